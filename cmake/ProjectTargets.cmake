@@ -1,0 +1,31 @@
+# Helpers shared by every folder: one static library per folder and one
+# GoogleTest executable for its tests.
+
+set(PROJECT_PCH_HEADERS
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QDate>
+  <QtCore/QDateTime> <QtCore/QVariant> <QtCore/QByteArray>
+  <memory> <optional> <string> <vector> <functional>)
+
+# project_library(<name> SOURCES ... [PUBLIC_LIBS ...] [LIBS ...])
+function(project_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${name} PRIVATE ${PROJECT_PCH_HEADERS})
+endfunction()
+
+# project_tests(<name> SOURCES ... LIBS ...): <name>_tests, each test case
+# registered in CTest, run headless.
+function(project_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name}_tests ${ARG_SOURCES})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} platform_testing GTest::gtest GTest::gmock)
+  target_compile_options(${name}_tests PRIVATE -Wall -Wextra)
+  target_precompile_headers(${name}_tests PRIVATE ${PROJECT_PCH_HEADERS} <gtest/gtest.h>)
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
