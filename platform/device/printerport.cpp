@@ -1,0 +1,101 @@
+#include "platform/device/printerport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringEncoder>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+constexpr int QueueTimeoutMs = 60000;
+
+// Until the shared Windows-1252 encoder lands.
+QByteArray toWindows1252(const QString& text) {
+    QStringEncoder encoder("windows-1252");
+    QByteArray bytes = encoder(text);
+    bytes.replace('\x1a', '?');
+    return bytes;
+}
+
+}  // namespace
+
+PrinterPort::PrinterPort(PortMap map) : map_(std::move(map)) {}
+
+PrinterPort::~PrinterPort() {
+    // A port left open by an exception is released without printing a partial job.
+    device_.reset();
+}
+
+void PrinterPort::open() {
+    if (open_)
+        return;
+    target_ = map_.resolve(portName_);
+    queued_.clear();
+    if (target_.kind != PortTarget::Kind::Queue) {
+        auto file = std::make_unique<QFile>(target_.path);
+        // Devices are written in place; a file is replaced by the new output.
+        const auto mode = target_.kind == PortTarget::Kind::Device
+                              ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered
+                              : QIODevice::WriteOnly | QIODevice::Truncate;
+        if (!file->open(mode))
+            fail(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file->errorString()));
+        device_ = std::move(file);
+    }
+    open_ = true;
+}
+
+void PrinterPort::send(const QByteArray& bytes) {
+    if (!open_)
+        fail(u"A porta %1 não está aberta."_s.arg(portName_));
+    if (target_.kind == PortTarget::Kind::Queue) {
+        queued_ += bytes;
+        return;
+    }
+    if (device_->write(bytes) != bytes.size())
+        fail(u"Falha ao enviar para a porta %1: %2"_s.arg(portName_, device_->errorString()));
+}
+
+void PrinterPort::sendText(const QString& text) { send(toWindows1252(text)); }
+
+void PrinterPort::close() {
+    if (!open_)
+        return;
+    open_ = false;
+    if (target_.kind == PortTarget::Kind::Queue) {
+        submitToQueue();
+        return;
+    }
+    device_->close();
+    device_.reset();
+}
+
+void PrinterPort::submitToQueue() {
+    const QByteArray job = std::exchange(queued_, {});
+    QProcess lp;
+    lp.start(u"lp"_s, {u"-d"_s, target_.path, u"-o"_s, u"raw"_s});
+    if (!lp.waitForStarted())
+        fail(u"Não foi possível chamar o serviço de impressão: %1"_s.arg(lp.errorString()));
+    lp.write(job);
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(QueueTimeoutMs) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
+        fail(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
+}
+
+QString PrinterPort::description() const {
+    PortTarget target;
+    try {
+        target = map_.resolve(portName_);
+    } catch (const std::runtime_error&) {
+        return u"%1 -> não configurada"_s.arg(portName_);
+    }
+    switch (target.kind) {
+    case PortTarget::Kind::Queue: return u"%1 -> fila %2"_s.arg(portName_, target.path);
+    case PortTarget::Kind::Device: return u"%1 -> dispositivo %2"_s.arg(portName_, target.path);
+    case PortTarget::Kind::File: break;
+    }
+    return u"%1 -> arquivo %2"_s.arg(portName_, target.path);
+}

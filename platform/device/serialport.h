@@ -1,0 +1,40 @@
+#pragma once
+// A serial port for scales and label printers: the settings the device needs,
+// open, write, read with a time-out, close.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QSerialPort;
+
+struct SerialSettings {
+    enum class Parity { None, Even, Odd, Mark, Space };
+    enum class StopBits { One, OneAndHalf, Two };
+    QString portName;  // "/dev/ttyS0", "/dev/ttyUSB0"
+    int baudRate = 9600;
+    Parity parity = Parity::None;
+    int dataBits = 8;  // 5 to 8
+    StopBits stopBits = StopBits::One;
+};
+
+class SerialPort {
+public:
+    SerialPort();
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Both throw std::runtime_error with the reason.
+    void open(const SerialSettings& settings);
+    void write(const QByteArray& bytes);
+    // What arrives until `count` bytes came or `timeoutMs` passed (may be short).
+    QByteArray read(int count, int timeoutMs);
+    // What arrives until `terminator` came (kept in the result) or the time-out.
+    QByteArray readUntil(char terminator, int timeoutMs);
+    void close();
+    bool isOpen() const;
+
+private:
+    std::unique_ptr<QSerialPort> port_;
+};

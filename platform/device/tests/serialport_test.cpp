@@ -1,0 +1,74 @@
+#include "platform/device/serialport.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The far end of a pseudo-terminal plays the scale.
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0)
+            slaveName_ = QString::fromLocal8Bit(name);
+    }
+    ~PseudoTerminal() {
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+    }
+    const QString& slaveName() const { return slaveName_; }
+    void write(const QByteArray& b) { ASSERT_EQ(::write(master_, b.constData(), b.size()), b.size()); }
+    QByteArray read(int count) {
+        QByteArray out;
+        while (out.size() < count) {
+            char buf[64];
+            const auto n = ::read(master_, buf, std::min<int>(sizeof buf, count - out.size()));
+            if (n <= 0) break;
+            out.append(buf, n);
+        }
+        return out;
+    }
+
+private:
+    int master_ = -1, slave_ = -1;
+    QString slaveName_;
+};
+
+}  // namespace
+
+TEST(SerialPort, WritesAndReadsThroughAPseudoTerminal) {
+    PseudoTerminal pty;
+    ASSERT_FALSE(pty.slaveName().isEmpty());
+    SerialPort port;
+    // A pseudo-terminal keeps its own character format, so only 8N1 can be checked here.
+    port.open({pty.slaveName(), 4800});
+    ASSERT_TRUE(port.isOpen());
+
+    port.write("\x05");  // ENQ: ask the scale for the weight
+    EXPECT_EQ(pty.read(1), QByteArray("\x05"));
+
+    pty.write("\x02" "01,250\x03" "rest");
+    EXPECT_EQ(port.readUntil('\x03', 2000), QByteArray("\x02" "01,250\x03"));
+    EXPECT_EQ(port.read(4, 2000), QByteArray("rest"));
+    // Nothing more comes: the read returns what it has when the time is up.
+    EXPECT_EQ(port.read(5, 100), QByteArray());
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialPort, BadSettingsAndMissingPortsAreErrors) {
+    SerialPort port;
+    EXPECT_THROW(port.open({u"/dev/does-not-exist"_s}), std::runtime_error);
+    PseudoTerminal pty;
+    SerialSettings bad{pty.slaveName()};
+    bad.dataBits = 9;
+    EXPECT_THROW(port.open(bad), std::runtime_error);
+    EXPECT_THROW(port.write("x"), std::runtime_error);
+}
