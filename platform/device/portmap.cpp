@@ -1,5 +1,7 @@
 #include "platform/device/portmap.h"
 
+#include "platform/settings/inifile.h"
+
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -27,6 +29,13 @@ PortTarget parseTarget(const QString& value) {
 PortMap::PortMap(const QMap<QString, QString>& table) {
     for (auto it = table.begin(); it != table.end(); ++it)
         set(it.key(), it.value());
+}
+
+PortMap PortMap::fromIni(const IniFile& ini, const QString& section) {
+    PortMap map;
+    for (const QString& key : ini.keys(section))
+        map.set(key, ini.readString(section, key));
+    return map;
 }
 
 void PortMap::set(const QString& portName, const QString& target) {

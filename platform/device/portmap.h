@@ -16,10 +16,14 @@ struct PortTarget {
     QString path;  // device path, file path or queue name
 };
 
+class IniFile;
+
 class PortMap {
 public:
     PortMap() = default;
     explicit PortMap(const QMap<QString, QString>& table);
+    // Every key of one section of the program's settings file.
+    static PortMap fromIni(const IniFile& ini, const QString& section);
 
     void set(const QString& portName, const QString& target);
 

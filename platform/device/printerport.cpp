@@ -1,8 +1,9 @@
 #include "platform/device/printerport.h"
 
+#include "platform/text/windows1252.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QStringEncoder>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -12,14 +13,6 @@ namespace {
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 constexpr int QueueTimeoutMs = 60000;
-
-// Until the shared Windows-1252 encoder lands.
-QByteArray toWindows1252(const QString& text) {
-    QStringEncoder encoder("windows-1252");
-    QByteArray bytes = encoder(text);
-    bytes.replace('\x1a', '?');
-    return bytes;
-}
 
 }  // namespace
 

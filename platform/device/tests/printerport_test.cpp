@@ -1,4 +1,5 @@
 #include "platform/device/printerport.h"
+#include "platform/settings/inifile.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,4 +69,16 @@ TEST(PortMap, ResolvesEveryKindOfTarget) {
     EXPECT_EQ(map.resolve(u"com2"_s).kind, PortTarget::Kind::Device);
     EXPECT_EQ(map.resolve(u"\\\\H\\P"_s).path, u"saida.prn"_s);
     EXPECT_EQ(map.resolve(u"etiqueta.txt"_s).kind, PortTarget::Kind::File);
+}
+
+TEST(PortMap, ReadsItsTableFromTheSettingsFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"portas.ini"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[PORTAS]\nLPT1=queue:epson\ncom1=/dev/ttyUSB0\n");
+    f.close();
+    const PortMap map = PortMap::fromIni(IniFile(path), u"portas"_s);
+    EXPECT_EQ(map.resolve(u"lpt1"_s).path, u"epson"_s);
+    EXPECT_EQ(map.resolve(u"COM1"_s).kind, PortTarget::Kind::Device);
 }
