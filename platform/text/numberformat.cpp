@@ -1,0 +1,107 @@
+#include "platform/text/numberformat.h"
+
+#include "platform/text/currency.h"
+
+namespace {
+
+bool isPlaceholder(QChar ch) { return ch == u'0' || ch == u'#'; }
+
+// Where the mask's placeholders stand, counted in placeholders.
+struct MaskShape {
+    int placeholders = 0;
+    int decimalIndex = -1;   // placeholders before the decimal point
+    int firstZero = -1;      // index of the first "0", -1 when none
+    int lastZero = 0;        // placeholders up to and including the last "0"
+    bool grouping = false;
+};
+
+MaskShape shapeOf(QStringView mask) {
+    MaskShape shape;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar ch = mask[i];
+        if (ch == u'\'' || ch == u'"') {
+            const qsizetype close = mask.indexOf(ch, i + 1);
+            i = close < 0 ? mask.size() : close;
+        } else if (ch == u'#') {
+            ++shape.placeholders;
+        } else if (ch == u'0') {
+            if (shape.firstZero < 0) shape.firstZero = shape.placeholders;
+            ++shape.placeholders;
+            shape.lastZero = shape.placeholders;
+        } else if (ch == u'.' && shape.decimalIndex < 0) {
+            shape.decimalIndex = shape.placeholders;
+        } else if (ch == u',') {
+            shape.grouping = true;
+        }
+    }
+    if (shape.decimalIndex < 0) shape.decimalIndex = shape.placeholders;
+    return shape;
+}
+
+// The plain digits of |value| at `decimals` places, split at the point.
+void digitsOf(Currency value, int decimals, QString& whole, QString& fraction) {
+    const QString plain = value.rounded(decimals, Rounding::HalfUp).toPlain(qMin(decimals, Currency::Decimals));
+    const QStringView digits = QStringView(plain).mid(plain.startsWith(u'-') ? 1 : 0);
+    const qsizetype point = digits.indexOf(u'.');
+    whole = (point < 0 ? digits : digits.left(point)).toString();
+    fraction = point < 0 ? QString() : digits.mid(point + 1).toString();
+    fraction = fraction.leftJustified(decimals, u'0');
+}
+
+} // namespace
+
+QString formatFloat(QStringView mask, Currency value) {
+    if (mask.isEmpty()) mask = u"0.####";
+    const MaskShape shape = shapeOf(mask);
+    const int decimals = shape.placeholders - shape.decimalIndex;
+    QString whole, fraction;
+    digitsOf(value, decimals, whole, fraction);
+    const bool negative = value.isNegative() && !value.rounded(qMin(decimals, Currency::Decimals), Rounding::HalfUp).isZero();
+
+    const int minWhole = shape.firstZero >= 0 && shape.firstZero < shape.decimalIndex ? shape.decimalIndex - shape.firstZero : 0;
+    if (whole == u"0") whole.clear();
+    whole = whole.rightJustified(minWhole, u'0');
+    const int minFraction = qMax(0, shape.lastZero - shape.decimalIndex);
+    while (fraction.size() > minFraction && fraction.endsWith(u'0')) fraction.chop(1);
+
+    QString out;
+    if (negative) out += u'-';
+    // Digits beyond the integer placeholders all go to the first one.
+    const qsizetype extra = whole.size() - shape.decimalIndex;
+    const auto appendWholeDigit = [&](qsizetype index) {
+        out += whole[index];
+        const qsizetype fromRight = whole.size() - 1 - index;
+        if (shape.grouping && fromRight > 0 && fromRight % 3 == 0) out += u'.';
+    };
+    int placeholder = 0;
+    bool pointDone = false;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar ch = mask[i];
+        if (ch == u'\'' || ch == u'"') {
+            const qsizetype close = mask.indexOf(ch, i + 1);
+            const qsizetype end = close < 0 ? mask.size() : close;
+            out += mask.mid(i + 1, end - i - 1);
+            i = end;
+        } else if (isPlaceholder(ch)) {
+            if (placeholder < shape.decimalIndex) {
+                const qsizetype index = extra + placeholder;
+                if (placeholder == 0)
+                    for (qsizetype j = 0; j < extra; ++j) appendWholeDigit(j);
+                if (index >= 0) appendWholeDigit(index);
+            } else if (placeholder - shape.decimalIndex < fraction.size()) {
+                out += fraction[placeholder - shape.decimalIndex];
+            }
+            ++placeholder;
+        } else if (ch == u'.' && !pointDone) {
+            pointDone = true;
+            if (shape.decimalIndex == 0)  // no integer placeholders: the whole part goes here
+                for (qsizetype j = 0; j < whole.size(); ++j) appendWholeDigit(j);
+            if (!fraction.isEmpty()) out += u',';
+        } else if (ch == u'.') {
+            continue;
+        } else if (ch != u',') {
+            out += ch;
+        }
+    }
+    return out;
+}
