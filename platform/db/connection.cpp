@@ -1,0 +1,44 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/databaseerror.h"
+
+#include <QRegularExpression>
+
+QVariant Connection::value(const QString& sql, const Params& params) {
+    const ResultSet result = query(sql, params);
+    if (result.rows.isEmpty() || result.rows.front().isEmpty()) return {};
+    return result.rows.front().front();
+}
+
+qint64 Connection::nextGeneratorValue(const QString&, qint64) {
+    throw DatabaseError(QStringLiteral("Este banco de dados não tem geradores."));
+}
+
+Params Connection::executeProcedure(const QString&, const Params&) {
+    throw DatabaseError(QStringLiteral("Este banco de dados não tem procedimentos armazenados."));
+}
+
+TransactionGuard::TransactionGuard(Connection& connection) : connection_(connection) {
+    connection_.beginTransaction();
+}
+
+TransactionGuard::~TransactionGuard() {
+    if (done_) return;
+    try {
+        connection_.rollback();
+    } catch (...) {
+        // Nothing more can be done while unwinding; the database drops the
+        // transaction with the connection.
+    }
+}
+
+void TransactionGuard::commit() {
+    connection_.commit();
+    done_ = true;
+}
+
+void requireIdentifier(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!identifier.match(name).hasMatch())
+        throw DatabaseError(QStringLiteral("Nome inválido para o banco de dados: %1").arg(name));
+}

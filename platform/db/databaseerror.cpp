@@ -1,0 +1,4 @@
+#include "platform/db/databaseerror.h"
+
+DatabaseError::DatabaseError(const QString& message, long sqlCode, long gdsCode)
+    : std::runtime_error(message.toStdString()), sqlCode_(sqlCode), gdsCode_(gdsCode) {}

@@ -1,0 +1,265 @@
+#include "platform/db/firebirdconnection.h"
+
+#include "platform/db/databaseerror.h"
+#include "platform/db/firebirdstatement.h"
+#include "platform/db/firebirdstatus.h"
+#include "platform/db/namedparameters.h"
+
+#include <QHash>
+
+#include <ibase.h>
+
+namespace {
+
+constexpr int StatementCacheLimit = 128;
+
+QByteArray connectParameters(const QString& user, const QString& password) {
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&dpb](char item, const QByteArray& value) {
+        dpb.append(item);
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    };
+    add(isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty()) add(isc_dpb_password, password.toUtf8());
+    add(isc_dpb_lc_ctype, "UTF8");
+    return dpb;
+}
+
+// read_committed, rec_version, nowait: never wait on another terminal's row.
+const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                      isc_tpb_rec_version, isc_tpb_nowait};
+
+QString quotedLiteral(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+}  // namespace
+
+struct FirebirdConnection::Impl {
+    QString database, user, password;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    bool explicitTransaction = false;
+    QHash<QString, std::shared_ptr<FirebirdStatement>> statements;
+
+    void requireOpen() const {
+        if (!db) throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    }
+    void start() {
+        ISC_STATUS_ARRAY status;
+        isc_start_transaction(status, &tr, 1, &db, short(sizeof TransactionParameters), TransactionParameters);
+        checkStatus(status);
+    }
+    void end(bool commit) {
+        ISC_STATUS_ARRAY status;
+        if (commit) isc_commit_transaction(status, &tr);
+        else isc_rollback_transaction(status, &tr);
+        if (status[0] == 1 && status[1]) {
+            if (commit) {
+                ISC_STATUS_ARRAY ignored;
+                isc_rollback_transaction(ignored, &tr);
+            }
+            tr = 0;
+            throwStatus(status);
+        }
+        tr = 0;
+    }
+    // Runs `work` in the open transaction, or in one of its own committed at
+    // once (rolled back when it fails).
+    template <typename Work>
+    auto inTransaction(Work work) {
+        requireOpen();
+        if (explicitTransaction) return work();
+        start();
+        try {
+            auto result = work();
+            end(true);
+            return result;
+        } catch (...) {
+            if (tr) {
+                ISC_STATUS_ARRAY ignored;
+                isc_rollback_transaction(ignored, &tr);
+                tr = 0;
+            }
+            throw;
+        }
+    }
+    std::shared_ptr<FirebirdStatement> prepared(const QString& sql) {
+        if (auto found = statements.value(sql)) return found;
+        if (statements.size() >= StatementCacheLimit) statements.clear();
+        auto statement = std::make_shared<FirebirdStatement>(&db, &tr, sql);
+        statements.insert(sql, statement);
+        return statement;
+    }
+    qint64 run(const QString& sql, const Params& params, ResultSet& rows) {
+        const PositionalSql positional = toPositional(sql);
+        QHash<QString, QVariant> byName;
+        for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
+        QVariantList values;
+        values.reserve(positional.names.size());
+        for (const QString& name : positional.names) values.append(byName.value(name));
+        return runPositional(positional.sql, values, rows);
+    }
+    qint64 runPositional(const QString& sql, const QVariantList& values, ResultSet& rows) {
+        return inTransaction([&] {
+            auto statement = prepared(sql);
+            return statement->run(&tr, values, rows);
+        });
+    }
+};
+
+FirebirdConnection::FirebirdConnection(QString database, QString user, QString password)
+    : d(std::make_unique<Impl>()) {
+    d->database = std::move(database);
+    d->user = std::move(user);
+    d->password = std::move(password);
+}
+
+FirebirdConnection::~FirebirdConnection() {
+    try {
+        close();
+    } catch (...) {
+        // The engine releases what is left when the process ends.
+    }
+}
+
+void FirebirdConnection::createDatabase(const QString& database, const QString& user, const QString& password,
+                                        int pageSize) {
+    QString sql = QStringLiteral("CREATE DATABASE %1 USER %2").arg(quotedLiteral(database), quotedLiteral(user));
+    if (!password.isEmpty()) sql += QStringLiteral(" PASSWORD %1").arg(quotedLiteral(password));
+    sql += QStringLiteral(" PAGE_SIZE %1 DEFAULT CHARACTER SET UTF8").arg(pageSize);
+    const QByteArray text = sql.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 3, nullptr);
+    checkStatus(status);
+    isc_detach_database(status, &db);
+    checkStatus(status);
+}
+
+QString FirebirdConnection::database() const { return d->database; }
+QString FirebirdConnection::user() const { return d->user; }
+QString FirebirdConnection::password() const { return d->password; }
+
+void FirebirdConnection::open() {
+    if (d->db) return;
+    const QByteArray path = d->database.toUtf8();
+    const QByteArray dpb = connectParameters(d->user, d->password);
+    ISC_STATUS_ARRAY status;
+    isc_attach_database(status, 0, path.constData(), &d->db, short(dpb.size()), dpb.constData());
+    if (status[0] == 1 && status[1]) {
+        d->db = 0;
+        throwStatus(status);
+    }
+}
+
+void FirebirdConnection::close() {
+    if (!d->db) return;
+    d->statements.clear();
+    if (d->tr) {
+        ISC_STATUS_ARRAY ignored;
+        isc_rollback_transaction(ignored, &d->tr);
+        d->tr = 0;
+    }
+    d->explicitTransaction = false;
+    ISC_STATUS_ARRAY status;
+    isc_detach_database(status, &d->db);
+    d->db = 0;
+    checkStatus(status);
+}
+
+bool FirebirdConnection::isOpen() const { return d->db != 0; }
+
+void FirebirdConnection::beginTransaction() {
+    d->requireOpen();
+    if (d->explicitTransaction) throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
+    d->start();
+    d->explicitTransaction = true;
+}
+
+void FirebirdConnection::commit() {
+    if (!d->explicitTransaction) throw DatabaseError(QStringLiteral("Nenhuma transação em andamento."));
+    d->explicitTransaction = false;
+    d->end(true);
+}
+
+void FirebirdConnection::rollback() {
+    if (!d->explicitTransaction) return;
+    d->explicitTransaction = false;
+    d->end(false);
+}
+
+bool FirebirdConnection::inTransaction() const { return d->explicitTransaction; }
+
+qint64 FirebirdConnection::execute(const QString& sql, const Params& params) {
+    ResultSet ignored;
+    return d->run(sql, params, ignored);
+}
+
+void FirebirdConnection::executeDirect(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    d->inTransaction([&] {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_execute_immediate(status, &d->db, &d->tr, 0, text.constData(), 3, nullptr);
+        checkStatus(status);
+        return 0;
+    });
+    // Definitions changed: statements prepared before may no longer fit.
+    d->statements.clear();
+}
+
+ResultSet FirebirdConnection::query(const QString& sql, const Params& params) {
+    ResultSet rows;
+    d->run(sql, params, rows);
+    return rows;
+}
+
+qint64 FirebirdConnection::nextGeneratorValue(const QString& generator, qint64 step) {
+    requireIdentifier(generator);
+    ResultSet rows;
+    d->runPositional(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(step), {}, rows);
+    return rows.rows.front().front().toLongLong();
+}
+
+Params FirebirdConnection::executeProcedure(const QString& procedure, const Params& inputs) {
+    requireIdentifier(procedure);
+    const ResultSet declared = query(
+        QStringLiteral("select rdb$parameter_name from rdb$procedure_parameters "
+                       "where rdb$procedure_name = :procedure and rdb$parameter_type = 0 "
+                       "order by rdb$parameter_number"),
+        {{QStringLiteral("procedure"), procedure.toUpper()}});
+    QHash<QString, QVariant> byName;
+    for (auto it = inputs.begin(); it != inputs.end(); ++it) byName.insert(it.key().toUpper(), it.value());
+    QStringList marks;
+    QVariantList values;
+    for (const QVariantList& row : declared.rows) {
+        values.append(byName.take(row.front().toString()));
+        marks << QStringLiteral("?");
+    }
+    if (!byName.isEmpty())
+        throw DatabaseError(QStringLiteral("O procedimento %1 não tem o parâmetro %2.")
+                                .arg(procedure, byName.keys().join(QStringLiteral(", "))));
+    QString sql = QStringLiteral("execute procedure ") + procedure;
+    if (!marks.isEmpty()) sql += u'(' + marks.join(QStringLiteral(", ")) + u')';
+    ResultSet result;
+    d->runPositional(sql, values, result);
+    Params outputs;
+    if (!result.rows.isEmpty())
+        for (int i = 0; i < result.columns.size(); ++i) outputs.insert(result.columns[i].name, result.rows[0][i]);
+    return outputs;
+}
+
+QStringList FirebirdConnection::primaryKey(const QString& table) {
+    const ResultSet rows = query(
+        QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c "
+                       "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                       "where c.rdb$relation_name = :table and c.rdb$constraint_type = 'PRIMARY KEY' "
+                       "order by s.rdb$field_position"),
+        {{QStringLiteral("table"), table.toUpper()}});
+    QStringList names;
+    for (const QVariantList& row : rows.rows) names << row.front().toString();
+    return names;
+}

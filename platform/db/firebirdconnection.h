@@ -1,0 +1,46 @@
+#pragma once
+// Firebird through libfbclient. A local path opens the file in this process
+// (embedded engine, no server); "host:/path" reaches a Firebird server.
+// Transactions are read committed with record versions and no wait: a read
+// sees the last committed value and an update of a row another terminal holds
+// fails at once instead of hanging.
+
+#include "platform/db/connection.h"
+
+#include <memory>
+
+class FirebirdConnection : public Connection {
+public:
+    explicit FirebirdConnection(QString database, QString user = QStringLiteral("SYSDBA"), QString password = {});
+    ~FirebirdConnection() override;
+
+    // Creates a new, empty database file in UTF8 (fails when it exists).
+    static void createDatabase(const QString& database, const QString& user = QStringLiteral("SYSDBA"),
+                               const QString& password = {}, int pageSize = 16384);
+
+    QString database() const;
+    QString user() const;
+    QString password() const;
+
+    DatabaseKind kind() const override { return DatabaseKind::Firebird; }
+    void open() override;
+    void close() override;
+    bool isOpen() const override;
+
+    void beginTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+    qint64 execute(const QString& sql, const Params& params = {}) override;
+    void executeDirect(const QString& sql) override;
+    ResultSet query(const QString& sql, const Params& params = {}) override;
+
+    qint64 nextGeneratorValue(const QString& generator, qint64 step = 1) override;
+    Params executeProcedure(const QString& procedure, const Params& inputs = {}) override;
+    QStringList primaryKey(const QString& table) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// One prepared DSQL statement with its parameter and column buffers
+// (internal to platform/db).
+
+#include "platform/db/sqlvalue.h"
+
+#include <ibase.h>
+
+#include <memory>
+#include <vector>
+
+class FirebirdStatement {
+public:
+    FirebirdStatement(isc_db_handle* db, isc_tr_handle* tr, const QString& sql);
+    ~FirebirdStatement();
+    FirebirdStatement(const FirebirdStatement&) = delete;
+    FirebirdStatement& operator=(const FirebirdStatement&) = delete;
+
+    int parameterCount() const;
+    // Runs with one value per `?`; fills `rows` with what the statement
+    // returns and answers the rows it changed.
+    qint64 run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows);
+
+private:
+    struct Slot;
+    void describe();
+    void bind(isc_tr_handle* tr, const QVariantList& values);
+    QVariant read(isc_tr_handle* tr, const XSQLVAR& var) const;
+    qint64 affectedRows();
+
+    isc_db_handle* db_;
+    isc_stmt_handle handle_ = 0;
+    int type_ = 0;
+    XSQLDA* in_ = nullptr;
+    XSQLDA* out_ = nullptr;
+    std::vector<XSQLVAR> described_;              // parameters as the database wants them
+    std::vector<std::unique_ptr<char[]>> outData_;
+    std::vector<short> outNull_;
+    std::vector<std::unique_ptr<char[]>> inData_;
+    std::vector<short> inNull_;
+    QList<Column> columns_;
+};

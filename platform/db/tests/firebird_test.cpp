@@ -1,0 +1,149 @@
+#include "platform/db/databaseerror.h"
+#include "platform/db/tests/dbfixture.h"
+
+#include <QDateTime>
+
+using Firebird = FirebirdTest;
+
+TEST_F(Firebird, NumericRoundTripsExactlyAsCurrency) {
+    db->executeDirect("create table preco (id integer not null primary key, valor numeric(15,4), "
+                      "curto numeric(9,2), pequeno numeric(4,1))");
+    const Currency values[] = {*Currency::parse(u"12,3456"), *Currency::parse(u"99999999999,9999"),
+                               *Currency::parse(u"-0,0001"), Currency(0)};
+    int id = 0;
+    for (Currency value : values) {
+        db->execute("insert into preco (id, valor) values (:id, :valor)", {{"id", ++id}, {"valor", currencyValue(value)}});
+        const QVariant read = db->value("select valor from preco where id = :id", {{"id", id}});
+        ASSERT_TRUE(holdsCurrency(read));
+        EXPECT_EQ(read.value<Currency>(), value) << value.format(4).toStdString();
+    }
+    // Smaller scales and storage types carry the same exact value.
+    db->execute("insert into preco (id, curto, pequeno) values (9, :c, :p)",
+                {{"c", currencyValue(*Currency::parse(u"1234567,89"))}, {"p", currencyValue(*Currency::parse(u"-12,3"))}});
+    const ResultSet rows = db->query("select curto, pequeno from preco where id = 9");
+    EXPECT_EQ(rows.rows[0][0].value<Currency>(), *Currency::parse(u"1.234.567,89"));
+    EXPECT_EQ(rows.rows[0][1].value<Currency>(), *Currency::parse(u"-12,3"));
+    EXPECT_EQ(rows.columns[0].type, FieldType::Numeric);
+    EXPECT_EQ(rows.columns[0].scale, 2);
+}
+
+TEST_F(Firebird, ValuesOfEveryKindRoundTrip) {
+    db->executeDirect("create table tipos (id integer, nome varchar(40), sigla char(5), nascimento date, "
+                      "hora time, momento timestamp, obs blob sub_type text, foto blob sub_type binary, "
+                      "ativo boolean, taxa double precision, grande bigint)");
+    const QString name = QString::fromUtf8("JOÃO D'ÁVILA");
+    const QByteArray photo("\x00\x01\xff\xfe", 4);
+    const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
+    const QString longText = QString(70000, u'ç');
+    db->execute("insert into tipos values (:id, :nome, :sigla, :nasc, :hora, :momento, :obs, :foto, :ativo, :taxa, :grande)",
+                {{"id", 1}, {"nome", name}, {"sigla", "AB"}, {"nasc", QDate(1980, 1, 31)}, {"hora", QTime(8, 5, 3)},
+                 {"momento", moment}, {"obs", longText}, {"foto", photo}, {"ativo", true}, {"taxa", 0.125},
+                 {"grande", qlonglong(9007199254740993LL)}});
+    db->execute("insert into tipos (id) values (2)");
+    const ResultSet rows = db->query("select * from tipos order by id");
+    ASSERT_EQ(rows.rows.size(), 2);
+    const QVariantList& row = rows.rows[0];
+    EXPECT_EQ(row[1].toString(), name);
+    EXPECT_EQ(row[2].toString(), "AB");  // CHAR comes back without its padding
+    EXPECT_EQ(row[3].toDate(), QDate(1980, 1, 31));
+    EXPECT_EQ(row[4].toTime(), QTime(8, 5, 3));
+    EXPECT_EQ(row[5].toDateTime(), moment);
+    EXPECT_EQ(row[6].toString(), longText);
+    EXPECT_EQ(row[7].toByteArray(), photo);
+    EXPECT_EQ(row[8].toBool(), true);
+    EXPECT_EQ(row[9].toDouble(), 0.125);
+    EXPECT_EQ(row[10].toLongLong(), 9007199254740993LL);
+    for (int i = 1; i < rows.columns.size(); ++i) EXPECT_TRUE(rows.rows[1][i].isNull()) << i;
+    EXPECT_EQ(rows.columns[2].type, FieldType::String);
+    EXPECT_EQ(rows.columns[2].size, 5);
+    EXPECT_EQ(rows.columns[7].type, FieldType::Binary);
+}
+
+TEST_F(Firebird, ParameterUsedTwiceAndColonInLiteral) {
+    db->executeDirect("create table t (a integer, b integer, c varchar(20))");
+    db->execute("insert into t values (:n, :n, 'x:n')", {{"N", 7}});
+    const ResultSet rows = db->query("select a, b, c from t where a = :n and b = :n and c = 'x:n'", {{"n", 7}});
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.rows[0][1].toInt(), 7);
+    EXPECT_EQ(rows.rows[0][2].toString(), "x:n");
+}
+
+TEST_F(Firebird, TypedTextNeverBecomesSql) {
+    db->executeDirect("create table t (nome varchar(60))");
+    const QString hostile = "x'; drop table t; --";
+    db->execute("insert into t values (:nome)", {{"nome", hostile}});
+    EXPECT_EQ(db->value("select nome from t where nome = :nome", {{"nome", hostile}}).toString(), hostile);
+    EXPECT_THROW(db->nextGeneratorValue("g; drop table t"), DatabaseError);
+}
+
+TEST_F(Firebird, GeneratorNeverRepeatsAcrossConnections) {
+    db->executeDirect("create generator gen_cliente");
+    auto other = openAnother();
+    QSet<qint64> seen;
+    for (int i = 0; i < 50; ++i) {
+        Connection& c = i % 2 ? *other : static_cast<Connection&>(*db);
+        const qint64 value = c.nextGeneratorValue("gen_cliente");
+        EXPECT_FALSE(seen.contains(value)) << value;
+        seen.insert(value);
+    }
+    // A rolled-back transaction does not give its number back.
+    db->beginTransaction();
+    const qint64 taken = db->nextGeneratorValue("GEN_CLIENTE");
+    db->rollback();
+    EXPECT_GT(db->nextGeneratorValue("GEN_CLIENTE"), taken);
+}
+
+TEST_F(Firebird, FailureInGuardedTransactionLeavesNoRow) {
+    db->executeDirect("create table t (id integer not null primary key)");
+    try {
+        TransactionGuard transaction(*db);
+        db->execute("insert into t values (1)");
+        db->execute("insert into t values (2)");
+        db->execute("insert into t values (1)");  // duplicate key
+        transaction.commit();
+        FAIL() << "duplicate key accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(e.message().indexOf("PRIMARY"), -1) << e.what();
+        EXPECT_NE(e.gdsCode(), 0);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->value("select count(*) from t").toInt(), 0);
+
+    TransactionGuard transaction(*db);
+    db->execute("insert into t values (3)");
+    transaction.commit();
+    EXPECT_EQ(openAnother()->value("select count(*) from t").toInt(), 1);
+}
+
+TEST_F(Firebird, UncommittedUpdateNeitherBlocksNorLeaks) {
+    db->executeDirect("create table conta (id integer not null primary key, saldo integer)");
+    db->execute("insert into conta values (1, 100)");
+    auto other = openAnother();
+
+    db->beginTransaction();
+    db->execute("update conta set saldo = 50 where id = 1");
+
+    // The other terminal reads the last committed value, at once.
+    EXPECT_EQ(other->value("select saldo from conta where id = 1").toInt(), 100);
+    // ...and its update of the same row fails at once with a clear message.
+    try {
+        other->execute("update conta set saldo = 70 where id = 1");
+        FAIL() << "conflicting update accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith("O registro está em uso por outro terminal.")) << e.what();
+        EXPECT_NE(e.message().indexOf("update conflicts with concurrent update"), -1) << e.what();
+    }
+    db->commit();
+    EXPECT_EQ(other->value("select saldo from conta where id = 1").toInt(), 50);
+    other->execute("update conta set saldo = 70 where id = 1");
+    EXPECT_EQ(db->value("select saldo from conta where id = 1").toInt(), 70);
+}
+
+TEST_F(Firebird, PrimaryKeyAndErrorsOnClosedConnection) {
+    db->executeDirect("create table itens (emp integer not null, num integer not null, item integer not null, "
+                      "constraint pk_itens primary key (emp, num, item))");
+    EXPECT_EQ(db->primaryKey("itens"), QStringList({"EMP", "NUM", "ITEM"}));
+    db->close();
+    EXPECT_THROW(db->query("select 1 from rdb$database"), DatabaseError);
+    EXPECT_THROW(FirebirdConnection(dir.filePath("missing.fdb")).open(), DatabaseError);
+}
