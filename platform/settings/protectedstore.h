@@ -7,6 +7,8 @@
 // mode 0600; a key file that is not the program user's own or that others
 // may read or write is refused.
 //
+// The key is kept in the object once read: use one object per thread.
+//
 // Errors (missing or unsafe key file, a value altered or made with another
 // key) raise ProtectedStoreError; a secret never appears in a message.
 

@@ -193,6 +193,16 @@ TEST_F(IniFileTest, ReadsLegacyWindows1252AndUtf8Files) {
     EXPECT_EQ(utf8.readString(u"BANCO", u"CORBAIXADO"), QStringLiteral("Ação"));
 }
 
+TEST_F(IniFileTest, WritingKeepsTheFilePermissions) {
+    const QString path = writeFile("[A]\nX=1\n");
+    const auto privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, privateMode));
+    IniFile(path).writeString(u"A", u"SENHA", u"enc:v1:AAAA");
+    const auto groupAndOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(path) & (privateMode | groupAndOthers), privateMode);
+    EXPECT_TRUE(IniFile(path).valueExists(u"A", u"SENHA"));
+}
+
 TEST_F(IniFileTest, FailedSaveLeavesTheFileAndReportsIt) {
     const QString path = pathOf("sem-pasta/arquivo.ini");
     IniFile ini(path);
