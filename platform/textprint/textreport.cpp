@@ -2,7 +2,7 @@
 
 #include "platform/device/printerport.h"
 #include "platform/text/windows1252.h"
-#include "platform/textprint/numbermask.h"
+#include "platform/text/numberformat.h"
 #include "platform/textprint/textstyle.h"
 
 #include <stdexcept>
@@ -79,7 +79,7 @@ void TextReport::printCentered(int line, int column, const QString& text, int st
 }
 
 void TextReport::printNumber(int line, int column, const QString& mask, Currency value, int style) {
-    const QString text = formatByMask(mask, value);
+    const QString text = formatFloat(mask, value);
     const int start = column + int(mask.size()) - int(text.size());
     put(line, std::max(1, start), text, style);
 }
