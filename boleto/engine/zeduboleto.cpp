@@ -1,0 +1,73 @@
+#include "boleto/engine/zeduboleto.h"
+
+#include "boleto/engine/boletoerror.h"
+#include "boleto/engine/fieldformat.h"
+#include "boleto/engine/remittancefile.h"
+#include "boleto/engine/zeduboletofcclass.h"
+
+#include <QDir>
+
+TZEDuBoleto::TZEDuBoleto() = default;
+
+TZEDuBoleto::~TZEDuBoleto() {
+    if (boletoFC_) boletoFC_->boleto_ = nullptr;
+}
+
+void TZEDuBoleto::SetZEDuBoletoFC(TZEDuBoletoFCClass* driver) {
+    if (driver == boletoFC_) return;
+    if (boletoFC_) boletoFC_->boleto_ = nullptr;
+    boletoFC_ = nullptr;
+    if (!driver) return;
+    if (driver->boleto_) driver->boleto_->boletoFC_ = nullptr;
+    driver->boleto_ = this;
+    boletoFC_ = driver;
+}
+
+TZEDuTitulo& TZEDuBoleto::AdicionarTitulo() {
+    return titulos_.Add(std::make_unique<TZEDuTitulo>(*this));
+}
+
+void TZEDuBoleto::VerificarDadosCedente() const {
+    auto exigir = [](const QString& valor, const char16_t* mensagem) {
+        if (valor.trimmed().isEmpty()) throw BoletoError(QString::fromUtf16(mensagem));
+    };
+    exigir(cedente_.Nome, u"Nome do cedente não informado");
+    exigir(cedente_.Conta(), u"Conta não informada");
+    exigir(cedente_.ContaDigito, u"Dígito da conta não informado");
+    exigir(cedente_.Agencia(), u"Agência não informada");
+    exigir(cedente_.AgenciaDigito, u"Dígito da agência não informado");
+}
+
+void TZEDuBoleto::Imprimir() {
+    if (!boletoFC_) throw BoletoError(QStringLiteral("Nenhum componente \"ZEDuBoletoFC\" associado"));
+    if (banco_.Numero() == 0) throw BoletoError(QStringLiteral("Banco não definido, impossivel listar boleto"));
+    VerificarDadosCedente();
+    boletoFC_->Imprimir();
+}
+
+QString TZEDuBoleto::GerarRemessa(int numeroRemessa) {
+    if (titulos_.isEmpty()) throw BoletoError(QStringLiteral("Lista de Boletos está vazia"));
+    VerificarDadosCedente();
+    if (NomeArqRemessa.trimmed().isEmpty())
+        throw BoletoError(QStringLiteral("Nome do arquivo de remessa não informado"));
+    if (DirArqRemessa.isEmpty() || !QDir().mkpath(DirArqRemessa))
+        throw BoletoError(QStringLiteral("Diretório inválido:\r\n%1").arg(DirArqRemessa));
+    const QString caminho = DirArqRemessa + u'/' + NomeArqRemessa;
+
+    QStringList itens;
+    if (LayoutRemessa == TZEDuLayoutRemessa::c400) {
+        banco_.GerarRegistroHeader400(numeroRemessa, itens);
+        for (qsizetype i = 0; i < titulos_.Count(); ++i) banco_.GerarRegistroTransacao400(titulos_[i], itens);
+        banco_.GerarRegistroTrailer400(itens);
+    } else {
+        itens << banco_.GerarRegistroHeader240(numeroRemessa);
+        for (qsizetype i = 0; i < titulos_.Count(); ++i) itens << banco_.GerarRegistroTransacao240(titulos_[i]);
+        const QString trailer = banco_.GerarRegistroTrailer240(itens);  // sees the records so far
+        itens << trailer;
+    }
+    QStringList linhas = remittanceLines(itens);
+    if (RemoveAcentosArqRemessa)
+        for (QString& linha : linhas) linha = RemoverAcentos(linha);
+    writeRemittanceFile(caminho, linhas);
+    return caminho;
+}
