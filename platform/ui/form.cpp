@@ -1,0 +1,173 @@
+#include "platform/ui/form.h"
+
+#include "platform/ui/formactivation.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/modaldriver.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+ModalDriver*& modalDriver() {
+    static ModalDriver* driver = nullptr;
+    return driver;
+}
+
+bool takesEnterItself(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
+           || qobject_cast<const QTextEdit*>(widget);
+}
+
+} // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+Form::~Form() {
+    if (m_modalLoop)
+        m_modalLoop->exit();
+}
+
+ModalDriver* Form::setModalDriver(ModalDriver* driver) {
+    ModalDriver* previous = modalDriver();
+    modalDriver() = driver;
+    return previous;
+}
+
+int Form::showModal(Form* opener) {
+    if (m_modalLoop || isVisible())
+        throw std::logic_error("showModal: the form is already showing");
+    QPointer<Form> self(this);
+    QPointer<Form> back(opener ? opener : formactivation::activeForm());
+    if (back == this)
+        back = nullptr;
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    m_modalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    formactivation::modalStarted(this);
+    show();  // FormShow may close it at once
+    if (self && isVisible()) {
+        raise();
+        activateWindow();
+        formactivation::setActive(this);
+    }
+    if (self && isVisible()) {
+        if (modalDriver())
+            QTimer::singleShot(0, this, [this] {
+                if (m_modalLoop && modalDriver())
+                    modalDriver()->modalStarted(*this);
+            });
+        loop.exec(QEventLoop::DialogExec);
+    }
+
+    formactivation::modalEnded(this);
+    int result = mrCancel;
+    if (self) {
+        m_modalLoop = nullptr;
+        result = m_modalResult;
+        hide();
+        setWindowModality(Qt::NonModal);
+    }
+    formactivation::setActive(back);
+    return result;
+}
+
+bool Form::isShowingModal() const { return m_modalLoop && isVisible(); }
+
+int Form::modalResult() const { return m_modalResult; }
+
+void Form::setModalResult(int result) {
+    m_modalResult = result;
+    if (result != mrNone && m_modalLoop)
+        close();
+}
+
+void Form::setReleaseOnClose(bool on) { m_releaseOnClose = on; }
+
+void Form::setKeyPreview(bool on) {
+    m_keyPreview = on;
+    if (on)
+        installKeyPreview();
+}
+
+bool Form::keyPreview() const { return m_keyPreview; }
+
+void Form::setEnterAsTab(bool on) { m_enterAsTab = on; }
+
+QMdiSubWindow* Form::mdiSubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+bool Form::FormKeyDown(QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (!m_enterAsTab || !enter || event.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QWidget* focused = window()->focusWidget();
+    if (focused && takesEnterItself(focused))
+        return false;
+    focusNextChild();
+    return true;
+}
+
+bool Form::event(QEvent* event) {
+    if (isWindow()) {
+        if (event->type() == QEvent::WindowActivate)
+            formactivation::windowActivated(this);
+        else if (event->type() == QEvent::WindowDeactivate)
+            formactivation::windowDeactivated(this);
+    }
+    return QWidget::event(event);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        endModalLoop();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    CloseAction action = m_releaseOnClose && !m_modalLoop ? CloseAction::Free : CloseAction::Hide;
+    FormClose(action);
+    if (action == CloseAction::None) {
+        m_modalResult = mrNone;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_modalLoop) {
+        // The opener releases a modal form once showModal() returns.
+        endModalLoop();
+        return;
+    }
+    if (QMdiSubWindow* sub = mdiSubWindow()) {
+        if (action == CloseAction::Free)
+            sub->deleteLater();
+        else
+            sub->hide();
+    } else if (action == CloseAction::Free) {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+}
+
+void Form::endModalLoop() {
+    if (!m_modalLoop)
+        return;
+    if (m_modalResult == mrNone)
+        m_modalResult = mrCancel;
+    m_modalLoop->exit();
+}

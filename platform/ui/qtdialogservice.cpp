@@ -1,0 +1,141 @@
+#include "platform/ui/qtdialogservice.h"
+
+#include "platform/ui/formactivation.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+QWidget* ownerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon boxIcon(DialogIcon icon) {
+    switch (icon) {
+    case DialogIcon::Information: return QMessageBox::Information;
+    case DialogIcon::Warning: return QMessageBox::Warning;
+    case DialogIcon::Error: return QMessageBox::Critical;
+    case DialogIcon::Question: return QMessageBox::Question;
+    case DialogIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::vector<Answer> answersOf(DialogButtons buttons) {
+    switch (buttons) {
+    case DialogButtons::Ok: return {Answer::Ok};
+    case DialogButtons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case DialogButtons::YesNo: return {Answer::Yes, Answer::No};
+    case DialogButtons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+QString buttonText(Answer answer) {
+    switch (answer) {
+    case Answer::Ok: return QStringLiteral("OK");
+    case Answer::Cancel: return QStringLiteral("Cancelar");
+    case Answer::Yes: return QStringLiteral("Sim");
+    case Answer::No: return QStringLiteral("Não");
+    }
+    return {};
+}
+
+QMessageBox::ButtonRole buttonRole(Answer answer) {
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::AcceptRole;
+    case Answer::Cancel: return QMessageBox::RejectRole;
+    case Answer::Yes: return QMessageBox::YesRole;
+    case Answer::No: return QMessageBox::NoRole;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+} // namespace
+
+Answer QtDialogService::showMessage(const MessageRequest& request) {
+    ActivationFreeze freeze;
+    QMessageBox box(ownerWindow());
+    box.setWindowTitle(request.title);
+    box.setText(request.text);
+    box.setIcon(boxIcon(request.icon));
+
+    const std::vector<Answer> answers = answersOf(request.buttons);
+    std::vector<QPushButton*> buttons;
+    for (Answer answer : answers)
+        buttons.push_back(box.addButton(buttonText(answer), buttonRole(answer)));
+    const Answer escape = escapeAnswer(request.buttons);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (answers[i] == request.defaultAnswer.value_or(answers.front()))
+            box.setDefaultButton(buttons[i]);
+        if (answers[i] == escape)
+            box.setEscapeButton(buttons[i]);
+    }
+
+    box.exec();
+    for (size_t i = 0; i < answers.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return answers[i];
+    return escape;
+}
+
+std::optional<QString> QtDialogService::promptText(const TextPrompt& prompt) {
+    ActivationFreeze freeze;
+    QInputDialog dialog(ownerWindow());
+    dialog.setWindowTitle(prompt.title);
+    dialog.setLabelText(prompt.prompt);
+    dialog.setTextValue(prompt.defaultText);
+    dialog.setTextEchoMode(prompt.password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setOkButtonText(buttonText(Answer::Ok));
+    dialog.setCancelButtonText(buttonText(Answer::Cancel));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> QtDialogService::chooseFile(const FileRequest& request) {
+    ActivationFreeze freeze;
+    QFileDialog dialog(ownerWindow(), request.title, request.directory, request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    switch (request.choice) {
+    case FileChoice::Open:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+        break;
+    case FileChoice::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
+        break;
+    case FileChoice::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Selecionar"));
+        break;
+    }
+    dialog.setLabelText(QFileDialog::Reject, buttonText(Answer::Cancel));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Examinar:"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtDialogService::choosePrinter(QPrinter& printer, const QString& title) {
+    ActivationFreeze freeze;
+    QPrintDialog dialog(&printer, ownerWindow());
+    dialog.setWindowTitle(title.isEmpty() ? QStringLiteral("Imprimir") : title);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+// Screens open one another by class name ("Tfrmccli") through this registry,
+// never through each other's headers. A screen not built yet is absent.
+// Class names match without regard to case.
+
+using ScreenFactory = std::function<Form*()>;
+using ScreenSetUp = std::function<void(Form&)>;
+
+void registerScreen(const QString& className, ScreenFactory factory);
+void unregisterScreen(const QString& className);
+bool isScreenRegistered(const QString& className);
+
+// A new instance owned by the caller, or nullptr when the screen is absent.
+Form* createScreen(const QString& className);
+
+// Creates the screen, lets `setUp` prepare it, shows it modally over `caller`
+// and releases it. The modal result, or nothing when the screen is absent.
+std::optional<int> openScreen(const QString& className, Form* caller = nullptr,
+                              const ScreenSetUp& setUp = {});
+
+// Opens the screen without waiting, in the main window's MDI area when there
+// is one; it is released when closed. nullptr when the screen is absent.
+Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp = {});
+
+template <class T>
+void registerScreen() {
+    registerScreen(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
+}
+
+// Owns a form until it is released: safe when the form releases itself on close.
+template <class T>
+class FormHandle {
+public:
+    explicit FormHandle(T* form = nullptr) : m_form(form) {}
+    FormHandle(FormHandle&& other) noexcept : m_form(other.m_form) { other.m_form = nullptr; }
+    FormHandle& operator=(FormHandle&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_form = other.m_form;
+            other.m_form = nullptr;
+        }
+        return *this;
+    }
+    FormHandle(const FormHandle&) = delete;
+    FormHandle& operator=(const FormHandle&) = delete;
+    ~FormHandle() { reset(); }
+
+    T* get() const { return m_form.data(); }
+    T* operator->() const { return m_form.data(); }
+    T& operator*() const { return *m_form; }
+    explicit operator bool() const { return !m_form.isNull(); }
+    void reset() { delete m_form.data(); m_form = nullptr; }
+
+private:
+    QPointer<T> m_form;
+};
+
+// Shows a form on its own, not modally, as the active form (FormShow and
+// FormActivate run).
+void showScreen(Form& form);
+
+// Tests: the screen T, from the registry when registered there, shown modelessly.
+template <class T>
+FormHandle<T> openScreen() {
+    T* form = nullptr;
+    const QString name = QString::fromLatin1(T::staticMetaObject.className());
+    if (isScreenRegistered(name)) {
+        Form* created = createScreen(name);
+        form = dynamic_cast<T*>(created);
+        if (!form)
+            delete created;
+    } else if constexpr (std::is_default_constructible_v<T>) {
+        form = new T;
+    }
+    FormHandle<T> handle(form);
+    if (form)
+        showScreen(*form);
+    return handle;
+}

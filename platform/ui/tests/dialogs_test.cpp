@@ -1,0 +1,262 @@
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `work` on the real dialog once it is up (polling, as exec() blocks).
+void whenDialogShows(std::function<void(QWidget*)> work) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, work] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            work(dialog);
+        }
+    });
+    timer->start();
+}
+
+QStringList buttonTexts(QMessageBox* box) {
+    QStringList texts;
+    for (QAbstractButton* button : box->findChild<QDialogButtonBox*>()->buttons())
+        texts << button->text();
+    return texts;
+}
+
+QAbstractButton* buttonNamed(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+// A handler in the house style: asks, then reports.
+static bool saveRecord() {
+    if (!dialogs().confirm(u"Deseja gravar este registro?"_s))
+        return false;
+    dialogs().info(u"Registro gravado!"_s);
+    return true;
+}
+
+TEST(ScriptedDialogs, AnswersInOrderAndRecordsTheExactTexts) {
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+    EXPECT_TRUE(saveRecord());
+    ASSERT_EQ(answers.shown().size(), 2u);
+    const ShownDialog& question = answers.shown()[0];
+    EXPECT_EQ(question.kind, DialogKind::Message);
+    EXPECT_EQ(question.title, u"Confirmação"_s);
+    EXPECT_EQ(question.text, u"Deseja gravar este registro?"_s);
+    EXPECT_EQ(question.icon, DialogIcon::Question);
+    EXPECT_EQ(question.buttons, DialogButtons::YesNo);
+    EXPECT_EQ(answers.shown()[1].title, u"Informação"_s);
+    EXPECT_EQ(answers.shown()[1].icon, DialogIcon::Information);
+}
+
+TEST(ScriptedDialogs, NoEndsTheHandlerWithoutFurtherDialogs) {
+    ScriptedDialogs answers{Answer::No};
+    EXPECT_FALSE(saveRecord());
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja gravar este registro?"_s});
+}
+
+TEST(ScriptedDialogs, PromptsAndChoosersTakeTextsAndButtons) {
+    QPrinter printer;
+    ScriptedDialogs answers{u"000123"_s, Answer::Ok, Answer::Cancel, u"segredo"_s, u"/tmp/nota.xml"_s,
+                            Answer::Cancel, u"/tmp/saida"_s, Answer::Ok, Answer::Cancel};
+    EXPECT_EQ(dialogs().input(u"Nota fiscal"_s, u"Digite o número da nota fiscal"_s, u"7"_s), u"000123"_s);
+    EXPECT_EQ(dialogs().input(u"Nota fiscal"_s, u"Digite o número da nota fiscal"_s, u"7"_s), u"7"_s);
+    EXPECT_EQ(dialogs().input(u"Entrada de dados"_s, u"Digite o nome"_s), std::nullopt);
+    EXPECT_EQ(dialogs().password(u"Liberação"_s, u"Senha"_s), u"segredo"_s);
+    EXPECT_EQ(dialogs().openFile(u"Selecione o Certificado"_s, u"PFX (*.pfx)"_s), u"/tmp/nota.xml"_s);
+    EXPECT_EQ(dialogs().saveFile(u"Salvar"_s), std::nullopt);
+    EXPECT_EQ(dialogs().chooseFolder(u"Pasta"_s), u"/tmp/saida"_s);
+    EXPECT_TRUE(dialogs().choosePrinter(printer, u"Imprimir"_s));
+    EXPECT_FALSE(dialogs().choosePrinter(printer, u"Imprimir"_s));
+
+    std::vector<DialogKind> kinds;
+    for (const ShownDialog& d : answers.shown())
+        kinds.push_back(d.kind);
+    EXPECT_EQ(kinds, (std::vector<DialogKind>{DialogKind::Input, DialogKind::Input, DialogKind::Input,
+                                              DialogKind::Password, DialogKind::OpenFile, DialogKind::SaveFile,
+                                              DialogKind::Folder, DialogKind::Printer, DialogKind::Printer}));
+    EXPECT_EQ(answers.shown()[0].text, u"Digite o número da nota fiscal"_s);
+}
+
+TEST(ScriptedDialogs, YesNoCancelQuestionGivesEachAnswer) {
+    ScriptedDialogs answers{Answer::Yes, Answer::No, Answer::Cancel};
+    for (Answer expected : {Answer::Yes, Answer::No, Answer::Cancel})
+        EXPECT_EQ(dialogs().ask(u"Confirma a Gravação?"_s, u"Gravação"_s, DialogButtons::YesNoCancel), expected);
+}
+
+// The statements under EXPECT_NONFATAL_FAILURE may only touch statics.
+static Answer g_answer;
+static std::optional<QString> g_text;
+
+TEST(ScriptedDialogs, UnexpectedDialogFailsTheTestAndGetsTheEscAnswer) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs none;
+            g_answer = dialogs().ask(u"Confirma a Gravação?"_s, u"Gravação"_s, DialogButtons::YesNoCancel);
+        },
+        "Unexpected message \"Confirma a Gravação?\" titled \"Gravação\"");
+    EXPECT_EQ(g_answer, Answer::Cancel);
+
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs none;
+            g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+        },
+        "Unexpected message \"Excluir?\"");
+    EXPECT_EQ(g_answer, Answer::No);
+
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs none;
+            g_text = dialogs().password(u"Liberação"_s, u"Senha do supervisor"_s);
+        },
+        "Unexpected password prompt \"Senha do supervisor\"");
+    EXPECT_EQ(g_text, std::nullopt);
+}
+
+TEST(ScriptedDialogs, AnswerTheDialogDoesNotOfferFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            dialogs().info(u"Venda gravada!"_s);
+        },
+        "cannot take the scripted answer Yes");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs answers{u"abc"_s};
+            g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+        },
+        "cannot take the scripted answer \"abc\"");
+    EXPECT_EQ(g_answer, Answer::No);
+}
+
+TEST(ScriptedDialogs, UnusedAnswersFailTheTest) {
+    EXPECT_NONFATAL_FAILURE({ ScriptedDialogs answers({Answer::Yes, u"12"_s}); },
+                            "2 scripted dialog answer(s) never used: Yes, \"12\"");
+}
+
+TEST(ScriptedDialogs, RestoresTheServiceItReplaced) {
+    DialogService* real = &dialogs();
+    {
+        ScriptedDialogs outer;
+        {
+            ScriptedDialogs inner;
+            EXPECT_EQ(&dialogs(), &inner);
+        }
+        EXPECT_EQ(&dialogs(), &outer);
+    }
+    EXPECT_EQ(&dialogs(), real);
+}
+
+// The real dialogs, driven through their widgets.
+
+struct MessageCase {
+    DialogButtons buttons;
+    QStringList texts;
+    QString click;
+    Answer expected;
+};
+
+TEST(QtDialogs, MessageBoxesShowPortugueseButtonsAndMapTheClick) {
+    const std::vector<MessageCase> cases{
+        {DialogButtons::Ok, {u"OK"_s}, u"OK"_s, Answer::Ok},
+        {DialogButtons::OkCancel, {u"OK"_s, u"Cancelar"_s}, u"Cancelar"_s, Answer::Cancel},
+        {DialogButtons::YesNo, {u"Sim"_s, u"Não"_s}, u"Não"_s, Answer::No},
+        {DialogButtons::YesNoCancel, {u"Sim"_s, u"Não"_s, u"Cancelar"_s}, u"Sim"_s, Answer::Yes},
+    };
+    for (const MessageCase& c : cases) {
+        QStringList seen;
+        QString title, text;
+        whenDialogShows([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_TRUE(box);
+            seen = buttonTexts(box);
+            title = box->windowTitle();
+            text = box->text();
+            buttonNamed(box, c.click)->click();
+        });
+        EXPECT_EQ(dialogs().ask(u"Confirma?"_s, u"Atenção"_s, c.buttons), c.expected) << c.click.toStdString();
+        seen.sort();
+        QStringList expectedTexts = c.texts;
+        expectedTexts.sort();
+        EXPECT_EQ(seen, expectedTexts);
+        EXPECT_EQ(title, u"Atenção"_s);
+        EXPECT_EQ(text, u"Confirma?"_s);
+    }
+}
+
+TEST(QtDialogs, EscAndEnterFollowTheButtonsAndThePreselection) {
+    whenDialogShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo), Answer::No);
+
+    whenDialogShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs().ask(u"Gravar?"_s, u"Gravação"_s, DialogButtons::YesNoCancel), Answer::Cancel);
+
+    whenDialogShows([](QWidget* box) {
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->defaultButton()->text(), u"Não"_s);
+        qobject_cast<QMessageBox*>(box)->defaultButton()->click();
+    });
+    EXPECT_FALSE(dialogs().confirm(u"Deseja excluir esta associação?"_s, u"Exclusão"_s, Answer::No));
+}
+
+TEST(QtDialogs, PasswordPromptMasksAndReturnsTheTypedText) {
+    whenDialogShows([](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->textEchoMode(), QLineEdit::Password);
+        EXPECT_EQ(input->labelText(), u"Senha"_s);
+        EXPECT_EQ(input->cancelButtonText(), u"Cancelar"_s);
+        input->setTextValue(u"abc123"_s);
+        input->accept();
+    });
+    EXPECT_EQ(dialogs().password(u"Liberação"_s, u"Senha"_s), u"abc123"_s);
+
+    whenDialogShows([](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        EXPECT_EQ(input->textEchoMode(), QLineEdit::Normal);
+        EXPECT_EQ(input->textValue(), u"15"_s);
+        input->reject();
+    });
+    EXPECT_EQ(dialogs().input(u"Nota fiscal"_s, u"Digite o número"_s, u"15"_s), std::nullopt);
+}
+
+TEST(QtDialogs, OpenFileChooserReturnsTheChosenFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"nota.xml"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    whenDialogShows([&](QWidget* dialog) {
+        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(chooser);
+        EXPECT_EQ(chooser->labelText(QFileDialog::Accept), u"Abrir"_s);
+        EXPECT_EQ(chooser->labelText(QFileDialog::Reject), u"Cancelar"_s);
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    EXPECT_EQ(dialogs().openFile(u"Selecione o XML"_s, u"XML (*.xml)"_s, dir.path()), path);
+}
