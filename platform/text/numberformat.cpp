@@ -40,7 +40,7 @@ MaskShape shapeOf(QStringView mask) {
 
 // The plain digits of |value| at `decimals` places, split at the point.
 void digitsOf(Currency value, int decimals, QString& whole, QString& fraction) {
-    const QString plain = value.rounded(decimals, Rounding::HalfUp).toPlain(qMin(decimals, Currency::Decimals));
+    const QString plain = value.toPlain(qMin(decimals, Currency::Decimals));
     const QStringView digits = QStringView(plain).mid(plain.startsWith(u'-') ? 1 : 0);
     const qsizetype point = digits.indexOf(u'.');
     whole = (point < 0 ? digits : digits.left(point)).toString();
@@ -54,9 +54,9 @@ QString formatFloat(QStringView mask, Currency value) {
     if (mask.isEmpty()) mask = u"0.####";
     const MaskShape shape = shapeOf(mask);
     const int decimals = shape.placeholders - shape.decimalIndex;
+    const Currency rounded = value.rounded(qMin(decimals, Currency::Decimals), Rounding::HalfUp);
     QString whole, fraction;
-    digitsOf(value, decimals, whole, fraction);
-    const bool negative = value.isNegative() && !value.rounded(qMin(decimals, Currency::Decimals), Rounding::HalfUp).isZero();
+    digitsOf(rounded, decimals, whole, fraction);
 
     const int minWhole = shape.firstZero >= 0 && shape.firstZero < shape.decimalIndex ? shape.decimalIndex - shape.firstZero : 0;
     if (whole == u"0") whole.clear();
@@ -65,7 +65,7 @@ QString formatFloat(QStringView mask, Currency value) {
     while (fraction.size() > minFraction && fraction.endsWith(u'0')) fraction.chop(1);
 
     QString out;
-    if (negative) out += u'-';
+    if (rounded.isNegative()) out += u'-';
     // Digits beyond the integer placeholders all go to the first one.
     const qsizetype extra = whole.size() - shape.decimalIndex;
     const auto appendWholeDigit = [&](qsizetype index) {
@@ -97,9 +97,7 @@ QString formatFloat(QStringView mask, Currency value) {
             if (shape.decimalIndex == 0)  // no integer placeholders: the whole part goes here
                 for (qsizetype j = 0; j < whole.size(); ++j) appendWholeDigit(j);
             if (!fraction.isEmpty()) out += u',';
-        } else if (ch == u'.') {
-            continue;
-        } else if (ch != u',') {
+        } else if (ch != u'.' && ch != u',') {
             out += ch;
         }
     }
