@@ -12,7 +12,8 @@
 
 namespace {
 
-enum class LineKind { Other, Comment, Section, Entry };
+// Blank lines, comments (";") and lines without "=" are Other.
+enum class LineKind { Other, Section, Entry };
 
 struct ParsedLine {
     LineKind kind = LineKind::Other;
@@ -22,7 +23,7 @@ struct ParsedLine {
 
 ParsedLine parseLine(const QString& line) {
     const QStringView text = QStringView(line).trimmed();
-    if (text.startsWith(u';')) return {LineKind::Comment, {}, {}};
+    if (text.startsWith(u';')) return {};
     if (text.startsWith(u'[')) {
         const qsizetype close = text.indexOf(u']');
         return {LineKind::Section, text.mid(1, close < 0 ? -1 : close - 1).trimmed(), {}};
