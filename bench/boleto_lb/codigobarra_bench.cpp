@@ -1,0 +1,47 @@
+// Bar code and digitable line for 100 000 titles spread over the banks.
+#include "boleto/lb/titulo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<TLBTitulo> titles(int count) {
+    static const char16_t* const banks[] = {u"000", u"001", u"033", u"104", u"237", u"275",
+                                            u"341", u"356", u"399", u"409", u"748", u"756"};
+    std::vector<TLBTitulo> result(count);
+    for (int i = 0; i < count; ++i) {
+        TLBTitulo& t = result[i];
+        t.Cedente.ContaBancaria.Banco.SetCodigo(QString::fromUtf16(banks[i % 12]));
+        t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("1234");
+        t.Cedente.ContaBancaria.DigitoAgencia = QStringLiteral("5");
+        t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("12345");
+        t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("6");
+        t.Cedente.CodigoCedente = QStringLiteral("123456");
+        t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
+        t.Carteira = QStringLiteral("109");
+        t.NossoNumero = QString::number(10000 + i % 90000);
+        t.DataVencimento = QDate(2026, 1, 1).addDays(i % 700);
+        t.DataProcessamento = QDate(2025, 12, 1);
+        t.ValorDocumento = Currency::fromUnits(1000000 + 137LL * i);
+    }
+    return result;
+}
+
+void CodigoBarraELinhaDigitavel(benchmark::State& state) {
+    const std::vector<TLBTitulo> batch = titles(100000);
+    for (auto _ : state) {
+        for (const TLBTitulo& t : batch) {
+            const TRLCobCodBar codigo = t.CodigoBarra();
+            benchmark::DoNotOptimize(codigo.LinhaDigitavel());
+        }
+    }
+    state.counters["titles/s"] =
+        benchmark::Counter(double(batch.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(CodigoBarraELinhaDigitavel)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+// What differs from bank to bank on a printed boleto. One stateless
+// descendant per bank number, found through the bank registry.
+
+#include <QString>
+#include <cstdint>
+
+class TLBTitulo;
+struct TLBTextosBoleto;
+
+class LBBankRules {
+public:
+    virtual ~LBBankRules() = default;
+
+    virtual QString GetNomeBanco() const = 0;
+    // Index of the bank's logo in the boleto layout's image list.
+    virtual std::uint8_t GetImagem() const = 0;
+    virtual QString CalcularDigitoNossoNumero(const TLBTitulo& titulo) const = 0;
+    // The 25 characters at positions 20 to 44 of the bar code.
+    virtual QString GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const = 0;
+    // Rewrites the preset texts in the bank's printed form. Bradesco also
+    // replaces the title's default payment place, hence the writable title.
+    virtual void FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "boleto/lb/banco.h"
+
+#include <QString>
+
+struct TRLContaBancaria {
+    TLBanco Banco;
+    QString CodigoAgencia, DigitoAgencia, NumeroConta, DigitoConta, Convenio, NomeCliente;
+};
