@@ -2,7 +2,7 @@
 
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdstatement.h"
-#include "platform/db/firebirdstatus.h"
+#include "platform/db/firebirdapi.h"
 #include "platform/db/namedparameters.h"
 
 #include <QHash>
@@ -12,20 +12,6 @@
 namespace {
 
 constexpr int StatementCacheLimit = 128;
-
-QByteArray connectParameters(const QString& user, const QString& password) {
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    auto add = [&dpb](char item, const QByteArray& value) {
-        dpb.append(item);
-        dpb.append(char(value.size()));
-        dpb.append(value);
-    };
-    add(isc_dpb_user_name, user.toUtf8());
-    if (!password.isEmpty()) add(isc_dpb_password, password.toUtf8());
-    add(isc_dpb_lc_ctype, "UTF8");
-    return dpb;
-}
 
 // read_committed, rec_version, nowait: never wait on another terminal's row.
 const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
@@ -145,15 +131,7 @@ QString FirebirdConnection::user() const { return d->user; }
 QString FirebirdConnection::password() const { return d->password; }
 
 void FirebirdConnection::open() {
-    if (d->db) return;
-    const QByteArray path = d->database.toUtf8();
-    const QByteArray dpb = connectParameters(d->user, d->password);
-    ISC_STATUS_ARRAY status;
-    isc_attach_database(status, 0, path.constData(), &d->db, short(dpb.size()), dpb.constData());
-    if (status[0] == 1 && status[1]) {
-        d->db = 0;
-        throwStatus(status);
-    }
+    if (!d->db) d->db = attachDatabase(d->database, d->user, d->password);
 }
 
 void FirebirdConnection::close() {

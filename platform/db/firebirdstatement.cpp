@@ -1,7 +1,7 @@
 #include "platform/db/firebirdstatement.h"
 
 #include "platform/db/databaseerror.h"
-#include "platform/db/firebirdstatus.h"
+#include "platform/db/firebirdapi.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "platform/db/firebirdstatus.h"
+#include "platform/db/firebirdapi.h"
 
 #include "platform/db/databaseerror.h"
 
@@ -9,6 +9,20 @@ namespace {
 // Errors a terminal meets when another holds the row it wants to change.
 bool isLockConflict(ISC_STATUS code) {
     return code == isc_lock_conflict || code == isc_deadlock || code == isc_update_conflict;
+}
+
+QByteArray connectParameters(const QString& user, const QString& password) {
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&dpb](char item, const QByteArray& value) {
+        dpb.append(item);
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    };
+    add(isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty()) add(isc_dpb_password, password.toUtf8());
+    add(isc_dpb_lc_ctype, "UTF8");
+    return dpb;
 }
 
 }  // namespace
@@ -27,4 +41,14 @@ void throwStatus(const ISC_STATUS* status) {
     if (isLockConflict(status[1]))
         lines.prepend(QStringLiteral("O registro está em uso por outro terminal. Tente novamente em instantes."));
     throw DatabaseError(lines.join(u'\n'), sqlCode, gdsCode);
+}
+
+isc_db_handle attachDatabase(const QString& database, const QString& user, const QString& password) {
+    const QByteArray path = database.toUtf8();
+    const QByteArray dpb = connectParameters(user, password);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData());
+    checkStatus(status);
+    return db;
 }

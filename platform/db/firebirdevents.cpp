@@ -1,0 +1,91 @@
+#include "platform/db/firebirdevents.h"
+
+#include "platform/db/databaseerror.h"
+#include "platform/db/firebirdapi.h"
+#include "platform/db/firebirdconnection.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+constexpr char EventBlockVersion = 1;
+}  // namespace
+
+struct FirebirdEventListener::Impl {
+    FirebirdEventListener* owner = nullptr;
+    QStringList names;
+    isc_db_handle db = 0;
+    ISC_LONG id = 0;
+    QByteArray events;    // names with the counts seen so far
+    QByteArray updated;   // the same block as the last notice filled it
+    std::mutex mutex;
+    bool cancelling = false;
+    bool first = true;
+
+    // Called by the client library on a thread of its own.
+    static void notice(void* arg, ISC_USHORT length, const ISC_UCHAR* counts) {
+        auto* self = static_cast<Impl*>(arg);
+        std::lock_guard lock(self->mutex);
+        if (self->cancelling || !counts || length == 0) return;
+        std::memcpy(self->updated.data(), counts, std::min<size_t>(length, size_t(self->updated.size())));
+        QMetaObject::invokeMethod(self->owner, [self] { self->deliver(); }, Qt::QueuedConnection);
+    }
+
+    void queue() {
+        ISC_STATUS_ARRAY status;
+        isc_que_events(status, &db, &id, ISC_USHORT(events.size()), reinterpret_cast<const ISC_UCHAR*>(events.constData()),
+                       &Impl::notice, this);
+        checkStatus(status);
+    }
+
+    void deliver() {
+        ISC_ULONG counts[15] = {};
+        {
+            std::lock_guard lock(mutex);
+            isc_event_counts(counts, short(events.size()), reinterpret_cast<ISC_UCHAR*>(events.data()),
+                             reinterpret_cast<const ISC_UCHAR*>(updated.constData()));
+        }
+        // The first notice only reports the counts as they stood.
+        if (!first)
+            for (int i = 0; i < names.size(); ++i)
+                if (counts[i] > 0) emit owner->eventPosted(names[i], int(counts[i]));
+        first = false;
+        queue();
+    }
+};
+
+FirebirdEventListener::FirebirdEventListener(const FirebirdConnection& database, const QStringList& events,
+                                             QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>()) {
+    if (events.isEmpty() || events.size() > 15)
+        throw DatabaseError(QStringLiteral("Informe de 1 a 15 eventos para escutar."));
+    d->owner = this;
+    d->names = events;
+    d->events.append(char(EventBlockVersion));
+    for (const QString& name : events) {
+        const QByteArray bytes = name.toUtf8();
+        if (bytes.isEmpty() || bytes.size() > 255) throw DatabaseError(QStringLiteral("Nome de evento inválido."));
+        d->events.append(char(bytes.size()));
+        d->events.append(bytes);
+        d->events.append(4, '\0');
+    }
+    d->updated = d->events;
+    d->db = attachDatabase(database.database(), database.user(), database.password());
+    try {
+        d->queue();
+    } catch (...) {
+        ISC_STATUS_ARRAY ignored;
+        isc_detach_database(ignored, &d->db);
+        throw;
+    }
+}
+
+FirebirdEventListener::~FirebirdEventListener() {
+    {
+        std::lock_guard lock(d->mutex);
+        d->cancelling = true;
+    }
+    ISC_STATUS_ARRAY status;
+    isc_cancel_events(status, &d->db, &d->id);
+    isc_detach_database(status, &d->db);
+}
