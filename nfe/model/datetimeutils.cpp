@@ -1,0 +1,103 @@
+#include "nfe/model/datetimeutils.h"
+
+#include "nfe/model/timezoneconf.h"
+
+namespace {
+
+// Brazil's summer time ended with the season that closed in February 2019.
+constexpr int UltimoAnoDeInicio = 2018;
+
+bool ufNaLista(QStringView uf, QStringView lista) {
+    return uf.size() == 2 && lista.contains(u'.' + uf.toString() + u'.');
+}
+
+QString formatarDeslocamento(int segundos) {
+    const QChar sinal = segundos < 0 ? u'-' : u'+';
+    const int minutos = qAbs(segundos) / 60;
+    return sinal + PoemZeros(minutos / 60, 2) + u':' + PoemZeros(minutos % 60, 2);
+}
+
+} // namespace
+
+QString PoemZeros(qint64 numero, int tamanho) {
+    const QString texto = QString(tamanho, u'0') + QString::number(numero);
+    return texto.right(tamanho);
+}
+
+QString DateTimeTodh(const QDateTime& dataHora) {
+    const QDate d = dataHora.date();
+    const QTime t = dataHora.time();
+    return PoemZeros(d.year(), 4) + u'-' + PoemZeros(d.month(), 2) + u'-' + PoemZeros(d.day(), 2) + u'T'
+           + PoemZeros(t.hour(), 2) + u':' + PoemZeros(t.minute(), 2) + u':' + PoemZeros(t.second(), 2);
+}
+
+QString GetUTCSistema() {
+    return formatarDeslocamento(QDateTime::currentDateTime().offsetFromUtc());
+}
+
+QDate GetPrimeiroDomingoDoMes(int ano, int mes) {
+    for (int dia = 1; dia <= 7; ++dia) {
+        const QDate data(ano, mes, dia);
+        if (data.dayOfWeek() == Qt::Sunday) return data;
+    }
+    return {};
+}
+
+QDate GetTerceiroDomingoDoMes(int ano, int mes) {
+    return GetPrimeiroDomingoDoMes(ano, mes).addDays(14);
+}
+
+QDate GetDataDaPascoa(int ano) {
+    const int a = ano % 19, b = ano % 4, c = ano % 7;
+    const int k = ano / 100, p = (13 + 8 * k) / 25, q = k / 4;
+    const int m = (15 - p + k - q) % 30, n = (4 + k - q) % 7;
+    const int d = (19 * a + m) % 30;
+    const int e = (2 * b + 4 * c + 6 * d + n) % 7;
+    if (d == 29 && e == 6) return QDate(ano, 4, 19);
+    if (d == 28 && e == 6 && (11 * m + 11) % 30 < 19) return QDate(ano, 4, 18);
+    return QDate(ano, 3, 22).addDays(d + e);
+}
+
+QDate GetDataDoCarnaval(int ano) {
+    return GetDataDaPascoa(ano).addDays(-47);
+}
+
+QDate GetInicioDoHorarioDeVerao(int ano) {
+    if (ano > UltimoAnoDeInicio) return {};
+    return ano < 2018 ? GetTerceiroDomingoDoMes(ano, 10) : GetPrimeiroDomingoDoMes(ano, 11);
+}
+
+QDate GetFimDoHorarioDeVerao(int ano) {
+    if (ano > UltimoAnoDeInicio + 1) return {};
+    const QDate terceiroDomingo = GetTerceiroDomingoDoMes(ano, 2);
+    // Never on Carnival Sunday: then one week later.
+    return terceiroDomingo == GetDataDoCarnaval(ano).addDays(-2) ? terceiroDomingo.addDays(7) : terceiroDomingo;
+}
+
+bool IsHorarioDeVerao(QStringView UF, const QDateTime& dataHora) {
+    if (!ufNaLista(UF, u".MT.MS.GO.MG.ES.RJ.SP.PR.SC.RS.DF.")) return false;
+    const int ano = dataHora.date().year();
+    const bool segundoSemestre = dataHora.date().month() >= 10;
+    const QDate inicio = GetInicioDoHorarioDeVerao(segundoSemestre ? ano : ano - 1);
+    const QDate fim = GetFimDoHorarioDeVerao(segundoSemestre ? ano + 1 : ano);
+    if (inicio.isNull() || fim.isNull()) return false;
+    // The first day counts whole; the last one only at 00:00.
+    const QDateTime momento(dataHora.date(), dataHora.time());
+    return QDateTime(inicio, QTime(0, 0)) <= momento && momento <= QDateTime(fim, QTime(0, 0));
+}
+
+QString GetUTC(QStringView UF, const QDateTime& dataHora) {
+    const TTimeZoneConf& conf = TimeZoneConf();
+    switch (conf.ModoDeteccao()) {
+    case TTimeZoneModoDeteccao::tzSistema: return GetUTCSistema();
+    case TTimeZoneModoDeteccao::tzManual: return conf.TimeZoneStr();
+    case TTimeZoneModoDeteccao::tzPCN: break;
+    }
+    const QString uf = (UF.isEmpty() || UF == u"90" || UF == u"91") ? QStringLiteral("DF") : UF.toString();
+    const bool verao = IsHorarioDeVerao(uf, dataHora);
+    if (ufNaLista(uf, u".AM.RR.RO.MT.MS.")) return verao ? QStringLiteral("-03:00") : QStringLiteral("-04:00");
+    if (ufNaLista(uf, u".AP.PA.MA.PI.TO.GO.CE.RN.PB.PE.AL.SE.BA.MG.ES.RJ.SP.PR.SC.RS.DF."))
+        return verao ? QStringLiteral("-02:00") : QStringLiteral("-03:00");
+    if (uf == u"AC") return QStringLiteral("-05:00");
+    return QStringLiteral("-03:00");
+}

@@ -1,0 +1,67 @@
+#include "nfe/model/docvalidators.h"
+
+#include "nfe/model/textutils.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+int digitAt(const QString& digits, qsizetype i) { return digits[i].unicode() - u'0'; }
+
+// Sum of the first weights.size() digits times their weights.
+int weightedSum(const QString& digits, std::initializer_list<int> weights, qsizetype from = 0) {
+    int sum = 0;
+    qsizetype i = from;
+    for (int w : weights) sum += digitAt(digits, i++) * w;
+    return sum;
+}
+
+// The usual modulo-11 digit: remainders 0 and 1 give 0.
+int mod11(int sum) {
+    const int r = sum % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+bool allSame(const QString& digits) {
+    return std::all_of(digits.begin(), digits.end(), [&](QChar c) { return c == digits.front(); });
+}
+
+QString checkTaxId(QStringView text, const char16_t* name, qsizetype length,
+                   std::initializer_list<int> first, std::initializer_list<int> second) {
+    const QString digits = digitsOnly(text);
+    if (digits.size() != length)
+        return QStringLiteral("%1 inválido: deve ter %2 dígitos").arg(QStringView(name)).arg(length);
+    if (allSame(digits)) return QStringLiteral("%1 inválido").arg(QStringView(name));
+    const int d1 = mod11(weightedSum(digits, first));
+    const int d2 = mod11(weightedSum(digits, second));
+    if (d1 != digitAt(digits, length - 2) || d2 != digitAt(digits, length - 1))
+        return QStringLiteral("%1 inválido: dígito verificador incorreto").arg(QStringView(name));
+    return {};
+}
+
+} // namespace
+
+QString validateCnpj(QStringView cnpj) {
+    return checkTaxId(cnpj, u"CNPJ", 14, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2},
+                      {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+}
+
+QString validateCpf(QStringView cpf) {
+    return checkTaxId(cpf, u"CPF", 11, {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+}
+
+QString validateGtin(QStringView gtin) {
+    const QString trimmed = gtin.trimmed().toString();
+    if (!std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QStringLiteral("GTIN inválido: deve conter apenas dígitos");
+    const qsizetype n = trimmed.size();
+    if (n != 8 && n != 12 && n != 13 && n != 14)
+        return QStringLiteral("GTIN inválido: deve ter 8, 12, 13 ou 14 dígitos");
+    // Weights 3 and 1 alternate from the digit left of the check digit.
+    int sum = 0;
+    for (qsizetype i = n - 2, w = 3; i >= 0; --i, w = 4 - w) sum += digitAt(trimmed, i) * int(w);
+    if ((10 - sum % 10) % 10 != digitAt(trimmed, n - 1))
+        return QStringLiteral("GTIN inválido: dígito verificador incorreto");
+    return {};
+}

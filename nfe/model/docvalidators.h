@@ -1,0 +1,14 @@
+#pragma once
+// Document number checks. Each returns an empty text when the number is
+// valid and the reason otherwise; punctuation in the input is ignored.
+
+#include <QString>
+#include <QStringView>
+
+QString validateCnpj(QStringView cnpj);
+QString validateCpf(QStringView cpf);
+// GTIN-8, -12, -13 and -14 (EAN/UPC) by their mod-10 check digit.
+QString validateGtin(QStringView gtin);
+// State registration (IE) by the published rule of the state `uf`.
+// "ISENTO" is accepted for every state.
+QString validateIe(QStringView ie, QStringView uf);

@@ -1,0 +1,35 @@
+#pragma once
+// The one rule every coded value of the NF-e layout follows between its
+// enumeration member and its text: a fixed, ordered table of pairs where the
+// last matching pair wins and an unknown text gives the first pair's member.
+
+#include <QString>
+#include <QStringView>
+#include <span>
+
+template <typename E>
+struct CodigoEnumerado {
+    QStringView codigo;
+    E membro;
+};
+
+// Reading: `ok` tells whether some pair's code equals the text (whole text,
+// letter case ignored).
+template <typename E>
+E StrToEnumerado(bool& ok, QStringView texto, std::span<const CodigoEnumerado<E>> tabela) {
+    const CodigoEnumerado<E>* encontrado = nullptr;
+    for (const auto& par : tabela)
+        if (par.codigo.compare(texto, Qt::CaseInsensitive) == 0) encontrado = &par;
+    ok = encontrado != nullptr;
+    if (encontrado) return encontrado->membro;
+    return tabela.front().membro;
+}
+
+// Writing: the code of the last pair holding the member; empty when none does.
+template <typename E>
+QString EnumeradoToStr(E membro, std::span<const CodigoEnumerado<E>> tabela) {
+    QStringView codigo;
+    for (const auto& par : tabela)
+        if (par.membro == membro) codigo = par.codigo;
+    return codigo.toString();
+}

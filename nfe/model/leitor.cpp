@@ -1,0 +1,219 @@
+#include "nfe/model/leitor.h"
+
+#include "nfe/model/conversionerror.h"
+#include "nfe/model/textfilters.h"
+
+#include <QFile>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int NiveisMaximos = 11;
+
+// Position of the first "</tag>" (or "</tag:") and the length of what it
+// found; -1 when neither is there.
+std::pair<qsizetype, qsizetype> acharFim(const QString& texto, const QString& tag) {
+    const QString fim = u"</"_s + tag + u'>';
+    qsizetype pos = texto.indexOf(fim);
+    if (pos >= 0) return {pos, fim.size()};
+    const QString fimPrefixado = u"</"_s + tag + u':';
+    pos = texto.indexOf(fimPrefixado);
+    if (pos >= 0) return {pos, fimPrefixado.size()};
+    return {-1, 0};
+}
+
+qsizetype acharInicio(const QString& texto, const QString& tag) {
+    for (const QString& forma : {u'<' + tag + u'>', u'<' + tag + u' ', u'<' + tag + u':'}) {
+        const qsizetype pos = texto.indexOf(forma);
+        if (pos >= 0) return pos;
+    }
+    return -1;
+}
+
+// Number made of the characters at 1-based positions [inicio, inicio + tamanho).
+int parte(const QString& texto, int inicio, int tamanho, const QString& tag) {
+    bool ok = false;
+    const int valor = texto.mid(inicio - 1, tamanho).toInt(&ok);
+    const QStringView pedaco = QStringView(texto).mid(inicio - 1, tamanho);
+    if (!ok || pedaco.size() != tamanho || !EhNumero(pedaco))
+        throw ConversionError(QStringLiteral("'%1' não é uma data ou hora válida (<%2>)").arg(texto, tag));
+    return valor;
+}
+
+QDateTime montarDataHora(const QString& texto, const QString& tag, int ano, int mes, int dia, int hora,
+                         int minuto, int segundo) {
+    const QDate data(ano, mes, dia);
+    const QTime tempo(hora, minuto, segundo);
+    if (!data.isValid() || !tempo.isValid())
+        throw ConversionError(QStringLiteral("'%1' não é uma data ou hora válida (<%2>)").arg(texto, tag));
+    return QDateTime(data, tempo);
+}
+
+QDateTime lerDataHora(TdfTipoCampo tipo, const QString& c, const QString& tag) {
+    auto p = [&](int inicio, int tamanho) { return parte(c, inicio, tamanho, tag); };
+    auto dataHora = [&](int a, int m, int d, int h = 0, int n = 0, int s = 0) {
+        return montarDataHora(c, tag, a, m, d, h, n, s);
+    };
+    auto hora = [&](int h, int n, int s) {
+        return montarDataHora(c, tag, 1899, 12, 30, h, n, s);
+    };
+    switch (tipo) {
+    case TdfTipoCampo::tcData: return dataHora(p(1, 4), p(6, 2), p(9, 2));
+    case TdfTipoCampo::tcDataHora:
+        if (c.contains(u'/')) return dataHora(p(7, 4), p(4, 2), p(1, 2), p(11, 2), p(14, 2), p(17, 2));
+        return dataHora(p(1, 4), p(6, 2), p(9, 2), p(12, 2), p(15, 2), p(18, 2));
+    case TdfTipoCampo::tcHora: return hora(p(1, 2), p(4, 2), p(7, 2));
+    case TdfTipoCampo::tcDataSemTraco: return dataHora(p(1, 4), p(5, 2), p(7, 2));
+    case TdfTipoCampo::tcHoraSemSeparador: return hora(p(1, 2), p(3, 2), p(5, 2));
+    case TdfTipoCampo::tcDataBarras: return dataHora(p(7, 4), p(4, 2), p(1, 2));
+    case TdfTipoCampo::tcDataHoraSemSeparador:
+        return dataHora(p(1, 4), p(5, 2), p(7, 2), p(9, 2), p(11, 2), p(13, 2));
+    default: return {};
+    }
+}
+
+// Only the decimal digits count; beyond 32 bits the value is 0.
+std::int64_t lerInteiro(const QString& c) {
+    std::int64_t valor = 0;
+    for (QChar ch : c) {
+        if (ch < u'0' || ch > u'9') continue;
+        valor = valor * 10 + (ch.unicode() - u'0');
+        if (valor > INT32_MAX) return 0;
+    }
+    return valor;
+}
+
+qsizetype posicaoAtributo(const QString& grupo, const QString& nome, qsizetype de) {
+    if (nome.endsWith(u'=')) return grupo.indexOf(nome, de);
+    qsizetype pos = grupo.indexOf(nome + u'=', de);
+    if (pos < 0) pos = grupo.indexOf(nome + u' ', de);
+    return pos;
+}
+
+} // namespace
+
+TLeitor::TLeitor() : Niveis(NiveisMaximos) {}
+
+bool TLeitor::AbrirArquivo(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1").arg(caminho).toStdString());
+    QString texto;
+    while (!arquivo.atEnd()) {
+        QByteArray linha = arquivo.readLine();
+        while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+        texto += QString::fromLatin1(linha) + u"\r\n"_s;
+    }
+    Arquivo = texto;
+    return true;
+}
+
+QString TLeitor::ExtrairGrupo(int nivel, const QString& tagInicio, const QString& tagFim, int item) {
+    if (nivel < 0 || nivel >= NiveisMaximos) throw std::out_of_range("nível de grupo fora da faixa");
+    Niveis[0] = Arquivo;
+    const QString inicio = tagInicio.trimmed();
+    const QString fim = tagFim.trimmed().isEmpty() ? inicio : tagFim.trimmed();
+    QString texto = nivel > 0 ? Niveis[nivel - 1] : Arquivo;
+    Grupo.clear();
+
+    for (int i = 1; i < item; ++i) {
+        const auto [pos, tamanho] = acharFim(texto, fim);
+        texto = pos >= 0 ? texto.mid(pos + tamanho) : texto.mid(inicio.size() + 2);
+    }
+    // Keep the text up to the first end tag (and one character more).
+    const auto [pos, tamanho] = acharFim(texto, fim);
+    texto = pos >= 0 ? texto.left(pos + tamanho + 1) : texto.left(inicio.size() + 3);
+
+    const qsizetype comeco = acharInicio(texto, inicio);
+    if (comeco < 0) return {};
+    texto = texto.mid(comeco);
+    const auto [posFim, tamanhoFim] = acharFim(texto, fim);
+    QString grupo = posFim >= 0 ? texto.left(posFim + tamanhoFim) : texto.left(inicio.size() + 2);
+    while (grupo.endsWith(u' ')) grupo.chop(1);
+
+    Niveis[nivel] = grupo;
+    Grupo = grupo;
+    return grupo;
+}
+
+ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {
+    const QString tagMaiuscula = tag.trimmed().toUpper();
+    const QString grupoMaiusculo = Grupo.toUpper();
+    const QString abertura = u'<' + tagMaiuscula + u'>';
+    const qsizetype p = grupoMaiusculo.indexOf(abertura);
+    qsizetype q = p;
+    if (!tagLimite.trimmed().isEmpty()) {
+        q = grupoMaiusculo.indexOf(u'<' + tagLimite.trimmed().toUpper() + u'>');
+        if (q < 0) q = p;
+    }
+    QString conteudo;
+    if (p >= 0 && q >= p) {
+        const qsizetype inicio = p + abertura.size();
+        const qsizetype fim = grupoMaiusculo.indexOf(u"</"_s + tagMaiuscula + u'>', inicio);
+        if (fim >= 0) conteudo = Grupo.mid(inicio, fim - inicio).trimmed();
+    }
+
+    switch (tipo) {
+    case TdfTipoCampo::tcTexto: return ReverterFiltroTextoXML(conteudo);
+    case TdfTipoCampo::tcDigitos: return conteudo;
+    case TdfTipoCampo::tcInteiro: return lerInteiro(conteudo);
+    case TdfTipoCampo::tcDec2:
+    case TdfTipoCampo::tcDec3:
+    case TdfTipoCampo::tcDec4:
+    case TdfTipoCampo::tcDec6:
+    case TdfTipoCampo::tcDec10:
+        return Decimal10::parse(conteudo).value_or(Decimal10());
+    case TdfTipoCampo::tcLogico:
+    case TdfTipoCampo::tcTextoBruto:
+    case TdfTipoCampo::tcTextoNumerico:
+        throw ConversionError(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tagMaiuscula, conteudo));
+    default:
+        if (conteudo.isEmpty()) return QDateTime();
+        return lerDataHora(tipo, conteudo, tagMaiuscula);
+    }
+}
+
+QString TLeitor::LerCNPJouCPF(const QString& tagLimite) {
+    const QString cnpj = LerTexto(QStringLiteral("CNPJ"), tagLimite);
+    return cnpj.trimmed().isEmpty() ? LerTexto(QStringLiteral("CPF"), tagLimite) : cnpj;
+}
+
+QString TLeitor::LerAtributo(const QString& nomeAtributo, const QString& tag) {
+    const QString nome = nomeAtributo.trimmed();
+    if (nome.isEmpty()) return {};
+    const qsizetype t = tag.trimmed().isEmpty() ? -1 : Grupo.indexOf(tag.trimmed());
+    qsizetype a = posicaoAtributo(Grupo, nome, 0);
+    // An earlier hit belongs to another element: search again from the tag.
+    if (t >= 0 && a < t) a = posicaoAtributo(Grupo, nome, t);
+    if (a < 0) return {};
+    const QString resto = Grupo.mid(a + nome.size()).trimmed();
+    const qsizetype duplas = resto.indexOf(u'"'), simples = resto.indexOf(u'\'');
+    if (duplas < 0 && simples < 0) return {};
+    const qsizetype aspas = (duplas < 0 || (simples >= 0 && simples < duplas)) ? simples : duplas;
+    const QString depois = resto.mid(aspas + 1).trimmed();
+    const qsizetype fecha = depois.indexOf(resto[aspas]);
+    const QString valor = fecha < 0 ? depois : depois.left(fecha);
+    return valor.isEmpty() ? QString() : ReverterFiltroTextoXML(valor);
+}
+
+QString TLeitor::LerTexto(const QString& tag, const QString& tagLimite) {
+    return std::get<QString>(LerCampo(TdfTipoCampo::tcTexto, tag, tagLimite));
+}
+
+std::int64_t TLeitor::LerInteiro(const QString& tag, const QString& tagLimite) {
+    return std::get<std::int64_t>(LerCampo(TdfTipoCampo::tcInteiro, tag, tagLimite));
+}
+
+Decimal10 TLeitor::LerDecimal(const QString& tag, const QString& tagLimite) {
+    return std::get<Decimal10>(LerCampo(TdfTipoCampo::tcDec10, tag, tagLimite));
+}
+
+Currency TLeitor::LerCurrency(const QString& tag, const QString& tagLimite) {
+    return LerDecimal(tag, tagLimite).toCurrency().value_or(Currency());
+}
+
+QDateTime TLeitor::LerDataHora(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {
+    return valorComoDataHora(LerCampo(tipo, tag, tagLimite));
+}

@@ -1,0 +1,124 @@
+#include "nfe/model/conversionerror.h"
+#include "nfe/model/leitor.h"
+#include "nfe/model/tests/qtprinters.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using T = TdfTipoCampo;
+
+const QString Nota = uR"(<NFe><infNFe versao="4.00" Id="NFe35"><ide><cUF>35</cUF><natOp>A &amp;lt; B &amp; C</natOp></ide>)"
+                     uR"(<det nItem="1"><prod><cProd>1</cProd></prod></det><det nItem="2"><prod><cProd>2</cProd></prod></det>)"
+                     uR"(<emit><CPF>11144477735</CPF><CNPJ> </CNPJ></emit></infNFe></NFe>)"_s;
+
+TEST(TLeitor, GroupsByLevelAndCaseInsensitiveFields) {
+    TLeitor l;
+    l.Arquivo = Nota;
+    EXPECT_EQ(l.ExtrairGrupo(1, "ide"), u"<ide><cUF>35</cUF><natOp>A &amp;lt; B &amp; C</natOp></ide>");
+    EXPECT_EQ(l.LerInteiro("cuf"), 35);
+    EXPECT_EQ(l.LerTexto("natOp"), u"A &lt; B & C");   // "&amp;lt;" gives "&lt;", not "<"
+
+    ASSERT_FALSE(l.ExtrairGrupo(1, "infNFe").isEmpty());
+    EXPECT_EQ(l.ExtrairGrupo(2, "det", {}, 2), uR"(<det nItem="2"><prod><cProd>2</cProd></prod></det>)");
+    EXPECT_EQ(l.ExtrairGrupo(3, "prod"), u"<prod><cProd>2</cProd></prod>");
+    EXPECT_EQ(l.LerTexto("cProd"), u"2");
+    EXPECT_EQ(l.ExtrairGrupo(2, "det", {}, 3), u"");
+    EXPECT_EQ(l.Grupo, u"");
+    EXPECT_EQ(l.Niveis[2], uR"(<det nItem="2"><prod><cProd>2</cProd></prod></det>)");   // kept
+    EXPECT_EQ(l.ExtrairGrupo(2, "emit"), u"<emit><CPF>11144477735</CPF><CNPJ> </CNPJ></emit>");
+    EXPECT_EQ(l.LerCNPJouCPF(), u"11144477735");
+    EXPECT_THROW(l.ExtrairGrupo(11, "x"), std::out_of_range);
+}
+
+TEST(TLeitor, TagMatchingRules) {
+    TLeitor l;
+    l.Arquivo = u"<r><ICMS00><a>1</a></ICMS00><v x=\"1\">7</v><ns:g>9</ns:g><lim>1</lim><f>5</f></r>"_s;
+    EXPECT_EQ(l.ExtrairGrupo(1, "ICMS"), u"");            // ICMS does not match ICMS00
+    l.Grupo = l.Arquivo;
+    EXPECT_EQ(l.LerInteiro("v"), 0);                       // start tag with attributes
+    EXPECT_EQ(l.LerInteiro("g"), 0);                       // namespace prefix
+    EXPECT_EQ(l.ExtrairGrupo(1, "g"), u"");
+    l.Grupo = l.Arquivo;
+    EXPECT_EQ(l.LerInteiro("f", "lim"), 0);                // limit tag before the field
+    EXPECT_EQ(l.LerInteiro("f", "nada"), 5);               // absent limit tag has no effect
+    EXPECT_EQ(l.LerInteiro("a", "lim"), 1);
+}
+
+TEST(TLeitor, MissingEndTag) {
+    TLeitor l;
+    l.Arquivo = u"<a><b>1</a>"_s;
+    EXPECT_EQ(l.ExtrairGrupo(1, "a"), u"<a><b>1</a>");
+    EXPECT_EQ(l.ExtrairGrupo(2, "b"), u"");
+    l.Arquivo = u"<b>1"_s;
+    EXPECT_EQ(l.ExtrairGrupo(1, "b"), u"<b>");
+}
+
+TEST(TLeitor, FieldKinds) {
+    TLeitor l;
+    l.Grupo = u"<g><i1>-12</i1><i2>1.5</i2><i3></i3><i4>99999999999</i4>"
+              u"<d1>1,5</d1><d2>1.5</d2><d3>1.234,5</d3><d4>0.1234567891</d4>"
+              u"<dh1>2019-05-10T14:30:00-03:00</dh1><dh2>10/05/201914:30:00</dh2>"
+              u"<dt>2019-05-10</dt><h>14:30:05</h><ds>20190510</ds><hs>143005</hs><db>10/05/2019</db>"
+              u"<dhs>20190510143005</dhs><bad>2019-13-10</bad><cd><![CDATA[x]]></cd><dig>&amp;1</dig></g>"_s;
+    EXPECT_EQ(l.LerInteiro("i1"), 12);
+    EXPECT_EQ(l.LerInteiro("i2"), 15);
+    EXPECT_EQ(l.LerInteiro("i3"), 0);
+    EXPECT_EQ(l.LerInteiro("i4"), 0);
+    EXPECT_EQ(l.LerDecimal("d1"), *Decimal10::parse(u"1.5"));
+    EXPECT_EQ(l.LerDecimal("d2"), *Decimal10::parse(u"1.5"));
+    EXPECT_EQ(l.LerDecimal("d3"), Decimal10());
+    EXPECT_EQ(l.LerDecimal("d4").toText(10), u"0.1234567891");
+    EXPECT_EQ(l.LerCurrency("d4"), Currency::fromUnits(1235));
+    const QDateTime instante(QDate(2019, 5, 10), QTime(14, 30));
+    EXPECT_EQ(l.LerDataHora(T::tcDataHora, "dh1"), instante);
+    EXPECT_EQ(l.LerDataHora(T::tcDataHora, "dh2"), instante);
+    EXPECT_EQ(l.LerDataHora(T::tcData, "dt"), QDateTime(QDate(2019, 5, 10), QTime(0, 0)));
+    EXPECT_EQ(l.LerDataHora(T::tcHora, "h").time(), QTime(14, 30, 5));
+    EXPECT_EQ(l.LerDataHora(T::tcDataSemTraco, "ds").date(), QDate(2019, 5, 10));
+    EXPECT_EQ(l.LerDataHora(T::tcHoraSemSeparador, "hs").time(), QTime(14, 30, 5));
+    EXPECT_EQ(l.LerDataHora(T::tcDataBarras, "db").date(), QDate(2019, 5, 10));
+    EXPECT_EQ(l.LerDataHora(T::tcDataHoraSemSeparador, "dhs"), QDateTime(QDate(2019, 5, 10), QTime(14, 30, 5)));
+    EXPECT_FALSE(l.LerDataHora(T::tcData, "nada").isValid());
+    EXPECT_THROW(l.LerCampo(T::tcData, "bad"), ConversionError);
+    EXPECT_EQ(l.LerTexto("cd"), u"<![CDATA[x]]>");
+    EXPECT_EQ(std::get<QString>(l.LerCampo(T::tcDigitos, "dig")), u"&amp;1");
+    try {
+        l.LerCampo(T::tcLogico, "nada");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.message(), u"Tag <NADA> com conteúdo inválido. ");
+    }
+}
+
+TEST(TLeitor, Attributes) {
+    TLeitor l;
+    l.Grupo = u"<nfeProc versao=\"4.00\"><NFe><infNFe versao = '3.10' Id=\"NFe1 &amp; 2\">"
+              u"<Reference URI=\"#NFe9\"/></infNFe></NFe></nfeProc>"_s;
+    EXPECT_EQ(l.LerAtributo("versao", "infNFe"), u"3.10");   // the first hit lies before the tag
+    EXPECT_EQ(l.LerAtributo("versao"), u"4.00");
+    EXPECT_EQ(l.LerAtributo("Id=", "infNFe"), u"NFe1 & 2");
+    EXPECT_EQ(l.LerAtributo("Reference URI="), u"#NFe9");
+    EXPECT_EQ(l.LerAtributo("ausente"), u"");
+    EXPECT_EQ(l.LerAtributo(" "), u"");
+}
+
+TEST(TLeitor, OpensFilesAsEightBitLines) {
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("nota.xml");
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<a>\n<b>S\xe3o</b>\r\n</a>");
+    f.close();
+    TLeitor l;
+    EXPECT_TRUE(l.AbrirArquivo(caminho));
+    EXPECT_EQ(l.Arquivo, u"<a>\r\n<b>São</b>\r\n</a>\r\n");
+    EXPECT_THROW(l.AbrirArquivo(dir.filePath("nada.xml")), std::runtime_error);
+}
+
+} // namespace

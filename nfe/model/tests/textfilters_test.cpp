@@ -1,0 +1,81 @@
+#include "nfe/model/textfilters.h"
+#include "nfe/model/tests/qtprinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FiltrarTextoXML, EscapesCleansAndReplacesLineBreaks) {
+    struct Case { bool blanks; const char16_t* in; bool accents; const char16_t* out; };
+    const Case cases[] = {
+        {false, u"Tom & Jerry", false, u"Tom &amp; Jerry"},
+        {false, u"<a> \"b\" 'c'", false, u"&lt;a&gt; &quot;b&quot; &#39;c&#39;"},
+        {true, u"a   b", false, u"a b"},
+        {false, u"a   b", false, u"a   b"},
+        {true, u"Ação", true, u"Acao"},
+        {false, u"Ação", false, u"Ação"},
+        {true, u"linha 1\r\nlinha 2", true, u"linha 1;linha 2"},
+        {true, u"um\rdois\nTres", true, u"um;dois;Tres"},
+        {true, u"  \r\n  \r\n ", true, u""},
+        {true, u"\ttab", true, u"tab"},
+        {true, u"a\tb", true, u"a b"},
+        {true, u"€ e ©", true, u"e"},   // outside printable ASCII becomes a blank, then trimmed
+        {true, u"&lt;", true, u"&amp;lt;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FiltrarTextoXML(c.blanks, c.in, c.accents), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+}
+
+TEST(FiltrarTextoXML, LineBreakReplacementOfItsOwn) {
+    EXPECT_EQ(FiltrarTextoXML(true, u"a\r\nb", true, u"|"), u"a|b");
+    EXPECT_EQ(FiltrarTextoXML(true, u"a\r\nb", true, u"\n"), u"a\nb");
+    EXPECT_EQ(FiltrarTextoXML(true, u"a\r\nb", true, u";", false), u"a\r\nb");
+}
+
+TEST(ReverterFiltroTextoXML, DecodesEntitiesInOrder) {
+    struct Case { const char16_t* in; const char16_t* out; };
+    const Case cases[] = {
+        {u"&amp;lt;", u"&lt;"},            // an escaped entity stays text
+        {u"&lt;b&gt; &quot;x&quot; &#39;y&#39;", u"<b> \"x\" 'y'"},
+        {u"&#x41;", u"A"},
+        {u"&#x4142;", u"AB"},
+        {u"&#xZZ;", u"ZZ"},
+        {u"&#x413;", u"A"},                 // a lone last digit is dropped
+        {u"x&#x41;y&#x41;z", u"xAyAz"},     // every occurrence of the reference
+        {u"fim &#x42", u"fim B"},           // reference without ";" runs to the end
+        {u"&amp;#x41;", u"&#x41;"},
+        {u"  a &amp; b  ", u"a & b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReverterFiltroTextoXML(c.in), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+}
+
+TEST(ExecutarAjusteTagNro, PadsShortNumbersOnlyWhenAsked) {
+    EXPECT_EQ(ExecutarAjusteTagNro(true, u"5"), u"005");
+    EXPECT_EQ(ExecutarAjusteTagNro(true, u" 42 "), u"042");
+    EXPECT_EQ(ExecutarAjusteTagNro(true, u"123"), u"123");
+    EXPECT_EQ(ExecutarAjusteTagNro(true, u"S/N"), u"S/N");
+    EXPECT_EQ(ExecutarAjusteTagNro(false, u" 5 "), u"5");
+}
+
+TEST(EstaNaLista, ItemMustBeginWithTheTextAndBeClosed) {
+    EXPECT_TRUE(EstaNaLista(u"det", u"|detExport|prod|"));
+    EXPECT_FALSE(EstaNaLista(u"detExport", u"|det|"));
+    EXPECT_TRUE(EstaNaLista(u"prod", u"|detExport|prod|"));
+    EXPECT_FALSE(EstaNaLista(u"prod", u"|detExport|prod"));   // last item never closed
+    EXPECT_FALSE(EstaNaLista(u"x", u""));
+}
+
+TEST(EhNumero, OnlyNonEmptyDigits) {
+    EXPECT_FALSE(EhNumero(u""));
+    EXPECT_TRUE(EhNumero(u"0123"));
+    EXPECT_FALSE(EhNumero(u"12a"));
+    EXPECT_FALSE(EhNumero(u"-1"));
+}
+
+TEST(IIf, ChoosesByCondition) {
+    EXPECT_EQ(IIf(true, 1, 2), 1);
+    EXPECT_EQ(IIf(false, QString("a"), QString("b")), u"b");
+}
+
+} // namespace

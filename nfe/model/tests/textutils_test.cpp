@@ -1,0 +1,59 @@
+#include "nfe/model/decimal10.h"
+#include "nfe/model/textutils.h"
+#include "platform/text/currency.h"
+#include "nfe/model/tests/qtprinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextUtils, RemoveAccentsKeepsLineBreaks) {
+    EXPECT_EQ(removeAccents(u"São João, açúcar ÑANDÚ"), u"Sao Joao, acucar NANDU");
+    EXPECT_EQ(removeAccents(u"a\r\nb\tc\x08"), u"a\r\nb c\x08");
+    EXPECT_EQ(removeAccents(u"x😀y"), u"x y");   // one blank for a surrogate pair
+}
+
+TEST(TextUtils, DigitsAndZeros) {
+    EXPECT_EQ(digitsOnly(u"12.345.678/0001-95"), u"12345678000195");
+    EXPECT_EQ(padZeros(u"42", 5), u"00042");
+    EXPECT_EQ(padZeros(u"123456", 3), u"123456");
+}
+
+TEST(TextUtils, FormatNumberRoundsHalfAwayFromZero) {
+    EXPECT_EQ(formatNumber(Currency::fromUnits(12345), 2), u"1.23");
+    EXPECT_EQ(formatNumber(Currency::fromUnits(12350), 2), u"1.24");
+    EXPECT_EQ(formatNumber(Currency::fromUnits(-12350), 2, u','), u"-1,24");
+    EXPECT_EQ(formatNumber(*Decimal10::parse(u"0.1234567891"), 10), u"0.1234567891");
+    EXPECT_EQ(formatNumber(*Decimal10::parse(u"2.00005"), 4), u"2.0001");
+    EXPECT_EQ(formatNumber(Decimal10(7), 0), u"7");
+}
+
+TEST(TextUtils, Decimal10HoldsElevenIntegerAndTenDecimalDigits) {
+    const auto big = Decimal10::parse(u"99999999999.9999999999");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->toText(10), u"99999999999.9999999999");
+    EXPECT_EQ(Decimal10::parse(u"1,5")->toShortText(), u"1.5");
+    EXPECT_FALSE(Decimal10::parse(u"1.234,5"));
+    EXPECT_FALSE(Decimal10::parse(u"abc"));
+    EXPECT_EQ(Decimal10::parse(u"2.34565")->toCurrency(), Currency::fromUnits(23456));   // half-even
+}
+
+TEST(TextUtils, Base64RoundTrip) {
+    EXPECT_EQ(encodeBase64("NF-e"), u"TkYtZQ==");
+    EXPECT_EQ(decodeBase64(u"TkYtZQ=="), QByteArray("NF-e"));
+    EXPECT_TRUE(decodeBase64(u"@@@").isEmpty());
+}
+
+TEST(TextUtils, GzipRoundTripAndForeignData) {
+    const QByteArray xml = QByteArray("<resNFe>").repeated(200);
+    const QByteArray packed = gzipCompress(xml);
+    ASSERT_FALSE(packed.isEmpty());
+    EXPECT_EQ(quint8(packed[0]), 0x1f);   // gzip magic
+    EXPECT_EQ(quint8(packed[1]), 0x8b);
+    EXPECT_LT(packed.size(), xml.size());
+    EXPECT_EQ(gzipDecompress(packed), xml);
+    EXPECT_TRUE(gzipDecompress("not compressed").isEmpty());
+    EXPECT_TRUE(gzipDecompress(packed.left(packed.size() / 2)).isEmpty());
+}
+
+} // namespace
