@@ -3,7 +3,7 @@ set term ^;
 -- Every inserted receivable gets its entry number here. Screens insert a
 -- placeholder (99999999, 1) or a copy of another row's number; a number drawn
 -- from GCTRLCTO beforehand and still free is kept.
-create trigger TRIG_RECEBER_LCTO for RECEBER active before insert position 0 as
+create or alter trigger TRIG_RECEBER_LCTO for RECEBER active before insert position 0 as
 begin
   if (new.ctr_lcto is null
       or new.ctr_lcto > gen_id(gctrlcto, 0)
@@ -12,7 +12,7 @@ begin
     new.ctr_lcto = gen_id(gctrlcto, 1);
 end^
 
-create trigger TRIG_RECEBER_LOG for RECEBER active before insert or update or delete position 1 as
+create or alter trigger TRIG_RECEBER_LOG for RECEBER active before insert or update or delete position 1 as
 begin
   if (deleting) then
     insert into logrec (emp_codigo, ctr_lcto, orc_numero, ctr_data, ctr_vencto, ctr_pgto,
@@ -27,14 +27,14 @@ begin
 end^
 
 -- A new cash-register shift always gets a higher CAX_ID than every older one.
-create trigger TRIG_CAIXA_ID for CAIXA active before insert position 0 as
+create or alter trigger TRIG_CAIXA_ID for CAIXA active before insert position 0 as
 begin
   new.cax_id = gen_id(gen_caixa_id, 1);
 end^
 
 -- Stock and price log of every product change. A deletion is logged under the
 -- deleted product's code.
-create trigger TRIG_PRODUTOS_3 for PRODUTOS active before insert or update or delete position 2 as
+create or alter trigger TRIG_PRODUTOS_3 for PRODUTOS active before insert or update or delete position 2 as
 begin
   insert into logprod (data, pro_codigo, saldoant, venda, saldoatu, altprc)
   values (current_timestamp,
@@ -53,7 +53,7 @@ begin
 end^
 
 -- Approximate tax burden of a new product from the tax-rate table.
-create trigger TRIG_PRODNCM for PRODUTOS active before insert position 9 as
+create or alter trigger TRIG_PRODNCM for PRODUTOS active before insert position 9 as
 begin
   if (char_length(new.ncm) = 8 and coalesce(new.imposto, 0) = 0) then
     new.imposto = (select first 1 aliqnac from ibpt where ncm = new.ncm);
@@ -61,21 +61,21 @@ end^
 
 -- Switched off and on by the product exchange between stores; it has no work
 -- of its own in this database.
-create trigger TRIG_PRODUTOS_1 for PRODUTOS active before update position 1 as
+create or alter trigger TRIG_PRODUTOS_1 for PRODUTOS active before update position 1 as
 begin
 end^
 
 -- Switched off around PRC_GRAVAPAG by the payables dataset; they have no work
 -- of their own in this database.
-create trigger TRIG_PAGAR_2 for PAGAR active before insert or update position 2 as
+create or alter trigger TRIG_PAGAR_2 for PAGAR active before insert or update position 2 as
 begin
 end^
 
-create trigger TRIG_PAGAR_3 for PAGAR active before update position 3 as
+create or alter trigger TRIG_PAGAR_3 for PAGAR active before update position 3 as
 begin
 end^
 
-create trigger TRIG_PAGAR_4 for PAGAR active before update position 4 as
+create or alter trigger TRIG_PAGAR_4 for PAGAR active before update position 4 as
 begin
 end^
 

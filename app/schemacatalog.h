@@ -1,0 +1,15 @@
+#pragma once
+// Questions about the schema of a Firebird database, asked of its system
+// tables. Names are compared in upper case, as the system tables hold them.
+
+#include <QString>
+#include <optional>
+
+class Connection;
+
+bool tableExists(Connection& db, const QString& table);
+bool columnExists(Connection& db, const QString& table, const QString& column);
+bool triggerExists(Connection& db, const QString& trigger);
+bool indexExists(Connection& db, const QString& index);
+// Declared precision of a NUMERIC column; nothing when the column is missing.
+std::optional<int> columnPrecision(Connection& db, const QString& table, const QString& column);
