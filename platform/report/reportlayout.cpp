@@ -1,0 +1,301 @@
+#include "platform/report/reportlayout.h"
+
+#include "platform/report/barcode.h"
+#include "platform/report/report.h"
+#include "platform/report/reportdata.h"
+#include "platform/report/textmeasure.h"
+#include "platform/report/valuetext.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+using FieldReader = std::function<QVariant(const QString&)>;
+
+QVariant noField(const QString&) { return {}; }
+
+// The values of the fields a set of bands shows, kept from one record so the
+// footers printed after the data moved on still show the last record.
+class RecordSnapshot {
+public:
+    void capture(const QSet<QString>& fields, const FieldReader& read) {
+        values_.clear();
+        for (const QString& f : fields)
+            values_.insert(f, read(f));
+    }
+    FieldReader reader() const {
+        return [values = values_](const QString& f) { return values.value(f); };
+    }
+
+private:
+    QHash<QString, QVariant> values_;
+};
+
+void collectFields(const std::optional<ReportBand>& band, QSet<QString>& fields) {
+    if (band)
+        for (const ReportElement& e : band->elements)
+            if (!e.field.isEmpty())
+                fields.insert(e.field);
+}
+
+QRectF fitKeepingAspect(const QSizeF& image, const QRectF& box) {
+    if (image.isEmpty())
+        return box;
+    const QSizeF fitted = image.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.left() + (box.width() - fitted.width()) / 2, box.top() + (box.height() - fitted.height()) / 2,
+                  fitted.width(), fitted.height());
+}
+
+class Layout {
+public:
+    explicit Layout(Report& report) : report_(report) {}
+
+    std::vector<Page> run() {
+        startPage();
+        runSection(report_.detail, true);
+        closeColumnRow();
+        if (report_.summary)
+            printBand(*report_.summary, summaryFields_);
+        finishPage();
+        resolvePageNumbers();
+        return std::move(pages_);
+    }
+
+private:
+    double pageHeight() const { return report_.orientedPageSize().height(); }
+    double bodyBottom() const {
+        return pageHeight() - report_.marginBottom - (report_.pageFooter ? report_.pageFooter->height : 0);
+    }
+
+    void startPage() {
+        pages_.push_back(Page{report_.orientedPageSize(), {}, {}});
+        y_ = report_.marginTop;
+        if (report_.pageHeader)
+            printBand(*report_.pageHeader, noField, false);
+        if (pages_.size() == 1 && report_.titleBand)
+            printBand(*report_.titleBand, noField, false);
+        if (report_.columnHeader)
+            printBand(*report_.columnHeader, noField, false);
+        bodyTop_ = y_;
+    }
+
+    void finishPage() {
+        if (!report_.pageFooter)
+            return;
+        ReportBand& footer = *report_.pageFooter;
+        if (footer.beforePrint && !footer.beforePrint(footer))
+            return;
+        place(footer, noField, report_.marginLeft, pageHeight() - report_.marginBottom - footer.height,
+              report_.printableWidth(), footer.height);
+    }
+
+    void ensureSpace(double height) {
+        if (y_ + height > bodyBottom() + 1e-9 && y_ > bodyTop_ + 1e-9) {
+            finishPage();
+            startPage();
+        }
+    }
+
+    double measure(const ReportBand& band, const FieldReader& fields) const {
+        double height = band.height;
+        for (const ReportElement& e : band.elements)
+            if (e.visible && e.kind == ReportElement::Kind::Memo)
+                height = std::max(height, e.rect.top() + memoHeight(e, fields));
+        return height;
+    }
+
+    static QString memoText(const ReportElement& e, const FieldReader& fields) {
+        return e.field.isEmpty() ? e.text : valueText(fields(e.field));
+    }
+    static double memoHeight(const ReportElement& e, const FieldReader& fields) {
+        return std::max(e.rect.height(), wrappedTextHeight(memoText(e, fields), e.font, e.rect.width()));
+    }
+
+    // Page-flow bands pass `flow`; the header bands of a page are placed as they come.
+    void printBand(ReportBand& band, const FieldReader& fields, bool flow = true, bool inColumns = false) {
+        if (band.beforePrint && !band.beforePrint(band))
+            return;
+        const double height = measure(band, fields);
+        if (inColumns) {
+            printInColumn(band, fields, height);
+            return;
+        }
+        closeColumnRow();
+        if (flow)
+            ensureSpace(height);
+        place(band, fields, report_.marginLeft, y_, report_.printableWidth(), height);
+        y_ += height;
+    }
+
+    void printInColumn(ReportBand& band, const FieldReader& fields, double height) {
+        const int columns = report_.columns;
+        const double width = (report_.printableWidth() - report_.columnSpacing * (columns - 1)) / columns;
+        if (column_ == 0) {
+            ensureSpace(height);
+            rowTop_ = y_;
+            rowHeight_ = 0;
+        }
+        place(band, fields, report_.marginLeft + column_ * (width + report_.columnSpacing), rowTop_, width, height);
+        rowHeight_ = std::max(rowHeight_, height);
+        if (++column_ == columns)
+            closeColumnRow();
+    }
+
+    void closeColumnRow() {
+        if (column_ == 0)
+            return;
+        y_ = rowTop_ + rowHeight_;
+        column_ = 0;
+    }
+
+    void place(const ReportBand& band, const FieldReader& fields, double x, double y, double width, double height) {
+        Page& page = pages_.back();
+        page.bands.push_back({band.type, band.name, QRectF(x, y, width, height)});
+        for (const ReportElement& e : band.elements)
+            if (e.visible)
+                page.items.push_back(item(e, band.type, fields, e.rect.translated(x, y)));
+    }
+
+    PageItem item(const ReportElement& e, BandType band, const FieldReader& fields, QRectF rect) {
+        PageItem it;
+        it.band = band;
+        it.rect = rect;
+        it.font = e.font;
+        it.alignment = e.alignment;
+        it.angle = e.angle;
+        it.penWidth = e.penWidth;
+        it.filled = e.filled;
+        auto source = [&] { return e.field.isEmpty() ? e.text : valueText(fields(e.field)); };
+        switch (e.kind) {
+        case ReportElement::Kind::Label: it.text = e.text; break;
+        case ReportElement::Kind::DataText:
+            it.value = fields(e.field);
+            it.text = valueText(it.value, e.mask);
+            break;
+        case ReportElement::Kind::Memo:
+            it.text = memoText(e, fields);
+            it.wordWrap = true;
+            it.rect.setHeight(memoHeight(e, fields));
+            break;
+        case ReportElement::Kind::PageNumber:
+            it.text = e.text;
+            // Filled in once the report is laid out and the page count known.
+            pageNumberItems_.push_back({pages_.size() - 1, pages_.back().items.size()});
+            break;
+        case ReportElement::Kind::Line: it.kind = PageItem::Kind::Line; break;
+        case ReportElement::Kind::Rectangle: it.kind = PageItem::Kind::Rectangle; break;
+        case ReportElement::Kind::Picture:
+            it.kind = PageItem::Kind::Image;
+            it.image = e.picture;
+            it.rect = fitKeepingAspect(e.picture.size(), rect);
+            break;
+        case ReportElement::Kind::Barcode:
+            it.kind = PageItem::Kind::Bars;
+            it.text = source();
+            it.bars = barcodeBars(e.barcode, it.text, rect);
+            break;
+        case ReportElement::Kind::QrCode:
+            it.kind = PageItem::Kind::Bars;
+            it.text = source();
+            it.bars = qrCodeModules(it.text, rect);
+            break;
+        }
+        return it;
+    }
+
+    void resolvePageNumbers() {
+        const QString total = QString::number(pages_.size());
+        for (const auto& [page, index] : pageNumberItems_) {
+            QString& text = pages_[page].items[index].text;
+            text.replace(QStringLiteral("{page}"), QString::number(page + 1)).replace(QStringLiteral("{pages}"), total);
+        }
+    }
+
+    void runSection(ReportSection& section, bool root) {
+        if (section.beforeOpen)
+            section.beforeOpen();
+        ReportData* data = section.data;
+        const FieldReader current = data ? FieldReader([data](const QString& f) { return data->value(f); }) : noField;
+        int recordNumber = 1;
+        auto nextExists = [&](bool atStart) {
+            if (data) {
+                atStart ? data->first() : data->next();
+                return !data->eof();
+            }
+            return section.onDataRecord && section.onDataRecord(atStart ? recordNumber = 1 : ++recordNumber);
+        };
+        if (!nextExists(true))
+            return;
+
+        QSet<QString> footerFields;
+        for (const ReportGroup& g : section.groups)
+            collectFields(g.footer, footerFields);
+        collectFields(section.footer, footerFields);
+        if (root)
+            collectFields(report_.summary, footerFields);
+
+        if (section.header)
+            printBand(*section.header, current);
+        std::vector<QString> keys(section.groups.size());
+        auto firstChangedGroup = [&] {
+            size_t g = 0;
+            while (g < keys.size() && current(section.groups[g].keyField).toString() == keys[g])
+                ++g;
+            return g;
+        };
+        const bool columns = root && report_.columns > 1;
+        RecordSnapshot last;
+        for (size_t opened = 0; ; ) {
+            for (size_t g = opened; g < section.groups.size(); ++g) {
+                keys[g] = current(section.groups[g].keyField).toString();
+                if (section.groups[g].header)
+                    printBand(*section.groups[g].header, current);
+            }
+            printBand(section.detail, current, true, columns);
+            for (ReportSection& sub : section.subDetails)
+                runSection(sub, false);
+
+            last.capture(footerFields, current);
+            const bool more = nextExists(false);
+            const size_t broken = more ? firstChangedGroup() : 0;
+            for (size_t g = section.groups.size(); g-- > broken;)
+                if (section.groups[g].footer)
+                    printBand(*section.groups[g].footer, last.reader());
+            if (!more)
+                break;
+            opened = broken;
+        }
+        if (section.footer)
+            printBand(*section.footer, last.reader());
+        if (root)
+            summaryFields_ = last.reader();
+    }
+
+    Report& report_;
+    std::vector<Page> pages_;
+    std::vector<std::pair<size_t, size_t>> pageNumberItems_;
+    FieldReader summaryFields_ = noField;
+    double y_ = 0;
+    double bodyTop_ = 0;
+    int column_ = 0;
+    double rowTop_ = 0;
+    double rowHeight_ = 0;
+};
+
+}  // namespace
+
+PageModel layoutReport(Report& report) {
+    return layoutReports({&report});
+}
+
+PageModel layoutReports(const std::vector<Report*>& reports) {
+    PageModel model;
+    for (Report* report : reports) {
+        if (model.title.isEmpty())
+            model.title = report->title;
+        for (Page& page : Layout(*report).run())
+            model.pages.push_back(std::move(page));
+    }
+    return model;
+}

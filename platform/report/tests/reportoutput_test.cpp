@@ -1,0 +1,103 @@
+#include "platform/report/htmlexport.h"
+#include "platform/report/pdfexport.h"
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportprinter.h"
+#include "platform/report/xlsxexport.h"
+#include "platform/report/tests/reportfixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray zipEntry(const QString& archive, const char* name) {
+    int error = 0;
+    zip_t* zip = zip_open(archive.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return {};
+    QByteArray data;
+    zip_stat_t st;
+    if (zip_stat(zip, name, 0, &st) == 0) {
+        if (zip_file_t* file = zip_fopen(zip, name, 0)) {
+            data.resize(qsizetype(st.size));
+            zip_fread(file, data.data(), st.size);
+            zip_fclose(file);
+        }
+    }
+    zip_close(zip);
+    return data;
+}
+
+class ReportOutput : public ::testing::Test {
+protected:
+    ListingFixture fixture;
+    PageModel model = layoutReport(fixture.report);
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ReportOutput, PdfHoldsTheTextsAndTheDocumentInformation) {
+    const QString pdf = dir.filePath(u"clientes.pdf"_s);
+    writePdf(model, pdf, {u"Clientes"_s, u"clientes, saldos"_s, u"Rerodadu"_s});
+    const QString text = run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    EXPECT_EQ(text.count(u'\f'), 2);
+    for (const QString& expected : {u"RELAÇÃO DE CLIENTES"_s, u"Cliente 01 Conceição"_s, u"Cliente 60 Conceição"_s,
+                                    u"Página 2 de 2"_s, u"6.050,00"_s, u"Total de clientes: 60"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    const QString info = run(u"pdfinfo"_s, {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Clientes"_s))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+Rerodadu"_s)));
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+2"_s)));
+    EXPECT_TRUE(run(u"pdfinfo"_s, {u"-meta"_s, pdf}).contains(u"<pdf:Keywords>clientes, saldos</pdf:Keywords>"_s));
+}
+
+TEST_F(ReportOutput, SpreadsheetHasOneRowPerPrintedLine) {
+    const QString xlsx = dir.filePath(u"clientes.xlsx"_s);
+    writeXlsx(model, xlsx);
+    const QString strings = QString::fromUtf8(zipEntry(xlsx, "xl/sharedStrings.xml"));
+    const QString sheet = QString::fromUtf8(zipEntry(xlsx, "xl/worksheets/sheet1.xml"));
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_TRUE(strings.contains(u"Cliente 01 Conceição"_s));
+    EXPECT_TRUE(strings.contains(u"Cliente 60 Conceição"_s));
+    EXPECT_EQ(strings.count(u"Loja Exemplo Ltda."_s), 1);  // the page header once
+    // Page header, title, column header, 2 group headers, 60 details, 2 group
+    // footers, summary and one page footer.
+    EXPECT_EQ(sheet.count(u"<row "_s), 1 + 1 + 1 + 2 + 60 + 2 + 1 + 1);
+    EXPECT_TRUE(sheet.contains(u"<v>6050</v>"_s));  // money stays a number
+}
+
+TEST_F(ReportOutput, HtmlPlacesEveryPage) {
+    const QString html = dir.filePath(u"clientes.html"_s);
+    writeHtml(model, html);
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(u"class=\"page\""_s), 2);
+    EXPECT_TRUE(text.contains(u">Cliente 60 Conceição<"_s));
+    EXPECT_TRUE(text.contains(u"<title>Relação de clientes</title>"_s));
+}
+
+TEST_F(ReportOutput, UnwritableFilesAndUnknownPrintersAreErrors) {
+    const QString missing = dir.filePath(u"no/such/folder/x"_s);
+    EXPECT_THROW(writePdf(model, missing + u".pdf"_s), std::runtime_error);
+    EXPECT_THROW(writeXlsx(model, missing + u".xlsx"_s), std::runtime_error);
+    EXPECT_THROW(writeHtml(model, missing + u".html"_s), std::runtime_error);
+    EXPECT_THROW(printReport(model, {.printerName = u"nao-existe"_s, .dialog = {}}), std::runtime_error);
+    int asked = 0;
+    EXPECT_FALSE(printReport(model, {.printerName = {}, .dialog = [&](QPrinter&) { return ++asked, false; }}));
+    EXPECT_EQ(asked, 1);
+}

@@ -1,0 +1,27 @@
+#include "platform/report/textmeasure.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace {
+
+constexpr int MeasureDpi = 1200;
+
+const QImage& measureDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(MeasureDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(MeasureDpi / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
+}  // namespace
+
+double wrappedTextHeight(const QString& text, const QFont& font, double widthMm) {
+    const QFontMetricsF metrics(font, &measureDevice());
+    const double widthPx = widthMm * MeasureDpi / 25.4;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthPx, 1e9), Qt::TextWordWrap, text);
+    return std::max(bounds.height(), metrics.height()) * 25.4 / MeasureDpi;
+}
