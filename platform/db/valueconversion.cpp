@@ -12,7 +12,7 @@ const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 const QString TimeFormat = QStringLiteral("hh:mm:ss");
 
 [[noreturn]] void invalid(const QVariant& value, const char* what) {
-    throw DatabaseError(QStringLiteral("'%1' não é %2 válido.").arg(value.toString(), QString::fromUtf8(what)));
+    throw DatabaseError(QStringLiteral("'%1' não é %2.").arg(value.toString(), QString::fromUtf8(what)));
 }
 
 bool isText(const QVariant& value) { return value.typeId() == QMetaType::QString; }
@@ -54,13 +54,13 @@ qint64 toInt64(const QVariant& value) {
     case QMetaType::QString: {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        if (!ok) invalid(value, "um valor inteiro");
+        if (!ok) invalid(value, "um valor inteiro válido");
         return n;
     }
     default: {
         bool ok = false;
         const qint64 n = value.toLongLong(&ok);
-        if (!ok) invalid(value, "um valor inteiro");
+        if (!ok) invalid(value, "um valor inteiro válido");
         return n;
     }
     }
@@ -75,7 +75,7 @@ Currency toCurrency(const QVariant& value) {
         const QString text = value.toString().trimmed();
         if (auto parsed = Currency::parse(text)) return *parsed;
         if (auto parsed = Currency::parsePlain(text)) return *parsed;
-        invalid(value, "um valor numérico");
+        invalid(value, "um valor numérico válido");
     }
     default: return Currency::fromUnits(toInt64(value) * Currency::Scale);
     }
@@ -91,7 +91,7 @@ double toDouble(const QVariant& value) {
     }
     bool ok = false;
     const double x = value.toDouble(&ok);
-    if (!ok) invalid(value, "um valor numérico");
+    if (!ok) invalid(value, "um valor numérico válido");
     return x;
 }
 
@@ -99,8 +99,11 @@ QDate toDate(const QVariant& value) {
     if (value.isNull()) return {};
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
     if (isText(value)) {
-        const QDate date = QDate::fromString(value.toString().trimmed(), DateFormat);
-        if (!date.isValid()) invalid(value, "uma data");
+        // SQLite keeps dates as ISO text.
+        const QString text = value.toString().trimmed();
+        QDate date = QDate::fromString(text, DateFormat);
+        if (!date.isValid()) date = QDate::fromString(text.left(10), Qt::ISODate);
+        if (!date.isValid()) invalid(value, "uma data válida");
         return date;
     }
     return value.toDate();
@@ -113,7 +116,7 @@ QTime toTime(const QVariant& value) {
         const QString text = value.toString().trimmed();
         QTime time = QTime::fromString(text, TimeFormat);
         if (!time.isValid()) time = QTime::fromString(text, QStringLiteral("hh:mm"));
-        if (!time.isValid()) invalid(value, "uma hora");
+        if (!time.isValid()) invalid(value, "uma hora válida");
         return time;
     }
     return value.toTime();
@@ -126,7 +129,9 @@ QDateTime toDateTime(const QVariant& value) {
         const QString text = value.toString().trimmed();
         QDateTime moment = QDateTime::fromString(text, DateFormat + u' ' + TimeFormat);
         if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, DateFormat), QTime(0, 0));
-        if (!moment.isValid()) invalid(value, "uma data");
+        if (!moment.isValid()) moment = QDateTime::fromString(text, Qt::ISODate);
+        if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+        if (!moment.isValid()) invalid(value, "uma data válida");
         return moment;
     }
     return value.toDateTime();

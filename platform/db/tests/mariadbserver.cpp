@@ -1,0 +1,80 @@
+#include "platform/db/tests/mariadbserver.h"
+
+#include "platform/db/databaseerror.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
+
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+QString program(const char* name) {
+    return QStandardPaths::findExecutable(QString::fromUtf8(name), {"/usr/sbin", "/usr/bin", "/usr/local/sbin"});
+}
+
+int freeLoopbackPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("no free loopback port");
+    return probe.serverPort();
+}
+
+QStringList asRoot() { return geteuid() == 0 ? QStringList{"--user=root"} : QStringList{}; }
+
+}  // namespace
+
+bool MariaDbServer::available() {
+    return !program("mariadbd").isEmpty() && !program("mariadb-install-db").isEmpty();
+}
+
+MariaDbServer::MariaDbServer() {
+    const QString data = dir_.filePath("data");
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(program("mariadb-install-db"),
+                  QStringList{"--no-defaults", "--datadir=" + data, "--auth-root-authentication-method=normal",
+                              "--skip-test-db"} + asRoot());
+    if (!install.waitForFinished(120000) || install.exitCode() != 0)
+        throw std::runtime_error("mariadb-install-db failed: " + install.readAll().toStdString());
+
+    port_ = freeLoopbackPort();
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.setStandardOutputFile(dir_.filePath("server.log"));
+    process_.start(program("mariadbd"),
+                   QStringList{"--no-defaults", "--datadir=" + data, "--socket=" + dir_.filePath("sock"),
+                               "--port=" + QString::number(port_), "--bind-address=127.0.0.1",
+                               "--innodb-buffer-pool-size=16M", "--skip-name-resolve"} + asRoot());
+    if (!process_.waitForStarted()) throw std::runtime_error("mariadbd did not start");
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        try {
+            auto probe = SqlConnection::mysql(server());
+            probe->open();
+            probe->executeDirect("create database if not exists teste");
+            return;
+        } catch (const DatabaseError&) {
+            if (process_.state() != QProcess::Running) break;
+            QThread::msleep(200);
+        }
+    }
+    throw std::runtime_error("mariadbd did not accept connections");
+}
+
+MariaDbServer::~MariaDbServer() {
+    process_.terminate();
+    if (!process_.waitForFinished(30000)) process_.kill();
+    process_.waitForFinished();
+}
+
+SqlServer MariaDbServer::server(const QString& database) const {
+    SqlServer server;
+    server.host = "127.0.0.1";
+    server.port = port_;
+    server.user = "root";
+    server.database = database;
+    return server;
+}
