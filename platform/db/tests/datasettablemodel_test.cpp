@@ -1,0 +1,85 @@
+#include "platform/db/databaseerror.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasettablemodel.h"
+#include "platform/db/tests/dbfixture.h"
+
+#include <QItemSelectionModel>
+
+namespace {
+
+class TableModel : public FirebirdTest {
+protected:
+    void SetUp() override {
+        FirebirdTest::SetUp();
+        db->executeDirect("create table cidade (cid_codigo integer not null primary key, cid_nome varchar(40) not null, "
+                          "cid_aliquota numeric(15,2))");
+        db->execute("insert into cidade values (1, 'LONDRINA', 1234.5)");
+        db->execute("insert into cidade values (2, 'MARINGÁ', null)");
+        db->execute("insert into cidade values (3, 'CURITIBA', 0)");
+        cities.setConnection(db.get());
+        cities.setSql("select * from cidade order by cid_codigo");
+        cities.setUpdateTable("CIDADE");
+        cities.open();
+    }
+    Dataset cities;
+};
+
+}  // namespace
+
+TEST_F(TableModel, ShowsChosenColumnsWithCaptions) {
+    DatasetTableModel model(&cities);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "CID_NOME");
+    model.setColumns({"CID_NOME", "CID_ALIQUOTA"}, {"Cidade"});
+    model.setCaption("cid_aliquota", QString::fromUtf8("Alíquota"));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Cidade");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Alíquota"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "1.234,50");
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString::fromUtf8("MARINGÁ"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "");
+    EXPECT_TRUE(model.data(model.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+
+    cities.close();
+    EXPECT_EQ(model.rowCount(), 0);
+    cities.open();
+    EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(TableModel, CurrentRowFollowsTheGrid) {
+    DatasetTableModel model(&cities);
+    QItemSelectionModel selection(&model);
+    model.followSelection(&selection);
+    EXPECT_EQ(selection.currentIndex().row(), 0);
+
+    selection.setCurrentIndex(model.index(2, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(cities.fieldByName("CID_NOME").asString(), "CURITIBA");
+    cities.first();
+    EXPECT_EQ(selection.currentIndex().row(), 0);
+
+    // A row posted by leaving it shows at once; one that cannot be posted keeps the grid on it.
+    cities.edit();
+    cities.fieldByName("CID_NOME").setValue("LONDRINA PR");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "LONDRINA PR");
+    selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(db->value("select cid_nome from cidade where cid_codigo = 1").toString(), "LONDRINA PR");
+
+    QString failure;
+    QObject::connect(&model, &DatasetTableModel::moveFailed, [&](const QString& message) { failure = message; });
+    cities.edit();
+    cities.fieldByName("CID_NOME").clear();  // NOT NULL
+    selection.setCurrentIndex(model.index(2, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(cities.state(), Dataset::State::Edit);
+    EXPECT_EQ(cities.currentRow(), 1);
+    EXPECT_EQ(selection.currentIndex().row(), 1);
+
+    cities.cancel();
+    cities.append();
+    cities.fieldByName("CID_CODIGO").setValue(4);
+    cities.fieldByName("CID_NOME").setValue("CAMBÉ");
+    cities.post();
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(selection.currentIndex().row(), 3);
+}
