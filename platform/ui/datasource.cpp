@@ -1,0 +1,31 @@
+#include "platform/ui/datasource.h"
+
+DataSource::DataSource(Dataset* dataset, QObject* parent) : QObject(parent) { setDataset(dataset); }
+
+void DataSource::setDataset(Dataset* dataset) {
+    if (m_dataset == dataset)
+        return;
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    if (dataset) {
+        connect(dataset, &Dataset::stateChanged, this, &DataSource::stateChanged);
+        connect(dataset, &Dataset::fieldChanged, this, &DataSource::fieldChanged);
+        connect(dataset, &Dataset::rowsReset, this, &DataSource::dataChanged);
+        connect(dataset, &Dataset::currentRowChanged, this, &DataSource::dataChanged);
+        connect(dataset, &Dataset::rowChanged, this, [this](int row) {
+            if (row == m_dataset->currentRow())
+                emit dataChanged();
+        });
+        connect(dataset, &QObject::destroyed, this, [this] {
+            emit stateChanged(Dataset::State::Inactive);
+            emit dataChanged();
+        });
+    }
+    emit stateChanged(state());
+    emit dataChanged();
+}
+
+Dataset::State DataSource::state() const {
+    return m_dataset ? m_dataset->state() : Dataset::State::Inactive;
+}

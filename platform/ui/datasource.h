@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/db/dataset.h"
+
+#include <QObject>
+#include <QPointer>
+
+// Joins data-aware controls to a dataset: they follow its current row and
+// state through it, and a form can point all of them at another dataset at once.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(Dataset* dataset = nullptr, QObject* parent = nullptr);
+
+    Dataset* dataset() const { return m_dataset; }
+    void setDataset(Dataset* dataset);
+    // Inactive when there is no dataset.
+    Dataset::State state() const;
+
+signals:
+    void stateChanged(Dataset::State state);
+    // The current row moved, was re-read or was written: show it again.
+    void dataChanged();
+    // A value of the row being edited changed.
+    void fieldChanged(int field);
+
+private:
+    QPointer<Dataset> m_dataset;
+};

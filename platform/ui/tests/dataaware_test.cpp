@@ -1,0 +1,211 @@
+#include "platform/db/databaseerror.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcheckbox.h"
+#include "platform/ui/dbcombobox.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbmemo.h"
+#include "platform/ui/dbtext.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Creating a database takes a while: each test copies an empty one made once.
+QString emptyDatabase() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(u"empty.fdb"_s);
+        FirebirdConnection::createDatabase(file);
+        return file;
+    }();
+    return path;
+}
+
+class DataAware : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = dir.filePath(u"test.fdb"_s);
+        ASSERT_TRUE(QFile::copy(emptyDatabase(), path));
+        db = std::make_unique<FirebirdConnection>(path);
+        db->open();
+        db->executeDirect(
+            u"create table CLIENTE (CLI_CODIGO integer not null primary key, CLI_NOME varchar(10),"
+            " CLI_ATIVO char(1), CLI_NASC date, CLI_CADASTRO timestamp, CLI_OBS blob sub_type text,"
+            " CLI_LIMITE numeric(15,2), CLI_UF varchar(2))"_s);
+        const QString insert =
+            u"insert into CLIENTE values (:cod, :nome, :ativo, :nasc, :cad, :obs, :limite, :uf)"_s;
+        db->execute(insert, {{u"cod"_s, 1}, {u"nome"_s, u"ANA"_s}, {u"ativo"_s, u"S"_s},
+                             {u"nasc"_s, QDate(1980, 5, 17)}, {u"cad"_s, QDateTime(QDate(2020, 1, 2), QTime(9, 30))},
+                             {u"obs"_s, u"linha 1\nlinha 2"_s}, {u"limite"_s, currencyValue(Currency::parse(u"1.500,50"_s).value())}, {u"uf"_s, u"SP"_s}});
+        db->execute(insert, {{u"cod"_s, 2}, {u"nome"_s, u"BRUNO"_s}, {u"ativo"_s, u"N"_s}, {u"nasc"_s, QVariant()},
+                             {u"cad"_s, QVariant()}, {u"obs"_s, QVariant()}, {u"limite"_s, QVariant()},
+                             {u"uf"_s, u"MG"_s}});
+        clientes = std::make_unique<Dataset>(db.get());
+        clientes->setSql(u"select * from CLIENTE order by CLI_CODIGO"_s);
+        clientes->setUpdateTable(u"CLIENTE"_s);
+        clientes->open();
+        source.setDataset(clientes.get());
+    }
+
+    QVariant stored(const QString& column, int code) {
+        return db->value(u"select %1 from CLIENTE where CLI_CODIGO = :cod"_s.arg(column), {{u"cod"_s, code}});
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FirebirdConnection> db;
+    std::unique_ptr<Dataset> clientes;
+    DataSource source;
+};
+
+} // namespace
+
+TEST_F(DataAware, ControlsShowTheCurrentRowAndFollowTheScroll) {
+    DBEdit nome(&source, u"CLI_NOME"_s);
+    DBText codigo(&source, u"CLI_CODIGO"_s);
+    DBCheckBox ativo(&source, u"CLI_ATIVO"_s);
+    DBDateEdit nasc(&source, u"CLI_NASC"_s);
+    DBMemo obs(&source, u"CLI_OBS"_s);
+    DBComboBox uf;
+    uf.addItems({u"MG"_s, u"RJ"_s, u"SP"_s});
+    uf.setDataField(u"CLI_UF"_s);
+    uf.setDataSource(&source);
+
+    EXPECT_EQ(nome.text(), u"ANA"_s);
+    EXPECT_EQ(nome.maxLength(), 10);
+    EXPECT_EQ(codigo.text(), u"1"_s);
+    EXPECT_TRUE(ativo.isChecked());
+    EXPECT_EQ(nasc.date(), QDate(1980, 5, 17));
+    EXPECT_EQ(nasc.text(), u"17/05/1980"_s);
+    EXPECT_EQ(obs.toPlainText(), u"linha 1\nlinha 2"_s);
+    EXPECT_EQ(uf.currentText(), u"SP"_s);
+
+    clientes->next();
+    EXPECT_EQ(nome.text(), u"BRUNO"_s);
+    EXPECT_EQ(codigo.text(), u"2"_s);
+    EXPECT_FALSE(ativo.isChecked());
+    EXPECT_TRUE(nasc.isNull());
+    EXPECT_EQ(nasc.text().trimmed(), QString());
+    EXPECT_EQ(obs.toPlainText(), QString());
+    EXPECT_EQ(uf.currentText(), u"MG"_s);
+
+    clientes->close();
+    EXPECT_EQ(nome.text(), QString());
+    EXPECT_TRUE(nome.isReadOnly());
+    EXPECT_EQ(codigo.text(), QString());
+}
+
+TEST_F(DataAware, TypingEditsTheRowAndPostWritesItToTheDatabase) {
+    DBEdit nome(&source, u"CLI_NOME"_s);
+    DBEdit limite(&source, u"CLI_LIMITE"_s);
+    DBCheckBox ativo(&source, u"CLI_ATIVO"_s);
+    DBMemo obs(&source, u"CLI_OBS"_s);
+    DBComboBox uf(&source, u"CLI_UF"_s);
+    uf.setEditable(true);
+
+    nome.selectAll();
+    QTest::keyClicks(&nome, u"CARLA"_s);
+    EXPECT_EQ(clientes->state(), Dataset::State::Edit);
+    EXPECT_EQ(clientes->fieldByName(u"CLI_NOME"_s).asString(), u"CARLA"_s);
+
+    limite.selectAll();
+    QTest::keyClicks(&limite, u"2.000,25"_s);
+    ativo.click();
+    obs.selectAll();
+    QTest::keyClicks(&obs, u"nova"_s);
+    uf.lineEdit()->selectAll();
+    QTest::keyClicks(uf.lineEdit(), u"RJ"_s);
+
+    clientes->post();
+    EXPECT_EQ(stored(u"CLI_NOME"_s, 1).toString(), u"CARLA"_s);
+    EXPECT_EQ(clientes->fieldByName(u"CLI_LIMITE"_s).asCurrency(), Currency::parse(u"2.000,25"_s).value());
+    EXPECT_EQ(stored(u"CLI_ATIVO"_s, 1).toString(), u"N"_s);
+    EXPECT_EQ(stored(u"CLI_OBS"_s, 1).toString(), u"nova"_s);
+    EXPECT_EQ(stored(u"CLI_UF"_s, 1).toString(), u"RJ"_s);
+    EXPECT_EQ(nome.text(), u"CARLA"_s);
+}
+
+TEST_F(DataAware, CancelShowsTheStoredValuesAgainAndInsertShowsAnEmptyRow) {
+    DBEdit nome(&source, u"CLI_NOME"_s);
+    DBDateEdit nasc(&source, u"CLI_NASC"_s);
+    nome.selectAll();
+    QTest::keyClicks(&nome, u"ZÉ"_s);
+    clientes->cancel();
+    EXPECT_EQ(nome.text(), u"ANA"_s);
+    EXPECT_EQ(stored(u"CLI_NOME"_s, 1).toString(), u"ANA"_s);
+
+    clientes->onNewRecord = [](Dataset& d) { d.fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s); };
+    clientes->append();
+    EXPECT_EQ(nome.text(), u"NOVO"_s);
+    EXPECT_TRUE(nasc.isNull());
+    clientes->cancel();
+}
+
+TEST_F(DataAware, TextThatIsNotANumberIsRefusedWhenLeavingTheEdit) {
+    DBEdit limite(&source, u"CLI_LIMITE"_s);
+    limite.selectAll();
+    QTest::keyClicks(&limite, u"12a"_s);
+    EXPECT_EQ(clientes->fieldByName(u"CLI_LIMITE"_s).asCurrency(), Currency::parse(u"12"_s).value());
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(&limite, Qt::Key_Return);  // leaves the edit
+        ASSERT_EQ(answers.shown().size(), 1u);
+        EXPECT_EQ(answers.shown()[0].icon, DialogIcon::Error);
+        EXPECT_TRUE(answers.shown()[0].text.contains(u"12a"_s));
+    }
+    EXPECT_EQ(limite.text(), u"12"_s);  // what the field holds, and what post will write
+}
+
+TEST_F(DataAware, DateEditWritesDatesKeepsTheTimeOfATimestampAndClears) {
+    DBDateEdit nasc(&source, u"CLI_NASC"_s);
+    DBDateEdit cadastro(&source, u"CLI_CADASTRO"_s);
+    nasc.setDate(QDate(1990, 12, 31));
+    cadastro.setDate(QDate(2021, 3, 4));
+    clientes->post();
+    EXPECT_EQ(stored(u"CLI_NASC"_s, 1).toDate(), QDate(1990, 12, 31));
+    EXPECT_EQ(stored(u"CLI_CADASTRO"_s, 1).toDateTime(), QDateTime(QDate(2021, 3, 4), QTime(9, 30)));
+
+    nasc.setFocus();
+    nasc.selectAll();
+    QTest::keyClick(&nasc, Qt::Key_Delete);
+    EXPECT_TRUE(nasc.isNull());
+    clientes->post();
+    EXPECT_TRUE(stored(u"CLI_NASC"_s, 1).isNull());
+}
+
+TEST_F(DataAware, CheckBoxUsesItsOwnValuesAndComboPicksFromTheList) {
+    DBCheckBox ativo(&source, u"CLI_UF"_s);
+    ativo.setValueChecked(u"SP"_s);
+    ativo.setValueUnchecked(u"RJ"_s);
+    EXPECT_TRUE(ativo.isChecked());
+    ativo.click();
+    EXPECT_EQ(clientes->fieldByName(u"CLI_UF"_s).asString(), u"RJ"_s);
+    clientes->cancel();
+
+    DBComboBox uf(&source, u"CLI_UF"_s);
+    uf.addItems({u"MG"_s, u"RJ"_s, u"SP"_s});
+    uf.setDataSource(&source);  // items added after binding: show the field again
+    EXPECT_EQ(uf.currentText(), u"SP"_s);
+    emit uf.textActivated(u"MG"_s);
+    clientes->post();
+    EXPECT_EQ(stored(u"CLI_UF"_s, 1).toString(), u"MG"_s);
+}
+
+TEST_F(DataAware, ADatasetSwitchedUnderTheSourceIsShown) {
+    DBEdit nome(&source, u"CLI_NOME"_s);
+    Dataset other(db.get());
+    other.setSql(u"select * from CLIENTE where CLI_CODIGO = 2"_s);
+    other.open();
+    source.setDataset(&other);
+    EXPECT_EQ(nome.text(), u"BRUNO"_s);
+    source.setDataset(nullptr);
+    EXPECT_EQ(nome.text(), QString());
+}
