@@ -16,6 +16,10 @@ constexpr int StatementCacheLimit = 128;
 // read_committed, rec_version, nowait: never wait on another terminal's row.
 const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                       isc_tpb_rec_version, isc_tpb_nowait};
+// The same for reading only; Firebird commits such a transaction as it starts,
+// so it can stay open for good without holding back garbage collection.
+const char ReadOnlyParameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                   isc_tpb_rec_version, isc_tpb_nowait};
 
 QString quotedLiteral(const QString& text) {
     return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
@@ -26,16 +30,17 @@ QString quotedLiteral(const QString& text) {
 struct FirebirdConnection::Impl {
     QString database, user, password;
     isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
+    isc_tr_handle tr = 0;       // the caller's transaction, or one for a single statement
+    isc_tr_handle reader = 0;   // kept open for queries run outside a transaction
     bool explicitTransaction = false;
     QHash<QString, std::shared_ptr<FirebirdStatement>> statements;
 
     void requireOpen() const {
         if (!db) throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     }
-    void start() {
+    void start(isc_tr_handle& handle, const char* parameters, short length) {
         ISC_STATUS_ARRAY status;
-        isc_start_transaction(status, &tr, 1, &db, short(sizeof TransactionParameters), TransactionParameters);
+        isc_start_transaction(status, &handle, 1, &db, length, parameters);
         checkStatus(status);
     }
     void end(bool commit) {
@@ -43,22 +48,30 @@ struct FirebirdConnection::Impl {
         if (commit) isc_commit_transaction(status, &tr);
         else isc_rollback_transaction(status, &tr);
         if (status[0] == 1 && status[1]) {
-            if (commit) {
-                ISC_STATUS_ARRAY ignored;
-                isc_rollback_transaction(ignored, &tr);
-            }
+            ISC_STATUS_ARRAY ignored;
+            if (commit) isc_rollback_transaction(ignored, &tr);
             tr = 0;
             throwStatus(status);
         }
         tr = 0;
     }
-    // Runs `work` in the open transaction, or in one of its own committed at
-    // once (rolled back when it fails).
+    void dropReader() {
+        if (!reader) return;
+        ISC_STATUS_ARRAY ignored;
+        isc_commit_transaction(ignored, &reader);
+        reader = 0;
+    }
+    isc_tr_handle* readerTransaction() {
+        if (!reader) start(reader, ReadOnlyParameters, short(sizeof ReadOnlyParameters));
+        return &reader;
+    }
+    // Runs `work` on `tr`: the caller's transaction, or one of its own
+    // committed at once (rolled back when it fails).
     template <typename Work>
     auto inTransaction(Work work) {
         requireOpen();
         if (explicitTransaction) return work();
-        start();
+        start(tr, TransactionParameters, short(sizeof TransactionParameters));
         try {
             auto result = work();
             end(true);
@@ -73,9 +86,10 @@ struct FirebirdConnection::Impl {
         }
     }
     std::shared_ptr<FirebirdStatement> prepared(const QString& sql) {
+        requireOpen();
         if (auto found = statements.value(sql)) return found;
         if (statements.size() >= StatementCacheLimit) statements.clear();
-        auto statement = std::make_shared<FirebirdStatement>(&db, &tr, sql);
+        auto statement = std::make_shared<FirebirdStatement>(&db, explicitTransaction ? &tr : readerTransaction(), sql);
         statements.insert(sql, statement);
         return statement;
     }
@@ -88,11 +102,15 @@ struct FirebirdConnection::Impl {
         for (const QString& name : positional.names) values.append(byName.value(name));
         return runPositional(positional.sql, values, rows);
     }
-    qint64 runPositional(const QString& sql, const QVariantList& values, ResultSet& rows) {
-        return inTransaction([&] {
-            auto statement = prepared(sql);
-            return statement->run(&tr, values, rows);
-        });
+    // A plain SELECT outside a transaction reads through the read-only
+    // transaction: nothing to commit, so nothing to wait for on disk.
+    qint64 runPositional(const QString& sql, const QVariantList& values, ResultSet& rows, bool writes = false) {
+        auto statement = prepared(sql);
+        // Statements prepared before a definition changes may no longer fit it.
+        if (statement->isDefinition()) statements.clear();
+        if (!explicitTransaction && !writes && statement->isPlainSelect())
+            return statement->run(readerTransaction(), values, rows);
+        return inTransaction([&] { return statement->run(&tr, values, rows); });
     }
 };
 
@@ -137,6 +155,7 @@ void FirebirdConnection::open() {
 void FirebirdConnection::close() {
     if (!d->db) return;
     d->statements.clear();
+    d->dropReader();
     if (d->tr) {
         ISC_STATUS_ARRAY ignored;
         isc_rollback_transaction(ignored, &d->tr);
@@ -154,7 +173,7 @@ bool FirebirdConnection::isOpen() const { return d->db != 0; }
 void FirebirdConnection::beginTransaction() {
     d->requireOpen();
     if (d->explicitTransaction) throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
-    d->start();
+    d->start(d->tr, TransactionParameters, short(sizeof TransactionParameters));
     d->explicitTransaction = true;
 }
 
@@ -179,14 +198,15 @@ qint64 FirebirdConnection::execute(const QString& sql, const Params& params) {
 
 void FirebirdConnection::executeDirect(const QString& sql) {
     const QByteArray text = sql.toUtf8();
+    // Prepared statements hold the tables they use: release them so that
+    // definitions can change.
+    d->statements.clear();
     d->inTransaction([&] {
         ISC_STATUS_ARRAY status;
         isc_dsql_execute_immediate(status, &d->db, &d->tr, 0, text.constData(), 3, nullptr);
         checkStatus(status);
         return 0;
     });
-    // Definitions changed: statements prepared before may no longer fit.
-    d->statements.clear();
 }
 
 ResultSet FirebirdConnection::query(const QString& sql, const Params& params) {
@@ -198,7 +218,8 @@ ResultSet FirebirdConnection::query(const QString& sql, const Params& params) {
 qint64 FirebirdConnection::nextGeneratorValue(const QString& generator, qint64 step) {
     requireIdentifier(generator);
     ResultSet rows;
-    d->runPositional(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(step), {}, rows);
+    d->runPositional(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(step), {}, rows,
+                     true);
     return rows.rows.front().front().toLongLong();
 }
 
@@ -223,7 +244,7 @@ Params FirebirdConnection::executeProcedure(const QString& procedure, const Para
     QString sql = QStringLiteral("execute procedure ") + procedure;
     if (!marks.isEmpty()) sql += u'(' + marks.join(QStringLiteral(", ")) + u')';
     ResultSet result;
-    d->runPositional(sql, values, result);
+    d->runPositional(sql, values, result, true);
     Params outputs;
     if (!result.rows.isEmpty())
         for (int i = 0; i < result.columns.size(); ++i) outputs.insert(result.columns[i].name, result.rows[0][i]);

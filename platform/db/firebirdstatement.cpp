@@ -92,7 +92,8 @@ FirebirdStatement::~FirebirdStatement() {
     std::free(out_);
 }
 
-int FirebirdStatement::parameterCount() const { return int(described_.size()); }
+bool FirebirdStatement::isPlainSelect() const { return type_ == isc_info_sql_stmt_select; }
+bool FirebirdStatement::isDefinition() const { return type_ == isc_info_sql_stmt_ddl; }
 
 void FirebirdStatement::describe() {
     ISC_STATUS_ARRAY status;

@@ -16,7 +16,10 @@ public:
     FirebirdStatement(const FirebirdStatement&) = delete;
     FirebirdStatement& operator=(const FirebirdStatement&) = delete;
 
-    int parameterCount() const;
+    // A SELECT without FOR UPDATE: it can run in a read-only transaction.
+    bool isPlainSelect() const;
+    // CREATE, ALTER, DROP and the like.
+    bool isDefinition() const;
     // Runs with one value per `?`; fills `rows` with what the statement
     // returns and answers the rows it changed.
     qint64 run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows);

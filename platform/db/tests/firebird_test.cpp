@@ -147,3 +147,21 @@ TEST_F(Firebird, PrimaryKeyAndErrorsOnClosedConnection) {
     EXPECT_THROW(db->query("select 1 from rdb$database"), DatabaseError);
     EXPECT_THROW(FirebirdConnection(dir.filePath("missing.fdb")).open(), DatabaseError);
 }
+
+TEST_F(Firebird, DefinitionsChangeWhileStatementsAreCached) {
+    db->executeDirect("create table pagar (id integer not null primary key, valor integer)");
+    db->executeDirect("create table log_pagar (id integer)");
+    db->executeDirect("create trigger trig_pagar_2 for pagar after insert as begin insert into log_pagar values (new.id); end");
+    db->execute("insert into pagar values (1, 10)");
+    EXPECT_EQ(db->value("select count(*) from pagar where valor = :v", {{"v", 10}}).toInt(), 1);
+    // Triggers switched off and on through ordinary statements, as the screens do.
+    db->execute("alter trigger trig_pagar_2 inactive");
+    db->execute("insert into pagar values (2, 10)");
+    db->execute("alter trigger trig_pagar_2 active");
+    db->execute("insert into pagar values (3, 10)");
+    EXPECT_EQ(db->value("select count(*) from pagar where valor = :v", {{"v", 10}}).toInt(), 3);
+    EXPECT_EQ(db->value("select count(*) from log_pagar").toInt(), 2);
+    EXPECT_EQ(db->query("select * from pagar").columns.size(), 2);
+    db->execute("alter table pagar add obs varchar(10)");
+    EXPECT_EQ(db->query("select * from pagar").columns.size(), 3);
+}
