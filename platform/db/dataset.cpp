@@ -316,9 +316,29 @@ void Dataset::writeRow() {
     }
     if (inserting) {
         if (names.isEmpty()) throw DatabaseError(QStringLiteral("O registro novo não tem nenhum valor."));
-        connection_->execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                                 .arg(updateTable_, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
-                             params);
+        const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                                   .arg(updateTable_, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        if (connection_->kind() != DatabaseKind::Firebird) {
+            connection_->execute(insert, params);
+            return;
+        }
+        // Keys numbered by triggers, defaults and values set by triggers come
+        // back to the row, as the screens show them after saving.
+        QStringList returned;
+        QList<int> returnedColumns;
+        for (int i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].table.compare(updateTable_, Qt::CaseInsensitive) != 0) continue;
+            returned << sqlName(baseName(columns_[i]));
+            returnedColumns << i;
+        }
+        if (returned.isEmpty()) {
+            connection_->execute(insert, params);
+            return;
+        }
+        const ResultSet stored =
+            connection_->query(insert + QStringLiteral(" returning ") + returned.join(QStringLiteral(", ")), params);
+        if (!stored.rows.isEmpty())
+            for (int r = 0; r < returnedColumns.size(); ++r) buffer_[returnedColumns[r]] = stored.rows[0].value(r);
         return;
     }
     if (names.isEmpty()) return;

@@ -222,3 +222,28 @@ TEST_F(DatasetTest, RefreshKeepsTheCurrentRow) {
     EXPECT_EQ(clients.fieldByName("CLI_CODIGO").asInteger(), 2);
     EXPECT_EQ(clients.fieldByName("CLI_NOME").asString(), "B");
 }
+
+TEST_F(DatasetTest, InsertedRowShowsWhatTriggersAndDefaultsStored) {
+    db->executeDirect("create generator gen_pedido");
+    db->executeDirect("create table pedido (ped_numero integer not null primary key, cli_codigo integer, "
+                      "ped_situacao char(1) default 'A', ped_total numeric(15,2))");
+    db->executeDirect("create trigger pedido_bi for pedido before insert as begin "
+                      "if (new.ped_numero is null) then new.ped_numero = gen_id(gen_pedido, 1); "
+                      "new.ped_total = coalesce(new.ped_total, 0) + 0.5; end");
+    Dataset orders(db.get());
+    orders.setSql("select p.*, c.cli_nome from pedido p left join cliente c on c.cli_codigo = p.cli_codigo");
+    orders.setUpdateTable("PEDIDO");
+    orders.open();
+    orders.append();
+    orders.fieldByName("CLI_CODIGO").setValue(1);
+    orders.post();
+    EXPECT_EQ(orders.fieldByName("PED_NUMERO").asInteger(), 1);
+    EXPECT_EQ(orders.fieldByName("PED_SITUACAO").asString(), "A");
+    EXPECT_EQ(orders.fieldByName("PED_TOTAL").asCurrency(), *Currency::parse(u"0,5"));
+    // A joined column is neither written nor expected back.
+    EXPECT_TRUE(orders.fieldByName("CLI_NOME").isNull());
+    orders.edit();
+    orders.fieldByName("PED_TOTAL").setValue(*Currency::parse(u"12,34"));
+    orders.post();
+    EXPECT_EQ(db->value("select ped_total from pedido where ped_numero = 1").value<Currency>(), *Currency::parse(u"12,34"));
+}
