@@ -1,0 +1,26 @@
+#include "app/firstrun.h"
+
+#include "app/schemascripts.h"
+#include "app/settings.h"
+#include "platform/settings/inifile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString defaultDatabasePath(const QString& programFolder) {
+    return QDir(programFolder).absoluteFilePath(QStringLiteral("juxdados.fdb"));
+}
+
+void writeFirstRunSettings(const QString& programFolder) {
+    const QString path = settingsFilePath(programFolder);
+    if (QFileInfo::exists(path)) return;
+    IniFile ini(path);
+    ini.writeString(u"BANCO", u"BAN", defaultDatabasePath(programFolder));
+}
+
+bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password) {
+    const QString database = defaultDatabasePath(programFolder);
+    if (QDir::cleanPath(banco) != database || QFileInfo::exists(database)) return false;
+    createSchemaDatabase(database, QStringLiteral("SYSDBA"), password);
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A new installation comes up at once: with no juxdados.ini beside the
+// program, one is written that points at an embedded juxdados.fdb in the same
+// folder, and that database is created from the schema scripts when missing.
+
+#include <QString>
+
+// Writes juxdados.ini when the program folder has none.
+void writeFirstRunSettings(const QString& programFolder);
+
+// The embedded database of a new installation: juxdados.fdb in the program folder.
+QString defaultDatabasePath(const QString& programFolder);
+
+// Creates the database `banco` names when it is the installation's default
+// embedded file and that file does not exist yet. Answers whether it did.
+bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password);

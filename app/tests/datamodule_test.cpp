@@ -1,0 +1,185 @@
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/schemacatalog.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dialogscript.h"
+#include "testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataModule : public ::testing::Test {
+protected:
+    TestDatabase database;
+    std::unique_ptr<FirebirdConnection> db = database.connect();
+
+    void writeSettings(const QString& extra = {}) {
+        QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[BANCO]\nBAN=" + database.path() + "\n" + extra).toUtf8());
+    }
+
+    std::unique_ptr<Tdmvend> started(const QString& extra = {}) {
+        writeSettings(extra);
+        auto module = std::make_unique<Tdmvend>(database.folder());
+        module->start();
+        return module;
+    }
+
+    void TearDown() override { gNaoAtualizaSaldo.clear(); }
+};
+
+// Left closed at start: kinds the opening loop skips, scratch queries, the
+// NF-e settings file and the maker's online database (not configured here).
+const QStringList closedAtStart = {
+    "tblprecos", "tblitos", "qryitped", "qrycheques", "qryboletos", "tblcompra", "tblitenscompra", "querydel",
+    "tbldesmem", "tblmax", "tbldel", "tblzmax", "tbldesativa", "tblconfnfe", "tblibpt", "tblvaskcest", "tblvaskprod"};
+
+TEST_F(DataModule, EveryDatasetOpensOnANewDatabase) {
+    const auto module = started();
+    EXPECT_EQ(gContinuar, "S");
+    EXPECT_FALSE(module->upgraded());
+    for (Dataset* dataset : module->components()) {
+        const QString name = dataset->objectName();
+        if (closedAtStart.contains(name)) {
+            EXPECT_FALSE(dataset->isActive()) << name.toStdString();
+            // The ones that have a statement of their own open on this schema too.
+            if (dataset->connection() && !dataset->sql().isEmpty()) {
+                EXPECT_NO_THROW(dataset->open()) << name.toStdString();
+            }
+        } else {
+            EXPECT_TRUE(dataset->isActive()) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(module->tblcliente->fieldByName("CLI_CODIGO").asInteger(), 1);
+    EXPECT_EQ(module->tblempresa->fieldByName("EMP_EMPRESA").asInteger(), 1);
+    EXPECT_TRUE(module->tblproduto->isEmpty());
+    EXPECT_EQ(gPastaSistema, QDir(database.folder()).absolutePath() + "/");
+}
+
+TEST_F(DataModule, NoDatabaseConnectsNothing) {
+    QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[BANCO]\nBAN=1\n");
+    ini.close();
+    Tdmvend module(database.folder());
+    module.start();
+    EXPECT_EQ(gContinuar, "S");
+    EXPECT_FALSE(module.juxdados);
+    for (Dataset* dataset : module.components()) EXPECT_FALSE(dataset->isActive()) << dataset->objectName().toStdString();
+}
+
+TEST_F(DataModule, MissingServiceOrderStatesAreSeeded) {
+    db->execute("delete from status where codigo in ('4', '5')");
+    started();
+    EXPECT_EQ(db->value("select count(*) from status").toInt(), 5);
+    EXPECT_EQ(db->value("select descricao from status where codigo = '5'").toString(), "FECHADA");
+}
+
+TEST_F(DataModule, FiveOrMoreStatesAreLeftAsTheyAre) {
+    db->execute("delete from status where codigo = '5'");
+    db->execute("insert into status (codigo, descricao) values ('9', 'OUTRO')");
+    started();
+    EXPECT_EQ(db->value("select count(*) from status where codigo = '5'").toInt(), 0);
+}
+
+TEST_F(DataModule, ProductFlagsLeftEmptyGetTheirDefaults) {
+    db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (1, null, null)");
+    db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (2, 'S', 'P')");
+    started();
+    EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 1").toString(), "NS");
+    EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 2").toString(), "SP");
+}
+
+TEST_F(DataModule, CashShiftIsThisTerminalsLast) {
+    for (int terminal : {3, 3, 4})
+        db->execute("insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (current_date, :t, 1, :t)",
+                    {{"t", terminal}});
+    db->execute("update caixa set cax_turno = 2 where cax_id = 2");
+    auto module = started("TERMINAL=3\n");
+    ASSERT_EQ(module->tblcaixa->recordCount(), 1);
+    EXPECT_EQ(module->tblcaixa->fieldByName("CAX_TURNO").asInteger(), 2);
+
+    module = started("TERMINAL=7\n");
+    EXPECT_TRUE(module->tblcaixa->isActive());
+    EXPECT_TRUE(module->tblcaixa->isEmpty());
+}
+
+TEST_F(DataModule, PostingAReceivableRecomputesTheCustomerBalance) {
+    const auto module = started();
+    Dataset& receivables = *module->tblreceber;
+    auto post = [&](int lcto, int debit) {
+        receivables.append();
+        receivables.fieldByName("EMP_CODIGO").setValue(1);
+        receivables.fieldByName("CTR_LCTO").setValue(lcto);
+        receivables.fieldByName("CLI_CODIGO").setValue(1);
+        receivables.fieldByName("CTR_DEBITO").setValue(debit);
+        receivables.fieldByName("CTR_VENCTO").setValue(QDate(2026, 3, lcto));
+        receivables.post();
+    };
+    post(1, 30);
+    EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(30));
+
+    // A batch under the flag leaves the balance alone and the flag set.
+    gNaoAtualizaSaldo = "S";
+    post(2, 20);
+    EXPECT_EQ(gNaoAtualizaSaldo, "S");
+    EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(30));
+
+    // A deletion recomputes whatever the flag says.
+    receivables.first();
+    receivables.deleteRecord();
+    EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(20));
+}
+
+TEST_F(DataModule, PostingAProductMarksItForSending) {
+    db->execute("insert into produtos (pro_codigo, descricao, pro_enviar) values (5, 'CANETA', 0)");
+    const auto module = started();
+    Dataset& products = *module->tblproduto;
+    products.close();
+    products.setParam("pro", 5);
+    products.open();
+    products.edit();
+    products.post();
+    EXPECT_EQ(db->value("select pro_enviar from produtos where pro_codigo = 5").toInt(), 1);
+}
+
+TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndRestoresItsTriggers) {
+    const auto module = started();
+    Dataset& payables = *module->tblpagar;
+    payables.close();
+    payables.setParam("emp", 1);
+    payables.setParam("for", 8);
+    payables.open();
+    payables.append();
+    payables.fieldByName("EMP_CODIGO").setValue(1);
+    payables.fieldByName("CTP_LCTO").setValue(1);
+    payables.fieldByName("FOR_CODIGO").setValue(8);
+    payables.fieldByName("CTP_DEBITO").setValue(40);
+    payables.fieldByName("CTP_VENCTO").setValue(QDate(2026, 4, 1));
+    payables.post();
+    EXPECT_EQ(db->value("select ctp_saldo from pagar where ctp_lcto = 1").value<Currency>(), Currency(-40));
+    EXPECT_EQ(db->value("select count(*) from rdb$triggers where rdb$trigger_name starting 'TRIG_PAGAR_' "
+                        "and rdb$trigger_inactive = 1").toInt(), 0);
+    EXPECT_EQ(payables.recordCount(), 1);
+}
+
+TEST_F(DataModule, AnUpgradableDatabaseIsUpgradedOnceAndEndsTheProgram) {
+    setSchemaVersion(*db, 110);
+    db->executeDirect("drop trigger trig_receber_log");
+    db.reset();
+    DialogScript answers({Answer::Ok}, [](const QString& failure) { ADD_FAILURE() << failure.toStdString(); });
+    const auto module = started();
+    EXPECT_TRUE(module->upgraded());
+    EXPECT_EQ(gContinuar, "N");
+    EXPECT_EQ(answers.texts(), QStringList{"O banco de dados foi atualizado e o programa será fechado, por favor, "
+                                           "entre novamente no sistema!"});
+    EXPECT_TRUE(triggerExists(*module->mdcon, "TRIG_RECEBER_LOG"));
+    gContinuar = "S";
+}
+
+}  // namespace
