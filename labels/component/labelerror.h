@@ -15,3 +15,9 @@ public:
 private:
     QString message_;
 };
+
+// Refuses a value outside minimo..maximo with `mensagem`.
+inline void ExigirFaixa(qint64 valor, qint64 minimo, qint64 maximo, const QString& mensagem) {
+    if (valor < minimo || valor > maximo)
+        throw LabelError(mensagem);
+}

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString texto(bool valor) { return valor ? u"True"_s : u"False"_s; }
+QString verdadeiroOuFalso(bool valor) { return valor ? u"True"_s : u"False"_s; }
 
 // A bar width given as one character: a number, or a letter counted from "A" = 10.
 int larguraDoTexto(const QString& largura) {
@@ -160,7 +160,7 @@ void TZEDuETQ::ImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte
               u", MultiplicadorH:"_s + QString::number(multiplicadorH) + u", MultiplicadorV:"_s +
               QString::number(multiplicadorV) + u", Vertical:"_s + QString::number(vertical) +
               u", Horizontal:"_s + QString::number(horizontal) + u", Texto:"_s + texto + u", SubFonte:"_s +
-              QString::number(subFonte) + u", ImprimirReverso:"_s + ::texto(imprimirReverso));
+              QString::number(subFonte) + u", ImprimirReverso:"_s + verdadeiroOuFalso(imprimirReverso));
     adicionarCampo([&] {
         return etq().ComandoImprimirTexto(orientacao, fonte, multiplicadorH, multiplicadorV, vertical,
                                           somaSemEstouro(horizontal, margemEsquerda_), texto, subFonte,

@@ -135,8 +135,7 @@ void TZEDuETQClass::RaiseNaoImplementado(const QString& operacao) const {
 }
 
 void TZEDuETQClass::ValidarCopias(int copias) const {
-    if (copias < 1 || copias > MaxCopias)
-        throw LabelError(u"NumCopias deve ser de 1 a "_s + QString::number(MaxCopias));
+    ExigirFaixa(copias, 1, MaxCopias, u"NumCopias deve ser de 1 a "_s + QString::number(MaxCopias));
 }
 
 QByteArray TZEDuETQClass::TrocarQuebrasLinha(const QByteArray& texto, const QByteArray& quebra) {

@@ -9,11 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void exigirFaixa(int valor, int minimo, int maximo, const QString& mensagem) {
-    if (valor < minimo || valor > maximo)
-        throw LabelError(mensagem);
-}
-
 char digitoRotacao(TZEDuETQOrientacao orientacao) {
     switch (orientacao) {
     case TZEDuETQOrientacao::orNormal: return '0';
@@ -42,7 +37,7 @@ void validarBarraFinaDoTipo(const QString& tipoBarras, int larguraBarraFina) {
     if (!tiposLimitados.contains(tipoBarras))
         return;
     const int minimo = tipoBarras == u"2G"_s ? 3 : 2;
-    exigirFaixa(larguraBarraFina, minimo, 4,
+    ExigirFaixa(larguraBarraFina, minimo, 4,
                 u"Barra Fina para o Cod.Barras %1 deve ser de %2 a %3"_s.arg(tipoBarras).arg(minimo).arg(4));
 }
 
@@ -65,7 +60,7 @@ QByteArray TZEDuETQEpl2::ComandoBackFeed() {
 }
 
 QByteArray TZEDuETQEpl2::ComandoTemperatura() {
-    exigirFaixa(Temperatura, 0, 15, u"Temperatura deve ser de 0 a 15"_s);
+    ExigirFaixa(Temperatura, 0, 15, u"Temperatura deve ser de 0 a 15"_s);
     return "D" + QByteArray::number(Temperatura);
 }
 
@@ -74,7 +69,7 @@ QByteArray TZEDuETQEpl2::ComandoOrigem() { return Origem == TZEDuETQOrigem::ogTo
 QByteArray TZEDuETQEpl2::ComandoVelocidade() {
     if (Velocidade < 0)
         return {};
-    exigirFaixa(Velocidade, 0, 6, u"Velocidade deve ser de 0 a 6"_s);
+    ExigirFaixa(Velocidade, 0, 6, u"Velocidade deve ser de 0 a 6"_s);
     return "S" + QByteArray::number(Velocidade);
 }
 
@@ -100,8 +95,8 @@ QByteArray TZEDuETQEpl2::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, con
     if (letraFonte == u'0')
         letraFonte = u'3';
     registro += char(letraFonte.unicode());
-    exigirFaixa(multiplicadorH, 1, 24, u"Multiplicador deve ser de 1 a 24"_s);
-    exigirFaixa(multiplicadorV, 1, 24, u"Multiplicador deve ser de 1 a 24"_s);
+    ExigirFaixa(multiplicadorH, 1, 24, u"Multiplicador deve ser de 1 a 24"_s);
+    ExigirFaixa(multiplicadorV, 1, 24, u"Multiplicador deve ser de 1 a 24"_s);
     registro += ',' + QByteArray::number(multiplicadorH) + ',' + QByteArray::number(multiplicadorV) + ',';
     registro += imprimirReverso ? 'R' : 'N';
     QByteArray dados = DadosEmUmaLinha(texto);
@@ -119,8 +114,8 @@ QByteArray TZEDuETQEpl2::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, co
                                                int horizontal, const QString& texto, int alturaCodBarras,
                                                TZEDuETQBarraExibeCodigo exibeCodigo) {
     validarBarraFinaDoTipo(tipoBarras, larguraBarraFina);
-    exigirFaixa(larguraBarraFina, 1, 10, u"Barra Fina deve ser de 1 a 10"_s);
-    exigirFaixa(larguraBarraLarga, 2, 30, u"Barra Larga deve ser de 2 a 30"_s);
+    ExigirFaixa(larguraBarraFina, 1, 10, u"Barra Fina deve ser de 1 a 10"_s);
+    ExigirFaixa(larguraBarraLarga, 2, 30, u"Barra Larga deve ser de 2 a 30"_s);
     if (larguraBarraLarga < larguraBarraFina)
         throw LabelError(u"Barra Fina deve ser inferior ou Igual a Barra Larga"_s);
     return "B" + EmDots(horizontal) + ',' + EmDots(vertical) + ',' + digitoRotacao(orientacao) + ',' +

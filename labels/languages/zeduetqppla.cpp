@@ -12,14 +12,9 @@ constexpr int TamanhoMaximoTexto = 255;
 // `valor` in `digitos` digits, zeros on the left; the caller checked the range.
 QByteArray comZeros(qint64 valor, int digitos) { return QByteArray::number(valor).rightJustified(digitos, '0'); }
 
-void exigirFaixa(qint64 valor, qint64 minimo, qint64 maximo, const QString& mensagem) {
-    if (valor < minimo || valor > maximo)
-        throw LabelError(mensagem);
-}
-
 // Text multipliers and bar widths: "0".."9", then "A" (10) to "O" (24).
 char codigoTamanho(int valor) {
-    exigirFaixa(valor, 0, 24, u"Informe um valor entre 0 e 24"_s);
+    ExigirFaixa(valor, 0, 24, u"Informe um valor entre 0 e 24"_s);
     return valor < 10 ? char('0' + valor) : char(valor + 55);
 }
 
@@ -39,7 +34,7 @@ QByteArray TZEDuETQPpla::ComandoUnidade() {
 }
 
 QByteArray TZEDuETQPpla::ComandoTemperatura() {
-    exigirFaixa(Temperatura, 0, 20, u"Temperatura deve ser de 0 a 20"_s);
+    ExigirFaixa(Temperatura, 0, 20, u"Temperatura deve ser de 0 a 20"_s);
     return Temperatura == 0 ? QByteArray() : "H" + comZeros(Temperatura, 2);
 }
 
@@ -48,7 +43,7 @@ QByteArray TZEDuETQPpla::ComandoDimensaoPixel() { return "D11"; }
 QByteArray TZEDuETQPpla::ComandoVelocidade() {
     if (Velocidade < 1)
         return {};
-    exigirFaixa(Velocidade, 1, 4, u"Velocidade deve ser de 1 a 4 "_s);
+    ExigirFaixa(Velocidade, 1, 4, u"Velocidade deve ser de 1 a 4 "_s);
     return QByteArray("P") + char('A' + Velocidade - 1);
 }
 
@@ -70,7 +65,7 @@ QByteArray TZEDuETQPpla::ComandoAvanco(int avanco) {
 }
 
 QByteArray TZEDuETQPpla::ComandoFinalizarEtiqueta(int copias, int avanco) {
-    exigirFaixa(avanco, 0, 779, u"Avanço de Etiquetas deve ser de 0 a 779"_s);
+    ExigirFaixa(avanco, 0, 779, u"Avanço de Etiquetas deve ser de 0 a 779"_s);
     return TZEDuETQClass::ComandoFinalizarEtiqueta(copias, avanco + 220);
 }
 
@@ -86,9 +81,9 @@ qint64 TZEDuETQPpla::ConverterCoordenada(int valor) const {
 
 QByteArray TZEDuETQPpla::Posicao(int vertical, int horizontal) const {
     const qint64 linha = ConverterCoordenada(vertical);
-    exigirFaixa(linha, 0, 9999, u"Vertical deve ser de 0 a 9999"_s);
+    ExigirFaixa(linha, 0, 9999, u"Vertical deve ser de 0 a 9999"_s);
     const qint64 coluna = ConverterCoordenada(horizontal);
-    exigirFaixa(coluna, 0, 9999, u"Horizontal deve ser de 0 a 9999"_s);
+    ExigirFaixa(coluna, 0, 9999, u"Horizontal deve ser de 0 a 9999"_s);
     return comZeros(linha, 4) + comZeros(coluna, 4);
 }
 
@@ -97,7 +92,7 @@ QByteArray TZEDuETQPpla::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, con
                                               int horizontal, const QString& texto, int subFonte,
                                               bool imprimirReverso) {
     const QByteArray dados = DadosEmUmaLinha(texto);
-    exigirFaixa(dados.size(), 0, TamanhoMaximoTexto, u"Tamanho máximo para o texto 255 caracteres"_s);
+    ExigirFaixa(dados.size(), 0, TamanhoMaximoTexto, u"Tamanho máximo para o texto 255 caracteres"_s);
     const QChar letraFonte = fonte.isEmpty() ? u'0' : fonte.front();
     if (letraFonte < u'0' || letraFonte > u'9')
         throw LabelError(u"Fonte deve ser de 0 a 9"_s);
@@ -112,7 +107,7 @@ QByteArray TZEDuETQPpla::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, con
     registro += char(letraFonte.unicode());
     registro += codigoTamanho(multiplicadorH);
     registro += codigoTamanho(multiplicadorV);
-    exigirFaixa(subFonte, 0, 999, u"Subfonte deve ser de 0 a 999"_s);
+    ExigirFaixa(subFonte, 0, 999, u"Subfonte deve ser de 0 a 999"_s);
     registro += letraFonte == u'9' ? comZeros(subFonte, 3) : QByteArray("000");
     registro += Posicao(vertical, horizontal);
     return registro + dados;
@@ -131,7 +126,7 @@ QByteArray TZEDuETQPpla::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, co
     registro += codigoTamanho(larguraBarraLarga);
     registro += codigoTamanho(larguraBarraFina);
     const qint64 altura = ConverterCoordenada(alturaCodBarras);
-    exigirFaixa(altura, 0, 999, u"Altura Barras deve ser de 0 a 999"_s);
+    ExigirFaixa(altura, 0, 999, u"Altura Barras deve ser de 0 a 999"_s);
     registro += comZeros(altura, 3);
     registro += Posicao(vertical, horizontal);
     // Bar-code data longer than the record allows is cut, not refused.

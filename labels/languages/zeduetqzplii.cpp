@@ -12,11 +12,6 @@ namespace {
 constexpr int LimiteCampo = 32000;
 constexpr int TamanhoMaximoTexto = 255;
 
-void exigirFaixa(int valor, int minimo, int maximo, const QString& mensagem) {
-    if (valor < minimo || valor > maximo)
-        throw LabelError(mensagem);
-}
-
 char letraOrientacao(TZEDuETQOrientacao orientacao) {
     switch (orientacao) {
     case TZEDuETQOrientacao::orNormal: return 'N';
@@ -66,7 +61,7 @@ QByteArray TZEDuETQZplII::ComandoBackFeed() {
 QByteArray TZEDuETQZplII::ComandoUnidade() { return {}; }
 
 QByteArray TZEDuETQZplII::ComandoTemperatura() {
-    exigirFaixa(Temperatura, 0, 30, u"Temperatura deve ser de 0 a 30"_s);
+    ExigirFaixa(Temperatura, 0, 30, u"Temperatura deve ser de 0 a 30"_s);
     return "~SD" + QByteArray::number(Temperatura).rightJustified(2, '0');
 }
 
@@ -98,8 +93,8 @@ QByteArray TZEDuETQZplII::ComandoFimFormato() { return "^XZ"; }
 QByteArray TZEDuETQZplII::ComandoAvanco(int avanco) { return avanco > 0 ? "^PH" : QByteArray(); }
 
 QByteArray TZEDuETQZplII::ComandoPosicao(int vertical, int horizontal) const {
-    exigirFaixa(vertical, 0, LimiteCampo, u"Vertical deve estar entre 0 e 32000"_s);
-    exigirFaixa(horizontal, 0, LimiteCampo, u"Horizontal deve estar entre 0 e 32000"_s);
+    ExigirFaixa(vertical, 0, LimiteCampo, u"Vertical deve estar entre 0 e 32000"_s);
+    ExigirFaixa(horizontal, 0, LimiteCampo, u"Horizontal deve estar entre 0 e 32000"_s);
     return "^FO" + QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, horizontal)) + ',' +
            QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, vertical));
 }
