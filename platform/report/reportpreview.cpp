@@ -1,0 +1,111 @@
+#include "platform/report/reportpreview.h"
+
+#include "platform/report/pageimage.h"
+#include "platform/report/reportprinter.h"
+#include "platform/ui/dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double ScreenDpi = 96;
+
+}  // namespace
+
+ReportPreview::ReportPreview(PageModel model, QWidget* parent) : Form(parent), model_(std::move(model)) {
+    setWindowTitle(model_.title.isEmpty() ? QStringLiteral("Visualização") : model_.title);
+    auto* tools = new QHBoxLayout;
+    auto button = [&](const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        connect(b, &QPushButton::clicked, this, slot);
+        tools->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("|<"), [this] { showPage(0); });
+    button(QStringLiteral("<"), [this] { showPage(page_ - 1); });
+    pageLabel_ = new QLabel(this);
+    tools->addWidget(pageLabel_);
+    button(QStringLiteral(">"), [this] { showPage(page_ + 1); });
+    button(QStringLiteral(">|"), [this] { showPage(pageCount() - 1); });
+    button(QStringLiteral("Zoom +"), [this] { zoomIn(); });
+    button(QStringLiteral("Zoom -"), [this] { zoomOut(); });
+    button(QStringLiteral("Imprimir"), [this] { printClick(); });
+    button(QStringLiteral("Salvar PDF"), [this] { savePdfClick(); });
+    send_ = button(QStringLiteral("Enviar"), [this] { sendClick(); });
+    send_->setVisible(false);
+    tools->addStretch();
+    button(QStringLiteral("Fechar"), [this] { close(); });
+
+    view_ = new QLabel(this);
+    view_->setAlignment(Qt::AlignCenter);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setBackgroundRole(QPalette::Dark);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(scroll_);
+    resize(900, 700);
+    render();
+}
+
+void ReportPreview::setSendHandler(std::function<void(const PageModel&)> handler) {
+    sendHandler_ = std::move(handler);
+    send_->setVisible(bool(sendHandler_));
+}
+
+QString ReportPreview::pageText() const {
+    return QStringLiteral("Página %1 de %2").arg(pageCount() == 0 ? 0 : page_ + 1).arg(pageCount());
+}
+
+void ReportPreview::showPage(int index) {
+    page_ = std::clamp(index, 0, std::max(0, pageCount() - 1));
+    render();
+}
+
+void ReportPreview::setZoom(double zoom) {
+    zoom_ = std::clamp(zoom, 0.25, 4.0);
+    render();
+}
+
+void ReportPreview::render() {
+    pageLabel_->setText(pageText());
+    if (model_.pages.empty()) {
+        view_->clear();
+        return;
+    }
+    view_->setPixmap(QPixmap::fromImage(renderPage(model_.pages[size_t(page_)], ScreenDpi * zoom_)));
+}
+
+void ReportPreview::printClick() {
+    try {
+        PrintOptions options;
+        options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, QStringLiteral("Imprimir")); };
+        printReport(model_, options);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromStdString(e.what()));
+    }
+}
+
+void ReportPreview::savePdfClick() {
+    const auto path = dialogs().saveFile(QStringLiteral("Salvar como PDF"), QStringLiteral("Arquivos PDF (*.pdf)"),
+                                         {}, QStringLiteral("pdf"));
+    if (!path)
+        return;
+    try {
+        writePdf(model_, *path, pdfInfo_);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromStdString(e.what()));
+    }
+}
+
+void ReportPreview::sendClick() {
+    if (sendHandler_)
+        sendHandler_(model_);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The preview window of a laid-out report: pages one at a time with zoom,
+// print, save as PDF, and a send button that shows only when a screen takes
+// it over (the screen gets the pages to mail them).
+
+#include "platform/report/pagemodel.h"
+#include "platform/report/pdfexport.h"
+#include "platform/ui/form.h"
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+class ReportPreview : public Form {
+    Q_OBJECT
+public:
+    explicit ReportPreview(PageModel model, QWidget* parent = nullptr);
+
+    void setSendHandler(std::function<void(const PageModel&)> handler);
+    void setPdfInfo(const PdfInfo& info) { pdfInfo_ = info; }
+
+    const PageModel& model() const { return model_; }
+    int pageIndex() const { return page_; }
+    int pageCount() const { return int(model_.pages.size()); }
+    double zoom() const { return zoom_; }
+    QString pageText() const;
+
+    void showPage(int index);  // kept within the pages
+    void setZoom(double zoom);  // 1 = 100 %, from 25 % to 400 %
+    void zoomIn() { setZoom(zoom_ * 1.25); }
+    void zoomOut() { setZoom(zoom_ / 1.25); }
+
+    void printClick();
+    void savePdfClick();
+    void sendClick();
+
+    QPushButton* sendButton() const { return send_; }
+
+private:
+    void render();
+
+    PageModel model_;
+    PdfInfo pdfInfo_;
+    std::function<void(const PageModel&)> sendHandler_;
+    int page_ = 0;
+    double zoom_ = 1;
+    QLabel* view_;
+    QLabel* pageLabel_;
+    QScrollArea* scroll_;
+    QPushButton* send_;
+};

@@ -1,0 +1,63 @@
+#include "platform/report/reportpreview.h"
+
+#include "platform/report/reportlayout.h"
+#include "platform/report/tests/reportfixture.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PageModel listing() {
+    ListingFixture fixture;
+    return layoutReport(fixture.report);
+}
+
+}  // namespace
+
+TEST(ReportPreview, ModalPreviewPagesZoomsAndHandsThePagesToTheSendButton) {
+    ReportPreview preview(listing());
+    int sentPages = 0;
+    preview.setSendHandler([&](const PageModel& model) { sentPages = int(model.pages.size()); });
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) {
+        EXPECT_EQ(p.pageText(), u"Página 1 de 2"_s);
+        p.showPage(5);
+        EXPECT_EQ(p.pageIndex(), 1);
+        p.zoomIn();
+        EXPECT_DOUBLE_EQ(p.zoom(), 1.25);
+        p.setZoom(100);
+        EXPECT_DOUBLE_EQ(p.zoom(), 4);
+        EXPECT_TRUE(p.sendButton()->isVisible());
+        p.sendButton()->click();
+        p.setModalResult(mrOk);
+    })};
+    EXPECT_EQ(preview.showModal(), mrOk);
+    EXPECT_EQ(sentPages, 2);
+}
+
+TEST(ReportPreview, SavesAsPdfWhereTheOperatorChose) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"relatorio.pdf"_s);
+    ReportPreview preview(listing());
+    EXPECT_FALSE(preview.sendButton()->isVisibleTo(&preview));
+    {
+        ScriptedDialogs answers{pdf};
+        preview.savePdfClick();
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    {
+        ScriptedDialogs answers{Answer::Cancel};  // the chooser cancelled: nothing written
+        preview.savePdfClick();
+    }
+    {
+        ScriptedDialogs answers{Answer::Cancel};  // the print dialog cancelled: nothing printed
+        preview.printClick();
+    }
+}
