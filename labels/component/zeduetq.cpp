@@ -34,8 +34,9 @@ int larguraDoTexto(const QString& largura) {
 }
 
 int somaSemEstouro(int a, int b) {
-    const qint64 soma = qint64(a) + b;
-    return static_cast<int>(std::clamp<qint64>(soma, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    constexpr qint64 menor = std::numeric_limits<int>::min();
+    constexpr qint64 maior = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(qint64(a) + b, menor, maior));
 }
 
 }  // namespace
@@ -132,7 +133,13 @@ void TZEDuETQ::Desativar() {
         return;
     GravarLog(u"DESATIVAR"_s);
     ativo_ = false;
-    device_->Desativar();  // nothing to close when Porta was empty
+    try {
+        device_->Desativar();  // nothing to close when Porta was empty
+    } catch (const LabelError&) {
+        // A print queue takes its jobs when the port closes: this is where it refuses them.
+        listaCmd_.Clear();
+        throw;
+    }
 }
 
 void TZEDuETQ::abandonarTrabalho() {

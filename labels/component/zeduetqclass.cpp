@@ -112,12 +112,7 @@ QByteArray TZEDuETQClass::ComandoFinalizarEtiqueta(int copias, int avanco) {
         copias = 1;
     if (avanco < 1)
         avanco = Avanco;
-    // Evaluated one by one so that the copies are checked first.
-    QByteArrayList comandos;
-    comandos << ComandoCopias(copias);
-    comandos << ComandoFimFormato();
-    comandos << ComandoAvanco(avanco);
-    return juntarComandos(comandos);
+    return juntarComandos({ComandoCopias(copias), ComandoFimFormato(), ComandoAvanco(avanco)});
 }
 
 QByteArray TZEDuETQClass::ComandoImprimirTexto(TZEDuETQOrientacao, const QString&, int, int, int, int,

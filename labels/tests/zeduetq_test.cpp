@@ -175,6 +175,16 @@ TEST(ZEDuETQ, PortErrorsReachTheCallerWithTheirMessage) {
     EXPECT_EQ(etq.ListaCmd().Count(), 0);
 }
 
+TEST(ZEDuETQ, AQueueThatRefusesTheJobsWhenThePortClosesIsAnError) {
+    TZEDuETQ etq{PortMap({{u"LPT1"_s, u"queue:fila-inexistente"_s}})};
+    etq.SetModelo(M::etqEpl2);
+    etq.Imprimir(1, 0);
+    etq.ImprimirTexto(O::orNormal, 1, 1, 1, 0, 0, u"x"_s, 0, false);
+    EXPECT_FALSE(mensagemDe([&] { etq.Desativar(); }).isEmpty());
+    EXPECT_FALSE(etq.Ativo());
+    EXPECT_EQ(etq.ListaCmd().Count(), 0);
+}
+
 TEST(ZEDuETQ, EmptyPortaActivatesWithoutOpeningTheDevice) {
     LabelFixture f(M::etqEpl2);
     f.etq.SetPorta(u""_s);
