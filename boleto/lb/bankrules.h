@@ -3,8 +3,10 @@
 // descendant per bank number, found through the bank registry.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
+class TLBRemessa;
 class TLBTitulo;
 struct TLBTextosBoleto;
 
@@ -21,4 +23,8 @@ public:
     // Rewrites the preset texts in the bank's printed form. Bradesco also
     // replaces the title's default payment place, hence the writable title.
     virtual void FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const = 0;
+
+    // Reads the bank's return file into the container, one title per record;
+    // true when the reading ends normally. Banks without a reader refuse.
+    virtual bool LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const;
 };

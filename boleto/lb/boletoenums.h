@@ -54,3 +54,7 @@ enum TTipoOcorrencia {
     toRetornoProtestoOuSustacaoEstornado, toRetornoDebitoTarifas, toRetornoAcertoDepositaria,
     toRetornoOutrasOcorrencias,
 };
+
+enum TLayoutArquivo { laCNAB240, laCNAB400, laOutro };
+
+enum TTipoMovimento { tmRemessa, tmRetorno, tmRemessaTeste, tmRetornoTeste, tmOutro };

@@ -36,11 +36,15 @@ QString Modulo11(QStringView Numero, int Base, bool Resto) {
 }
 
 std::int64_t integerValue(QStringView text) {
-    const qsizetype signs = !text.isEmpty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
-    bool plain = text.size() > signs;
-    for (qsizetype i = signs; i < text.size() && plain; ++i) plain = text[i] >= u'0' && text[i] <= u'9';
+    // Leading blanks are allowed, as the platform's conversion reads " 0" as 0.
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ') ++start;
+    const QStringView number = text.sliced(start);
+    const qsizetype signs = !number.isEmpty() && (number[0] == u'-' || number[0] == u'+') ? 1 : 0;
+    bool plain = number.size() > signs;
+    for (qsizetype i = signs; i < number.size() && plain; ++i) plain = number[i] >= u'0' && number[i] <= u'9';
     bool ok = false;
-    const std::int64_t value = plain ? text.toLongLong(&ok) : 0;
+    const std::int64_t value = plain ? number.toLongLong(&ok) : 0;
     if (!ok) throw LBError::notAnInteger(text.toString());
     return value;
 }

@@ -14,6 +14,6 @@ QString Modulo10(QStringView Numero);
 // result is r itself ("0" to "10"); otherwise 11 - r, with 0 for r of 0 or 1.
 QString Modulo11(QStringView Numero, int Base, bool Resto);
 
-// A whole decimal number (optional sign, digits only), as the bank rules read
-// their numeric fields; anything else is the conversion failure.
+// A whole decimal number (leading blanks, optional sign, digits), as the bank
+// rules read their numeric fields; anything else is the conversion failure.
 std::int64_t integerValue(QStringView text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boleto/lb/bankrules.h"
+#include "boleto/lb/boletoenums.h"
 
 class TLBanco033 : public LBBankRules {
 public:
@@ -9,4 +10,10 @@ public:
     QString CalcularDigitoNossoNumero(const TLBTitulo& titulo) const override;
     QString GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const override;
     void FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const override;
+
+    bool LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const override;
+    bool LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linhas) const;
+    QString VerificaOcorrenciaOriginal(const QString& codigo, TLayoutArquivo layout) const;
+    QString VerificaMotivoRejeicaoComando(const QString& ocorrencia, const QString& motivo,
+                                          TLayoutArquivo layout) const;
 };

@@ -9,4 +9,8 @@ public:
     QString CalcularDigitoNossoNumero(const TLBTitulo& titulo) const override;
     QString GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const override;
     void FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const override;
+
+    bool LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const override;
+    bool LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linhas) const;
+    bool LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linhas) const;
 };

@@ -59,6 +59,8 @@ TEST(CheckDigits, RefuseAnythingButDigitsWithTheConversionMessage) {
     EXPECT_EQ(message([] { integerValue(u""); }), u"'' is not a valid integer value");
     EXPECT_EQ(integerValue(u"987654322397067"), 987654322397067LL);
     EXPECT_EQ(integerValue(u"-12"), -12);
+    EXPECT_EQ(integerValue(u" 0"), 0);  // leading blanks are allowed, trailing ones not
+    EXPECT_EQ(message([] { integerValue(u"0 "); }), u"'0 ' is not a valid integer value");
 }
 
 struct FormatarCampoCase {

@@ -1,0 +1,190 @@
+#include "boleto/lb/bankregistry.h"
+#include "boleto/lb/bankrules.h"
+#include "boleto/lb/banks/banco000.h"
+#include "boleto/lb/banks/banco001.h"
+#include "boleto/lb/banks/banco104.h"
+#include "boleto/lb/lberror.h"
+#include "boleto/lb/remessa.h"
+#include "boleto/lb/tests/returnfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const LBError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+const LBBankRules& bank(const char16_t* code) { return *findBankRules(QString::fromUtf16(code)); }
+
+QStringList linesOf(int length, int count = 2) { return QStringList(count, QString(length, u' ')); }
+
+TEST(RetornoEntry, DispatchesByTheFirstLineLength) {
+    const struct {
+        const char16_t* bank; int length; TLayoutArquivo layout; const char16_t* message;
+    } cases[] = {
+        {u"000", 240, laCNAB240, u"(no failure)"},  // recognised, nothing read
+        {u"000", 399, laOutro, u"Tamanho de registro inválido: 399"},
+        {u"001", 401, laOutro, u"Tamanho de registro inválido: 401"},
+        {u"033", 400, laOutro, u"Tamanho de registro inválido: 400"},
+        {u"104", 239, laOutro, u"Tamanho de registro inválido: 239"},
+        {u"237", 0, laOutro, u"Tamanho de registro inválido: 0"},
+        // Bradesco's 240 layout is refused and the layout left as it was.
+        {u"237", 240, laCNAB400,
+         u"A leitura de arquivo de retorno para o BRADESCO não está está disponível para o layout laCNAB240"},
+    };
+    for (const auto& c : cases) {
+        TLBRemessa remessa;
+        remessa.Titulos.append(TLBTitulo());
+        EXPECT_EQ(failureOf([&] { bank(c.bank).LerRetorno(remessa, linesOf(c.length)); }),
+                  QString::fromUtf16(c.message));
+        EXPECT_EQ(remessa.LayoutArquivo, c.layout) << c.length;
+        EXPECT_TRUE(remessa.Titulos.isEmpty());
+    }
+    for (const char16_t* code : {u"000", u"001", u"033", u"104", u"237"}) {
+        TLBRemessa remessa;
+        EXPECT_EQ(failureOf([&] { bank(code).LerRetorno(remessa, {}); }),
+                  u"O retorno está vazio. Não há dados para processar");
+    }
+    TLBRemessa remessa;
+    EXPECT_EQ(failureOf([&] { bank(u"341").LerRetorno(remessa, linesOf(400)); }),
+              u"A leitura de arquivo de retorno não está disponível para o banco Banco Itaú S.A.");
+}
+
+TEST(RetornoEntry, Cnab400ReadersCheckSignatureLengthAndBank) {
+    TLBRemessa remessa;
+    remessa.NomeArquivo = QStringLiteral("CB150101.RET");
+    QStringList unsigned400 = linesOf(400);
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, unsigned400); }),
+              u"CB150101.RET não é um arquivo de retorno de cobrança");
+    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, unsigned400); }),
+              u"CB150101.RET não é um arquivo de retorno de cobrança com layout CNAB400");
+    // A Banco do Brasil file given to Caixa names the class's own bank.
+    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno001.ret"))); }),
+              u"Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno237.ret"))); }),
+              u"Este não é um retorno de cobrança do banco 000 - ");
+    // The reader's own length message, when it is called without the entry.
+    QStringList shortHeader = goldenReturn(QStringLiteral("retorno000.ret"));
+    shortHeader[0].chop(1);
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetornoCNAB400(remessa, shortHeader); }),
+              u"Tamanho de registro diferente de 400 bytes. Tamanho = 399 bytes");
+    EXPECT_EQ(remessa.LayoutArquivo, laOutro);
+    // Caixa wants a header, a detail and a trailer at least.
+    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetornoCNAB400(remessa, linesOf(400, 2)); }),
+              u"O retorno está vazio. Não há dados para processar");
+}
+
+TEST(RetornoEntry, HeaderAndTrailerOnlyGiveNoTitles) {
+    QStringList lines = goldenReturn(QStringLiteral("retorno000.ret"));
+    lines = {lines.first(), lines.last()};
+    TLBRemessa remessa;
+    ASSERT_TRUE(TLBanco000().LerRetorno(remessa, lines));
+    EXPECT_TRUE(remessa.Titulos.isEmpty());
+    EXPECT_EQ(remessa.DataArquivo, QDate(2026, 1, 15));
+    EXPECT_EQ(remessa.NumeroArquivo, 42);
+
+    QStringList batch = goldenReturn(QStringLiteral("retorno001_240.ret"));
+    batch = {batch[0], batch[1], batch[batch.size() - 2], batch.last()};
+    ASSERT_TRUE(TLBanco001().LerRetorno(remessa, batch));
+    EXPECT_TRUE(remessa.Titulos.isEmpty());
+    EXPECT_EQ(remessa.NumeroArquivo, 42);
+}
+
+TEST(RetornoEntry, Cnab240ReadersCheckTheHeaderAndBatch) {
+    const QStringList golden = goldenReturn(QStringLiteral("retorno001_240.ret"));
+    TLBRemessa remessa;
+    remessa.NomeArquivo = QStringLiteral("IEDCBR.RET");
+    QStringList lines = golden;
+    lines[0][142] = u'1';
+    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, lines); }),
+              u"IEDCBR.RET não é um arquivo de retorno de cobrança com layout CNAB240");
+    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetorno(remessa, golden); }),
+              u"Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
+    lines = golden;
+    lines[0][7] = u'1';
+    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, lines); }),
+              u"Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
+    lines = golden;
+    lines[1].replace(8, 3, QStringLiteral("R01"));
+    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, lines); }), u"Este não é um lote de retorno de cobrança");
+    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, golden.mid(0, 1)); }),
+              u"Este não é um lote de retorno de cobrança");
+    // Caixa needs four lines, although three are not empty.
+    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno104_240.ret")).mid(0, 3)); }),
+              u"O retorno está vazio. Não há dados para processar");
+    lines = golden;
+    lines[0].chop(1);
+    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetornoCNAB240(remessa, lines); }),
+              u"Tamanho de registro diferente de 240 bytes. Tamanho = 239 bytes");
+}
+
+struct Golden {
+    const char* file;
+    const char16_t* bank;
+    int length;
+    int detail;       // index of the first detail line
+    int amountField;  // first position of an amount of that line
+};
+
+const Golden goldens[] = {
+    {"retorno000.ret", u"000", 400, 1, 153},     {"retorno001.ret", u"001", 400, 1, 153},
+    {"retorno104.ret", u"104", 400, 1, 153},     {"retorno237.ret", u"237", 400, 1, 153},
+    {"retorno001_240.ret", u"001", 240, 2, 82},  {"retorno033_240.ret", u"033", 240, 2, 78},
+    {"retorno104_240.ret", u"104", 240, 2, 82},
+};
+
+// Damaged files give an error, never a crash, and never a half-read title.
+TEST(RetornoEntry, CorruptedCopiesFailCleanly) {
+    for (const Golden& g : goldens) {
+        SCOPED_TRACE(g.file);
+        const QStringList golden = goldenReturn(QString::fromLatin1(g.file));
+        TLBRemessa remessa;
+
+        QStringList truncated = golden;
+        truncated[g.detail].chop(5);
+        EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, truncated); }),
+                  QStringLiteral("Tamanho de registro diferente de %1 bytes. Tamanho = %2 bytes")
+                      .arg(g.length)
+                      .arg(g.length - 5));
+        EXPECT_TRUE(remessa.Titulos.isEmpty());
+
+        QStringList letter = golden;
+        letter[g.detail][g.amountField + 5] = u'X';
+        EXPECT_TRUE(failureOf([&] { bank(g.bank).LerRetorno(remessa, letter); }).endsWith(u"is not a valid integer value"));
+        EXPECT_TRUE(remessa.Titulos.isEmpty());
+
+        QStringList longHeader = golden;
+        longHeader[0] += u' ';
+        EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, longHeader); }),
+                  QStringLiteral("Tamanho de registro inválido: %1").arg(g.length + 1));
+
+        // A file cut short: whatever it still holds is read or refused, nothing more.
+        for (qsizetype keep = 1; keep < golden.size(); ++keep) {
+            try {
+                bank(g.bank).LerRetorno(remessa, golden.mid(0, keep));
+            } catch (const LBError&) {
+            }
+        }
+    }
+}
+
+TEST(RetornoEntry, TitlesBeforeABadRecordStay) {
+    QStringList lines = goldenReturn(QStringLiteral("retorno000.ret"));
+    lines[3][160] = u'X';  // amount of the second title
+    TLBRemessa remessa;
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'00000000X5000' is not a valid integer value");
+    ASSERT_EQ(remessa.Titulos.size(), 1);
+    EXPECT_EQ(remessa.Titulos[0].NossoNumero, u"12345678");
+
+    lines = goldenReturn(QStringLiteral("retorno000.ret"));
+    lines[1].replace(110, 6, QStringLiteral("310226"));
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'310226' is not a valid date");
+}
+
+} // namespace
