@@ -1,0 +1,47 @@
+#pragma once
+// One libcurl easy handle with the settings every transfer here shares
+// (peer verification on, time-outs, error text) and the run that turns a
+// failure into a std::runtime_error carrying curl's reason.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+typedef void CURL;
+struct curl_slist;
+
+class CurlSession {
+public:
+    CurlSession();
+    ~CurlSession();
+    CurlSession(const CurlSession&) = delete;
+    CurlSession& operator=(const CurlSession&) = delete;
+
+    CURL* handle() const { return curl_; }
+
+    // A list option (CURLOPT_MAIL_RCPT, CURLOPT_QUOTE, ...); the list lives
+    // as long as the session.
+    void setList(int curlOption, const QStringList& items);
+
+    void setTimeouts(int connectSeconds, int totalSeconds);
+    void setCaFile(const QString& path);
+    // Progress of an upload: bytes sent and total (0 when unknown).
+    void setUploadProgress(std::function<void(qint64, qint64)> progress);
+    // Sends `data` as the upload body.
+    void setUploadData(QByteArray data);
+
+    // Throws std::runtime_error "<what>: <curl's reason>" on failure.
+    void perform(const QString& what);
+
+    // Last response code of the server (SMTP, FTP, HTTP).
+    long responseCode() const;
+
+private:
+    CURL* curl_;
+    std::vector<curl_slist*> lists_;
+    char error_[256] = {};
+    QByteArray upload_;
+    qsizetype uploaded_ = 0;
+    std::function<void(qint64, qint64)> progress_;
+};
