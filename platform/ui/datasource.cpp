@@ -13,16 +13,22 @@ void DataSource::setDataset(Dataset* dataset) {
         connect(dataset, &Dataset::fieldChanged, this, &DataSource::fieldChanged);
         connect(dataset, &Dataset::rowsReset, this, &DataSource::dataChanged);
         connect(dataset, &Dataset::currentRowChanged, this, &DataSource::dataChanged);
+        connect(dataset, &Dataset::rowsReset, this, &DataSource::rowsChanged);
+        connect(dataset, &Dataset::rowInserted, this, &DataSource::rowsChanged);
+        connect(dataset, &Dataset::rowRemoved, this, &DataSource::rowsChanged);
+        connect(dataset, &Dataset::rowChanged, this, &DataSource::rowsChanged);
         connect(dataset, &Dataset::rowChanged, this, [this](int row) {
             if (row == m_dataset->currentRow())
                 emit dataChanged();
         });
         connect(dataset, &QObject::destroyed, this, [this] {
             emit stateChanged(Dataset::State::Inactive);
+            emit rowsChanged();
             emit dataChanged();
         });
     }
     emit stateChanged(state());
+    emit rowsChanged();
     emit dataChanged();
 }
 

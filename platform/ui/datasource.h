@@ -21,6 +21,8 @@ signals:
     void stateChanged(Dataset::State state);
     // The current row moved, was re-read or was written: show it again.
     void dataChanged();
+    // Rows were read again, added, removed or written.
+    void rowsChanged();
     // A value of the row being edited changed.
     void fieldChanged(int field);
 

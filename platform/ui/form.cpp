@@ -142,7 +142,10 @@ void Form::hideEvent(QHideEvent* event) {
 
 void Form::closeEvent(QCloseEvent* event) {
     CloseAction action = m_releaseOnClose && !m_modalLoop ? CloseAction::Free : CloseAction::Hide;
-    FormClose(action);
+    if (!FormCloseQuery())
+        action = CloseAction::None;
+    else
+        FormClose(action);
     if (action == CloseAction::None) {
         m_modalResult = mrNone;
         event->ignore();

@@ -54,6 +54,8 @@ public:
     // Handlers for the screens to override.
     virtual void FormShow() {}
     virtual void FormActivate() {}
+    // Asked first when the form is about to close; false refuses the close.
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose(CloseAction& action) { Q_UNUSED(action); }
     // Key press seen first with key preview on; true swallows the key.
     virtual bool FormKeyDown(QKeyEvent& event);

@@ -7,13 +7,16 @@
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbmemo.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbtext.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -208,4 +211,93 @@ TEST_F(DataAware, ADatasetSwitchedUnderTheSourceIsShown) {
     EXPECT_EQ(nome.text(), u"BRUNO"_s);
     source.setDataset(nullptr);
     EXPECT_EQ(nome.text(), QString());
+}
+
+TEST_F(DataAware, NavigatorMovesAndFollowsTheEndsOfTheDataset) {
+    DBNavigator navigator(&source);
+    DBEdit nome(&source, u"CLI_NOME"_s);
+    auto enabled = [&] {
+        QList<bool> states;
+        for (auto b : {DBNavigator::First, DBNavigator::Prior, DBNavigator::Next, DBNavigator::Last})
+            states << navigator.button(b)->isEnabled();
+        return states;
+    };
+    EXPECT_EQ(enabled(), QList<bool>({false, false, true, true}));
+    QList<DBNavigator::Button> clicks;
+    QObject::connect(&navigator, &DBNavigator::clicked, [&](DBNavigator::Button b) { clicks << b; });
+
+    navigator.button(DBNavigator::Last)->click();
+    EXPECT_EQ(nome.text(), u"BRUNO"_s);
+    EXPECT_EQ(enabled(), QList<bool>({true, true, false, false}));
+    navigator.click(DBNavigator::Prior);
+    EXPECT_EQ(nome.text(), u"ANA"_s);
+    EXPECT_EQ(clicks, QList<DBNavigator::Button>({DBNavigator::Last, DBNavigator::Prior}));
+
+    clientes->close();
+    EXPECT_EQ(enabled(), QList<bool>({false, false, false, false}));
+}
+
+TEST_F(DataAware, NavigatorLetsTheFormDropAPendingEditBeforeTheMove) {
+    DBNavigator navigator(&source);
+    DBEdit nome(&source, u"CLI_NOME"_s);
+    QObject::connect(&navigator, &DBNavigator::beforeAction, [&] { clientes->cancel(); });
+    nome.selectAll();
+    QTest::keyClicks(&nome, u"ZÉ"_s);
+    navigator.click(DBNavigator::Next);
+    EXPECT_EQ(nome.text(), u"BRUNO"_s);
+    EXPECT_EQ(clientes->state(), Dataset::State::Browse);
+    EXPECT_EQ(stored(u"CLI_NOME"_s, 1).toString(), u"ANA"_s);
+}
+
+TEST_F(DataAware, NavigatorShowsTheDatabaseRefusalOfAPendingEdit) {
+    DBNavigator navigator(&source);
+    clientes->edit();
+    clientes->fieldByName(u"CLI_NOME"_s).setValue(u"NOME LONGO DEMAIS"_s);  // varchar(10)
+    ScriptedDialogs answers{Answer::Ok};
+    navigator.click(DBNavigator::Next);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].icon, DialogIcon::Error);
+    EXPECT_EQ(clientes->state(), Dataset::State::Edit);
+    EXPECT_EQ(clientes->currentRow(), 0);
+}
+
+TEST_F(DataAware, LookupComboShowsTheListRowOfTheKeyAndWritesTheChosenKey) {
+    db->executeDirect(u"create table CIDADE (CID_CODIGO integer not null primary key, CID_NOME varchar(30))"_s);
+    db->executeDirect(u"alter table CLIENTE add CID_CODIGO smallint"_s);
+    db->execute(u"insert into CIDADE values (1, 'SAO PAULO')"_s);
+    db->execute(u"insert into CIDADE values (2, 'CAMPINAS')"_s);
+    db->execute(u"update CLIENTE set CID_CODIGO = 2 where CLI_CODIGO = 1"_s);
+    clientes->close();
+    clientes->open();
+    Dataset cidades(db.get());
+    cidades.setSql(u"select * from CIDADE order by CID_NOME"_s);
+    cidades.open();
+    DataSource cidadesSource(&cidades);
+
+    DBLookupComboBox cidade;
+    cidade.setListSource(&cidadesSource);
+    cidade.setKeyField(u"CID_CODIGO"_s);
+    cidade.setListField(u"CID_NOME"_s);
+    cidade.setDataField(u"CID_CODIGO"_s);
+    cidade.setDataSource(&source);
+
+    EXPECT_EQ(cidade.count(), 2);
+    EXPECT_EQ(cidade.currentText(), u"CAMPINAS"_s);
+    clientes->next();
+    EXPECT_EQ(cidade.currentIndex(), -1);
+    EXPECT_TRUE(cidade.keyValue().isNull());
+
+    cidade.setCurrentIndex(1);
+    emit cidade.activated(1);  // the operator picks SAO PAULO
+    clientes->post();
+    EXPECT_EQ(stored(u"CID_CODIGO"_s, 2).toInt(), 1);
+
+    clientes->first();
+    cidade.clearKey();
+    EXPECT_EQ(cidade.currentIndex(), -1);
+    clientes->post();
+    EXPECT_TRUE(stored(u"CID_CODIGO"_s, 1).isNull());
+
+    cidades.close();
+    EXPECT_EQ(cidade.count(), 0);
 }

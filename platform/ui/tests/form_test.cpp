@@ -77,8 +77,13 @@ class Tfrmguarded : public Form {
     Q_OBJECT
 public:
     bool mayClose = false;
+    bool closeQueried = false;
     CloseAction onClose = CloseAction::Hide;
-    void FormClose(CloseAction& action) override { action = mayClose ? onClose : CloseAction::None; }
+    bool FormCloseQuery() override {
+        closeQueried = true;
+        return mayClose;
+    }
+    void FormClose(CloseAction& action) override { action = onClose; }
 };
 
 class Tfrmkeys : public Form {
@@ -180,6 +185,7 @@ TEST(FormModal, ModalStepOfTheWrongClassFailsTheTest) {
 TEST(FormModal, CloseRefusedByFormCloseKeepsTheFormOpenAndClearsTheResult) {
     ScriptedModals modals{modalStep<Tfrmguarded>([](Tfrmguarded& form) {
         form.setModalResult(mrOk);
+        EXPECT_TRUE(form.closeQueried);
         EXPECT_TRUE(form.isShowingModal());
         EXPECT_EQ(form.modalResult(), mrNone);
         form.mayClose = true;

@@ -1,0 +1,69 @@
+#include "platform/ui/dblookupcombobox.h"
+
+#include "platform/db/field.h"
+#include "platform/ui/datasource.h"
+
+namespace {
+
+// Keys compare by their text: an INTEGER key and a SMALLINT field hold the same code.
+QString keyText(const QVariant& key) { return key.isNull() ? QString() : key.toString(); }
+
+} // namespace
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), m_link(this, [this] { showField(); }) {
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::write);
+}
+
+DataSource* DBLookupComboBox::listSource() const { return m_listSource; }
+
+void DBLookupComboBox::setListSource(DataSource* source) {
+    if (m_listSource)
+        disconnect(m_listSource, nullptr, this, nullptr);
+    m_listSource = source;
+    if (source)
+        connect(source, &DataSource::rowsChanged, this, &DBLookupComboBox::fillList);
+    fillList();
+}
+
+void DBLookupComboBox::setKeyField(const QString& field) {
+    m_keyField = field;
+    fillList();
+}
+
+void DBLookupComboBox::setListField(const QString& field) {
+    m_listField = field;
+    fillList();
+}
+
+QVariant DBLookupComboBox::keyValue() const { return currentIndex() < 0 ? QVariant() : currentData(); }
+
+void DBLookupComboBox::clearKey() {
+    if (m_link.write(QVariant()))
+        setCurrentIndex(-1);
+}
+
+void DBLookupComboBox::fillList() {
+    clear();
+    Dataset* list = m_listSource ? m_listSource->dataset() : nullptr;
+    const Field* key = list && list->isActive() ? list->findField(m_keyField) : nullptr;
+    const Field* shown = list && list->isActive() ? list->findField(m_listField) : nullptr;
+    if (key && shown)
+        for (int row = 0; row < list->recordCount(); ++row)
+            addItem(list->valueAt(row, shown->index()).toString(), list->valueAt(row, key->index()));
+    showField();
+}
+
+void DBLookupComboBox::showField() {
+    const Field* f = m_link.field();
+    const QString key = f ? keyText(f->value()) : QString();
+    int found = -1;
+    for (int i = 0; !key.isEmpty() && i < count() && found < 0; ++i)
+        if (keyText(itemData(i)) == key)
+            found = i;
+    setCurrentIndex(found);
+}
+
+void DBLookupComboBox::write(int index) {
+    if (!m_link.write(index < 0 ? QVariant() : itemData(index)))
+        showField();
+}
