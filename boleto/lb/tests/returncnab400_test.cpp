@@ -159,4 +159,13 @@ TEST(RetornoCnab400, Bradesco) {
     EXPECT_EQ(liquidado.ValorRecebido, money(u"70,00"));
 }
 
+TEST(RetornoCnab400, BradescoMotiveThatReadsAsZeroWithoutBeingDoubleZero) {
+    QStringList lines = goldenReturn(QStringLiteral("retorno237.ret"));
+    lines[1].replace(318, 2, QStringLiteral(" 0"));
+    TLBRemessa remessa;
+    ASSERT_TRUE(TLBanco237().LerRetorno(remessa, lines));
+    EXPECT_EQ(remessa.Titulos[0].MotivoRejeicaoComando, u" 0");
+    EXPECT_EQ(remessa.Titulos[0].DescricaoMotivoRejeicaoComando, u"00-Ocorrencia aceita");
+}
+
 } // namespace

@@ -182,6 +182,11 @@ TEST(RetornoEntry, TitlesBeforeABadRecordStay) {
     ASSERT_EQ(remessa.Titulos.size(), 1);
     EXPECT_EQ(remessa.Titulos[0].NossoNumero, u"12345678");
 
+    // Unlike Caixa's, a generic amount of blanks is no number.
+    lines = goldenReturn(QStringLiteral("retorno000.ret"));
+    lines[1].replace(152, 13, QString(13, u' '));
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'' is not a valid integer value");
+
     lines = goldenReturn(QStringLiteral("retorno000.ret"));
     lines[1].replace(110, 6, QStringLiteral("310226"));
     EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'310226' is not a valid date");
