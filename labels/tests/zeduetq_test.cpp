@@ -14,7 +14,6 @@ using B = TZEDuETQBarraExibeCodigo;
 using M = TZEDuETQModelo;
 
 TEST(ZEDuETQ, StartsNeutralWithItsDefaults) {
-    LabelFixture f;
     TZEDuETQ etq{PortMap{}};
     EXPECT_EQ(etq.Modelo(), M::etqNenhum);
     EXPECT_EQ(etq.ModeloStr(), u"Não Definida"_s);
