@@ -31,7 +31,7 @@ enum class DialogKind { Message, Input, Password, OpenFile, SaveFile, Folder, Pr
 struct ShownDialog {
     DialogKind kind;
     QString title;
-    QString text;  // message, or the prompt of an input box
+    QString text;  // the message, the prompt of a text box, or the folder or path a chooser starts at
     DialogIcon icon = DialogIcon::None;
     DialogButtons buttons = DialogButtons::Ok;
 };

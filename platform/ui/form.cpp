@@ -65,7 +65,7 @@ int Form::showModal(Form* opener) {
     if (self && isVisible()) {
         if (modalDriver())
             QTimer::singleShot(0, this, [this] {
-                if (m_modalLoop && modalDriver())
+                if (isShowingModal() && modalDriver())
                     modalDriver()->modalStarted(*this);
             });
         loop.exec(QEventLoop::DialogExec);

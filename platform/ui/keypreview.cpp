@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -26,7 +27,8 @@ public:
         if (!form || !form->keyPreview())
             return false;
         auto& key = static_cast<QKeyEvent&>(*event);
-        if (form->FormKeyDown(key))
+        const QPointer<QObject> alive(receiver);
+        if (form->FormKeyDown(key) || !alive)
             return true;
         if (receiver == form)
             return false;
