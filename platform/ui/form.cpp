@@ -58,8 +58,7 @@ int Form::showModal(Form* opener) {
     formactivation::modalStarted(this);
     show();  // FormShow may close it at once
     if (self && isVisible()) {
-        raise();
-        activateWindow();
+        activateWindow();  // a window just shown is on top already
         formactivation::setActive(this);
     }
     if (self && isVisible()) {

@@ -55,8 +55,9 @@ Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp) {
 }
 
 void showScreen(Form& form) {
+    if (form.isVisible())
+        form.raise();
     form.show();
-    form.raise();
     form.activateWindow();
     formactivation::setActive(&form);
 }
