@@ -1,6 +1,7 @@
 #include "boleto/lb/banco.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/titulo.h"
+#include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
 

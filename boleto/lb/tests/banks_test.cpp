@@ -1,5 +1,6 @@
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/titulo.h"
+#include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
 

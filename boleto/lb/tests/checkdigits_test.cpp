@@ -1,6 +1,7 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/formatarcampo.h"
 #include "boleto/lb/lberror.h"
+#include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
 

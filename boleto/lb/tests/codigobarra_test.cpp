@@ -3,6 +3,8 @@
 #include "boleto/lb/titulo.h"
 
 #include <QImage>
+#include "boleto/lb/tests/printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "boleto/lb/banks/banco104.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/tests/returnfixture.h"
+#include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
 

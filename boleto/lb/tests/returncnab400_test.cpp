@@ -4,6 +4,7 @@
 #include "boleto/lb/banks/banco237.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/tests/returnfixture.h"
+#include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/tests/returnfixture.h"
+#include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "boleto/lb/banks/banco237.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/returntexts.h"
+#include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
 
