@@ -104,8 +104,9 @@ bool TLBanco001::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linha
     };
     const auto segmentoU = [](TLBTitulo& t, const ReturnRecord& r) {
         readCnab240Amounts(t, r, false);
-        t.DataOcorrencia = r.dateDDMMAAAA(138);
-        t.DataCredito = r.dateDDMMAAAA(146);
+        // The bank sends zeros for a credit that has not happened (an entry, a refusal).
+        if (r.text(138, 145) != u"00000000") t.DataOcorrencia = r.dateDDMMAAAA(138);
+        if (r.text(146, 153) != u"00000000") t.DataCredito = r.dateDDMMAAAA(146);
     };
     lerSegmentosCnab240(remessa, linhas, modelo, segmentoT, segmentoU);
     return true;

@@ -59,6 +59,15 @@ TEST(RetornoCnab240, BancoDoBrasilWithTwoBatches) {
     EXPECT_EQ(remessa.Titulos[3].ValorMoraJuros, money(u"0,25"));
 }
 
+TEST(RetornoCnab240, BancoDoBrasilZeroDatesAreNoDates) {
+    QStringList lines = goldenReturn(QStringLiteral("retorno001_240.ret"));
+    lines[3].replace(137, 16, QString(16, u'0'));
+    TLBRemessa remessa;
+    ASSERT_TRUE(TLBanco001().LerRetorno(remessa, lines));
+    EXPECT_TRUE(remessa.Titulos[0].DataOcorrencia.isNull());
+    EXPECT_TRUE(remessa.Titulos[0].DataCredito.isNull());
+}
+
 TEST(RetornoCnab240, Banespa) {
     TLBRemessa remessa;
     ASSERT_TRUE(TLBanco033().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno033_240.ret"))));
