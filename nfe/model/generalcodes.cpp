@@ -9,23 +9,14 @@ constexpr CodigoEnumerado<TdfTipoAmbiente> tpAmb[] = {
     {u"2", TdfTipoAmbiente::taHomologacao},
 };
 constexpr CodigoEnumerado<TdfTipoEmissao> tpEmis[] = {
-    {u"1", TdfTipoEmissao::teNormal},
-    {u"2", TdfTipoEmissao::teContingencia},
-    {u"3", TdfTipoEmissao::teSCAN},
-    {u"4", TdfTipoEmissao::teDPEC},
-    {u"5", TdfTipoEmissao::teFSDA},
-    {u"6", TdfTipoEmissao::teSVCAN},
-    {u"7", TdfTipoEmissao::teSVCRS},
-    {u"8", TdfTipoEmissao::teSVCSP},
-    {u"9", TdfTipoEmissao::teOffLine},
+    {u"1", TdfTipoEmissao::teNormal}, {u"2", TdfTipoEmissao::teContingencia}, {u"3", TdfTipoEmissao::teSCAN},
+    {u"4", TdfTipoEmissao::teDPEC},   {u"5", TdfTipoEmissao::teFSDA},         {u"6", TdfTipoEmissao::teSVCAN},
+    {u"7", TdfTipoEmissao::teSVCRS},  {u"8", TdfTipoEmissao::teSVCSP},        {u"9", TdfTipoEmissao::teOffLine},
 };
 constexpr CodigoEnumerado<TdfTipoImpressao> tpImp[] = {
-    {u"0", TdfTipoImpressao::tiSemGeracao},
-    {u"1", TdfTipoImpressao::tiRetrato},
-    {u"2", TdfTipoImpressao::tiPaisagem},
-    {u"3", TdfTipoImpressao::tiSimplificado},
-    {u"4", TdfTipoImpressao::tiNFCe},
-    {u"5", TdfTipoImpressao::tiMsgEletronica},
+    {u"0", TdfTipoImpressao::tiSemGeracao}, {u"1", TdfTipoImpressao::tiRetrato},
+    {u"2", TdfTipoImpressao::tiPaisagem},   {u"3", TdfTipoImpressao::tiSimplificado},
+    {u"4", TdfTipoImpressao::tiNFCe},       {u"5", TdfTipoImpressao::tiMsgEletronica},
 };
 constexpr CodigoEnumerado<TdfProcessoEmissao> procEmi[] = {
     {u"0", TdfProcessoEmissao::peAplicativoContribuinte},
@@ -79,10 +70,8 @@ constexpr CodigoEnumerado<TdfECFModRef> ecfModRef[] = {
     {u"2D", TdfECFModRef::emr2D},
 };
 constexpr CodigoEnumerado<TdfIndicadorProcesso> indProc[] = {
-    {u"0", TdfIndicadorProcesso::iprSEFAZ},
-    {u"1", TdfIndicadorProcesso::iprJusticaFederal},
-    {u"2", TdfIndicadorProcesso::iprJusticaEstadual},
-    {u"3", TdfIndicadorProcesso::iprSecexRFB},
+    {u"0", TdfIndicadorProcesso::iprSEFAZ},           {u"1", TdfIndicadorProcesso::iprJusticaFederal},
+    {u"2", TdfIndicadorProcesso::iprJusticaEstadual}, {u"3", TdfIndicadorProcesso::iprSecexRFB},
     {u"9", TdfIndicadorProcesso::iprOutros},
 };
 constexpr CodigoEnumerado<TdfTipoAutor> tpAutor[] = {
@@ -105,12 +94,8 @@ constexpr CodigoEnumerado<TdfSituacaoDFe> cSitDFe[] = {
     {u"4", TdfSituacaoDFe::snEncerrado},
 };
 constexpr CodigoEnumerado<TdfModal> modal[] = {
-    {u"01", TdfModal::mdRodoviario},
-    {u"02", TdfModal::mdAereo},
-    {u"03", TdfModal::mdAquaviario},
-    {u"04", TdfModal::mdFerroviario},
-    {u"05", TdfModal::mdDutoviario},
-    {u"06", TdfModal::mdMultimodal},
+    {u"01", TdfModal::mdRodoviario},  {u"02", TdfModal::mdAereo},      {u"03", TdfModal::mdAquaviario},
+    {u"04", TdfModal::mdFerroviario}, {u"05", TdfModal::mdDutoviario}, {u"06", TdfModal::mdMultimodal},
 };
 
 } // namespace
@@ -124,15 +109,23 @@ TdfTipoImpressao StrToTpImp(bool& ok, QStringView s) { return StrToEnumerado<Tdf
 QString ProcEmiToStr(TdfProcessoEmissao t) { return EnumeradoToStr<TdfProcessoEmissao>(t, procEmi); }
 TdfProcessoEmissao StrToProcEmi(bool& ok, QStringView s) { return StrToEnumerado<TdfProcessoEmissao>(ok, s, procEmi); }
 QString IndpagToStr(TdfIndicadorPagamento t) { return EnumeradoToStr<TdfIndicadorPagamento>(t, indPag); }
-TdfIndicadorPagamento StrToIndpag(bool& ok, QStringView s) { return StrToEnumerado<TdfIndicadorPagamento>(ok, s, indPag); }
+TdfIndicadorPagamento StrToIndpag(bool& ok, QStringView s) {
+    return StrToEnumerado<TdfIndicadorPagamento>(ok, s, indPag);
+}
 QString TpNFToStr(TdfTipoNFe t) { return EnumeradoToStr<TdfTipoNFe>(t, tpNF); }
 TdfTipoNFe StrToTpNF(bool& ok, QStringView s) { return StrToEnumerado<TdfTipoNFe>(ok, s, tpNF); }
 QString DestinoOperacaoToStr(TdfDestinoOperacao t) { return EnumeradoToStr<TdfDestinoOperacao>(t, idDest); }
-TdfDestinoOperacao StrToDestinoOperacao(bool& ok, QStringView s) { return StrToEnumerado<TdfDestinoOperacao>(ok, s, idDest); }
+TdfDestinoOperacao StrToDestinoOperacao(bool& ok, QStringView s) {
+    return StrToEnumerado<TdfDestinoOperacao>(ok, s, idDest);
+}
 QString ConsumidorFinalToStr(TdfConsumidorFinal t) { return EnumeradoToStr<TdfConsumidorFinal>(t, indFinal); }
-TdfConsumidorFinal StrToConsumidorFinal(bool& ok, QStringView s) { return StrToEnumerado<TdfConsumidorFinal>(ok, s, indFinal); }
+TdfConsumidorFinal StrToConsumidorFinal(bool& ok, QStringView s) {
+    return StrToEnumerado<TdfConsumidorFinal>(ok, s, indFinal);
+}
 QString IndPresToStr(TdfIndicadorPresenca t) { return EnumeradoToStr<TdfIndicadorPresenca>(t, indPres); }
-TdfIndicadorPresenca StrToIndPres(bool& ok, QStringView s) { return StrToEnumerado<TdfIndicadorPresenca>(ok, s, indPres); }
+TdfIndicadorPresenca StrToIndPres(bool& ok, QStringView s) {
+    return StrToEnumerado<TdfIndicadorPresenca>(ok, s, indPres);
+}
 QString CRTToStr(TdfCRT t) { return EnumeradoToStr<TdfCRT>(t, crt); }
 TdfCRT StrToCRT(bool& ok, QStringView s) { return StrToEnumerado<TdfCRT>(ok, s, crt); }
 QString IndIEDestToStr(TdfIndIEDest t) { return EnumeradoToStr<TdfIndIEDest>(t, indIEDest); }
@@ -140,7 +133,9 @@ TdfIndIEDest StrToIndIEDest(bool& ok, QStringView s) { return StrToEnumerado<Tdf
 QString ECFModRefToStr(TdfECFModRef t) { return EnumeradoToStr<TdfECFModRef>(t, ecfModRef); }
 TdfECFModRef StrToECFModRef(bool& ok, QStringView s) { return StrToEnumerado<TdfECFModRef>(ok, s, ecfModRef); }
 QString IndProcToStr(TdfIndicadorProcesso t) { return EnumeradoToStr<TdfIndicadorProcesso>(t, indProc); }
-TdfIndicadorProcesso StrToIndProc(bool& ok, QStringView s) { return StrToEnumerado<TdfIndicadorProcesso>(ok, s, indProc); }
+TdfIndicadorProcesso StrToIndProc(bool& ok, QStringView s) {
+    return StrToEnumerado<TdfIndicadorProcesso>(ok, s, indProc);
+}
 QString TipoAutorToStr(TdfTipoAutor t) { return EnumeradoToStr<TdfTipoAutor>(t, tpAutor); }
 TdfTipoAutor StrToTipoAutor(bool& ok, QStringView s) { return StrToEnumerado<TdfTipoAutor>(ok, s, tpAutor); }
 QString IndOperacaoToStr(TdfIndOperacao t) { return EnumeradoToStr<TdfIndOperacao>(t, indOp); }
@@ -160,7 +155,10 @@ QString IndProcToDescrStr(TdfIndicadorProcesso t) {
 }
 
 QString CodigoParaUF(int codigo) {
-    struct Estado { int codigo; const char16_t* uf; };
+    struct Estado {
+        int codigo;
+        const char16_t* uf;
+    };
     static constexpr Estado estados[] = {
         {12, u"AC"}, {27, u"AL"}, {16, u"AP"}, {13, u"AM"}, {29, u"BA"}, {23, u"CE"}, {53, u"DF"},
         {32, u"ES"}, {52, u"GO"}, {21, u"MA"}, {51, u"MT"}, {50, u"MS"}, {31, u"MG"}, {15, u"PA"},

@@ -34,24 +34,36 @@ Q_ENUM_NS(TForcarGeracaoTag)
 
 } // namespace DFeTipos
 
+using DFeTipos::TDetFormato;
+using DFeTipos::TdfPercentualTributos;
+using DFeTipos::TdfTagAssinatura;
 using DFeTipos::TdfTipoAmbiente;
 using DFeTipos::TdfTipoEmissao;
 using DFeTipos::TdfTipoImpressao;
-using DFeTipos::TDetFormato;
-using DFeTipos::TdfTagAssinatura;
-using DFeTipos::TdfPercentualTributos;
+using DFeTipos::TForcarGeracaoTag;
+using DFeTipos::TImprimirUnidQtdeValor;
 using DFeTipos::TPosRecibo;
 using DFeTipos::TPosReciboLayout;
-using DFeTipos::TImprimirUnidQtdeValor;
-using DFeTipos::TForcarGeracaoTag;
 
-enum class TdfProcessoEmissao { peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco };
+enum class TdfProcessoEmissao {
+    peAplicativoContribuinte,
+    peAvulsaFisco,
+    peAvulsaContribuinte,
+    peContribuinteAplicativoFisco
+};
 enum class TdfIndicadorPagamento { ipVista, ipPrazo, ipOutras, ipNenhum };
 enum class TdfTipoNFe { tnEntrada, tnSaida };
 enum class TdfDestinoOperacao { doInterna, doInterestadual, doExterior };
 enum class TdfConsumidorFinal { cfNao, cfConsumidorFinal };
-enum class TdfIndicadorPresenca { pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio,
-                                  pcPresencialForaEstabelecimento, pcOutros };
+enum class TdfIndicadorPresenca {
+    pcNao,
+    pcPresencial,
+    pcInternet,
+    pcTeleatendimento,
+    pcEntregaDomicilio,
+    pcPresencialForaEstabelecimento,
+    pcOutros
+};
 enum class TdfCRT { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
 enum class TdfIndIEDest { inContribuinte, inIsento, inNaoContribuinte };
 enum class TdfECFModRef { emrVazio, emr2B, emr2C, emr2D };

@@ -100,13 +100,18 @@ bool TLeitor::AbrirArquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1").arg(caminho).toStdString());
-    QString texto;
-    while (!arquivo.atEnd()) {
-        QByteArray linha = arquivo.readLine();
-        while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
-        texto += QString::fromLatin1(linha) + u"\r\n"_s;
+    const QByteArray bytes = arquivo.readAll();
+    // NF-e files are UTF-8; anything else is taken byte for byte (Latin-1).
+    QString texto = QString::fromUtf8(bytes);
+    if (texto.contains(QChar::ReplacementCharacter)) texto = QString::fromLatin1(bytes);
+    QString linhas;
+    for (QStringView linha : QStringView(texto).split(u'\n')) {
+        if (linha.endsWith(u'\r')) linha.chop(1);
+        linhas += linha;
+        linhas += u"\r\n"_s;
     }
-    Arquivo = texto;
+    if (texto.isEmpty() || texto.endsWith(u'\n')) linhas.chop(2);   // no line after the last break
+    Arquivo = linhas;
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
     QString Grupo;
     QStringList Niveis; // levels 0 to 10
 
-    // Loads a file as 8-bit characters, its lines joined by CR LF; throws
+    // Loads a file (UTF-8, else Latin-1), its lines joined by CR LF; throws
     // std::runtime_error when it cannot be opened.
     bool AbrirArquivo(const QString& caminho);
     // Throws std::out_of_range for a level above 10.

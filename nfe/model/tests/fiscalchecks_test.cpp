@@ -82,7 +82,9 @@ TEST(FiscalChecks, Municipalities) {
     EXPECT_FALSE(ValidarMunicipio(2201918));   // listed prefix, other code
     EXPECT_TRUE(ValidarMunicipio(3550308));    // São Paulo
     for (int ultimo = 0; ultimo <= 9; ++ultimo)
-        if (ultimo != 8) EXPECT_FALSE(ValidarMunicipio(3550300 + ultimo)) << ultimo;
+        if (ultimo != 8) {
+            EXPECT_FALSE(ValidarMunicipio(3550300 + ultimo)) << ultimo;
+        }
     EXPECT_FALSE(ValidarMunicipio(3500001));
     EXPECT_FALSE(ValidarMunicipio(355030));
     EXPECT_FALSE(ValidarMunicipio(1050308));

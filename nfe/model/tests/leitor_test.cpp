@@ -118,6 +118,12 @@ TEST(TLeitor, OpensFilesAsEightBitLines) {
     TLeitor l;
     EXPECT_TRUE(l.AbrirArquivo(caminho));
     EXPECT_EQ(l.Arquivo, u"<a>\r\n<b>São</b>\r\n</a>\r\n");
+    QFile utf8(dir.filePath("utf8.xml"));
+    ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
+    utf8.write("<b>S\xc3\xa3o</b>\n");
+    utf8.close();
+    EXPECT_TRUE(l.AbrirArquivo(utf8.fileName()));
+    EXPECT_EQ(l.Arquivo, u"<b>São</b>\r\n");
     EXPECT_THROW(l.AbrirArquivo(dir.filePath("nada.xml")), std::runtime_error);
 }
 
