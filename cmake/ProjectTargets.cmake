@@ -17,7 +17,7 @@ function(project_library name)
 endfunction()
 
 # project_tests(<name> SOURCES ... LIBS ...): <name>_tests, each test case
-# registered in CTest, run headless.
+# registered in CTest, run headless (the test main sets the environment).
 function(project_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_tests ${ARG_SOURCES})
@@ -26,6 +26,5 @@ function(project_tests name)
   target_precompile_headers(${name}_tests PRIVATE ${PROJECT_PCH_HEADERS} <gtest/gtest.h>)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
