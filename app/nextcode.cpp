@@ -1,0 +1,44 @@
+#include "app/nextcode.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+
+#include <algorithm>
+
+namespace {
+
+// Firebird's answers when another transaction holds or has stored the key.
+bool isKeyCollision(const DatabaseError& error) {
+    constexpr long collisions[] = {
+        335544665,  // unique key violation
+        335544349,  // duplicate value in a unique index
+        335544336,  // deadlock / lock conflict on no wait
+        335544345,  // lock conflict
+        335544451,  // update conflict
+    };
+    return std::find(std::begin(collisions), std::end(collisions), error.gdsCode()) != std::end(collisions);
+}
+
+}  // namespace
+
+int insertWithNextCode(Connection& db, const NextCodeQuery& query,
+                       const std::function<void(Connection&, int code)>& insert, int attempts) {
+    requireIdentifier(query.table);
+    requireIdentifier(query.codeColumn);
+    QString sql = QStringLiteral("select coalesce(max(%1), 0) + 1 from %2").arg(query.codeColumn, query.table);
+    if (!query.condition.isEmpty()) sql += QStringLiteral(" where ") + query.condition;
+
+    int lastTried = 0;
+    for (int attempt = 1;; ++attempt) {
+        TransactionGuard transaction(db);
+        const int code = std::max(db.value(sql, query.params).toInt(), lastTried + 1);
+        try {
+            insert(db, code);
+            transaction.commit();
+            return code;
+        } catch (const DatabaseError& error) {
+            if (!isKeyCollision(error) || attempt >= attempts) throw;
+            lastTried = code;
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// New codes taken as "the highest plus one" (customers, suppliers, cities,
+// items of a document...). The code is read inside the transaction that
+// inserts the row, and when another terminal took the same code first the
+// insert is tried again with the next one instead of failing.
+
+#include "platform/db/sqlvalue.h"
+
+#include <functional>
+
+class Connection;
+
+struct NextCodeQuery {
+    QString table;       // plain identifiers only
+    QString codeColumn;
+    QString condition;   // optional, limits the codes counted: "emp_codigo = :emp"
+    Params params;       // parameters of `condition`
+};
+
+// Calls `insert` with the transaction's connection and a free code, commits,
+// and answers the code. Other failures, or too many collisions, are thrown.
+int insertWithNextCode(Connection& db, const NextCodeQuery& query,
+                       const std::function<void(Connection&, int code)>& insert, int attempts = 20);
