@@ -93,14 +93,14 @@ struct FirebirdConnection::Impl {
         statements.insert(sql, statement);
         return statement;
     }
-    qint64 run(const QString& sql, const Params& params, ResultSet& rows) {
+    qint64 run(const QString& sql, const Params& params, ResultSet& rows, bool writes) {
         const PositionalSql positional = toPositional(sql);
         QHash<QString, QVariant> byName;
         for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
         QVariantList values;
         values.reserve(positional.names.size());
         for (const QString& name : positional.names) values.append(byName.value(name));
-        return runPositional(positional.sql, values, rows);
+        return runPositional(positional.sql, values, rows, writes);
     }
     // A plain SELECT outside a transaction reads through the read-only
     // transaction: nothing to commit, so nothing to wait for on disk.
@@ -193,7 +193,7 @@ bool FirebirdConnection::inTransaction() const { return d->explicitTransaction; 
 
 qint64 FirebirdConnection::execute(const QString& sql, const Params& params) {
     ResultSet ignored;
-    return d->run(sql, params, ignored);
+    return d->run(sql, params, ignored, true);
 }
 
 void FirebirdConnection::executeDirect(const QString& sql) {
@@ -211,7 +211,7 @@ void FirebirdConnection::executeDirect(const QString& sql) {
 
 ResultSet FirebirdConnection::query(const QString& sql, const Params& params) {
     ResultSet rows;
-    d->run(sql, params, rows);
+    d->run(sql, params, rows, false);
     return rows;
 }
 

@@ -3,7 +3,9 @@
 // (embedded engine, no server); "host:/path" reaches a Firebird server.
 // Transactions are read committed with record versions and no wait: a read
 // sees the last committed value and an update of a row another terminal holds
-// fails at once instead of hanging.
+// fails at once instead of hanging. Outside an explicit transaction, query()
+// runs a plain SELECT in a read-only transaction kept open (nothing to commit);
+// a selectable procedure that writes must run inside beginTransaction().
 
 #include "platform/db/connection.h"
 

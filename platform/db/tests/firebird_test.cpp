@@ -104,6 +104,7 @@ TEST_F(Firebird, FailureInGuardedTransactionLeavesNoRow) {
         FAIL() << "duplicate key accepted";
     } catch (const DatabaseError& e) {
         EXPECT_NE(e.message().indexOf("PRIMARY"), -1) << e.what();
+        EXPECT_EQ(e.sqlCode(), -803);
         EXPECT_NE(e.gdsCode(), 0);
     }
     EXPECT_FALSE(db->inTransaction());
