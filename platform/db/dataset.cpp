@@ -89,10 +89,11 @@ void Dataset::refresh() {
     const int row = current_;
     ResultSet result = connection_->query(sql_, params_);
     rows_ = std::move(result.rows);
-    emit rowsReset();
-    const QStringList keys = key.isEmpty() ? QStringList() : keyFields();
-    if (!key.isEmpty() && locate(keys, key)) return;
+    // Listeners of the reset read the current row: it must exist by then.
     const int kept = rows_.isEmpty() ? -1 : std::min(std::max(row, 0), int(rows_.size()) - 1);
+    current_ = kept;
+    emit rowsReset();
+    if (!key.isEmpty() && locate(keyFields(), key)) return;
     moveTo(kept, kept <= 0, rows_.isEmpty());
 }
 
@@ -132,7 +133,7 @@ QVariant Dataset::currentValue(int column) const {
 }
 
 QVariant Dataset::storedValue(int column) const {
-    if (column < 0 || state_ == State::Insert || current_ < 0) return {};
+    if (column < 0 || state_ == State::Insert || current_ < 0 || current_ >= rows_.size()) return {};
     return rows_.at(current_).value(column);
 }
 
