@@ -33,3 +33,10 @@ QString EnumeradoToStr(E membro, std::span<const CodigoEnumerado<E>> tabela) {
         if (par.membro == membro) codigo = par.codigo;
     return codigo.toString();
 }
+
+// Writing by position: the text at the member's ordinal in a fixed table
+// holding one text per member.
+template <typename E>
+QString EnumeradoToStrPorIndice(E membro, std::span<const QStringView> textos) {
+    return textos[size_t(membro)].toString();
+}

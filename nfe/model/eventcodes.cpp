@@ -140,7 +140,7 @@ std::vector<LeitorEventos>& registro() {
 } // namespace
 
 QString TpEventoToStr(TdfTpEvento t) {
-    return CodigosEvento[size_t(t)].toString();
+    return EnumeradoToStrPorIndice<TdfTpEvento>(t, CodigosEvento);
 }
 
 QString TpEventoToNome(TdfTpEvento t) {

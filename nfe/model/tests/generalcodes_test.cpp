@@ -1,9 +1,12 @@
 #include "nfe/model/enumerado.h"
 #include "nfe/model/generalcodes.h"
+#include "nfe/model/tests/codetable.h"
 #include "nfe/model/tests/qtprinters.h"
 
 #include <QMetaEnum>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,6 +32,46 @@ TEST(StrToEnumerado, LastMatchWinsAndUnknownGivesFirstMember) {
     EXPECT_EQ(EnumeradoToStr<Cor>(Cor::Verde, tabela), u"X");
     constexpr CodigoEnumerado<Cor> semRoxo[] = {{u"A", Cor::Azul}};
     EXPECT_EQ(EnumeradoToStr<Cor>(Cor::Roxo, semRoxo), u"");
+}
+
+TEST(GeneralCodes, EveryTable) {
+    conferir<TdfTipoAmbiente>("tpAmb", {TpAmbToStr, StrToTpAmb, sequencia<TdfTipoAmbiente>({u"1", u"2"}), u"3"_s,
+                                        TdfTipoAmbiente::taProducao});
+    conferir<TdfTipoEmissao>("tpEmis", {TpEmisToStr, StrToTpEmis,
+        sequencia<TdfTipoEmissao>({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}), u"01"_s,
+        TdfTipoEmissao::teNormal});
+    conferir<TdfTipoImpressao>("tpImp", {TpImpToStr, StrToTpImp,
+        sequencia<TdfTipoImpressao>({u"0", u"1", u"2", u"3", u"4", u"5"}), u"tiRetrato"_s,
+        TdfTipoImpressao::tiSemGeracao});
+    conferir<TdfProcessoEmissao>("procEmi", {ProcEmiToStr, StrToProcEmi,
+        sequencia<TdfProcessoEmissao>({u"0", u"1", u"2", u"3"}), u"4"_s, TdfProcessoEmissao::peAplicativoContribuinte});
+    conferir<TdfIndicadorPagamento>("indPag", {IndpagToStr, StrToIndpag,
+        sequencia<TdfIndicadorPagamento>({u"0", u"1", u"2", u""}), u"3"_s, TdfIndicadorPagamento::ipVista});
+    conferir<TdfTipoNFe>("tpNF", {TpNFToStr, StrToTpNF, sequencia<TdfTipoNFe>({u"0", u"1"}), u"2"_s,
+                                  TdfTipoNFe::tnEntrada});
+    conferir<TdfDestinoOperacao>("idDest", {DestinoOperacaoToStr, StrToDestinoOperacao,
+        sequencia<TdfDestinoOperacao>({u"1", u"2", u"3"}), u"0"_s, TdfDestinoOperacao::doInterna});
+    conferir<TdfConsumidorFinal>("indFinal", {ConsumidorFinalToStr, StrToConsumidorFinal,
+        sequencia<TdfConsumidorFinal>({u"0", u"1"}), u"2"_s, TdfConsumidorFinal::cfNao});
+    conferir<TdfIndicadorPresenca>("indPres", {IndPresToStr, StrToIndPres,
+        sequencia<TdfIndicadorPresenca>({u"0", u"1", u"2", u"3", u"4", u"5", u"9"}), u"6"_s,
+        TdfIndicadorPresenca::pcNao});
+    conferir<TdfCRT>("CRT", {CRTToStr, StrToCRT, sequencia<TdfCRT>({u"1", u"2", u"3"}), u"4"_s,
+                             TdfCRT::crtRegimeNormal});
+    conferir<TdfIndIEDest>("indIEDest", {IndIEDestToStr, StrToIndIEDest,
+        sequencia<TdfIndIEDest>({u"1", u"2", u"9"}), u"3"_s, TdfIndIEDest::inContribuinte});
+    conferir<TdfECFModRef>("ECF mod", {ECFModRefToStr, StrToECFModRef,
+        sequencia<TdfECFModRef>({u"", u"2B", u"2C", u"2D"}), u"2E"_s, TdfECFModRef::emrVazio});
+    conferir<TdfIndicadorProcesso>("indProc", {IndProcToStr, StrToIndProc,
+        sequencia<TdfIndicadorProcesso>({u"0", u"1", u"2", u"3", u"9"}), u"4"_s, TdfIndicadorProcesso::iprSEFAZ});
+    conferir<TdfTipoAutor>("tpAutor", {TipoAutorToStr, StrToTipoAutor,
+        sequencia<TdfTipoAutor>({u"1", u"2", u"3", u"5", u"6", u"9"}), u"4"_s, TdfTipoAutor::atEmpresaEmitente});
+    conferir<TdfIndOperacao>("indOp", {IndOperacaoToStr, StrToIndOperacao,
+        sequencia<TdfIndOperacao>({u"1", u"2", u"3"}), u"0"_s, TdfIndOperacao::ioConsultaCSC});
+    conferir<TdfSituacaoDFe>("cSitNFe", {nullptr, StrToSituacaoDFe,
+        sequencia<TdfSituacaoDFe>({u"1", u"2", u"3", u"4"}), u"5"_s, TdfSituacaoDFe::snAutorizado});
+    conferir<TdfModal>("modal", {nullptr, StrToModal,
+        sequencia<TdfModal>({u"01", u"02", u"03", u"04", u"05", u"06"}), u"1"_s, TdfModal::mdRodoviario});
 }
 
 TEST(GeneralCodes, ReadingIsWholeTextIgnoringCase) {
@@ -64,24 +107,6 @@ TEST(GeneralCodes, CrtWritesThreeAndReadsEmptyOrThree) {
     EXPECT_EQ(ler(StrToCRT, u"").membro, TdfCRT::crtRegimeNormal);
     EXPECT_EQ(ler(StrToCRT, u"4").membro, TdfCRT::crtRegimeNormal);
     EXPECT_FALSE(ler(StrToCRT, u"4").ok);
-}
-
-TEST(GeneralCodes, EveryWriterRoundTripsThroughItsReader) {
-    for (int i = 0; i <= int(TdfTipoEmissao::teOffLine); ++i)
-        EXPECT_EQ(ler(StrToTpEmis, TpEmisToStr(TdfTipoEmissao(i))).membro, TdfTipoEmissao(i));
-    for (int i = 0; i <= int(TdfIndicadorPresenca::pcOutros); ++i)
-        EXPECT_EQ(ler(StrToIndPres, IndPresToStr(TdfIndicadorPresenca(i))).membro, TdfIndicadorPresenca(i));
-    for (int i = 0; i <= int(TdfTipoAutor::atOutrosOrgaos); ++i)
-        EXPECT_EQ(ler(StrToTipoAutor, TipoAutorToStr(TdfTipoAutor(i))).membro, TdfTipoAutor(i));
-    EXPECT_EQ(IndPresToStr(TdfIndicadorPresenca::pcOutros), u"9");
-    EXPECT_EQ(TipoAutorToStr(TdfTipoAutor::atFisco), u"5");
-    EXPECT_EQ(IndIEDestToStr(TdfIndIEDest::inNaoContribuinte), u"9");
-    EXPECT_EQ(IndProcToStr(TdfIndicadorProcesso::iprOutros), u"9");
-    EXPECT_EQ(IndOperacaoToStr(TdfIndOperacao::ioRevogaCSC), u"3");
-    EXPECT_EQ(DestinoOperacaoToStr(TdfDestinoOperacao::doExterior), u"3");
-    EXPECT_EQ(ConsumidorFinalToStr(TdfConsumidorFinal::cfConsumidorFinal), u"1");
-    EXPECT_EQ(TpNFToStr(TdfTipoNFe::tnSaida), u"1");
-    EXPECT_EQ(ProcEmiToStr(TdfProcessoEmissao::peContribuinteAplicativoFisco), u"3");
 }
 
 TEST(GeneralCodes, DescriptionsAndStates) {
