@@ -471,3 +471,7 @@ create index CIDNOME on CIDADE (CID_NOME);
 create index FORNOME on FORNECEDOR (FOR_NOME);
 create index IDX_FORMAPG_1 on FORMAPG (FPG_DESCRICAO);
 create index IDX_IBPT_1 on IBPT (NCM);
+-- The start-up fills these flags where they are empty; the indexes keep that
+-- from reading every product.
+create index IDX_PRODUTOS_ATIVO on PRODUTOS (ATIVO);
+create index IDX_PRODUTOS_MATERIAPRIMA on PRODUTOS (MATERIAPRIMA);
