@@ -22,11 +22,13 @@ void DataSource::setDataset(Dataset* dataset) {
                 emit dataChanged();
         });
         connect(dataset, &QObject::destroyed, this, [this] {
+            emit datasetChanged();
             emit stateChanged(Dataset::State::Inactive);
             emit rowsChanged();
             emit dataChanged();
         });
     }
+    emit datasetChanged();
     emit stateChanged(state());
     emit rowsChanged();
     emit dataChanged();

@@ -18,6 +18,8 @@ public:
     Dataset::State state() const;
 
 signals:
+    // Another dataset (or none) was bound.
+    void datasetChanged();
     void stateChanged(Dataset::State state);
     // The current row moved, was re-read or was written: show it again.
     void dataChanged();

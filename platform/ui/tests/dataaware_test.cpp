@@ -7,6 +7,7 @@
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dbnavigator.h"
@@ -300,4 +301,38 @@ TEST_F(DataAware, LookupComboShowsTheListRowOfTheKeyAndWritesTheChosenKey) {
 
     cidades.close();
     EXPECT_EQ(cidade.count(), 0);
+}
+
+TEST_F(DataAware, GridAndDatasetFollowEachOthersCurrentRow) {
+    DBGrid grid(&source);
+    grid.setColumns({u"CLI_CODIGO"_s, u"CLI_NOME"_s}, {u"Código"_s, u"Nome"_s});
+    DBEdit nome(&source, u"CLI_NOME"_s);
+    ASSERT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), u"Nome"_s);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    EXPECT_EQ(clientes->currentRow(), 1);
+    EXPECT_EQ(nome.text(), u"BRUNO"_s);
+    clientes->first();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    Dataset other(db.get());
+    other.setSql(u"select * from CLIENTE where CLI_CODIGO = 2"_s);
+    other.open();
+    source.setDataset(&other);
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), u"BRUNO"_s);
+}
+
+TEST_F(DataAware, GridShowsTheRefusalWhenLeavingARowThatCannotBePosted) {
+    DBGrid grid(&source);
+    clientes->edit();
+    clientes->fieldByName(u"CLI_NOME"_s).setValue(u"NOME LONGO DEMAIS"_s);  // varchar(10)
+    ScriptedDialogs answers{Answer::Ok};
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].icon, DialogIcon::Error);
+    EXPECT_EQ(clientes->currentRow(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
 }
