@@ -203,7 +203,7 @@ TEST_F(DataAware, CheckBoxUsesItsOwnValuesAndComboPicksFromTheList) {
     EXPECT_EQ(stored(u"CLI_UF"_s, 1).toString(), u"MG"_s);
 }
 
-TEST_F(DataAware, ADatasetSwitchedUnderTheSourceIsShown) {
+TEST_F(DataAware, ADatasetSwitchedUnderTheSourceOrDestroyedIsShown) {
     DBEdit nome(&source, u"CLI_NOME"_s);
     Dataset other(db.get());
     other.setSql(u"select * from CLIENTE where CLI_CODIGO = 2"_s);
@@ -212,6 +212,15 @@ TEST_F(DataAware, ADatasetSwitchedUnderTheSourceIsShown) {
     EXPECT_EQ(nome.text(), u"BRUNO"_s);
     source.setDataset(nullptr);
     EXPECT_EQ(nome.text(), QString());
+
+    auto gone = std::make_unique<Dataset>(db.get());
+    gone->setSql(u"select * from CLIENTE"_s);
+    gone->open();
+    source.setDataset(gone.get());
+    EXPECT_EQ(nome.text(), u"ANA"_s);
+    gone.reset();
+    EXPECT_EQ(nome.text(), QString());
+    EXPECT_EQ(source.state(), Dataset::State::Inactive);
 }
 
 TEST_F(DataAware, NavigatorMovesAndFollowsTheEndsOfTheDataset) {
