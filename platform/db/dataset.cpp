@@ -72,6 +72,12 @@ void Dataset::open() {
     moveTo(rows_.isEmpty() ? -1 : 0, true, rows_.isEmpty());
 }
 
+qint64 Dataset::execute() {
+    requireConnection();
+    close();
+    return connection_->execute(sql_, params_);
+}
+
 void Dataset::close() {
     if (!isActive()) return;
     buffer_.clear();

@@ -57,6 +57,9 @@ public:
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
 
     void open();
+    // Runs the text as a statement that returns no rows (an update or delete
+    // whose text the caller set); answers the rows it changed.
+    qint64 execute();
     void close();
     // Runs the query again and stays on the same row when it is still there.
     void refresh();

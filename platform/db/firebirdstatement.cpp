@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,7 @@ short baseType(const XSQLVAR& var) { return short(var.sqltype & ~1); }
 FieldType fieldTypeOf(const XSQLVAR& var) {
     switch (baseType(var)) {
     case SQL_SHORT: case SQL_LONG: case SQL_INT64:
+        if (var.sqlscale < -Currency::Decimals) return FieldType::Float;
         return var.sqlscale < 0 ? FieldType::Numeric : FieldType::Integer;
     case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: return FieldType::Float;
     case SQL_TEXT: case SQL_VARYING:
@@ -259,6 +261,7 @@ QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
     switch (baseType(var)) {
     case SQL_SHORT: case SQL_LONG: case SQL_INT64: {
         const qint64 n = scaledInteger(var, data);
+        if (var.sqlscale < -Currency::Decimals) return double(static_cast<long double>(n) / powl(10.0L, -var.sqlscale));
         if (var.sqlscale < 0) return currencyValue(Currency::fromScaled(n, -var.sqlscale));
         return QVariant(qlonglong(n));
     }

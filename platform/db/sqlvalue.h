@@ -1,6 +1,7 @@
 #pragma once
 // What a column holds and how values travel: a QVariant per value, null as an
-// invalid QVariant, NUMERIC/DECIMAL as Currency, CHAR right-trimmed.
+// invalid QVariant, NUMERIC/DECIMAL as Currency (more than four decimals as
+// double, which keeps them), CHAR right-trimmed.
 
 #include "platform/text/currency.h"
 
@@ -17,8 +18,8 @@ Q_DECLARE_METATYPE(Currency)
 enum class FieldType {
     Unknown,
     Integer,   // SMALLINT, INTEGER, BIGINT: qlonglong
-    Numeric,   // NUMERIC/DECIMAL: Currency
-    Float,     // FLOAT, DOUBLE PRECISION: double
+    Numeric,   // NUMERIC/DECIMAL with up to four decimals: Currency, exact
+    Float,     // FLOAT, DOUBLE PRECISION, NUMERIC with five or more decimals: double
     String,    // CHAR (trailing blanks trimmed), VARCHAR, text BLOB: QString
     Binary,    // binary BLOB, CHAR/VARCHAR of OCTETS: QByteArray
     Date,      // QDate

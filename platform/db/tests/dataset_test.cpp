@@ -58,7 +58,11 @@ TEST_F(DatasetTest, SqlAndParamsReplacedAtRunTime) {
     EXPECT_FALSE(query.isActive());
     query.open();
     EXPECT_EQ(query.fieldByName("CLI_NOME").asString(), "BRUNO");
-    query.close();
+    query.setSql("update cliente set cli_tipo = :tipo where cli_codigo = :cli");
+    query.setParam("tipo", "X");
+    EXPECT_EQ(query.execute(), 1);
+    EXPECT_EQ(count("cli_tipo = 'X'"), 1);
+    query.setSql("select * from cliente where cli_codigo = :cli");
     query.setParam("cli", 99);
     query.open();
     EXPECT_TRUE(query.isEmpty());

@@ -25,6 +25,14 @@ TEST_F(Firebird, NumericRoundTripsExactlyAsCurrency) {
     EXPECT_EQ(rows.rows[0][1].value<Currency>(), *Currency::parse(u"-12,3"));
     EXPECT_EQ(rows.columns[0].type, FieldType::Numeric);
     EXPECT_EQ(rows.columns[0].scale, 2);
+
+    // Five decimals do not fit Currency: they come as double and go back unchanged.
+    db->executeDirect("create table custo (id integer, unitario numeric(18,5))");
+    db->execute("insert into custo values (1, 1234567.12345)");
+    const double cost = db->value("select unitario from custo").toDouble();
+    EXPECT_DOUBLE_EQ(cost, 1234567.12345);
+    db->execute("update custo set unitario = :u", {{"u", cost}});
+    EXPECT_EQ(db->value("select count(*) from custo where unitario = 1234567.12345").toInt(), 1);
 }
 
 TEST_F(Firebird, ValuesOfEveryKindRoundTrip) {
