@@ -1,8 +1,8 @@
 #include "platform/db/firebirdconnection.h"
 
 #include "platform/db/databaseerror.h"
-#include "platform/db/firebirdstatement.h"
 #include "platform/db/firebirdapi.h"
+#include "platform/db/firebirdstatement.h"
 #include "platform/db/namedparameters.h"
 
 #include <QHash>

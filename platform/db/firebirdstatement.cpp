@@ -347,11 +347,20 @@ qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, Res
     if (type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd) {
         isc_dsql_execute(status, tr, &handle_, Dialect, in);
         checkStatus(status);
-        ISC_STATUS fetched;
-        while ((fetched = isc_dsql_fetch(status, &handle_, Dialect, out_)) == 0) readRow();
-        ISC_STATUS_ARRAY closing;
-        isc_dsql_free_statement(closing, &handle_, DSQL_close);
-        if (fetched != 100) checkStatus(status);
+        // The cursor is closed however the fetching ends, so the statement can run again.
+        auto closeCursor = [this] {
+            ISC_STATUS_ARRAY closing;
+            isc_dsql_free_statement(closing, &handle_, DSQL_close);
+        };
+        try {
+            ISC_STATUS fetched;
+            while ((fetched = isc_dsql_fetch(status, &handle_, Dialect, out_)) == 0) readRow();
+            if (fetched != 100) checkStatus(status);
+        } catch (...) {
+            closeCursor();
+            throw;
+        }
+        closeCursor();
         return 0;
     }
     if (out_->sqld > 0) {

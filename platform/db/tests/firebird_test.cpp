@@ -148,6 +148,15 @@ TEST_F(Firebird, UncommittedUpdateNeitherBlocksNorLeaks) {
     EXPECT_EQ(db->value("select saldo from conta where id = 1").toInt(), 70);
 }
 
+TEST_F(Firebird, StatementRunsAgainAfterFailingMidway) {
+    db->executeDirect("create table t (id integer, texto varchar(10))");
+    db->execute("insert into t values (1, '5')");
+    db->execute("insert into t values (2, 'x')");
+    const QString sql = "select id, cast(texto as integer) from t where id <= :ate order by id";
+    EXPECT_THROW(db->query(sql, {{"ate", 2}}), DatabaseError);  // the second row does not convert
+    EXPECT_EQ(db->query(sql, {{"ate", 1}}).rows.size(), 1);
+}
+
 TEST_F(Firebird, PrimaryKeyAndErrorsOnClosedConnection) {
     db->executeDirect("create table itens (emp integer not null, num integer not null, item integer not null, "
                       "constraint pk_itens primary key (emp, num, item))");
