@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "app/schemacatalog.h"
 #include "app/settings.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogscript.h"
 #include "testdatabase.h"
@@ -59,6 +60,28 @@ TEST_F(DataModule, EveryDatasetOpensOnANewDatabase) {
     EXPECT_EQ(module->tblempresa->fieldByName("EMP_EMPRESA").asInteger(), 1);
     EXPECT_TRUE(module->tblproduto->isEmpty());
     EXPECT_EQ(gPastaSistema, QDir(database.folder()).absolutePath() + "/");
+}
+
+TEST_F(DataModule, AnUnreachableOnlineDatabaseStopsTheStartAtItsDataset) {
+    db->execute("delete from status where codigo = '5'");
+    writeSettings("[VASK]\nHOST=127.0.0.1\nPORTA=1\nBANCO=vask\nUSUARIO=loja\n");
+    Tdmvend module(database.folder());
+    EXPECT_THROW(module.start(), DatabaseError);
+    EXPECT_FALSE(module.tblvaskprod->isActive());
+    EXPECT_TRUE(module.tblconfbol->isActive());
+    // What comes after the opening loop waits for the next start.
+    EXPECT_EQ(db->value("select count(*) from status").toInt(), 4);
+}
+
+TEST_F(DataModule, CustomerContactsFollowTheCurrentCustomer) {
+    db->execute("insert into cliente (cli_codigo, cli_nome) values (2, 'ANA')");
+    db->execute("insert into clicontatos (cli_codigo, clc_codigo) values (2, 1)");
+    const auto module = started();
+    EXPECT_TRUE(module->tblclicontatos->isEmpty());
+    module->tblcliente->close();
+    module->tblcliente->setParam("cli", 2);
+    module->tblcliente->open();
+    EXPECT_EQ(module->tblclicontatos->recordCount(), 1);
 }
 
 TEST_F(DataModule, NoDatabaseConnectsNothing) {
