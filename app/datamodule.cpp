@@ -32,6 +32,7 @@ struct Definition {
     const char* sql;
     const char* updateTable;   // written through generated statements; none = read only
     AtStart atStart;
+    const char* keyFields = nullptr;   // rows found by these, where the table has no primary key
 };
 
 // Queries that would read a whole large table (products, customers,
@@ -85,7 +86,7 @@ const Definition definitions[] = {
     {&Tdmvend::tblgrupocli, "tblgrupocli", Target::Juxdados, "select * from grupocli", "GRUPOCLI", AtStart::Open},
     {&Tdmvend::tblcodanp, "tblcodanp", Target::Juxdados, "select * from codanp order by codigo", "CODANP", AtStart::Open},
     {&Tdmvend::tblcest, "tblcest", Target::Zcon, "select * from tab_cest where ncm = :ncm", "TAB_CEST", AtStart::Open},
-    {&Tdmvend::tblimpostos, "tblimpostos", Target::Zcon, "select * from ibpt order by ncm", nullptr, AtStart::Open},
+    {&Tdmvend::tblimpostos, "tblimpostos", Target::Zcon, "select * from ibpt order by ncm", "IBPT", AtStart::Open, "NCM"},
     {&Tdmvend::tblestciv, "tblestciv", Target::Mdcon, "select * from estciv", "ESTCIV", AtStart::Open},
     {&Tdmvend::tblresidencia, "tblresidencia", Target::Mdcon, "select * from residencia", "RESIDENCIA", AtStart::Open},
     {&Tdmvend::tblstatus, "tblstatus", Target::Juxdados, "select * from status order by codigo", "STATUS", AtStart::Open},
@@ -109,10 +110,10 @@ const Definition definitions[] = {
      "PAGAMENTO", AtStart::Open},
     {&Tdmvend::tblitensform, "tblitensform", Target::Zcon,
      "select * from itensform where emp_codigo = :emp and orc_numero = :orca and ite_item = :item order by itf_ordem",
-     nullptr, AtStart::Open},
-    {&Tdmvend::tblsaldocli, "tblsaldocli", Target::Mdcon, "select * from saldocli where cli_codigo = :cli", nullptr, AtStart::Open},
+     "ITENSFORM", AtStart::Open, "EMP_CODIGO,ORC_NUMERO,ITE_ITEM,ITF_ORDEM"},
+    {&Tdmvend::tblsaldocli, "tblsaldocli", Target::Mdcon, "select * from saldocli where cli_codigo = :cli", "SALDOCLI", AtStart::Open},
     {&Tdmvend::tblos, "tblos", Target::Juxdados, "select * from ordemserv where ord_numero = :ordem", "ORDEMSERV", AtStart::Open},
-    {&Tdmvend::tblitos, "tblitos", Target::Zcon, "select * from itos where ord_numero = :ordem ", nullptr, AtStart::Closed},
+    {&Tdmvend::tblitos, "tblitos", Target::Zcon, "select * from itos where ord_numero = :ordem ", "ITOS", AtStart::Closed, "ORD_NUMERO,PRO_CODIGO,ITE_NITEM"},
     {&Tdmvend::tblitenslote, "tblitenslote", Target::Mdcon,
      "select * from itenslote where emp_codigo = :emp and orc_numero = :orca and ite_item = :item", nullptr, AtStart::Open},
     {&Tdmvend::tblmovcli, "tblmovcli", Target::Zcon,
@@ -125,14 +126,14 @@ const Definition definitions[] = {
      "o.orc_nome, o.onf_total, r.ctr_banco as nota from orcamento o "
      "join receber r on r.emp_codigo = o.emp_codigo and r.orc_numero = o.orc_numero "
      "where o.orc_data between :data1 and :data2 order by o.orc_data, o.orc_numero",
-     nullptr, AtStart::Open},
+     "ORCAMENTO", AtStart::Open},
     {&Tdmvend::tblitenscupom, "tblitenscupom", Target::Zcon,
      "select i.*, p.descricao as p_descricao from itensorca i left join produtos p on p.pro_codigo = i.pro_codigo "
      "where i.emp_codigo = :emp and i.orc_numero = :orca order by i.ite_item",
      nullptr, AtStart::Open},
     {&Tdmvend::tblnfe, "tblnfe", Target::Mdcon, "select * from NFE where emp_codigo = :emp and orc_numero = :orca", "NFE", AtStart::Open},
     {&Tdmvend::tblnfref, "tblnfref", Target::Zcon, "select * from nfref where emp_codigo = :emp and orc_numero = :orca",
-     nullptr, AtStart::Open},
+     "NFREF", AtStart::Open, "EMP_CODIGO,ORC_NUMERO,NFREF"},
     {&Tdmvend::qryitped, "qryitped", Target::Juxdados,
      "select o.orc_data, i.pro_codigo, i.pro_descricao, sum(i.ite_quantidade) as expr1003, "
      "sum(i.ite_unitario) as expr1004, sum(i.ite_total) as expr1005, o.orc_nome as cli_nome, "
@@ -173,17 +174,17 @@ const Definition definitions[] = {
      "left join cidade cid on cid.cid_codigo = c.cid_codigo where r.ctr_cheque = :cheque",
      nullptr, AtStart::Closed},
     {&Tdmvend::qryboletos, "qryboletos", Target::Juxdados, "select b.* from boleto b where b.id_boleto = :id", nullptr, AtStart::Closed},
-    {&Tdmvend::tblboleto, "tblboleto", Target::Zcon, "select * from boleto where id_boleto = :id", nullptr, AtStart::Open},
+    {&Tdmvend::tblboleto, "tblboleto", Target::Zcon, "select * from boleto where id_boleto = :id", "BOLETO", AtStart::Open, "ID_BOLETO"},
     {&Tdmvend::tblconfbol, "tblconfbol", Target::Mdcon, "select * from confboleto", "CONFBOLETO", AtStart::Open},
     {&Tdmvend::tblpedcompra, "tblpedcompra", Target::Zcon, "select * from pedcompra where pco_numero is null", "PEDCOMPRA", AtStart::Open},
     {&Tdmvend::tblitpedcompra, "tblitpedcompra", Target::Zcon,
-     "select * from itpedcompra where emp_codigo = :emp and pco_numero = :num order by pro_codigo", nullptr, AtStart::Open},
+     "select * from itpedcompra where emp_codigo = :emp and pco_numero = :num order by pro_codigo", "ITPEDCOMPRA", AtStart::Open, "EMP_CODIGO,PCO_NUMERO,PRO_CODIGO"},
     {&Tdmvend::tblcompra, "tblcompra", Target::Juxdados,
      "select * from compra where emp_codigo = :emp and for_codigo = :for and com_nota = :nota and com_serie = :serie",
      "COMPRA", AtStart::Closed},
     {&Tdmvend::tblitenscompra, "tblitenscompra", Target::Juxdados,
      "select * from itenscompra where emp_codigo = :emp and for_codigo = :fonr and com_nota = :nota and com_serie = :serie",
-     nullptr, AtStart::Closed},
+     "ITENSCOMPRA", AtStart::Closed, "EMP_CODIGO,FOR_CODIGO,COM_NOTA,COM_SERIE,PRO_CODIGO,ICO_ITEM"},
     {&Tdmvend::tblprodfor, "tblprodfor", Target::Juxdados, "select * from prodfor where produto = :pro", "PRODFOR", AtStart::Open},
     {&Tdmvend::tblinventario, "tblinventario", Target::Juxdados, "select * from inventario where data = :data",
      "INVENTARIO", AtStart::Open},
@@ -232,7 +233,9 @@ void Tdmvend::createDatasets() {
         auto* dataset = new Dataset(nullptr, this);
         dataset->setObjectName(QLatin1String(d.name));
         dataset->setSql(QString::fromUtf8(d.sql));
-        if (d.updateTable) dataset->setUpdateTable(QLatin1String(d.updateTable));
+        if (d.updateTable)
+            dataset->setUpdateTable(QLatin1String(d.updateTable),
+                                    d.keyFields ? QString::fromLatin1(d.keyFields).split(u',') : QStringList());
         this->*d.member = dataset;
         components_ << dataset;
     }
@@ -349,6 +352,8 @@ void Tdmvend::start(StartupProgress* progress) {
     upgraded_ = false;
     status(QStringLiteral("Iniciando..."));
 
+    // Day and month names and the short date "dd/mm/yyyy" are fixed in
+    // platform/text/dates.h; the locale covers what Qt formats itself.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     gPastaSistema = QDir(programFolder_).absolutePath() + u'/';
 
