@@ -2,6 +2,7 @@
 
 #include "platform/device/printerport.h"
 #include "platform/text/windows1252.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textstyle.h"
 
@@ -168,6 +169,11 @@ QStringList TextReport::previewPages() const {
 }
 
 bool TextReport::close(PrinterPort& port) {
+    if (settings_.preview) {
+        TextPreview preview(previewPages());
+        if (preview.showModal() != mrOk)
+            return false;
+    }
     TextPrintChoice choice{port.portName(), 1};
     if (printDialog_ && !printDialog_(choice))
         return false;

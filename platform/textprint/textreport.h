@@ -20,6 +20,7 @@ struct TextReportSettings {
     int columns = 80;       // width in columns
     int linesPerInch = 6;   // 6 or 8
     int defaultStyle = 16;  // TextStyle bits used where a text asks for 0
+    bool preview = false;   // show the pages before they go to the printer
 };
 
 // What the print dialog may change before the report goes out.
@@ -53,8 +54,9 @@ public:
 
     // The print dialog: gets the choice to edit, returns false to cancel.
     void setPrintDialog(std::function<bool(TextPrintChoice&)> dialog) { printDialog_ = std::move(dialog); }
-    // Sends the report to the port (after the dialog, once per copy).
-    // Returns false when the dialog was cancelled: nothing is printed then.
+    // Sends the report to the port (after the dialog, once per copy; with
+    // `preview` set, after the preview window). Returns false when the dialog
+    // or the preview was cancelled: nothing is printed then.
     bool close(PrinterPort& port);
 
 private:

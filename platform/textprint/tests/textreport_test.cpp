@@ -1,7 +1,9 @@
 #include "platform/textprint/textreport.h"
 
 #include "platform/device/printerport.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/textprint/textstyle.h"
+#include "platform/testing/scriptedmodals.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,4 +123,29 @@ TEST(TextReport, CloseSendsEachCopyAndACancelledDialogPrintsNothing) {
     });
     EXPECT_TRUE(report.close(port));
     EXPECT_EQ(readFile(file), report.printerBytes().repeated(2));
+}
+
+TEST(TextReport, PreviewComesFirstAndClosingItUnprintedPrintsNothing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"lpt1.prn"_s);
+    PrinterPort port(PortMap({{u"LPT1"_s, file}}));
+    port.setPortName(u"LPT1"_s);
+    TextReport previewed({.pageLines = 66, .columns = 132, .linesPerInch = 6, .defaultStyle = Cpi17, .preview = true});
+    previewed.print(1, 1, u"Página um"_s);
+    previewed.newPage();
+    previewed.print(2, 3, u"Página dois"_s);
+    {
+        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& p) { p.close(); })};
+        EXPECT_FALSE(previewed.close(port));
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    {
+        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& p) {
+            p.showPage(1);
+            EXPECT_EQ(p.shownText(), u"\n  Página dois"_s);
+            p.printClick();
+        })};
+        EXPECT_TRUE(previewed.close(port));
+    }
+    EXPECT_EQ(readFile(file), previewed.printerBytes());
 }

@@ -1,0 +1,43 @@
+#include "platform/textprint/textpreview.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pages_(std::move(pages)) {
+    setWindowTitle(QStringLiteral("Visualização"));
+    auto* tools = new QHBoxLayout;
+    auto button = [&](const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        connect(b, &QPushButton::clicked, this, slot);
+        tools->addWidget(b);
+    };
+    button(QStringLiteral("<"), [this] { showPage(page_ - 1); });
+    pageLabel_ = new QLabel(this);
+    tools->addWidget(pageLabel_);
+    button(QStringLiteral(">"), [this] { showPage(page_ + 1); });
+    tools->addStretch();
+    button(QStringLiteral("Imprimir"), [this] { printClick(); });
+    button(QStringLiteral("Fechar"), [this] { close(); });
+
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(text_);
+    resize(900, 700);
+    showPage(0);
+}
+
+void TextPreview::showPage(int index) {
+    page_ = std::clamp(index, 0, std::max(0, int(pages_.size()) - 1));
+    text_->setPlainText(pages_.value(page_));
+    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(pages_.isEmpty() ? 0 : page_ + 1).arg(pages_.size()));
+}
+
+QString TextPreview::shownText() const { return text_->toPlainText(); }
