@@ -8,6 +8,10 @@
 // The modal-form script of tests: a modal form it does not expect, or a step
 // left unused, fails the running test.
 //     ScriptedModals modals{modalStep<Tfrmccli>([](Tfrmccli& f) { f.choose(12); })};
+//
+// A test executable that includes this header never waits on a modal form:
+// outside any ScriptedModals, every modal form fails the running test and is
+// closed at once.
 class ScriptedModals : public ModalScript {
 public:
     ScriptedModals(std::initializer_list<ModalStep> steps = {})
@@ -25,3 +29,11 @@ ModalStep modalStep(Work work) {
                           << T::staticMetaObject.className() << " was expected";
     };
 }
+
+namespace scripted_modals_detail {
+inline ScriptedModals& outermost() {
+    static ScriptedModals none;
+    return none;
+}
+inline const bool installed = (outermost(), true);
+} // namespace scripted_modals_detail

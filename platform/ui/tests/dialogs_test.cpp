@@ -1,5 +1,6 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/qtdialogservice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -159,7 +160,7 @@ TEST(ScriptedDialogs, UnusedAnswersFailTheTest) {
 }
 
 TEST(ScriptedDialogs, RestoresTheServiceItReplaced) {
-    DialogService* real = &dialogs();
+    DialogService* before = &dialogs();
     {
         ScriptedDialogs outer;
         {
@@ -168,10 +169,18 @@ TEST(ScriptedDialogs, RestoresTheServiceItReplaced) {
         }
         EXPECT_EQ(&dialogs(), &outer);
     }
-    EXPECT_EQ(&dialogs(), real);
+    EXPECT_EQ(&dialogs(), before);
 }
 
-// The real dialogs, driven through their widgets.
+TEST(ScriptedDialogs, OutsideAnyScriptADialogFailsTheTestInsteadOfWaiting) {
+    EXPECT_NONFATAL_FAILURE(g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo),
+                            "Unexpected message \"Excluir?\"");
+    EXPECT_EQ(g_answer, Answer::No);
+}
+
+// The real dialogs, driven through their widgets (tests answer through a
+// script otherwise).
+static QtDialogService qtDialogs;
 
 struct MessageCase {
     DialogButtons buttons;
@@ -198,7 +207,7 @@ TEST(QtDialogs, MessageBoxesShowPortugueseButtonsAndMapTheClick) {
             text = box->text();
             buttonNamed(box, c.click)->click();
         });
-        EXPECT_EQ(dialogs().ask(u"Confirma?"_s, u"Atenção"_s, c.buttons), c.expected) << c.click.toStdString();
+        EXPECT_EQ(qtDialogs.ask(u"Confirma?"_s, u"Atenção"_s, c.buttons), c.expected) << c.click.toStdString();
         seen.sort();
         QStringList expectedTexts = c.texts;
         expectedTexts.sort();
@@ -210,16 +219,16 @@ TEST(QtDialogs, MessageBoxesShowPortugueseButtonsAndMapTheClick) {
 
 TEST(QtDialogs, EscAndEnterFollowTheButtonsAndThePreselection) {
     whenDialogShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo), Answer::No);
+    EXPECT_EQ(qtDialogs.ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo), Answer::No);
 
     whenDialogShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(dialogs().ask(u"Gravar?"_s, u"Gravação"_s, DialogButtons::YesNoCancel), Answer::Cancel);
+    EXPECT_EQ(qtDialogs.ask(u"Gravar?"_s, u"Gravação"_s, DialogButtons::YesNoCancel), Answer::Cancel);
 
     whenDialogShows([](QWidget* box) {
         EXPECT_EQ(qobject_cast<QMessageBox*>(box)->defaultButton()->text(), u"Não"_s);
         qobject_cast<QMessageBox*>(box)->defaultButton()->click();
     });
-    EXPECT_FALSE(dialogs().confirm(u"Deseja excluir esta associação?"_s, u"Exclusão"_s, Answer::No));
+    EXPECT_FALSE(qtDialogs.confirm(u"Deseja excluir esta associação?"_s, u"Exclusão"_s, Answer::No));
 }
 
 TEST(QtDialogs, PasswordPromptMasksAndReturnsTheTypedText) {
@@ -232,7 +241,7 @@ TEST(QtDialogs, PasswordPromptMasksAndReturnsTheTypedText) {
         input->setTextValue(u"abc123"_s);
         input->accept();
     });
-    EXPECT_EQ(dialogs().password(u"Liberação"_s, u"Senha"_s), u"abc123"_s);
+    EXPECT_EQ(qtDialogs.password(u"Liberação"_s, u"Senha"_s), u"abc123"_s);
 
     whenDialogShows([](QWidget* dialog) {
         auto* input = qobject_cast<QInputDialog*>(dialog);
@@ -240,7 +249,7 @@ TEST(QtDialogs, PasswordPromptMasksAndReturnsTheTypedText) {
         EXPECT_EQ(input->textValue(), u"15"_s);
         input->reject();
     });
-    EXPECT_EQ(dialogs().input(u"Nota fiscal"_s, u"Digite o número"_s, u"15"_s), std::nullopt);
+    EXPECT_EQ(qtDialogs.input(u"Nota fiscal"_s, u"Digite o número"_s, u"15"_s), std::nullopt);
 }
 
 TEST(QtDialogs, OpenFileChooserReturnsTheChosenFile) {
@@ -258,5 +267,5 @@ TEST(QtDialogs, OpenFileChooserReturnsTheChosenFile) {
         chooser->selectFile(path);
         static_cast<QDialog*>(chooser)->accept();
     });
-    EXPECT_EQ(dialogs().openFile(u"Selecione o XML"_s, u"XML (*.xml)"_s, dir.path()), path);
+    EXPECT_EQ(qtDialogs.openFile(u"Selecione o XML"_s, u"XML (*.xml)"_s, dir.path()), path);
 }

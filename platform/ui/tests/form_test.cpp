@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/mdishell.h"
+#include "platform/ui/qtdialogservice.h"
 #include "platform/ui/screens.h"
 
 #include <QAbstractButton>
@@ -196,6 +197,16 @@ TEST(FormModal, CloseRefusedByFormCloseKeepsTheFormOpenAndClearsTheResult) {
     EXPECT_EQ(form.showModal(), mrYes);
 }
 
+TEST(FormModal, OutsideAnyScriptAModalFormFailsTheTestAndCloses) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Tfrmsave form;
+            g_result = form.showModal();
+        },
+        "Unexpected modal form Tfrmsave");
+    EXPECT_EQ(g_result, mrCancel);
+}
+
 TEST(FormModal, FormThatClosesWhileShowingDoesNotWait) {
     ScriptedModals none;
     Tfrmclosesonshow form;
@@ -236,7 +247,7 @@ TEST(FormActivation, SystemMessageBoxesDoNotRunTheActivationHandler) {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->buttons().constFirst()->click();
     });
-    dialogs().info(u"Venda gravada!"_s);
+    QtDialogService().info(u"Venda gravada!"_s);
     QTest::qWait(20);
     EXPECT_EQ(form.activations, 1);
     EXPECT_EQ(form.shows, 1);
