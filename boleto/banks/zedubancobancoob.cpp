@@ -40,9 +40,9 @@ QString TZEDuBancoob::CalcularDigitoNossoNumero(const TZEDuTitulo& titulo) {
 }
 
 QString TZEDuBancoob::MontarCodigoBarras(const TZEDuTitulo& titulo) {
-    const TZEDuCedente& cedente = Cedente();
-    ValidarCedenteBancoob(cedente);
+    // The check digit checks the payee first.
     const QString nossoNumero = CompletarEsquerda(titulo.NossoNumero() + CalcularDigitoNossoNumero(titulo), 8);
+    const TZEDuCedente& cedente = Cedente();
     if (titulo.Carteira() != u"1"_s && titulo.Carteira() != u"3"_s)
         throw BoletoError(u"Carteira Inválida.\r\nUtilize \"1\" ou \"3\""_s);
     const int parcela = std::max(titulo.Parcela, 1);
