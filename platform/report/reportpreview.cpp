@@ -1,9 +1,12 @@
 #include "platform/report/reportpreview.h"
 
+#include "platform/report/htmlexport.h"
 #include "platform/report/pageimage.h"
 #include "platform/report/reportprinter.h"
+#include "platform/report/xlsxexport.h"
 #include "platform/ui/dialogs.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -35,7 +38,7 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent) : Form(parent), m
     button(QStringLiteral("Zoom +"), [this] { zoomIn(); });
     button(QStringLiteral("Zoom -"), [this] { zoomOut(); });
     button(QStringLiteral("Imprimir"), [this] { printClick(); });
-    button(QStringLiteral("Salvar PDF"), [this] { savePdfClick(); });
+    button(QStringLiteral("Salvar"), [this] { saveClick(); });
     send_ = button(QStringLiteral("Enviar"), [this] { sendClick(); });
     send_->setVisible(false);
     tools->addStretch();
@@ -93,13 +96,21 @@ void ReportPreview::printClick() {
     }
 }
 
-void ReportPreview::savePdfClick() {
-    const auto path = dialogs().saveFile(QStringLiteral("Salvar como PDF"), QStringLiteral("Arquivos PDF (*.pdf)"),
-                                         {}, QStringLiteral("pdf"));
+void ReportPreview::saveClick() {
+    const auto path = dialogs().saveFile(
+        QStringLiteral("Salvar como"),
+        QStringLiteral("Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"), {},
+        QStringLiteral("pdf"));
     if (!path)
         return;
     try {
-        writePdf(model_, *path, pdfInfo_);
+        const QString suffix = QFileInfo(*path).suffix().toLower();
+        if (suffix == u"html" || suffix == u"htm")
+            writeHtml(model_, *path);
+        else if (suffix == u"xlsx")
+            writeXlsx(model_, *path);
+        else
+            writePdf(model_, *path, pdfInfo_);
     } catch (const std::exception& e) {
         dialogs().error(QString::fromStdString(e.what()));
     }

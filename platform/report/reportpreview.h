@@ -1,6 +1,6 @@
 #pragma once
 // The preview window of a laid-out report: pages one at a time with zoom,
-// print, save as PDF, and a send button that shows only when a screen takes
+// print, save as PDF, HTML or spreadsheet, and a send button that shows only when a screen takes
 // it over (the screen gets the pages to mail them).
 
 #include "platform/report/pagemodel.h"
@@ -33,7 +33,8 @@ public:
     void zoomOut() { setZoom(zoom_ / 1.25); }
 
     void printClick();
-    void savePdfClick();
+    // Saves as PDF, HTML or spreadsheet, by the suffix of the chosen name.
+    void saveClick();
     void sendClick();
 
     QPushButton* sendButton() const { return send_; }

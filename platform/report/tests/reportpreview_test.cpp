@@ -42,19 +42,26 @@ TEST(ReportPreview, ModalPreviewPagesZoomsAndHandsThePagesToTheSendButton) {
     EXPECT_EQ(sentPages, 2);
 }
 
-TEST(ReportPreview, SavesAsPdfWhereTheOperatorChose) {
+TEST(ReportPreview, SavesInTheFormatOfTheChosenName) {
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(u"relatorio.pdf"_s);
     ReportPreview preview(listing());
     EXPECT_FALSE(preview.sendButton()->isVisibleTo(&preview));
-    {
-        ScriptedDialogs answers{pdf};
-        preview.savePdfClick();
+    for (const char* name : {"relatorio.pdf", "relatorio.html", "relatorio.xlsx"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ScriptedDialogs answers{path};
+        preview.saveClick();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray head = file.read(5);
+        EXPECT_EQ(head, QByteArray(name[10] == 'p' ? "%PDF-" : name[10] == 'h' ? "<!DOC" : "PK\x03\x04\x14", 5)) << name;
     }
-    EXPECT_GT(QFileInfo(pdf).size(), 1000);
     {
         ScriptedDialogs answers{Answer::Cancel};  // the chooser cancelled: nothing written
-        preview.savePdfClick();
+        preview.saveClick();
+    }
+    {
+        ScriptedDialogs answers{dir.filePath(u"sem/pasta/x.pdf"_s), Answer::Ok};  // the failure is shown
+        preview.saveClick();
     }
     {
         ScriptedDialogs answers{Answer::Cancel};  // the print dialog cancelled: nothing printed
