@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "app/schemacatalog.h"
 #include "app/settings.h"
+#include "app/startupprogress.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogscript.h"
@@ -82,6 +83,25 @@ TEST_F(DataModule, CustomerContactsFollowTheCurrentCustomer) {
     module->tblcliente->setParam("cli", 2);
     module->tblcliente->open();
     EXPECT_EQ(module->tblclicontatos->recordCount(), 1);
+}
+
+TEST_F(DataModule, TheSplashFollowsTheStart) {
+    struct Recorder : StartupProgress {
+        QStringList texts;
+        int maximum = -1, last = -1;
+        void setStatus(const QString& text) override { texts << text; }
+        void setRange(int value) override { maximum = value; }
+        void setProgress(int value) override { last = value; }
+    } splash;
+    writeSettings();
+    Tdmvend module(database.folder());
+    module.start(&splash);
+    ASSERT_FALSE(splash.texts.isEmpty());
+    EXPECT_EQ(splash.texts.front(), "Iniciando...");
+    EXPECT_TRUE(splash.texts.contains("tblempresa"));
+    EXPECT_EQ(splash.texts.back(), "tblvaskprod");
+    EXPECT_EQ(splash.maximum, module.components().size() - 1);
+    EXPECT_GT(splash.last, 0);
 }
 
 TEST_F(DataModule, NoDatabaseConnectsNothing) {

@@ -2,19 +2,35 @@
 
 #include "app/schemascripts.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
 
 namespace {
 
+// The template is shared by the test processes of one run (CTest starts one
+// per test) and named after the scripts, so a changed script makes a new one.
+QString makeTemplate() {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& script : schemaScriptPaths()) {
+        QFile file(script);
+        file.open(QIODevice::ReadOnly);
+        hash.addData(file.readAll());
+    }
+    const QString path = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("rerodadu-schema-%1.fdb").arg(QString::fromLatin1(hash.result().toHex())));
+    if (QFile::exists(path)) return path;
+    QTemporaryDir building;
+    const QString made = QDir(building.path()).filePath(QStringLiteral("template.fdb"));
+    createSchemaDatabase(made, QStringLiteral("SYSDBA"), QString());
+    // Another process may have finished first; its copy is as good.
+    QFile::rename(made, path);
+    return path;
+}
+
 const QString& templatePath() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = QDir(dir.path()).filePath(QStringLiteral("template.fdb"));
-        createSchemaDatabase(file, QStringLiteral("SYSDBA"), QString());
-        return file;
-    }();
+    static const QString path = makeTemplate();
     return path;
 }
 
