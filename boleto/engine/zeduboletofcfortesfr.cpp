@@ -1,0 +1,67 @@
+#include "boleto/engine/zeduboletofcfortesfr.h"
+
+#include "boleto/engine/boletobands.h"
+#include "boleto/engine/camposimpressos.h"
+#include "boleto/engine/zeduboleto.h"
+#include "boleto/engine/zeduboletofcclass.h"
+#include "platform/report/reportlayout.h"
+
+using namespace Qt::StringLiterals;
+
+TZEDuBoletoFCFortesFr::TZEDuBoletoFCFortesFr(TZEDuBoletoFCClass& boletoFC) : BoletoFC(boletoFC) {
+    Report& r = LayoutBoleto;
+    r.pageSize = QSizeF(210, 297);
+    r.marginLeft = 4;
+    r.marginTop = 5;
+    r.marginRight = 3;
+    r.marginBottom = 5;
+
+    // The software house's name runs up the left edge, about 179 mm from the top.
+    ReportBand margem(BandType::PageHeader, u"Margem"_s, 0);
+    ReportElement vertical = ReportElement::label(u"SoftwareHouse"_s, QRectF(-3.8, 150, 3.4, 60), {});
+    vertical.font = QFont(u"Arial"_s);
+    vertical.font.setPointSizeF(9 * 0.75);
+    vertical.angle = 90;
+    vertical.alignment = Qt::AlignCenter;
+    margem.add(vertical);
+    margem.beforePrint = [this](ReportBand& band) {
+        band.element(u"SoftwareHouse"_s)->text = BoletoFC.SoftwareHouse;
+        return true;
+    };
+    r.pageHeader = margem;
+
+    // One record per title; each record prints the three parts in order. The
+    // receipt is the record's band, the other two run once after it.
+    const auto preencher = [this](ReportBand& b) {
+        preencherBanda(b, campos_, logo_);
+        return true;
+    };
+    r.detail.onDataRecord = [this](int numero) { return registro(numero); };
+    r.detail.detail = bandaComprovanteEntrega();
+    r.detail.detail.beforePrint = preencher;
+    auto parte = [&preencher](ReportBand banda) {
+        ReportSection secao;
+        secao.onDataRecord = [](int numero) { return numero == 1; };
+        secao.detail = std::move(banda);
+        secao.detail.beforePrint = preencher;
+        return secao;
+    };
+    r.detail.subDetails.push_back(parte(bandaReciboPagador()));
+    r.detail.subDetails.push_back(parte(bandaFichaCompensacao()));
+}
+
+bool TZEDuBoletoFCFortesFr::registro(int numero) {
+    TZEDuBoleto& boleto = *BoletoFC.ZEDuBoleto();
+    if (numero > boleto.ListadeBoletos().Count()) return false;
+    IndiceTitulo = numero - 1;
+    const TZEDuTitulo& titulo = boleto.ListadeBoletos()[IndiceTitulo];
+    campos_ = camposImpressos(boleto, titulo);
+    logo_ = QImage();
+    BoletoFC.CarregarLogo(logo_);
+    return true;
+}
+
+PageModel TZEDuBoletoFCFortesFr::Preparar() {
+    IndiceTitulo = 0;
+    return layoutReport(LayoutBoleto);
+}
