@@ -1,5 +1,8 @@
 #include "platform/device/serialport.h"
 
+#include "platform/device/portmap.h"
+#include "platform/settings/registrystore.h"
+
 #include <QDeadlineTimer>
 #include <QSerialPort>
 #include <stdexcept>
@@ -32,8 +35,44 @@ QSerialPort::StopBits toQt(SerialSettings::StopBits s) {
 
 }  // namespace
 
+SerialSettings SerialSettings::fromRegistry(RegistryStore& registry, const QString& keyPath) {
+    registry.createKey(keyPath);
+    SerialSettings s;
+    auto text = [&](const char* name) { return registry.readString(keyPath, QString::fromLatin1(name)).trimmed(); };
+    s.portName = registry.readString(keyPath, u"Port"_s, u"COM1"_s);
+    const QString baud = text("BaudRate");
+    static const QList<int> rates{110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    if (baud.compare(u"Custom"_s, Qt::CaseInsensitive) == 0)
+        s.baudRate = std::max(1, registry.readInteger(keyPath, u"CustomBaudRate"_s, 9600));
+    else if (rates.contains(baud.toInt()))
+        s.baudRate = baud.toInt();
+    const QString stop = text("StopBits");
+    if (stop == u"1.5") s.stopBits = StopBits::OneAndHalf;
+    else if (stop == u"2") s.stopBits = StopBits::Two;
+    const int data = text("DataBits").toInt();
+    if (data >= 5 && data <= 8)
+        s.dataBits = data;
+    const QString parity = text("Parity").toLower();
+    if (parity == u"odd") s.parity = Parity::Odd;
+    else if (parity == u"even") s.parity = Parity::Even;
+    else if (parity == u"mark") s.parity = Parity::Mark;
+    else if (parity == u"space") s.parity = Parity::Space;
+    return s;
+}
+
 SerialPort::SerialPort() : port_(std::make_unique<QSerialPort>()) {}
 SerialPort::~SerialPort() = default;
+
+void SerialPort::open(const SerialSettings& settings, const PortMap& ports) {
+    SerialSettings mapped = settings;
+    if (!settings.portName.startsWith(u"/dev/"_s)) {
+        const PortTarget target = ports.resolve(settings.portName);
+        if (target.kind != PortTarget::Kind::Device)
+            fail(u"A porta %1 não é uma porta serial."_s.arg(settings.portName));
+        mapped.portName = target.path;
+    }
+    open(mapped);
+}
 
 void SerialPort::open(const SerialSettings& s) {
     if (s.dataBits < 5 || s.dataBits > 8)

@@ -1,11 +1,14 @@
 #include "platform/device/serialport.h"
 
+#include "platform/device/portmap.h"
+#include "platform/settings/registrystore.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +51,7 @@ TEST(SerialPort, WritesAndReadsThroughAPseudoTerminal) {
     ASSERT_FALSE(pty.slaveName().isEmpty());
     SerialPort port;
     // A pseudo-terminal keeps its own character format, so only 8N1 can be checked here.
-    port.open({pty.slaveName(), 4800});
+    port.open({u"COM2"_s, 4800}, PortMap({{u"com2"_s, pty.slaveName()}}));
     ASSERT_TRUE(port.isOpen());
 
     port.write("\x05");  // ENQ: ask the scale for the weight
@@ -71,4 +74,40 @@ TEST(SerialPort, BadSettingsAndMissingPortsAreErrors) {
     bad.dataBits = 9;
     EXPECT_THROW(port.open(bad), std::runtime_error);
     EXPECT_THROW(port.write("x"), std::runtime_error);
+}
+
+TEST(SerialPort, NamesOfThePortTableMustLeadToADevice) {
+    SerialPort port;
+    EXPECT_THROW(port.open({u"COM3"_s}, PortMap{}), std::runtime_error);
+    EXPECT_THROW(port.open({u"COM3"_s}, PortMap({{u"COM3"_s, u"saida.txt"_s}})), std::runtime_error);
+}
+
+TEST(SerialSettings, ReadFromTheRegistryWithDefaultsForWhatIsMissing) {
+    QTemporaryDir dir;
+    RegistryStore registry(dir.filePath(u"registro.ini"_s));
+    const QString key = u"HKEY_LOCAL_MACHINE\\Software\\Quenz\\ComPort"_s;
+
+    const SerialSettings defaults = SerialSettings::fromRegistry(registry, key);
+    EXPECT_TRUE(registry.keyExists(key));  // opened with creation allowed
+    EXPECT_EQ(defaults.portName, u"COM1"_s);
+    EXPECT_EQ(defaults.baudRate, 9600);
+    EXPECT_EQ(defaults.dataBits, 8);
+
+    registry.writeString(key, u"Port"_s, u"COM4"_s);
+    registry.writeString(key, u"BaudRate"_s, u"4800"_s);
+    registry.writeString(key, u"StopBits"_s, u"2"_s);
+    registry.writeString(key, u"DataBits"_s, u"7"_s);
+    registry.writeString(key, u"Parity"_s, u"Even"_s);
+    SerialSettings read = SerialSettings::fromRegistry(registry, key);
+    EXPECT_EQ(read.portName, u"COM4"_s);
+    EXPECT_EQ(read.baudRate, 4800);
+    EXPECT_EQ(read.stopBits, SerialSettings::StopBits::Two);
+    EXPECT_EQ(read.dataBits, 7);
+    EXPECT_EQ(read.parity, SerialSettings::Parity::Even);
+
+    registry.writeString(key, u"BaudRate"_s, u"Custom"_s);
+    registry.writeInteger(key, u"CustomBaudRate"_s, 250000);
+    EXPECT_EQ(SerialSettings::fromRegistry(registry, key).baudRate, 250000);
+    registry.writeString(key, u"BaudRate"_s, u"rapido"_s);
+    EXPECT_EQ(SerialSettings::fromRegistry(registry, key).baudRate, 9600);
 }
