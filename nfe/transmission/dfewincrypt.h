@@ -1,0 +1,66 @@
+#pragma once
+// The store back-end: certificates from PKCS#12 data, a PKCS#12 file or the
+// installation's certificate store (by serial number), the store's listing
+// and picker, digests and signatures, and the PKCS#12 export of the loaded
+// certificate with its key and chain. The store is the project's own folder
+// of PFX files (platform/security) in place of the system's.
+
+#include "nfe/transmission/dfesslcryptclass.h"
+#include "platform/security/pkcs12bundle.h"
+
+#include <memory>
+#include <vector>
+
+class CertificateStore;
+
+class TDFeWinCrypt : public TDFeSSLCryptClass {
+public:
+    explicit TDFeWinCrypt(TDFeSSL& dfeSSL);
+    ~TDFeWinCrypt() override;
+
+    QString ClassName() const override { return QStringLiteral("TDFeWinCrypt"); }
+
+    X509* ObterContextoCertificado() override;
+    QByteArray ObterDadosPFX() override;
+    QByteArray CalcHash(QIODevice& dados, TSSLDgst digest, bool assinar) override;
+    bool ValidarHash(QIODevice& dados, TSSLDgst digest, const QByteArray& hash, bool assinado) override;
+    void CarregarCertificado() override;
+    void DescarregarCertificado() override;
+    QString SelecionarCertificado() override;
+    void LerCertificadosStore() override;
+    bool CarregarCertificadoPublico(const QString& derBase64) override;
+
+    EVP_PKEY* ChavePrivada() const { return certificado_.key(); }
+
+protected:
+    // One certificate of the open store and the store entry holding it (none
+    // for the certificates of PKCS#12 data).
+    struct ItemStore {
+        std::shared_ptr<X509> certificado;
+        QString entrada;
+    };
+
+    // The configured store of the installation, read once while open.
+    void AbrirStore();
+    std::vector<ItemStore> LerStoreDoSistema() const;
+    void FecharStore();
+    const std::vector<ItemStore>& ItensStore() const { return store_; }
+    // The certificate of the store whose serial number is `numeroSerie`; false when there is none.
+    bool CarregarDaStore(const QString& numeroSerie);
+    // The certificate of PKCS#12 data, whose certificates become the open store.
+    void CarregarDePFX(const QByteArray& dados, const QString& senha);
+    bool TemCertificado() const { return !certificado_.isEmpty(); }
+    X509* CertificadoCarregado() const { return certificado_.certificate(); }
+    void LerDadosCertificado(TDadosCertificado& dados, X509* certificado, bool detectarTipo) const;
+    // The picker over the certificates of the installation's store.
+    QString EscolherDaStore(const QString& titulo, const QString& texto);
+
+private:
+    CertificateStore Store() const;
+
+    Pkcs12Bundle certificado_;
+    std::vector<ItemStore> store_;
+    bool storeAberta_ = false;
+    bool storeTemporaria_ = false;  // the open store holds the certificates of PKCS#12 data
+    QByteArray cachePFX_;
+};

@@ -1,0 +1,22 @@
+#include "nfe/transmission/tests/certificadosteste.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+CertificadosTeste::CertificadosTeste()
+    : ac(makeTestCa()),
+      empresa(makeTestCertificate(ac, testSpec(u"EMPRESA TESTE LTDA:11222333000181"_s, u"4A1B2C3D5E6F"_s, u"otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181"_s))),
+      pfxEmpresa(makeTestPfx(empresa, &ac, senha)),
+      arquivoEmpresa(Caminho(u"empresa.pfx"_s)) {
+    writeTestFile(arquivoEmpresa, pfxEmpresa);
+    writeTestFile(Caminho(u"empresa.pem"_s), empresa.pem());
+    writeTestFile(Caminho(u"empresa.key"_s), empresa.keyPem());
+}
+
+QString CertificadosTeste::OpenSSL(const QStringList& argumentos) const {
+    QProcess openssl;
+    openssl.start(u"openssl"_s, argumentos);
+    openssl.waitForFinished();
+    EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    return QString::fromUtf8(openssl.readAllStandardOutput()).trimmed();
+}

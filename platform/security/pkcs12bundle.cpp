@@ -1,0 +1,88 @@
+#include "platform/security/pkcs12bundle.h"
+
+#include "platform/security/opensslproviders.h"
+
+#include <algorithm>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+std::shared_ptr<X509> holdCertificate(X509* certificate) { return {certificate, X509_free}; }
+
+} // namespace
+
+Pkcs12Bundle::ReadResult Pkcs12Bundle::read(const QByteArray& data, const QString& password, Pkcs12Bundle& bundle) {
+    loadOpenSslProviders();
+    bundle = Pkcs12Bundle();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(d2i_PKCS12(nullptr, &bytes, data.size()), PKCS12_free);
+    if (!p12) return ReadResult::NotPkcs12;
+
+    const QByteArray secret = password.toUtf8();
+    // An empty password may have been written as no password at all.
+    const char* pass = secret.constData();
+    if (!PKCS12_verify_mac(p12.get(), pass, int(secret.size()))) {
+        if (!secret.isEmpty() || !PKCS12_verify_mac(p12.get(), nullptr, 0)) return ReadResult::WrongPassword;
+        pass = nullptr;
+    }
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    STACK_OF(X509)* others = nullptr;
+    if (!PKCS12_parse(p12.get(), pass, &key, &certificate, &others)) return ReadResult::WrongPassword;
+    bundle.key_ = std::shared_ptr<EVP_PKEY>(key, EVP_PKEY_free);
+    bundle.certificate_ = holdCertificate(certificate);
+    for (int i = 0; i < sk_X509_num(others); ++i) bundle.others_.push_back(holdCertificate(sk_X509_value(others, i)));
+    sk_X509_free(others);
+    // A file of certificates only: the first one stands for the file.
+    if (!bundle.certificate_ && !bundle.others_.empty()) {
+        bundle.certificate_ = bundle.others_.front();
+        bundle.others_.erase(bundle.others_.begin());
+    }
+    return bundle.certificate_ ? ReadResult::Ok : ReadResult::NoCertificate;
+}
+
+QByteArray Pkcs12Bundle::write(EVP_PKEY* key, X509* certificate, const std::vector<X509*>& chain,
+                               const QString& password) {
+    loadOpenSslProviders();
+    STACK_OF(X509)* others = sk_X509_new_null();
+    for (X509* c : chain) sk_X509_push(others, c);
+    const QByteArray secret = password.toUtf8();
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
+        PKCS12_create(secret.constData(), nullptr, key, certificate, others, 0, 0, 0, 0, 0), PKCS12_free);
+    sk_X509_free(others);
+    if (!p12) return {};
+    unsigned char* out = nullptr;
+    const int size = i2d_PKCS12(p12.get(), &out);
+    if (size <= 0) return {};
+    QByteArray result(reinterpret_cast<const char*>(out), size);
+    OPENSSL_free(out);
+    return result;
+}
+
+std::vector<X509*> Pkcs12Bundle::certificates() const {
+    std::vector<X509*> all;
+    if (certificate_) all.push_back(certificate_.get());
+    for (const auto& c : others_) all.push_back(c.get());
+    return all;
+}
+
+std::vector<X509*> Pkcs12Bundle::chain() const {
+    std::vector<X509*> issuers;
+    X509* current = certificate_.get();
+    while (current && X509_check_issued(current, current) != X509_V_OK) {
+        X509* issuer = nullptr;
+        for (const auto& candidate : others_) {
+            const bool seen = std::find(issuers.begin(), issuers.end(), candidate.get()) != issuers.end();
+            if (!seen && candidate.get() != current && X509_check_issued(candidate.get(), current) == X509_V_OK) {
+                issuer = candidate.get();
+                break;
+            }
+        }
+        if (issuer) issuers.push_back(issuer);
+        current = issuer;
+    }
+    return issuers;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The contents of a PKCS#12 (PFX) file: the private key (when it holds one),
+// its certificate and the other certificates that came with it. Files made by
+// older tools (RC2 or 3DES encryption) are read through OpenSSL's legacy
+// provider.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <openssl/types.h>
+#include <vector>
+
+class Pkcs12Bundle {
+public:
+    enum class ReadResult { Ok, NotPkcs12, WrongPassword, NoCertificate };
+
+    static ReadResult read(const QByteArray& data, const QString& password, Pkcs12Bundle& bundle);
+    // The PKCS#12 of a certificate with its key (may be null) and chain,
+    // encrypted under the password with OpenSSL's current defaults.
+    static QByteArray write(EVP_PKEY* key, X509* certificate, const std::vector<X509*>& chain,
+                            const QString& password);
+
+    bool isEmpty() const { return !certificate_; }
+    EVP_PKEY* key() const { return key_.get(); }
+    X509* certificate() const { return certificate_.get(); }
+    // The certificate first, then the others in file order.
+    std::vector<X509*> certificates() const;
+    // The issuers of the certificate found among the others, nearest first,
+    // up to a self-signed one; trust is not looked at.
+    std::vector<X509*> chain() const;
+
+private:
+    std::shared_ptr<EVP_PKEY> key_;
+    std::shared_ptr<X509> certificate_;
+    std::vector<std::shared_ptr<X509>> others_;
+};
