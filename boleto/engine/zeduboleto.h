@@ -55,7 +55,6 @@ public:
 
 private:
     friend class TZEDuBoletoFCClass;
-    void linkDriver(TZEDuBoletoFCClass* driver) { boletoFC_ = driver; }
 
     TZEDuBanco banco_{this};
     TZEDuCedente cedente_{*this};

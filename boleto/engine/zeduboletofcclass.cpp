@@ -17,7 +17,7 @@ QString pastaDoPrograma() { return CaminhoComBarra(QCoreApplication::application
 } // namespace
 
 TZEDuBoletoFCClass::~TZEDuBoletoFCClass() {
-    if (boleto_) boleto_->linkDriver(nullptr);
+    if (boleto_) boleto_->boletoFC_ = nullptr;
 }
 
 void TZEDuBoletoFCClass::SetZEDuBoleto(TZEDuBoleto* boleto) {
