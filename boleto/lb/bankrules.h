@@ -27,4 +27,8 @@ public:
     // Reads the bank's return file into the container, one title per record;
     // true when the reading ends normally. Banks without a reader refuse.
     virtual bool LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const;
+    // Writes the container's titles as the records of the bank's remittance
+    // file in its LayoutArquivo, one line per record; true when a file was
+    // written. Banks without a writer write nothing.
+    virtual bool GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const;
 };

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QTime>
 #include <QString>
 
 class TLBRemessa {
@@ -13,6 +14,7 @@ public:
     QString NomeArquivo;
     int NumeroArquivo = 0;
     QDate DataArquivo;  // null: no date
+    QTime HoraArquivo;  // time of DataArquivo, written by the remittance headers that carry one
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     // Copies of the titles; the caller's own title stays its own.

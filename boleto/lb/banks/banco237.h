@@ -10,6 +10,8 @@ public:
     QString GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const override;
     void FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const override;
 
+    bool GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const override;
+    bool GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& linhas) const;
     bool LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const override;
     bool LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linhas) const;
     QString VerificaOcorrenciaOriginal(const QString& codigo) const;

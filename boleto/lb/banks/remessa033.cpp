@@ -1,0 +1,230 @@
+// Banespa remittance: CNAB 240, and the CNAB 400 writer reached by name.
+#include "boleto/lb/banks/banco033.h"
+
+#include "boleto/lb/bankfields.h"
+#include "boleto/lb/remessa.h"
+#include "boleto/lb/remessacnab.h"
+#include "boleto/lb/remessacnab240.h"
+#include "boleto/lb/titulo.h"
+
+namespace {
+
+const QString Banco = QStringLiteral("033");
+
+QString ocorrencia400(const TLBTitulo& titulo) {
+    switch (titulo.TipoOcorrencia) {
+    case toRemessaRegistrar: return QStringLiteral("01");
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaProtestar: return QStringLiteral("09");
+    default: throw ocorrenciaInvalida(titulo);
+    }
+}
+
+QString especie400(const TLBTitulo& titulo) {
+    switch (titulo.EspecieDocumento) {
+    case edDuplicataMercantil: return QStringLiteral("01");
+    case edOutros: return QStringLiteral("07");
+    default: throw especieInvalida(titulo);
+    }
+}
+
+QString header400(const TLBRemessa&, const TLBTitulo& primeiro) {
+    return CnabRecord(400)
+        .put(1, 11, QStringLiteral("01REMESSA01"))
+        .text(12, 26, QStringLiteral("COBRANCA"))
+        .put(27, 37, QStringLiteral("0") + QString(10, u' '))
+        .blanks(38, 46)
+        .text(47, 76, primeiro.Cedente.Nome)
+        .put(77, 79, bancoDoTitulo(primeiro))
+        .text(80, 94, QStringLiteral("BANESPA"))
+        .put(95, 100, ddmmyy(primeiro.DataProcessamento))
+        .put(101, 105, QStringLiteral("01600"))
+        .put(106, 108, QStringLiteral("BPI"))
+        .blanks(109, 394)
+        .put(395, 400, QStringLiteral("000001"))
+        .finished();
+}
+
+// The fields before the occurrence sit where the 400 layout places them
+// (seu número at 38, nosso número at 63, carteira at 108): the inscription
+// takes the 14 digits of a CNPJ, and the fillers around the account shrink
+// so the record keeps its 400 characters.
+QString detail400(const TLBTitulo& titulo, int sequencia) {
+    const TRLCedente& cedente = titulo.Cedente;
+    const TRLContaBancaria& conta = cedente.ContaBancaria;
+    const TRLPessoa& sacado = titulo.Sacado;
+    return CnabRecord(400)
+        .put(1, 1, QStringLiteral("1"))
+        .put(2, 3, inscricaoCnab400(cedente.TipoInscricao))
+        .rightText(4, 17, cedente.NumeroCPFCGC)
+        .zeros(18, 27)
+        .number(28, 29, conta.CodigoAgencia)
+        .number(30, 30, conta.DigitoAgencia)
+        .number(31, 36, conta.NumeroConta)
+        .text(37, 37, conta.DigitoConta)
+        .text(38, 62, titulo.SeuNumero)
+        .text(63, 70, titulo.NossoNumero)
+        .blanks(71, 107)
+        .text(108, 108, titulo.Carteira)
+        .put(109, 110, ocorrencia400(titulo))
+        .text(111, 120, titulo.NumeroDocumento)
+        .put(121, 126, ddmmyy(titulo.DataVencimento))
+        .put(127, 139, valorCnab(titulo.ValorDocumento, 13))
+        .put(140, 142, bancoDoTitulo(titulo))
+        .zeros(143, 147)
+        .put(148, 149, especie400(titulo))
+        .put(150, 150, aceiteCnab(titulo.AceiteDocumento))
+        .put(151, 156, ddmmyy(titulo.DataDocumento))
+        .zeros(157, 158)
+        .zeros(159, 160)
+        .put(161, 173, valorCnab(titulo.ValorMoraJuros, 13))
+        .put(174, 179, ddmmyy(titulo.DataDesconto))
+        .put(180, 192, valorCnab(titulo.ValorDesconto, 13))
+        .put(193, 205, valorCnab(titulo.ValorIOF, 13))
+        .put(206, 218, valorCnab(titulo.ValorAbatimento, 13))
+        .put(219, 220, inscricaoCnab400(sacado.TipoInscricao))
+        .number(221, 234, sacado.NumeroCPFCGC)
+        .text(235, 274, sacado.Nome)
+        .text(275, 314, enderecoSacado(sacado.Endereco))
+        .text(315, 326, sacado.Endereco.Bairro)
+        .put(327, 334, cepSacado(sacado.Endereco))
+        .text(335, 349, sacado.Endereco.Cidade)
+        .put(350, 351, ufSacado(sacado.Endereco))
+        .blanks(352, 391)
+        .blanks(392, 394)
+        .number(395, 400, QString::number(sequencia))
+        .finished();
+}
+
+QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+    const TRLCedente& cedente = primeiro.Cedente;
+    return CnabRecord(240)
+        .put(1, 3, Banco).put(4, 7, QStringLiteral("0000")).put(8, 8, QStringLiteral("0")).blanks(9, 16)
+        .put(17, 17, inscricaoCedente240(cedente.TipoInscricao))
+        .number(18, 32, cedente.NumeroCPFCGC)
+        .number(33, 36, cedente.ContaBancaria.CodigoAgencia)
+        .number(37, 47, cedente.CodigoCedente)
+        .blanks(48, 72)
+        .text(73, 102, cedente.Nome)
+        .text(103, 132, QStringLiteral("Banco Santander"))
+        .blanks(133, 142)
+        .put(143, 143, QStringLiteral("1"))
+        .put(144, 151, ddmmyyyy(remessa.DataArquivo))
+        .blanks(152, 157)
+        .number(158, 163, QString::number(remessa.NumeroArquivo))
+        .put(164, 166, QStringLiteral("040"))
+        .blanks(167, 240)
+        .finished();
+}
+
+// The two messages come from the first title's instructions alone.
+QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+    const TRLCedente& cedente = primeiro.Cedente;
+    const QString mensagem = instrucoesTexto(primeiro.Instrucoes);
+    return CnabRecord(240)
+        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("1"))
+        .put(9, 9, QStringLiteral("R")).put(10, 11, QStringLiteral("01")).blanks(12, 13)
+        .put(14, 16, QStringLiteral("030")).blanks(17, 17)
+        .put(18, 18, inscricaoCedente240(cedente.TipoInscricao))
+        .number(19, 33, cedente.NumeroCPFCGC)
+        .blanks(34, 53)
+        .number(54, 57, cedente.ContaBancaria.CodigoAgencia)
+        .number(58, 68, cedente.CodigoCedente)
+        .blanks(69, 73)
+        .text(74, 103, cedente.Nome)
+        .text(104, 143, mensagem)
+        .text(144, 183, mensagem.mid(40, 80))
+        .number(184, 191, QString::number(remessa.NumeroArquivo))
+        .put(192, 199, ddmmyyyy(remessa.DataArquivo))
+        .blanks(200, 240)
+        .finished();
+}
+
+QString segmentoP(const TLBTitulo& titulo, int numero) {
+    const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
+    return CnabRecord(240)
+        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("3"))
+        .number(9, 13, QString::number(numero)).put(14, 14, QStringLiteral("P")).blanks(15, 15)
+        .put(16, 17, ocorrencia240(titulo))
+        .number(18, 21, conta.CodigoAgencia)
+        .number(22, 32, titulo.Cedente.CodigoCedente)
+        .number(33, 41, conta.NumeroConta)
+        .number(42, 42, conta.DigitoConta)
+        .blanks(43, 44)
+        .put(45, 57, nossoNumeroField(titulo, 13))
+        .put(58, 60, QStringLiteral("111"))
+        .blanks(61, 62)
+        .text(63, 77, titulo.SeuNumero)
+        .put(78, 85, ddmmyyyy(titulo.DataVencimento))
+        .put(86, 100, valorCnab(titulo.ValorDocumento, 15))
+        .zeros(101, 105)
+        .blanks(106, 106)
+        .put(107, 108, especie240(titulo.EspecieDocumento, false))
+        .put(109, 109, aceiteCnab(titulo.AceiteDocumento))
+        .put(110, 117, ddmmyyyy(titulo.DataDocumento))
+        .put(118, 141, juros240(titulo, u'3'))
+        .put(142, 165, desconto240(titulo))
+        .put(166, 180, valorCnab(titulo.ValorIOF, 15))
+        .put(181, 195, valorCnab(titulo.ValorAbatimento, 15))
+        .text(196, 220, titulo.SeuNumero)
+        .put(221, 223, protesto240(titulo, u'0'))
+        .put(224, 227, baixa240(titulo))
+        .put(228, 229, QStringLiteral("00"))
+        .blanks(230, 240)
+        .finished();
+}
+
+QString segmentoQ(const TLBTitulo& titulo, int numero) {
+    const TRLPessoa& sacado = titulo.Sacado;
+    return CnabRecord(240)
+        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("3"))
+        .number(9, 13, QString::number(numero)).put(14, 14, QStringLiteral("Q")).blanks(15, 15)
+        .put(16, 17, ocorrencia240(titulo))
+        .put(18, 18, inscricaoSacado240(sacado.TipoInscricao))
+        .number(19, 33, sacado.NumeroCPFCGC)
+        .text(34, 73, sacado.Nome)
+        .text(74, 113, enderecoSacado(sacado.Endereco))
+        .text(114, 128, sacado.Endereco.Bairro)
+        .put(129, 136, cepSacado(sacado.Endereco))
+        .text(137, 151, sacado.Endereco.Cidade)
+        .put(152, 153, ufSacado(sacado.Endereco))
+        .put(154, 154, QStringLiteral("0")).zeros(155, 169)
+        .blanks(170, 209)
+        .zeros(210, 212).zeros(213, 215).zeros(216, 218).zeros(219, 221)
+        .blanks(222, 240)
+        .finished();
+}
+
+} // namespace
+
+bool TLBanco033::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
+    remessa.LayoutArquivo = laCNAB240;
+    return GerarRemessaCNAB240(remessa, linhas);
+}
+
+bool TLBanco033::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& linhas) const {
+    return gerarCnab400(remessa, linhas, {Banco, GetNomeBanco(), header400, detail400});
+}
+
+bool TLBanco033::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& linhas) const {
+    Cnab240Layout layout;
+    layout.banco = Banco;
+    layout.nomeBanco = GetNomeBanco();
+    layout.somenteCnab240 = QStringLiteral("CNAB240 é o único layout disponível para o banco 033 - BANESPA");
+    layout.fileHeader = fileHeader240;
+    layout.batchHeader = batchHeader240;
+    layout.segments = [](const TLBTitulo& titulo, int numero) {
+        return QStringList{segmentoP(titulo, numero), segmentoQ(titulo, numero + 1)};
+    };
+    layout.batchTrailer = [](int registros) {
+        return CnabRecord(240)
+            .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("5")).blanks(9, 17)
+            .number(18, 23, QString::number(registros)).blanks(24, 240)
+            .finished();
+    };
+    layout.fileTrailer = [](int registros) { return trailerArquivo240(Banco, registros); };
+    return gerarCnab240(remessa, linhas, layout);
+}
