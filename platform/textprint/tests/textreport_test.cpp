@@ -22,7 +22,7 @@ QByteArray readFile(const QString& path) {
 }
 
 QString goldenPath(const char* name) {
-    return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/platform/textprint/tests/golden/"_s + QString::fromUtf8(name);
+    return QStringLiteral(GOLDEN_DIR "/") + QString::fromUtf8(name);
 }
 
 TextReport receipt() {
