@@ -82,7 +82,7 @@ TEST_F(DFeOpenSSLTest, CnpjOrCpfComesFromTheAlternativeNameWhenTheSubjectHasNone
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.altName.toStdString());
         const TestCertificate c =
-            makeTestCertificate(certificados.ac, testSpec(u"EMPRESA SEM NUMERO NO NOME"_s, u"4A1B2C3D5E6F"_s, caso.altName));
+            makeTestCertificate(certificados.ac, certificateFields(u"EMPRESA SEM NUMERO NO NOME"_s, u"4A1B2C3D5E6F"_s, caso.altName));
         ssl.SetDadosPFX(makeTestPfx(c, nullptr, certificados.senha));
         ssl.CarregarCertificado();
         EXPECT_EQ(ssl.DadosCertificado().CNPJ, caso.esperado);
@@ -113,7 +113,7 @@ TEST_F(DFeOpenSSLTest, LoadingFailuresGiveTheirMessages) {
 
 TEST_F(DFeOpenSSLTest, TheFileWinsOverDataAndDataServesWhenTheFileIsMissing) {
     const TestCertificate outra =
-        makeTestCertificate(certificados.ac, testSpec(u"OUTRA EMPRESA:11444777000161"_s, u"7B7B"_s));
+        makeTestCertificate(certificados.ac, certificateFields(u"OUTRA EMPRESA:11444777000161"_s, u"7B7B"_s));
     const QByteArray pfxOutra = makeTestPfx(outra, nullptr, certificados.senha);
 
     ssl.SetArquivoPFX(certificados.Caminho(u"ausente.pfx"_s));

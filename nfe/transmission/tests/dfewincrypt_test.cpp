@@ -23,8 +23,8 @@ QString Mensagem(Acao acao) {
     return u"(nada)"_s;
 }
 
-// The installation's store with two company certificates and one without a
-// CNPJ, each with a password of its own.
+// The installation's store with two company certificates and an expired one
+// without a CNPJ, each with a password of its own.
 class StoreTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -38,9 +38,9 @@ protected:
 
     CertificadosTeste certificados;
     TestCertificate filial = makeTestCertificate(
-        certificados.ac, testSpec(u"EMPRESA FILIAL"_s, u"5C00FF"_s, u"otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161"_s, u"290615120000Z"_s));
+        certificados.ac, certificateFields(u"EMPRESA FILIAL"_s, u"5C00FF"_s, u"otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161"_s, u"290615120000Z"_s));
     TestCertificate pessoal = makeTestCertificate(
-        certificados.ac, testSpec(u"FULANO DE TAL"_s, u"6D01"_s, QString(), u"280301000000Z"_s));
+        certificados.ac, certificateFields(u"FULANO DE TAL"_s, u"6D01"_s, QString(), u"210301000000Z"_s, u"200101000000Z"_s));
     TDFeSSL ssl;
 };
 
@@ -66,13 +66,23 @@ TEST_F(StoreTest, ListsTheInstalledCertificatesAndTheCompanyScreenSeesOnlyThoseW
     EXPECT_EQ(filialLida->RazaoSocial, u"EMPRESA FILIAL"_s);
     EXPECT_EQ(filialLida->CNPJ, u"11444777000161"_s);
     EXPECT_EQ(filialLida->DataVenc, QDateTime(QDate(2029, 6, 15), QTime(12, 0), Qt::UTC));
-    ASSERT_TRUE(porSerie.value(u"6D01"_s));
-    EXPECT_TRUE(porSerie.value(u"6D01"_s)->CNPJ.isEmpty());
+    const TDadosCertificado* vencido = porSerie.value(u"6D01"_s);
+    ASSERT_TRUE(vencido);
+    EXPECT_TRUE(vencido->CNPJ.isEmpty());
+    EXPECT_EQ(vencido->DataVenc, QDateTime(QDate(2021, 3, 1), QTime(0, 0), Qt::UTC));
 
     QStringList daEmpresa;
     for (const TDadosCertificado* c : CertificadosComCNPJ(lista)) daEmpresa << c->NumeroSerie;
     daEmpresa.sort();
     EXPECT_EQ(daEmpresa, (QStringList{u"4A1B2C3D5E6F"_s, u"5C00FF"_s}));
+
+    // Smart cards are looked for in the current user's store; the machine's is another one.
+    ssl.StoreLocation = TSSLStoreLocation::slSmartCard;
+    ssl.LerCertificadosStore();
+    EXPECT_EQ(ssl.GetListaCertificados().Count(), 3);
+    ssl.StoreLocation = TSSLStoreLocation::slLocalMachine;
+    ssl.LerCertificadosStore();
+    EXPECT_EQ(ssl.GetListaCertificados().Count(), 0);
 }
 
 TEST_F(StoreTest, LoadsByTheSerialNumberWithThePasswordTheStoreKeeps) {

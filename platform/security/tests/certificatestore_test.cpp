@@ -17,14 +17,14 @@ protected:
 
     QTemporaryDir root;
     TestCertificate ca = makeTestCa();
-    TestCertificate company = makeTestCertificate(ca, testSpec(u"EMPRESA UM LTDA:11222333000181"_s));
+    TestCertificate company = makeTestCertificate(ca, certificateFields(u"EMPRESA UM LTDA:11222333000181"_s));
 };
 
 TEST_F(CertificateStoreTest, InstalledCertificatesComeBackWithTheirPasswordsKeptEncrypted) {
     CertificateStore store(u"CurrentUser"_s, u"My"_s);
     const QByteArray pfx = makeTestPfx(company, &ca, u"s3nh@-forte"_s);
     const TestCertificate other =
-        makeTestCertificate(ca, testSpec(u"EMPRESA DOIS LTDA:11444777000161"_s, u"7B"_s));
+        makeTestCertificate(ca, certificateFields(u"EMPRESA DOIS LTDA:11444777000161"_s, u"7B"_s));
     const QString first = store.install(pfx, u"s3nh@-forte"_s);
     const QString second = store.install(makeTestPfx(other, nullptr, u"outra"_s), u"outra"_s);
 

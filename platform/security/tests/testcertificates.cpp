@@ -36,16 +36,16 @@ X509_NAME* subject(const QString& commonName) {
     return name;
 }
 
-TestCertificate issue(const TestCertificate* ca, const QString& commonName, const TestCertificateSpec& spec) {
+TestCertificate issue(const TestCertificate* ca, const QString& commonName, const TestCertificateFields& fields) {
     TestCertificate made{newKey(), std::shared_ptr<X509>(X509_new(), X509_free)};
     X509* x = made.certificate.get();
     check(X509_set_version(x, 2), "version");
     BIGNUM* serial = nullptr;
-    check(BN_hex2bn(&serial, spec.serialHex.toLatin1().constData()), "serial");
+    check(BN_hex2bn(&serial, fields.serialHex.toLatin1().constData()), "serial");
     BN_to_ASN1_INTEGER(serial, X509_get_serialNumber(x));
     BN_free(serial);
-    check(ASN1_TIME_set_string(X509_getm_notBefore(x), spec.notBefore.toLatin1().constData()), "notBefore");
-    check(ASN1_TIME_set_string(X509_getm_notAfter(x), spec.notAfter.toLatin1().constData()), "notAfter");
+    check(ASN1_TIME_set_string(X509_getm_notBefore(x), fields.notBefore.toLatin1().constData()), "notBefore");
+    check(ASN1_TIME_set_string(X509_getm_notAfter(x), fields.notAfter.toLatin1().constData()), "notAfter");
     X509_NAME* name = subject(commonName);
     X509_set_subject_name(x, name);
     X509_set_issuer_name(x, ca ? X509_get_subject_name(ca->certificate.get()) : name);
@@ -61,7 +61,7 @@ TestCertificate issue(const TestCertificate* ca, const QString& commonName, cons
         X509_EXTENSION_free(ext);
     };
     extension(NID_basic_constraints, ca ? u"CA:FALSE"_s : u"critical,CA:TRUE"_s);
-    if (!spec.subjectAltName.isEmpty()) extension(NID_subject_alt_name, spec.subjectAltName);
+    if (!fields.subjectAltName.isEmpty()) extension(NID_subject_alt_name, fields.subjectAltName);
     check(X509_sign(x, ca ? ca->key.get() : made.key.get(), EVP_sha256()), "sign");
     return made;
 }
@@ -97,14 +97,14 @@ QByteArray TestCertificate::keyPem() const {
 }
 
 TestCertificate makeTestCa(const QString& commonName) {
-    TestCertificateSpec spec;
-    spec.serialHex = u"01"_s;
-    spec.notAfter = u"350101000000Z"_s;
-    return issue(nullptr, commonName, spec);
+    TestCertificateFields fields;
+    fields.serialHex = u"01"_s;
+    fields.notAfter = u"350101000000Z"_s;
+    return issue(nullptr, commonName, fields);
 }
 
-TestCertificate makeTestCertificate(const TestCertificate& ca, const TestCertificateSpec& spec) {
-    return issue(&ca, spec.commonName, spec);
+TestCertificate makeTestCertificate(const TestCertificate& ca, const TestCertificateFields& fields) {
+    return issue(&ca, fields.commonName, fields);
 }
 
 QByteArray makeTestPfx(const TestCertificate& certificate, const TestCertificate* ca, const QString& password,
