@@ -1,0 +1,119 @@
+#pragma once
+// The NF-e writer: turns a TNFe into the XML of its layout (1.10 to 4.00,
+// models 55 and 65), bare or wrapped in nfeProc. Every breach of the layout
+// becomes an alert of the generator; the document is always written whole.
+
+#include "nfe/model/generalcodes.h"
+#include "nfe/model/gerador.h"
+
+#include <QString>
+#include <memory>
+
+class TNFe;
+struct TEndereco;
+struct TLocal;
+struct TProd;
+struct TDetCollectionItem;
+struct TRefNF;
+struct TRefNFP;
+struct TRefECF;
+
+namespace NFeW {
+
+// The writer's own options; not the generator's options of the same name.
+class TGeradorOpcoes {
+public:
+    bool AjustarTagNro() const { return true; }
+    bool GerarTagIPIparaNaoTributado() const { return true; }
+    bool ValidarInscricoes() const { return false; }
+    bool ValidarListaServicos() const { return false; }
+
+    bool NormatizarMunicipios = false;
+    TdfTagAssinatura GerarTagAssinatura = TdfTagAssinatura::taSomenteSeAssinada;
+    QString PathArquivoMunicipios;
+    bool CamposFatObrigatorios = true;
+    TForcarGeracaoTag ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtNunca;
+};
+
+} // namespace NFeW
+
+class TNFeW {
+public:
+    explicit TNFeW(TNFe& nfe);
+
+    TGerador Gerador;
+    TNFe& NFe;
+    NFeW::TGeradorOpcoes Opcoes;
+    int IdCSRT = 0;
+    QString CSRT;
+
+    // Writes the document into Gerador.ArquivoFormatoXML; true when no alert
+    // was recorded. Sets Id of infNFe and cDV and cNF of ide.
+    bool GerarXml();
+
+private:
+    struct ValoresEndereco {
+        int cMun = 0;
+        QString xMun;
+        QString UF;
+    };
+
+    bool desde(double versao) const;
+    void alertarMaximo(const QString& id, const QString& tag, qsizetype quantidade, int maximo,
+                       const QString& descricao);
+    QString dataHoraComFuso(const QDateTime& dataHora) const;
+    QString textoProtocolo() const;
+    void GerarInfNFe();
+    void GerarInfNFeSupl();
+    void GerarAssinatura();
+
+    // Identification (nfew_ide.cpp).
+    void GerarIde();
+    void GerarIdeNFref();
+    void GerarRefNF(const TRefNF& ref);
+    void GerarRefNFP(const TRefNFP& ref);
+    void GerarRefECF(const TRefECF& ref);
+    void GerarChaveReferenciada(const QString& id, const QString& tag, const QString& chave,
+                                const QString& descricao);
+    void GerarAAMM(const QString& id, const QString& aamm);
+
+    // Parties (nfew_parties.cpp).
+    ValoresEndereco DefinirMunicipioUF(int cMun, const QString& xMun, const QString& UF, int cPais) const;
+    QString AjustarNro(const QString& nro) const;
+    void GerarEmit();
+    void GerarEnderEmit();
+    void GerarAvulsa();
+    void GerarDest();
+    QString GerarEnderDest();
+    void GerarLocal(const TLocal& local, QChar letra, const ValoresEndereco& endereco);
+    void GerarAutXML();
+    void alertarMunicipio(const QString& id, int cMun);
+    void alertarUF(const QString& id, const QString& UF);
+    void alertarPais(const QString& id, int cPais);
+
+    // Items (nfew_det.cpp).
+    void GerarDet();
+    void GerarDetProd(const TProd& prod);
+    void GerarDetProdNVE(const TProd& prod);
+    void GerarDetProdCEST(const TProd& prod);
+    void GerarDetProdDI(const TProd& prod);
+    void GerarDetProdDetExport(const TProd& prod);
+    void GerarDetProdRastro(const TProd& prod);
+    void alertarGTIN(const QString& id, const QString& tag, const QString& gtin, const QString& descricao);
+    void alertarDrawback(const QString& id, const QString& nDraw, const QString& descricao);
+
+    // Product specifics (nfew_prodspecifics.cpp).
+    void GerarDetProdVeicProd(const TProd& prod);
+    void GerarDetProdMed(const TProd& prod);
+    void GerarDetProdArma(const TProd& prod);
+    void GerarDetProdComb(const TProd& prod);
+    void GerarDetProdCombCIDE(const TProd& prod);
+    void GerarDetProdCombEncerrante(const TProd& prod);
+    void GerarDetProdCombICMS(const TProd& prod);
+    void GerarUFCons(const QString& UF);
+
+    bool Versao310OuMais = false;
+    QString VersaoTexto;
+    QString ChaveAcesso;
+    double versao_ = 0;
+};
