@@ -56,6 +56,17 @@ TEST_F(DFeSSLTest, OnlyRealChangesOfTheCertificateSettingsUnloadIt) {
     EXPECT_TRUE(ssl.DadosPFX().isEmpty());
 }
 
+TEST_F(DFeSSLTest, CertificateDateAndCnpjLoadTheCertificateWhenNeeded) {
+    TDFeSSL outro;
+    outro.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    outro.SetSenha(certificados.senha);
+    outro.SetArquivoPFX(certificados.arquivoEmpresa);
+    EXPECT_FALSE(outro.CertificadoLido());
+    EXPECT_EQ(outro.CertDataVenc(), QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_TRUE(outro.CertificadoLido());
+    EXPECT_EQ(outro.CertCNPJ(), u"11222333000181"_s);
+}
+
 TEST_F(DFeSSLTest, ThePasswordIsKeptScrambledAndComesBackWhole) {
     const QByteArray chave = "101502123";
     for (const QByteArray& senha : {QByteArray("1234"), QByteArray("S3nh@ longa com acentuação"), QByteArray()}) {

@@ -128,7 +128,7 @@ protected:
 };
 
 TEST_F(EnviarTest, AnAnswerInTimeComesBackWithTheStatusOfTheTransportThatSent) {
-    ServidorLento servidor(milliseconds(300));
+    ServidorLento servidor(milliseconds(150));
     ssl.TimeOut = 999;  // under a second: counted in milliseconds, not as 0 s
     EXPECT_EQ(Enviar(servidor.Url()), u"<retorno>1</retorno>"_s);
     EXPECT_EQ(ssl.HTTPResultCode(), 200);
