@@ -63,6 +63,16 @@ QByteArray fileNameParameter(const char* parameter, const QString& name) {
     return QByteArray(parameter) + "*=UTF-8''" + QUrl::toPercentEncoding(name);
 }
 
+// "Mon, 14 Dec 2026 13:00:00 -0300"
+QByteArray rfc5322Date(const QDateTime& date) {
+    const int offset = date.offsetFromUtc() / 60;
+    const QString zone = QStringLiteral("%1%2%3")
+                             .arg(QChar(offset < 0 ? u'-' : u'+'))
+                             .arg(std::abs(offset) / 60, 2, 10, QChar(u'0'))
+                             .arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
+    return (QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + zone).toLatin1();
+}
+
 QByteArray addressList(const QStringList& addresses) { return addresses.join(QStringLiteral(", ")).toLatin1(); }
 
 }  // namespace
@@ -84,8 +94,7 @@ QByteArray mimeMessage(const MailMessage& message, const QDateTime& date) {
     const QByteArray charset = message.charset;
     const QByteArray boundary = "=_part_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     QByteArray out;
-    out += "Date: " + QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1() +
-           date.toString(QStringLiteral("t")).remove(u':').toLatin1() + "\r\n";
+    out += "Date: " + rfc5322Date(date) + "\r\n";
     out += "From: " + (message.fromName.isEmpty() ? QByteArray() : headerText(message.fromName, charset) + " ") + "<" +
            message.from.toLatin1() + ">\r\n";
     out += "To: " + addressList(message.to) + "\r\n";

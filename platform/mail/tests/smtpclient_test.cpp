@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,6 +143,8 @@ TEST(MailMessage, AddressesThatCouldBreakTheHeadersAreRefused) {
     }
     MailMessage message = simpleMessage(u"a@b.com"_s, u"linha\r\nBcc: x@y.com"_s);
     EXPECT_FALSE(mimeMessage(message).contains("\r\nBcc:"));
+    const QDateTime date(QDate(2026, 12, 14), QTime(13, 5, 9), QTimeZone(-3 * 3600));
+    EXPECT_EQ(mimeMessage(message, date).left(39).toStdString(), "Date: Mon, 14 Dec 2026 13:05:09 -0300\r\n");
     message.charset = "no-such-charset";
     EXPECT_THROW(mimeMessage(message), std::invalid_argument);
 }
