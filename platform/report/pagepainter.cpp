@@ -2,7 +2,30 @@
 
 #include "platform/report/pagemodel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+namespace {
+
+// One line of text placed by its baseline: much cheaper than laying the text
+// out in a box, and what almost every report text is.
+void drawLine(QPainter& painter, const QRectF& box, const PageItem& item) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double width = metrics.horizontalAdvance(item.text);
+    double x = box.left();
+    if (item.alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (item.alignment & Qt::AlignHCenter)
+        x = box.center().x() - width / 2;
+    double y = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    if (item.alignment & Qt::AlignTop)
+        y = box.top() + metrics.ascent();
+    else if (item.alignment & Qt::AlignBottom)
+        y = box.bottom() - metrics.descent();
+    painter.drawText(QPointF(x, y), item.text);
+}
+
+}  // namespace
 
 void paintPage(QPainter& painter, const Page& page, double dpi) {
     const double scale = dpi / 25.4;
@@ -21,6 +44,10 @@ void paintPage(QPainter& painter, const Page& page, double dpi) {
         case PageItem::Kind::Text: {
             painter.setFont(item.font);
             const int flags = int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0);
+            if (item.angle == 0 && !item.wordWrap && !item.text.contains(u'\n')) {
+                drawLine(painter, r, item);
+                break;
+            }
             if (item.angle == 0) {
                 painter.drawText(r, flags, item.text);
                 break;
