@@ -1,0 +1,75 @@
+#include "app/productlookup.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "platform/db/dataset.h"
+
+#include <QString>
+
+namespace {
+
+const QString byCode = QStringLiteral("select * from produtos where pro_codigo = :pro ");
+const QString byCodeWithPlan =
+    QStringLiteral("select * from produtos where pro_codigo = :pro plan(produtos index (xpkproduto))");
+const QString byBarCode = QStringLiteral("select * from produtos where pro_codbarras = :pro ");
+const QString extraBarCode = QStringLiteral("select * from barras where pro_barras = :pro ");
+
+// Reopens `dataset` on `sql` with `:pro` = `value`; answers whether it has a row.
+template <typename T>
+bool reopen(Dataset& dataset, const QString& sql, const T& value) {
+    dataset.setSql(sql);
+    dataset.setParam(QStringLiteral("pro"), value);
+    dataset.open();
+    return !dataset.isEmpty();
+}
+
+// A code that is not a whole number is searched as code 0.
+int asProductCode(const QString& codigo) {
+    bool ok = false;
+    const int code = codigo.trimmed().toInt(&ok);
+    return ok ? code : 0;
+}
+
+// The product an extra bar code stands for, read with `productSql`.
+bool byExtraBarCode(const QString& code, const QString& productSql) {
+    Dataset& barras = *dmvend->tblbarras;
+    if (!reopen(barras, extraBarCode, code)) return false;
+    return reopen(*dmvend->tblproduto, productSql, barras.fieldByName(QStringLiteral("PRO_CODIGO")).asInteger());
+}
+
+bool find(const QString& codigo) {
+    Dataset& produto = *dmvend->tblproduto;
+    const QString trimmed = codigo.trimmed();
+    if (gSatReferen == u"B")
+        return reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCode);
+    if (codigo.size() < 6) return reopen(produto, byCode, asProductCode(codigo));
+    if (reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCodeWithPlan)) return true;
+    // Codes of eight characters or more are bar codes only.
+    return codigo.size() < 8 && reopen(produto, byCodeWithPlan, asProductCode(codigo));
+}
+
+Currency priceFor(Dataset& produto, const QString& modo) {
+    Dataset& precos = *dmvend->tblprecos;
+    Dataset& cliente = *dmvend->tblcliente;
+    precos.close();
+    precos.setParam(QStringLiteral("pro"), produto.fieldByName(QStringLiteral("PRO_CODIGO")).asInteger());
+    precos.setParam(QStringLiteral("cli"),
+                    cliente.isEmpty() ? QVariant() : cliente.fieldByName(QStringLiteral("CLI_CODIGO")).value());
+    precos.open();
+    if (!precos.isEmpty()) return precos.fieldByName(QStringLiteral("TPR_PRECO")).asCurrency();
+    const Currency preco = produto.fieldByName(QStringLiteral("PRECO")).asCurrency();
+    if (modo == u"V") return preco;
+    const Currency prazo = produto.fieldByName(QStringLiteral("PRPRAZO")).asCurrency();
+    return prazo > Currency() ? prazo : preco;
+}
+
+}  // namespace
+
+bool BuscaProduto(const QString& codigo, const QString& modo) {
+    if (!find(codigo)) return false;
+    Dataset& produto = *dmvend->tblproduto;
+    gProPreco = priceFor(produto, modo);
+    gProCodigo = produto.fieldByName(QStringLiteral("PRO_CODIGO")).asInteger();
+    gProUnidade = produto.fieldByName(QStringLiteral("UNIDADE")).asString();
+    return true;
+}

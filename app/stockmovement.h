@@ -1,0 +1,11 @@
+#pragma once
+// Stock moved by the lines of the current sales document (`tblitensorca`):
+// a kit moves its components, a product of a group kept out of stock moves
+// nothing, any other product moves itself. The whole document moves in one
+// transaction: a failure on any line leaves every stock as it was and the
+// error goes to the caller.
+
+// Deducts the stock of every line; `tblitensorca` must be open.
+bool BaixaEstoque();
+// Gives the stock of every line back, opening `tblitensorca` when closed.
+bool EstornaEstoque();
