@@ -93,6 +93,15 @@ void TNFeW::GerarInfNFe() {
         GerarLocal(NFe.entrega, u'G', {NFe.entrega.cMun, NFe.entrega.xMun, NFe.entrega.UF});
     GerarAutXML();
     GerarDet();
+    GerarTotal();
+    GerarTransp();
+    GerarCobr();
+    if (desde(4.00) || (desde(3.00) && NFe.ide.mod != 55)) GerarPag();
+    GerarInfAdic();
+    GerarExporta();
+    GerarCompra();
+    GerarCana();
+    if (desde(4.00)) GerarInfRespTec();
 }
 
 void TNFeW::GerarInfNFeSupl() {

@@ -5,6 +5,8 @@
 
 #include "nfe/model/generalcodes.h"
 #include "nfe/model/gerador.h"
+#include "nfe/model/taxcodes.h"
+#include "platform/text/currency.h"
 
 #include <QString>
 #include <memory>
@@ -19,6 +21,8 @@ struct TRefNFP;
 struct TRefECF;
 
 namespace NFeW {
+struct Contribuicao;
+struct ValoresContribuicao;
 
 // The writer's own options; not the generator's options of the same name.
 class TGeradorOpcoes {
@@ -101,6 +105,63 @@ private:
     void GerarDetProdRastro(const TProd& prod);
     void alertarGTIN(const QString& id, const QString& tag, const QString& gtin, const QString& descricao);
     void alertarDrawback(const QString& id, const QString& nDraw, const QString& descricao);
+
+    // ICMS (nfew_icms.cpp).
+public:
+    // Name suffix of the normal-regime ICMS group of a CST.
+    static QString SufixoGrupoICMS(TdfCSTIcms CST, double versao);
+    // 1 when the option forces the elements of rejection 938 in this environment.
+    int OcorrenciaRejeicao938() const;
+
+private:
+    void GerarICMS(int item);
+
+    // Other item taxes (nfew_impostos.cpp).
+    void EscreverValor(const QString& id, const QString& tag, Currency valor, const QString& descricao,
+                       int ocorrencia = 1);
+    void EscreverAliquota(const QString& id, const QString& tag, Currency valor, const QString& descricao,
+                          int ocorrencia = 1);
+    void GerarImposto(int item);
+    void GerarIPI(int item);
+    void GerarII(int item);
+    void GerarPIS(int item);
+    void GerarPISST(int item);
+    void GerarCOFINS(int item);
+    void GerarCOFINSST(int item);
+    void GerarContribuicao(const NFeW::Contribuicao& c, const NFeW::ValoresContribuicao& v);
+    void GerarContribuicaoST(const NFeW::Contribuicao& c, const QString& grupo, const QString& letra,
+                             const QString& descricao, const NFeW::ValoresContribuicao& v);
+    void GerarISSQN(int item);
+    void GerarICMSUFDest(int item);
+    void GerarImpostoDevol(int item);
+
+    // Totals, transport, billing and payment (nfew_total.cpp, nfew_transp.cpp, nfew_pag.cpp).
+    void GerarTotal();
+    void GerarICMSTot();
+    void GerarISSQNtot();
+    void GerarRetTrib();
+    void GerarTransp();
+    void GerarTransporta();
+    void GerarRetTransp();
+    void GerarVeicTransp();
+    void GerarReboque();
+    void GerarVol();
+    void GerarLacres(int volume);
+    void GerarCobr();
+    void GerarFat();
+    void GerarDup();
+    void GerarPag();
+
+    // Closing groups (nfew_infadic.cpp).
+    void GerarInfAdic();
+    void GerarObservacoes(bool fisco);
+    void GerarProcRef();
+    void GerarExporta();
+    void GerarCompra();
+    void GerarCana();
+    void GerarForDia();
+    void GerarDeduc();
+    void GerarInfRespTec();
 
     // Product specifics (nfew_prodspecifics.cpp).
     void GerarDetProdVeicProd(const TProd& prod);

@@ -24,6 +24,8 @@ void TNFeW::GerarDet() {
         const QString nItem = QString::number(item.prod.nItem);
         Gerador.EscreverGrupo(u"det nItem=\""_s + nItem + u'"', u"H01"_s);
         GerarDetProd(item.prod);
+        GerarImposto(int(i));
+        if (item.pDevol > Currency()) GerarImpostoDevol(int(i));
         Gerador.IDNivel = u"H01"_s;
         Gerador.EscreverCampo(T::tcTexto, u"V01"_s, u"infAdProd"_s, 1, 500, 0, item.infAdProd,
                               u"Informações adicionais do Produto"_s);

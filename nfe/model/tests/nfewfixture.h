@@ -3,6 +3,7 @@
 // the emission screen fills it; shared by the writer tests and the bench.
 
 #include "nfe/model/nfe.h"
+#include "platform/text/currency.h"
 
 #include <QDateTime>
 
@@ -81,6 +82,43 @@ inline void preencherNota(TNFe& nfe, double versao, int itens = 1) {
         prod.vUnTrib = *Decimal10::parse(u"1.5");
         prod.indTot = TdfIndicadorTotal::itSomaTotalNFe;
     }
+}
+
+// The same sale with its taxes, totals, carrier and payment: a note that
+// writes without alerts and passes the schema of layout 4.00.
+inline void preencherNotaCompleta(TNFe& nfe, int itens = 1) {
+    preencherNota(nfe, 4.00, itens);
+    for (qsizetype i = 0; i < nfe.det.Count(); ++i) {
+        TImposto& imposto = nfe.det.Items(i).imposto;
+        imposto.vTotTrib = *Currency::parsePlain(u"4.5");
+        imposto.ICMS.orig = TdfOrigemMercadoria::oeNacional;
+        imposto.ICMS.CST = TdfCSTIcms::cst00;
+        imposto.ICMS.modBC = TdfDeterminacaoBaseIcms::dbiValorOperacao;
+        imposto.ICMS.vBC = Currency(15);
+        imposto.ICMS.pICMS = Currency(12);
+        imposto.ICMS.vICMS = *Currency::parsePlain(u"1.8");
+        imposto.PIS.CST = TdfCstPis::pis01;
+        imposto.PIS.vBC = Currency(15);
+        imposto.PIS.pPIS = *Currency::parsePlain(u"1.65");
+        imposto.PIS.vPIS = *Currency::parsePlain(u"0.25");
+        imposto.COFINS.CST = TdfCstCofins::cof01;
+        imposto.COFINS.vBC = Currency(15);
+        imposto.COFINS.pCOFINS = Currency(7) + *Currency::parsePlain(u"0.6");
+        imposto.COFINS.vCOFINS = *Currency::parsePlain(u"1.14");
+    }
+    const int n = int(nfe.det.Count());
+    TICMSTot& tot = nfe.total.ICMSTot;
+    tot.vBC = Currency(15) * n;
+    tot.vICMS = *Currency::parsePlain(u"1.8") * n;
+    tot.vProd = Currency(15) * n;
+    tot.vPIS = *Currency::parsePlain(u"0.25") * n;
+    tot.vCOFINS = *Currency::parsePlain(u"1.14") * n;
+    tot.vNF = Currency(15) * n;
+    tot.vTotTrib = *Currency::parsePlain(u"4.5") * n;
+    nfe.transp.modFrete = TdfModalidadeFrete::mfContaEmitente;
+    TpagCollectionItem& pag = nfe.pag.Add();
+    pag.tPag = TdfFormaPagamento::fpDinheiro;
+    pag.vPag = Currency(15) * n;
 }
 
 } // namespace nfewfixture
