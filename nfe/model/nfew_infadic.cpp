@@ -5,7 +5,7 @@
 #include "nfe/model/dfeutil.h"
 #include "nfe/model/fiscalchecks.h"
 #include "nfe/model/nfe.h"
-#include "nfe/model/textfilters.h"
+#include "nfe/model/textutils.h"
 
 using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
@@ -13,6 +13,17 @@ using T = TdfTipoCampo;
 namespace {
 bool vazio(const QString& texto) {
     return texto.trimmed().isEmpty();
+}
+
+// Escaped as element text is, but kept whole: an obsCont keeps its blanks.
+QString escaparAtributo(const QString& texto, bool retirarAcentos) {
+    QString resultado = retirarAcentos ? removeAccents(texto) : texto;
+    resultado.replace(u'&', u"&amp;"_s);
+    resultado.replace(u'<', u"&lt;"_s);
+    resultado.replace(u'>', u"&gt;"_s);
+    resultado.replace(u'"', u"&quot;"_s);
+    resultado.replace(u'\'', u"&#39;"_s);
+    return resultado;
 }
 } // namespace
 
@@ -46,7 +57,7 @@ void TNFeW::GerarObservacoes(bool fisco) {
         const QString xTexto = fisco ? NFe.infAdic.obsFisco.Items(i).xTexto : NFe.infAdic.obsCont.Items(i).xTexto;
         const QString atributo = fisco ? xCampo.trimmed() : xCampo;
         Gerador.EscreverGrupo(grupo + u" xCampo=\""_s
-                                  + FiltrarTextoXML(false, atributo, Gerador.Opcoes.RetirarAcentos, u";", false)
+                                  + escaparAtributo(atributo, Gerador.Opcoes.RetirarAcentos)
                                   + u'"',
                               idGrupo);
         const QString descCampo = u"Identificação do Campo"_s;
