@@ -16,3 +16,9 @@ public:
 private:
     QString message_;
 };
+
+// The operator cancelled (the print dialog): the caller stops without a message.
+class LBAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "abort"; }
+};

@@ -5,6 +5,7 @@
 #include "boleto/lb/boletoenums.h"
 #include "boleto/lb/cedente.h"
 #include "boleto/lb/cobcodbar.h"
+#include "boleto/lb/layoutchain.h"
 #include "boleto/lb/pessoa.h"
 #include "boleto/lb/textosboleto.h"
 #include "platform/text/currency.h"
@@ -12,6 +13,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class TLayoutBoleto;
+struct PageModel;
 
 class TLBTitulo {
 public:
@@ -50,4 +55,19 @@ public:
     // The agency/code, nosso número, carteira and document-kind texts as the
     // bank prints them (the engine's presets rewritten by the bank's rules).
     TLBTextosBoleto FormatarBoleto();
+
+    // Printing. Boletos added with AdicionarBoleto wait in Layouts for the
+    // next Visualizar, which shows them all (one page each) and frees them;
+    // without any, Visualizar shows the title's own boleto.
+    TLBLayoutChain Layouts;
+    int UltimoLayout() const { return int(Layouts.layouts.size()) - 1; }
+    // Given to the preview's send button; the button shows only when set.
+    std::function<void(const PageModel&)> EnviarVisualizacao;
+
+    void PreencherLayout(TLayoutBoleto& layout);
+    void Visualizar();
+    void AdicionarBoleto();
+    // Prints on the default printer, after the print dialog when PrintDialog
+    // is set; a cancelled dialog throws LBAbort.
+    void Imprimir();
 };

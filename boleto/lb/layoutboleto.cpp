@@ -1,0 +1,279 @@
+#include "boleto/lb/layoutboleto.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The layout is drawn in screen pixels of 96 per inch; the report in millimetres.
+constexpr double mm(double px) { return px * 25.4 / 96; }
+
+QFont arial(int points, bool bold = false) {
+    QFont font(QStringLiteral("Arial"), points);
+    font.setBold(bold);
+    return font;
+}
+
+class BandBuilder {
+public:
+    BandBuilder(ReportBand& band, int captionPt, int valuePt) : band_(band), captionPt_(captionPt), valuePt_(valuePt) {}
+
+    void caption(double x, double y, const QString& text, int points = 0) {
+        const int pt = points ? points : captionPt_;
+        ReportElement e = ReportElement::label({}, QRectF(mm(x), mm(y), mm(text.size() * pt * 0.75 + 8), mm(pt * 1.6)), text);
+        e.font = arial(pt);
+        band_.add(std::move(e));
+    }
+    void captionRight(double x, double y, double w, const QString& text, int points) {
+        ReportElement e = ReportElement::label({}, QRectF(mm(x), mm(y), mm(w), mm(points * 1.6)), text);
+        e.font = arial(points);
+        e.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        band_.add(std::move(e));
+    }
+    ReportElement& value(const QString& name, double x, double y, double w, Qt::Alignment align = Qt::AlignLeft,
+                         bool bold = false, int points = 0) {
+        const int pt = points ? points : valuePt_;
+        ReportElement e = ReportElement::label(name, QRectF(mm(x), mm(y), mm(w), mm(pt * 1.6)), QString());
+        e.font = arial(pt, bold);
+        e.alignment = align | Qt::AlignVCenter;
+        band_.add(std::move(e));
+        return band_.elements.back();
+    }
+    void across(double x1, double x2, double y) { band_.add(ReportElement::line(QRectF(mm(x1), mm(y), mm(x2 - x1), 0), 0.2)); }
+    void down(double x, double y1, double y2) { band_.add(ReportElement::line(QRectF(mm(x), mm(y1), 0, mm(y2 - y1)), 0.2)); }
+    void picture(const QString& name, double x, double y, double w, double h) {
+        band_.add(ReportElement::image(name, QRectF(mm(x), mm(y), mm(w), mm(h)), QImage()));
+    }
+    void memo(const QString& name, double x, double y, double w, double h, const QFont& font) {
+        ReportElement e = ReportElement::memo(name, QRectF(mm(x), mm(y), mm(w), mm(h)), QString());
+        e.font = font;
+        band_.add(std::move(e));
+    }
+    // A dotted cut line with the scissors at its left.
+    void cutLine(double y) {
+        for (double x = 20; x < 760; x += 6) band_.add(ReportElement::line(QRectF(mm(x), mm(y), mm(2), 0), 0.2));
+        ReportElement scissors = ReportElement::label({}, QRectF(0, mm(y - 8), mm(16), mm(16)), QStringLiteral("✂"));
+        scissors.font = QFont(QStringLiteral("DejaVu Sans"), 9);
+        band_.add(std::move(scissors));
+    }
+    // Logo, bank number and the part's name across the top.
+    void header(int n, double logoX, double logoY, double ruleX, double ruleY, const QString& title, double titleY) {
+        picture(QStringLiteral("imgBanco%1").arg(n), logoX, logoY, 179, 42);
+        down(ruleX, ruleY, ruleY + 41);
+        down(ruleX + 105, ruleY, ruleY + 41);
+        value(QStringLiteral("txtNumeroBanco%1").arg(n), ruleX + 3, ruleY + 13, 102, Qt::AlignHCenter, true, 18);
+        if (!title.isEmpty()) captionRight(ruleX + 107, titleY, 465, title, 12);
+    }
+
+private:
+    ReportBand& band_;
+    int captionPt_, valuePt_;
+};
+
+const QString Instrucoes =
+    QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do cedente.)");
+
+void buildDeliveryReceipt(ReportBand& band) {
+    BandBuilder b(band, 8, 10);
+    b.header(1, 0, 0, 181, 2, QStringLiteral("Comprovante de Entrega"), 24);
+    b.across(0, 760, 44);
+    b.down(480, 43, 185);
+    b.down(307, 43, 151);
+    b.caption(0, 45, QStringLiteral("Cedente"));
+    b.caption(312, 45, QStringLiteral("Agência/Código Cedente"));
+    b.value(QStringLiteral("txtNomeCedente1"), 0, 59, 305);
+    b.value(QStringLiteral("txtCodigoCedente1"), 312, 59, 165, Qt::AlignRight);
+    b.across(0, 473, 79);
+    b.caption(0, 80, QStringLiteral("Sacado"));
+    b.caption(312, 80, QStringLiteral("Nosso Número"));
+    b.value(QStringLiteral("txtNomeSacado1"), 0, 94, 305);
+    b.value(QStringLiteral("txtNossoNumero1"), 312, 94, 165, Qt::AlignRight);
+    b.across(0, 473, 115);
+    b.caption(0, 117, QStringLiteral("Vencimento"));
+    b.caption(79, 117, QStringLiteral("Número do Documento"));
+    b.caption(229, 117, QStringLiteral("Espécie"));
+    b.caption(312, 117, QStringLiteral("Valor do Documento"));
+    b.value(QStringLiteral("txtDataVencimento1"), 0, 131, 76);
+    b.value(QStringLiteral("txtNumeroDocumento1"), 79, 131, 139);
+    b.value(QStringLiteral("txtEspecie1"), 229, 131, 74);
+    b.value(QStringLiteral("txtValorDocumento1"), 312, 131, 165, Qt::AlignRight);
+    b.down(77, 115, 152);
+    b.down(224, 115, 152);
+    b.caption(552, 45, QStringLiteral("Motivos de não entrega"));
+    const QString left[] = {QStringLiteral("(   ) Mudou-se"), QStringLiteral("(   ) Recusado"),
+                            QStringLiteral("(   ) Desconhecido"), QStringLiteral("(   ) Ausente"),
+                            QStringLiteral("(   ) Não procurado")};
+    const QString right[] = {QStringLiteral("(   ) Endereço insuficiente"), QStringLiteral("(   ) Não existe n.º indicado"),
+                             QStringLiteral("(   ) Falecido"), QStringLiteral("(   ) Outros (especificar)"),
+                             QStringLiteral("_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _")};
+    for (int i = 0; i < 5; ++i) {
+        b.caption(488, 60 + 18 * i, left[i]);
+        b.caption(608, 60 + 18 * i, right[i]);
+    }
+    b.across(0, 760, 152);
+    b.caption(0, 153, QStringLiteral("Recebi(emos) o bloqueto"));
+    b.caption(135, 153, QStringLiteral("Data"));
+    b.caption(211, 153, QStringLiteral("Assinatura"));
+    b.caption(488, 153, QStringLiteral("Data"));
+    b.caption(562, 153, QStringLiteral("Entregador"));
+    b.down(128, 152, 185);
+    b.down(207, 152, 185);
+    b.across(0, 760, 186);
+    b.caption(0, 188, QStringLiteral("Local de Pagamento"));
+    b.value(QStringLiteral("txtLocalPagamento1"), 0, 202, 601);
+    b.down(603, 185, 221);
+    b.caption(606, 188, QStringLiteral("Data do Processamento"));
+    b.value(QStringLiteral("txtDataProcessamento1"), 606, 202, 148, Qt::AlignHCenter);
+    b.cutLine(244);
+}
+
+// The payer's receipt and the compensation part share their grid; the
+// compensation part sits `dx` further right and `dy` lower, its right column
+// at `rightX`.
+void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, double rightRule) {
+    const auto name = [n](const char* base) { return QString::fromLatin1(base) + QString::number(n); };
+    const double vx = rightX;  // values of the right column
+    b.down(rightRule, 43 + dy, 269 + dy);
+    for (double y : {76.0, 108.0, 140.0, 172.0}) b.across(dx, 760, y + dy);
+    for (double y : {204.0, 236.0}) b.across(rightRule, 760, y + dy);
+    b.across(dx, 760, 268 + dy);
+
+    b.caption(dx, 45 + dy, QStringLiteral("Local de Pagamento"));
+    b.value(name("txtLocalPagamento"), dx, 59 + dy, 529);
+    b.caption(vx, 45 + dy, QStringLiteral("Vencimento"));
+    b.value(name("txtDataVencimento"), vx, 59 + dy, 172, Qt::AlignRight, true);
+
+    b.caption(dx, 78 + dy, QStringLiteral("Cedente"));
+    b.value(name("txtNomeCedente"), dx, 91 + dy, 529);
+    b.caption(vx, 78 + dy, QStringLiteral("Agência / Código Cedente"));
+    b.value(name("txtCodigoCedente"), vx, 91 + dy, 172, Qt::AlignRight);
+
+    for (double x : {125.0, 249.0, 395.0}) b.down(x + dx, 108 + dy, 173 + dy);
+    b.down(320 + dx, 108 + dy, 141 + dy);
+    struct Cell {
+        double x;
+        const char* caption;
+        const char* field;
+        double w;
+    };
+    for (const Cell& c : {Cell{0, "Data do Documento", "txtDataDocumento", 124}, Cell{127, "Número do Documento", "txtNumeroDocumento", 122},
+                          Cell{252, "Espécie Doc.", "txtEspecieDoc", 68}, Cell{322, "Aceite", "txtAceite", 66},
+                          Cell{399, "Data do Processamento", "txtDataProcessamento", 124}}) {
+        b.caption(c.x + dx, 110 + dy, QString::fromUtf8(c.caption));
+        b.value(name(c.field), c.x + dx, 122 + dy, c.w, Qt::AlignHCenter);
+    }
+    b.caption(vx, 110 + dy, QStringLiteral("Nosso Número"));
+    b.value(name("txtNossoNumero"), vx, 122 + dy, 172, Qt::AlignRight);
+
+    b.down(187 + dx, 140 + dy, 173 + dy);
+    for (const Cell& c : {Cell{0, "Uso do Banco", "txtUsoBanco", 124}, Cell{127, "Carteira", "txtCarteira", 58},
+                          Cell{190, "Espécie", "txtEspecie", 58}, Cell{252, "Quantidade", "txtQuantidade", 140},
+                          Cell{399, "Valor", "txtValorMoeda", 124}}) {
+        b.caption(c.x + dx, 142 + dy, QString::fromUtf8(c.caption));
+        b.value(name(c.field), c.x + dx, 154 + dy, c.w, Qt::AlignHCenter);
+    }
+    b.caption(392 + dx, 153 + dy, QStringLiteral("x"));
+    b.caption(vx, 142 + dy, QStringLiteral("( = ) Valor do Documento"));
+    b.value(name("txtValorDocumento"), vx, 154 + dy, 172, Qt::AlignRight, true);
+
+    b.caption(dx, 173 + dy, Instrucoes);
+    b.memo(name("txtInstrucoes"), dx, 184 + dy, 529, 83, QFont(QStringLiteral("Courier New"), 8));
+    b.caption(vx, 174 + dy, QStringLiteral("( - ) Desconto / Abatimento"));
+    b.value(name("txtDesconto"), vx, 187 + dy, 172, Qt::AlignRight);
+    b.caption(vx, 206 + dy, QStringLiteral("( + ) Mora / Multa"));
+    b.value(name("txtMoraMulta"), vx, 219 + dy, 172, Qt::AlignRight);
+    b.caption(vx, 238 + dy, QStringLiteral("( = ) Valor Cobrado"));
+    b.value(name("txtValorCobrado"), vx, 251 + dy, 172, Qt::AlignRight);
+}
+
+void buildPayerReceipt(ReportBand& band) {
+    BandBuilder b(band, 6, 9);
+    b.header(2, 0, 1, 181, 3, QStringLiteral("Recibo do Sacado"), 21);
+    b.across(0, 760, 44);
+    buildGrid(b, 2, 0, 0, 574, 570);
+    b.caption(0, 270, QStringLiteral("Sacado:"), 8);
+    b.value(QStringLiteral("txtNomeSacado2"), 41, 269, 530, Qt::AlignLeft, false, 8);
+    b.value(QStringLiteral("txtEnderecoSacado2"), 41, 285, 530, Qt::AlignLeft, false, 8);
+    b.value(QStringLiteral("txtCidadeSacado2"), 41, 301, 530, Qt::AlignLeft, false, 8);
+    b.caption(0, 316, QStringLiteral("Sacador/Avalista:"), 8);
+    b.value(QStringLiteral("txtSacadorAvalista2"), 89, 316, 482, Qt::AlignLeft, false, 8);
+    b.caption(574, 270, QStringLiteral("CPF / CNPJ"));
+    b.value(QStringLiteral("txtCpfCnpjSacado2"), 574, 281, 181);
+    b.caption(574, 299, QStringLiteral("Código de Baixa"));
+    b.value(QStringLiteral("txtCodigoBaixa2"), 574, 313, 181);
+    b.value(QStringLiteral("txtReferencia2"), 638, 297, 100).visible = false;
+    b.across(2, 756, 331);
+    ReportElement cheque = ReportElement::memo(
+        {}, QRectF(mm(2), mm(334), mm(321), mm(39)),
+        QStringLiteral("Recebimento através do cheque número                         do banco\n"
+                       "Esta quitação só terá validade após o pagamento do cheque pelo\nbanco sacado."));
+    cheque.font = arial(7);
+    band.add(std::move(cheque));
+    b.caption(499, 334, QStringLiteral("Autenticação Mecânica"));
+    b.cutLine(396);
+}
+
+void buildCompensation(ReportBand& band) {
+    BandBuilder b(band, 6, 9);
+    b.header(3, 4, 15, 185, 17, QString(), 0);
+    b.value(QStringLiteral("txtLinhaDigitavel"), 295, 39, 466, Qt::AlignHCenter, false, 12);
+    b.across(4, 760, 58);
+    buildGrid(b, 3, 4, 14, 552, 538);
+    b.caption(4, 284, QStringLiteral("Sacado:"), 8);
+    b.value(QStringLiteral("txtNomeSacado3"), 45, 284, 476, Qt::AlignLeft, false, 8);
+    b.value(QStringLiteral("txtEnderecoSacado3"), 45, 300, 476, Qt::AlignLeft, false, 8);
+    b.value(QStringLiteral("txtCidadeSacado3"), 45, 316, 476, Qt::AlignLeft, false, 8);
+    b.caption(4, 330, QStringLiteral("Sacador/Avalista:"), 8);
+    b.value(QStringLiteral("txtSacadorAvalista3"), 93, 330, 451, Qt::AlignLeft, false, 8);
+    b.caption(551, 284, QStringLiteral("CPF / CNPJ"));
+    b.value(QStringLiteral("txtCpfCnpjSacado3"), 550, 295, 204);
+    b.caption(551, 315, QStringLiteral("Código de Baixa"));
+    b.value(QStringLiteral("txtCodigoBaixa3"), 550, 327, 204);
+    b.value(QStringLiteral("txtReferencia3"), 615, 311, 100).visible = false;
+    b.across(1, 760, 345);
+    b.caption(503, 349, QStringLiteral("Autenticação Mecânica - Ficha de Compensação"));
+    b.picture(QStringLiteral("imgCodigoBarra"), 5, 350, 467, 66);
+}
+
+} // namespace
+
+TLayoutBoleto::TLayoutBoleto() {
+    Report& r = LayoutBoleto;
+    r.pageSize = QSizeF(210, 297);
+    r.marginLeft = 3;
+    r.marginTop = r.marginRight = r.marginBottom = 5;
+    r.titleBand = ReportBand(BandType::Title, QStringLiteral("RLBand1"), mm(254));
+    buildDeliveryReceipt(*r.titleBand);
+    r.titleBand->beforePrint = [this](ReportBand&) { return deliveryReceiptVisible_; };
+    r.detail.detail = ReportBand(BandType::Detail, QStringLiteral("RLBand2"), mm(408));
+    buildPayerReceipt(r.detail.detail);
+    r.detail.onDataRecord = [](int record) { return record == 1; };
+    r.summary = ReportBand(BandType::Summary, QStringLiteral("RLBand3"), mm(420));
+    buildCompensation(*r.summary);
+}
+
+ReportElement& TLayoutBoleto::element(const QString& name) {
+    for (ReportBand* band : {&*LayoutBoleto.titleBand, &LayoutBoleto.detail.detail, &*LayoutBoleto.summary})
+        if (ReportElement* e = band->element(name)) return *e;
+    throw std::logic_error("boleto layout has no element " + name.toStdString());
+}
+
+void TLayoutBoleto::setText(const QString& name, const QString& text) { element(name).text = text; }
+
+void TLayoutBoleto::setLines(const QString& name, const QStringList& lines) { element(name).text = lines.join(u'\n'); }
+
+// A picture is drawn at its own size from the box's top-left corner.
+void TLayoutBoleto::setPicture(const QString& name, const QImage& picture) {
+    ReportElement& e = element(name);
+    e.picture = picture;
+    if (!picture.isNull()) e.rect.setSize(QSizeF(mm(picture.width()), mm(picture.height())));
+}
+
+void TLayoutBoleto::setDeliveryReceiptVisible(bool visible) { deliveryReceiptVisible_ = visible; }
+
+// No bank artwork ships with the program: every index gives a blank logo of
+// the layout's size.
+QImage TLayoutBoleto::logo(int) {
+    QImage image(155, 38, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}

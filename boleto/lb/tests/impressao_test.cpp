@@ -1,0 +1,171 @@
+#include "boleto/lb/aplicarmascara.h"
+#include "boleto/lb/layoutboleto.h"
+#include "boleto/lb/lberror.h"
+#include "boleto/lb/tests/printers.h"
+#include "boleto/lb/tests/remessafixture.h"
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportpreview.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(AplicarMascara, FillsFromTheRightOrTheLeft) {
+    const QString cpf = u"!000\\.000\\.000\\-00;0; "_s;
+    const QString cnpj = u"!00\\.000\\.000\\/0000\\-00;0; "_s;
+    const QString cep = u"00000-000;0; "_s;
+    EXPECT_EQ(AplicarMascara(cpf, u"12345678909"_s), u"123.456.789-09");
+    EXPECT_EQ(AplicarMascara(cnpj, u"12345678000199"_s), u"12.345.678/0001-99");
+    EXPECT_EQ(AplicarMascara(cep, u"01310100"_s), u"01310-100");
+    EXPECT_EQ(AplicarMascara(cpf, u"123"_s), u"   .   .  1-23");          // missing digits blank on the left
+    EXPECT_EQ(AplicarMascara(cpf, u"9912345678909"_s), u"99123.456.789-09");  // extra ones stay in front
+    EXPECT_EQ(AplicarMascara(cep, u"0131"_s), u"0131 -   ");
+    EXPECT_EQ(AplicarMascara(cep, u"013101009"_s), u"01310-1009");
+}
+
+// Bradesco, carteira 09, nosso número 2, due 10/03/2026, R$ 1.234,56.
+TLBTitulo boleto() {
+    TLBTitulo t = tituloRemessa(u"237"_s);
+    t.Carteira = u"09"_s;
+    t.NossoNumero = u"2"_s;
+    return t;
+}
+
+QStringList textsOf(TLBTitulo& t) {
+    TLayoutBoleto layout;
+    t.PreencherLayout(layout);
+    const PageModel model = layoutReport(layout.LayoutBoleto);
+    EXPECT_EQ(model.title, u"Cobrança - "_s + t.Cedente.ContaBancaria.Banco.Nome() + u" - Sacado: "_s + t.Sacado.Nome);
+    EXPECT_EQ(model.pages.size(), 1u);
+    return model.pages.empty() ? QStringList() : model.pages.front().texts();
+}
+
+TEST(BoletoLayout, FillsTheFieldsFromTheTitle) {
+    TLBTitulo t = boleto();
+    t.ValorAbatimento = 10;
+    t.DataProtesto = QDate(2026, 3, 20);
+    t.Instrucoes = QStringList{u"Não receber após 30 dias"_s};
+    const QStringList texts = textsOf(t);
+    for (const QString& expected : {
+             u"237-2"_s,  // bank number and its check digit
+             u"PAGAR PREFERENCIALMENTE EM QUALQUER AGÊNCIA BRADESCO."_s,  // Bradesco's own payment place
+             u"10/03/2026"_s, u"EMPRESA MODELO LTDA"_s, u"0123-4/0098765-1"_s, u"09/00000000002-P"_s, u"1.234,56"_s,
+             u"JOSÉ DA SILVA"_s, u"DM"_s, u"009"_s, u"CPF: 123.456.789-09"_s, u"RUA DAS FLORES, 100   APTO 2"_s,
+             u"01310-100    CENTRO    SÃO PAULO    SP"_s, t.CodigoBarra().LinhaDigitavel()})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    // The instruction memo: protest, abatement up to the due date, interest, the title's lines.
+    const QString instrucoes = u"Protestar em 20/03/2026\nConceder abatimento de R$ 10,00 para pagamento até 10/03/2026\n"
+                               u"Cobrar juros de R$ 0,50 por dia de atraso\nNão receber após 30 dias"_s;
+    EXPECT_EQ(texts.count(instrucoes), 2);
+}
+
+TEST(BoletoLayout, BankNumberAndPayerDocument) {
+    TLBTitulo banespa = tituloRemessa(u"033"_s);
+    banespa.Carteira = u"101"_s;
+    banespa.Sacado.TipoInscricao = tiOutro;
+    banespa.Sacado.NumeroCPFCGC = u"X-123"_s;
+    QStringList texts = textsOf(banespa);
+    EXPECT_EQ(texts.count(u"033"_s), 3);
+    EXPECT_TRUE(texts.contains(u"X-123"_s));
+
+    TLBTitulo generico = tituloRemessa(u"000"_s);
+    generico.Sacado.TipoInscricao = tiPessoaJuridica;
+    generico.Sacado.NumeroCPFCGC = u"12345678000199"_s;
+    texts = textsOf(generico);
+    EXPECT_EQ(texts.count(u"-"_s), 3);
+    EXPECT_TRUE(texts.contains(u"CNPJ: 12.345.678/0001-99"_s));
+}
+
+TEST(BoletoPreview, TwoAddedBoletosPreviewAsTwoPagesThenTheChainIsEmpty) {
+    TLBTitulo t = boleto();
+    t.Tag = 1;
+    t.AdicionarBoleto();
+    t.NossoNumero = u"3"_s;
+    t.AdicionarBoleto();
+    EXPECT_EQ(t.UltimoLayout(), 1);
+    int sent = 0;
+    t.EnviarVisualizacao = [&sent](const PageModel& model) { sent = int(model.pages.size()); };
+    {
+        ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) {
+            ASSERT_EQ(p.pageCount(), 2);
+            // Tag hides the delivery receipt on the first page only.
+            EXPECT_TRUE(p.model().pages[0].bandsNamed(u"RLBand1"_s).empty());
+            EXPECT_EQ(p.model().pages[1].bandsNamed(u"RLBand1"_s).size(), 1u);
+            EXPECT_TRUE(p.model().pages[1].texts().contains(u"09/00000000003-8"_s));
+            p.sendButton()->click();
+            p.setModalResult(mrOk);
+        })};
+        t.Visualizar();
+    }
+    EXPECT_EQ(sent, 2);
+    EXPECT_EQ(t.UltimoLayout(), -1);
+
+    // Then a single boleto from the title's current contents.
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) {
+        ASSERT_EQ(p.pageCount(), 1);
+        EXPECT_TRUE(p.model().pages[0].bandsNamed(u"RLBand1"_s).empty());
+        EXPECT_TRUE(p.model().pages[0].texts().contains(u"09/00000000003-8"_s));
+        p.setModalResult(mrOk);
+    })};
+    t.Visualizar();
+}
+
+TEST(BoletoPreview, FailingAddEmptiesTheChain) {
+    TLBTitulo t = boleto();
+    t.AdicionarBoleto();
+    t.Cedente.ContaBancaria.Banco.SetCodigo(u"999"_s);
+    try {
+        t.AdicionarBoleto();
+        ADD_FAILURE() << "bank 999 accepted";
+    } catch (const LBError& e) {
+        EXPECT_EQ(e.message(), u"Os boletos para o banco 999 não estão disponíveis");
+    }
+    EXPECT_EQ(t.UltimoLayout(), -1);
+}
+
+TEST(BoletoPrint, CancelledPrintDialogAbortsSilently) {
+    TLBTitulo t = boleto();
+    ScriptedDialogs answers{Answer::Cancel};
+    EXPECT_THROW(t.Imprimir(), LBAbort);
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The PDF saved from the preview carries the digitable line as text and a
+// bar code that a reader decodes back to the 44 digits.
+TEST(BoletoPdf, DigitableLineAsTextAndBarCodeThatDecodes) {
+    TLBTitulo t = boleto();
+    const QString codigo = t.CodigoBarra().Codigo;
+    ASSERT_EQ(codigo.size(), 44);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"boleto.pdf"_s);
+    {
+        ScriptedModals modals{modalStep<ReportPreview>([&pdf](ReportPreview& p) {
+            ScriptedDialogs answers{pdf};
+            p.saveClick();
+            p.setModalResult(mrOk);
+        })};
+        t.Visualizar();
+    }
+    const QString text = run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    EXPECT_TRUE(text.contains(t.CodigoBarra().LinhaDigitavel())) << text.toStdString();
+
+    run(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, pdf, dir.filePath(u"boleto"_s)});
+    const QString decoded = run(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, dir.filePath(u"boleto.png"_s)}).trimmed();
+    EXPECT_EQ(decoded, codigo);
+}
+
+} // namespace

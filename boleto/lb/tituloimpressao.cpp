@@ -1,0 +1,154 @@
+// Printing of a title: the boleto layout filled, previewed, chained, printed.
+#include "boleto/lb/titulo.h"
+
+#include "boleto/lb/aplicarmascara.h"
+#include "boleto/lb/layoutboleto.h"
+#include "boleto/lb/lberror.h"
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportpreview.h"
+#include "platform/report/reportprinter.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDate>
+
+namespace {
+
+QString data(const QDate& d) { return d.toString(u"dd/MM/yyyy"); }
+QString reais(Currency valor) { return QStringLiteral("R$ ") + valor.format(2); }
+
+// The lines printed under "Instruções": what the amounts and dates ask for,
+// then the title's own lines.
+QStringList linhasInstrucao(const TLBTitulo& t) {
+    QStringList linhas;
+    if (t.DataProtesto.isValid()) linhas << QStringLiteral("Protestar em ") + data(t.DataProtesto);
+    if (!t.ValorAbatimento.isZero())
+        linhas << QStringLiteral("Conceder abatimento de ") + reais(t.ValorAbatimento) +
+                      QStringLiteral(" para pagamento até ") +
+                      data(t.DataAbatimento.isValid() ? t.DataAbatimento : t.DataVencimento);
+    if (!t.ValorDesconto.isZero()) {
+        QString linha = QStringLiteral("Conceder desconto de ") + reais(t.ValorDesconto) +
+                        QStringLiteral(" por dia de antecipação");
+        if (t.DataDesconto.isValid()) linha += QStringLiteral(" para pagamento até ") + data(t.DataDesconto);
+        linhas << linha;
+    }
+    if (!t.ValorMoraJuros.isZero()) {
+        QString linha = QStringLiteral("Cobrar juros de ") + reais(t.ValorMoraJuros) + QStringLiteral(" por dia de atraso");
+        if (t.DataMoraJuros.isValid()) linha += QStringLiteral(" para pagamento a partir de ") + data(t.DataMoraJuros);
+        linhas << linha;
+    }
+    return linhas + t.Instrucoes;
+}
+
+QString documentoSacado(const TRLPessoa& sacado) {
+    switch (sacado.TipoInscricao) {
+    case tiPessoaFisica:
+        return QStringLiteral("CPF: ") + AplicarMascara(QStringLiteral("!000\\.000\\.000\\-00;0; "), sacado.NumeroCPFCGC);
+    case tiPessoaJuridica:
+        return QStringLiteral("CNPJ: ") +
+               AplicarMascara(QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; "), sacado.NumeroCPFCGC);
+    case tiOutro: break;
+    }
+    return sacado.NumeroCPFCGC;
+}
+
+void mostrar(const std::vector<TLayoutBoleto*>& layouts, const TLBTitulo& titulo) {
+    std::vector<Report*> reports;
+    for (TLayoutBoleto* layout : layouts) reports.push_back(&layout->LayoutBoleto);
+    ReportPreview preview(layoutReports(reports));
+    preview.setWindowTitle(layouts.front()->LayoutBoleto.title);
+    preview.setPdfInfo({layouts.front()->LayoutBoleto.title, {}, {}});
+    if (titulo.EnviarVisualizacao) preview.setSendHandler(titulo.EnviarVisualizacao);
+    preview.showModal();
+}
+
+} // namespace
+
+void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
+    const TLBTextosBoleto textos = FormatarBoleto();
+    const QStringList instrucoes = linhasInstrucao(*this);
+    layout.PrintDialog = PrintDialog;
+
+    TLBanco& banco = Cedente.ContaBancaria.Banco;
+    layout.LayoutBoleto.title = QStringLiteral("Cobrança - ") + banco.Nome() + QStringLiteral(" - Sacado: ") + Sacado.Nome;
+    const QString numeroBanco = banco.Codigo() == u"033" ? banco.Codigo() : banco.Codigo() + u'-' + banco.Digito();
+
+    const TRLEndereco& e = Sacado.Endereco;
+    const QString rua = (e.Rua + QStringLiteral(", ") + e.Numero + QStringLiteral("   ") + e.Complemento).toUpper();
+    const QString cidade = (AplicarMascara(QStringLiteral("00000-000;0; "), e.CEP) + QStringLiteral("    ") + e.Bairro +
+                            QStringLiteral("    ") + e.Cidade + QStringLiteral("    ") + e.Estado)
+                               .toUpper();
+    const QString valor = ValorDocumento > Currency() ? ValorDocumento.format(2) : QString();
+
+    for (int n = 1; n <= 3; ++n) {
+        const auto set = [&layout, n](const char* field, const QString& text) {
+            layout.setText(QString::fromLatin1(field) + QString::number(n), text);
+        };
+        set("txtNumeroBanco", numeroBanco);
+        set("txtLocalPagamento", LocalPagamento.toUpper());
+        set("txtDataVencimento", data(DataVencimento));
+        set("txtNomeCedente", Cedente.Nome.toUpper());
+        set("txtCodigoCedente", textos.TextoAgenciaCodigo);
+        set("txtNumeroDocumento", NumeroDocumento);
+        set("txtDataProcessamento", data(QDate::currentDate()));
+        set("txtNossoNumero", textos.TextoNossoNumero);
+        set("txtEspecie", QStringLiteral("R$"));
+        set("txtValorDocumento", valor);
+        set("txtNomeSacado", Sacado.Nome.toUpper());
+        layout.setPicture(QStringLiteral("imgBanco%1").arg(n), TLayoutBoleto::logo(banco.ImagemBanco()));
+        if (n == 1) continue;
+        set("txtReferencia", Referencia);
+        set("txtDataDocumento", data(DataDocumento));
+        set("txtEspecieDoc", textos.TextoEspecieDoc);
+        set("txtAceite", AceiteDocumento == adSim ? QStringLiteral("S") : QStringLiteral("N"));
+        set("txtUsoBanco", n == 2 ? Versao() : QString());
+        for (const char* vazio : {"txtQuantidade", "txtValorMoeda", "txtDesconto", "txtMoraMulta", "txtValorCobrado"})
+            set(vazio, QString());
+        set("txtCarteira", textos.TextoCarteira);
+        set("txtCodigoBaixa", textos.TextoNossoNumero);
+        set("txtCpfCnpjSacado", documentoSacado(Sacado));
+        set("txtEnderecoSacado", rua);
+        set("txtCidadeSacado", cidade);
+        set("txtSacadorAvalista", Sacado.SacadorAvalista.toUpper());
+        layout.setLines(QStringLiteral("txtInstrucoes%1").arg(n), instrucoes);
+    }
+    layout.setText(QStringLiteral("txtLinhaDigitavel"), CodigoBarra().LinhaDigitavel());
+    const QImage barras = CodigoBarra().Imagem();
+    if (barras.isNull()) throw LBError(QStringLiteral("Código de barras inválido: %1").arg(CodigoBarra().Codigo));
+    layout.setPicture(QStringLiteral("imgCodigoBarra"), barras);
+}
+
+void TLBTitulo::Visualizar() {
+    if (Layouts.layouts.empty()) {
+        TLayoutBoleto layout;
+        PreencherLayout(layout);
+        layout.setDeliveryReceiptVisible(Tag == 0);
+        mostrar({&layout}, *this);
+        return;
+    }
+    // The chain is freed however the preview ends.
+    const TLBLayoutChain chain = std::move(Layouts);
+    Layouts = TLBLayoutChain();
+    std::vector<TLayoutBoleto*> layouts;
+    for (const auto& layout : chain.layouts) layouts.push_back(layout.get());
+    layouts.front()->setDeliveryReceiptVisible(Tag == 0);
+    mostrar(layouts, *this);
+}
+
+void TLBTitulo::AdicionarBoleto() {
+    try {
+        Layouts.layouts.push_back(std::make_unique<TLayoutBoleto>());
+        PreencherLayout(*Layouts.layouts.back());
+    } catch (...) {
+        Layouts = TLBLayoutChain();
+        throw;
+    }
+}
+
+void TLBTitulo::Imprimir() {
+    TLayoutBoleto layout;
+    PreencherLayout(layout);
+    PrintOptions options;
+    if (layout.PrintDialog)
+        options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, QStringLiteral("Imprimir")); };
+    if (!printReport(layoutReport(layout.LayoutBoleto), options)) throw LBAbort();
+}
