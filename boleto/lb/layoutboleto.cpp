@@ -169,7 +169,8 @@ void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, doubl
                           Cell{190, "Espécie", "txtEspecie", 58}, Cell{252, "Quantidade", "txtQuantidade", 140},
                           Cell{399, "Valor", "txtValorMoeda", 124}}) {
         b.caption(c.x + dx, 142 + dy, QString::fromUtf8(c.caption));
-        b.value(name(c.field), c.x + dx, 154 + dy, c.w, Qt::AlignHCenter);
+        // The bank's own box stays empty on paper.
+        b.value(name(c.field), c.x + dx, 154 + dy, c.w, Qt::AlignHCenter).visible = c.x != 0;
     }
     b.caption(392 + dx, 153 + dy, QStringLiteral("x"));
     b.caption(vx, 142 + dy, QStringLiteral("( = ) Valor do Documento"));
