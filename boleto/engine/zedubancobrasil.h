@@ -23,8 +23,20 @@ public:
     QString MontarCampoCodigoCedente(const TZEDuTitulo& titulo) override;
     QString MontarCampoCarteira(const TZEDuTitulo& titulo) override;
 
+    // CNAB 400: header, detail and fine record per title, trailer.
+    void GerarRegistroHeader400(int numeroRemessa, QStringList& linhas) override;
+    void GerarRegistroTransacao400(const TZEDuTitulo& titulo, QStringList& linhas) override;
+    void GerarRegistroTrailer400(QStringList& linhas) override;
+    // CNAB 240: file and batch headers, segments P, Q, R (and S), trailers.
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    QString GerarRegistroTransacao240(TZEDuTitulo& titulo) override;
+    QString GerarRegistroTrailer240(QStringList& linhas) override;
+
 private:
     int tamanhoNossoNumero(const QString& carteira, const QString& nossoNumero) const;
     QString convenio() const;
     bool nossoNumeroLivre(const TZEDuTitulo& titulo) const;
+    QString detalhe400(const TZEDuTitulo& titulo, int sequencia);
+    QString colunaNossoNumero240(const TZEDuTitulo& titulo);
+    int numeroDoPrimeiroSegmento(const TZEDuTitulo& titulo) const;
 };

@@ -17,10 +17,11 @@ enum class TZEDuPessoa { pFisica, pJuridica, pOutras };
 
 enum class TZEDuTipoCarteira { tctSimples };
 
-// Who issues the boleto: the payee, or the bank.
-enum class TZEDuResponEmissao { tbCliEmite, tbBancoEmite };
+// Who issues the boleto: the payee, or the bank (and whether it issues again).
+enum class TZEDuResponEmissao { tbCliEmite, tbBancoEmite, tbBancoReemite, tbBancoNaoReemite };
 
-enum class TZEDuCaracTitulo { tcSimples };
+// How the title is held by the bank.
+enum class TZEDuCaracTitulo { tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor };
 
 // Who issues and sends the title: the payee, the bank, the bank by e-mail.
 enum class TZEDuCarteiraEnvio { tceCedente, tceBanco, tceBancoEmail };

@@ -1,0 +1,279 @@
+// Banco do Brasil CNAB 240 remittance: one batch (lote 0001) with file and
+// batch headers, per title segments P, Q and R (and S for extra message
+// lines or e-mail delivery), and the batch and file trailers.
+
+#include "boleto/engine/boletoerror.h"
+#include "boleto/engine/cnabrecord.h"
+#include "boleto/engine/fieldformat.h"
+#include "boleto/engine/zedubanco.h"
+#include "boleto/engine/zedubancobrasil.h"
+#include "boleto/engine/zeduboleto.h"
+
+#include <QDateTime>
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLargura = 240;
+constexpr qsizetype kLinhasDeMensagem = 6;  // one in segment R, five in segment S
+
+QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
+    switch (int(tipo)) {
+    case 1: return u"02"_s;
+    case 3: return u"04"_s;
+    case 4: return u"05"_s;
+    case 5: return u"07"_s;
+    case 6: return u"08"_s;
+    case 7: return u"06"_s;
+    case 9: return u"09"_s;
+    case 12: return u"10"_s;
+    case 13: return u"31"_s;
+    case 14: return u"12"_s;
+    default: return u"01"_s;
+    }
+}
+
+// The bank's code of the kind of document; other kinds stay as they are.
+QString codigoEspecie(const QString& especie) {
+    static const QHash<QString, QString> codigos{
+        {u"CH"_s, u"01"_s},  {u"DM"_s, u"02"_s},  {u"DMI"_s, u"03"_s}, {u"DS"_s, u"04"_s},  {u"DSI"_s, u"05"_s},
+        {u"DR"_s, u"06"_s},  {u"LC"_s, u"07"_s},  {u"NCC"_s, u"08"_s}, {u"NCE"_s, u"09"_s}, {u"NCI"_s, u"10"_s},
+        {u"NCR"_s, u"11"_s}, {u"NP"_s, u"12"_s},  {u"NPR"_s, u"13"_s}, {u"TM"_s, u"14"_s},  {u"TS"_s, u"15"_s},
+        {u"NS"_s, u"16"_s},  {u"RC"_s, u"17"_s},  {u"FAT"_s, u"18"_s}, {u"ND"_s, u"19"_s},  {u"AP"_s, u"20"_s},
+        {u"ME"_s, u"21"_s},  {u"PC"_s, u"22"_s}};
+    return codigos.value(especie, especie);
+}
+
+QString emissaoDistribuicao(TZEDuResponEmissao respon) {
+    switch (respon) {
+    case TZEDuResponEmissao::tbCliEmite: return u"22"_s;
+    case TZEDuResponEmissao::tbBancoEmite: return u"11"_s;
+    case TZEDuResponEmissao::tbBancoReemite: return u"41"_s;
+    case TZEDuResponEmissao::tbBancoNaoReemite: return u"52"_s;
+    }
+    return u"22"_s;
+}
+
+QString codigoCarteira(int carteira, TZEDuCaracTitulo carac) {
+    const QChar ch = u"12345"_s.at(int(carac));
+    if ((carteira == 11 || carteira == 12) && ch == u'1') return u"1"_s;
+    if ((carteira == 11 || carteira == 17) && (ch == u'2' || ch == u'3')) return ch;
+    if (carteira == 31 || carteira == 51) return ch;
+    if ((carteira == 11 || carteira == 17) && ch == u'4') return u"4"_s;
+    return u"7"_s;
+}
+
+int carteiraOuZero(const QString& carteira) {
+    std::int64_t n = 0;
+    return LerInteiro(carteira, n) && n <= 999'999 ? int(n) : 0;
+}
+
+// Fields 1 to 17 of every detail segment.
+CnabRecord segmento(const QString& banco, int numeroRegistro, QChar tipo, const TZEDuTitulo& t) {
+    CnabRecord r(kLargura);
+    r.fixo(banco).fixo(u"00013"_s).numero(numeroRegistro, 5, u"Número do registro"_s).fixo(QString(tipo)).brancos(1)
+        .fixo(codigoMovimento(t.Ocorrencia.Tipo));
+    return r;
+}
+
+bool temSegmentoS(const TZEDuTitulo& t) {
+    return t.CarteiraEnvio == TZEDuCarteiraEnvio::tceBancoEmail || t.Mensagem.size() >= 2;
+}
+
+} // namespace
+
+QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
+    // A file that failed half-way must not leave its segments S to the next one.
+    QuantidadeSegmentosS = 0;
+    const TZEDuCedente& cedente = Cedente();
+    const QString banco = ZerosAEsquerda(Numero, 3);
+    const QString inscricao = cedente.TipoInscricao == TZEDuPessoaCedente::pJuridica ? u"2"_s : u"1"_s;
+    const QString primeiraCarteira = Boleto().ListadeBoletos()[0].Carteira();
+    const QDateTime agora = QDateTime::currentDateTime();
+
+    // Convênio to account digit, shared by both headers.
+    const auto conta = [&](CnabRecord& r) {
+        r.numero(cedente.Convenio, 9, u"Convênio"_s)
+            .fixo(u"0014"_s)
+            .texto(primeiraCarteira, 2, u"Carteira"_s)
+            .numero(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s)
+            .brancos(2)
+            .numero(SomenteNumeros(cedente.Agencia()), 5, u"Agência"_s)
+            .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s, u'0')
+            .numero(SomenteNumeros(cedente.Conta()), 12, u"Conta"_s)
+            .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s, u'0')
+            .brancos(1);
+    };
+
+    CnabRecord arquivo(kLargura);
+    arquivo.fixo(banco).fixo(u"00000"_s).brancos(9).fixo(inscricao)
+        .numero(SomenteNumeros(cedente.CNPJCPF()), 14, u"CNPJ/CPF do cedente"_s);
+    conta(arquivo);
+    const QString nome = CnabRecord(30).texto(cedente.Nome, 30, u"Nome do cedente"_s).registro();
+    arquivo.fixo(RemoverAcentos(maiusculasAscii(nome)))
+        .texto(u"BANCO DO BRASIL"_s, 30, {})
+        .brancos(10)
+        .fixo(u"1"_s)
+        .data(agora.date(), 8)
+        .fixo(agora.time().toString(u"HHmmss"_s))
+        .numero(numeroRemessa, 6, u"Número da remessa"_s)
+        .fixo(u"03000000"_s)
+        .brancos(20)
+        .zeros(20)
+        .brancos(11)
+        .fixo(u"CSP000"_s)
+        .brancos(12);
+
+    CnabRecord lote(kLargura);
+    lote.fixo(banco).fixo(u"00011R0100020 "_s).fixo(inscricao)
+        .numero(SomenteNumeros(cedente.CNPJCPF()), 15, u"CNPJ/CPF do cedente"_s);
+    conta(lote);
+    lote.texto(cedente.Nome, 30, u"Nome do cedente"_s)
+        .brancos(80)
+        .numero(numeroRemessa, 8, u"Número da remessa"_s)
+        .data(agora.date(), 8)
+        .zeros(8)
+        .brancos(33);
+    return arquivo.registro() + u"\r\n"_s + lote.registro();
+}
+
+QString TZEDuBancoBrasil::colunaNossoNumero240(const TZEDuTitulo& t) {
+    const int c = carteiraOuZero(t.Carteira());
+    std::int64_t nossoNumero = 0;
+    if (!LerInteiro(t.NossoNumero(), nossoNumero)) nossoNumero = 0;
+    if ((c == 11 || c == 12 || c == 15 || c == 17 || c == 31 || c == 51)
+        && Cedente().ResponEmissao != TZEDuResponEmissao::tbCliEmite && nossoNumero == 0)
+        return u"00000000000000000000"_s;
+    // The 17-digit forms carry no check digit.
+    if (convenio().size() == 7 || nossoNumeroLivre(t)) return MontarNossoNumeroCompleto(t);
+    return MontarNossoNumeroCompleto(t) + CalcularDigitoNossoNumero(t);
+}
+
+// Titles are written in list order: before this one come three segments per
+// earlier title and the segments S counted so far.
+int TZEDuBancoBrasil::numeroDoPrimeiroSegmento(const TZEDuTitulo& titulo) const {
+    const TListadeBoletos& lista = Boleto().ListadeBoletos();
+    qsizetype indice = 0;
+    while (indice < lista.Count() && &lista[indice] != &titulo) ++indice;
+    return int(3 * indice) + QuantidadeSegmentosS + 1;
+}
+
+QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
+    const TZEDuCedente& cedente = Cedente();
+    const QString banco = ZerosAEsquerda(Numero, 3);
+    const bool comS = temSegmentoS(t);
+    if (t.CarteiraEnvio != TZEDuCarteiraEnvio::tceBancoEmail && t.Mensagem.size() > kLinhasDeMensagem)
+        throw BoletoError(u"A remessa leva no máximo %1 linhas de mensagem por título."_s.arg(kLinhasDeMensagem));
+    const QString nossoNumero = colunaNossoNumero240(t);
+    t.EspecieDoc = codigoEspecie(t.EspecieDoc);
+    if (t.CodigoMora().isEmpty()) t.SetCodigoMora(t.ValorMoraJuros > Currency() ? u"1"_s : u"3"_s);
+    const QString codigoMora = t.CodigoMora().trimmed();
+
+    const bool juros = t.ValorMoraJuros > Currency();
+    const bool desconto = t.ValorDesconto > Currency();
+    const QString codigoDesconto = !desconto                   ? u"0"_s
+                                   : !t.DataDesconto.isValid() ? u"3"_s
+                                   : t.TipoDesconto == 2       ? u"2"_s
+                                                               : u"1"_s;
+    const bool protesto = t.DataProtesto.isValid() && t.DiasDeProtesto > 0;
+    const QString codigoProtesto = !protesto                                                   ? u"3"_s
+                                   : t.TipoDiasProtesto == TZEDuTipoDiasProtesto::diCorridos ? u"1"_s
+                                   : t.TipoDiasProtesto == TZEDuTipoDiasProtesto::diUteis    ? u"2"_s
+                                                                                             : u"3"_s;
+    const int primeiro = numeroDoPrimeiroSegmento(t);
+
+    CnabRecord p = segmento(banco, primeiro, u'P', t);
+    p.numero(cedente.Agencia(), 5, u"Agência"_s)
+        .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s, u'0')
+        .numero(cedente.Conta(), 12, u"Conta"_s)
+        .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s, u'0')
+        .brancos(1)
+        .texto(nossoNumero, 20, u"Nosso número"_s)
+        .fixo(codigoCarteira(carteiraOuZero(t.Carteira()), t.CaracTitulo))
+        .fixo(u"1"_s)
+        .numero(cedente.TipoDocumento, 1, u"Tipo de documento"_s)
+        .fixo(emissaoDistribuicao(cedente.ResponEmissao))
+        .texto(t.NumeroDocumento, 15, u"Número do documento"_s)
+        .data(t.Vencimento(), 8)
+        .centavos(t.ValorDocumento(), 15, u"Valor do documento"_s)
+        .fixo(u"00000 "_s)
+        .texto(t.EspecieDoc, 2, u"Espécie"_s)
+        .fixo(t.Aceite == TZEDuAceite::atSim ? u"A"_s : u"N"_s)
+        .data(t.DataDocumento, 8)
+        .texto(codigoMora.left(1), 1, {})
+        .data(juros ? t.DataMoraJuros : QDate(), 8)
+        .centavos(juros ? t.ValorMoraJuros : Currency(), 15, u"Juros de mora"_s)
+        .fixo(codigoDesconto)
+        .data(desconto ? t.DataDesconto : QDate(), 8)
+        .centavos(desconto ? t.ValorDesconto : Currency(), 15, u"Desconto"_s)
+        .centavos(t.ValorIOF, 15, u"IOF"_s)
+        .centavos(t.ValorAbatimento, 15, u"Abatimento"_s)
+        .texto(t.SeuNumero, 25, u"Seu número"_s)
+        .fixo(codigoProtesto)
+        .numero(protesto ? t.DiasDeProtesto : 0, 2, u"Dias de protesto"_s)
+        .fixo(u"000009"_s)
+        .zeros(10)
+        .brancos(1);
+
+    const TZEDuSacado& s = t.Sacado;
+    const TZEDuSacadoAvalista& a = s.SacadoAvalista;
+    CnabRecord q = segmento(banco, primeiro + 1, u'Q', t);
+    q.fixo(s.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s : u"1"_s)
+        .numero(SomenteNumeros(s.CNPJCPF), 15, u"CNPJ/CPF do sacado"_s)
+        .texto(s.NomeSacado, 40, u"Nome do sacado"_s)
+        .texto(s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento, 40, u"Endereço do sacado"_s)
+        .texto(s.Bairro, 15, u"Bairro do sacado"_s)
+        .numero(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s)
+        .texto(s.Cidade, 15, u"Cidade do sacado"_s)
+        .texto(s.UF, 2, u"UF do sacado"_s)
+        .fixo(a.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s : !a.CNPJCPF.isEmpty() ? u"1"_s : u"0"_s)
+        .numero(SomenteNumeros(a.CNPJCPF), 15, u"CNPJ/CPF do avalista"_s)
+        .texto(a.NomeAvalista, 40, u"Nome do avalista"_s)
+        .fixo(u"000"_s)
+        .brancos(28);
+
+    const bool multa = t.PercentualMulta > Currency();
+    CnabRecord r = segmento(banco, primeiro + 2, u'R', t);
+    r.zeros(48)
+        .fixo(multa ? (t.MultaValorFixo ? u"1"_s : u"2"_s) : u"0"_s)
+        .data(multa ? t.DataMulta : QDate(), 8)
+        .centavos(multa ? t.PercentualMulta : Currency(), 15, u"Multa"_s)
+        .brancos(10)
+        .texto(t.Mensagem.isEmpty() ? QString() : t.Mensagem.first(), 40, u"Mensagem"_s)
+        .brancos(60)
+        .zeros(41);
+
+    QString registros = p.registro() + u"\r\n"_s + q.registro() + u"\r\n"_s + r.registro();
+    if (comS) {
+        CnabRecord segS = segmento(banco, primeiro + 3, u'S', t);
+        if (t.CarteiraEnvio == TZEDuCarteiraEnvio::tceBancoEmail) {
+            segS.fixo(u"800"_s).texto(s.Email, 140, u"E-mail do sacado"_s).fixo(u"00"_s).brancos(78);
+        } else {
+            QString linhas;
+            for (qsizetype i = 1; i < t.Mensagem.size(); ++i)
+                linhas += CnabRecord(40).texto(t.Mensagem[i], 40, u"Mensagem"_s).registro();
+            segS.fixo(u"3"_s).texto(linhas, 222, u"Mensagem"_s);
+        }
+        registros += u"\r\n"_s + segS.registro();
+        ++QuantidadeSegmentosS;
+    }
+    return registros;
+}
+
+QString TZEDuBancoBrasil::GerarRegistroTrailer240(QStringList&) {
+    const QString banco = ZerosAEsquerda(Numero, 3);
+    const qint64 titulos = Boleto().ListadeBoletos().Count();
+    CnabRecord lote(kLargura);
+    lote.fixo(banco).fixo(u"00015"_s).brancos(9)
+        .numero(3 * titulos + QuantidadeSegmentosS + 2, 6, u"Registros do lote"_s)
+        .zeros(92)
+        .brancos(125);
+    CnabRecord arquivo(kLargura);
+    arquivo.fixo(banco).fixo(u"99999"_s).brancos(9).fixo(u"000001"_s)
+        .numero(3 * titulos + QuantidadeSegmentosS + 4, 6, u"Registros do arquivo"_s)
+        .brancos(211);
+    QuantidadeSegmentosS = 0;
+    return lote.registro() + u"\r\n"_s + arquivo.registro();
+}

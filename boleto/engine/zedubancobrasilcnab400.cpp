@@ -1,0 +1,227 @@
+// Banco do Brasil CNAB 400 remittance: header, per title a detail (type "7"
+// for a convênio of 7 digits, "1" for shorter ones) and a fine record, and
+// the trailer. Every record reaches the file in capitals.
+
+#include "boleto/engine/boletoerror.h"
+#include "boleto/engine/cnabrecord.h"
+#include "boleto/engine/fieldformat.h"
+#include "boleto/engine/zedubancobrasil.h"
+#include "boleto/engine/zeducedente.h"
+#include "boleto/engine/zedutitulo.h"
+
+#include <QDate>
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString sequencia(qsizetype linhasAntes) { return ZerosAEsquerda(linhasAntes + 1, 6); }
+
+QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
+    switch (int(tipo)) {
+    case 1: return u"02"_s;
+    case 3: return u"04"_s;
+    case 4: return u"05"_s;
+    case 6: return u"32"_s;
+    case 7: return u"06"_s;
+    case 9: return u"09"_s;
+    case 11:
+    case 12: return u"10"_s;
+    case 13: return u"11"_s;
+    case 14: return u"12"_s;
+    case 15: return u"08"_s;
+    case 16: return u"31"_s;
+    case 17: return u"07"_s;
+    case 34: return u"40"_s;
+    default: return u"01"_s;
+    }
+}
+
+QString codigoEspecie(const QString& especie) {
+    static const QHash<QString, QString> codigos{{u"DM"_s, u"01"_s}, {u"NP"_s, u"02"_s}, {u"NS"_s, u"03"_s},
+                                                 {u"RC"_s, u"05"_s}, {u"LC"_s, u"08"_s}, {u"DS"_s, u"12"_s},
+                                                 {u"ND"_s, u"13"_s}};
+    return codigos.value(especie);
+}
+
+int carteiraNumerica(const QString& carteira) {
+    std::int64_t n = 0;
+    if (!LerInteiro(carteira, n)) throw BoletoError(u"'%1' is not a valid integer value"_s.arg(carteira));
+    return int(n);
+}
+
+QString tipoCobranca(int carteira, TZEDuCaracTitulo carac) {
+    if (carteira != 11 && carteira != 17) return u"     "_s;
+    switch (carac) {
+    case TZEDuCaracTitulo::tcVinculada: return u"02VIN"_s;
+    case TZEDuCaracTitulo::tcDescontada: return u"04DSC"_s;
+    case TZEDuCaracTitulo::tcVendor: return u"08VDR"_s;
+    default: return u"     "_s;
+    }
+}
+
+QString tipoSacado(TZEDuPessoa pessoa) {
+    switch (pessoa) {
+    case TZEDuPessoa::pFisica: return u"01"_s;
+    case TZEDuPessoa::pJuridica: return u"02"_s;
+    default: return u"00"_s;
+    }
+}
+
+struct InstrucoesProtesto {
+    QString instrucoes;    // 4 characters
+    QString diasProtesto;  // 2 characters
+};
+
+// The two instruction codes and the protest days. Without a protest date
+// after the due date the title asks the bank not to protest ("07").
+InstrucoesProtesto instrucoesProtesto(const TZEDuTitulo& t) {
+    const QString i1 = t.Instrucao1.trimmed();
+    const auto doisDigitos = [](const QString& v, const QString& campo) { return numeroNoCampo(v.trimmed(), 2, campo); };
+    const QString codigo2 = doisDigitos(t.Instrucao2, u"Instrução 2"_s);
+    const auto dias = [](std::int64_t d) { return numeroNoCampo(QString::number(d), 2, u"Dias de protesto"_s); };
+
+    if (t.Instrucao1 == u"88"_s || t.Instrucao2 == u"88"_s)
+        return {doisDigitos(t.Instrucao1, u"Instrução 1"_s) + codigo2, dias(t.DiasDeProtesto)};
+    if (!t.DataProtesto.isValid() || !(t.DataProtesto > t.Vencimento())) return {u"07"_s + codigo2, u"  "_s};
+
+    InstrucoesProtesto r{doisDigitos(t.Instrucao1, u"Instrução 1"_s) + codigo2, u"  "_s};
+    const std::int64_t d = t.Vencimento().daysTo(t.DataProtesto);
+    if (d >= 3 && d <= 5) {
+        const QString codigo = u"0"_s + QString::number(d);
+        if (i1.isEmpty() || i1 == codigo) r.instrucoes = codigo + codigo2;
+    } else {
+        if (i1.isEmpty() || i1 == u"06"_s) r.instrucoes = u"06"_s + codigo2;
+        r.diasProtesto = dias(d);
+    }
+    return r;
+}
+
+QString dataDesconto(const TZEDuTitulo& t) {
+    if (t.ValorDesconto <= Currency()) return u"000000"_s;
+    if (!t.DataDesconto.isValid() || t.DataDesconto <= QDate(2000, 1, 1)) return u"777777"_s;
+    return t.DataDesconto.toString(u"ddMMyy"_s);
+}
+
+QString registroMulta(const TZEDuTitulo& t, qsizetype linhasAntes) {
+    const bool multa = t.PercentualMulta > Currency();
+    CnabRecord r(400);
+    r.fixo(u"599"_s).fixo(multa ? (t.MultaValorFixo ? u"1"_s : u"2"_s) : u"9"_s);
+    if (multa) r.data(t.DataMoraJuros, 6);
+    else r.zeros(6);
+    r.centavos(multa ? t.PercentualMulta : Currency(), 12, u"Multa"_s).brancos(372).fixo(sequencia(linhasAntes));
+    return r.registro();
+}
+
+} // namespace
+
+void TZEDuBancoBrasil::GerarRegistroHeader400(int numeroRemessa, QStringList& linhas) {
+    const TZEDuCedente& cedente = Cedente();
+    const QString c = cedente.Convenio.trimmed();
+    const bool convenioDeSete = c.size() >= 7;
+    CnabRecord r(400);
+    r.fixo(u"01REMESSA01"_s)
+        .texto(u"COBRANCA"_s, 15, {})
+        .numero(cedente.Agencia(), 4, u"Agência"_s)
+        .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s)
+        .numero(cedente.Conta(), 8, u"Conta"_s)
+        .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s)
+        .numero(convenioDeSete ? u"000000"_s : c, 6, u"Convênio"_s)
+        .texto(cedente.Nome, 30, u"Nome do cedente"_s)
+        .numero(Numero, 3, u"Banco"_s)
+        .texto(u"BANCO DO BRASIL"_s, 15, {})
+        .data(QDate::currentDate(), 6)
+        .numero(numeroRemessa, 7, u"Número da remessa"_s);
+    if (convenioDeSete) r.brancos(22).numero(c, 7, u"Convênio"_s).brancos(258);
+    else r.brancos(287);
+    r.fixo(u"000001"_s);
+    linhas << maiusculasAscii(r.registro());
+}
+
+void TZEDuBancoBrasil::GerarRegistroTransacao400(const TZEDuTitulo& titulo, QStringList& linhas) {
+    // Both records are built before either is added: a refused title adds nothing.
+    const QString detalhe = detalhe400(titulo, int(linhas.size()));
+    const QString multa = registroMulta(titulo, linhas.size() + 1);
+    linhas << maiusculasAscii(detalhe) << maiusculasAscii(multa);
+}
+
+QString TZEDuBancoBrasil::detalhe400(const TZEDuTitulo& t, int linhasAntes) {
+    const TZEDuCedente& cedente = Cedente();
+    const QString c = convenio();
+    const bool tipo7 = c.size() >= 7;
+
+    const int carteira = carteiraNumerica(t.Carteira());
+    const bool bancoNumera = carteira == 11 || carteira == 31 || carteira == 51
+                             || ((carteira == 12 || carteira == 15 || carteira == 17)
+                                 && cedente.ResponEmissao != TZEDuResponEmissao::tbCliEmite);
+    const QString nossoNumero = bancoNumera ? u"00000000000000000000"_s : MontarNossoNumeroCompleto(t);
+    const QString digito = bancoNumera ? u" "_s : CalcularDigitoNossoNumero(t);
+    const QString cobranca = tipoCobranca(carteira, cedente.CaracTitulo);
+    const InstrucoesProtesto instrucoes = instrucoesProtesto(t);
+    const TZEDuSacado& s = t.Sacado;
+
+    CnabRecord r(400);
+    r.fixo(tipo7 ? u"7"_s : u"1"_s)
+        .fixo(cedente.TipoInscricao == TZEDuPessoaCedente::pFisica ? u"01"_s : u"02"_s)
+        .numero(SomenteNumeros(cedente.CNPJCPF()), 14, u"CNPJ/CPF do cedente"_s)
+        .numero(cedente.Agencia(), 4, u"Agência"_s)
+        .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s)
+        .numero(cedente.Conta(), 8, u"Conta"_s)
+        .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s);
+    if (tipo7) {
+        r.numero(c, 7, u"Convênio"_s, u' ')
+            .texto(t.SeuNumero, 25, u"Seu número"_s)
+            .numero(nossoNumero, 17, u"Nosso número"_s)
+            .fixo(u"0000"_s)
+            .brancos(7)
+            .numero(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s)
+            .zeros(7);
+    } else {
+        r.numero(c, 6, u"Convênio"_s, u' ')
+            .texto(t.SeuNumero, 25, u"Seu número"_s)
+            .numero(nossoNumero, 11, u"Nosso número"_s, u' ')
+            .fixo(digito)
+            .fixo(u"0000"_s)
+            .brancos(7)
+            .numero(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s)
+            .zeros(13);
+    }
+    r.fixo(cobranca)
+        .texto(t.Carteira(), 2, u"Carteira"_s)
+        .fixo(codigoMovimento(t.Ocorrencia.Tipo))
+        .texto(t.NumeroDocumento, 10, u"Número do documento"_s)
+        .data(t.Vencimento(), 6)
+        .centavos(t.ValorDocumento(), 13, u"Valor do documento"_s)
+        .fixo(u"0010000 "_s)
+        .numero(codigoEspecie(t.EspecieDoc), 2, u"Espécie"_s)
+        .fixo(t.Aceite == TZEDuAceite::atSim ? u"A"_s : u"N"_s)
+        .data(t.DataDocumento, 6)
+        .fixo(instrucoes.instrucoes)
+        .centavos(t.ValorMoraJuros, 13, u"Juros de mora"_s)
+        .fixo(dataDesconto(t))
+        .centavos(t.ValorDesconto, 13, u"Desconto"_s)
+        .centavos(t.ValorIOF, 13, u"IOF"_s)
+        .centavos(t.ValorAbatimento, 13, u"Abatimento"_s)
+        .fixo(tipoSacado(s.Pessoa))
+        .numero(SomenteNumeros(s.CNPJCPF), 14, u"CNPJ/CPF do sacado"_s)
+        .texto(s.NomeSacado, 37, u"Nome do sacado"_s)
+        .brancos(3)
+        .texto(s.Logradouro.trimmed() + u", "_s + s.Numero.trimmed() + u", "_s + s.Complemento.trimmed(), 40,
+               u"Endereço do sacado"_s)
+        .texto(s.Bairro.trimmed(), 12, u"Bairro do sacado"_s)
+        .numero(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s, u' ')
+        .texto(s.Cidade.trimmed(), 15, u"Cidade do sacado"_s)
+        .texto(s.UF, 2, u"UF do sacado"_s)
+        .texto(t.Mensagem.isEmpty() ? QString() : t.Mensagem.first(), 40, u"Mensagem"_s)
+        .fixo(instrucoes.diasProtesto)
+        .brancos(1)
+        .fixo(sequencia(linhasAntes));
+    return r.registro();
+}
+
+void TZEDuBancoBrasil::GerarRegistroTrailer400(QStringList& linhas) {
+    CnabRecord r(400);
+    r.fixo(u"9"_s).brancos(393).fixo(sequencia(linhas.size()));
+    linhas << r.registro();
+}
