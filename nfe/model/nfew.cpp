@@ -48,7 +48,6 @@ bool TNFeW::GerarXml() {
     Gerador.ListaDeAlertas.clear();
     versao_ = NFe.infNFe.GetVersao();
     Versao310OuMais = desde(3.10);
-    VersaoTexto = NFe.infNFe.GetVersaoStr().mid(8, 4);
 
     // A note issued by the tax office carries the office's CNPJ in its key.
     const QString dono = NFe.avulsa.CNPJ.trimmed().isEmpty() ? NFe.Emit.CNPJCPF : NFe.avulsa.CNPJ;

@@ -174,7 +174,6 @@ private:
     void GerarUFCons(const QString& UF);
 
     bool Versao310OuMais = false;
-    QString VersaoTexto;
     QString ChaveAcesso;
     double versao_ = 0;
 };
