@@ -43,6 +43,9 @@ QString CnabRecord::finished() const {
 
 QString valorCnab(Currency valor, int digits) {
     const std::int64_t cents = valor.rounded(2, Rounding::HalfUp).units() / (Currency::Scale / 100);
+    // A sign would land inside the digits and change what the bank reads.
+    if (cents < 0)
+        throw LBError(QStringLiteral("Valor negativo não pode ser enviado em remessa: R$ %1").arg(valor.format(2)));
     return zeroFill(QString::number(cents), digits);
 }
 

@@ -40,7 +40,8 @@ private:
     QString text_;
 };
 
-// Whole cents, an exact half cent upwards, zero-filled to `digits`.
+// Whole cents, an exact half cent upwards, zero-filled to `digits`; a
+// negative amount is refused.
 QString valorCnab(Currency valor, int digits);
 // Dates and times of the records; a missing date is written as zeros.
 QString ddmmyy(const QDate& data);

@@ -311,6 +311,11 @@ TEST(RemessaCnab400, Failures) {
     especie.EspecieDocumento = edRecibo;
     EXPECT_EQ(falhaDe([&] { TLBanco033().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }), especieMsg);
 
+    TLBTitulo negativo = tituloRemessa(u"000"_s);
+    negativo.ValorAbatimento = -1;
+    EXPECT_EQ(falhaDe([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({negativo}, laCNAB400), linhas); }),
+              u"Valor negativo não pode ser enviado em remessa: R$ -1,00");
+
     // A nosso número holding a letter cannot give Bradesco's check digit.
     TLBTitulo letra = tituloRemessa(u"237"_s);
     letra.NossoNumero = u"12A"_s;
