@@ -36,7 +36,7 @@ private:
     int tamanhoNossoNumero(const QString& carteira, const QString& nossoNumero) const;
     QString convenio() const;
     bool nossoNumeroLivre(const TZEDuTitulo& titulo) const;
-    QString detalhe400(const TZEDuTitulo& titulo, int sequencia);
+    QString detalhe400(const TZEDuTitulo& titulo, int linhasAntes);
     QString colunaNossoNumero240(const TZEDuTitulo& titulo);
     int numeroDoPrimeiroSegmento(const TZEDuTitulo& titulo) const;
 };
