@@ -1,5 +1,5 @@
 // Banco do Brasil CNAB 240 records. The golden files were written field by
-// field from the record layout: each piece below is one field, with its
+// field from the record layout: each term below is one field, with its
 // columns; amounts are centavos (150,00 -> 15000), dates ddmmyyyy. Record
 // numbers run across títulos (P, Q, R, S of the first, then the second);
 // the batch counts 3 × títulos + segments S + 2 records, the file 2 more.

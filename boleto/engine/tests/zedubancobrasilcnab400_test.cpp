@@ -1,5 +1,5 @@
 // Banco do Brasil CNAB 400 records. The golden file was written field by
-// field from the record layout: each piece below is one field, with its
+// field from the record layout: each term below is one field, with its
 // columns; amounts are centavos (150,00 -> 15000), dates ddmmyy, and every
 // record is upper-cased in ASCII only (so "é" stays "é").
 
