@@ -28,3 +28,14 @@ function(project_tests name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# A folder whose code grows in separate topics keeps each topic's files in a
+# <topic>.cmake beside its CMakeLists.txt; each one appends to the folder's
+# lists (<PREFIX>_SOURCES, <PREFIX>_LIBS, <PREFIX>_TESTS, <PREFIX>_TEST_LIBS).
+macro(project_topics)
+  file(GLOB _project_topic_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _project_topic_files)
+  foreach(_project_topic ${_project_topic_files})
+    include(${_project_topic})
+  endforeach()
+endmacro()
