@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -17,8 +18,10 @@
 
 class Connection;
 class QWidget;
-class UCUserStore;
+class UCActivityLog;
 class UCLoginThrottle;
+class UCSessions;
+class UCUserStore;
 
 struct UserControlSettings {
     // Written into the logged-in users' rows and the log.
@@ -79,6 +82,7 @@ public:
     // Ends the session (its logged-in row goes); nobody is current after it.
     void logoff();
     // "Trocar de Usuário": log off and log in again; afterLogin fires again.
+    // False when cancelled, and then nobody is logged in.
     bool switchUser();
     bool isLoggedIn() const { return current_.id != 0; }
     const CurrentUser& currentUser() const { return current_; }
@@ -93,6 +97,8 @@ public:
     void registerExtraRight(const QString& formName, const QString& componentName, const QString& caption,
                             const QString& group = {});
     const QList<UCRight>& extraRights() const { return extraRights_; }
+    // Every right the rights screen offers: the main menu's, then the extra ones.
+    QList<UCRight> rightsOffered() const;
 
     // The main window whose menu actions (those with an objectName) are rights
     // of the form named `formName`; after every login they are shown when
@@ -130,13 +136,19 @@ private:
     // checkLogin's answer with the matching user's row id in `userId`.
     int verify(const QString& login, const QString& password, bool anyActiveUser, int* userId);
     void startSession(int userId);
+    // Reads the current user's flags and rights again (after the users screen).
+    void loadCurrentUser();
+    QList<UCRight> menuRights() const;
     void applyMenuRights();
 
     Connection& db_;
     UserControlSettings settings_;
     std::unique_ptr<UCUserStore> store_;
+    std::unique_ptr<UCSessions> sessions_;
+    std::unique_ptr<UCActivityLog> log_;
     std::unique_ptr<UCLoginThrottle> throttle_;
     CurrentUser current_;
+    QSet<QString> currentRights_;
     QString sessionId_;
     QList<UCRight> extraRights_;
     QPointer<QWidget> menuWindow_;

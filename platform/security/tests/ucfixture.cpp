@@ -1,0 +1,72 @@
+#include "platform/security/tests/ucfixture.h"
+
+#include "platform/security/uclogindialog.h"
+#include "platform/security/ucuserstore.h"
+#include "platform/testing/scriptedmodals.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Creating a database takes about a second; each test copies one empty file
+// made once per run.
+QString emptyDatabase() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("empty.fdb"));
+        FirebirdConnection::createDatabase(file);
+        return file;
+    }();
+    return path;
+}
+
+}  // namespace
+
+void UserControlTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("test.fdb"));
+    ASSERT_TRUE(QFile::copy(emptyDatabase(), path));
+    db = std::make_unique<FirebirdConnection>(path);
+    db->open();
+    control = std::make_unique<UserControl>(*db, settings());
+    ASSERT_TRUE(control->prepare());
+}
+
+void UserControlTest::TearDown() {
+    control.reset();
+    db.reset();
+}
+
+UserControlSettings UserControlTest::settings() {
+    UserControlSettings settings;
+    settings.initialAdminPassword = adminPassword;
+    settings.machineName = QStringLiteral("CAIXA01");
+    settings.failureDelay = std::chrono::milliseconds(0);
+    return settings;
+}
+
+ModalStep UserControlTest::loginStep(const QString& login, const QString& password) {
+    return modalStep<UCLoginDialog>([login, password](UCLoginDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(login);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtSenha"))->setText(password);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+}
+
+void UserControlTest::loginAs(const QString& login, const QString& password) {
+    ScriptedModals modals{loginStep(login, password)};
+    ASSERT_TRUE(control->login());
+}
+
+int UserControlTest::addUser(const QString& login, const QString& password, bool privileged, bool inactive,
+                             int profileId) {
+    UCUser user;
+    user.name = login.toUpper();
+    user.login = login;
+    user.privileged = privileged;
+    user.inactive = inactive;
+    user.profileId = profileId;
+    return control->store().add(user, password);
+}

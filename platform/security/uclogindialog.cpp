@@ -1,0 +1,44 @@
+#include "platform/security/uclogindialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+UCLoginDialog::UCLoginDialog(const QString& title, QWidget* parent)
+    : Form(parent), edtLogin(new QLineEdit(this)), edtSenha(new QLineEdit(this)) {
+    setWindowTitle(title);
+    edtLogin->setObjectName(QStringLiteral("edtLogin"));
+    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    edtSenha->setEchoMode(QLineEdit::Password);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Usuário:"), edtLogin);
+    fields->addRow(QStringLiteral("Senha:"), edtSenha);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
+    connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+    // Enter goes from the login to the password, and from the password logs in.
+    connect(edtLogin, &QLineEdit::returnPressed, edtSenha, [this] { edtSenha->setFocus(); });
+    connect(edtSenha, &QLineEdit::returnPressed, this, [this] { setModalResult(mrOk); });
+}
+
+QString UCLoginDialog::login() const { return edtLogin->text().trimmed(); }
+
+QString UCLoginDialog::password() const { return edtSenha->text(); }
+
+void UCLoginDialog::clearPassword() {
+    edtSenha->clear();
+    edtSenha->setFocus();
+}

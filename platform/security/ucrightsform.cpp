@@ -1,0 +1,102 @@
+#include "platform/security/ucrightsform.h"
+
+#include "platform/security/usercontrol.h"
+
+#include <QDialogButtonBox>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int formRole = Qt::UserRole;
+constexpr int componentRole = Qt::UserRole + 1;
+
+bool sameRight(const UCRightKey& key, const QString& formName, const QString& componentName) {
+    return key.formName.compare(formName, Qt::CaseInsensitive) == 0 &&
+           key.componentName.compare(componentName, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+UCRightsForm::UCRightsForm(UCUserStore& store, const QList<UCRight>& offered, const UCUser& target, QWidget* parent)
+    : Form(parent), store_(store), target_(target), trvDireitos(new QTreeWidget(this)) {
+    setWindowTitle(QStringLiteral("Direitos de %1").arg(target.name));
+    trvDireitos->setObjectName(QStringLiteral("trvDireitos"));
+    trvDireitos->setHeaderHidden(true);
+
+    const QList<UCRightKey> given = store.rights(target.id);
+    QHash<QString, QTreeWidgetItem*> groups;
+    for (const UCRight& right : offered) {
+        const QString group = right.group.isEmpty() ? right.formName : right.group;
+        QTreeWidgetItem*& parentItem = groups[group];
+        if (!parentItem)
+            parentItem = new QTreeWidgetItem(trvDireitos, {group});
+        auto* item = new QTreeWidgetItem(parentItem, {right.caption});
+        item->setData(0, formRole, right.formName);
+        item->setData(0, componentRole, right.componentName);
+        const bool isGiven = std::any_of(given.begin(), given.end(), [&](const UCRightKey& key) {
+            return sameRight(key, right.formName, right.componentName);
+        });
+        item->setCheckState(0, isGiven ? Qt::Checked : Qt::Unchecked);
+    }
+    for (const UCRightKey& key : given)
+        if (!itemOf(key.formName, key.componentName))
+            notOffered_ << key;
+    trvDireitos->expandAll();
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* saveButton = buttons->addButton(QStringLiteral("Gravar"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    saveButton->setObjectName(QStringLiteral("btnGravar"));
+    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    connect(saveButton, &QPushButton::clicked, this, &UCRightsForm::save);
+    connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
+
+    auto* layout = new QVBoxLayout(this);
+    if (target.privileged)
+        layout->addWidget(new QLabel(QStringLiteral("Usuário privilegiado: tem todos os direitos."), this));
+    layout->addWidget(trvDireitos, 1);
+    layout->addWidget(buttons);
+    resize(480, 560);
+}
+
+QTreeWidgetItem* UCRightsForm::itemOf(const QString& formName, const QString& componentName) const {
+    for (int g = 0; g < trvDireitos->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = trvDireitos->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* item = group->child(i);
+            if (sameRight({item->data(0, formRole).toString(), item->data(0, componentRole).toString()}, formName,
+                          componentName))
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+bool UCRightsForm::setGiven(const QString& formName, const QString& componentName, bool given) {
+    QTreeWidgetItem* item = itemOf(formName, componentName);
+    if (item)
+        item->setCheckState(0, given ? Qt::Checked : Qt::Unchecked);
+    return item != nullptr;
+}
+
+void UCRightsForm::save() {
+    QList<UCRightKey> rights = notOffered_;
+    for (int g = 0; g < trvDireitos->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = trvDireitos->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* item = group->child(i);
+            const UCRightKey key{item->data(0, formRole).toString(), item->data(0, componentRole).toString()};
+            // A right offered twice is saved once.
+            if (item->checkState(0) == Qt::Checked && !rights.contains(key))
+                rights << key;
+        }
+    }
+    store_.setRights(target_.id, rights);
+    setModalResult(mrOk);
+}

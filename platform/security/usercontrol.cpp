@@ -1,0 +1,269 @@
+#include "platform/security/usercontrol.h"
+
+#include "platform/db/connection.h"
+#include "platform/security/ucactivitylog.h"
+#include "platform/security/ucchangepasswordform.h"
+#include "platform/security/uclistform.h"
+#include "platform/security/uclogindialog.h"
+#include "platform/security/uclogintrottle.h"
+#include "platform/security/ucpasswordhash.h"
+#include "platform/security/ucschema.h"
+#include "platform/security/ucpasswordprompt.h"
+#include "platform/security/ucsessions.h"
+#include "platform/security/ucuserstore.h"
+#include "platform/security/ucusersform.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QThread>
+
+namespace {
+
+const QString adminLogin = QStringLiteral("Admin");
+
+QString withoutAccelerator(QString caption) {
+    return caption.remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
+}
+
+void collectMenu(const QMenu& menu, const QString& formName, const QString& group, QList<UCRight>& rights) {
+    for (QAction* action : menu.actions()) {
+        if (action->menu())
+            collectMenu(*action->menu(), formName, group, rights);
+        else if (!action->isSeparator() && !action->objectName().isEmpty())
+            rights << UCRight{formName, action->objectName(), withoutAccelerator(action->text()), group};
+    }
+}
+
+// The form name rights use when none is given: the class name without its "T".
+QString defaultFormName(const QWidget& form) {
+    QString name = QString::fromLatin1(form.metaObject()->className());
+    if (name.startsWith(u'T'))
+        name.remove(0, 1);
+    return name;
+}
+
+void restrict(QObject& control, UserControl::NotAllowed how) {
+    const bool hide = how == UserControl::NotAllowed::Hide;
+    if (auto* widget = qobject_cast<QWidget*>(&control))
+        hide ? widget->hide() : widget->setEnabled(false);
+    else if (auto* action = qobject_cast<QAction*>(&control))
+        hide ? action->setVisible(false) : action->setEnabled(false);
+}
+
+}  // namespace
+
+UserControl::UserControl(Connection& db, UserControlSettings settings, QObject* parent)
+    : QObject(parent),
+      db_(db),
+      settings_(std::move(settings)),
+      store_(std::make_unique<UCUserStore>(db, settings_.applicationId)),
+      sessions_(std::make_unique<UCSessions>(db)),
+      log_(std::make_unique<UCActivityLog>(db, settings_.applicationId)),
+      throttle_(std::make_unique<UCLoginThrottle>(settings_.failuresBeforeDelay, settings_.failureDelay)) {
+    if (settings_.machineName.isEmpty())
+        settings_.machineName = QSysInfo::machineHostName();
+}
+
+UserControl::~UserControl() {
+    if (!isLoggedIn())
+        return;
+    // The session's row goes with the program; a database already gone
+    // leaves it behind, which must not stop the program from ending.
+    try {
+        sessions_->close(sessionId_);
+    } catch (...) {
+    }
+}
+
+bool UserControl::prepare() {
+    ucschema::createMissingTables(db_);
+    if (store_->hasUsers())
+        return true;
+    const std::optional<QString> password = settings_.initialAdminPassword.isEmpty()
+                                                ? ucAskNewPassword(QStringLiteral("Usuário Admin"),
+                                                                   QStringLiteral("Senha inicial do usuário Admin:"))
+                                                : std::optional<QString>(settings_.initialAdminPassword);
+    if (!password)
+        return false;
+    UCUser admin;
+    admin.name = QStringLiteral("Administrador");
+    admin.login = adminLogin;
+    admin.privileged = true;
+    store_->add(admin, *password);
+    return true;
+}
+
+bool UserControl::login() {
+    if (isLoggedIn())
+        logoff();
+    if (!prepare())
+        return false;
+    emit beforeLogin();
+    UCLoginDialog dialog(settings_.loginTitle);
+    for (;;) {
+        if (dialog.showModal() != mrOk)
+            return false;
+        int userId = 0;
+        const int result = verify(dialog.login(), dialog.password(), true, &userId);
+        if (result == Valid) {
+            startSession(userId);
+            emit afterLogin();
+            return true;
+        }
+        dialogs().error(result == Inactive ? QStringLiteral("Usuário inativo.")
+                                           : QStringLiteral("Usuário ou senha inválidos."));
+        dialog.clearPassword();
+    }
+}
+
+void UserControl::logoff() {
+    if (!isLoggedIn())
+        return;
+    sessions_->close(sessionId_);
+    sessionId_.clear();
+    current_ = {};
+    currentRights_.clear();
+    emit afterLogoff();
+}
+
+bool UserControl::switchUser() {
+    logoff();
+    return login();
+}
+
+int UserControl::checkLogin(const QString& login, const QString& password, bool anyActiveUser) {
+    int userId = 0;
+    return verify(login, password, anyActiveUser, &userId);
+}
+
+int UserControl::verify(const QString& login, const QString& password, bool anyActiveUser, int* userId) {
+    const auto delay = throttle_->delayBeforeAttempt(login);
+    if (delay.count() > 0)
+        QThread::msleep(static_cast<unsigned long>(delay.count()));
+    const std::optional<UCUser> user = store_->findByLogin(login);
+    if (user && (anyActiveUser || user->privileged) && ucpassword::matches(store_->passwordHash(user->id), password)) {
+        throttle_->succeeded(login);
+        *userId = user->id;
+        return user->inactive ? Inactive : Valid;
+    }
+    throttle_->failed(login);
+    emit loginError(login);
+    return Invalid;
+}
+
+void UserControl::startSession(int userId) {
+    current_.id = userId;
+    loadCurrentUser();
+    sessionId_ = sessions_->open(userId, settings_.applicationId, settings_.machineName);
+    applyMenuRights();
+}
+
+void UserControl::loadCurrentUser() {
+    const std::optional<UCUser> user = store_->find(current_.id);
+    if (!user)
+        return;
+    current_ = CurrentUser{user->id, user->name, user->login, user->privileged};
+    currentRights_ = store_->effectiveRights(user->id);
+}
+
+void UserControl::registerExtraRight(const QString& formName, const QString& componentName, const QString& caption,
+                                     const QString& group) {
+    extraRights_ << UCRight{formName, componentName, caption, group};
+}
+
+void UserControl::registerMenu(QWidget* mainWindow, const QString& formName) {
+    menuWindow_ = mainWindow;
+    menuFormName_ = formName;
+}
+
+QList<UCRight> UserControl::menuRights() const {
+    QList<UCRight> rights;
+    if (!menuWindow_)
+        return rights;
+    for (const QMenuBar* bar : menuWindow_->findChildren<QMenuBar*>())
+        for (QAction* top : bar->actions())
+            if (top->menu())
+                collectMenu(*top->menu(), menuFormName_, withoutAccelerator(top->text()), rights);
+    return rights;
+}
+
+QList<UCRight> UserControl::rightsOffered() const { return menuRights() + extraRights_; }
+
+bool UserControl::allowed(const QString& formName, const QString& componentName) const {
+    if (!isLoggedIn())
+        return false;
+    return current_.privileged || currentRights_.contains(ucRightKey(formName, componentName));
+}
+
+void UserControl::applyRights(QWidget* form, NotAllowed how, const QString& formName) {
+    if (!form)
+        return;
+    const QString name = formName.isEmpty() ? defaultFormName(*form) : formName;
+    const QList<QObject*> children = form->findChildren<QObject*>();
+    for (const UCRight& right : rightsOffered()) {
+        if (right.formName.compare(name, Qt::CaseInsensitive) != 0 || allowed(name, right.componentName))
+            continue;
+        for (QObject* child : children)
+            if (child->objectName().compare(right.componentName, Qt::CaseInsensitive) == 0)
+                restrict(*child, how);
+    }
+}
+
+void UserControl::applyMenuRights() {
+    if (!menuWindow_)
+        return;
+    const QList<QAction*> actions = menuWindow_->findChildren<QAction*>();
+    for (const UCRight& right : menuRights())
+        for (QAction* action : actions)
+            if (action->objectName() == right.componentName)
+                action->setVisible(allowed(menuFormName_, right.componentName));
+}
+
+void UserControl::log(int level, const QString& text) {
+    if (settings_.logActive)
+        log_->write(current_.id, level, text);
+}
+
+void UserControl::showUsers() {
+    UCUsersForm form(*this);
+    form.showModal();
+    if (isLoggedIn()) {
+        loadCurrentUser();
+        applyMenuRights();
+    }
+}
+
+void UserControl::showChangePassword() {
+    if (!isLoggedIn())
+        return;
+    UCChangePasswordForm form(*this);
+    form.showModal();
+}
+
+void UserControl::showLoggedUsers() {
+    QList<QStringList> rows;
+    for (const UCSession& session : sessions_->all())
+        rows << QStringList{session.userName, session.machineName, session.applicationId,
+                            session.started.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))};
+    UCListForm form(QStringLiteral("Usuários Conectados"),
+                    {QStringLiteral("Usuário"), QStringLiteral("Máquina"), QStringLiteral("Aplicação"),
+                     QStringLiteral("Data")},
+                    rows);
+    form.showModal();
+}
+
+void UserControl::showLog() {
+    QList<QStringList> rows;
+    for (const UCLogEntry& entry : log_->latest())
+        rows << QStringList{entry.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), entry.userName,
+                            QString::number(entry.level), entry.message};
+    UCListForm form(QStringLiteral("Log de Atividades"),
+                    {QStringLiteral("Data"), QStringLiteral("Usuário"), QStringLiteral("Nível"),
+                     QStringLiteral("Mensagem")},
+                    rows);
+    form.showModal();
+}
