@@ -10,33 +10,6 @@
 
 namespace {
 
-// The ESC/P sequence that selects one pitch, cancelling the others.
-QByteArray pitchSequence(int pitch) {
-    switch (pitch) {
-    case TextStyle::Cpi5: return QByteArray("\x1bP\x12\x1bW\x01", 6);
-    case TextStyle::Cpi12: return QByteArray("\x1bM\x12\x1bW\x00", 6);
-    case TextStyle::Cpi17: return QByteArray("\x1bP\x0f\x1bW\x00", 6);
-    case TextStyle::Cpi20: return QByteArray("\x1bM\x0f\x1bW\x00", 6);
-    default: return QByteArray("\x1bP\x12\x1bW\x00", 6);
-    }
-}
-
-// Only what differs between two styles is sent.
-QByteArray styleChange(int from, int to) {
-    QByteArray out;
-    if ((from & TextStyle::PitchMask) != (to & TextStyle::PitchMask))
-        out += pitchSequence(to & TextStyle::PitchMask);
-    auto toggle = [&](int bit, const char* on, const char* off) {
-        if ((from & bit) != (to & bit))
-            out += (to & bit) ? on : off;
-    };
-    toggle(TextStyle::Bold, "\x1b" "E", "\x1b" "F");
-    toggle(TextStyle::Italic, "\x1b" "4", "\x1b" "5");
-    if ((from & TextStyle::Underline) != (to & TextStyle::Underline))
-        out += QByteArray("\x1b-", 2) + char((to & TextStyle::Underline) ? 1 : 0);
-    return out;
-}
-
 // The lowest pitch bit wins when a caller sets more than one.
 int singlePitch(int style) {
     const int pitch = style & TextStyle::PitchMask;
@@ -44,6 +17,8 @@ int singlePitch(int style) {
 }
 
 }  // namespace
+
+const PrinterCommands& TextReport::commands() const { return printerCommands(settings_.printerKind); }
 
 TextReport::TextReport(TextReportSettings settings) : settings_(settings), pages_(1) {
     if (settings_.pageLines < 1 || settings_.columns < 1)
@@ -112,7 +87,7 @@ QByteArray TextReport::renderLine(const Line& line, int& printerStyle) const {
     QByteArray out;
     int runStyle = printerStyle;
     auto flush = [&] {
-        out += styleChange(printerStyle, runStyle) + toWindows1252(run);
+        out += commands().styleChange(printerStyle, runStyle) + toWindows1252(run);
         printerStyle = runStyle;
         run.clear();
     };
@@ -130,11 +105,10 @@ QByteArray TextReport::renderLine(const Line& line, int& printerStyle) const {
 }
 
 QByteArray TextReport::printerBytes() const {
+    const PrinterCommands& printer = commands();
     const int startStyle = effectiveStyle(TextStyle::Default);
-    QByteArray out("\x1b@");                                     // reset
-    out += settings_.linesPerInch == 8 ? "\x1b" "0" : "\x1b" "2";  // 1/8" or 1/6" line spacing
-    out += QByteArray("\x1b" "C", 2) + char(std::min(settings_.pageLines, 127));
-    out += styleChange(0, startStyle);
+    QByteArray out = printer.start({settings_.pageLines, settings_.linesPerInch, settings_.orientation});
+    out += printer.styleChange(0, startStyle);
     int printerStyle = startStyle;
     for (const Page& page : pages_) {
         int lineNumber = 1;
@@ -144,11 +118,11 @@ QByteArray TextReport::printerBytes() const {
             out += renderLine(cells, printerStyle);
         }
         // Faces are switched off before the feed so nothing stays underlined.
-        out += styleChange(printerStyle, printerStyle & TextStyle::PitchMask);
+        out += printer.styleChange(printerStyle, printerStyle & TextStyle::PitchMask);
         printerStyle &= TextStyle::PitchMask;
-        out += "\r\n\x0c";
+        out += printer.pageEnd();
     }
-    return out;
+    return out + printer.finish();
 }
 
 QStringList TextReport::previewPages() const {

@@ -1,10 +1,12 @@
 #pragma once
 // A text report for dot-matrix and receipt printers: pages of a set number of
 // lines and columns, text placed at a line and column (both from 1) with style
-// bits (textstyle.h). Rendered as printer bytes (Windows-1252 with ESC/P
-// sequences, a form feed after each page) or as plain text for a preview.
+// bits (textstyle.h). Rendered as printer bytes (Windows-1252 with the
+// sequences of the printer kind, see printercommands.h) or as plain text for
+// a preview.
 
 #include "platform/text/currency.h"
+#include "platform/textprint/printercommands.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +23,8 @@ struct TextReportSettings {
     int linesPerInch = 6;   // 6 or 8
     int defaultStyle = 16;  // TextStyle bits used where a text asks for 0
     bool preview = false;   // show the pages before they go to the printer
+    TextPrinterKind printerKind = TextPrinterKind::Epson;  // the command set of the bytes
+    TextOrientation orientation = TextOrientation::Portrait;  // for printers that turn the page
 };
 
 // What the print dialog may change before the report goes out.
@@ -71,6 +75,7 @@ private:
     void put(int line, int column, const QString& text, int style);
     QByteArray renderLine(const Line& line, int& printerStyle) const;
     int effectiveStyle(int style) const;
+    const PrinterCommands& commands() const;
 
     TextReportSettings settings_;
     std::vector<Page> pages_;
