@@ -4,4 +4,10 @@
 
 #include <QString>
 
+class QDateTime;
+
 void appendErrorLog(const QString& message);
+
+// One line of the log, without its line end. At exactly midnight the time is
+// left out, as the system writes a date-time without a time part.
+QString errorLogLine(const QDateTime& when, const QString& message);

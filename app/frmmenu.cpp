@@ -1,12 +1,171 @@
 #include "app/frmmenu.h"
 
+#include "app/datamodule.h"
+#include "app/menucatalog.h"
+#include "app/menuopen.h"
+#include "app/menurules.h"
+#include "app/settings.h"
+#include "app/skin.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/mdishell.h"
+#include "platform/ui/screens.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
-Tfrmmenu::Tfrmmenu(QWidget* parent) : Form(parent), shell_(new MdiShell(this)) {
+namespace {
+
+const QString brand = QStringLiteral("MIRDAX - Vask Sistemas");
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+Tfrmmenu::Tfrmmenu(QWidget* parent)
+    : Form(parent), Timer2(new QTimer(this)), shell_(new MdiShell(this)) {
+    frmmenu = this;
+    setObjectName(QStringLiteral("frmmenu"));
     setWindowTitle(QStringLiteral("Rerodadu zu Vevozi"));
+    setKeyPreview(true);
+    // A QMainWindow is a window of its own unless told to sit inside the form.
+    shell_->setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(shell_);
+
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    gradient.setColorAt(1, QColor(0xc9, 0xdc, 0xf2));
+    shell_->mdiArea()->setBackground(gradient);
+
+    buildMenu();
+    buildToolbar();
+    buildStatusBar();
+
+    Timer2->setInterval(1000);
+    Timer2->setSingleShot(true);
+    connect(Timer2, &QTimer::timeout, this, &Tfrmmenu::Timer2Timer);
+}
+
+Tfrmmenu::~Tfrmmenu() {
+    if (frmmenu == this) frmmenu = nullptr;
+}
+
+void Tfrmmenu::buildMenu() {
+    MenuPrincipal = shell_->menuBar();
+    MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
+    for (const MenuGroup& group : menuPrincipal()) {
+        QMenu* menu = MenuPrincipal->addMenu(group.caption);
+        menu->setObjectName(group.name);
+        menu->menuAction()->setObjectName(group.name);
+        addEntries(menu, group.entries);
+    }
+}
+
+void Tfrmmenu::addEntries(QMenu* menu, const QList<MenuEntry>& entries) {
+    for (const MenuEntry& entry : entries) {
+        QAction* action = nullptr;
+        if (entry.command == MenuCommand::Separator) {
+            action = menu->addSeparator();
+        } else if (entry.command == MenuCommand::Submenu) {
+            QMenu* submenu = menu->addMenu(entry.caption);
+            submenu->setObjectName(entry.name);
+            addEntries(submenu, entry.children);
+            action = submenu->menuAction();
+        } else {
+            action = menu->addAction(entry.caption);
+            if (!entry.shortcut.isEmpty()) action->setShortcut(QKeySequence(entry.shortcut));
+            connect(action, &QAction::triggered, this, [this, entry] { run(entry); });
+        }
+        action->setObjectName(entry.name);
+    }
+}
+
+void Tfrmmenu::buildToolbar() {
+    ToolBar1 = shell_->addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const QString& caption : toolbarCaptions()) {
+        const QList<QAction*> actions = findChildren<QAction*>();
+        for (QAction* action : actions)
+            if (action->text() == caption) {
+                ToolBar1->addAction(action);
+                break;
+            }
+    }
+}
+
+void Tfrmmenu::buildStatusBar() {
+    StatusBar1 = shell_->statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->addWidget(boldLabel(brand, StatusBar1), 1);
+    clock_ = boldLabel(QString(), StatusBar1);
+    StatusBar1->addPermanentWidget(clock_);
+    showClock();
+    auto* clockTimer = new QTimer(this);
+    connect(clockTimer, &QTimer::timeout, this, &Tfrmmenu::showClock);
+    clockTimer->start(1000);
+}
+
+void Tfrmmenu::showClock() {
+    clock_->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy hh:mm:ss")));
+}
+
+QAction* Tfrmmenu::menuAction(const QString& name) const { return findChild<QAction*>(name); }
+
+QList<QAction*> Tfrmmenu::invoiceActions() const {
+    const QMenu* movimento = findChild<QMenu*>(QStringLiteral("Movimento1"));
+    return movimento ? movimento->actions().mid(InvoiceEntryIndex - 1, 3) : QList<QAction*>();
+}
+
+void Tfrmmenu::run(const MenuEntry& entry) {
+    switch (entry.command) {
+    case MenuCommand::OpenScreen: openMenuScreen(entry, this); break;
+    case MenuCommand::SaleScreen: openSaleScreen(this); break;
+    case MenuCommand::Quit: QCoreApplication::quit(); break;
+    case MenuCommand::Users:
+    case MenuCommand::ChangePassword:
+    case MenuCommand::SwitchUser:
+    case MenuCommand::Separator:
+    case MenuCommand::Submenu: break;
+    }
+}
+
+void Tfrmmenu::FormShow() {
+    if (shown_) return;
+    shown_ = true;
+    const Skin skin = skinForTheme(gTema);
+    applySkin(skin);
+    if (skin == Skin::Windows10) setWindowState(windowState() | Qt::WindowMaximized);
+    if (gExibeAgenda == u"S") openScreen(QStringLiteral("Tfrmcompro"), this);
+    Timer2->start();
+}
+
+void Tfrmmenu::Timer2Timer() {
+    Timer2->stop();
+    if (dmvend && dmvend->tblimpostos && !dmvend->tblimpostos->isActive()) dmvend->tblimpostos->open();
+}
+
+bool Tfrmmenu::FormCloseQuery() { return true; }
+
+void Tfrmmenu::UserControl2AfterLogin() {
+    const bool visible = invoiceEntriesVisible(gVlig);
+    for (QAction* action : invoiceActions()) action->setVisible(visible);
 }

@@ -1,18 +1,57 @@
 #pragma once
 // Tfrmmenu: the program's main window, an MDI parent titled with the
-// program's name. Screens opened without waiting live in its MDI area.
+// program's name, with the main menu, the toolbar of the most used entries
+// and a status bar with the date and time. Screens opened without waiting
+// live in its MDI area.
 
 #include "platform/ui/form.h"
 
 class MdiShell;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+struct MenuEntry;
 
 class Tfrmmenu : public Form {
     Q_OBJECT
 public:
     explicit Tfrmmenu(QWidget* parent = nullptr);
+    ~Tfrmmenu() override;
 
     MdiShell* shell() const { return shell_; }
 
+    QMenuBar* MenuPrincipal;
+    QToolBar* ToolBar1;
+    QStatusBar* StatusBar1;
+    QTimer* Timer2;
+
+    // The action of a menu entry by its component name ("Clientes1").
+    QAction* menuAction(const QString& name) const;
+    // "&Notas Fiscais" with the separators before and after it.
+    QList<QAction*> invoiceActions() const;
+
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void Timer2Timer();
+    // After every login: the invoice entry and its separators by `gVlig`.
+    void UserControl2AfterLogin();
+
 private:
+    void buildMenu();
+    void buildToolbar();
+    void buildStatusBar();
+    void addEntries(QMenu* menu, const QList<MenuEntry>& entries);
+    void run(const MenuEntry& entry);
+    void showClock();
+
     MdiShell* shell_;
+    QLabel* clock_ = nullptr;
+    bool shown_ = false;
 };
+
+// The main window of the run.
+inline Tfrmmenu* frmmenu = nullptr;

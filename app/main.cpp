@@ -1,14 +1,15 @@
+#include "app/application.h"
 #include "app/frmmenu.h"
+#include "app/frmsobre.h"
 #include "app/programblock.h"
 #include "boleto/banks/zedubancobancoob.h"
 #include "platform/ui/form.h"
 #include "platform/ui/screens.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     registerScreen<Tfrmmenu>();
+    registerScreen<Tfrmsobre>();
     RegistrarBancoob();
     const std::unique_ptr<Form> menu = startProgram(QCoreApplication::applicationDirPath());
     if (!menu) return 0;

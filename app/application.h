@@ -1,0 +1,12 @@
+#pragma once
+// The program's application object: every event runs under the error handler.
+
+#include <QApplication>
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,76 @@
+#include "app/menuopen.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/menucatalog.h"
+#include "app/menurules.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+
+#include <QLabel>
+
+namespace {
+
+void openByName(const QString& caption, const QString& className, Opening opening, Form* caller,
+                const ScreenSetUp& setUp = {}) {
+    if (!isScreenRegistered(className)) {
+        dialogs().message(screenNotAvailableMessage(caption));
+        return;
+    }
+    if (opening == Opening::Modeless)
+        openScreenModeless(className, setUp);
+    else
+        openScreen(className, caller, setUp);
+}
+
+// The price lookups opened from the menu offer no product registration;
+// Tfrmcpro also learns by its Label13 that the menu opened it.
+void preparePriceLookup(Form& lookup, const QString& className) {
+    if (auto* registration = lookup.findChild<QWidget*>(QStringLiteral("BitBtn1"))) registration->setVisible(false);
+    if (className.compare(u"Tfrmcpro", Qt::CaseInsensitive) != 0) return;
+    if (auto* mark = lookup.findChild<QLabel*>(QStringLiteral("Label13"))) mark->setText(QStringLiteral("X"));
+}
+
+}  // namespace
+
+void openMenuScreen(const MenuEntry& entry, Form* caller) {
+    const QString className = entry.screen();
+    switch (entry.preparation) {
+    case Preparation::None:
+        openByName(entry.caption, className, entry.opening, caller);
+        break;
+    case Preparation::ClearOrigin:
+        OrigemChamada.clear();
+        openByName(entry.caption, className, entry.opening, caller);
+        break;
+    case Preparation::OriginMenu:
+        OrigemChamada = QStringLiteral("MENU");
+        openByName(entry.caption, className, entry.opening, caller);
+        OrigemChamada.clear();
+        break;
+    case Preparation::PriceByDescription:
+        openByName(entry.caption, className, entry.opening, caller,
+                   [className](Form& lookup) { preparePriceLookup(lookup, className); });
+        break;
+    }
+}
+
+std::optional<QDate> lastShiftDate() {
+    Dataset* shifts = dmvend ? dmvend->tblcaixa : nullptr;
+    if (!shifts || !shifts->isActive() || shifts->isEmpty()) return std::nullopt;
+    shifts->last();
+    const Field& date = shifts->fieldByName(QStringLiteral("CAX_DATA"));
+    if (date.isNull()) return std::nullopt;
+    return date.asDate();
+}
+
+void openSaleScreen(Form* caller) {
+    if (saleNeedsShiftOpened(gTerminal, gTerminal < FirstTerminalWithoutShift ? lastShiftDate() : std::nullopt,
+                             QDate::currentDate())) {
+        dialogs().error(QStringLiteral("Falta Abrir o Caixa!!"), QStringLiteral("Atenção"));
+        return;
+    }
+    openByName(QStringLiteral("Pedido de Venda"), saleScreenFor(gTipoLoja), Opening::Modal, caller);
+}

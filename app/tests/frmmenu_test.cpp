@@ -1,0 +1,100 @@
+#include "app/frmmenu.h"
+#include "app/settings.h"
+#include "app/skin.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/screens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QSet>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    Settings savedSettings = gSettings;
+    void TearDown() override { gSettings = savedSettings; }
+
+    static int colours(const QImage& image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4) seen.insert(image.pixel(x, y));
+        return seen.size();
+    }
+};
+
+// Written beside the test program, never into the sources.
+TEST_F(MainWindow, RendersAt1280x800WithItsMenu) {
+    Tfrmmenu menu;
+    menu.resize(1280, 800);
+    menu.show();
+    QApplication::processEvents();
+    const QImage window = menu.grab().toImage();
+    ASSERT_EQ(window.size(), QSize(1280, 800));
+    const QString folder = QCoreApplication::applicationDirPath();
+    EXPECT_TRUE(window.save(QDir(folder).filePath("frmmenu.png")));
+    EXPECT_GT(colours(window), 20);
+
+    QMenu* movimento = menu.findChild<QMenu*>("Movimento1");
+    ASSERT_TRUE(movimento);
+    movimento->popup(menu.mapToGlobal(QPoint(80, 24)));
+    QApplication::processEvents();
+    const QImage popup = movimento->grab().toImage();
+    EXPECT_TRUE(popup.save(QDir(folder).filePath("frmmenu-movimento.png")));
+    EXPECT_GT(popup.height(), 200);
+    EXPECT_GT(colours(popup), 4);
+    movimento->hide();
+}
+
+TEST_F(MainWindow, ToolbarRunsTheMostUsedEntriesAndEndsWithSair) {
+    Tfrmmenu menu;
+    QStringList captions;
+    for (QAction* action : menu.ToolBar1->actions()) captions << action->text();
+    EXPECT_EQ(captions, QStringList({"&Clientes", "&Fornecedores", "&Produtos", "Pedido de Venda",
+                                     "&Entrada de Mercadorias Com Preço de Venda", "&Recebimentos", "&Pagamentos",
+                                     "Compromissos Financeiros", "&Sair"}));
+    EXPECT_EQ(menu.ToolBar1->actions().first(), menu.menuAction("Clientes1"));
+    EXPECT_EQ(menu.menuAction("Precospelocodigodebarras1")->shortcut(), QKeySequence("F3"));
+    EXPECT_EQ(menu.menuAction("PrecospelaDescricao1")->shortcut(), QKeySequence("F5"));
+}
+
+TEST_F(MainWindow, VligHidesTheInvoiceEntryAndItsSeparatorsAfterEveryLogin) {
+    Tfrmmenu menu;
+    const QList<QAction*> invoice = menu.invoiceActions();
+    ASSERT_EQ(invoice.size(), 3);
+    EXPECT_TRUE(invoice.at(0)->isSeparator() && invoice.at(2)->isSeparator());
+    EXPECT_EQ(invoice.at(1), menu.menuAction("NotasFiscais1"));
+    for (const char* vlig : {"S", "N", "S", "S", ""}) {
+        gVlig = vlig;
+        for (QAction* action : invoice) action->setVisible(true);
+        menu.UserControl2AfterLogin();
+        for (QAction* action : invoice) EXPECT_EQ(action->isVisible(), gVlig != "S") << vlig;
+    }
+}
+
+TEST_F(MainWindow, FirstShowOpensTheAgendaOnceAndMaximisesTheWindowsTenLook) {
+    registerScreen("Tfrmcompro", [] { return new Form; });
+    gExibeAgenda = "S";
+    gTema = "10";
+    {
+        Tfrmmenu menu;
+        ScriptedModals modals{modalStep<Form>([](Form&) {})};
+        menu.show();
+        EXPECT_TRUE(menu.windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(menu.Timer2->isActive());
+        menu.hide();
+        menu.show();   // the show steps run once
+    }
+    unregisterScreen("Tfrmcompro");
+    applySkin(Skin::Plain);
+}
+
+}  // namespace

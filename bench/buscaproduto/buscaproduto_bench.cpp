@@ -1,0 +1,116 @@
+// BuscaProduto on the embedded database with 1 000 000 products: by bar code,
+// by a short product code, and by a six-digit code (tried as a bar code
+// first). Each call is timed on its own; the counters give the median and
+// the 99th percentile in microseconds.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/productlookup.h"
+#include "app/schemascripts.h"
+#include "platform/db/firebirdconnection.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+constexpr int Products = 1000000;
+
+// A program folder whose database holds the products, made once per run.
+QString programFolder() {
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        const QString database = root.filePath("juxdados.fdb");
+        createSchemaDatabase(database, "SYSDBA", {});
+        QFile ini(root.filePath("juxdados.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(("[BANCO]\nBAN=" + database + "\nTERMINAL=1\n").toUtf8());
+        ini.close();
+
+        FirebirdConnection db(database);
+        db.open();
+        // Bulk load with the secondary indexes and the product triggers off.
+        const QStringList indexes = {"PRONOME", "IDX_PRODUTOS_BARRAS", "IDX_PRODUTOS_REFERENCIA",
+                                     "IDX_PRODUTOS_PRODREF", "IDX_PRODUTOS_ATIVO", "IDX_PRODUTOS_MATERIAPRIMA"};
+        const QStringList triggers = {"TRIG_PRODUTOS_1", "TRIG_PRODUTOS_3", "TRIG_PRODNCM"};
+        for (const QString& index : indexes) db.executeDirect("alter index " + index + " inactive");
+        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " inactive");
+        db.executeDirect(QStringLiteral(
+            "execute block as declare i integer = 1; begin "
+            "while (i <= %1) do begin "
+            "insert into produtos (pro_codigo, descricao, pro_codbarras, referencia, unidade, preco, prprazo, "
+            "qtdatual, gru_codigo, ativo, materiaprima, ncm) "
+            "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), 'REF' || :i, 'UN', "
+            "mod(:i, 500) + 0.99, mod(:i, 500) + 1.49, mod(:i, 90), mod(:i, 20), 'N', 'S', '22021000'); "
+            "i = i + 1; end end").arg(Products));
+        for (const QString& index : indexes) db.executeDirect("alter index " + index + " active");
+        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " active");
+        db.close();
+        return root.path();
+    }();
+    return folder;
+}
+
+Tdmvend& dataModule() {
+    static Tdmvend* module = [] {
+        auto* started = new Tdmvend(programFolder());
+        started->start();
+        dmvend = started;
+        return started;
+    }();
+    return *module;
+}
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+}
+
+// Times BuscaProduto on codes drawn from [first, last], shaped by `code`.
+template <typename MakeCode>
+void lookUp(benchmark::State& state, int first, int last, MakeCode code) {
+    dataModule();
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> pick(first, last);
+    std::vector<double> micros;
+    micros.reserve(size_t(state.max_iterations));
+    for (auto _ : state) {
+        const QString typed = code(pick(random));
+        QElapsedTimer clock;
+        clock.start();
+        const bool found = BuscaProduto(typed, QStringLiteral("V"));
+        const double elapsed = double(clock.nsecsElapsed()) / 1e3;
+        if (!found) state.SkipWithError("product not found");
+        state.SetIterationTime(elapsed / 1e6);
+        micros.push_back(elapsed);
+    }
+    state.counters["p50_us"] = percentile(micros, 0.50);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+}
+
+void ByBarCode(benchmark::State& state) {
+    lookUp(state, 1, Products, [](int n) { return QStringLiteral("789%1").arg(n, 10, 10, QLatin1Char('0')); });
+}
+
+void ByShortCode(benchmark::State& state) {
+    lookUp(state, 1, 99999, [](int n) { return QString::number(n); });
+}
+
+// Six and seven characters: searched as a bar code first, then as a code.
+void BySixDigitCode(benchmark::State& state) {
+    lookUp(state, 100000, 999999, [](int n) { return QString::number(n); });
+}
+
+}  // namespace
+
+BENCHMARK(ByBarCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ByShortCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BySixDigitCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
