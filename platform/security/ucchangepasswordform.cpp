@@ -45,6 +45,8 @@ UCChangePasswordForm::UCChangePasswordForm(UserControl& control, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);
+    setKeyPreview(true);
+    setEnterAsTab(true);
 }
 
 void UCChangePasswordForm::save() {

@@ -81,6 +81,8 @@ UCUserForm::UCUserForm(UCUserStore& store, const UCUser& user, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);
+    setKeyPreview(true);
+    setEnterAsTab(true);
 }
 
 UCUser UCUserForm::edited() const {

@@ -98,11 +98,11 @@ bool UserControl::prepare() {
 }
 
 bool UserControl::login() {
-    if (isLoggedIn())
-        logoff();
     if (!prepare())
         return false;
+    // Handlers of beforeLogin still see the user who is leaving.
     emit beforeLogin();
+    logoff();
     UCLoginDialog dialog(settings_.loginTitle);
     for (;;) {
         if (dialog.showModal() != mrOk)
@@ -130,10 +130,7 @@ void UserControl::logoff() {
     emit afterLogoff();
 }
 
-bool UserControl::switchUser() {
-    logoff();
-    return login();
-}
+bool UserControl::switchUser() { return login(); }
 
 int UserControl::checkLogin(const QString& login, const QString& password, bool anyActiveUser) {
     int userId = 0;

@@ -75,14 +75,14 @@ public:
     // the setting is empty. False when the operator cancelled that question.
     bool prepare();
 
-    // beforeLogin, then the login dialog until a valid login (no attempt
-    // limit) or Cancel; on success records the session, applies the menu
-    // rights and emits afterLogin. False when cancelled.
+    // beforeLogin (the user logged in so far is still current), log-off,
+    // then the login dialog until a valid login (no attempt limit) or Cancel;
+    // on success records the session, applies the menu rights and emits
+    // afterLogin. False when cancelled, and then nobody is logged in.
     bool login();
     // Ends the session (its logged-in row goes); nobody is current after it.
     void logoff();
     // "Trocar de Usuário": log off and log in again; afterLogin fires again.
-    // False when cancelled, and then nobody is logged in.
     bool switchUser();
     bool isLoggedIn() const { return current_.id != 0; }
     const CurrentUser& currentUser() const { return current_; }

@@ -208,6 +208,8 @@ TEST_F(UserControlTest, MenuEntriesFollowTheRightsAfterEveryLogin) {
     const int maria = addUser(u"maria"_s, u"m"_s);
     control->store().grant(maria, {u"frmmenu"_s, u"ProdutosVendidos1"_s});
     QSignalSpy after(control.get(), &UserControl::afterLogin);
+    QStringList leaving;  // who is current when beforeLogin fires
+    QObject::connect(control.get(), &UserControl::beforeLogin, [&] { leaving << control->currentUser().login; });
     loginAs(u"maria"_s, u"m"_s);
     EXPECT_FALSE(clientes->isVisible());
     EXPECT_TRUE(produtos->isVisible());
@@ -218,6 +220,7 @@ TEST_F(UserControlTest, MenuEntriesFollowTheRightsAfterEveryLogin) {
     EXPECT_EQ(control->currentUser().login, u"Admin"_s);
     EXPECT_TRUE(clientes->isVisible());
     EXPECT_EQ(after.count(), 2);
+    EXPECT_EQ(leaving, (QStringList{u""_s, u"maria"_s}));
     EXPECT_EQ(count(*db, u"select count(*) from UCTabUsersLogged"_s), 1);
 }
 
