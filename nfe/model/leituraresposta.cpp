@@ -1,0 +1,83 @@
+#include "nfe/model/leituraresposta.h"
+
+#include "nfe/model/conversionerror.h"
+#include "nfe/model/dfexception.h"
+#include "nfe/model/leitor.h"
+#include "platform/text/currency.h"
+
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void conteudoInvalido(const QString& tag, const QString& valor) {
+    throw ConversionError(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag, valor));
+}
+
+} // namespace
+
+void ExigirXmlBemFormado(const QString& xml) {
+    QXmlStreamReader leitor(xml.trimmed());
+    bool temElemento = false;
+    while (!leitor.atEnd()) {
+        if (leitor.readNext() == QXmlStreamReader::StartElement) temElemento = true;
+    }
+    if (leitor.hasError())
+        throw EZEDuDFeException(QStringLiteral("Resposta XML inválida: %1 (linha %2, coluna %3)")
+                                    .arg(leitor.errorString())
+                                    .arg(leitor.lineNumber())
+                                    .arg(leitor.columnNumber()));
+    if (!temElemento) throw EZEDuDFeException(u"Resposta XML inválida: nenhum elemento"_s);
+}
+
+bool LerResposta(const QString& xml, QString& erro, const std::function<bool()>& ler) {
+    erro.clear();
+    try {
+        ExigirXmlBemFormado(xml);
+        return ler();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+int LerInteiroResposta(TLeitor& leitor, const QString& tag) {
+    const QString texto = leitor.LerTexto(tag);
+    if (texto.isEmpty()) return 0;
+    bool ok = false;
+    const int valor = texto.toInt(&ok);
+    if (!ok) conteudoInvalido(tag, texto);
+    return valor;
+}
+
+Currency LerValorResposta(TLeitor& leitor, const QString& tag) {
+    const QString texto = leitor.LerTexto(tag);
+    if (texto.isEmpty()) return Currency();
+    const auto numero = Decimal10::parse(texto);
+    const auto valor = numero ? numero->toCurrency() : std::nullopt;
+    if (!valor || texto.contains(u',')) conteudoInvalido(tag, texto);
+    return *valor;
+}
+
+QDateTime LerDataHoraResposta(TLeitor& leitor, const QString& tag) {
+    return leitor.LerDataHora(TdfTipoCampo::tcDataHora, tag);
+}
+
+QDateTime LerDataResposta(TLeitor& leitor, const QString& tag) {
+    return leitor.LerDataHora(TdfTipoCampo::tcData, tag);
+}
+
+TdfTipoAmbiente LerTpAmbResposta(TLeitor& leitor, const QString& tag) {
+    bool ok = false;
+    return StrToTpAmb(ok, leitor.LerTexto(tag));
+}
+
+void ParaCadaGrupo(TLeitor& leitor, int nivel, const QString& tag, const std::function<void(int)>& ler) {
+    const QString& externo = nivel > 1 ? leitor.Niveis[nivel - 1] : leitor.Arquivo;
+    const qsizetype maximo = externo.count(u'<' + tag);
+    for (int item = 1; item <= maximo; ++item) {
+        if (leitor.ExtrairGrupo(nivel, tag, {}, item).isEmpty()) return;
+        ler(item);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What every reader of the tax authority's answers shares. An answer comes
+// from outside: it must be well-formed XML before any field is taken from
+// it, and a field that holds something other than its kind of value stops
+// the reading instead of turning silently into 0.
+
+#include "nfe/model/generalcodes.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class Currency;
+class TLeitor;
+
+// Throws EZEDuDFeException with the parser's reason when the text is not
+// one well-formed XML document (an empty text included).
+void ExigirXmlBemFormado(const QString& xml);
+
+// Runs a reading of `xml`: false, with the reason in `erro`, when the text is
+// malformed or the reading raises; otherwise the reading's own result.
+bool LerResposta(const QString& xml, QString& erro, const std::function<bool()>& ler);
+
+// Fields of the reader's current group, first occurrence of the tag; a
+// missing or empty element gives 0 (or the converter's default), a value of
+// the wrong kind throws ConversionError.
+int LerInteiroResposta(TLeitor& leitor, const QString& tag);
+Currency LerValorResposta(TLeitor& leitor, const QString& tag);
+QDateTime LerDataHoraResposta(TLeitor& leitor, const QString& tag);
+QDateTime LerDataResposta(TLeitor& leitor, const QString& tag);
+TdfTipoAmbiente LerTpAmbResposta(TLeitor& leitor, const QString& tag = QStringLiteral("tpAmb"));
+
+// Extracts group 1, 2, ... of `tag` at `nivel` and calls `ler` with the
+// occurrence number while the group is found; never more times than the tag
+// opens in the enclosing group.
+void ParaCadaGrupo(TLeitor& leitor, int nivel, const QString& tag, const std::function<void(int)>& ler);
