@@ -1,0 +1,65 @@
+#pragma once
+// Tfrmsendmail, "Enviar relatório via E-mail": mails the pages of a report
+// preview as PDF, spreadsheet or both, through the program's SMTP client or
+// the desktop mail client as the company chooses (EMP_LOTES), with the
+// account of the company's NF-e configuration row. Callers set the presets
+// of globals.h (AssuntoEmail, TextoEmail, MensagemEmail, SaudacaoEmail,
+// AnexoPlanilha, OrigemChamada, EmpresaOrcamento) just before the call.
+
+#include "app/sendmailfiles.h"
+#include "app/sendmailmessage.h"
+#include "platform/ui/form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+struct PageModel;
+
+class Tfrmsendmail : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrmsendmail(QWidget* parent = nullptr);
+
+    // Shows the dialog; when it is confirmed, writes the files, sends them and
+    // removes them again. Outcomes are shown to the operator; a file that
+    // cannot be written or a failing mail client throws.
+    static void EnviaRelatorio(const PageModel& pages);
+
+    QWidget* Panel1;
+    QLineEdit* EditDestinatarios;
+    QLineEdit* EditAssunto;
+    QGroupBox* GroupBox1;
+    QRadioButton* RadioButtonPDF;
+    QRadioButton* RadioButtonxls;
+    QRadioButton* RadioButtonHTM;
+    QPushButton* BitBtnEnviar;
+    QPushButton* BitBtnCancelar;
+    QStatusBar* StatusBar1;
+
+    // Text of the status bar's first panel.
+    QString statusText() const;
+
+    void FormShow() override;
+    // Enter sends (unless on "Cancelar"), Esc cancels.
+    bool FormKeyDown(QKeyEvent& event) override;
+    void BitBtnEnviarClick();
+    void BitBtnCancelarClick();
+
+private:
+    void fillRecipients();
+    bool findMailServer();
+    void send(const PageModel& pages);
+    void sendThroughSmtp(const ReportMail& mail);
+    void setStatus(const QString& text);
+
+    bool recipientsFilled_ = false;
+    ReportMailFormat format_ = ReportMailFormat::Pdf;
+    ReportMailServer server_;  // password as stored, revealed when sending
+    QLabel* statusPanel1_;
+};
+
+// Makes the dialog known to the screen registry.
+void registerSendMailScreen();

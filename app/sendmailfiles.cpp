@@ -1,0 +1,58 @@
+#include "app/sendmailfiles.h"
+
+#include "platform/report/pagemodel.h"
+#include "platform/report/pdfexport.h"
+#include "platform/report/xlsxexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// Long subjects still fit a file name of 255 bytes.
+constexpr int MaxStemLength = 120;
+
+QString safeStem(const QString& subject) {
+    QString stem;
+    for (const QChar c : subject) {
+        const bool unsafe = c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c);
+        stem += unsafe ? u'_' : c;
+    }
+    static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
+    stem.replace(dots, QStringLiteral("."));
+    stem.truncate(MaxStemLength);
+    while (stem.endsWith(u'.'))
+        stem.chop(1);
+    return stem;
+}
+
+}  // namespace
+
+QString reportAttachmentName(const QString& subject, const QString& extension) {
+    return safeStem(subject) + extension;
+}
+
+QStringList exportReportFiles(const PageModel& pages, ReportMailFormat format, const QString& subject,
+                              const QString& folder) {
+    const QDir dir(folder);
+    QStringList written;
+    try {
+        if (format != ReportMailFormat::Spreadsheet) {
+            const QString pdf = dir.filePath(reportAttachmentName(subject, QStringLiteral(".pdf")));
+            written << pdf;
+            writePdf(pages, pdf, {pages.title, {}, {}});
+        }
+        if (format != ReportMailFormat::Pdf) {
+            const QString xlsx = dir.filePath(reportAttachmentName(subject, QStringLiteral(".xlsx")));
+            written << xlsx;
+            writeXlsx(pages, xlsx);
+        }
+    } catch (...) {
+        // A half-written file goes too.
+        for (const QString& path : written)
+            QFile::remove(path);
+        throw;
+    }
+    return written;
+}
