@@ -12,4 +12,5 @@ list(APPEND NFE_MODEL_SOURCES
 list(APPEND NFE_MODEL_TESTS
   tests/statusmessages_test.cpp tests/receiptmessages_test.cpp tests/protocolquery_test.cpp
   tests/reteventonfe_test.cpp tests/eventonfe_test.cpp tests/inutmessages_test.cpp
-  tests/registrymessages_test.cpp tests/cscmessages_test.cpp tests/distribution_test.cpp)
+  tests/registrymessages_test.cpp tests/cscmessages_test.cpp tests/distribution_test.cpp
+  tests/answerfixtures_test.cpp)
