@@ -3,6 +3,7 @@
 #include "nfe/model/datetimeutils.h"
 #include "nfe/model/dfeutil.h"
 #include "nfe/model/fiscalchecks.h"
+#include "nfe/model/layouttxt.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
@@ -48,6 +49,7 @@ bool TNFeW::GerarXml() {
     Gerador.ListaDeAlertas.clear();
     versao_ = NFe.infNFe.GetVersao();
     Versao310OuMais = desde(3.10);
+    VersaoTexto = NFe.infNFe.GetVersaoStr().section(u'"', 1, 1).left(4);
 
     // A note issued by the tax office carries the office's CNPJ in its key.
     const QString dono = NFe.avulsa.CNPJ.trimmed().isEmpty() ? NFe.Emit.CNPJCPF : NFe.avulsa.CNPJ;
@@ -57,6 +59,7 @@ bool TNFeW::GerarXml() {
     NFe.ide.cDV = ExtrairDigitoChaveAcesso(ChaveAcesso);
     NFe.ide.cNF = int(ExtrairCodigoChaveAcesso(ChaveAcesso));
 
+    Gerador.LayoutArquivoTXT = Opcoes.GerarTXTSimultaneamente ? LinhasLayoutTXTNFe(VersaoTexto) : QStringList();
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ArquivoFormatoTXT.clear();
     const bool comProtocolo = !NFe.procNFe.nProt.isEmpty();

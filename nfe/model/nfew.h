@@ -32,6 +32,7 @@ public:
     bool ValidarInscricoes() const { return false; }
     bool ValidarListaServicos() const { return false; }
 
+    bool GerarTXTSimultaneamente = false;
     bool NormatizarMunicipios = false;
     TdfTagAssinatura GerarTagAssinatura = TdfTagAssinatura::taSomenteSeAssinada;
     QString PathArquivoMunicipios;
@@ -174,6 +175,7 @@ private:
     void GerarUFCons(const QString& UF);
 
     bool Versao310OuMais = false;
+    QString VersaoTexto;
     QString ChaveAcesso;
     double versao_ = 0;
 };

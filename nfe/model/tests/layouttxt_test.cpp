@@ -1,0 +1,144 @@
+#include "nfe/model/layouttxt.h"
+
+#include "nfe/model/nfe.h"
+#include "nfe/model/nfew.h"
+#include "nfe/model/tests/nfewfixture.h"
+#include "nfe/model/tests/nfewtesting.h"
+#include "nfe/model/tests/qtprinters.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(LayoutTXTNFe, EachVersionHasItsRowCountAndOtherTextsNone) {
+    const struct {
+        QString versao;
+        qsizetype linhas;
+    } casos[] = {{u"4.00"_s, 122}, {u"3.10"_s, 118}, {u"2.00"_s, 105}, {u"1.10"_s, 87},
+                 {u"3.00"_s, 0},   {u""_s, 0},       {u"4.0"_s, 0},    {u"4,00"_s, 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.versao.toStdString());
+        EXPECT_EQ(LinhasLayoutTXTNFe(caso.versao).size(), caso.linhas);
+        const QString texto = LayoutTXTNFe(caso.versao);
+        EXPECT_EQ(texto.split(u"\r\n"_s, Qt::SkipEmptyParts), LinhasLayoutTXTNFe(caso.versao));
+    }
+}
+
+TEST(LayoutTXTNFe, EveryRowIsAnUpperCaseKeyRecordAndPlaceholders) {
+    // Only the header and the A record carry literal fields.
+    static const QRegularExpression forma(
+        u"^<[A-Z0-9]+> (NOTA FISCAL\\|1|A\\|\\d\\.\\d\\d\\|\\^ID\\^|[A-Z0-9]+(\\|[A-Z0-9]+\u00A8)*)$"_s);
+    for (const QString& versao : {u"4.00"_s, u"3.10"_s, u"2.00"_s, u"1.10"_s})
+        for (const QString& linha : LinhasLayoutTXTNFe(versao))
+            EXPECT_TRUE(forma.match(linha).hasMatch()) << versao.toStdString() << ": " << linha.toStdString();
+}
+
+TEST(LayoutTXTNFe, RowsStandWhereTheirTablesPutThem) {
+    // Positions count from 1; the older layouts are 4.00 with rows replaced,
+    // added and taken out, so rows after each change show the shift.
+    const struct {
+        QString versao;
+        qsizetype posicao;
+        QString linha;
+    } casos[] = {
+        {u"4.00"_s, 1, u"<B> NOTA FISCAL|1"_s},
+        {u"4.00"_s, 2, u"<B01> A|4.00|^ID^"_s},
+        {u"4.00"_s, 12, u"<C01> C02A|CPF¨"_s},
+        {u"4.00"_s, 47, u"<N01> N"_s},
+        {u"4.00"_s, 110, u"<YA> YA|INDPAG¨|TPAG¨|VPAG¨|CARD¨|CNPJ¨|TBAND¨|CAUT¨"_s},
+        {u"4.00"_s, 118, u"<ZC> ZB|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨"_s},
+        {u"4.00"_s, 122, u"<ZD07> ZD07|IDCSRT¨|HASHCSRT¨"_s},
+        {u"3.10"_s, 2, u"<B01> A|3.10|^ID^"_s},
+        {u"3.10"_s, 23, u"<G01> G|XLGR¨|NRO¨|XCPL¨|XBAIRRO¨|CMUN¨|XMUN¨|UF¨"_s},
+        {u"3.10"_s, 29, u"<I01> I|CPROD¨|CEAN¨|XPROD¨|NCM¨|EXTIPI¨|CFOP¨|UCOM¨|QCOM¨|VUNCOM¨|VPROD¨|CEANTRIB¨|UTRIB¨"
+                         "|QTRIB¨|VUNTRIB¨|VFRETE¨|VSEG¨|VDESC¨|VOUTRO¨|INDTOT¨|XPED¨|NITEMPED¨|NFCI¨"_s},
+        {u"3.10"_s, 92, u"<W04C> W04C|VFCPUFDEST¨"_s},
+        {u"3.10"_s, 109, u"<YA> YA|TPAG¨|VPAG¨|CARD¨|CNPJ¨|TBAND¨|CAUT¨"_s},
+        {u"3.10"_s, 116, u"<ZC> ZB|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨"_s},
+        {u"3.10"_s, 118, u"<ZC10> ZC10|XDED¨|VDED¨"_s},
+        {u"2.00"_s, 1, u"<B01> NOTA FISCAL|1"_s},
+        {u"2.00"_s, 4, u"<B12A> B13|REFNFE¨"_s},
+        {u"2.00"_s, 11, u"<C01> C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨|CRT¨"_s},
+        {u"2.00"_s, 32, u"<L00> L|TPARMA¨|NSERIE¨|NCANO¨|DESCR¨"_s},
+        {u"2.00"_s, 105, u"<ZB01> ZB|XNEMP¨|XPED¨|XCONT¨"_s},
+        {u"1.10"_s, 3, u"<B01> B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨|SERIE¨|NNF¨|DEMI¨|DSAIENT¨|TPNF¨|CMUNFG¨|TPIMP¨|TPEMIS¨"
+                        "|CDV¨|TPAMB¨|FINNFE¨|PROCEMI¨|VERPROC¨"_s},
+        {u"1.10"_s, 6, u"<C01> C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨"_s},
+        {u"1.10"_s, 16, u"<G01> G|CNPJ¨|XLGR¨|NRO¨|XCPL¨|XBAIRRO¨|CMUN¨|XMUN¨|UF¨"_s},
+        {u"1.10"_s, 85, u"<Z10> Z10|NPROC¨|INDPROC¨"_s},
+        {u"1.10"_s, 87, u"<ZB01> ZB|XNEMP¨|XPED¨|XCONT¨"_s},
+    };
+    for (const auto& caso : casos) {
+        const QStringList linhas = LinhasLayoutTXTNFe(caso.versao);
+        ASSERT_GE(linhas.size(), caso.posicao) << caso.versao.toStdString();
+        EXPECT_EQ(linhas[caso.posicao - 1], caso.linha) << caso.versao.toStdString() << " #" << caso.posicao;
+    }
+}
+
+class NFeTXTTest : public NFeWFixture {
+protected:
+    // The complete sale with two items, billing, a sealed volume and
+    // additional information, so that repeated and attribute-named groups
+    // reach the TXT too.
+    static void preencher(TNFe& nfe) {
+        nfewfixture::preencherNotaCompleta(nfe, 2);
+        nfe.cobr.fat.nFat = u"123"_s;
+        nfe.cobr.fat.vOrig = Currency(30);
+        nfe.cobr.fat.vLiq = Currency(30);
+        TDupCollectionItem& dup = nfe.cobr.dup.Add();
+        dup.nDup = u"001"_s;
+        dup.dVenc = QDate(2026, 4, 5);
+        dup.vDup = Currency(30);
+        TVolCollectionItem& vol = nfe.transp.vol.Add();
+        vol.qVol = 1;
+        vol.esp = u"CAIXA"_s;
+        vol.pesoL = *Currency::parsePlain(u"1.25");
+        vol.pesoB = *Currency::parsePlain(u"1.5");
+        vol.lacres.Add().nLacre = u"L-77"_s;
+        nfe.infAdic.infCpl = u"Entrega após as 14h"_s;
+        TobsContCollectionItem& obs = nfe.infAdic.obsCont.Add();
+        obs.xCampo = u"Pedido"_s;
+        obs.xTexto = u"4512"_s;
+    }
+
+    static QString golden(const QString& nome) {
+        QFile arquivo(qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/tests/golden/"_s + nome);
+        EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome.toStdString();
+        return QString::fromUtf8(arquivo.readAll());
+    }
+};
+
+TEST_F(NFeTXTTest, Layout400NoteRendersItsRecords) {
+    TNFe nfe;
+    preencher(nfe);
+    TNFeW w(nfe);
+    prepararGerador(w);
+    w.Opcoes.GerarTXTSimultaneamente = true;
+    EXPECT_TRUE(w.GerarXml()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    EXPECT_EQ(w.Gerador.ArquivoFormatoTXT, golden(u"nfe400.txt"_s));
+}
+
+TEST_F(NFeTXTTest, TheNoteVersionChoosesTheLayoutAndTheOptionTurnsItOff) {
+    TNFe nfe;
+    preencher(nfe);
+    nfe.infNFe.versao = 2.00;
+    TNFeW w(nfe);
+    w.Opcoes.GerarTXTSimultaneamente = true;
+    w.GerarXml();
+    EXPECT_EQ(w.Gerador.LayoutArquivoTXT, LinhasLayoutTXTNFe(u"2.00"_s));
+    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.startsWith(
+        u"NOTA FISCAL|1\r\nA|2.00|"_s + nfe.infNFe.Id + u"\r\nB|35|12345678|VENDA DE MERCADORIA|0|55|"_s));
+
+    // A later note of the same writer without the option writes no TXT.
+    w.Opcoes.GerarTXTSimultaneamente = false;
+    w.GerarXml();
+    EXPECT_TRUE(w.Gerador.LayoutArquivoTXT.isEmpty());
+    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.isEmpty());
+    EXPECT_FALSE(w.Gerador.ArquivoFormatoXML.isEmpty());
+}
+
+} // namespace
