@@ -7,8 +7,8 @@
 #include "platform/security/uclogindialog.h"
 #include "platform/security/uclogintrottle.h"
 #include "platform/security/ucpasswordhash.h"
-#include "platform/security/ucschema.h"
 #include "platform/security/ucpasswordprompt.h"
+#include "platform/security/ucschema.h"
 #include "platform/security/ucsessions.h"
 #include "platform/security/ucuserstore.h"
 #include "platform/security/ucusersform.h"
@@ -46,7 +46,7 @@ QString defaultFormName(const QWidget& form) {
     return name;
 }
 
-void restrict(QObject& control, UserControl::NotAllowed how) {
+void withhold(QObject& control, UserControl::NotAllowed how) {
     const bool hide = how == UserControl::NotAllowed::Hide;
     if (auto* widget = qobject_cast<QWidget*>(&control))
         hide ? widget->hide() : widget->setEnabled(false);
@@ -127,7 +127,6 @@ void UserControl::logoff() {
     sessionId_.clear();
     current_ = {};
     currentRights_.clear();
-    emit afterLogoff();
 }
 
 bool UserControl::switchUser() { return login(); }
@@ -206,7 +205,7 @@ void UserControl::applyRights(QWidget* form, NotAllowed how, const QString& form
             continue;
         for (QObject* child : children)
             if (child->objectName().compare(right.componentName, Qt::CaseInsensitive) == 0)
-                restrict(*child, how);
+                withhold(*child, how);
     }
 }
 

@@ -68,8 +68,6 @@ public:
     UserControl(Connection& db, UserControlSettings settings, QObject* parent = nullptr);
     ~UserControl() override;
 
-    const UserControlSettings& settings() const { return settings_; }
-
     // Creates the missing tables and, when there is no user at all, the
     // "Admin" login (privileged) with the initial password, asking for it when
     // the setting is empty. False when the operator cancelled that question.
@@ -96,7 +94,6 @@ public:
     // Rights the rights screen offers besides the main menu's.
     void registerExtraRight(const QString& formName, const QString& componentName, const QString& caption,
                             const QString& group = {});
-    const QList<UCRight>& extraRights() const { return extraRights_; }
     // Every right the rights screen offers: the main menu's, then the extra ones.
     QList<UCRight> rightsOffered() const;
 
@@ -129,7 +126,6 @@ public:
 signals:
     void beforeLogin();
     void afterLogin();
-    void afterLogoff();
     void loginError(const QString& login);
 
 private:
