@@ -268,13 +268,21 @@ void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
     if (LayoutArquivoTXT.isEmpty()) return;
     const QString marcaNivel = u'<' + IDNivel + u'>';
     const QString marcaCampo = u'|' + TAG.trimmed().toUpper() + MarcaCampoTXT;
-    QStringList linhas = ArquivoFormatoTXT.split(CrLf);
-    for (QString& linha : linhas) {
-        if (!linha.contains(marcaNivel) || !linha.toUpper().contains(marcaCampo)) continue;
-        const qsizetype pos = linha.indexOf(marcaCampo);
-        if (pos >= 0) linha.replace(pos, marcaCampo.size(), u'|' + Valor);
+    const QString preenchido = u'|' + Valor;
+    // Jump from placeholder to placeholder instead of splitting the whole
+    // file for every field: a note of hundreds of items stays linear.
+    for (qsizetype pos = ArquivoFormatoTXT.indexOf(marcaCampo); pos >= 0;) {
+        const qsizetype quebra = ArquivoFormatoTXT.lastIndexOf(CrLf, pos);
+        const qsizetype inicio = quebra < 0 ? 0 : quebra + CrLf.size();
+        qsizetype fim = ArquivoFormatoTXT.indexOf(CrLf, pos);
+        if (fim < 0) fim = ArquivoFormatoTXT.size();
+        if (QStringView(ArquivoFormatoTXT).sliced(inicio, fim - inicio).contains(marcaNivel)) {
+            ArquivoFormatoTXT.replace(pos, marcaCampo.size(), preenchido);
+            fim += preenchido.size() - marcaCampo.size();
+        }
+        // Only the first placeholder of a line is filled.
+        pos = ArquivoFormatoTXT.indexOf(marcaCampo, fim);
     }
-    ArquivoFormatoTXT = linhas.join(CrLf);
 }
 
 void TGerador::AjustarRegistrosTXT(const QString& ID) {

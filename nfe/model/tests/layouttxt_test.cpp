@@ -1,5 +1,6 @@
 #include "nfe/model/layouttxt.h"
 
+#include "nfe/model/gerador.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfew.h"
 #include "nfe/model/tests/nfewfixture.h"
@@ -77,6 +78,22 @@ TEST(LayoutTXTNFe, RowsStandWhereTheirTablesPutThem) {
         ASSERT_GE(linhas.size(), caso.posicao) << caso.versao.toStdString();
         EXPECT_EQ(linhas[caso.posicao - 1], caso.linha) << caso.versao.toStdString() << " #" << caso.posicao;
     }
+}
+
+TEST(PreencherCampoTXT, FillsTheFirstPlaceholderOfEveryLineOfTheCurrentLevel) {
+    TGerador g;
+    g.LayoutArquivoTXT = QStringList{u"<O07> O07|CST¨|VIPI¨"_s, u"<O07> O10|VBC¨|PIPI¨|VIPI¨"_s,
+                                     u"<Q05> Q05|CST¨|XA¨|XA¨"_s};
+    g.DefinirNivelTXT(u"O07"_s);
+    g.PreencherCampoTXT(u" vIPI "_s, u"1.00"_s);
+    g.DefinirNivelTXT(u"q05"_s);
+    g.PreencherCampoTXT(u"CST"_s, u"01"_s);
+    g.PreencherCampoTXT(u"xa"_s, u"a"_s);
+    g.PreencherCampoTXT(u"xa"_s, u"b"_s);
+    EXPECT_EQ(g.ArquivoFormatoTXT, u"<O07> O07|CST¨|1.00\r\n<O07> O10|VBC¨|PIPI¨|1.00\r\n"
+                                   "<Q05> Q05|01|a|b\r\n"_s);
+    g.AjustarRegistrosTXT(u"NFe1"_s);
+    EXPECT_EQ(g.ArquivoFormatoTXT, u"O07||1.00\r\nO10|||1.00\r\nQ05|01|a|b\r\n"_s);
 }
 
 class NFeTXTTest : public NFeWFixture {
