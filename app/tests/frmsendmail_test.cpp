@@ -10,6 +10,7 @@
 #include "platform/mail/smtpclient.h"
 #include "platform/mail/tests/smtpsink.h"
 #include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
 #include "platform/settings/protectedstore.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -229,7 +231,10 @@ TEST_F(ReportMailTest, NothingIsWrittenOrSentWithoutAnAccountOrWhenCancelled) {
         ScriptedDialogs silent;
         EmpresaOrcamento = 1;
         send();  // an empty host sends nothing, silently
-        send([](Tfrmsendmail& f) { f.BitBtnCancelar->click(); });
+        send([](Tfrmsendmail& f) {
+            QTest::keyClick(f.EditAssunto, Qt::Key_Escape);
+            EXPECT_EQ(f.modalResult(), mrCancel);
+        });
     }
     EXPECT_TRUE(sink.messages().isEmpty());
     EXPECT_EQ(leftInTemp(), QStringList());
@@ -252,22 +257,28 @@ TEST_F(ReportMailTest, DialogOpensWithThePresetsAndKeepsWhatTheOperatorTyped) {
         f.hide();
         f.show();
         EXPECT_EQ(f.EditDestinatarios->text(), u"ana@exemplo.com.br; beto@exemplo.com.br"_s);
-        f.BitBtnEnviar->click();
+        QTest::keyClick(f.EditAssunto, Qt::Key_Return);  // Enter sends
+        EXPECT_EQ(f.modalResult(), mrOk);
     });
     const Received mail = parse(sink.messages().value(0));
     EXPECT_EQ(mail.header(u"To"_s), u"ana@exemplo.com.br, beto@exemplo.com.br"_s);
     EXPECT_EQ(mail.attachments.keys(), QStringList{u"Pedido 000012.xlsx"_s});
 }
 
-TEST_F(ReportMailTest, SalesReportGoesToTheFiscalDepartment) {
+TEST_F(ReportMailTest, SalesReportSentFromItsPreviewGoesToTheFiscalDepartment) {
     SinkOnThread sink;
     configure(1, sink.port(), {}, {}, u"N"_s);
     OrigemChamada = u"RELVEN"_s;
+    ReportPreview preview(twoPageListing());
+    preview.setSendHandler(&Tfrmsendmail::EnviaRelatorio);
     ScriptedDialogs answers{Answer::Ok};
-    send([](Tfrmsendmail& f) {
-        EXPECT_EQ(f.EditDestinatarios->text(), u"fiscal@exemplo.com.br"_s);
-        EXPECT_EQ(f.EditAssunto->text(), u"Relação das Vendas"_s);
-    });
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) { p.sendButton()->click(); }),
+                          modalStep<Tfrmsendmail>([](Tfrmsendmail& f) {
+                              EXPECT_EQ(f.EditDestinatarios->text(), u"fiscal@exemplo.com.br"_s);
+                              EXPECT_EQ(f.EditAssunto->text(), u"Relação das Vendas"_s);
+                              f.BitBtnEnviar->click();
+                          })};
+    preview.showModal();
     EXPECT_EQ(AssuntoEmail, u"Relação das Vendas"_s);
     const Received mail = parse(sink.messages().value(0));
     EXPECT_EQ(mail.attachments.keys(), QStringList{u"Relação das Vendas.pdf"_s});
