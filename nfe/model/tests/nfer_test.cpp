@@ -105,6 +105,12 @@ TEST_F(NFeRTest, WrittenNotesReadBackAndWriteTheSameXml) {
     const Caso casos[] = {
         {"nota 4.00", [](TNFe& nfe) { nfewfixture::preencherNota(nfe, 4.00, 2); }},
         {"nota 3.10", [](TNFe& nfe) { nfewfixture::preencherNota(nfe, 3.10, 2); }},
+        {"nota 2.00", [](TNFe& nfe) { nfewfixture::preencherNota(nfe, 2.00, 2); }},
+        {"todos os grupos 2.00",
+         [](TNFe& nfe) {
+             preencherNotaRica(nfe, 2.00);
+             nfe.dest.IM.clear();  // no recipient's municipal registration before 3.00
+         }},
         {"nota completa 4.00", [](TNFe& nfe) { nfewfixture::preencherNotaCompleta(nfe, 3); }},
         {"todos os grupos 4.00", [](TNFe& nfe) { preencherNotaRica(nfe, 4.00); }},
         {"todos os grupos 3.10", [](TNFe& nfe) { preencherNotaRica(nfe, 3.10); }},
@@ -197,6 +203,15 @@ TEST_F(NFeRTest, MissingIdOrVersionAndMalformedDocumentsAreRefused) {
         SCOPED_TRACE(c.nome);
         EXPECT_TRUE(falha(c.xml).startsWith(c.mensagem)) << falha(c.xml).toStdString();
     }
+}
+
+TEST_F(NFeRTest, TextIsReadAsGivenWhateverEncodingTheDeclarationNames) {
+    // The caller hands over decoded text; the declaration must not re-decode it.
+    TNFe nfe;
+    ler(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s
+            + notaManual(u"<ide><natOp>Devolução de peças &amp; serviços</natOp></ide>"_s),
+        nfe);
+    EXPECT_EQ(nfe.ide.natOp, u"Devolução de peças & serviços"_s);
 }
 
 TEST_F(NFeRTest, DefaultsForMissingGroupsAndElements) {

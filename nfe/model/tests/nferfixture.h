@@ -26,6 +26,19 @@ inline void preencherPartes(TNFe& nfe) {
     ide.dhCont = QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0));
     ide.xJust = QStringLiteral("Servico da SEFAZ fora do ar ha mais de uma hora");
 
+    TAvulsa& fisco = nfe.avulsa;
+    fisco.CNPJ = QStringLiteral("46377222000129");
+    fisco.xOrgao = QStringLiteral("Secretaria da Fazenda");
+    fisco.matr = QStringLiteral("M-123");
+    fisco.xAgente = QStringLiteral("Joao Agente");
+    fisco.fone = QStringLiteral("1132323232");
+    fisco.UF = QStringLiteral("SP");
+    fisco.nDAR = QStringLiteral("DAR-9");
+    fisco.dEmi = QDate(2026, 3, 4);
+    fisco.vDAR = valor(u"12.34");
+    fisco.repEmi = QStringLiteral("Posto Fiscal Centro");
+    fisco.dPag = QDate(2026, 3, 4);
+
     nfe.Emit.IEST = QStringLiteral("110042490114");
     nfe.Emit.IM = QStringLiteral("1234567");
     nfe.Emit.CNAE = QStringLiteral("4751201");
