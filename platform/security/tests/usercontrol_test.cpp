@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -114,6 +115,18 @@ TEST_F(UserControlTest, SupervisorCheckAnswersWithoutChangingTheCurrentUser) {
     }
     EXPECT_EQ(errors.count(), failures);
     EXPECT_EQ(count(*db, u"select count(*) from UCTabUsersLogged"_s), 1);
+}
+
+TEST_F(UserControlTest, RepeatedFailuresOfALoginAreSlowedDown) {
+    UserControlSettings slow = settings();
+    slow.failuresBeforeDelay = 1;
+    slow.failureDelay = std::chrono::milliseconds(300);
+    UserControl guarded(*db, slow);
+    EXPECT_EQ(guarded.checkLogin(u"Admin"_s, u"a"_s), UserControl::Invalid);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(guarded.checkLogin(u"Admin"_s, u"b"_s), UserControl::Invalid);
+    EXPECT_GE(clock.elapsed(), 300);
 }
 
 TEST_F(UserControlTest, StoredPasswordsAreSaltedSlowHashes) {
