@@ -1,12 +1,16 @@
 #include "app/frmmenu.h"
 
 #include "app/datamodule.h"
+#include "app/extrarights.h"
+#include "app/formrights.h"
 #include "app/menucatalog.h"
 #include "app/menuopen.h"
 #include "app/menurules.h"
 #include "app/settings.h"
 #include "app/skin.h"
 #include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/security/usercontrol.h"
 #include "platform/ui/mdishell.h"
 #include "platform/ui/screens.h"
 
@@ -57,6 +61,7 @@ Tfrmmenu::Tfrmmenu(QWidget* parent)
     buildMenu();
     buildToolbar();
     buildStatusBar();
+    createUserControl();
 
     Timer2->setInterval(1000);
     Timer2->setSingleShot(true);
@@ -124,6 +129,22 @@ void Tfrmmenu::buildStatusBar() {
     clockTimer->start(1000);
 }
 
+void Tfrmmenu::createUserControl() {
+    if (!dmvend || !dmvend->zcon) return;
+    UserControlSettings settings;
+    settings.applicationId = brand;
+    UserControl2 = new UserControl(*dmvend->zcon, settings, this);
+    UserControl2->setObjectName(QStringLiteral("UserControl2"));
+    UserControl2->registerMenu(this, QStringLiteral("frmmenu"));
+    for (const ExtraRight& right : extraRights())
+        UserControl2->registerExtraRight(right.form, right.component, right.caption, right.group);
+    connect(UserControl2, &UserControl::beforeLogin, this, &Tfrmmenu::UserControl2BeforeLogin);
+    connect(UserControl2, &UserControl::afterLogin, this, &Tfrmmenu::UserControl2AfterLogin);
+    new FormRights(*UserControl2, UserControl2);
+}
+
+bool Tfrmmenu::loginAtStart() { return !UserControl2 || UserControl2->login(); }
+
 void Tfrmmenu::showClock() {
     clock_->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy hh:mm:ss")));
 }
@@ -141,8 +162,15 @@ void Tfrmmenu::run(const MenuEntry& entry) {
     case MenuCommand::SaleScreen: openSaleScreen(this); break;
     case MenuCommand::Quit: QCoreApplication::quit(); break;
     case MenuCommand::Users:
+        if (UserControl2) UserControl2->showUsers();
+        break;
     case MenuCommand::ChangePassword:
+        if (UserControl2) UserControl2->showChangePassword();
+        break;
     case MenuCommand::SwitchUser:
+        // Nobody may go on using the menu when the new login is given up.
+        if (UserControl2 && !UserControl2->switchUser()) QCoreApplication::quit();
+        break;
     case MenuCommand::Separator:
     case MenuCommand::Submenu: break;
     }
@@ -167,5 +195,15 @@ bool Tfrmmenu::FormCloseQuery() { return true; }
 
 void Tfrmmenu::UserControl2AfterLogin() {
     const bool visible = invoiceEntriesVisible(gVlig);
-    for (QAction* action : invoiceActions()) action->setVisible(visible);
+    for (QAction* action : invoiceActions()) {
+        // The invoice entry never comes back for a user without its right.
+        const bool allowed = action->isSeparator() || !UserControl2 ||
+                             UserControl2->allowed(QStringLiteral("frmmenu"), action->objectName());
+        action->setVisible(visible && allowed);
+    }
+}
+
+void Tfrmmenu::UserControl2BeforeLogin() {
+    // The user who is leaving; nobody before the first login.
+    UserControl2->log(1, UserControl2->currentUser().name);
 }

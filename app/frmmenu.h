@@ -14,6 +14,7 @@ class QMenuBar;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class UserControl;
 struct MenuEntry;
 
 class Tfrmmenu : public Form {
@@ -28,22 +29,30 @@ public:
     QToolBar* ToolBar1;
     QStatusBar* StatusBar1;
     QTimer* Timer2;
+    // Login, users and rights; the current user and the supervisor check for
+    // every screen. Absent when the program runs without a database.
+    UserControl* UserControl2 = nullptr;
 
     // The action of a menu entry by its component name ("Clientes1").
     QAction* menuAction(const QString& name) const;
     // "&Notas Fiscais" with the separators before and after it.
     QList<QAction*> invoiceActions() const;
 
+    // The login of the application's start; false when the operator gave up.
+    bool loginAtStart();
+
     void FormShow() override;
     bool FormCloseQuery() override;
     void Timer2Timer();
     // After every login: the invoice entry and its separators by `gVlig`.
     void UserControl2AfterLogin();
+    void UserControl2BeforeLogin();
 
 private:
     void buildMenu();
     void buildToolbar();
     void buildStatusBar();
+    void createUserControl();
     void addEntries(QMenu* menu, const QList<MenuEntry>& entries);
     void run(const MenuEntry& entry);
     void showClock();

@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
     registerScreen<Tfrmsobre>();
     RegistrarBancoob();
     const std::unique_ptr<Form> menu = startProgram(QCoreApplication::applicationDirPath());
-    if (!menu) return 0;
+    if (!menu || !frmmenu->loginAtStart()) return 0;
     return app.exec();
 }

@@ -1,0 +1,164 @@
+#include "app/datamodule.h"
+#include "app/frmmenu.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/security/uclogindialog.h"
+#include "platform/security/ucuserstore.h"
+#include "platform/security/usercontrol.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/screens.h"
+#include "testdatabase.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+// The cash-register screen as the rights know it: a form named frmcaixa with
+// its shift-deletion button.
+class Tfrmcaixa : public Form {
+    Q_OBJECT
+public:
+    Tfrmcaixa() { (new QPushButton(QStringLiteral("Excluir"), this))->setObjectName(QStringLiteral("btnexcluir")); }
+};
+
+namespace {
+
+ModalStep loginStep(const QString& login, const QString& password) {
+    return modalStep<UCLoginDialog>([login, password](UCLoginDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(login);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtSenha"))->setText(password);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+}
+
+// The main window on a started data module of a fresh database.
+class MenuLogin : public ::testing::Test {
+protected:
+    Settings savedSettings = gSettings;
+    TestDatabase database;
+    std::unique_ptr<Tdmvend> module;
+    std::unique_ptr<Tfrmmenu> menu;
+
+    void SetUp() override {
+        QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[BANCO]\nBAN=" + database.path() + "\n").toUtf8());
+        ini.close();
+        module = std::make_unique<Tdmvend>(database.folder());
+        module->start();
+        dmvend = module.get();
+        menu = std::make_unique<Tfrmmenu>();
+        ASSERT_TRUE(menu->UserControl2);
+    }
+    void TearDown() override {
+        menu.reset();
+        dmvend = nullptr;
+        gSettings = savedSettings;
+    }
+
+    // A new database has no users: the first start asks for Admin's password.
+    void prepareAdmin() {
+        ScriptedDialogs answers{"senha-do-admin", "senha-do-admin"};
+        ASSERT_TRUE(menu->UserControl2->prepare());
+    }
+    bool visible(const char* name) const { return menu->menuAction(QString::fromLatin1(name))->isVisible(); }
+    QStringList activityLog() {
+        QStringList lines;
+        auto db = database.connect();
+        Dataset log(db.get());
+        log.setSql("select UCLevel, UCMsg from IBOBCLog order by UCData");
+        log.open();
+        for (log.first(); !log.eof(); log.next())
+            lines << log.fieldByName("UCLevel").asString() + ":" + log.fieldByName("UCMsg").asString().trimmed();
+        return lines;
+    }
+};
+
+TEST_F(MenuLogin, AdminLogsInAndVligHidesTheInvoiceEntryAfterEveryLogin) {
+    gVlig = "S";
+    prepareAdmin();
+    {
+        ScriptedModals modals{loginStep("Admin", "senha-do-admin")};
+        ASSERT_TRUE(menu->loginAtStart());
+    }
+    EXPECT_EQ(menu->UserControl2->currentUser().login, "Admin");
+    for (QAction* action : menu->invoiceActions()) EXPECT_FALSE(action->isVisible());
+    EXPECT_TRUE(visible("Empresas1"));
+
+    {
+        ScriptedModals modals{loginStep("Admin", "senha-do-admin")};
+        menu->menuAction("TrocardeUsuario1")->trigger();
+    }
+    EXPECT_TRUE(menu->UserControl2->isLoggedIn());
+    for (QAction* action : menu->invoiceActions()) EXPECT_FALSE(action->isVisible());
+    // Before each login dialog: a level 1 entry with the user who is leaving.
+    EXPECT_EQ(activityLog(), QStringList({"1:", "1:Administrador"}));
+}
+
+TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
+    gVlig = "N";
+    prepareAdmin();
+    UCUserStore& users = menu->UserControl2->store();
+    UCUser maria;
+    maria.name = "Maria";
+    maria.login = "maria";
+    const int id = users.add(maria, "m-123");
+    users.grant(id, {"frmmenu", "AberturadoCaixa1"});
+    registerScreen<Tfrmcaixa>();
+    {
+        ScriptedModals modals{loginStep("maria", "m-123")};
+        ASSERT_TRUE(menu->loginAtStart());
+    }
+    EXPECT_TRUE(visible("AberturadoCaixa1"));
+    EXPECT_FALSE(visible("Empresas1"));
+    EXPECT_FALSE(visible("NotasFiscais1"));   // gVlig "N" does not give it back
+
+    bool deletionHidden = false;
+    {
+        ScriptedModals modals{modalStep<Tfrmcaixa>([&](Tfrmcaixa& form) {
+            deletionHidden = form.findChild<QPushButton*>("btnexcluir")->isHidden();
+        })};
+        menu->menuAction("AberturadoCaixa1")->trigger();
+    }
+    EXPECT_TRUE(deletionHidden);
+
+    users.grant(id, {"frmcaixa", "btnexcluir"});
+    {
+        ScriptedModals modals{loginStep("maria", "m-123"), modalStep<Tfrmcaixa>([&](Tfrmcaixa& form) {
+            deletionHidden = form.findChild<QPushButton*>("btnexcluir")->isHidden();
+        })};
+        menu->menuAction("TrocardeUsuario1")->trigger();
+        menu->menuAction("AberturadoCaixa1")->trigger();
+    }
+    EXPECT_FALSE(deletionHidden);
+    unregisterScreen("Tfrmcaixa");
+}
+
+TEST_F(MenuLogin, ScreensReadTheCurrentUserAndTheSupervisorCheckKeepsIt) {
+    prepareAdmin();
+    UCUser root;
+    root.name = "Root";
+    root.login = "root";
+    root.inactive = true;
+    menu->UserControl2->store().add(root, "r00t");
+    {
+        ScriptedModals modals{loginStep("Admin", "senha-do-admin")};
+        ASSERT_TRUE(menu->loginAtStart());
+    }
+    ASSERT_EQ(frmmenu, menu.get());
+    UserControl& control = *frmmenu->UserControl2;
+    EXPECT_EQ(control.checkLogin("root", "r00t", true), UserControl::Inactive);
+    EXPECT_EQ(control.checkLogin("root", "errada", true), UserControl::Invalid);
+    EXPECT_EQ(control.checkLogin("Admin", "senha-do-admin", true), UserControl::Valid);
+    EXPECT_EQ(control.currentUser().login, "Admin");
+    EXPECT_TRUE(control.currentUser().privileged);
+}
+
+}  // namespace
+
+#include "menulogin_test.moc"
