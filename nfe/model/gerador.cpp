@@ -269,8 +269,9 @@ void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
     const QString marcaNivel = u'<' + IDNivel + u'>';
     const QString marcaCampo = u'|' + TAG.trimmed().toUpper() + MarcaCampoTXT;
     const QString preenchido = u'|' + Valor;
-    // Jump from placeholder to placeholder instead of splitting the whole
-    // file for every field: a note of hundreds of items stays linear.
+    // Jump from placeholder to placeholder instead of splitting and joining
+    // the whole file for every field: a note of hundreds of items has
+    // thousands of lines.
     for (qsizetype pos = ArquivoFormatoTXT.indexOf(marcaCampo); pos >= 0;) {
         const qsizetype quebra = ArquivoFormatoTXT.lastIndexOf(CrLf, pos);
         const qsizetype inicio = quebra < 0 ? 0 : quebra + CrLf.size();
