@@ -4,9 +4,11 @@
 
 #include <QDialogButtonBox>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,14 +31,29 @@ UCRightsForm::UCRightsForm(UCUserStore& store, const QList<UCRight>& offered, co
     trvDireitos->setObjectName(QStringLiteral("trvDireitos"));
     trvDireitos->setHeaderHidden(true);
 
+    // Rights sit under their group (the form when none); a group spanning
+    // several forms shows each form apart, as captions repeat across forms.
+    const auto topOf = [](const UCRight& right) { return right.group.isEmpty() ? right.formName : right.group; };
+    QHash<QString, QSet<QString>> formsOfTop;
+    for (const UCRight& right : offered)
+        formsOfTop[topOf(right)].insert(right.formName.toLower());
+    QHash<QString, QTreeWidgetItem*> parents;
+    const auto parentOf = [&](const UCRight& right) {
+        const QString top = topOf(right);
+        QTreeWidgetItem*& topItem = parents[top];
+        if (!topItem)
+            topItem = new QTreeWidgetItem(trvDireitos, {top});
+        if (formsOfTop[top].size() < 2)
+            return topItem;
+        QTreeWidgetItem*& formItem = parents[top + u'\n' + right.formName.toLower()];
+        if (!formItem)
+            formItem = new QTreeWidgetItem(topItem, {right.formName});
+        return formItem;
+    };
+
     const QList<UCRightKey> given = store.rights(target.id);
-    QHash<QString, QTreeWidgetItem*> groups;
     for (const UCRight& right : offered) {
-        const QString group = right.group.isEmpty() ? right.formName : right.group;
-        QTreeWidgetItem*& parentItem = groups[group];
-        if (!parentItem)
-            parentItem = new QTreeWidgetItem(trvDireitos, {group});
-        auto* item = new QTreeWidgetItem(parentItem, {right.caption});
+        auto* item = new QTreeWidgetItem(parentOf(right), {right.caption});
         item->setData(0, formRole, right.formName);
         item->setData(0, componentRole, right.componentName);
         const bool isGiven = std::any_of(given.begin(), given.end(), [&](const UCRightKey& key) {
@@ -65,16 +82,19 @@ UCRightsForm::UCRightsForm(UCUserStore& store, const QList<UCRight>& offered, co
     resize(480, 560);
 }
 
+QList<QTreeWidgetItem*> UCRightsForm::rightItems() const {
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(trvDireitos); *it; ++it)
+        if ((*it)->data(0, formRole).isValid())
+            items << *it;
+    return items;
+}
+
 QTreeWidgetItem* UCRightsForm::itemOf(const QString& formName, const QString& componentName) const {
-    for (int g = 0; g < trvDireitos->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = trvDireitos->topLevelItem(g);
-        for (int i = 0; i < group->childCount(); ++i) {
-            QTreeWidgetItem* item = group->child(i);
-            if (sameRight({item->data(0, formRole).toString(), item->data(0, componentRole).toString()}, formName,
-                          componentName))
-                return item;
-        }
-    }
+    for (QTreeWidgetItem* item : rightItems())
+        if (sameRight({item->data(0, formRole).toString(), item->data(0, componentRole).toString()}, formName,
+                      componentName))
+            return item;
     return nullptr;
 }
 
@@ -87,15 +107,11 @@ bool UCRightsForm::setGiven(const QString& formName, const QString& componentNam
 
 void UCRightsForm::save() {
     QList<UCRightKey> rights = notOffered_;
-    for (int g = 0; g < trvDireitos->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = trvDireitos->topLevelItem(g);
-        for (int i = 0; i < group->childCount(); ++i) {
-            QTreeWidgetItem* item = group->child(i);
-            const UCRightKey key{item->data(0, formRole).toString(), item->data(0, componentRole).toString()};
-            // A right offered twice is saved once.
-            if (item->checkState(0) == Qt::Checked && !rights.contains(key))
-                rights << key;
-        }
+    for (QTreeWidgetItem* item : rightItems()) {
+        const UCRightKey key{item->data(0, formRole).toString(), item->data(0, componentRole).toString()};
+        // A right offered twice is saved once.
+        if (item->checkState(0) == Qt::Checked && !rights.contains(key))
+            rights << key;
     }
     store_.setRights(target_.id, rights);
     setModalResult(mrOk);

@@ -20,6 +20,8 @@ public:
     void save();
 
 private:
+    // The items of rights, leaving out group and form headings.
+    QList<QTreeWidgetItem*> rightItems() const;
     QTreeWidgetItem* itemOf(const QString& formName, const QString& componentName) const;
 
     UCUserStore& store_;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -181,4 +182,32 @@ TEST_F(UserControlTest, LoggedUsersAndLogScreensListTheRows) {
     EXPECT_EQ(session.mid(0, 3), (QStringList{u"Administrador"_s, u"CAIXA01"_s, u"MIRDAX - Vask Sistemas"_s}));
     ASSERT_EQ(entry.size(), 4);
     EXPECT_EQ(entry.mid(1), (QStringList{u"Administrador"_s, u"3"_s, u"Excluiu o item 2"_s}));
+}
+
+TEST_F(UserControlTest, RightsScreenKeepsFormsApartAndRightsItDoesNotOffer) {
+    const int maria = addUser(u"maria"_s, u"m"_s);
+    control->store().grant(maria, {u"frmantiga"_s, u"btnvelho"_s});
+    control->store().grant(maria, {u"frmbalcao1"_s, u"DBEdit1"_s});
+    const QList<UCRight> offered{
+        {u"frmbalcao1"_s, u"DBEdit1"_s, u"Desconto Percentual"_s, u"Balcão"_s},
+        {u"frmbalcao2"_s, u"DBEdit1"_s, u"Desconto Percentual"_s, u"Balcão"_s},
+        {u"frmcaixa"_s, u"btnexcluir"_s, u"Excluir Turno"_s, u""_s},
+    };
+    UCRightsForm form(control->store(), offered, *control->store().find(maria));
+
+    const auto* tree = form.findChild<QTreeWidget*>(u"trvDireitos"_s);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const QTreeWidgetItem* balcao = tree->topLevelItem(0);
+    EXPECT_EQ(balcao->text(0), u"Balcão"_s);
+    ASSERT_EQ(balcao->childCount(), 2);
+    EXPECT_EQ(balcao->child(1)->text(0), u"frmbalcao2"_s);
+    EXPECT_EQ(balcao->child(0)->child(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(balcao->child(1)->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), u"Excluir Turno"_s);
+
+    form.setGiven(u"frmbalcao1"_s, u"DBEdit1"_s, false);
+    form.setGiven(u"frmbalcao2"_s, u"DBEdit1"_s, true);
+    form.save();
+    EXPECT_EQ(control->store().effectiveRights(maria),
+              (QSet<QString>{u"frmantiga/btnvelho"_s, u"frmbalcao2/dbedit1"_s}));
 }
