@@ -59,7 +59,7 @@ bool TNFeR::desde(double versao) const {
     return versao_ >= versao - 1e-6;
 }
 
-int TNFeR::inteiroEstrito(const QString& texto, const QString& tag) const {
+int TNFeR::inteiroEstrito(const QString& texto, const QString& tag) {
     bool ok = false;
     const int valor = texto.trimmed().toInt(&ok);
     if (!ok) throw ConversionError(u"'%1' não é um número inteiro válido (%2)"_s.arg(texto, tag));

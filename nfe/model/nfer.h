@@ -47,8 +47,10 @@ private:
     // Extracts the item-th group at the level; true when it was found.
     bool Grupo(int nivel, const QString& tag, int item = 1);
     bool desde(double versao) const;
-    int inteiroEstrito(const QString& texto, const QString& tag) const;
+    // A whole number or a ConversionError naming the element.
+    static int inteiroEstrito(const QString& texto, const QString& tag);
 
+    // Identification (nfer.cpp) and parties (nfer_parties.cpp).
     void LerIdentificacao();
     void LerIde();
     void LerNFref();
@@ -85,7 +87,7 @@ private:
     void LerCobr();
     void LerPag();
 
-    // Closing groups (nfer_infadic.cpp).
+    // Closing groups, signature, NFC-e supplement and protocol (nfer_infadic.cpp).
     void LerInfAdic();
     void LerExporta();
     void LerCompra();
