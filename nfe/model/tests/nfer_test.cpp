@@ -131,6 +131,21 @@ TEST_F(NFeRTest, WrittenNotesReadBackAndWriteTheSameXml) {
     }
 }
 
+TEST_F(NFeRTest, IndentedNoteWithLineBreaksReadsLikeACompactOne) {
+    TNFe original;
+    nferfixture::preencherNotaRica(original, 4.00);
+    nferfixture::preencherProtocolo(original);
+    const QString compacta = escrever(original);
+    TNFeW identada(original);
+    identada.Gerador.Opcoes.IdentarXML = true;
+    identada.GerarXml();
+    ASSERT_TRUE(identada.Gerador.ArquivoFormatoXML.contains(u"</prod>\r\n"_s));
+    TNFe lida;
+    ler(identada.Gerador.ArquivoFormatoXML, lida);
+    const QString segunda = escrever(lida);
+    EXPECT_TRUE(segunda == compacta) << primeiraDiferenca(compacta, segunda).toStdString();
+}
+
 TEST_F(NFeRTest, EveryIcmsVariantReadsBackItsCodeAndValues) {
     using C = TdfCSTIcms;
     const C codigos[] = {C::cst00, C::cst10, C::cst20, C::cst30, C::cst40, C::cst41, C::cst50, C::cst51,
