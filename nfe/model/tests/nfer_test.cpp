@@ -220,13 +220,16 @@ TEST_F(NFeRTest, MissingIdOrVersionAndMalformedDocumentsAreRefused) {
     }
 }
 
-TEST_F(NFeRTest, TextIsReadAsGivenWhateverEncodingTheDeclarationNames) {
+TEST_F(NFeRTest, TextIsReadAsGivenWhateverEncodingTheDeclarationNamesOrAByteOrderMark) {
     // The caller hands over decoded text; the declaration must not re-decode it.
     TNFe nfe;
     ler(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s
             + notaManual(u"<ide><natOp>Devolução de peças &amp; serviços</natOp></ide>"_s),
         nfe);
     EXPECT_EQ(nfe.ide.natOp, u"Devolução de peças & serviços"_s);
+    TNFe comMarca;  // a byte-order mark left by the file's editor
+    ler(QChar(0xFEFF) + notaManual(u"<ide><nNF>7</nNF></ide>"_s), comMarca);
+    EXPECT_EQ(comMarca.ide.nNF, 7);
 }
 
 TEST_F(NFeRTest, DefaultsForMissingGroupsAndElements) {
