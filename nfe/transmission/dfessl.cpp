@@ -7,8 +7,10 @@
 #include "nfe/transmission/dfecapicom.h"
 #include "nfe/transmission/dfeopenssl.h"
 #include "nfe/transmission/dfesendthread.h"
-#include "nfe/transmission/dfesslhttpclass.h"
-#include "nfe/transmission/dfesslxmlsignclass.h"
+#include "nfe/transmission/dfesslhttpcurl.h"
+#include "nfe/transmission/dfesslxmlsignlibxml2.h"
+#include "nfe/transmission/dfesslxmlsignmsxmlcapicom.h"
+#include "nfe/transmission/dfesslxmlsignxmlsec.h"
 #include "nfe/transmission/dfewincrypt.h"
 
 #include <QBuffer>
@@ -30,14 +32,23 @@ std::unique_ptr<TDFeSSLCryptClass> criarCrypt(TSSLCryptLib lib, TDFeSSL& dono) {
     return std::make_unique<TDFeSSLCryptClass>(dono);
 }
 
-// The transports and the signers are their own back-ends, added to these
-// two tables as they come; until then a choice gets the "none" back-end,
-// whose operations say that the method is not implemented.
-std::unique_ptr<TDFeSSLHttpClass> criarHttp(TSSLHttpLib, TDFeSSL& dono) {
-    return std::make_unique<TDFeSSLHttpClass>(dono);
+// Every transport choice is served by libcurl, which takes the choice for
+// its headers; "none" refuses to send.
+std::unique_ptr<TDFeSSLHttpClass> criarHttp(TSSLHttpLib lib, TDFeSSL& dono) {
+    if (lib == TSSLHttpLib::httpNone) return std::make_unique<TDFeSSLHttpClass>(dono);
+    return std::make_unique<TDFeHttpCurl>(dono, lib);
 }
 
-std::unique_ptr<TDFeSSLXmlSignClass> criarXmlSign(TSSLXmlSignLib, TDFeSSL& dono) {
+// The MSXML choices run on libxml2 and xmlsec here, with their own
+// selection rules and messages.
+std::unique_ptr<TDFeSSLXmlSignClass> criarXmlSign(TSSLXmlSignLib lib, TDFeSSL& dono) {
+    switch (lib) {
+    case TSSLXmlSignLib::xsLibXml2: return std::make_unique<TDFeSSLXmlSignLibXml2>(dono);
+    case TSSLXmlSignLib::xsXmlSec: return std::make_unique<TDFeSSLXmlSignXmlSec>(dono);
+    case TSSLXmlSignLib::xsMsXml: return std::make_unique<TDFeSSLXmlSignMsXml>(dono);
+    case TSSLXmlSignLib::xsMsXmlCapicom: return std::make_unique<TDFeSSLXmlSignMsXmlCapicom>(dono);
+    case TSSLXmlSignLib::xsNone: break;
+    }
     return std::make_unique<TDFeSSLXmlSignClass>(dono);
 }
 
@@ -86,6 +97,8 @@ void TDFeSSL::Clear() {
     TimeOutPorThread = false;
     NameSpaceURI.clear();
     UseCertificateHTTP = true;
+    ArquivoCA.clear();
+    VerificarCertificadoServidor = true;
     AntesDeAssinar = nullptr;
     SetSSLCryptLib(TSSLCryptLib::cryNone);
     SetSSLHttpLib(TSSLHttpLib::httpNone);

@@ -59,6 +59,10 @@ public:
     bool TimeOutPorThread = false;
     QString NameSpaceURI;
     bool UseCertificateHTTP = true;
+    // Trusted authorities of the web services (PEM bundle the installation
+    // sets; empty: the system's). Verification is only off when turned off.
+    QString ArquivoCA;
+    bool VerificarCertificadoServidor = true;
     TDFeSSLAntesDeAssinar AntesDeAssinar;
 
     // Certificate settings: a change unloads a loaded certificate.

@@ -1,0 +1,265 @@
+#include "nfe/transmission/dfesslxmlsignlibxml2.h"
+
+#include "nfe/model/dfeutil.h"
+#include "nfe/model/dfexception.h"
+#include "nfe/transmission/bibliotecasxml.h"
+#include "nfe/transmission/dadoscertificado.h"
+#include "nfe/transmission/declaracaoxml.h"
+#include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/xsdvalidacao.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString espacoXmlDSig = u"http://www.w3.org/2000/09/xmldsig#"_s;
+
+QString semPrefixo(const QString& nome) { return nome.mid(nome.indexOf(u':') + 1).trimmed(); }
+
+QString texto(const xmlChar* valor) { return QString::fromUtf8(reinterpret_cast<const char*>(valor)); }
+
+bool combina(xmlNodePtr no, const QString& nome, const QString& espacoNomes) {
+    if (!no || no->type != XML_ELEMENT_NODE || texto(no->name) != nome) return false;
+    if (espacoNomes.isEmpty()) return true;
+    return no->ns && no->ns->href && texto(no->ns->href) == espacoNomes;
+}
+
+xmlNodePtr ultimoFilhoElemento(xmlNodePtr no) {
+    xmlNodePtr filho = no ? xmlGetLastChild(no) : nullptr;
+    while (filho && filho->type != XML_ELEMENT_NODE) filho = filho->prev;
+    return filho;
+}
+
+// Everything of the subtree of the element given as user data is visible,
+// namespace and attribute nodes included (they come with their element).
+int dentroDaSubarvore(void* raiz, xmlNodePtr no, xmlNodePtr pai) {
+    xmlNodePtr alvo = (no->type == XML_NAMESPACE_DECL || no->type == XML_ATTRIBUTE_NODE) ? pai : no;
+    for (; alvo; alvo = alvo->parent)
+        if (alvo == raiz) return 1;
+    return 0;
+}
+
+struct LiberarDoc {
+    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
+
+} // namespace
+
+void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString& nome, QString& espacoNomes) const {
+    nome = u"Signature"_s;
+    espacoNomes = espacoXmlDSig;
+}
+
+xmlNodePtr TDFeSSLXmlSignLibXml2::EncontrarElemento(xmlNodePtr inicio, const QString& nome,
+                                                    const QString& espacoNomes) {
+    if (!inicio || nome.trimmed().isEmpty() || combina(inicio, nome, espacoNomes)) return inicio;
+    for (xmlNodePtr filho = inicio->children; filho; filho = filho->next) {
+        if (filho->type != XML_ELEMENT_NODE) continue;
+        if (xmlNodePtr achado = EncontrarElemento(filho, nome, espacoNomes)) return achado;
+    }
+    return nullptr;
+}
+
+xmlNodePtr TDFeSSLXmlSignLibXml2::EncontrarNoAssinatura(xmlDocPtr documento, const QString& infElement,
+                                                        const QString& SignatureNode,
+                                                        const QString& SelectionNamespaces) const {
+    xmlNodePtr raiz = xmlDocGetRootElement(documento);
+    if (!raiz) return nullptr;
+    QString nome = SignatureNode;
+    QString espacoNomes = SelectionNamespaces;
+    AjustarNoAssinatura(nome, espacoNomes);
+
+    xmlNodePtr ancora = raiz;
+    const QString elementoAssinado = semPrefixo(infElement);
+    if (!elementoAssinado.isEmpty()) {
+        xmlNodePtr assinado = EncontrarElemento(raiz, elementoAssinado);
+        if (!assinado) return nullptr;
+        if (assinado->parent && assinado->parent->type == XML_ELEMENT_NODE && assinado->parent->name)
+            ancora = assinado->parent;
+    }
+    // The signature is the last child of the signed element's parent or one
+    // of its following siblings (a note inside a batch or a processed note).
+    for (xmlNodePtr base : {ancora, raiz}) {
+        if (xmlNodePtr ultimo = ultimoFilhoElemento(base); combina(ultimo, nome, espacoNomes)) return ultimo;
+        for (xmlNodePtr irmao = base->next; irmao; irmao = irmao->next)
+            if (combina(irmao, nome, espacoNomes)) return irmao;
+    }
+    return nullptr;
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDocPtr documento, xmlNodePtr elemento) {
+    xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+    QByteArray canonico;
+    if (saida) {
+        const int resultado = elemento
+            ? xmlC14NExecute(documento, dentroDaSubarvore, elemento, XML_C14N_1_0, nullptr, 0, saida)
+            : xmlC14NExecute(documento, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
+        if (resultado >= 0)
+            canonico = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
+                                  qsizetype(xmlOutputBufferGetSize(saida)));
+        xmlOutputBufferClose(saida);
+    }
+    if (canonico.isEmpty()) throw EZEDuDFeException(u"Erro ao aplicar transformação C14N"_s);
+    return canonico;
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarElemento(xmlDocPtr documento, const QString& nome) {
+    const QString local = semPrefixo(nome);
+    if (local.isEmpty()) return CanonicalizarNo(documento, nullptr);
+    xmlNodePtr raiz = xmlDocGetRootElement(documento);
+    if (!raiz) throw EZEDuDFeException(u"Erro: Falha ao localizar o nó Raiz"_s);
+    xmlNodePtr elemento = EncontrarElemento(raiz, local);
+    if (!elemento) throw EZEDuDFeException(u"Erro ao selecionar os elementos do XML."_s);
+    return CanonicalizarNo(documento, elemento == raiz ? nullptr : elemento);
+}
+
+xmlNodePtr TDFeSSLXmlSignLibXml2::InserirSignature(xmlDocPtr documento, const QString& modelo,
+                                                   const QString& docElement) {
+    const QByteArray envelope = (u"<a>"_s + modelo + u"</a>"_s).toUtf8();
+    Documento doModelo(xmlReadMemory(envelope.constData(), int(envelope.size()), nullptr, "UTF-8", XML_PARSE_NONET));
+    xmlNodePtr envoltorio = doModelo ? xmlDocGetRootElement(doModelo.get()) : nullptr;
+    if (!envoltorio) throw EZEDuDFeException(u"Erro: Falha ao interpretar o modelo da assinatura"_s);
+
+    xmlNodePtr alvo = xmlDocGetRootElement(documento);
+    if (!semPrefixo(docElement).isEmpty()) alvo = EncontrarElemento(alvo, semPrefixo(docElement));
+    if (!alvo) throw EZEDuDFeException(u"Nenhum elemento encontrado"_s);
+
+    xmlNodePtr assinatura = nullptr;
+    for (xmlNodePtr filho = envoltorio->children; filho; filho = filho->next) {
+        xmlNodePtr copia = xmlAddChild(alvo, xmlDocCopyNode(filho, documento, 1));
+        if (!assinatura && combina(copia, u"Signature"_s, {})) assinatura = copia;
+    }
+    if (!assinatura) throw EZEDuDFeException(u"Erro: Falha ao interpretar o modelo da assinatura"_s);
+    return assinatura;
+}
+
+QString TDFeSSLXmlSignLibXml2::ComoUTF8(const QString& ConteudoXML, bool& eraUTF8) {
+    eraUTF8 = !DeclaracaoUTF8(ConteudoXML).isEmpty();
+    return eraUTF8 ? ConteudoXML : ComDeclaracao(ConteudoXML, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
+}
+
+QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8) {
+    xmlBufferPtr buffer = xmlBufferCreate();
+    // Empty elements keep a start and an end tag, as the authorities write them.
+    xmlSaveCtxtPtr gravacao = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY | (eraUTF8 ? 0 : XML_SAVE_NO_DECL));
+    xmlSaveDoc(gravacao, documento);
+    xmlSaveClose(gravacao);
+    QString salvo = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                                      qsizetype(xmlBufferLength(buffer)));
+    xmlBufferFree(buffer);
+    return salvo.remove(u'\r').remove(u'\n');
+}
+
+xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& texto) {
+    const QByteArray bytes = texto.toUtf8();
+    // No network and no external entities: the document may come from outside.
+    return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+}
+
+QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString& docElement,
+                                       const QString& infElement, const QString& SignatureNode,
+                                       const QString& SelectionNamespaces, const QString& IdSignature,
+                                       const QString& IdAttribute) {
+    IniciarLibXml2();
+    bool eraUTF8 = false;
+    const QString xml = ComoUTF8(ConteudoXML, eraUTF8);
+    const QString URI = ExtraiURI(xml, IdAttribute);
+    Documento documento(Interpretar(xml));
+    if (!documento) throw EZEDuDFeException(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
+
+    if (xmlNodePtr antiga = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces)) {
+        xmlUnlinkNode(antiga);
+        xmlFreeNode(antiga);
+    }
+    const QByteArray conteudo = URI.isEmpty() ? CanonicalizarNo(documento.get(), nullptr)
+                                              : CanonicalizarElemento(documento.get(), infElement);
+    xmlNodePtr assinatura = InserirSignature(
+        documento.get(), MontarSignatureElement(URI, true, IdSignature, FpDFeSSL.SSLDgst), docElement);
+
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    auto preencher = [&](const QString& nome, const QString& valor, const QString& erro) {
+        xmlNodePtr no = EncontrarElemento(assinatura, nome, espacoXmlDSig);
+        if (!no) throw EZEDuDFeException(erro);
+        xmlNodeSetContent(no, reinterpret_cast<const xmlChar*>(valor.toUtf8().constData()));
+    };
+    preencher(u"DigestValue"_s,
+              QString::fromLatin1(FpDFeSSL.CalcHash(QString::fromUtf8(conteudo), FpDFeSSL.SSLDgst, TSaidaHash::shBase64)),
+              u"Node DigestValue não encontrado"_s);
+    const QByteArray signedInfo =
+        CanonicalizarNo(documento.get(), EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig));
+    preencher(u"SignatureValue"_s,
+              QString::fromLatin1(
+                  FpDFeSSL.CalcHash(QString::fromUtf8(signedInfo), FpDFeSSL.SSLDgst, TSaidaHash::shBase64, true)),
+              u"Node SignatureValue não encontrado"_s);
+    preencher(u"X509Certificate"_s, FpDFeSSL.DadosCertificado().DERBase64, u"X509Certificate não encontrado"_s);
+    return SalvarDocumento(documento.get(), eraUTF8);
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) {
+    return ValidarComSchema(ConteudoXML, ArqSchema, MsgErro, TextosValidacaoLibXml2());
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro,
+                                              const QString& infElement, const QString& SignatureNode,
+                                              const QString& SelectionNamespaces, const QString&,
+                                              const QString&) {
+    IniciarLibXml2();
+    MsgErro.clear();
+    Documento documento(Interpretar(ConteudoXML));
+    auto falha = [&MsgErro](const QString& mensagem) {
+        MsgErro = mensagem;
+        return false;
+    };
+    if (!documento) return falha(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
+    xmlNodePtr raiz = xmlDocGetRootElement(documento.get());
+    if (!raiz) return falha(u"Erro: Falha ao localizar o nó Raiz"_s);
+    xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
+    if (!assinatura) return falha(u"Erro: Falha ao localizar o nó de Assinatura"_s);
+
+    auto conteudoDe = [&](const QString& nome) {
+        xmlNodePtr no = EncontrarElemento(assinatura, nome, espacoXmlDSig);
+        xmlChar* valor = no ? xmlNodeGetContent(no) : nullptr;
+        const QString lido = valor ? texto(valor) : QString();
+        xmlFree(valor);
+        return lido;
+    };
+    xmlNodePtr referencia = EncontrarElemento(assinatura, u"Reference"_s, espacoXmlDSig);
+    xmlChar* uri = referencia ? xmlGetProp(referencia, reinterpret_cast<const xmlChar*>("URI")) : nullptr;
+    const QString URI = uri ? texto(uri) : QString();
+    xmlFree(uri);
+    const QByteArray digestValue = QByteArray::fromBase64(conteudoDe(u"DigestValue"_s).toLatin1());
+    const QByteArray signatureValue = QByteArray::fromBase64(conteudoDe(u"SignatureValue"_s).toLatin1());
+    const QString certificado = conteudoDe(u"X509Certificate"_s).remove(u' ').remove(u'\n').remove(u'\r');
+
+    try {
+        const TSSLDgst digest = ObterDigestDoXML(ConteudoXML);
+        QByteArray conteudo;
+        if (URI.isEmpty()) {
+            // The enveloped signature is not part of what it signs.
+            xmlNodePtr pai = assinatura->parent;
+            xmlUnlinkNode(assinatura);
+            conteudo = CanonicalizarNo(documento.get(), nullptr);
+            xmlAddChild(pai, assinatura);
+        } else {
+            conteudo = CanonicalizarElemento(documento.get(), infElement);
+        }
+        if (FpDFeSSL.CalcHash(QString::fromUtf8(conteudo), digest, TSaidaHash::shBinario) != digestValue)
+            return falha(u"DigestValue não confere. Conteúdo de \"%1\" foi alterado"_s.arg(infElement));
+
+        const QByteArray signedInfo =
+            CanonicalizarNo(documento.get(), EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig));
+        FpDFeSSL.CarregarCertificadoPublico(certificado);
+        const bool valida = FpDFeSSL.ValidarHash(QString::fromUtf8(signedInfo), digest, signatureValue, true);
+        FpDFeSSL.DescarregarCertificado();
+        return valida;
+    } catch (const EZEDuDFeException& erro) {
+        FpDFeSSL.DescarregarCertificado();
+        return falha(erro.Message());
+    }
+}

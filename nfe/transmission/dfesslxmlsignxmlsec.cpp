@@ -1,0 +1,156 @@
+#include "nfe/transmission/dfesslxmlsignxmlsec.h"
+
+#include "nfe/model/dfeutil.h"
+#include "nfe/model/dfexception.h"
+#include "nfe/transmission/bibliotecasxml.h"
+#include "nfe/transmission/dadoscertificado.h"
+#include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/dfesslcryptclass.h"
+#include "nfe/transmission/xsdvalidacao.h"
+
+#include <libxml/parser.h>
+#include <memory>
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/keys.h>
+#include <xmlsec/keysmngr.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmltree.h>
+#include <xmlsec/xmlsec.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString espacoXmlDSig = u"http://www.w3.org/2000/09/xmldsig#"_s;
+
+struct LiberarXmlSec {
+    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+    void operator()(xmlSecDSigCtxPtr contexto) const { xmlSecDSigCtxDestroy(contexto); }
+    void operator()(xmlSecKeysMngrPtr gerente) const { xmlSecKeysMngrDestroy(gerente); }
+    void operator()(xmlSecKeyPtr chave) const { xmlSecKeyDestroy(chave); }
+};
+template <typename T>
+using Dono = std::unique_ptr<T, LiberarXmlSec>;
+
+const xmlSecByte* bytesDe(const QByteArray& dados) { return reinterpret_cast<const xmlSecByte*>(dados.constData()); }
+
+} // namespace
+
+void TDFeSSLXmlSignXmlSec::AjustarNoAssinatura(QString& nome, QString& espacoNomes) const {
+    nome = nome.mid(nome.indexOf(u':') + 1);
+    if (nome.isEmpty()) nome = QString::fromUtf8(reinterpret_cast<const char*>(xmlSecNodeSignature));
+    if (espacoNomes.isEmpty()) {
+        espacoNomes = espacoXmlDSig;
+        return;
+    }
+    const qsizetype abre = espacoNomes.indexOf(u'"');
+    const qsizetype fecha = abre < 0 ? -1 : espacoNomes.indexOf(u'"', abre + 1);
+    const QString entreAspas = fecha < 0 ? QString() : espacoNomes.mid(abre + 1, fecha - abre - 1);
+    espacoNomes = entreAspas.startsWith(espacoXmlDSig) ? entreAspas : (espacoXmlDSig + u' ' + entreAspas).trimmed();
+}
+
+QString TDFeSSLXmlSignXmlSec::DeclaracaoId(const QString& infElement, const QString& atributoId) {
+    if (infElement.isEmpty()) return {};
+    return u"<!DOCTYPE test [<!ATTLIST "_s + infElement + u' ' + atributoId + u" ID #IMPLIED>]>"_s;
+}
+
+QString TDFeSSLXmlSignXmlSec::ComDeclaracaoId(const QString& xml, const QString& declaracaoId) {
+    const qsizetype fimDeclaracao = xml.indexOf(u"?>"_s);
+    QString resultado = xml;
+    return resultado.insert(fimDeclaracao < 0 ? 0 : fimDeclaracao + 2, declaracaoId);
+}
+
+QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString& docElement,
+                                      const QString& infElement, const QString& SignatureNode,
+                                      const QString& SelectionNamespaces, const QString& IdSignature,
+                                      const QString& IdAttribute) {
+    IniciarXmlSec();
+    bool eraUTF8 = false;
+    QString xml = ComoUTF8(ConteudoXML, eraUTF8);
+    const QString atributoId =
+        infElement.isEmpty() || IdAttribute.trimmed().isEmpty() ? u"Id"_s : IdAttribute.trimmed();
+    const QString declaracaoId = DeclaracaoId(infElement, atributoId);
+    xml = ComDeclaracaoId(xml, declaracaoId);
+    const QString URI = ExtraiURI(xml, atributoId);
+
+    Dono<xmlDoc> documento(Interpretar(xml));
+    if (!documento) throw EZEDuDFeException(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
+
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(nullptr));
+    if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+    const QByteArray senha = FpDFeSSL.Senha().toUtf8();
+    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
+                                                     senha.constData(), nullptr, nullptr);
+    if (!contexto->signKey) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
+
+    xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
+    if (!assinatura)
+        assinatura = InserirSignature(documento.get(), MontarSignatureElement(URI, true, IdSignature, FpDFeSSL.SSLDgst),
+                                      docElement);
+    const int resultado = xmlSecDSigCtxSign(contexto.get(), assinatura);
+    if (resultado < 0)
+        throw EZEDuDFeException(u"Erro %1: Falha ao assinar o Documento\r\n"_s.arg(resultado) +
+                                QString::fromUtf8(xmlSecErrorsGetMsg(2)));
+    contexto.reset();
+
+    QString assinado = AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8),
+                                          FpDFeSSL.DadosCertificado().DERBase64);
+    if (!declaracaoId.isEmpty()) {
+        const qsizetype posicao = assinado.indexOf(declaracaoId);
+        if (posicao >= 0) assinado.remove(posicao, declaracaoId.size());
+    }
+    return assinado;
+}
+
+bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) {
+    IniciarXmlSec();
+    return ValidarComSchema(ConteudoXML, ArqSchema, MsgErro, TextosValidacaoXmlSec());
+}
+
+bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro,
+                                             const QString& infElement, const QString& SignatureNode,
+                                             const QString& SelectionNamespaces, const QString&,
+                                             const QString& IdAttribute) {
+    IniciarXmlSec();
+    MsgErro.clear();
+    auto falha = [&MsgErro](const QString& mensagem) {
+        MsgErro = mensagem;
+        return false;
+    };
+    const QString atributoId =
+        infElement.isEmpty() || IdAttribute.trimmed().isEmpty() ? u"Id"_s : IdAttribute.trimmed();
+    bool eraUTF8 = false;
+    const QString xml = ComDeclaracaoId(ComoUTF8(ConteudoXML, eraUTF8), DeclaracaoId(infElement, atributoId));
+
+    // The certificate the signature carries, as the text holds it.
+    const qsizetype abre = xml.lastIndexOf(u"<X509Certificate>"_s);
+    const qsizetype fecha = abre < 0 ? -1 : xml.indexOf(u"</X509Certificate>"_s, abre);
+    const QByteArray der =
+        fecha < 0 ? QByteArray() : QByteArray::fromBase64(xml.mid(abre + 17, fecha - abre - 17).toLatin1());
+
+    Dono<xmlSecKeysMngr> gerente(xmlSecKeysMngrCreate());
+    if (!gerente) return falha(u"Erro: Falha ao criar Gerenciador de Chaves \"xmlSecKeysMngrCreate\""_s);
+    if (xmlSecCryptoAppDefaultKeysMngrInit(gerente.get()) < 0)
+        return falha(u"Erro: Falha ao inicializar o Gerenciador de Chaves \"xmlSecCryptoAppDefaultKeysMngrInit\""_s);
+    if (der.isEmpty() || xmlSecCryptoAppKeysMngrCertLoadMemory(gerente.get(), bytesDe(der), static_cast<xmlSecSize>(der.size()),
+                                                               xmlSecKeyDataFormatDer, xmlSecKeyDataTypeTrusted) < 0)
+        return falha(u"Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"_s);
+
+    Dono<xmlDoc> documento(Interpretar(xml));
+    xmlNodePtr assinatura =
+        documento ? EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces) : nullptr;
+    if (!assinatura || !xmlSecCheckNodeName(assinatura, xmlSecNodeSignature, xmlSecDSigNs))
+        return falha(u"Erro: Falha ao localizar o nó de Assinatura"_s);
+    Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(gerente.get()));
+    if (!contexto) return falha(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
+    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(der), static_cast<xmlSecSize>(der.size()), xmlSecKeyDataFormatCertDer,
+                                                     nullptr, nullptr, nullptr);
+    if (!contexto->signKey) return falha(u"Erro: Falha ao ler a Chave Publica do Certificado"_s);
+    if (xmlSecDSigCtxVerify(contexto.get(), assinatura) < 0) return falha(u"Erro: Falha na verificação da Assinatura"_s);
+    if (contexto->status != xmlSecDSigStatusSucceeded) return falha(u"Erro: Assinatura é inválida"_s);
+    return true;
+}

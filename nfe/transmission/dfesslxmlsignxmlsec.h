@@ -1,0 +1,28 @@
+#pragma once
+// The signer on xmlsec: libxml2 finds the elements, xmlsec computes the
+// whole signature with the private key of the company's PKCS#12 data.
+
+#include "nfe/transmission/dfesslxmlsignlibxml2.h"
+
+class TDFeSSLXmlSignXmlSec : public TDFeSSLXmlSignLibXml2 {
+public:
+    using TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2;
+
+    QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignXmlSec"); }
+
+    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                    const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
+                    const QString& IdAttribute) override;
+    bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
+    bool ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+                           const QString& SignatureNode, const QString& SelectionNamespaces,
+                           const QString& IdSignature, const QString& IdAttribute) override;
+
+protected:
+    void AjustarNoAssinatura(QString& nome, QString& espacoNomes) const override;
+
+    // The document type that declares the signed element's attribute an XML
+    // ID, so that xmlsec resolves "#<Id>"; empty without `infElement`.
+    static QString DeclaracaoId(const QString& infElement, const QString& atributoId);
+    static QString ComDeclaracaoId(const QString& xml, const QString& declaracaoId);
+};

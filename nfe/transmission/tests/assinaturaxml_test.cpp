@@ -1,0 +1,220 @@
+// The signers produce the NF-e signature that the xmlsec1 tool verifies and
+// that the 4.00 schema accepts, whatever back-end is chosen.
+#include "nfe/model/dfexception.h"
+#include "nfe/model/nfew.h"
+#include "nfe/model/tests/nfewfixture.h"
+#include "nfe/model/timezoneconf.h"
+#include "nfe/transmission/dadoscertificado.h"
+#include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/dfesslxmlsignclass.h"
+#include "nfe/transmission/tests/certificadosteste.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Acao>
+QString Mensagem(Acao acao) {
+    try {
+        acao();
+    } catch (const EZEDuDFeException& e) {
+        return e.Message();
+    }
+    return u"(nada)"_s;
+}
+
+QString SchemaNFe() { return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas/nfe_v4.00.xsd"_s; }
+
+QString NotaDoEscritor(int itens = 2) {
+    TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+    TNFe nfe;
+    nfewfixture::preencherNotaCompleta(nfe, itens);
+    TNFeW escritor(nfe);
+    escritor.GerarXml();
+    TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+    return escritor.Gerador.ArquivoFormatoXML;
+}
+
+int Ocorrencias(const QString& texto, const QString& trecho) { return int(texto.count(trecho)); }
+
+struct Signatario {
+    TSSLXmlSignLib biblioteca;
+    const char* nome;
+};
+
+class AssinaturaXmlTest : public testing::TestWithParam<Signatario> {
+protected:
+    void SetUp() override {
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetArquivoPFX(certificados.arquivoEmpresa);
+        ssl.SetSenha(certificados.senha);
+        ssl.SetSSLXmlSignLib(GetParam().biblioteca);
+        writeTestFile(certificados.Caminho(u"ac.pem"_s), certificados.ac.pem());
+    }
+
+    QString Assinar(const QString& xml) { return ssl.Assinar(xml, u"NFe"_s, u"infNFe"_s); }
+
+    // Exit status and output of `xmlsec1 --verify` trusting the test CA.
+    bool VerificaComXmlsec1(const QString& assinado, QString* saida = nullptr) const {
+        const QString arquivo = certificados.Caminho(u"assinado.xml"_s);
+        writeTestFile(arquivo, assinado.toUtf8());
+        QProcess xmlsec1;
+        xmlsec1.setProcessChannelMode(QProcess::MergedChannels);
+        xmlsec1.start(u"xmlsec1"_s, {u"--verify"_s, u"--trusted-pem"_s, certificados.Caminho(u"ac.pem"_s),
+                                     u"--id-attr:Id"_s, u"infNFe"_s, arquivo});
+        xmlsec1.waitForFinished(60000);
+        if (saida) *saida = QString::fromUtf8(xmlsec1.readAll());
+        return xmlsec1.exitStatus() == QProcess::NormalExit && xmlsec1.exitCode() == 0;
+    }
+
+    CertificadosTeste certificados;
+    TDFeSSL ssl;
+};
+
+TEST_P(AssinaturaXmlTest, WriterNoteSignedVerifiesWithXmlsec1AndPassesTheSchema) {
+    const QString nota = NotaDoEscritor();
+    const QString assinado = Assinar(nota);
+    QString saida;
+    EXPECT_TRUE(VerificaComXmlsec1(assinado, &saida)) << saida.toStdString();
+    QString erro;
+    EXPECT_TRUE(ssl.Validar(assinado, SchemaNFe(), erro)) << erro.toStdString();
+
+    EXPECT_EQ(Ocorrencias(assinado, u"<Signature "_s), 1);
+    EXPECT_TRUE(assinado.endsWith(u"</Signature></NFe>"_s));
+    EXPECT_FALSE(assinado.contains(u'\n') || assinado.contains(u'\r'));
+    const QString certificado = ssl.DadosCertificado().DERBase64;
+    EXPECT_EQ(Ocorrencias(assinado, u"<X509Certificate>"_s), 1);
+    EXPECT_TRUE(assinado.contains(u"<X509Certificate>"_s + certificado + u"</X509Certificate>"_s));
+    const QString referencia = QRegularExpression(u"Id=\"(NFe\\d{44})\""_s).match(nota).captured(1);
+    EXPECT_TRUE(assinado.contains(u"<Reference URI=\"#"_s + referencia + u"\">"_s));
+    // The signed content is not touched.
+    EXPECT_EQ(assinado.left(assinado.indexOf(u"<Signature "_s)), nota.left(nota.lastIndexOf(u"</NFe>"_s)));
+
+    const QString reassinado = Assinar(assinado);
+    EXPECT_EQ(Ocorrencias(reassinado, u"<Signature "_s), 1);
+    EXPECT_TRUE(VerificaComXmlsec1(reassinado, &saida)) << saida.toStdString();
+
+    EXPECT_TRUE(ssl.SSLXmlSignClass().ValidarAssinatura(assinado, erro, u"infNFe"_s, {}, {}, {}, {}))
+        << erro.toStdString();
+    QString alterado = assinado;
+    alterado.replace(u"Caneta azul"_s, u"Caneta preta"_s);
+    EXPECT_FALSE(VerificaComXmlsec1(alterado));
+    EXPECT_FALSE(ssl.SSLXmlSignClass().ValidarAssinatura(alterado, erro, u"infNFe"_s, {}, {}, {}, {}));
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+TEST_P(AssinaturaXmlTest, DeclarationRuleAndSignatureOfAnotherDigest) {
+    const QString nota = NotaDoEscritor(1);
+    const QString utf8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+    const QString comUtf8 = Assinar(utf8 + nota);
+    EXPECT_TRUE(comUtf8.startsWith(utf8 + u"<NFe"_s));
+    EXPECT_TRUE(VerificaComXmlsec1(comUtf8));
+
+    const QString latin1 = Assinar(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"_s + nota);
+    EXPECT_TRUE(latin1.startsWith(u"<NFe"_s)) << latin1.left(80).toStdString();
+    EXPECT_TRUE(VerificaComXmlsec1(latin1));
+
+    ssl.SSLDgst = TSSLDgst::dgstSHA256;
+    const QString sha256 = Assinar(nota);
+    EXPECT_TRUE(sha256.contains(u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"_s));
+    EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(sha256), TSSLDgst::dgstSHA256);
+    EXPECT_TRUE(VerificaComXmlsec1(sha256));
+}
+
+TEST_P(AssinaturaXmlTest, SchemaFailureNamesTheFailingElement) {
+    QString assinado = Assinar(NotaDoEscritor(1));
+    QString erro;
+    ASSERT_TRUE(ssl.Validar(assinado, SchemaNFe(), erro)) << erro.toStdString();
+    assinado.replace(u"<natOp>VENDA DE MERCADORIA</natOp>"_s, u"<natOp></natOp>"_s);
+    EXPECT_FALSE(ssl.Validar(assinado, SchemaNFe(), erro));
+    EXPECT_TRUE(QRegularExpression(u"^\\d+ - .*natOp"_s).match(erro).hasMatch()) << erro.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signatarios, AssinaturaXmlTest,
+                         testing::Values(Signatario{TSSLXmlSignLib::xsLibXml2, "LibXml2"},
+                                         Signatario{TSSLXmlSignLib::xsXmlSec, "XmlSec"},
+                                         Signatario{TSSLXmlSignLib::xsMsXml, "MsXml"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(AssinaturaXmlMensagens, ValidationFailuresOfEachSigner) {
+    CertificadosTeste certificados;
+    TDFeSSL ssl;
+    QString erro;
+
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec);
+    EXPECT_FALSE(ssl.SSLXmlSignClass().Validar(u"<a/>"_s, certificados.Caminho(u"nenhum.xsd"_s), erro));
+    EXPECT_EQ(erro, u"Erro: Schema não pode ser carregado ou está corrompido"_s);
+    EXPECT_FALSE(ssl.Validar(u"<a>"_s, SchemaNFe(), erro));
+    EXPECT_EQ(erro, u"Erro: unable to parse"_s);
+
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    EXPECT_FALSE(ssl.Validar(u"<a>"_s, SchemaNFe(), erro));
+    EXPECT_EQ(erro, u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
+    writeTestFile(certificados.Caminho(u"ruim.xsd"_s), "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><x");
+    EXPECT_FALSE(ssl.Validar(u"<a/>"_s, certificados.Caminho(u"ruim.xsd"_s), erro));
+    EXPECT_EQ(erro, u"Erro: Schema inválido"_s);
+
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml);
+    EXPECT_FALSE(ssl.Validar(u"<a>\n<b></a>"_s, SchemaNFe(), erro));
+    EXPECT_TRUE(QRegularExpression(u"^Não foi possível carregar o arquivo.\r\nErr: \\d+, Lin: 2, Pos: \\d+ - \\S"_s)
+                    .match(erro)
+                    .hasMatch())
+        << erro.toStdString();
+
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
+    EXPECT_EQ(Mensagem([&] { ssl.Assinar(u"<NFe><infNFe Id=\"NFe1\"/></NFe>"_s, u"NFe"_s, u"infNFe"_s); }),
+              u"Erro de configuração. SSLCryptClass não é TDFeCapicom"_s);
+}
+
+TEST(AssinaturaXmlPassos, TemplateGoesBeforeTheLastClosingTag) {
+    TDFeSSL ssl;
+    const TDFeSSLXmlSignClass& base = ssl.SSLXmlSignClass();
+    const QString xml = u"<lote><NFe><infNFe Id=\"NFe9\"/></NFe><NFe><infNFe Id=\"NFe8\"/></NFe></lote>"_s;
+    const QString resultado = base.AdicionarSignatureElement(xml, true, u"NFe"_s, {}, {});
+    EXPECT_TRUE(resultado.endsWith(u"</X509Data></KeyInfo></Signature></NFe></lote>"_s));
+    EXPECT_TRUE(resultado.contains(u"<Reference URI=\"#NFe9\">"_s));
+    EXPECT_EQ(resultado.indexOf(u"<Signature"_s), xml.lastIndexOf(u"</NFe>"_s));
+    EXPECT_EQ(Mensagem([&] { base.AdicionarSignatureElement(xml, true, u"CTe"_s, {}, {}); }),
+              u"Não encontrei final do elemento: </CTe>"_s);
+}
+
+TEST(AssinaturaXmlPassos, TidyingASignedText) {
+    const QString assinatura = u"<Signature><SignedInfo>a b</SignedInfo><SignatureValue>AB\r\n CD</SignatureValue>"_s
+                               u"<KeyInfo><X509Data><X509Certificate>C1</X509Certificate>"_s
+                               u"<X509Certificate>C2</X509Certificate><X509Certificate>C3</X509Certificate>"_s
+                               u"</X509Data></KeyInfo></Signature>"_s;
+    struct Caso {
+        QString entrada, certificado, esperado;
+    } casos[] = {
+        {u"<a>x y</a>"_s + assinatura, {},
+         u"<a>x y</a><Signature><SignedInfo>a b</SignedInfo><SignatureValue>ABCD</SignatureValue><KeyInfo>"_s
+         u"<X509Data><X509Certificate>C3</X509Certificate></X509Data></KeyInfo></Signature>"_s},
+        {u"<a/>"_s + assinatura, u"MEU"_s,
+         u"<a/><Signature><SignedInfo>a b</SignedInfo><SignatureValue>ABCD</SignatureValue><KeyInfo>"_s
+         u"<X509Data><X509Certificate>MEU</X509Certificate></X509Data></KeyInfo></Signature>"_s},
+        {u"<a/><SignatureValue>A B</SignatureValue><KeyInfo></KeyInfo>"_s, u"MEU"_s,
+         u"<a/><SignatureValue>AB</SignatureValue><KeyInfo><X509Data><X509Certificate>MEU</X509Certificate>"_s
+         u"</X509Data></KeyInfo>"_s},
+        {u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\r\n</a>"_s, {}, u"<a></a>"_s},
+        {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>"_s, {}, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"_s},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(TDFeSSLXmlSignClass::AjustarXMLAssinado(caso.entrada, caso.certificado), caso.esperado);
+}
+
+TEST(AssinaturaXmlPassos, DigestNamedByTheSignatureMethod) {
+    const QString dsig = u"<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#"_s;
+    const QString more = u"<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#"_s;
+    EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(dsig + u"rsa-sha1\" />"_s), TSSLDgst::dgstSHA1);
+    EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(more + u"RSA-SHA256\" />"_s), TSSLDgst::dgstSHA256);
+    EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(more + u"rsa-sha512\" />"_s), TSSLDgst::dgstSHA512);
+    EXPECT_EQ(Mensagem([&] { TDFeSSLXmlSignClass::ObterDigestDoXML(u"<a/>"_s); }),
+              u"Não foi possivel recuperar o \"Digest Algorithm\" do XML"_s);
+    EXPECT_EQ(Mensagem([&] { TDFeSSLXmlSignClass::ObterDigestDoXML(dsig + u"dsa-sha1\" />"_s); }),
+              u"Digest Algorithm, \"dsa-sha1\" não suportado"_s);
+}
+
+} // namespace
