@@ -195,6 +195,15 @@ TEST_F(NFeRTest, ProcessedNoteFillsTheProtocolAndKeepsTheNotesOwnIdVersionAndSig
     EXPECT_EQ(lida.Signature.X509Certificate, u"Y2VydGlmaWNhdGVjZXJ0aWZpY2F0ZQ=="_s);
 }
 
+TEST_F(NFeRTest, VersionIsTheNotesNotTheWrappers) {
+    TNFe nfe;
+    const QString ide = u"<ide><indPag>1</indPag><dhEmi>2015-01-02T03:04:05-02:00</dhEmi></ide>"_s;
+    ler(u"<nfeProc versao=\"4.00\">"_s + notaManual(ide, u"3.10"_s) + u"</nfeProc>"_s, nfe);
+    EXPECT_EQ(nfe.infNFe.versao, 3.10);
+    EXPECT_EQ(nfe.ide.indPag, TdfIndicadorPagamento::ipPrazo);
+    EXPECT_EQ(nfe.ide.dEmi, QDateTime(QDate(2015, 1, 2), QTime(3, 4, 5)));
+}
+
 TEST_F(NFeRTest, MissingIdOrVersionAndMalformedDocumentsAreRefused) {
     const QString valida = notaManual(u"<ide><cUF>35</cUF></ide>"_s);
     EXPECT_EQ(falha(valida), QString());
