@@ -1,0 +1,9 @@
+#include "nfe/transmission/rezorodo.h"
+
+#include "platform/mail/mailmessage.h"
+
+void TREZoRodo::Enviar(MailMessage mensagem) const {
+    mensagem.from = De;
+    mensagem.fromName = NomeDe;
+    sendMail(Conta, mensagem);
+}
