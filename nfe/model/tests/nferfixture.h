@@ -272,7 +272,8 @@ inline void preencherFechamento(TNFe& nfe) {
     }
 
     nfe.cobr.fat = {QStringLiteral("123"), Currency(20), Currency(5), Currency(15)};
-    for (int n = 1; n <= 2; ++n) nfe.cobr.dup.Add() = {QStringLiteral("00%1").arg(n), QDate(2026, 3 + n, 5), valor(u"7.5")};
+    for (int n = 1; n <= 2; ++n)
+        nfe.cobr.dup.Add() = {QStringLiteral("00%1").arg(n), QDate(2026, 3 + n, 5), valor(u"7.5")};
 
     TpagCollectionItem& cartao = nfe.pag.Items(0);
     cartao.tPag = TdfFormaPagamento::fpCartaoCredito;
