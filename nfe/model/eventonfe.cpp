@@ -30,7 +30,9 @@ bool TEventoNFe::GerarXml() {
     return Gerador.ListaDeAlertas.isEmpty();
 }
 
+// Empty for a date never set, so the required field reports it.
 QString TEventoNFe::dataHoraComFuso(const QDateTime& dataHora, int cUF) const {
+    if (!dataHora.isValid()) return {};
     return dataHora.toString(u"yyyy-MM-ddThh:mm:ss"_s) + GetUTC(CUFtoUF(cUF), dataHora);
 }
 

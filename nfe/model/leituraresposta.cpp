@@ -18,7 +18,12 @@ namespace {
 } // namespace
 
 void ExigirXmlBemFormado(const QString& xml) {
-    QXmlStreamReader leitor(xml.trimmed());
+    QString texto = xml.trimmed();
+    if (texto.startsWith(QChar::ByteOrderMark)) texto.remove(0, 1);
+    QXmlStreamReader leitor(texto);
+    // Only the structure counts: a fragment cut from a larger answer may use
+    // prefixes declared outside it.
+    leitor.setNamespaceProcessing(false);
     bool temElemento = false;
     while (!leitor.atEnd()) {
         if (leitor.readNext() == QXmlStreamReader::StartElement) temElemento = true;

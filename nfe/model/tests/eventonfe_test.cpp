@@ -241,3 +241,9 @@ TEST_F(EventoNFeTest, DescriptionTableCoversSharedAndUnlistedTypes) {
     e.tpEvento = TdfTpEvento::teNaoMapeado;
     EXPECT_EQ(e.GetTipoEvento(), QString());
 }
+
+TEST_F(EventoNFeTest, AnEventWithoutItsDateIsAnAlert) {
+    novo(TdfTpEvento::teManifDestCiencia).dhEvento = QDateTime();
+    EXPECT_FALSE(evento.GerarXml());
+    EXPECT_EQ(evento.Gerador.ListaDeAlertas, QStringList{u"HP13|dhEvento|Nenhum valor informado"_s});
+}

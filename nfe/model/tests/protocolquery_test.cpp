@@ -81,3 +81,14 @@ TEST(RetConsSitNFe, AStatusOutsideTheListReadsTheHeaderOnlyAndASecondReadingRepl
     ASSERT_EQ(r.procEventoNFe.Count(), 1);
     EXPECT_EQ(r.procEventoNFe.GetItem(0).RetEventoNFe.InfEvento.tpEvento, TdfTpEvento::teCancelamento);
 }
+
+TEST(RetConsSitNFe, AnEventUsingAPrefixDeclaredAtTheRootIsRead) {
+    TRetConsSitNFe r;
+    r.Leitor.Arquivo = u"<retConsSitNFe versao=\"4.00\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">"
+                       "<cStat>100</cStat><procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID1\">"
+                       "<tpEvento>110110</tpEvento></infEvento><ds:Signature><ds:DigestValue>x</ds:DigestValue>"
+                       "</ds:Signature></evento></procEventoNFe></retConsSitNFe>"_s;
+    ASSERT_TRUE(r.LerXml()) << r.MensagemErro.toStdString();
+    ASSERT_EQ(r.procEventoNFe.Count(), 1);
+    EXPECT_EQ(r.procEventoNFe.GetItem(0).RetEventoNFe.InfEvento.tpEvento, TdfTpEvento::teCCe);
+}
