@@ -130,15 +130,14 @@ void TDFeHttpCurl::ConfigurarTLS() {
 }
 
 void TDFeHttpCurl::ConfigurarCertificado() {
-    pfx_.clear();
     if (!FpDFeSSL.UseCertificateHTTP) return;
-    pfx_ = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
-    if (pfx_.isEmpty()) return;
-    curl_blob blob{pfx_.data(), size_t(pfx_.size()), CURL_BLOB_COPY};
+    QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    if (pfx.isEmpty()) return;
+    curl_blob blob{pfx.data(), size_t(pfx.size()), CURL_BLOB_COPY};
     curl_easy_setopt(curl_, CURLOPT_SSLCERT_BLOB, &blob);
     curl_easy_setopt(curl_, CURLOPT_SSLCERTTYPE, "P12");
     curl_easy_setopt(curl_, CURLOPT_KEYPASSWD, FpDFeSSL.Senha().toUtf8().constData());
-    pfx_.fill('\0');
+    pfx.fill('\0');
 }
 
 void TDFeHttpCurl::ConfigurarProxy() {

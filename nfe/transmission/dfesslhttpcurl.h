@@ -7,7 +7,6 @@
 #include "nfe/transmission/dfesslenums.h"
 #include "nfe/transmission/dfesslhttpclass.h"
 
-#include <QByteArray>
 #include <atomic>
 #include <mutex>
 
@@ -29,10 +28,8 @@ public:
     // Safe from another thread: closes the connection of the running send.
     void Abortar() override;
 
-    // The request headers of a send, as this transport writes them.
-    QStringList Cabecalhos(const QString& soapAction, const QString& mimeType) const;
-
 private:
+    QStringList Cabecalhos(const QString& soapAction, const QString& mimeType) const;
     void ConfigurarTLS();
     void ConfigurarCertificado();
     void ConfigurarProxy();
@@ -45,7 +42,6 @@ private:
     TSSLHttpLib biblioteca_;
     CURL* curl_ = nullptr;
     struct curl_slist* cabecalhos_ = nullptr;
-    QByteArray pfx_;
     char erro_[256] = {};
 
     std::mutex travaSocket_;

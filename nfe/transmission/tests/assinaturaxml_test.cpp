@@ -83,7 +83,7 @@ TEST_P(AssinaturaXmlTest, WriterNoteSignedVerifiesWithXmlsec1AndPassesTheSchema)
 
     EXPECT_EQ(Ocorrencias(assinado, u"<Signature "_s), 1);
     EXPECT_TRUE(assinado.endsWith(u"</Signature></NFe>"_s));
-    EXPECT_FALSE(assinado.contains(u'\n') || assinado.contains(u'\r'));
+    EXPECT_FALSE(assinado.contains(u'\n') || assinado.contains(u'\r') || assinado.contains(u"DOCTYPE"_s));
     const QString certificado = ssl.DadosCertificado().DERBase64;
     EXPECT_EQ(Ocorrencias(assinado, u"<X509Certificate>"_s), 1);
     EXPECT_TRUE(assinado.contains(u"<X509Certificate>"_s + certificado + u"</X509Certificate>"_s));
