@@ -16,5 +16,6 @@ list(APPEND NFE_TRANSMISSION_SOURCES
 list(APPEND NFE_TRANSMISSION_LIBS platform_settings platform_mail PkgConfig::LIBQRENCODE)
 list(APPEND NFE_TRANSMISSION_TESTS
   tests/configuracoes_test.cpp tests/arquivosconf_test.cpp tests/zedudfe_test.cpp tests/dfereport_test.cpp
+  tests/dfewebservice_test.cpp
   ${PROJECT_SOURCE_DIR}/platform/mail/tests/smtpsink.cpp)
 list(APPEND NFE_TRANSMISSION_TEST_LIBS Qt6::Network)
