@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // The cash-register screen as the rights know it: a form named frmcaixa with
@@ -157,6 +158,14 @@ TEST_F(MenuLogin, ScreensReadTheCurrentUserAndTheSupervisorCheckKeepsIt) {
     EXPECT_EQ(control.checkLogin("Admin", "senha-do-admin", true), UserControl::Valid);
     EXPECT_EQ(control.currentUser().login, "Admin");
     EXPECT_TRUE(control.currentUser().privileged);
+}
+
+TEST_F(MenuLogin, TheTimerOpensTheTaxTableOnce) {
+    module->tblimpostos->close();
+    menu->Timer2->start();
+    menu->Timer2Timer();
+    EXPECT_TRUE(module->tblimpostos->isActive());
+    EXPECT_FALSE(menu->Timer2->isActive());
 }
 
 }  // namespace
