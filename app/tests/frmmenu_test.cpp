@@ -1,8 +1,10 @@
 #include "app/frmmenu.h"
+#include "app/frmsobre.h"
 #include "app/settings.h"
 #include "app/skin.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/ui/mdishell.h"
 #include "platform/ui/screens.h"
 
 #include <QAction>
@@ -10,7 +12,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
@@ -95,6 +101,22 @@ TEST_F(MainWindow, FirstShowOpensTheAgendaOnceAndMaximisesTheWindowsTenLook) {
     }
     unregisterScreen("Tfrmcompro");
     applySkin(Skin::Plain);
+}
+
+TEST_F(MainWindow, SobreOpensWithoutWaitingAndFecharReleasesIt) {
+    registerScreen<Tfrmsobre>();
+    Tfrmmenu menu;
+    menu.show();
+    menu.menuAction("Sobre1")->trigger();
+    QMdiSubWindow* window = menu.shell()->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(window);
+    QPointer<Tfrmsobre> about = qobject_cast<Tfrmsobre*>(window->widget());
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->windowTitle(), "Sobre");
+    about->FECHAR->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(about.isNull());
+    unregisterScreen("Tfrmsobre");
 }
 
 }  // namespace
