@@ -19,7 +19,7 @@ using TInfEventoCollection = TListaItens<TInfEventoCollectionItem>;
 class TEventoNFe {
 public:
     TGerador Gerador;
-    int idLote = 0;
+    qint64 idLote = 0;   // up to 15 digits
     TInfEventoCollection Evento;
     QString Versao;   // written in every versao attribute and in verEvento
 

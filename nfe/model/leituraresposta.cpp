@@ -6,6 +6,7 @@
 #include "platform/text/currency.h"
 
 #include <QXmlStreamReader>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -47,13 +48,19 @@ bool LerResposta(const QString& xml, QString& erro, const std::function<bool()>&
     }
 }
 
-int LerInteiroResposta(TLeitor& leitor, const QString& tag) {
+qint64 LerInteiroLongoResposta(TLeitor& leitor, const QString& tag) {
     const QString texto = leitor.LerTexto(tag);
     if (texto.isEmpty()) return 0;
     bool ok = false;
-    const int valor = texto.toInt(&ok);
+    const qint64 valor = texto.toLongLong(&ok);
     if (!ok) conteudoInvalido(tag, texto);
     return valor;
+}
+
+int LerInteiroResposta(TLeitor& leitor, const QString& tag) {
+    const qint64 valor = LerInteiroLongoResposta(leitor, tag);
+    if (valor < INT_MIN || valor > INT_MAX) conteudoInvalido(tag, QString::number(valor));
+    return int(valor);
 }
 
 Currency LerValorResposta(TLeitor& leitor, const QString& tag) {

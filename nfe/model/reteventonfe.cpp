@@ -82,7 +82,7 @@ bool TRetEventoNFe::lerResposta() {
         if (Leitor.ExtrairGrupo(1, raiz).isEmpty()) return false;
     }
     versao = Leitor.LerAtributo(u"versao"_s, raiz);
-    idLote = LerInteiroResposta(Leitor, u"idLote"_s);
+    idLote = LerInteiroLongoResposta(Leitor, u"idLote"_s);
     tpAmb = LerTpAmbResposta(Leitor);
     verAplic = Leitor.LerTexto(u"verAplic"_s);
     cOrgao = LerInteiroResposta(Leitor, u"cOrgao"_s);

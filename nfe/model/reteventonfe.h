@@ -18,7 +18,7 @@ class TRetEventoNFe {
 public:
     TLeitor Leitor;          // the caller puts the XML text in Leitor.Arquivo
     QString MensagemErro;    // why the last reading failed
-    int idLote = 0;
+    qint64 idLote = 0;   // up to 15 digits
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     QString verAplic;

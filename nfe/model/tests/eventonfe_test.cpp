@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
         evento.Versao = u"1.00"_s;
-        evento.idLote = 1;
+        evento.idLote = 123456789012345;   // the batch number takes 15 digits
         alertasCurtos(evento.Gerador);
     }
     void TearDown() override { TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema); }

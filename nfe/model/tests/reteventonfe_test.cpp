@@ -86,9 +86,9 @@ TEST(RetEventoNFe, EpecRequestReadsItsRecipientAndAmounts) {
 
 TEST(RetEventoNFe, BatchFieldsWithoutResultsAndUnknownEventCodes) {
     TRetEventoNFe semResultado;
-    ASSERT_TRUE(ler(semResultado, u"<retEnvEvento versao=\"1.00\"><idLote>7</idLote><cStat>491</cStat>"
+    ASSERT_TRUE(ler(semResultado, u"<retEnvEvento versao=\"1.00\"><idLote>123456789012345</idLote><cStat>491</cStat>"
                                   "<xMotivo>Rejeição</xMotivo></retEnvEvento>"_s));
-    EXPECT_EQ(semResultado.idLote, 7);
+    EXPECT_EQ(semResultado.idLote, 123456789012345);
     EXPECT_EQ(semResultado.cStat, 491);
     EXPECT_EQ(semResultado.retEvento.Count(), 0);
 
