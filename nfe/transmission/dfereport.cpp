@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-TZEDuDFeReport::TZEDuDFeReport() : Sistema(u"Projeto ZEDu - www.zedu.com.br"_s) {}
+TZEDuDFeReport::TZEDuDFeReport() : Sistema(u"Projeto ZEDu"_s) {}
 
 TZEDuDFeReport::~TZEDuDFeReport() = default;
 
