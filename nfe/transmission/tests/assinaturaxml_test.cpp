@@ -41,13 +41,14 @@ int Ocorrencias(const QString& texto, const QString& trecho) { return int(texto.
 
 struct Signatario {
     TSSLXmlSignLib biblioteca;
+    TSSLCryptLib cripto;
     const char* nome;
 };
 
 class AssinaturaXmlTest : public testing::TestWithParam<Signatario> {
 protected:
     void SetUp() override {
-        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLCryptLib(GetParam().cripto);
         ssl.SetArquivoPFX(certificados.arquivoEmpresa);
         ssl.SetSenha(certificados.senha);
         ssl.SetSSLXmlSignLib(GetParam().biblioteca);
@@ -133,9 +134,13 @@ TEST_P(AssinaturaXmlTest, SchemaFailureNamesTheFailingElement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signatarios, AssinaturaXmlTest,
-                         testing::Values(Signatario{TSSLXmlSignLib::xsLibXml2, "LibXml2"},
-                                         Signatario{TSSLXmlSignLib::xsXmlSec, "XmlSec"},
-                                         Signatario{TSSLXmlSignLib::xsMsXml, "MsXml"}),
+                         testing::Values(Signatario{TSSLXmlSignLib::xsLibXml2, TSSLCryptLib::cryOpenSSL, "LibXml2"},
+                                         Signatario{TSSLXmlSignLib::xsLibXml2, TSSLCryptLib::cryWinCrypt,
+                                                    "LibXml2WinCrypt"},
+                                         Signatario{TSSLXmlSignLib::xsXmlSec, TSSLCryptLib::cryOpenSSL, "XmlSec"},
+                                         Signatario{TSSLXmlSignLib::xsMsXml, TSSLCryptLib::cryOpenSSL, "MsXml"},
+                                         Signatario{TSSLXmlSignLib::xsMsXmlCapicom, TSSLCryptLib::cryCapicom,
+                                                    "MsXmlCapicom"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(AssinaturaXmlMensagens, ValidationFailuresOfEachSigner) {
