@@ -53,3 +53,11 @@ TEST(RetConsStatServ, AnotherRootOrASuffixMismatchIsFalse) {
     EXPECT_FALSE(r.LerXml());
     EXPECT_EQ(r.cStat, 0);
 }
+
+TEST(RetConsStatServ, ALatin1DeclarationOrALeadingBlankDoesNotStopTheReading) {
+    TRetConsStatServ r({});
+    r.Leitor.Arquivo = u"\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retConsStatServ versao=\"4.00\">"
+                       "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo></retConsStatServ>"_s;
+    ASSERT_TRUE(r.LerXml()) << r.MensagemErro.toStdString();
+    EXPECT_EQ(r.xMotivo, u"Serviço em Operação"_s);
+}
