@@ -224,7 +224,7 @@ TEST(Configuracoes, OlderFilesWithPlainSecretsAreReadAndRewrittenProtected) {
         QFile antigo(arquivo);
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
         const QByteArray proxyEmbaralhada = Embaralhar("senha", "lajes");
-        antigo.write("[DFe]\nSenha=" + QByteArray("minha senha").toBase64() + "\nDadosPFX=" +
+        antigo.write("[DFe]\nSSLCryptLib=9\nSSLHttpLib=3\nSenha=" + QByteArray("minha senha").toBase64() + "\nDadosPFX=" +
                      QByteArray("PFX").toBase64() + "\n[Proxy]\nServidor=lajes\nSenha=" +
                      proxyEmbaralhada.toBase64() + "\n[NFe]\nCSC=CSC-PLANO\nCSRT=CSRT-PLANO\n");
     }
@@ -237,6 +237,8 @@ TEST(Configuracoes, OlderFilesWithPlainSecretsAreReadAndRewrittenProtected) {
     EXPECT_EQ(conf.WebServices().ProxyPass(), u"senha"_s);
     EXPECT_EQ(conf.Geral().CSC(), u"CSC-PLANO"_s);
     EXPECT_EQ(conf.RespTec().CSRT, u"CSRT-PLANO"_s);
+    EXPECT_EQ(conf.Geral().SSLCryptLib(), TSSLCryptLib::cryNone);  // no such back-end: kept
+    EXPECT_EQ(conf.Geral().SSLHttpLib(), TSSLHttpLib::httpOpenSSL);
 
     const IniFile regravado(arquivo);
     for (const auto& [secao, chave] : {std::pair{u"DFe"_s, u"Senha"_s}, {u"DFe"_s, u"DadosPFX"_s},

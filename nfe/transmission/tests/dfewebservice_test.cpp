@@ -6,6 +6,7 @@
 #include "nfe/transmission/tests/componentenfeteste.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"
 #include "nfe/transmission/webservicesconf.h"
+#include "platform/ui/dialogscript.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,7 @@ protected:
         VerificarRetornoWS();
         return true;
     }
+    QString GerarMsgLog() const override { return u"Status: "_s + RespostaXML; }
 };
 
 struct ExecutarTeste : ::testing::Test {
@@ -213,4 +215,15 @@ TEST_F(ExecutarTeste, MissingAddressStopsBeforeAnythingIsBuilt) {
     EXPECT_EQ(Erro(), u"URL não definida para: ChamadaTeste"_s);
     EXPECT_EQ(log, (QStringList{u"Inicio ChamadaTeste"_s, u"ERRO: URL não definida para: ChamadaTeste"_s}));
     EXPECT_TRUE(Salvos().isEmpty());
+}
+
+TEST_F(ExecutarTeste, AnswerLogIsShownOnlyWhenAskedAndNotTreated) {
+    componente.Conf().WebServices().Visualizar = true;
+    DialogScript dialogos({Answer::Ok}, [](const QString& falha) { ADD_FAILURE() << falha.toStdString(); });
+    ASSERT_TRUE(chamada.Executar());
+    EXPECT_EQ(dialogos.texts(), QStringList{u"Status: "_s + chamada.RespostaXML});
+
+    componente.OnGerarLog = [](const QString&, bool& tratado) { tratado = true; };
+    ASSERT_TRUE(chamada.Executar());
+    EXPECT_EQ(dialogos.texts().size(), 1);
 }
