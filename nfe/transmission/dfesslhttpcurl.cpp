@@ -3,6 +3,7 @@
 #include "nfe/model/dfexception.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslcryptclass.h"
+#include "nfe/transmission/errostransporte.h"
 
 #include <curl/curl.h>
 #include <mutex>
@@ -180,6 +181,11 @@ QString TDFeHttpCurl::Enviar(const QString& conteudoXML, const QString& url, con
 
     if (codigo != CURLE_OK) {
         QString descricao = QString::fromLocal8Bit(erro_[0] ? erro_ : curl_easy_strerror(codigo));
+        // The Windows choices number and word the failure as their request objects do.
+        if (const int codigoWindows = CodigoErroWindows(codigo); flavorWindows(biblioteca_) && codigoWindows) {
+            internalErrorCode_ = codigoWindows;
+            descricao = ObterMensagemErro(codigoWindows);
+        }
         if (abortado_) descricao = u"Conexão foi abortada"_s;
         Falhar(url, descricao);
     }

@@ -19,6 +19,12 @@ namespace {
 
 const QString espacoXmlDSig = u"http://www.w3.org/2000/09/xmldsig#"_s;
 
+// The digest the template names: SHA-256 and SHA-512 as chosen, SHA-1 for
+// any other choice, so that what is computed matches what is declared.
+TSSLDgst digestDoModelo(TSSLDgst escolhido) {
+    return escolhido == TSSLDgst::dgstSHA256 || escolhido == TSSLDgst::dgstSHA512 ? escolhido : TSSLDgst::dgstSHA1;
+}
+
 QString semPrefixo(const QString& nome) { return nome.mid(nome.indexOf(u':') + 1).trimmed(); }
 
 QString texto(const xmlChar* valor) { return QString::fromUtf8(reinterpret_cast<const char*>(valor)); }
@@ -179,8 +185,9 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
     }
     const QByteArray conteudo = URI.isEmpty() ? CanonicalizarNo(documento.get(), nullptr)
                                               : CanonicalizarElemento(documento.get(), infElement);
-    xmlNodePtr assinatura = InserirSignature(
-        documento.get(), MontarSignatureElement(URI, true, IdSignature, FpDFeSSL.SSLDgst), docElement);
+    const TSSLDgst digest = digestDoModelo(FpDFeSSL.SSLDgst);
+    xmlNodePtr assinatura =
+        InserirSignature(documento.get(), MontarSignatureElement(URI, true, IdSignature, digest), docElement);
 
     FpDFeSSL.CarregarCertificadoSeNecessario();
     auto preencher = [&](const QString& nome, const QString& valor, const QString& erro) {
@@ -189,13 +196,13 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
         xmlNodeSetContent(no, reinterpret_cast<const xmlChar*>(valor.toUtf8().constData()));
     };
     preencher(u"DigestValue"_s,
-              QString::fromLatin1(FpDFeSSL.CalcHash(QString::fromUtf8(conteudo), FpDFeSSL.SSLDgst, TSaidaHash::shBase64)),
+              QString::fromLatin1(FpDFeSSL.CalcHash(QString::fromUtf8(conteudo), digest, TSaidaHash::shBase64)),
               u"Node DigestValue não encontrado"_s);
     const QByteArray signedInfo =
         CanonicalizarNo(documento.get(), EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig));
     preencher(u"SignatureValue"_s,
               QString::fromLatin1(
-                  FpDFeSSL.CalcHash(QString::fromUtf8(signedInfo), FpDFeSSL.SSLDgst, TSaidaHash::shBase64, true)),
+                  FpDFeSSL.CalcHash(QString::fromUtf8(signedInfo), digest, TSaidaHash::shBase64, true)),
               u"Node SignatureValue não encontrado"_s);
     preencher(u"X509Certificate"_s, FpDFeSSL.DadosCertificado().DERBase64, u"X509Certificate não encontrado"_s);
     return SalvarDocumento(documento.get(), eraUTF8);

@@ -122,6 +122,12 @@ TEST_P(AssinaturaXmlTest, DeclarationRuleAndSignatureOfAnotherDigest) {
     EXPECT_TRUE(sha256.contains(u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"_s));
     EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(sha256), TSSLDgst::dgstSHA256);
     EXPECT_TRUE(VerificaComXmlsec1(sha256));
+
+    // A digest the template cannot name signs with the SHA-1 it names.
+    ssl.SSLDgst = TSSLDgst::dgstMD5;
+    const QString md5 = Assinar(nota);
+    EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(md5), TSSLDgst::dgstSHA1);
+    EXPECT_TRUE(VerificaComXmlsec1(md5));
 }
 
 TEST_P(AssinaturaXmlTest, SchemaFailureNamesTheFailingElement) {

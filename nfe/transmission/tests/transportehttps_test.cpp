@@ -101,6 +101,22 @@ TEST_F(TransporteHttpsTest, TimeOutEndsAWaitForASlowServer) {
     EXPECT_TRUE(mensagem.startsWith(u"Erro Interno: 28\r\nErro HTTP: 0\r\n"_s)) << mensagem.toStdString();
 }
 
+TEST_F(TransporteHttpsTest, WindowsChoicesWordFailuresAsTheirRequestObjects) {
+    servidor.RespostaPadrao({200, "<tarde/>", "text/xml", 5000});
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+    ssl.TimeOut = 300;
+    EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, servidor.Url(u"/lento"_s), {}); }),
+              u"Erro Interno: 12002\r\nErro HTTP: 0\r\nURL: "_s + servidor.Url(u"/lento"_s) +
+                  u"\r\nErro: 12002 - TimeOut de Requisição"_s);
+    EXPECT_EQ(ssl.InternalErrorCode(), 12002);
+
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+    ssl.ArquivoCA = certificados.Caminho(u"outra.pem"_s);
+    writeTestFile(ssl.ArquivoCA, makeTestCa(u"AC DESCONHECIDA"_s).pem());
+    EXPECT_TRUE(Mensagem([&] { Enviar(); })
+                    .endsWith(u"\r\nErro: 12045 - Certificado raiz não é confiável pelo provedor de confiança"_s));
+}
+
 TEST_F(TransporteHttpsTest, AbortarFromAnotherThreadInterruptsTheRunningCall) {
     servidor.RespostaPadrao({200, "<tarde/>", "text/xml", 15000});
     std::thread abortar([&] {
