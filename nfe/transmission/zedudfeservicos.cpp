@@ -7,6 +7,7 @@
 #include "nfe/transmission/zedudfe.h"
 
 #include <QDir>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -49,8 +50,12 @@ QString TZEDuDFe::GerarNomeArqSchema(const QString& schema, double& versao) {
     QString caminho;
     double achada = 0;
     const QString nome = versao != 0 ? schema + MarcaVersao + FormatarVersao(versao) + u".xsd"_s : schema + u".xsd"_s;
-    if (cacheSchemas_.contains(nome, Qt::CaseInsensitive)) {
-        caminho = nome;
+    // The file's own spelling: names differ in case on a case-sensitive disk.
+    const auto exato = std::find_if(cacheSchemas_.cbegin(), cacheSchemas_.cend(), [&](const QString& arquivo) {
+        return arquivo.compare(nome, Qt::CaseInsensitive) == 0;
+    });
+    if (exato != cacheSchemas_.cend()) {
+        caminho = *exato;
         achada = versao;
     } else if (versao > 0) {
         for (const QString& arquivo : std::as_const(cacheSchemas_)) {

@@ -147,6 +147,9 @@ TEST_F(ServicosTeste, SchemaFileIsTheHighestInstalledVersionNotAboveTheOneAsked)
         EXPECT_DOUBLE_EQ(versao, caso.versao);
     }
 
+    double exata = 4;
+    EXPECT_EQ(componente.GerarNomeArqSchema(u"Nfe"_s, exata), schemas + u"nfe_v4.00.xsd"_s);
+
     componente.Conf().Arquivos().SetPathSchemas(pasta.filePath(u"vazia"_s));
     double versao = 4;
     EXPECT_THROW(componente.GerarNomeArqSchema(u"nfe"_s, versao), EZEDuDFeException);
