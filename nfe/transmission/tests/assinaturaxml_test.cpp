@@ -45,6 +45,8 @@ struct Signatario {
     const char* nome;
 };
 
+void PrintTo(const Signatario& signatario, std::ostream* saida) { *saida << signatario.nome; }
+
 class AssinaturaXmlTest : public testing::TestWithParam<Signatario> {
 protected:
     void SetUp() override {
