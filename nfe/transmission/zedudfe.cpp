@@ -4,6 +4,7 @@
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/certificadosconf.h"
 #include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/pastaprograma.h"
 #include "nfe/transmission/rezorodo.h"
@@ -86,7 +87,8 @@ bool TZEDuDFe::Gravar(const QString& nomeArquivo, const QString& conteudoXML, co
 
         QString texto = conteudoXML;
         texto.remove(u"<-><->"_s);
-        if (!DeclaraUTF8(texto)) texto = DeclaracaoXMLUTF8 + texto;
+        // A declaration of another encoding gives way to the UTF-8 one: the file is written in UTF-8.
+        if (!DeclaraUTF8(texto)) texto = ComDeclaracao(texto, DeclaracaoXMLUTF8);
 
         if (!QDir().mkpath(destino)) throw EZEDuDFeException(u"Não foi possível criar a pasta "_s + destino);
         QSaveFile saida(destino + nome);

@@ -183,6 +183,9 @@ TEST_F(ServicosTeste, GravarWritesUtf8IntoTheSaveFolder) {
     const QString declarado = u"<?xml version=\"1.0\" encoding=\"utf-8\"?><b/>"_s;
     ASSERT_TRUE(componente.Gravar(u"b.xml"_s, declarado, pasta.filePath(u"outra"_s), false));
     EXPECT_EQ(Ler(pasta.filePath(u"outra/b.xml"_s)), declarado.toUtf8());
+
+    ASSERT_TRUE(componente.Gravar(pasta.filePath(u"latin/c.xml"_s), u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c>ç</c>"_s));
+    EXPECT_EQ(Ler(pasta.filePath(u"latin/c.xml"_s)), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><c>ç</c>"_s.toUtf8());
 }
 
 TEST_F(ServicosTeste, ErrorsAreLoggedAndRaisedUnlessTreated) {
