@@ -77,6 +77,12 @@ TEST_F(TransporteHttpsTest, EveryTransportChoicePostsTheEnvelopeWithTheCompanyCe
         EXPECT_TRUE(pedido.versaoTls == u"TLSv1.2" || pedido.versaoTls == u"TLSv1.3");
     }
 
+    // A send on a thread of its own goes through a transport of the same choice.
+    ssl.TimeOutPorThread = true;
+    EXPECT_FALSE(Enviar().isEmpty());
+    EXPECT_EQ(servidor.Pedidos().back().Cabecalho("User-Agent"), "ZEDu SOAP/1.0");
+    ssl.TimeOutPorThread = false;
+
     ssl.Enviar(envelope, servidor.Url(u"/semacao"_s), {}, u"text/xml; charset=utf-8"_s);
     EXPECT_FALSE(servidor.Pedidos().back().TemCabecalho("SOAPAction"));
     EXPECT_EQ(servidor.Pedidos().back().Cabecalho("Content-Type"), "text/xml; charset=utf-8");
