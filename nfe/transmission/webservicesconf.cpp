@@ -105,6 +105,16 @@ void TWebServicesConf::SetSSLType(TSSLType valor) {
     if (TDFeSSL* ssl = DFeSSL()) ssl->SSLType = valor;
 }
 
+void TWebServicesConf::SetArquivoCA(const QString& valor) {
+    arquivoCA_ = valor;
+    if (TDFeSSL* ssl = DFeSSL()) ssl->ArquivoCA = valor;
+}
+
+void TWebServicesConf::SetVerificarCertificadoServidor(bool valor) {
+    verificarCertificadoServidor_ = valor;
+    if (TDFeSSL* ssl = DFeSSL()) ssl->VerificarCertificadoServidor = valor;
+}
+
 QString TWebServicesConf::LerArquivoServicos() const {
     const QString nome = Configuracoes().Arquivos().IniServicos();
     QFile arquivo(nome);
@@ -144,6 +154,8 @@ void TWebServicesConf::Copiar(const TWebServicesConf& origem) {
     Salvar = origem.Salvar;
     QuebradeLinha = origem.QuebradeLinha;
     SetSSLType(origem.SSLType());
+    SetArquivoCA(origem.ArquivoCA());
+    SetVerificarCertificadoServidor(origem.VerificarCertificadoServidor());
     SetTimeOut(origem.TimeOut());
     SetTimeOutPorThread(origem.TimeOutPorThread());
     Params = origem.Params;
@@ -171,6 +183,8 @@ void TWebServicesConf::GravarIni(IniFile& ini) const {
     ini.writeBool(secao, u"TimeoutPorThread", timeOutPorThread_);
     ini.writeString(secao, u"QuebradeLinha", QuebradeLinha);
     ini.writeInteger(secao, u"SSLType", static_cast<int>(sslType_));
+    ini.writeString(secao, u"ArquivoCA", arquivoCA_);
+    ini.writeBool(secao, u"VerificarCertificadoServidor", verificarCertificadoServidor_);
 }
 
 void TWebServicesConf::LerIni(IniFile& ini) {
@@ -202,4 +216,7 @@ void TWebServicesConf::LerIni(IniFile& ini) {
     SetTimeOutPorThread(ini.readBool(secao, u"TimeoutPorThread", timeOutPorThread_));
     QuebradeLinha = ini.readString(secao, u"QuebradeLinha", QuebradeLinha);
     SetSSLType(LerEnum(ini, secao, u"SSLType"_s, sslType_, TSSLType::LT_SSHv2));
+    SetArquivoCA(ini.readString(secao, u"ArquivoCA", arquivoCA_));
+    SetVerificarCertificadoServidor(
+        ini.readBool(secao, u"VerificarCertificadoServidor", verificarCertificadoServidor_));
 }

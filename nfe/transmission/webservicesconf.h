@@ -53,6 +53,13 @@ public:
     TTimeZoneConf TimeZoneConf;
     TSSLType SSLType() const { return sslType_; }
     void SetSSLType(TSSLType valor);
+    // CA bundle the tax authorities' server certificates are checked
+    // against (the ICP-Brasil chain); empty: the system's bundle.
+    const QString& ArquivoCA() const { return arquivoCA_; }
+    void SetArquivoCA(const QString& valor);
+    // Off only by an explicit choice of the installation.
+    bool VerificarCertificadoServidor() const { return verificarCertificadoServidor_; }
+    void SetVerificarCertificadoServidor(bool valor);
     // Base name of the services table file and of its built-in copy.
     QString NomeArqServicos = QStringLiteral("ZEDuServicos");
 
@@ -78,4 +85,6 @@ private:
     int timeOut_ = 5000;
     bool timeOutPorThread_ = false;
     TSSLType sslType_ = TSSLType::LT_all;
+    QString arquivoCA_;
+    bool verificarCertificadoServidor_ = true;
 };

@@ -45,6 +45,8 @@ TEST(Configuracoes, SettersPassTheirValuesOnToTheFacade) {
     conf.WebServices().SetTimeOut(9000);
     conf.WebServices().SetTimeOutPorThread(true);
     conf.WebServices().SetSSLType(TSSLType::LT_TLSv1_2);
+    conf.WebServices().SetArquivoCA(u"/etc/ssl/icp-brasil.pem"_s);
+    conf.WebServices().SetVerificarCertificadoServidor(false);
     conf.Certificados().SetArquivoPFX(u"/tmp/empresa.pfx"_s);
     conf.Certificados().SetSenha(u"1234"_s);
     conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
@@ -56,6 +58,8 @@ TEST(Configuracoes, SettersPassTheirValuesOnToTheFacade) {
     EXPECT_EQ(ssl.TimeOut, 9000);
     EXPECT_TRUE(ssl.TimeOutPorThread);
     EXPECT_EQ(ssl.SSLType, TSSLType::LT_TLSv1_2);
+    EXPECT_EQ(ssl.ArquivoCA, u"/etc/ssl/icp-brasil.pem"_s);
+    EXPECT_FALSE(ssl.VerificarCertificadoServidor);
     EXPECT_EQ(ssl.ArquivoPFX(), u"/tmp/empresa.pfx"_s);
     EXPECT_EQ(ssl.Senha(), u"1234"_s);
     EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
@@ -178,6 +182,8 @@ TEST(Configuracoes, IniRoundTripKeepsSecretsProtected) {
         conf.WebServices().SetProxyHost(u"proxy"_s);
         conf.WebServices().SetProxyPass(u"PROXY-SEGREDO"_s);
         conf.WebServices().SetTimeOut(7000);
+        conf.WebServices().SetArquivoCA(u"/etc/ssl/icp-brasil.pem"_s);
+        conf.WebServices().SetVerificarCertificadoServidor(false);
         conf.Certificados().SetSenha(u"SENHA-SEGREDO"_s);
         conf.Certificados().SetDadosPFX(QByteArray("PFX\0binario", 11));
         conf.Certificados().VerificarValidade = false;
@@ -206,6 +212,8 @@ TEST(Configuracoes, IniRoundTripKeepsSecretsProtected) {
     EXPECT_EQ(lida.WebServices().Ambiente, TdfTipoAmbiente::taProducao);
     EXPECT_EQ(lida.WebServices().ProxyPass(), u"PROXY-SEGREDO"_s);
     EXPECT_EQ(lida.WebServices().TimeOut(), 7000);
+    EXPECT_EQ(lida.WebServices().ArquivoCA(), u"/etc/ssl/icp-brasil.pem"_s);
+    EXPECT_FALSE(lida.WebServices().VerificarCertificadoServidor());
     EXPECT_EQ(lida.Certificados().Senha(), u"SENHA-SEGREDO"_s);
     EXPECT_EQ(lida.Certificados().DadosPFX(), QByteArray("PFX\0binario", 11));
     EXPECT_FALSE(lida.Certificados().VerificarValidade);
