@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/frmmenu.h"
+#include "app/frmsendmail.h"
 #include "app/frmsobre.h"
 #include "app/programblock.h"
 #include "boleto/banks/zedubancobancoob.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     registerScreen<Tfrmmenu>();
     registerScreen<Tfrmsobre>();
+    registerSendMailScreen();
     RegistrarBancoob();
     const std::unique_ptr<Form> menu = startProgram(QCoreApplication::applicationDirPath());
     if (!menu || !frmmenu->loginAtStart()) return 0;
