@@ -1,0 +1,101 @@
+#include "nfe/model/dfexception.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/tests/nfewfixture.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/zedunfe.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString ErroEnviar(TZEDuNFe& componente) {
+    try {
+        componente.Enviar(0);
+    } catch (const EZEDuDFeException& erro) {
+        return erro.Message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ZEDuNFeTest, BatchLimitsRaiseBeforeSigning) {
+    TZEDuNFe componente;
+    QStringList logs;
+    componente.OnGerarLog = [&](const QString& linha, bool&) { logs << linha; };
+    EXPECT_EQ(ErroEnviar(componente), u"ERRO: Nenhuma NF-e adicionada ao Lote"_s);
+    for (int i = 0; i < 51; ++i) componente.NotasFiscais().Add();
+    EXPECT_EQ(ErroEnviar(componente),
+              u"ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51"_s);
+    EXPECT_EQ(logs.size(), 2);
+    EXPECT_TRUE(logs.front().startsWith(u"ERRO: "_s));
+}
+
+TEST(ZEDuNFeTest, StatusValues) {
+    for (int cStat : {100, 110, 150, 301, 302, 303}) {
+        EXPECT_TRUE(TZEDuNFe::StatusConfirmado(cStat)) << cStat;
+        EXPECT_TRUE(TZEDuNFe::StatusProcessado(cStat)) << cStat;
+        EXPECT_FALSE(TZEDuNFe::StatusCancelado(cStat)) << cStat;
+    }
+    for (int cStat : {0, 101, 104, 105, 151, 155, 539}) EXPECT_FALSE(TZEDuNFe::StatusConfirmado(cStat)) << cStat;
+    for (int cStat : {101, 151, 155}) EXPECT_TRUE(TZEDuNFe::StatusCancelado(cStat)) << cStat;
+    EXPECT_FALSE(TZEDuNFe::StatusCancelado(100));
+}
+
+TEST(ZEDuNFeTest, UsaAutorizacao) {
+    struct Caso {
+        TdfVersaoDF versao;
+        TdfModeloDF modelo;
+        int cUF;
+        bool esperado;
+    } casos[] = {
+        {TdfVersaoDF::ve310, TdfModeloDF::moNFCe, 13, false}, {TdfVersaoDF::ve310, TdfModeloDF::moNFe, 13, true},
+        {TdfVersaoDF::ve310, TdfModeloDF::moNFCe, 35, true},  {TdfVersaoDF::ve400, TdfModeloDF::moNFCe, 13, true},
+        {TdfVersaoDF::ve300, TdfModeloDF::moNFe, 35, false},  {TdfVersaoDF::ve300, TdfModeloDF::moNFCe, 35, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TZEDuNFe::UsaAutorizacao(c.versao, c.modelo, c.cUF), c.esperado)
+            << int(c.versao) << ' ' << int(c.modelo) << ' ' << c.cUF;
+}
+
+TEST(ZEDuNFeTest, StatusChangeFiresOnlyOnChange) {
+    TZEDuNFe componente;
+    int disparos = 0;
+    componente.OnStatusChange = [&](TZEDuDFe& origem) {
+        EXPECT_EQ(&origem, &componente);
+        ++disparos;
+    };
+    componente.SetStatus(TStatusNFe::stOcioso);
+    componente.SetStatus(TStatusNFe::stConsulta);
+    componente.SetStatus(TStatusNFe::stConsulta);
+    componente.SetStatus(TStatusNFe::stOcioso);
+    EXPECT_EQ(disparos, 2);
+}
+
+TEST(ZEDuNFeTest, ContingencyData) {
+    TNFe nfe;
+    nfewfixture::preencherNotaCompleta(nfe);
+    nfe.ide.tpEmis = TdfTipoEmissao::teFSDA;
+    nfe.total.ICMSTot.vNF = *Currency::parsePlain(u"1234.56");
+    // Exit note to Rio de Janeiro: the recipient's state, form 5, ICMS without ST, day 05.
+    const QString saida = TZEDuNFe::DadosContingencia(nfe);
+    ASSERT_EQ(saida.size(), 36);
+    EXPECT_EQ(saida.left(35), u"33"_s + u"5"_s + u"00012345678909"_s + u"00000000123456"_s + u"12"_s + u"05"_s);
+
+    // Entry note from abroad: "99" and fourteen zeros; a normal emission is form 0.
+    nfe.ide.tpNF = TdfTipoNFe::tnEntrada;
+    nfe.ide.tpEmis = TdfTipoEmissao::teNormal;
+    nfe.dest.enderDest.UF = u"EX"_s;
+    const QString entrada = TZEDuNFe::DadosContingencia(nfe);
+    EXPECT_EQ(entrada.left(17), u"990"_s + QString(14, u'0'));
+
+    // Weighted check digit: 11 - sum mod 11, 0 for remainders 0 and 1.
+    const QString pesos = u"43298765432987654329876543298765432"_s;
+    int soma = 0;
+    for (int i = 0; i < 35; ++i) soma += saida[i].digitValue() * pesos[i].digitValue();
+    const int digito = soma % 11 <= 1 ? 0 : 11 - soma % 11;
+    EXPECT_EQ(saida.right(1), QString::number(digito));
+}

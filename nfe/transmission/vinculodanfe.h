@@ -1,0 +1,20 @@
+#pragma once
+// What the NF-e component and its notes need of a linked DANFE printer.
+
+#include "nfe/model/generalcodes.h"
+
+#include <QString>
+
+class TNFe;
+
+class VinculoDANFE {
+public:
+    virtual ~VinculoDANFE() = default;
+    // Layout preset into every new note.
+    virtual TdfTipoImpressao TipoDANFE() const = 0;
+    // Prints that note, or every note of the component when none is given.
+    virtual void ImprimirDANFE(const TNFe* nfe) = 0;
+    // The same as PDF files into PathPDF: key + "-nfe.pdf".
+    virtual void ImprimirDANFEPDF(const TNFe* nfe) = 0;
+    virtual QString PathPDF() const = 0;
+};

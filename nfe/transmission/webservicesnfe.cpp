@@ -1,0 +1,53 @@
+#include "nfe/transmission/webservicesnfe.h"
+
+#include "nfe/model/dfexception.h"
+#include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nferecepcao.h"
+#include "nfe/transmission/nferetrecepcao.h"
+#include "nfe/transmission/nfestatusservico.h"
+#include "nfe/transmission/zedunfe.h"
+
+using namespace Qt::StringLiterals;
+
+TWebServices::TWebServices(TZEDuNFe& dono)
+    : dono_(dono),
+      statusServico_(std::make_unique<TNFeStatusServico>(dono)),
+      recepcao_(std::make_unique<TNFeRecepcao>(dono, dono.NotasFiscais())),
+      retRecepcao_(std::make_unique<TNFeRetRecepcao>(dono, dono.NotasFiscais())),
+      recibo_(std::make_unique<TNFeRecibo>(dono, dono.NotasFiscais())),
+      consulta_(std::make_unique<TNFeConsulta>(dono, dono.NotasFiscais())) {}
+
+TWebServices::~TWebServices() = default;
+
+bool TWebServices::Envia(int lote, bool sincrono, bool zipado) { return Envia(QString::number(lote), sincrono, zipado); }
+
+bool TWebServices::Envia(const QString& lote, bool sincrono, bool zipado) {
+    recepcao_->Clear();
+    retRecepcao_->Clear();
+    recepcao_->idLote = lote;
+    recepcao_->EnvioSincrono = sincrono;
+    recepcao_->EnvioCompactado = zipado;
+
+    bool recebido = false;
+    try {
+        recebido = recepcao_->Executar();
+    } catch (const EZEDuDFeException& erro) {
+        if (!recepcao_->EnvioIniciado() || !recepcao_->RespostaXML.isEmpty()) throw;
+        // The batch may have reached the authority: its numbers are not free.
+        recepcao_->GerarException(
+            u"Situação do lote não conhecida: a resposta da SEFAZ não chegou. Consulte o protocolo da(s) nota(s) "
+            "antes de enviá-la(s) novamente; a numeração não está livre."_s,
+            &erro);
+        return false;
+    }
+    if (!recebido) {
+        recepcao_->GerarException(recepcao_->MensagemRetorno);
+        return false;
+    }
+    if (sincrono && (recepcao_->GetRecibo().isEmpty() || recepcao_->cStat != 103)) return true;
+
+    retRecepcao_->nRec = recepcao_->GetRecibo();
+    if (retRecepcao_->Executar()) return true;
+    retRecepcao_->GerarException(retRecepcao_->MensagemRetorno);
+    return false;
+}

@@ -1,0 +1,197 @@
+#include "nfe/transmission/zedunfe.h"
+
+#include "nfe/model/eventonfe.h"
+#include "nfe/model/inutnfe.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/textutils.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nferecepcao.h"
+#include "nfe/transmission/nferetrecepcao.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/vinculodanfe.h"
+#include "nfe/transmission/webservicesconf.h"
+#include "nfe/transmission/webservicesnfe.h"
+
+#include <QtMath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int MaximoNotasLote = 50;
+
+bool StatusComProtocolo(int cStat) {
+    switch (cStat) {
+    case 100: case 110: case 150: case 301: case 302: case 303: return true;
+    default: return false;
+    }
+}
+
+// Modulus-11 check digit of the 35 contingency digits; 0 for any other length.
+int DigitoDadosContingencia(const QString& digitos) {
+    static const QString pesos = u"43298765432987654329876543298765432"_s;
+    if (digitos.size() != pesos.size()) return 0;
+    int soma = 0;
+    for (qsizetype i = 0; i < digitos.size(); ++i) soma += digitos[i].digitValue() * pesos[i].digitValue();
+    const int resto = soma % 11;
+    return resto <= 1 ? 0 : 11 - resto;
+}
+
+} // namespace
+
+TZEDuNFe::TZEDuNFe()
+    : TZEDuDFe([](TZEDuDFe& dono) -> std::unique_ptr<TConfiguracoes> {
+          return std::make_unique<TConfiguracoesNFe>(&dono);
+      }) {
+    SSL().NameSpaceURI = GetNameSpaceURI();
+    notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
+    eventoNFe_ = std::make_unique<TEventoNFe>();
+    inutNFe_ = std::make_unique<TinutNFe>();
+    webServices_ = std::make_unique<TWebServices>(*this);
+}
+
+TZEDuNFe::~TZEDuNFe() {
+    notasFiscais_.reset();
+    eventoNFe_.reset();
+    inutNFe_.reset();
+    webServices_.reset();
+}
+
+TConfiguracoesNFe& TZEDuNFe::Configuracoes() const {
+    return static_cast<TConfiguracoesNFe&>(TZEDuDFe::Configuracoes());
+}
+
+void TZEDuNFe::SetStatus(TStatusNFe status) {
+    if (status == status_) return;
+    status_ = status;
+    if (OnStatusChange) OnStatusChange(*this);
+}
+
+bool TZEDuNFe::StatusConfirmado(int cStat) { return StatusComProtocolo(cStat); }
+bool TZEDuNFe::StatusProcessado(int cStat) { return StatusComProtocolo(cStat); }
+bool TZEDuNFe::StatusCancelado(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
+
+bool TZEDuNFe::UsaAutorizacao(TdfVersaoDF versao, TdfModeloDF modelo, int cUF) {
+    if (modelo == TdfModeloDF::moNFCe && versao == TdfVersaoDF::ve310) return cUF != 13;
+    return versao == TdfVersaoDF::ve310 || versao == TdfVersaoDF::ve400;
+}
+
+QString TZEDuNFe::NomeServicoToNomeSchema(const QString& servico) const {
+    bool ok = false;
+    const TLayOutNFe layout = ServicoToLayOut(ok, servico);
+    return ok ? SchemaNFeToStr(LayOutToSchema(layout)) : QString();
+}
+
+QString TZEDuNFe::GetNomeModeloDFe() const { return ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()); }
+
+QString TZEDuNFe::GetNameSpaceURI() const { return u"http://www.portalfiscal.inf.br/nfe"_s; }
+
+void TZEDuNFe::EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
+                           const QStringList& cc, const QStringList& anexos, QIODevice* streamNFe,
+                           const QString& nomeArq, const QStringList& replyTo) {
+    SetStatus(TStatusNFe::stEmail);
+    try {
+        TZEDuDFe::EnviarEmail(para, assunto, mensagem, cc, anexos, streamNFe, nomeArq, replyTo);
+    } catch (...) {
+        SetStatus(TStatusNFe::stOcioso);
+        throw;
+    }
+    SetStatus(TStatusNFe::stOcioso);
+}
+
+QString TZEDuNFe::ArquivoSchemaServico(TLayOutNFe layout, double versao) {
+    const QString schema = NomeServicoToNomeSchema(LayOutToServico(layout));
+    return schema.isEmpty() ? QString() : GerarNomeArqSchema(schema, versao);
+}
+
+QString TZEDuNFe::SecaoServicos(const QString& uf) const {
+    switch (Configuracoes().Geral().FormaEmissao) {
+    case TdfTipoEmissao::teSVCAN: return u"SVC-AN"_s;
+    case TdfTipoEmissao::teSVCRS: return u"SVC-RS"_s;
+    default: return uf;
+    }
+}
+
+void TZEDuNFe::ResolverServico(TLayOutNFe layout, double& versao, QString& url, QString& servico, QString& acao) {
+    const TConfiguracoesNFe& conf = Configuracoes();
+    versao = VersaoDFToDbl(conf.Geral().VersaoDF);
+    url.clear();
+    servico.clear();
+    acao.clear();
+    LerServicoDeParams(GetNomeModeloDFe(), SecaoServicos(conf.WebServices().UF()), conf.WebServices().Ambiente,
+                       LayOutToServico(layout), versao, url, servico, acao);
+}
+
+QString TZEDuNFe::VersaoDoServico(TLayOutNFe layout) {
+    const TConfiguracoesNFe& conf = Configuracoes();
+    const double versao = LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(), conf.WebServices().Ambiente,
+                                            LayOutToServico(layout), VersaoDFToDbl(conf.Geral().VersaoDF));
+    return QString::number(versao, 'f', 2);
+}
+
+bool TZEDuNFe::Enviar(int lote, bool imprimir, bool sincrono, bool zipado) {
+    return Enviar(QString::number(lote), imprimir, sincrono, zipado);
+}
+
+bool TZEDuNFe::Enviar(const QString& lote, bool imprimir, bool sincrono, bool zipado) {
+    WebServices().Recepcao().Clear();
+    WebServices().RetRecepcao().Clear();
+    const int quantidade = NotasFiscais().Count();
+    if (quantidade <= 0) GerarException(u"ERRO: Nenhuma NF-e adicionada ao Lote"_s);
+    if (quantidade > MaximoNotasLote)
+        GerarException(u"ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: "_s +
+                       QString::number(quantidade));
+    NotasFiscais().Assinar();
+    NotasFiscais().Validar();
+    const bool resultado = WebServices().Envia(lote, sincrono, zipado);
+    if (danfe_ && imprimir)
+        for (int i = 0; i < NotasFiscais().Count(); ++i)
+            if (NotasFiscais()[i].Confirmada()) danfe_->ImprimirDANFE(&NotasFiscais()[i].NFe());
+    return resultado;
+}
+
+bool TZEDuNFe::Consultar(const QString& chave) {
+    TNFeConsulta& consulta = WebServices().Consulta();
+    if (!chave.trimmed().isEmpty()) {
+        NotasFiscais().Clear();
+        consulta.SetNFeChave(chave);
+        consulta.Executar();
+        return true;
+    }
+    if (NotasFiscais().Count() == 0) GerarException(u"ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"_s);
+    for (int i = 0; i < NotasFiscais().Count(); ++i) {
+        consulta.SetNFeChave(NotasFiscais()[i].NumID());
+        consulta.Executar();
+    }
+    return true;
+}
+
+QString TZEDuNFe::DadosContingencia(const TNFe& nfe) {
+    const bool exterior = nfe.dest.enderDest.UF.trimmed().toUpper() == u"EX"_s;
+    QString uf;
+    if (exterior)
+        uf = u"99"_s;
+    else {
+        const int cMun = nfe.ide.tpNF == TdfTipoNFe::tnSaida ? nfe.dest.enderDest.cMun : nfe.Emit.enderEmit.cMun;
+        uf = padZeros(QString::number(cMun), 7).left(2);
+    }
+    QString forma = u"0"_s;
+    switch (nfe.ide.tpEmis) {
+    case TdfTipoEmissao::teContingencia: case TdfTipoEmissao::teFSDA:
+    case TdfTipoEmissao::teSVCAN: case TdfTipoEmissao::teSVCRS:
+        forma = TpEmisToStr(nfe.ide.tpEmis);
+        break;
+    default: break;
+    }
+    const QString documento = exterior ? QString(14, u'0') : padZeros(nfe.dest.CNPJCPF.trimmed(), 14);
+    const QString total = padZeros(formatNumber(nfe.total.ICMSTot.vNF, 2).remove(u'.'), 14);
+    const QString icms = nfe.total.ICMSTot.vICMS.isZero() ? u"2"_s : u"1"_s;
+    const QString st = nfe.total.ICMSTot.vST.isZero() ? u"2"_s : u"1"_s;
+    const QString dia = padZeros(QString::number(nfe.ide.dEmi.date().day()), 2);
+    const QString dados = uf + forma + documento + total + icms + st + dia;
+    return dados + QString::number(DigitoDadosContingencia(digitsOnly(dados)));
+}
