@@ -3,44 +3,17 @@
 #include "nfe/model/dfeutil.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/tests/nfewfixture.h"
+#include "nfe/model/tests/mensagemtesting.h"
 #include "nfe/model/tests/nfewtesting.h"
 #include "nfe/model/tests/qtprinters.h"
 
 #include <functional>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using NFeWSchemaTest = NFeWFixture;
-
-// Validates against the shipped nfe_v4.00.xsd; the reason of the first error, or empty.
-QString validarEsquema(const QString& xml) {
-    const QByteArray esquema = qgetenv("PROJECT_SOURCE_DIR") + "/nfe/model/Schemas/nfe_v4.00.xsd";
-    QString erros;
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(esquema.constData());
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (!schema) return u"schema not loaded"_s;
-    const QByteArray bytes = xml.toUtf8();
-    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", nullptr, XML_PARSE_NONET);
-    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(
-        valid,
-        [](void* ctx, xmlError* e) {
-            auto* texto = static_cast<QString*>(ctx);
-            if (texto->isEmpty()) *texto = QString::fromUtf8(e->message).trimmed();
-        },
-        &erros);
-    const int rc = doc ? xmlSchemaValidateDoc(valid, doc) : -1;
-    xmlSchemaFreeValidCtxt(valid);
-    xmlFreeDoc(doc);
-    xmlSchemaFree(schema);
-    if (rc != 0 && erros.isEmpty()) erros = u"invalid document"_s;
-    return erros;
-}
 
 void comSTeFCP(TNFe& nfe) {
     TICMS& icms = nfe.det.Items(0).imposto.ICMS;
@@ -186,7 +159,7 @@ TEST_F(NFeWSchemaTest, CompleteNotesWriteWithoutAlertsAndPassTheOfficialSchema) 
         w.IdCSRT = 1;
         w.CSRT = u"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"_s;
         EXPECT_TRUE(w.GerarXml()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
-        EXPECT_EQ(validarEsquema(w.Gerador.ArquivoFormatoXML), QString()) << w.Gerador.ArquivoFormatoXML.toStdString();
+        EXPECT_EQ(validarContraEsquema(w.Gerador.ArquivoFormatoXML, u"nfe_v4.00.xsd"_s), QString()) << w.Gerador.ArquivoFormatoXML.toStdString();
     }
 }
 

@@ -8,22 +8,13 @@
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslxmlsignclass.h"
 #include "nfe/transmission/tests/certificadosteste.h"
+#include "nfe/transmission/tests/mensagemexcecao.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class Acao>
-QString Mensagem(Acao acao) {
-    try {
-        acao();
-    } catch (const EZEDuDFeException& e) {
-        return e.Message();
-    }
-    return u"(nada)"_s;
-}
 
 QString SchemaNFe() { return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas/nfe_v4.00.xsd"_s; }
 

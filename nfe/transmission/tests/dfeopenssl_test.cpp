@@ -3,6 +3,7 @@
 #include "nfe/transmission/dfeopenssl.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/tests/certificadosteste.h"
+#include "nfe/transmission/tests/mensagemexcecao.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,17 +16,6 @@ protected:
     void SetUp() override {
         ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
         ssl.SetSenha(certificados.senha);
-    }
-
-    // The message of the EZEDuDFeException `acao` raises.
-    template <class Acao>
-    static QString Mensagem(Acao acao) {
-        try {
-            acao();
-        } catch (const EZEDuDFeException& e) {
-            return e.Message();
-        }
-        return u"(nada)"_s;
     }
 
     CertificadosTeste certificados;

@@ -4,20 +4,11 @@
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/senhaembaralhada.h"
 #include "nfe/transmission/tests/certificadosteste.h"
+#include "nfe/transmission/tests/mensagemexcecao.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class Acao>
-QString Mensagem(Acao acao) {
-    try {
-        acao();
-    } catch (const EZEDuDFeException& e) {
-        return e.Message();
-    }
-    return u"(nada)"_s;
-}
 
 class DFeSSLTest : public testing::Test {
 protected:

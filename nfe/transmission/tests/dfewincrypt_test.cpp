@@ -6,22 +6,13 @@
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "platform/security/certificatestore.h"
 #include "platform/testing/scriptedmodals.h"
+#include "nfe/transmission/tests/mensagemexcecao.h"
 
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <openssl/x509.h>
 
 namespace {
-
-template <class Acao>
-QString Mensagem(Acao acao) {
-    try {
-        acao();
-    } catch (const EZEDuDFeException& e) {
-        return e.Message();
-    }
-    return u"(nada)"_s;
-}
 
 // The installation's store with two company certificates and an expired one
 // without a CNPJ, each with a password of its own.

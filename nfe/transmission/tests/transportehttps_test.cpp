@@ -6,6 +6,7 @@
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"
 #include "nfe/transmission/tests/proxyteste.h"
+#include "nfe/transmission/tests/mensagemexcecao.h"
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
@@ -15,16 +16,6 @@ namespace {
 
 const QString acao = u"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF"_s;
 const QString envelope = u"<soap12:Envelope><nfeDadosMsg>São Paulo</nfeDadosMsg></soap12:Envelope>"_s;
-
-template <class Acao>
-QString Mensagem(Acao acao) {
-    try {
-        acao();
-    } catch (const EZEDuDFeException& e) {
-        return e.Message();
-    }
-    return u"(nada)"_s;
-}
 
 class TransporteHttpsTest : public testing::Test {
 protected:
