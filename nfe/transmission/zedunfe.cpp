@@ -16,7 +16,7 @@
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/webservicesnfe.h"
 
-#include <QtMath>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +131,27 @@ QString TZEDuNFe::VersaoDoServico(TLayOutNFe layout) {
     const double versao = LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(), conf.WebServices().Ambiente,
                                             LayOutToServico(layout), VersaoDFToDbl(conf.Geral().VersaoDF));
     return QString::number(versao, 'f', 2);
+}
+
+QString TZEDuNFe::ArquivoSchemaEvento(TSchemaNFe schema, double versao) const {
+    if (versao == 0) return {};
+    QString pasta = Configuracoes().Arquivos().PathSchemas();
+    if (!pasta.endsWith(u'/')) pasta += u'/';
+    const QString modelo = schema == TSchemaNFe::schEnvEPEC ? GetNomeModeloDFe() : QString();
+    return pasta + SchemaEventoToStr(schema) + modelo + u"_v"_s + QString::number(versao, 'f', 2) + u".xsd"_s;
+}
+
+TdfVersaoQrCode TZEDuNFe::VersaoQRCodeEfetiva(TdfVersaoQrCode versaoQRCode, TdfVersaoDF versaoDF) {
+    if (versaoDF != TdfVersaoDF::ve400) return TdfVersaoQrCode::veqr000;
+    return std::max(versaoQRCode, TdfVersaoQrCode::veqr100);
+}
+
+QString TZEDuNFe::URLConsultaNFCe(int cUF, TdfTipoAmbiente ambiente, double versao) {
+    bool ok = false;
+    const TdfVersaoDF versaoDF = DblToVersaoDF(ok, versao);
+    const TdfVersaoQrCode versaoQRCode = VersaoQRCodeEfetiva(Configuracoes().Geral().VersaoQRCode, versaoDF);
+    return LerURLDeParams(u"NFCe"_s, CodigoParaUF(cUF), ambiente, u"URL-ConsultaNFCe"_s,
+                          VersaoQrCodeToDbl(versaoQRCode));
 }
 
 bool TZEDuNFe::Enviar(int lote, bool imprimir, bool sincrono, bool zipado) {

@@ -62,6 +62,13 @@ public:
     bool Enviar(int lote, bool imprimir = false, bool sincrono = false, bool zipado = false);
     bool Enviar(const QString& lote, bool imprimir = false, bool sincrono = false, bool zipado = false);
 
+    // Schema file of an event detail; empty for version 0.
+    QString ArquivoSchemaEvento(TSchemaNFe schema, double versao) const;
+    // Layout 4.00 uses at least QR-code version 1; older layouts version 0.
+    static TdfVersaoQrCode VersaoQRCodeEfetiva(TdfVersaoQrCode versaoQRCode, TdfVersaoDF versaoDF);
+    // NFC-e consultation address of the state and environment.
+    QString URLConsultaNFCe(int cUF, TdfTipoAmbiente ambiente, double versao);
+
     // Protocol query of that key (the notes are emptied first), or of every
     // loaded note when no key is given.
     bool Consultar(const QString& chave = {});

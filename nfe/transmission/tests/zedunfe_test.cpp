@@ -1,8 +1,12 @@
 #include "nfe/model/dfexception.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/tests/nfewfixture.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +102,25 @@ TEST(ZEDuNFeTest, ContingencyData) {
     for (int i = 0; i < 35; ++i) soma += saida[i].digitValue() * pesos[i].digitValue();
     const int digito = soma % 11 <= 1 ? 0 : 11 - soma % 11;
     EXPECT_EQ(saida.right(1), QString::number(digito));
+}
+
+TEST(ZEDuNFeTest, QrCodeVersionAndEventSchemas) {
+    EXPECT_EQ(TZEDuNFe::VersaoQRCodeEfetiva(TdfVersaoQrCode::veqr000, TdfVersaoDF::ve400), TdfVersaoQrCode::veqr100);
+    EXPECT_EQ(TZEDuNFe::VersaoQRCodeEfetiva(TdfVersaoQrCode::veqr200, TdfVersaoDF::ve400), TdfVersaoQrCode::veqr200);
+    EXPECT_EQ(TZEDuNFe::VersaoQRCodeEfetiva(TdfVersaoQrCode::veqr200, TdfVersaoDF::ve310), TdfVersaoQrCode::veqr000);
+
+    TZEDuNFe componente;
+    componente.Configuracoes().Arquivos().SetPathSchemas(u"/esquemas"_s);
+    EXPECT_EQ(componente.ArquivoSchemaEvento(TSchemaNFe::schEnvEPEC, 0), QString());
+    EXPECT_EQ(componente.ArquivoSchemaEvento(TSchemaNFe::schEnvEPEC, 1),
+              u"/esquemas/"_s + SchemaEventoToStr(TSchemaNFe::schEnvEPEC) + u"NFe_v1.00.xsd"_s);
+}
+
+TEST(ZEDuNFeTest, NfceConsultationAddressFromTheServicesTable) {
+    TZEDuNFe componente;
+    componente.Configuracoes().WebServices().Params = QStringList{
+        u"[NFCe_SP_H]"_s, u"URL-ConsultaNFCe_1.00=https://consulta/v1"_s, u"URL-ConsultaNFCe_2.00=https://consulta/v2"_s};
+    EXPECT_EQ(componente.URLConsultaNFCe(35, TdfTipoAmbiente::taHomologacao, 4.0), u"https://consulta/v1"_s);
+    componente.Configuracoes().Geral().VersaoQRCode = TdfVersaoQrCode::veqr200;
+    EXPECT_EQ(componente.URLConsultaNFCe(35, TdfTipoAmbiente::taHomologacao, 4.0), u"https://consulta/v2"_s);
 }
