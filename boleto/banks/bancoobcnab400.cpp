@@ -1,6 +1,6 @@
 #include "boleto/banks/bancoobcnab400.h"
 
-#include "boleto/banks/cnabregistro.h"
+#include "boleto/banks/camposcnab.h"
 #include "boleto/engine/boletoerror.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/zeduboleto.h"
@@ -74,21 +74,21 @@ QString mensagemDoTitulo(const QStringList& linhas) {
 } // namespace
 
 QString RegistroHeader400Bancoob(const TZEDuCedente& cedente, int numeroRemessa, const QDate& geradoEm) {
-    return RegistroCnab(kLargura)
-        .fixo(u"01REMESSA01")
-        .textoADireita(u"COBRANÇA", 8)
-        .brancos(7)
-        .textoAEsquerda(SomenteNumeros(cedente.Agencia()), 4)
-        .textoAEsquerda(cedente.AgenciaDigito, 1)
-        .codigo(cedente.CodigoCedente.trimmed(), 9, u"Código do cedente"_s)
-        .brancos(6)
-        .textoAEsquerda(cedente.Nome, 30)
-        .textoADireita(u"756BANCOOBCED", 18)
-        .data(geradoEm)
-        .numero(numeroRemessa, 7, u"Número da remessa"_s)
-        .brancos(287)
-        .fixo(u"000001")
-        .concluir();
+    return asciiUpper(FixedWidthRecord(kLargura)
+        .append(u"01REMESSA01")
+        .text(u"COBRANÇA", 8)
+        .blanks(7)
+        .rightText(TextoDeCampo(SomenteNumeros(cedente.Agencia())), 4)
+        .rightText(TextoDeCampo(cedente.AgenciaDigito), 1)
+        .append(CodigoNoCampo(cedente.CodigoCedente.trimmed(), 9, u"Código do cedente"_s))
+        .blanks(6)
+        .rightText(TextoDeCampo(cedente.Nome), 30)
+        .text(u"756BANCOOBCED", 18)
+        .append(DataNoCampo(geradoEm))
+        .append(DigitosNoCampo(numeroRemessa, 7, u"Número da remessa"_s))
+        .blanks(287)
+        .append(u"000001")
+        .finished());
 }
 
 QString RegistroDetalhe400Bancoob(const TZEDuTitulo& titulo, const QString& nossoNumeroComDigito, int numeroBanco,
@@ -96,60 +96,67 @@ QString RegistroDetalhe400Bancoob(const TZEDuTitulo& titulo, const QString& noss
     const TZEDuCedente& cedente = titulo.ZEDuBoleto().Cedente();
     const TZEDuSacado& sacado = titulo.Sacado;
     const QString agencia = SomenteNumeros(cedente.Agencia());
-    return RegistroCnab(kLargura)
-        .fixo(u"1")
-        .fixo(cedente.TipoInscricao == TZEDuPessoaCedente::pFisica ? u"01" : u"02")
-        .textoAEsquerda(SomenteNumeros(cedente.CNPJCPF()), 14)
-        .codigo(agencia, 4, u"Agência"_s)
-        .codigo(cedente.AgenciaDigito, 1, u"Dígito da agência"_s)
-        .codigo(contaEmOitoDigitos(cedente.Conta()), 8, u"Conta"_s)
-        .textoAEsquerda(cedente.ContaDigito, 1)
-        .fixo(u"000000")
-        .textoADireita(titulo.SeuNumero.trimmed(), 25)
-        .codigo(nossoNumeroComDigito, 12, u"Nosso número"_s)
-        .numero(std::max(titulo.Parcela, 1), 2, u"Parcela"_s)
-        .fixo(u"00")
-        .brancos(7)
+    return asciiUpper(FixedWidthRecord(kLargura)
+        .append(u"1")
+        .append(cedente.TipoInscricao == TZEDuPessoaCedente::pFisica ? u"01" : u"02")
+        .rightText(TextoDeCampo(SomenteNumeros(cedente.CNPJCPF())), 14)
+        .append(CodigoNoCampo(agencia, 4, u"Agência"_s))
+        .append(CodigoNoCampo(cedente.AgenciaDigito, 1, u"Dígito da agência"_s))
+        .append(CodigoNoCampo(contaEmOitoDigitos(cedente.Conta()), 8, u"Conta"_s))
+        .rightText(TextoDeCampo(cedente.ContaDigito), 1)
+        .append(u"000000")
+        .text(TextoDeCampo(titulo.SeuNumero.trimmed()), 25)
+        .append(CodigoNoCampo(nossoNumeroComDigito, 12, u"Nosso número"_s))
+        .append(DigitosNoCampo(std::max(titulo.Parcela, 1), 2, u"Parcela"_s))
+        .append(u"00")
+        .blanks(7)
         .zeros(16)
-        .brancos(4)
-        .fixo(cedente.ResponEmissao == TZEDuResponEmissao::tbCliEmite ? u"2" : u"1")
-        .codigo(cedente.Modalidade.trimmed(), 2, u"Modalidade"_s)
-        .fixo(codigoComando(titulo.Ocorrencia.Tipo))
-        .textoADireita(titulo.NumeroDocumento.trimmed(), 10)
-        .data(titulo.Vencimento())
-        .numero(centavos(titulo.ValorDocumento()), 13, u"Valor do documento"_s, titulo.ValorDocumento().format(2))
-        .numero(numeroBanco, 3, u"Número do banco"_s)
-        .codigo(agencia, 4, u"Agência"_s)
-        .textoAEsquerda(cedente.AgenciaDigito, 1)
-        .textoADireita(codigoEspecie(titulo.EspecieDoc), 2)
-        .fixo(titulo.Aceite == TZEDuAceite::atSim ? u"1" : u"0")
-        .data(titulo.DataDocumento)
-        .codigo(titulo.Instrucao1.trimmed(), 2, u"Instrução 1"_s)
-        .codigo(titulo.Instrucao2.trimmed(), 2, u"Instrução 2"_s)
+        .blanks(4)
+        .append(cedente.ResponEmissao == TZEDuResponEmissao::tbCliEmite ? u"2" : u"1")
+        .append(CodigoNoCampo(cedente.Modalidade.trimmed(), 2, u"Modalidade"_s))
+        .append(codigoComando(titulo.Ocorrencia.Tipo))
+        .text(TextoDeCampo(titulo.NumeroDocumento.trimmed()), 10)
+        .append(DataNoCampo(titulo.Vencimento()))
+        .append(DigitosNoCampo(centavos(titulo.ValorDocumento()), 13, u"Valor do documento"_s,
+                               titulo.ValorDocumento().format(2)))
+        .append(DigitosNoCampo(numeroBanco, 3, u"Número do banco"_s))
+        .append(CodigoNoCampo(agencia, 4, u"Agência"_s))
+        .rightText(TextoDeCampo(cedente.AgenciaDigito), 1)
+        .text(TextoDeCampo(codigoEspecie(titulo.EspecieDoc)), 2)
+        .append(titulo.Aceite == TZEDuAceite::atSim ? u"1" : u"0")
+        .append(DataNoCampo(titulo.DataDocumento))
+        .append(CodigoNoCampo(titulo.Instrucao1.trimmed(), 2, u"Instrução 1"_s))
+        .append(CodigoNoCampo(titulo.Instrucao2.trimmed(), 2, u"Instrução 2"_s))
         // Four decimals: the value's own units.
-        .numero(titulo.ValorMoraJuros.units(), 6, u"Juros de mora"_s, titulo.ValorMoraJuros.format(4))
-        .numero(titulo.PercentualMulta.units(), 6, u"Percentual de multa"_s, titulo.PercentualMulta.format(4))
-        .fixo(titulo.EnvioPeloBanco() ? u"1" : u"2")
-        .data(titulo.DataDesconto)
-        .numero(centavos(titulo.ValorDesconto), 13, u"Valor do desconto"_s, titulo.ValorDesconto.format(2))
-        .fixo(u"9")
+        .append(DigitosNoCampo(titulo.ValorMoraJuros.units(), 6, u"Juros de mora"_s, titulo.ValorMoraJuros.format(4)))
+        .append(DigitosNoCampo(titulo.PercentualMulta.units(), 6, u"Percentual de multa"_s,
+                               titulo.PercentualMulta.format(4)))
+        .append(titulo.EnvioPeloBanco() ? u"1" : u"2")
+        .append(DataNoCampo(titulo.DataDesconto))
+        .append(DigitosNoCampo(centavos(titulo.ValorDesconto), 13, u"Valor do desconto"_s,
+                               titulo.ValorDesconto.format(2)))
+        .append(u"9")
         .zeros(25)
-        .fixo(codigoPessoa(sacado.Pessoa))
-        .codigo(SomenteNumeros(sacado.CNPJCPF), 14, u"CPF/CNPJ do sacado"_s)
-        .textoADireita(sacado.NomeSacado, 40)
-        .textoADireita(sacado.Logradouro + u' ' + sacado.Numero, 37)
-        .textoADireita(sacado.Bairro, 15)
+        .append(codigoPessoa(sacado.Pessoa))
+        .append(CodigoNoCampo(SomenteNumeros(sacado.CNPJCPF), 14, u"CPF/CNPJ do sacado"_s))
+        .text(TextoDeCampo(sacado.NomeSacado), 40)
+        .text(TextoDeCampo(sacado.Logradouro + u' ' + sacado.Numero), 37)
+        .text(TextoDeCampo(sacado.Bairro), 15)
         // Digits only: a CEP stored with its dash would lose its last digit.
-        .textoADireita(SomenteNumeros(sacado.CEP), 8)
-        .textoADireita(sacado.Cidade, 15)
-        .textoADireita(sacado.UF, 2)
-        .textoADireita(mensagemDoTitulo(titulo.Mensagem), 40)
-        .numero(titulo.DiasDeProtesto, 2, u"Dias de protesto"_s)
-        .brancos(1)
-        .numero(sequencia, 6, u"Sequência do registro"_s)
-        .concluir();
+        .text(TextoDeCampo(SomenteNumeros(sacado.CEP)), 8)
+        .text(TextoDeCampo(sacado.Cidade), 15)
+        .text(TextoDeCampo(sacado.UF), 2)
+        .text(TextoDeCampo(mensagemDoTitulo(titulo.Mensagem)), 40)
+        .append(DigitosNoCampo(titulo.DiasDeProtesto, 2, u"Dias de protesto"_s))
+        .blanks(1)
+        .append(DigitosNoCampo(sequencia, 6, u"Sequência do registro"_s))
+        .finished());
 }
 
 QString RegistroTrailer400Bancoob(std::int64_t sequencia) {
-    return RegistroCnab(kLargura).fixo(u"9").brancos(393).numero(sequencia, 6, u"Sequência do registro"_s).concluir();
+    return asciiUpper(FixedWidthRecord(kLargura)
+                          .append(u"9")
+                          .blanks(393)
+                          .append(DigitosNoCampo(sequencia, 6, u"Sequência do registro"_s))
+                          .finished());
 }

@@ -3,7 +3,7 @@
 // lines or e-mail delivery), and the batch and file trailers.
 
 #include "boleto/engine/boletoerror.h"
-#include "boleto/engine/cnabrecord.h"
+#include "boleto/engine/cnabcampos.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/zedubanco.h"
 #include "boleto/engine/zedubancobrasil.h"
@@ -71,10 +71,14 @@ int carteiraOuZero(const QString& carteira) {
 }
 
 // Fields 1 to 17 of every detail segment.
-CnabRecord segmento(const QString& banco, int numeroRegistro, QChar tipo, const TZEDuTitulo& t) {
-    CnabRecord r(kLargura);
-    r.fixo(banco).fixo(u"00013"_s).numero(numeroRegistro, 5, u"Número do registro"_s).fixo(QString(tipo)).brancos(1)
-        .fixo(codigoMovimento(t.Ocorrencia.Tipo));
+FixedWidthRecord segmento(const QString& banco, int numeroRegistro, QChar tipo, const TZEDuTitulo& t) {
+    FixedWidthRecord r = registroRemessa(kLargura);
+    r.append(banco)
+        .append(u"00013"_s)
+        .append(numeroNoCampo(numeroRegistro, 5, u"Número do registro"_s))
+        .append(QString(tipo))
+        .blanks(1)
+        .append(codigoMovimento(t.Ocorrencia.Tipo));
     return r;
 }
 
@@ -94,49 +98,49 @@ QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
     const QDateTime agora = QDateTime::currentDateTime();
 
     // Convênio to account digit, shared by both headers.
-    const auto conta = [&](CnabRecord& r) {
-        r.numero(cedente.Convenio, 9, u"Convênio"_s)
-            .fixo(u"0014"_s)
-            .texto(primeiraCarteira, 2, u"Carteira"_s)
-            .numero(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s)
-            .brancos(2)
-            .numero(SomenteNumeros(cedente.Agencia()), 5, u"Agência"_s)
-            .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s, u'0')
-            .numero(SomenteNumeros(cedente.Conta()), 12, u"Conta"_s)
-            .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s, u'0')
-            .brancos(1);
+    const auto conta = [&](FixedWidthRecord& r) {
+        r.append(numeroNoCampo(cedente.Convenio, 9, u"Convênio"_s))
+            .append(u"0014"_s)
+            .text(primeiraCarteira, 2, u"Carteira"_s)
+            .append(numeroNoCampo(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s))
+            .blanks(2)
+            .append(numeroNoCampo(SomenteNumeros(cedente.Agencia()), 5, u"Agência"_s))
+            .text(cedente.AgenciaDigito, 1, u"Dígito da agência"_s, u'0')
+            .append(numeroNoCampo(SomenteNumeros(cedente.Conta()), 12, u"Conta"_s))
+            .text(cedente.ContaDigito, 1, u"Dígito da conta"_s, u'0')
+            .blanks(1);
     };
 
-    CnabRecord arquivo(kLargura);
-    arquivo.fixo(banco).fixo(u"00000"_s).brancos(9).fixo(inscricao)
-        .numero(SomenteNumeros(cedente.CNPJCPF()), 14, u"CNPJ/CPF do cedente"_s);
+    FixedWidthRecord arquivo = registroRemessa(kLargura);
+    arquivo.append(banco).append(u"00000"_s).blanks(9).append(inscricao)
+        .append(numeroNoCampo(SomenteNumeros(cedente.CNPJCPF()), 14, u"CNPJ/CPF do cedente"_s));
     conta(arquivo);
-    const QString nome = CnabRecord(30).texto(cedente.Nome, 30, u"Nome do cedente"_s).registro();
-    arquivo.fixo(RemoverAcentos(maiusculasAscii(nome)))
-        .texto(u"BANCO DO BRASIL"_s, 30, {})
-        .brancos(10)
-        .fixo(u"1"_s)
-        .data(agora.date(), 8)
-        .fixo(agora.time().toString(u"HHmmss"_s))
-        .numero(numeroRemessa, 6, u"Número da remessa"_s)
-        .fixo(u"03000000"_s)
-        .brancos(20)
+    const QString nome = registroRemessa(30).text(cedente.Nome, 30, u"Nome do cedente"_s).finished();
+    arquivo.append(RemoverAcentos(asciiUpper(nome)))
+        .text(u"BANCO DO BRASIL"_s, 30, {})
+        .blanks(10)
+        .append(u"1"_s)
+        .append(dataNoCampo(agora.date(), 8))
+        .append(agora.time().toString(u"HHmmss"_s))
+        .append(numeroNoCampo(numeroRemessa, 6, u"Número da remessa"_s))
+        .append(u"03000000"_s)
+        .blanks(20)
         .zeros(20)
-        .brancos(11)
-        .fixo(u"CSP000"_s)
-        .brancos(12);
+        .blanks(11)
+        .append(u"CSP000"_s)
+        .blanks(12);
 
-    CnabRecord lote(kLargura);
-    lote.fixo(banco).fixo(u"00011R0100020 "_s).fixo(inscricao)
-        .numero(SomenteNumeros(cedente.CNPJCPF()), 15, u"CNPJ/CPF do cedente"_s);
+    FixedWidthRecord lote = registroRemessa(kLargura);
+    lote.append(banco).append(u"00011R0100020 "_s).append(inscricao)
+        .append(numeroNoCampo(SomenteNumeros(cedente.CNPJCPF()), 15, u"CNPJ/CPF do cedente"_s));
     conta(lote);
-    lote.texto(cedente.Nome, 30, u"Nome do cedente"_s)
-        .brancos(80)
-        .numero(numeroRemessa, 8, u"Número da remessa"_s)
-        .data(agora.date(), 8)
+    lote.text(cedente.Nome, 30, u"Nome do cedente"_s)
+        .blanks(80)
+        .append(numeroNoCampo(numeroRemessa, 8, u"Número da remessa"_s))
+        .append(dataNoCampo(agora.date(), 8))
         .zeros(8)
-        .brancos(33);
-    return arquivo.registro() + u"\r\n"_s + lote.registro();
+        .blanks(33);
+    return arquivo.finished() + u"\r\n"_s + lote.finished();
 }
 
 QString TZEDuBancoBrasil::colunaNossoNumero240(const TZEDuTitulo& t) {
@@ -184,79 +188,79 @@ QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
                                                                                              : u"3"_s;
     const int primeiro = numeroDoPrimeiroSegmento(t);
 
-    CnabRecord p = segmento(banco, primeiro, u'P', t);
-    p.numero(cedente.Agencia(), 5, u"Agência"_s)
-        .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s, u'0')
-        .numero(cedente.Conta(), 12, u"Conta"_s)
-        .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s, u'0')
-        .brancos(1)
-        .texto(nossoNumero, 20, u"Nosso número"_s)
-        .fixo(codigoCarteira(carteiraOuZero(t.Carteira()), t.CaracTitulo))
-        .fixo(u"1"_s)
-        .numero(cedente.TipoDocumento, 1, u"Tipo de documento"_s)
-        .fixo(emissaoDistribuicao(cedente.ResponEmissao))
-        .texto(t.NumeroDocumento, 15, u"Número do documento"_s)
-        .data(t.Vencimento(), 8)
-        .centavos(t.ValorDocumento(), 15, u"Valor do documento"_s)
-        .fixo(u"00000 "_s)
-        .texto(t.EspecieDoc, 2, u"Espécie"_s)
-        .fixo(t.Aceite == TZEDuAceite::atSim ? u"A"_s : u"N"_s)
-        .data(t.DataDocumento, 8)
-        .texto(codigoMora.left(1), 1, {})
-        .data(juros ? t.DataMoraJuros : QDate(), 8)
-        .centavos(juros ? t.ValorMoraJuros : Currency(), 15, u"Juros de mora"_s)
-        .fixo(codigoDesconto)
-        .data(desconto ? t.DataDesconto : QDate(), 8)
-        .centavos(desconto ? t.ValorDesconto : Currency(), 15, u"Desconto"_s)
-        .centavos(t.ValorIOF, 15, u"IOF"_s)
-        .centavos(t.ValorAbatimento, 15, u"Abatimento"_s)
-        .texto(t.SeuNumero, 25, u"Seu número"_s)
-        .fixo(codigoProtesto)
-        .numero(protesto ? t.DiasDeProtesto : 0, 2, u"Dias de protesto"_s)
-        .fixo(u"000009"_s)
+    FixedWidthRecord p = segmento(banco, primeiro, u'P', t);
+    p.append(numeroNoCampo(cedente.Agencia(), 5, u"Agência"_s))
+        .text(cedente.AgenciaDigito, 1, u"Dígito da agência"_s, u'0')
+        .append(numeroNoCampo(cedente.Conta(), 12, u"Conta"_s))
+        .text(cedente.ContaDigito, 1, u"Dígito da conta"_s, u'0')
+        .blanks(1)
+        .text(nossoNumero, 20, u"Nosso número"_s)
+        .append(codigoCarteira(carteiraOuZero(t.Carteira()), t.CaracTitulo))
+        .append(u"1"_s)
+        .append(numeroNoCampo(cedente.TipoDocumento, 1, u"Tipo de documento"_s))
+        .append(emissaoDistribuicao(cedente.ResponEmissao))
+        .text(t.NumeroDocumento, 15, u"Número do documento"_s)
+        .append(dataNoCampo(t.Vencimento(), 8))
+        .append(centavosNoCampo(t.ValorDocumento(), 15, u"Valor do documento"_s))
+        .append(u"00000 "_s)
+        .text(t.EspecieDoc, 2, u"Espécie"_s)
+        .append(t.Aceite == TZEDuAceite::atSim ? u"A"_s : u"N"_s)
+        .append(dataNoCampo(t.DataDocumento, 8))
+        .text(codigoMora.left(1), 1, {})
+        .append(dataNoCampo(juros ? t.DataMoraJuros : QDate(), 8))
+        .append(centavosNoCampo(juros ? t.ValorMoraJuros : Currency(), 15, u"Juros de mora"_s))
+        .append(codigoDesconto)
+        .append(dataNoCampo(desconto ? t.DataDesconto : QDate(), 8))
+        .append(centavosNoCampo(desconto ? t.ValorDesconto : Currency(), 15, u"Desconto"_s))
+        .append(centavosNoCampo(t.ValorIOF, 15, u"IOF"_s))
+        .append(centavosNoCampo(t.ValorAbatimento, 15, u"Abatimento"_s))
+        .text(t.SeuNumero, 25, u"Seu número"_s)
+        .append(codigoProtesto)
+        .append(numeroNoCampo(protesto ? t.DiasDeProtesto : 0, 2, u"Dias de protesto"_s))
+        .append(u"000009"_s)
         .zeros(10)
-        .brancos(1);
+        .blanks(1);
 
     const TZEDuSacado& s = t.Sacado;
     const TZEDuSacadoAvalista& a = s.SacadoAvalista;
-    CnabRecord q = segmento(banco, primeiro + 1, u'Q', t);
-    q.fixo(s.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s : u"1"_s)
-        .numero(SomenteNumeros(s.CNPJCPF), 15, u"CNPJ/CPF do sacado"_s)
-        .texto(s.NomeSacado, 40, u"Nome do sacado"_s)
-        .texto(s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento, 40, u"Endereço do sacado"_s)
-        .texto(s.Bairro, 15, u"Bairro do sacado"_s)
-        .numero(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s)
-        .texto(s.Cidade, 15, u"Cidade do sacado"_s)
-        .texto(s.UF, 2, u"UF do sacado"_s)
-        .fixo(a.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s : !a.CNPJCPF.isEmpty() ? u"1"_s : u"0"_s)
-        .numero(SomenteNumeros(a.CNPJCPF), 15, u"CNPJ/CPF do avalista"_s)
-        .texto(a.NomeAvalista, 40, u"Nome do avalista"_s)
-        .fixo(u"000"_s)
-        .brancos(28);
+    FixedWidthRecord q = segmento(banco, primeiro + 1, u'Q', t);
+    q.append(s.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s : u"1"_s)
+        .append(numeroNoCampo(SomenteNumeros(s.CNPJCPF), 15, u"CNPJ/CPF do sacado"_s))
+        .text(s.NomeSacado, 40, u"Nome do sacado"_s)
+        .text(s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento, 40, u"Endereço do sacado"_s)
+        .text(s.Bairro, 15, u"Bairro do sacado"_s)
+        .append(numeroNoCampo(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s))
+        .text(s.Cidade, 15, u"Cidade do sacado"_s)
+        .text(s.UF, 2, u"UF do sacado"_s)
+        .append(a.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s : !a.CNPJCPF.isEmpty() ? u"1"_s : u"0"_s)
+        .append(numeroNoCampo(SomenteNumeros(a.CNPJCPF), 15, u"CNPJ/CPF do avalista"_s))
+        .text(a.NomeAvalista, 40, u"Nome do avalista"_s)
+        .append(u"000"_s)
+        .blanks(28);
 
     const bool multa = t.PercentualMulta > Currency();
-    CnabRecord r = segmento(banco, primeiro + 2, u'R', t);
+    FixedWidthRecord r = segmento(banco, primeiro + 2, u'R', t);
     r.zeros(48)
-        .fixo(multa ? (t.MultaValorFixo ? u"1"_s : u"2"_s) : u"0"_s)
-        .data(multa ? t.DataMulta : QDate(), 8)
-        .centavos(multa ? t.PercentualMulta : Currency(), 15, u"Multa"_s)
-        .brancos(10)
-        .texto(t.Mensagem.isEmpty() ? QString() : t.Mensagem.first(), 40, u"Mensagem"_s)
-        .brancos(60)
+        .append(multa ? (t.MultaValorFixo ? u"1"_s : u"2"_s) : u"0"_s)
+        .append(dataNoCampo(multa ? t.DataMulta : QDate(), 8))
+        .append(centavosNoCampo(multa ? t.PercentualMulta : Currency(), 15, u"Multa"_s))
+        .blanks(10)
+        .text(t.Mensagem.isEmpty() ? QString() : t.Mensagem.first(), 40, u"Mensagem"_s)
+        .blanks(60)
         .zeros(41);
 
-    QString registros = p.registro() + u"\r\n"_s + q.registro() + u"\r\n"_s + r.registro();
+    QString registros = p.finished() + u"\r\n"_s + q.finished() + u"\r\n"_s + r.finished();
     if (comS) {
-        CnabRecord segS = segmento(banco, primeiro + 3, u'S', t);
+        FixedWidthRecord segS = segmento(banco, primeiro + 3, u'S', t);
         if (t.CarteiraEnvio == TZEDuCarteiraEnvio::tceBancoEmail) {
-            segS.fixo(u"800"_s).texto(s.Email, 140, u"E-mail do sacado"_s).fixo(u"00"_s).brancos(78);
+            segS.append(u"800"_s).text(s.Email, 140, u"E-mail do sacado"_s).append(u"00"_s).blanks(78);
         } else {
             QString linhas;
             for (qsizetype i = 1; i < t.Mensagem.size(); ++i)
-                linhas += CnabRecord(40).texto(t.Mensagem[i], 40, u"Mensagem"_s).registro();
-            segS.fixo(u"3"_s).texto(linhas, 222, u"Mensagem"_s);
+                linhas += registroRemessa(40).text(t.Mensagem[i], 40, u"Mensagem"_s).finished();
+            segS.append(u"3"_s).text(linhas, 222, u"Mensagem"_s);
         }
-        registros += u"\r\n"_s + segS.registro();
+        registros += u"\r\n"_s + segS.finished();
         ++QuantidadeSegmentosS;
     }
     return registros;
@@ -265,15 +269,15 @@ QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
 QString TZEDuBancoBrasil::GerarRegistroTrailer240(QStringList&) {
     const QString banco = ZerosAEsquerda(Numero, 3);
     const qint64 titulos = Boleto().ListadeBoletos().Count();
-    CnabRecord lote(kLargura);
-    lote.fixo(banco).fixo(u"00015"_s).brancos(9)
-        .numero(3 * titulos + QuantidadeSegmentosS + 2, 6, u"Registros do lote"_s)
+    FixedWidthRecord lote = registroRemessa(kLargura);
+    lote.append(banco).append(u"00015"_s).blanks(9)
+        .append(numeroNoCampo(3 * titulos + QuantidadeSegmentosS + 2, 6, u"Registros do lote"_s))
         .zeros(92)
-        .brancos(125);
-    CnabRecord arquivo(kLargura);
-    arquivo.fixo(banco).fixo(u"99999"_s).brancos(9).fixo(u"000001"_s)
-        .numero(3 * titulos + QuantidadeSegmentosS + 4, 6, u"Registros do arquivo"_s)
-        .brancos(211);
+        .blanks(125);
+    FixedWidthRecord arquivo = registroRemessa(kLargura);
+    arquivo.append(banco).append(u"99999"_s).blanks(9).append(u"000001"_s)
+        .append(numeroNoCampo(3 * titulos + QuantidadeSegmentosS + 4, 6, u"Registros do arquivo"_s))
+        .blanks(211);
     QuantidadeSegmentosS = 0;
-    return lote.registro() + u"\r\n"_s + arquivo.registro();
+    return lote.finished() + u"\r\n"_s + arquivo.finished();
 }

@@ -3,7 +3,7 @@
 // the trailer. Every record reaches the file in capitals.
 
 #include "boleto/engine/boletoerror.h"
-#include "boleto/engine/cnabrecord.h"
+#include "boleto/engine/cnabcampos.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/zedubancobrasil.h"
 #include "boleto/engine/zeducedente.h"
@@ -106,12 +106,14 @@ QString dataDesconto(const TZEDuTitulo& t) {
 
 QString registroMulta(const TZEDuTitulo& t, qsizetype linhasAntes) {
     const bool multa = t.PercentualMulta > Currency();
-    CnabRecord r(400);
-    r.fixo(u"599"_s).fixo(multa ? (t.MultaValorFixo ? u"1"_s : u"2"_s) : u"9"_s);
-    if (multa) r.data(t.DataMoraJuros, 6);
+    FixedWidthRecord r = registroRemessa(400);
+    r.append(u"599"_s).append(multa ? (t.MultaValorFixo ? u"1"_s : u"2"_s) : u"9"_s);
+    if (multa) r.append(dataNoCampo(t.DataMoraJuros, 6));
     else r.zeros(6);
-    r.centavos(multa ? t.PercentualMulta : Currency(), 12, u"Multa"_s).brancos(372).fixo(sequencia(linhasAntes));
-    return r.registro();
+    r.append(centavosNoCampo(multa ? t.PercentualMulta : Currency(), 12, u"Multa"_s))
+        .blanks(372)
+        .append(sequencia(linhasAntes));
+    return r.finished();
 }
 
 } // namespace
@@ -120,30 +122,30 @@ void TZEDuBancoBrasil::GerarRegistroHeader400(int numeroRemessa, QStringList& li
     const TZEDuCedente& cedente = Cedente();
     const QString c = cedente.Convenio.trimmed();
     const bool convenioDeSete = c.size() >= 7;
-    CnabRecord r(400);
-    r.fixo(u"01REMESSA01"_s)
-        .texto(u"COBRANCA"_s, 15, {})
-        .numero(cedente.Agencia(), 4, u"Agência"_s)
-        .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s)
-        .numero(cedente.Conta(), 8, u"Conta"_s)
-        .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s)
-        .numero(convenioDeSete ? u"000000"_s : c, 6, u"Convênio"_s)
-        .texto(cedente.Nome, 30, u"Nome do cedente"_s)
-        .numero(Numero, 3, u"Banco"_s)
-        .texto(u"BANCO DO BRASIL"_s, 15, {})
-        .data(QDate::currentDate(), 6)
-        .numero(numeroRemessa, 7, u"Número da remessa"_s);
-    if (convenioDeSete) r.brancos(22).numero(c, 7, u"Convênio"_s).brancos(258);
-    else r.brancos(287);
-    r.fixo(u"000001"_s);
-    linhas << maiusculasAscii(r.registro());
+    FixedWidthRecord r = registroRemessa(400);
+    r.append(u"01REMESSA01"_s)
+        .text(u"COBRANCA"_s, 15, {})
+        .append(numeroNoCampo(cedente.Agencia(), 4, u"Agência"_s))
+        .text(cedente.AgenciaDigito, 1, u"Dígito da agência"_s)
+        .append(numeroNoCampo(cedente.Conta(), 8, u"Conta"_s))
+        .text(cedente.ContaDigito, 1, u"Dígito da conta"_s)
+        .append(numeroNoCampo(convenioDeSete ? u"000000"_s : c, 6, u"Convênio"_s))
+        .text(cedente.Nome, 30, u"Nome do cedente"_s)
+        .append(numeroNoCampo(Numero, 3, u"Banco"_s))
+        .text(u"BANCO DO BRASIL"_s, 15, {})
+        .append(dataNoCampo(QDate::currentDate(), 6))
+        .append(numeroNoCampo(numeroRemessa, 7, u"Número da remessa"_s));
+    if (convenioDeSete) r.blanks(22).append(numeroNoCampo(c, 7, u"Convênio"_s)).blanks(258);
+    else r.blanks(287);
+    r.append(u"000001"_s);
+    linhas << asciiUpper(r.finished());
 }
 
 void TZEDuBancoBrasil::GerarRegistroTransacao400(const TZEDuTitulo& titulo, QStringList& linhas) {
     // Both records are built before either is added: a refused title adds nothing.
     const QString detalhe = detalhe400(titulo, int(linhas.size()));
     const QString multa = registroMulta(titulo, linhas.size() + 1);
-    linhas << maiusculasAscii(detalhe) << maiusculasAscii(multa);
+    linhas << asciiUpper(detalhe) << asciiUpper(multa);
 }
 
 QString TZEDuBancoBrasil::detalhe400(const TZEDuTitulo& t, int linhasAntes) {
@@ -161,67 +163,67 @@ QString TZEDuBancoBrasil::detalhe400(const TZEDuTitulo& t, int linhasAntes) {
     const InstrucoesProtesto instrucoes = instrucoesProtesto(t);
     const TZEDuSacado& s = t.Sacado;
 
-    CnabRecord r(400);
-    r.fixo(tipo7 ? u"7"_s : u"1"_s)
-        .fixo(cedente.TipoInscricao == TZEDuPessoaCedente::pFisica ? u"01"_s : u"02"_s)
-        .numero(SomenteNumeros(cedente.CNPJCPF()), 14, u"CNPJ/CPF do cedente"_s)
-        .numero(cedente.Agencia(), 4, u"Agência"_s)
-        .texto(cedente.AgenciaDigito, 1, u"Dígito da agência"_s)
-        .numero(cedente.Conta(), 8, u"Conta"_s)
-        .texto(cedente.ContaDigito, 1, u"Dígito da conta"_s);
+    FixedWidthRecord r = registroRemessa(400);
+    r.append(tipo7 ? u"7"_s : u"1"_s)
+        .append(cedente.TipoInscricao == TZEDuPessoaCedente::pFisica ? u"01"_s : u"02"_s)
+        .append(numeroNoCampo(SomenteNumeros(cedente.CNPJCPF()), 14, u"CNPJ/CPF do cedente"_s))
+        .append(numeroNoCampo(cedente.Agencia(), 4, u"Agência"_s))
+        .text(cedente.AgenciaDigito, 1, u"Dígito da agência"_s)
+        .append(numeroNoCampo(cedente.Conta(), 8, u"Conta"_s))
+        .text(cedente.ContaDigito, 1, u"Dígito da conta"_s);
     if (tipo7) {
-        r.numero(c, 7, u"Convênio"_s, u' ')
-            .texto(t.SeuNumero, 25, u"Seu número"_s)
-            .numero(nossoNumero, 17, u"Nosso número"_s)
-            .fixo(u"0000"_s)
-            .brancos(7)
-            .numero(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s)
+        r.append(numeroNoCampo(c, 7, u"Convênio"_s, u' '))
+            .text(t.SeuNumero, 25, u"Seu número"_s)
+            .append(numeroNoCampo(nossoNumero, 17, u"Nosso número"_s))
+            .append(u"0000"_s)
+            .blanks(7)
+            .append(numeroNoCampo(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s))
             .zeros(7);
     } else {
-        r.numero(c, 6, u"Convênio"_s, u' ')
-            .texto(t.SeuNumero, 25, u"Seu número"_s)
-            .numero(nossoNumero, 11, u"Nosso número"_s, u' ')
-            .fixo(digito)
-            .fixo(u"0000"_s)
-            .brancos(7)
-            .numero(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s)
+        r.append(numeroNoCampo(c, 6, u"Convênio"_s, u' '))
+            .text(t.SeuNumero, 25, u"Seu número"_s)
+            .append(numeroNoCampo(nossoNumero, 11, u"Nosso número"_s, u' '))
+            .append(digito)
+            .append(u"0000"_s)
+            .blanks(7)
+            .append(numeroNoCampo(cedente.Modalidade.trimmed(), 3, u"Modalidade"_s))
             .zeros(13);
     }
-    r.fixo(cobranca)
-        .texto(t.Carteira(), 2, u"Carteira"_s)
-        .fixo(codigoMovimento(t.Ocorrencia.Tipo))
-        .texto(t.NumeroDocumento, 10, u"Número do documento"_s)
-        .data(t.Vencimento(), 6)
-        .centavos(t.ValorDocumento(), 13, u"Valor do documento"_s)
-        .fixo(u"0010000 "_s)
-        .numero(codigoEspecie(t.EspecieDoc), 2, u"Espécie"_s)
-        .fixo(t.Aceite == TZEDuAceite::atSim ? u"A"_s : u"N"_s)
-        .data(t.DataDocumento, 6)
-        .fixo(instrucoes.instrucoes)
-        .centavos(t.ValorMoraJuros, 13, u"Juros de mora"_s)
-        .fixo(dataDesconto(t))
-        .centavos(t.ValorDesconto, 13, u"Desconto"_s)
-        .centavos(t.ValorIOF, 13, u"IOF"_s)
-        .centavos(t.ValorAbatimento, 13, u"Abatimento"_s)
-        .fixo(tipoSacado(s.Pessoa))
-        .numero(SomenteNumeros(s.CNPJCPF), 14, u"CNPJ/CPF do sacado"_s)
-        .texto(s.NomeSacado, 37, u"Nome do sacado"_s)
-        .brancos(3)
-        .texto(s.Logradouro.trimmed() + u", "_s + s.Numero.trimmed() + u", "_s + s.Complemento.trimmed(), 40,
+    r.append(cobranca)
+        .text(t.Carteira(), 2, u"Carteira"_s)
+        .append(codigoMovimento(t.Ocorrencia.Tipo))
+        .text(t.NumeroDocumento, 10, u"Número do documento"_s)
+        .append(dataNoCampo(t.Vencimento(), 6))
+        .append(centavosNoCampo(t.ValorDocumento(), 13, u"Valor do documento"_s))
+        .append(u"0010000 "_s)
+        .append(numeroNoCampo(codigoEspecie(t.EspecieDoc), 2, u"Espécie"_s))
+        .append(t.Aceite == TZEDuAceite::atSim ? u"A"_s : u"N"_s)
+        .append(dataNoCampo(t.DataDocumento, 6))
+        .append(instrucoes.instrucoes)
+        .append(centavosNoCampo(t.ValorMoraJuros, 13, u"Juros de mora"_s))
+        .append(dataDesconto(t))
+        .append(centavosNoCampo(t.ValorDesconto, 13, u"Desconto"_s))
+        .append(centavosNoCampo(t.ValorIOF, 13, u"IOF"_s))
+        .append(centavosNoCampo(t.ValorAbatimento, 13, u"Abatimento"_s))
+        .append(tipoSacado(s.Pessoa))
+        .append(numeroNoCampo(SomenteNumeros(s.CNPJCPF), 14, u"CNPJ/CPF do sacado"_s))
+        .text(s.NomeSacado, 37, u"Nome do sacado"_s)
+        .blanks(3)
+        .text(s.Logradouro.trimmed() + u", "_s + s.Numero.trimmed() + u", "_s + s.Complemento.trimmed(), 40,
                u"Endereço do sacado"_s)
-        .texto(s.Bairro.trimmed(), 12, u"Bairro do sacado"_s)
-        .numero(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s, u' ')
-        .texto(s.Cidade.trimmed(), 15, u"Cidade do sacado"_s)
-        .texto(s.UF, 2, u"UF do sacado"_s)
-        .texto(t.Mensagem.isEmpty() ? QString() : t.Mensagem.first(), 40, u"Mensagem"_s)
-        .fixo(instrucoes.diasProtesto)
-        .brancos(1)
-        .fixo(sequencia(linhasAntes));
-    return r.registro();
+        .text(s.Bairro.trimmed(), 12, u"Bairro do sacado"_s)
+        .append(numeroNoCampo(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s, u' '))
+        .text(s.Cidade.trimmed(), 15, u"Cidade do sacado"_s)
+        .text(s.UF, 2, u"UF do sacado"_s)
+        .text(t.Mensagem.isEmpty() ? QString() : t.Mensagem.first(), 40, u"Mensagem"_s)
+        .append(instrucoes.diasProtesto)
+        .blanks(1)
+        .append(sequencia(linhasAntes));
+    return r.finished();
 }
 
 void TZEDuBancoBrasil::GerarRegistroTrailer400(QStringList& linhas) {
-    CnabRecord r(400);
-    r.fixo(u"9"_s).brancos(393).fixo(sequencia(linhas.size()));
-    linhas << r.registro();
+    FixedWidthRecord r = registroRemessa(400);
+    r.append(u"9"_s).blanks(393).append(sequencia(linhas.size()));
+    linhas << r.finished();
 }

@@ -10,13 +10,9 @@
 
 #include <QDate>
 #include <QTime>
-#include <stdexcept>
 
 CnabRecord& CnabRecord::put(int first, int last, const QString& value) {
-    if (first != text_.size() + 1 || last < first || last > length_ || value.size() != last - first + 1)
-        throw std::logic_error("CNAB field " + std::to_string(first) + "-" + std::to_string(last) +
-                               " out of place or of the wrong width");
-    text_ += value;
+    record_.put(first, last, value);
     return *this;
 }
 
@@ -35,11 +31,6 @@ CnabRecord& CnabRecord::rightText(int first, int last, const QString& value) {
 CnabRecord& CnabRecord::blanks(int first, int last) { return put(first, last, QString(last - first + 1, u' ')); }
 
 CnabRecord& CnabRecord::zeros(int first, int last) { return put(first, last, QString(last - first + 1, u'0')); }
-
-QString CnabRecord::finished() const {
-    if (text_.size() != length_) throw std::logic_error("CNAB record short of its length");
-    return text_;
-}
 
 QString valorCnab(Currency valor, int digits) {
     const std::int64_t cents = valor.rounded(2, Rounding::HalfUp).units() / (Currency::Scale / 100);

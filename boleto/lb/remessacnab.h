@@ -3,6 +3,7 @@
 
 #include "boleto/lb/boletoenums.h"
 #include "boleto/lb/lberror.h"
+#include "platform/text/fixedwidthrecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,10 +18,12 @@ struct TRLEndereco;
 
 // One fixed-width record built field by field at its 1-based positions. Each
 // field must start right after the previous one and fill its width exactly,
-// so a record can only come out at its layout's length.
+// so a record can only come out at its layout's length. The number and text
+// forms fit their value with FormatarCampo, which never refuses: a value too
+// long is cut.
 class CnabRecord {
 public:
-    explicit CnabRecord(int length) : length_(length) { text_.reserve(length); }
+    explicit CnabRecord(int length) : record_(length) {}
 
     // A value already at the field's width.
     CnabRecord& put(int first, int last, const QString& value);
@@ -33,11 +36,10 @@ public:
     CnabRecord& blanks(int first, int last);
     CnabRecord& zeros(int first, int last);
     // The whole record; a record short of its length is a fault of its writer.
-    QString finished() const;
+    QString finished() const { return record_.finished(); }
 
 private:
-    int length_;
-    QString text_;
+    FixedWidthRecord record_;
 };
 
 // Whole cents, an exact half cent upwards, zero-filled to `digits`; a

@@ -1,41 +1,24 @@
 #include "nfe/model/docvalidators.h"
 
 #include "nfe/model/textutils.h"
+#include "platform/text/cpfcnpjdigits.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
 int digitAt(const QString& digits, qsizetype i) { return digits[i].unicode() - u'0'; }
 
-// Sum of the first weights.size() digits times their weights.
-int weightedSum(const QString& digits, std::initializer_list<int> weights, qsizetype from = 0) {
-    int sum = 0;
-    qsizetype i = from;
-    for (int w : weights) sum += digitAt(digits, i++) * w;
-    return sum;
-}
-
-// The usual modulo-11 digit: remainders 0 and 1 give 0.
-int mod11(int sum) {
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
 bool allSame(const QString& digits) {
     return std::all_of(digits.begin(), digits.end(), [&](QChar c) { return c == digits.front(); });
 }
 
-QString checkTaxId(QStringView text, const char16_t* name, qsizetype length,
-                   std::initializer_list<int> first, std::initializer_list<int> second) {
+QString checkTaxId(QStringView text, const char16_t* name, qsizetype length, bool (*checkDigitsMatch)(QStringView)) {
     const QString digits = digitsOnly(text);
     if (digits.size() != length)
         return QStringLiteral("%1 inválido: deve ter %2 dígitos").arg(QStringView(name)).arg(length);
     if (allSame(digits)) return QStringLiteral("%1 inválido").arg(QStringView(name));
-    const int d1 = mod11(weightedSum(digits, first));
-    const int d2 = mod11(weightedSum(digits, second));
-    if (d1 != digitAt(digits, length - 2) || d2 != digitAt(digits, length - 1))
+    if (!checkDigitsMatch(digits))
         return QStringLiteral("%1 inválido: dígito verificador incorreto").arg(QStringView(name));
     return {};
 }
@@ -43,12 +26,11 @@ QString checkTaxId(QStringView text, const char16_t* name, qsizetype length,
 } // namespace
 
 QString validateCnpj(QStringView cnpj) {
-    return checkTaxId(cnpj, u"CNPJ", 14, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2},
-                      {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return checkTaxId(cnpj, u"CNPJ", 14, cnpjCheckDigitsMatch);
 }
 
 QString validateCpf(QStringView cpf) {
-    return checkTaxId(cpf, u"CPF", 11, {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return checkTaxId(cpf, u"CPF", 11, cpfCheckDigitsMatch);
 }
 
 QString validateGtin(QStringView gtin) {
