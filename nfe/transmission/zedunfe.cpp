@@ -1,6 +1,7 @@
 #include "nfe/transmission/zedunfe.h"
 
 #include "nfe/model/eventonfe.h"
+#include "nfe/model/datetimeutils.h"
 #include "nfe/model/inutnfe.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/textutils.h"
@@ -16,6 +17,8 @@
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/webservicesnfe.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -152,6 +155,50 @@ QString TZEDuNFe::URLConsultaNFCe(int cUF, TdfTipoAmbiente ambiente, double vers
     const TdfVersaoQrCode versaoQRCode = VersaoQRCodeEfetiva(Configuracoes().Geral().VersaoQRCode, versaoDF);
     return LerURLDeParams(u"NFCe"_s, CodigoParaUF(cUF), ambiente, u"URL-ConsultaNFCe"_s,
                           VersaoQrCodeToDbl(versaoQRCode));
+}
+
+QString TZEDuNFe::URLQRCode(int cUF, TdfTipoAmbiente ambiente, const QString& chave, const QString& destinatario,
+                           const QDateTime& dhEmi, Currency vNF, Currency vICMS, const QString& digestValue,
+                           double versao) {
+    const TGeralConfNFe& geral = Configuracoes().Geral();
+    bool ok = false;
+    const TdfVersaoQrCode versaoQRCode = VersaoQRCodeEfetiva(geral.VersaoQRCode, DblToVersaoDF(ok, versao));
+    const QString uf = CodigoParaUF(cUF);
+    const QString base = LerURLDeParams(u"NFCe"_s, uf, ambiente, u"URL-QRCode"_s, VersaoQrCodeToDbl(versaoQRCode));
+
+    const QString digitos = digitsOnly(chave);
+    const QString dest = destinatario.trimmed();
+    const bool minusculas = cUF == 35 || cUF == 41 || cUF == 50;
+    const auto hexa = [minusculas](const QString& texto) {
+        const QByteArray h = texto.toUtf8().toHex();
+        return QString::fromLatin1(minusculas ? h : h.toUpper());
+    };
+    QString token = geral.CSC();
+    if (token.isEmpty()) token = digitos.mid(6, 8) + u"CS"_s + digitos.mid(2, 2);
+    bool numero = false;
+    const int id = geral.IdCSC().toInt(&numero);
+    const QString idToken = versaoQRCode == TdfVersaoQrCode::veqr200 ? QString::number(numero ? id : 0)
+                                                                     : padZeros(QString::number(numero ? id : 0), 6);
+    const QString codigoAmbiente = TpAmbToStr(ambiente);
+    const auto sha1 = [](const QString& texto) {
+        return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
+    };
+
+    if (versaoQRCode == TdfVersaoQrCode::veqr200) {
+        QString parametros = digitos + u"|2|"_s + codigoAmbiente + u'|';
+        if (digitos.mid(34, 1) == u"9"_s)
+            parametros += padZeros(QString::number(dhEmi.date().day()), 2) + u'|' + formatNumber(vNF, 2) + u'|' +
+                          hexa(digestValue) + u'|';
+        return base + (base.contains(u"?p="_s) ? QString() : u"?p="_s) + parametros + idToken + u'|' +
+               sha1(parametros + idToken + token);
+    }
+    const QString data = dhEmi.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + GetUTC(uf, dhEmi);
+    const QString parametros = u"chNFe="_s + digitos + u"&nVersao=100&tpAmb="_s + codigoAmbiente +
+                               (dest.isEmpty() ? QString() : u"&cDest="_s + dest) + u"&dhEmi="_s + hexa(data) +
+                               u"&vNF="_s + formatNumber(vNF, 2) + u"&vICMS="_s + formatNumber(vICMS, 2) +
+                               u"&digVal="_s + hexa(digestValue) + u"&cIdToken="_s;
+    return base + (base.contains(u'?') ? u"&"_s : u"?"_s) + parametros + idToken + u"&cHashQRCode="_s +
+           sha1(parametros + idToken + token);
 }
 
 bool TZEDuNFe::Enviar(int lote, bool imprimir, bool sincrono, bool zipado) {

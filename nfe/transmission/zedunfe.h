@@ -7,8 +7,11 @@
 #include "nfe/transmission/statusnfe.h"
 #include "nfe/transmission/zedudfe.h"
 
+#include "platform/text/currency.h"
+
 #include <memory>
 
+class QDateTime;
 class TConfiguracoesNFe;
 class TEventoNFe;
 class TinutNFe;
@@ -68,6 +71,12 @@ public:
     static TdfVersaoQrCode VersaoQRCodeEfetiva(TdfVersaoQrCode versaoQRCode, TdfVersaoDF versaoDF);
     // NFC-e consultation address of the state and environment.
     QString URLConsultaNFCe(int cUF, TdfTipoAmbiente ambiente, double versao);
+
+    // NFC-e QR-code text: the address of the state and environment with the
+    // note's parameters and their hash with the configured CSC.
+    QString URLQRCode(int cUF, TdfTipoAmbiente ambiente, const QString& chave, const QString& destinatario,
+                      const QDateTime& dhEmi, Currency vNF, Currency vICMS, const QString& digestValue,
+                      double versao);
 
     // Protocol query of that key (the notes are emptied first), or of every
     // loaded note when no key is given.

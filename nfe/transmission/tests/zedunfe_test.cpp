@@ -1,3 +1,4 @@
+#include "nfe/model/datetimeutils.h"
 #include "nfe/model/dfexception.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/tests/nfewfixture.h"
@@ -9,6 +10,8 @@
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -123,4 +126,44 @@ TEST(ZEDuNFeTest, NfceConsultationAddressFromTheServicesTable) {
     EXPECT_EQ(componente.URLConsultaNFCe(35, TdfTipoAmbiente::taHomologacao, 4.0), u"https://consulta/v1"_s);
     componente.Configuracoes().Geral().VersaoQRCode = TdfVersaoQrCode::veqr200;
     EXPECT_EQ(componente.URLConsultaNFCe(35, TdfTipoAmbiente::taHomologacao, 4.0), u"https://consulta/v2"_s);
+}
+
+TEST(ZEDuNFeTest, NfceQrCode) {
+    TZEDuNFe componente;
+    TGeralConfNFe& geral = componente.Configuracoes().Geral();
+    geral.SetIdCSC(u"2"_s);
+    geral.SetCSC(u"SEGREDO"_s);
+    componente.Configuracoes().WebServices().Params = QStringList{
+        u"[NFCe_SP_H]"_s, u"URL-QRCode_1.00=https://qr/v1?x=1"_s, u"URL-QRCode_2.00=https://qr/v2"_s,
+        u"[NFCe_RJ_H]"_s, u"URL-QRCode_1.00=https://qr/rj"_s};
+    const QString chave = u"3526031122233300018165001000000123"_s + u"1123456780"_s;
+    const QDateTime emissao(QDate(2026, 3, 5), QTime(10, 20, 30));
+    const auto url = [&](int cUF) {
+        return componente.URLQRCode(cUF, TdfTipoAmbiente::taHomologacao, chave, u" 12345678909 "_s, emissao,
+                                    *Currency::parsePlain(u"15"), *Currency::parsePlain(u"1.8"), u"ab+/="_s, 4.0);
+    };
+    const auto hash = [](const QString& texto) {
+        return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
+    };
+
+    // Version 1: hexadecimal date and digest, lower case in São Paulo, upper case elsewhere.
+    const QString data = u"2026-03-05T10:20:30"_s + GetUTC(u"SP", emissao);
+    const QString dataSP = QString::fromLatin1(data.toLatin1().toHex());
+    const QString parametros = u"chNFe="_s + chave + u"&nVersao=100&tpAmb=2&cDest=12345678909&dhEmi="_s + dataSP +
+                               u"&vNF=15.00&vICMS=1.80&digVal="_s + QString::fromLatin1(QByteArray("ab+/=").toHex()) +
+                               u"&cIdToken="_s;
+    EXPECT_EQ(url(35), u"https://qr/v1?x=1&"_s + parametros + u"000002&cHashQRCode="_s +
+                           hash(parametros + u"000002SEGREDO"_s));
+    EXPECT_TRUE(url(33).startsWith(u"https://qr/rj?chNFe="_s)) << url(33).toStdString();
+    EXPECT_TRUE(url(33).contains(dataSP.toUpper())) << url(33).toStdString();
+
+    // Version 2: only an off-line key (emission digit 9) carries day, total and digest.
+    geral.VersaoQRCode = TdfVersaoQrCode::veqr200;
+    const QString normal = chave + u"|2|2|"_s;
+    EXPECT_EQ(url(35), u"https://qr/v2?p="_s + normal + u"2|"_s + hash(normal + u"2SEGREDO"_s));
+    const QString chaveOffline = chave.left(34) + u'9' + chave.mid(35);
+    const QString offline = componente.URLQRCode(35, TdfTipoAmbiente::taHomologacao, chaveOffline, {}, emissao,
+                                                 *Currency::parsePlain(u"15"), {}, u"ab"_s, 4.0);
+    const QString esperado = chaveOffline + u"|2|2|05|15.00|6162|"_s;
+    EXPECT_EQ(offline, u"https://qr/v2?p="_s + esperado + u"2|"_s + hash(esperado + u"2SEGREDO"_s));
 }
