@@ -121,6 +121,18 @@ void NotaFiscal::Assinar() {
     assinatura.SignatureValue = ElementoAssinatura(xmlNotaAssinada_, u"SignatureValue"_s);
     assinatura.X509Certificate = ElementoAssinatura(xmlNotaAssinada_, u"X509Certificate"_s);
 
+    if (nfe_->ide.mod == 65) {
+        const TIde& ide = nfe_->ide;
+        const QString consumidor =
+            (nfe_->dest.idEstrangeiro.isEmpty() ? nfe_->dest.CNPJCPF : nfe_->dest.idEstrangeiro).trimmed();
+        const double versao = nfe_->infNFe.GetVersao();
+        nfe_->infNFeSupl.qrCode = dono_.URLQRCode(ide.cUF, ide.tpAmb, NumID(), consumidor, ide.dEmi,
+                                                  nfe_->total.ICMSTot.vNF, nfe_->total.ICMSTot.vICMS,
+                                                  assinatura.DigestValue, versao);
+        if (versao >= 4) nfe_->infNFeSupl.urlChave = dono_.URLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
+        GerarXML();
+    }
+
     const TArquivosConfNFe& arquivos = dono_.Configuracoes().Arquivos();
     if (arquivos.Salvar && !arquivos.SalvarApenasNFeProcessadas)
         dono_.Gravar(NomeArquivo.isEmpty() ? CalcularNomeArquivoCompleto() : NomeArquivo, xmlNotaAssinada_);

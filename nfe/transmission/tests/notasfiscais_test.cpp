@@ -6,6 +6,7 @@
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/tests/sefazteste.h"
+#include "nfe/transmission/webservicesconf.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,20 @@ TEST_F(NotasFiscaisTeste, SignedNoteValidatesAndCarriesItsSignature) {
     nota.Validar();
     // The signed note was saved under its key.
     EXPECT_TRUE(QFile::exists(PastaDocs() + u'/' + nota.NumID() + u"-nfe.xml"_s));
+}
+
+TEST_F(NotasFiscaisTeste, SignedNfceCarriesItsQrCodeAndConsultationAddress) {
+    componente.Configuracoes().WebServices().Params
+        << u"[NFCe_SP_H]"_s << u"URL-QRCode_1.00=https://qr/nfce"_s << u"URL-ConsultaNFCe_1.00=https://consulta/nfce"_s;
+    NotaFiscal& nota = AdicionarNota();
+    nota.NFe().ide.mod = 65;
+    nota.Assinar();
+    const TinfNFeSupl& suplemento = nota.NFe().infNFeSupl;
+    EXPECT_TRUE(suplemento.qrCode.startsWith(u"https://qr/nfce?chNFe="_s + nota.NumID())) << suplemento.qrCode.toStdString();
+    EXPECT_EQ(suplemento.urlChave, u"https://consulta/nfce"_s);
+    EXPECT_TRUE(nota.XMLNota().contains(u"<infNFeSupl>"_s));
+    EXPECT_TRUE(nota.XMLNota().contains(u"<Signature"_s));
+    EXPECT_EQ(nota.XMLNota(), nota.XMLNotaAssinada());
 }
 
 TEST_F(NotasFiscaisTeste, InvalidNoteRaisesWithItsNumber) {
