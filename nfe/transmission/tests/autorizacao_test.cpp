@@ -131,6 +131,27 @@ TEST_F(AutorizacaoTeste, BatchStillInProcessAfterTheLastQueryFails) {
     EXPECT_EQ(Consultas(), 2);
 }
 
+TEST_F(AutorizacaoTeste, SynchronousAnswerAttachesTheProtocolWithoutPolling) {
+    NotaFiscal& nota = AdicionarNota();
+    componente.NotasFiscais().Assinar();
+    servidor.Responder(u"nfeAutorizacaoLote"_s,
+                       {200, Soap(u"<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                  "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat>"
+                                  "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                  "<dhRecbto>2026-03-05T10:21:00-03:00</dhRecbto>"_s +
+                                  ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s) + u"</retEnviNFe>"_s)});
+
+    ASSERT_TRUE(componente.Enviar(0, false, true));
+    EXPECT_EQ(Consultas(), 0);
+    EXPECT_TRUE(QString::fromUtf8(servidor.Pedidos().front().corpo).contains(u"<indSinc>1</indSinc>"_s));
+    EXPECT_TRUE(nota.Confirmada());
+    EXPECT_EQ(componente.WebServices().Recepcao().chNFe, nota.NumID());
+    QString erro;
+    EXPECT_TRUE(componente.SSL().Validar(Ler(PastaDocs() + u'/' + nota.NumID() + u"-nfe.xml"_s),
+                                         PastaSchemas() + u"/procNFe_v4.00.xsd"_s, erro))
+        << erro.toStdString();
+}
+
 TEST_F(AutorizacaoTeste, EnvironmentMismatchRaisesBeforeSending) {
     AdicionarNota().NFe().ide.tpAmb = TdfTipoAmbiente::taProducao;
     EXPECT_EQ(Erro([&] { componente.Enviar(0); }),
