@@ -1,5 +1,6 @@
 #include "nfe/model/dfexception.h"
 #include "nfe/model/nfe.h"
+#include "nfe/model/textutils.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -150,6 +151,23 @@ TEST_F(AutorizacaoTeste, SynchronousAnswerAttachesTheProtocolWithoutPolling) {
     EXPECT_TRUE(componente.SSL().Validar(Ler(PastaDocs() + u'/' + nota.NumID() + u"-nfe.xml"_s),
                                          PastaSchemas() + u"/procNFe_v4.00.xsd"_s, erro))
         << erro.toStdString();
+}
+
+TEST_F(AutorizacaoTeste, CompressedBatchGoesAsGzipInItsOwnBodyAndAction) {
+    NotaFiscal& nota = AdicionarNota();
+    componente.NotasFiscais().Assinar();
+    servidor.Responder(u"nfeAutorizacaoLoteZIP"_s, {200, Soap(RetEnviNFe())});
+    servidor.RespostaPadrao({200, Soap(RetConsReciNFe(104, u"Lote processado"_s, {ProtNFe(nota, 100, u"Autorizado"_s)}))});
+
+    ASSERT_TRUE(componente.Enviar(0, false, false, true));
+    const PedidoRecebido pedido = servidor.Pedidos().front();
+    const QString corpo = QString::fromUtf8(pedido.corpo);
+    const qsizetype inicio = corpo.indexOf(u"<nfeDadosMsgZip"_s);
+    ASSERT_GE(inicio, 0) << corpo.left(400).toStdString();
+    const qsizetype conteudo = corpo.indexOf(u'>', inicio) + 1;
+    const QString base64 = corpo.mid(conteudo, corpo.indexOf(u"</nfeDadosMsgZip>"_s) - conteudo);
+    EXPECT_TRUE(QString::fromUtf8(gzipDecompress(decodeBase64(base64))).startsWith(u"<enviNFe"_s));
+    EXPECT_TRUE(nota.Confirmada());
 }
 
 TEST_F(AutorizacaoTeste, EnvironmentMismatchRaisesBeforeSending) {
