@@ -1,27 +1,11 @@
 #include "platform/db/tests/dbfixture.h"
 
-#include <QFile>
-
-namespace {
-
-// Creating a database takes about a second; each test copies one empty file
-// made once per run.
-QString emptyDatabase() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("empty.fdb"));
-        FirebirdConnection::createDatabase(file);
-        return file;
-    }();
-    return path;
-}
-
-}  // namespace
+#include "platform/testing/emptydatabase.h"
 
 void FirebirdTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("test.fdb"));
-    ASSERT_TRUE(QFile::copy(emptyDatabase(), path));
+    ASSERT_TRUE(copyEmptyDatabase(path));
     db = std::make_unique<FirebirdConnection>(path);
     db->open();
 }

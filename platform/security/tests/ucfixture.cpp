@@ -2,32 +2,17 @@
 
 #include "platform/security/uclogindialog.h"
 #include "platform/security/ucuserstore.h"
+#include "platform/testing/emptydatabase.h"
 #include "platform/testing/scriptedmodals.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// Creating a database takes about a second; each test copies one empty file
-// made once per run.
-QString emptyDatabase() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("empty.fdb"));
-        FirebirdConnection::createDatabase(file);
-        return file;
-    }();
-    return path;
-}
-
-}  // namespace
-
 void UserControlTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("test.fdb"));
-    ASSERT_TRUE(QFile::copy(emptyDatabase(), path));
+    ASSERT_TRUE(copyEmptyDatabase(path));
     db = std::make_unique<FirebirdConnection>(path);
     db->open();
     control = std::make_unique<UserControl>(*db, settings());

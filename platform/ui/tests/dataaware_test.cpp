@@ -1,6 +1,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/testing/emptydatabase.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcheckbox.h"
@@ -23,22 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Creating a database takes a while: each test copies an empty one made once.
-QString emptyDatabase() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(u"empty.fdb"_s);
-        FirebirdConnection::createDatabase(file);
-        return file;
-    }();
-    return path;
-}
-
 class DataAware : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString path = dir.filePath(u"test.fdb"_s);
-        ASSERT_TRUE(QFile::copy(emptyDatabase(), path));
+        ASSERT_TRUE(copyEmptyDatabase(path));
         db = std::make_unique<FirebirdConnection>(path);
         db->open();
         db->executeDirect(
