@@ -25,8 +25,11 @@ QString PoemZeros(qint64 numero, int tamanho) {
 }
 
 QString DateTimeTodh(const QDateTime& dataHora) {
-    const QDate d = dataHora.date();
-    const QTime t = dataHora.time();
+    // An empty date is written as the zero date of the day count, never as
+    // "0000-00-00T-1:-1:-1", which no reader takes back.
+    const bool vazia = !dataHora.isValid();
+    const QDate d = vazia ? QDate(1899, 12, 30) : dataHora.date();
+    const QTime t = vazia ? QTime(0, 0) : dataHora.time();
     return PoemZeros(d.year(), 4) + u'-' + PoemZeros(d.month(), 2) + u'-' + PoemZeros(d.day(), 2) + u'T'
            + PoemZeros(t.hour(), 2) + u':' + PoemZeros(t.minute(), 2) + u':' + PoemZeros(t.second(), 2);
 }

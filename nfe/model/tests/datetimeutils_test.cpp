@@ -143,6 +143,7 @@ TEST(TTimeZoneConf, ModeChanges) {
 
 TEST(DateTimeTodh, FormatsWithoutMillisecondsOrOffset) {
     EXPECT_EQ(DateTimeTodh(QDateTime(QDate(2019, 3, 5), QTime(8, 7, 9, 500))), u"2019-03-05T08:07:09");
+    EXPECT_EQ(DateTimeTodh(QDateTime()), u"1899-12-30T00:00:00");
     EXPECT_EQ(PoemZeros(7, 3), u"007");
     EXPECT_EQ(PoemZeros(12345, 3), u"345");
 }
