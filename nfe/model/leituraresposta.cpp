@@ -18,7 +18,7 @@ namespace {
 
 } // namespace
 
-void ExigirXmlBemFormado(const QString& xml) {
+QString ErroDeFormacaoXml(const QString& xml) {
     QString texto = xml.trimmed();
     if (texto.startsWith(QChar::ByteOrderMark)) texto.remove(0, 1);
     QXmlStreamReader leitor(texto);
@@ -30,11 +30,16 @@ void ExigirXmlBemFormado(const QString& xml) {
         if (leitor.readNext() == QXmlStreamReader::StartElement) temElemento = true;
     }
     if (leitor.hasError())
-        throw EZEDuDFeException(QStringLiteral("Resposta XML inválida: %1 (linha %2, coluna %3)")
-                                    .arg(leitor.errorString())
-                                    .arg(leitor.lineNumber())
-                                    .arg(leitor.columnNumber()));
-    if (!temElemento) throw EZEDuDFeException(u"Resposta XML inválida: nenhum elemento"_s);
+        return QStringLiteral("%1 (linha %2, coluna %3)")
+            .arg(leitor.errorString())
+            .arg(leitor.lineNumber())
+            .arg(leitor.columnNumber());
+    return temElemento ? QString() : u"nenhum elemento"_s;
+}
+
+void ExigirXmlBemFormado(const QString& xml) {
+    const QString erro = ErroDeFormacaoXml(xml);
+    if (!erro.isEmpty()) throw EZEDuDFeException(u"Resposta XML inválida: "_s + erro);
 }
 
 bool LerResposta(const QString& xml, QString& erro, const std::function<bool()>& ler) {

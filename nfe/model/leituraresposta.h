@@ -13,8 +13,10 @@
 class Currency;
 class TLeitor;
 
-// Throws EZEDuDFeException with the parser's reason when the text is not
-// one well-formed XML document (an empty text included).
+// The parser's reason when the text is not one well-formed XML document (an
+// empty text included); empty when it is.
+QString ErroDeFormacaoXml(const QString& xml);
+// Throws EZEDuDFeException with that reason.
 void ExigirXmlBemFormado(const QString& xml);
 
 // Runs a reading of `xml`: false, with the reason in `erro`, when the text is

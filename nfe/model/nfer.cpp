@@ -2,36 +2,13 @@
 
 #include "nfe/model/conversionerror.h"
 #include "nfe/model/dfexception.h"
+#include "nfe/model/leituraresposta.h"
 #include "nfe/model/nfe.h"
-
-#include <libxml/parser.h>
-#include <climits>
 
 using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-
-// The text reader below trusts the tags it finds; a cut or damaged document
-// would read as a shorter note. libxml2 checks it first, touching nothing
-// outside the text (no network, no external entities).
-QString erroDeFormacao(const QString& documento) {
-    const QByteArray bytes = documento.toUtf8();
-    if (bytes.size() > INT_MAX) return u"documento grande demais"_s;
-    xmlParserCtxtPtr contexto = xmlNewParserCtxt();
-    if (!contexto) return u"memória insuficiente"_s;
-    xmlDocPtr doc = xmlCtxtReadMemory(contexto, bytes.constData(), int(bytes.size()), "nfe.xml", "UTF-8",
-                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    QString erro;
-    if (!doc || !contexto->wellFormed) {
-        const xmlError* e = xmlCtxtGetLastError(contexto);
-        erro = e && e->message ? u"%1 (linha %2)"_s.arg(QString::fromUtf8(e->message).trimmed()).arg(e->line)
-                               : u"documento vazio"_s;
-    }
-    xmlFreeDoc(doc);
-    xmlFreeParserCtxt(contexto);
-    return erro;
-}
 
 bool temDigito(QStringView texto) {
     for (QChar c : texto)
@@ -67,7 +44,9 @@ int TNFeR::inteiroEstrito(const QString& texto, const QString& tag) {
 }
 
 bool TNFeR::LerXml() {
-    const QString erro = erroDeFormacao(Leitor.Arquivo);
+    // The text reader trusts the tags it finds: a cut or damaged document
+    // would read as a shorter note.
+    const QString erro = ErroDeFormacaoXml(Leitor.Arquivo);
     if (!erro.isEmpty()) throw EZEDuDFeException(u"XML da NF-e malformado: "_s + erro);
 
     Leitor.Grupo = Leitor.Arquivo;
