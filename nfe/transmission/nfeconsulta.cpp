@@ -29,10 +29,10 @@ void TNFeConsulta::Clear() {
     versao.clear();
     verAplic.clear();
     xMotivo.clear();
-    Protocolo.clear();
+    nProt.clear();
     XMLprotNFe.clear();
     cStat = 0;
-    DhRecbto = {};
+    dhRecbto = {};
     tpAmb = ConfigNFe.WebServices().Ambiente;
     cUF = ConfigNFe.WebServices().UFCodigo();
     RetornoConsulta = std::make_unique<TRetConsSitNFe>();
@@ -74,8 +74,8 @@ bool TNFeConsulta::TratarResposta() {
     cUF = resposta.cUF;
     MensagemRetorno = xMotivo;
     const TProcNFe& protocolo = resposta.protNFe;
-    Protocolo = protocolo.nProt;
-    DhRecbto = protocolo.dhRecbto;
+    nProt = protocolo.nProt;
+    dhRecbto = protocolo.dhRecbto;
     XMLprotNFe = resposta.XMLprotNFe;
 
     NotaFiscal* nota = NotaDaChave(chave_);
@@ -98,6 +98,6 @@ bool TNFeConsulta::TratarResposta() {
 QString TNFeConsulta::GerarMsgLog() const {
     return u"Versão Layout: "_s + versao + u" \r\nAmbiente: "_s + TpAmbToStr(tpAmb) + u" \r\nVersão Aplicativo: "_s +
            verAplic + u" \r\nStatus Código: "_s + QString::number(cStat) + u" \r\nStatus Descrição: "_s + xMotivo +
-           u" \r\nUF: "_s + CodigoParaUF(cUF) + u" \r\nChave Acesso: "_s + chave_ + u" \r\nProtocolo: "_s + Protocolo +
+           u" \r\nUF: "_s + CodigoParaUF(cUF) + u" \r\nChave Acesso: "_s + chave_ + u" \r\nProtocolo: "_s + nProt +
            u" \r\n"_s;
 }

@@ -28,8 +28,8 @@ public:
     QString verAplic;
     int cStat = 0;
     QString xMotivo;
-    QString Protocolo;
-    QDateTime DhRecbto;
+    QString nProt;
+    QDateTime dhRecbto;
     QString XMLprotNFe;
     std::unique_ptr<TRetConsSitNFe> RetornoConsulta;
 
