@@ -4,6 +4,7 @@
 #include "boleto/lb/endereco.h"
 #include "boleto/lb/formatarcampo.h"
 #include "boleto/lb/lberror.h"
+#include "boleto/lb/registroscnab240.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/titulo.h"
 #include "platform/text/currency.h"
@@ -131,6 +132,6 @@ bool gerarCnab240(const TLBRemessa& remessa, QStringList& linhas, const Cnab240L
     // The batch counts its header, segments and trailer: every line so far
     // but the file header, plus the trailer itself.
     linhas.append(layout.batchTrailer(int(linhas.size())));
-    linhas.append(layout.fileTrailer(int(linhas.size()) + 1));
+    linhas.append(trailerArquivo240(layout.banco, int(linhas.size()) + 1));
     return true;
 }

@@ -91,6 +91,5 @@ struct Cnab240Layout {
     // The title's segments, numbered in the batch from `numero` on.
     std::function<QStringList(const TLBTitulo&, int numero)> segments;
     std::function<QString(int registrosLote)> batchTrailer;
-    std::function<QString(int registrosArquivo)> fileTrailer;
 };
 bool gerarCnab240(const TLBRemessa& remessa, QStringList& linhas, const Cnab240Layout& layout);

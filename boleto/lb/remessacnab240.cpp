@@ -89,37 +89,3 @@ QString baixa240(const TLBTitulo& titulo) {
     if (dias > 0) return u'1' + zeroFill(QString::number(dias), 3);
     return QStringLiteral("2000");
 }
-
-QString segmentoQPadrao240(const QString& banco, const TLBTitulo& titulo, int numero) {
-    const TRLPessoa& sacado = titulo.Sacado;
-    return CnabRecord(240)
-        .put(1, 3, banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("3"))
-        .number(9, 13, QString::number(numero)).put(14, 14, QStringLiteral("Q")).blanks(15, 15)
-        .put(16, 17, ocorrencia240(titulo))
-        .put(18, 18, inscricaoSacado240(sacado.TipoInscricao))
-        .number(19, 33, sacado.NumeroCPFCGC)
-        .text(34, 73, sacado.Nome)
-        .text(74, 113, enderecoSacado(sacado.Endereco))
-        .text(114, 128, sacado.Endereco.Bairro)
-        .put(129, 136, cepSacado(sacado.Endereco))
-        .text(137, 151, sacado.Endereco.Cidade)
-        .put(152, 153, ufSacado(sacado.Endereco))
-        .put(154, 154, QStringLiteral("0")).zeros(155, 169)
-        .blanks(170, 209).blanks(210, 212).blanks(213, 232).blanks(233, 240)
-        .finished();
-}
-
-QString trailerLotePadrao240(const QString& banco, int registrosLote) {
-    return CnabRecord(240)
-        .put(1, 3, banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("5")).blanks(9, 17)
-        .number(18, 23, QString::number(registrosLote))
-        .zeros(24, 29).zeros(30, 46).blanks(47, 69).zeros(70, 75).zeros(76, 92).blanks(93, 123).blanks(124, 240)
-        .finished();
-}
-
-QString trailerArquivo240(const QString& banco, int registrosArquivo) {
-    return CnabRecord(240)
-        .put(1, 3, banco).put(4, 7, QStringLiteral("9999")).put(8, 8, QStringLiteral("9")).blanks(9, 17)
-        .put(18, 23, QStringLiteral("000001")).number(24, 29, QString::number(registrosArquivo)).blanks(30, 240)
-        .finished();
-}

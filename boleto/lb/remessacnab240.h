@@ -25,8 +25,3 @@ QString desconto240(const TLBTitulo& titulo);
 QString protesto240(const TLBTitulo& titulo, QChar semProtesto);
 // Segment P 224-227.
 QString baixa240(const TLBTitulo& titulo);
-
-// Segment Q of Banco do Brasil and Caixa, and their two trailers.
-QString segmentoQPadrao240(const QString& banco, const TLBTitulo& titulo, int numero);
-QString trailerLotePadrao240(const QString& banco, int registrosLote);
-QString trailerArquivo240(const QString& banco, int registrosArquivo);

@@ -5,6 +5,8 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/formatarcampo.h"
 #include "boleto/lb/lberror.h"
+#include "boleto/lb/registroscnab240.h"
+#include "boleto/lb/registroscnab400.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/remessacnab.h"
 #include "boleto/lb/remessacnab240.h"
@@ -69,34 +71,31 @@ QString protesto400(const TLBTitulo& titulo) {
 }
 
 QString header400(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    const TRLContaBancaria& conta = primeiro.Cedente.ContaBancaria;
-    return CnabRecord(400)
-        .put(1, 11, QStringLiteral("01REMESSA01"))
-        .text(12, 19, QStringLiteral("COBRANCA"))
-        .blanks(20, 26)
-        .rightText(27, 30, conta.CodigoAgencia)
-        .rightText(31, 31, conta.DigitoAgencia)
-        .number(32, 39, primeiro.Cedente.CodigoCedente)
-        .number(40, 40, primeiro.Cedente.DigitoCodigoCedente)
-        .put(41, 46, QStringLiteral("000000"))
-        .text(47, 76, primeiro.Cedente.Nome)
-        .put(77, 79, bancoDoTitulo(primeiro))
-        .text(80, 94, QStringLiteral("BANCO DO BRASIL"))
-        .put(95, 100, ddmmyy(remessa.DataArquivo))
-        .number(101, 107, QString::number(remessa.NumeroArquivo))
-        .blanks(108, 129)
-        .put(130, 136, convenioField(conta.Convenio, 7))
-        .blanks(137, 394)
-        .put(395, 400, QStringLiteral("000001"))
-        .finished();
+    const TRLCedente& cedente = primeiro.Cedente;
+    const TRLContaBancaria& conta = cedente.ContaBancaria;
+    return cabecalhoCnab400(
+        primeiro, QStringLiteral("BANCO DO BRASIL"), remessa.DataArquivo,
+        [&](CnabRecord& h) {
+            h.rightText(27, 30, conta.CodigoAgencia)
+                .rightText(31, 31, conta.DigitoAgencia)
+                .number(32, 39, cedente.CodigoCedente)
+                .number(40, 40, cedente.DigitoCodigoCedente)
+                .put(41, 46, QStringLiteral("000000"));
+        },
+        [&](CnabRecord& h) {
+            h.number(101, 107, QString::number(remessa.NumeroArquivo))
+                .blanks(108, 129)
+                .put(130, 136, convenioField(conta.Convenio, 7))
+                .blanks(137, 394);
+        });
 }
 
 QString detail400(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     const TRLPessoa& sacado = titulo.Sacado;
-    return CnabRecord(400)
-        .put(1, 1, titulo.LayoutNN == lnC7_N10 ? QStringLiteral("7") : QStringLiteral("1"))
+    CnabRecord record(400);
+    record.put(1, 1, titulo.LayoutNN == lnC7_N10 ? QStringLiteral("7") : QStringLiteral("1"))
         .put(2, 3, inscricaoCnab400(cedente.TipoInscricao))
         .number(4, 17, cedente.NumeroCPFCGC)
         .number(18, 21, conta.CodigoAgencia)
@@ -116,24 +115,12 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .put(95, 95, QStringLiteral("0"))
         .zeros(96, 101)
         .blanks(102, 106)
-        .text(107, 108, titulo.Carteira)
-        .put(109, 110, ocorrencia400(titulo))
-        .text(111, 120, titulo.NumeroDocumento)
-        .put(121, 126, ddmmyy(titulo.DataVencimento))
-        .put(127, 139, valorCnab(titulo.ValorDocumento, 13))
-        .put(140, 142, bancoDoTitulo(titulo))
-        .zeros(143, 146)
-        .put(147, 147, QStringLiteral("0"))
-        .put(148, 149, especie400(titulo))
-        .put(150, 150, aceiteCnab(titulo.AceiteDocumento))
-        .put(151, 156, ddmmyy(titulo.DataDocumento))
-        .put(157, 160, protesto400(titulo))
-        .put(161, 173, valorCnab(titulo.ValorMoraJuros, 13))
-        .put(174, 179, ddmmyy(titulo.DataDesconto))
-        .put(180, 192, valorCnab(titulo.ValorDesconto, 13))
-        .put(193, 205, valorCnab(titulo.ValorIOF, 13))
-        .put(206, 218, valorCnab(titulo.ValorAbatimento, 13))
-        .put(219, 220, inscricaoCnab400(sacado.TipoInscricao))
+        .text(107, 108, titulo.Carteira);
+    cobrancaCnab400(record, titulo, ocorrencia400, especie400);
+    record.put(157, 160, protesto400(titulo));
+    valoresCnab400(record, titulo);
+    // Name and address in 37 positions each, and no district.
+    return record.put(219, 220, inscricaoCnab400(sacado.TipoInscricao))
         .number(221, 234, sacado.NumeroCPFCGC)
         .text(235, 271, sacado.Nome)
         .blanks(272, 274)
@@ -149,30 +136,18 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .finished();
 }
 
-QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+Cabecalhos240 cabecalhos240(const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
-    const TRLContaBancaria& conta = cedente.ContaBancaria;
-    return CnabRecord(240)
-        .put(1, 3, Banco).put(4, 7, QStringLiteral("0000")).put(8, 8, QStringLiteral("0")).blanks(9, 17)
-        .put(18, 18, inscricaoCedente240(cedente.TipoInscricao))
-        .number(19, 32, cedente.NumeroCPFCGC)
-        .number(33, 50, cedente.CodigoCedente)
-        .blanks(51, 52)
-        .number(53, 57, conta.CodigoAgencia)
-        .number(58, 58, conta.DigitoAgencia)
-        .number(59, 70, conta.NumeroConta)
-        .number(71, 71, conta.DigitoConta)
-        .blanks(72, 72)
-        .text(73, 102, cedente.Nome)
-        .text(103, 132, QStringLiteral("BANCO DO BRASIL"))
-        .blanks(133, 142)
-        .put(143, 143, QStringLiteral("1"))
-        .put(144, 151, ddmmyyyy(remessa.DataArquivo))
-        .put(152, 157, hhmmss(remessa.HoraArquivo))
-        .number(158, 163, QString::number(remessa.NumeroArquivo))
-        .put(164, 166, QStringLiteral("030"))
-        .zeros(167, 171)
-        .blanks(172, 191).blanks(192, 211).blanks(212, 222)
+    return {.banco = Banco,
+            .nomeBanco = QStringLiteral("BANCO DO BRASIL"),
+            .convenio = zeroFill(cedente.CodigoCedente, 18) + QString(2, u' '),
+            .digitoAgenciaLote = cedente.ContaBancaria.DigitoAgencia,
+            .digitoAgenciaConta = QStringLiteral(" ")};
+}
+
+QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+    return cabecalhoArquivo240(cabecalhos240(primeiro), remessa.HoraArquivo, remessa, primeiro)
+        .blanks(192, 211).blanks(212, 222)
         .put(223, 225, QStringLiteral("CSP"))
         .put(226, 228, QStringLiteral("0  "))
         .blanks(229, 230).blanks(231, 240)
@@ -180,25 +155,7 @@ QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
 }
 
 QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    const TRLCedente& cedente = primeiro.Cedente;
-    const TRLContaBancaria& conta = cedente.ContaBancaria;
-    return CnabRecord(240)
-        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("1"))
-        .put(9, 9, QStringLiteral("R")).put(10, 11, QStringLiteral("01")).put(12, 13, QStringLiteral("00"))
-        .put(14, 16, QStringLiteral("020")).blanks(17, 17)
-        .put(18, 18, inscricaoCedente240(cedente.TipoInscricao))
-        .number(19, 33, cedente.NumeroCPFCGC)
-        .number(34, 51, cedente.CodigoCedente)
-        .blanks(52, 53)
-        .number(54, 58, conta.CodigoAgencia)
-        .number(59, 59, conta.DigitoAgencia)
-        .number(60, 71, conta.NumeroConta)
-        .number(72, 72, conta.DigitoConta)
-        .blanks(73, 73)
-        .text(74, 103, cedente.Nome)
-        .blanks(104, 143).blanks(144, 183)
-        .number(184, 191, QString::number(remessa.NumeroArquivo))
-        .put(192, 199, ddmmyyyy(remessa.DataArquivo))
+    return cabecalhoLote240(cabecalhos240(primeiro), remessa, primeiro)
         .put(200, 207, QStringLiteral("0       "))
         .blanks(208, 240)
         .finished();
@@ -206,11 +163,8 @@ QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
 
 QString segmentoP(const TLBTitulo& titulo, int numero) {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
-    return CnabRecord(240)
-        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("3"))
-        .number(9, 13, QString::number(numero)).put(14, 14, QStringLiteral("P")).blanks(15, 15)
-        .put(16, 17, ocorrencia240(titulo))
-        .number(18, 22, conta.CodigoAgencia)
+    CnabRecord p = segmento240(Banco, u'P', titulo, numero);
+    p.number(18, 22, conta.CodigoAgencia)
         .number(23, 23, conta.DigitoAgencia)
         .number(24, 35, conta.NumeroConta)
         .number(36, 36, conta.DigitoConta)
@@ -218,20 +172,9 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
         .put(38, 57, FormatarCampo(titulo.NossoNumero, 20, true, u'0'))
         .put(58, 60, QStringLiteral("111"))
         .put(61, 62, emissao240(titulo.EmissaoBoleto))
-        .put(63, 77, zeroFill(titulo.SeuNumero, 10) + QStringLiteral("00000"))
-        .put(78, 85, ddmmyyyy(titulo.DataVencimento))
-        .put(86, 100, valorCnab(titulo.ValorDocumento, 15))
-        .zeros(101, 105)
-        .blanks(106, 106)
-        .put(107, 108, especie240(titulo.EspecieDocumento, false))
-        .put(109, 109, aceiteCnab(titulo.AceiteDocumento))
-        .put(110, 117, ddmmyyyy(titulo.DataDocumento))
-        .put(118, 141, juros240(titulo, u'0'))
-        .put(142, 165, desconto240(titulo))
-        .put(166, 180, valorCnab(titulo.ValorIOF, 15))
-        .put(181, 195, valorCnab(titulo.ValorAbatimento, 15))
-        .text(196, 220, titulo.SeuNumero)
-        .put(221, 223, protesto240(titulo, u'3'))
+        .put(63, 77, zeroFill(titulo.SeuNumero, 10) + QStringLiteral("00000"));
+    cobrancaSegmentoP240(p, titulo, u'0', false);
+    return p.put(221, 223, protesto240(titulo, u'3'))
         .blanks(224, 224)
         .blanks(225, 227)
         .put(228, 229, QStringLiteral("09"))
@@ -266,6 +209,5 @@ bool TLBanco001::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& lin
         return QStringList{segmentoP(titulo, numero), segmentoQPadrao240(Banco, titulo, numero + 1)};
     };
     layout.batchTrailer = [](int registros) { return trailerLotePadrao240(Banco, registros); };
-    layout.fileTrailer = [](int registros) { return trailerArquivo240(Banco, registros); };
     return gerarCnab240(remessa, linhas, layout);
 }

@@ -2,6 +2,8 @@
 #include "boleto/lb/banks/banco033.h"
 
 #include "boleto/lb/bankfields.h"
+#include "boleto/lb/registroscnab240.h"
+#include "boleto/lb/registroscnab400.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/remessacnab.h"
 #include "boleto/lb/remessacnab240.h"
@@ -32,20 +34,12 @@ QString especie400(const TLBTitulo& titulo) {
 }
 
 QString header400(const TLBRemessa&, const TLBTitulo& primeiro) {
-    return CnabRecord(400)
-        .put(1, 11, QStringLiteral("01REMESSA01"))
-        .text(12, 26, QStringLiteral("COBRANCA"))
-        .put(27, 37, QStringLiteral("0") + QString(10, u' '))
-        .blanks(38, 46)
-        .text(47, 76, primeiro.Cedente.Nome)
-        .put(77, 79, bancoDoTitulo(primeiro))
-        .text(80, 94, QStringLiteral("BANESPA"))
-        .put(95, 100, ddmmyy(primeiro.DataProcessamento))
-        .put(101, 105, QStringLiteral("01600"))
-        .put(106, 108, QStringLiteral("BPI"))
-        .blanks(109, 394)
-        .put(395, 400, QStringLiteral("000001"))
-        .finished();
+    return cabecalhoCnab400(
+        primeiro, QStringLiteral("BANESPA"), primeiro.DataProcessamento,
+        [](CnabRecord& h) { h.put(27, 37, QStringLiteral("0") + QString(10, u' ')).blanks(38, 46); },
+        [](CnabRecord& h) {
+            h.put(101, 105, QStringLiteral("01600")).put(106, 108, QStringLiteral("BPI")).blanks(109, 394);
+        });
 }
 
 // The fields before the occurrence sit where the 400 layout places them
@@ -55,9 +49,8 @@ QString header400(const TLBRemessa&, const TLBTitulo& primeiro) {
 QString detail400(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
-    const TRLPessoa& sacado = titulo.Sacado;
-    return CnabRecord(400)
-        .put(1, 1, QStringLiteral("1"))
+    CnabRecord record(400);
+    record.put(1, 1, QStringLiteral("1"))
         .put(2, 3, inscricaoCnab400(cedente.TipoInscricao))
         .rightText(4, 17, cedente.NumeroCPFCGC)
         .zeros(18, 27)
@@ -68,41 +61,20 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .text(38, 62, titulo.SeuNumero)
         .text(63, 70, titulo.NossoNumero)
         .blanks(71, 107)
-        .text(108, 108, titulo.Carteira)
-        .put(109, 110, ocorrencia400(titulo))
-        .text(111, 120, titulo.NumeroDocumento)
-        .put(121, 126, ddmmyy(titulo.DataVencimento))
-        .put(127, 139, valorCnab(titulo.ValorDocumento, 13))
-        .put(140, 142, bancoDoTitulo(titulo))
-        .zeros(143, 147)
-        .put(148, 149, especie400(titulo))
-        .put(150, 150, aceiteCnab(titulo.AceiteDocumento))
-        .put(151, 156, ddmmyy(titulo.DataDocumento))
-        .zeros(157, 158)
-        .zeros(159, 160)
-        .put(161, 173, valorCnab(titulo.ValorMoraJuros, 13))
-        .put(174, 179, ddmmyy(titulo.DataDesconto))
-        .put(180, 192, valorCnab(titulo.ValorDesconto, 13))
-        .put(193, 205, valorCnab(titulo.ValorIOF, 13))
-        .put(206, 218, valorCnab(titulo.ValorAbatimento, 13))
-        .put(219, 220, inscricaoCnab400(sacado.TipoInscricao))
-        .number(221, 234, sacado.NumeroCPFCGC)
-        .text(235, 274, sacado.Nome)
-        .text(275, 314, enderecoSacado(sacado.Endereco))
-        .text(315, 326, sacado.Endereco.Bairro)
-        .put(327, 334, cepSacado(sacado.Endereco))
-        .text(335, 349, sacado.Endereco.Cidade)
-        .put(350, 351, ufSacado(sacado.Endereco))
-        .blanks(352, 391)
-        .blanks(392, 394)
-        .number(395, 400, QString::number(sequencia))
-        .finished();
+        .text(108, 108, titulo.Carteira);
+    cobrancaCnab400(record, titulo, ocorrencia400, especie400);
+    record.zeros(157, 158).zeros(159, 160);
+    valoresCnab400(record, titulo);
+    sacadoCnab400(record, titulo.Sacado, 40);
+    return record.blanks(352, 391).blanks(392, 394).number(395, 400, QString::number(sequencia)).finished();
 }
 
+// The payee sits apart from the FEBRABAN places: inscription at 17 with 15
+// digits, agency and code with no account after them.
 QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
-    return CnabRecord(240)
-        .put(1, 3, Banco).put(4, 7, QStringLiteral("0000")).put(8, 8, QStringLiteral("0")).blanks(9, 16)
+    return registro240(Banco, 0, u'0')
+        .blanks(9, 16)
         .put(17, 17, inscricaoCedente240(cedente.TipoInscricao))
         .number(18, 32, cedente.NumeroCPFCGC)
         .number(33, 36, cedente.ContaBancaria.CodigoAgencia)
@@ -124,8 +96,7 @@ QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
 QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     const QString mensagem = instrucoesTexto(primeiro.Instrucoes);
-    return CnabRecord(240)
-        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("1"))
+    return registro240(Banco, 1, u'1')
         .put(9, 9, QStringLiteral("R")).put(10, 11, QStringLiteral("01")).blanks(12, 13)
         .put(14, 16, QStringLiteral("030")).blanks(17, 17)
         .put(18, 18, inscricaoCedente240(cedente.TipoInscricao))
@@ -145,11 +116,8 @@ QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
 
 QString segmentoP(const TLBTitulo& titulo, int numero) {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
-    return CnabRecord(240)
-        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("3"))
-        .number(9, 13, QString::number(numero)).put(14, 14, QStringLiteral("P")).blanks(15, 15)
-        .put(16, 17, ocorrencia240(titulo))
-        .number(18, 21, conta.CodigoAgencia)
+    CnabRecord p = segmento240(Banco, u'P', titulo, numero);
+    p.number(18, 21, conta.CodigoAgencia)
         .number(22, 32, titulo.Cedente.CodigoCedente)
         .number(33, 41, conta.NumeroConta)
         .number(42, 42, conta.DigitoConta)
@@ -157,20 +125,9 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
         .put(45, 57, nossoNumeroField(titulo, 13))
         .put(58, 60, QStringLiteral("111"))
         .blanks(61, 62)
-        .text(63, 77, titulo.SeuNumero)
-        .put(78, 85, ddmmyyyy(titulo.DataVencimento))
-        .put(86, 100, valorCnab(titulo.ValorDocumento, 15))
-        .zeros(101, 105)
-        .blanks(106, 106)
-        .put(107, 108, especie240(titulo.EspecieDocumento, false))
-        .put(109, 109, aceiteCnab(titulo.AceiteDocumento))
-        .put(110, 117, ddmmyyyy(titulo.DataDocumento))
-        .put(118, 141, juros240(titulo, u'3'))
-        .put(142, 165, desconto240(titulo))
-        .put(166, 180, valorCnab(titulo.ValorIOF, 15))
-        .put(181, 195, valorCnab(titulo.ValorAbatimento, 15))
-        .text(196, 220, titulo.SeuNumero)
-        .put(221, 223, protesto240(titulo, u'0'))
+        .text(63, 77, titulo.SeuNumero);
+    cobrancaSegmentoP240(p, titulo, u'3', false);
+    return p.put(221, 223, protesto240(titulo, u'0'))
         .put(224, 227, baixa240(titulo))
         .put(228, 229, QStringLiteral("00"))
         .blanks(230, 240)
@@ -178,21 +135,7 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
 }
 
 QString segmentoQ(const TLBTitulo& titulo, int numero) {
-    const TRLPessoa& sacado = titulo.Sacado;
-    return CnabRecord(240)
-        .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("3"))
-        .number(9, 13, QString::number(numero)).put(14, 14, QStringLiteral("Q")).blanks(15, 15)
-        .put(16, 17, ocorrencia240(titulo))
-        .put(18, 18, inscricaoSacado240(sacado.TipoInscricao))
-        .number(19, 33, sacado.NumeroCPFCGC)
-        .text(34, 73, sacado.Nome)
-        .text(74, 113, enderecoSacado(sacado.Endereco))
-        .text(114, 128, sacado.Endereco.Bairro)
-        .put(129, 136, cepSacado(sacado.Endereco))
-        .text(137, 151, sacado.Endereco.Cidade)
-        .put(152, 153, ufSacado(sacado.Endereco))
-        .put(154, 154, QStringLiteral("0")).zeros(155, 169)
-        .blanks(170, 209)
+    return sacadoSegmentoQ240(Banco, titulo, numero)
         .zeros(210, 212).zeros(213, 215).zeros(216, 218).zeros(219, 221)
         .blanks(222, 240)
         .finished();
@@ -219,12 +162,6 @@ bool TLBanco033::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& lin
     layout.segments = [](const TLBTitulo& titulo, int numero) {
         return QStringList{segmentoP(titulo, numero), segmentoQ(titulo, numero + 1)};
     };
-    layout.batchTrailer = [](int registros) {
-        return CnabRecord(240)
-            .put(1, 3, Banco).put(4, 7, QStringLiteral("0001")).put(8, 8, QStringLiteral("5")).blanks(9, 17)
-            .number(18, 23, QString::number(registros)).blanks(24, 240)
-            .finished();
-    };
-    layout.fileTrailer = [](int registros) { return trailerArquivo240(Banco, registros); };
+    layout.batchTrailer = [](int registros) { return trailerLote240(Banco, registros).blanks(24, 240).finished(); };
     return gerarCnab240(remessa, linhas, layout);
 }

@@ -3,6 +3,7 @@
 
 #include "boleto/lb/bankfields.h"
 #include "boleto/lb/lberror.h"
+#include "boleto/lb/registroscnab400.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/remessacnab.h"
 #include "boleto/lb/titulo.h"
@@ -109,20 +110,15 @@ bool TLBanco237::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
 bool TLBanco237::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& linhas) const {
     const QString nome = GetNomeBanco();
     const auto header = [nome](const TLBRemessa& r, const TLBTitulo& primeiro) {
-        return CnabRecord(400)
-            .put(1, 11, QStringLiteral("01REMESSA01"))
-            .text(12, 26, QStringLiteral("COBRANCA"))
-            .number(27, 46, primeiro.Cedente.CodigoCedente)
-            .text(47, 76, primeiro.Cedente.Nome)
-            .put(77, 79, bancoDoTitulo(primeiro))
-            .text(80, 94, nome)
-            .put(95, 100, ddmmyy(r.DataArquivo))
-            .blanks(101, 108)
-            .put(109, 110, QStringLiteral("MX"))
-            .number(111, 117, QString::number(r.NumeroArquivo))
-            .blanks(118, 394)
-            .put(395, 400, QStringLiteral("000001"))
-            .finished();
+        return cabecalhoCnab400(
+            primeiro, nome, r.DataArquivo,
+            [&primeiro](CnabRecord& h) { h.number(27, 46, primeiro.Cedente.CodigoCedente); },
+            [&r](CnabRecord& h) {
+                h.blanks(101, 108)
+                    .put(109, 110, QStringLiteral("MX"))
+                    .number(111, 117, QString::number(r.NumeroArquivo))
+                    .blanks(118, 394);
+            });
     };
     return gerarCnab400(remessa, linhas, {Banco, nome, header, detail});
 }
