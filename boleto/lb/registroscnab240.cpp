@@ -1,6 +1,5 @@
 #include "boleto/lb/registroscnab240.h"
 
-#include "boleto/lb/bankfields.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/remessacnab240.h"
 #include "boleto/lb/titulo.h"

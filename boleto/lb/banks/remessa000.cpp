@@ -59,10 +59,10 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
         .number(84, 86, titulo.Carteira)
         .blanks(87, 107)
         .put(108, 108, QStringLiteral("I"));
-    cobrancaCnab400(record, titulo, ocorrencia, especie);
+    cobrancaCnab400(record, titulo, ocorrencia, especie);  // 109-156
     record.zeros(157, 158).zeros(159, 160);
-    valoresCnab400(record, titulo);
-    sacadoCnab400(record, titulo.Sacado, 30);
+    valoresCnab400(record, titulo);  // 161-218
+    sacadoCnab400(record, titulo.Sacado, 30);  // 219-351
     return record.blanks(352, 385)
         .zeros(386, 391)
         .zeros(392, 393)

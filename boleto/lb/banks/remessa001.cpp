@@ -116,9 +116,9 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .zeros(96, 101)
         .blanks(102, 106)
         .text(107, 108, titulo.Carteira);
-    cobrancaCnab400(record, titulo, ocorrencia400, especie400);
+    cobrancaCnab400(record, titulo, ocorrencia400, especie400);  // 109-156
     record.put(157, 160, protesto400(titulo));
-    valoresCnab400(record, titulo);
+    valoresCnab400(record, titulo);  // 161-218
     // Name and address in 37 positions each, and no district.
     return record.put(219, 220, inscricaoCnab400(sacado.TipoInscricao))
         .number(221, 234, sacado.NumeroCPFCGC)
@@ -173,7 +173,7 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
         .put(58, 60, QStringLiteral("111"))
         .put(61, 62, emissao240(titulo.EmissaoBoleto))
         .put(63, 77, zeroFill(titulo.SeuNumero, 10) + QStringLiteral("00000"));
-    cobrancaSegmentoP240(p, titulo, u'0', false);
+    cobrancaSegmentoP240(p, titulo, u'0', false);  // 78-220: "0" without interest, the common kinds
     return p.put(221, 223, protesto240(titulo, u'3'))
         .blanks(224, 224)
         .blanks(225, 227)

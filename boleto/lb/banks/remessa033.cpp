@@ -62,10 +62,10 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .text(63, 70, titulo.NossoNumero)
         .blanks(71, 107)
         .text(108, 108, titulo.Carteira);
-    cobrancaCnab400(record, titulo, ocorrencia400, especie400);
+    cobrancaCnab400(record, titulo, ocorrencia400, especie400);  // 109-156
     record.zeros(157, 158).zeros(159, 160);
-    valoresCnab400(record, titulo);
-    sacadoCnab400(record, titulo.Sacado, 40);
+    valoresCnab400(record, titulo);  // 161-218
+    sacadoCnab400(record, titulo.Sacado, 40);  // 219-351
     return record.blanks(352, 391).blanks(392, 394).number(395, 400, QString::number(sequencia)).finished();
 }
 
@@ -126,7 +126,7 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
         .put(58, 60, QStringLiteral("111"))
         .blanks(61, 62)
         .text(63, 77, titulo.SeuNumero);
-    cobrancaSegmentoP240(p, titulo, u'3', false);
+    cobrancaSegmentoP240(p, titulo, u'3', false);  // 78-220: "3" without interest, the common kinds
     return p.put(221, 223, protesto240(titulo, u'0'))
         .put(224, 227, baixa240(titulo))
         .put(228, 229, QStringLiteral("00"))

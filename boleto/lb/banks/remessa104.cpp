@@ -60,7 +60,7 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .put(151, 156, ddmmyy(titulo.DataDocumento))
         .blanks(157, 160)
         .zeros(161, 173).zeros(174, 179).zeros(180, 192).zeros(193, 205).zeros(206, 218);
-    sacadoCnab400(record, titulo.Sacado, 40);
+    sacadoCnab400(record, titulo.Sacado, 40);  // 219-351
     return record.zeros(352, 357)
         .zeros(358, 367)
         .blanks(368, 389)
@@ -116,7 +116,7 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
         .put(61, 62, emissao240(titulo.EmissaoBoleto))
         .number(63, 73, titulo.SeuNumero)
         .blanks(74, 77);
-    cobrancaSegmentoP240(p, titulo, u'4', true);
+    cobrancaSegmentoP240(p, titulo, u'4', true);  // 78-220: "4" without interest, Caixa's kinds
     return p.put(221, 223, protesto240(titulo, u'3'))
         .put(224, 227, baixa240(titulo))
         .put(228, 229, QStringLiteral("09"))
