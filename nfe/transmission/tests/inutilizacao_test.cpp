@@ -174,3 +174,35 @@ TEST_F(InutilizacaoTeste, FilesSeparatedByCnpjGoToTheCompanysVoidingFolder) {
     for (const QString& sufixo : {u"ped-inu"_s, u"inu"_s, u"procInutNFe"_s})
         EXPECT_TRUE(QFile::exists(pastaCnpj + DigitosId + u'-' + sufixo + u".xml"_s)) << sufixo.toStdString();
 }
+
+TEST_F(InutilizacaoTeste, ModelAndLayoutChooseTheServiceAndItsAction) {
+    componente.Configuracoes().WebServices().Params
+        << u"NfeInutilizacao_3.10="_s + servidor.Url(u"/ws/sp-inutilizacao2.asmx"_s) << u"[NFe_BA_H]"_s
+        << u"NfeInutilizacao_3.10="_s + servidor.Url(u"/ws/ba-inutilizacao.asmx"_s) << u"[NFCe_SP_H]"_s
+        << u"NfeInutilizacao_4.00="_s + servidor.Url(u"/ws/nfce-inutilizacao4.asmx"_s);
+    Responder(102, u"Inutilizacao de numero homologado"_s);
+    const QByteArray wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
+    struct Caso {
+        TdfVersaoDF versao;
+        QString uf;
+        int mod;
+        QByteArray caminho;
+        QByteArray acao;
+    };
+    const Caso casos[] = {
+        {TdfVersaoDF::ve400, u"SP"_s, 65, "/ws/nfce-inutilizacao4.asmx", wsdl + "NFeInutilizacao4/nfeInutilizacaoNF"},
+        {TdfVersaoDF::ve310, u"BA"_s, 55, "/ws/ba-inutilizacao.asmx", wsdl + "NfeInutilizacao/NfeInutilizacao"},
+        {TdfVersaoDF::ve310, u"SP"_s, 55, "/ws/sp-inutilizacao2.asmx", wsdl + "NfeInutilizacao2"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caminho.toStdString());
+        componente.Configuracoes().Geral().VersaoDF = caso.versao;
+        componente.Configuracoes().WebServices().SetUF(caso.uf);
+        inutilizacao.mod = caso.mod;
+
+        ASSERT_TRUE(inutilizacao.Executar());
+        const PedidoRecebido pedido = servidor.Pedidos().back();
+        EXPECT_EQ(pedido.caminho, caso.caminho);
+        EXPECT_EQ(pedido.Cabecalho("SOAPAction"), '"' + caso.acao + '"');
+    }
+}
