@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <functional>
 
 namespace {
 
@@ -67,8 +68,8 @@ struct ConsultaTeste : SefazTeste {
     TNFeConsulta consulta{componente, componente.NotasFiscais()};
 
     // A signed note already saved in its file.
-    NotaFiscal& NotaSalva(int nNF = 123) {
-        NotaFiscal& nota = AdicionarNota(nNF);
+    NotaFiscal& NotaSalva() {
+        NotaFiscal& nota = AdicionarNota();
         nota.Assinar();
         nota.GravarXML();
         return nota;
@@ -293,7 +294,8 @@ TEST_F(ConsultaTeste, OlderLayoutSendsTheKeyStateInTheHeader) {
     EXPECT_FALSE(Consultar(ChaveMG, Situacao(ChaveMG, 217, u"Rejeição: NF-e não consta"_s)));
     const PedidoRecebido pedido = servidor.Pedidos().back();
     EXPECT_EQ(pedido.caminho, "/mg310");
-    EXPECT_TRUE(pedido.Cabecalho("SOAPAction").endsWith("wsdl/NfeConsulta2\"")) << pedido.Cabecalho("SOAPAction").toStdString();
+    EXPECT_TRUE(pedido.Cabecalho("SOAPAction").endsWith("wsdl/NfeConsulta2\""))
+        << pedido.Cabecalho("SOAPAction").toStdString();
     EXPECT_TRUE(Enviado().contains(u"<cUF>31</cUF><versaoDados>3.10</versaoDados></nfeCabecMsg>"_s))
         << Enviado().toStdString();
     QString erro;
