@@ -2,6 +2,7 @@
 
 #include "nfe/model/dfexception.h"
 #include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nfeenvevento.h"
 #include "nfe/transmission/nferecepcao.h"
 #include "nfe/transmission/nferetrecepcao.h"
 #include "nfe/transmission/nfestatusservico.h"
@@ -15,7 +16,8 @@ TWebServices::TWebServices(TZEDuNFe& dono)
       recepcao_(std::make_unique<TNFeRecepcao>(dono, dono.NotasFiscais())),
       retRecepcao_(std::make_unique<TNFeRetRecepcao>(dono, dono.NotasFiscais())),
       recibo_(std::make_unique<TNFeRecibo>(dono, dono.NotasFiscais())),
-      consulta_(std::make_unique<TNFeConsulta>(dono, dono.NotasFiscais())) {}
+      consulta_(std::make_unique<TNFeConsulta>(dono, dono.NotasFiscais())),
+      envEvento_(std::make_unique<TNFeEnvEvento>(dono, dono.EventoNFe())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TNFeConsulta;
+class TNFeEnvEvento;
 class TNFeRecepcao;
 class TNFeRetRecepcao;
 class TNFeRecibo;
@@ -25,6 +26,7 @@ public:
     TNFeRetRecepcao& RetRecepcao() const { return *retRecepcao_; }
     TNFeRecibo& Recibo() const { return *recibo_; }
     TNFeConsulta& Consulta() const { return *consulta_; }
+    TNFeEnvEvento& EnvEvento() const { return *envEvento_; }
 
     // True whenever it returns; every failure raises. A batch that left with
     // no answer back raises as not known: the notes must be queried before
@@ -39,4 +41,5 @@ private:
     std::unique_ptr<TNFeRetRecepcao> retRecepcao_;
     std::unique_ptr<TNFeRecibo> recibo_;
     std::unique_ptr<TNFeConsulta> consulta_;
+    std::unique_ptr<TNFeEnvEvento> envEvento_;
 };

@@ -9,6 +9,7 @@
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nfeenvevento.h"
 #include "nfe/transmission/nferecepcao.h"
 #include "nfe/transmission/nferetrecepcao.h"
 #include "nfe/transmission/notafiscal.h"
@@ -26,6 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int MaximoNotasLote = 50;
+constexpr int MaximoEventosLote = 20;
 
 bool StatusComProtocolo(int cStat) {
     switch (cStat) {
@@ -235,6 +237,41 @@ bool TZEDuNFe::Consultar(const QString& chave) {
         consulta.SetNFeChave(NotasFiscais()[i].NumID());
         consulta.Executar();
     }
+    return true;
+}
+
+bool TZEDuNFe::EnviarEvento(int idLote) {
+    TInfEventoCollection& eventos = EventoNFe().Evento;
+    const qsizetype quantidade = eventos.Count();
+    if (quantidade <= 0) GerarException(u"ERRO: Nenhum Evento adicionado ao Lote"_s);
+    if (quantidade > MaximoEventosLote)
+        GerarException(u"ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: "_s +
+                       QString::number(quantidade));
+    TNFeEnvEvento& envio = WebServices().EnvEvento();
+    envio.idLote = idLote;
+    for (qsizetype i = 0; i < quantidade; ++i) {
+        TInfEvento& evento = eventos.GetItem(i).InfEvento;
+        if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
+        evento.tpAmb = Configuracoes().WebServices().Ambiente;
+        if (NotasFiscais().Count() == 0) continue;
+
+        const QString chave = digitsOnly(evento.chNFe);
+        NotaFiscal* nota = chave.isEmpty() ? &NotasFiscais()[0] : nullptr;
+        for (int n = 0; !nota && n < NotasFiscais().Count(); ++n)
+            if (NotasFiscais()[n].NumID() == chave) nota = &NotasFiscais()[n];
+        if (!nota) GerarException(u"Não existe NFe com a chave ["_s + chave + u"] carregada"_s);
+        if (evento.CNPJ.trimmed().isEmpty()) evento.CNPJ = nota->NFe().Emit.CNPJCPF;
+        if (evento.chNFe.trimmed().isEmpty()) evento.chNFe = nota->NumID();
+        if (evento.tpEvento != TdfTpEvento::teCancelamento || !evento.detEvento.nProt.trimmed().isEmpty()) continue;
+
+        evento.detEvento.nProt = nota->NFe().procNFe.nProt;
+        if (!evento.detEvento.nProt.trimmed().isEmpty()) continue;
+        TNFeConsulta& consulta = WebServices().Consulta();
+        consulta.SetNFeChave(evento.chNFe);
+        if (!consulta.Executar()) GerarException(consulta.MensagemRetorno);
+        evento.detEvento.nProt = consulta.nProt;
+    }
+    if (!envio.Executar()) GerarException(envio.MensagemRetorno);
     return true;
 }
 

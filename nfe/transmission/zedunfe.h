@@ -65,6 +65,11 @@ public:
     bool Enviar(int lote, bool imprimir = false, bool sincrono = false, bool zipado = false);
     bool Enviar(const QString& lote, bool imprimir = false, bool sincrono = false, bool zipado = false);
 
+    // Sends the events of EventoNFe as one batch (1 to 20 events), after
+    // filling what the loaded notes know: author, key and the protocol a
+    // cancellation needs.
+    bool EnviarEvento(int idLote);
+
     // Schema file of an event detail; empty for version 0.
     QString ArquivoSchemaEvento(TSchemaNFe schema, double versao) const;
     // Layout 4.00 uses at least QR-code version 1; older layouts version 0.
