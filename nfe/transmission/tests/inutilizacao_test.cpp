@@ -206,3 +206,17 @@ TEST_F(InutilizacaoTeste, ModelAndLayoutChooseTheServiceAndItsAction) {
         EXPECT_EQ(pedido.Cabecalho("SOAPAction"), '"' + caso.acao + '"');
     }
 }
+
+TEST_F(InutilizacaoTeste, EscapedAnswerWithItsOwnDeclarationStillMakesAValidProcessedDocument) {
+    const QString escapado = (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + RetInutNFe(102, u"Homologado"_s))
+                                 .toHtmlEscaped();
+    servidor.RespostaPadrao(
+        {200, (u"<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+               "<nfeInutilizacaoNFResult xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NfeInutilizacao2\">"_s +
+               escapado + u"</nfeInutilizacaoNFResult></soap:Body></soap:Envelope>"_s)
+                  .toUtf8()});
+
+    ASSERT_TRUE(inutilizacao.Executar());
+    EXPECT_EQ(inutilizacao.XMLProcInutNFe.count(u"<?xml"_s), 1);
+    ExpectValida(Ler(inutilizacao.NomeArquivoProc), u"procInutNFe_v4.00.xsd"_s);
+}
