@@ -96,9 +96,9 @@ void TNFeInutilizacao::DefinirServicoEAction() {
         return;
     }
     bool modeloValido = false;
-    const bool bahia = ConfigNFe.WebServices().UFCodigo() == 29 && Modelo(modeloValido) == TdfModeloDF::moNFe &&
-                       modeloValido &&
-                       geral.VersaoDF == TdfVersaoDF::ve310 && geral.FormaEmissao == TdfTipoEmissao::teNormal;
+    const bool nfe = Modelo(modeloValido) == TdfModeloDF::moNFe && modeloValido;
+    const bool bahia = ConfigNFe.WebServices().UFCodigo() == 29 && nfe && geral.VersaoDF == TdfVersaoDF::ve310 &&
+                       geral.FormaEmissao == TdfTipoEmissao::teNormal;
     if (bahia) {
         if (NamespaceServico.isEmpty()) NamespaceServico = n + u"NfeInutilizacao"_s;
         AcaoSoap = NamespaceServico + u"/NfeInutilizacao"_s;
