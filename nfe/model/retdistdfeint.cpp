@@ -120,7 +120,12 @@ bool TRetDistDFeInt::lerDocumentoProcessado(TLeitor& doc, TdocZipCollectionItem&
     if (!doc.ExtrairGrupo(1, grupoInf).isEmpty()) {
         const QString marca = u"Id=\""_s + TagGrupo;
         const qsizetype pos = doc.Grupo.indexOf(marca);
-        if (pos >= 0) r.chDFe = digitsOnly(doc.Grupo.mid(pos + marca.size(), 44));
+        if (pos >= 0) {
+            // The key ends at the attribute's closing quote, never past it.
+            const qsizetype inicio = pos + marca.size();
+            const qsizetype fim = doc.Grupo.indexOf(u'"', inicio);
+            r.chDFe = digitsOnly(doc.Grupo.mid(inicio, qMin<qsizetype>(44, fim < 0 ? 44 : fim - inicio)));
+        }
     }
     if (!doc.ExtrairGrupo(1, u"emit"_s).isEmpty()) {
         r.CNPJCPF = digitsOnly(doc.LerCNPJouCPF());

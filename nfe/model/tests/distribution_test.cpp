@@ -157,6 +157,17 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
     EXPECT_TRUE(outro.resDFe.chDFe.isEmpty());
 }
 
+// A malformed Id gives the digits inside its quotes and none of the text after it.
+TEST(RetDistDFeInt, AProcessedNoteKeyEndsAtItsClosingQuote) {
+    QString malformado = NotaProcessada;
+    malformado.replace(u"Id=\"NFe"_s + ChaveNota, u"Id=\"NFe../../tmp/12"_s);
+    TRetDistDFeInt r(u"NFe"_s);
+    r.Leitor.Arquivo = resposta(u"138"_s, docZip(u"000000000000001"_s, u"procNFe_v4.00.xsd"_s, malformado));
+    ASSERT_TRUE(r.LerXml());
+    ASSERT_EQ(r.docZip.Count(), 1);
+    EXPECT_EQ(r.docZip.GetItem(0).resDFe.chDFe, u"12"_s);
+}
+
 TEST(RetDistDFeInt, NothingFoundIsAnEmptyList) {
     TRetDistDFeInt r(u"NFe"_s);
     r.Leitor.Arquivo = resposta(u"137"_s, {});
