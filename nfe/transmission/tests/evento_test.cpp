@@ -1,8 +1,11 @@
+#include "nfe/model/dfeutil.h"
 #include "nfe/model/eventonfe.h"
+#include "nfe/model/leituraresposta.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/textutils.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/dfesslxmlsignclass.h"
+#include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/nfeenvevento.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -64,7 +67,7 @@ struct EventoTeste : SefazTeste {
                u"\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>"_s +
                QString::number(cStat) + u"</cStat><xMotivo>"_s + xMotivo + u"</xMotivo><chNFe>"_s +
                digitsOnly(evento.chNFe) + u"</chNFe><tpEvento>"_s + evento.GetTipoEvento() +
-               u"</tpEvento><xEvento>"_s + evento.GetDescEvento() + u"</xEvento><nSeqEvento>"_s +
+               u"</tpEvento><xEvento>"_s + evento.GetDescEvento() + u" registrado</xEvento><nSeqEvento>"_s +
                QString::number(evento.nSeqEvento) +
                u"</nSeqEvento><dhRegEvento>2026-03-05T11:00:05-03:00</dhRegEvento><nProt>"_s + nProt +
                u"</nProt></infEvento></retEvento>"_s;
@@ -111,6 +114,7 @@ struct EventoTeste : SefazTeste {
 TEST_F(EventoTeste, CorrectionLetterAndCancellationAreSignedCheckedAndSavedAsProcessedEvents) {
     const QString chave = ChaveDeNota();
     TInfEventoCollectionItem& carta = AdicionarEvento(TdfTpEvento::teCCe, chave);
+    carta.InfEvento.detEvento.xCorrecao = u"Entrega na Rua Alves & Filhos, 100"_s;
     TInfEventoCollectionItem& cancelamento = AdicionarEvento(TdfTpEvento::teCancelamento, chave);
     // The answers come in the other order.
     Responder(RetEnvEvento(128, u"Lote de evento processado"_s,
@@ -136,7 +140,9 @@ TEST_F(EventoTeste, CorrectionLetterAndCancellationAreSignedCheckedAndSavedAsPro
     EXPECT_EQ(carta.RetInfEvento.cStat, 135);
     ConferirProcessado(carta);
     ConferirProcessado(cancelamento);
-    EXPECT_TRUE(Ler(carta.RetInfEvento.NomeArquivo).contains(u"<xCorrecao>"_s));
+    // The processed event kept in memory stays well-formed XML.
+    EXPECT_EQ(ErroDeFormacaoXml(carta.RetInfEvento.XML), QString());
+    EXPECT_TRUE(carta.RetInfEvento.XML.contains(u"Alves &amp; Filhos"_s));
 
     const QString pasta = Envio().GetXMLPathEvento(CNPJEmitente);
     EXPECT_EQ(Ler(QDir(pasta).filePath(u"1-ped-eve.xml"_s)).contains(u"<envEvento"_s), true);
@@ -283,4 +289,32 @@ TEST_F(EventoTeste, CancellationOfANoteWithoutProtocolQueriesIt) {
     ASSERT_TRUE(componente.EnviarEvento(1));
     EXPECT_EQ(Caminhos(), (QList<QByteArray>{"/ws/nfeconsultaprotocolo4.asmx", CaminhoUF}));
     EXPECT_EQ(cancelamento.detEvento.nProt, ProtocoloNota);
+}
+
+TEST_F(EventoTeste, NfceContingencyEventInSaoPauloGoesToItsOwnService) {
+    const QByteArray caminhoEPEC = "/epec/RecepcaoEPEC.asmx";
+    componente.Configuracoes().Geral().SetModeloDF(TdfModeloDF::moNFCe);
+    componente.Configuracoes().WebServices().Params
+        << u"[NFCe_SP_H]"_s << u"EventoEPEC_4.00="_s + servidor.Url(QString::fromLatin1(caminhoEPEC))
+        << u"RecepcaoEvento_4.00="_s + servidor.Url(QString::fromLatin1(CaminhoUF));
+    const QDateTime emissao(QDate(2026, 3, 5), QTime(10, 55));
+    const QString chave = GerarChaveAcesso(35, emissao, CNPJEmitente, 1, 10, 4, GerarCodigoDFe(10), 65);
+    TInfEventoCollectionItem& epec = AdicionarEvento(TdfTpEvento::teEPECNFe, chave);
+    TDetEvento& detalhe = epec.InfEvento.detEvento;
+    detalhe.cOrgaoAutor = 35;
+    detalhe.verAplic = u"ERP 1.0"_s;
+    detalhe.dhEmi = emissao;
+    detalhe.tpNF = TdfTipoNFe::tnSaida;
+    detalhe.IE = u"111111111111"_s;
+    detalhe.dest.UF = u"SP"_s;
+    detalhe.dest.CNPJCPF = u"12345678909"_s;
+    detalhe.vNF = Currency::parse(u"100,00"_s).value();
+    detalhe.vICMS = Currency::parse(u"18,00"_s).value();
+    Responder(RetEnvEvento(128, u"Lote de evento processado"_s,
+                           {RetEvento(epec.InfEvento, 136, u"Evento registrado, mas não vinculado a NFC-e"_s,
+                                      u"135260000000600"_s)}));
+
+    ASSERT_TRUE(componente.EnviarEvento(1));
+    EXPECT_EQ(Caminhos(), QList<QByteArray>{caminhoEPEC});
+    ConferirProcessado(epec);
 }
