@@ -1,8 +1,13 @@
 #include "nfe/transmission/webservicesnfe.h"
 
 #include "nfe/model/dfexception.h"
+#include "nfe/transmission/administrarcscnfce.h"
+#include "nfe/transmission/distribuicaodfe.h"
 #include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nfeconsultacadastro.h"
 #include "nfe/transmission/nfeenvevento.h"
+#include "nfe/transmission/nfeenviowebservice.h"
+#include "nfe/transmission/nfeinutilizacao.h"
 #include "nfe/transmission/nferecepcao.h"
 #include "nfe/transmission/nferetrecepcao.h"
 #include "nfe/transmission/nfestatusservico.h"
@@ -17,7 +22,12 @@ TWebServices::TWebServices(TZEDuNFe& dono)
       retRecepcao_(std::make_unique<TNFeRetRecepcao>(dono, dono.NotasFiscais())),
       recibo_(std::make_unique<TNFeRecibo>(dono, dono.NotasFiscais())),
       consulta_(std::make_unique<TNFeConsulta>(dono, dono.NotasFiscais())),
-      envEvento_(std::make_unique<TNFeEnvEvento>(dono, dono.EventoNFe())) {}
+      inutilizacao_(std::make_unique<TNFeInutilizacao>(dono)),
+      consultaCadastro_(std::make_unique<TNFeConsultaCadastro>(dono)),
+      envEvento_(std::make_unique<TNFeEnvEvento>(dono, dono.EventoNFe())),
+      administrarCSCNFCe_(std::make_unique<TAdministrarCSCNFCe>(dono)),
+      distribuicaoDFe_(std::make_unique<TDistribuicaoDFe>(dono)),
+      envioWebService_(std::make_unique<TNFeEnvioWebService>(dono)) {}
 
 TWebServices::~TWebServices() = default;
 

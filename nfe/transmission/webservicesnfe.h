@@ -5,8 +5,13 @@
 #include <QString>
 #include <memory>
 
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
 class TNFeConsulta;
+class TNFeConsultaCadastro;
 class TNFeEnvEvento;
+class TNFeEnvioWebService;
+class TNFeInutilizacao;
 class TNFeRecepcao;
 class TNFeRetRecepcao;
 class TNFeRecibo;
@@ -26,7 +31,12 @@ public:
     TNFeRetRecepcao& RetRecepcao() const { return *retRecepcao_; }
     TNFeRecibo& Recibo() const { return *recibo_; }
     TNFeConsulta& Consulta() const { return *consulta_; }
+    TNFeInutilizacao& Inutilizacao() const { return *inutilizacao_; }
+    TNFeConsultaCadastro& ConsultaCadastro() const { return *consultaCadastro_; }
     TNFeEnvEvento& EnvEvento() const { return *envEvento_; }
+    TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *administrarCSCNFCe_; }
+    TDistribuicaoDFe& DistribuicaoDFe() const { return *distribuicaoDFe_; }
+    TNFeEnvioWebService& EnvioWebService() const { return *envioWebService_; }
 
     // True whenever it returns; every failure raises. A batch that left with
     // no answer back raises as not known: the notes must be queried before
@@ -41,5 +51,10 @@ private:
     std::unique_ptr<TNFeRetRecepcao> retRecepcao_;
     std::unique_ptr<TNFeRecibo> recibo_;
     std::unique_ptr<TNFeConsulta> consulta_;
+    std::unique_ptr<TNFeInutilizacao> inutilizacao_;
+    std::unique_ptr<TNFeConsultaCadastro> consultaCadastro_;
     std::unique_ptr<TNFeEnvEvento> envEvento_;
+    std::unique_ptr<TAdministrarCSCNFCe> administrarCSCNFCe_;
+    std::unique_ptr<TDistribuicaoDFe> distribuicaoDFe_;
+    std::unique_ptr<TNFeEnvioWebService> envioWebService_;
 };
