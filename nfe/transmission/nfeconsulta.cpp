@@ -54,15 +54,10 @@ void TNFeConsulta::Clear() {
     LayoutServico = TLayOutNFe::lyNfeConsultaProtocolo;
     SufixoEnvio = u"ped-sit"_s;
     SufixoResposta = u"sit"_s;
-    verAplic.clear();
-    xMotivo.clear();
+    LimparIdentificacao(ConfigNFe.WebServices());
     nProt.clear();
-    versao.clear();
     XMLNFeDFe.clear();
-    cStat = 0;
     dhRecbto = {};
-    tpAmb = ConfigNFe.WebServices().Ambiente;
-    cUF = ConfigNFe.WebServices().UFCodigo();
     protNFe_ = std::make_unique<TProcNFe>();
     retCancNFe_ = std::make_unique<TRetCancNFe>();
     procEventoNFe_ = std::make_unique<TRetEventoNFeCollection>();
@@ -140,12 +135,7 @@ bool TNFeConsulta::TratarResposta() {
 }
 
 void TNFeConsulta::LerSituacao(TRetConsSitNFe& resposta) {
-    versao = resposta.versao;
-    tpAmb = resposta.tpAmb;
-    verAplic = resposta.verAplic;
-    cStat = resposta.cStat;
-    xMotivo = resposta.xMotivo;
-    cUF = resposta.cUF;
+    CopiarIdentificacao(resposta);
     MensagemRetorno = xMotivo;
     bool cancelada = false;
 

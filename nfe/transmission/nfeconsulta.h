@@ -6,7 +6,7 @@
 // date: its protocol group, its processed document and its file, plus the
 // NFeDFe document joining it with its events.
 
-#include "nfe/model/generalcodes.h"
+#include "nfe/transmission/identificacaoresposta.h"
 #include "nfe/transmission/nfewebservice.h"
 
 #include <QDateTime>
@@ -21,7 +21,7 @@ class TRetEventoNFeCollectionItem;
 template <typename T>
 class TListaItens;
 
-class TNFeConsulta : public TNFeWebService {
+class TNFeConsulta : public TNFeWebService, public TIdentificacaoResposta {
 public:
     using TRetEventoNFeCollection = TListaItens<TRetEventoNFeCollectionItem>;
 
@@ -37,12 +37,6 @@ public:
     void SetNFeChave(const QString& chave);
 
     TNotasFiscais& Notas;
-    QString versao;
-    TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     // The protocol that decides the note's situation: the cancellation's
     // when there is one, else the authorisation's.
     QString nProt;

@@ -37,14 +37,9 @@ void TNFeInutilizacao::Clear() {
     LayoutServico = TLayOutNFe::lyNfeInutilizacao;
     SufixoEnvio = u"ped-inu"_s;
     SufixoResposta = u"inu"_s;
-    verAplic.clear();
-    xMotivo.clear();
-    versao.clear();
+    LimparIdentificacao(ConfigNFe.WebServices());
     XMLProcInutNFe.clear();
-    cStat = 0;
     dhRecbto = {};
-    tpAmb = ConfigNFe.WebServices().Ambiente;
-    cUF = ConfigNFe.WebServices().UFCodigo();
 }
 
 void TNFeInutilizacao::SetJustificativa(const QString& justificativa) {
@@ -150,12 +145,7 @@ bool TNFeInutilizacao::TratarResposta() {
     TRetInutNFe resposta;
     resposta.Leitor.Arquivo = RespostaXML;
     if (!resposta.LerXml()) throw EZEDuDFeException(resposta.MensagemErro);
-    versao = resposta.versao;
-    tpAmb = resposta.tpAmb;
-    verAplic = resposta.verAplic;
-    cStat = resposta.cStat;
-    xMotivo = resposta.xMotivo;
-    cUF = resposta.cUF;
+    CopiarIdentificacao(resposta);
     dhRecbto = resposta.dhRecbto;
     nProt = resposta.nProt;
     MensagemRetorno = xMotivo;

@@ -4,11 +4,12 @@
 // existed) is kept and saved as the processed document ProcInutNFe.
 
 #include "nfe/model/generalcodes.h"
+#include "nfe/transmission/identificacaoresposta.h"
 #include "nfe/transmission/nfewebservice.h"
 
 #include <QDateTime>
 
-class TNFeInutilizacao : public TNFeWebService {
+class TNFeInutilizacao : public TNFeWebService, public TIdentificacaoResposta {
 public:
     explicit TNFeInutilizacao(TZEDuNFe& dono);
 
@@ -27,12 +28,6 @@ public:
     void SetJustificativa(const QString& justificativa);
 
     QString Id;  // of the last request sent
-    QString versao;
-    TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QDateTime dhRecbto;
     QString nProt;
     QString XMLProcInutNFe;  // empty unless granted (or granted before)

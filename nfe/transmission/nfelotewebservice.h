@@ -5,19 +5,18 @@
 // accepted protocol becomes its processed document (nfeProc) and is saved.
 
 #include "nfe/model/generalcodes.h"
+#include "nfe/transmission/identificacaoresposta.h"
 #include "nfe/transmission/nfewebservice.h"
 
 class NotaFiscal;
 class TNotasFiscais;
 
-class TNFeLoteWebService : public TNFeWebService {
+class TNFeLoteWebService : public TNFeWebService, public TIdentificacaoResposta {
 public:
     TNFeLoteWebService(TZEDuNFe& dono, TNotasFiscais& notas, TLayOutNFe autorizacao, TLayOutNFe recepcao);
 
     TNotasFiscais& Notas;
     TdfVersaoDF VersaoDFLote = TdfVersaoDF::ve400;
-    TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taHomologacao;
-    int cUF = 0;
 
 protected:
     void InicializarServico() override;

@@ -35,16 +35,11 @@ void TNFeRecepcao::Clear() {
     LayoutServico = TLayOutNFe::lyNfeRecepcao;
     SufixoEnvio = u"env-lot"_s;
     SufixoResposta = u"rec"_s;
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
+    LimparIdentificacao(ConfigNFe.WebServices());
     nRec.clear();
     chNFe.clear();
-    cStat = 0;
     tMed = 0;
     dhRecbto = {};
-    tpAmb = ConfigNFe.WebServices().Ambiente;
-    cUF = ConfigNFe.WebServices().UFCodigo();
     RetornoAssincrono = std::make_unique<TretEnvNFe>();
     RetornoSincrono = std::make_unique<TRetConsSitNFe>();
     envioIniciado_ = false;
@@ -101,12 +96,7 @@ bool TNFeRecepcao::TratarResposta() {
     TretEnvNFe& resposta = *RetornoAssincrono;
     resposta.Leitor.Arquivo = RespostaXML;
     if (!resposta.LerXml()) throw EZEDuDFeException(resposta.MensagemErro);
-    versao = resposta.versao;
-    tpAmb = resposta.tpAmb;
-    verAplic = resposta.verAplic;
-    cStat = resposta.cStat;
-    xMotivo = resposta.xMotivo;
-    cUF = resposta.cUF;
+    CopiarIdentificacao(resposta);
     dhRecbto = resposta.infRec.dhRecbto;
     tMed = resposta.infRec.tMed;
     nRec = resposta.infRec.nRec;
@@ -126,16 +116,14 @@ bool TNFeRecepcao::TratarRespostaSincrona() {
     TRetConsSitNFe& resposta = *RetornoSincrono;
     resposta.Leitor.Arquivo = texto;
     if (!resposta.LerXml()) throw EZEDuDFeException(resposta.MensagemErro);
-    versao = resposta.versao;
-    tpAmb = resposta.tpAmb;
-    verAplic = resposta.verAplic;
+    CopiarIdentificacao(resposta);
     nRec = resposta.nRec;
     SufixoResposta = GetRecibo().isEmpty() ? u"pro-lot"_s : u"pro-rec"_s;
-    cUF = resposta.cUF;
     const TProcNFe& protocolo = resposta.protNFe;
     chNFe = protocolo.chNFe;
-    cStat = protocolo.cStat > 0 ? protocolo.cStat : resposta.cStat;
-    xMotivo = protocolo.xMotivo.isEmpty() ? resposta.xMotivo : protocolo.xMotivo;
+    // The note's own status and reason, when the answer carries its protocol.
+    if (protocolo.cStat > 0) cStat = protocolo.cStat;
+    if (!protocolo.xMotivo.isEmpty()) xMotivo = protocolo.xMotivo;
     MensagemRetorno = xMotivo;
 
     if (resposta.cStat == 103 && !GetRecibo().isEmpty()) return true;

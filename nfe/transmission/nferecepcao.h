@@ -24,10 +24,6 @@ public:
     bool EnvioSincrono = false;
     bool EnvioCompactado = false;
 
-    QString versao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
     QDateTime dhRecbto;
     int tMed = 0;
     QString nRec;

@@ -22,14 +22,9 @@ void TNFeRecibo::Clear() {
     LayoutServico = TLayOutNFe::lyNfeRetRecepcao;
     SufixoEnvio = u"ped-rec"_s;
     SufixoResposta = u"pro-rec"_s;
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
+    LimparIdentificacao(ConfigNFe.WebServices());
     xMsg.clear();
-    cStat = 0;
     cMsg = 0;
-    tpAmb = ConfigNFe.WebServices().Ambiente;
-    cUF = ConfigNFe.WebServices().UFCodigo();
     RetornoRecibo = std::make_unique<TRetConsReciDFe>(u"NFe"_s);
 }
 
@@ -53,12 +48,7 @@ void TNFeRecibo::LerRetornoRecibo() {
     RetornoRecibo = std::make_unique<TRetConsReciDFe>(u"NFe"_s);
     RetornoRecibo->Leitor.Arquivo = RespostaXML;
     if (!RetornoRecibo->LerXml()) throw EZEDuDFeException(RetornoRecibo->MensagemErro);
-    versao = RetornoRecibo->versao;
-    tpAmb = RetornoRecibo->tpAmb;
-    verAplic = RetornoRecibo->verAplic;
-    cStat = RetornoRecibo->cStat;
-    xMotivo = RetornoRecibo->xMotivo;
-    cUF = RetornoRecibo->cUF;
+    CopiarIdentificacao(*RetornoRecibo);
     cMsg = RetornoRecibo->cMsg;
     xMsg = RetornoRecibo->xMsg;
     MensagemRetorno = xMotivo;

@@ -19,10 +19,6 @@ public:
     QString nRec;  // the receipt to query
     QString GetRecibo() const { return nRec.trimmed(); }
 
-    QString versao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
     int cMsg = 0;
     QString xMsg;
     std::unique_ptr<TRetConsReciDFe> RetornoRecibo;

@@ -19,16 +19,11 @@ void TNFeStatusServico::Clear() {
     LayoutServico = TLayOutNFe::lyNfeStatusServico;
     SufixoEnvio = u"ped-sta"_s;
     SufixoResposta = u"sta"_s;
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
+    LimparIdentificacao(ConfigNFe.WebServices());
     xObs.clear();
-    cStat = 0;
     tMed = 0;
     dhRecbto = {};
     dhRetorno = {};
-    tpAmb = ConfigNFe.WebServices().Ambiente;
-    cUF = ConfigNFe.WebServices().UFCodigo();
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
@@ -60,12 +55,7 @@ bool TNFeStatusServico::TratarResposta() {
     TRetConsStatServ resposta({});
     resposta.Leitor.Arquivo = RespostaXML;
     if (!resposta.LerXml()) throw EZEDuDFeException(resposta.MensagemErro);
-    versao = resposta.versao;
-    tpAmb = resposta.tpAmb;
-    verAplic = resposta.verAplic;
-    cStat = resposta.cStat;
-    xMotivo = resposta.xMotivo;
-    cUF = resposta.cUF;
+    CopiarIdentificacao(resposta);
     dhRecbto = resposta.dhRecbto;
     const QString uf = CodigoParaUF(cUF);
     if (!HostAutorizadoraVirtual.isEmpty() && URLServico.contains(HostAutorizadoraVirtual) && dhRecbto.isValid() &&

@@ -1,12 +1,12 @@
 #pragma once
 // Asks the tax authority whether its NF-e services are in operation (107).
 
-#include "nfe/model/generalcodes.h"
+#include "nfe/transmission/identificacaoresposta.h"
 #include "nfe/transmission/nfewebservice.h"
 
 #include <QDateTime>
 
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public TNFeWebService, public TIdentificacaoResposta {
 public:
     explicit TNFeStatusServico(TZEDuNFe& dono);
 
@@ -16,12 +16,6 @@ public:
     // Host of the virtual state authority, whose clock may run an hour off.
     QString HostAutorizadoraVirtual = QStringLiteral("svrs.rs.gov.br");
 
-    QString versao;
-    TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QDateTime dhRecbto;
     int tMed = 0;
     QDateTime dhRetorno;
