@@ -20,3 +20,10 @@ QString ComDeclaracao(const QString& xml, const QString& declaracao) {
     }
     return declaracao + xml;
 }
+
+QString SemDeclaracao(const QString& xml) {
+    const QString texto = xml.trimmed();
+    if (!texto.startsWith(u"<?xml"_s)) return texto;
+    const qsizetype fim = texto.indexOf(u"?>"_s);
+    return fim < 0 ? texto : texto.mid(fim + 2).trimmed();
+}

@@ -10,3 +10,6 @@ QString DeclaracaoUTF8(const QString& xml);
 // The text with `declaracao` in place of its own declaration, or in front
 // when it has none.
 QString ComDeclaracao(const QString& xml, const QString& declaracao);
+// The text, trimmed, without its declaration: a document placed inside
+// another cannot keep its own.
+QString SemDeclaracao(const QString& xml);

@@ -10,6 +10,7 @@
 #include "nfe/model/textutils.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -21,10 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString semDeclaracao(const QString& xml) {
-    return xml.startsWith(u"<?xml"_s) ? xml.mid(xml.indexOf(u"?>"_s) + 2) : xml;
-}
 
 // Content of the first `tag` element of `xml`; empty when there is none.
 QString conteudoElemento(const QString& xml, const QString& tag) {
@@ -210,7 +207,7 @@ bool TNFeConsulta::AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& respost
     proc.xMotivo = protocolo.xMotivo;
 
     TProcNFe processado;
-    processado.DocumentoNFe = semDeclaracao(nota.XMLNota());
+    processado.DocumentoNFe = SemDeclaracao(nota.XMLNota());
     processado.DocumentoProt = resposta.XMLprotNFe;
     processado.Versao = protocolo.Versao.isEmpty() ? VersaoDados : protocolo.Versao;
     AjustarOpcoes(processado.Gerador.Opcoes);

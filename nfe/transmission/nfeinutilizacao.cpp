@@ -6,6 +6,7 @@
 #include "nfe/model/textutils.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/pastaprograma.h"
 #include "nfe/transmission/webservicesconf.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr int TamanhoMinimoJustificativa = 15;
 constexpr int InutilizacaoHomologada = 102;
 constexpr int InutilizacaoJaHomologada = 563;
-
-// A part placed inside another document cannot keep its own declaration.
-QString SemDeclaracao(const QString& xml) {
-    const QString texto = xml.trimmed();
-    if (!texto.startsWith(u"<?xml"_s)) return texto;
-    const qsizetype fim = texto.indexOf(u"?>"_s);
-    return fim < 0 ? texto : texto.mid(fim + 2).trimmed();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "nfe/model/textutils.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -78,10 +79,8 @@ bool TNFeLoteWebService::DigestDiverge(const NotaFiscal& nota, const QString& di
 }
 
 void TNFeLoteWebService::AnexarProcessado(NotaFiscal& nota, const QString& protocolo) {
-    QString assinado = nota.GetXMLAssinado();
-    if (assinado.startsWith(u"<?xml"_s)) assinado = assinado.mid(assinado.indexOf(u"?>"_s) + 2);
     TProcNFe processado;
-    processado.DocumentoNFe = assinado;
+    processado.DocumentoNFe = SemDeclaracao(nota.GetXMLAssinado());
     processado.DocumentoProt = protocolo;
     processado.Versao = VersaoDados;
     AjustarOpcoes(processado.Gerador.Opcoes);

@@ -7,6 +7,7 @@
 #include "nfe/model/timezoneconf.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/resptecconf.h"
 #include "nfe/transmission/vinculodanfe.h"
@@ -23,20 +24,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString DeclaracaoUTF8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+const QString DeclaracaoPadraoUTF8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 
 bool DeclaraUTF8(const QString& xml) {
     const QString inicio = xml.left(50).toLower();
     const qsizetype encoding = inicio.indexOf(u"encoding"_s);
     return encoding >= 0 && inicio.indexOf(u"utf-8"_s, encoding) > encoding;
-}
-
-// The text without its XML declaration, if it has one.
-QString SemDeclaracao(const QString& xml) {
-    const QString texto = xml.trimmed();
-    if (!texto.startsWith(u"<?xml"_s)) return texto;
-    const qsizetype fim = texto.indexOf(u"?>"_s);
-    return fim < 0 ? texto : texto.mid(fim + 2).trimmed();
 }
 
 QString ElementoAssinatura(const QString& xml, const QString& tag) {
@@ -143,7 +136,7 @@ void NotaFiscal::Validar() {
     const qsizetype inicio = xml.indexOf(u"<NFe xmlns"_s);
     const qsizetype fim = inicio < 0 ? -1 : xml.indexOf(u"</NFe>"_s, inicio);
     const QString documento =
-        fim < 0 ? xml : DeclaracaoUTF8 + xml.mid(inicio, fim + qsizetype(6) - inicio);
+        fim < 0 ? xml : DeclaracaoPadraoUTF8 + xml.mid(inicio, fim + qsizetype(6) - inicio);
 
     bool ok = false;
     TdfVersaoDF versao = DblToVersaoDF(ok, nfe_->infNFe.GetVersao());
@@ -225,6 +218,6 @@ QString NotaFiscal::GetXMLAssinado() {
 }
 
 void NotaFiscal::SetXMLNota(const QString& xml) {
-    xmlNota_ = DeclaraUTF8(xml) ? xml : DeclaracaoUTF8 + SemDeclaracao(xml);
+    xmlNota_ = DeclaraUTF8(xml) ? xml : DeclaracaoPadraoUTF8 + SemDeclaracao(xml);
     xmlNotaAssinada_ = xmlNota_.contains(u"<signature"_s, Qt::CaseInsensitive) ? xmlNota_ : QString();
 }

@@ -1,5 +1,6 @@
 #include "nfe/transmission/notasfiscais.h"
 
+#include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/vinculodanfe.h"
 #include "nfe/transmission/zedunfe.h"
@@ -44,11 +45,7 @@ void TNotasFiscais::ImprimirPDF() {
 }
 
 bool TNotasFiscais::LoadFromString(QString texto, bool gerarNFe) {
-    texto = texto.trimmed();
-    if (texto.startsWith(u"<?xml"_s)) {
-        const qsizetype fim = texto.indexOf(u"?>"_s);
-        if (fim >= 0) texto = texto.mid(fim + 2).trimmed();
-    }
+    texto = SemDeclaracao(texto);
     static const QString fimNFe = u"</NFe>"_s;
     while (texto.contains(fimNFe)) {
         // A note runs through its wrapper when it has one, else through its
