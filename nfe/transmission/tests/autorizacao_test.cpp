@@ -12,16 +12,9 @@
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/webservicesnfe.h"
 
-#include <QFile>
-
 namespace {
 
 const QString AcaoRetAutorizacao = u"nfeRetAutorizacaoLote"_s;
-
-QString Ler(const QString& arquivo) {
-    QFile entrada(arquivo);
-    return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
-}
 
 struct AutorizacaoTeste : SefazTeste {
     // The receipt answers 105 to the first query, then `final`.

@@ -20,11 +20,6 @@ namespace {
 const QString ProtocoloCancelamento = u"135260000099999"_s;
 const QString MotivoEvento = u"Evento registrado e vinculado a NF-e"_s;
 
-QString Ler(const QString& arquivo) {
-    QFile entrada(arquivo);
-    return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
-}
-
 // A valid key: the 43 digits followed by their check digit.
 QString Chave(const QString& digitos43) {
     int digito = 0;

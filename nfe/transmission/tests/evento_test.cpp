@@ -24,11 +24,6 @@ const QByteArray CaminhoAN = "/an/nferecepcaoevento4.asmx";
 const QString CNPJEmitente = u"11222333000181"_s;
 const QString ProtocoloNota = u"135260000000123"_s;
 
-QString Ler(const QString& arquivo) {
-    QFile entrada(arquivo);
-    return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
-}
-
 struct EventoTeste : SefazTeste {
     EventoTeste() {
         componente.Configuracoes().WebServices().Params

@@ -16,11 +16,6 @@ const QString Cnpj = u"11222333000181"_s;  // the test certificate's company
 // cUF 35, year 26, CNPJ, model 55, series 1, numbers 10 to 12.
 const QString DigitosId = u"35261122233300018155001000000010000000012"_s;
 
-QString Ler(const QString& arquivo) {
-    QFile entrada(arquivo);
-    return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
-}
-
 QString RetInutNFe(int cStat, const QString& xMotivo) {
     const bool homologada = cStat == 102 || cStat == 563;
     return u"<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut>"

@@ -10,6 +10,8 @@
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/webservicesconf.h"
 
+#include <QFile>
+
 const QString SefazTeste::Recibo = u"351000000012345"_s;
 
 SefazTeste::SefazTeste() {
@@ -32,6 +34,11 @@ SefazTeste::SefazTeste() {
     writeTestFile(ca, certificados.ac.pem());
     componente.SSL().ArquivoCA = ca;
     componente.OnGerarLog = [this](const QString& linha, bool&) { logs << linha; };
+}
+
+QString SefazTeste::Ler(const QString& arquivo) {
+    QFile entrada(arquivo);
+    return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
 }
 
 QString SefazTeste::PastaSchemas() {

@@ -25,6 +25,8 @@ struct SefazTeste : ::testing::Test {
 
     QString PastaDocs() const { return pasta.filePath(u"Docs"_s); }
     static QString PastaSchemas();
+    // A saved file's text; empty when it cannot be read.
+    static QString Ler(const QString& arquivo);
 
     // A complete sale of the test company in the homologation environment.
     NotaFiscal& AdicionarNota(int nNF = 123);
