@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Upper case of the letters a to z only, as the completion compares.
@@ -22,8 +24,7 @@ bool isCompletingCharacter(const QString& text) {
 
 }  // namespace
 
-TAutoEdit::TAutoEdit(QWidget* parent)
-    : QLineEdit(parent), list_(new QListWidget), label_(new QLabel) {
+TAutoEdit::TAutoEdit(QWidget* parent) : QLineEdit(parent), list_(new QListWidget), label_(new QLabel) {
     list_->setFrameShape(QFrame::Box);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setUniformItemSizes(true);
@@ -44,7 +45,7 @@ TAutoEdit::TAutoEdit(QWidget* parent)
 
 void TAutoEdit::setCaption(const QString& caption) {
     caption_ = caption;
-    label_->setText(QStringLiteral(" ") + caption);
+    label_->setText(u" "_s + caption);
     layOut();
 }
 
@@ -100,7 +101,8 @@ void TAutoEdit::layOut() {
     const QRect box = geometry();
     if (!caption_.isEmpty()) {
         const int textHeight = label_->fontMetrics().height();
-        label_->setGeometry(box.left() - 2, box.top() - (textHeight + 1), box.width() + 4, textHeight + box.height() + 4);
+        label_->setGeometry(box.left() - 2, box.top() - (textHeight + 1), box.width() + 4,
+                            textHeight + box.height() + 4);
     } else {
         label_->setGeometry(box.left() - 2, box.top() - 2, box.width() + 4, box.height() + 4);
     }

@@ -52,7 +52,7 @@ private:
     void layOut();
 
     QString caption_;
-    QString name_;   // the name the caption may still follow
+    QString name_;  // the name the caption may still follow
     QColor captionColor_, backColor_;
     QString typed_;
     QListWidget* list_;

@@ -4,6 +4,8 @@
 #include "platform/settings/inifile.h"
 #include "platform/settings/protectedstore.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString readSecret(const QString& programFolder, const IniFile& ini, QStringView section, const QString& fallback) {
@@ -16,7 +18,7 @@ QString readSecret(const QString& programFolder, const IniFile& ini, QStringView
 
 QString readDatabasePassword(const QString& programFolder) {
     const IniFile ini(settingsFilePath(programFolder));
-    return readSecret(programFolder, ini, u"BANCO", QStringLiteral("masterkey"));
+    return readSecret(programFolder, ini, u"BANCO", u"masterkey"_s);
 }
 
 void writeDatabasePassword(const QString& programFolder, const QString& password) {

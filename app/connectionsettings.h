@@ -19,7 +19,7 @@ struct OnlineDatabaseSettings {
     QString database;
     QString user;
     QString password;
-    int customer = 0;   // customer number by which the maker's products are selected
+    int customer = 0;  // customer number by which the maker's products are selected
 
     bool isConfigured() const { return !host.isEmpty(); }
 };

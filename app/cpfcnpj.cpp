@@ -14,7 +14,7 @@ QString digitsOf(QStringView text) {
     return digits;
 }
 
-} // namespace
+}  // namespace
 
 bool ValidaCPF(QStringView text) {
     const QString digits = digitsOf(text);
@@ -29,6 +29,4 @@ bool ValidaCNPJ(QStringView text) {
     return cnpjCheckDigitsMatch(digits);
 }
 
-bool ValidaCPFCNPJ(QStringView text) {
-    return ValidaCPF(text) || ValidaCNPJ(text);
-}
+bool ValidaCPFCNPJ(QStringView text) { return ValidaCPF(text) || ValidaCNPJ(text); }

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Target { Juxdados, Zcon, Mdcon, Sqlite, Vask, None };
@@ -30,9 +32,9 @@ struct Definition {
     const char* name;
     Target target;
     const char* sql;
-    const char* updateTable;   // written through generated statements; none = read only
+    const char* updateTable;  // written through generated statements; none = read only
     AtStart atStart;
-    const char* keyFields = nullptr;   // rows found by these, where the table has no primary key
+    const char* keyFields = nullptr;  // rows found by these, where the table has no primary key
 };
 
 // Queries that would read a whole large table (products, customers,
@@ -41,59 +43,71 @@ struct Definition {
 // with a million products must not fetch them all.
 const Definition definitions[] = {
     // Registers.
-    {&Tdmvend::tblempresa, "tblempresa", Target::Juxdados, "select * from empresa order by emp_empresa", "EMPRESA", AtStart::Open},
-    {&Tdmvend::tblcliente, "tblcliente", Target::Zcon, "select * from cliente where cli_codigo = :cli", "CLIENTE", AtStart::Open},
+    {&Tdmvend::tblempresa, "tblempresa", Target::Juxdados, "select * from empresa order by emp_empresa", "EMPRESA",
+     AtStart::Open},
+    {&Tdmvend::tblcliente, "tblcliente", Target::Zcon, "select * from cliente where cli_codigo = :cli", "CLIENTE",
+     AtStart::Open},
     {&Tdmvend::tblclicontatos, "tblclicontatos", Target::Zcon,
      "select * from clicontatos where cli_codigo = :cli order by clc_codigo", "CLICONTATOS", AtStart::Open},
-    {&Tdmvend::tblclifoto, "tblclifoto", Target::Mdcon, "select * from clifoto where cli_codigo = :cli", "CLIFOTO", AtStart::Open},
-    {&Tdmvend::tblpropri, "tblpropri", Target::Mdcon, "select * from propriedade where cli_codigo = :cli order by ordem",
-     "PROPRIEDADE", AtStart::Open},
-    {&Tdmvend::tblcidade, "tblcidade", Target::Juxdados, "select * from cidade order by cid_codigo", "CIDADE", AtStart::Open},
-    {&Tdmvend::tblvendedor, "tblvendedor", Target::Juxdados, "select * from funcionario order by emp_codigo, fun_codigo",
-     "FUNCIONARIO", AtStart::Open},
-    {&Tdmvend::tblfornec, "tblfornec", Target::Juxdados, "select * from fornecedor order by for_codigo", "FORNECEDOR", AtStart::Open},
-    {&Tdmvend::tblproduto, "tblproduto", Target::Juxdados, "select * from produtos where pro_codigo = :pro ", "PRODUTOS", AtStart::Open},
-    {&Tdmvend::tblprod, "tblprod", Target::Juxdados, "select * from produtos where pro_codigo = :pro ", "PRODUTOS", AtStart::Open},
+    {&Tdmvend::tblclifoto, "tblclifoto", Target::Mdcon, "select * from clifoto where cli_codigo = :cli", "CLIFOTO",
+     AtStart::Open},
+    {&Tdmvend::tblpropri, "tblpropri", Target::Mdcon,
+     "select * from propriedade where cli_codigo = :cli order by ordem", "PROPRIEDADE", AtStart::Open},
+    {&Tdmvend::tblcidade, "tblcidade", Target::Juxdados, "select * from cidade order by cid_codigo", "CIDADE",
+     AtStart::Open},
+    {&Tdmvend::tblvendedor, "tblvendedor", Target::Juxdados,
+     "select * from funcionario order by emp_codigo, fun_codigo", "FUNCIONARIO", AtStart::Open},
+    {&Tdmvend::tblfornec, "tblfornec", Target::Juxdados, "select * from fornecedor order by for_codigo", "FORNECEDOR",
+     AtStart::Open},
+    {&Tdmvend::tblproduto, "tblproduto", Target::Juxdados, "select * from produtos where pro_codigo = :pro ",
+     "PRODUTOS", AtStart::Open},
+    {&Tdmvend::tblprod, "tblprod", Target::Juxdados, "select * from produtos where pro_codigo = :pro ", "PRODUTOS",
+     AtStart::Open},
     {&Tdmvend::tblpromocao, "tblpromocao", Target::Zcon,
      "select * from promocao where pro_codigo = :pro and pro_inicio <= :data1 and pro_fim >= :data2 order by pro_data",
      "PROMOCAO", AtStart::Open},
     {&Tdmvend::tblgrupo, "tblgrupo", Target::Juxdados, "select * from grupo order by codigo", "GRUPO", AtStart::Open},
-    {&Tdmvend::tblcompos, "tblcompos", Target::Juxdados, "select * from composicao where pro_codigo = :pro order by com_produto",
-     "COMPOSICAO", AtStart::Open},
+    {&Tdmvend::tblcompos, "tblcompos", Target::Juxdados,
+     "select * from composicao where pro_codigo = :pro order by com_produto", "COMPOSICAO", AtStart::Open},
     {&Tdmvend::tblbarras, "tblbarras", Target::Zcon, "select * from barras where pro_barras = :pro order by pro_barras",
      "BARRAS", AtStart::Open},
-    {&Tdmvend::tblprecos, "tblprecos", Target::Zcon, "select * from tbpreco where pro_codigo = :pro and cli_codigo = :cli",
-     nullptr, AtStart::Closed},
+    {&Tdmvend::tblprecos, "tblprecos", Target::Zcon,
+     "select * from tbpreco where pro_codigo = :pro and cli_codigo = :cli", nullptr, AtStart::Closed},
     {&Tdmvend::tbltab, "tbltab", Target::Zcon,
      "select p.*, g.nome as gru_nome, pr.pro_precov from produtos p "
      "left join grupo g on g.codigo = p.gru_codigo "
      "left join promocao pr on pr.pro_codigo = p.pro_codigo and pr.pro_inicio <= current_date and pr.pro_fim >= current_date "
      "where p.pro_codigo = :pro order by p.descricao",
      nullptr, AtStart::Open},
-    {&Tdmvend::tblsimilar, "tblsimilar", Target::Zcon, "select * from produtos where pro_prodref = :pro order by descricao",
-     nullptr, AtStart::Open},
-    {&Tdmvend::tblnutri, "tblnutri", Target::Mdcon, "select * from nutri where pro_codigo = :pro", "NUTRI", AtStart::Open},
-    {&Tdmvend::tblformas, "tblformas", Target::Juxdados, "select * from formapg order by fpg_codigo", "FORMAPG", AtStart::Open},
+    {&Tdmvend::tblsimilar, "tblsimilar", Target::Zcon,
+     "select * from produtos where pro_prodref = :pro order by descricao", nullptr, AtStart::Open},
+    {&Tdmvend::tblnutri, "tblnutri", Target::Mdcon, "select * from nutri where pro_codigo = :pro", "NUTRI",
+     AtStart::Open},
+    {&Tdmvend::tblformas, "tblformas", Target::Juxdados, "select * from formapg order by fpg_codigo", "FORMAPG",
+     AtStart::Open},
     {&Tdmvend::tblcondic, "tblcondic", Target::Juxdados, "select * from condicaopgto order by con_codigo, cli_codigo",
      "CONDICAOPGTO", AtStart::Open},
     {&Tdmvend::tblcfo, "tblcfo", Target::Juxdados, "select * from cfo order by cfo_codigo", "CFO", AtStart::Open},
-    {&Tdmvend::tblcfoestado, "tblcfoestado", Target::Zcon, "select * from cfoestado where cfo_codigo = :cfo order by cfe_estado",
-     "CFOESTADO", AtStart::Open},
+    {&Tdmvend::tblcfoestado, "tblcfoestado", Target::Zcon,
+     "select * from cfoestado where cfo_codigo = :cfo order by cfe_estado", "CFOESTADO", AtStart::Open},
     {&Tdmvend::tblaliquota, "tblaliquota", Target::Juxdados, "select * from aliquota", "ALIQUOTA", AtStart::Open},
     {&Tdmvend::tblmoeda, "tblmoeda", Target::Juxdados, "select * from moeda", "MOEDA", AtStart::Open},
     {&Tdmvend::tblccusto, "tblccusto", Target::Juxdados, "select * from ccusto", "CCUSTO", AtStart::Open},
     {&Tdmvend::tbltexto, "tbltexto", Target::Juxdados, "select * from texto", "TEXTO", AtStart::Open},
     {&Tdmvend::tblgrupocli, "tblgrupocli", Target::Juxdados, "select * from grupocli", "GRUPOCLI", AtStart::Open},
-    {&Tdmvend::tblcodanp, "tblcodanp", Target::Juxdados, "select * from codanp order by codigo", "CODANP", AtStart::Open},
+    {&Tdmvend::tblcodanp, "tblcodanp", Target::Juxdados, "select * from codanp order by codigo", "CODANP",
+     AtStart::Open},
     {&Tdmvend::tblcest, "tblcest", Target::Zcon, "select * from tab_cest where ncm = :ncm", "TAB_CEST", AtStart::Open},
-    {&Tdmvend::tblimpostos, "tblimpostos", Target::Zcon, "select * from ibpt order by ncm", "IBPT", AtStart::Open, "NCM"},
+    {&Tdmvend::tblimpostos, "tblimpostos", Target::Zcon, "select * from ibpt order by ncm", "IBPT", AtStart::Open,
+     "NCM"},
     {&Tdmvend::tblestciv, "tblestciv", Target::Mdcon, "select * from estciv", "ESTCIV", AtStart::Open},
     {&Tdmvend::tblresidencia, "tblresidencia", Target::Mdcon, "select * from residencia", "RESIDENCIA", AtStart::Open},
-    {&Tdmvend::tblstatus, "tblstatus", Target::Juxdados, "select * from status order by codigo", "STATUS", AtStart::Open},
+    {&Tdmvend::tblstatus, "tblstatus", Target::Juxdados, "select * from status order by codigo", "STATUS",
+     AtStart::Open},
     {&Tdmvend::tbltransp, "tbltransp", Target::Mdcon, "select * from transporta", "TRANSPORTA", AtStart::Open},
     // Sales documents.
-    {&Tdmvend::tblorca, "tblorca", Target::Juxdados, "select * from orcamento where emp_codigo = :emp and orc_numero = :orca",
-     "ORCAMENTO", AtStart::Open},
+    {&Tdmvend::tblorca, "tblorca", Target::Juxdados,
+     "select * from orcamento where emp_codigo = :emp and orc_numero = :orca", "ORCAMENTO", AtStart::Open},
     {&Tdmvend::tblitensorca, "tblitensorca", Target::Zcon,
      "select i.*, p.descricao AS P_DESCRICAO, p.ultimacompra from itensorca i "
      "left join produtos p on  p.pro_codigo = i.pro_codigo "
@@ -111,16 +125,21 @@ const Definition definitions[] = {
     {&Tdmvend::tblitensform, "tblitensform", Target::Zcon,
      "select * from itensform where emp_codigo = :emp and orc_numero = :orca and ite_item = :item order by itf_ordem",
      "ITENSFORM", AtStart::Open, "EMP_CODIGO,ORC_NUMERO,ITE_ITEM,ITF_ORDEM"},
-    {&Tdmvend::tblsaldocli, "tblsaldocli", Target::Mdcon, "select * from saldocli where cli_codigo = :cli", "SALDOCLI", AtStart::Open},
-    {&Tdmvend::tblos, "tblos", Target::Juxdados, "select * from ordemserv where ord_numero = :ordem", "ORDEMSERV", AtStart::Open},
-    {&Tdmvend::tblitos, "tblitos", Target::Zcon, "select * from itos where ord_numero = :ordem ", "ITOS", AtStart::Closed, "ORD_NUMERO,PRO_CODIGO,ITE_NITEM"},
+    {&Tdmvend::tblsaldocli, "tblsaldocli", Target::Mdcon, "select * from saldocli where cli_codigo = :cli", "SALDOCLI",
+     AtStart::Open},
+    {&Tdmvend::tblos, "tblos", Target::Juxdados, "select * from ordemserv where ord_numero = :ordem", "ORDEMSERV",
+     AtStart::Open},
+    {&Tdmvend::tblitos, "tblitos", Target::Zcon, "select * from itos where ord_numero = :ordem ", "ITOS",
+     AtStart::Closed, "ORD_NUMERO,PRO_CODIGO,ITE_NITEM"},
     {&Tdmvend::tblitenslote, "tblitenslote", Target::Mdcon,
-     "select * from itenslote where emp_codigo = :emp and orc_numero = :orca and ite_item = :item", nullptr, AtStart::Open},
+     "select * from itenslote where emp_codigo = :emp and orc_numero = :orca and ite_item = :item", nullptr,
+     AtStart::Open},
     {&Tdmvend::tblmovcli, "tblmovcli", Target::Zcon,
      "select * from orcamento where cli_codigo = :cli and orc_datacancel is null order by orc_data desc, orc_numero desc",
      nullptr, AtStart::Open},
     {&Tdmvend::tblmovitens, "tblmovitens", Target::Zcon,
-     "select * from itensorca where emp_codigo = :emp and orc_numero = :orca order by ite_item", nullptr, AtStart::Open},
+     "select * from itensorca where emp_codigo = :emp and orc_numero = :orca order by ite_item", nullptr,
+     AtStart::Open},
     {&Tdmvend::tblcupom, "tblcupom", Target::Zcon,
      "select o.emp_codigo, o.orc_numero, o.onf_nota, o.orc_pedido, o.onf_cupom, o.onf_chsat, o.orc_data, o.cli_codigo, "
      "o.orc_nome, o.onf_total, r.ctr_banco as nota from orcamento o "
@@ -131,7 +150,8 @@ const Definition definitions[] = {
      "select i.*, p.descricao as p_descricao from itensorca i left join produtos p on p.pro_codigo = i.pro_codigo "
      "where i.emp_codigo = :emp and i.orc_numero = :orca order by i.ite_item",
      nullptr, AtStart::Open},
-    {&Tdmvend::tblnfe, "tblnfe", Target::Mdcon, "select * from NFE where emp_codigo = :emp and orc_numero = :orca", "NFE", AtStart::Open},
+    {&Tdmvend::tblnfe, "tblnfe", Target::Mdcon, "select * from NFE where emp_codigo = :emp and orc_numero = :orca",
+     "NFE", AtStart::Open},
     {&Tdmvend::tblnfref, "tblnfref", Target::Zcon, "select * from nfref where emp_codigo = :emp and orc_numero = :orca",
      "NFREF", AtStart::Open, "EMP_CODIGO,ORC_NUMERO,NFREF"},
     {&Tdmvend::qryitped, "qryitped", Target::Juxdados,
@@ -144,7 +164,8 @@ const Definition definitions[] = {
      "group by o.orc_data, i.pro_codigo, i.pro_descricao, o.orc_nome, p.descricao",
      nullptr, AtStart::Closed},
     // Finance and purchases.
-    {&Tdmvend::tblreceber, "tblreceber", Target::Zcon, "select * from receber where emp_codigo is null ", "RECEBER", AtStart::Open},
+    {&Tdmvend::tblreceber, "tblreceber", Target::Zcon, "select * from receber where emp_codigo is null ", "RECEBER",
+     AtStart::Open},
     {&Tdmvend::tblrecebido, "tblrecebido", Target::Juxdados,
      "select * from recebido where emp_codigo = :emp and orc_numero = :orca", "RECEBIDO", AtStart::Open},
     {&Tdmvend::tblrenegocia, "tblrenegocia", Target::Zcon,
@@ -161,11 +182,12 @@ const Definition definitions[] = {
      "join cliente c on c.cli_codigo = r.cli_codigo where r.cli_codigo = :cli "
      "group by c.cli_codigo, c.cli_nome, c.cli_telefone, c.cli_situacao",
      nullptr, AtStart::Open},
-    {&Tdmvend::tblcoringa, "tblcoringa", Target::Zcon, "select * from cliente where cli_codigo is null", nullptr, AtStart::Open},
-    {&Tdmvend::tblpagar, "tblpagar", Target::Juxdados, "select * from pagar where emp_codigo = :emp and for_codigo = :for",
-     "PAGAR", AtStart::Open},
-    {&Tdmvend::tblpagar1, "tblpagar1", Target::Juxdados, "select * from pagar where emp_codigo = :emp and for_codigo = :for",
-     "PAGAR", AtStart::Open},
+    {&Tdmvend::tblcoringa, "tblcoringa", Target::Zcon, "select * from cliente where cli_codigo is null", nullptr,
+     AtStart::Open},
+    {&Tdmvend::tblpagar, "tblpagar", Target::Juxdados,
+     "select * from pagar where emp_codigo = :emp and for_codigo = :for", "PAGAR", AtStart::Open},
+    {&Tdmvend::tblpagar1, "tblpagar1", Target::Juxdados,
+     "select * from pagar where emp_codigo = :emp and for_codigo = :for", "PAGAR", AtStart::Open},
     {&Tdmvend::tblconta, "tblconta", Target::Juxdados, "select * from contas", "CONTAS", AtStart::Open},
     {&Tdmvend::tblcaixa, "tblcaixa", Target::Zcon,
      "select first 1 * from caixa where cax_terminal = :term order by cax_id desc", "CAIXA", AtStart::Closed},
@@ -173,22 +195,28 @@ const Definition definitions[] = {
      "select r.*, c.cli_nome, cid.cid_nome from receber r left join cliente c on c.cli_codigo = r.cli_codigo "
      "left join cidade cid on cid.cid_codigo = c.cid_codigo where r.ctr_cheque = :cheque",
      nullptr, AtStart::Closed},
-    {&Tdmvend::qryboletos, "qryboletos", Target::Juxdados, "select b.* from boleto b where b.id_boleto = :id", nullptr, AtStart::Closed},
-    {&Tdmvend::tblboleto, "tblboleto", Target::Zcon, "select * from boleto where id_boleto = :id", "BOLETO", AtStart::Open, "ID_BOLETO"},
+    {&Tdmvend::qryboletos, "qryboletos", Target::Juxdados, "select b.* from boleto b where b.id_boleto = :id", nullptr,
+     AtStart::Closed},
+    {&Tdmvend::tblboleto, "tblboleto", Target::Zcon, "select * from boleto where id_boleto = :id", "BOLETO",
+     AtStart::Open, "ID_BOLETO"},
     {&Tdmvend::tblconfbol, "tblconfbol", Target::Mdcon, "select * from confboleto", "CONFBOLETO", AtStart::Open},
-    {&Tdmvend::tblpedcompra, "tblpedcompra", Target::Zcon, "select * from pedcompra where pco_numero is null", "PEDCOMPRA", AtStart::Open},
+    {&Tdmvend::tblpedcompra, "tblpedcompra", Target::Zcon, "select * from pedcompra where pco_numero is null",
+     "PEDCOMPRA", AtStart::Open},
     {&Tdmvend::tblitpedcompra, "tblitpedcompra", Target::Zcon,
-     "select * from itpedcompra where emp_codigo = :emp and pco_numero = :num order by pro_codigo", "ITPEDCOMPRA", AtStart::Open, "EMP_CODIGO,PCO_NUMERO,PRO_CODIGO"},
+     "select * from itpedcompra where emp_codigo = :emp and pco_numero = :num order by pro_codigo", "ITPEDCOMPRA",
+     AtStart::Open, "EMP_CODIGO,PCO_NUMERO,PRO_CODIGO"},
     {&Tdmvend::tblcompra, "tblcompra", Target::Juxdados,
      "select * from compra where emp_codigo = :emp and for_codigo = :for and com_nota = :nota and com_serie = :serie",
      "COMPRA", AtStart::Closed},
     {&Tdmvend::tblitenscompra, "tblitenscompra", Target::Juxdados,
      "select * from itenscompra where emp_codigo = :emp and for_codigo = :fonr and com_nota = :nota and com_serie = :serie",
      "ITENSCOMPRA", AtStart::Closed, "EMP_CODIGO,FOR_CODIGO,COM_NOTA,COM_SERIE,PRO_CODIGO,ICO_ITEM"},
-    {&Tdmvend::tblprodfor, "tblprodfor", Target::Juxdados, "select * from prodfor where produto = :pro", "PRODFOR", AtStart::Open},
+    {&Tdmvend::tblprodfor, "tblprodfor", Target::Juxdados, "select * from prodfor where produto = :pro", "PRODFOR",
+     AtStart::Open},
     {&Tdmvend::tblinventario, "tblinventario", Target::Juxdados, "select * from inventario where data = :data",
      "INVENTARIO", AtStart::Open},
-    {&Tdmvend::querydel, "querydel", Target::Juxdados, "select * from fornecedor where for_tipo = 'C'", nullptr, AtStart::Closed},
+    {&Tdmvend::querydel, "querydel", Target::Juxdados, "select * from fornecedor where for_tipo = 'C'", nullptr,
+     AtStart::Closed},
     {&Tdmvend::tbldesmem, "tbldesmem", Target::None, "", nullptr, AtStart::Closed},
     // Scratch queries.
     {&Tdmvend::tblmax, "tblmax", Target::Juxdados, "", nullptr, AtStart::Closed},
@@ -197,12 +225,15 @@ const Definition definitions[] = {
     {&Tdmvend::tbldesativa, "tbldesativa", Target::Mdcon, "", nullptr, AtStart::Closed},
     // NF-e settings and the maker's online tables; tblvaskprod comes last, so
     // an unreachable online server stops nothing but the state seeding.
-    {&Tdmvend::tblconfnfe, "tblconfnfe", Target::Sqlite, "select * from confnfe order by emp_codigo", "confnfe", AtStart::Closed},
+    {&Tdmvend::tblconfnfe, "tblconfnfe", Target::Sqlite, "select * from confnfe order by emp_codigo", "confnfe",
+     AtStart::Closed},
     {&Tdmvend::tblibpt, "tblibpt", Target::Vask,
      "select codigo, nacionalfed, importadosfed, estadual, municipal, versao, descricao from IBPT order by codigo",
      nullptr, AtStart::Closed},
-    {&Tdmvend::tblvaskcest, "tblvaskcest", Target::Vask, "select cest_cest, cest_ncm from CEST", nullptr, AtStart::Closed},
-    {&Tdmvend::tblvaskprod, "tblvaskprod", Target::Vask, "select * from PRODUTOS where cli_codigo = :cli", nullptr, AtStart::Open},
+    {&Tdmvend::tblvaskcest, "tblvaskcest", Target::Vask, "select cest_cest, cest_ncm from CEST", nullptr,
+     AtStart::Closed},
+    {&Tdmvend::tblvaskprod, "tblvaskprod", Target::Vask, "select * from PRODUTOS where cli_codigo = :cli", nullptr,
+     AtStart::Open},
 };
 
 const char* const serviceOrderStates[][2] = {
@@ -214,9 +245,7 @@ bool isNoDatabase(const QString& path) { return path.isEmpty() || path == u"1"; 
 }  // namespace
 
 Tdmvend::Tdmvend(QString programFolder, QObject* parent)
-    : QObject(parent),
-      prc_saldocli(nullptr, QStringLiteral("PRC_GRAVAREC")),
-      prc_saldofor(nullptr, QStringLiteral("PRC_GRAVAPAG")),
+    : QObject(parent), prc_saldocli(nullptr, u"PRC_GRAVAREC"_s), prc_saldofor(nullptr, u"PRC_GRAVAPAG"_s),
       programFolder_(std::move(programFolder)) {
     createDatasets();
     attachEvents();
@@ -239,7 +268,7 @@ void Tdmvend::createDatasets() {
         this->*d.member = dataset;
         components_ << dataset;
     }
-    tblcliente->setParam(QStringLiteral("cli"), 1);
+    tblcliente->setParam(u"cli"_s, 1);
 }
 
 Dataset* Tdmvend::component(const QString& name) const {
@@ -250,41 +279,38 @@ Dataset* Tdmvend::component(const QString& name) const {
 
 void Tdmvend::attachEvents() {
     // Every product posted here is marked for sending to the other stores.
-    tblproduto->beforePost = [](Dataset& products) {
-        products.fieldByName(QStringLiteral("PRO_ENVIAR")).setValue(1);
-    };
+    tblproduto->beforePost = [](Dataset& products) { products.fieldByName(u"PRO_ENVIAR"_s).setValue(1); };
 
     tblreceber->afterPost = [this](Dataset& receivables) {
         if (gNaoAtualizaSaldo == u"S") return;
-        const QVariant customer = receivables.fieldByName(QStringLiteral("CLI_CODIGO")).value();
+        const QVariant customer = receivables.fieldByName(u"CLI_CODIGO"_s).value();
         if (customer.toInt() <= 0) return;
-        recomputeCustomerBalance(customer, receivables.fieldByName(QStringLiteral("CTR_VENCTO")).value(),
-                                 receivables.fieldByName(QStringLiteral("EMP_CODIGO")).value());
+        recomputeCustomerBalance(customer, receivables.fieldByName(u"CTR_VENCTO"_s).value(),
+                                 receivables.fieldByName(u"EMP_CODIGO"_s).value());
     };
     // The balance to recompute is the deleted row's customer's, whose values
     // are taken before the row goes.
     auto deletedReceivable = std::make_shared<std::pair<QVariant, QVariant>>();
     tblreceber->beforeDelete = [deletedReceivable](Dataset& receivables) {
-        *deletedReceivable = {receivables.fieldByName(QStringLiteral("CLI_CODIGO")).value(),
-                              receivables.fieldByName(QStringLiteral("EMP_CODIGO")).value()};
+        *deletedReceivable = {receivables.fieldByName(u"CLI_CODIGO"_s).value(),
+                              receivables.fieldByName(u"EMP_CODIGO"_s).value()};
     };
     tblreceber->afterDelete = [this, deletedReceivable](Dataset&) {
         recomputeCustomerBalance(deletedReceivable->first, 0, deletedReceivable->second);
     };
 
     tblpagar->afterPost = [this](Dataset& payables) {
-        recomputeSupplierBalance(payables.fieldByName(QStringLiteral("FOR_CODIGO")).value(),
-                                 payables.fieldByName(QStringLiteral("CTP_VENCTO")).value(),
-                                 {QStringLiteral("trig_pagar_2"), QStringLiteral("trig_pagar_3"),
-                                  QStringLiteral("trig_pagar_4")});
+        recomputeSupplierBalance(payables.fieldByName(u"FOR_CODIGO"_s).value(),
+                                 payables.fieldByName(u"CTP_VENCTO"_s).value(),
+                                 {u"trig_pagar_2"_s, u"trig_pagar_3"_s, u"trig_pagar_4"_s});
     };
     auto deletedPayable = std::make_shared<std::pair<QVariant, QVariant>>();
     tblpagar->beforeDelete = [deletedPayable](Dataset& payables) {
-        *deletedPayable = {payables.fieldByName(QStringLiteral("FOR_CODIGO")).value(),
-                           payables.fieldByName(QStringLiteral("CTP_VENCTO")).value()};
+        *deletedPayable = {payables.fieldByName(u"FOR_CODIGO"_s).value(),
+                           payables.fieldByName(u"CTP_VENCTO"_s).value()};
     };
     tblpagar->afterDelete = [this, deletedPayable](Dataset&) {
-        recomputeSupplierBalance(deletedPayable->first, deletedPayable->second, {QStringLiteral("trig_pagar_2")});
+        recomputeSupplierBalance(deletedPayable->first, deletedPayable->second, {u"trig_pagar_2"_s});
     };
 
     // Details follow their master's current row.
@@ -300,35 +326,33 @@ void Tdmvend::attachEvents() {
         QObject::connect(master, &Dataset::rowChanged, detail, reopen);
         QObject::connect(master, &Dataset::rowsReset, detail, reopen);
     };
-    follow(tblcliente, tblclicontatos, {{QStringLiteral("cli"), QStringLiteral("CLI_CODIGO")}});
-    follow(tblmovcli, tblmovitens,
-           {{QStringLiteral("emp"), QStringLiteral("EMP_CODIGO")}, {QStringLiteral("orca"), QStringLiteral("ORC_NUMERO")}});
-    follow(tblpedcompra, tblitpedcompra,
-           {{QStringLiteral("emp"), QStringLiteral("EMP_CODIGO")}, {QStringLiteral("num"), QStringLiteral("PCO_NUMERO")}});
+    follow(tblcliente, tblclicontatos, {{u"cli"_s, u"CLI_CODIGO"_s}});
+    follow(tblmovcli, tblmovitens, {{u"emp"_s, u"EMP_CODIGO"_s}, {u"orca"_s, u"ORC_NUMERO"_s}});
+    follow(tblpedcompra, tblitpedcompra, {{u"emp"_s, u"EMP_CODIGO"_s}, {u"num"_s, u"PCO_NUMERO"_s}});
 }
 
 void Tdmvend::recomputeCustomerBalance(const QVariant& customer, const QVariant& dueDate, const QVariant& company) {
     prc_saldocli.clearParams();
-    prc_saldocli.setParam(QStringLiteral("CLI_CODIGO"), customer);
-    prc_saldocli.setParam(QStringLiteral("CTR_VENCTO"), dueDate.isNull() || dueDate.toInt() == 0 ? QVariant() : dueDate);
-    prc_saldocli.setParam(QStringLiteral("SALDO"), 0);
-    prc_saldocli.setParam(QStringLiteral("EMPRESA"), company);
-    prc_saldocli.setParam(QStringLiteral("LANCTO"), 0);
-    prc_saldocli.setParam(QStringLiteral("DEBITO"), 0);
-    prc_saldocli.setParam(QStringLiteral("CREDITO"), 0);
+    prc_saldocli.setParam(u"CLI_CODIGO"_s, customer);
+    prc_saldocli.setParam(u"CTR_VENCTO"_s, dueDate.isNull() || dueDate.toInt() == 0 ? QVariant() : dueDate);
+    prc_saldocli.setParam(u"SALDO"_s, 0);
+    prc_saldocli.setParam(u"EMPRESA"_s, company);
+    prc_saldocli.setParam(u"LANCTO"_s, 0);
+    prc_saldocli.setParam(u"DEBITO"_s, 0);
+    prc_saldocli.setParam(u"CREDITO"_s, 0);
     prc_saldocli.execute();
 }
 
 void Tdmvend::recomputeSupplierBalance(const QVariant& supplier, const QVariant& dueDate, const QStringList& triggers) {
     auto switchTriggers = [this, &triggers](const char* state) {
         for (const QString& trigger : triggers)
-            mdcon->executeDirect(QStringLiteral("alter trigger %1 %2").arg(trigger, QLatin1String(state)));
+            mdcon->executeDirect(u"alter trigger %1 %2"_s.arg(trigger, QLatin1String(state)));
     };
     switchTriggers("inactive");
     try {
         prc_saldofor.clearParams();
-        prc_saldofor.setParam(QStringLiteral("FOR_CODIGO"), supplier);
-        prc_saldofor.setParam(QStringLiteral("CTP_VENCTO"), dueDate);
+        prc_saldofor.setParam(u"FOR_CODIGO"_s, supplier);
+        prc_saldofor.setParam(u"CTP_VENCTO"_s, dueDate);
         for (const char* name : {"SALDO", "EMPRESA", "LANCTO", "DEBITO", "CREDITO"})
             prc_saldofor.setParam(QLatin1String(name), 0);
         prc_saldofor.execute();
@@ -347,10 +371,10 @@ void Tdmvend::start(StartupProgress* progress) {
     auto status = [progress](const QString& text) {
         if (progress) progress->setStatus(text);
     };
-    gContinuar = QStringLiteral("S");
+    gContinuar = u"S"_s;
     gLiberado = 0;
     upgraded_ = false;
-    status(QStringLiteral("Iniciando..."));
+    status(u"Iniciando..."_s);
 
     // Day and month names and the short date "dd/mm/yyyy" are fixed in
     // platform/text/dates.h; the locale covers what Qt formats itself.
@@ -367,25 +391,26 @@ void Tdmvend::start(StartupProgress* progress) {
     runSchemaChecks(*mdcon, programFolder_);
     if (runUpgradeStep(*mdcon, status)) {
         upgraded_ = true;
-        dialogs().message(QStringLiteral("O banco de dados foi atualizado e o programa será fechado, "
-                                         "por favor, entre novamente no sistema!"));
-        gContinuar = QStringLiteral("N");
+        dialogs().message(
+            u"O banco de dados foi atualizado e o programa será fechado, "
+            "por favor, entre novamente no sistema!"_s);
+        gContinuar = u"N"_s;
         QCoreApplication::quit();
     }
 
-    tblcaixa->setParam(QStringLiteral("term"), gTerminal);
+    tblcaixa->setParam(u"term"_s, gTerminal);
     tblcaixa->open();
 
     openDatasets(progress);
     seedServiceOrderStates();
-    mdcon->execute(QStringLiteral("update produtos set ATIVO = 'N' where ativo is null"));
-    mdcon->execute(QStringLiteral("update produtos set materiaprima = 'S' where materiaprima is null"));
+    mdcon->execute(u"update produtos set ATIVO = 'N' where ativo is null"_s);
+    mdcon->execute(u"update produtos set materiaprima = 'S' where materiaprima is null"_s);
 }
 
 void Tdmvend::connectDatabases() {
     const QString password = readDatabasePassword(programFolder_);
     auto firebird = [&password](const QString& database) {
-        auto connection = std::make_unique<FirebirdConnection>(database, QStringLiteral("SYSDBA"), password);
+        auto connection = std::make_unique<FirebirdConnection>(database, u"SYSDBA"_s, password);
         connection->open();
         return connection;
     };
@@ -403,16 +428,22 @@ void Tdmvend::connectDatabases() {
     const OnlineDatabaseSettings online = readOnlineDatabaseSettings(programFolder_);
     if (online.isConfigured())
         zvask = SqlConnection::mysql({online.host, online.port, online.database, online.user, online.password, {}});
-    tblvaskprod->setParam(QStringLiteral("cli"), online.customer);
+    tblvaskprod->setParam(u"cli"_s, online.customer);
 
     auto connectionOf = [this](Target target) -> Connection* {
         switch (target) {
-        case Target::Juxdados: return juxdados.get();
-        case Target::Zcon: return zcon.get();
-        case Target::Mdcon: return mdcon.get();
-        case Target::Sqlite: return zsqlite.get();
-        case Target::Vask: return zvask.get();
-        case Target::None: return nullptr;
+        case Target::Juxdados:
+            return juxdados.get();
+        case Target::Zcon:
+            return zcon.get();
+        case Target::Mdcon:
+            return mdcon.get();
+        case Target::Sqlite:
+            return zsqlite.get();
+        case Target::Vask:
+            return zvask.get();
+        case Target::None:
+            return nullptr;
         }
         return nullptr;
     };
@@ -440,10 +471,10 @@ void Tdmvend::seedServiceOrderStates() {
     if (!tblstatus->isActive()) tblstatus->open();
     if (tblstatus->recordCount() >= 5) return;
     for (const auto& [code, description] : serviceOrderStates) {
-        if (tblstatus->locate(QStringLiteral("CODIGO"), QString::fromUtf8(code))) continue;
+        if (tblstatus->locate(u"CODIGO"_s, QString::fromUtf8(code))) continue;
         tblstatus->append();
-        tblstatus->fieldByName(QStringLiteral("CODIGO")).setValue(QString::fromUtf8(code));
-        tblstatus->fieldByName(QStringLiteral("DESCRICAO")).setValue(QString::fromUtf8(description));
+        tblstatus->fieldByName(u"CODIGO"_s).setValue(QString::fromUtf8(code));
+        tblstatus->fieldByName(u"DESCRICAO"_s).setValue(QString::fromUtf8(description));
         tblstatus->post();
     }
 }

@@ -38,31 +38,29 @@ public:
     // as separate terminals' transactions would be; each statement outside an
     // explicit transaction commits on its own.
     std::unique_ptr<FirebirdConnection> juxdados, zcon, mdcon;
-    std::unique_ptr<Connection> zsqlite;            // confnfe.sq3
-    std::unique_ptr<FirebirdConnection> zven;       // side database, when its file exists
-    std::unique_ptr<Connection> zvask;              // the maker's online database, when configured
+    std::unique_ptr<Connection> zsqlite;  // confnfe.sq3
+    std::unique_ptr<FirebirdConnection> zven;  // side database, when its file exists
+    std::unique_ptr<Connection> zvask;  // the maker's online database, when configured
 
     // Registers.
-    Dataset *tblempresa, *tblcliente, *tblclicontatos, *tblclifoto, *tblpropri, *tblcidade, *tblvendedor,
-        *tblfornec, *tblproduto, *tblprod, *tblpromocao, *tblgrupo, *tblcompos, *tblbarras, *tblprecos, *tbltab,
-        *tblsimilar, *tblnutri, *tblformas, *tblcondic, *tblcfo, *tblcfoestado, *tblaliquota, *tblmoeda,
-        *tblccusto, *tbltexto, *tblgrupocli, *tblcodanp, *tblcest, *tblimpostos, *tblestciv, *tblresidencia,
-        *tblstatus, *tbltransp;
+    Dataset *tblempresa, *tblcliente, *tblclicontatos, *tblclifoto, *tblpropri, *tblcidade, *tblvendedor, *tblfornec,
+        *tblproduto, *tblprod, *tblpromocao, *tblgrupo, *tblcompos, *tblbarras, *tblprecos, *tbltab, *tblsimilar,
+        *tblnutri, *tblformas, *tblcondic, *tblcfo, *tblcfoestado, *tblaliquota, *tblmoeda, *tblccusto, *tbltexto,
+        *tblgrupocli, *tblcodanp, *tblcest, *tblimpostos, *tblestciv, *tblresidencia, *tblstatus, *tbltransp;
     // Sales documents.
-    Dataset *tblorca, *tblitensorca, *TBLITENSORCAX, *tblorcapg, *tblpagamento, *tblitensform, *tblsaldocli,
-        *tblos, *tblitos, *tblitenslote, *tblmovcli, *tblmovitens, *tblcupom, *tblitenscupom, *tblnfe, *tblnfref,
-        *qryitped;
+    Dataset *tblorca, *tblitensorca, *TBLITENSORCAX, *tblorcapg, *tblpagamento, *tblitensform, *tblsaldocli, *tblos,
+        *tblitos, *tblitenslote, *tblmovcli, *tblmovitens, *tblcupom, *tblitenscupom, *tblnfe, *tblnfref, *qryitped;
     // Finance and purchases.
-    Dataset *tblreceber, *tblrecebido, *tblrenegocia, *tblsaldoven, *qryrecresu, *tblcoringa, *tblpagar,
-        *tblpagar1, *tblconta, *tblcaixa, *qrycheques, *qryboletos, *tblboleto, *tblconfbol, *tblpedcompra,
-        *tblitpedcompra, *tblcompra, *tblitenscompra, *tblprodfor, *tblinventario, *querydel, *tbldesmem;
+    Dataset *tblreceber, *tblrecebido, *tblrenegocia, *tblsaldoven, *qryrecresu, *tblcoringa, *tblpagar, *tblpagar1,
+        *tblconta, *tblcaixa, *qrycheques, *qryboletos, *tblboleto, *tblconfbol, *tblpedcompra, *tblitpedcompra,
+        *tblcompra, *tblitenscompra, *tblprodfor, *tblinventario, *querydel, *tbldesmem;
     // Scratch queries whose text the caller sets.
     Dataset *tblmax, *tbldel, *tblzmax, *tbldesativa;
     // NF-e settings and the maker's online tables.
     Dataset *tblconfnfe, *tblibpt, *tblvaskcest, *tblvaskprod;
 
-    StoredProcedure prc_saldocli;   // PRC_GRAVAREC on zcon
-    StoredProcedure prc_saldofor;   // PRC_GRAVAPAG on juxdados
+    StoredProcedure prc_saldocli;  // PRC_GRAVAREC on zcon
+    StoredProcedure prc_saldofor;  // PRC_GRAVAPAG on juxdados
 
 private:
     void createDatasets();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 void reportUnhandledError(const QString& message) {
     appendErrorLog(message);
     dialogs().error(message);
@@ -16,7 +18,7 @@ bool dispatchReportingErrors(const std::function<bool()>& dispatch) {
     } catch (const std::exception& failure) {
         reportUnhandledError(QString::fromUtf8(failure.what()));
     } catch (...) {
-        reportUnhandledError(QStringLiteral("Erro desconhecido."));
+        reportUnhandledError(u"Erro desconhecido."_s);
     }
     return false;
 }

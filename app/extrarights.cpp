@@ -1,50 +1,74 @@
 #include "app/extrarights.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<ExtraRight> build() {
-    const QString balcao = QStringLiteral("Balcão");
+    const QString balcao = u"Balcão"_s;
     QList<ExtraRight> rights;
     auto add = [&rights](const char* form, std::initializer_list<std::pair<const char*, const char*>> controls,
                          const QString& group = {}) {
         for (const auto& [component, caption] : controls)
-            rights.append({QString::fromLatin1(form), QString::fromLatin1(component), QString::fromUtf8(caption), group});
+            rights.append(
+                {QString::fromLatin1(form), QString::fromLatin1(component), QString::fromUtf8(caption), group});
     };
     // frmbalcao and frmbalcao2 name no screen of the system; their rights
     // stay listed and reach nothing.
-    add("frmbalcao", {{"GroupBox3", "Parcelas de Pagamento"}, {"btnpedido", "Pedido no Balcao"},
-                      {"dbeunit", "Altera Preço Unitário"}, {"btngravar", "Orçamento"},
-                      {"DBEdit1", "Desconto Percentual"}, {"DBEdit2", "Desconto em Valor"},
-                      {"dbedesconto", "Desconto Total por Valor"}, {"CurrencyEdit2", "Desconto Total Percentual"}},
+    add("frmbalcao",
+        {{"GroupBox3", "Parcelas de Pagamento"},
+         {"btnpedido", "Pedido no Balcao"},
+         {"dbeunit", "Altera Preço Unitário"},
+         {"btngravar", "Orçamento"},
+         {"DBEdit1", "Desconto Percentual"},
+         {"DBEdit2", "Desconto em Valor"},
+         {"dbedesconto", "Desconto Total por Valor"},
+         {"CurrencyEdit2", "Desconto Total Percentual"}},
         balcao);
-    add("frmbalcao2", {{"DBEdit1", "Desconto Percentual"}, {"DBEdit2", "Desconto Valor"},
-                       {"btnpedido", " Pedido no Balcão"}, {"dbeunit", "Valor Unitário"}},
+    add("frmbalcao2",
+        {{"DBEdit1", "Desconto Percentual"},
+         {"DBEdit2", "Desconto Valor"},
+         {"btnpedido", " Pedido no Balcão"},
+         {"dbeunit", "Valor Unitário"}},
         balcao);
     add("frmcpro", {{"BitBtn1", "Cadastrar Produtos pela Consulta"}});
     add("frmorcares", {{"btnprocurar", "Procurar Vendas (Pedido de Venda)"}});
     add("frmrprv", {{"btnimprimir", "Imprimir"}, {"BitBtn3", "Bobina"}});
     add("frmrelcaixa", {{"btnimprimir", "Exibir Relatorio do Caixa"}});
-    add("frmedorca", {{"btnaceitar", "Alterar Pedido e Nota"}, {"btnexcluir", "Excluir Pedido"},
+    add("frmedorca", {{"btnaceitar", "Alterar Pedido e Nota"},
+                      {"btnexcluir", "Excluir Pedido"},
                       {"BitBtn6", "Cancelar Nota Fiscal"}});
-    add("frmbalcao1", {{"btnpedido", "Pedido No Balcão"}, {"dbeunit", "Altera preço unitário"},
-                       {"DBEdit1", "Desconto Percentual"}, {"DBEdit2", "Desconto em Valor"},
-                       {"CurrencyEdit2", "Desconto no Total Percentual"}, {"dbedesconto", "Desconto no Total em Valor"},
-                       {"BitBtn1", "Recebimentos na Venda"}},
+    add("frmbalcao1",
+        {{"btnpedido", "Pedido No Balcão"},
+         {"dbeunit", "Altera preço unitário"},
+         {"DBEdit1", "Desconto Percentual"},
+         {"DBEdit2", "Desconto em Valor"},
+         {"CurrencyEdit2", "Desconto no Total Percentual"},
+         {"dbedesconto", "Desconto no Total em Valor"},
+         {"BitBtn1", "Recebimentos na Venda"}},
         balcao);
-    add("frmbalcao5", {{"DBEdit2", "Desconto Percentual por Item (Farmacia)"},
-                       {"DBEdit1", "Desconto Valor por Item (Farmacia)"}});
+    add("frmbalcao5",
+        {{"DBEdit2", "Desconto Percentual por Item (Farmacia)"}, {"DBEdit1", "Desconto Valor por Item (Farmacia)"}});
     add("frmpgto", {{"GroupBox1", "Troca de Vencimento para Faturamento"}});
     add("frmbalcao0", {{"dbeunit", "Valor Unitario - Venda Balcão"},
                        {"DBEdit1", "Desconto percentual no item  - Venda Balcão"},
-                       {"DBEdit2", "Desconto em Valor no item - Venda Balcão"}, {"btparcela", "Parcelar Venda"},
-                       {"jvdesconto", "Desconto total - Balcao"}, {"jvperdes", "Desconto percentual total - Balcao"},
-                       {"BitBtn300", "Pagamentos - Balcão"}, {"BitBtn301", "Recebimentos - Balcão"}});
+                       {"DBEdit2", "Desconto em Valor no item - Venda Balcão"},
+                       {"btparcela", "Parcelar Venda"},
+                       {"jvdesconto", "Desconto total - Balcao"},
+                       {"jvperdes", "Desconto percentual total - Balcao"},
+                       {"BitBtn300", "Pagamentos - Balcão"},
+                       {"BitBtn301", "Recebimentos - Balcão"}});
     add("frmcaixa", {{"btnexcluir", "Excluir Turno"}});
-    add("Frmproduto", {{"btnincluir", "Incluir novos produtos"}, {"BTNDELETAR", "Excluir Produtos"},
-                       {"btneditar", "Alterar Produtos"}, {"DBEdit8", "Alterar estoques de produto"}});
-    add("frmpgcli", {{"btnincluir", "Incluir Contas a Receber"}, {"btneditar", "Alterar Contas a Receber"},
-                     {"btndeletar", "Excluir Contas a Receber"}, {"BitBtn2", "Baixa Por Total"},
-                     {"BitBtn5", "Incluir Pagamento"}, {"dbedatapg", "Alterar data de Recebimento"},
+    add("Frmproduto", {{"btnincluir", "Incluir novos produtos"},
+                       {"BTNDELETAR", "Excluir Produtos"},
+                       {"btneditar", "Alterar Produtos"},
+                       {"DBEdit8", "Alterar estoques de produto"}});
+    add("frmpgcli", {{"btnincluir", "Incluir Contas a Receber"},
+                     {"btneditar", "Alterar Contas a Receber"},
+                     {"btndeletar", "Excluir Contas a Receber"},
+                     {"BitBtn2", "Baixa Por Total"},
+                     {"BitBtn5", "Incluir Pagamento"},
+                     {"dbedatapg", "Alterar data de Recebimento"},
                      {"BitBtn6", "Baixa Parcial em Contas a Receber"},
                      {"BitBtn8", "Baixar Seleção em Contas a Receber"}});
     add("frmos1", {{"BitBtn6", "Botão Custo na OS"}});

@@ -7,10 +7,10 @@
 #include <QString>
 
 struct ExtraRight {
-    QString form;        // form name: the class name without its leading "T"
-    QString component;   // the control's object name
-    QString caption;     // shown in the rights screen
-    QString group;       // empty when none
+    QString form;  // form name: the class name without its leading "T"
+    QString component;  // the control's object name
+    QString caption;  // shown in the rights screen
+    QString group;  // empty when none
 };
 
 const QList<ExtraRight>& extraRights();

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 QString defaultDatabasePath(const QString& programFolder) {
-    return QDir(programFolder).absoluteFilePath(QStringLiteral("juxdados.fdb"));
+    return QDir(programFolder).absoluteFilePath(u"juxdados.fdb"_s);
 }
 
 void writeFirstRunSettings(const QString& programFolder) {
@@ -21,6 +23,6 @@ void writeFirstRunSettings(const QString& programFolder) {
 bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password) {
     const QString database = defaultDatabasePath(programFolder);
     if (QDir::cleanPath(banco) != database || QFileInfo::exists(database)) return false;
-    createSchemaDatabase(database, QStringLiteral("SYSDBA"), password);
+    createSchemaDatabase(database, u"SYSDBA"_s, password);
     return true;
 }

@@ -26,9 +26,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString brand = QStringLiteral("MIRDAX - Vask Sistemas");
+const QString brand = u"MIRDAX - Vask Sistemas"_s;
 
 QLabel* boldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -40,11 +42,10 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-Tfrmmenu::Tfrmmenu(QWidget* parent)
-    : Form(parent), Timer2(new QTimer(this)), shell_(new MdiShell(this)) {
+Tfrmmenu::Tfrmmenu(QWidget* parent) : Form(parent), Timer2(new QTimer(this)), shell_(new MdiShell(this)) {
     frmmenu = this;
-    setObjectName(QStringLiteral("frmmenu"));
-    setWindowTitle(QStringLiteral("Rerodadu zu Vevozi"));
+    setObjectName(u"frmmenu"_s);
+    setWindowTitle(u"Rerodadu zu Vevozi"_s);
     setKeyPreview(true);
     // A QMainWindow is a window of its own unless told to sit inside the form.
     shell_->setWindowFlags(Qt::Widget);
@@ -74,7 +75,7 @@ Tfrmmenu::~Tfrmmenu() {
 
 void Tfrmmenu::buildMenu() {
     MenuPrincipal = shell_->menuBar();
-    MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
+    MenuPrincipal->setObjectName(u"MenuPrincipal"_s);
     for (const MenuGroup& group : menuPrincipal()) {
         QMenu* menu = MenuPrincipal->addMenu(group.caption);
         menu->setObjectName(group.name);
@@ -103,8 +104,8 @@ void Tfrmmenu::addEntries(QMenu* menu, const QList<MenuEntry>& entries) {
 }
 
 void Tfrmmenu::buildToolbar() {
-    ToolBar1 = shell_->addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1 = shell_->addToolBar(u"ToolBar1"_s);
+    ToolBar1->setObjectName(u"ToolBar1"_s);
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const QString& caption : toolbarCaptions()) {
@@ -119,7 +120,7 @@ void Tfrmmenu::buildToolbar() {
 
 void Tfrmmenu::buildStatusBar() {
     StatusBar1 = shell_->statusBar();
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setObjectName(u"StatusBar1"_s);
     StatusBar1->addWidget(boldLabel(brand, StatusBar1), 1);
     clock_ = boldLabel(QString(), StatusBar1);
     StatusBar1->addPermanentWidget(clock_);
@@ -134,8 +135,8 @@ void Tfrmmenu::createUserControl() {
     UserControlSettings settings;
     settings.applicationId = brand;
     UserControl2 = new UserControl(*dmvend->zcon, settings, this);
-    UserControl2->setObjectName(QStringLiteral("UserControl2"));
-    UserControl2->registerMenu(this, QStringLiteral("frmmenu"));
+    UserControl2->setObjectName(u"UserControl2"_s);
+    UserControl2->registerMenu(this, u"frmmenu"_s);
     for (const ExtraRight& right : extraRights())
         UserControl2->registerExtraRight(right.form, right.component, right.caption, right.group);
     connect(UserControl2, &UserControl::beforeLogin, this, &Tfrmmenu::UserControl2BeforeLogin);
@@ -145,22 +146,26 @@ void Tfrmmenu::createUserControl() {
 
 bool Tfrmmenu::loginAtStart() { return !UserControl2 || UserControl2->login(); }
 
-void Tfrmmenu::showClock() {
-    clock_->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy hh:mm:ss")));
-}
+void Tfrmmenu::showClock() { clock_->setText(QDateTime::currentDateTime().toString(u"dd/MM/yy hh:mm:ss"_s)); }
 
 QAction* Tfrmmenu::menuAction(const QString& name) const { return findChild<QAction*>(name); }
 
 QList<QAction*> Tfrmmenu::invoiceActions() const {
-    const QMenu* movimento = findChild<QMenu*>(QStringLiteral("Movimento1"));
+    const QMenu* movimento = findChild<QMenu*>(u"Movimento1"_s);
     return movimento ? movimento->actions().mid(InvoiceEntryIndex - 1, 3) : QList<QAction*>();
 }
 
 void Tfrmmenu::run(const MenuEntry& entry) {
     switch (entry.command) {
-    case MenuCommand::OpenScreen: openMenuScreen(entry, this); break;
-    case MenuCommand::SaleScreen: openSaleScreen(this); break;
-    case MenuCommand::Quit: QCoreApplication::quit(); break;
+    case MenuCommand::OpenScreen:
+        openMenuScreen(entry, this);
+        break;
+    case MenuCommand::SaleScreen:
+        openSaleScreen(this);
+        break;
+    case MenuCommand::Quit:
+        QCoreApplication::quit();
+        break;
     case MenuCommand::Users:
         if (UserControl2) UserControl2->showUsers();
         break;
@@ -172,7 +177,8 @@ void Tfrmmenu::run(const MenuEntry& entry) {
         if (UserControl2 && !UserControl2->switchUser()) QCoreApplication::quit();
         break;
     case MenuCommand::Separator:
-    case MenuCommand::Submenu: break;
+    case MenuCommand::Submenu:
+        break;
     }
 }
 
@@ -182,7 +188,7 @@ void Tfrmmenu::FormShow() {
     const Skin skin = skinForTheme(gTema);
     applySkin(skin);
     if (skin == Skin::Windows10) setWindowState(windowState() | Qt::WindowMaximized);
-    if (gExibeAgenda == u"S") openScreen(QStringLiteral("Tfrmcompro"), this);
+    if (gExibeAgenda == u"S") openScreen(u"Tfrmcompro"_s, this);
     Timer2->start();
 }
 
@@ -197,8 +203,8 @@ void Tfrmmenu::UserControl2AfterLogin() {
     const bool visible = invoiceEntriesVisible(gVlig);
     for (QAction* action : invoiceActions()) {
         // The invoice entry never comes back for a user without its right.
-        const bool allowed = action->isSeparator() || !UserControl2 ||
-                             UserControl2->allowed(QStringLiteral("frmmenu"), action->objectName());
+        const bool allowed =
+            action->isSeparator() || !UserControl2 || UserControl2->allowed(u"frmmenu"_s, action->objectName());
         action->setVisible(visible && allowed);
     }
 }

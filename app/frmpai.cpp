@@ -22,42 +22,35 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 Tfrmpai::Tfrmpai(QWidget* parent)
-    : Form(parent),
-      Panel1(new QWidget(this)),
-      DBText1(new DBText(Panel1)),
-      DBNavigator1(new DBNavigator(Panel1)),
-      PageControl1(new QTabWidget(this)),
-      Ficha(new QWidget),
-      btnincluir(new QPushButton(QStringLiteral("Incluir"), this)),
-      btngravar(new QPushButton(QStringLiteral("Gravar"), this)),
-      btnexcluir(new QPushButton(QStringLiteral("Excluir"), this)),
-      btnprocurar(new QPushButton(QStringLiteral("Procurar"), this)),
-      btncancelar(new QPushButton(QStringLiteral("Cancelar"), this)),
-      btnalterar(new QPushButton(QStringLiteral("Alterar"), this)),
-      BitBtn1(new QPushButton(QStringLiteral("Sair"), this)),
-      StatusBar1(new QStatusBar(this)),
-      dts(new DataSource(nullptr, this)) {
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    Ficha->setObjectName(QStringLiteral("Ficha"));
-    btnincluir->setObjectName(QStringLiteral("btnincluir"));
-    btngravar->setObjectName(QStringLiteral("btngravar"));
-    btnexcluir->setObjectName(QStringLiteral("btnexcluir"));
-    btnprocurar->setObjectName(QStringLiteral("btnprocurar"));
-    btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    btnalterar->setObjectName(QStringLiteral("btnalterar"));
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    dts->setObjectName(QStringLiteral("dts"));
+    : Form(parent), Panel1(new QWidget(this)), DBText1(new DBText(Panel1)), DBNavigator1(new DBNavigator(Panel1)),
+      PageControl1(new QTabWidget(this)), Ficha(new QWidget), btnincluir(new QPushButton(u"Incluir"_s, this)),
+      btngravar(new QPushButton(u"Gravar"_s, this)), btnexcluir(new QPushButton(u"Excluir"_s, this)),
+      btnprocurar(new QPushButton(u"Procurar"_s, this)), btncancelar(new QPushButton(u"Cancelar"_s, this)),
+      btnalterar(new QPushButton(u"Alterar"_s, this)), BitBtn1(new QPushButton(u"Sair"_s, this)),
+      StatusBar1(new QStatusBar(this)), dts(new DataSource(nullptr, this)) {
+    Panel1->setObjectName(u"Panel1"_s);
+    DBText1->setObjectName(u"DBText1"_s);
+    DBNavigator1->setObjectName(u"DBNavigator1"_s);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    Ficha->setObjectName(u"Ficha"_s);
+    btnincluir->setObjectName(u"btnincluir"_s);
+    btngravar->setObjectName(u"btngravar"_s);
+    btnexcluir->setObjectName(u"btnexcluir"_s);
+    btnprocurar->setObjectName(u"btnprocurar"_s);
+    btncancelar->setObjectName(u"btncancelar"_s);
+    btnalterar->setObjectName(u"btnalterar"_s);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+    dts->setObjectName(u"dts"_s);
 
     auto* top = new QHBoxLayout(Panel1);
     top->addWidget(DBText1, 1);
     top->addWidget(DBNavigator1);
     DBNavigator1->setDataSource(dts);
-    PageControl1->addTab(Ficha, QStringLiteral("Principal"));
+    PageControl1->addTab(Ficha, u"Principal"_s);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btnincluir, btngravar, btnexcluir, btnprocurar, btncancelar, btnalterar, BitBtn1})
@@ -148,9 +141,9 @@ void Tfrmpai::btnalterarClick() {
 
 void Tfrmpai::btngravarClick() {
     Tag = 0;
-    const Answer answer = dialogs().ask(QStringLiteral("Deseja gravar este registro?"), QStringLiteral("Confirmação"),
-                                        DialogButtons::YesNo, DialogIcon::Question);
-    if (answer == Answer::Yes) dataset().post();   // a refused post stays in edit, controls as they were
+    const Answer answer =
+        dialogs().ask(u"Deseja gravar este registro?"_s, u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question);
+    if (answer == Answer::Yes) dataset().post();  // a refused post stays in edit, controls as they were
     else dataset().cancel();
     DesabilitarCampos();
 }
@@ -163,11 +156,11 @@ void Tfrmpai::btncancelarClick() {
 
 void Tfrmpai::btnexcluirClick() {
     if (dataset().isEmpty()) {
-        dialogs().message(QStringLiteral("Não há registro a ser excluído!"));
+        dialogs().message(u"Não há registro a ser excluído!"_s);
         return;
     }
-    if (dialogs().ask(QStringLiteral("Deseja realmente excluir este registro?"), QStringLiteral("Confirmação"),
-                      DialogButtons::YesNo, DialogIcon::Question) == Answer::Yes)
+    if (dialogs().ask(u"Deseja realmente excluir este registro?"_s, u"Confirmação"_s, DialogButtons::YesNo,
+                      DialogIcon::Question) == Answer::Yes)
         dataset().deleteRecord();
 }
 

@@ -43,8 +43,7 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { restore(); }
     void restore() {
-        if (active_)
-            QApplication::restoreOverrideCursor();
+        if (active_) QApplication::restoreOverrideCursor();
         active_ = false;
     }
 
@@ -52,7 +51,9 @@ private:
     bool active_ = true;
 };
 
-QString companyValue(const char* field) { return dmvend->tblempresa->fieldByName(QString::fromLatin1(field)).asString(); }
+QString companyValue(const char* field) {
+    return dmvend->tblempresa->fieldByName(QString::fromLatin1(field)).asString();
+}
 
 }  // namespace
 
@@ -69,8 +70,7 @@ Tfrmsendmail::Tfrmsendmail(QWidget* parent) : Form(parent) {
     RadioButtonxls = new QRadioButton(u"Planilha Excel (XLS)"_s, GroupBox1);
     RadioButtonHTM = new QRadioButton(u"Ambos (Excel + PDF)"_s, GroupBox1);
     auto* options = new QVBoxLayout(GroupBox1);
-    for (QRadioButton* option : {RadioButtonPDF, RadioButtonxls, RadioButtonHTM})
-        options->addWidget(option);
+    for (QRadioButton* option : {RadioButtonPDF, RadioButtonxls, RadioButtonHTM}) options->addWidget(option);
 
     auto* upper = new QVBoxLayout(Panel1);
     upper->addWidget(new QLabel(u"Destinatário(s):"_s, Panel1));
@@ -110,8 +110,7 @@ Tfrmsendmail::Tfrmsendmail(QWidget* parent) : Form(parent) {
 
 void Tfrmsendmail::EnviaRelatorio(const PageModel& pages) {
     Tfrmsendmail form;
-    if (form.showModal() != mrOk)
-        return;
+    if (form.showModal() != mrOk) return;
     form.send(pages);
 }
 
@@ -152,12 +151,9 @@ bool Tfrmsendmail::FormKeyDown(QKeyEvent& event) {
 
 bool Tfrmsendmail::findMailServer() {
     Dataset* config = dmvend->tblconfnfe;
-    if (!config->connection())
-        return false;  // no NF-e settings file
-    if (!config->isActive())
-        config->open();
-    if (!config->locate(u"EMP_CODIGO"_s, EmpresaOrcamento))
-        return false;
+    if (!config->connection()) return false;  // no NF-e settings file
+    if (!config->isActive()) config->open();
+    if (!config->locate(u"EMP_CODIGO"_s, EmpresaOrcamento)) return false;
     auto value = [config](const QString& field) { return config->fieldByName(field).asString(); };
     server_ = {value(u"CFG_SMTP"_s), value(u"CFG_PORTA"_s), value(u"CFG_USUARIO"_s), value(u"CFG_SENHA"_s),
                value(u"CFG_SSL"_s)};
@@ -165,8 +161,7 @@ bool Tfrmsendmail::findMailServer() {
 }
 
 void Tfrmsendmail::BitBtnEnviarClick() {
-    if (EmpresaOrcamento == 0)
-        EmpresaOrcamento = 1;
+    if (EmpresaOrcamento == 0) EmpresaOrcamento = 1;
     if (!findMailServer()) {
         dialogs().error(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s);
         setModalResult(mrCancel);
@@ -207,8 +202,7 @@ void Tfrmsendmail::send(const PageModel& pages) {
 }
 
 void Tfrmsendmail::sendThroughSmtp(const ReportMail& mail) {
-    if (server_.host.trimmed().isEmpty())
-        return;
+    if (server_.host.trimmed().isEmpty()) return;
     WaitCursor wait;
     setStatus(u"Enviando e-mail..."_s);
     QString failure;
@@ -220,10 +214,8 @@ void Tfrmsendmail::sendThroughSmtp(const ReportMail& mail) {
         failure = QString::fromStdString(e.what());
     }
     wait.restore();
-    if (failure.isEmpty())
-        dialogs().message(u"O e-mail foi enviado com sucesso!"_s);
-    else
-        dialogs().error(u"O e-mail não foi enviado!\n"_s + failure);
+    if (failure.isEmpty()) dialogs().message(u"O e-mail foi enviado com sucesso!"_s);
+    else dialogs().error(u"O e-mail não foi enviado!\n"_s + failure);
 }
 
 void registerSendMailScreen() { registerScreen<Tfrmsendmail>(); }

@@ -9,14 +9,14 @@
 #include <functional>
 
 enum class MenuCommand {
-    OpenScreen,      // the screen of `screen`
-    SaleScreen,      // cash-register check, then the store type's sale screen
-    Users,           // the user-control screens
+    OpenScreen,  // the screen of `screen`
+    SaleScreen,  // cash-register check, then the store type's sale screen
+    Users,  // the user-control screens
     ChangePassword,
     SwitchUser,
     Quit,
     Separator,
-    Submenu,         // the entries of `children`
+    Submenu,  // the entries of `children`
 };
 
 enum class Opening { Modal, Modeless };
@@ -24,18 +24,18 @@ enum class Opening { Modal, Modeless };
 // What an entry sets up around its screen.
 enum class Preparation {
     None,
-    ClearOrigin,          // OrigemChamada cleared before
-    OriginMenu,           // OrigemChamada "MENU" before, cleared after
-    PriceByDescription,   // the lookup's BitBtn1 hidden, Label13 of Tfrmcpro set to "X"
+    ClearOrigin,  // OrigemChamada cleared before
+    OriginMenu,  // OrigemChamada "MENU" before, cleared after
+    PriceByDescription,  // the lookup's BitBtn1 hidden, Label13 of Tfrmcpro set to "X"
 };
 
 struct MenuEntry {
     QString caption;
     MenuCommand command = MenuCommand::OpenScreen;
-    std::function<QString()> screen;   // class name, read when the entry runs
+    std::function<QString()> screen;  // class name, read when the entry runs
     Opening opening = Opening::Modal;
     Preparation preparation = Preparation::None;
-    QString shortcut;                  // "F3"
+    QString shortcut;  // "F3"
     QList<MenuEntry> children;
 
     // Component name: the caption's letters and digits without accents, then "1"

@@ -11,6 +11,8 @@
 
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void openByName(const QString& caption, const QString& className, Opening opening, Form* caller,
@@ -19,18 +21,16 @@ void openByName(const QString& caption, const QString& className, Opening openin
         dialogs().message(screenNotAvailableMessage(caption));
         return;
     }
-    if (opening == Opening::Modeless)
-        openScreenModeless(className, setUp);
-    else
-        openScreen(className, caller, setUp);
+    if (opening == Opening::Modeless) openScreenModeless(className, setUp);
+    else openScreen(className, caller, setUp);
 }
 
 // The price lookups opened from the menu offer no product registration;
 // Tfrmcpro also learns by its Label13 that the menu opened it.
 void preparePriceLookup(Form& lookup, const QString& className) {
-    if (auto* registration = lookup.findChild<QWidget*>(QStringLiteral("BitBtn1"))) registration->setVisible(false);
+    if (auto* registration = lookup.findChild<QWidget*>(u"BitBtn1"_s)) registration->setVisible(false);
     if (className.compare(u"Tfrmcpro", Qt::CaseInsensitive) != 0) return;
-    if (auto* mark = lookup.findChild<QLabel*>(QStringLiteral("Label13"))) mark->setText(QStringLiteral("X"));
+    if (auto* mark = lookup.findChild<QLabel*>(u"Label13"_s)) mark->setText(u"X"_s);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void openMenuScreen(const MenuEntry& entry, Form* caller) {
         openByName(entry.caption, className, entry.opening, caller);
         break;
     case Preparation::OriginMenu:
-        OrigemChamada = QStringLiteral("MENU");
+        OrigemChamada = u"MENU"_s;
         openByName(entry.caption, className, entry.opening, caller);
         OrigemChamada.clear();
         break;
@@ -61,7 +61,7 @@ std::optional<QDate> lastShiftDate() {
     Dataset* shifts = dmvend ? dmvend->tblcaixa : nullptr;
     if (!shifts || !shifts->isActive() || shifts->isEmpty()) return std::nullopt;
     shifts->last();
-    const Field& date = shifts->fieldByName(QStringLiteral("CAX_DATA"));
+    const Field& date = shifts->fieldByName(u"CAX_DATA"_s);
     if (date.isNull()) return std::nullopt;
     return date.asDate();
 }
@@ -69,8 +69,8 @@ std::optional<QDate> lastShiftDate() {
 void openSaleScreen(Form* caller) {
     if (saleNeedsShiftOpened(gTerminal, gTerminal < FirstTerminalWithoutShift ? lastShiftDate() : std::nullopt,
                              QDate::currentDate())) {
-        dialogs().error(QStringLiteral("Falta Abrir o Caixa!!"), QStringLiteral("Atenção"));
+        dialogs().error(u"Falta Abrir o Caixa!!"_s, u"Atenção"_s);
         return;
     }
-    openByName(QStringLiteral("Pedido de Venda"), saleScreenFor(gTipoLoja), Opening::Modal, caller);
+    openByName(u"Pedido de Venda"_s, saleScreenFor(gTipoLoja), Opening::Modal, caller);
 }

@@ -1,12 +1,14 @@
 #include "app/menurules.h"
 
+using namespace Qt::StringLiterals;
+
 QString saleScreenFor(const QString& tipoLoja) {
-    if (tipoLoja == u"QUIT") return QStringLiteral("Tfrmbalcao8");
-    if (tipoLoja == u"RECO" || tipoLoja == u"DISTRO") return QStringLiteral("Tfrmorcares");
-    if (tipoLoja == u"FARMA") return QStringLiteral("Tfrmbalcao5");
-    if (tipoLoja == u"MADE") return QStringLiteral("Tfrmorcares3");
-    if (tipoLoja.startsWith(u"COMPA")) return QStringLiteral("Tfrmbalcao1");
-    return QStringLiteral("Tfrmbalcao0");
+    if (tipoLoja == u"QUIT") return u"Tfrmbalcao8"_s;
+    if (tipoLoja == u"RECO" || tipoLoja == u"DISTRO") return u"Tfrmorcares"_s;
+    if (tipoLoja == u"FARMA") return u"Tfrmbalcao5"_s;
+    if (tipoLoja == u"MADE") return u"Tfrmorcares3"_s;
+    if (tipoLoja.startsWith(u"COMPA")) return u"Tfrmbalcao1"_s;
+    return u"Tfrmbalcao0"_s;
 }
 
 bool saleNeedsShiftOpened(int terminal, const std::optional<QDate>& lastShift, const QDate& today) {
@@ -19,5 +21,5 @@ bool invoiceEntriesVisible(const QString& vlig) { return vlig != u"S"; }
 QString screenNotAvailableMessage(const QString& caption) {
     QString plain = caption;
     plain.remove(u'&');
-    return QStringLiteral("\"%1\" não está disponível nesta versão do sistema.").arg(plain.trimmed());
+    return u"\"%1\" não está disponível nesta versão do sistema."_s.arg(plain.trimmed());
 }

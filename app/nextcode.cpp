@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Firebird's answers when another transaction holds or has stored the key.
@@ -25,8 +27,8 @@ int insertWithNextCode(Connection& db, const NextCodeQuery& query,
                        const std::function<void(Connection&, int code)>& insert, int attempts) {
     requireIdentifier(query.table);
     requireIdentifier(query.codeColumn);
-    QString sql = QStringLiteral("select coalesce(max(%1), 0) + 1 from %2").arg(query.codeColumn, query.table);
-    if (!query.condition.isEmpty()) sql += QStringLiteral(" where ") + query.condition;
+    QString sql = u"select coalesce(max(%1), 0) + 1 from %2"_s.arg(query.codeColumn, query.table);
+    if (!query.condition.isEmpty()) sql += u" where "_s + query.condition;
 
     int lastTried = 0;
     for (int attempt = 1;; ++attempt) {

@@ -11,10 +11,10 @@
 class Connection;
 
 struct NextCodeQuery {
-    QString table;       // plain identifiers only
+    QString table;  // plain identifiers only
     QString codeColumn;
-    QString condition;   // optional, limits the codes counted: "emp_codigo = :emp"
-    Params params;       // parameters of `condition`
+    QString condition;  // optional, limits the codes counted: "emp_codigo = :emp"
+    Params params;  // parameters of `condition`
 };
 
 // Calls `insert` with the transaction's connection and a free code, commits,

@@ -6,19 +6,20 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString byCode = QStringLiteral("select * from produtos where pro_codigo = :pro ");
-const QString byCodeWithPlan =
-    QStringLiteral("select * from produtos where pro_codigo = :pro plan(produtos index (xpkproduto))");
-const QString byBarCode = QStringLiteral("select * from produtos where pro_codbarras = :pro ");
-const QString extraBarCode = QStringLiteral("select * from barras where pro_barras = :pro ");
+const QString byCode = u"select * from produtos where pro_codigo = :pro "_s;
+const QString byCodeWithPlan = u"select * from produtos where pro_codigo = :pro plan(produtos index (xpkproduto))"_s;
+const QString byBarCode = u"select * from produtos where pro_codbarras = :pro "_s;
+const QString extraBarCode = u"select * from barras where pro_barras = :pro "_s;
 
 // Reopens `dataset` on `sql` with `:pro` = `value`; answers whether it has a row.
 template <typename T>
 bool reopen(Dataset& dataset, const QString& sql, const T& value) {
     dataset.setSql(sql);
-    dataset.setParam(QStringLiteral("pro"), value);
+    dataset.setParam(u"pro"_s, value);
     dataset.open();
     return !dataset.isEmpty();
 }
@@ -34,14 +35,13 @@ int asProductCode(const QString& codigo) {
 bool byExtraBarCode(const QString& code, const QString& productSql) {
     Dataset& barras = *dmvend->tblbarras;
     if (!reopen(barras, extraBarCode, code)) return false;
-    return reopen(*dmvend->tblproduto, productSql, barras.fieldByName(QStringLiteral("PRO_CODIGO")).asInteger());
+    return reopen(*dmvend->tblproduto, productSql, barras.fieldByName(u"PRO_CODIGO"_s).asInteger());
 }
 
 bool find(const QString& codigo) {
     Dataset& produto = *dmvend->tblproduto;
     const QString trimmed = codigo.trimmed();
-    if (gSatReferen == u"B")
-        return reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCode);
+    if (gSatReferen == u"B") return reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCode);
     if (codigo.size() < 6) return reopen(produto, byCode, asProductCode(codigo));
     if (reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCodeWithPlan)) return true;
     // Codes of eight characters or more are bar codes only.
@@ -52,14 +52,13 @@ Currency priceFor(Dataset& produto, const QString& modo) {
     Dataset& precos = *dmvend->tblprecos;
     Dataset& cliente = *dmvend->tblcliente;
     precos.close();
-    precos.setParam(QStringLiteral("pro"), produto.fieldByName(QStringLiteral("PRO_CODIGO")).asInteger());
-    precos.setParam(QStringLiteral("cli"),
-                    cliente.isEmpty() ? QVariant() : cliente.fieldByName(QStringLiteral("CLI_CODIGO")).value());
+    precos.setParam(u"pro"_s, produto.fieldByName(u"PRO_CODIGO"_s).asInteger());
+    precos.setParam(u"cli"_s, cliente.isEmpty() ? QVariant() : cliente.fieldByName(u"CLI_CODIGO"_s).value());
     precos.open();
-    if (!precos.isEmpty()) return precos.fieldByName(QStringLiteral("TPR_PRECO")).asCurrency();
-    const Currency preco = produto.fieldByName(QStringLiteral("PRECO")).asCurrency();
+    if (!precos.isEmpty()) return precos.fieldByName(u"TPR_PRECO"_s).asCurrency();
+    const Currency preco = produto.fieldByName(u"PRECO"_s).asCurrency();
     if (modo == u"V") return preco;
-    const Currency prazo = produto.fieldByName(QStringLiteral("PRPRAZO")).asCurrency();
+    const Currency prazo = produto.fieldByName(u"PRPRAZO"_s).asCurrency();
     return prazo > Currency() ? prazo : preco;
 }
 
@@ -69,7 +68,7 @@ bool BuscaProduto(const QString& codigo, const QString& modo) {
     if (!find(codigo)) return false;
     Dataset& produto = *dmvend->tblproduto;
     gProPreco = priceFor(produto, modo);
-    gProCodigo = produto.fieldByName(QStringLiteral("PRO_CODIGO")).asInteger();
-    gProUnidade = produto.fieldByName(QStringLiteral("UNIDADE")).asString();
+    gProCodigo = produto.fieldByName(u"PRO_CODIGO"_s).asInteger();
+    gProUnidade = produto.fieldByName(u"UNIDADE"_s).asString();
     return true;
 }

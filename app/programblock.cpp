@@ -12,15 +12,17 @@
 #include <QFileInfo>
 #include <QIcon>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString title = QStringLiteral("Rerodadu zu Vevozi");
+const QString title = u"Rerodadu zu Vevozi"_s;
 
 }  // namespace
 
 std::unique_ptr<Form> startProgram(const QString& programFolder) {
     // Looked up in the current directory; without it the built-in icon stays.
-    if (QFileInfo::exists(QStringLiteral("tarsel.ico"))) QApplication::setWindowIcon(QIcon(QStringLiteral("tarsel.ico")));
+    if (QFileInfo::exists(u"tarsel.ico"_s)) QApplication::setWindowIcon(QIcon(u"tarsel.ico"_s));
     QApplication::setApplicationDisplayName(title);
 
     {
@@ -44,7 +46,7 @@ std::unique_ptr<Form> startProgram(const QString& programFolder) {
     }
 
     if (gContinuar != u"S") return nullptr;
-    std::unique_ptr<Form> menu(createScreen(QStringLiteral("Tfrmmenu")));
+    std::unique_ptr<Form> menu(createScreen(u"Tfrmmenu"_s));
     if (menu) menu->showMaximized();
     return menu;
 }

@@ -12,13 +12,13 @@ struct SchemaChange {
     enum class Guard { None, TableMissing, ColumnMissing, IndexMissing, TriggerPresent };
     enum class Phase {
         Definition,  // DDL
-        Data,        // DML, run after the definitions are committed: Firebird
-                     // cannot use a column in the transaction that adds it
+        Data,  // DML, run after the definitions are committed: Firebird
+        // cannot use a column in the transaction that adds it
     };
 
     Guard guard = Guard::None;
-    QString table;   // TableMissing, ColumnMissing
-    QString name;    // column, index or trigger
+    QString table;  // TableMissing, ColumnMissing
+    QString name;  // column, index or trigger
     QString sql;
     Phase phase = Phase::Definition;
 

@@ -8,19 +8,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Subsystems in building order; a folder without scripts is skipped.
 const char* const subsystemFolders[] = {
-    "app", "masterdata", "sales/counter", "sales/orders", "finance", "sales/reports", "service",
-    "purchasing", "nfe/model", "nfe/transmission", "nfe/screens", "boleto/lb", "boleto/engine",
-    "boleto/banks", "labels",
+    "app",           "masterdata", "sales/counter", "sales/orders", "finance",
+    "sales/reports", "service",    "purchasing",    "nfe/model",    "nfe/transmission",
+    "nfe/screens",   "boleto/lb",  "boleto/engine", "boleto/banks", "labels",
 };
 
 QString readScript(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("Não foi possível ler o script %1.").arg(path));
+    if (!file.open(QIODevice::ReadOnly)) throw DatabaseError(u"Não foi possível ler o script %1."_s.arg(path));
     return QString::fromUtf8(file.readAll());
 }
 
@@ -29,9 +30,8 @@ QString readScript(const QString& path) {
 QStringList schemaScriptPaths() {
     QStringList paths;
     for (const char* folder : subsystemFolders) {
-        const QDir dir(QStringLiteral(":/schema/") + QLatin1String(folder));
-        for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            paths << dir.filePath(name);
+        const QDir dir(u":/schema/"_s + QLatin1String(folder));
+        for (const QString& name : dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name)) paths << dir.filePath(name);
     }
     return paths;
 }
@@ -48,8 +48,7 @@ void createSchemaDatabase(const QString& database, const QString& user, const QS
                 SqlScript::run(db, readScript(path));
                 transaction.commit();
             } catch (const DatabaseError& e) {
-                throw DatabaseError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), e.message()),
-                                    e.sqlCode(), e.gdsCode());
+                throw DatabaseError(u"%1: %2"_s.arg(QFileInfo(path).fileName(), e.message()), e.sqlCode(), e.gdsCode());
             }
         }
         db.close();
@@ -60,9 +59,9 @@ void createSchemaDatabase(const QString& database, const QString& user, const QS
 }
 
 QString triggerDefinition(const QString& trigger) {
-    const QString head = QStringLiteral("create or alter trigger %1 ").arg(trigger);
+    const QString head = u"create or alter trigger %1 "_s.arg(trigger);
     for (const QString& path : schemaScriptPaths())
         for (const QString& statement : SqlScript::statements(readScript(path)))
             if (statement.startsWith(head, Qt::CaseInsensitive)) return statement;
-    throw DatabaseError(QStringLiteral("Gatilho %1 não encontrado nos scripts.").arg(trigger));
+    throw DatabaseError(u"Gatilho %1 não encontrado nos scripts."_s.arg(trigger));
 }

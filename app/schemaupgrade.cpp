@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Step {
@@ -19,130 +21,183 @@ struct Step {
 const std::vector<Step>& steps() {
     static const std::vector<Step> all = {
         {60, 61, {dataChange("UPDATE PRODUTOS SET MATERIAPRIMA = 'S' where materiaprima is null")}},
-        {61, 62, {createTable("CLIFOTO", "create table CLIFOTO (CLI_CODIGO INTEGER NOT NULL, "
-                                         "CLI_FOTO BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
-                                         "constraint PK_CLIFOTO primary key (CLI_CODIGO))")}},
+        {61,
+         62,
+         {createTable("CLIFOTO",
+                      "create table CLIFOTO (CLI_CODIGO INTEGER NOT NULL, "
+                      "CLI_FOTO BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
+                      "constraint PK_CLIFOTO primary key (CLI_CODIGO))")}},
         {62, 63, {addColumn("FORMAPG", "FPG_PERCARTAO", "NUMERIC(9,2)")}},
-        {63, 64, {createTable("FECHACX", "create table FECHACX (CAX_ID INTEGER, FPG_CODIGO INTEGER, "
-                                         "FCX_VALOR NUMERIC(12,2))"),
-                  createIndex("IDX_FECHACX_1", "create index IDX_FECHACX_1 on FECHACX (CAX_ID, FPG_CODIGO)")}},
+        {63,
+         64,
+         {createTable("FECHACX",
+                      "create table FECHACX (CAX_ID INTEGER, FPG_CODIGO INTEGER, "
+                      "FCX_VALOR NUMERIC(12,2))"),
+          createIndex("IDX_FECHACX_1", "create index IDX_FECHACX_1 on FECHACX (CAX_ID, FPG_CODIGO)")}},
         {64, 65, {addColumn("FORMAPG", "FPG_ORDEMREL", "INTEGER")}},
-        {65, 66, {addColumn("FECHACX", "FPG_DESCRICAO", "VARCHAR(30)"), addColumn("FECHACX", "FCX_ORDEM", "INTEGER"),
-                  addColumn("FECHACX", "FPG", "INTEGER"), addColumn("FECHACX", "FPG_CREDITO", "CHAR(1)")}},
-        {66, 67, {createTable("ORCUPOM", "create table ORCUPOM (EMP_CODIGO INTEGER NOT NULL, "
-                                         "ORC_NUMERO INTEGER NOT NULL, "
-                                         "constraint PK_ORCUPOM primary key (EMP_CODIGO, ORC_NUMERO))")}},
-        {67, 68, {addColumn("ORDEMSERV", "ORD_KM", "VARCHAR(15)"), addColumn("ORDEMSERV", "ORD_CPF", "VARCHAR(15)"),
-                  addColumn("ORDEMSERV", "ORD_FORMAPG", "INTEGER")}},
-        {68, 69, {addColumn("ORDEMSERV", "ORD_TOTAL", "NUMERIC(12,2)"),
-                  addColumn("ORDEMSERV", "ORD_DESCONTO", "NUMERIC(12,2)")}},
-        {69, 70, {addColumn("PRODUTOS", "IMPOSTO", "NUMERIC(12,2)"),
-                  addColumn("ITENSORCA", "ITE_IMPOSTO", "NUMERIC(12,2)")}},
-        {70, 71, {createTable("IBPT", "create table IBPT (NCM CHAR(8), NCMEX CHAR(1), TABELA INTEGER, "
-                                      "ALIQNAC NUMERIC(12,2), ALIQIMP NUMERIC(12,2))"),
-                  createIndex("IDX_IBPT_1", "create index IDX_IBPT_1 on IBPT (NCM)"),
-                  definition(triggerDefinition("TRIG_PRODNCM"))},
-         QStringLiteral("Tabela de impostos....")},
+        {65,
+         66,
+         {addColumn("FECHACX", "FPG_DESCRICAO", "VARCHAR(30)"), addColumn("FECHACX", "FCX_ORDEM", "INTEGER"),
+          addColumn("FECHACX", "FPG", "INTEGER"), addColumn("FECHACX", "FPG_CREDITO", "CHAR(1)")}},
+        {66,
+         67,
+         {createTable("ORCUPOM",
+                      "create table ORCUPOM (EMP_CODIGO INTEGER NOT NULL, "
+                      "ORC_NUMERO INTEGER NOT NULL, "
+                      "constraint PK_ORCUPOM primary key (EMP_CODIGO, ORC_NUMERO))")}},
+        {67,
+         68,
+         {addColumn("ORDEMSERV", "ORD_KM", "VARCHAR(15)"), addColumn("ORDEMSERV", "ORD_CPF", "VARCHAR(15)"),
+          addColumn("ORDEMSERV", "ORD_FORMAPG", "INTEGER")}},
+        {68,
+         69,
+         {addColumn("ORDEMSERV", "ORD_TOTAL", "NUMERIC(12,2)"),
+          addColumn("ORDEMSERV", "ORD_DESCONTO", "NUMERIC(12,2)")}},
+        {69,
+         70,
+         {addColumn("PRODUTOS", "IMPOSTO", "NUMERIC(12,2)"), addColumn("ITENSORCA", "ITE_IMPOSTO", "NUMERIC(12,2)")}},
+        {70,
+         71,
+         {createTable("IBPT",
+                      "create table IBPT (NCM CHAR(8), NCMEX CHAR(1), TABELA INTEGER, "
+                      "ALIQNAC NUMERIC(12,2), ALIQIMP NUMERIC(12,2))"),
+          createIndex("IDX_IBPT_1", "create index IDX_IBPT_1 on IBPT (NCM)"),
+          definition(triggerDefinition("TRIG_PRODNCM"))},
+         u"Tabela de impostos...."_s},
         {71, 72, {addColumn("RECEBER", "FPG_CODIGO", "INTEGER")}},
-        {72, 73, {addColumn("ITENSCOMPRA", "ICO_NCM", "VARCHAR(8)"), addColumn("ITENSCOMPRA", "ICO_CSOSN", "VARCHAR(3)"),
-                  addColumn("ITENSCOMPRA", "ICO_ST", "VARCHAR(3)"), addColumn("ITENSCOMPRA", "ICO_CSTPIS", "CHAR(3)"),
-                  addColumn("ITENSCOMPRA", "ICO_ALIQPIS", "NUMERIC(6,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_BASEPIS", "NUMERIC(12,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_VPIS", "NUMERIC(12,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_CSTCOFINS", "CHAR(3)"),
-                  addColumn("ITENSCOMPRA", "ICO_ALIQCOFINS", "NUMERIC(6,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_BASECOFINS", "NUMERIC(12,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_VCOFINS", "NUMERIC(12,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_CSTIPI", "CHAR(3)"),
-                  addColumn("ITENSCOMPRA", "ICO_BASEIPI", "NUMERIC(12,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_BASEICMSRET", "NUMERIC(12,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_ICMSRET", "NUMERIC(12,2)"),
-                  addColumn("ITENSCOMPRA", "ICO_ITEM", "INTEGER"),
-                  addColumn("ITENSCOMPRA", "ICO_DESCOMPRA", "VARCHAR(60)"),
-                  addColumn("ITENSCOMPRA", "ICO_CODBARRAS", "VARCHAR(20)"),
-                  addColumn("ITENSCOMPRA", "ICO_BASEICMS", "NUMERIC(12,2)")}},
+        {72,
+         73,
+         {addColumn("ITENSCOMPRA", "ICO_NCM", "VARCHAR(8)"), addColumn("ITENSCOMPRA", "ICO_CSOSN", "VARCHAR(3)"),
+          addColumn("ITENSCOMPRA", "ICO_ST", "VARCHAR(3)"), addColumn("ITENSCOMPRA", "ICO_CSTPIS", "CHAR(3)"),
+          addColumn("ITENSCOMPRA", "ICO_ALIQPIS", "NUMERIC(6,2)"),
+          addColumn("ITENSCOMPRA", "ICO_BASEPIS", "NUMERIC(12,2)"),
+          addColumn("ITENSCOMPRA", "ICO_VPIS", "NUMERIC(12,2)"), addColumn("ITENSCOMPRA", "ICO_CSTCOFINS", "CHAR(3)"),
+          addColumn("ITENSCOMPRA", "ICO_ALIQCOFINS", "NUMERIC(6,2)"),
+          addColumn("ITENSCOMPRA", "ICO_BASECOFINS", "NUMERIC(12,2)"),
+          addColumn("ITENSCOMPRA", "ICO_VCOFINS", "NUMERIC(12,2)"), addColumn("ITENSCOMPRA", "ICO_CSTIPI", "CHAR(3)"),
+          addColumn("ITENSCOMPRA", "ICO_BASEIPI", "NUMERIC(12,2)"),
+          addColumn("ITENSCOMPRA", "ICO_BASEICMSRET", "NUMERIC(12,2)"),
+          addColumn("ITENSCOMPRA", "ICO_ICMSRET", "NUMERIC(12,2)"), addColumn("ITENSCOMPRA", "ICO_ITEM", "INTEGER"),
+          addColumn("ITENSCOMPRA", "ICO_DESCOMPRA", "VARCHAR(60)"),
+          addColumn("ITENSCOMPRA", "ICO_CODBARRAS", "VARCHAR(20)"),
+          addColumn("ITENSCOMPRA", "ICO_BASEICMS", "NUMERIC(12,2)")}},
         {73, 74, {addColumn("PAGAMENTO", "FPG_CODIGO", "INTEGER")}},
-        {74, 75, {addColumn("PRODUTOS", "FRETE", "NUMERIC(12,2)"), addColumn("PRODUTOS", "OUTRAS", "NUMERIC(12,2)"),
-                  addColumn("PRODUTOS", "SUGESTAO", "NUMERIC(12,2)")}},
-        {75, 76, {addColumn("PRODFOR", "FOR_PRODUTO", "VARCHAR(20)"),
-                  createIndex("IDX_PRODFOR_1", "create index IDX_PRODFOR_1 on PRODFOR (FORNECEDOR, FOR_PRODUTO)")}},
+        {74,
+         75,
+         {addColumn("PRODUTOS", "FRETE", "NUMERIC(12,2)"), addColumn("PRODUTOS", "OUTRAS", "NUMERIC(12,2)"),
+          addColumn("PRODUTOS", "SUGESTAO", "NUMERIC(12,2)")}},
+        {75,
+         76,
+         {addColumn("PRODFOR", "FOR_PRODUTO", "VARCHAR(20)"),
+          createIndex("IDX_PRODFOR_1", "create index IDX_PRODFOR_1 on PRODFOR (FORNECEDOR, FOR_PRODUTO)")}},
         {76, 77, {addColumn("PAGAR", "CTP_DOCAIXA", "CHAR(1)")}},
         {77, 78, {addColumn("FORMAPG", "FPG_ECF", "CHAR(2)")}},
         {78, 79, {addColumn("ITENSCOMPRA", "ICO_UNIDADE", "CHAR(3)")}},
         {79, 80, {addColumn("PRODUTOS", "PAGACOMIS", "CHAR(1)")}},
         {80, 82, {definition("alter table PRODFOR alter FOR_PRODUTO type VARCHAR(30)")}},
-        {82, 83, {createTable("ITENSFORM", "create table ITENSFORM (EMP_CODIGO INTEGER, ORC_NUMERO INTEGER, "
-                                           "ITE_ITEM INTEGER, PRO_CODIGO INTEGER, ITF_ORDEM INTEGER, "
-                                           "ITF_DESCRICAO VARCHAR(50), ITF_COMPL VARCHAR(20))"),
-                  createIndex("IDX_ITENSFORM_1",
-                              "create index IDX_ITENSFORM_1 on ITENSFORM (EMP_CODIGO, ORC_NUMERO, ITE_ITEM)")}},
-        {83, 84, {addColumn("FORMAPG", "COD_INTEGRADOR", "VARCHAR(20)"),
-                  addColumn("FORMAPG", "COD_OPERADORA", "INTEGER"),
-                  addColumn("FORMAPG", "COD_ESTABELECIMENTO", "INTEGER"),
-                  addColumn("FORMAPG", "DATA_CHAVE", "TIMESTAMP"), addColumn("FORMAPG", "CHAVE_DIARIA", "VARCHAR(20)"),
-                  addColumn("ORCAPG", "FPG_NSU", "VARCHAR(10)"), addColumn("ORCAPG", "FPG_AUTORIZA", "VARCHAR(20)")}},
+        {82,
+         83,
+         {createTable("ITENSFORM",
+                      "create table ITENSFORM (EMP_CODIGO INTEGER, ORC_NUMERO INTEGER, "
+                      "ITE_ITEM INTEGER, PRO_CODIGO INTEGER, ITF_ORDEM INTEGER, "
+                      "ITF_DESCRICAO VARCHAR(50), ITF_COMPL VARCHAR(20))"),
+          createIndex("IDX_ITENSFORM_1",
+                      "create index IDX_ITENSFORM_1 on ITENSFORM (EMP_CODIGO, ORC_NUMERO, ITE_ITEM)")}},
+        {83,
+         84,
+         {addColumn("FORMAPG", "COD_INTEGRADOR", "VARCHAR(20)"), addColumn("FORMAPG", "COD_OPERADORA", "INTEGER"),
+          addColumn("FORMAPG", "COD_ESTABELECIMENTO", "INTEGER"), addColumn("FORMAPG", "DATA_CHAVE", "TIMESTAMP"),
+          addColumn("FORMAPG", "CHAVE_DIARIA", "VARCHAR(20)"), addColumn("ORCAPG", "FPG_NSU", "VARCHAR(10)"),
+          addColumn("ORCAPG", "FPG_AUTORIZA", "VARCHAR(20)")}},
         {84, 85, {addColumn("ORCAPG", "FPG_CARTAO", "VARCHAR(20)")}},
         {85, 86, {addColumn("ORCAMENTO", "ORC_TIPONOTA", "INTEGER")}},
-        {86, 87, {addColumn("PRODUTOS", "CUSTOANT", "NUMERIC(18,5)"), addColumn("PRODUTOS", "CUSTOMANT", "NUMERIC(18,5)"),
-                  addColumn("COMPRA", "COM_CHAVE", "VARCHAR(44)")}},
-        {87, 88, {addColumn("ITOS", "ITE_NITEM", "INTEGER"),
-                  createIndex("IDXOSITEM", "create index IDXOSITEM on ITOS (ORD_NUMERO, PRO_CODIGO, ITE_NITEM)"),
-                  dataChange("update itos set ite_nitem = 1 where ite_nitem is null")}},
+        {86,
+         87,
+         {addColumn("PRODUTOS", "CUSTOANT", "NUMERIC(18,5)"), addColumn("PRODUTOS", "CUSTOMANT", "NUMERIC(18,5)"),
+          addColumn("COMPRA", "COM_CHAVE", "VARCHAR(44)")}},
+        {87,
+         88,
+         {addColumn("ITOS", "ITE_NITEM", "INTEGER"),
+          createIndex("IDXOSITEM", "create index IDXOSITEM on ITOS (ORD_NUMERO, PRO_CODIGO, ITE_NITEM)"),
+          dataChange("update itos set ite_nitem = 1 where ite_nitem is null")}},
         {88, 89, {addColumn("ORCAMENTO", "ORC_NFREF", "VARCHAR(44)")}},
         {89, 90, {addColumn("FUNCIONARIO", "FUN_CNPJ", "VARCHAR(18)")}},
         {90, 91, {addColumn("PRODUTOS", "PRO_CORTE", "NUMERIC(18,5)")}},
         {91, 92, {addColumn("EMPRESA", "EMP_VENDEZERO", "CHAR(1)")}},
         {92, 93, {addColumn("FORMAPG", "FPG_OBSV", "BLOB")}},
-        {93, 94, {addColumn("RECEBER", "CTR_SERIE", "CHAR(1)"), addColumn("EMPRESA", "EMP_SERIENF", "CHAR(2)"),
-                  dataChange("UPDATE ORCAMENTO SET ONF_SERIE = '1' WHERE ONF_NOTA > 0"),
-                  createIndex("IDX_NF", "create index IDX_NF on RECEBER (CTR_SERIE, CTR_BANCO)"),
-                  dataChange("UPDATE EMPRESA SET EMP_SERIENF = '1'")}},
+        {93,
+         94,
+         {addColumn("RECEBER", "CTR_SERIE", "CHAR(1)"), addColumn("EMPRESA", "EMP_SERIENF", "CHAR(2)"),
+          dataChange("UPDATE ORCAMENTO SET ONF_SERIE = '1' WHERE ONF_NOTA > 0"),
+          createIndex("IDX_NF", "create index IDX_NF on RECEBER (CTR_SERIE, CTR_BANCO)"),
+          dataChange("UPDATE EMPRESA SET EMP_SERIENF = '1'")}},
         {94, 95, {}},
-        {95, 96, {addColumn("FORMAPG", "FPG_SATFISCAL", "VARCHAR(15)"),
-                  addColumn("ORCAMENTO", "ONF_CHSAT", "VARCHAR(50)")}},
-        {96, 97, {createTable("NFREF", "create table NFREF (EMP_CODIGO INTEGER, ORC_NUMERO INTEGER, "
-                                       "NFREF VARCHAR(44), UFEMIT CHAR(2), AAMMEMI CHAR(4), CNPJEMIT VARCHAR(14), "
-                                       "MODELO CHAR(2), SERIE CHAR(3), NUMERO VARCHAR(9), PR_CPFEMIT VARCHAR(11), "
-                                       "PR_IEEMIT VARCHAR(14), PR_CTE VARCHAR(44), ORDEMECF INTEGER, IDUF INTEGER)"),
-                  createIndex("IDC_ORCA_NFREF",
-                              "create index IDC_ORCA_NFREF on NFREF (EMP_CODIGO, ORC_NUMERO, NFREF)")}},
-        {97, 98, {addColumn("PRODUTOS", "TAB2MARGEM", "NUMERIC(14,4)"), addColumn("PRODUTOS", "TAB2PRAZO", "NUMERIC(15,2)"),
-                  addColumn("PRODUTOS", "TAB2PRECO", "NUMERIC(15,2)"), addColumn("PRODUTOS", "ACIMADE", "INTEGER")}},
-        {98, 99, {definition("alter table ITENSCOMPRA alter ICO_QUANTIDADE type NUMERIC(16,3)"),
-                  definition("alter table ITENSCOMPRA alter ICO_UNITARIO type NUMERIC(18,5)")}},
-        {99, 100, {addColumn("ITENSCOMPRA", "ICO_MARGEM", "NUMERIC(12,2)"),
-                   addColumn("ITENSCOMPRA", "ICO_PRPRAZO", "NUMERIC(12,2)"),
-                   addColumn("COMPRA", "COM_TOTPROD", "NUMERIC(12,2)"), addColumn("COMPRA", "COM_TOTNF", "NUMERIC(12,2)")}},
-        {100, 101, {addColumn("BOLETO", "CID_NOME", "VARCHAR(40)"), addColumn("BOLETO", "CID_NOMECOB", "VARCHAR(40)"),
-                    addColumn("BOLETO", "BOL_INICIO", "TIMESTAMP"), addColumn("BOLETO", "BOL_INS1", "VARCHAR(100)"),
-                    addColumn("BOLETO", "BOL_INS2", "VARCHAR(100)"), addColumn("BOLETO", "BOL_MORADIA", "NUMERIC(12,2)"),
-                    addColumn("BOLETO", "BOL_BANCO", "CHAR(3)"), addColumn("BOLETO", "BOL_CARTEIRA", "CHAR(5)"),
-                    addColumn("BOLETO", "BOL_NDOC", "VARCHAR(10)"), addColumn("BOLETO", "ID_BOLETO", "NUMERIC(12,0)"),
-                    createIndex("IDX_BOLETO_1", "create index IDX_BOLETO_1 on BOLETO (ID_BOLETO)")}},
+        {95,
+         96,
+         {addColumn("FORMAPG", "FPG_SATFISCAL", "VARCHAR(15)"), addColumn("ORCAMENTO", "ONF_CHSAT", "VARCHAR(50)")}},
+        {96,
+         97,
+         {createTable("NFREF",
+                      "create table NFREF (EMP_CODIGO INTEGER, ORC_NUMERO INTEGER, "
+                      "NFREF VARCHAR(44), UFEMIT CHAR(2), AAMMEMI CHAR(4), CNPJEMIT VARCHAR(14), "
+                      "MODELO CHAR(2), SERIE CHAR(3), NUMERO VARCHAR(9), PR_CPFEMIT VARCHAR(11), "
+                      "PR_IEEMIT VARCHAR(14), PR_CTE VARCHAR(44), ORDEMECF INTEGER, IDUF INTEGER)"),
+          createIndex("IDC_ORCA_NFREF", "create index IDC_ORCA_NFREF on NFREF (EMP_CODIGO, ORC_NUMERO, NFREF)")}},
+        {97,
+         98,
+         {addColumn("PRODUTOS", "TAB2MARGEM", "NUMERIC(14,4)"), addColumn("PRODUTOS", "TAB2PRAZO", "NUMERIC(15,2)"),
+          addColumn("PRODUTOS", "TAB2PRECO", "NUMERIC(15,2)"), addColumn("PRODUTOS", "ACIMADE", "INTEGER")}},
+        {98,
+         99,
+         {definition("alter table ITENSCOMPRA alter ICO_QUANTIDADE type NUMERIC(16,3)"),
+          definition("alter table ITENSCOMPRA alter ICO_UNITARIO type NUMERIC(18,5)")}},
+        {99,
+         100,
+         {addColumn("ITENSCOMPRA", "ICO_MARGEM", "NUMERIC(12,2)"),
+          addColumn("ITENSCOMPRA", "ICO_PRPRAZO", "NUMERIC(12,2)"), addColumn("COMPRA", "COM_TOTPROD", "NUMERIC(12,2)"),
+          addColumn("COMPRA", "COM_TOTNF", "NUMERIC(12,2)")}},
+        {100,
+         101,
+         {addColumn("BOLETO", "CID_NOME", "VARCHAR(40)"), addColumn("BOLETO", "CID_NOMECOB", "VARCHAR(40)"),
+          addColumn("BOLETO", "BOL_INICIO", "TIMESTAMP"), addColumn("BOLETO", "BOL_INS1", "VARCHAR(100)"),
+          addColumn("BOLETO", "BOL_INS2", "VARCHAR(100)"), addColumn("BOLETO", "BOL_MORADIA", "NUMERIC(12,2)"),
+          addColumn("BOLETO", "BOL_BANCO", "CHAR(3)"), addColumn("BOLETO", "BOL_CARTEIRA", "CHAR(5)"),
+          addColumn("BOLETO", "BOL_NDOC", "VARCHAR(10)"), addColumn("BOLETO", "ID_BOLETO", "NUMERIC(12,0)"),
+          createIndex("IDX_BOLETO_1", "create index IDX_BOLETO_1 on BOLETO (ID_BOLETO)")}},
         {101, 102, {addColumn("CONFBOLETO", "NUMARQ", "INTEGER"), addColumn("RECEBER", "SELECIONADO", "CHAR(1)")}},
         {102, 103, {addColumn("ORCAMENTO", "PAGAMENTOS", "VARCHAR(60)")}},
         {103, 104, {addColumn("EMPRESA", "EMP_COMPLEMENTO", "VARCHAR(30)")}},
         {104, 105, {definition("alter table COMPOSICAO alter COM_QTDE type NUMERIC(18,5)")}},
-        {105, 106, {addColumn("CLIENTE", "CLI_INIFAT1", "INTEGER"), addColumn("CLIENTE", "CLI_FIMFAT1", "INTEGER"),
-                    addColumn("CLIENTE", "CLI_INIFAT2", "INTEGER"), addColumn("CLIENTE", "CLI_FIMFAT2", "INTEGER"),
-                    addColumn("CLIENTE", "CLI_DIAV1", "INTEGER"), addColumn("CLIENTE", "CLI_DIAV2", "INTEGER")}},
+        {105,
+         106,
+         {addColumn("CLIENTE", "CLI_INIFAT1", "INTEGER"), addColumn("CLIENTE", "CLI_FIMFAT1", "INTEGER"),
+          addColumn("CLIENTE", "CLI_INIFAT2", "INTEGER"), addColumn("CLIENTE", "CLI_FIMFAT2", "INTEGER"),
+          addColumn("CLIENTE", "CLI_DIAV1", "INTEGER"), addColumn("CLIENTE", "CLI_DIAV2", "INTEGER")}},
         {106, 107, {addColumn("CLIENTE", "CLI_TIPOVENDA", "INTEGER")}},
-        {107, 108, {createTable("ORCAREC", "create table ORCAREC (REC_LCTO INTEGER, REC_ORCAMENTO INTEGER)"),
-                    createIndex("IDX_ORCAREC_1", "create index IDX_ORCAREC_1 on ORCAREC (REC_LCTO, REC_ORCAMENTO)")}},
-        {108, 109, {addColumn("CFOESTADO", "CFE_PARTINTERNA", "NUMERIC(9,2)"),
-                    addColumn("CFOESTADO", "CFE_PARTDEST", "NUMERIC(9,2)"),
-                    addColumn("CFOESTADO", "CFE_FUNDOPBR", "NUMERIC(9,2)"),
-                    addColumn("ITENSORCA", "ITE_INTERNA", "NUMERIC(9,2)"),
-                    addColumn("ITENSORCA", "ITE_DESTINO", "NUMERIC(9,2)"),
-                    addColumn("ITENSORCA", "ITE_FUNPOBR", "NUMERIC(9,2)")}},
-        {109, 110, {definition("alter table PRODUTOS alter PRECO type NUMERIC(16,3)"),
-                    definition("alter table PRODUTOS alter PRPRAZO type NUMERIC(16,3)")}},
-        {110, 111, {createTable("LOGREC", "create table LOGREC (EMP_CODIGO INTEGER NOT NULL, CTR_LCTO INTEGER NOT NULL, "
-                                          "ORC_NUMERO INTEGER, CTR_DATA TIMESTAMP, CTR_VENCTO TIMESTAMP, "
-                                          "CTR_PGTO TIMESTAMP, CTR_DEBITO NUMERIC(12,2), CTR_CREDITO NUMERIC(12,2), "
-                                          "OPERACAO CHAR(1), DATATRAB TIMESTAMP)"),
-                    createIndex("IDX_LOGREC_1", "create index IDX_LOGREC_1 on LOGREC (EMP_CODIGO, CTR_LCTO, CTR_DATA)"),
-                    definition(triggerDefinition("TRIG_RECEBER_LOG"))}},
+        {107,
+         108,
+         {createTable("ORCAREC", "create table ORCAREC (REC_LCTO INTEGER, REC_ORCAMENTO INTEGER)"),
+          createIndex("IDX_ORCAREC_1", "create index IDX_ORCAREC_1 on ORCAREC (REC_LCTO, REC_ORCAMENTO)")}},
+        {108,
+         109,
+         {addColumn("CFOESTADO", "CFE_PARTINTERNA", "NUMERIC(9,2)"),
+          addColumn("CFOESTADO", "CFE_PARTDEST", "NUMERIC(9,2)"),
+          addColumn("CFOESTADO", "CFE_FUNDOPBR", "NUMERIC(9,2)"), addColumn("ITENSORCA", "ITE_INTERNA", "NUMERIC(9,2)"),
+          addColumn("ITENSORCA", "ITE_DESTINO", "NUMERIC(9,2)"),
+          addColumn("ITENSORCA", "ITE_FUNPOBR", "NUMERIC(9,2)")}},
+        {109,
+         110,
+         {definition("alter table PRODUTOS alter PRECO type NUMERIC(16,3)"),
+          definition("alter table PRODUTOS alter PRPRAZO type NUMERIC(16,3)")}},
+        {110,
+         111,
+         {createTable("LOGREC",
+                      "create table LOGREC (EMP_CODIGO INTEGER NOT NULL, CTR_LCTO INTEGER NOT NULL, "
+                      "ORC_NUMERO INTEGER, CTR_DATA TIMESTAMP, CTR_VENCTO TIMESTAMP, "
+                      "CTR_PGTO TIMESTAMP, CTR_DEBITO NUMERIC(12,2), CTR_CREDITO NUMERIC(12,2), "
+                      "OPERACAO CHAR(1), DATATRAB TIMESTAMP)"),
+          createIndex("IDX_LOGREC_1", "create index IDX_LOGREC_1 on LOGREC (EMP_CODIGO, CTR_LCTO, CTR_DATA)"),
+          definition(triggerDefinition("TRIG_RECEBER_LOG"))}},
     };
     return all;
 }
@@ -161,9 +216,9 @@ std::optional<UpgradeStep> upgradeStepFrom(int version) {
 }
 
 std::optional<int> schemaVersion(Connection& db) {
-    if (!tableExists(db, QStringLiteral("VERSAO"))) return std::nullopt;
-    const ResultSet rows = db.query(QStringLiteral("select * from versao"));
-    const int column = rows.indexOf(QStringLiteral("CODIGO"));
+    if (!tableExists(db, u"VERSAO"_s)) return std::nullopt;
+    const ResultSet rows = db.query(u"select * from versao"_s);
+    const int column = rows.indexOf(u"CODIGO"_s);
     if (rows.rows.isEmpty() || column < 0) return std::nullopt;
     return rows.rows.front().at(column).toInt();
 }
@@ -177,8 +232,8 @@ std::optional<UpgradeStep> runUpgradeStep(Connection& db, const std::function<vo
     applySchemaChanges(db, step->changes, [&](Connection& transaction) {
         // Only a database still at the step's version moves: another terminal
         // that ran the same step first leaves nothing to do.
-        transaction.execute(QStringLiteral("update versao set codigo = :novo where codigo = :atual"),
-                            {{QStringLiteral("novo"), step->to}, {QStringLiteral("atual"), step->from}});
+        transaction.execute(u"update versao set codigo = :novo where codigo = :atual"_s,
+                            {{u"novo"_s, step->to}, {u"atual"_s, step->from}});
     });
     return UpgradeStep{step->from, step->to};
 }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Long subjects still fit a file name of 255 bytes.
@@ -19,19 +21,16 @@ QString safeStem(const QString& subject) {
         const bool unsafe = c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c);
         stem += unsafe ? u'_' : c;
     }
-    static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
-    stem.replace(dots, QStringLiteral("."));
+    static const QRegularExpression dots(u"\\.{2,}"_s);
+    stem.replace(dots, u"."_s);
     stem.truncate(MaxStemLength);
-    while (stem.endsWith(u'.'))
-        stem.chop(1);
+    while (stem.endsWith(u'.')) stem.chop(1);
     return stem;
 }
 
 }  // namespace
 
-QString reportAttachmentName(const QString& subject, const QString& extension) {
-    return safeStem(subject) + extension;
-}
+QString reportAttachmentName(const QString& subject, const QString& extension) { return safeStem(subject) + extension; }
 
 QStringList exportReportFiles(const PageModel& pages, ReportMailFormat format, const QString& subject,
                               const QString& folder) {
@@ -39,19 +38,18 @@ QStringList exportReportFiles(const PageModel& pages, ReportMailFormat format, c
     QStringList written;
     try {
         if (format != ReportMailFormat::Spreadsheet) {
-            const QString pdf = dir.filePath(reportAttachmentName(subject, QStringLiteral(".pdf")));
+            const QString pdf = dir.filePath(reportAttachmentName(subject, u".pdf"_s));
             written << pdf;
             writePdf(pages, pdf, {pages.title, {}, {}});
         }
         if (format != ReportMailFormat::Pdf) {
-            const QString xlsx = dir.filePath(reportAttachmentName(subject, QStringLiteral(".xlsx")));
+            const QString xlsx = dir.filePath(reportAttachmentName(subject, u".xlsx"_s));
             written << xlsx;
             writeXlsx(pages, xlsx);
         }
     } catch (...) {
         // A half-written file goes too.
-        for (const QString& path : written)
-            QFile::remove(path);
+        for (const QString& path : written) QFile::remove(path);
         throw;
     }
     return written;

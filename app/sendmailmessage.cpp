@@ -12,7 +12,7 @@ SmtpAccount reportMailAccount(const ReportMailServer& server) {
     bool ok = false;
     int port = server.port.trimmed().toInt(&ok);
     if (!ok || port < 1 || port > 65535)
-        throw std::invalid_argument(QStringLiteral("Porta SMTP inválida: \"%1\".").arg(server.port).toStdString());
+        throw std::invalid_argument(u"Porta SMTP inválida: \"%1\"."_s.arg(server.port).toStdString());
 
     SmtpAccount account;
     account.host = server.host.trimmed();
@@ -24,8 +24,7 @@ SmtpAccount reportMailAccount(const ReportMailServer& server) {
     } else if (server.security == u"T") {
         account.security = SmtpSecurity::StartTls;
         // The submission port of STARTTLS; 25 and 465 are the plain and the implicit TLS ones.
-        if (port == 25 || port == 465)
-            port = 587;
+        if (port == 25 || port == 465) port = 587;
     } else {
         account.security = SmtpSecurity::None;
         account.authenticate = server.security == u"A";
@@ -35,11 +34,10 @@ SmtpAccount reportMailAccount(const ReportMailServer& server) {
 }
 
 QStringList reportMailRecipients(const QString& typed) {
-    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    static const QRegularExpression separators(u"[;,]"_s);
     QStringList addresses;
     for (const QString& part : typed.split(separators, Qt::SkipEmptyParts))
-        if (!part.trimmed().isEmpty())
-            addresses << part.trimmed();
+        if (!part.trimmed().isEmpty()) addresses << part.trimmed();
     return addresses;
 }
 
@@ -59,8 +57,16 @@ MailMessage baseMessage(const ReportMail& mail) {
 
 MailMessage smtpReportMessage(const ReportMail& mail, const QString& security) {
     MailMessage message = baseMessage(mail);
-    message.body = QStringList{u" "_s, u" "_s, mail.text, u" "_s, mail.message, mail.greeting, u" "_s, u" "_s,
-                               u"Sds, "_s + mail.senderName, u"     "_s + mail.senderPhone}
+    message.body = QStringList{u" "_s,
+                               u" "_s,
+                               mail.text,
+                               u" "_s,
+                               mail.message,
+                               mail.greeting,
+                               u" "_s,
+                               u" "_s,
+                               u"Sds, "_s + mail.senderName,
+                               u"     "_s + mail.senderPhone}
                        .join(u"\r\n");
     message.charset = security == u"S" ? "ISO-8859-1" : "UTF-8";
     return message;

@@ -12,7 +12,7 @@ struct SmtpAccount;
 // The mail account of one NF-e configuration row.
 struct ReportMailServer {
     QString host;
-    QString port;      // a whole number kept as text
+    QString port;  // a whole number kept as text
     QString user;
     QString password;  // in the clear, read from the protected store
     QString security;  // "S" SSL, "T" SSL Auto TLS, "A" Autenticação, other: Normal
@@ -25,9 +25,9 @@ struct ReportMail {
     QString recipients;  // as typed, separated by ";"
     QString subject;
     QStringList attachments;
-    QString text;        // body text of both routes
-    QString message;     // message line of the SMTP body
-    QString greeting;    // greeting or signature line of the SMTP body
+    QString text;  // body text of both routes
+    QString message;  // message line of the SMTP body
+    QString greeting;  // greeting or signature line of the SMTP body
     QString senderAddress;
     QString senderName;  // also signs the SMTP body
     QString senderPhone;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TextKey {
@@ -71,35 +73,25 @@ const TextKey textKeys[] = {
 };
 
 const IntegerKey integerKeys[] = {
-    {Banco, u"TERMINAL", &Settings::Terminal},
-    {Config, u"TIPOCPROD", &Settings::TipoCProd},
-    {Banco, u"VENCIDOS", &Settings::Vencidos},
-    {Banco, u"FORMAPADRAO", &Settings::FormaPadrao},
-    {Banco, u"TROCA", &Settings::Troca},
-    {Banco, u"UNITXML", &Settings::UnitXml},
-    {Banco, u"CIDADE", &Settings::Cidade},
-    {Banco, u"COMPACTA", &Settings::Compacta},
-    {Banco, u"VIASBOBINA", &Settings::ViasBobina},
-    {Banco, u"VIASRECIBO", &Settings::ViasRecibo},
-    {Banco, u"AVANCOVEN", &Settings::AvancoVen},
-    {Banco, u"AVANCOREC", &Settings::AvancoRec},
+    {Banco, u"TERMINAL", &Settings::Terminal},     {Config, u"TIPOCPROD", &Settings::TipoCProd},
+    {Banco, u"VENCIDOS", &Settings::Vencidos},     {Banco, u"FORMAPADRAO", &Settings::FormaPadrao},
+    {Banco, u"TROCA", &Settings::Troca},           {Banco, u"UNITXML", &Settings::UnitXml},
+    {Banco, u"CIDADE", &Settings::Cidade},         {Banco, u"COMPACTA", &Settings::Compacta},
+    {Banco, u"VIASBOBINA", &Settings::ViasBobina}, {Banco, u"VIASRECIBO", &Settings::ViasRecibo},
+    {Banco, u"AVANCOVEN", &Settings::AvancoVen},   {Banco, u"AVANCOREC", &Settings::AvancoRec},
     {Banco, u"COMCUS", &Settings::ComCus},
 };
 
 }  // namespace
 
-QString settingsFilePath(const QString& programFolder) {
-    return QDir(programFolder).filePath(QStringLiteral("juxdados.ini"));
-}
+QString settingsFilePath(const QString& programFolder) { return QDir(programFolder).filePath(u"juxdados.ini"_s); }
 
 Settings readSettings(const QString& programFolder) {
     Settings settings;
     try {
         const IniFile ini(settingsFilePath(programFolder));
-        for (const auto& k : textKeys)
-            settings.*k.member = ini.readString(k.section, k.key, settings.*k.member);
-        for (const auto& k : integerKeys)
-            settings.*k.member = ini.readInteger(k.section, k.key, settings.*k.member);
+        for (const auto& k : textKeys) settings.*k.member = ini.readString(k.section, k.key, settings.*k.member);
+        for (const auto& k : integerKeys) settings.*k.member = ini.readInteger(k.section, k.key, settings.*k.member);
         settings.DescontoMax = ini.readInteger(Banco, u"DESCONTOMAX", 100);
     } catch (const std::runtime_error&) {
         // An unreadable file is not reported: every key keeps its default.

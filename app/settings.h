@@ -24,8 +24,8 @@ struct Settings {
     QString Vlig = "N";
     QString PesqProd = "L";
     QString PesqCli = "I";
-    int TipoCProd = 1;               // [CONFIG]
-    QString CorBaixado = "Preto";    // [CONFIG]
+    int TipoCProd = 1;  // [CONFIG]
+    QString CorBaixado = "Preto";  // [CONFIG]
 
     // Sales and stock options.
     QString GravaVendasAvulsas = "S";
@@ -36,14 +36,14 @@ struct Settings {
     QString BxEst = "S";
     QString GravaRec = "S";
     int Vencidos = 18000;
-    Currency DescontoMax = 100;      // read as a whole number of percent
+    Currency DescontoMax = 100;  // read as a whole number of percent
     int FormaPadrao = 99;
     QString EnterTelaPg = "N";
     QString EntradaBalcao = "N";
     QString ExtReceb = "N";
     QString Formula = "FORMULA INVALIDA";
     int Troca = 0;
-    QString CompraRef = "N";         // [CONFIG]
+    QString CompraRef = "N";  // [CONFIG]
     QString CodProdLivre = "N";
     int UnitXml = 1;
     QString Cep = "N";
@@ -64,8 +64,8 @@ struct Settings {
     QString ImpPedidoModelo = "1";
     QString ImpCarne = "1";
     QString ImpCarneModelo = "1";
-    QString Pedido2Linhas = "N";     // [CONFIG]
-    QString Pedido2Colunas = "N";    // [CONFIG]
+    QString Pedido2Linhas = "N";  // [CONFIG]
+    QString Pedido2Colunas = "N";  // [CONFIG]
     QString TipoImpEtq = "PPLA";
     int ComCus = 0;
 

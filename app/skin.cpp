@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The style the platform gave the application before any skin replaced it.
@@ -16,7 +18,7 @@ QString windows10Style() {
     const QStringList available = QStyleFactory::keys();
     for (const char* name : {"windows11", "windowsvista", "Windows"})
         if (available.contains(QString::fromLatin1(name), Qt::CaseInsensitive)) return QString::fromLatin1(name);
-    return QStringLiteral("Fusion");
+    return u"Fusion"_s;
 }
 
 }  // namespace
@@ -30,8 +32,14 @@ Skin skinForTheme(const QString& tema) {
 void applySkin(Skin skin) {
     const QString plain = platformStyle();
     switch (skin) {
-    case Skin::Plain: QApplication::setStyle(plain); break;
-    case Skin::Windows10: QApplication::setStyle(windows10Style()); break;
-    case Skin::Designed: QApplication::setStyle(QStringLiteral("Fusion")); break;
+    case Skin::Plain:
+        QApplication::setStyle(plain);
+        break;
+    case Skin::Windows10:
+        QApplication::setStyle(windows10Style());
+        break;
+    case Skin::Designed:
+        QApplication::setStyle(u"Fusion"_s);
+        break;
     }
 }

@@ -6,14 +6,16 @@
 
 #include <QDateTime>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString productByCode = QStringLiteral("select * from produtos where pro_codigo = :pro ");
-const QString composition = QStringLiteral("select * from composicao where pro_codigo = :pro order by com_produto");
+const QString productByCode = u"select * from produtos where pro_codigo = :pro "_s;
+const QString composition = u"select * from composicao where pro_codigo = :pro order by com_produto"_s;
 
 bool reopen(Dataset& dataset, const QString& sql, int code) {
     dataset.setSql(sql);
-    dataset.setParam(QStringLiteral("pro"), code);
+    dataset.setParam(u"pro"_s, code);
     dataset.open();
     return !dataset.isEmpty();
 }
@@ -21,42 +23,41 @@ bool reopen(Dataset& dataset, const QString& sql, int code) {
 // Adds `quantity` (negative to deduct) to the stock of the current product.
 void moveCurrentProduct(Dataset& produto, Currency quantity) {
     produto.edit();
-    produto.fieldByName(QStringLiteral("ULTIMAVENDA")).setValue(QDateTime(QDate::currentDate(), QTime()));
-    Field& stock = produto.fieldByName(QStringLiteral("QTDATUAL"));
+    produto.fieldByName(u"ULTIMAVENDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    Field& stock = produto.fieldByName(u"QTDATUAL"_s);
     stock.setValue(stock.asCurrency() + quantity);
     produto.post();
 }
 
 bool groupKeepsNoStock(Dataset& grupo, const QVariant& groupCode) {
-    return grupo.locate(QStringLiteral("CODIGO"), groupCode) &&
-           grupo.fieldByName(QStringLiteral("ESTOQUE")).asString() == u"N";
+    return grupo.locate(u"CODIGO"_s, groupCode) && grupo.fieldByName(u"ESTOQUE"_s).asString() == u"N";
 }
 
 // `sign` is -1 to deduct, +1 to give back.
 void moveLine(Tdmvend& dm, int sign) {
     Dataset& produto = *dm.tblproduto;
     Dataset& compos = *dm.tblcompos;
-    const Currency quantity = dm.tblitensorca->fieldByName(QStringLiteral("ITE_QUANTIDADE")).asCurrency() * sign;
-    const int code = dm.tblitensorca->fieldByName(QStringLiteral("PRO_CODIGO")).asInteger();
-    if (!reopen(produto, productByCode, code)) return;   // a deleted product moves nothing
+    const Currency quantity = dm.tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).asCurrency() * sign;
+    const int code = dm.tblitensorca->fieldByName(u"PRO_CODIGO"_s).asInteger();
+    if (!reopen(produto, productByCode, code)) return;  // a deleted product moves nothing
     reopen(compos, composition, code);
     compos.first();
-    if (!compos.isEmpty() && produto.fieldByName(QStringLiteral("MATERIAPRIMA")).asString() != u"P") {
+    if (!compos.isEmpty() && produto.fieldByName(u"MATERIAPRIMA"_s).asString() != u"P") {
         for (; !compos.eof(); compos.next()) {
-            if (!reopen(produto, productByCode, compos.fieldByName(QStringLiteral("COM_PRODUTO")).asInteger())) continue;
-            moveCurrentProduct(produto, quantity * compos.fieldByName(QStringLiteral("COM_QTDE")).asCurrency());
+            if (!reopen(produto, productByCode, compos.fieldByName(u"COM_PRODUTO"_s).asInteger())) continue;
+            moveCurrentProduct(produto, quantity * compos.fieldByName(u"COM_QTDE"_s).asCurrency());
         }
         return;
     }
-    if (groupKeepsNoStock(*dm.tblgrupo, produto.fieldByName(QStringLiteral("GRU_CODIGO")).value())) return;
+    if (groupKeepsNoStock(*dm.tblgrupo, produto.fieldByName(u"GRU_CODIGO"_s).value())) return;
     moveCurrentProduct(produto, quantity);
 }
 
 bool moveDocument(int sign) {
     Tdmvend& dm = *dmvend;
     Dataset& itens = *dm.tblitensorca;
-    if (sign > 0) itens.open();   // no-op when already open
-    dm.tblgrupo->refresh();        // groups changed by other screens count
+    if (sign > 0) itens.open();  // no-op when already open
+    dm.tblgrupo->refresh();  // groups changed by other screens count
     TransactionGuard transaction(*dm.tblproduto->connection());
     try {
         for (itens.first(); !itens.eof(); itens.next()) moveLine(dm, sign);

@@ -3,8 +3,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
+using namespace Qt::StringLiterals;
+
 Params StoredProcedure::execute() {
     if (!connection_ || !connection_->isOpen())
-        throw DatabaseError(QStringLiteral("Sem conexão para o procedimento %1.").arg(procedure_));
+        throw DatabaseError(u"Sem conexão para o procedimento %1."_s.arg(procedure_));
     return connection_->executeProcedure(procedure_, params_);
 }

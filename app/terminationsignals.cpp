@@ -20,13 +20,11 @@ void signalReceived(int signalNumber) {
 }  // namespace
 
 void onTerminationSignals(QObject* context, std::function<void()> onSignal) {
-    if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe2");
+    if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context, [onSignal = std::move(onSignal)] {
         unsigned char byte;
-        while (::read(wakeUp[0], &byte, 1) > 0) {
-        }
+        while (::read(wakeUp[0], &byte, 1) > 0) {}
         onSignal();
     });
     struct sigaction action {};

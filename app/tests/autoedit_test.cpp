@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class AutoEdit : public ::testing::Test {
@@ -36,7 +38,10 @@ protected:
 };
 
 TEST_F(AutoEdit, TypingCompletesWithTheFirstMatchAndSelectsTheTail) {
-    struct Step { QString key, text, selected; QStringList list; };
+    struct Step {
+        QString key, text, selected;
+        QStringList list;
+    };
     const Step steps[] = {
         {"a", "aLFA", "LFA", {"ALFA", "ALTO"}},
         {"l", "alFA", "FA", {"ALFA", "ALTO"}},
@@ -81,10 +86,10 @@ TEST_F(AutoEdit, ArrowsWalkTheMatchesAndWrapThroughTheTypedText) {
     EXPECT_EQ(edit->selectedText(), "LFA");
     press(Qt::Key_Down);
     EXPECT_EQ(edit->text(), "ALTO");
-    press(Qt::Key_Down);   // past the last: back to the typed text
+    press(Qt::Key_Down);  // past the last: back to the typed text
     EXPECT_EQ(edit->text(), "a");
     EXPECT_FALSE(edit->hasSelectedText());
-    press(Qt::Key_Up);     // from the typed text: the last match
+    press(Qt::Key_Up);  // from the typed text: the last match
     EXPECT_EQ(edit->text(), "ALTO");
 }
 
@@ -97,7 +102,7 @@ TEST_F(AutoEdit, LeavingAdoptsTheSpellingOfAnEqualEntry) {
 }
 
 TEST_F(AutoEdit, AccentedLettersArriveUnchangedWithoutAList) {
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, u"é"_s);
     QCoreApplication::sendEvent(edit, &key);
     EXPECT_EQ(edit->text(), "é");
     EXPECT_TRUE(shown().isEmpty());

@@ -37,9 +37,10 @@ protected:
 
 // Left closed at start: kinds the opening loop skips, scratch queries, the
 // NF-e settings file and the maker's online database (not configured here).
-const QStringList closedAtStart = {
-    "tblprecos", "tblitos", "qryitped", "qrycheques", "qryboletos", "tblcompra", "tblitenscompra", "querydel",
-    "tbldesmem", "tblmax", "tbldel", "tblzmax", "tbldesativa", "tblconfnfe", "tblibpt", "tblvaskcest", "tblvaskprod"};
+const QStringList closedAtStart = {"tblprecos",   "tblitos",        "qryitped",    "qrycheques", "qryboletos",
+                                   "tblcompra",   "tblitenscompra", "querydel",    "tbldesmem",  "tblmax",
+                                   "tbldel",      "tblzmax",        "tbldesativa", "tblconfnfe", "tblibpt",
+                                   "tblvaskcest", "tblvaskprod"};
 
 TEST_F(DataModule, EveryDatasetOpensOnANewDatabase) {
     const auto module = started();
@@ -113,7 +114,8 @@ TEST_F(DataModule, NoDatabaseConnectsNothing) {
     module.start();
     EXPECT_EQ(gContinuar, "S");
     EXPECT_FALSE(module.juxdados);
-    for (Dataset* dataset : module.components()) EXPECT_FALSE(dataset->isActive()) << dataset->objectName().toStdString();
+    for (Dataset* dataset : module.components())
+        EXPECT_FALSE(dataset->isActive()) << dataset->objectName().toStdString();
 }
 
 TEST_F(DataModule, MissingServiceOrderStatesAreSeeded) {
@@ -140,8 +142,9 @@ TEST_F(DataModule, ProductFlagsLeftEmptyGetTheirDefaults) {
 
 TEST_F(DataModule, CashShiftIsThisTerminalsLast) {
     for (int terminal : {3, 3, 4})
-        db->execute("insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (current_date, :t, 1, :t)",
-                    {{"t", terminal}});
+        db->execute(
+            "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (current_date, :t, 1, :t)",
+            {{"t", terminal}});
     db->execute("update caixa set cax_turno = 2 where cax_id = 2");
     auto module = started("TERMINAL=3\n");
     ASSERT_EQ(module->tblcaixa->recordCount(), 1);
@@ -207,7 +210,9 @@ TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndRestoresItsTriggers) {
     payables.post();
     EXPECT_EQ(db->value("select ctp_saldo from pagar where ctp_lcto = 1").value<Currency>(), Currency(-40));
     EXPECT_EQ(db->value("select count(*) from rdb$triggers where rdb$trigger_name starting 'TRIG_PAGAR_' "
-                        "and rdb$trigger_inactive = 1").toInt(), 0);
+                        "and rdb$trigger_inactive = 1")
+                  .toInt(),
+              0);
     EXPECT_EQ(payables.recordCount(), 1);
 }
 

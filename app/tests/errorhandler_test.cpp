@@ -15,7 +15,11 @@ namespace {
 
 TEST(ErrorLog, OneLinePerErrorWithTheTimeLeftOutAtMidnight) {
     const QDate day(2026, 3, 7);
-    struct Case { QTime time; const char* message; const char* line; };
+    struct Case {
+        QTime time;
+        const char* message;
+        const char* line;
+    };
     const Case cases[] = {
         {QTime(14, 5, 9), "Falha", "07/03/2026 14:05:09:Falha"},
         {QTime(0, 0), "Falha", "07/03/2026:Falha"},

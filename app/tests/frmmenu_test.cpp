@@ -97,7 +97,7 @@ TEST_F(MainWindow, FirstShowOpensTheAgendaOnceAndMaximisesTheWindowsTenLook) {
         EXPECT_TRUE(menu.windowState() & Qt::WindowMaximized);
         EXPECT_TRUE(menu.Timer2->isActive());
         menu.hide();
-        menu.show();   // the show steps run once
+        menu.show();  // the show steps run once
     }
     unregisterScreen("Tfrmcompro");
     applySkin(Skin::Plain);

@@ -91,10 +91,10 @@ TEST_F(RegisterForm, SavingAsksAndPostsOrDiscards) {
 TEST_F(RegisterForm, ARefusedPostIsLoggedShownAndStaysInEdit) {
     open({7});
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(database.folder());   // the error log is written here
+    QDir::setCurrent(database.folder());  // the error log is written here
     ScriptedDialogs answers{Answer::Yes, Answer::Ok};
     form->btnincluir->click();
-    texts.fieldByName("TEX_CODIGO").setValue(7);   // the key is taken
+    texts.fieldByName("TEX_CODIGO").setValue(7);  // the key is taken
     form->btngravar->click();
     QDir::setCurrent(previous);
     ASSERT_EQ(answers.shown().size(), 2u);
@@ -141,7 +141,8 @@ TEST_F(RegisterForm, EnterInTheLastDataControlMovesOnToTheButtons) {
     form->btnalterar->click();
     code->setFocus();
     QTest::keyClick(code, Qt::Key_Return);
-    EXPECT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget())) << QApplication::focusWidget()->metaObject()->className();
+    EXPECT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget()))
+        << QApplication::focusWidget()->metaObject()->className();
 }
 
 }  // namespace

@@ -43,14 +43,16 @@ public:
             Qt::BlockingQueuedConnection);
     }
     ~SinkOnThread() {
-        QMetaObject::invokeMethod(&context_, [this] { delete sink_; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &context_, [this] { delete sink_; }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
     int port() const { return sink_->serverPort(); }
     QList<QByteArray> messages() const {
         QList<QByteArray> copy;
-        QMetaObject::invokeMethod(&context_, [&] { copy = sink_->messages; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &context_, [&] { copy = sink_->messages; }, Qt::BlockingQueuedConnection);
         return copy;
     }
 
@@ -65,8 +67,8 @@ struct Received {
     QMap<QString, QByteArray> attachments;
     QString body;
     QString header(const QString& name) const {
-        const auto m = QRegularExpression(u"^"_s + name + u": ([^\r]*)"_s, QRegularExpression::MultilineOption)
-                           .match(raw);
+        const auto m =
+            QRegularExpression(u"^"_s + name + u": ([^\r]*)"_s, QRegularExpression::MultilineOption).match(raw);
         return m.captured(1);
     }
     QString raw;
@@ -79,8 +81,9 @@ Received parse(const QByteArray& message) {
         uR"re(Content-Disposition: attachment; filename(?:="([^"]+)"|\*=UTF-8''(\S+))\r\n\r\n([A-Za-z0-9+/=\r\n]+))re"_s);
     for (auto it = part.globalMatch(r.raw); it.hasNext();) {
         const auto m = it.next();
-        const QString name = m.captured(1).isEmpty() ? QString::fromUtf8(QByteArray::fromPercentEncoding(m.captured(2).toLatin1()))
-                                                     : m.captured(1);
+        const QString name = m.captured(1).isEmpty()
+                                 ? QString::fromUtf8(QByteArray::fromPercentEncoding(m.captured(2).toLatin1()))
+                                 : m.captured(1);
         r.attachments.insert(name, QByteArray::fromBase64(m.captured(3).toLatin1()));
     }
     static const QRegularExpression text(
@@ -117,16 +120,18 @@ protected:
     std::unique_ptr<Tdmvend> module;
 
     void SetUp() override {
-        db->execute("update empresa set emp_email = 'loja@exemplo.com.br', emp_fantasia = 'Loja Exemplo', "
-                    "emp_telefone = '(11) 5555-0101', emp_hp = '  fiscal@exemplo.com.br ', emp_lotes = 'N' "
-                    "where emp_empresa = 1");
+        db->execute(
+            "update empresa set emp_email = 'loja@exemplo.com.br', emp_fantasia = 'Loja Exemplo', "
+            "emp_telefone = '(11) 5555-0101', emp_hp = '  fiscal@exemplo.com.br ', emp_lotes = 'N' "
+            "where emp_empresa = 1");
         db->execute("update cliente set cli_email = 'cliente@exemplo.com.br' where cli_codigo = 1");
         const QString sqlite = QDir(database.folder()).filePath(u"confnfe.sq3"_s);
         {
             auto settings = SqlConnection::sqlite(sqlite);
             settings->open();
-            settings->execute("create table confnfe (EMP_CODIGO integer, CFG_SMTP varchar(60), CFG_PORTA varchar(6), "
-                              "CFG_USUARIO varchar(60), CFG_SENHA varchar(200), CFG_SSL varchar(1))");
+            settings->execute(
+                "create table confnfe (EMP_CODIGO integer, CFG_SMTP varchar(60), CFG_PORTA varchar(6), "
+                "CFG_USUARIO varchar(60), CFG_SENHA varchar(200), CFG_SSL varchar(1))");
         }
         QFile ini(QDir(database.folder()).filePath(u"juxdados.ini"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -147,9 +152,9 @@ protected:
 
     void configure(int company, int port, const QString& user, const QString& password, const QString& ssl,
                    const QString& host = u"127.0.0.1"_s) {
-        module->zsqlite->execute("insert into confnfe values (:e, :h, :p, :u, :s, :m)",
-                                 {{"e", company}, {"h", host}, {"p", QString::number(port)}, {"u", user},
-                                  {"s", password}, {"m", ssl}});
+        module->zsqlite->execute(
+            "insert into confnfe values (:e, :h, :p, :u, :s, :m)",
+            {{"e", company}, {"h", host}, {"p", QString::number(port)}, {"u", user}, {"s", password}, {"m", ssl}});
     }
 
     // Runs the send with a step that works the dialog; the rest of the dialog
@@ -201,8 +206,7 @@ TEST_F(ReportMailTest, SmtpSendCarriesTheChosenFilesAndRemovesThem) {
     EXPECT_TRUE(mail.header(u"From"_s).endsWith(u"<loja@exemplo.com.br>"_s));
     EXPECT_EQ(mail.body.split(u"\r\n"_s),
               (QStringList{u" "_s, u" "_s, u"Segue o pedido."_s, u" "_s, u"Em anexo seu pedido conforme combinado"_s,
-                           u"Prezado Sr(a) JOÃO"_s, u" "_s, u" "_s, u"Sds, Loja Exemplo"_s,
-                           u"     (11) 5555-0101"_s}));
+                           u"Prezado Sr(a) JOÃO"_s, u" "_s, u" "_s, u"Sds, Loja Exemplo"_s, u"     (11) 5555-0101"_s}));
     EXPECT_EQ(EmpresaOrcamento, 1);  // 0 meant company 1, and stays 1
 }
 
@@ -291,8 +295,9 @@ TEST_F(ReportMailTest, MailClientRouteHandsOverFilesThatStillExist) {
     const QString log = bin.filePath(u"args.txt"_s);
     QFile script(bin.filePath(u"xdg-email"_s));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; [ -f \"$a\" ] && echo readable; done > '" +
-                  log + "'\nexit 0\n").toUtf8());
+    script.write(
+        ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; [ -f \"$a\" ] && echo readable; done > '" + log + "'\nexit 0\n")
+            .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -342,12 +347,9 @@ TEST(ReportMailAccount, SecurityModesOfTheConfiguration) {
         int expectedPort;
     };
     const Case cases[] = {
-        {"S", "465", SmtpSecurity::ImplicitTls, true, 465},
-        {"T", "465", SmtpSecurity::StartTls, true, 587},
-        {"T", "25", SmtpSecurity::StartTls, true, 587},
-        {"T", " 2525 ", SmtpSecurity::StartTls, true, 2525},
-        {"A", "25", SmtpSecurity::None, true, 25},
-        {"N", "25", SmtpSecurity::None, false, 25},
+        {"S", "465", SmtpSecurity::ImplicitTls, true, 465}, {"T", "465", SmtpSecurity::StartTls, true, 587},
+        {"T", "25", SmtpSecurity::StartTls, true, 587},     {"T", " 2525 ", SmtpSecurity::StartTls, true, 2525},
+        {"A", "25", SmtpSecurity::None, true, 25},          {"N", "25", SmtpSecurity::None, false, 25},
         {"", "465", SmtpSecurity::None, false, 465},
     };
     for (const Case& c : cases) {

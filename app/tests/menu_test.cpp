@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const MenuEntry* findEntry(const QList<MenuEntry>& entries, const QString& name) {
@@ -61,20 +63,26 @@ protected:
 
 TEST(SaleDispatch, StoreTypeChoosesTheSaleScreen) {
     const std::pair<const char*, const char*> cases[] = {
-        {"QUIT", "Tfrmbalcao8"},  {"RECO", "Tfrmorcares"},   {"DISTRO", "Tfrmorcares"},
-        {"FARMA", "Tfrmbalcao5"}, {"MADE", "Tfrmorcares3"},  {"COMPA_CALHA", "Tfrmbalcao1"},
-        {"COMPA", "Tfrmbalcao1"}, {"compa_calha", "Tfrmbalcao0"}, {"quit", "Tfrmbalcao0"},
-        {"COMP", "Tfrmbalcao0"},  {"", "Tfrmbalcao0"},       {"COME", "Tfrmbalcao0"},
+        {"QUIT", "Tfrmbalcao8"},   {"RECO", "Tfrmorcares"},
+        {"DISTRO", "Tfrmorcares"}, {"FARMA", "Tfrmbalcao5"},
+        {"MADE", "Tfrmorcares3"},  {"COMPA_CALHA", "Tfrmbalcao1"},
+        {"COMPA", "Tfrmbalcao1"},  {"compa_calha", "Tfrmbalcao0"},
+        {"quit", "Tfrmbalcao0"},   {"COMP", "Tfrmbalcao0"},
+        {"", "Tfrmbalcao0"},       {"COME", "Tfrmbalcao0"},
     };
     for (const auto& [tipoLoja, screen] : cases) EXPECT_EQ(saleScreenFor(tipoLoja), screen) << tipoLoja;
 }
 
 TEST(SaleDispatch, OnlyTerminalsBelowFiftyNeedTodaysShift) {
     const QDate today(2026, 12, 14);
-    struct Case { int terminal; std::optional<QDate> shift; bool refused; };
+    struct Case {
+        int terminal;
+        std::optional<QDate> shift;
+        bool refused;
+    };
     const Case cases[] = {
-        {3, today.addDays(-1), true}, {3, std::nullopt, true}, {3, today, false}, {49, today.addDays(1), true},
-        {50, std::nullopt, false},    {60, today.addDays(-1), false},
+        {3, today.addDays(-1), true}, {3, std::nullopt, true},   {3, today, false},
+        {49, today.addDays(1), true}, {50, std::nullopt, false}, {60, today.addDays(-1), false},
     };
     for (const Case& c : cases) EXPECT_EQ(saleNeedsShiftOpened(c.terminal, c.shift, today), c.refused) << c.terminal;
 }
@@ -107,7 +115,12 @@ TEST(MenuCatalog, ComponentNamesAreUniqueAndTheToolbarFindsItsEntries) {
 }
 
 TEST_F(MenuScreens, EntriesChooseTheirScreenFromTheSettings) {
-    struct Case { const char* entry; QString* setting; const char* value; const char* screen; };
+    struct Case {
+        const char* entry;
+        QString* setting;
+        const char* value;
+        const char* screen;
+    };
     const Case cases[] = {
         {"Clientes1", &gTipoLoja, "RECO", "TFrmClientes"},
         {"Clientes1", &gTipoLoja, "DISTRO", "TFrmClientes1"},
@@ -125,7 +138,7 @@ TEST_F(MenuScreens, EntriesChooseTheirScreenFromTheSettings) {
 }
 
 TEST_F(MenuScreens, AnAbsentScreenShowsOnePlainMessage) {
-    for (const char* name : {"Empresas1", "ChequesRecebidos1"}) {   // modal and modeless
+    for (const char* name : {"Empresas1", "ChequesRecebidos1"}) {  // modal and modeless
         ScriptedDialogs answers{Answer::Ok};
         ScriptedModals none;
         openMenuScreen(entry(name));
@@ -181,7 +194,7 @@ protected:
             {{"d", QDateTime(shiftDate, QTime(8, 30))}, {"t", terminal}});
         QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[BANCO]\nBAN=%1\nTERMINAL=%2\n").arg(database.path()).arg(terminal).toUtf8());
+        ini.write(u"[BANCO]\nBAN=%1\nTERMINAL=%2\n"_s.arg(database.path()).arg(terminal).toUtf8());
         ini.close();
         module = std::make_unique<Tdmvend>(database.folder());
         module->start();

@@ -19,21 +19,23 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // The cash-register screen as the rights know it: a form named frmcaixa with
 // its shift-deletion button.
 class Tfrmcaixa : public Form {
     Q_OBJECT
 public:
-    Tfrmcaixa() { (new QPushButton(QStringLiteral("Excluir"), this))->setObjectName(QStringLiteral("btnexcluir")); }
+    Tfrmcaixa() { (new QPushButton(u"Excluir"_s, this))->setObjectName(u"btnexcluir"_s); }
 };
 
 namespace {
 
 ModalStep loginStep(const QString& login, const QString& password) {
     return modalStep<UCLoginDialog>([login, password](UCLoginDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(login);
-        dialog.findChild<QLineEdit*>(QStringLiteral("edtSenha"))->setText(password);
-        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        dialog.findChild<QLineEdit*>(u"edtLogin"_s)->setText(login);
+        dialog.findChild<QLineEdit*>(u"edtSenha"_s)->setText(password);
+        dialog.findChild<QPushButton*>(u"btnOK"_s)->click();
     });
 }
 
@@ -117,13 +119,12 @@ TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
     }
     EXPECT_TRUE(visible("AberturadoCaixa1"));
     EXPECT_FALSE(visible("Empresas1"));
-    EXPECT_FALSE(visible("NotasFiscais1"));   // gVlig "N" does not give it back
+    EXPECT_FALSE(visible("NotasFiscais1"));  // gVlig "N" does not give it back
 
     bool deletionHidden = false;
     {
-        ScriptedModals modals{modalStep<Tfrmcaixa>([&](Tfrmcaixa& form) {
-            deletionHidden = form.findChild<QPushButton*>("btnexcluir")->isHidden();
-        })};
+        ScriptedModals modals{modalStep<Tfrmcaixa>(
+            [&](Tfrmcaixa& form) { deletionHidden = form.findChild<QPushButton*>("btnexcluir")->isHidden(); })};
         menu->menuAction("AberturadoCaixa1")->trigger();
     }
     EXPECT_TRUE(deletionHidden);
@@ -131,8 +132,8 @@ TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
     users.grant(id, {"frmcaixa", "btnexcluir"});
     {
         ScriptedModals modals{loginStep("maria", "m-123"), modalStep<Tfrmcaixa>([&](Tfrmcaixa& form) {
-            deletionHidden = form.findChild<QPushButton*>("btnexcluir")->isHidden();
-        })};
+                                  deletionHidden = form.findChild<QPushButton*>("btnexcluir")->isHidden();
+                              })};
         menu->menuAction("TrocardeUsuario1")->trigger();
         menu->menuAction("AberturadoCaixa1")->trigger();
     }

@@ -17,11 +17,11 @@ TEST(NextCode, TakesTheHighestPlusOne) {
     auto db = database.connect();
     EXPECT_EQ(insertWithNextCode(*db, cities, insertCity), 1);
     EXPECT_EQ(insertWithNextCode(*db, cities, insertCity), 2);
-    EXPECT_EQ(insertWithNextCode(*db, {"FUNCIONARIO", "FUN_CODIGO", "emp_codigo = :emp", {{"emp", 2}}},
-                                 [](Connection& c, int code) {
-                                     c.execute("insert into funcionario (emp_codigo, fun_codigo) values (2, :f)",
-                                               {{"f", code}});
-                                 }),
+    EXPECT_EQ(insertWithNextCode(
+                  *db, {"FUNCIONARIO", "FUN_CODIGO", "emp_codigo = :emp", {{"emp", 2}}},
+                  [](Connection& c, int code) {
+                      c.execute("insert into funcionario (emp_codigo, fun_codigo) values (2, :f)", {{"f", code}});
+                  }),
               1);
 }
 
@@ -31,7 +31,7 @@ TEST(NextCode, ACodeAnotherTerminalHoldsIsSkipped) {
     auto otherTerminal = database.connect();
     insertCity(*db, 1);
     otherTerminal->beginTransaction();
-    insertCity(*otherTerminal, 2);   // not committed yet
+    insertCity(*otherTerminal, 2);  // not committed yet
     EXPECT_EQ(insertWithNextCode(*db, cities, insertCity), 3);
     otherTerminal->commit();
     EXPECT_EQ(insertWithNextCode(*db, cities, insertCity), 4);

@@ -20,17 +20,21 @@ protected:
     // Every user table, column with its type, index and trigger with its state.
     QStringList schemaSnapshot() {
         QStringList items;
-        for (const auto& row : db->query(
-                 "select trim(r.rdb$relation_name) || '.' || trim(r.rdb$field_name) || ' ' || f.rdb$field_type || "
-                 "' ' || coalesce(f.rdb$field_length, 0) || ' ' || coalesce(f.rdb$field_precision, 0) "
-                 "from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
-                 "where r.rdb$system_flag = 0 order by 1").rows)
+        for (const auto& row :
+             db->query(
+                   "select trim(r.rdb$relation_name) || '.' || trim(r.rdb$field_name) || ' ' || f.rdb$field_type || "
+                   "' ' || coalesce(f.rdb$field_length, 0) || ' ' || coalesce(f.rdb$field_precision, 0) "
+                   "from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                   "where r.rdb$system_flag = 0 order by 1")
+                 .rows)
             items << row.front().toString();
         for (const auto& row : db->query("select trim(rdb$index_name) from rdb$indices "
-                                         "where coalesce(rdb$system_flag, 0) = 0 order by 1").rows)
+                                         "where coalesce(rdb$system_flag, 0) = 0 order by 1")
+                                   .rows)
             items << row.front().toString();
         for (const auto& row : db->query("select trim(rdb$trigger_name) || ' ' || rdb$trigger_inactive "
-                                         "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1").rows)
+                                         "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1")
+                                   .rows)
             items << row.front().toString();
         return items;
     }
@@ -189,18 +193,20 @@ TEST_F(Schema, ProductTriggersWriteTheLogAndTheTaxBurden) {
     db->execute("insert into produtos (pro_codigo, ncm, qtdatual, preco) values (1, '12345678', 10, 5)");
     db->execute("insert into produtos (pro_codigo, ncm, imposto) values (2, '12345678', 3)");
     db->execute("insert into produtos (pro_codigo, ncm) values (3, '1234567')");
-    EXPECT_EQ(db->value("select imposto from produtos where pro_codigo = 1").value<Currency>(), Currency::fromUnits(75000));
+    EXPECT_EQ(db->value("select imposto from produtos where pro_codigo = 1").value<Currency>(),
+              Currency::fromUnits(75000));
     EXPECT_EQ(db->value("select imposto from produtos where pro_codigo = 2").value<Currency>(), Currency(3));
     EXPECT_TRUE(db->value("select imposto from produtos where pro_codigo = 3").isNull());
 
     db->execute("update produtos set qtdatual = 8 where pro_codigo = 1");
     db->execute("update produtos set preco = 6 where pro_codigo = 1");
     db->execute("delete from produtos where pro_codigo = 1");
-    const ResultSet log = db->query("select saldoant, venda, saldoatu, altprc, pro_codigo from logprod "
-                                    "where pro_codigo = 1 order by data, saldoant nulls first, altprc desc");
+    const ResultSet log = db->query(
+        "select saldoant, venda, saldoatu, altprc, pro_codigo from logprod "
+        "where pro_codigo = 1 order by data, saldoant nulls first, altprc desc");
     ASSERT_EQ(log.rows.size(), 4);
-    EXPECT_EQ(log.rows[0][3].toString(), "S");                                 // insert
-    EXPECT_EQ(log.rows[1][1].value<Currency>(), Currency(2));                  // sold 2
+    EXPECT_EQ(log.rows[0][3].toString(), "S");  // insert
+    EXPECT_EQ(log.rows[1][1].value<Currency>(), Currency(2));  // sold 2
     EXPECT_EQ(log.rows[1][3].toString(), "N");
     EXPECT_EQ(count("select count(*) from logprod where pro_codigo = 1 and altprc = 'S' and venda = 0"), 1);
     EXPECT_EQ(count("select count(*) from logprod where pro_codigo = 1 and saldoatu is null and altprc = 'N'"), 1);
@@ -208,12 +214,17 @@ TEST_F(Schema, ProductTriggersWriteTheLogAndTheTaxBurden) {
 
 TEST_F(Schema, ReceivablesGetTheirNumberTheirLogAndTheCustomerBalance) {
     const qint64 drawn = db->nextGeneratorValue("GCTRLCTO");
-    db->execute("insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_vencto) "
-                "values (1, :n, 1, 100, '2026-01-10')", {{"n", drawn}});
-    db->execute("insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_vencto) "
-                "values (1, 99999999, 1, 50, '2026-02-10')");
-    db->execute("insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_vencto) "
-                "values (1, :n, 1, 25, '2026-03-10')", {{"n", drawn}});   // a copy of a row's number
+    db->execute(
+        "insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_vencto) "
+        "values (1, :n, 1, 100, '2026-01-10')",
+        {{"n", drawn}});
+    db->execute(
+        "insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_vencto) "
+        "values (1, 99999999, 1, 50, '2026-02-10')");
+    db->execute(
+        "insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_vencto) "
+        "values (1, :n, 1, 25, '2026-03-10')",
+        {{"n", drawn}});  // a copy of a row's number
     const auto numbers = db->query("select ctr_lcto from receber order by ctr_vencto").rows;
     ASSERT_EQ(numbers.size(), 3);
     EXPECT_EQ(numbers[0][0].toLongLong(), drawn);

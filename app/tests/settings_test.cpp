@@ -44,17 +44,22 @@ TEST(Settings, ReadsEachKindOfKey) {
         {"[BANCO]\nTERMINAL=7,5\n", [](const Settings& s) { EXPECT_EQ(s.Terminal, 0); }},
         {"[BANCO]\nVENCIDOS=\n", [](const Settings& s) { EXPECT_EQ(s.Vencidos, 18000); }},
         {"[BANCO]\nTERMINAL=51\n", [](const Settings& s) { EXPECT_EQ(s.Terminal, 51); }},
-        {"[BANCO]\nDESCONTOMAX=15\n",
-         [](const Settings& s) { EXPECT_EQ(s.DescontoMax, Currency::fromUnits(150000)); }},
+        {"[BANCO]\nDESCONTOMAX=15\n", [](const Settings& s) { EXPECT_EQ(s.DescontoMax, Currency::fromUnits(150000)); }},
         {"[BANCO]\nDESCONTOMAX=15,5\n", [](const Settings& s) { EXPECT_EQ(s.DescontoMax, Currency(100)); }},
         {"[BANCO]\nVLIG=s\n", [](const Settings& s) { EXPECT_NE(s.Vlig, "S"); }},
         {"[banco]\nbobina=\\\\caixa\\epson, 2\n",
          [](const Settings& s) { EXPECT_EQ(s.Bobina, "\\\\caixa\\epson, 2"); }},
         {"[BANCO]\nBAN=servidor:/dados/juxdados.fdb\n",
-         [](const Settings& s) { EXPECT_EQ(s.Banco, "servidor:/dados/juxdados.fdb"); EXPECT_TRUE(s.hasDatabase()); }},
+         [](const Settings& s) {
+             EXPECT_EQ(s.Banco, "servidor:/dados/juxdados.fdb");
+             EXPECT_TRUE(s.hasDatabase());
+         }},
         {"[BANCO]\nBAN=\n", [](const Settings& s) { EXPECT_FALSE(s.hasDatabase()); }},
         {"[CONFIG]\nCOMPRAREF=S\nTIPOCPROD=2\n",
-         [](const Settings& s) { EXPECT_EQ(s.CompraRef, "S"); EXPECT_EQ(s.TipoCProd, 2); }},
+         [](const Settings& s) {
+             EXPECT_EQ(s.CompraRef, "S");
+             EXPECT_EQ(s.TipoCProd, 2);
+         }},
         {"[BANCO]\nCOMPRAREF=S\n", [](const Settings& s) { EXPECT_EQ(s.CompraRef, "N"); }},
     };
     for (const auto& c : cases) {

@@ -8,11 +8,14 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool waitFor(const int& count, int expected) {
     const QDeadlineTimer deadline(60'000);
-    while (count < expected && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    while (count < expected && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     return count >= expected;
 }
 
@@ -22,7 +25,7 @@ bool waitFor(const int& count, int expected) {
 // back, each one reaches the program and the database stays usable.
 TEST(TerminationSignals, EverySignalReachesTheProgramAndTheDatabaseStaysOpen) {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("sinais.fdb"));
+    const QString path = folder.filePath(u"sinais.fdb"_s);
     ASSERT_TRUE(copyEmptyDatabase(path));
     FirebirdConnection db(path);
     db.open();
@@ -35,8 +38,8 @@ TEST(TerminationSignals, EverySignalReachesTheProgramAndTheDatabaseStaysOpen) {
     std::raise(SIGTERM);
     ASSERT_TRUE(waitFor(received, 2)) << "a second signal was lost";
 
-    EXPECT_EQ(db.value(QStringLiteral("select count(*) from rdb$database")).toInt(), 1);
+    EXPECT_EQ(db.value(u"select count(*) from rdb$database"_s).toInt(), 1);
     FirebirdConnection other(path);
     other.open();
-    EXPECT_EQ(other.value(QStringLiteral("select 1 from rdb$database")).toInt(), 1);
+    EXPECT_EQ(other.value(u"select 1 from rdb$database"_s).toInt(), 1);
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The template is shared by the test processes of one run (CTest starts one
@@ -18,12 +20,12 @@ QString makeTemplate() {
         file.open(QIODevice::ReadOnly);
         hash.addData(file.readAll());
     }
-    const QString path = QDir(QDir::tempPath())
-                             .filePath(QStringLiteral("rerodadu-schema-%1.fdb").arg(QString::fromLatin1(hash.result().toHex())));
+    const QString path =
+        QDir(QDir::tempPath()).filePath(u"rerodadu-schema-%1.fdb"_s.arg(QString::fromLatin1(hash.result().toHex())));
     if (QFile::exists(path)) return path;
     QTemporaryDir building;
-    const QString made = QDir(building.path()).filePath(QStringLiteral("template.fdb"));
-    createSchemaDatabase(made, QStringLiteral("SYSDBA"), QString());
+    const QString made = QDir(building.path()).filePath(u"template.fdb"_s);
+    createSchemaDatabase(made, u"SYSDBA"_s, QString());
     // Another process may have finished first; its copy is as good.
     QFile::rename(made, path);
     return path;
@@ -36,7 +38,7 @@ const QString& templatePath() {
 
 }  // namespace
 
-TestDatabase::TestDatabase() : path_(QDir(dir_.path()).filePath(QStringLiteral("juxdados.fdb"))) {
+TestDatabase::TestDatabase() : path_(QDir(dir_.path()).filePath(u"juxdados.fdb"_s)) {
     if (!QFile::copy(templatePath(), path_)) throw std::runtime_error("cannot copy the template database");
     QFile(path_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -48,5 +50,5 @@ std::unique_ptr<FirebirdConnection> TestDatabase::connect() const {
 }
 
 void setSchemaVersion(Connection& db, int version) {
-    db.execute(QStringLiteral("update versao set codigo = :v"), {{QStringLiteral("v"), version}});
+    db.execute(u"update versao set codigo = :v"_s, {{u"v"_s, version}});
 }

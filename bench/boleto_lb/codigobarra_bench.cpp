@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::vector<TLBTitulo> titles(int count) {
@@ -14,13 +16,13 @@ std::vector<TLBTitulo> titles(int count) {
     for (int i = 0; i < count; ++i) {
         TLBTitulo& t = result[i];
         t.Cedente.ContaBancaria.Banco.SetCodigo(QString::fromUtf16(banks[i % 12]));
-        t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("1234");
-        t.Cedente.ContaBancaria.DigitoAgencia = QStringLiteral("5");
-        t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("12345");
-        t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("6");
-        t.Cedente.CodigoCedente = QStringLiteral("123456");
-        t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
-        t.Carteira = QStringLiteral("109");
+        t.Cedente.ContaBancaria.CodigoAgencia = u"1234"_s;
+        t.Cedente.ContaBancaria.DigitoAgencia = u"5"_s;
+        t.Cedente.ContaBancaria.NumeroConta = u"12345"_s;
+        t.Cedente.ContaBancaria.DigitoConta = u"6"_s;
+        t.Cedente.CodigoCedente = u"123456"_s;
+        t.Cedente.DigitoCodigoCedente = u"7"_s;
+        t.Carteira = u"109"_s;
         t.NossoNumero = QString::number(10000 + i % 90000);
         t.DataVencimento = QDate(2026, 1, 1).addDays(i % 700);
         t.DataProcessamento = QDate(2025, 12, 1);
@@ -42,6 +44,6 @@ void CodigoBarraELinhaDigitavel(benchmark::State& state) {
 }
 BENCHMARK(CodigoBarraELinhaDigitavel)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

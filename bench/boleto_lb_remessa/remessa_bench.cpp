@@ -6,30 +6,32 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TLBRemessa remessa(int titulos) {
     TLBTitulo t;
     t.Cedente.TipoInscricao = tiPessoaJuridica;
-    t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000199");
-    t.Cedente.Nome = QStringLiteral("Empresa Modelo Ltda");
-    t.Cedente.CodigoCedente = QStringLiteral("45678");
-    t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("237"));
-    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0123");
-    t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("98765");
-    t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("1");
-    t.Sacado.NumeroCPFCGC = QStringLiteral("12345678909");
-    t.Sacado.Nome = QStringLiteral("José da Silva");
-    t.Sacado.Endereco.Rua = QStringLiteral("Rua das Flores");
-    t.Sacado.Endereco.Numero = QStringLiteral("100");
-    t.Sacado.Endereco.Cidade = QStringLiteral("São Paulo");
-    t.Sacado.Endereco.Estado = QStringLiteral("SP");
-    t.Sacado.Endereco.CEP = QStringLiteral("01310100");
-    t.Carteira = QStringLiteral("09");
+    t.Cedente.NumeroCPFCGC = u"12345678000199"_s;
+    t.Cedente.Nome = u"Empresa Modelo Ltda"_s;
+    t.Cedente.CodigoCedente = u"45678"_s;
+    t.Cedente.ContaBancaria.Banco.SetCodigo(u"237"_s);
+    t.Cedente.ContaBancaria.CodigoAgencia = u"0123"_s;
+    t.Cedente.ContaBancaria.NumeroConta = u"98765"_s;
+    t.Cedente.ContaBancaria.DigitoConta = u"1"_s;
+    t.Sacado.NumeroCPFCGC = u"12345678909"_s;
+    t.Sacado.Nome = u"José da Silva"_s;
+    t.Sacado.Endereco.Rua = u"Rua das Flores"_s;
+    t.Sacado.Endereco.Numero = u"100"_s;
+    t.Sacado.Endereco.Cidade = u"São Paulo"_s;
+    t.Sacado.Endereco.Estado = u"SP"_s;
+    t.Sacado.Endereco.CEP = u"01310100"_s;
+    t.Carteira = u"09"_s;
     t.DataDocumento = QDate(2026, 3, 1);
     t.DataVencimento = QDate(2026, 3, 10);
     t.ValorDocumento = 1234;
-    t.Instrucoes = QStringList{QStringLiteral("Não receber após 30 dias")};
+    t.Instrucoes = QStringList{u"Não receber após 30 dias"_s};
     TLBRemessa r;
     r.NumeroArquivo = 1;
     r.DataArquivo = QDate(2026, 3, 2);
@@ -53,6 +55,6 @@ void BM_RemessaCnab400(benchmark::State& state) {
 }
 BENCHMARK(BM_RemessaCnab400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Products = 1000000;
@@ -36,19 +38,23 @@ QString programFolder() {
         FirebirdConnection db(database);
         db.open();
         // Bulk load with the secondary indexes and the product triggers off.
-        const QStringList indexes = {"PRONOME", "IDX_PRODUTOS_BARRAS", "IDX_PRODUTOS_REFERENCIA",
-                                     "IDX_PRODUTOS_PRODREF", "IDX_PRODUTOS_ATIVO", "IDX_PRODUTOS_MATERIAPRIMA"};
+        const QStringList indexes = {"PRONOME",
+                                     "IDX_PRODUTOS_BARRAS",
+                                     "IDX_PRODUTOS_REFERENCIA",
+                                     "IDX_PRODUTOS_PRODREF",
+                                     "IDX_PRODUTOS_ATIVO",
+                                     "IDX_PRODUTOS_MATERIAPRIMA"};
         const QStringList triggers = {"TRIG_PRODUTOS_1", "TRIG_PRODUTOS_3", "TRIG_PRODNCM"};
         for (const QString& index : indexes) db.executeDirect("alter index " + index + " inactive");
         for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " inactive");
-        db.executeDirect(QStringLiteral(
-            "execute block as declare i integer = 1; begin "
+        db.executeDirect(
+            u"execute block as declare i integer = 1; begin "
             "while (i <= %1) do begin "
             "insert into produtos (pro_codigo, descricao, pro_codbarras, referencia, unidade, preco, prprazo, "
             "qtdatual, gru_codigo, ativo, materiaprima, ncm) "
             "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), 'REF' || :i, 'UN', "
             "mod(:i, 500) + 0.99, mod(:i, 500) + 1.49, mod(:i, 90), mod(:i, 20), 'N', 'S', '22021000'); "
-            "i = i + 1; end end").arg(Products));
+            "i = i + 1; end end"_s.arg(Products));
         for (const QString& index : indexes) db.executeDirect("alter index " + index + " active");
         for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " active");
         db.close();
@@ -84,7 +90,7 @@ void lookUp(benchmark::State& state, int first, int last, MakeCode code) {
         const QString typed = code(pick(random));
         QElapsedTimer clock;
         clock.start();
-        const bool found = BuscaProduto(typed, QStringLiteral("V"));
+        const bool found = BuscaProduto(typed, u"V"_s);
         const double elapsed = double(clock.nsecsElapsed()) / 1e3;
         if (!found) state.SkipWithError("product not found");
         state.SetIterationTime(elapsed / 1e6);
@@ -95,7 +101,7 @@ void lookUp(benchmark::State& state, int first, int last, MakeCode code) {
 }
 
 void ByBarCode(benchmark::State& state) {
-    lookUp(state, 1, Products, [](int n) { return QStringLiteral("789%1").arg(n, 10, 10, QLatin1Char('0')); });
+    lookUp(state, 1, Products, [](int n) { return u"789%1"_s.arg(n, 10, 10, QLatin1Char('0')); });
 }
 
 void ByShortCode(benchmark::State& state) {

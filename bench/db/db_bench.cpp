@@ -9,6 +9,8 @@
 
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Rows = 1000000;
@@ -21,13 +23,14 @@ FirebirdConnection& database() {
         FirebirdConnection::createDatabase(path);
         auto* connection = new FirebirdConnection(path);
         connection->open();
-        connection->executeDirect("create table cliente (cli_codigo integer not null primary key, "
-                                  "cli_nome varchar(60) not null, cli_cidade varchar(40), cli_limite numeric(15,2))");
-        connection->executeDirect(QStringLiteral(
-            "execute block as declare i integer = 0; begin "
+        connection->executeDirect(
+            "create table cliente (cli_codigo integer not null primary key, "
+            "cli_nome varchar(60) not null, cli_cidade varchar(40), cli_limite numeric(15,2))");
+        connection->executeDirect(
+            u"execute block as declare i integer = 0; begin "
             "while (i < %1) do begin "
             "insert into cliente values (:i, 'CLIENTE ' || lpad(mod(:i * 7919, %1), 6, '0'), 'LONDRINA', mod(:i, 1000) * 1.5); "
-            "i = i + 1; end end").arg(Rows));
+            "i = i + 1; end end"_s.arg(Rows));
         connection->executeDirect("create index ix_cliente_nome on cliente (cli_nome)");
         return connection;
     }();
@@ -66,7 +69,7 @@ void PrefixSearchFirst20(benchmark::State& state) {
     std::uniform_int_distribution<int> prefix(0, 9999);
     qint64 found = 0;
     for (auto _ : state) {
-        const QString start = QStringLiteral("CLIENTE %1").arg(prefix(random), 4, 10, QLatin1Char('0'));
+        const QString start = u"CLIENTE %1"_s.arg(prefix(random), 4, 10, QLatin1Char('0'));
         const ResultSet rows = db.query(
             "select first 20 * from cliente where cli_nome starting with :p order by cli_nome", {{"p", start}});
         found += rows.rows.size();

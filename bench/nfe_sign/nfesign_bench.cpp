@@ -75,7 +75,7 @@ void assinarNota(benchmark::State& state) {
     if (taxaRsa > 0) state.counters["razao"] = taxa / taxaRsa;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(assinarRsa2048)->Unit(benchmark::kMicrosecond);
 BENCHMARK(assinarNota)

@@ -18,7 +18,7 @@ void escreverNota(benchmark::State& state) {
     state.counters["notas/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(escreverNota)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int RowsPerPage = 48;  // 5 mm rows between the headers (23 mm) and the footer of an A4 page
@@ -18,20 +20,20 @@ constexpr int Pages = 500;
 TableData listingRows() {
     std::vector<QVariantList> rows;
     for (int i = 1; i <= RowsPerPage * Pages; ++i)
-        rows.push_back({i, QStringLiteral("Cliente %1 da Silva Conceição").arg(i),
+        rows.push_back({i, u"Cliente %1 da Silva Conceição"_s.arg(i),
                         QVariant::fromValue(Currency::fromUnits(qint64(i) * 123457))});
     return TableData({"codigo", "nome", "saldo"}, std::move(rows));
 }
 
 Report listing(ReportData* data) {
     Report report;
-    report.title = QStringLiteral("Relação de clientes");
+    report.title = u"Relação de clientes"_s;
     report.pageHeader = ReportBand(BandType::PageHeader, "cabecalho", 15);
-    report.pageHeader->add(ReportElement::label("empresa", {0, 0, 120, 6}, QStringLiteral("Loja Exemplo Ltda.")));
+    report.pageHeader->add(ReportElement::label("empresa", {0, 0, 120, 6}, u"Loja Exemplo Ltda."_s));
     report.columnHeader = ReportBand(BandType::ColumnHeader, "colunas", 8);
-    report.columnHeader->add(ReportElement::label("h1", {0, 0, 20, 8}, QStringLiteral("Código")))
-        .add(ReportElement::label("h2", {20, 0, 100, 8}, QStringLiteral("Nome")))
-        .add(ReportElement::label("h3", {150, 0, 40, 8}, QStringLiteral("Saldo")));
+    report.columnHeader->add(ReportElement::label("h1", {0, 0, 20, 8}, u"Código"_s))
+        .add(ReportElement::label("h2", {20, 0, 100, 8}, u"Nome"_s))
+        .add(ReportElement::label("h3", {150, 0, 40, 8}, u"Saldo"_s));
     report.detail.data = data;
     report.detail.detail = ReportBand(BandType::Detail, "detalhe", 5);
     report.detail.detail.add(ReportElement::data("codigo", {0, 0, 20, 5}, "codigo"))
@@ -50,7 +52,7 @@ void LayOutAndWritePdf(benchmark::State& state) {
     size_t pages = 0;
     for (auto _ : state) {
         const PageModel model = layoutReport(report);
-        writePdf(model, dir.filePath(QStringLiteral("listagem.pdf")), {report.title, {}, QStringLiteral("bench")});
+        writePdf(model, dir.filePath(u"listagem.pdf"_s), {report.title, {}, u"bench"_s});
         pages += model.pages.size();
     }
     state.counters["pages"] = double(pages) / double(state.iterations());
@@ -62,8 +64,7 @@ void LayOutOnly(benchmark::State& state) {
     TableData data = listingRows();
     Report report = listing(&data);
     size_t pages = 0;
-    for (auto _ : state)
-        pages += layoutReport(report).pages.size();
+    for (auto _ : state) pages += layoutReport(report).pages.size();
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LayOutOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -71,8 +72,7 @@ BENCHMARK(LayOutOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Products = 1000000;
@@ -38,25 +40,30 @@ QString programFolder(bool large) {
     FirebirdConnection db(database);
     db.open();
     // Bulk load with the secondary indexes and the product triggers off.
-    const QStringList indexes = {"PRONOME", "IDX_PRODUTOS_BARRAS", "IDX_PRODUTOS_REFERENCIA", "IDX_PRODUTOS_PRODREF",
-                                 "IDX_PRODUTOS_ATIVO", "IDX_PRODUTOS_MATERIAPRIMA", "CLINOME"};
+    const QStringList indexes = {"PRONOME",
+                                 "IDX_PRODUTOS_BARRAS",
+                                 "IDX_PRODUTOS_REFERENCIA",
+                                 "IDX_PRODUTOS_PRODREF",
+                                 "IDX_PRODUTOS_ATIVO",
+                                 "IDX_PRODUTOS_MATERIAPRIMA",
+                                 "CLINOME"};
     const QStringList triggers = {"TRIG_PRODUTOS_1", "TRIG_PRODUTOS_3", "TRIG_PRODNCM"};
     for (const QString& index : indexes) db.executeDirect("alter index " + index + " inactive");
     for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " inactive");
-    db.executeDirect(QStringLiteral(
-        "execute block as declare i integer = 2; begin "
+    db.executeDirect(
+        u"execute block as declare i integer = 2; begin "
         "while (i <= %1) do begin "
         "insert into produtos (pro_codigo, descricao, pro_codbarras, referencia, unidade, preco, prprazo, qtdatual, "
         "gru_codigo, ativo, materiaprima, ncm) "
         "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), 'REF' || :i, 'UN', "
         "mod(:i, 500) + 0.99, mod(:i, 500) + 1.49, mod(:i, 90), mod(:i, 20), 'N', 'S', '22021000'); "
-        "i = i + 1; end end").arg(Products + 1));
-    db.executeDirect(QStringLiteral(
-        "execute block as declare i integer = 2; begin "
+        "i = i + 1; end end"_s.arg(Products + 1));
+    db.executeDirect(
+        u"execute block as declare i integer = 2; begin "
         "while (i <= %1) do begin "
         "insert into cliente (cli_codigo, cli_nome, cli_endereco, cli_cpf, cli_limite, cli_situacao) "
         "values (:i, 'CLIENTE ' || lpad(:i, 6, '0'), 'RUA ' || mod(:i, 300), lpad(:i, 11, '0'), 500, 'N'); "
-        "i = i + 1; end end").arg(Customers + 1));
+        "i = i + 1; end end"_s.arg(Customers + 1));
     for (const QString& index : indexes) db.executeDirect("alter index " + index + " active");
     for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " active");
     db.close();

@@ -5,11 +5,13 @@
 
 #include <QDate>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 [[noreturn]] void lancar(const QString& mensagem) { throw BoletoError(mensagem); }
 
-} // namespace
+}  // namespace
 
 QString TextoDeCampo(QStringView texto) {
     QString saida;
@@ -32,7 +34,7 @@ QString TextoDeCampo(QStringView texto) {
 
 QString CodigoNoCampo(QStringView texto, int largura, const QString& campo) {
     return FixedWidthRecord(largura, FixedWidthRecord::Overflow::Refuse,
-                            {QStringLiteral("%2 não cabe no campo de %3 caracteres: %1"), lancar})
+                            {u"%2 não cabe no campo de %3 caracteres: %1"_s, lancar})
         .rightText(TextoDeCampo(texto), largura, campo, u'0')
         .finished();
 }
@@ -40,13 +42,9 @@ QString CodigoNoCampo(QStringView texto, int largura, const QString& campo) {
 QString DigitosNoCampo(std::int64_t valor, int largura, const QString& campo, const QString& exibido) {
     const QString digitos = QString::number(valor);
     if (valor < 0 || digitos.size() > largura)
-        lancar(QStringLiteral("%1 fora do limite do campo de %2 dígitos: %3")
-                   .arg(campo)
-                   .arg(largura)
-                   .arg(exibido.isEmpty() ? digitos : exibido));
+        lancar(u"%1 fora do limite do campo de %2 dígitos: %3"_s.arg(campo).arg(largura).arg(
+            exibido.isEmpty() ? digitos : exibido));
     return CompletarEsquerda(digitos, largura, u'0');
 }
 
-QString DataNoCampo(const QDate& data) {
-    return data.isValid() ? data.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000");
-}
+QString DataNoCampo(const QDate& data) { return data.isValid() ? data.toString(u"ddMMyy"_s) : u"000000"_s; }

@@ -30,8 +30,8 @@ QString TZEDuBancoob::CalcularDigitoNossoNumero(const TZEDuTitulo& titulo) {
     ValidarCedenteBancoob(cedente);
     // Agency (4), client code (10) and nosso número (7), weighted 3, 1, 9, 7
     // from the left.
-    const QString digitos = CompletarEsquerda(cedente.Agencia(), 4) + CompletarEsquerda(cedente.CodigoCedente, 10)
-                            + CompletarEsquerda(titulo.NossoNumero().trimmed(), 7);
+    const QString digitos = CompletarEsquerda(cedente.Agencia(), 4) + CompletarEsquerda(cedente.CodigoCedente, 10) +
+                            CompletarEsquerda(titulo.NossoNumero().trimmed(), 7);
     static constexpr int pesos[] = {3, 1, 9, 7};
     int soma = 0;
     for (qsizetype i = 0; i < digitos.size(); ++i) soma += (digitos[i].unicode() - u'0') * pesos[i % 4];
@@ -46,12 +46,11 @@ QString TZEDuBancoob::MontarCodigoBarras(const TZEDuTitulo& titulo) {
     if (titulo.Carteira() != u"1"_s && titulo.Carteira() != u"3"_s)
         throw BoletoError(u"Carteira Inválida.\r\nUtilize \"1\" ou \"3\""_s);
     const int parcela = std::max(titulo.Parcela, 1);
-    if (parcela > 999)
-        throw BoletoError(QStringLiteral("Parcela fora do limite do código de barras (até 999): %1").arg(parcela));
-    const QString campoLivre = titulo.Carteira() + CompletarEsquerda(SomenteNumeros(cedente.Agencia()), 4)
-                               + CompletarEsquerda(cedente.Modalidade.trimmed(), 2)
-                               + CompletarEsquerda(cedente.CodigoCedente.trimmed(), 7) + nossoNumero
-                               + ZerosAEsquerda(parcela, 3);
+    if (parcela > 999) throw BoletoError(u"Parcela fora do limite do código de barras (até 999): %1"_s.arg(parcela));
+    const QString campoLivre = titulo.Carteira() + CompletarEsquerda(SomenteNumeros(cedente.Agencia()), 4) +
+                               CompletarEsquerda(cedente.Modalidade.trimmed(), 2) +
+                               CompletarEsquerda(cedente.CodigoCedente.trimmed(), 7) + nossoNumero +
+                               ZerosAEsquerda(parcela, 3);
     return MontarCodigoBarrasComCampoLivre(titulo, campoLivre);
 }
 

@@ -84,7 +84,8 @@ void blocoDoTitulo(ReportBand& b, const Legendas& legendas) {
     instrucoes.font.setPointSizeF(11 * 0.75);
     b.add(instrucoes);
     const QString deducoes[] = {u"( - ) Desconto / Abatimento"_s, u"( - ) Outras Deducoes"_s,
-                                u"( + ) Mora / Multa / Juros"_s, u"( + ) Outros Acrescimos"_s, u"( = ) Valor Cobrado"_s};
+                                u"( + ) Mora / Multa / Juros"_s, u"( + ) Outros Acrescimos"_s,
+                                u"( = ) Valor Cobrado"_s};
     for (int i = 0; i < 5; ++i) caixa(b, QRectF(d, 44 + 6 * i, w, 6), deducoes[i]);
 
     caixa(b, QRectF(0, 74, d, 12), u"Pagador:"_s);
@@ -98,7 +99,7 @@ void blocoDoTitulo(ReportBand& b, const Legendas& legendas) {
     caixa(b, QRectF(d, 86, w, 9), u"Código de Baixa"_s);
 }
 
-} // namespace
+}  // namespace
 
 ReportBand bandaComprovanteEntrega() {
     ReportBand b(BandType::Detail, u"ComprovanteEntrega"_s, 50);
@@ -144,7 +145,8 @@ ReportBand bandaReciboPagador() {
     ReportBand b(BandType::Detail, u"ReciboPagador"_s, 110.9);
     cabecalho(b, {}, arial(16), u"Recibo do Pagador"_s);
     blocoDoTitulo(b, {u"Numero do Documento"_s, u"Especie Doc."_s, u"Especie"_s});
-    const QString cheque[] = {u"Recebimento através do cheque número"_s, u"                                           do banco."_s,
+    const QString cheque[] = {u"Recebimento através do cheque número"_s,
+                              u"                                           do banco."_s,
                               u"Esta quitação só terá validade após o "_s, u"pagamento do cheque pelo banco sacado."_s};
     for (int i = 0; i < 4; ++i) b.add(texto({}, QRectF(0, 96 + 3 * i, 70, 3), arial(8), Qt::AlignLeft, cheque[i]));
     b.add(ReportElement::line(QRectF(71, 96, 0, 12), 0.15));

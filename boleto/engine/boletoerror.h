@@ -7,8 +7,7 @@
 
 class BoletoError : public std::runtime_error {
 public:
-    explicit BoletoError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit BoletoError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

@@ -15,9 +15,12 @@ QString data(const QDate& d) { return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) 
 
 QString tipoDocumento(TZEDuPessoa pessoa) {
     switch (pessoa) {
-    case TZEDuPessoa::pFisica: return u"CPF: "_s;
-    case TZEDuPessoa::pJuridica: return u"CNPJ: "_s;
-    case TZEDuPessoa::pOutras: break;
+    case TZEDuPessoa::pFisica:
+        return u"CPF: "_s;
+    case TZEDuPessoa::pJuridica:
+        return u"CNPJ: "_s;
+    case TZEDuPessoa::pOutras:
+        break;
     }
     return u"DOC.: "_s;
 }
@@ -31,11 +34,11 @@ QString unirPreenchidos(const QStringList& partes) {
 
 template <typename Pessoa>
 QString endereco(const Pessoa& p) {
-    return p.Logradouro + u' ' + p.Numero + u' ' + p.Complemento + u" - "_s + p.Bairro + u", "_s + p.Cidade + u" / "_s
-           + p.UF + u" - "_s + p.CEP;
+    return p.Logradouro + u' ' + p.Numero + u' ' + p.Complemento + u" - "_s + p.Bairro + u", "_s + p.Cidade + u" / "_s +
+           p.UF + u" - "_s + p.CEP;
 }
 
-} // namespace
+}  // namespace
 
 QHash<QString, QString> camposImpressos(TZEDuBoleto& boleto, const TZEDuTitulo& titulo) {
     TZEDuBanco& banco = boleto.Banco();
@@ -48,8 +51,8 @@ QHash<QString, QString> camposImpressos(TZEDuBoleto& boleto, const TZEDuTitulo& 
     c[u"CodigoBarras"_s] = banco.MontarCodigoBarras(titulo);
     c[u"LinhaDigitavel"_s] = banco.MontarLinhaDigitavel(c[u"CodigoBarras"_s], titulo);
 
-    c[u"NumeroBanco"_s] = ZerosAEsquerda(banco.Numero(), 3) + u'-'
-                          + (banco.Digito() > 9 ? u"X"_s : QString::number(banco.Digito()));
+    c[u"NumeroBanco"_s] =
+        ZerosAEsquerda(banco.Numero(), 3) + u'-' + (banco.Digito() > 9 ? u"X"_s : QString::number(banco.Digito()));
     const bool fisica = cedente.TipoInscricao == TZEDuPessoaCedente::pFisica;
     c[u"Beneficiario"_s] = cedente.Nome + u" - "_s + (fisica ? u"CPF: "_s : u"CNPJ: "_s) + cedente.CNPJCPF();
     c[u"EnderecoBeneficiario"_s] = unirPreenchidos({cedente.Logradouro, cedente.NumeroRes, cedente.Complemento,
@@ -62,8 +65,8 @@ QHash<QString, QString> camposImpressos(TZEDuBoleto& boleto, const TZEDuTitulo& 
     c[u"ValorDocumento"_s] = comValor ? titulo.ValorDocumento().format(2) : QString();
     c[u"NumeroDocumento"_s] = titulo.NumeroDocumento;
     c[u"DataDocumento"_s] = data(titulo.DataDocumento);
-    c[u"DataProcessamento"_s] = data(titulo.DataProcessamento.isValid() ? titulo.DataProcessamento.date()
-                                                                         : QDate::currentDate());
+    c[u"DataProcessamento"_s] =
+        data(titulo.DataProcessamento.isValid() ? titulo.DataProcessamento.date() : QDate::currentDate());
     c[u"EspecieDoc"_s] = titulo.EspecieDoc;
     c[u"Aceite"_s] = titulo.Aceite == TZEDuAceite::atSim ? u"S"_s : u"N"_s;
     c[u"Especie"_s] = titulo.EspecieMod.trimmed().isEmpty() ? u"R$"_s : titulo.EspecieMod;

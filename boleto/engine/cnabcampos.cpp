@@ -6,9 +6,11 @@
 
 #include <QDate>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kRecusa = QStringLiteral("O valor \"%1\" não cabe no campo %2 (%3 posições) do arquivo de remessa.");
+const QString kRecusa = u"O valor \"%1\" não cabe no campo %2 (%3 posições) do arquivo de remessa."_s;
 
 [[noreturn]] void lancar(const QString& mensagem) { throw BoletoError(mensagem); }
 
@@ -16,7 +18,7 @@ const QString kRecusa = QStringLiteral("O valor \"%1\" não cabe no campo %2 (%3
     lancar(kRecusa.arg(valor.toString(), campo, QString::number(n)));
 }
 
-} // namespace
+}  // namespace
 
 FixedWidthRecord registroRemessa(int largura) {
     return FixedWidthRecord(largura, FixedWidthRecord::Overflow::Refuse, {kRecusa, lancar});
@@ -40,5 +42,5 @@ QString centavosNoCampo(Currency valor, int n, const QString& campo) {
 
 QString dataNoCampo(const QDate& data, int n) {
     if (!data.isValid()) return QString(n, u'0');
-    return data.toString(n == 8 ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy"));
+    return data.toString(n == 8 ? u"ddMMyyyy"_s : u"ddMMyy"_s);
 }

@@ -12,9 +12,7 @@ QString SomenteNumeros(QStringView text) {
     return digits;
 }
 
-QString ZerosAEsquerda(std::int64_t value, int width) {
-    return CompletarEsquerda(QString::number(value), width, u'0');
-}
+QString ZerosAEsquerda(std::int64_t value, int width) { return CompletarEsquerda(QString::number(value), width, u'0'); }
 
 QString CompletarEsquerda(QStringView text, int width, QChar fill) {
     if (width <= 0) return {};
@@ -28,24 +26,20 @@ QString CompletarDireita(QStringView text, int width, QChar fill) {
     return text.toString().append(QString(width - text.size(), fill));
 }
 
-Currency ArredondarABNT(Currency value, int decimals) {
-    return value.rounded(decimals, Rounding::HalfEven);
-}
+Currency ArredondarABNT(Currency value, int decimals) { return value.rounded(decimals, Rounding::HalfEven); }
 
-Currency TruncarDecimais(Currency value, int decimals) {
-    return value.rounded(decimals, Rounding::Truncate);
-}
+Currency TruncarDecimais(Currency value, int decimals) { return value.rounded(decimals, Rounding::Truncate); }
 
 namespace {
 
 // Base letters of Windows-1252 0xC0..0xFF (the same code points as Latin-1).
 constexpr char16_t kFolded[64 + 1] =
-    u"AAAAAAACEEEEIIII"   // C0..CF
-    u"DNOOOOOx0UUUUYbB"   // D0..DF
-    u"aaaaaaaceeeeiiii"   // E0..EF
+    u"AAAAAAACEEEEIIII"  // C0..CF
+    u"DNOOOOOx0UUUUYbB"  // D0..DF
+    u"aaaaaaaceeeeiiii"  // E0..EF
     u"onooooo/0uuuuyby";  // F0..FF
 
-} // namespace
+}  // namespace
 
 QString RemoverAcentos(QStringView text) {
     QString out;

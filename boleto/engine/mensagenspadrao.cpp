@@ -38,7 +38,7 @@ Currency multa(const TZEDuTitulo& t) {
     return Currency::fromUnits(std::int64_t(centavos * 100));
 }
 
-} // namespace
+}  // namespace
 
 void TZEDuBoleto::AdicionarMensagensPadrao(const TZEDuTitulo& t, QStringList& linhas) const {
     if (!ImprimirMensagemPadrao) return;
@@ -46,53 +46,49 @@ void TZEDuBoleto::AdicionarMensagensPadrao(const TZEDuTitulo& t, QStringList& li
 
     if (t.DataProtesto.isValid()) {
         if (t.TipoDiasProtesto == TZEDuTipoDiasProtesto::diCorridos)
-            linhas << QStringLiteral("Protestar em %1 dias corridos após o vencimento")
-                          .arg(diasEntre(t.DataProtesto, vencimento));
-        else
-            linhas << QStringLiteral("Protestar no %1º dia útil após o vencimento").arg(std::max(t.DiasDeProtesto, 1));
+            linhas << u"Protestar em %1 dias corridos após o vencimento"_s.arg(diasEntre(t.DataProtesto, vencimento));
+        else linhas << u"Protestar no %1º dia útil após o vencimento"_s.arg(std::max(t.DiasDeProtesto, 1));
     }
 
     if (!t.ValorAbatimento.isZero()) {
         if (t.DataAbatimento.isValid())
-            linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento) + u" para pagamento ate "_s
-                          + data(t.DataAbatimento);
-        else
-            linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento);
+            linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento) + u" para pagamento ate "_s +
+                          data(t.DataAbatimento);
+        else linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento);
     }
 
     auto desconto = [&](Currency valor, const QDate& ate) {
         if (valor.isZero()) return;
         if (ate.isValid())
             linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" para pagamento até "_s + data(ate);
-        else
-            linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" por dia de antecipaçao"_s;
+        else linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" por dia de antecipaçao"_s;
     };
     desconto(t.ValorDesconto, t.DataDesconto);
     desconto(t.ValorDesconto2, t.DataDesconto2);
 
     if (!t.ValorMoraJuros.isZero()) {
         const bool mensal = t.CodigoMora() == u"2"_s || t.CodigoMora() == u"B"_s;
-        const QString juros = mensal ? taxa(t.ValorMoraJuros) + u"% ao mês"_s : dinheiro(t.ValorMoraJuros) + u" por dia"_s;
+        const QString juros =
+            mensal ? taxa(t.ValorMoraJuros) + u"% ao mês"_s : dinheiro(t.ValorMoraJuros) + u" por dia"_s;
         if (t.DataMoraJuros.isValid())
-            linhas << u"Cobrar juros de "_s + juros + u" de atraso para pagamento "_s
-                          + (t.DataMoraJuros == vencimento ? QStringLiteral("após o vencimento.") : u"a partir de "_s + data(t.DataMoraJuros));
-        else
-            linhas << u"Cobrar juros de "_s + juros + u" de atraso"_s;
+            linhas << u"Cobrar juros de "_s + juros + u" de atraso para pagamento "_s +
+                          (t.DataMoraJuros == vencimento ? u"após o vencimento."_s
+                                                         : u"a partir de "_s + data(t.DataMoraJuros));
+        else linhas << u"Cobrar juros de "_s + juros + u" de atraso"_s;
     }
 
     if (!t.PercentualMulta.isZero()) {
         const QString valor = dinheiro(multa(t));
         if (t.DataMulta.isValid())
-            linhas << u"Cobrar multa de "_s + valor + u" para pagamento"_s
-                          + (t.DataMulta == vencimento ? QStringLiteral(" após o vencimento.") : u" a partir de "_s + data(t.DataMulta));
-        else
-            linhas << u"Multa de "_s + valor + u" após o vencimento."_s;
+            linhas << u"Cobrar multa de "_s + valor + u" para pagamento"_s +
+                          (t.DataMulta == vencimento ? u" após o vencimento."_s
+                                                     : u" a partir de "_s + data(t.DataMulta));
+        else linhas << u"Multa de "_s + valor + u" após o vencimento."_s;
     }
 
     if (t.DataLimitePagto.isValid()) {
         if (vencimento.isValid() && t.DataLimitePagto > vencimento)
-            linhas << QStringLiteral("Não Receber após %1 dias").arg(diasEntre(t.DataLimitePagto, vencimento));
-        else
-            linhas << QStringLiteral("Não Receber após o Vencimento");
+            linhas << u"Não Receber após %1 dias"_s.arg(diasEntre(t.DataLimitePagto, vencimento));
+        else linhas << u"Não Receber após o Vencimento"_s;
     }
 }

@@ -30,6 +30,5 @@ void writeRemittanceFile(const QString& path, const QStringList& lines) {
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw BoletoError(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2")
-                              .arg(path, file.errorString()));
+        throw BoletoError(u"Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2"_s.arg(path, file.errorString()));
 }

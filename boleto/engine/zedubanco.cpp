@@ -6,6 +6,8 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::map<TZEDuTipoCobranca, TZEDuBanco::Fabrica>& fabricas() {
@@ -16,14 +18,12 @@ std::map<TZEDuTipoCobranca, TZEDuBanco::Fabrica>& fabricas() {
     return registry;
 }
 
-} // namespace
+}  // namespace
 
-void TZEDuBanco::RegistrarBanco(TZEDuTipoCobranca tipo, Fabrica fabrica) {
-    fabricas()[tipo] = std::move(fabrica);
-}
+void TZEDuBanco::RegistrarBanco(TZEDuTipoCobranca tipo, Fabrica fabrica) { fabricas()[tipo] = std::move(fabrica); }
 
 TZEDuBoleto& TZEDuBanco::checkedOwner(TZEDuBoleto* owner) {
-    if (!owner) throw BoletoError(QStringLiteral("Aowner deve ser do tipo TZEDuBoleto"));
+    if (!owner) throw BoletoError(u"Aowner deve ser do tipo TZEDuBoleto"_s);
     return *owner;
 }
 
@@ -37,8 +37,7 @@ void TZEDuBanco::SetTipoCobranca(TZEDuTipoCobranca tipo) {
     const auto fabrica = fabricas().find(tipo);
     // A bank whose layout is not part of this build is refused before the
     // current one is dropped, so the selector never stands on nothing.
-    if (fabrica == fabricas().end())
-        throw BoletoError(QStringLiteral("Layout do banco não disponível nesta instalação."));
+    if (fabrica == fabricas().end()) throw BoletoError(u"Layout do banco não disponível nesta instalação."_s);
     auto novo = fabrica->second(*this);
     // A payment place still at the old bank's default follows the new bank.
     if (localPagamento_ == bancoClass_->LocalPagamentoPadrao()) localPagamento_.clear();

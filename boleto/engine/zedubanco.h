@@ -56,8 +56,7 @@ public:
     int GetTamanhoConta() const;
     QString CodigosMoraAceitos() const;
 
-    int CalcularTamanhoMaximoNossoNum(const QString& carteira, const QString& nossoNumero,
-                                      const QString& convenio);
+    int CalcularTamanhoMaximoNossoNum(const QString& carteira, const QString& nossoNumero, const QString& convenio);
     QString MontarCodigoBarras(const TZEDuTitulo& titulo);
     QString MontarLinhaDigitavel(const QString& codigoBarras, const TZEDuTitulo& titulo);
     QString MontarCampoNossoNumero(const TZEDuTitulo& titulo);

@@ -11,9 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tamanhoMaximoNossoNumero(int tamanho) {
-    return QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(tamanho);
-}
+QString tamanhoMaximoNossoNumero(int tamanho) { return u"Tamanho Máximo do Nosso Número é: %1"_s.arg(tamanho); }
 
 // Left-fills with zeros to `width`; digits that would be cut off are refused
 // unless they are leading zeros.
@@ -28,24 +26,24 @@ bool umaDe(const QString& carteira, std::initializer_list<QString> lista) {
     return std::find(lista.begin(), lista.end(), carteira) != lista.end();
 }
 
-} // namespace
+}  // namespace
 
 TZEDuBancoBrasil::TZEDuBancoBrasil(TZEDuBanco& owner) : TZEDuBancoClass(owner) {
     Digito = 9;
-    Nome = QStringLiteral("Banco do Brasil");
+    Nome = u"Banco do Brasil"_s;
     Numero = 1;
     TamanhoMaximoNossoNum = 0;  // the size comes from CalcularTamanhoMaximoNossoNum
     TamanhoConta = 12;
     TamanhoAgencia = 4;
     TamanhoCarteira = 2;
-    CodigosMoraAceitos = QStringLiteral("123");
+    CodigosMoraAceitos = u"123"_s;
 }
 
 QString TZEDuBancoBrasil::convenio() const {
     const QString c = Cedente().Convenio.trimmed();
-    if (c.isEmpty()) throw BoletoError(QStringLiteral("Banco do Brasil requer que o Convênio do Cedente seja informado."));
+    if (c.isEmpty()) throw BoletoError(u"Banco do Brasil requer que o Convênio do Cedente seja informado."_s);
     // No composition of the bank fits a longer convênio.
-    if (c.size() > 7) throw BoletoError(QStringLiteral("Convênio do Banco do Brasil deve ter no máximo 7 dígitos."));
+    if (c.size() > 7) throw BoletoError(u"Convênio do Banco do Brasil deve ter no máximo 7 dígitos."_s);
     return c;
 }
 
@@ -58,7 +56,7 @@ int TZEDuBancoBrasil::tamanhoNossoNumero(const QString& carteira, const QString&
     const QString c = convenio();
     const QString k = carteira.trimmed();
     if (k.isEmpty())
-        throw BoletoError(QStringLiteral("Banco do Brasil requer que a carteira seja informada antes do Nosso Número."));
+        throw BoletoError(u"Banco do Brasil requer que a carteira seja informada antes do Nosso Número."_s);
     const qsizetype n = nossoNumero.trimmed().size();
     if (n > 10 && ((c.size() == 6 && umaDe(k, {u"16"_s, u"18"_s})) || (c.size() == 7 && k == u"18"_s))) {
         // With a 7-digit convênio the free form is the convênio and 10 digits:
@@ -66,7 +64,7 @@ int TZEDuBancoBrasil::tamanhoNossoNumero(const QString& carteira, const QString&
         if (c.size() == 7) {
             const QString prefixo = CompletarEsquerda(nossoNumero.trimmed(), 17, u'0').left(7);
             if (prefixo != c && prefixo != u"0000000"_s)
-                throw BoletoError(QStringLiteral("Nosso Número de 17 dígitos deve começar pelo Convênio %1.").arg(c));
+                throw BoletoError(u"Nosso Número de 17 dígitos deve começar pelo Convênio %1."_s.arg(c));
         }
         return 17;
     }
@@ -78,8 +76,8 @@ int TZEDuBancoBrasil::tamanhoNossoNumero(const QString& carteira, const QString&
 
 bool TZEDuBancoBrasil::nossoNumeroLivre(const TZEDuTitulo& titulo) const {
     const QString k = titulo.Carteira().trimmed();
-    return umaDe(k, {u"16"_s, u"18"_s}) && convenio().size() == 6
-           && tamanhoNossoNumero(titulo.Carteira(), titulo.NossoNumero()) == 17;
+    return umaDe(k, {u"16"_s, u"18"_s}) && convenio().size() == 6 &&
+           tamanhoNossoNumero(titulo.Carteira(), titulo.NossoNumero()) == 17;
 }
 
 QString TZEDuBancoBrasil::MontarNossoNumeroCompleto(const TZEDuTitulo& titulo) const {
@@ -103,7 +101,7 @@ QString TZEDuBancoBrasil::CalcularDigitoNossoNumero(const TZEDuTitulo& titulo) {
     CalcDigito.PesoAtual = 0;
     CalcDigito.Documento = MontarNossoNumeroCompleto(titulo);
     CalcDigito.CalcularDigito();
-    return CalcDigito.Resto == 10 ? QStringLiteral("X") : QString::number(CalcDigito.Resto);
+    return CalcDigito.Resto == 10 ? u"X"_s : QString::number(CalcDigito.Resto);
 }
 
 QString TZEDuBancoBrasil::MontarCodigoBarras(const TZEDuTitulo& titulo) {
@@ -117,11 +115,11 @@ QString TZEDuBancoBrasil::MontarCodigoBarras(const TZEDuTitulo& titulo) {
         campoLivre = u"000000"_s + nossoNumero + carteira;
     } else {
         const QString agencia = SomenteNumeros(Cedente().Agencia());
-        if (agencia.size() > 4) throw BoletoError(QStringLiteral("Agência deve ter no máximo 4 dígitos."));
+        if (agencia.size() > 4) throw BoletoError(u"Agência deve ter no máximo 4 dígitos."_s);
         std::int64_t conta = 0;
         const QString digitosConta = SomenteNumeros(Cedente().Conta());
         if (!digitosConta.isEmpty() && (!LerInteiro(digitosConta, conta) || conta > 99'999'999))
-            throw BoletoError(QStringLiteral("Conta deve ter no máximo 8 dígitos."));
+            throw BoletoError(u"Conta deve ter no máximo 8 dígitos."_s);
         campoLivre = nossoNumero + CompletarEsquerda(agencia, 4, u'0') + ZerosAEsquerda(conta, 8) + carteira;
     }
     return MontarCodigoBarrasComCampoLivre(titulo, campoLivre);
@@ -138,7 +136,8 @@ QString TZEDuBancoBrasil::MontarCampoCodigoCedente(const TZEDuTitulo&) {
     const TZEDuCedente& cedente = Cedente();
     std::int64_t conta = 0;
     if (!LerInteiro(cedente.Conta(), conta)) conta = 0;
-    return cedente.Agencia() + u'-' + cedente.AgenciaDigito + u'/' + QString::number(conta) + u'-' + cedente.ContaDigito;
+    return cedente.Agencia() + u'-' + cedente.AgenciaDigito + u'/' + QString::number(conta) + u'-' +
+           cedente.ContaDigito;
 }
 
 QString TZEDuBancoBrasil::MontarCampoCarteira(const TZEDuTitulo& titulo) {

@@ -21,37 +21,52 @@ constexpr qsizetype kLinhasDeMensagem = 6;  // one in segment R, five in segment
 
 QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
     switch (int(tipo)) {
-    case 1: return u"02"_s;
-    case 3: return u"04"_s;
-    case 4: return u"05"_s;
-    case 5: return u"07"_s;
-    case 6: return u"08"_s;
-    case 7: return u"06"_s;
-    case 9: return u"09"_s;
-    case 12: return u"10"_s;
-    case 13: return u"31"_s;
-    case 14: return u"12"_s;
-    default: return u"01"_s;
+    case 1:
+        return u"02"_s;
+    case 3:
+        return u"04"_s;
+    case 4:
+        return u"05"_s;
+    case 5:
+        return u"07"_s;
+    case 6:
+        return u"08"_s;
+    case 7:
+        return u"06"_s;
+    case 9:
+        return u"09"_s;
+    case 12:
+        return u"10"_s;
+    case 13:
+        return u"31"_s;
+    case 14:
+        return u"12"_s;
+    default:
+        return u"01"_s;
     }
 }
 
 // The bank's code of the kind of document; other kinds stay as they are.
 QString codigoEspecie(const QString& especie) {
     static const QHash<QString, QString> codigos{
-        {u"CH"_s, u"01"_s},  {u"DM"_s, u"02"_s},  {u"DMI"_s, u"03"_s}, {u"DS"_s, u"04"_s},  {u"DSI"_s, u"05"_s},
-        {u"DR"_s, u"06"_s},  {u"LC"_s, u"07"_s},  {u"NCC"_s, u"08"_s}, {u"NCE"_s, u"09"_s}, {u"NCI"_s, u"10"_s},
-        {u"NCR"_s, u"11"_s}, {u"NP"_s, u"12"_s},  {u"NPR"_s, u"13"_s}, {u"TM"_s, u"14"_s},  {u"TS"_s, u"15"_s},
-        {u"NS"_s, u"16"_s},  {u"RC"_s, u"17"_s},  {u"FAT"_s, u"18"_s}, {u"ND"_s, u"19"_s},  {u"AP"_s, u"20"_s},
+        {u"CH"_s, u"01"_s},  {u"DM"_s, u"02"_s}, {u"DMI"_s, u"03"_s}, {u"DS"_s, u"04"_s},  {u"DSI"_s, u"05"_s},
+        {u"DR"_s, u"06"_s},  {u"LC"_s, u"07"_s}, {u"NCC"_s, u"08"_s}, {u"NCE"_s, u"09"_s}, {u"NCI"_s, u"10"_s},
+        {u"NCR"_s, u"11"_s}, {u"NP"_s, u"12"_s}, {u"NPR"_s, u"13"_s}, {u"TM"_s, u"14"_s},  {u"TS"_s, u"15"_s},
+        {u"NS"_s, u"16"_s},  {u"RC"_s, u"17"_s}, {u"FAT"_s, u"18"_s}, {u"ND"_s, u"19"_s},  {u"AP"_s, u"20"_s},
         {u"ME"_s, u"21"_s},  {u"PC"_s, u"22"_s}};
     return codigos.value(especie, especie);
 }
 
 QString emissaoDistribuicao(TZEDuResponEmissao respon) {
     switch (respon) {
-    case TZEDuResponEmissao::tbCliEmite: return u"22"_s;
-    case TZEDuResponEmissao::tbBancoEmite: return u"11"_s;
-    case TZEDuResponEmissao::tbBancoReemite: return u"41"_s;
-    case TZEDuResponEmissao::tbBancoNaoReemite: return u"52"_s;
+    case TZEDuResponEmissao::tbCliEmite:
+        return u"22"_s;
+    case TZEDuResponEmissao::tbBancoEmite:
+        return u"11"_s;
+    case TZEDuResponEmissao::tbBancoReemite:
+        return u"41"_s;
+    case TZEDuResponEmissao::tbBancoNaoReemite:
+        return u"52"_s;
     }
     return u"22"_s;
 }
@@ -86,7 +101,7 @@ bool temSegmentoS(const TZEDuTitulo& t) {
     return t.CarteiraEnvio == TZEDuCarteiraEnvio::tceBancoEmail || t.Mensagem.size() >= 2;
 }
 
-} // namespace
+}  // namespace
 
 QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
     // A file that failed half-way must not leave its segments S to the next one.
@@ -112,7 +127,10 @@ QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
     };
 
     FixedWidthRecord arquivo = registroRemessa(kLargura);
-    arquivo.append(banco).append(u"00000"_s).blanks(9).append(inscricao)
+    arquivo.append(banco)
+        .append(u"00000"_s)
+        .blanks(9)
+        .append(inscricao)
         .append(numeroNoCampo(SomenteNumeros(cedente.CNPJCPF()), 14, u"CNPJ/CPF do cedente"_s));
     conta(arquivo);
     const QString nome = registroRemessa(30).text(cedente.Nome, 30, u"Nome do cedente"_s).finished();
@@ -131,7 +149,9 @@ QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
         .blanks(12);
 
     FixedWidthRecord lote = registroRemessa(kLargura);
-    lote.append(banco).append(u"00011R0100020 "_s).append(inscricao)
+    lote.append(banco)
+        .append(u"00011R0100020 "_s)
+        .append(inscricao)
         .append(numeroNoCampo(SomenteNumeros(cedente.CNPJCPF()), 15, u"CNPJ/CPF do cedente"_s));
     conta(lote);
     lote.text(cedente.Nome, 30, u"Nome do cedente"_s)
@@ -147,8 +167,8 @@ QString TZEDuBancoBrasil::colunaNossoNumero240(const TZEDuTitulo& t) {
     const int c = carteiraOuZero(t.Carteira());
     std::int64_t nossoNumero = 0;
     if (!LerInteiro(t.NossoNumero(), nossoNumero)) nossoNumero = 0;
-    if ((c == 11 || c == 12 || c == 15 || c == 17 || c == 31 || c == 51)
-        && Cedente().ResponEmissao != TZEDuResponEmissao::tbCliEmite && nossoNumero == 0)
+    if ((c == 11 || c == 12 || c == 15 || c == 17 || c == 31 || c == 51) &&
+        Cedente().ResponEmissao != TZEDuResponEmissao::tbCliEmite && nossoNumero == 0)
         return u"00000000000000000000"_s;
     // The 17-digit forms carry no check digit.
     if (convenio().size() == 7 || nossoNumeroLivre(t)) return MontarNossoNumeroCompleto(t);
@@ -182,7 +202,7 @@ QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
                                    : t.TipoDesconto == 2       ? u"2"_s
                                                                : u"1"_s;
     const bool protesto = t.DataProtesto.isValid() && t.DiasDeProtesto > 0;
-    const QString codigoProtesto = !protesto                                                   ? u"3"_s
+    const QString codigoProtesto = !protesto                                                 ? u"3"_s
                                    : t.TipoDiasProtesto == TZEDuTipoDiasProtesto::diCorridos ? u"1"_s
                                    : t.TipoDiasProtesto == TZEDuTipoDiasProtesto::diUteis    ? u"2"_s
                                                                                              : u"3"_s;
@@ -232,7 +252,9 @@ QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
         .append(numeroNoCampo(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s))
         .text(s.Cidade, 15, u"Cidade do sacado"_s)
         .text(s.UF, 2, u"UF do sacado"_s)
-        .append(a.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s : !a.CNPJCPF.isEmpty() ? u"1"_s : u"0"_s)
+        .append(a.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s
+                : !a.CNPJCPF.isEmpty()             ? u"1"_s
+                                                   : u"0"_s)
         .append(numeroNoCampo(SomenteNumeros(a.CNPJCPF), 15, u"CNPJ/CPF do avalista"_s))
         .text(a.NomeAvalista, 40, u"Nome do avalista"_s)
         .append(u"000"_s)
@@ -270,12 +292,17 @@ QString TZEDuBancoBrasil::GerarRegistroTrailer240(QStringList&) {
     const QString banco = ZerosAEsquerda(Numero, 3);
     const qint64 titulos = Boleto().ListadeBoletos().Count();
     FixedWidthRecord lote = registroRemessa(kLargura);
-    lote.append(banco).append(u"00015"_s).blanks(9)
+    lote.append(banco)
+        .append(u"00015"_s)
+        .blanks(9)
         .append(numeroNoCampo(3 * titulos + QuantidadeSegmentosS + 2, 6, u"Registros do lote"_s))
         .zeros(92)
         .blanks(125);
     FixedWidthRecord arquivo = registroRemessa(kLargura);
-    arquivo.append(banco).append(u"99999"_s).blanks(9).append(u"000001"_s)
+    arquivo.append(banco)
+        .append(u"99999"_s)
+        .blanks(9)
+        .append(u"000001"_s)
         .append(numeroNoCampo(3 * titulos + QuantidadeSegmentosS + 4, 6, u"Registros do arquivo"_s))
         .blanks(211);
     QuantidadeSegmentosS = 0;

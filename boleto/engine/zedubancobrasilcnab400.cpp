@@ -20,21 +20,35 @@ QString sequencia(qsizetype linhasAntes) { return ZerosAEsquerda(linhasAntes + 1
 
 QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
     switch (int(tipo)) {
-    case 1: return u"02"_s;
-    case 3: return u"04"_s;
-    case 4: return u"05"_s;
-    case 6: return u"32"_s;
-    case 7: return u"06"_s;
-    case 9: return u"09"_s;
+    case 1:
+        return u"02"_s;
+    case 3:
+        return u"04"_s;
+    case 4:
+        return u"05"_s;
+    case 6:
+        return u"32"_s;
+    case 7:
+        return u"06"_s;
+    case 9:
+        return u"09"_s;
     case 11:
-    case 12: return u"10"_s;
-    case 13: return u"11"_s;
-    case 14: return u"12"_s;
-    case 15: return u"08"_s;
-    case 16: return u"31"_s;
-    case 17: return u"07"_s;
-    case 34: return u"40"_s;
-    default: return u"01"_s;
+    case 12:
+        return u"10"_s;
+    case 13:
+        return u"11"_s;
+    case 14:
+        return u"12"_s;
+    case 15:
+        return u"08"_s;
+    case 16:
+        return u"31"_s;
+    case 17:
+        return u"07"_s;
+    case 34:
+        return u"40"_s;
+    default:
+        return u"01"_s;
     }
 }
 
@@ -54,23 +68,30 @@ int carteiraNumerica(const QString& carteira) {
 QString tipoCobranca(int carteira, TZEDuCaracTitulo carac) {
     if (carteira != 11 && carteira != 17) return u"     "_s;
     switch (carac) {
-    case TZEDuCaracTitulo::tcVinculada: return u"02VIN"_s;
-    case TZEDuCaracTitulo::tcDescontada: return u"04DSC"_s;
-    case TZEDuCaracTitulo::tcVendor: return u"08VDR"_s;
-    default: return u"     "_s;
+    case TZEDuCaracTitulo::tcVinculada:
+        return u"02VIN"_s;
+    case TZEDuCaracTitulo::tcDescontada:
+        return u"04DSC"_s;
+    case TZEDuCaracTitulo::tcVendor:
+        return u"08VDR"_s;
+    default:
+        return u"     "_s;
     }
 }
 
 QString tipoSacado(TZEDuPessoa pessoa) {
     switch (pessoa) {
-    case TZEDuPessoa::pFisica: return u"01"_s;
-    case TZEDuPessoa::pJuridica: return u"02"_s;
-    default: return u"00"_s;
+    case TZEDuPessoa::pFisica:
+        return u"01"_s;
+    case TZEDuPessoa::pJuridica:
+        return u"02"_s;
+    default:
+        return u"00"_s;
     }
 }
 
 struct InstrucoesProtesto {
-    QString instrucoes;    // 4 characters
+    QString instrucoes;  // 4 characters
     QString diasProtesto;  // 2 characters
 };
 
@@ -78,7 +99,9 @@ struct InstrucoesProtesto {
 // after the due date the title asks the bank not to protest ("07").
 InstrucoesProtesto instrucoesProtesto(const TZEDuTitulo& t) {
     const QString i1 = t.Instrucao1.trimmed();
-    const auto doisDigitos = [](const QString& v, const QString& campo) { return numeroNoCampo(v.trimmed(), 2, campo); };
+    const auto doisDigitos = [](const QString& v, const QString& campo) {
+        return numeroNoCampo(v.trimmed(), 2, campo);
+    };
     const QString codigo2 = doisDigitos(t.Instrucao2, u"Instrução 2"_s);
     const auto dias = [](std::int64_t d) { return numeroNoCampo(QString::number(d), 2, u"Dias de protesto"_s); };
 
@@ -116,7 +139,7 @@ QString registroMulta(const TZEDuTitulo& t, qsizetype linhasAntes) {
     return r.finished();
 }
 
-} // namespace
+}  // namespace
 
 void TZEDuBancoBrasil::GerarRegistroHeader400(int numeroRemessa, QStringList& linhas) {
     const TZEDuCedente& cedente = Cedente();
@@ -154,9 +177,9 @@ QString TZEDuBancoBrasil::detalhe400(const TZEDuTitulo& t, int linhasAntes) {
     const bool tipo7 = c.size() >= 7;
 
     const int carteira = carteiraNumerica(t.Carteira());
-    const bool bancoNumera = carteira == 11 || carteira == 31 || carteira == 51
-                             || ((carteira == 12 || carteira == 15 || carteira == 17)
-                                 && cedente.ResponEmissao != TZEDuResponEmissao::tbCliEmite);
+    const bool bancoNumera = carteira == 11 || carteira == 31 || carteira == 51 ||
+                             ((carteira == 12 || carteira == 15 || carteira == 17) &&
+                              cedente.ResponEmissao != TZEDuResponEmissao::tbCliEmite);
     const QString nossoNumero = bancoNumera ? u"00000000000000000000"_s : MontarNossoNumeroCompleto(t);
     const QString digito = bancoNumera ? u" "_s : CalcularDigitoNossoNumero(t);
     const QString cobranca = tipoCobranca(carteira, cedente.CaracTitulo);
@@ -210,7 +233,7 @@ QString TZEDuBancoBrasil::detalhe400(const TZEDuTitulo& t, int linhasAntes) {
         .text(s.NomeSacado, 37, u"Nome do sacado"_s)
         .blanks(3)
         .text(s.Logradouro.trimmed() + u", "_s + s.Numero.trimmed() + u", "_s + s.Complemento.trimmed(), 40,
-               u"Endereço do sacado"_s)
+              u"Endereço do sacado"_s)
         .text(s.Bairro.trimmed(), 12, u"Bairro do sacado"_s)
         .append(numeroNoCampo(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s, u' '))
         .text(s.Cidade.trimmed(), 15, u"Cidade do sacado"_s)

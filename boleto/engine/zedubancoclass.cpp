@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 TZEDuBancoClass::TZEDuBancoClass(TZEDuBanco& owner) : owner_(owner) {}
 
 TZEDuBancoClass::~TZEDuBancoClass() = default;
@@ -18,11 +20,11 @@ TZEDuBoleto& TZEDuBancoClass::Boleto() const { return owner_.ZEDuBoleto(); }
 TZEDuCedente& TZEDuBancoClass::Cedente() const { return owner_.ZEDuBoleto().Cedente(); }
 
 QString TZEDuBancoClass::LocalPagamentoPadrao() const {
-    return QStringLiteral("Pagar preferencialmente nas agencias do %1").arg(Nome);
+    return u"Pagar preferencialmente nas agencias do %1"_s.arg(Nome);
 }
 
 QString TZEDuBancoClass::CalcularFatorVencimento(const QDate& data) const {
-    if (!data.isValid()) return QStringLiteral("0000");
+    if (!data.isValid()) return u"0000"_s;
     static const qint64 base = QDate(2000, 7, 3).toJulianDay();
     // The factor restarts at 1000 every 9000 days; C++ % keeps the dividend's sign.
     const qint64 n = (data.toJulianDay() - base) % 9000;
@@ -33,7 +35,7 @@ QString TZEDuBancoClass::CalcularDigitoCodigoBarras(const QString& codigo43) {
     CalcDigito.Reiniciar();
     CalcDigito.Documento = codigo43;
     CalcDigito.CalcularDigito();
-    return CalcDigito.DigitoCalculado == 0 ? QStringLiteral("1") : QString::number(CalcDigito.DigitoCalculado);
+    return CalcDigito.DigitoCalculado == 0 ? u"1"_s : QString::number(CalcDigito.DigitoCalculado);
 }
 
 QString TZEDuBancoClass::CalcularDigitoNossoNumero(const TZEDuTitulo&) { return {}; }
@@ -43,7 +45,7 @@ int TZEDuBancoClass::CalcularTamanhoMaximoNossoNum(const QString&, const QString
 }
 
 QString TZEDuBancoClass::TipoDescontoToCodigo(int tipoDesconto) const {
-    return (tipoDesconto >= 0 && tipoDesconto <= 7) ? QString::number(tipoDesconto) : QStringLiteral("0");
+    return (tipoDesconto >= 0 && tipoDesconto <= 7) ? QString::number(tipoDesconto) : u"0"_s;
 }
 
 QString TZEDuBancoClass::MontarCodigoBarras(const TZEDuTitulo&) { return {}; }
@@ -87,15 +89,16 @@ QString TZEDuBancoClass::GerarRegistroTrailer240(QStringList&) { return {}; }
 QString TZEDuBancoClass::ValorCodigoBarras(Currency valor) {
     const qint64 centavos = valor.rounded(2, Rounding::HalfEven).units() / 100;
     if (centavos < 0 || centavos > 9'999'999'999LL)
-        throw BoletoError(QStringLiteral("Valor do documento fora do limite do código de barras "
-                                         "(até R$ 99.999.999,99)."));
+        throw BoletoError(
+            u"Valor do documento fora do limite do código de barras "
+            "(até R$ 99.999.999,99)."_s);
     return ZerosAEsquerda(centavos, 10);
 }
 
 QString TZEDuBancoClass::MontarCodigoBarrasComCampoLivre(const TZEDuTitulo& titulo, const QString& campoLivre) {
     if (campoLivre.size() != 25)
-        throw BoletoError(QStringLiteral("Campo livre do código de barras deve ter 25 dígitos: %1").arg(campoLivre));
-    const QString codigo43 = ZerosAEsquerda(owner_.Numero(), 3) + u'9' + CalcularFatorVencimento(titulo.Vencimento())
-                             + ValorCodigoBarras(titulo.ValorDocumento()) + campoLivre;
+        throw BoletoError(u"Campo livre do código de barras deve ter 25 dígitos: %1"_s.arg(campoLivre));
+    const QString codigo43 = ZerosAEsquerda(owner_.Numero(), 3) + u'9' + CalcularFatorVencimento(titulo.Vencimento()) +
+                             ValorCodigoBarras(titulo.ValorDocumento()) + campoLivre;
     return codigo43.left(4) + CalcularDigitoCodigoBarras(codigo43) + codigo43.mid(4);
 }

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 TZEDuBoleto::TZEDuBoleto() = default;
 
 TZEDuBoleto::~TZEDuBoleto() {
@@ -23,9 +25,7 @@ void TZEDuBoleto::SetZEDuBoletoFC(TZEDuBoletoFCClass* driver) {
     boletoFC_ = driver;
 }
 
-TZEDuTitulo& TZEDuBoleto::AdicionarTitulo() {
-    return titulos_.Add(std::make_unique<TZEDuTitulo>(*this));
-}
+TZEDuTitulo& TZEDuBoleto::AdicionarTitulo() { return titulos_.Add(std::make_unique<TZEDuTitulo>(*this)); }
 
 void TZEDuBoleto::VerificarDadosCedente() const {
     auto exigir = [](const QString& valor, const char16_t* mensagem) {
@@ -39,19 +39,18 @@ void TZEDuBoleto::VerificarDadosCedente() const {
 }
 
 void TZEDuBoleto::Imprimir() {
-    if (!boletoFC_) throw BoletoError(QStringLiteral("Nenhum componente \"ZEDuBoletoFC\" associado"));
-    if (banco_.Numero() == 0) throw BoletoError(QStringLiteral("Banco não definido, impossivel listar boleto"));
+    if (!boletoFC_) throw BoletoError(u"Nenhum componente \"ZEDuBoletoFC\" associado"_s);
+    if (banco_.Numero() == 0) throw BoletoError(u"Banco não definido, impossivel listar boleto"_s);
     VerificarDadosCedente();
     boletoFC_->Imprimir();
 }
 
 QString TZEDuBoleto::GerarRemessa(int numeroRemessa) {
-    if (titulos_.isEmpty()) throw BoletoError(QStringLiteral("Lista de Boletos está vazia"));
+    if (titulos_.isEmpty()) throw BoletoError(u"Lista de Boletos está vazia"_s);
     VerificarDadosCedente();
-    if (NomeArqRemessa.trimmed().isEmpty())
-        throw BoletoError(QStringLiteral("Nome do arquivo de remessa não informado"));
+    if (NomeArqRemessa.trimmed().isEmpty()) throw BoletoError(u"Nome do arquivo de remessa não informado"_s);
     if (DirArqRemessa.isEmpty() || !QDir().mkpath(DirArqRemessa))
-        throw BoletoError(QStringLiteral("Diretório inválido:\r\n%1").arg(DirArqRemessa));
+        throw BoletoError(u"Diretório inválido:\r\n%1"_s.arg(DirArqRemessa));
     const QString caminho = DirArqRemessa + u'/' + NomeArqRemessa;
 
     QStringList itens;

@@ -30,8 +30,8 @@ public:
 
     QString NomeArqRemessa;
     QString DirArqRemessa;
-    int NumeroArquivo = 0;     // carried; the writers take the GerarRemessa argument
-    QDateTime DataArquivo;     // carried; the writers date their headers with now
+    int NumeroArquivo = 0;  // carried; the writers take the GerarRemessa argument
+    QDateTime DataArquivo;  // carried; the writers date their headers with now
     TZEDuLayoutRemessa LayoutRemessa = TZEDuLayoutRemessa::c400;
     bool ImprimirMensagemPadrao = true;
     bool RemoveAcentosArqRemessa = false;

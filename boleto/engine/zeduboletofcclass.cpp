@@ -14,7 +14,7 @@ namespace {
 
 QString pastaDoPrograma() { return CaminhoComBarra(QCoreApplication::applicationDirPath()); }
 
-} // namespace
+}  // namespace
 
 TZEDuBoletoFCClass::~TZEDuBoletoFCClass() {
     if (boleto_) boleto_->boletoFC_ = nullptr;
@@ -37,7 +37,7 @@ QString TZEDuBoletoFCClass::NomeArquivo() {
     nome.replace(u'\\', u'/');
     const qsizetype barra = nome.lastIndexOf(u'/');
     const QString pasta = barra >= 0 ? nome.left(barra + 1) : pastaDoPrograma();
-    const QString arquivo = nome.mid(barra + 1).isEmpty() ? QStringLiteral("boleto") : nome.mid(barra + 1);
+    const QString arquivo = nome.mid(barra + 1).isEmpty() ? u"boleto"_s : nome.mid(barra + 1);
     nomeArquivo_ = (CaminhoComBarra(pasta) + arquivo).trimmed();
     return nomeArquivo_;
 }
@@ -56,6 +56,6 @@ void TZEDuBoletoFCClass::CarregarLogo(QImage& figura) {
 }
 
 void TZEDuBoletoFCClass::Imprimir() {
-    if (!boleto_) throw BoletoError(QStringLiteral("Componente não está associado a ZEDuBoleto"));
-    if (boleto_->ListadeBoletos().isEmpty()) throw BoletoError(QStringLiteral("Lista de Boletos está vazia"));
+    if (!boleto_) throw BoletoError(u"Componente não está associado a ZEDuBoleto"_s);
+    if (boleto_->ListadeBoletos().isEmpty()) throw BoletoError(u"Lista de Boletos está vazia"_s);
 }

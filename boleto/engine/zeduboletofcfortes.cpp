@@ -7,6 +7,8 @@
 
 #include <QPrinter>
 
+using namespace Qt::StringLiterals;
+
 void TZEDuBoletoFCFortes::Imprimir() {
     TZEDuBoletoFCClass::Imprimir();
     PageModel paginas;
@@ -21,7 +23,6 @@ void TZEDuBoletoFCFortes::Imprimir() {
     }
     PrintOptions opcoes;
     if (NumCopias > 0) opcoes.copies = NumCopias;
-    if (MostrarSetup)
-        opcoes.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, QStringLiteral("Imprimir")); };
+    if (MostrarSetup) opcoes.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, u"Imprimir"_s); };
     printReport(paginas, opcoes);
 }

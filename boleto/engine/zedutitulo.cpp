@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool diaUtil(const QDate& d) { return d.dayOfWeek() <= 5; }
@@ -27,14 +29,13 @@ QDate enesimoDiaUtilApos(const QDate& inicio, int n) {
     return d;
 }
 
-} // namespace
+}  // namespace
 
 TZEDuTitulo::TZEDuTitulo(TZEDuBoleto& owner)
     : LocalPagamento(owner.Banco().LocalPagamento()),
       CarteiraEnvio(owner.Cedente().ResponEmissao == TZEDuResponEmissao::tbCliEmite ? TZEDuCarteiraEnvio::tceCedente
-                                                                                   : TZEDuCarteiraEnvio::tceBanco),
-      CaracTitulo(owner.Cedente().CaracTitulo),
-      owner_(owner) {}
+                                                                                    : TZEDuCarteiraEnvio::tceBanco),
+      CaracTitulo(owner.Cedente().CaracTitulo), owner_(owner) {}
 
 void TZEDuTitulo::SetVencimento(const QDate& data) {
     if (data == vencimento_) return;
@@ -42,8 +43,8 @@ void TZEDuTitulo::SetVencimento(const QDate& data) {
     if (!vencimento_.isValid()) return;
     const bool uteis = TipoDiasProtesto == TZEDuTipoDiasProtesto::diUteis;
     if (DataProtesto.isValid()) {
-        DiasDeProtesto = uteis ? diasUteisEntre(vencimento_, DataProtesto)
-                               : int(std::abs(vencimento_.daysTo(DataProtesto)));
+        DiasDeProtesto =
+            uteis ? diasUteisEntre(vencimento_, DataProtesto) : int(std::abs(vencimento_.daysTo(DataProtesto)));
     } else if (DiasDeProtesto > 0) {
         DataProtesto = uteis ? enesimoDiaUtilApos(vencimento_, DiasDeProtesto) : vencimento_.addDays(DiasDeProtesto);
     }
@@ -52,8 +53,7 @@ void TZEDuTitulo::SetVencimento(const QDate& data) {
 void TZEDuTitulo::SetNossoNumero(const QString& texto) {
     const QString digitos = SomenteNumeros(texto);
     const int maximo = owner_.Banco().CalcularTamanhoMaximoNossoNum(carteira_, digitos, owner_.Cedente().Convenio);
-    if (digitos.size() > maximo)
-        throw BoletoError(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(maximo));
+    if (digitos.size() > maximo) throw BoletoError(u"Tamanho Máximo do Nosso Número é: %1"_s.arg(maximo));
     nossoNumero_ = CompletarEsquerda(digitos, maximo, u'0');
 }
 
@@ -68,7 +68,7 @@ void TZEDuTitulo::SetCarteira(const QString& texto) {
     // Width 0 (no bank selected) empties a numeric carteira; a real width
     // never cuts digits off.
     if (largura > 0 && QString::number(numero).size() > largura)
-        throw BoletoError(QStringLiteral("Tamanho Máximo da Carteira é: %1").arg(largura));
+        throw BoletoError(u"Tamanho Máximo da Carteira é: %1"_s.arg(largura));
     carteira_ = ZerosAEsquerda(numero, largura);
 }
 
@@ -78,6 +78,6 @@ void TZEDuTitulo::SetCodigoMora(const QString& texto) {
     if (texto == codigoMora_) return;
     // An empty code is never among the accepted ones.
     if (texto.isEmpty() || !owner_.Banco().CodigosMoraAceitos().contains(texto))
-        throw BoletoError(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+        throw BoletoError(u"Código de Mora/Juros informado não é permitido para este banco!"_s);
     codigoMora_ = texto;
 }

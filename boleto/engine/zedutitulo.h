@@ -26,7 +26,7 @@ public:
     QString Instrucao2;
     QString LocalPagamento;
     TZEDuOcorrencia Ocorrencia;
-    int TipoDesconto = 0;   // 0..7, coded by the bank's TipoDescontoToCodigo
+    int TipoDesconto = 0;  // 0..7, coded by the bank's TipoDescontoToCodigo
     int TipoDesconto2 = 0;
     int Parcela = 0;
     Currency PercentualMulta;  // a percentage, or an amount when MultaValorFixo

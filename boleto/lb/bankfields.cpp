@@ -6,6 +6,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 QString zeroFill(const QString& x, int n) { return FormatarCampo(x, n, false, u'0'); }
 QString blankFill(const QString& x, int n) { return FormatarCampo(x, n, false, u' '); }
 QString leftFit(const QString& x, int n) { return FormatarCampo(x, n, true, u' '); }
@@ -25,27 +27,27 @@ QString kindText(const KindTable& table, TEspecieDocumento especie) {
     return index >= 0 && index < int(table.size()) ? QString::fromUtf16(table[index]) : QString();
 }
 
-} // namespace
+}  // namespace
 
 QString nossoNumeroField(const TLBTitulo& titulo, int n) {
-    return fittedOrRefused(titulo.NossoNumero, n,
-                           QStringLiteral("O nosso número %1 não cabe no campo de %2 dígitos do banco."));
+    return fittedOrRefused(titulo.NossoNumero, n, u"O nosso número %1 não cabe no campo de %2 dígitos do banco."_s);
 }
 
 QString convenioField(const QString& convenio, int n) {
-    return fittedOrRefused(convenio, n, QStringLiteral("O convênio %1 não cabe no campo de %2 dígitos do banco."));
+    return fittedOrRefused(convenio, n, u"O convênio %1 não cabe no campo de %2 dígitos do banco."_s);
 }
 
 QString especieDocPadrao(TEspecieDocumento especie) {
-    static constexpr KindTable table{
-        u"", u"AP", u"CH", u"", u"", u"", u"", u"", u"", u"DM", u"DMI", u"DR", u"DS", u"DSI", u"FAT", u"LC",
-        u"ME", u"NCC", u"NCE", u"NCI", u"NCR", u"ND", u"NP", u"NPR", u"NS", u"", u"PC", u"RC", u"TM", u"TS", u""};
+    static constexpr KindTable table{u"",   u"AP",  u"CH",  u"",    u"",    u"",    u"",    u"",
+                                     u"",   u"DM",  u"DMI", u"DR",  u"DS",  u"DSI", u"FAT", u"LC",
+                                     u"ME", u"NCC", u"NCE", u"NCI", u"NCR", u"ND",  u"NP",  u"NPR",
+                                     u"NS", u"",    u"PC",  u"RC",  u"TM",  u"TS",  u""};
     return kindText(table, especie);
 }
 
 QString especieDocSicredi(TEspecieDocumento especie) {
-    static constexpr KindTable table{
-        u"", u"", u"", u"", u"", u"", u"", u"", u"", u"DM", u"", u"DR", u"DS", u"", u"", u"LC",
-        u"", u"", u"", u"", u"", u"ND", u"NP", u"NR", u"NS", u"OS", u"", u"RC", u"", u"", u""};
+    static constexpr KindTable table{u"",   u"",   u"",   u"",   u"",   u"",   u"", u"", u"", u"DM", u"",
+                                     u"DR", u"DS", u"",   u"",   u"LC", u"",   u"", u"", u"", u"",   u"ND",
+                                     u"NP", u"NR", u"NS", u"OS", u"",   u"RC", u"", u"", u""};
     return kindText(table, especie);
 }

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // One stateless instance per bank, built on first use and kept for the run.
@@ -33,13 +35,13 @@ const QHash<QString, const LBBankRules*>& registry() {
     static const TLBanco748 b748;
     static const TLBanco756 b756;
     static const QHash<QString, const LBBankRules*> banks{
-        {QStringLiteral("000"), &b000}, {QStringLiteral("001"), &b001}, {QStringLiteral("033"), &b033}, {QStringLiteral("104"), &b104},
-        {QStringLiteral("237"), &b237}, {QStringLiteral("275"), &b275}, {QStringLiteral("341"), &b341}, {QStringLiteral("356"), &b356},
-        {QStringLiteral("399"), &b399}, {QStringLiteral("409"), &b409}, {QStringLiteral("748"), &b748}, {QStringLiteral("756"), &b756},
+        {u"000"_s, &b000}, {u"001"_s, &b001}, {u"033"_s, &b033}, {u"104"_s, &b104},
+        {u"237"_s, &b237}, {u"275"_s, &b275}, {u"341"_s, &b341}, {u"356"_s, &b356},
+        {u"399"_s, &b399}, {u"409"_s, &b409}, {u"748"_s, &b748}, {u"756"_s, &b756},
     };
     return banks;
 }
 
-} // namespace
+}  // namespace
 
 const LBBankRules* findBankRules(QStringView codigo) { return registry().value(codigo.toString(), nullptr); }

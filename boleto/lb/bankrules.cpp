@@ -2,9 +2,10 @@
 
 #include "boleto/lb/lberror.h"
 
+using namespace Qt::StringLiterals;
+
 bool LBBankRules::LerRetorno(TLBRemessa&, const QStringList&) const {
-    throw LBError(QStringLiteral("A leitura de arquivo de retorno não está disponível para o banco %1")
-                      .arg(GetNomeBanco()));
+    throw LBError(u"A leitura de arquivo de retorno não está disponível para o banco %1"_s.arg(GetNomeBanco()));
 }
 
 bool LBBankRules::GerarRemessa(TLBRemessa&, QStringList&) const { return false; }

@@ -9,7 +9,7 @@ int digitValue(QChar c) {
     return c.unicode() - u'0';
 }
 
-} // namespace
+}  // namespace
 
 QString Modulo10(QStringView Numero) {
     int sum = 0;

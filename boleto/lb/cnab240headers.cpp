@@ -4,8 +4,10 @@
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/returnrecord.h"
 
-ReturnRecord checkCnab240Header(TLBRemessa& remessa, const QStringList& linhas, int minimumLines,
-                                const QString& banco, const QString& nome) {
+using namespace Qt::StringLiterals;
+
+ReturnRecord checkCnab240Header(TLBRemessa& remessa, const QStringList& linhas, int minimumLines, const QString& banco,
+                                const QString& nome) {
     if (linhas.size() < minimumLines) throw retorno::vazio();
     if (linhas.first().size() != 240) {
         remessa.LayoutArquivo = laOutro;
@@ -14,18 +16,16 @@ ReturnRecord checkCnab240Header(TLBRemessa& remessa, const QStringList& linhas, 
     remessa.LayoutArquivo = laCNAB240;
     const ReturnRecord header(linhas.first(), 240);
     if (header.at(143) != u'2')
-        throw LBError(remessa.NomeArquivo +
-                      QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+        throw LBError(remessa.NomeArquivo + u" não é um arquivo de retorno de cobrança com layout CNAB240"_s);
     if (header.text(1, 3) != banco) throw retorno::outroBanco(banco, nome);
     if (header.at(8) != u'0')
-        throw LBError(QStringLiteral(
-            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
+        throw LBError(u"Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"_s);
     return header;
 }
 
 void checkCnab240Batch(const QStringList& linhas) {
     if (linhas.size() < 2 || linhas[1].mid(8, 3) != u"T01")
-        throw LBError(QStringLiteral("Este não é um lote de retorno de cobrança"));
+        throw LBError(u"Este não é um lote de retorno de cobrança"_s);
 }
 
 void readCnab240Amounts(TLBTitulo& t, const ReturnRecord& r, bool vazioEhZero) {

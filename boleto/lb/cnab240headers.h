@@ -10,8 +10,8 @@ class TLBTitulo;
 
 // Checks the file header (enough lines, 240 characters, a return of this bank
 // with a valid header) and sets laOutro or laCNAB240; gives the header.
-ReturnRecord checkCnab240Header(TLBRemessa& remessa, const QStringList& linhas, int minimumLines,
-                                const QString& banco, const QString& nome);
+ReturnRecord checkCnab240Header(TLBRemessa& remessa, const QStringList& linhas, int minimumLines, const QString& banco,
+                                const QString& nome);
 // The second line must open a batch of collection returns ("T01").
 void checkCnab240Batch(const QStringList& linhas);
 // Interest, discount, rebate, IOF, other expenses and other credits of a

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Five modules per digit, "1" wide.
@@ -23,13 +25,13 @@ QString checkedField(const QString& digits) {
     return field.left(5) + u'.' + field.mid(5);
 }
 
-} // namespace
+}  // namespace
 
 QString TRLCobCodBar::PadraoBarras() const {
-    if (!allDigits(Codigo)) return QStringLiteral("Erro");
+    if (!allDigits(Codigo)) return u"Erro"_s;
     QByteArray modules = Codigo.size() % 2 ? QByteArray(digitPatterns[0]) : QByteArray();
     for (QChar c : Codigo) modules += digitPatterns[c.unicode() - u'0'];
-    QString pattern = QStringLiteral("0000");
+    QString pattern = u"0000"_s;
     pattern.reserve(4 + modules.size() + 3);
     // Each pair: the first digit's modules are bars, the second's the spaces between them.
     for (qsizetype j = 0; j + 10 <= modules.size(); j += 10)
@@ -37,7 +39,7 @@ QString TRLCobCodBar::PadraoBarras() const {
             pattern += QChar::fromLatin1(modules[j + k]);
             pattern += QChar::fromLatin1(modules[j + 5 + k]);
         }
-    return pattern + QStringLiteral("100");
+    return pattern + u"100"_s;
 }
 
 QImage TRLCobCodBar::Imagem() const {

@@ -6,6 +6,6 @@
 struct TRLEndereco {
     QString Rua, Numero, Complemento, Bairro, Cidade;
     QString Estado;  // two characters
-    QString CEP;     // eight digits
+    QString CEP;  // eight digits
     QString EMail;
 };

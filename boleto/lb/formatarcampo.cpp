@@ -33,7 +33,7 @@ QStringView trimmed(QStringView text) {
     return text.sliced(first, last - first);
 }
 
-} // namespace
+}  // namespace
 
 QString FormatarCampo(QStringView Texto, int Largura, bool AlinharEsquerda, QChar Preenchimento) {
     const QChar fill = isAsciiAlnum(Preenchimento) ? Preenchimento.toUpper() : QChar(u' ');
@@ -47,7 +47,6 @@ QString FormatarCampo(QStringView Texto, int Largura, bool AlinharEsquerda, QCha
     }
     const qsizetype width = qMax(Largura, 0);
     const qsizetype missing = qMax<qsizetype>(width - text.size(), 0);
-    if (AlinharEsquerda)
-        return text.left(width) + QString(missing, fill);
+    if (AlinharEsquerda) return text.left(width) + QString(missing, fill);
     return QString(missing, fill) + text.right(width);
 }

@@ -2,13 +2,15 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The layout is drawn in screen pixels of 96 per inch; the report in millimetres.
 constexpr double mm(double px) { return px * 25.4 / 96; }
 
 QFont arial(int points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"), points);
+    QFont font(u"Arial"_s, points);
     font.setBold(bold);
     return font;
 }
@@ -19,7 +21,8 @@ public:
 
     void caption(double x, double y, const QString& text, int points = 0) {
         const int pt = points ? points : captionPt_;
-        ReportElement e = ReportElement::label({}, QRectF(mm(x), mm(y), mm(text.size() * pt * 0.75 + 8), mm(pt * 1.6)), text);
+        ReportElement e =
+            ReportElement::label({}, QRectF(mm(x), mm(y), mm(text.size() * pt * 0.75 + 8), mm(pt * 1.6)), text);
         e.font = arial(pt);
         band_.add(std::move(e));
     }
@@ -38,8 +41,12 @@ public:
         band_.add(std::move(e));
         return band_.elements.back();
     }
-    void across(double x1, double x2, double y) { band_.add(ReportElement::line(QRectF(mm(x1), mm(y), mm(x2 - x1), 0), 0.2)); }
-    void down(double x, double y1, double y2) { band_.add(ReportElement::line(QRectF(mm(x), mm(y1), 0, mm(y2 - y1)), 0.2)); }
+    void across(double x1, double x2, double y) {
+        band_.add(ReportElement::line(QRectF(mm(x1), mm(y), mm(x2 - x1), 0), 0.2));
+    }
+    void down(double x, double y1, double y2) {
+        band_.add(ReportElement::line(QRectF(mm(x), mm(y1), 0, mm(y2 - y1)), 0.2));
+    }
     void picture(const QString& name, double x, double y, double w, double h) {
         band_.add(ReportElement::image(name, QRectF(mm(x), mm(y), mm(w), mm(h)), QImage()));
     }
@@ -51,16 +58,16 @@ public:
     // A dotted cut line with the scissors at its left.
     void cutLine(double y) {
         for (double x = 20; x < 760; x += 6) band_.add(ReportElement::line(QRectF(mm(x), mm(y), mm(2), 0), 0.2));
-        ReportElement scissors = ReportElement::label({}, QRectF(0, mm(y - 8), mm(16), mm(16)), QStringLiteral("✂"));
-        scissors.font = QFont(QStringLiteral("DejaVu Sans"), 9);
+        ReportElement scissors = ReportElement::label({}, QRectF(0, mm(y - 8), mm(16), mm(16)), u"✂"_s);
+        scissors.font = QFont(u"DejaVu Sans"_s, 9);
         band_.add(std::move(scissors));
     }
     // Logo, bank number and the part's name across the top.
     void header(int n, double logoX, double logoY, double ruleX, double ruleY, const QString& title, double titleY) {
-        picture(QStringLiteral("imgBanco%1").arg(n), logoX, logoY, 179, 42);
+        picture(u"imgBanco%1"_s.arg(n), logoX, logoY, 179, 42);
         down(ruleX, ruleY, ruleY + 41);
         down(ruleX + 105, ruleY, ruleY + 41);
-        value(QStringLiteral("txtNumeroBanco%1").arg(n), ruleX + 3, ruleY + 13, 102, Qt::AlignHCenter, true, 18);
+        value(u"txtNumeroBanco%1"_s.arg(n), ruleX + 3, ruleY + 13, 102, Qt::AlignHCenter, true, 18);
         if (!title.isEmpty()) captionRight(ruleX + 107, titleY, 465, title, 12);
     }
 
@@ -70,59 +77,57 @@ private:
 };
 
 const QString Instrucoes =
-    QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do cedente.)");
+    u"Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do cedente.)"_s;
 
 void buildDeliveryReceipt(ReportBand& band) {
     BandBuilder b(band, 8, 10);
-    b.header(1, 0, 0, 181, 2, QStringLiteral("Comprovante de Entrega"), 24);
+    b.header(1, 0, 0, 181, 2, u"Comprovante de Entrega"_s, 24);
     b.across(0, 760, 44);
     b.down(480, 43, 185);
     b.down(307, 43, 151);
-    b.caption(0, 45, QStringLiteral("Cedente"));
-    b.caption(312, 45, QStringLiteral("Agência/Código Cedente"));
-    b.value(QStringLiteral("txtNomeCedente1"), 0, 59, 305);
-    b.value(QStringLiteral("txtCodigoCedente1"), 312, 59, 165, Qt::AlignRight);
+    b.caption(0, 45, u"Cedente"_s);
+    b.caption(312, 45, u"Agência/Código Cedente"_s);
+    b.value(u"txtNomeCedente1"_s, 0, 59, 305);
+    b.value(u"txtCodigoCedente1"_s, 312, 59, 165, Qt::AlignRight);
     b.across(0, 473, 79);
-    b.caption(0, 80, QStringLiteral("Sacado"));
-    b.caption(312, 80, QStringLiteral("Nosso Número"));
-    b.value(QStringLiteral("txtNomeSacado1"), 0, 94, 305);
-    b.value(QStringLiteral("txtNossoNumero1"), 312, 94, 165, Qt::AlignRight);
+    b.caption(0, 80, u"Sacado"_s);
+    b.caption(312, 80, u"Nosso Número"_s);
+    b.value(u"txtNomeSacado1"_s, 0, 94, 305);
+    b.value(u"txtNossoNumero1"_s, 312, 94, 165, Qt::AlignRight);
     b.across(0, 473, 115);
-    b.caption(0, 117, QStringLiteral("Vencimento"));
-    b.caption(79, 117, QStringLiteral("Número do Documento"));
-    b.caption(229, 117, QStringLiteral("Espécie"));
-    b.caption(312, 117, QStringLiteral("Valor do Documento"));
-    b.value(QStringLiteral("txtDataVencimento1"), 0, 131, 76);
-    b.value(QStringLiteral("txtNumeroDocumento1"), 79, 131, 139);
-    b.value(QStringLiteral("txtEspecie1"), 229, 131, 74);
-    b.value(QStringLiteral("txtValorDocumento1"), 312, 131, 165, Qt::AlignRight);
+    b.caption(0, 117, u"Vencimento"_s);
+    b.caption(79, 117, u"Número do Documento"_s);
+    b.caption(229, 117, u"Espécie"_s);
+    b.caption(312, 117, u"Valor do Documento"_s);
+    b.value(u"txtDataVencimento1"_s, 0, 131, 76);
+    b.value(u"txtNumeroDocumento1"_s, 79, 131, 139);
+    b.value(u"txtEspecie1"_s, 229, 131, 74);
+    b.value(u"txtValorDocumento1"_s, 312, 131, 165, Qt::AlignRight);
     b.down(77, 115, 152);
     b.down(224, 115, 152);
-    b.caption(552, 45, QStringLiteral("Motivos de não entrega"));
-    const QString left[] = {QStringLiteral("(   ) Mudou-se"), QStringLiteral("(   ) Recusado"),
-                            QStringLiteral("(   ) Desconhecido"), QStringLiteral("(   ) Ausente"),
-                            QStringLiteral("(   ) Não procurado")};
-    const QString right[] = {QStringLiteral("(   ) Endereço insuficiente"), QStringLiteral("(   ) Não existe n.º indicado"),
-                             QStringLiteral("(   ) Falecido"), QStringLiteral("(   ) Outros (especificar)"),
-                             QStringLiteral("_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _")};
+    b.caption(552, 45, u"Motivos de não entrega"_s);
+    const QString left[] = {u"(   ) Mudou-se"_s, u"(   ) Recusado"_s, u"(   ) Desconhecido"_s, u"(   ) Ausente"_s,
+                            u"(   ) Não procurado"_s};
+    const QString right[] = {u"(   ) Endereço insuficiente"_s, u"(   ) Não existe n.º indicado"_s, u"(   ) Falecido"_s,
+                             u"(   ) Outros (especificar)"_s, u"_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _"_s};
     for (int i = 0; i < 5; ++i) {
         b.caption(488, 60 + 18 * i, left[i]);
         b.caption(608, 60 + 18 * i, right[i]);
     }
     b.across(0, 760, 152);
-    b.caption(0, 153, QStringLiteral("Recebi(emos) o bloqueto"));
-    b.caption(135, 153, QStringLiteral("Data"));
-    b.caption(211, 153, QStringLiteral("Assinatura"));
-    b.caption(488, 153, QStringLiteral("Data"));
-    b.caption(562, 153, QStringLiteral("Entregador"));
+    b.caption(0, 153, u"Recebi(emos) o bloqueto"_s);
+    b.caption(135, 153, u"Data"_s);
+    b.caption(211, 153, u"Assinatura"_s);
+    b.caption(488, 153, u"Data"_s);
+    b.caption(562, 153, u"Entregador"_s);
     b.down(128, 152, 185);
     b.down(207, 152, 185);
     b.across(0, 760, 186);
-    b.caption(0, 188, QStringLiteral("Local de Pagamento"));
-    b.value(QStringLiteral("txtLocalPagamento1"), 0, 202, 601);
+    b.caption(0, 188, u"Local de Pagamento"_s);
+    b.value(u"txtLocalPagamento1"_s, 0, 202, 601);
     b.down(603, 185, 221);
-    b.caption(606, 188, QStringLiteral("Data do Processamento"));
-    b.value(QStringLiteral("txtDataProcessamento1"), 606, 202, 148, Qt::AlignHCenter);
+    b.caption(606, 188, u"Data do Processamento"_s);
+    b.value(u"txtDataProcessamento1"_s, 606, 202, 148, Qt::AlignHCenter);
     b.cutLine(244);
 }
 
@@ -137,14 +142,14 @@ void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, doubl
     for (double y : {204.0, 236.0}) b.across(rightRule, 760, y + dy);
     b.across(dx, 760, 268 + dy);
 
-    b.caption(dx, 45 + dy, QStringLiteral("Local de Pagamento"));
+    b.caption(dx, 45 + dy, u"Local de Pagamento"_s);
     b.value(name("txtLocalPagamento"), dx, 59 + dy, 529);
-    b.caption(vx, 45 + dy, QStringLiteral("Vencimento"));
+    b.caption(vx, 45 + dy, u"Vencimento"_s);
     b.value(name("txtDataVencimento"), vx, 59 + dy, 172, Qt::AlignRight, true);
 
-    b.caption(dx, 78 + dy, QStringLiteral("Cedente"));
+    b.caption(dx, 78 + dy, u"Cedente"_s);
     b.value(name("txtNomeCedente"), dx, 91 + dy, 529);
-    b.caption(vx, 78 + dy, QStringLiteral("Agência / Código Cedente"));
+    b.caption(vx, 78 + dy, u"Agência / Código Cedente"_s);
     b.value(name("txtCodigoCedente"), vx, 91 + dy, 172, Qt::AlignRight);
 
     for (double x : {125.0, 249.0, 395.0}) b.down(x + dx, 108 + dy, 173 + dy);
@@ -155,13 +160,14 @@ void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, doubl
         const char* field;
         double w;
     };
-    for (const Cell& c : {Cell{0, "Data do Documento", "txtDataDocumento", 124}, Cell{127, "Número do Documento", "txtNumeroDocumento", 122},
-                          Cell{252, "Espécie Doc.", "txtEspecieDoc", 68}, Cell{322, "Aceite", "txtAceite", 66},
-                          Cell{399, "Data do Processamento", "txtDataProcessamento", 124}}) {
+    for (const Cell& c :
+         {Cell{0, "Data do Documento", "txtDataDocumento", 124},
+          Cell{127, "Número do Documento", "txtNumeroDocumento", 122}, Cell{252, "Espécie Doc.", "txtEspecieDoc", 68},
+          Cell{322, "Aceite", "txtAceite", 66}, Cell{399, "Data do Processamento", "txtDataProcessamento", 124}}) {
         b.caption(c.x + dx, 110 + dy, QString::fromUtf8(c.caption));
         b.value(name(c.field), c.x + dx, 122 + dy, c.w, Qt::AlignHCenter);
     }
-    b.caption(vx, 110 + dy, QStringLiteral("Nosso Número"));
+    b.caption(vx, 110 + dy, u"Nosso Número"_s);
     b.value(name("txtNossoNumero"), vx, 122 + dy, 172, Qt::AlignRight);
 
     b.down(187 + dx, 140 + dy, 173 + dy);
@@ -172,83 +178,83 @@ void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, doubl
         // The bank's own box stays empty on paper.
         b.value(name(c.field), c.x + dx, 154 + dy, c.w, Qt::AlignHCenter).visible = c.x != 0;
     }
-    b.caption(392 + dx, 153 + dy, QStringLiteral("x"));
-    b.caption(vx, 142 + dy, QStringLiteral("( = ) Valor do Documento"));
+    b.caption(392 + dx, 153 + dy, u"x"_s);
+    b.caption(vx, 142 + dy, u"( = ) Valor do Documento"_s);
     b.value(name("txtValorDocumento"), vx, 154 + dy, 172, Qt::AlignRight, true);
 
     b.caption(dx, 173 + dy, Instrucoes);
-    b.memo(name("txtInstrucoes"), dx, 184 + dy, 529, 83, QFont(QStringLiteral("Courier New"), 8));
-    b.caption(vx, 174 + dy, QStringLiteral("( - ) Desconto / Abatimento"));
+    b.memo(name("txtInstrucoes"), dx, 184 + dy, 529, 83, QFont(u"Courier New"_s, 8));
+    b.caption(vx, 174 + dy, u"( - ) Desconto / Abatimento"_s);
     b.value(name("txtDesconto"), vx, 187 + dy, 172, Qt::AlignRight);
-    b.caption(vx, 206 + dy, QStringLiteral("( + ) Mora / Multa"));
+    b.caption(vx, 206 + dy, u"( + ) Mora / Multa"_s);
     b.value(name("txtMoraMulta"), vx, 219 + dy, 172, Qt::AlignRight);
-    b.caption(vx, 238 + dy, QStringLiteral("( = ) Valor Cobrado"));
+    b.caption(vx, 238 + dy, u"( = ) Valor Cobrado"_s);
     b.value(name("txtValorCobrado"), vx, 251 + dy, 172, Qt::AlignRight);
 }
 
 void buildPayerReceipt(ReportBand& band) {
     BandBuilder b(band, 6, 9);
-    b.header(2, 0, 1, 181, 3, QStringLiteral("Recibo do Sacado"), 21);
+    b.header(2, 0, 1, 181, 3, u"Recibo do Sacado"_s, 21);
     b.across(0, 760, 44);
     buildGrid(b, 2, 0, 0, 574, 570);
-    b.caption(0, 270, QStringLiteral("Sacado:"), 8);
-    b.value(QStringLiteral("txtNomeSacado2"), 41, 269, 530, Qt::AlignLeft, false, 8);
-    b.value(QStringLiteral("txtEnderecoSacado2"), 41, 285, 530, Qt::AlignLeft, false, 8);
-    b.value(QStringLiteral("txtCidadeSacado2"), 41, 301, 530, Qt::AlignLeft, false, 8);
-    b.caption(0, 316, QStringLiteral("Sacador/Avalista:"), 8);
-    b.value(QStringLiteral("txtSacadorAvalista2"), 89, 316, 482, Qt::AlignLeft, false, 8);
-    b.caption(574, 270, QStringLiteral("CPF / CNPJ"));
-    b.value(QStringLiteral("txtCpfCnpjSacado2"), 574, 281, 181);
-    b.caption(574, 299, QStringLiteral("Código de Baixa"));
-    b.value(QStringLiteral("txtCodigoBaixa2"), 574, 313, 181);
-    b.value(QStringLiteral("txtReferencia2"), 638, 297, 100).visible = false;
+    b.caption(0, 270, u"Sacado:"_s, 8);
+    b.value(u"txtNomeSacado2"_s, 41, 269, 530, Qt::AlignLeft, false, 8);
+    b.value(u"txtEnderecoSacado2"_s, 41, 285, 530, Qt::AlignLeft, false, 8);
+    b.value(u"txtCidadeSacado2"_s, 41, 301, 530, Qt::AlignLeft, false, 8);
+    b.caption(0, 316, u"Sacador/Avalista:"_s, 8);
+    b.value(u"txtSacadorAvalista2"_s, 89, 316, 482, Qt::AlignLeft, false, 8);
+    b.caption(574, 270, u"CPF / CNPJ"_s);
+    b.value(u"txtCpfCnpjSacado2"_s, 574, 281, 181);
+    b.caption(574, 299, u"Código de Baixa"_s);
+    b.value(u"txtCodigoBaixa2"_s, 574, 313, 181);
+    b.value(u"txtReferencia2"_s, 638, 297, 100).visible = false;
     b.across(2, 756, 331);
-    ReportElement cheque = ReportElement::memo(
-        {}, QRectF(mm(2), mm(334), mm(321), mm(39)),
-        QStringLiteral("Recebimento através do cheque número                         do banco\n"
-                       "Esta quitação só terá validade após o pagamento do cheque pelo\nbanco sacado."));
+    ReportElement cheque =
+        ReportElement::memo({}, QRectF(mm(2), mm(334), mm(321), mm(39)),
+                            u"Recebimento através do cheque número                         do banco\n"
+                            "Esta quitação só terá validade após o pagamento do cheque pelo\nbanco sacado."_s);
     cheque.font = arial(7);
     band.add(std::move(cheque));
-    b.caption(499, 334, QStringLiteral("Autenticação Mecânica"));
+    b.caption(499, 334, u"Autenticação Mecânica"_s);
     b.cutLine(396);
 }
 
 void buildCompensation(ReportBand& band) {
     BandBuilder b(band, 6, 9);
     b.header(3, 4, 15, 185, 17, QString(), 0);
-    b.value(QStringLiteral("txtLinhaDigitavel"), 295, 39, 466, Qt::AlignHCenter, false, 12);
+    b.value(u"txtLinhaDigitavel"_s, 295, 39, 466, Qt::AlignHCenter, false, 12);
     b.across(4, 760, 58);
     buildGrid(b, 3, 4, 14, 552, 538);
-    b.caption(4, 284, QStringLiteral("Sacado:"), 8);
-    b.value(QStringLiteral("txtNomeSacado3"), 45, 284, 476, Qt::AlignLeft, false, 8);
-    b.value(QStringLiteral("txtEnderecoSacado3"), 45, 300, 476, Qt::AlignLeft, false, 8);
-    b.value(QStringLiteral("txtCidadeSacado3"), 45, 316, 476, Qt::AlignLeft, false, 8);
-    b.caption(4, 330, QStringLiteral("Sacador/Avalista:"), 8);
-    b.value(QStringLiteral("txtSacadorAvalista3"), 93, 330, 451, Qt::AlignLeft, false, 8);
-    b.caption(551, 284, QStringLiteral("CPF / CNPJ"));
-    b.value(QStringLiteral("txtCpfCnpjSacado3"), 550, 295, 204);
-    b.caption(551, 315, QStringLiteral("Código de Baixa"));
-    b.value(QStringLiteral("txtCodigoBaixa3"), 550, 327, 204);
-    b.value(QStringLiteral("txtReferencia3"), 615, 311, 100).visible = false;
+    b.caption(4, 284, u"Sacado:"_s, 8);
+    b.value(u"txtNomeSacado3"_s, 45, 284, 476, Qt::AlignLeft, false, 8);
+    b.value(u"txtEnderecoSacado3"_s, 45, 300, 476, Qt::AlignLeft, false, 8);
+    b.value(u"txtCidadeSacado3"_s, 45, 316, 476, Qt::AlignLeft, false, 8);
+    b.caption(4, 330, u"Sacador/Avalista:"_s, 8);
+    b.value(u"txtSacadorAvalista3"_s, 93, 330, 451, Qt::AlignLeft, false, 8);
+    b.caption(551, 284, u"CPF / CNPJ"_s);
+    b.value(u"txtCpfCnpjSacado3"_s, 550, 295, 204);
+    b.caption(551, 315, u"Código de Baixa"_s);
+    b.value(u"txtCodigoBaixa3"_s, 550, 327, 204);
+    b.value(u"txtReferencia3"_s, 615, 311, 100).visible = false;
     b.across(1, 760, 345);
-    b.caption(503, 349, QStringLiteral("Autenticação Mecânica - Ficha de Compensação"));
-    b.picture(QStringLiteral("imgCodigoBarra"), 5, 350, 467, 66);
+    b.caption(503, 349, u"Autenticação Mecânica - Ficha de Compensação"_s);
+    b.picture(u"imgCodigoBarra"_s, 5, 350, 467, 66);
 }
 
-} // namespace
+}  // namespace
 
 TLayoutBoleto::TLayoutBoleto() {
     Report& r = LayoutBoleto;
     r.pageSize = QSizeF(210, 297);
     r.marginLeft = 3;
     r.marginTop = r.marginRight = r.marginBottom = 5;
-    r.titleBand = ReportBand(BandType::Title, QStringLiteral("RLBand1"), mm(254));
+    r.titleBand = ReportBand(BandType::Title, u"RLBand1"_s, mm(254));
     buildDeliveryReceipt(*r.titleBand);
     r.titleBand->beforePrint = [this](ReportBand&) { return deliveryReceiptVisible_; };
-    r.detail.detail = ReportBand(BandType::Detail, QStringLiteral("RLBand2"), mm(408));
+    r.detail.detail = ReportBand(BandType::Detail, u"RLBand2"_s, mm(408));
     buildPayerReceipt(r.detail.detail);
     r.detail.onDataRecord = [](int record) { return record == 1; };
-    r.summary = ReportBand(BandType::Summary, QStringLiteral("RLBand3"), mm(420));
+    r.summary = ReportBand(BandType::Summary, u"RLBand3"_s, mm(420));
     buildCompensation(*r.summary);
 }
 

@@ -1,8 +1,7 @@
 #include "boleto/lb/lberror.h"
 
-LBError::LBError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
+using namespace Qt::StringLiterals;
 
-LBError LBError::notAnInteger(const QString& text) {
-    return LBError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-}
+LBError::LBError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+LBError LBError::notAnInteger(const QString& text) { return LBError(u"'%1' is not a valid integer value"_s.arg(text)); }

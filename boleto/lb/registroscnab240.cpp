@@ -6,6 +6,8 @@
 
 #include <QTime>
 
+using namespace Qt::StringLiterals;
+
 CnabRecord registro240(const QString& banco, int lote, QChar tipo) {
     CnabRecord record(240);
     record.put(1, 3, banco).number(4, 7, QString::number(lote)).put(8, 8, tipo);
@@ -44,7 +46,8 @@ CnabRecord sacadoSegmentoQ240(const QString& banco, const TLBTitulo& titulo, int
         .put(129, 136, cepSacado(sacado.Endereco))
         .text(137, 151, sacado.Endereco.Cidade)
         .put(152, 153, ufSacado(sacado.Endereco))
-        .put(154, 154, QStringLiteral("0")).zeros(155, 169)
+        .put(154, 154, u"0"_s)
+        .zeros(155, 169)
         .blanks(170, 209);
     return q;
 }
@@ -70,11 +73,11 @@ CnabRecord cabecalhoArquivo240(const Cabecalhos240& banco, const QTime& hora, co
         .text(73, 102, cedente.Nome)
         .text(103, 132, banco.nomeBanco)
         .blanks(133, 142)
-        .put(143, 143, QStringLiteral("1"))
+        .put(143, 143, u"1"_s)
         .put(144, 151, ddmmyyyy(remessa.DataArquivo))
         .put(152, 157, hhmmss(hora))
         .number(158, 163, QString::number(remessa.NumeroArquivo))
-        .put(164, 166, QStringLiteral("030"))
+        .put(164, 166, u"030"_s)
         .zeros(167, 171)
         .blanks(172, 191);
     return header;
@@ -84,8 +87,11 @@ CnabRecord cabecalhoLote240(const Cabecalhos240& banco, const TLBRemessa& remess
     const TRLCedente& cedente = primeiro.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     CnabRecord header = registro240(banco.banco, 1, u'1');
-    header.put(9, 9, QStringLiteral("R")).put(10, 11, QStringLiteral("01")).put(12, 13, QStringLiteral("00"))
-        .put(14, 16, QStringLiteral("020")).blanks(17, 17)
+    header.put(9, 9, u"R"_s)
+        .put(10, 11, u"01"_s)
+        .put(12, 13, u"00"_s)
+        .put(14, 16, u"020"_s)
+        .blanks(17, 17)
         .put(18, 18, inscricaoCedente240(cedente.TipoInscricao))
         .number(19, 33, cedente.NumeroCPFCGC)
         .put(34, 53, banco.convenio)
@@ -109,14 +115,19 @@ CnabRecord trailerLote240(const QString& banco, int registrosLote) {
 
 QString trailerLotePadrao240(const QString& banco, int registrosLote) {
     return trailerLote240(banco, registrosLote)
-        .zeros(24, 29).zeros(30, 46).blanks(47, 69).zeros(70, 75).zeros(76, 92).blanks(93, 240)
+        .zeros(24, 29)
+        .zeros(30, 46)
+        .blanks(47, 69)
+        .zeros(70, 75)
+        .zeros(76, 92)
+        .blanks(93, 240)
         .finished();
 }
 
 QString trailerArquivo240(const QString& banco, int registrosArquivo) {
     return registro240(banco, 9999, u'9')
         .blanks(9, 17)
-        .put(18, 23, QStringLiteral("000001"))
+        .put(18, 23, u"000001"_s)
         .number(24, 29, QString::number(registrosArquivo))
         .blanks(30, 240)
         .finished();

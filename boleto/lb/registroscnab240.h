@@ -31,9 +31,9 @@ QString segmentoQPadrao240(const QString& banco, const TLBTitulo& titulo, int nu
 // payee as the FEBRABAN table does (inscription, agreement, agency, account).
 struct Cabecalhos240 {
     QString banco;
-    QString nomeBanco;           // file header 103-132
-    QString convenio;            // 20 positions: file 33-52, batch 34-53
-    QString digitoAgenciaLote;   // batch 59 (the file header has the agency's own digit)
+    QString nomeBanco;  // file header 103-132
+    QString convenio;  // 20 positions: file 33-52, batch 34-53
+    QString digitoAgenciaLote;  // batch 59 (the file header has the agency's own digit)
     QString digitoAgenciaConta;  // file 72, batch 73
 };
 // File header 1-191, written at `hora`, layout version 030.

@@ -3,18 +3,20 @@
 #include "boleto/lb/remessacnab.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 QString cabecalhoCnab400(const TLBTitulo& primeiro, const QString& nomeBanco, const QDate& data,
                          const std::function<void(CnabRecord&)>& conta,
                          const std::function<void(CnabRecord&)>& complemento) {
     CnabRecord header(400);
-    header.put(1, 11, QStringLiteral("01REMESSA01")).text(12, 26, QStringLiteral("COBRANCA"));
+    header.put(1, 11, u"01REMESSA01"_s).text(12, 26, u"COBRANCA"_s);
     conta(header);
     header.text(47, 76, primeiro.Cedente.Nome)
         .put(77, 79, bancoDoTitulo(primeiro))
         .text(80, 94, nomeBanco)
         .put(95, 100, ddmmyy(data));
     complemento(header);
-    return header.put(395, 400, QStringLiteral("000001")).finished();
+    return header.put(395, 400, u"000001"_s).finished();
 }
 
 void cobrancaCnab400(CnabRecord& detail, const TLBTitulo& titulo, CodigoCnab400 ocorrencia, CodigoCnab400 especie) {

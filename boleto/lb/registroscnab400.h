@@ -12,7 +12,7 @@ struct TRLPessoa;
 // The header: "01REMESSA01", "COBRANCA", the payee's name, the bank's code
 // and name, the date and sequence 1 around the bank's own fields.
 QString cabecalhoCnab400(const TLBTitulo& primeiro, const QString& nomeBanco, const QDate& data,
-                         const std::function<void(CnabRecord&)>& conta,         // 27-46
+                         const std::function<void(CnabRecord&)>& conta,  // 27-46
                          const std::function<void(CnabRecord&)>& complemento);  // 101-394
 
 // The bank's code for a title's occurrence or document kind; may refuse it.

@@ -5,6 +5,8 @@
 
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 QByteArray conteudoRemessa(const QStringList& linhas) {
     QByteArray bytes;
     for (const QString& linha : linhas) {
@@ -17,6 +19,5 @@ QByteArray conteudoRemessa(const QStringList& linhas) {
 void gravarRemessa(const QString& caminho, const QStringList& linhas) {
     QSaveFile file(caminho);
     if (!file.open(QIODevice::WriteOnly) || file.write(conteudoRemessa(linhas)) < 0 || !file.commit())
-        throw LBError(QStringLiteral("Não foi possível gravar o arquivo de remessa %1: %2")
-                          .arg(caminho, file.errorString()));
+        throw LBError(u"Não foi possível gravar o arquivo de remessa %1: %2"_s.arg(caminho, file.errorString()));
 }

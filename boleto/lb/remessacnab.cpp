@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QTime>
 
+using namespace Qt::StringLiterals;
+
 CnabRecord& CnabRecord::put(int first, int last, const QString& value) {
     record_.put(first, last, value);
     return *this;
@@ -36,18 +38,15 @@ CnabRecord& CnabRecord::zeros(int first, int last) { return put(first, last, QSt
 QString valorCnab(Currency valor, int digits) {
     const std::int64_t cents = valor.rounded(2, Rounding::HalfUp).units() / (Currency::Scale / 100);
     // A sign would land inside the digits and change what the bank reads.
-    if (cents < 0)
-        throw LBError(QStringLiteral("Valor negativo não pode ser enviado em remessa: R$ %1").arg(valor.format(2)));
+    if (cents < 0) throw LBError(u"Valor negativo não pode ser enviado em remessa: R$ %1"_s.arg(valor.format(2)));
     return zeroFill(QString::number(cents), digits);
 }
 
-QString ddmmyy(const QDate& data) { return data.isValid() ? data.toString(u"ddMMyy") : QStringLiteral("000000"); }
+QString ddmmyy(const QDate& data) { return data.isValid() ? data.toString(u"ddMMyy") : u"000000"_s; }
 
-QString ddmmyyyy(const QDate& data) {
-    return data.isValid() ? data.toString(u"ddMMyyyy") : QStringLiteral("00000000");
-}
+QString ddmmyyyy(const QDate& data) { return data.isValid() ? data.toString(u"ddMMyyyy") : u"00000000"_s; }
 
-QString hhmmss(const QTime& hora) { return hora.isValid() ? hora.toString(u"HHmmss") : QStringLiteral("000000"); }
+QString hhmmss(const QTime& hora) { return hora.isValid() ? hora.toString(u"HHmmss") : u"000000"_s; }
 
 qint64 diasDepois(const QDate& inicio, const QDate& fim) {
     if (!inicio.isValid() || !fim.isValid() || fim <= inicio) return 0;
@@ -56,14 +55,17 @@ qint64 diasDepois(const QDate& inicio, const QDate& fim) {
 
 QString inscricaoCnab400(TTipoInscricao tipo) {
     switch (tipo) {
-    case tiPessoaFisica: return QStringLiteral("01");
-    case tiPessoaJuridica: return QStringLiteral("02");
-    case tiOutro: break;
+    case tiPessoaFisica:
+        return u"01"_s;
+    case tiPessoaJuridica:
+        return u"02"_s;
+    case tiOutro:
+        break;
     }
-    return QStringLiteral("03");
+    return u"03"_s;
 }
 
-QString aceiteCnab(TAceiteDocumento aceite) { return aceite == adSim ? QStringLiteral("A") : QStringLiteral("N"); }
+QString aceiteCnab(TAceiteDocumento aceite) { return aceite == adSim ? u"A"_s : u"N"_s; }
 
 QString enderecoSacado(const TRLEndereco& endereco) {
     return endereco.Rua + u' ' + endereco.Numero + u' ' + endereco.Complemento;
@@ -75,23 +77,23 @@ QString ufSacado(const TRLEndereco& endereco) { return blankFill(endereco.Estado
 
 QString instrucoesTexto(const QStringList& instrucoes) {
     QString text;
-    for (const QString& linha : instrucoes) text += linha + QStringLiteral("\r\n");
+    for (const QString& linha : instrucoes) text += linha + u"\r\n"_s;
     return text;
 }
 
 QString bancoDoTitulo(const TLBTitulo& titulo) { return titulo.Cedente.ContaBancaria.Banco.codigoCompleto(); }
 
 LBError ocorrenciaInvalida(const TLBTitulo& titulo) {
-    return LBError(QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
-                       .arg(titulo.NossoNumero, titulo.SeuNumero));
+    return LBError(u"Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2"_s.arg(titulo.NossoNumero,
+                                                                                               titulo.SeuNumero));
 }
 
 LBError especieInvalida(const TLBTitulo& titulo) {
-    return LBError(QStringLiteral("Espécie de documento inválida em remessa - Nosso número: %1 / Seu número: %2")
-                       .arg(titulo.NossoNumero, titulo.SeuNumero));
+    return LBError(u"Espécie de documento inválida em remessa - Nosso número: %1 / Seu número: %2"_s.arg(
+        titulo.NossoNumero, titulo.SeuNumero));
 }
 
-LBError semTitulos() { return LBError(QStringLiteral("Não há títulos para gerar remessa")); }
+LBError semTitulos() { return LBError(u"Não há títulos para gerar remessa"_s); }
 
 bool gerarCnab400(const TLBRemessa& remessa, QStringList& linhas, const Cnab400Layout& layout) {
     linhas.clear();
@@ -100,23 +102,25 @@ bool gerarCnab400(const TLBRemessa& remessa, QStringList& linhas, const Cnab400L
     linhas.append(layout.header(remessa, remessa.Titulos.first()));
     for (const TLBTitulo& titulo : remessa.Titulos) {
         if (bancoDoTitulo(titulo) != layout.banco)
-            throw LBError(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(layout.banco, layout.nomeBanco));
+            throw LBError(u"Titulo não pertence ao banco %1 - %2"_s.arg(layout.banco, layout.nomeBanco));
         linhas.append(layout.detail(titulo, int(linhas.size()) + 1));
     }
-    linhas.append(CnabRecord(400).put(1, 1, QStringLiteral("9")).blanks(2, 394)
-                      .number(395, 400, QString::number(linhas.size() + 1)).finished());
+    linhas.append(CnabRecord(400)
+                      .put(1, 1, u"9"_s)
+                      .blanks(2, 394)
+                      .number(395, 400, QString::number(linhas.size() + 1))
+                      .finished());
     return true;
 }
 
 bool gerarCnab240(const TLBRemessa& remessa, QStringList& linhas, const Cnab240Layout& layout) {
     linhas.clear();
     if (remessa.Titulos.isEmpty()) throw semTitulos();
-    if (!layout.somenteCnab240.isEmpty() && remessa.LayoutArquivo != laCNAB240)
-        throw LBError(layout.somenteCnab240);
+    if (!layout.somenteCnab240.isEmpty() && remessa.LayoutArquivo != laCNAB240) throw LBError(layout.somenteCnab240);
     const auto checkBank = [&layout](const TLBTitulo& titulo) {
         if (bancoDoTitulo(titulo) != layout.banco)
-            throw LBError(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
-                              .arg(titulo.NossoNumero, layout.banco, layout.nomeBanco));
+            throw LBError(u"O título (Nosso Número: %1) não pertence ao banco %2 (%3)"_s.arg(
+                titulo.NossoNumero, layout.banco, layout.nomeBanco));
     };
     const TLBTitulo& primeiro = remessa.Titulos.first();
     checkBank(primeiro);

@@ -53,7 +53,7 @@ QString hhmmss(const QTime& hora);
 qint64 diasDepois(const QDate& inicio, const QDate& fim);
 
 QString inscricaoCnab400(TTipoInscricao tipo);  // "01", "02", "03"
-QString aceiteCnab(TAceiteDocumento aceite);    // "A", "N"
+QString aceiteCnab(TAceiteDocumento aceite);  // "A", "N"
 // Street, number and complement joined by single blanks.
 QString enderecoSacado(const TRLEndereco& endereco);
 // Left-aligned in 8 with "0" on the right.
@@ -87,7 +87,7 @@ bool gerarCnab400(const TLBRemessa& remessa, QStringList& linhas, const Cnab400L
 struct Cnab240Layout {
     QString banco, nomeBanco;
     QString somenteCnab240;  // message for a layout other than laCNAB240; empty when any will do
-    std::function<QString(const TLBRemessa&, const TLBTitulo& primeiro)> fileHeader, batchHeader;
+    std::function<QString(const TLBRemessa&, const TLBTitulo&primeiro)> fileHeader, batchHeader;
     // The title's segments, numbered in the batch from `numero` on.
     std::function<QStringList(const TLBTitulo&, int numero)> segments;
     std::function<QString(int registrosLote)> batchTrailer;

@@ -4,6 +4,8 @@
 #include "boleto/lb/formatarcampo.h"
 #include "boleto/lb/lberror.h"
 
+using namespace Qt::StringLiterals;
+
 ReturnRecord::ReturnRecord(const QString& line, int length) : line_(line) {
     if (line.size() != length) throw retorno::tamanhoDiferente(length, line.size());
 }
@@ -33,7 +35,7 @@ QDate ReturnRecord::date(int first, Year yearKind) const {
     if (yearKind == Year::Pivot69) year += year > 69 ? 1900 : 2000;
     if (yearKind == Year::In2000s) year += 2000;
     const QDate result(year, month, day);
-    if (!result.isValid()) throw LBError(QStringLiteral("'%1' is not a valid date").arg(text(first, last)));
+    if (!result.isValid()) throw LBError(u"'%1' is not a valid date"_s.arg(text(first, last)));
     return result;
 }
 
@@ -49,18 +51,16 @@ TTipoInscricao tipoInscricao(const QString& code, const QString& fisica, const Q
 
 namespace retorno {
 
-LBError vazio() { return LBError(QStringLiteral("O retorno está vazio. Não há dados para processar")); }
+LBError vazio() { return LBError(u"O retorno está vazio. Não há dados para processar"_s); }
 
 LBError tamanhoDiferente(int expected, qsizetype length) {
-    return LBError(QStringLiteral("Tamanho de registro diferente de %1 bytes. Tamanho = %2 bytes").arg(expected).arg(length));
+    return LBError(u"Tamanho de registro diferente de %1 bytes. Tamanho = %2 bytes"_s.arg(expected).arg(length));
 }
 
-LBError tamanhoInvalido(qsizetype length) {
-    return LBError(QStringLiteral("Tamanho de registro inválido: %1").arg(length));
-}
+LBError tamanhoInvalido(qsizetype length) { return LBError(u"Tamanho de registro inválido: %1"_s.arg(length)); }
 
 LBError outroBanco(const QString& codigo, const QString& nome) {
-    return LBError(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
+    return LBError(u"Este não é um retorno de cobrança do banco %1 - %2"_s.arg(codigo, nome));
 }
 
-} // namespace retorno
+}  // namespace retorno

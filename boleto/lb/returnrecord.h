@@ -46,4 +46,4 @@ LBError vazio();
 LBError tamanhoDiferente(int expected, qsizetype length);
 LBError tamanhoInvalido(qsizetype length);
 LBError outroBanco(const QString& codigo, const QString& nome);
-} // namespace retorno
+}  // namespace retorno

@@ -510,7 +510,8 @@ constexpr Entry motivo000[] = {
     {15, u"NOSSO NÚMERO - NOSSO NÚMERO EM DUPLICIDADE NO MESMO MOVIMENTO"},
     {18, u"DATA DE ENTRADA - DATA DE ENTRADA INVÁLIDA PARA OPERAR COM ESTA CARTEIRA"},
     {19, u"OCORRÊNCIA - OCORRÊNCIA INVÁLIDA"},
-    {21, u"AG. COBRADORA - CARTEIRA NÃO ACEITA DEPOSITÁRIA CORRESPONDENTE/ESTADO DA AGÊNCIA DIFERENTE DO ESTADO DO SACADO/AG. COBRADORA NÃO CONSTA NO CADASTRO OU  ENCERRANDO"},
+    {21,
+     u"AG. COBRADORA - CARTEIRA NÃO ACEITA DEPOSITÁRIA CORRESPONDENTE/ESTADO DA AGÊNCIA DIFERENTE DO ESTADO DO SACADO/AG. COBRADORA NÃO CONSTA NO CADASTRO OU  ENCERRANDO"},
     {22, u"CARTEIRA - CARTEIRA NÃO PERMITIDA (NECESSÁRIO CADASTRAR FAIXA LIVRE)"},
     {27, u"CGC INAPTO - CGC DO CEDENTE INAPTO"},
     {29, u"CÓDIGO EMPRESA - CATEGORIA DA CONTA INVÁLIDA"},
@@ -539,28 +540,40 @@ constexpr Entry motivo000[] = {
 
 std::span<const Entry> entries(ReturnTexts table) {
     switch (table) {
-    case ReturnTexts::Ocorrencia000: return ocorrencia000;
-    case ReturnTexts::Ocorrencia001: return ocorrencia001;
-    case ReturnTexts::Ocorrencia033Cnab240: return ocorrencia033_240;
-    case ReturnTexts::Ocorrencia237: return ocorrencia237;
-    case ReturnTexts::Motivo000: return motivo000;
-    case ReturnTexts::Motivo001: return motivo001;
-    case ReturnTexts::Motivo033Rejeicao: return motivo033_240Rejeicao;
-    case ReturnTexts::Motivo033Tarifa: return motivo033_240Tarifa;
-    case ReturnTexts::Motivo033Liquidacao: return motivo033_240Liquidacao;
-    case ReturnTexts::Motivo104Cnab240: return motivo104_240;
-    case ReturnTexts::Motivo104Cnab400: return motivo104_400;
-    case ReturnTexts::Motivo237: return motivo237;
+    case ReturnTexts::Ocorrencia000:
+        return ocorrencia000;
+    case ReturnTexts::Ocorrencia001:
+        return ocorrencia001;
+    case ReturnTexts::Ocorrencia033Cnab240:
+        return ocorrencia033_240;
+    case ReturnTexts::Ocorrencia237:
+        return ocorrencia237;
+    case ReturnTexts::Motivo000:
+        return motivo000;
+    case ReturnTexts::Motivo001:
+        return motivo001;
+    case ReturnTexts::Motivo033Rejeicao:
+        return motivo033_240Rejeicao;
+    case ReturnTexts::Motivo033Tarifa:
+        return motivo033_240Tarifa;
+    case ReturnTexts::Motivo033Liquidacao:
+        return motivo033_240Liquidacao;
+    case ReturnTexts::Motivo104Cnab240:
+        return motivo104_240;
+    case ReturnTexts::Motivo104Cnab400:
+        return motivo104_400;
+    case ReturnTexts::Motivo237:
+        return motivo237;
     }
     return {};
 }
 
-} // namespace
+}  // namespace
 
 QString returnText(ReturnTexts table, std::int64_t code) {
     const std::span<const Entry> list = entries(table);
-    const auto found = std::lower_bound(list.begin(), list.end(), code,
-                                        [](const Entry& e, std::int64_t c) { return e.code < c; });
+    const auto found =
+        std::lower_bound(list.begin(), list.end(), code, [](const Entry& e, std::int64_t c) { return e.code < c; });
     return found != list.end() && found->code == code ? QString::fromUtf16(found->text) : QString();
 }
 

@@ -6,9 +6,18 @@
 #include <cstdint>
 
 enum class ReturnTexts {
-    Ocorrencia000, Ocorrencia001, Ocorrencia033Cnab240, Ocorrencia237,
-    Motivo000, Motivo001, Motivo033Rejeicao, Motivo033Tarifa, Motivo033Liquidacao,
-    Motivo104Cnab240, Motivo104Cnab400, Motivo237,
+    Ocorrencia000,
+    Ocorrencia001,
+    Ocorrencia033Cnab240,
+    Ocorrencia237,
+    Motivo000,
+    Motivo001,
+    Motivo033Rejeicao,
+    Motivo033Tarifa,
+    Motivo033Liquidacao,
+    Motivo104Cnab240,
+    Motivo104Cnab400,
+    Motivo237,
 };
 
 // The table's text for the code, or an empty text when it has none.

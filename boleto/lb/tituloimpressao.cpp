@@ -11,29 +11,29 @@
 
 #include <QDate>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString data(const QDate& d) { return d.toString(u"dd/MM/yyyy"); }
-QString reais(Currency valor) { return QStringLiteral("R$ ") + valor.format(2); }
+QString reais(Currency valor) { return u"R$ "_s + valor.format(2); }
 
 // The lines printed under "Instruções": what the amounts and dates ask for,
 // then the title's own lines.
 QStringList linhasInstrucao(const TLBTitulo& t) {
     QStringList linhas;
-    if (t.DataProtesto.isValid()) linhas << QStringLiteral("Protestar em ") + data(t.DataProtesto);
+    if (t.DataProtesto.isValid()) linhas << u"Protestar em "_s + data(t.DataProtesto);
     if (!t.ValorAbatimento.isZero())
-        linhas << QStringLiteral("Conceder abatimento de ") + reais(t.ValorAbatimento) +
-                      QStringLiteral(" para pagamento até ") +
+        linhas << u"Conceder abatimento de "_s + reais(t.ValorAbatimento) + u" para pagamento até "_s +
                       data(t.DataAbatimento.isValid() ? t.DataAbatimento : t.DataVencimento);
     if (!t.ValorDesconto.isZero()) {
-        QString linha = QStringLiteral("Conceder desconto de ") + reais(t.ValorDesconto) +
-                        QStringLiteral(" por dia de antecipação");
-        if (t.DataDesconto.isValid()) linha += QStringLiteral(" para pagamento até ") + data(t.DataDesconto);
+        QString linha = u"Conceder desconto de "_s + reais(t.ValorDesconto) + u" por dia de antecipação"_s;
+        if (t.DataDesconto.isValid()) linha += u" para pagamento até "_s + data(t.DataDesconto);
         linhas << linha;
     }
     if (!t.ValorMoraJuros.isZero()) {
-        QString linha = QStringLiteral("Cobrar juros de ") + reais(t.ValorMoraJuros) + QStringLiteral(" por dia de atraso");
-        if (t.DataMoraJuros.isValid()) linha += QStringLiteral(" para pagamento a partir de ") + data(t.DataMoraJuros);
+        QString linha = u"Cobrar juros de "_s + reais(t.ValorMoraJuros) + u" por dia de atraso"_s;
+        if (t.DataMoraJuros.isValid()) linha += u" para pagamento a partir de "_s + data(t.DataMoraJuros);
         linhas << linha;
     }
     return linhas + t.Instrucoes;
@@ -42,11 +42,11 @@ QStringList linhasInstrucao(const TLBTitulo& t) {
 QString documentoSacado(const TRLPessoa& sacado) {
     switch (sacado.TipoInscricao) {
     case tiPessoaFisica:
-        return QStringLiteral("CPF: ") + AplicarMascara(QStringLiteral("!000\\.000\\.000\\-00;0; "), sacado.NumeroCPFCGC);
+        return u"CPF: "_s + AplicarMascara(u"!000\\.000\\.000\\-00;0; "_s, sacado.NumeroCPFCGC);
     case tiPessoaJuridica:
-        return QStringLiteral("CNPJ: ") +
-               AplicarMascara(QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; "), sacado.NumeroCPFCGC);
-    case tiOutro: break;
+        return u"CNPJ: "_s + AplicarMascara(u"!00\\.000\\.000\\/0000\\-00;0; "_s, sacado.NumeroCPFCGC);
+    case tiOutro:
+        break;
     }
     return sacado.NumeroCPFCGC;
 }
@@ -61,7 +61,7 @@ void mostrar(const std::vector<TLayoutBoleto*>& layouts, const TLBTitulo& titulo
     preview.showModal();
 }
 
-} // namespace
+}  // namespace
 
 void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
     const TLBTextosBoleto textos = FormatarBoleto();
@@ -69,14 +69,14 @@ void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
     layout.PrintDialog = PrintDialog;
 
     TLBanco& banco = Cedente.ContaBancaria.Banco;
-    layout.LayoutBoleto.title = QStringLiteral("Cobrança - ") + banco.Nome() + QStringLiteral(" - Sacado: ") + Sacado.Nome;
+    layout.LayoutBoleto.title = u"Cobrança - "_s + banco.Nome() + u" - Sacado: "_s + Sacado.Nome;
     const QString numeroBanco = banco.Codigo() == u"033" ? banco.Codigo() : banco.Codigo() + u'-' + banco.Digito();
 
     const TRLEndereco& e = Sacado.Endereco;
-    const QString rua = (e.Rua + QStringLiteral(", ") + e.Numero + QStringLiteral("   ") + e.Complemento).toUpper();
-    const QString cidade = (AplicarMascara(QStringLiteral("00000-000;0; "), e.CEP) + QStringLiteral("    ") + e.Bairro +
-                            QStringLiteral("    ") + e.Cidade + QStringLiteral("    ") + e.Estado)
-                               .toUpper();
+    const QString rua = (e.Rua + u", "_s + e.Numero + u"   "_s + e.Complemento).toUpper();
+    const QString cidade =
+        (AplicarMascara(u"00000-000;0; "_s, e.CEP) + u"    "_s + e.Bairro + u"    "_s + e.Cidade + u"    "_s + e.Estado)
+            .toUpper();
     const QString valor = ValorDocumento > Currency() ? ValorDocumento.format(2) : QString();
 
     for (int n = 1; n <= 3; ++n) {
@@ -91,15 +91,15 @@ void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
         set("txtNumeroDocumento", NumeroDocumento);
         set("txtDataProcessamento", data(QDate::currentDate()));
         set("txtNossoNumero", textos.TextoNossoNumero);
-        set("txtEspecie", QStringLiteral("R$"));
+        set("txtEspecie", u"R$"_s);
         set("txtValorDocumento", valor);
         set("txtNomeSacado", Sacado.Nome.toUpper());
-        layout.setPicture(QStringLiteral("imgBanco%1").arg(n), TLayoutBoleto::logo(banco.ImagemBanco()));
+        layout.setPicture(u"imgBanco%1"_s.arg(n), TLayoutBoleto::logo(banco.ImagemBanco()));
         if (n == 1) continue;
         set("txtReferencia", Referencia);
         set("txtDataDocumento", data(DataDocumento));
         set("txtEspecieDoc", textos.TextoEspecieDoc);
-        set("txtAceite", AceiteDocumento == adSim ? QStringLiteral("S") : QStringLiteral("N"));
+        set("txtAceite", AceiteDocumento == adSim ? u"S"_s : u"N"_s);
         set("txtUsoBanco", n == 2 ? Versao() : QString());
         for (const char* vazio : {"txtQuantidade", "txtValorMoeda", "txtDesconto", "txtMoraMulta", "txtValorCobrado"})
             set(vazio, QString());
@@ -109,12 +109,12 @@ void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
         set("txtEnderecoSacado", rua);
         set("txtCidadeSacado", cidade);
         set("txtSacadorAvalista", Sacado.SacadorAvalista.toUpper());
-        layout.setLines(QStringLiteral("txtInstrucoes%1").arg(n), instrucoes);
+        layout.setLines(u"txtInstrucoes%1"_s.arg(n), instrucoes);
     }
-    layout.setText(QStringLiteral("txtLinhaDigitavel"), CodigoBarra().LinhaDigitavel());
+    layout.setText(u"txtLinhaDigitavel"_s, CodigoBarra().LinhaDigitavel());
     const QImage barras = CodigoBarra().Imagem();
-    if (barras.isNull()) throw LBError(QStringLiteral("Código de barras inválido: %1").arg(CodigoBarra().Codigo));
-    layout.setPicture(QStringLiteral("imgCodigoBarra"), barras);
+    if (barras.isNull()) throw LBError(u"Código de barras inválido: %1"_s.arg(CodigoBarra().Codigo));
+    layout.setPicture(u"imgCodigoBarra"_s, barras);
 }
 
 void TLBTitulo::Visualizar() {
@@ -149,6 +149,6 @@ void TLBTitulo::Imprimir() {
     PreencherLayout(layout);
     PrintOptions options;
     if (layout.PrintDialog)
-        options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, QStringLiteral("Imprimir")); };
+        options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, u"Imprimir"_s); };
     if (!printReport(layoutReport(layout.LayoutBoleto), options)) throw LBAbort();
 }

@@ -3,11 +3,13 @@
 #include <QDateTime>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 QByteArray TraduzirControles(QByteArrayView linha) {
-    static const char* const nomes[32] = {
-        "NUL", "SOH", "STX", "ETX", nullptr, "ENQ", "ACK", nullptr, "BS", "TAB", "LF",
-        nullptr, "FF", "CR", nullptr, nullptr, nullptr, "WAK", nullptr, nullptr, nullptr, "NAK",
-        nullptr, nullptr, nullptr, nullptr, nullptr, "ESC", "FS", "GS", nullptr, nullptr};
+    static const char* const nomes[32] = {"NUL",   "SOH",   "STX",   "ETX",   nullptr, "ENQ", "ACK",   nullptr,
+                                          "BS",    "TAB",   "LF",    nullptr, "FF",    "CR",  nullptr, nullptr,
+                                          nullptr, "WAK",   nullptr, nullptr, nullptr, "NAK", nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, "ESC",   "FS",    "GS",  nullptr, nullptr};
     QByteArray resultado;
     resultado.reserve(linha.size());
     for (const char c : linha) {
@@ -24,8 +26,7 @@ QByteArray TraduzirControles(QByteArrayView linha) {
 
 void AnexarAoLog(const QString& arquivo, const QByteArray& linha) {
     QFile log(arquivo);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QByteArray carimbo = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM HH:mm:ss:zzz")).toLatin1();
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const QByteArray carimbo = QDateTime::currentDateTime().toString(u"dd/MM HH:mm:ss:zzz"_s).toLatin1();
     log.write("-- " + carimbo + ' ' + linha + "\r\n");
 }

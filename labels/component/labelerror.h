@@ -8,8 +8,7 @@
 
 class LabelError : public std::runtime_error {
 public:
-    explicit LabelError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit LabelError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:
@@ -18,6 +17,5 @@ private:
 
 // Refuses a value outside minimo..maximo with `mensagem`.
 inline void ExigirFaixa(qint64 valor, qint64 minimo, qint64 maximo, const QString& mensagem) {
-    if (valor < minimo || valor > maximo)
-        throw LabelError(mensagem);
+    if (valor < minimo || valor > maximo) throw LabelError(mensagem);
 }

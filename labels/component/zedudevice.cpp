@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 template <typename Operacao>
@@ -19,7 +21,7 @@ void naPorta(Operacao operacao) {
 }  // namespace
 
 TZEDuDevice::TZEDuDevice(const PortMap& portas) : porta_(std::make_unique<PrinterPort>(portas)) {
-    porta_->setPortName(QStringLiteral("LPT1"));
+    porta_->setPortName(u"LPT1"_s);
 }
 
 TZEDuDevice::~TZEDuDevice() = default;

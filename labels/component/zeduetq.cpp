@@ -21,10 +21,8 @@ QString verdadeiroOuFalso(bool valor) { return valor ? u"True"_s : u"False"_s; }
 
 // A bar width given as one character: a number, or a letter counted from "A" = 10.
 int larguraDoTexto(const QString& largura) {
-    if (largura.isEmpty())
-        return 10;
-    const bool soDigitos = std::all_of(largura.begin(), largura.end(),
-                                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (largura.isEmpty()) return 10;
+    const bool soDigitos = std::all_of(largura.begin(), largura.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (soDigitos) {
         bool cabe = false;
         const int numero = largura.toInt(&cabe);
@@ -75,21 +73,23 @@ void TZEDuETQ::SetPorta(const QString& porta) { device_->SetPorta(porta); }
 
 std::unique_ptr<TZEDuETQClass> TZEDuETQ::criarLinguagem(TZEDuETQModelo modelo) {
     switch (modelo) {
-    case TZEDuETQModelo::etqPpla: return std::make_unique<TZEDuETQPpla>(this);
+    case TZEDuETQModelo::etqPpla:
+        return std::make_unique<TZEDuETQPpla>(this);
     case TZEDuETQModelo::etqPplb:
-    case TZEDuETQModelo::etqEpl2: return std::make_unique<TZEDuETQEpl2>(this);
-    case TZEDuETQModelo::etqZPLII: return std::make_unique<TZEDuETQZplII>(this);
-    case TZEDuETQModelo::etqNenhum: break;
+    case TZEDuETQModelo::etqEpl2:
+        return std::make_unique<TZEDuETQEpl2>(this);
+    case TZEDuETQModelo::etqZPLII:
+        return std::make_unique<TZEDuETQZplII>(this);
+    case TZEDuETQModelo::etqNenhum:
+        break;
     }
     return std::make_unique<TZEDuETQClass>(this);
 }
 
 void TZEDuETQ::SetModelo(TZEDuETQModelo valor) {
     GravarLog(u"- SetModelo. "_s + NomeMembro(valor));
-    if (valor == modelo_)
-        return;
-    if (ativo_)
-        throw LabelError(u"Não é possível mudar o Modelo com ZEDuETQ Ativo"_s);
+    if (valor == modelo_) return;
+    if (ativo_) throw LabelError(u"Não é possível mudar o Modelo com ZEDuETQ Ativo"_s);
     auto nova = criarLinguagem(valor);
     // BackFeed and Origem start afresh with the new language.
     nova->Temperatura = etq().Temperatura;
@@ -103,20 +103,16 @@ void TZEDuETQ::SetModelo(TZEDuETQModelo valor) {
 }
 
 void TZEDuETQ::SetAtivo(bool valor) {
-    if (valor)
-        Ativar();
-    else
-        Desativar();
+    if (valor) Ativar();
+    else Desativar();
 }
 
 void TZEDuETQ::Ativar() {
-    if (ativo_)
-        return;
+    if (ativo_) return;
     const QString linha(80, u'-');
     GravarLog(u"\r\n"_s + linha + u"\r\nATIVAR - "_s +
-              QDateTime::currentDateTime().toString(u"dd/MM/yy HH:mm:ss:zzz"_s) + u" - Modelo: "_s +
-              ModeloStr() + u" - Porta: "_s + Porta() + u" - Device: "_s + device_->DeviceToString() +
-              u"\r\n"_s + linha + u"\r\n"_s);
+              QDateTime::currentDateTime().toString(u"dd/MM/yy HH:mm:ss:zzz"_s) + u" - Modelo: "_s + ModeloStr() +
+              u" - Porta: "_s + Porta() + u" - Device: "_s + device_->DeviceToString() + u"\r\n"_s + linha + u"\r\n"_s);
     if (!Porta().isEmpty()) {
         try {
             device_->Ativar();
@@ -129,8 +125,7 @@ void TZEDuETQ::Ativar() {
 }
 
 void TZEDuETQ::Desativar() {
-    if (!ativo_)
-        return;
+    if (!ativo_) return;
     GravarLog(u"DESATIVAR"_s);
     ativo_ = false;
     try {
@@ -161,13 +156,13 @@ void TZEDuETQ::adicionarCampo(const std::function<QByteArray()>& comando) {
 }
 
 void TZEDuETQ::ImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
-                             int multiplicadorV, int vertical, int horizontal, const QString& texto,
-                             int subFonte, bool imprimirReverso) {
+                             int multiplicadorV, int vertical, int horizontal, const QString& texto, int subFonte,
+                             bool imprimirReverso) {
     GravarLog(u"- ImprimirTexto:  Orientacao:"_s + NomeMembro(orientacao) + u", Fonte:"_s + fonte +
               u", MultiplicadorH:"_s + QString::number(multiplicadorH) + u", MultiplicadorV:"_s +
-              QString::number(multiplicadorV) + u", Vertical:"_s + QString::number(vertical) +
-              u", Horizontal:"_s + QString::number(horizontal) + u", Texto:"_s + texto + u", SubFonte:"_s +
-              QString::number(subFonte) + u", ImprimirReverso:"_s + verdadeiroOuFalso(imprimirReverso));
+              QString::number(multiplicadorV) + u", Vertical:"_s + QString::number(vertical) + u", Horizontal:"_s +
+              QString::number(horizontal) + u", Texto:"_s + texto + u", SubFonte:"_s + QString::number(subFonte) +
+              u", ImprimirReverso:"_s + verdadeiroOuFalso(imprimirReverso));
     adicionarCampo([&] {
         return etq().ComandoImprimirTexto(orientacao, fonte, multiplicadorH, multiplicadorV, vertical,
                                           somaSemEstouro(horizontal, margemEsquerda_), texto, subFonte,
@@ -175,9 +170,8 @@ void TZEDuETQ::ImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte
     });
 }
 
-void TZEDuETQ::ImprimirTexto(TZEDuETQOrientacao orientacao, int fonte, int multiplicadorH,
-                             int multiplicadorV, int vertical, int horizontal, const QString& texto,
-                             int subFonte, bool imprimirReverso) {
+void TZEDuETQ::ImprimirTexto(TZEDuETQOrientacao orientacao, int fonte, int multiplicadorH, int multiplicadorV,
+                             int vertical, int horizontal, const QString& texto, int subFonte, bool imprimirReverso) {
     const QString fonteTexto = fonte < 10 ? QString::number(fonte) : QString(QChar(fonte + 55));
     ImprimirTexto(orientacao, fonteTexto, multiplicadorH, multiplicadorV, vertical, horizontal, texto, subFonte,
                   imprimirReverso);
@@ -188,10 +182,9 @@ void TZEDuETQ::ImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipo
                               int alturaCodBarras, TZEDuETQBarraExibeCodigo exibeCodigo) {
     GravarLog(u"- ImprimirBarras:  Orientacao:"_s + NomeMembro(orientacao) + u", TipoBarras:"_s + tipoBarras +
               u", LarguraBarraLarga:"_s + QString::number(larguraBarraLarga) + u", LarguraBarraFina:"_s +
-              QString::number(larguraBarraFina) + u", Vertical:"_s + QString::number(vertical) +
-              u", Horizontal:"_s + QString::number(horizontal) + u", Texto:"_s + texto +
-              u", AlturaCodBarras:"_s + QString::number(alturaCodBarras) + u", ExibeCodigo:"_s +
-              NomeMembro(exibeCodigo));
+              QString::number(larguraBarraFina) + u", Vertical:"_s + QString::number(vertical) + u", Horizontal:"_s +
+              QString::number(horizontal) + u", Texto:"_s + texto + u", AlturaCodBarras:"_s +
+              QString::number(alturaCodBarras) + u", ExibeCodigo:"_s + NomeMembro(exibeCodigo));
     adicionarCampo([&] {
         return etq().ComandoImprimirBarras(orientacao, tipoBarras, larguraBarraLarga, larguraBarraFina, vertical,
                                            somaSemEstouro(horizontal, margemEsquerda_), texto, alturaCodBarras,
@@ -224,12 +217,10 @@ void TZEDuETQ::Imprimir(int copias, int avancoEtq) {
         Ativar();
         IniciarEtiqueta();
         FinalizarEtiqueta(copias, avancoEtq);
-        if (LimparMemoria())
-            listaCmd_.Add(etq().ComandoLimparMemoria());
+        if (LimparMemoria()) listaCmd_.Add(etq().ComandoLimparMemoria());
         const QByteArray trabalho = etq().AjustarQuebrasLinha(listaCmd_.Text());
         GravarLog(fromWindows1252(trabalho), true);
-        if (Porta().isEmpty())
-            throw LabelError(u"Porta de impressão não informada."_s);
+        if (Porta().isEmpty()) throw LabelError(u"Porta de impressão não informada."_s);
         device_->EnviaString(trabalho);
     } catch (const LabelError&) {
         abandonarTrabalho();
@@ -239,12 +230,9 @@ void TZEDuETQ::Imprimir(int copias, int avancoEtq) {
 }
 
 void TZEDuETQ::GravarLog(const QString& linha, bool traduzir) {
-    if (!onGravarLog_ && arqLog_.isEmpty())
-        return;
+    if (!onGravarLog_ && arqLog_.isEmpty()) return;
     const QByteArray bytes = traduzir ? TraduzirControles(toWindows1252(linha)) : toWindows1252(linha);
     bool tratado = false;
-    if (onGravarLog_)
-        onGravarLog_(fromWindows1252(bytes), tratado);
-    if (!tratado && !arqLog_.isEmpty())
-        AnexarAoLog(arqLog_, bytes);
+    if (onGravarLog_) onGravarLog_(fromWindows1252(bytes), tratado);
+    if (!tratado && !arqLog_.isEmpty()) AnexarAoLog(arqLog_, bytes);
 }

@@ -71,21 +71,18 @@ public:
     void Ativar();
     void Desativar();
 
-    void ImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
-                       int multiplicadorV, int vertical, int horizontal, const QString& texto,
-                       int subFonte, bool imprimirReverso);
+    void ImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH, int multiplicadorV,
+                       int vertical, int horizontal, const QString& texto, int subFonte, bool imprimirReverso);
     // Font 0..9 as "0".."9", 10..35 as "A".."Z".
-    void ImprimirTexto(TZEDuETQOrientacao orientacao, int fonte, int multiplicadorH,
-                       int multiplicadorV, int vertical, int horizontal, const QString& texto,
-                       int subFonte, bool imprimirReverso);
+    void ImprimirTexto(TZEDuETQOrientacao orientacao, int fonte, int multiplicadorH, int multiplicadorV, int vertical,
+                       int horizontal, const QString& texto, int subFonte, bool imprimirReverso);
     void ImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras, int larguraBarraLarga,
-                        int larguraBarraFina, int vertical, int horizontal, const QString& texto,
-                        int alturaCodBarras, TZEDuETQBarraExibeCodigo exibeCodigo);
-    // Widths as one character each: digits give their number, "A" 10, "B" 11...
-    void ImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras,
-                        const QString& larguraBarraLarga, const QString& larguraBarraFina, int vertical,
-                        int horizontal, const QString& texto, int alturaCodBarras,
+                        int larguraBarraFina, int vertical, int horizontal, const QString& texto, int alturaCodBarras,
                         TZEDuETQBarraExibeCodigo exibeCodigo);
+    // Widths as one character each: digits give their number, "A" 10, "B" 11...
+    void ImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras, const QString& larguraBarraLarga,
+                        const QString& larguraBarraFina, int vertical, int horizontal, const QString& texto,
+                        int alturaCodBarras, TZEDuETQBarraExibeCodigo exibeCodigo);
 
     // Sends the label built so far as one job; copies below 1 print one, an
     // advance below 1 uses Avanco. Activates the component when needed.

@@ -48,13 +48,12 @@ public:
     virtual QByteArray ComandoAvanco(int avanco);
     QByteArray ComandoIniciarEtiqueta();
     virtual QByteArray ComandoFinalizarEtiqueta(int copias, int avanco);
-    virtual QByteArray ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte,
-                                            int multiplicadorH, int multiplicadorV, int vertical,
-                                            int horizontal, const QString& texto, int subFonte,
-                                            bool imprimirReverso);
+    virtual QByteArray ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
+                                            int multiplicadorV, int vertical, int horizontal, const QString& texto,
+                                            int subFonte, bool imprimirReverso);
     virtual QByteArray ComandoImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras,
-                                             int larguraBarraLarga, int larguraBarraFina, int vertical,
-                                             int horizontal, const QString& texto, int alturaCodBarras,
+                                             int larguraBarraLarga, int larguraBarraFina, int vertical, int horizontal,
+                                             const QString& texto, int alturaCodBarras,
                                              TZEDuETQBarraExibeCodigo exibeCodigo);
 
 protected:

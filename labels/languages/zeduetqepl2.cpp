@@ -11,18 +11,21 @@ namespace {
 
 char digitoRotacao(TZEDuETQOrientacao orientacao) {
     switch (orientacao) {
-    case TZEDuETQOrientacao::orNormal: return '0';
-    case TZEDuETQOrientacao::or270: return '3';
-    case TZEDuETQOrientacao::or180: return '2';
-    case TZEDuETQOrientacao::or90: return '1';
+    case TZEDuETQOrientacao::orNormal:
+        return '0';
+    case TZEDuETQOrientacao::or270:
+        return '3';
+    case TZEDuETQOrientacao::or180:
+        return '2';
+    case TZEDuETQOrientacao::or90:
+        return '1';
     }
     return '0';
 }
 
 // Quoted field data; a text that starts with a double quote came quoted.
 QByteArray dadosDoCampo(const QByteArray& texto) {
-    if (texto.startsWith('"'))
-        return texto;
+    if (texto.startsWith('"')) return texto;
     QByteArray escapado = texto;
     escapado.replace("\\", "\\\\");
     escapado.replace("\"", "\\\"");
@@ -32,10 +35,8 @@ QByteArray dadosDoCampo(const QByteArray& texto) {
 // Bar-code types whose narrow bar is limited to 2..4 ("2G": 3..4); any other
 // type takes the general 1..10.
 void validarBarraFinaDoTipo(const QString& tipoBarras, int larguraBarraFina) {
-    static const QStringList tiposLimitados =
-        u"E80;E82;E85;E30;E32;E35;UA0;UA2;UA5;UE0;UE2;UE5;2G"_s.split(u';');
-    if (!tiposLimitados.contains(tipoBarras))
-        return;
+    static const QStringList tiposLimitados = u"E80;E82;E85;E30;E32;E35;UA0;UA2;UA5;UE0;UE2;UE5;2G"_s.split(u';');
+    if (!tiposLimitados.contains(tipoBarras)) return;
     const int minimo = tipoBarras == u"2G"_s ? 3 : 2;
     ExigirFaixa(larguraBarraFina, minimo, 4,
                 u"Barra Fina para o Cod.Barras %1 deve ser de %2 a %3"_s.arg(tipoBarras).arg(minimo).arg(4));
@@ -52,9 +53,12 @@ QByteArray TZEDuETQEpl2::ComandoInicioFormato() { return "R0,0"; }
 
 QByteArray TZEDuETQEpl2::ComandoBackFeed() {
     switch (BackFeed) {
-    case TZEDuETQBackFeed::bfOn: return "JF";
-    case TZEDuETQBackFeed::bfOff: return "JB";
-    case TZEDuETQBackFeed::bfNone: break;
+    case TZEDuETQBackFeed::bfOn:
+        return "JF";
+    case TZEDuETQBackFeed::bfOff:
+        return "JB";
+    case TZEDuETQBackFeed::bfNone:
+        break;
     }
     return {};
 }
@@ -67,8 +71,7 @@ QByteArray TZEDuETQEpl2::ComandoTemperatura() {
 QByteArray TZEDuETQEpl2::ComandoOrigem() { return Origem == TZEDuETQOrigem::ogTop ? "ZT" : "ZB"; }
 
 QByteArray TZEDuETQEpl2::ComandoVelocidade() {
-    if (Velocidade < 0)
-        return {};
+    if (Velocidade < 0) return {};
     ExigirFaixa(Velocidade, 0, 6, u"Velocidade deve ser de 0 a 6"_s);
     return "S" + QByteArray::number(Velocidade);
 }
@@ -84,16 +87,13 @@ QByteArray TZEDuETQEpl2::EmDots(int valor) const {
     return QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, valor));
 }
 
-QByteArray TZEDuETQEpl2::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte,
-                                              int multiplicadorH, int multiplicadorV, int vertical,
-                                              int horizontal, const QString& texto, int /*subFonte*/,
-                                              bool imprimirReverso) {
+QByteArray TZEDuETQEpl2::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
+                                              int multiplicadorV, int vertical, int horizontal, const QString& texto,
+                                              int /*subFonte*/, bool imprimirReverso) {
     QByteArray registro = "A" + EmDots(horizontal) + ',' + EmDots(vertical) + ',' + digitoRotacao(orientacao) + ',';
     QChar letraFonte = fonte.isEmpty() ? u'3' : fonte.front();
-    if (letraFonte < u'0' || letraFonte > u'5')
-        throw LabelError(u"Fonte deve ser de \"0\" a \"5\""_s);
-    if (letraFonte == u'0')
-        letraFonte = u'3';
+    if (letraFonte < u'0' || letraFonte > u'5') throw LabelError(u"Fonte deve ser de \"0\" a \"5\""_s);
+    if (letraFonte == u'0') letraFonte = u'3';
     registro += char(letraFonte.unicode());
     ExigirFaixa(multiplicadorH, 1, 24, u"Multiplicador deve ser de 1 a 24"_s);
     ExigirFaixa(multiplicadorV, 1, 24, u"Multiplicador deve ser de 1 a 24"_s);
@@ -103,8 +103,7 @@ QByteArray TZEDuETQEpl2::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, con
     if (letraFonte == u'5') {
         // Font 5 has capitals only; accented letters stay as they are.
         for (char& c : dados)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     }
     return registro + ',' + dadosDoCampo(dados);
 }
@@ -121,6 +120,5 @@ QByteArray TZEDuETQEpl2::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, co
     return "B" + EmDots(horizontal) + ',' + EmDots(vertical) + ',' + digitoRotacao(orientacao) + ',' +
            toWindows1252(tipoBarras) + ',' + QByteArray::number(larguraBarraFina) + ',' +
            QByteArray::number(larguraBarraLarga) + ',' + EmDots(alturaCodBarras) + ',' +
-           (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'B' : 'N') + ',' +
-           dadosDoCampo(DadosEmUmaLinha(texto));
+           (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'B' : 'N') + ',' + dadosDoCampo(DadosEmUmaLinha(texto));
 }

@@ -41,8 +41,7 @@ QByteArray TZEDuETQPpla::ComandoTemperatura() {
 QByteArray TZEDuETQPpla::ComandoDimensaoPixel() { return "D11"; }
 
 QByteArray TZEDuETQPpla::ComandoVelocidade() {
-    if (Velocidade < 1)
-        return {};
+    if (Velocidade < 1) return {};
     ExigirFaixa(Velocidade, 1, 4, u"Velocidade deve ser de 1 a 4 "_s);
     return QByteArray("P") + char('A' + Velocidade - 1);
 }
@@ -59,8 +58,7 @@ QByteArray TZEDuETQPpla::ComandoCopias(int copias) {
 QByteArray TZEDuETQPpla::ComandoFimFormato() { return "E"; }
 
 QByteArray TZEDuETQPpla::ComandoAvanco(int avanco) {
-    if (avanco < 1)
-        return {};
+    if (avanco < 1) return {};
     return QByteArray(1, STX) + 'f' + comZeros(avanco, 3);
 }
 
@@ -71,10 +69,14 @@ QByteArray TZEDuETQPpla::ComandoFinalizarEtiqueta(int copias, int avanco) {
 
 qint64 TZEDuETQPpla::ConverterCoordenada(int valor) const {
     switch (Unidade) {
-    case TZEDuETQUnidade::etqMilimetros: return qint64(valor) * 10;
-    case TZEDuETQUnidade::etqPolegadas: return qint64(valor) * 100;
-    case TZEDuETQUnidade::etqDots: return qint64(ConverterUnidade(TZEDuETQUnidade::etqMilimetros, valor)) * 10;
-    case TZEDuETQUnidade::etqDecimoDeMilimetros: break;
+    case TZEDuETQUnidade::etqMilimetros:
+        return qint64(valor) * 10;
+    case TZEDuETQUnidade::etqPolegadas:
+        return qint64(valor) * 100;
+    case TZEDuETQUnidade::etqDots:
+        return qint64(ConverterUnidade(TZEDuETQUnidade::etqMilimetros, valor)) * 10;
+    case TZEDuETQUnidade::etqDecimoDeMilimetros:
+        break;
     }
     return valor;
 }
@@ -87,15 +89,13 @@ QByteArray TZEDuETQPpla::Posicao(int vertical, int horizontal) const {
     return comZeros(linha, 4) + comZeros(coluna, 4);
 }
 
-QByteArray TZEDuETQPpla::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte,
-                                              int multiplicadorH, int multiplicadorV, int vertical,
-                                              int horizontal, const QString& texto, int subFonte,
-                                              bool imprimirReverso) {
+QByteArray TZEDuETQPpla::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
+                                              int multiplicadorV, int vertical, int horizontal, const QString& texto,
+                                              int subFonte, bool imprimirReverso) {
     const QByteArray dados = DadosEmUmaLinha(texto);
     ExigirFaixa(dados.size(), 0, TamanhoMaximoTexto, u"Tamanho máximo para o texto 255 caracteres"_s);
     const QChar letraFonte = fonte.isEmpty() ? u'0' : fonte.front();
-    if (letraFonte < u'0' || letraFonte > u'9')
-        throw LabelError(u"Fonte deve ser de 0 a 9"_s);
+    if (letraFonte < u'0' || letraFonte > u'9') throw LabelError(u"Fonte deve ser de 0 a 9"_s);
 
     QByteArray registro;
     if (imprimirReverso != ReversoAtual) {

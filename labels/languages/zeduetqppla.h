@@ -27,10 +27,9 @@ public:
     QByteArray ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
                                     int multiplicadorV, int vertical, int horizontal, const QString& texto,
                                     int subFonte, bool imprimirReverso) override;
-    QByteArray ComandoImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras,
-                                     int larguraBarraLarga, int larguraBarraFina, int vertical, int horizontal,
-                                     const QString& texto, int alturaCodBarras,
-                                     TZEDuETQBarraExibeCodigo exibeCodigo) override;
+    QByteArray ComandoImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras, int larguraBarraLarga,
+                                     int larguraBarraFina, int vertical, int horizontal, const QString& texto,
+                                     int alturaCodBarras, TZEDuETQBarraExibeCodigo exibeCodigo) override;
 
 private:
     // A position or height in the printer's units (tenths of a millimetre or

@@ -14,10 +14,14 @@ constexpr int TamanhoMaximoTexto = 255;
 
 char letraOrientacao(TZEDuETQOrientacao orientacao) {
     switch (orientacao) {
-    case TZEDuETQOrientacao::orNormal: return 'N';
-    case TZEDuETQOrientacao::or270: return 'B';
-    case TZEDuETQOrientacao::or180: return 'I';
-    case TZEDuETQOrientacao::or90: return 'R';
+    case TZEDuETQOrientacao::orNormal:
+        return 'N';
+    case TZEDuETQOrientacao::or270:
+        return 'B';
+    case TZEDuETQOrientacao::or180:
+        return 'I';
+    case TZEDuETQOrientacao::or90:
+        return 'R';
     }
     return 'N';
 }
@@ -33,8 +37,7 @@ QByteArray comandoDados(const QString& texto) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\' || c == '^' || c == '~' || byte < 32 || byte >= 128)
             dados += '\\' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
-        else
-            dados += c;
+        else dados += c;
     }
     const QByteArray campo = "^FD" + dados + "^FS";
     return dados == original ? campo : "^FH\\" + campo;
@@ -51,9 +54,12 @@ QByteArray TZEDuETQZplII::ComandoInicioFormato() { return "^XA"; }
 
 QByteArray TZEDuETQZplII::ComandoBackFeed() {
     switch (BackFeed) {
-    case TZEDuETQBackFeed::bfOn: return "~JSA";
-    case TZEDuETQBackFeed::bfOff: return "~JSO";
-    case TZEDuETQBackFeed::bfNone: break;
+    case TZEDuETQBackFeed::bfOn:
+        return "~JSA";
+    case TZEDuETQBackFeed::bfOff:
+        return "~JSO";
+    case TZEDuETQBackFeed::bfNone:
+        break;
     }
     return {};
 }
@@ -70,16 +76,12 @@ QByteArray TZEDuETQZplII::ComandoDimensaoPixel() { return {}; }
 QByteArray TZEDuETQZplII::ComandoOrigem() { return Origem == TZEDuETQOrigem::ogBottom ? "^POI" : "^PON"; }
 
 QByteArray TZEDuETQZplII::ComandoVelocidade() {
-    if (Velocidade > 12)
-        throw LabelError(u"Velocidade deve ser de 2 a 12 "_s);
-    if (Velocidade < 1)
-        return {};
+    if (Velocidade > 12) throw LabelError(u"Velocidade deve ser de 2 a 12 "_s);
+    if (Velocidade < 1) return {};
     return "^PR" + QByteArray::number(std::max(Velocidade, 2));
 }
 
-QByteArray TZEDuETQZplII::AjustarQuebrasLinha(const QByteArray& texto) {
-    return TrocarQuebrasLinha(texto, "\r\n");
-}
+QByteArray TZEDuETQZplII::AjustarQuebrasLinha(const QByteArray& texto) { return TrocarQuebrasLinha(texto, "\r\n"); }
 
 QByteArray TZEDuETQZplII::ComandoLimparMemoria() { return "^MCY"; }
 
@@ -99,20 +101,16 @@ QByteArray TZEDuETQZplII::ComandoPosicao(int vertical, int horizontal) const {
            QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, vertical));
 }
 
-QByteArray TZEDuETQZplII::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte,
-                                               int multiplicadorH, int multiplicadorV, int vertical,
-                                               int horizontal, const QString& texto, int /*subFonte*/,
-                                               bool imprimirReverso) {
+QByteArray TZEDuETQZplII::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
+                                               int multiplicadorV, int vertical, int horizontal, const QString& texto,
+                                               int /*subFonte*/, bool imprimirReverso) {
     if (toWindows1252(texto).size() > TamanhoMaximoTexto)
         throw LabelError(u"Tamanho máximo para o texto 255 caracteres"_s);
     const QByteArray posicao = ComandoPosicao(vertical, horizontal);
-    if (multiplicadorV > LimiteCampo)
-        throw LabelError(u"Multiplicador Vertical deve estar entre 10 e 32000"_s);
-    if (multiplicadorH > LimiteCampo)
-        throw LabelError(u"Multiplicador Horizontal deve estar entre 10 e 32000"_s);
+    if (multiplicadorV > LimiteCampo) throw LabelError(u"Multiplicador Vertical deve estar entre 10 e 32000"_s);
+    if (multiplicadorH > LimiteCampo) throw LabelError(u"Multiplicador Horizontal deve estar entre 10 e 32000"_s);
     const QChar letraFonte = fonte.isEmpty() ? u'A' : fonte.front();
-    if (!digitoOuMaiuscula(letraFonte))
-        throw LabelError(u"Fonte deve \"0\" a \"9\" e \"A\" a \"Z\""_s);
+    if (!digitoOuMaiuscula(letraFonte)) throw LabelError(u"Fonte deve \"0\" a \"9\" e \"A\" a \"Z\""_s);
     const QByteArray comandoFonte = "^A" + QByteArray(1, char(letraFonte.unicode())) + letraOrientacao(orientacao) +
                                     ',' + QByteArray::number(std::max(multiplicadorV, 1)) + ',' +
                                     QByteArray::number(std::max(multiplicadorH, 1));
@@ -120,15 +118,14 @@ QByteArray TZEDuETQZplII::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, co
 }
 
 QByteArray TZEDuETQZplII::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras,
-                                                int /*larguraBarraLarga*/, int /*larguraBarraFina*/,
-                                                int vertical, int horizontal, const QString& texto,
-                                                int alturaCodBarras, TZEDuETQBarraExibeCodigo exibeCodigo) {
+                                                int /*larguraBarraLarga*/, int /*larguraBarraFina*/, int vertical,
+                                                int horizontal, const QString& texto, int alturaCodBarras,
+                                                TZEDuETQBarraExibeCodigo exibeCodigo) {
     const QByteArray posicao = ComandoPosicao(vertical, horizontal);
     if (!digitoOuMaiuscula(tipoBarras.isEmpty() ? u' ' : tipoBarras.front()))
         throw LabelError(u"Tipo Cod.Barras deve estar \"0\" a \"9\" ou \"A\" a \"Z\""_s);
-    const QByteArray comandoBarras =
-        "^B" + toWindows1252(tipoBarras) + letraOrientacao(orientacao) + ',' +
-        QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, alturaCodBarras)) + ',' +
-        (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'Y' : 'N') + ",N";
+    const QByteArray comandoBarras = "^B" + toWindows1252(tipoBarras) + letraOrientacao(orientacao) + ',' +
+                                     QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, alturaCodBarras)) +
+                                     ',' + (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'Y' : 'N') + ",N";
     return posicao + comandoBarras + comandoDados(texto);
 }

@@ -19,8 +19,7 @@ struct Epl2 : ::testing::Test {
                      O rotacao = O::orNormal) {
         return epl.ComandoImprimirTexto(rotacao, fonte, multH, multV, 0, 0, dados, 0, reverso);
     }
-    QByteArray barras(const QString& tipo, int larga, int fina, const QString& dados = u"1"_s,
-                      B exibe = B::becPadrao) {
+    QByteArray barras(const QString& tipo, int larga, int fina, const QString& dados = u"1"_s, B exibe = B::becPadrao) {
         return epl.ComandoImprimirBarras(O::orNormal, tipo, larga, fina, 0, 0, dados, 0, exibe);
     }
 };
@@ -45,9 +44,24 @@ TEST_F(Epl2, RefusesEachValueWithItsMessage) {
         {"wide 1", [&] { barras(u"1"_s, 1, 1); }, u"Barra Larga deve ser de 2 a 30"_s},
         {"wide 31", [&] { barras(u"1"_s, 31, 1); }, u"Barra Larga deve ser de 2 a 30"_s},
         {"wide below narrow", [&] { barras(u"1"_s, 2, 3); }, u"Barra Fina deve ser inferior ou Igual a Barra Larga"_s},
-        {"heat 16", [&] { epl.Temperatura = 16; epl.ComandoIniciarEtiqueta(); }, u"Temperatura deve ser de 0 a 15"_s},
-        {"heat -1", [&] { epl.Temperatura = -1; epl.ComandoIniciarEtiqueta(); }, u"Temperatura deve ser de 0 a 15"_s},
-        {"speed 7", [&] { epl.Velocidade = 7; epl.ComandoIniciarEtiqueta(); }, u"Velocidade deve ser de 0 a 6"_s},
+        {"heat 16",
+         [&] {
+             epl.Temperatura = 16;
+             epl.ComandoIniciarEtiqueta();
+         },
+         u"Temperatura deve ser de 0 a 15"_s},
+        {"heat -1",
+         [&] {
+             epl.Temperatura = -1;
+             epl.ComandoIniciarEtiqueta();
+         },
+         u"Temperatura deve ser de 0 a 15"_s},
+        {"speed 7",
+         [&] {
+             epl.Velocidade = 7;
+             epl.ComandoIniciarEtiqueta();
+         },
+         u"Velocidade deve ser de 0 a 6"_s},
         {"copies 65536", [&] { epl.ComandoFinalizarEtiqueta(65536, 0); }, u"NumCopias deve ser de 1 a 65535"_s},
     };
     for (const auto& c : casos) {

@@ -15,8 +15,8 @@ struct Ppla : ::testing::Test {
     TZEDuETQ dono{PortMap{}};
     TZEDuETQPpla ppla{&dono};
 
-    QByteArray texto(const QString& fonte, int multH, int multV, int v, int h, const QString& dados,
-                     int subFonte = 0, bool reverso = false, O rotacao = O::orNormal) {
+    QByteArray texto(const QString& fonte, int multH, int multV, int v, int h, const QString& dados, int subFonte = 0,
+                     bool reverso = false, O rotacao = O::orNormal) {
         return ppla.ComandoImprimirTexto(rotacao, fonte, multH, multV, v, h, dados, subFonte, reverso);
     }
     QByteArray barras(const QString& tipo, int larga, int fina, int v, int h, const QString& dados, int altura,
@@ -43,15 +43,31 @@ TEST_F(Ppla, RefusesEachValueWithItsMessage) {
         {"row 10000", [&] { texto(u"2"_s, 1, 1, 10000, 0, u"x"_s); }, u"Vertical deve ser de 0 a 9999"_s},
         {"column -1", [&] { texto(u"2"_s, 1, 1, 0, -1, u"x"_s); }, u"Horizontal deve ser de 0 a 9999"_s},
         {"bar type U", [&] { barras(u"U"_s, 2, 2, 0, 0, u"1"_s, 50); }, u"Tipo Cod.Barras deve ser de \"A\" a \"T\""_s},
-        {"bar type digit", [&] { barras(u"1"_s, 2, 2, 0, 0, u"1"_s, 50); }, u"Tipo Cod.Barras deve ser de \"A\" a \"T\""_s},
+        {"bar type digit", [&] { barras(u"1"_s, 2, 2, 0, 0, u"1"_s, 50); },
+         u"Tipo Cod.Barras deve ser de \"A\" a \"T\""_s},
         {"wide bar 25", [&] { barras(u"F"_s, 25, 2, 0, 0, u"1"_s, 50); }, u"Informe um valor entre 0 e 24"_s},
         {"narrow bar -1", [&] { barras(u"F"_s, 2, -1, 0, 0, u"1"_s, 50); }, u"Informe um valor entre 0 e 24"_s},
         {"bar height 1000", [&] { barras(u"F"_s, 2, 2, 0, 0, u"1"_s, 1000); }, u"Altura Barras deve ser de 0 a 999"_s},
         {"bar row 10000", [&] { barras(u"F"_s, 2, 2, 10000, 0, u"1"_s, 50); }, u"Vertical deve ser de 0 a 9999"_s},
         {"bar column 10000", [&] { barras(u"F"_s, 2, 2, 0, 10000, u"1"_s, 50); }, u"Horizontal deve ser de 0 a 9999"_s},
-        {"heat 21", [&] { ppla.Temperatura = 21; ppla.ComandoIniciarEtiqueta(); }, u"Temperatura deve ser de 0 a 20"_s},
-        {"heat -1", [&] { ppla.Temperatura = -1; ppla.ComandoIniciarEtiqueta(); }, u"Temperatura deve ser de 0 a 20"_s},
-        {"speed 5", [&] { ppla.Velocidade = 5; ppla.ComandoIniciarEtiqueta(); }, u"Velocidade deve ser de 1 a 4 "_s},
+        {"heat 21",
+         [&] {
+             ppla.Temperatura = 21;
+             ppla.ComandoIniciarEtiqueta();
+         },
+         u"Temperatura deve ser de 0 a 20"_s},
+        {"heat -1",
+         [&] {
+             ppla.Temperatura = -1;
+             ppla.ComandoIniciarEtiqueta();
+         },
+         u"Temperatura deve ser de 0 a 20"_s},
+        {"speed 5",
+         [&] {
+             ppla.Velocidade = 5;
+             ppla.ComandoIniciarEtiqueta();
+         },
+         u"Velocidade deve ser de 1 a 4 "_s},
         {"copies 10000", [&] { ppla.ComandoFinalizarEtiqueta(10000, 0); }, u"NumCopias deve ser de 1 a 9999"_s},
         {"advance 780", [&] { ppla.ComandoFinalizarEtiqueta(1, 780); }, u"Avanço de Etiquetas deve ser de 0 a 779"_s},
         {"advance -1", [&] { ppla.ComandoFinalizarEtiqueta(1, -1); }, u"Avanço de Etiquetas deve ser de 0 a 779"_s},
@@ -78,15 +94,32 @@ TEST_F(Ppla, StartBlockFollowsHeatSpeedUnitAndMemorySettings) {
 }
 
 TEST_F(Ppla, EndBlockAddsTheFixedFeedToTheAdvance) {
-    EXPECT_EQ(ppla.ComandoFinalizarEtiqueta(0, 0), "Q0001\r\nE\r\n\x02" "f220");
-    EXPECT_EQ(ppla.ComandoFinalizarEtiqueta(9999, 779), "Q9999\r\nE\r\n\x02" "f999");
+    EXPECT_EQ(ppla.ComandoFinalizarEtiqueta(0, 0),
+              "Q0001\r\nE\r\n\x02"
+              "f220");
+    EXPECT_EQ(ppla.ComandoFinalizarEtiqueta(9999, 779),
+              "Q9999\r\nE\r\n\x02"
+              "f999");
 }
 
 TEST_F(Ppla, TextRecordFields) {
-    EXPECT_EQ(texto(u"10"_s, 9, 10, 9999, 0, u"x"_s), "11" "9A" "000" "99990000x");
-    EXPECT_EQ(texto(u""_s, 24, 0, 0, 0, u""_s, 0, false, O::or90), "40O0" "000" "00000000");
-    EXPECT_EQ(texto(u"9"_s, 1, 1, 0, 0, u"x"_s, 160, false, O::or270), "2911" "160" "00000000x");
-    EXPECT_EQ(texto(u"2"_s, 1, 1, 0, 0, u"x"_s, 160, false, O::or180), "3211" "000" "00000000x");
+    EXPECT_EQ(texto(u"10"_s, 9, 10, 9999, 0, u"x"_s),
+              "11"
+              "9A"
+              "000"
+              "99990000x");
+    EXPECT_EQ(texto(u""_s, 24, 0, 0, 0, u""_s, 0, false, O::or90),
+              "40O0"
+              "000"
+              "00000000");
+    EXPECT_EQ(texto(u"9"_s, 1, 1, 0, 0, u"x"_s, 160, false, O::or270),
+              "2911"
+              "160"
+              "00000000x");
+    EXPECT_EQ(texto(u"2"_s, 1, 1, 0, 0, u"x"_s, 160, false, O::or180),
+              "3211"
+              "000"
+              "00000000x");
     EXPECT_EQ(texto(u"2"_s, 1, 1, 0, 0, QString(255, u'y')).size(), 15 + 255);
 }
 
@@ -100,9 +133,15 @@ TEST_F(Ppla, ReversePrintIsSwitchedOnlyWhenItChanges) {
 }
 
 TEST_F(Ppla, BarCodeRecordFields) {
-    EXPECT_EQ(barras(u"F"_s, 9, 10, 0, 0, u"1"_s, 999, B::becSIM), "1F9A99900000000" "1");
-    EXPECT_EQ(barras(u"f"_s, 24, 0, 0, 0, u"1"_s, 0, B::becPadrao), "1FO000000000000" "1");
-    EXPECT_EQ(barras(u""_s, 2, 2, 0, 0, u"1"_s, 0, B::becNAO), "1a2200000000000" "1");
+    EXPECT_EQ(barras(u"F"_s, 9, 10, 0, 0, u"1"_s, 999, B::becSIM),
+              "1F9A99900000000"
+              "1");
+    EXPECT_EQ(barras(u"f"_s, 24, 0, 0, 0, u"1"_s, 0, B::becPadrao),
+              "1FO000000000000"
+              "1");
+    EXPECT_EQ(barras(u""_s, 2, 2, 0, 0, u"1"_s, 0, B::becNAO),
+              "1a2200000000000"
+              "1");
     EXPECT_EQ(barras(u""_s, 2, 2, 0, 0, u"1"_s, 0, B::becSIM).mid(1, 1), "A");
     EXPECT_EQ(barras(u"t"_s, 2, 2, 0, 0, QString(300, u'7'), 0).size(), 15 + 255);  // cut, not refused
 }
@@ -113,7 +152,9 @@ TEST_F(Ppla, PositionsFollowTheUnit) {
     ppla.Unidade = TZEDuETQUnidade::etqPolegadas;
     EXPECT_EQ(texto(u"2"_s, 1, 1, 1, 0, u""_s).right(8), "01000000");
     ppla.Unidade = TZEDuETQUnidade::etqDots;  // 120 dots at 203 dpi are 15 mm
-    EXPECT_EQ(barras(u"F"_s, 2, 2, 120, 0, u""_s, 80).mid(4), "100" "01500000");
+    EXPECT_EQ(barras(u"F"_s, 2, 2, 120, 0, u""_s, 80).mid(4),
+              "100"
+              "01500000");
     ppla.Unidade = TZEDuETQUnidade::etqMilimetros;
     EXPECT_EQ(mensagemDe([&] { texto(u"2"_s, 1, 1, 1000, 0, u""_s); }), u"Vertical deve ser de 0 a 9999"_s);
 }

@@ -20,8 +20,7 @@ public:
         termios raw{};
         cfmakeraw(&raw);  // the bytes must pass untouched, CR and LF included
         char name[256] = {};
-        if (openpty(&master_, &slave_, name, &raw, nullptr) == 0)
-            slaveName_ = QString::fromLocal8Bit(name);
+        if (openpty(&master_, &slave_, name, &raw, nullptr) == 0) slaveName_ = QString::fromLocal8Bit(name);
     }
     ~PseudoTerminal() {
         if (master_ >= 0) ::close(master_);
@@ -36,8 +35,7 @@ public:
         while (out.size() < count && ::poll(&fd, 1, 2000) > 0) {
             char buf[256];
             const auto n = ::read(master_, buf, sizeof buf);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             out.append(buf, n);
         }
         return out;

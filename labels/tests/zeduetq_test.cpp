@@ -40,8 +40,11 @@ TEST(ZEDuETQ, ChangingModeloCarriesTheSettingsOverButNotBackFeedOrOrigem) {
     const struct {
         M modelo;
         const char16_t* nome;
-    } modelos[] = {{M::etqPpla, u"PPLA"}, {M::etqPplb, u"EPL2"}, {M::etqZPLII, u"ZPLII"},
-                   {M::etqEpl2, u"EPL2"}, {M::etqNenhum, u"Não Definida"}};
+    } modelos[] = {{M::etqPpla, u"PPLA"},
+                   {M::etqPplb, u"EPL2"},
+                   {M::etqZPLII, u"ZPLII"},
+                   {M::etqEpl2, u"EPL2"},
+                   {M::etqNenhum, u"Não Definida"}};
     for (const auto& m : modelos) {
         f.etq.SetModelo(m.modelo);
         EXPECT_EQ(f.etq.ModeloStr(), QString::fromUtf16(m.nome));
@@ -116,14 +119,25 @@ TEST(ZEDuETQ, AFailedJobIsDroppedWholeAndTheComponentDeactivated) {
         {"no language", M::etqNenhum,
          [](TZEDuETQ& e) { e.ImprimirTexto(O::orNormal, 1, 1, 1, 0, 0, u"x"_s, 0, false); },
          u"Metodo: ComandoImprimirTexto não implementada em: Não Definida"_s},
-        {"heat", M::etqPpla, [](TZEDuETQ& e) { e.SetTemperatura(21); e.Imprimir(1, 0); },
+        {"heat", M::etqPpla,
+         [](TZEDuETQ& e) {
+             e.SetTemperatura(21);
+             e.Imprimir(1, 0);
+         },
          u"Temperatura deve ser de 0 a 20"_s},
-        {"speed", M::etqZPLII, [](TZEDuETQ& e) { e.SetVelocidade(13); e.Imprimir(1, 0); },
+        {"speed", M::etqZPLII,
+         [](TZEDuETQ& e) {
+             e.SetVelocidade(13);
+             e.Imprimir(1, 0);
+         },
          u"Velocidade deve ser de 2 a 12 "_s},
         {"copies", M::etqPpla, [](TZEDuETQ& e) { e.Imprimir(10000, 0); }, u"NumCopias deve ser de 1 a 9999"_s},
-        {"advance", M::etqPpla, [](TZEDuETQ& e) { e.Imprimir(1, 780); },
-         u"Avanço de Etiquetas deve ser de 0 a 779"_s},
-        {"empty port", M::etqEpl2, [](TZEDuETQ& e) { e.SetPorta(u""_s); e.Imprimir(1, 0); },
+        {"advance", M::etqPpla, [](TZEDuETQ& e) { e.Imprimir(1, 780); }, u"Avanço de Etiquetas deve ser de 0 a 779"_s},
+        {"empty port", M::etqEpl2,
+         [](TZEDuETQ& e) {
+             e.SetPorta(u""_s);
+             e.Imprimir(1, 0);
+         },
          u"Porta de impressão não informada."_s},
         {"unmapped port", M::etqEpl2,
          [](TZEDuETQ& e) {
@@ -137,8 +151,7 @@ TEST(ZEDuETQ, AFailedJobIsDroppedWholeAndTheComponentDeactivated) {
         LabelFixture f(c.modelo);
         f.etq.Ativar();
         // A field the language takes, then the failure.
-        if (c.modelo != M::etqNenhum)
-            f.etq.ImprimirTexto(O::orNormal, 1, 1, 1, 0, 0, u"FALHOU"_s, 0, false);
+        if (c.modelo != M::etqNenhum) f.etq.ImprimirTexto(O::orNormal, 1, 1, 1, 0, 0, u"FALHOU"_s, 0, false);
         EXPECT_EQ(mensagemDe([&] { c.falha(f.etq); }), c.mensagem) << c.caso;
         EXPECT_EQ(f.etq.ListaCmd().Count(), 0) << c.caso;
         EXPECT_FALSE(f.etq.Ativo()) << c.caso;
@@ -208,8 +221,11 @@ TEST(ZEDuETQ, NumericFontsAndWidthTextsAreConverted) {
     const struct {
         QString larga, fina;
         QByteArray larguras;
-    } casos[] = {{u"3"_s, u"2"_s, "2,3"}, {u"A"_s, u"1"_s, "1,10"}, {u""_s, u"1"_s, "1,10"},
-                 {u"b"_s, u"1"_s, "1,11"}, {u"12"_s, u"10"_s, "10,12"}};
+    } casos[] = {{u"3"_s, u"2"_s, "2,3"},
+                 {u"A"_s, u"1"_s, "1,10"},
+                 {u""_s, u"1"_s, "1,10"},
+                 {u"b"_s, u"1"_s, "1,11"},
+                 {u"12"_s, u"10"_s, "10,12"}};
     for (const auto& c : casos) {
         LabelFixture g(M::etqEpl2);
         g.etq.ImprimirBarras(O::orNormal, u"1"_s, c.larga, c.fina, 0, 0, u"1"_s, 0, B::becNAO);
@@ -228,11 +244,13 @@ TEST(ZEDuETQ, MarginMovesFieldsButTheLogKeepsTheCallersPosition) {
     EXPECT_EQ(f.etq.ListaCmd()[0], "A60,5,0,1,1,1,N,\"x\"");
     EXPECT_EQ(f.etq.ListaCmd()[1], "B60,5,1,1,1,2,30,B,\"7\"");
     ASSERT_EQ(linhas.size(), 2);
-    EXPECT_EQ(linhas[0], u"- ImprimirTexto:  Orientacao:orNormal, Fonte:1, MultiplicadorH:1, MultiplicadorV:1, "
-                         "Vertical:5, Horizontal:10, Texto:x, SubFonte:0, ImprimirReverso:False"_s);
-    EXPECT_EQ(linhas[1], u"- ImprimirBarras:  Orientacao:or90, TipoBarras:1, LarguraBarraLarga:2, "
-                         "LarguraBarraFina:1, Vertical:5, Horizontal:10, Texto:7, AlturaCodBarras:30, "
-                         "ExibeCodigo:becSIM"_s);
+    EXPECT_EQ(linhas[0],
+              u"- ImprimirTexto:  Orientacao:orNormal, Fonte:1, MultiplicadorH:1, MultiplicadorV:1, "
+              "Vertical:5, Horizontal:10, Texto:x, SubFonte:0, ImprimirReverso:False"_s);
+    EXPECT_EQ(linhas[1],
+              u"- ImprimirBarras:  Orientacao:or90, TipoBarras:1, LarguraBarraLarga:2, "
+              "LarguraBarraFina:1, Vertical:5, Horizontal:10, Texto:7, AlturaCodBarras:30, "
+              "ExibeCodigo:becSIM"_s);
 }
 
 TEST(ZEDuETQ, LogGoesToTheHandlerAndToArqLOGUnlessTheHandlerTookIt) {
@@ -251,8 +269,9 @@ TEST(ZEDuETQ, LogGoesToTheHandlerAndToArqLOGUnlessTheHandlerTookIt) {
     ASSERT_EQ(vistas.size(), 7);
     EXPECT_EQ(vistas[0], u"- SetModelo. etqPpla"_s);
     EXPECT_EQ(vistas[1], u"- Imprimir. Copias:1, AvancoEtq:0"_s);
-    const QRegularExpression ativar(u"^\r\n-{80}\r\nATIVAR - \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} - "
-                                    "Modelo: PPLA - Porta: LPT1 - Device: LPT1 -> arquivo .*lpt1\\.prn\r\n-{80}\r\n$"_s);
+    const QRegularExpression ativar(
+        u"^\r\n-{80}\r\nATIVAR - \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} - "
+        "Modelo: PPLA - Porta: LPT1 - Device: LPT1 -> arquivo .*lpt1\\.prn\r\n-{80}\r\n$"_s);
     EXPECT_TRUE(ativar.match(vistas[2]).hasMatch()) << vistas[2].toStdString();
     EXPECT_EQ(vistas[3], u"- IniciarEtiqueta"_s);
     EXPECT_EQ(vistas[4], u"- FinalizarEtiqueta: Copias:1, AvancoEtq:0"_s);

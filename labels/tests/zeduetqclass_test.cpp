@@ -57,8 +57,7 @@ TEST(ZEDuETQClass, NeutralLanguageSpeaksNothing) {
                                              TZEDuETQBarraExibeCodigo::becPadrao);
               }),
               u"Metodo: ComandoImprimirBarras não implementada em: Não Definida"_s);
-    EXPECT_EQ(mensagemDe([] { TZEDuETQClass semDono(nullptr); }),
-              u"Essa Classe deve ser instanciada por TZEDuETQ"_s);
+    EXPECT_EQ(mensagemDe([] { TZEDuETQClass semDono(nullptr); }), u"Essa Classe deve ser instanciada por TZEDuETQ"_s);
 }
 
 TEST(ZEDuETQClass, LineBreaksBecomeLfUnlessTheTextIsBlank) {
@@ -82,7 +81,8 @@ TEST(ZEDuETQCmdList, KeepsNoEmptyEntriesAndEndsEachWithCrLf) {
 }
 
 TEST(EtqLog, SpellsOutEveryByteOutsidePrintableAscii) {
-    const QByteArray linha("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x11\x15\x1b\x1c\x1d\x1f\x7f\xe7~ ", 24);
+    const QByteArray linha("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x11\x15\x1b\x1c\x1d\x1f\x7f\xe7~ ",
+                           24);
     EXPECT_EQ(TraduzirControles(linha),
               "[NUL][SOH][STX][ETX][4][ENQ][ACK][7][BS][TAB][LF][11][FF][CR][WAK][NAK][ESC][FS][GS][31][127][231]~ ");
 }

@@ -33,19 +33,39 @@ TEST_F(ZplII, RefusesEachValueWithItsMessage) {
         std::function<void()> chamada;
         QString mensagem;
     } casos[] = {
-        {"text of 256", [&] { texto(u"0"_s, 1, 1, 0, 0, QString(256, u'x')); }, u"Tamanho máximo para o texto 255 caracteres"_s},
+        {"text of 256", [&] { texto(u"0"_s, 1, 1, 0, 0, QString(256, u'x')); },
+         u"Tamanho máximo para o texto 255 caracteres"_s},
         {"row -1", [&] { texto(u"0"_s, 1, 1, -1, 0, u"x"_s); }, u"Vertical deve estar entre 0 e 32000"_s},
         {"column 32001", [&] { texto(u"0"_s, 1, 1, 0, 32001, u"x"_s); }, u"Horizontal deve estar entre 0 e 32000"_s},
-        {"height 32001", [&] { texto(u"0"_s, 32001, 32001, 0, 0, u"x"_s); }, u"Multiplicador Vertical deve estar entre 10 e 32000"_s},
-        {"width 32001", [&] { texto(u"0"_s, 32001, 1, 0, 0, u"x"_s); }, u"Multiplicador Horizontal deve estar entre 10 e 32000"_s},
+        {"height 32001", [&] { texto(u"0"_s, 32001, 32001, 0, 0, u"x"_s); },
+         u"Multiplicador Vertical deve estar entre 10 e 32000"_s},
+        {"width 32001", [&] { texto(u"0"_s, 32001, 1, 0, 0, u"x"_s); },
+         u"Multiplicador Horizontal deve estar entre 10 e 32000"_s},
         {"font a", [&] { texto(u"a"_s, 1, 1, 0, 0, u"x"_s); }, u"Fonte deve \"0\" a \"9\" e \"A\" a \"Z\""_s},
         {"bar row 32001", [&] { barras(u"E"_s, 32001, 0, u"1"_s, 10); }, u"Vertical deve estar entre 0 e 32000"_s},
         {"bar column -1", [&] { barras(u"E"_s, 0, -1, u"1"_s, 10); }, u"Horizontal deve estar entre 0 e 32000"_s},
-        {"empty bar type", [&] { barras(u""_s, 0, 0, u"1"_s, 10); }, u"Tipo Cod.Barras deve estar \"0\" a \"9\" ou \"A\" a \"Z\""_s},
-        {"bar type e", [&] { barras(u"e"_s, 0, 0, u"1"_s, 10); }, u"Tipo Cod.Barras deve estar \"0\" a \"9\" ou \"A\" a \"Z\""_s},
-        {"heat 31", [&] { zpl.Temperatura = 31; zpl.ComandoIniciarEtiqueta(); }, u"Temperatura deve ser de 0 a 30"_s},
-        {"heat -1", [&] { zpl.Temperatura = -1; zpl.ComandoIniciarEtiqueta(); }, u"Temperatura deve ser de 0 a 30"_s},
-        {"speed 13", [&] { zpl.Velocidade = 13; zpl.ComandoIniciarEtiqueta(); }, u"Velocidade deve ser de 2 a 12 "_s},
+        {"empty bar type", [&] { barras(u""_s, 0, 0, u"1"_s, 10); },
+         u"Tipo Cod.Barras deve estar \"0\" a \"9\" ou \"A\" a \"Z\""_s},
+        {"bar type e", [&] { barras(u"e"_s, 0, 0, u"1"_s, 10); },
+         u"Tipo Cod.Barras deve estar \"0\" a \"9\" ou \"A\" a \"Z\""_s},
+        {"heat 31",
+         [&] {
+             zpl.Temperatura = 31;
+             zpl.ComandoIniciarEtiqueta();
+         },
+         u"Temperatura deve ser de 0 a 30"_s},
+        {"heat -1",
+         [&] {
+             zpl.Temperatura = -1;
+             zpl.ComandoIniciarEtiqueta();
+         },
+         u"Temperatura deve ser de 0 a 30"_s},
+        {"speed 13",
+         [&] {
+             zpl.Velocidade = 13;
+             zpl.ComandoIniciarEtiqueta();
+         },
+         u"Velocidade deve ser de 2 a 12 "_s},
         {"copies 1000", [&] { zpl.ComandoFinalizarEtiqueta(1000, 0); }, u"NumCopias deve ser de 1 a 999"_s},
     };
     for (const auto& c : casos) {

@@ -11,8 +11,8 @@ public:
     QString Versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     TdfIndOperacao indOp = TdfIndOperacao::ioConsultaCSC;
-    QString raizCNPJ;    // the first eight digits of the CNPJ
-    int idCsc = 0;       // the code being revoked
+    QString raizCNPJ;  // the first eight digits of the CNPJ
+    int idCsc = 0;  // the code being revoked
     QString codigoCsc;
 
     // True when the generator recorded no alert.

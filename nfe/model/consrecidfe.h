@@ -12,8 +12,8 @@ public:
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     QString nRec;
     QString Versao;
-    QString Namespace;   // the whole attribute, xmlns="..."
-    QString TagGrupo;    // root-tag suffix ("NFe")
+    QString Namespace;  // the whole attribute, xmlns="..."
+    QString TagGrupo;  // root-tag suffix ("NFe")
 
     // True when the generator recorded no alert.
     bool GerarXml();

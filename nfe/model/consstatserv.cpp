@@ -2,8 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-TConsStatServ::TConsStatServ(const QString& Versao, const QString& Namespace, const QString& TagGrupo,
-                             bool GerarcUF)
+TConsStatServ::TConsStatServ(const QString& Versao, const QString& Namespace, const QString& TagGrupo, bool GerarcUF)
     : Versao(Versao), Namespace(Namespace), TagGrupo(TagGrupo), GerarcUF(GerarcUF) {}
 
 bool TConsStatServ::GerarXml() {

@@ -12,8 +12,8 @@ public:
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     int cUF = 0;
     QString Versao;
-    QString Namespace;   // the whole attribute, xmlns="..."
-    QString TagGrupo;    // root-tag suffix
+    QString Namespace;  // the whole attribute, xmlns="..."
+    QString TagGrupo;  // root-tag suffix
     bool GerarcUF;
 
     // True when the generator recorded no alert.

@@ -2,6 +2,8 @@
 
 #include "nfe/model/timezoneconf.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Brazil's summer time ended with the season that closed in February 2019.
@@ -17,7 +19,7 @@ QString formatarDeslocamento(int segundos) {
     return sinal + PoemZeros(minutos / 60, 2) + u':' + PoemZeros(minutos % 60, 2);
 }
 
-} // namespace
+}  // namespace
 
 QString PoemZeros(qint64 numero, int tamanho) {
     const QString texto = QString(tamanho, u'0') + QString::number(numero);
@@ -30,13 +32,11 @@ QString DateTimeTodh(const QDateTime& dataHora) {
     const bool vazia = !dataHora.isValid();
     const QDate d = vazia ? QDate(1899, 12, 30) : dataHora.date();
     const QTime t = vazia ? QTime(0, 0) : dataHora.time();
-    return PoemZeros(d.year(), 4) + u'-' + PoemZeros(d.month(), 2) + u'-' + PoemZeros(d.day(), 2) + u'T'
-           + PoemZeros(t.hour(), 2) + u':' + PoemZeros(t.minute(), 2) + u':' + PoemZeros(t.second(), 2);
+    return PoemZeros(d.year(), 4) + u'-' + PoemZeros(d.month(), 2) + u'-' + PoemZeros(d.day(), 2) + u'T' +
+           PoemZeros(t.hour(), 2) + u':' + PoemZeros(t.minute(), 2) + u':' + PoemZeros(t.second(), 2);
 }
 
-QString GetUTCSistema() {
-    return formatarDeslocamento(QDateTime::currentDateTime().offsetFromUtc());
-}
+QString GetUTCSistema() { return formatarDeslocamento(QDateTime::currentDateTime().offsetFromUtc()); }
 
 QDate GetPrimeiroDomingoDoMes(int ano, int mes) {
     for (int dia = 1; dia <= 7; ++dia) {
@@ -46,9 +46,7 @@ QDate GetPrimeiroDomingoDoMes(int ano, int mes) {
     return {};
 }
 
-QDate GetTerceiroDomingoDoMes(int ano, int mes) {
-    return GetPrimeiroDomingoDoMes(ano, mes).addDays(14);
-}
+QDate GetTerceiroDomingoDoMes(int ano, int mes) { return GetPrimeiroDomingoDoMes(ano, mes).addDays(14); }
 
 QDate GetDataDaPascoa(int ano) {
     const int a = ano % 19, b = ano % 4, c = ano % 7;
@@ -61,9 +59,7 @@ QDate GetDataDaPascoa(int ano) {
     return QDate(ano, 3, 22).addDays(d + e);
 }
 
-QDate GetDataDoCarnaval(int ano) {
-    return GetDataDaPascoa(ano).addDays(-47);
-}
+QDate GetDataDoCarnaval(int ano) { return GetDataDaPascoa(ano).addDays(-47); }
 
 QDate GetInicioDoHorarioDeVerao(int ano) {
     if (ano > UltimoAnoDeInicio) return {};
@@ -92,15 +88,18 @@ bool IsHorarioDeVerao(QStringView UF, const QDateTime& dataHora) {
 QString GetUTC(QStringView UF, const QDateTime& dataHora) {
     const TTimeZoneConf& conf = TimeZoneConf();
     switch (conf.ModoDeteccao()) {
-    case TTimeZoneModoDeteccao::tzSistema: return GetUTCSistema();
-    case TTimeZoneModoDeteccao::tzManual: return conf.TimeZoneStr();
-    case TTimeZoneModoDeteccao::tzPCN: break;
+    case TTimeZoneModoDeteccao::tzSistema:
+        return GetUTCSistema();
+    case TTimeZoneModoDeteccao::tzManual:
+        return conf.TimeZoneStr();
+    case TTimeZoneModoDeteccao::tzPCN:
+        break;
     }
-    const QString uf = (UF.isEmpty() || UF == u"90" || UF == u"91") ? QStringLiteral("DF") : UF.toString();
+    const QString uf = (UF.isEmpty() || UF == u"90" || UF == u"91") ? u"DF"_s : UF.toString();
     const bool verao = IsHorarioDeVerao(uf, dataHora);
-    if (ufNaLista(uf, u".AM.RR.RO.MT.MS.")) return verao ? QStringLiteral("-03:00") : QStringLiteral("-04:00");
+    if (ufNaLista(uf, u".AM.RR.RO.MT.MS.")) return verao ? u"-03:00"_s : u"-04:00"_s;
     if (ufNaLista(uf, u".AP.PA.MA.PI.TO.GO.CE.RN.PB.PE.AL.SE.BA.MG.ES.RJ.SP.PR.SC.RS.DF."))
-        return verao ? QStringLiteral("-02:00") : QStringLiteral("-03:00");
-    if (uf == u"AC") return QStringLiteral("-05:00");
-    return QStringLiteral("-03:00");
+        return verao ? u"-02:00"_s : u"-03:00"_s;
+    if (uf == u"AC") return u"-05:00"_s;
+    return u"-03:00"_s;
 }

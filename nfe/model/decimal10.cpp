@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Units = Decimal10::Units;
@@ -26,19 +28,17 @@ Units divideRounded(Units numerator, Units denominator, bool halfUp) {
 }
 
 QString digitsOf(Units value) {
-    if (value == 0) return QStringLiteral("0");
+    if (value == 0) return u"0"_s;
     QString digits;
     for (; value > 0; value /= 10) digits.prepend(QChar(u'0' + int(value % 10)));
     return digits;
 }
 
-constexpr Units UnitsLimit = Units(1) << 120; // far beyond any fiscal value
+constexpr Units UnitsLimit = Units(1) << 120;  // far beyond any fiscal value
 
-} // namespace
+}  // namespace
 
-Decimal10 Decimal10::fromInteger(std::int64_t whole) {
-    return fromUnits(Units(whole) * scale());
-}
+Decimal10 Decimal10::fromInteger(std::int64_t whole) { return fromUnits(Units(whole) * scale()); }
 
 Decimal10 Decimal10::fromCurrency(Currency value) {
     return fromUnits(Units(value.units()) * powerOfTen(Decimals - Currency::Decimals));
@@ -67,9 +67,8 @@ std::optional<Decimal10> Decimal10::parse(QStringView text) {
         }
     }
     if (digits == 0) return std::nullopt;
-    Units units = fractionDigits <= Decimals
-                      ? mantissa * powerOfTen(Decimals - fractionDigits)
-                      : divideRounded(mantissa, powerOfTen(fractionDigits - Decimals), false);
+    Units units = fractionDigits <= Decimals ? mantissa * powerOfTen(Decimals - fractionDigits)
+                                             : divideRounded(mantissa, powerOfTen(fractionDigits - Decimals), false);
     if (units > UnitsLimit) return std::nullopt;
     return fromUnits(negative ? -units : units);
 }

@@ -21,7 +21,11 @@ public:
     constexpr Decimal10(int whole) : units_(Units(whole) * scale()) {}
     static Decimal10 fromInteger(std::int64_t whole);
     static Decimal10 fromCurrency(Currency value);
-    static constexpr Decimal10 fromUnits(Units units) { Decimal10 d; d.units_ = units; return d; }
+    static constexpr Decimal10 fromUnits(Units units) {
+        Decimal10 d;
+        d.units_ = units;
+        return d;
+    }
 
     // Optional sign, digits and one decimal mark ("." or ","); no grouping.
     // More than ten decimals round half-even; anything else gives nullopt.

@@ -19,13 +19,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Decimal text zero-padded to `largura`; a longer text keeps its leftmost characters.
-QString campo(const QString& texto, int largura) {
-    return texto.rightJustified(largura, u'0', true);
-}
+QString campo(const QString& texto, int largura) { return texto.rightJustified(largura, u'0', true); }
 
-int anoCorrente() {
-    return QDate::currentDate().year() % 100;
-}
+int anoCorrente() { return QDate::currentDate().year() % 100; }
 
 bool anoPerto(QStringView texto, int folga) {
     const int ano = texto.toInt();
@@ -47,7 +43,7 @@ std::optional<QStringList> linhasDoArquivo(const QString& uf, const QString& pas
     return texto.split(u'\n');
 }
 
-} // namespace
+}  // namespace
 
 int Modulo11(QStringView texto, int pesoInicial, int pesoFinal) {
     int soma = 0, peso = pesoInicial;
@@ -66,11 +62,11 @@ QString GerarChaveAcesso(int AUF, const QDateTime& ADataEmissao, const QString& 
     if (codigo == 0) codigo = GerarCodigoDFe(ANumero);
     if (codigo < -1) codigo = 0;
     const QDate emissao = ADataEmissao.date();
-    const QString chave = campo(QString::number(AUF), 2)
-                          + campo(QString::number(emissao.year() % 100), 2) + campo(QString::number(emissao.month()), 2)
-                          + campo(digitsOnly(ACNPJ), 14) + campo(QString::number(AModelo), 2)
-                          + campo(QString::number(ASerie), 3) + campo(QString::number(ANumero), 9)
-                          + QString::number(ATpEmi) + campo(QString::number(codigo), 8);
+    const QString chave = campo(QString::number(AUF), 2) + campo(QString::number(emissao.year() % 100), 2) +
+                          campo(QString::number(emissao.month()), 2) + campo(digitsOnly(ACNPJ), 14) +
+                          campo(QString::number(AModelo), 2) + campo(QString::number(ASerie), 3) +
+                          campo(QString::number(ANumero), 9) + QString::number(ATpEmi) +
+                          campo(QString::number(codigo), 8);
     return chave + QString::number(Modulo11(chave));
 }
 
@@ -115,8 +111,8 @@ bool ValidaDrawback(const QString& AValue) {
 
 bool ValidaRECOPI(const QString& AValue) {
     const QString d = digitsOnly(AValue);
-    return d.size() == 20 && digito(d[18]) == Modulo11(QStringView(d).left(18), 1, 18)
-           && digito(d[19]) == Modulo11(QStringView(d).left(19), 1, 19);
+    return d.size() == 20 && digito(d[18]) == Modulo11(QStringView(d).left(18), 1, 18) &&
+           digito(d[19]) == Modulo11(QStringView(d).left(19), 1, 19);
 }
 
 bool ValidaNVE(const QString& AValue) {
@@ -156,27 +152,29 @@ QString CalcularHashCSRT(const QString& ACSRT, const QString& AChave) {
         QCryptographicHash::hash((ACSRT + AChave).toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 
-bool XmlEstaAssinado(const QString& AXML) {
-    return AXML.contains(u"<signature"_s, Qt::CaseInsensitive);
-}
+bool XmlEstaAssinado(const QString& AXML) { return AXML.contains(u"<signature"_s, Qt::CaseInsensitive); }
 
 QString MontarSignatureElement(const QString& URI, bool IncluirX509, const QString& AtributosSignature,
                                TSSLDgst Digest) {
     QStringView metodo = XmlDsig::RsaSha1, digest = XmlDsig::Sha1;
-    if (Digest == TSSLDgst::dgstSHA256) { metodo = XmlDsig::RsaSha256; digest = XmlDsig::Sha256; }
-    else if (Digest == TSSLDgst::dgstSHA512) { metodo = XmlDsig::RsaSha512; digest = XmlDsig::Sha512; }
+    if (Digest == TSSLDgst::dgstSHA256) {
+        metodo = XmlDsig::RsaSha256;
+        digest = XmlDsig::Sha256;
+    } else if (Digest == TSSLDgst::dgstSHA512) {
+        metodo = XmlDsig::RsaSha512;
+        digest = XmlDsig::Sha512;
+    }
     auto algoritmo = [](QStringView elemento, QStringView id) {
         return u'<' + elemento.toString() + u" Algorithm=\""_s + id.toString() + u"\" />"_s;
     };
-    return u"<Signature xmlns=\""_s + XmlDsig::Namespace.toString() + u'"' + AtributosSignature + u'>'
-           + u"<SignedInfo>"_s + algoritmo(u"CanonicalizationMethod", XmlDsig::C14N)
-           + algoritmo(u"SignatureMethod", metodo)
-           + u"<Reference URI=\""_s + (URI.isEmpty() ? QString() : u'#' + URI) + u"\">"_s
-           + u"<Transforms>"_s + algoritmo(u"Transform", XmlDsig::Enveloped) + algoritmo(u"Transform", XmlDsig::C14N)
-           + u"</Transforms>"_s + algoritmo(u"DigestMethod", digest) + u"<DigestValue></DigestValue>"_s
-           + u"</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo>"_s
-           + (IncluirX509 ? u"<X509Data><X509Certificate></X509Certificate></X509Data>"_s : QString())
-           + u"</KeyInfo></Signature>"_s;
+    return u"<Signature xmlns=\""_s + XmlDsig::Namespace.toString() + u'"' + AtributosSignature + u'>' +
+           u"<SignedInfo>"_s + algoritmo(u"CanonicalizationMethod", XmlDsig::C14N) +
+           algoritmo(u"SignatureMethod", metodo) + u"<Reference URI=\""_s + (URI.isEmpty() ? QString() : u'#' + URI) +
+           u"\">"_s + u"<Transforms>"_s + algoritmo(u"Transform", XmlDsig::Enveloped) +
+           algoritmo(u"Transform", XmlDsig::C14N) + u"</Transforms>"_s + algoritmo(u"DigestMethod", digest) +
+           u"<DigestValue></DigestValue>"_s + u"</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo>"_s +
+           (IncluirX509 ? u"<X509Data><X509Certificate></X509Certificate></X509Data>"_s : QString()) +
+           u"</KeyInfo></Signature>"_s;
 }
 
 QString ExtraiURI(const QString& AXML, const QString& IdAttr) {

@@ -15,12 +15,12 @@ QString nsuComZeros(const QString& texto) {
     return QString::number(ok && numero > 0 ? numero : 0).rightJustified(DigitosNSU, u'0');
 }
 
-} // namespace
+}  // namespace
 
 TDistDFeInt::TDistDFeInt(const QString& Versao, const QString& Namespace, const QString& TagGrupoMsg,
                          const QString& TagConsChDFe, const QString& TagchDFe, bool GerarcUFAutor)
-    : Versao(Versao), Namespace(Namespace), TagGrupoMsg(TagGrupoMsg), TagConsChDFe(TagConsChDFe),
-      TagchDFe(TagchDFe), GerarcUFAutor(GerarcUFAutor) {}
+    : Versao(Versao), Namespace(Namespace), TagGrupoMsg(TagGrupoMsg), TagConsChDFe(TagConsChDFe), TagchDFe(TagchDFe),
+      GerarcUFAutor(GerarcUFAutor) {}
 
 bool TDistDFeInt::GerarXml() {
     using T = TdfTipoCampo;
@@ -39,7 +39,8 @@ bool TDistDFeInt::GerarXml() {
     } else if (!chDFe.isEmpty()) {
         Gerador.EscreverGrupo(TagConsChDFe);
         Gerador.EscreverCampo(T::tcTexto, u"A12"_s, TagchDFe, 44, 44, 1, chDFe, u"Chave do DFe"_s);
-        if (!ValidarChave(chDFe)) Gerador.RegistrarAlerta(u"A12"_s, TagchDFe, u"Chave do DFe"_s, u"Chave do DFe inválida"_s);
+        if (!ValidarChave(chDFe))
+            Gerador.RegistrarAlerta(u"A12"_s, TagchDFe, u"Chave do DFe"_s, u"Chave do DFe inválida"_s);
         Gerador.EscreverGrupo(u'/' + TagConsChDFe);
     } else {
         Gerador.EscreverGrupo(u"distNSU"_s);

@@ -18,10 +18,10 @@ public:
     QString NSU;
     QString chDFe;
     QString Versao;
-    QString Namespace;      // the whole attribute, xmlns="..."
-    QString TagGrupoMsg;    // outer element around the message, when not empty
-    QString TagConsChDFe;   // group of a query by key ("consChNFe")
-    QString TagchDFe;       // the key element ("chNFe")
+    QString Namespace;  // the whole attribute, xmlns="..."
+    QString TagGrupoMsg;  // outer element around the message, when not empty
+    QString TagConsChDFe;  // group of a query by key ("consChNFe")
+    QString TagchDFe;  // the key element ("chNFe")
     bool GerarcUFAutor;
 
     // Query by NSU when NSU is given, else by key when chDFe is given, else

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int digitAt(const QString& digits, qsizetype i) { return digits[i].unicode() - u'0'; }
@@ -15,35 +17,27 @@ bool allSame(const QString& digits) {
 
 QString checkTaxId(QStringView text, const char16_t* name, qsizetype length, bool (*checkDigitsMatch)(QStringView)) {
     const QString digits = digitsOnly(text);
-    if (digits.size() != length)
-        return QStringLiteral("%1 inválido: deve ter %2 dígitos").arg(QStringView(name)).arg(length);
-    if (allSame(digits)) return QStringLiteral("%1 inválido").arg(QStringView(name));
-    if (!checkDigitsMatch(digits))
-        return QStringLiteral("%1 inválido: dígito verificador incorreto").arg(QStringView(name));
+    if (digits.size() != length) return u"%1 inválido: deve ter %2 dígitos"_s.arg(QStringView(name)).arg(length);
+    if (allSame(digits)) return u"%1 inválido"_s.arg(QStringView(name));
+    if (!checkDigitsMatch(digits)) return u"%1 inválido: dígito verificador incorreto"_s.arg(QStringView(name));
     return {};
 }
 
-} // namespace
+}  // namespace
 
-QString validateCnpj(QStringView cnpj) {
-    return checkTaxId(cnpj, u"CNPJ", 14, cnpjCheckDigitsMatch);
-}
+QString validateCnpj(QStringView cnpj) { return checkTaxId(cnpj, u"CNPJ", 14, cnpjCheckDigitsMatch); }
 
-QString validateCpf(QStringView cpf) {
-    return checkTaxId(cpf, u"CPF", 11, cpfCheckDigitsMatch);
-}
+QString validateCpf(QStringView cpf) { return checkTaxId(cpf, u"CPF", 11, cpfCheckDigitsMatch); }
 
 QString validateGtin(QStringView gtin) {
     const QString trimmed = gtin.trimmed().toString();
     if (!std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return QStringLiteral("GTIN inválido: deve conter apenas dígitos");
+        return u"GTIN inválido: deve conter apenas dígitos"_s;
     const qsizetype n = trimmed.size();
-    if (n != 8 && n != 12 && n != 13 && n != 14)
-        return QStringLiteral("GTIN inválido: deve ter 8, 12, 13 ou 14 dígitos");
+    if (n != 8 && n != 12 && n != 13 && n != 14) return u"GTIN inválido: deve ter 8, 12, 13 ou 14 dígitos"_s;
     // Weights 3 and 1 alternate from the digit left of the check digit.
     int sum = 0;
     for (qsizetype i = n - 2, w = 3; i >= 0; --i, w = 4 - w) sum += digitAt(trimmed, i) * int(w);
-    if ((10 - sum % 10) % 10 != digitAt(trimmed, n - 1))
-        return QStringLiteral("GTIN inválido: dígito verificador incorreto");
+    if ((10 - sum % 10) % 10 != digitAt(trimmed, n - 1)) return u"GTIN inválido: dígito verificador incorreto"_s;
     return {};
 }

@@ -9,9 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int GzipOuZlib = 15 + 32;   // the header tells which
+constexpr int GzipOuZlib = 15 + 32;  // the header tells which
 
-} // namespace
+}  // namespace
 
 QByteArray DescompactarDocZip(const QString& base64, qsizetype limite) {
     const auto decodificado =
@@ -37,7 +37,7 @@ QByteArray DescompactarDocZip(const QString& base64, qsizetype limite) {
         produzido = documento.size() - qsizetype(fluxo.avail_out);
         if (produzido > limite) {
             inflateEnd(&fluxo);
-            throw EZEDuDFeException(QStringLiteral("Documento do docZip maior que o limite de %1 bytes").arg(limite));
+            throw EZEDuDFeException(u"Documento do docZip maior que o limite de %1 bytes"_s.arg(limite));
         }
     }
     documento.truncate(produzido);

@@ -64,7 +64,7 @@ public:
     QString xJust;
     QString xCorrecao;
     TDetEventoCTe CTe;
-    TDetEventoEmit Emit;   // "emit" is taken by Qt
+    TDetEventoEmit Emit;  // "emit" is taken by Qt
 };
 
 class TprocEvento_RetInfEvento {
@@ -103,8 +103,8 @@ class TdocZipCollectionItem {
 public:
     QString NSU;
     TSchemaDFe schema = TSchemaDFe::schresNFe;
-    QString InfZip;     // the Base64 text as received
-    QString XML;        // the unpacked document, with an XML declaration
+    QString InfZip;  // the Base64 text as received
+    QString XML;  // the unpacked document, with an XML declaration
     TresDFe resDFe;
     TresEvento resEvento;
     TprocEvento procEvento;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QStringView CodigosEvento[] = {
@@ -137,15 +139,11 @@ std::vector<LeitorEventos>& registro() {
     return leitores;
 }
 
-} // namespace
+}  // namespace
 
-QString TpEventoToStr(TdfTpEvento t) {
-    return EnumeradoToStrPorIndice<TdfTpEvento>(t, CodigosEvento);
-}
+QString TpEventoToStr(TdfTpEvento t) { return EnumeradoToStrPorIndice<TdfTpEvento>(t, CodigosEvento); }
 
-QString TpEventoToNome(TdfTpEvento t) {
-    return EnumeradoToStr<TdfTpEvento>(t, NomesEvento);
-}
+QString TpEventoToNome(TdfTpEvento t) { return EnumeradoToStr<TdfTpEvento>(t, NomesEvento); }
 
 void RegisterStrToTpEventoDFe(TStrToTpEvento conversor, QStringView documento) {
     const QString nome = documento.toString().toUpper();
@@ -168,5 +166,5 @@ TSchemaDFe StrToSchemaDFe(const QString& schema) {
     const QMetaEnum meta = QMetaEnum::fromType<TSchemaDFe>();
     for (int i = 0; i < meta.keyCount(); ++i)
         if (nome.compare(QLatin1StringView(meta.key(i)), Qt::CaseInsensitive) == 0) return TSchemaDFe(meta.value(i));
-    throw std::invalid_argument(QStringLiteral("\"%1\" não é um valor TSchemaDFe válido.").arg(nome).toStdString());
+    throw std::invalid_argument(u"\"%1\" não é um valor TSchemaDFe válido."_s.arg(nome).toStdString());
 }

@@ -87,7 +87,7 @@ enum class TSchemaDFe {
     schprocEventoBPe
 };
 Q_ENUM_NS(TSchemaDFe)
-} // namespace DFeEventos
+}  // namespace DFeEventos
 using DFeEventos::TSchemaDFe;
 
 // Six-character event code ("110110" for teCCe).

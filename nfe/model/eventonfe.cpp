@@ -19,7 +19,7 @@ bool serieDePessoaFisica(const QString& chave) {
     return serie >= 910 && serie <= 969;
 }
 
-} // namespace
+}  // namespace
 
 bool TEventoNFe::GerarXml() {
     Gerador.ArquivoFormatoXML.clear();
@@ -63,7 +63,8 @@ void TEventoNFe::gerarEvento(TInfEventoCollectionItem& item) {
     gerarCPFouCNPJ(autor, u"HP10"_s, u"HP11"_s);
 
     Gerador.EscreverCampo(T::tcTexto, u"HP12"_s, u"chNFe"_s, 44, 44, 1, chave, u"Chave do DFe"_s);
-    if (!ValidarChave(chave)) Gerador.RegistrarAlerta(u"HP12"_s, u"chNFe"_s, u"Chave do DFe"_s, u"Chave de NFe inválida"_s);
+    if (!ValidarChave(chave))
+        Gerador.RegistrarAlerta(u"HP12"_s, u"chNFe"_s, u"Chave do DFe"_s, u"Chave de NFe inválida"_s);
     Gerador.EscreverCampo(T::tcTexto, u"HP13"_s, u"dhEvento"_s, 1, 50, 1,
                           dataHoraComFuso(evento.dhEvento, evento.GetcOrgao()));
     Gerador.EscreverCampo(T::tcInteiro, u"HP14"_s, u"tpEvento"_s, 6, 6, 1, evento.GetTipoEvento());
@@ -99,16 +100,23 @@ void TEventoNFe::gerarDetalhe(const TInfEvento& evento) {
     case E::teManifDestOperNaoRealizada:
         Gerador.EscreverCampo(T::tcTexto, u"HP21"_s, u"xJust"_s, 15, 255, 1, det.xJust);
         break;
-    case E::teEPECNFe: gerarEPEC(evento); break;
+    case E::teEPECNFe:
+        gerarEPEC(evento);
+        break;
     case E::tePedProrrog1:
-    case E::tePedProrrog2: gerarPedidoProrrogacao(det); break;
+    case E::tePedProrrog2:
+        gerarPedidoProrrogacao(det);
+        break;
     case E::teCanPedProrrog1:
     case E::teCanPedProrrog2:
         Gerador.EscreverCampo(T::tcTexto, u"P19"_s, u"idPedidoCancelado"_s, 54, 54, 1, det.idPedidoCancelado);
         Gerador.EscreverCampo(T::tcTexto, u"P20"_s, u"nProt"_s, 15, 15, 1, det.nProt);
         break;
-    case E::teCancelamentoPorSubstituicao: gerarCancelamentoPorSubstituicao(det); break;
-    default: break;
+    case E::teCancelamentoPorSubstituicao:
+        gerarCancelamentoPorSubstituicao(det);
+        break;
+    default:
+        break;
     }
 }
 
@@ -147,8 +155,7 @@ void TEventoNFe::gerarDestinatarioEPEC(const TDetEvento& det, bool nfe) {
     Gerador.EscreverCampo(T::tcTexto, u"P27"_s, u"UF"_s, 2, 2, 1, dest.UF);
     if (!dest.idEstrangeiro.isEmpty() || dest.UF == u"EX"_s)
         Gerador.EscreverCampo(T::tcTexto, u"P30"_s, u"idEstrangeiro"_s, 5, 20, 1, dest.idEstrangeiro);
-    else
-        gerarCPFouCNPJ(digitsOnly(dest.CNPJCPF), u"P28"_s, u"P29"_s);
+    else gerarCPFouCNPJ(digitsOnly(dest.CNPJCPF), u"P28"_s, u"P29"_s);
     if (nfe) {
         if (!dest.IE.isEmpty()) Gerador.EscreverCampo(T::tcTexto, u"P31"_s, u"IE"_s, 2, 14, 1, dest.IE);
         gerarValoresEPEC(det, true);

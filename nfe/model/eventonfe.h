@@ -19,9 +19,9 @@ using TInfEventoCollection = TListaItens<TInfEventoCollectionItem>;
 class TEventoNFe {
 public:
     TGerador Gerador;
-    qint64 idLote = 0;   // up to 15 digits
+    qint64 idLote = 0;  // up to 15 digits
     TInfEventoCollection Evento;
-    QString Versao;   // written in every versao attribute and in verEvento
+    QString Versao;  // written in every versao attribute and in verEvento
 
     // Writes the message into Gerador and sets each event's Id; true when
     // the generator recorded no alert.

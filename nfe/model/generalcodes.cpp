@@ -2,6 +2,8 @@
 
 #include "nfe/model/enumerado.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr CodigoEnumerado<TdfTipoAmbiente> tpAmb[] = {
@@ -98,7 +100,7 @@ constexpr CodigoEnumerado<TdfModal> modal[] = {
     {u"04", TdfModal::mdFerroviario}, {u"05", TdfModal::mdDutoviario}, {u"06", TdfModal::mdMultimodal},
 };
 
-} // namespace
+}  // namespace
 
 QString TpAmbToStr(TdfTipoAmbiente t) { return EnumeradoToStr<TdfTipoAmbiente>(t, tpAmb); }
 TdfTipoAmbiente StrToTpAmb(bool& ok, QStringView s) { return StrToEnumerado<TdfTipoAmbiente>(ok, s, tpAmb); }
@@ -145,11 +147,16 @@ TdfModal StrToModal(bool& ok, QStringView s) { return StrToEnumerado<TdfModal>(o
 
 QString IndProcToDescrStr(TdfIndicadorProcesso t) {
     switch (t) {
-    case TdfIndicadorProcesso::iprSEFAZ: return QStringLiteral("SEFAZ");
-    case TdfIndicadorProcesso::iprJusticaFederal: return QStringLiteral("JUSTIÇA FEDERAL");
-    case TdfIndicadorProcesso::iprJusticaEstadual: return QStringLiteral("JUSTIÇA ESTADUAL");
-    case TdfIndicadorProcesso::iprSecexRFB: return QStringLiteral("SECEX / RFB");
-    case TdfIndicadorProcesso::iprOutros: return QStringLiteral("OUTROS");
+    case TdfIndicadorProcesso::iprSEFAZ:
+        return u"SEFAZ"_s;
+    case TdfIndicadorProcesso::iprJusticaFederal:
+        return u"JUSTIÇA FEDERAL"_s;
+    case TdfIndicadorProcesso::iprJusticaEstadual:
+        return u"JUSTIÇA ESTADUAL"_s;
+    case TdfIndicadorProcesso::iprSecexRFB:
+        return u"SECEX / RFB"_s;
+    case TdfIndicadorProcesso::iprOutros:
+        return u"OUTROS"_s;
     }
     return {};
 }

@@ -32,7 +32,7 @@ Q_ENUM_NS(TImprimirUnidQtdeValor)
 enum class TForcarGeracaoTag { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
 Q_ENUM_NS(TForcarGeracaoTag)
 
-} // namespace DFeTipos
+}  // namespace DFeTipos
 
 using DFeTipos::TDetFormato;
 using DFeTipos::TdfPercentualTributos;

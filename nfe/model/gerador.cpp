@@ -10,19 +10,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NenhumValor = QStringLiteral("Nenhum valor informado");
-const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
-const QString CrLf = QStringLiteral("\r\n");
-constexpr QChar MarcaCampoTXT = QChar(0xA8); // "¨" closes a TXT field placeholder
+const QString NenhumValor = u"Nenhum valor informado"_s;
+const QString ConteudoInvalido = u"Conteúdo inválido"_s;
+const QString CrLf = u"\r\n"_s;
+constexpr QChar MarcaCampoTXT = QChar(0xA8);  // "¨" closes a TXT field placeholder
 
 int casasDecimais(TdfTipoCampo tipo) {
     switch (tipo) {
-    case TdfTipoCampo::tcDec2: return 2;
-    case TdfTipoCampo::tcDec3: return 3;
-    case TdfTipoCampo::tcDec4: return 4;
-    case TdfTipoCampo::tcDec6: return 6;
-    case TdfTipoCampo::tcDec10: return 10;
-    default: return -1;
+    case TdfTipoCampo::tcDec2:
+        return 2;
+    case TdfTipoCampo::tcDec3:
+        return 3;
+    case TdfTipoCampo::tcDec4:
+        return 4;
+    case TdfTipoCampo::tcDec6:
+        return 6;
+    case TdfTipoCampo::tcDec10:
+        return 10;
+    default:
+        return -1;
     }
 }
 
@@ -33,7 +39,7 @@ bool valorLogico(const ValorCampo& valor) {
     return valorComoInteiro(valor) != 0;
 }
 
-} // namespace
+}  // namespace
 
 bool grupoNaLista(const QString& grupo, const QString& lista) {
     const QString texto = u'|' + grupo;
@@ -42,17 +48,11 @@ bool grupoNaLista(const QString& grupo, const QString& lista) {
     return false;
 }
 
-QString TGerador::identacao() const {
-    return QString(qMax(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao), u' ');
-}
+QString TGerador::identacao() const { return QString(qMax(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao), u' '); }
 
-void TGerador::Acrescentar(const QString& texto) {
-    ArquivoFormatoXML += texto;
-}
+void TGerador::Acrescentar(const QString& texto) { ArquivoFormatoXML += texto; }
 
-void TGerador::EscreverTexto(const QString& Texto) {
-    Acrescentar(Texto);
-}
+void TGerador::EscreverTexto(const QString& Texto) { Acrescentar(Texto); }
 
 void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Identar) {
     DefinirNivelTXT(ID);
@@ -90,9 +90,8 @@ void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Ident
     if (Identar && !fechamento) ++Opcoes.NivelIdentacao;
 }
 
-TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min,
-                                       int& max, int ocorrencia, const ValorCampo& valor,
-                                       const QString& descricao) {
+TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max,
+                                       int ocorrencia, const ValorCampo& valor, const QString& descricao) {
     Formatado f;
     bool preencherZeros = false;
     const QDateTime dataHora = valorComoDataHora(valor);
@@ -151,9 +150,9 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
         f.texto = hora.toString(u"hhmmss"_s);
         break;
     case TdfTipoCampo::tcDataHoraSemSeparador:
-        break; // read-only kind: written as an element without content
+        break;  // read-only kind: written as an element without content
     case TdfTipoCampo::tcLogico:
-        f.texto = valorLogico(valor) ? QStringLiteral("true") : QStringLiteral("false");
+        f.texto = valorLogico(valor) ? u"true"_s : u"false"_s;
         break;
     case TdfTipoCampo::tcDec2:
     case TdfTipoCampo::tcDec3:
@@ -166,7 +165,10 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
             f.texto = numero.toText(0);
         } else {
             f.texto = numero.toText(casasDecimais(tipo), Opcoes.DecimalChar);
-            if (!Opcoes.SuprimirDecimais) { ++min; ++max; }
+            if (!Opcoes.SuprimirDecimais) {
+                ++min;
+                ++max;
+            }
         }
         preencherZeros = true;
         break;
@@ -177,19 +179,18 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
     return f;
 }
 
-void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString& TAG, int Min, int Max,
-                             int Ocorrencia, const ValorCampo& Valor, const QString& Descricao,
-                             bool TratarTexto, const QString& Atributo) {
+void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString& TAG, int Min, int Max, int Ocorrencia,
+                             const ValorCampo& Valor, const QString& Descricao, bool TratarTexto,
+                             const QString& Atributo) {
     const QString id = ID.trimmed(), tag = TAG.trimmed(), atributo = Atributo.trimmed();
     int min = Min, max = Max;
     const Formatado f = formatar(Tipo, id, tag, min, max, Ocorrencia, Valor, Descricao);
 
     QString mensagem;
     if (Ocorrencia == 1 && f.vazio && min > 0) mensagem = NenhumValor;
-    else if (!f.texto.isEmpty() && f.texto.size() < min) mensagem = QStringLiteral("Tamanho menor que o mínimo permitido");
-    if (f.texto.size() > max) mensagem = QStringLiteral("Tamanho maior que o máximo permitido");
-    if (!mensagem.isEmpty() && mensagem != NenhumValor && !f.vazio)
-        mensagem += QStringLiteral(" [%1]").arg(valorComoTexto(Valor));
+    else if (!f.texto.isEmpty() && f.texto.size() < min) mensagem = u"Tamanho menor que o mínimo permitido"_s;
+    if (f.texto.size() > max) mensagem = u"Tamanho maior que o máximo permitido"_s;
+    if (!mensagem.isEmpty() && mensagem != NenhumValor && !f.vazio) mensagem += u" [%1]"_s.arg(valorComoTexto(Valor));
     RegistrarAlerta(id, tag, Descricao, mensagem);
 
     if (Opcoes.SomenteValidar) return;
@@ -203,44 +204,41 @@ void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString
         else Acrescentar(inicio + u'<' + abertura + u"></"_s + tag + u'>' + fim);
         return;
     }
-    const QString conteudo = TratarTexto ? FiltrarTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos)
-                                         : f.texto;
+    const QString conteudo =
+        TratarTexto ? FiltrarTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos) : f.texto;
     Acrescentar(inicio + u'<' + abertura + u'>' + conteudo + u"</"_s + tag + u'>' + fim);
 }
 
-void TGerador::EscreverCampoCNPJCPF(const QString& IDCNPJ, const QString& IDCPF, const QString& Valor,
-                                    bool Obrigatorio, bool PreencherZeros) {
+void TGerador::EscreverCampoCNPJCPF(const QString& IDCNPJ, const QString& IDCPF, const QString& Valor, bool Obrigatorio,
+                                    bool PreencherZeros) {
     QString digitos = digitsOnly(Valor.trimmed());
     const qsizetype n = digitos.size();
     const int ocorrencia = Obrigatorio ? 1 : 0;
     if (n >= 1 && n <= 11) {
         if (PreencherZeros && n != 11) digitos = padZeros(digitos, 11);
-        EscreverCampo(TdfTipoCampo::tcTexto, IDCPF, QStringLiteral("CPF"), 0, 11, ocorrencia, digitos);
-        if (!validateCpf(digitos).isEmpty())
-            RegistrarAlerta(IDCPF, QStringLiteral("CPF"), QStringLiteral("CPF"), ConteudoInvalido);
+        EscreverCampo(TdfTipoCampo::tcTexto, IDCPF, u"CPF"_s, 0, 11, ocorrencia, digitos);
+        if (!validateCpf(digitos).isEmpty()) RegistrarAlerta(IDCPF, u"CPF"_s, u"CPF"_s, ConteudoInvalido);
     } else {
         if (PreencherZeros && n != 14 && (Obrigatorio || n > 0))
             digitos = n > 14 ? digitos.left(14) : padZeros(digitos, 14);
-        EscreverCampo(TdfTipoCampo::tcTexto, IDCNPJ, QStringLiteral("CNPJ"), 0, 14, ocorrencia, digitos);
+        EscreverCampo(TdfTipoCampo::tcTexto, IDCNPJ, u"CNPJ"_s, 0, 14, ocorrencia, digitos);
         if (!digitos.isEmpty() && !validateCnpj(digitos).isEmpty())
-            RegistrarAlerta(IDCNPJ, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), ConteudoInvalido);
+            RegistrarAlerta(IDCNPJ, u"CNPJ"_s, u"CNPJ"_s, ConteudoInvalido);
     }
     const qsizetype tamanho = digitos.size();
     if (tamanho != 0 && tamanho != 11 && tamanho != 14)
-        RegistrarAlerta(IDCNPJ + u'-' + IDCPF, QStringLiteral("CNPJ-CPF"), QStringLiteral("CNPJ/CPF"), ConteudoInvalido);
+        RegistrarAlerta(IDCNPJ + u'-' + IDCPF, u"CNPJ-CPF"_s, u"CNPJ/CPF"_s, ConteudoInvalido);
 }
 
 void TGerador::EscreverCampoCNPJ(const QString& ID, const QString& Valor, int CodigoPais, bool Obrigatorio) {
     if (CodigoPais != 1058) {
         // A party abroad has no CNPJ: the element goes empty, without alert.
-        EscreverCampo(TdfTipoCampo::tcTexto, ID, QStringLiteral("CNPJ"), 0, 0, 1, QString());
+        EscreverCampo(TdfTipoCampo::tcTexto, ID, u"CNPJ"_s, 0, 0, 1, QString());
         return;
     }
     const QString digitos = digitsOnly(Valor.trimmed());
-    EscreverCampo(TdfTipoCampo::tcDigitos, ID, QStringLiteral("CNPJ"), 14, 14, Obrigatorio ? 1 : 0, digitos,
-                  QStringLiteral("CNPJ(MF)"));
-    if (!validateCnpj(digitos).isEmpty())
-        RegistrarAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), ConteudoInvalido);
+    EscreverCampo(TdfTipoCampo::tcDigitos, ID, u"CNPJ"_s, 14, 14, Obrigatorio ? 1 : 0, digitos, u"CNPJ(MF)"_s);
+    if (!validateCnpj(digitos).isEmpty()) RegistrarAlerta(ID, u"CNPJ"_s, u"CNPJ(MF)"_s, ConteudoInvalido);
 }
 
 void TGerador::RegistrarAlerta(const QString& ID, const QString& TAG, const QString& Descricao,
@@ -288,14 +286,14 @@ void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
 
 void TGerador::AjustarRegistrosTXT(const QString& ID) {
     if (LayoutArquivoTXT.isEmpty()) return;
-    static const QRegularExpression marcaCampo(QStringLiteral("\\|[^|\\x{A8}]*\\x{A8}"));
+    static const QRegularExpression marcaCampo(u"\\|[^|\\x{A8}]*\\x{A8}"_s);
     QStringList ajustadas;
     for (QString linha : ArquivoFormatoTXT.split(CrLf, Qt::SkipEmptyParts)) {
         // A record never filled is dropped.
         if (linha.contains(MarcaCampoTXT) && LayoutArquivoTXT.contains(linha)) continue;
         const qsizetype id = linha.indexOf(u"^ID^"_s);
         if (id > 0) linha.replace(id, 4, ID);
-        linha.replace(marcaCampo, QStringLiteral("|"));
+        linha.replace(marcaCampo, u"|"_s);
         const qsizetype maior = linha.indexOf(u'>');
         if (maior >= 0) {
             linha = linha.mid(maior + 1).trimmed();

@@ -23,9 +23,9 @@ public:
     QString GruposSemIdentacao;
 
     void EscreverGrupo(const QString& Grupo, const QString& ID = {}, bool Identar = true);
-    void EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString& TAG, int Min, int Max,
-                       int Ocorrencia, const ValorCampo& Valor, const QString& Descricao = {},
-                       bool TratarTexto = true, const QString& Atributo = {});
+    void EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString& TAG, int Min, int Max, int Ocorrencia,
+                       const ValorCampo& Valor, const QString& Descricao = {}, bool TratarTexto = true,
+                       const QString& Atributo = {});
     void EscreverCampoCNPJCPF(const QString& IDCNPJ, const QString& IDCPF, const QString& Valor,
                               bool Obrigatorio = true, bool PreencherZeros = true);
     void EscreverCampoCNPJ(const QString& ID, const QString& Valor, int CodigoPais, bool Obrigatorio = true);
@@ -41,8 +41,8 @@ private:
         QString texto;
         bool vazio = false;
     };
-    Formatado formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max,
-                       int ocorrencia, const ValorCampo& valor, const QString& descricao);
+    Formatado formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max, int ocorrencia,
+                       const ValorCampo& valor, const QString& descricao);
     QString identacao() const;
     void Acrescentar(const QString& texto);
 };

@@ -46,8 +46,8 @@ bool nineDigitsMod11(const Digits& d) {
 }
 
 bool checkAC(const Digits& d) {  // also DF: 13 digits, two digits
-    return d.size() == 13 && mod11Zero(weighted(d, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})) == at(d, 11)
-           && mod11Zero(weighted(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})) == at(d, 12);
+    return d.size() == 13 && mod11Zero(weighted(d, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})) == at(d, 11) &&
+           mod11Zero(weighted(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})) == at(d, 12);
 }
 
 bool checkAL(const Digits& d) {
@@ -60,8 +60,13 @@ bool checkAP(const Digits& d) {
     if (d.size() != 9 || !d.startsWith(u"03")) return false;
     const qint64 base = d.left(8).toLongLong();
     int p = 0, fallback = 0;
-    if (base <= 3017000) { p = 5; fallback = 0; }
-    else if (base <= 3019022) { p = 9; fallback = 1; }
+    if (base <= 3017000) {
+        p = 5;
+        fallback = 0;
+    } else if (base <= 3019022) {
+        p = 9;
+        fallback = 1;
+    }
     int dv = 11 - (p + weighted(d, {9, 8, 7, 6, 5, 4, 3, 2})) % 11;
     if (dv == 10) dv = 0;
     else if (dv == 11) dv = fallback;
@@ -105,8 +110,7 @@ bool checkACState(const Digits& d) { return d.startsWith(u"01") && checkAC(d); }
 bool checkGO(const Digits& d) {
     if (d.size() != 9) return false;
     const QStringView prefix = QStringView(d).left(2);
-    if (prefix != u"10" && prefix != u"11" && prefix != u"15" && !(prefix >= u"20" && prefix <= u"29"))
-        return false;
+    if (prefix != u"10" && prefix != u"11" && prefix != u"15" && !(prefix >= u"20" && prefix <= u"29")) return false;
     const int r = weighted(d, {9, 8, 7, 6, 5, 4, 3, 2}) % 11;
     const qint64 base = d.left(8).toLongLong();
     int dv = 11 - r;
@@ -148,22 +152,20 @@ bool checkMG(const Digits& d) {
 bool checkPA(const Digits& d) { return d.startsWith(u"15") && nineDigitsMod11(d); }
 
 bool checkPR(const Digits& d) {
-    return d.size() == 10 && mod11(weighted(d, {3, 2, 7, 6, 5, 4, 3, 2})) == at(d, 8)
-           && mod11(weighted(d, {4, 3, 2, 7, 6, 5, 4, 3, 2})) == at(d, 9);
+    return d.size() == 10 && mod11(weighted(d, {3, 2, 7, 6, 5, 4, 3, 2})) == at(d, 8) &&
+           mod11(weighted(d, {4, 3, 2, 7, 6, 5, 4, 3, 2})) == at(d, 9);
 }
 
 bool checkPE(const Digits& d) {
     if (d.size() == 9)  // e-Fisco
-        return mod11(weighted(d, {8, 7, 6, 5, 4, 3, 2})) == at(d, 7)
-               && mod11(weighted(d, {9, 8, 7, 6, 5, 4, 3, 2})) == at(d, 8);
+        return mod11(weighted(d, {8, 7, 6, 5, 4, 3, 2})) == at(d, 7) &&
+               mod11(weighted(d, {9, 8, 7, 6, 5, 4, 3, 2})) == at(d, 8);
     if (d.size() == 14)  // former registration
         return mod11Wrap(weighted(d, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2})) == at(d, 13);
     return false;
 }
 
-bool checkRJ(const Digits& d) {
-    return d.size() == 8 && mod11(weighted(d, {2, 7, 6, 5, 4, 3, 2})) == at(d, 7);
-}
+bool checkRJ(const Digits& d) { return d.size() == 8 && mod11(weighted(d, {2, 7, 6, 5, 4, 3, 2})) == at(d, 7); }
 
 bool checkRN(const Digits& d) {
     if (!d.startsWith(u"20")) return false;
@@ -202,8 +204,8 @@ bool checkSP(QStringView raw) {
         return d.size() == 12 && ninth(d) == at(d, 8);
     }
     const Digits d = digitsOnly(compact);
-    return d.size() == 12 && ninth(d) == at(d, 8)
-           && weighted(d, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10 == at(d, 11);
+    return d.size() == 12 && ninth(d) == at(d, 8) &&
+           weighted(d, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10 == at(d, 11);
 }
 
 // Tocantins: eleven digits carry a two-digit category after the first two,
@@ -219,35 +221,35 @@ bool checkTO(const Digits& d) {
 
 const std::map<QString, std::function<bool(const Digits&)>>& rules() {
     static const std::map<QString, std::function<bool(const Digits&)>> table{
-        {u"AC"_s, checkACState}, {u"AL"_s, checkAL}, {u"AP"_s, checkAP}, {u"AM"_s, checkAM},
-        {u"BA"_s, checkBA},      {u"CE"_s, checkCE}, {u"DF"_s, checkDF}, {u"ES"_s, checkCE},
-        {u"GO"_s, checkGO},      {u"MA"_s, checkMA}, {u"MT"_s, checkMT}, {u"MS"_s, checkMS},
-        {u"MG"_s, checkMG},      {u"PA"_s, checkPA}, {u"PB"_s, checkCE}, {u"PR"_s, checkPR},
-        {u"PE"_s, checkPE},      {u"PI"_s, checkCE}, {u"RJ"_s, checkRJ}, {u"RN"_s, checkRN},
-        {u"RS"_s, checkRS},      {u"RO"_s, checkRO}, {u"RR"_s, checkRR}, {u"SC"_s, checkSC},
-        {u"SE"_s, checkCE},      {u"TO"_s, checkTO},
+        {u"AC"_s, checkACState}, {u"AL"_s, checkAL}, {u"AP"_s, checkAP}, {u"AM"_s, checkAM}, {u"BA"_s, checkBA},
+        {u"CE"_s, checkCE},      {u"DF"_s, checkDF}, {u"ES"_s, checkCE}, {u"GO"_s, checkGO}, {u"MA"_s, checkMA},
+        {u"MT"_s, checkMT},      {u"MS"_s, checkMS}, {u"MG"_s, checkMG}, {u"PA"_s, checkPA}, {u"PB"_s, checkCE},
+        {u"PR"_s, checkPR},      {u"PE"_s, checkPE}, {u"PI"_s, checkCE}, {u"RJ"_s, checkRJ}, {u"RN"_s, checkRN},
+        {u"RS"_s, checkRS},      {u"RO"_s, checkRO}, {u"RR"_s, checkRR}, {u"SC"_s, checkSC}, {u"SE"_s, checkCE},
+        {u"TO"_s, checkTO},
     };
     return table;
 }
 
-} // namespace
+}  // namespace
 
 QString validateIe(QStringView ie, QStringView uf) {
     const QString state = uf.trimmed().toString().toUpper();
     const QString trimmed = ie.trimmed().toString();
     if (trimmed.compare(u"ISENTO", Qt::CaseInsensitive) == 0) return {};
-    if (trimmed.isEmpty()) return QStringLiteral("Inscrição Estadual não informada");
+    if (trimmed.isEmpty()) return u"Inscrição Estadual não informada"_s;
     // Only digits and the usual punctuation (and SP's rural "P") may appear.
     for (QChar c : trimmed)
-        if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'/' || c == u' ' || (state == u"SP" && c.toUpper() == u'P')))
-            return QStringLiteral("Inscrição Estadual inválida: caractere não permitido");
+        if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'/' || c == u' ' ||
+              (state == u"SP" && c.toUpper() == u'P')))
+            return u"Inscrição Estadual inválida: caractere não permitido"_s;
     bool valid = false;
     if (state == u"SP") {
         valid = checkSP(trimmed);
     } else {
         const auto rule = rules().find(state);
-        if (rule == rules().end()) return QStringLiteral("UF inválida para a Inscrição Estadual: %1").arg(state);
+        if (rule == rules().end()) return u"UF inválida para a Inscrição Estadual: %1"_s.arg(state);
         valid = rule->second(digitsOnly(trimmed));
     }
-    return valid ? QString() : QStringLiteral("Inscrição Estadual inválida para %1").arg(state);
+    return valid ? QString() : u"Inscrição Estadual inválida para %1"_s.arg(state);
 }

@@ -20,7 +20,7 @@ public:
 
 class TitemPedidoCollectionItem {
 public:
-    int numItem = 0;     // item number in the NF-e
+    int numItem = 0;  // item number in the NF-e
     Currency qtdeItem;
 };
 using TitemPedidoCollection = TListaItens<TitemPedidoCollectionItem>;
@@ -57,10 +57,10 @@ class TInfEvento {
 public:
     QString Id;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
-    QString CNPJ;            // CNPJ or CPF of the author
-    int cOrgao = 0;          // 0: taken from the access key
+    QString CNPJ;  // CNPJ or CPF of the author
+    int cOrgao = 0;  // 0: taken from the access key
     QString chNFe;
-    QDateTime dhEvento;      // local time
+    QDateTime dhEvento;  // local time
     TdfTpEvento tpEvento = TdfTpEvento::teNaoMapeado;
     int nSeqEvento = 0;
     QString verEvento;
@@ -81,7 +81,7 @@ using TRetchNFePendCollection = TListaItens<TRetchNFePendCollectionItem>;
 class TRetInfEvento {
 public:
     QString Id;
-    QString NomeArquivo;     // the processed-event file, set by the sending call
+    QString NomeArquivo;  // the processed-event file, set by the sending call
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     QString verAplic;
     int cOrgao = 0;
@@ -91,11 +91,11 @@ public:
     TdfTpEvento tpEvento = TdfTpEvento::teNaoMapeado;
     QString xEvento;
     int nSeqEvento = 0;
-    QString CNPJDest;        // CNPJDest, or CPFDest when that is absent
+    QString CNPJDest;  // CNPJDest, or CPFDest when that is absent
     QString emailDest;
     int cOrgaoAutor = 0;
     QDateTime dhRegEvento;
     QString nProt;
     TRetchNFePendCollection chNFePend;
-    QString XML;             // the answer's infEvento as received
+    QString XML;  // the answer's infEvento as received
 };

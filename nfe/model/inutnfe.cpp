@@ -13,20 +13,21 @@ const QString ConteudoInvalido = u"Conteúdo inválido"_s;
 
 QString comZeros(int numero, int largura) { return QString::number(numero).rightJustified(largura, u'0'); }
 
-} // namespace
+}  // namespace
 
 bool TinutNFe::GerarXml() {
     using T = TdfTipoCampo;
     const QString cnpj = digitsOnly(CNPJ);
-    ID = u"ID"_s + comZeros(cUF, 2) + comZeros(ano, 4).right(2) + cnpj + comZeros(mod, 2) + comZeros(serie, 3)
-         + comZeros(nNFIni, 9) + comZeros(nNFFin, 9);
+    ID = u"ID"_s + comZeros(cUF, 2) + comZeros(ano, 4).right(2) + cnpj + comZeros(mod, 2) + comZeros(serie, 3) +
+         comZeros(nNFIni, 9) + comZeros(nNFFin, 9);
 
     Gerador.ArquivoFormatoXML.clear();
     Gerador.EscreverGrupo(u"inutNFe "_s + NamespaceNFe.toString() + u" versao=\""_s + Versao + u'"');
     Gerador.EscreverGrupo(u"infInut Id=\""_s + ID + u'"');
     if (ID.size() < TamanhoId) Gerador.RegistrarAlerta(u"DP04"_s, u"ID"_s, {}, u"ID de inutilização inválido"_s);
 
-    Gerador.EscreverCampo(T::tcTexto, u"DP05"_s, u"tpAmb"_s, 1, 1, 1, TpAmbToStr(tpAmb), u"Identificação do Ambiente"_s);
+    Gerador.EscreverCampo(T::tcTexto, u"DP05"_s, u"tpAmb"_s, 1, 1, 1, TpAmbToStr(tpAmb),
+                          u"Identificação do Ambiente"_s);
     Gerador.EscreverCampo(T::tcTexto, u"DP06"_s, u"xServ"_s, 10, 10, 1, u"INUTILIZAR"_s, u"Descrição do serviço"_s);
     Gerador.EscreverCampo(T::tcInteiro, u"DP07"_s, u"cUF"_s, 2, 2, 1, std::int64_t(cUF),
                           u"Código do UF (Unidade da Federação)"_s);

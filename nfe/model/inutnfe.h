@@ -12,14 +12,14 @@ public:
     TSignature Signature;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     int cUF = 0;
-    int ano = 0;         // two or four digits; kept as two once written
-    QString CNPJ;        // digits or formatted
+    int ano = 0;  // two or four digits; kept as two once written
+    QString CNPJ;  // digits or formatted
     int mod = 55;
     int serie = 0;
     int nNFIni = 0;
     int nNFFin = 0;
     QString xJust;
-    QString ID;          // built by GerarXml
+    QString ID;  // built by GerarXml
     QString Versao;
 
     // Builds ID and the message; true when the generator recorded no alert.

@@ -38,16 +38,16 @@ int parte(const QString& texto, int inicio, int tamanho, const QString& tag) {
     const int valor = texto.mid(inicio - 1, tamanho).toInt(&ok);
     const QStringView pedaco = QStringView(texto).mid(inicio - 1, tamanho);
     if (!ok || pedaco.size() != tamanho || !EhNumero(pedaco))
-        throw ConversionError(QStringLiteral("'%1' não é uma data ou hora válida (<%2>)").arg(texto, tag));
+        throw ConversionError(u"'%1' não é uma data ou hora válida (<%2>)"_s.arg(texto, tag));
     return valor;
 }
 
-QDateTime montarDataHora(const QString& texto, const QString& tag, int ano, int mes, int dia, int hora,
-                         int minuto, int segundo) {
+QDateTime montarDataHora(const QString& texto, const QString& tag, int ano, int mes, int dia, int hora, int minuto,
+                         int segundo) {
     const QDate data(ano, mes, dia);
     const QTime tempo(hora, minuto, segundo);
     if (!data.isValid() || !tempo.isValid())
-        throw ConversionError(QStringLiteral("'%1' não é uma data ou hora válida (<%2>)").arg(texto, tag));
+        throw ConversionError(u"'%1' não é uma data ou hora válida (<%2>)"_s.arg(texto, tag));
     return QDateTime(data, tempo);
 }
 
@@ -56,21 +56,25 @@ QDateTime lerDataHora(TdfTipoCampo tipo, const QString& c, const QString& tag) {
     auto dataHora = [&](int a, int m, int d, int h = 0, int n = 0, int s = 0) {
         return montarDataHora(c, tag, a, m, d, h, n, s);
     };
-    auto hora = [&](int h, int n, int s) {
-        return montarDataHora(c, tag, 1899, 12, 30, h, n, s);
-    };
+    auto hora = [&](int h, int n, int s) { return montarDataHora(c, tag, 1899, 12, 30, h, n, s); };
     switch (tipo) {
-    case TdfTipoCampo::tcData: return dataHora(p(1, 4), p(6, 2), p(9, 2));
+    case TdfTipoCampo::tcData:
+        return dataHora(p(1, 4), p(6, 2), p(9, 2));
     case TdfTipoCampo::tcDataHora:
         if (c.contains(u'/')) return dataHora(p(7, 4), p(4, 2), p(1, 2), p(11, 2), p(14, 2), p(17, 2));
         return dataHora(p(1, 4), p(6, 2), p(9, 2), p(12, 2), p(15, 2), p(18, 2));
-    case TdfTipoCampo::tcHora: return hora(p(1, 2), p(4, 2), p(7, 2));
-    case TdfTipoCampo::tcDataSemTraco: return dataHora(p(1, 4), p(5, 2), p(7, 2));
-    case TdfTipoCampo::tcHoraSemSeparador: return hora(p(1, 2), p(3, 2), p(5, 2));
-    case TdfTipoCampo::tcDataBarras: return dataHora(p(7, 4), p(4, 2), p(1, 2));
+    case TdfTipoCampo::tcHora:
+        return hora(p(1, 2), p(4, 2), p(7, 2));
+    case TdfTipoCampo::tcDataSemTraco:
+        return dataHora(p(1, 4), p(5, 2), p(7, 2));
+    case TdfTipoCampo::tcHoraSemSeparador:
+        return hora(p(1, 2), p(3, 2), p(5, 2));
+    case TdfTipoCampo::tcDataBarras:
+        return dataHora(p(7, 4), p(4, 2), p(1, 2));
     case TdfTipoCampo::tcDataHoraSemSeparador:
         return dataHora(p(1, 4), p(5, 2), p(7, 2), p(9, 2), p(11, 2), p(13, 2));
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -92,14 +96,14 @@ qsizetype posicaoAtributo(const QString& grupo, const QString& nome, qsizetype d
     return pos;
 }
 
-} // namespace
+}  // namespace
 
 TLeitor::TLeitor() : Niveis(NiveisMaximos) {}
 
 bool TLeitor::AbrirArquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1").arg(caminho).toStdString());
+        throw std::runtime_error(u"Não foi possível abrir o arquivo %1"_s.arg(caminho).toStdString());
     const QByteArray bytes = arquivo.readAll();
     // NF-e files are UTF-8; anything else is taken byte for byte (Latin-1).
     QString texto = QString::fromUtf8(bytes);
@@ -110,7 +114,7 @@ bool TLeitor::AbrirArquivo(const QString& caminho) {
         linhas += linha;
         linhas += u"\r\n"_s;
     }
-    if (texto.isEmpty() || texto.endsWith(u'\n')) linhas.chop(2);   // no line after the last break
+    if (texto.isEmpty() || texto.endsWith(u'\n')) linhas.chop(2);  // no line after the last break
     Arquivo = linhas;
     return true;
 }
@@ -161,9 +165,12 @@ ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QStrin
     }
 
     switch (tipo) {
-    case TdfTipoCampo::tcTexto: return ReverterFiltroTextoXML(conteudo);
-    case TdfTipoCampo::tcDigitos: return conteudo;
-    case TdfTipoCampo::tcInteiro: return lerInteiro(conteudo);
+    case TdfTipoCampo::tcTexto:
+        return ReverterFiltroTextoXML(conteudo);
+    case TdfTipoCampo::tcDigitos:
+        return conteudo;
+    case TdfTipoCampo::tcInteiro:
+        return lerInteiro(conteudo);
     case TdfTipoCampo::tcDec2:
     case TdfTipoCampo::tcDec3:
     case TdfTipoCampo::tcDec4:
@@ -173,7 +180,7 @@ ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QStrin
     case TdfTipoCampo::tcLogico:
     case TdfTipoCampo::tcTextoBruto:
     case TdfTipoCampo::tcTextoNumerico:
-        throw ConversionError(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tagMaiuscula, conteudo));
+        throw ConversionError(u"Tag <%1> com conteúdo inválido. %2"_s.arg(tagMaiuscula, conteudo));
     default:
         if (conteudo.isEmpty()) return QDateTime();
         return lerDataHora(tipo, conteudo, tagMaiuscula);
@@ -181,8 +188,8 @@ ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QStrin
 }
 
 QString TLeitor::LerCNPJouCPF(const QString& tagLimite) {
-    const QString cnpj = LerTexto(QStringLiteral("CNPJ"), tagLimite);
-    return cnpj.trimmed().isEmpty() ? LerTexto(QStringLiteral("CPF"), tagLimite) : cnpj;
+    const QString cnpj = LerTexto(u"CNPJ"_s, tagLimite);
+    return cnpj.trimmed().isEmpty() ? LerTexto(u"CPF"_s, tagLimite) : cnpj;
 }
 
 QString TLeitor::LerAtributo(const QString& nomeAtributo, const QString& tag) {

@@ -15,7 +15,7 @@ public:
 
     QString Arquivo;
     QString Grupo;
-    QStringList Niveis; // levels 0 to 10
+    QStringList Niveis;  // levels 0 to 10
 
     // Loads a file (UTF-8, else Latin-1), its lines joined by CR LF; throws
     // std::runtime_error when it cannot be opened.

@@ -13,10 +13,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 [[noreturn]] void conteudoInvalido(const QString& tag, const QString& valor) {
-    throw ConversionError(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag, valor));
+    throw ConversionError(u"Tag <%1> com conteúdo inválido. %2"_s.arg(tag, valor));
 }
 
-} // namespace
+}  // namespace
 
 QString ErroDeFormacaoXml(const QString& xml) {
     QString texto = xml.trimmed();
@@ -30,8 +30,7 @@ QString ErroDeFormacaoXml(const QString& xml) {
         if (leitor.readNext() == QXmlStreamReader::StartElement) temElemento = true;
     }
     if (leitor.hasError())
-        return QStringLiteral("%1 (linha %2, coluna %3)")
-            .arg(leitor.errorString())
+        return u"%1 (linha %2, coluna %3)"_s.arg(leitor.errorString())
             .arg(leitor.lineNumber())
             .arg(leitor.columnNumber());
     return temElemento ? QString() : u"nenhum elemento"_s;
@@ -81,9 +80,7 @@ QDateTime LerDataHoraResposta(TLeitor& leitor, const QString& tag) {
     return leitor.LerDataHora(TdfTipoCampo::tcDataHora, tag);
 }
 
-QDateTime LerDataResposta(TLeitor& leitor, const QString& tag) {
-    return leitor.LerDataHora(TdfTipoCampo::tcData, tag);
-}
+QDateTime LerDataResposta(TLeitor& leitor, const QString& tag) { return leitor.LerDataHora(TdfTipoCampo::tcData, tag); }
 
 TdfTipoAmbiente LerTpAmbResposta(TLeitor& leitor, const QString& tag) {
     bool ok = false;

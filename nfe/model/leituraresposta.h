@@ -27,7 +27,7 @@ bool LerResposta(const QString& xml, QString& erro, const std::function<bool()>&
 // missing or empty element gives 0 (or the converter's default), a value of
 // the wrong kind throws ConversionError.
 int LerInteiroResposta(TLeitor& leitor, const QString& tag);
-qint64 LerInteiroLongoResposta(TLeitor& leitor, const QString& tag);   // up to 18 digits
+qint64 LerInteiroLongoResposta(TLeitor& leitor, const QString& tag);  // up to 18 digits
 Currency LerValorResposta(TLeitor& leitor, const QString& tag);
 QDateTime LerDataHoraResposta(TLeitor& leitor, const QString& tag);
 QDateTime LerDataResposta(TLeitor& leitor, const QString& tag);

@@ -17,7 +17,7 @@
 
 struct TInfNFe {
     QString Id;
-    double versao = 0;   // layout version, 0 = not set
+    double versao = 0;  // layout version, 0 = not set
 
     // versao, or 2 when not set.
     double GetVersao() const;

@@ -164,7 +164,7 @@ struct TProd {
     QString CFOP;
     QString uCom;
     Currency qCom;
-    Decimal10 vUnCom;   // up to ten decimals
+    Decimal10 vUnCom;  // up to ten decimals
     Currency vProd;
     QString cEANTrib;
     QString uTrib;

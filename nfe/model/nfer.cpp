@@ -16,7 +16,7 @@ bool temDigito(QStringView texto) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TNFeR::TNFeR(TNFe& nfe) : NFe(nfe) {}
 
@@ -32,9 +32,7 @@ bool TNFeR::Grupo(int nivel, const QString& tag, int item) {
     return !Leitor.ExtrairGrupo(nivel, tag, {}, item).isEmpty();
 }
 
-bool TNFeR::desde(double versao) const {
-    return versao_ >= versao - 1e-6;
-}
+bool TNFeR::desde(double versao) const { return versao_ >= versao - 1e-6; }
 
 int TNFeR::inteiroEstrito(const QString& texto, const QString& tag) {
     bool ok = false;

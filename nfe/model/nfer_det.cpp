@@ -23,7 +23,7 @@ private:
     const QString documento_;
 };
 
-} // namespace
+}  // namespace
 
 void TNFeR::LerDet() {
     NFe.det.Clear();
@@ -49,8 +49,7 @@ void TNFeR::LerDet() {
         // itself is numbered by its place in the document.
         const qsizetype abre = marca.size();
         const qsizetype fecha = atual.size() > abre && atual[abre] == Aspas ? atual.indexOf(Aspas, abre + 1) : -1;
-        if (fecha < 0)
-            throw ConversionError(u"'%1' não é um número de item válido"_s.arg(atual.left(abre + 12)));
+        if (fecha < 0) throw ConversionError(u"'%1' não é um número de item válido"_s.arg(atual.left(abre + 12)));
         inteiroEstrito(atual.mid(abre + 1, fecha - abre - 1), u"nItem"_s);
 
         Leitor.Arquivo = atual;

@@ -14,14 +14,29 @@ void TNFeR::LerTotal() {
             Currency TICMSTot::*membro;
         };
         static constexpr Campo valores[] = {
-            {u"vBC", &TICMSTot::vBC}, {u"vICMS", &TICMSTot::vICMS}, {u"vICMSDeson", &TICMSTot::vICMSDeson},
-            {u"vFCPUFDest", &TICMSTot::vFCPUFDest}, {u"vICMSUFDest", &TICMSTot::vICMSUFDest},
-            {u"vICMSUFRemet", &TICMSTot::vICMSUFRemet}, {u"vFCP", &TICMSTot::vFCP}, {u"vBCST", &TICMSTot::vBCST},
-            {u"vST", &TICMSTot::vST}, {u"vFCPST", &TICMSTot::vFCPST}, {u"vFCPSTRet", &TICMSTot::vFCPSTRet},
-            {u"vProd", &TICMSTot::vProd}, {u"vFrete", &TICMSTot::vFrete}, {u"vSeg", &TICMSTot::vSeg},
-            {u"vDesc", &TICMSTot::vDesc}, {u"vII", &TICMSTot::vII}, {u"vIPI", &TICMSTot::vIPI},
-            {u"vIPIDevol", &TICMSTot::vIPIDevol}, {u"vPIS", &TICMSTot::vPIS}, {u"vCOFINS", &TICMSTot::vCOFINS},
-            {u"vOutro", &TICMSTot::vOutro}, {u"vNF", &TICMSTot::vNF}, {u"vTotTrib", &TICMSTot::vTotTrib},
+            {u"vBC", &TICMSTot::vBC},
+            {u"vICMS", &TICMSTot::vICMS},
+            {u"vICMSDeson", &TICMSTot::vICMSDeson},
+            {u"vFCPUFDest", &TICMSTot::vFCPUFDest},
+            {u"vICMSUFDest", &TICMSTot::vICMSUFDest},
+            {u"vICMSUFRemet", &TICMSTot::vICMSUFRemet},
+            {u"vFCP", &TICMSTot::vFCP},
+            {u"vBCST", &TICMSTot::vBCST},
+            {u"vST", &TICMSTot::vST},
+            {u"vFCPST", &TICMSTot::vFCPST},
+            {u"vFCPSTRet", &TICMSTot::vFCPSTRet},
+            {u"vProd", &TICMSTot::vProd},
+            {u"vFrete", &TICMSTot::vFrete},
+            {u"vSeg", &TICMSTot::vSeg},
+            {u"vDesc", &TICMSTot::vDesc},
+            {u"vII", &TICMSTot::vII},
+            {u"vIPI", &TICMSTot::vIPI},
+            {u"vIPIDevol", &TICMSTot::vIPIDevol},
+            {u"vPIS", &TICMSTot::vPIS},
+            {u"vCOFINS", &TICMSTot::vCOFINS},
+            {u"vOutro", &TICMSTot::vOutro},
+            {u"vNF", &TICMSTot::vNF},
+            {u"vTotTrib", &TICMSTot::vTotTrib},
         };
         for (const Campo& c : valores) total.ICMSTot.*c.membro = Valor(c.tag.toString());
     }

@@ -15,30 +15,24 @@ namespace {
 const QString NamespaceNFe = u"xmlns=\"http://www.portalfiscal.inf.br/nfe\""_s;
 
 // The authority's answer may hold any character: escape it for XML.
-QString escapar(const QString& texto) {
-    return FiltrarTextoXML(false, texto, false, u";", false);
-}
+QString escapar(const QString& texto) { return FiltrarTextoXML(false, texto, false, u";", false); }
 
-QString elemento(const QString& tag, const QString& valor) {
-    return u'<' + tag + u'>' + valor + u"</"_s + tag + u'>';
-}
+QString elemento(const QString& tag, const QString& valor) { return u'<' + tag + u'>' + valor + u"</"_s + tag + u'>'; }
 
-} // namespace
+}  // namespace
 
 TNFeW::TNFeW(TNFe& nfe) : NFe(nfe) {
     Gerador.GruposForaDoNivel = u"|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|"_s;
 }
 
-bool TNFeW::desde(double versao) const {
-    return versao_ >= versao - 1e-6;
-}
+bool TNFeW::desde(double versao) const { return versao_ >= versao - 1e-6; }
 
 void TNFeW::alertarMaximo(const QString& id, const QString& tag, qsizetype quantidade, int maximo,
                           const QString& descricao) {
     if (quantidade > maximo)
-        Gerador.RegistrarAlerta(id, tag, descricao,
-                                u"Número de ocorrências maior que o máximo permitido - Máximo "_s
-                                    + QString::number(maximo));
+        Gerador.RegistrarAlerta(
+            id, tag, descricao,
+            u"Número de ocorrências maior que o máximo permitido - Máximo "_s + QString::number(maximo));
 }
 
 QString TNFeW::dataHoraComFuso(const QDateTime& dataHora) const {
@@ -84,13 +78,12 @@ void TNFeW::GerarInfNFe() {
     GerarEmit();
     GerarAvulsa();
     const TDest& dest = NFe.dest;
-    if (!dest.CNPJCPF.isEmpty() || !dest.idEstrangeiro.isEmpty() || dest.enderDest.UF == UF_EXTERIOR
-        || NFe.ide.mod != 65)
+    if (!dest.CNPJCPF.isEmpty() || !dest.idEstrangeiro.isEmpty() || dest.enderDest.UF == UF_EXTERIOR ||
+        NFe.ide.mod != 65)
         GerarDest();
     if (!NFe.retirada.xLgr.trimmed().isEmpty())
         GerarLocal(NFe.retirada, u'F',
-                   DefinirMunicipioUF(NFe.retirada.cMun, NFe.retirada.xMun, NFe.retirada.UF,
-                                      NFe.Emit.enderEmit.cPais));
+                   DefinirMunicipioUF(NFe.retirada.cMun, NFe.retirada.xMun, NFe.retirada.UF, NFe.Emit.enderEmit.cPais));
     if (!NFe.entrega.xLgr.trimmed().isEmpty())
         GerarLocal(NFe.entrega, u'G', {NFe.entrega.cMun, NFe.entrega.xMun, NFe.entrega.UF});
     GerarAutXML();
@@ -120,16 +113,24 @@ void TNFeW::GerarInfNFeSupl() {
 
 void TNFeW::GerarAssinatura() {
     TSignature& assinatura = NFe.Signature;
-    const bool algum = !assinatura.DigestValue.isEmpty() || !assinatura.SignatureValue.isEmpty()
-                       || !assinatura.X509Certificate.isEmpty();
-    const bool todos = !assinatura.DigestValue.isEmpty() && !assinatura.SignatureValue.isEmpty()
-                       && !assinatura.X509Certificate.isEmpty();
+    const bool algum = !assinatura.DigestValue.isEmpty() || !assinatura.SignatureValue.isEmpty() ||
+                       !assinatura.X509Certificate.isEmpty();
+    const bool todos = !assinatura.DigestValue.isEmpty() && !assinatura.SignatureValue.isEmpty() &&
+                       !assinatura.X509Certificate.isEmpty();
     bool gerar = false;
     switch (Opcoes.GerarTagAssinatura) {
-    case TdfTagAssinatura::taNunca: gerar = false; break;
-    case TdfTagAssinatura::taSempre: gerar = true; break;
-    case TdfTagAssinatura::taSomenteSeAssinada: gerar = todos; break;
-    case TdfTagAssinatura::taSomenteParaNaoAssinada: gerar = !algum; break;
+    case TdfTagAssinatura::taNunca:
+        gerar = false;
+        break;
+    case TdfTagAssinatura::taSempre:
+        gerar = true;
+        break;
+    case TdfTagAssinatura::taSomenteSeAssinada:
+        gerar = todos;
+        break;
+    case TdfTagAssinatura::taSomenteParaNaoAssinada:
+        gerar = !algum;
+        break;
     }
     if (!gerar) return;
     assinatura.URI = u"#NFe"_s + digitsOnly(NFe.infNFe.Id);
@@ -142,11 +143,11 @@ QString TNFeW::textoProtocolo() const {
     const TProcNFe& p = NFe.procNFe;
     QString recebimento = DateTimeTodh(p.dhRecbto);
     if (Versao310OuMais) recebimento += GetUTC(CUFtoUF(NFe.ide.cUF), p.dhRecbto);
-    QString texto = u"<protNFe "_s + NFe.infNFe.GetVersaoStr() + u"><infProt>"_s
-                    + elemento(u"tpAmb"_s, TpAmbToStr(p.tpAmb)) + elemento(u"verAplic"_s, escapar(p.verAplic))
-                    + elemento(u"chNFe"_s, escapar(p.chNFe)) + elemento(u"dhRecbto"_s, recebimento)
-                    + elemento(u"nProt"_s, escapar(p.nProt)) + elemento(u"digVal"_s, escapar(p.digVal))
-                    + elemento(u"cStat"_s, QString::number(p.cStat)) + elemento(u"xMotivo"_s, escapar(p.xMotivo));
+    QString texto = u"<protNFe "_s + NFe.infNFe.GetVersaoStr() + u"><infProt>"_s +
+                    elemento(u"tpAmb"_s, TpAmbToStr(p.tpAmb)) + elemento(u"verAplic"_s, escapar(p.verAplic)) +
+                    elemento(u"chNFe"_s, escapar(p.chNFe)) + elemento(u"dhRecbto"_s, recebimento) +
+                    elemento(u"nProt"_s, escapar(p.nProt)) + elemento(u"digVal"_s, escapar(p.digVal)) +
+                    elemento(u"cStat"_s, QString::number(p.cStat)) + elemento(u"xMotivo"_s, escapar(p.xMotivo));
     if (p.cMsg > 0 || !p.xMsg.isEmpty())
         texto += elemento(u"cMsg"_s, QString::number(p.cMsg)) + elemento(u"xMsg"_s, escapar(p.xMsg));
     return texto + u"</infProt></protNFe>"_s;

@@ -40,7 +40,7 @@ public:
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtNunca;
 };
 
-} // namespace NFeW
+}  // namespace NFeW
 
 class TNFeW {
 public:
@@ -78,8 +78,7 @@ private:
     void GerarRefNF(const TRefNF& ref);
     void GerarRefNFP(const TRefNFP& ref);
     void GerarRefECF(const TRefECF& ref);
-    void GerarChaveReferenciada(const QString& id, const QString& tag, const QString& chave,
-                                const QString& descricao);
+    void GerarChaveReferenciada(const QString& id, const QString& tag, const QString& chave, const QString& descricao);
     void GerarAAMM(const QString& id, const QString& aamm);
 
     // Parties (nfew_parties.cpp).

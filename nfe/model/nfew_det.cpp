@@ -15,7 +15,7 @@ namespace {
 const QString ConteudoInvalido = u"Conteúdo inválido"_s;
 const QString DescNumeroItem = u"Numero do item"_s;
 const QString SemGTIN = u"SEM GTIN"_s;
-} // namespace
+}  // namespace
 
 void TNFeW::GerarDet() {
     const TDetCollection& det = NFe.det;
@@ -51,12 +51,12 @@ void TNFeW::GerarDetProd(const TProd& prod) {
     const QString descEAN = u"Código de Barra do Item"_s;
     Gerador.EscreverCampo(T::tcTexto, u"I03"_s, u"cEAN"_s, 0, 14, 1, prod.cEAN, descEAN);
     alertarGTIN(u"I03"_s, u"cEAN"_s, prod.cEAN, descEAN);
-    const bool homologacaoNFCe = prod.nItem == 1 && NFe.ide.mod == 65
-                                 && NFe.ide.tpAmb == TdfTipoAmbiente::taHomologacao;
-    Gerador.EscreverCampo(T::tcTexto, u"I04"_s, u"xProd"_s, 1, 120, 1,
-                          homologacaoNFCe ? u"NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"_s
-                                          : prod.xProd,
-                          u"Descrição do Produto ou Serviço"_s);
+    const bool homologacaoNFCe =
+        prod.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == TdfTipoAmbiente::taHomologacao;
+    Gerador.EscreverCampo(
+        T::tcTexto, u"I04"_s, u"xProd"_s, 1, 120, 1,
+        homologacaoNFCe ? u"NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"_s : prod.xProd,
+        u"Descrição do Produto ou Serviço"_s);
     Gerador.EscreverCampo(T::tcTexto, u"I05"_s, u"NCM"_s, 2, 8, v200 ? 1 : 0, prod.NCM, u"Código NCM"_s);
     GerarDetProdNVE(prod);
     GerarDetProdCEST(prod);

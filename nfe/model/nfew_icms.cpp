@@ -64,9 +64,7 @@ const Elemento Catalogo[] = {
     {u"vICMSEfet", u"N37", Forma::valor, u"Valor do ICMS efetivo", &TICMS::vICMSEfet},
 };
 
-bool acimaDeZero(Currency v) {
-    return v > Currency();
-}
+bool acimaDeZero(Currency v) { return v > Currency(); }
 
 // Writes one item's ICMS group; lives only while that group is written.
 class EscritorICMS {
@@ -110,7 +108,10 @@ private:
             T tipo = T::tcDec2;
             int max = 15;
             if (aliquotaCurta || (e.forma == Forma::aliquota && versao < 3.1 - 1e-6)) max = 5;
-            else if (e.forma == Forma::aliquota) { tipo = T::tcDec4; max = 7; }
+            else if (e.forma == Forma::aliquota) {
+                tipo = T::tcDec4;
+                max = 7;
+            }
             g.EscreverCampo(tipo, id.isEmpty() ? e.id.toString() : id, e.tag.toString(), 1, max, ocorrencia,
                             icms.*e.campo, desc.isEmpty() ? e.descricao.toString() : desc);
             return;
@@ -167,8 +168,7 @@ private:
         if (descricoesST) {
             dec(u"vBCFCPSTRet", ocorrencia, {}, u"Valor da Base de Cálculo do FCP"_s);
             dec(u"pFCPSTRet", ocorrencia, {}, u"Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_s);
-            dec(u"vFCPSTRet", ocorrencia, u"N27c"_s,
-                u"Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_s);
+            dec(u"vFCPSTRet", ocorrencia, u"N27c"_s, u"Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_s);
         } else {
             dec(u"vBCFCPSTRet", ocorrencia);
             dec(u"pFCPSTRet", ocorrencia);
@@ -376,39 +376,58 @@ private:
     int ocorrencia938;
 };
 
-} // namespace
+}  // namespace
 
 QString TNFeW::SufixoGrupoICMS(TdfCSTIcms CST, double versao) {
     using C = TdfCSTIcms;
     switch (CST) {
-    case C::cst00: return u"00"_s;
-    case C::cst10: return u"10"_s;
-    case C::cst20: return u"20"_s;
-    case C::cst30: return u"30"_s;
+    case C::cst00:
+        return u"00"_s;
+    case C::cst10:
+        return u"10"_s;
+    case C::cst20:
+        return u"20"_s;
+    case C::cst30:
+        return u"30"_s;
     case C::cst40:
     case C::cst41:
-    case C::cst50: return u"40"_s;
-    case C::cst51: return u"51"_s;
-    case C::cst60: return u"60"_s;
-    case C::cst70: return u"70"_s;
-    case C::cst80: return u"80"_s;
-    case C::cst81: return u"81"_s;
-    case C::cst90: return u"90"_s;
+    case C::cst50:
+        return u"40"_s;
+    case C::cst51:
+        return u"51"_s;
+    case C::cst60:
+        return u"60"_s;
+    case C::cst70:
+        return u"70"_s;
+    case C::cst80:
+        return u"80"_s;
+    case C::cst81:
+        return u"81"_s;
+    case C::cst90:
+        return u"90"_s;
     case C::cstPart10:
-    case C::cstPart90: return u"Part"_s;
-    case C::cstRep41: return u"ST"_s;
-    case C::cstRep60: return versao < 4 ? u"60"_s : u"ST"_s;
-    default: return {};
+    case C::cstPart90:
+        return u"Part"_s;
+    case C::cstRep41:
+        return u"ST"_s;
+    case C::cstRep60:
+        return versao < 4 ? u"60"_s : u"ST"_s;
+    default:
+        return {};
     }
 }
 
 int TNFeW::OcorrenciaRejeicao938() const {
     const bool producao = NFe.ide.tpAmb == TdfTipoAmbiente::taProducao;
     switch (Opcoes.ForcarGerarTagRejeicao938) {
-    case TForcarGeracaoTag::fgtSempre: return 1;
-    case TForcarGeracaoTag::fgtSomenteProducao: return producao ? 1 : 0;
-    case TForcarGeracaoTag::fgtSomenteHomologacao: return producao ? 0 : 1;
-    default: return 0;
+    case TForcarGeracaoTag::fgtSempre:
+        return 1;
+    case TForcarGeracaoTag::fgtSomenteProducao:
+        return producao ? 1 : 0;
+    case TForcarGeracaoTag::fgtSomenteHomologacao:
+        return producao ? 0 : 1;
+    default:
+        return 0;
     }
 }
 

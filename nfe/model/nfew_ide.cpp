@@ -15,7 +15,7 @@ const QString DescUF = u"Código do UF (Unidade da Federação)"_s;
 const QString DescModelo = u"Modelo"_s;
 const QString DescSerie = u"Série do Documento Fiscal"_s;
 const QString DescNumero = u"Número do Documento Fiscal"_s;
-} // namespace
+}  // namespace
 
 void TNFeW::GerarIde() {
     const TIde& ide = NFe.ide;
@@ -23,9 +23,10 @@ void TNFeW::GerarIde() {
     Gerador.EscreverGrupo(u"ide"_s, u"B01"_s);
     Gerador.EscreverCampo(T::tcInteiro, u"B02"_s, u"cUF"_s, 2, 2, 1, std::int64_t(ide.cUF), DescUF);
     if (!ValidarCodigoUF(ide.cUF)) Gerador.RegistrarAlerta(u"B02"_s, u"cUF"_s, DescUF, ConteudoInvalido);
-    Gerador.EscreverCampo(T::tcTexto, u"B03"_s, u"cNF"_s, 8, 8, 1,
-                          PoemZeros(ExtrairCodigoChaveAcesso(ChaveAcesso), 8), u"Número da Nota Fiscal Eletrônica"_s);
-    Gerador.EscreverCampo(T::tcTexto, u"B04"_s, u"natOp"_s, 1, 60, 1, ide.natOp, u"Descrição da Natureza da Operação"_s);
+    Gerador.EscreverCampo(T::tcTexto, u"B03"_s, u"cNF"_s, 8, 8, 1, PoemZeros(ExtrairCodigoChaveAcesso(ChaveAcesso), 8),
+                          u"Número da Nota Fiscal Eletrônica"_s);
+    Gerador.EscreverCampo(T::tcTexto, u"B04"_s, u"natOp"_s, 1, 60, 1, ide.natOp,
+                          u"Descrição da Natureza da Operação"_s);
     if (!desde(4.00))
         Gerador.EscreverCampo(T::tcTexto, u"B05"_s, u"indPag"_s, 1, 1, 1, IndpagToStr(ide.indPag),
                               u"Indicador da forma de pagamento"_s);
@@ -79,8 +80,7 @@ void TNFeW::GerarIde() {
         const QString descCont = u"Data e Hora de entrada em contingencia"_s;
         if (v300)
             Gerador.EscreverCampo(T::tcTexto, u"B28"_s, u"dhCont"_s, 25, 25, 1, dataHoraComFuso(ide.dhCont), descCont);
-        else
-            Gerador.EscreverCampo(T::tcTexto, u"B28"_s, u"dhCont"_s, 19, 19, 1, DateTimeTodh(ide.dhCont), descCont);
+        else Gerador.EscreverCampo(T::tcTexto, u"B28"_s, u"dhCont"_s, 19, 19, 1, DateTimeTodh(ide.dhCont), descCont);
         Gerador.EscreverCampo(T::tcTexto, u"B29"_s, u"xJust"_s, 1, 256, 1, ide.xJust,
                               u"Justificativa de entrada em contingencia"_s);
     }

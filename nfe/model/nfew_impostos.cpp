@@ -23,25 +23,51 @@ struct ValoresContribuicao {
     Currency vBC, aliquota, valor, qBCProd, vAliqProd;
 };
 
-} // namespace NFeW
+}  // namespace NFeW
 
 using NFeW::Contribuicao;
 using NFeW::ValoresContribuicao;
 
 namespace {
 
-bool acimaDeZero(Currency v) {
-    return v > Currency();
-}
+bool acimaDeZero(Currency v) { return v > Currency(); }
 
-const Contribuicao PIS{u"PIS"_s, u"Q01"_s, u"Q02"_s, u"Q03"_s, u"Q04"_s, u"Q05"_s,
-                       u"Q06"_s, u"Q07"_s, u"Q08"_s, u"Q10"_s, u"Q11"_s, u"Q09"_s,
-                       u"pPIS"_s, u"vPIS"_s, u"Alíquota do PIS (em percentual)"_s, u"Valor do PIS"_s,
-                       u"As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"_s};
-const Contribuicao COFINS{u"COFINS"_s, u"S01"_s, u"S02"_s, u"S03"_s, u"S04"_s, u"S05"_s,
-                          u"S06"_s, u"S07"_s, u"S08"_s, u"S09"_s, u"S10"_s, u"S11"_s,
-                          u"pCOFINS"_s, u"vCOFINS"_s, u"Alíquota da COFINS (em percentual)"_s, u"Valor do COFINS"_s,
-                          u"As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"_s};
+const Contribuicao PIS{
+    u"PIS"_s,
+    u"Q01"_s,
+    u"Q02"_s,
+    u"Q03"_s,
+    u"Q04"_s,
+    u"Q05"_s,
+    u"Q06"_s,
+    u"Q07"_s,
+    u"Q08"_s,
+    u"Q10"_s,
+    u"Q11"_s,
+    u"Q09"_s,
+    u"pPIS"_s,
+    u"vPIS"_s,
+    u"Alíquota do PIS (em percentual)"_s,
+    u"Valor do PIS"_s,
+    u"As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"_s};
+const Contribuicao COFINS{
+    u"COFINS"_s,
+    u"S01"_s,
+    u"S02"_s,
+    u"S03"_s,
+    u"S04"_s,
+    u"S05"_s,
+    u"S06"_s,
+    u"S07"_s,
+    u"S08"_s,
+    u"S09"_s,
+    u"S10"_s,
+    u"S11"_s,
+    u"pCOFINS"_s,
+    u"vCOFINS"_s,
+    u"Alíquota da COFINS (em percentual)"_s,
+    u"Valor do COFINS"_s,
+    u"As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"_s};
 
 const QString DescVBC = u"Valor da BC do ICMS"_s;
 const QString DescQBCProd = u"BC da CIDE"_s;
@@ -53,7 +79,7 @@ int ordem(E e) {
     return int(e);
 }
 
-} // namespace
+}  // namespace
 
 void TNFeW::EscreverValor(const QString& id, const QString& tag, Currency valor, const QString& descricao,
                           int ocorrencia) {
@@ -70,8 +96,8 @@ void TNFeW::GerarImposto(int item) {
     const TImposto& imposto = NFe.det.Items(item).imposto;
     Gerador.EscreverGrupo(u"imposto"_s, u"M01"_s);
     EscreverValor(u"M02"_s, u"vTotTrib"_s, imposto.vTotTrib, u"Valor Aproximado Total de Tributos"_s, 0);
-    const bool servico = imposto.ISSQN.cSitTrib != TdfISSQNcSitTrib::stVazio
-                         || (versao_ > 3 && !imposto.ISSQN.cListServ.isEmpty());
+    const bool servico =
+        imposto.ISSQN.cSitTrib != TdfISSQNcSitTrib::stVazio || (versao_ > 3 && !imposto.ISSQN.cListServ.isEmpty());
     if (servico) {
         if (desde(3.00)) GerarIPI(item);
         GerarISSQN(item);
@@ -94,8 +120,8 @@ void TNFeW::GerarIPI(int item) {
     using C = TdfCstIpi;
     const bool tributado = ipi.CST == C::ipi00 || ipi.CST == C::ipi49 || ipi.CST == C::ipi50 || ipi.CST == C::ipi99;
     if (!tributado && !Opcoes.GerarTagIPIparaNaoTributado()) return;
-    if (ipi.cEnq.isEmpty() && ipi.CST == C::ipi00 && ipi.vBC.isZero() && ipi.qUnid.isZero() && ipi.vUnid.isZero()
-        && ipi.pIPI.isZero() && ipi.vIPI.isZero())
+    if (ipi.cEnq.isEmpty() && ipi.CST == C::ipi00 && ipi.vBC.isZero() && ipi.qUnid.isZero() && ipi.vUnid.isZero() &&
+        ipi.pIPI.isZero() && ipi.vIPI.isZero())
         return;
     Gerador.EscreverGrupo(u"IPI"_s, u"O01"_s);
     if (!desde(4.00))
@@ -117,14 +143,17 @@ void TNFeW::GerarIPI(int item) {
     } else {
         const bool porUnidade = acimaDeZero(ipi.qUnid + ipi.vUnid);
         if (acimaDeZero(ipi.vBC + ipi.pIPI) && porUnidade)
-            Gerador.RegistrarAlerta(u"O07"_s, u"IPITrib"_s, u"IPI Tributável"_s,
-                                    u"As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>"_s);
+            Gerador.RegistrarAlerta(
+                u"O07"_s, u"IPITrib"_s, u"IPI Tributável"_s,
+                u"As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>"_s);
         Gerador.EscreverGrupo(u"IPITrib"_s, u"O07"_s);
         Gerador.EscreverCampo(T::tcTexto, u"O09"_s, u"CST"_s, 2, 2, 1, CSTIPIToStr(ipi.CST), descCST);
         if (porUnidade) {
-            Gerador.EscreverCampo(T::tcDec4, u"O11"_s, u"qUnid"_s, 1, 16, 1, ipi.qUnid,
-                                  u"Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)"_s);
-            Gerador.EscreverCampo(T::tcDec4, u"O12"_s, u"vUnid"_s, 1, 15, 1, ipi.vUnid, u"Valor por Unidade Tributável"_s);
+            Gerador.EscreverCampo(
+                T::tcDec4, u"O11"_s, u"qUnid"_s, 1, 16, 1, ipi.qUnid,
+                u"Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)"_s);
+            Gerador.EscreverCampo(T::tcDec4, u"O12"_s, u"vUnid"_s, 1, 15, 1, ipi.vUnid,
+                                  u"Valor por Unidade Tributável"_s);
         } else {
             EscreverValor(u"O10"_s, u"vBC"_s, ipi.vBC, DescVBC);
             EscreverAliquota(u"O13"_s, u"pIPI"_s, ipi.pIPI, u"Alíquota do IPI"_s);
@@ -139,8 +168,8 @@ void TNFeW::GerarII(int item) {
     const TDetCollectionItem& det = NFe.det.Items(item);
     const TII& ii = det.imposto.II;
     const bool importacao = det.prod.CFOP.startsWith(u'3');
-    if (!acimaDeZero(ii.vBC) && !acimaDeZero(ii.vDespAdu) && !acimaDeZero(ii.vII) && !acimaDeZero(ii.vIOF)
-        && !importacao)
+    if (!acimaDeZero(ii.vBC) && !acimaDeZero(ii.vDespAdu) && !acimaDeZero(ii.vII) && !acimaDeZero(ii.vIOF) &&
+        !importacao)
         return;
     Gerador.EscreverGrupo(u"II"_s, u"P01"_s);
     EscreverValor(u"P02"_s, u"vBC"_s, ii.vBC, DescVBC);
@@ -166,8 +195,8 @@ void TNFeW::GerarContribuicao(const Contribuicao& c, const ValoresContribuicao& 
     constexpr int Cst03 = 2, Cst04 = 3, Cst09 = 8, Cst49 = 9;
     const bool naoTributado = v.cst >= Cst04 && v.cst <= Cst09;
     const bool outras = v.cst >= Cst49;
-    if (NFe.ide.mod == 65 && v.vBC.isZero() && v.aliquota.isZero() && v.valor.isZero() && v.qBCProd.isZero()
-        && v.vAliqProd.isZero() && !naoTributado && !outras)
+    if (NFe.ide.mod == 65 && v.vBC.isZero() && v.aliquota.isZero() && v.valor.isZero() && v.qBCProd.isZero() &&
+        v.vAliqProd.isZero() && !naoTributado && !outras)
         return;
     Gerador.EscreverGrupo(c.grupo, c.idGrupo);
     const auto cst = [&] {
@@ -226,8 +255,8 @@ void TNFeW::GerarCOFINSST(int item) {
 
 void TNFeW::GerarContribuicaoST(const Contribuicao& c, const QString& grupo, const QString& letra,
                                 const QString& descricao, const ValoresContribuicao& v) {
-    if (!acimaDeZero(v.vBC) && !acimaDeZero(v.aliquota) && !acimaDeZero(v.qBCProd) && !acimaDeZero(v.vAliqProd)
-        && !acimaDeZero(v.valor))
+    if (!acimaDeZero(v.vBC) && !acimaDeZero(v.aliquota) && !acimaDeZero(v.qBCProd) && !acimaDeZero(v.vAliqProd) &&
+        !acimaDeZero(v.valor))
         return;
     const QString idGrupo = letra + u"01"_s;
     const bool porAliquota = acimaDeZero(v.vBC + v.aliquota);
@@ -251,8 +280,8 @@ void TNFeW::GerarContribuicaoST(const Contribuicao& c, const QString& grupo, con
 
 void TNFeW::GerarISSQN(int item) {
     const TISSQN& s = NFe.det.Items(item).imposto.ISSQN;
-    if (!acimaDeZero(s.vBC) && !acimaDeZero(s.vAliq) && !acimaDeZero(s.vISSQN) && s.cMunFG <= 0
-        && s.cListServ.isEmpty())
+    if (!acimaDeZero(s.vBC) && !acimaDeZero(s.vAliq) && !acimaDeZero(s.vISSQN) && s.cMunFG <= 0 &&
+        s.cListServ.isEmpty())
         return;
     Gerador.EscreverGrupo(u"ISSQN"_s, u"U01"_s);
     EscreverValor(u"U02"_s, u"vBC"_s, s.vBC, u"Valor da Base de Cálculo do ISSQN"_s);
@@ -283,7 +312,8 @@ void TNFeW::GerarISSQN(int item) {
         Gerador.EscreverCampo(T::tcTexto, u"U13"_s, u"indISS"_s, 1, 1, 1, IndISSToStr(s.indISS),
                               u"Indicador da Exigibilidade do ISS"_s);
         Gerador.EscreverCampo(T::tcTexto, u"U14"_s, u"cServico"_s, 1, 20, 0, s.cServico, u"Código do Serviço"_s);
-        Gerador.EscreverCampo(T::tcInteiro, u"U15"_s, u"cMun"_s, 1, 7, 0, std::int64_t(s.cMun), u"Código do Município"_s);
+        Gerador.EscreverCampo(T::tcInteiro, u"U15"_s, u"cMun"_s, 1, 7, 0, std::int64_t(s.cMun),
+                              u"Código do Município"_s);
         Gerador.EscreverCampo(T::tcInteiro, u"U16"_s, u"cPais"_s, 1, 4, 0, std::int64_t(s.cPais), u"Código do País"_s);
         Gerador.EscreverCampo(T::tcTexto, u"U17"_s, u"nProcesso"_s, 1, 30, 0, s.nProcesso, u"Número do Processo"_s);
         Gerador.EscreverCampo(T::tcTexto, u"U18"_s, u"indIncentivo"_s, 1, 1, 1, IndIncentivoToStr(s.indIncentivo),
@@ -298,7 +328,8 @@ void TNFeW::GerarICMSUFDest(int item) {
     Gerador.EscreverGrupo(u"ICMSUFDest"_s, u"NA01"_s);
     EscreverValor(u"NA03"_s, u"vBCUFDest"_s, d.vBCUFDest, descBC);
     if (desde(4.00)) EscreverValor(u"NA04"_s, u"vBCFCPUFDest"_s, d.vBCFCPUFDest, descBC);
-    EscreverAliquota(u"NA05"_s, u"pFCPUFDest"_s, d.pFCPUFDest, u"Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"_s);
+    EscreverAliquota(u"NA05"_s, u"pFCPUFDest"_s, d.pFCPUFDest,
+                     u"Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"_s);
     EscreverAliquota(u"NA07"_s, u"pICMSUFDest"_s, d.pICMSUFDest, u"Alíquota interna da UF do destinatário"_s);
     Gerador.EscreverCampo(T::tcDec2, u"NA09"_s, u"pICMSInter"_s, 1, 5, 1, d.pICMSInter,
                           u"Alíquota interestadual das UF envolvidas"_s);
@@ -313,7 +344,8 @@ void TNFeW::GerarICMSUFDest(int item) {
 void TNFeW::GerarImpostoDevol(int item) {
     const TDetCollectionItem& det = NFe.det.Items(item);
     Gerador.EscreverGrupo(u"impostoDevol"_s, u"U50"_s);
-    Gerador.EscreverCampo(T::tcDec2, u"U51"_s, u"pDevol"_s, 1, 5, 1, det.pDevol, u"Percentual da Mercadoria Devolvida"_s);
+    Gerador.EscreverCampo(T::tcDec2, u"U51"_s, u"pDevol"_s, 1, 5, 1, det.pDevol,
+                          u"Percentual da Mercadoria Devolvida"_s);
     Gerador.EscreverGrupo(u"IPI"_s, u"U60"_s);
     EscreverValor(u"U61"_s, u"vIPIDevol"_s, det.vIPIDevol, u"Valor do IPI Devolvido"_s);
     Gerador.EscreverGrupo(u"/IPI"_s);

@@ -11,9 +11,7 @@ using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-bool vazio(const QString& texto) {
-    return texto.trimmed().isEmpty();
-}
+bool vazio(const QString& texto) { return texto.trimmed().isEmpty(); }
 
 // Escaped as element text is, but kept whole: an obsCont keeps its blanks.
 QString escaparAtributo(const QString& texto, bool retirarAcentos) {
@@ -25,12 +23,12 @@ QString escaparAtributo(const QString& texto, bool retirarAcentos) {
     resultado.replace(u'\'', u"&#39;"_s);
     return resultado;
 }
-} // namespace
+}  // namespace
 
 void TNFeW::GerarInfAdic() {
     const TInfAdic& i = NFe.infAdic;
-    if (vazio(i.infAdFisco) && vazio(i.infCpl) && i.obsCont.Count() == 0 && i.obsFisco.Count() == 0
-        && i.procRef.Count() == 0)
+    if (vazio(i.infAdFisco) && vazio(i.infCpl) && i.obsCont.Count() == 0 && i.obsFisco.Count() == 0 &&
+        i.procRef.Count() == 0)
         return;
     Gerador.EscreverGrupo(u"infAdic"_s, u"Z01"_s);
     Gerador.EscreverCampo(T::tcTexto, u"Z02"_s, u"infAdFisco"_s, 1, 2000, 0, i.infAdFisco,
@@ -56,9 +54,7 @@ void TNFeW::GerarObservacoes(bool fisco) {
         const QString xCampo = fisco ? NFe.infAdic.obsFisco.Items(i).xCampo : NFe.infAdic.obsCont.Items(i).xCampo;
         const QString xTexto = fisco ? NFe.infAdic.obsFisco.Items(i).xTexto : NFe.infAdic.obsCont.Items(i).xTexto;
         const QString atributo = fisco ? xCampo.trimmed() : xCampo;
-        Gerador.EscreverGrupo(grupo + u" xCampo=\""_s
-                                  + escaparAtributo(atributo, Gerador.Opcoes.RetirarAcentos)
-                                  + u'"',
+        Gerador.EscreverGrupo(grupo + u" xCampo=\""_s + escaparAtributo(atributo, Gerador.Opcoes.RetirarAcentos) + u'"',
                               idGrupo);
         const QString descCampo = u"Identificação do Campo"_s;
         if (xCampo.trimmed().size() > 20)

@@ -9,8 +9,8 @@ using T = TdfTipoCampo;
 void TNFeW::GerarCobr() {
     const TCobr& c = NFe.cobr;
     const Currency zero;
-    if (c.fat.nFat.trimmed().isEmpty() && !(c.fat.vOrig > zero) && !(c.fat.vDesc > zero) && !(c.fat.vLiq > zero)
-        && c.dup.Count() == 0)
+    if (c.fat.nFat.trimmed().isEmpty() && !(c.fat.vOrig > zero) && !(c.fat.vDesc > zero) && !(c.fat.vLiq > zero) &&
+        c.dup.Count() == 0)
         return;
     Gerador.EscreverGrupo(u"cobr"_s, u"Y01"_s);
     GerarFat();

@@ -30,10 +30,8 @@ const QString DescFone = u"Telefone"_s;
 const QString DescEmail = u"Endereço de Email"_s;
 const QString DescIE = u"Inscrição Estadual"_s;
 
-QString id(QChar letra, const char* sufixo) {
-    return letra + QString::fromLatin1(sufixo);
-}
-} // namespace
+QString id(QChar letra, const char* sufixo) { return letra + QString::fromLatin1(sufixo); }
+}  // namespace
 
 TNFeW::ValoresEndereco TNFeW::DefinirMunicipioUF(int cMun, const QString& xMun, const QString& UF, int cPais) const {
     ValoresEndereco v{cMun, xMun, UF};
@@ -144,8 +142,7 @@ void TNFeW::GerarDest() {
     if (desde(3.00) && (!dest.idEstrangeiro.isEmpty() || (cPais != 0 && cPais != 1058)))
         Gerador.EscreverCampo(T::tcTexto, u"E03a"_s, u"idEstrangeiro"_s, 0, 20, 1, dest.idEstrangeiro,
                               u"Documento de Identificação do Estrangeiro"_s);
-    else
-        Gerador.EscreverCampoCNPJCPF(u"E02"_s, u"E03"_s, dest.CNPJCPF, modelo55);
+    else Gerador.EscreverCampoCNPJCPF(u"E02"_s, u"E03"_s, dest.CNPJCPF, modelo55);
     const QString nome = NFe.ide.tpAmb == TdfTipoAmbiente::taHomologacao
                              ? u"NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"_s
                              : dest.xNome;
@@ -158,10 +155,8 @@ void TNFeW::GerarDest() {
         Gerador.EscreverCampo(T::tcTexto, u"E16a"_s, u"indIEDest"_s, 1, 1, 1, IndIEDestToStr(dest.indIEDest),
                               u"Indicador da IE do Destinatário"_s);
     if (dest.indIEDest != TdfIndIEDest::inIsento && (!dest.IE.isEmpty() || !desde(3.00))) {
-        if (dest.IE.isEmpty())
-            Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, QString(), DescIE);
-        else if (dest.IE == Isento)
-            Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, dest.IE, DescIE);
+        if (dest.IE.isEmpty()) Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, QString(), DescIE);
+        else if (dest.IE == Isento) Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, dest.IE, DescIE);
         else if (!(dest.IE.trimmed().isEmpty() && NFe.ide.mod == 65))
             Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, digitsOnly(dest.IE), DescIE);
         if (Opcoes.ValidarInscricoes() && !dest.IE.isEmpty() && dest.IE != Isento && !ValidarIE(dest.IE, ufDest))
@@ -218,10 +213,8 @@ void TNFeW::GerarLocal(const TLocal& l, QChar letra, const ValoresEndereco& v) {
     Gerador.EscreverCampo(T::tcTexto, id(letra, "12"), u"xPais"_s, 2, 60, 0, l.xPais, DescXPais);
     Gerador.EscreverCampo(T::tcTexto, id(letra, "13"), u"fone"_s, 6, 14, 0, digitsOnly(l.fone), DescFone);
     Gerador.EscreverCampo(T::tcTexto, id(letra, "14"), u"email"_s, 1, 60, 0, l.email, DescEmail);
-    if (l.IE.trimmed() == Isento)
-        Gerador.EscreverCampo(T::tcTexto, id(letra, "15"), u"IE"_s, 0, 14, 1, Isento, DescIE);
-    else
-        Gerador.EscreverCampo(T::tcTexto, id(letra, "15"), u"IE"_s, 2, 14, 0, digitsOnly(l.IE), DescIE);
+    if (l.IE.trimmed() == Isento) Gerador.EscreverCampo(T::tcTexto, id(letra, "15"), u"IE"_s, 0, 14, 1, Isento, DescIE);
+    else Gerador.EscreverCampo(T::tcTexto, id(letra, "15"), u"IE"_s, 2, 14, 0, digitsOnly(l.IE), DescIE);
     Gerador.EscreverGrupo(u'/' + grupo);
 }
 

@@ -10,7 +10,7 @@ using T = TdfTipoCampo;
 namespace {
 const QString DescNumeroItem = u"Numero do item"_s;
 constexpr int ProdutoGLP = 210203001;
-} // namespace
+}  // namespace
 
 void TNFeW::GerarDetProdVeicProd(const TProd& prod) {
     const TveicProd& v = prod.veicProd;
@@ -33,8 +33,7 @@ void TNFeW::GerarDetProdVeicProd(const TProd& prod) {
     Gerador.EscreverCampo(T::tcTexto, u"J14"_s, u"dist"_s, 0, 4, 1, v.dist, u"Distância entre os eixos"_s);
     Gerador.EscreverCampo(T::tcInteiro, u"J16"_s, u"anoMod"_s, 0, 4, 1, std::int64_t(v.anoMod),
                           u"Ano do Modelo de Fabricação"_s);
-    Gerador.EscreverCampo(T::tcInteiro, u"J17"_s, u"anoFab"_s, 0, 4, 1, std::int64_t(v.anoFab),
-                          u"Ano de Fabricação"_s);
+    Gerador.EscreverCampo(T::tcInteiro, u"J17"_s, u"anoFab"_s, 0, 4, 1, std::int64_t(v.anoFab), u"Ano de Fabricação"_s);
     Gerador.EscreverCampo(T::tcTexto, u"J18"_s, u"tpPint"_s, 0, 1, 1, v.tpPint, u"Tipo de Pintura"_s);
     Gerador.EscreverCampo(T::tcInteiro, u"J19"_s, u"tpVeic"_s, 0, 2, 1, std::int64_t(v.tpVeic), u"Tipo de Veículo"_s);
     Gerador.EscreverCampo(T::tcInteiro, u"J20"_s, u"espVeic"_s, 0, 1, 1, std::int64_t(v.espVeic),
@@ -103,8 +102,7 @@ void TNFeW::GerarDetProdComb(const TProd& prod) {
                               u"Descrição do produto conforme ANP"_s);
         if (c.cProdANP == ProdutoGLP) {
             // A whole hundred is written with two places, any other share with four.
-            const auto percentual = [this](const QString& id, const QString& tag, Currency valor,
-                                           const QString& desc) {
+            const auto percentual = [this](const QString& id, const QString& tag, Currency valor, const QString& desc) {
                 const bool cem = valor == Currency(100);
                 Gerador.EscreverCampo(cem ? T::tcDec2 : T::tcDec4, id, tag, 1, 7, cem ? 0 : 1, valor, desc);
             };
@@ -125,10 +123,10 @@ void TNFeW::GerarDetProdComb(const TProd& prod) {
         Gerador.EscreverCampo(T::tcDec4, u"L104"_s, u"qTemp"_s, 1, 16, 1, c.qTemp,
                               u"Quantidade de combustível faturada à temperatura ambiente."_s);
     const Currency zero;
-    const bool icmsDoCombustivel =
-        c.ICMSComb.vBCICMS > zero || c.ICMSComb.vICMS > zero || c.ICMSComb.vBCICMSST > zero
-        || c.ICMSComb.vICMSST > zero || c.ICMSInter.vBCICMSSTDest > zero || c.ICMSInter.vICMSSTDest > zero
-        || c.ICMSCons.vBCICMSSTCons > zero || c.ICMSCons.vICMSSTCons > zero;
+    const bool icmsDoCombustivel = c.ICMSComb.vBCICMS > zero || c.ICMSComb.vICMS > zero ||
+                                   c.ICMSComb.vBCICMSST > zero || c.ICMSComb.vICMSST > zero ||
+                                   c.ICMSInter.vBCICMSSTDest > zero || c.ICMSInter.vICMSSTDest > zero ||
+                                   c.ICMSCons.vBCICMSSTCons > zero || c.ICMSCons.vICMSSTCons > zero;
     if (desde(2.00) || !icmsDoCombustivel) {
         GerarUFCons(c.UFcons);
         GerarDetProdCombCIDE(prod);

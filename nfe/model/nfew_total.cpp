@@ -80,13 +80,14 @@ void TNFeW::GerarISSQNtot() {
 void TNFeW::GerarRetTrib() {
     const TretTrib& r = NFe.total.retTrib;
     const Currency zero;
-    if (!(r.vRetPIS > zero || r.vRetCOFINS > zero || r.vRetCSLL > zero || r.vBCIRRF > zero || r.vIRRF > zero
-          || r.vBCRetPrev > zero || r.vRetPrev > zero))
+    if (!(r.vRetPIS > zero || r.vRetCOFINS > zero || r.vRetCSLL > zero || r.vBCIRRF > zero || r.vIRRF > zero ||
+          r.vBCRetPrev > zero || r.vRetPrev > zero))
         return;
     Gerador.EscreverGrupo(u"retTrib"_s, u"W23"_s);
     EscreverValor(u"W24"_s, u"vRetPIS"_s, r.vRetPIS, u"Valor Retido do PIS"_s, 0);
     EscreverValor(u"W25"_s, u"vRetCOFINS"_s, r.vRetCOFINS, u"Valor Retido do COFINS"_s, 0);
-    EscreverValor(u"W26"_s, u"vRetCSLL"_s, r.vRetCSLL, u"Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"_s, 0);
+    EscreverValor(u"W26"_s, u"vRetCSLL"_s, r.vRetCSLL, u"Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"_s,
+                  0);
     EscreverValor(u"W27"_s, u"vBCIRRF"_s, r.vBCIRRF, u"Base de Cálculo do IRRF"_s, 0);
     EscreverValor(u"W28"_s, u"vIRRF"_s, r.vIRRF, u"Valor do Imposto de Renda Retido na Fonte"_s, 0);
     EscreverValor(u"W29"_s, u"vBCRetPrev"_s, r.vBCRetPrev, u"Base de Cálculo da Retenção da Previdência Social"_s, 0);

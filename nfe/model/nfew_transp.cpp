@@ -14,10 +14,8 @@ const QString DescUF = u"Sigla da UF"_s;
 const QString DescPlaca = u"Placa do Veículo"_s;
 const QString DescRNTC = u"Registro Nacional de Transportador de Carga (ANTT)"_s;
 
-bool vazio(const QString& texto) {
-    return texto.trimmed().isEmpty();
-}
-} // namespace
+bool vazio(const QString& texto) { return texto.trimmed().isEmpty(); }
+}  // namespace
 
 void TNFeW::GerarTransp() {
     const TTransp& t = NFe.transp;
@@ -60,8 +58,8 @@ void TNFeW::GerarTransporta() {
 void TNFeW::GerarRetTransp() {
     const TretTransp& r = NFe.transp.retTransp;
     const Currency zero;
-    if (!(r.vServ > zero || r.vBCRet > zero || r.pICMSRet > zero || r.vICMSRet > zero || !vazio(r.CFOP)
-          || r.cMunFG > 0))
+    if (!(r.vServ > zero || r.vBCRet > zero || r.pICMSRet > zero || r.vICMSRet > zero || !vazio(r.CFOP) ||
+          r.cMunFG > 0))
         return;
     Gerador.EscreverGrupo(u"retTransp"_s, u"X11"_s);
     EscreverValor(u"X12"_s, u"vServ"_s, r.vServ,
@@ -109,7 +107,8 @@ void TNFeW::GerarVol() {
         Gerador.EscreverCampo(T::tcInteiro, u"X27"_s, u"qVol"_s, 1, 15, 1, std::int64_t(v.qVol),
                               u"Quantidade de volumes transportados"_s);
         Gerador.EscreverCampo(T::tcTexto, u"X28"_s, u"esp"_s, 1, 60, 0, v.esp, u"Espécie dos volumes transportados"_s);
-        Gerador.EscreverCampo(T::tcTexto, u"X29"_s, u"marca"_s, 1, 60, 0, v.marca, u"Marca dos volumes transportados"_s);
+        Gerador.EscreverCampo(T::tcTexto, u"X29"_s, u"marca"_s, 1, 60, 0, v.marca,
+                              u"Marca dos volumes transportados"_s);
         Gerador.EscreverCampo(T::tcTexto, u"X30"_s, u"nVol"_s, 1, 60, 0, v.nVol,
                               u"Numeração dos volumes transportados"_s);
         Gerador.EscreverCampo(T::tcDec3, u"X31"_s, u"pesoL"_s, 1, 15, 0, v.pesoL, u"Peso Líquido (em kg)"_s);

@@ -58,7 +58,7 @@ constexpr CodigoEnumerado<TdfTipoIntegracao> tdfTipoIntegracaoTabela[] = {
     {u"2", TdfTipoIntegracao::tpiPagNaoIntegrado},
 };
 
-} // namespace
+}  // namespace
 
 QString FormaPagamentoToStr(TdfFormaPagamento t) { return EnumeradoToStr<TdfFormaPagamento>(t, formaPagamento); }
 TdfFormaPagamento StrToFormaPagamento(bool& ok, QStringView s) {

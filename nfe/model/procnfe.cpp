@@ -39,11 +39,9 @@ QString montarTag(const QString& tag, const QString& origem) {
 }
 
 // Protocol values come from the authority's answer: escape them for XML.
-QString escapar(const QString& texto) {
-    return FiltrarTextoXML(false, texto, false, u";", false);
-}
+QString escapar(const QString& texto) { return FiltrarTextoXML(false, texto, false, u";", false); }
 
-} // namespace
+}  // namespace
 
 bool TProcNFe::GerarXml() {
     Gerador.ListaDeAlertas.clear();
@@ -115,14 +113,14 @@ QString TProcNFe::protocoloDaSituacao() {
     const QString& texto = *resposta;
     const QString situacao = entre(texto, u"<cStat>"_s, u"</cStat>"_s).trimmed();
     const bool cancelada = situacao == u"101" || situacao == u"151" || situacao == u"155";
-    const QString interno = cancelada ? entre(texto, u"<infCanc"_s, u"</infCanc>"_s)
-                                      : entre(texto, u"<infProt"_s, u"</infProt>"_s);
-    return u"<protNFe versao=\""_s + Versao + u"\">"_s
-           + u"<infProt Id=\"ID"_s + entre(interno, u"<nProt>"_s, u"</nProt>"_s) + u"\">"_s
-           + montarTag(u"tpAmb"_s, texto) + montarTag(u"verAplic"_s, texto) + montarTag(u"chNFe"_s, texto)
-           + montarTag(u"dhRecbto"_s, interno) + montarTag(u"nProt"_s, interno) + montarTag(u"digVal"_s, texto)
-           + montarTag(u"cStat"_s, texto) + montarTag(u"xMotivo"_s, texto) + montarTag(u"cMsg"_s, texto)
-           + montarTag(u"xMsg"_s, texto) + u"</infProt></protNFe>"_s;
+    const QString interno =
+        cancelada ? entre(texto, u"<infCanc"_s, u"</infCanc>"_s) : entre(texto, u"<infProt"_s, u"</infProt>"_s);
+    return u"<protNFe versao=\""_s + Versao + u"\">"_s + u"<infProt Id=\"ID"_s +
+           entre(interno, u"<nProt>"_s, u"</nProt>"_s) + u"\">"_s + montarTag(u"tpAmb"_s, texto) +
+           montarTag(u"verAplic"_s, texto) + montarTag(u"chNFe"_s, texto) + montarTag(u"dhRecbto"_s, interno) +
+           montarTag(u"nProt"_s, interno) + montarTag(u"digVal"_s, texto) + montarTag(u"cStat"_s, texto) +
+           montarTag(u"xMotivo"_s, texto) + montarTag(u"cMsg"_s, texto) + montarTag(u"xMsg"_s, texto) +
+           u"</infProt></protNFe>"_s;
 }
 
 QString TProcNFe::protocoloDosCampos() const {
@@ -134,11 +132,10 @@ QString TProcNFe::protocoloDosCampos() const {
         return u'<' + tag + u'>' + valor + u"</"_s + tag + u'>';
     };
     const QString id = nProt.contains(u"ID"_s) ? nProt : u"ID"_s + nProt;
-    return u"<protNFe versao=\""_s + Versao + u"\"><infProt Id=\""_s + escapar(id) + u"\">"_s
-           + elemento(u"tpAmb"_s, TpAmbToStr(tpAmb)) + elemento(u"verAplic"_s, escapar(verAplic))
-           + elemento(u"chNFe"_s, escapar(chNFe)) + elemento(u"dhRecbto"_s, recebimento)
-           + elemento(u"nProt"_s, escapar(nProt)) + elemento(u"digVal"_s, escapar(digVal))
-           + elemento(u"cStat"_s, QString::number(cStat)) + elemento(u"xMotivo"_s, escapar(xMotivo))
-           + elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, escapar(xMsg))
-           + u"</infProt></protNFe>"_s;
+    return u"<protNFe versao=\""_s + Versao + u"\"><infProt Id=\""_s + escapar(id) + u"\">"_s +
+           elemento(u"tpAmb"_s, TpAmbToStr(tpAmb)) + elemento(u"verAplic"_s, escapar(verAplic)) +
+           elemento(u"chNFe"_s, escapar(chNFe)) + elemento(u"dhRecbto"_s, recebimento) +
+           elemento(u"nProt"_s, escapar(nProt)) + elemento(u"digVal"_s, escapar(digVal)) +
+           elemento(u"cStat"_s, QString::number(cStat)) + elemento(u"xMotivo"_s, escapar(xMotivo)) +
+           elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, escapar(xMsg)) + u"</infProt></protNFe>"_s;
 }

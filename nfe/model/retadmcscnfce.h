@@ -15,14 +15,14 @@ using TRetdadosCscCollection = TListaItens<TRetdadosCscCollectionItem>;
 
 class TRetAdmCSCNFCe {
 public:
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     TdfIndOperacao indOp = TdfIndOperacao::ioConsultaCSC;
     int cStat = 0;
     QString xMotivo;
-    TRetdadosCscCollection dadosCsc;   // at least one item after a successful reading
+    TRetdadosCscCollection dadosCsc;  // at least one item after a successful reading
 
     // False when the answer is malformed, has no retAdmCscNFCe or a field
     // cannot be read.

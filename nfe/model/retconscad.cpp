@@ -12,7 +12,7 @@ QString preencherSeCurto(const QString& texto, int largura) {
     return limpo.isEmpty() ? limpo : padZeros(limpo, largura);
 }
 
-} // namespace
+}  // namespace
 
 bool TRetConsCad::LerXml() {
     return LerResposta(Leitor.Arquivo, MensagemErro, [this] {

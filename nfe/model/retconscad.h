@@ -32,25 +32,25 @@ public:
     QString xBairro;
     int cMun = 0;
     QString xMun;
-    int CEP = 0;   // a number: leading zeros are not kept
+    int CEP = 0;  // a number: leading zeros are not kept
 };
 using TInfCadCollection = TListaItens<TInfCadCollectionItem>;
 
 class TRetConsCad {
 public:
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
     QString versao;
     QString verAplic;
     int cStat = 0;
     QString xMotivo;
     QString UF;
     QString IE;
-    QString CNPJ;            // after a reading, those of the last infCad read
+    QString CNPJ;  // after a reading, those of the last infCad read
     QString CPF;
     QDateTime dhCons;
     int cUF = 0;
-    TInfCadCollection InfCad;   // at least one item after a successful reading
+    TInfCadCollection InfCad;  // at least one item after a successful reading
 
     // False when the answer is malformed, has no infCons or a field cannot
     // be read.

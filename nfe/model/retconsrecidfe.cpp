@@ -8,7 +8,7 @@ namespace {
 
 constexpr int LoteProcessado = 104;
 
-} // namespace
+}  // namespace
 
 TRetConsReciDFe::TRetConsReciDFe(const QString& TagGrupo) : TagGrupo(TagGrupo) {}
 

@@ -19,7 +19,7 @@ public:
     QString digVal;
     int cStat = 0;
     QString xMotivo;
-    QString XML;   // the protocol element as received, for the processed document
+    QString XML;  // the protocol element as received, for the processed document
 };
 using TProtDFeCollection = TListaItens<TProtDFeCollectionItem>;
 
@@ -27,8 +27,8 @@ class TRetConsReciDFe {
 public:
     explicit TRetConsReciDFe(const QString& TagGrupo);
 
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
     QString TagGrupo;
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;

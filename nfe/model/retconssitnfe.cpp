@@ -15,7 +15,7 @@ bool comProtocolo(int cStat) {
 
 bool cancelada(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
 
-} // namespace
+}  // namespace
 
 bool TRetConsSitNFe::LerXml() {
     return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
@@ -75,6 +75,6 @@ void TRetConsSitNFe::lerEventos() {
         // An event that cannot be read fails the whole answer.
         if (!evento.LerXml())
             throw EZEDuDFeException(evento.MensagemErro.isEmpty() ? u"procEventoNFe sem evento nem retEvento"_s
-                                                                 : evento.MensagemErro);
+                                                                  : evento.MensagemErro);
     });
 }

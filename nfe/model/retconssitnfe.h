@@ -30,8 +30,8 @@ using TRetEventoNFeCollection = TListaItens<TRetEventoNFeCollectionItem>;
 
 class TRetConsSitNFe {
 public:
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     QString verAplic;
@@ -41,10 +41,10 @@ public:
     int cUF = 0;
     QDateTime dhRecbto;
     QString chNFe;
-    TProcNFe protNFe;        // holder of the protocol's fields
-    QString XMLprotNFe;      // the protNFe element as received
+    TProcNFe protNFe;  // holder of the protocol's fields
+    QString XMLprotNFe;  // the protNFe element as received
     TRetCancNFe retCancNFe;
-    TRetEventoNFeCollection procEventoNFe;   // made anew by every reading
+    TRetEventoNFeCollection procEventoNFe;  // made anew by every reading
 
     // False when the answer is malformed, has no retConsSitNFe or a field
     // cannot be read.

@@ -10,8 +10,8 @@ class TRetConsStatServ {
 public:
     explicit TRetConsStatServ(const QString& TagGrupo);
 
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
     QString TagGrupo;
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
@@ -20,8 +20,8 @@ public:
     QString xMotivo;
     int cUF = 0;
     QDateTime dhRecbto;
-    int tMed = 0;            // mean answer time, seconds
-    QDateTime dhRetorno;     // when the service is expected back
+    int tMed = 0;  // mean answer time, seconds
+    QDateTime dhRetorno;  // when the service is expected back
     QString xObs;
 
     // False when the answer is malformed, has no root element or a field

@@ -15,11 +15,20 @@ const QString Declaracao = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 // other codes leave it as it was.
 void situacaoPorStatus(int cStat, TdfSituacaoDFe& situacao) {
     switch (cStat) {
-    case 100: situacao = TdfSituacaoDFe::snAutorizado; break;
-    case 101: situacao = TdfSituacaoDFe::snCancelado; break;
-    case 110: situacao = TdfSituacaoDFe::snDenegado; break;
-    case 132: situacao = TdfSituacaoDFe::snEncerrado; break;
-    default: break;
+    case 100:
+        situacao = TdfSituacaoDFe::snAutorizado;
+        break;
+    case 101:
+        situacao = TdfSituacaoDFe::snCancelado;
+        break;
+    case 110:
+        situacao = TdfSituacaoDFe::snDenegado;
+        break;
+    case 132:
+        situacao = TdfSituacaoDFe::snEncerrado;
+        break;
+    default:
+        break;
     }
 }
 
@@ -30,7 +39,7 @@ QString conteudoDocZip(const QString& grupo) {
     return inicio < 0 || fim < 0 ? QString() : grupo.mid(inicio + 1, fim - inicio - 1);
 }
 
-} // namespace
+}  // namespace
 
 TRetDistDFeInt::TRetDistDFeInt(const QString& TagGrupo) : TagGrupo(TagGrupo) {}
 
@@ -67,8 +76,8 @@ void TRetDistDFeInt::lerDocumento(TdocZipCollectionItem& item) {
     TLeitor doc;
     doc.Arquivo = documento;
     doc.Grupo = documento;
-    if (lerResumoNota(doc, item) || lerResumoEvento(doc, item) || lerDocumentoProcessado(doc, item)
-        || lerEventoProcessado(doc, item))
+    if (lerResumoNota(doc, item) || lerResumoEvento(doc, item) || lerDocumentoProcessado(doc, item) ||
+        lerEventoProcessado(doc, item))
         item.XML = documento.trimmed().startsWith(u"<?xml"_s) ? documento : Declaracao + documento;
 }
 

@@ -12,8 +12,8 @@ class TRetDistDFeInt {
 public:
     explicit TRetDistDFeInt(const QString& TagGrupo);
 
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString TagGrupo;        // document kind ("NFe")
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString TagGrupo;  // document kind ("NFe")
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     QString verAplic;
@@ -22,7 +22,7 @@ public:
     QDateTime dhResp;
     QString ultNSU;
     QString maxNSU;
-    QString XML;             // the whole answer as received
+    QString XML;  // the whole answer as received
     TdocZipCollection docZip;
 
     // False when the answer has no retDistDFeInt. Throws EZEDuDFeException

@@ -10,13 +10,13 @@ class TInfREC {
 public:
     QString nRec;
     QDateTime dhRecbto;
-    int tMed = 0;   // mean processing time, seconds
+    int tMed = 0;  // mean processing time, seconds
 };
 
 class TretEnvNFe {
 public:
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     QString verAplic;

@@ -13,7 +13,7 @@ TdfTpEvento lerTpEvento(TLeitor& leitor) {
     return StrToTpEventoNFe(ok, leitor.LerTexto(u"tpEvento"_s));
 }
 
-} // namespace
+}  // namespace
 
 bool TRetEventoNFe::LerXml() {
     return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
@@ -38,7 +38,7 @@ bool TRetEventoNFe::lerPedido() {
         const QString verEvento = Leitor.LerTexto(u"verEvento"_s);
         const auto numero = Decimal10::parse(verEvento);
         if (!verEvento.isEmpty() && !numero)
-            throw ConversionError(QStringLiteral("Tag <verEvento> com conteúdo inválido. %1").arg(verEvento));
+            throw ConversionError(u"Tag <verEvento> com conteúdo inválido. %1"_s.arg(verEvento));
         InfEvento.verEvento = numero ? numero->toShortText() : QString();
         if (!Leitor.ExtrairGrupo(3, u"detEvento"_s).isEmpty()) lerDetalhe();
     }
@@ -110,7 +110,6 @@ void TRetEventoNFe::lerResultado(TRetInfEvento& resultado) {
     resultado.cOrgaoAutor = LerInteiroResposta(Leitor, u"cOrgaoAutor"_s);
     resultado.dhRegEvento = LerDataHoraResposta(Leitor, u"dhRegEvento"_s);
     resultado.nProt = Leitor.LerTexto(u"nProt"_s);
-    ParaCadaGrupo(Leitor, 3, u"chNFePend"_s, [this, &resultado](int) {
-        resultado.chNFePend.New().chNFePend = Leitor.LerTexto(u"chNFePend"_s);
-    });
+    ParaCadaGrupo(Leitor, 3, u"chNFePend"_s,
+                  [this, &resultado](int) { resultado.chNFePend.New().chNFePend = Leitor.LerTexto(u"chNFePend"_s); });
 }

@@ -16,9 +16,9 @@ using TRetInfEventoCollection = TListaItens<TRetInfEventoCollectionItem>;
 
 class TRetEventoNFe {
 public:
-    TLeitor Leitor;          // the caller puts the XML text in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
-    qint64 idLote = 0;   // up to 15 digits
+    TLeitor Leitor;  // the caller puts the XML text in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
+    qint64 idLote = 0;  // up to 15 digits
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;
     QString verAplic;
@@ -26,9 +26,9 @@ public:
     int cStat = 0;
     QString xMotivo;
     TRetInfEventoCollection retEvento;
-    TInfEvento InfEvento;    // the echoed request
-    TSignature Signature;    // its signature
-    QString XML;             // not filled here: the protocol query keeps the raw document in it
+    TInfEvento InfEvento;  // the echoed request
+    TSignature Signature;  // its signature
+    QString XML;  // not filled here: the protocol query keeps the raw document in it
 
     // True when the request part or the answer part was found; false when
     // neither was, when the text is malformed or a field cannot be read.

@@ -9,8 +9,8 @@
 
 class TRetInutNFe {
 public:
-    TLeitor Leitor;          // the caller puts the answer in Leitor.Arquivo
-    QString MensagemErro;    // why the last reading failed
+    TLeitor Leitor;  // the caller puts the answer in Leitor.Arquivo
+    QString MensagemErro;  // why the last reading failed
     QString Id;
     QString versao;
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taProducao;

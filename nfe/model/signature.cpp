@@ -19,8 +19,8 @@ bool TSignature::GerarXML() {
     Gerador.ArquivoFormatoXML.clear();
     Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
     // Indentation only: these entries keep the template's layout flat.
-    Gerador.GruposSemIdentacao = u"|Reference URI|SignatureMethod|Transform Algorithm=\""_s + XmlDsig::C14N.left(21).toString()
-                                 + u"|/Transforms|/Reference|"_s;
+    Gerador.GruposSemIdentacao = u"|Reference URI|SignatureMethod|Transform Algorithm=\""_s +
+                                 XmlDsig::C14N.left(21).toString() + u"|/Transforms|/Reference|"_s;
 
     Gerador.EscreverGrupo(u"Signature xmlns=\""_s + XmlDsig::Namespace.toString() + u'"', u"XS01"_s);
     Gerador.EscreverGrupo(u"SignedInfo"_s, u"XS02"_s);
@@ -35,8 +35,8 @@ bool TSignature::GerarXML() {
     Gerador.EscreverCampo(T::tcTexto, u"XS17"_s, u"DigestValue"_s, 0, 999, 1, DigestValue, u"Digest Value"_s, false);
     Gerador.EscreverGrupo(u"/Reference"_s);
     Gerador.EscreverGrupo(u"/SignedInfo"_s);
-    Gerador.EscreverCampo(T::tcTexto, u"XS18"_s, u"SignatureValue"_s, 0, 999, 1, SignatureValue,
-                          u"Signature Value"_s, false);
+    Gerador.EscreverCampo(T::tcTexto, u"XS18"_s, u"SignatureValue"_s, 0, 999, 1, SignatureValue, u"Signature Value"_s,
+                          false);
     Gerador.EscreverGrupo(u"KeyInfo"_s, u"XS19"_s);
     Gerador.EscreverGrupo(u"X509Data"_s, u"XS20"_s);
     Gerador.EscreverCampo(T::tcTexto, u"XS21"_s, u"X509Certificate"_s, 0, 999, 1, X509Certificate,

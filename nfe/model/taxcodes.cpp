@@ -164,7 +164,7 @@ constexpr CodigoEnumerado<TdfTipoIntermedio> tdfTipoIntermedioTabela[] = {
     {u"3", TdfTipoIntermedio::imEncomenda},
 };
 
-} // namespace
+}  // namespace
 
 QString CSTICMSToStr(TdfCSTIcms t) { return EnumeradoToStr<TdfCSTIcms>(t, cstEscrita); }
 TdfCSTIcms StrToCSTICMS(bool& ok, QStringView s) { return StrToEnumerado<TdfCSTIcms>(ok, s, cstLeitura); }

@@ -6,9 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isHexDigit(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // The characters a "&#x..;" reference stands for: its digits read in pairs;
 // when a pair is not hexadecimal the digits themselves are kept.
@@ -21,7 +19,7 @@ QString decodeHexReference(QStringView digits) {
     return decoded;
 }
 
-} // namespace
+}  // namespace
 
 QString trimBlanksAndControls(QStringView text) {
     qsizetype begin = 0, end = text.size();
@@ -30,8 +28,8 @@ QString trimBlanksAndControls(QStringView text) {
     return text.mid(begin, end - begin).toString();
 }
 
-QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos,
-                        QStringView QuebraDeLinha, bool SubstituirQuebrasLinha) {
+QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos, QStringView QuebraDeLinha,
+                        bool SubstituirQuebrasLinha) {
     QString result = RetirarAcentos ? removeAccents(Texto) : Texto.toString();
     result.replace(u'&', u"&amp;"_s);
     result.replace(u'<', u"&lt;"_s);

@@ -31,9 +31,7 @@ QString digitsOnly(QStringView text) {
     return digits;
 }
 
-QString padZeros(QStringView text, int width) {
-    return text.toString().rightJustified(width, u'0');
-}
+QString padZeros(QStringView text, int width) { return text.toString().rightJustified(width, u'0'); }
 
 QString formatNumber(const Decimal10& value, int decimals, QChar separator) {
     return value.toText(decimals, separator);
@@ -43,9 +41,7 @@ QString formatNumber(Currency value, int decimals, QChar separator) {
     return Decimal10::fromCurrency(value).toText(decimals, separator);
 }
 
-QString encodeBase64(const QByteArray& data) {
-    return QString::fromLatin1(data.toBase64());
-}
+QString encodeBase64(const QByteArray& data) { return QString::fromLatin1(data.toBase64()); }
 
 QByteArray decodeBase64(QStringView text) {
     auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -54,15 +50,14 @@ QByteArray decodeBase64(QStringView text) {
 
 namespace {
 
-constexpr int GzipWindow = 15 + 16;      // gzip header and trailer
-constexpr int AutoDetectWindow = 15 + 32; // gzip or zlib, told by the header
+constexpr int GzipWindow = 15 + 16;  // gzip header and trailer
+constexpr int AutoDetectWindow = 15 + 32;  // gzip or zlib, told by the header
 
-} // namespace
+}  // namespace
 
 QByteArray gzipCompress(const QByteArray& data) {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
     QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     stream.avail_in = uInt(data.size());

@@ -8,7 +8,7 @@ namespace DFeFuso {
 Q_NAMESPACE
 enum class TTimeZoneModoDeteccao { tzSistema, tzPCN, tzManual };
 Q_ENUM_NS(TTimeZoneModoDeteccao)
-} // namespace DFeFuso
+}  // namespace DFeFuso
 using DFeFuso::TTimeZoneModoDeteccao;
 
 class TTimeZoneConf {

@@ -13,15 +13,30 @@
 #include <variant>
 
 enum class TdfTipoCampo {
-    tcTexto, tcInteiro, tcData, tcDataHora, tcDigitos, tcDec2, tcDec3, tcDec4, tcDec10, tcHora, tcDec6,
-    tcDataSemTraco, tcHoraSemSeparador, tcDataBarras, tcDataHoraSemSeparador, tcLogico, tcTextoBruto,
+    tcTexto,
+    tcInteiro,
+    tcData,
+    tcDataHora,
+    tcDigitos,
+    tcDec2,
+    tcDec3,
+    tcDec4,
+    tcDec10,
+    tcHora,
+    tcDec6,
+    tcDataSemTraco,
+    tcHoraSemSeparador,
+    tcDataBarras,
+    tcDataHoraSemSeparador,
+    tcLogico,
+    tcTextoBruto,
     tcTextoNumerico
 };
 
 // A field value: nothing, text, integer, date, time, date-time, a
 // four-decimal amount, a ten-decimal amount or a flag.
-using ValorCampo = std::variant<std::monostate, QString, std::int64_t, QDate, QTime, QDateTime, Currency,
-                                Decimal10, bool>;
+using ValorCampo =
+    std::variant<std::monostate, QString, std::int64_t, QDate, QTime, QDateTime, Currency, Decimal10, bool>;
 
 // The value as plain text (numbers with a point, dates as dd/mm/yyyy).
 QString valorComoTexto(const ValorCampo& valor);

@@ -13,4 +13,4 @@ inline constexpr QStringView RsaSha256 = u"http://www.w3.org/2001/04/xmldsig-mor
 inline constexpr QStringView Sha256 = u"http://www.w3.org/2001/04/xmlenc#sha256";
 inline constexpr QStringView RsaSha512 = u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
 inline constexpr QStringView Sha512 = u"http://www.w3.org/2001/04/xmlenc#sha512";
-} // namespace XmlDsig
+}  // namespace XmlDsig

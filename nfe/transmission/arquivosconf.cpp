@@ -29,9 +29,7 @@ QString SoLetrasEDigitos(const QString& texto) {
     return nome;
 }
 
-void Acrescentar(QString& pasta, const QString& nome) {
-    pasta = ComBarraFinal(pasta) + nome;
-}
+void Acrescentar(QString& pasta, const QString& nome) { pasta = ComBarraFinal(pasta) + nome; }
 
 QString CriarPasta(const QString& pasta) {
     if (!pasta.isEmpty() && !QDir(pasta).exists() && !QDir().mkpath(pasta))
@@ -39,15 +37,20 @@ QString CriarPasta(const QString& pasta) {
     return pasta;
 }
 
-} // namespace
+}  // namespace
 
 QString TOrdenacaoPathItem::GetDisplayName() const {
     switch (Item) {
-    case TTagOrdenacaoPath::opCNPJ: return u"CNPJ"_s;
-    case TTagOrdenacaoPath::opModelo: return u"Modelo"_s;
-    case TTagOrdenacaoPath::opData: return u"Data"_s;
-    case TTagOrdenacaoPath::opLiteral: return u"Literal"_s;
-    case TTagOrdenacaoPath::opNenhum: break;
+    case TTagOrdenacaoPath::opCNPJ:
+        return u"CNPJ"_s;
+    case TTagOrdenacaoPath::opModelo:
+        return u"Modelo"_s;
+    case TTagOrdenacaoPath::opData:
+        return u"Data"_s;
+    case TTagOrdenacaoPath::opLiteral:
+        return u"Literal"_s;
+    case TTagOrdenacaoPath::opNenhum:
+        break;
     }
     return u"(nenhum)"_s;
 }
@@ -118,7 +121,8 @@ QString TArquivosConf::MontarPath(const QString& pasta, const QString& literal, 
         case TTagOrdenacaoPath::opLiteral:
             if (!literalSeguro.isEmpty() && !resultado.endsWith(literalSeguro)) Acrescentar(resultado, literalSeguro);
             break;
-        case TTagOrdenacaoPath::opNenhum: break;
+        case TTagOrdenacaoPath::opNenhum:
+            break;
         }
     }
     return CriarPasta(resultado);

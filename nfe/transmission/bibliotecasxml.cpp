@@ -39,7 +39,7 @@ void registrarEncerramento() {
     std::call_once(uma, [] { std::atexit(encerrar); });
 }
 
-} // namespace
+}  // namespace
 
 void IniciarLibXml2() {
     std::lock_guard bloqueio(trava);

@@ -54,9 +54,8 @@ void TCertificadosConf::GravarIni(IniFile& ini) const {
 void TCertificadosConf::LerIni(IniFile& ini) {
     SetArquivoPFX(ini.readString(SecaoDFe, u"ArquivoPFX", arquivoPFX_));
     // The PFX content is kept as Base64 inside the protected value, as older files kept it in the clear.
-    const QString pfx = LerSegredo(ini, SecaoDFe, u"DadosPFX"_s, PastaSegredos(), [](const QString& antigo) {
-        return antigo;
-    });
+    const QString pfx =
+        LerSegredo(ini, SecaoDFe, u"DadosPFX"_s, PastaSegredos(), [](const QString& antigo) { return antigo; });
     SetDadosPFX(QByteArray::fromBase64(pfx.toLatin1()));
     SetNumeroSerie(ini.readString(SecaoDFe, u"NumeroSerie", numeroSerie_));
     SetSenha(LerSegredo(ini, SecaoDFe, u"Senha"_s, PastaSegredos(), LerBase64));

@@ -11,20 +11,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-template <typename Ramo, typename Base> std::unique_ptr<Base> criar(TConfiguracoes& raiz) {
+template <typename Ramo, typename Base>
+std::unique_ptr<Base> criar(TConfiguracoes& raiz) {
     return std::make_unique<Ramo>(raiz);
 }
-} // namespace
+}  // namespace
 
 TConfiguracoes::TConfiguracoes(TZEDuDFe* dono)
     : TConfiguracoes(dono, criar<TGeralConf, TGeralConf>, criar<TArquivosConf, TArquivosConf>) {}
 
 TConfiguracoes::TConfiguracoes(TZEDuDFe* dono, CriarGeral criarGeral, CriarArquivos criarArquivos)
-    : dono_(dono),
-      geral_(criarGeral(*this)),
-      webServices_(std::make_unique<TWebServicesConf>(*this)),
-      certificados_(std::make_unique<TCertificadosConf>(*this)),
-      arquivos_(criarArquivos(*this)),
+    : dono_(dono), geral_(criarGeral(*this)), webServices_(std::make_unique<TWebServicesConf>(*this)),
+      certificados_(std::make_unique<TCertificadosConf>(*this)), arquivos_(criarArquivos(*this)),
       respTec_(std::make_unique<TRespTecConf>(*this)) {}
 
 TConfiguracoes::~TConfiguracoes() = default;

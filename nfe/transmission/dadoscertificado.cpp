@@ -16,7 +16,7 @@ QString textoAte(const QString& texto, qsizetype inicio, std::initializer_list<Q
     return texto.mid(inicio);
 }
 
-} // namespace
+}  // namespace
 
 void TDadosCertificado::SetSubjectName(const QString& valor) {
     if (valor == subjectName_) return;

@@ -12,7 +12,7 @@ class TDadosCertificado {
 public:
     QString NumeroSerie;  // upper-case hex
     QString RazaoSocial;  // from the subject's CN
-    QString CNPJ;         // 14-digit CNPJ or 11-digit CPF
+    QString CNPJ;  // 14-digit CNPJ or 11-digit CPF
     QDateTime DataVenc;
     QString Certificadora;  // from the issuer's CN
     TTipoCertificado Tipo = TTipoCertificado::tcDesconhecido;

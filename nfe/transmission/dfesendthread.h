@@ -16,8 +16,7 @@ class TDFeSendThread {
 public:
     // Starts at once. Raises when the facade is missing or the envelope or the URL is empty.
     TDFeSendThread(TDFeSSL* dfeSSL, const TDFeSSLHttpClass& classeHttp, std::mutex& travaEnvio,
-                   const QString& ConteudoXML, const QString& URL, const QString& SoapAction,
-                   const QString& MimeType);
+                   const QString& ConteudoXML, const QString& URL, const QString& SoapAction, const QString& MimeType);
     // Ends a running send (through Abortar) and waits for the thread.
     ~TDFeSendThread();
     TDFeSendThread(const TDFeSendThread&) = delete;

@@ -24,10 +24,14 @@ namespace {
 
 std::unique_ptr<TDFeSSLCryptClass> criarCrypt(TSSLCryptLib lib, TDFeSSL& dono) {
     switch (lib) {
-    case TSSLCryptLib::cryOpenSSL: return std::make_unique<TDFeOpenSSL>(dono);
-    case TSSLCryptLib::cryCapicom: return std::make_unique<TDFeCapicom>(dono);
-    case TSSLCryptLib::cryWinCrypt: return std::make_unique<TDFeWinCrypt>(dono);
-    case TSSLCryptLib::cryNone: break;
+    case TSSLCryptLib::cryOpenSSL:
+        return std::make_unique<TDFeOpenSSL>(dono);
+    case TSSLCryptLib::cryCapicom:
+        return std::make_unique<TDFeCapicom>(dono);
+    case TSSLCryptLib::cryWinCrypt:
+        return std::make_unique<TDFeWinCrypt>(dono);
+    case TSSLCryptLib::cryNone:
+        break;
     }
     return std::make_unique<TDFeSSLCryptClass>(dono);
 }
@@ -43,20 +47,28 @@ std::unique_ptr<TDFeSSLHttpClass> criarHttp(TSSLHttpLib lib, TDFeSSL& dono) {
 // selection rules and messages.
 std::unique_ptr<TDFeSSLXmlSignClass> criarXmlSign(TSSLXmlSignLib lib, TDFeSSL& dono) {
     switch (lib) {
-    case TSSLXmlSignLib::xsLibXml2: return std::make_unique<TDFeSSLXmlSignLibXml2>(dono);
-    case TSSLXmlSignLib::xsXmlSec: return std::make_unique<TDFeSSLXmlSignXmlSec>(dono);
-    case TSSLXmlSignLib::xsMsXml: return std::make_unique<TDFeSSLXmlSignMsXml>(dono);
-    case TSSLXmlSignLib::xsMsXmlCapicom: return std::make_unique<TDFeSSLXmlSignMsXmlCapicom>(dono);
-    case TSSLXmlSignLib::xsNone: break;
+    case TSSLXmlSignLib::xsLibXml2:
+        return std::make_unique<TDFeSSLXmlSignLibXml2>(dono);
+    case TSSLXmlSignLib::xsXmlSec:
+        return std::make_unique<TDFeSSLXmlSignXmlSec>(dono);
+    case TSSLXmlSignLib::xsMsXml:
+        return std::make_unique<TDFeSSLXmlSignMsXml>(dono);
+    case TSSLXmlSignLib::xsMsXmlCapicom:
+        return std::make_unique<TDFeSSLXmlSignMsXmlCapicom>(dono);
+    case TSSLXmlSignLib::xsNone:
+        break;
     }
     return std::make_unique<TDFeSSLXmlSignClass>(dono);
 }
 
 QByteArray formatarHash(const QByteArray& bytes, TSaidaHash saida) {
     switch (saida) {
-    case TSaidaHash::shHexa: return bytes.toHex().toUpper();
-    case TSaidaHash::shBase64: return bytes.toBase64().trimmed();
-    case TSaidaHash::shBinario: break;
+    case TSaidaHash::shHexa:
+        return bytes.toHex().toUpper();
+    case TSaidaHash::shBase64:
+        return bytes.toBase64().trimmed();
+    case TSaidaHash::shBinario:
+        break;
     }
     return bytes;
 }
@@ -66,11 +78,10 @@ void conferirDados(QIODevice* dados) {
     if (dados->size() == 0) throw EZEDuDFeException(u"Stream vazio"_s);
 }
 
-} // namespace
+}  // namespace
 
 TDFeSSL::TDFeSSL()
-    : sslCrypt_(criarCrypt(TSSLCryptLib::cryNone, *this)),
-      sslHttp_(criarHttp(TSSLHttpLib::httpNone, *this)),
+    : sslCrypt_(criarCrypt(TSSLCryptLib::cryNone, *this)), sslHttp_(criarHttp(TSSLHttpLib::httpNone, *this)),
       sslXmlSign_(criarXmlSign(TSSLXmlSignLib::xsNone, *this)) {
     Clear();
 }
@@ -222,8 +233,8 @@ QString TDFeSSL::EnviarPorThread(const QString& ConteudoXML, const QString& URL,
     // The whole time-out in milliseconds: the transport's own time-out ends
     // within it.
     const auto prazo = steady_clock::now() + milliseconds(std::max(TimeOut, 0));
-    auto thread = std::make_unique<TDFeSendThread>(this, *sslHttp_, travaEnvio_, ConteudoXML, URL, SoapAction,
-                                                   MimeType);
+    auto thread =
+        std::make_unique<TDFeSendThread>(this, *sslHttp_, travaEnvio_, ConteudoXML, URL, SoapAction, MimeType);
     while (!thread->Terminou() && steady_clock::now() <= prazo) std::this_thread::sleep_for(milliseconds(50));
 
     const QString resposta = thread->Resposta();

@@ -88,8 +88,7 @@ public:
     bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro);
 
     // `dados` is read from its start; the result is hex, Base64 or the raw bytes.
-    QByteArray CalcHash(QIODevice* dados, TSSLDgst digest, TSaidaHash saida = TSaidaHash::shHexa,
-                        bool assinar = false);
+    QByteArray CalcHash(QIODevice* dados, TSSLDgst digest, TSaidaHash saida = TSaidaHash::shHexa, bool assinar = false);
     QByteArray CalcHash(const QString& texto, TSSLDgst digest, TSaidaHash saida = TSaidaHash::shHexa,
                         bool assinar = false);
     // `hash` is the raw digest or signature.

@@ -57,14 +57,22 @@ QString TDFeSSLCryptClass::GetCertCNPJ() {
 
 QString SSLDgstToStr(TSSLDgst digest) {
     switch (digest) {
-    case TSSLDgst::dgstMD2: return u"dgstMD2"_s;
-    case TSSLDgst::dgstMD4: return u"dgstMD4"_s;
-    case TSSLDgst::dgstMD5: return u"dgstMD5"_s;
-    case TSSLDgst::dgstRMD160: return u"dgstRMD160"_s;
-    case TSSLDgst::dgstSHA: return u"dgstSHA"_s;
-    case TSSLDgst::dgstSHA1: return u"dgstSHA1"_s;
-    case TSSLDgst::dgstSHA256: return u"dgstSHA256"_s;
-    case TSSLDgst::dgstSHA512: return u"dgstSHA512"_s;
+    case TSSLDgst::dgstMD2:
+        return u"dgstMD2"_s;
+    case TSSLDgst::dgstMD4:
+        return u"dgstMD4"_s;
+    case TSSLDgst::dgstMD5:
+        return u"dgstMD5"_s;
+    case TSSLDgst::dgstRMD160:
+        return u"dgstRMD160"_s;
+    case TSSLDgst::dgstSHA:
+        return u"dgstSHA"_s;
+    case TSSLDgst::dgstSHA1:
+        return u"dgstSHA1"_s;
+    case TSSLDgst::dgstSHA256:
+        return u"dgstSHA256"_s;
+    case TSSLDgst::dgstSHA512:
+        return u"dgstSHA512"_s;
     }
     return {};
 }

@@ -25,28 +25,39 @@ bool flavorWindows(TSSLHttpLib biblioteca) {
 
 QString agenteUsuario(TSSLHttpLib biblioteca) {
     switch (biblioteca) {
-    case TSSLHttpLib::httpOpenSSL: return u"Synapse OpenSSL ZEDu/1.0"_s;
-    case TSSLHttpLib::httpWinHttp: return u"WinHTTP ZEDu/1.0"_s;
-    default: return u"ZEDu SOAP/1.0"_s;
+    case TSSLHttpLib::httpOpenSSL:
+        return u"Synapse OpenSSL ZEDu/1.0"_s;
+    case TSSLHttpLib::httpWinHttp:
+        return u"WinHTTP ZEDu/1.0"_s;
+    default:
+        return u"ZEDu SOAP/1.0"_s;
     }
 }
 
 QString nomeSSLType(TSSLType tipo) {
     switch (tipo) {
-    case TSSLType::LT_all: return u"LT_all"_s;
-    case TSSLType::LT_SSLv2: return u"LT_SSLv2"_s;
-    case TSSLType::LT_SSLv3: return u"LT_SSLv3"_s;
-    case TSSLType::LT_TLSv1: return u"LT_TLSv1"_s;
-    case TSSLType::LT_TLSv1_1: return u"LT_TLSv1_1"_s;
-    case TSSLType::LT_TLSv1_2: return u"LT_TLSv1_2"_s;
-    case TSSLType::LT_SSHv2: return u"LT_SSHv2"_s;
+    case TSSLType::LT_all:
+        return u"LT_all"_s;
+    case TSSLType::LT_SSLv2:
+        return u"LT_SSLv2"_s;
+    case TSSLType::LT_SSLv3:
+        return u"LT_SSLv3"_s;
+    case TSSLType::LT_TLSv1:
+        return u"LT_TLSv1"_s;
+    case TSSLType::LT_TLSv1_1:
+        return u"LT_TLSv1_1"_s;
+    case TSSLType::LT_TLSv1_2:
+        return u"LT_TLSv1_2"_s;
+    case TSSLType::LT_SSHv2:
+        return u"LT_SSHv2"_s;
     }
     return {};
 }
 
-} // namespace
+}  // namespace
 
-TDFeHttpCurl::TDFeHttpCurl(TDFeSSL& dfeSSL, TSSLHttpLib biblioteca) : TDFeSSLHttpClass(dfeSSL), biblioteca_(biblioteca) {
+TDFeHttpCurl::TDFeHttpCurl(TDFeSSL& dfeSSL, TSSLHttpLib biblioteca)
+    : TDFeSSLHttpClass(dfeSSL), biblioteca_(biblioteca) {
     iniciarCurl();
 }
 
@@ -112,14 +123,20 @@ void TDFeHttpCurl::ConfigurarHTTP(const QString& url, const QString& soapAction,
 void TDFeHttpCurl::ConfigurarTLS() {
     long versao = 0;
     switch (FpDFeSSL.SSLType) {
-    case TSSLType::LT_all: versao = CURL_SSLVERSION_TLSv1_2; break;
-    case TSSLType::LT_TLSv1_1: versao = long(CURL_SSLVERSION_TLSv1_1) | long(CURL_SSLVERSION_MAX_TLSv1_1); break;
-    case TSSLType::LT_TLSv1_2: versao = long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2); break;
+    case TSSLType::LT_all:
+        versao = CURL_SSLVERSION_TLSv1_2;
+        break;
+    case TSSLType::LT_TLSv1_1:
+        versao = long(CURL_SSLVERSION_TLSv1_1) | long(CURL_SSLVERSION_MAX_TLSv1_1);
+        break;
+    case TSSLType::LT_TLSv1_2:
+        versao = long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2);
+        break;
     default: {
         // SSL 2, SSL 3 and TLS 1.0 are broken and never offered.
         const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-        throw EZEDuDFeException(u"%1, não suporta %2"_s.arg(QString::fromLatin1(info->ssl_version),
-                                                             nomeSSLType(FpDFeSSL.SSLType)));
+        throw EZEDuDFeException(
+            u"%1, não suporta %2"_s.arg(QString::fromLatin1(info->ssl_version), nomeSSLType(FpDFeSSL.SSLType)));
     }
     }
     curl_easy_setopt(curl_, CURLOPT_SSLVERSION, versao);
@@ -166,10 +183,11 @@ QString TDFeHttpCurl::Enviar(const QString& conteudoXML, const QString& url, con
     curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corpo.size()));
     QByteArray resposta;
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &resposta);
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* dados, size_t tamanho, size_t quantos, void* destino) {
-        static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * quantos));
-        return tamanho * quantos;
-    });
+    curl_easy_setopt(
+        curl_, CURLOPT_WRITEFUNCTION, +[](char* dados, size_t tamanho, size_t quantos, void* destino) {
+            static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * quantos));
+            return tamanho * quantos;
+        });
     erro_[0] = '\0';
     const CURLcode codigo = curl_easy_perform(curl_);
     long status = 0;

@@ -28,8 +28,8 @@ bool TDFeSSLXmlSignClass::ValidarAssinatura(const QString&, QString& MsgErro, co
 }
 
 QString TDFeSSLXmlSignClass::AdicionarSignatureElement(const QString& ConteudoXML, bool AddX509Data,
-                                                      const QString& docElement, const QString& IdSignature,
-                                                      const QString& IdAttribute) const {
+                                                       const QString& docElement, const QString& IdSignature,
+                                                       const QString& IdAttribute) const {
     const QString URI = ExtraiURI(ConteudoXML, IdAttribute);
     const QString fechamento = u"</"_s + docElement + u">"_s;
     const qsizetype posicao = ConteudoXML.lastIndexOf(fechamento);

@@ -55,7 +55,7 @@ struct LiberarDoc {
 };
 using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
 
-} // namespace
+}  // namespace
 
 void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString& nome, QString& espacoNomes) const {
     nome = u"Signature"_s;
@@ -103,9 +103,9 @@ QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDocPtr documento, xmlNodePt
     xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
     QByteArray canonico;
     if (saida) {
-        const int resultado = elemento
-            ? xmlC14NExecute(documento, dentroDaSubarvore, elemento, XML_C14N_1_0, nullptr, 0, saida)
-            : xmlC14NExecute(documento, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
+        const int resultado =
+            elemento ? xmlC14NExecute(documento, dentroDaSubarvore, elemento, XML_C14N_1_0, nullptr, 0, saida)
+                     : xmlC14NExecute(documento, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
         if (resultado >= 0)
             canonico = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
                                   qsizetype(xmlOutputBufferGetSize(saida)));
@@ -156,8 +156,8 @@ QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8
     xmlSaveCtxtPtr gravacao = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY | (eraUTF8 ? 0 : XML_SAVE_NO_DECL));
     xmlSaveDoc(gravacao, documento);
     xmlSaveClose(gravacao);
-    QString salvo = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                                      qsizetype(xmlBufferLength(buffer)));
+    QString salvo =
+        QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), qsizetype(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
     return salvo.remove(u'\r').remove(u'\n');
 }
@@ -168,10 +168,9 @@ xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& texto) {
     return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
 }
 
-QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString& docElement,
-                                       const QString& infElement, const QString& SignatureNode,
-                                       const QString& SelectionNamespaces, const QString& IdSignature,
-                                       const QString& IdAttribute) {
+QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                                       const QString& SignatureNode, const QString& SelectionNamespaces,
+                                       const QString& IdSignature, const QString& IdAttribute) {
     IniciarLibXml2();
     bool eraUTF8 = false;
     const QString xml = ComoUTF8(ConteudoXML, eraUTF8);
@@ -183,8 +182,8 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
         xmlUnlinkNode(antiga);
         xmlFreeNode(antiga);
     }
-    const QByteArray conteudo = URI.isEmpty() ? CanonicalizarNo(documento.get(), nullptr)
-                                              : CanonicalizarElemento(documento.get(), infElement);
+    const QByteArray conteudo =
+        URI.isEmpty() ? CanonicalizarNo(documento.get(), nullptr) : CanonicalizarElemento(documento.get(), infElement);
     const TSSLDgst digest = digestDoModelo(FpDFeSSL.SSLDgst);
     xmlNodePtr assinatura =
         InserirSignature(documento.get(), MontarSignatureElement(URI, true, IdSignature, digest), docElement);
@@ -201,8 +200,7 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
     const QByteArray signedInfo =
         CanonicalizarNo(documento.get(), EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig));
     preencher(u"SignatureValue"_s,
-              QString::fromLatin1(
-                  FpDFeSSL.CalcHash(QString::fromUtf8(signedInfo), digest, TSaidaHash::shBase64, true)),
+              QString::fromLatin1(FpDFeSSL.CalcHash(QString::fromUtf8(signedInfo), digest, TSaidaHash::shBase64, true)),
               u"Node SignatureValue não encontrado"_s);
     preencher(u"X509Certificate"_s, FpDFeSSL.DadosCertificado().DERBase64, u"X509Certificate não encontrado"_s);
     return SalvarDocumento(documento.get(), eraUTF8);
@@ -212,10 +210,9 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& A
     return ValidarComSchema(ConteudoXML, ArqSchema, MsgErro, TextosValidacaoLibXml2());
 }
 
-bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro,
-                                              const QString& infElement, const QString& SignatureNode,
-                                              const QString& SelectionNamespaces, const QString&,
-                                              const QString&) {
+bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+                                              const QString& SignatureNode, const QString& SelectionNamespaces,
+                                              const QString&, const QString&) {
     IniciarLibXml2();
     MsgErro.clear();
     Documento documento(Interpretar(ConteudoXML));

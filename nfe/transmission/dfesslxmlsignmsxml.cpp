@@ -52,7 +52,7 @@ xmlNodePtr selecionar(xmlDocPtr documento, const QString& caminho, const QString
     return resultado->nodesetval->nodeTab[0];
 }
 
-} // namespace
+}  // namespace
 
 QString TDFeSSLXmlSignMsXml::SignatureNodePadrao(const QString& SignatureNode) {
     return SignatureNode.isEmpty() ? selecaoPadrao : SignatureNode;

@@ -35,7 +35,7 @@ using Dono = std::unique_ptr<T, LiberarXmlSec>;
 
 const xmlSecByte* bytesDe(const QByteArray& dados) { return reinterpret_cast<const xmlSecByte*>(dados.constData()); }
 
-} // namespace
+}  // namespace
 
 void TDFeSSLXmlSignXmlSec::AjustarNoAssinatura(QString& nome, QString& espacoNomes) const {
     nome = nome.mid(nome.indexOf(u':') + 1);
@@ -61,10 +61,9 @@ QString TDFeSSLXmlSignXmlSec::ComDeclaracaoId(const QString& xml, const QString&
     return resultado.insert(fimDeclaracao < 0 ? 0 : fimDeclaracao + 2, declaracaoId);
 }
 
-QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString& docElement,
-                                      const QString& infElement, const QString& SignatureNode,
-                                      const QString& SelectionNamespaces, const QString& IdSignature,
-                                      const QString& IdAttribute) {
+QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                                      const QString& SignatureNode, const QString& SelectionNamespaces,
+                                      const QString& IdSignature, const QString& IdAttribute) {
     IniciarXmlSec();
     bool eraUTF8 = false;
     QString xml = ComoUTF8(ConteudoXML, eraUTF8);
@@ -83,8 +82,8 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
     const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
     if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
     const QByteArray senha = FpDFeSSL.Senha().toUtf8();
-    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
-                                                     senha.constData(), nullptr, nullptr);
+    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()),
+                                                     xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr);
     if (!contexto->signKey) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
 
     xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
@@ -97,8 +96,8 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
                                 QString::fromUtf8(xmlSecErrorsGetMsg(2)));
     contexto.reset();
 
-    QString assinado = AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8),
-                                          FpDFeSSL.DadosCertificado().DERBase64);
+    QString assinado =
+        AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
     if (!declaracaoId.isEmpty()) {
         const qsizetype posicao = assinado.indexOf(declaracaoId);
         if (posicao >= 0) assinado.remove(posicao, declaracaoId.size());
@@ -111,10 +110,9 @@ bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& Ar
     return ValidarComSchema(ConteudoXML, ArqSchema, MsgErro, TextosValidacaoXmlSec());
 }
 
-bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro,
-                                             const QString& infElement, const QString& SignatureNode,
-                                             const QString& SelectionNamespaces, const QString&,
-                                             const QString& IdAttribute) {
+bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+                                             const QString& SignatureNode, const QString& SelectionNamespaces,
+                                             const QString&, const QString& IdAttribute) {
     IniciarXmlSec();
     MsgErro.clear();
     auto falha = [&MsgErro](const QString& mensagem) {
@@ -136,8 +134,9 @@ bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString
     if (!gerente) return falha(u"Erro: Falha ao criar Gerenciador de Chaves \"xmlSecKeysMngrCreate\""_s);
     if (xmlSecCryptoAppDefaultKeysMngrInit(gerente.get()) < 0)
         return falha(u"Erro: Falha ao inicializar o Gerenciador de Chaves \"xmlSecCryptoAppDefaultKeysMngrInit\""_s);
-    if (der.isEmpty() || xmlSecCryptoAppKeysMngrCertLoadMemory(gerente.get(), bytesDe(der), static_cast<xmlSecSize>(der.size()),
-                                                               xmlSecKeyDataFormatDer, xmlSecKeyDataTypeTrusted) < 0)
+    if (der.isEmpty() ||
+        xmlSecCryptoAppKeysMngrCertLoadMemory(gerente.get(), bytesDe(der), static_cast<xmlSecSize>(der.size()),
+                                              xmlSecKeyDataFormatDer, xmlSecKeyDataTypeTrusted) < 0)
         return falha(u"Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"_s);
 
     Dono<xmlDoc> documento(Interpretar(xml));
@@ -147,10 +146,11 @@ bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString
         return falha(u"Erro: Falha ao localizar o nó de Assinatura"_s);
     Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(gerente.get()));
     if (!contexto) return falha(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
-    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(der), static_cast<xmlSecSize>(der.size()), xmlSecKeyDataFormatCertDer,
-                                                     nullptr, nullptr, nullptr);
+    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(der), static_cast<xmlSecSize>(der.size()),
+                                                     xmlSecKeyDataFormatCertDer, nullptr, nullptr, nullptr);
     if (!contexto->signKey) return falha(u"Erro: Falha ao ler a Chave Publica do Certificado"_s);
-    if (xmlSecDSigCtxVerify(contexto.get(), assinatura) < 0) return falha(u"Erro: Falha na verificação da Assinatura"_s);
+    if (xmlSecDSigCtxVerify(contexto.get(), assinatura) < 0)
+        return falha(u"Erro: Falha na verificação da Assinatura"_s);
     if (contexto->status != xmlSecDSigStatusSucceeded) return falha(u"Erro: Assinatura é inválida"_s);
     return true;
 }

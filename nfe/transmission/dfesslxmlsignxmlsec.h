@@ -15,8 +15,8 @@ public:
                     const QString& IdAttribute) override;
     bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
     bool ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
-                           const QString& SignatureNode, const QString& SelectionNamespaces,
-                           const QString& IdSignature, const QString& IdAttribute) override;
+                           const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
+                           const QString& IdAttribute) override;
 
 protected:
     void AjustarNoAssinatura(QString& nome, QString& espacoNomes) const override;

@@ -23,17 +23,15 @@ bool DeclaraUTF8(const QString& xml) {
     return encoding >= 0 && inicio.indexOf(u"utf-8"_s, encoding) > encoding;
 }
 
-} // namespace
+}  // namespace
 
 TDFeWebService::TDFeWebService(TZEDuDFe* dono)
-    : PrefixoSoap(u"soap12"_s),
-      AtributosEnvelope(u"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                        "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\""_s),
-      ElementoCabecalho(u"nfeCabecMsg"_s),
-      ElementoCorpo(u"nfeDadosMsg"_s),
-      ConfigDFe(dono ? &dono->Configuracoes() : nullptr),
-      ComponenteDFe(dono) {
+    : PrefixoSoap(u"soap12"_s), AtributosEnvelope(
+                                    u"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                                    "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\""_s),
+      ElementoCabecalho(u"nfeCabecMsg"_s), ElementoCorpo(u"nfeDadosMsg"_s),
+      ConfigDFe(dono ? &dono->Configuracoes() : nullptr), ComponenteDFe(dono) {
     TDFeWebService::Clear();
 }
 
@@ -206,8 +204,8 @@ void TDFeWebService::EnviarDados() {
             }
         } catch (...) {
             if (ComponenteDFe && ComponenteDFe->OnTransmitError)
-                ComponenteDFe->OnTransmitError(httpResultCode, internalErrorCode, URLServico, EnvelopeEnviado,
-                                               AcaoSoap, retentar, tratado);
+                ComponenteDFe->OnTransmitError(httpResultCode, internalErrorCode, URLServico, EnvelopeEnviado, AcaoSoap,
+                                               retentar, tratado);
             if (!retentar && !tratado) throw;
         }
     }

@@ -34,11 +34,11 @@ public:
     QString VersaoDados;
     TConfiguracoes* ConfigDFe = nullptr;
     TZEDuDFe* ComponenteDFe = nullptr;
-    QString SufixoEnvio;     // empty: the request is not saved
+    QString SufixoEnvio;  // empty: the request is not saved
     QString SufixoResposta;  // empty: the answer is not saved
     QString NamespaceServico;
-    QString AcaoSoap;        // "*": sent without a SOAP action
-    QString TipoConteudo;    // empty: the transport's default
+    QString AcaoSoap;  // "*": sent without a SOAP action
+    QString TipoConteudo;  // empty: the transport's default
 
     virtual QString ClassName() const { return QStringLiteral("TDFeWebService"); }
 
@@ -52,9 +52,9 @@ public:
     // Copies the generator options and the time zone of the configuration.
     void AjustarOpcoes(TGeradorOpcoes& opcoes) const;
     // Signs `xml` with the component's facade into DadosEnvio.
-    void AssinarXML(const QString& xml, const QString& docElement, const QString& infElement,
-                    const QString& msgErro, const QString& signatureNode = {},
-                    const QString& selectionNamespaces = {}, const QString& idSignature = {});
+    void AssinarXML(const QString& xml, const QString& docElement, const QString& infElement, const QString& msgErro,
+                    const QString& signatureNode = {}, const QString& selectionNamespaces = {},
+                    const QString& idSignature = {});
 
 protected:
     virtual void InicializarServico();

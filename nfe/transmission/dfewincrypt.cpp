@@ -32,7 +32,7 @@ QString textoErro() { return QString::asprintf("%08lX", ERR_peek_last_error()); 
 
 using Digest = std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)>;
 
-} // namespace
+}  // namespace
 
 TDFeWinCrypt::TDFeWinCrypt(TDFeSSL& dfeSSL) : TDFeSSLCryptClass(dfeSSL) { LimparCertificado(); }
 
@@ -157,10 +157,9 @@ QByteArray TDFeWinCrypt::ObterDadosPFX() {
         cachePFX_ = FpDFeSSL.DadosPFX();
         return cachePFX_;
     }
-    if (!certificado_.key())
-        throw EZEDuDFeExceptionNoPrivateKey(u"Certificado não permite Exportar Chave Privada."_s);
-    cachePFX_ = Pkcs12Bundle::write(certificado_.key(), certificado_.certificate(), certificado_.chain(),
-                                    FpDFeSSL.Senha());
+    if (!certificado_.key()) throw EZEDuDFeExceptionNoPrivateKey(u"Certificado não permite Exportar Chave Privada."_s);
+    cachePFX_ =
+        Pkcs12Bundle::write(certificado_.key(), certificado_.certificate(), certificado_.chain(), FpDFeSSL.Senha());
     if (cachePFX_.isEmpty())
         throw EZEDuDFeException(u"ExportCertStoreToPFXData: Falha em \"PFXExportCertStoreEx\" Erro: "_s + textoErro());
     return cachePFX_;
@@ -168,7 +167,8 @@ QByteArray TDFeWinCrypt::ObterDadosPFX() {
 
 QString TDFeWinCrypt::EscolherDaStore(const QString& titulo, const QString& texto) {
     TListaCertificados certificados;
-    for (const ItemStore& item : LerStoreDoSistema()) LerDadosCertificado(certificados.New(), item.certificado.get(), false);
+    for (const ItemStore& item : LerStoreDoSistema())
+        LerDadosCertificado(certificados.New(), item.certificado.get(), false);
     return TfrmSeletorCertificado::Escolher(titulo, texto, certificados);
 }
 
@@ -206,13 +206,25 @@ namespace {
 Digest digestWinCrypt(TSSLDgst digest, const QString& classe) {
     const char* nome = nullptr;
     switch (digest) {
-    case TSSLDgst::dgstMD2: nome = "MD2"; break;
-    case TSSLDgst::dgstMD4: nome = "MD4"; break;
-    case TSSLDgst::dgstMD5: nome = "MD5"; break;
+    case TSSLDgst::dgstMD2:
+        nome = "MD2";
+        break;
+    case TSSLDgst::dgstMD4:
+        nome = "MD4";
+        break;
+    case TSSLDgst::dgstMD5:
+        nome = "MD5";
+        break;
     case TSSLDgst::dgstSHA:
-    case TSSLDgst::dgstSHA1: nome = "SHA1"; break;
-    case TSSLDgst::dgstSHA256: nome = "SHA256"; break;
-    case TSSLDgst::dgstSHA512: nome = "SHA512"; break;
+    case TSSLDgst::dgstSHA1:
+        nome = "SHA1";
+        break;
+    case TSSLDgst::dgstSHA256:
+        nome = "SHA256";
+        break;
+    case TSSLDgst::dgstSHA512:
+        nome = "SHA512";
+        break;
     case TSSLDgst::dgstRMD160:
         throw EZEDuDFeException(u"Digest "_s + SSLDgstToStr(digest) + u" não suportado em "_s + classe);
     }
@@ -221,7 +233,7 @@ Digest digestWinCrypt(TSSLDgst digest, const QString& classe) {
     return md;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray TDFeWinCrypt::CalcHash(QIODevice& dados, TSSLDgst digest, bool assinar) {
     const Digest md = digestWinCrypt(digest, ClassName());
@@ -231,7 +243,8 @@ QByteArray TDFeWinCrypt::CalcHash(QIODevice& dados, TSSLDgst digest, bool assina
         if (!TemCertificado()) throw EZEDuDFeException(u"Certificado não pode ser carregado po MS CryptoAPI"_s);
         chave = certificado_.key();
         if (!chave)
-            throw EZEDuDFeException(u"Provedor de Criptografia não encontrado. Verifique a configuração do Certificado"_s);
+            throw EZEDuDFeException(
+                u"Provedor de Criptografia não encontrado. Verifique a configuração do Certificado"_s);
     }
     const QByteArray resultado = HashEVP(dados, md.get(), chave);
     if (resultado.isEmpty()) falhaCripto(assinar ? u"CryptSignHash"_s : u"CryptGetHashParam"_s);

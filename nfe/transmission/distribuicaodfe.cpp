@@ -30,18 +30,22 @@ QString NomePelaChave(const QString& chave, const QString& prefixo, const QStrin
 
 QString NomeDoDocumento(const TdocZipCollectionItem& item) {
     switch (item.schema) {
-    case TSchemaDFe::schresNFe: return NomePelaChave(item.resDFe.chDFe, {}, {}, u"-resNFe.xml"_s);
+    case TSchemaDFe::schresNFe:
+        return NomePelaChave(item.resDFe.chDFe, {}, {}, u"-resNFe.xml"_s);
     case TSchemaDFe::schresEvento:
         return NomePelaChave(item.resEvento.chDFe, TpEventoToStr(item.resEvento.tpEvento),
                              QString::number(item.resEvento.nSeqEvento).rightJustified(2, u'0'),
                              u"-resEventoNFe.xml"_s);
-    case TSchemaDFe::schprocNFe: return NomePelaChave(item.resDFe.chDFe, {}, {}, u"-nfe.xml"_s);
-    case TSchemaDFe::schprocEventoNFe: return NomePelaChave(item.procEvento.Id, {}, {}, u"-procEventoNFe.xml"_s);
-    default: return {};
+    case TSchemaDFe::schprocNFe:
+        return NomePelaChave(item.resDFe.chDFe, {}, {}, u"-nfe.xml"_s);
+    case TSchemaDFe::schprocEventoNFe:
+        return NomePelaChave(item.procEvento.Id, {}, {}, u"-procEventoNFe.xml"_s);
+    default:
+        return {};
     }
 }
 
-} // namespace
+}  // namespace
 
 TDistribuicaoDFe::TDistribuicaoDFe(TZEDuNFe& dono) : TNFeWebService(dono) { TDistribuicaoDFe::Clear(); }
 
@@ -75,8 +79,8 @@ void TDistribuicaoDFe::DefinirServicoEAction() {
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-    TDistDFeInt pedido(VersaoDados, u"xmlns=\""_s + ZEDuNFe.GetNameSpaceURI() + u'"', u"nfeDadosMsg"_s,
-                       u"consChNFe"_s, u"chNFe"_s, true);
+    TDistDFeInt pedido(VersaoDados, u"xmlns=\""_s + ZEDuNFe.GetNameSpaceURI() + u'"', u"nfeDadosMsg"_s, u"consChNFe"_s,
+                       u"chNFe"_s, true);
     pedido.tpAmb = ConfigNFe.WebServices().Ambiente;
     pedido.cUFAutor = cUFAutor;
     pedido.CNPJCPF = CNPJCPF;
@@ -123,14 +127,14 @@ QString TDistribuicaoDFe::GerarPathDistribuicao(const TdocZipCollectionItem& ite
     }
     switch (item.schema) {
     case TSchemaDFe::schresEvento:
-        return arquivos.GetPathDownloadEvento(item.resEvento.tpEvento, item.resDFe.xNome, item.resEvento.CNPJCPF,
-                                              data);
+        return arquivos.GetPathDownloadEvento(item.resEvento.tpEvento, item.resDFe.xNome, item.resEvento.CNPJCPF, data);
     case TSchemaDFe::schprocEventoNFe:
-        return arquivos.GetPathDownloadEvento(item.procEvento.tpEvento, item.resDFe.xNome, item.procEvento.CNPJ,
-                                              data);
+        return arquivos.GetPathDownloadEvento(item.procEvento.tpEvento, item.resDFe.xNome, item.procEvento.CNPJ, data);
     case TSchemaDFe::schresNFe:
-    case TSchemaDFe::schprocNFe: return arquivos.GetPathDownload(item.resDFe.xNome, item.resDFe.CNPJCPF, data);
-    default: return {};
+    case TSchemaDFe::schprocNFe:
+        return arquivos.GetPathDownload(item.resDFe.xNome, item.resDFe.CNPJCPF, data);
+    default:
+        return {};
     }
 }
 

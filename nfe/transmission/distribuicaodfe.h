@@ -28,8 +28,8 @@ public:
     QString chNFe;
 
     std::unique_ptr<TRetDistDFeInt> retDistDFeInt;
-    QString NomeArquivoDoc;       // name of the document handled last
-    QStringList ArquivosGravados; // names of the documents of the last answer, in answer order
+    QString NomeArquivoDoc;  // name of the document handled last
+    QStringList ArquivosGravados;  // names of the documents of the last answer, in answer order
 
     // Download folder of the document (created); empty for a kind that is not saved.
     QString GerarPathDistribuicao(const TdocZipCollectionItem& item) const;

@@ -28,7 +28,7 @@ bool lerBlocos(QIODevice& dados, Atualizar atualizar) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 EVP_MD* BuscarDigest(const char* nome) {
     loadOpenSslProviders();
@@ -39,17 +39,21 @@ QByteArray HashEVP(QIODevice& dados, const EVP_MD* digest, EVP_PKEY* chavePrivad
     Contexto ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (chavePrivada) {
         if (EVP_DigestSignInit(ctx.get(), nullptr, digest, nullptr, chavePrivada) != 1) return {};
-        if (!lerBlocos(dados, [&](const QByteArray& b) { return EVP_DigestSignUpdate(ctx.get(), b.constData(), b.size()) == 1; }))
+        if (!lerBlocos(dados, [&](const QByteArray& b) {
+                return EVP_DigestSignUpdate(ctx.get(), b.constData(), b.size()) == 1;
+            }))
             return {};
         size_t tamanho = 0;
         if (EVP_DigestSignFinal(ctx.get(), nullptr, &tamanho) != 1) return {};
         QByteArray assinatura(qsizetype(tamanho), '\0');
-        if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &tamanho) != 1) return {};
+        if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &tamanho) != 1)
+            return {};
         assinatura.truncate(qsizetype(tamanho));
         return assinatura;
     }
     if (EVP_DigestInit_ex(ctx.get(), digest, nullptr) != 1) return {};
-    if (!lerBlocos(dados, [&](const QByteArray& b) { return EVP_DigestUpdate(ctx.get(), b.constData(), b.size()) == 1; }))
+    if (!lerBlocos(dados,
+                   [&](const QByteArray& b) { return EVP_DigestUpdate(ctx.get(), b.constData(), b.size()) == 1; }))
         return {};
     unsigned char valor[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
@@ -61,7 +65,9 @@ bool VerificarAssinaturaEVP(QIODevice& dados, const EVP_MD* digest, EVP_PKEY* ch
                             const QByteArray& assinatura) {
     Contexto ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!chavePublica || EVP_DigestVerifyInit(ctx.get(), nullptr, digest, nullptr, chavePublica) != 1) return false;
-    if (!lerBlocos(dados, [&](const QByteArray& b) { return EVP_DigestVerifyUpdate(ctx.get(), b.constData(), b.size()) == 1; }))
+    if (!lerBlocos(dados, [&](const QByteArray& b) {
+            return EVP_DigestVerifyUpdate(ctx.get(), b.constData(), b.size()) == 1;
+        }))
         return false;
     return EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(assinatura.constData()),
                                  size_t(assinatura.size())) == 1;

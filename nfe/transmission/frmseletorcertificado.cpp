@@ -16,7 +16,8 @@ TfrmSeletorCertificado::TfrmSeletorCertificado(const QString& titulo, const QStr
     : Form(parent), texto_(new QLabel(texto, this)), grade_(new QTableWidget(this)) {
     setWindowTitle(titulo);
     grade_->setColumnCount(5);
-    grade_->setHorizontalHeaderLabels({u"Num.Série"_s, u"Razão Social"_s, u"CNPJ"_s, u"Validade"_s, u"Certificadora"_s});
+    grade_->setHorizontalHeaderLabels(
+        {u"Num.Série"_s, u"Razão Social"_s, u"CNPJ"_s, u"Validade"_s, u"Certificadora"_s});
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);

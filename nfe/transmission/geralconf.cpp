@@ -27,7 +27,7 @@ constexpr std::array<PresetSSL, 5> Presets{{
 
 const QString SecaoDFe = u"DFe"_s;
 
-} // namespace
+}  // namespace
 
 TGeralConf::TGeralConf(TConfiguracoes& raiz) : TRamoConf(raiz) {}
 

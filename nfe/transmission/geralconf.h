@@ -14,7 +14,8 @@ class IniFile;
 
 class TGeralConf : public TRamoConf {
 public:
-    static inline const QString FormatoAlertaPadrao = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+    static inline const QString FormatoAlertaPadrao =
+        QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
 
     explicit TGeralConf(TConfiguracoes& raiz);
 

@@ -37,7 +37,7 @@ bool ehCancelamento(TdfTpEvento tipo) {
     return codigo == u"110111"_s || codigo == u"110112"_s;  // cancellation, cancellation by substitution
 }
 
-} // namespace
+}  // namespace
 
 TNFeConsulta::TNFeConsulta(TZEDuNFe& dono, TNotasFiscais& notas) : TNFeWebService(dono), Notas(notas) {
     TNFeConsulta::Clear();
@@ -78,8 +78,7 @@ void TNFeConsulta::DefinirURL() {
     double versaoServico = VersaoDFToDbl(ConfigNFe.Geral().VersaoDF);
     tpAmb = Notas.Count() == 0 ? ConfigNFe.WebServices().Ambiente : Notas[0].NFe().ide.tpAmb;
     ZEDuNFe.LerServicoDeParams(ModeloDFToPrefixo(modelo), ZEDuNFe.SecaoServicos(CodigoParaUF(cUF)), tpAmb,
-                               LayOutToServico(LayoutServico), versaoServico, URLServico, NamespaceServico,
-                               AcaoSoap);
+                               LayOutToServico(LayoutServico), versaoServico, URLServico, NamespaceServico, AcaoSoap);
     VersaoDados = QString::number(versaoServico, 'f', 2);
 }
 
@@ -221,8 +220,7 @@ void TNFeConsulta::MontarNFeDFe(const NotaFiscal& nota) {
     const qsizetype inicioEventos = RespostaXML.indexOf(u"<procEventoNFe"_s);
     if (inicioEventos < 0) return;
     const qsizetype fimEventos = RespostaXML.indexOf(u"</retConsSitNFe"_s, inicioEventos);
-    const QString eventos =
-        RespostaXML.mid(inicioEventos, fimEventos < 0 ? qsizetype(-1) : fimEventos - inicioEventos);
+    const QString eventos = RespostaXML.mid(inicioEventos, fimEventos < 0 ? qsizetype(-1) : fimEventos - inicioEventos);
     const QString atributoVersao = u" versao=\""_s + versao + u"\">"_s;
     XMLNFeDFe = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe"_s + atributoVersao +
                 conteudoElemento(nota.XMLNota(), u"nfeProc"_s) + u"</procNFe><procEventoNFe"_s + atributoVersao +
@@ -230,8 +228,7 @@ void TNFeConsulta::MontarNFeDFe(const NotaFiscal& nota) {
 }
 
 void TNFeConsulta::GravarArquivos(NotaFiscal& nota) {
-    if (!XMLNFeDFe.isEmpty())
-        ZEDuNFe.Gravar(chave_ + u"-NFeDFe.xml"_s, XMLNFeDFe, nota.CalcularPathArquivo());
+    if (!XMLNFeDFe.isEmpty()) ZEDuNFe.Gravar(chave_ + u"-NFeDFe.xml"_s, XMLNFeDFe, nota.CalcularPathArquivo());
     QString regravado;
     if (!nota.NomeArquivo.isEmpty() && QFile::exists(nota.NomeArquivo)) {
         ZEDuNFe.Gravar(nota.NomeArquivo, nota.XMLNota());

@@ -23,19 +23,32 @@ const QString FimEvento = u"</evento>"_s;
 TSchemaNFe SchemaDoEvento(TdfTpEvento tipo) {
     using E = TdfTpEvento;
     switch (tipo) {
-    case E::teCCe: return TSchemaNFe::schEnvCCe;
-    case E::teCancelamento: return TSchemaNFe::schcancNFe;
-    case E::teManifDestConfirmacao: return TSchemaNFe::schManifDestConfirmacao;
-    case E::teManifDestCiencia: return TSchemaNFe::schManifDestCiencia;
-    case E::teManifDestDesconhecimento: return TSchemaNFe::schManifDestDesconhecimento;
-    case E::teManifDestOperNaoRealizada: return TSchemaNFe::schManifDestOperNaoRealizada;
-    case E::teEPECNFe: return TSchemaNFe::schEnvEPEC;
-    case E::tePedProrrog1: return TSchemaNFe::schPedProrrog1;
-    case E::tePedProrrog2: return TSchemaNFe::schPedProrrog2;
-    case E::teCanPedProrrog1: return TSchemaNFe::schCanPedProrrog1;
-    case E::teCanPedProrrog2: return TSchemaNFe::schCanPedProrrog2;
-    case E::teCancelamentoPorSubstituicao: return TSchemaNFe::schCancSubst;
-    default: return TSchemaNFe::schErro;
+    case E::teCCe:
+        return TSchemaNFe::schEnvCCe;
+    case E::teCancelamento:
+        return TSchemaNFe::schcancNFe;
+    case E::teManifDestConfirmacao:
+        return TSchemaNFe::schManifDestConfirmacao;
+    case E::teManifDestCiencia:
+        return TSchemaNFe::schManifDestCiencia;
+    case E::teManifDestDesconhecimento:
+        return TSchemaNFe::schManifDestDesconhecimento;
+    case E::teManifDestOperNaoRealizada:
+        return TSchemaNFe::schManifDestOperNaoRealizada;
+    case E::teEPECNFe:
+        return TSchemaNFe::schEnvEPEC;
+    case E::tePedProrrog1:
+        return TSchemaNFe::schPedProrrog1;
+    case E::tePedProrrog2:
+        return TSchemaNFe::schPedProrrog2;
+    case E::teCanPedProrrog1:
+        return TSchemaNFe::schCanPedProrrog1;
+    case E::teCanPedProrrog2:
+        return TSchemaNFe::schCanPedProrrog2;
+    case E::teCancelamentoPorSubstituicao:
+        return TSchemaNFe::schCancSubst;
+    default:
+        return TSchemaNFe::schErro;
     }
 }
 
@@ -52,7 +65,9 @@ void CopiarDetalhe(TdfTpEvento tipo, const TDetEvento& de, TDetEvento& para) {
         para.nProt = de.nProt;
         para.xJust = de.xJust;
         break;
-    case E::teManifDestOperNaoRealizada: para.xJust = de.xJust; break;
+    case E::teManifDestOperNaoRealizada:
+        para.xJust = de.xJust;
+        break;
     case E::teEPECNFe:
         para.cOrgaoAutor = de.cOrgaoAutor;
         para.tpAutor = de.tpAutor;
@@ -87,7 +102,8 @@ void CopiarDetalhe(TdfTpEvento tipo, const TDetEvento& de, TDetEvento& para) {
         para.xJust = de.xJust;
         para.chNFeRef = de.chNFeRef;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -95,9 +111,16 @@ void CopiarDetalhe(TdfTpEvento tipo, const TDetEvento& de, TDetEvento& para) {
 bool EventoDaUF(TdfTpEvento tipo) {
     using E = TdfTpEvento;
     switch (tipo) {
-    case E::teCCe: case E::teCancelamento: case E::tePedProrrog1: case E::tePedProrrog2:
-    case E::teCanPedProrrog1: case E::teCanPedProrrog2: case E::teCancelamentoPorSubstituicao: return true;
-    default: return false;
+    case E::teCCe:
+    case E::teCancelamento:
+    case E::tePedProrrog1:
+    case E::tePedProrrog2:
+    case E::teCanPedProrrog1:
+    case E::teCanPedProrrog2:
+    case E::teCancelamentoPorSubstituicao:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -138,7 +161,7 @@ QString Elemento(const QString& xml, const QString& tag, qsizetype item) {
     return leitor.ExtrairGrupo(0, tag, {}, int(item));
 }
 
-} // namespace
+}  // namespace
 
 TNFeEnvEvento::TNFeEnvEvento(TZEDuNFe& dono, TEventoNFe& eventos) : TNFeWebService(dono), Eventos(eventos) {
     TNFeEnvEvento::Clear();
@@ -188,8 +211,8 @@ void TNFeEnvEvento::DefinirURL() {
     URLServico.clear();
     NamespaceServico.clear();
     AcaoSoap.clear();
-    ZEDuNFe.LerServicoDeParams(modelo, uf, tpAmb, LayOutToServico(LayoutServico), versao, URLServico,
-                               NamespaceServico, AcaoSoap);
+    ZEDuNFe.LerServicoDeParams(modelo, uf, tpAmb, LayOutToServico(LayoutServico), versao, URLServico, NamespaceServico,
+                               AcaoSoap);
     VersaoDados = QString::number(versao, 'f', 2);
 }
 
@@ -244,8 +267,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
 
     const double versao = VersaoDados.toDouble();
     const bool tipoSemSchema = schemas.contains(TSchemaNFe::schErro);
-    const bool valido = ZEDuNFe.SSL().Validar(DadosEnvio, ZEDuNFe.ArquivoSchemaServico(LayoutServico, versao),
-                                              MensagemRetorno);
+    const bool valido =
+        ZEDuNFe.SSL().Validar(DadosEnvio, ZEDuNFe.ArquivoSchemaServico(LayoutServico, versao), MensagemRetorno);
     if (!valido || tipoSemSchema) {
         if (tipoSemSchema && MensagemRetorno.isEmpty()) MensagemRetorno = u"Schema do Evento não foi definido"_s;
         GerarException(u"Falha na validação da Mensagem do Evento: "_s + MensagemRetorno);
@@ -253,9 +276,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
 
     // Each detail against the schema of its own event's type.
     for (qsizetype i = 0; i < eventos.size(); ++i) {
-        const QString detalhe = u"<detEvento versao=\""_s + VersaoDados + u"\" xmlns=\""_s +
-                                ZEDuNFe.GetNameSpaceURI() + u"\">"_s + ConteudoDetalhe(eventos[i]) +
-                                u"</detEvento>"_s;
+        const QString detalhe = u"<detEvento versao=\""_s + VersaoDados + u"\" xmlns=\""_s + ZEDuNFe.GetNameSpaceURI() +
+                                u"\">"_s + ConteudoDetalhe(eventos[i]) + u"</detEvento>"_s;
         if (!ZEDuNFe.SSL().Validar(detalhe, ZEDuNFe.ArquivoSchemaEvento(schemas[i], versao), MensagemRetorno))
             GerarException(u"Falha na validação dos dados do Evento: "_s + MensagemRetorno);
     }
@@ -315,8 +337,7 @@ qsizetype TNFeEnvEvento::RespostaDoEvento(qsizetype indice, const QList<bool>& u
         if (usadas[j]) continue;
         const TRetInfEvento& retorno = retEnvEvento->retEvento.GetItem(j).RetInfEvento;
         // An answer that leaves out the type or the sequence still matches on them.
-        const bool mesmoTipo =
-            retorno.tpEvento == evento.tpEvento || retorno.tpEvento == TdfTpEvento::teNaoMapeado;
+        const bool mesmoTipo = retorno.tpEvento == evento.tpEvento || retorno.tpEvento == TdfTpEvento::teNaoMapeado;
         const bool mesmaSequencia = retorno.nSeqEvento == evento.nSeqEvento || retorno.nSeqEvento == 0;
         if (!chave.isEmpty() && digitsOnly(retorno.chNFe) == chave && mesmoTipo && mesmaSequencia) return j;
     }
@@ -328,11 +349,10 @@ QString TNFeEnvEvento::MontarProcessado(qsizetype indice, qsizetype resposta) co
     const qsizetype item = indice + 1;
     return u"<procEventoNFe versao=\""_s + versao + u"\" xmlns=\""_s + ZEDuNFe.GetNameSpaceURI() + u"\">"_s +
            u"<evento versao=\""_s + versao + u"\">"_s + Elemento(DadosEnvio, u"infEvento"_s, item) +
-           u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"_s +
-           Elemento(DadosEnvio, u"SignedInfo"_s, item) + Elemento(DadosEnvio, u"SignatureValue"_s, item) +
-           Elemento(DadosEnvio, u"KeyInfo"_s, item) + u"</Signature></evento>"_s + u"<retEvento versao=\""_s +
-           versao + u"\">"_s + Elemento(RespostaXML, u"infEvento"_s, resposta + 1) +
-           u"</retEvento></procEventoNFe>"_s;
+           u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"_s + Elemento(DadosEnvio, u"SignedInfo"_s, item) +
+           Elemento(DadosEnvio, u"SignatureValue"_s, item) + Elemento(DadosEnvio, u"KeyInfo"_s, item) +
+           u"</Signature></evento>"_s + u"<retEvento versao=\""_s + versao + u"\">"_s +
+           Elemento(RespostaXML, u"infEvento"_s, resposta + 1) + u"</retEvento></procEventoNFe>"_s;
 }
 
 void TNFeEnvEvento::Salvar(const QString& sufixo, const QString& xml, const QString& soap) {
@@ -355,7 +375,7 @@ QString TNFeEnvEvento::GerarMsgLog() const {
                   u" \r\nVersão Aplicativo: "_s + resposta.verAplic + u" \r\nStatus Código: "_s +
                   QString::number(resposta.cStat) + u" \r\nStatus Descrição: "_s + resposta.xMotivo + u" \r\n"_s;
     if (resposta.retEvento.Count() > 0)
-        log += u"Recebimento: "_s + FormatarDataHora(resposta.retEvento.GetItem(0).RetInfEvento.dhRegEvento) +
-               u" \r\n"_s;
+        log +=
+            u"Recebimento: "_s + FormatarDataHora(resposta.retEvento.GetItem(0).RetInfEvento.dhRegEvento) + u" \r\n"_s;
     return log;
 }

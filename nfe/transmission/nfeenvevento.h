@@ -23,7 +23,7 @@ public:
 
     TEventoNFe& Eventos;  // the component's, not owned
     qint64 idLote = 0;
-    QString CNPJ;         // of the first event: folder of the saved files
+    QString CNPJ;  // of the first event: folder of the saved files
     TdfTipoAmbiente tpAmb = TdfTipoAmbiente::taHomologacao;
     int cStat = 0;
     QString xMotivo;

@@ -14,7 +14,7 @@ QString VersaoDaRaiz(const QString& xml) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 TNFeEnvioWebService::TNFeEnvioWebService(TZEDuNFe& dono) : TNFeWebService(dono) { TNFeEnvioWebService::Clear(); }
 

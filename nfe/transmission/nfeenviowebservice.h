@@ -14,7 +14,7 @@ public:
 
     QString XMLParaEnviar;  // the body content, sent unchanged
     QString URLDestino;
-    QString versao;         // the versao attribute of XMLParaEnviar's root
+    QString versao;  // the versao attribute of XMLParaEnviar's root
 
 protected:
     void DefinirURL() override;

@@ -20,7 +20,7 @@ constexpr int TamanhoMinimoJustificativa = 15;
 constexpr int InutilizacaoHomologada = 102;
 constexpr int InutilizacaoJaHomologada = 563;
 
-} // namespace
+}  // namespace
 
 TNFeInutilizacao::TNFeInutilizacao(TZEDuNFe& dono) : TNFeWebService(dono) { TNFeInutilizacao::Clear(); }
 
@@ -42,16 +42,15 @@ void TNFeInutilizacao::SetJustificativa(const QString& justificativa) {
         return;
     }
     if (texto.size() < TamanhoMinimoJustificativa) {
-        GerarException(u"A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
-                       "minimo 15 caracteres"_s);
+        GerarException(
+            u"A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
+            "minimo 15 caracteres"_s);
         return;
     }
     justificativa_ = texto;
 }
 
-TdfModeloDF TNFeInutilizacao::Modelo(bool& valido) const {
-    return StrToModeloDF(valido, QString::number(mod));
-}
+TdfModeloDF TNFeInutilizacao::Modelo(bool& valido) const { return StrToModeloDF(valido, QString::number(mod)); }
 
 QString TNFeInutilizacao::GetXMLPathInu() {
     TArquivosConfNFe& arquivos = ConfigNFe.Arquivos();

@@ -22,13 +22,11 @@ TNFeLoteWebService::TNFeLoteWebService(TZEDuNFe& dono, TNotasFiscais& notas, TLa
 
 void TNFeLoteWebService::InicializarServico() {
     bool ok = false;
-    VersaoDFLote = Notas.Count() == 0 ? ConfigNFe.Geral().VersaoDF
-                                      : DblToVersaoDF(ok, Notas[0].NFe().infNFe.GetVersao());
+    VersaoDFLote =
+        Notas.Count() == 0 ? ConfigNFe.Geral().VersaoDF : DblToVersaoDF(ok, Notas[0].NFe().infNFe.GetVersao());
     TNFeWebService::InicializarServico();
-    if (VersaoDFLote < TdfVersaoDF::ve400)
-        ElementoCabecalho = CabecalhoSalvo;
-    else
-        ElementoCabecalho.clear();
+    if (VersaoDFLote < TdfVersaoDF::ve400) ElementoCabecalho = CabecalhoSalvo;
+    else ElementoCabecalho.clear();
 }
 
 void TNFeLoteWebService::DefinirURL() {
@@ -40,8 +38,9 @@ void TNFeLoteWebService::DefinirURL() {
         modelo = ide.mod == 65 ? TdfModeloDF::moNFCe : TdfModeloDF::moNFe;
         codigoUF = ide.cUF;
         if (ide.tpAmb != webServices.Ambiente)
-            GerarException(u"Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                           "(Configuracoes.WebServices.Ambiente)"_s);
+            GerarException(
+                u"Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                "(Configuracoes.WebServices.Ambiente)"_s);
     }
     tpAmb = webServices.Ambiente;
     VersaoDados.clear();
@@ -55,8 +54,8 @@ void TNFeLoteWebService::DefinirURL() {
     VersaoDados = QString::number(versao, 'f', 2);
 }
 
-void TNFeLoteWebService::DefinirServico(const QString& antigo, const QString& autorizacao,
-                                        const QString& autorizacao4, const QString& acao4) {
+void TNFeLoteWebService::DefinirServico(const QString& antigo, const QString& autorizacao, const QString& autorizacao4,
+                                        const QString& acao4) {
     const QString n = NamespaceWSDL();
     if (!UsaAutorizacao() || VersaoDFLote < TdfVersaoDF::ve400) {
         NamespaceServico = n + (UsaAutorizacao() ? autorizacao : antigo);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr qsizetype TamanhoMaximoLote = 512000;
 
-} // namespace
+}  // namespace
 
 TNFeRecepcao::TNFeRecepcao(TZEDuNFe& dono, TNotasFiscais& notas)
     : TNFeLoteWebService(dono, notas, TLayOutNFe::lyNfeAutorizacao, TLayOutNFe::lyNfeRecepcao) {
@@ -56,8 +56,8 @@ void TNFeRecepcao::DefinirServicoEAction() {
 }
 
 void TNFeRecepcao::DefinirDadosMsg() {
-    const bool comIndSinc = UsaAutorizacao() || ConfigNFe.Geral().ModeloDF() == TdfModeloDF::moNFCe ||
-                            VersaoDFLote >= TdfVersaoDF::ve310;
+    const bool comIndSinc =
+        UsaAutorizacao() || ConfigNFe.Geral().ModeloDF() == TdfModeloDF::moNFCe || VersaoDFLote >= TdfVersaoDF::ve310;
     QString notas;
     for (int i = 0; i < Notas.Count(); ++i) {
         const QString assinado = Notas[i].GetXMLAssinado();
@@ -82,14 +82,13 @@ void TNFeRecepcao::EnviarDados() {
 }
 
 bool TNFeRecepcao::LeituraAssincrona() const {
-    return !EnvioSincrono ||
-           (ConfigNFe.Geral().ModeloDF() == TdfModeloDF::moNFe && VersaoDFLote < TdfVersaoDF::ve310);
+    return !EnvioSincrono || (ConfigNFe.Geral().ModeloDF() == TdfModeloDF::moNFe && VersaoDFLote < TdfVersaoDF::ve310);
 }
 
 bool TNFeRecepcao::TratarResposta() {
-    RespostaXML = ExtrairResultado({u"nfeAutorizacaoLoteResult"_s, u"nfeAutorizacaoResult"_s,
-                                    u"nfeAutorizacaoLoteZipResult"_s, u"nfeResultMsg"_s, u"nfeResultMsgZip"_s,
-                                    u"nfeRecepcaoLote2Result"_s});
+    RespostaXML =
+        ExtrairResultado({u"nfeAutorizacaoLoteResult"_s, u"nfeAutorizacaoResult"_s, u"nfeAutorizacaoLoteZipResult"_s,
+                          u"nfeResultMsg"_s, u"nfeResultMsgZip"_s, u"nfeRecepcaoLote2Result"_s});
     VerificarRetornoWS();
     if (!LeituraAssincrona()) return TratarRespostaSincrona();
 
@@ -108,10 +107,8 @@ bool TNFeRecepcao::TratarRespostaSincrona() {
     static const QRegularExpression retEnvi(u"retEnviNFe"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression retConsReci(u"retConsReciNFe"_s, QRegularExpression::CaseInsensitiveOption);
     QString texto = RespostaXML;
-    if (texto.contains(retEnvi))
-        texto.replace(retEnvi, u"retConsSitNFe"_s);
-    else if (texto.contains(retConsReci))
-        texto.replace(retConsReci, u"retConsSitNFe"_s);
+    if (texto.contains(retEnvi)) texto.replace(retEnvi, u"retConsSitNFe"_s);
+    else if (texto.contains(retConsReci)) texto.replace(retConsReci, u"retConsSitNFe"_s);
 
     TRetConsSitNFe& resposta = *RetornoSincrono;
     resposta.Leitor.Arquivo = texto;
@@ -150,9 +147,9 @@ QString TNFeRecepcao::GerarMsgLog() const {
     if (LeituraAssincrona())
         return u"Versão Layout: "_s + versao + u" \r\nAmbiente: "_s + TpAmbToStr(tpAmb) +
                u" \r\nVersão Aplicativo: "_s + verAplic + u" \r\nStatus Código: "_s + QString::number(cStat) +
-               u" \r\nStatus Descrição: "_s + xMotivo + u" \r\nUF: "_s + CodigoParaUF(cUF) + u" \r\nRecibo: "_s +
-               nRec + u" \r\nRecebimento: "_s + FormatarDataHora(dhRecbto) + u" \r\nTempo Médio: "_s +
-               QString::number(tMed) + u" \r\n"_s;
+               u" \r\nStatus Descrição: "_s + xMotivo + u" \r\nUF: "_s + CodigoParaUF(cUF) + u" \r\nRecibo: "_s + nRec +
+               u" \r\nRecebimento: "_s + FormatarDataHora(dhRecbto) + u" \r\nTempo Médio: "_s + QString::number(tMed) +
+               u" \r\n"_s;
     return u"Versão Layout: "_s + versao + u" \r\nAmbiente: "_s + TpAmbToStr(tpAmb) + u" \r\nVersão Aplicativo: "_s +
            verAplic + u" \r\nStatus Código: "_s + QString::number(cStat) + u" \r\nStatus Descrição: "_s + xMotivo +
            u" \r\nUF: "_s + CodigoParaUF(cUF) + u" \r\ndhRecbto: "_s +

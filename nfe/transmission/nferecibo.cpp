@@ -42,8 +42,8 @@ void TNFeRecibo::DefinirDadosMsg() {
 }
 
 void TNFeRecibo::LerRetornoRecibo() {
-    RespostaXML = ExtrairResultado({u"nfeRetAutorizacaoResult"_s, u"nfeRetAutorizacaoLoteResult"_s,
-                                    u"nfeResultMsg"_s, u"nfeRetRecepcao2Result"_s});
+    RespostaXML = ExtrairResultado({u"nfeRetAutorizacaoResult"_s, u"nfeRetAutorizacaoLoteResult"_s, u"nfeResultMsg"_s,
+                                    u"nfeRetRecepcao2Result"_s});
     VerificarRetornoWS();
     RetornoRecibo = std::make_unique<TRetConsReciDFe>(u"NFe"_s);
     RetornoRecibo->Leitor.Arquivo = RespostaXML;

@@ -66,7 +66,8 @@ bool TNFeStatusServico::TratarResposta() {
     dhRetorno = resposta.dhRetorno;
     xObs = resposta.xObs;
     MensagemRetorno = xMotivo + u"\r\n"_s + xObs;
-    if (ConfigNFe.WebServices().AjustaAguardaConsultaRet) ConfigNFe.WebServices().AguardarConsultaRet = unsigned(tMed) * 1000;
+    if (ConfigNFe.WebServices().AjustaAguardaConsultaRet)
+        ConfigNFe.WebServices().AguardarConsultaRet = unsigned(tMed) * 1000;
     return cStat == 107;
 }
 

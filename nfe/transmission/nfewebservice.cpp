@@ -9,8 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-TNFeWebService::TNFeWebService(TZEDuNFe& dono)
-    : TDFeWebService(&dono), ZEDuNFe(dono), ConfigNFe(dono.Configuracoes()) {
+TNFeWebService::TNFeWebService(TZEDuNFe& dono) : TDFeWebService(&dono), ZEDuNFe(dono), ConfigNFe(dono.Configuracoes()) {
     TNFeWebService::Clear();
 }
 
@@ -55,17 +54,19 @@ QString TNFeWebService::GerarVersaoDadosSoap() {
 
 QString TNFeWebService::ExtrairResultado(const QStringList& tags) const {
     for (const QString& tag : tags) {
-        const QRegularExpression elemento(u"<(?:[\\w.-]+:)?"_s + QRegularExpression::escape(tag) +
-                                              u"(?:\\s[^>]*)?>(.*)</(?:[\\w.-]+:)?"_s +
-                                              QRegularExpression::escape(tag) + u"\\s*>"_s,
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression elemento(
+            u"<(?:[\\w.-]+:)?"_s + QRegularExpression::escape(tag) + u"(?:\\s[^>]*)?>(.*)</(?:[\\w.-]+:)?"_s +
+                QRegularExpression::escape(tag) + u"\\s*>"_s,
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpressionMatch achado = elemento.match(RespostaSoap);
         if (!achado.hasMatch()) continue;
         QString conteudo = achado.captured(1).trimmed();
         if (conteudo.startsWith(u"&lt;"_s))
-            conteudo.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s)
-                .replace(u"&apos;"_s, u"'"_s).replace(u"&amp;"_s, u"&"_s);
+            conteudo.replace(u"&lt;"_s, u"<"_s)
+                .replace(u"&gt;"_s, u">"_s)
+                .replace(u"&quot;"_s, u"\""_s)
+                .replace(u"&apos;"_s, u"'"_s)
+                .replace(u"&amp;"_s, u"&"_s);
         return conteudo;
     }
     return {};

@@ -42,12 +42,10 @@ QString ComBarra(QString pasta) {
     return pasta;
 }
 
-} // namespace
+}  // namespace
 
 NotaFiscal::NotaFiscal(TZEDuNFe& dono)
-    : dono_(dono),
-      nfe_(std::make_unique<TNFe>()),
-      nfeW_(std::make_unique<TNFeW>(*nfe_)),
+    : dono_(dono), nfe_(std::make_unique<TNFe>()), nfeW_(std::make_unique<TNFeW>(*nfe_)),
       nfeR_(std::make_unique<TNFeR>(*nfe_)) {
     const TConfiguracoesNFe& conf = dono_.Configuracoes();
     TIde& ide = nfe_->ide;
@@ -119,9 +117,9 @@ void NotaFiscal::Assinar() {
         const QString consumidor =
             (nfe_->dest.idEstrangeiro.isEmpty() ? nfe_->dest.CNPJCPF : nfe_->dest.idEstrangeiro).trimmed();
         const double versao = nfe_->infNFe.GetVersao();
-        nfe_->infNFeSupl.qrCode = dono_.URLQRCode(ide.cUF, ide.tpAmb, NumID(), consumidor, ide.dEmi,
-                                                  nfe_->total.ICMSTot.vNF, nfe_->total.ICMSTot.vICMS,
-                                                  assinatura.DigestValue, versao);
+        nfe_->infNFeSupl.qrCode =
+            dono_.URLQRCode(ide.cUF, ide.tpAmb, NumID(), consumidor, ide.dEmi, nfe_->total.ICMSTot.vNF,
+                            nfe_->total.ICMSTot.vICMS, assinatura.DigestValue, versao);
         if (versao >= 4) nfe_->infNFeSupl.urlChave = dono_.URLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
         GerarXML();
     }
@@ -135,18 +133,18 @@ void NotaFiscal::Validar() {
     const QString xml = xmlNotaAssinada_.isEmpty() ? xmlNota_ : xmlNotaAssinada_;
     const qsizetype inicio = xml.indexOf(u"<NFe xmlns"_s);
     const qsizetype fim = inicio < 0 ? -1 : xml.indexOf(u"</NFe>"_s, inicio);
-    const QString documento =
-        fim < 0 ? xml : DeclaracaoPadraoUTF8 + xml.mid(inicio, fim + qsizetype(6) - inicio);
+    const QString documento = fim < 0 ? xml : DeclaracaoPadraoUTF8 + xml.mid(inicio, fim + qsizetype(6) - inicio);
 
     bool ok = false;
     TdfVersaoDF versao = DblToVersaoDF(ok, nfe_->infNFe.GetVersao());
     const TdfModeloDF modelo = nfe_->ide.mod == 65 ? TdfModeloDF::moNFCe : TdfModeloDF::moNFe;
     const TLayOutNFe layout = TZEDuNFe::UsaAutorizacao(versao, modelo, nfe_->ide.cUF) ? TLayOutNFe::lyNfeAutorizacao
-                                                                                    : TLayOutNFe::lyNfeRecepcao;
+                                                                                      : TLayOutNFe::lyNfeRecepcao;
     const QString schema = dono_.ArquivoSchemaServico(layout, nfe_->infNFe.GetVersao());
     QString erro;
     if (dono_.SSL().Validar(documento, schema, erro)) return;
-    erroValidacao_ = u"Falha na validação dos dados da nota: "_s + QString::number(nfe_->ide.nNF) + u"\r\n"_s + alertas_;
+    erroValidacao_ =
+        u"Falha na validação dos dados da nota: "_s + QString::number(nfe_->ide.nNF) + u"\r\n"_s + alertas_;
     erroValidacaoCompleto_ = erroValidacao_ + u"\r\n"_s + erro;
     dono_.GerarException(dono_.Configuracoes().Geral().ExibirErroSchema ? erroValidacaoCompleto_ : erroValidacao_);
 }
@@ -199,8 +197,8 @@ void NotaFiscal::Imprimir() {
     dono_.DANFE()->ImprimirDANFE(nfe_.get());
 }
 
-void NotaFiscal::EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
-                             bool anexarPDF, const QStringList& cc, const QStringList& anexos) {
+void NotaFiscal::EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem, bool anexarPDF,
+                             const QStringList& cc, const QStringList& anexos) {
     if (!dono_.MAIL) dono_.GerarException(u"Componente REZoRodo não associado"_s);
     QStringList arquivos = anexos;
     QBuffer stream;

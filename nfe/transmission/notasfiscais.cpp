@@ -79,8 +79,8 @@ bool TNotasFiscais::LoadFromFile(const QString& arquivo, bool gerarNFe) {
 bool TNotasFiscais::GravarXML(const QString& caminho) {
     const QFileInfo info(caminho);
     const bool temPasta = caminho.contains(u'/') || caminho.contains(u'\\');
-    const QString nome = caminho.isEmpty() || caminho.endsWith(u'/') || caminho.endsWith(u'\\') ? QString()
-                                                                                                 : info.fileName();
+    const QString nome =
+        caminho.isEmpty() || caminho.endsWith(u'/') || caminho.endsWith(u'\\') ? QString() : info.fileName();
     const QString pasta = temPasta ? info.path() : QString();
     if (!nome.isEmpty() && Count() > 1)
         dono_.GerarException(u"Várias notas não podem ser gravadas com um só nome de arquivo ("_s + nome +

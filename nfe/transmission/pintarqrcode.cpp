@@ -12,17 +12,22 @@ namespace {
 
 QByteArray Bytes(const QString& texto, TQRCodeEncoding encoding) {
     switch (encoding) {
-    case TQRCodeEncoding::qrISO88591: return texto.toLatin1();
-    case TQRCodeEncoding::qrUTF8BOM: return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
-    default: return texto.toUtf8();
+    case TQRCodeEncoding::qrISO88591:
+        return texto.toLatin1();
+    case TQRCodeEncoding::qrUTF8BOM:
+        return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    default:
+        return texto.toUtf8();
     }
 }
 
 QRcode* Codificar(const QByteArray& dados, TQRCodeEncoding encoding) {
     switch (encoding) {
     // The library splits the text into its most compact modes.
-    case TQRCodeEncoding::qrAuto: return QRcode_encodeString(dados.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
-    case TQRCodeEncoding::qrNumeric: return QRcode_encodeString(dados.constData(), 0, QR_ECLEVEL_L, QR_MODE_NUM, 1);
+    case TQRCodeEncoding::qrAuto:
+        return QRcode_encodeString(dados.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
+    case TQRCodeEncoding::qrNumeric:
+        return QRcode_encodeString(dados.constData(), 0, QR_ECLEVEL_L, QR_MODE_NUM, 1);
     case TQRCodeEncoding::qrAlphanumeric:
         return QRcode_encodeString(dados.constData(), 0, QR_ECLEVEL_L, QR_MODE_AN, 1);
     default:
@@ -31,7 +36,7 @@ QRcode* Codificar(const QByteArray& dados, TQRCodeEncoding encoding) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void PintarQRCode(const QString& texto, QImage& imagem, TQRCodeEncoding encoding) {
     std::unique_ptr<QRcode, decltype(&QRcode_free)> codigo(Codificar(Bytes(texto, encoding), encoding), QRcode_free);

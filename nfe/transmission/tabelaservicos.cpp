@@ -1,5 +1,7 @@
 #include "nfe/transmission/tabelaservicos.h"
 
+using namespace Qt::StringLiterals;
+
 void TTabelaServicos::Carregar(const QStringList& linhas) {
     secoes_.clear();
     Secao* atual = nullptr;
@@ -42,7 +44,7 @@ QStringList TTabelaServicos::Chaves(const QString& secao) const {
 QString TTabelaServicos::LerChaveServico(const QString& secao, const QString& chave, double& versao) const {
     if (!SecaoExiste(secao)) return {};
     const QString base = chave.toUpper() + u'_';
-    QString exata = base + (versao > 0 ? FormatarVersaoServico(versao) : QStringLiteral("0.00"));
+    QString exata = base + (versao > 0 ? FormatarVersaoServico(versao) : u"0.00"_s);
     double achada = 0;
     if (!Valor(secao, exata).isEmpty()) achada = versao;
     if (achada == 0) {
@@ -62,6 +64,4 @@ QString TTabelaServicos::LerChaveServico(const QString& secao, const QString& ch
     return achada > 0 ? Valor(secao, exata) : Valor(secao, chave);
 }
 
-QString FormatarVersaoServico(double versao) {
-    return versao > 0 ? QString::number(versao, 'f', 2) : QString();
-}
+QString FormatarVersaoServico(double versao) { return versao > 0 ? QString::number(versao, 'f', 2) : QString(); }

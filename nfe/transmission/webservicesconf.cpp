@@ -22,16 +22,15 @@ struct EstadoIBGE {
 };
 
 constexpr std::array<EstadoIBGE, 27> Estados{{
-    {u"AC", 12}, {u"AL", 27}, {u"AP", 16}, {u"AM", 13}, {u"BA", 29}, {u"CE", 23}, {u"DF", 53},
-    {u"ES", 32}, {u"GO", 52}, {u"MA", 21}, {u"MT", 51}, {u"MS", 50}, {u"MG", 31}, {u"PA", 15},
-    {u"PB", 25}, {u"PR", 41}, {u"PE", 26}, {u"PI", 22}, {u"RJ", 33}, {u"RN", 24}, {u"RS", 43},
-    {u"RO", 11}, {u"RR", 14}, {u"SC", 42}, {u"SP", 35}, {u"SE", 28}, {u"TO", 17},
+    {u"AC", 12}, {u"AL", 27}, {u"AP", 16}, {u"AM", 13}, {u"BA", 29}, {u"CE", 23}, {u"DF", 53}, {u"ES", 32}, {u"GO", 52},
+    {u"MA", 21}, {u"MT", 51}, {u"MS", 50}, {u"MG", 31}, {u"PA", 15}, {u"PB", 25}, {u"PR", 41}, {u"PE", 26}, {u"PI", 22},
+    {u"RJ", 33}, {u"RN", 24}, {u"RS", 43}, {u"RO", 11}, {u"RR", 14}, {u"SC", 42}, {u"SP", 35}, {u"SE", 28}, {u"TO", 17},
 }};
 
 const QString SecaoDFe = u"DFe"_s;
 const QString SecaoProxy = u"Proxy"_s;
 
-} // namespace
+}  // namespace
 
 int CodigoUF(const QString& uf) {
     for (const EstadoIBGE& estado : Estados)
@@ -125,8 +124,7 @@ QString TWebServicesConf::LerArquivoServicos() const {
 QString TWebServicesConf::LerRecursoServicos() const {
     iniciarRecursos();
     QFile recurso(u":/"_s + NomeArqServicos);
-    if (!recurso.open(QIODevice::ReadOnly))
-        throw EZEDuDFeException(u"Recurso não encontrado: "_s + NomeArqServicos);
+    if (!recurso.open(QIODevice::ReadOnly)) throw EZEDuDFeException(u"Recurso não encontrado: "_s + NomeArqServicos);
     return QString::fromUtf8(recurso.readAll());
 }
 
@@ -189,8 +187,8 @@ void TWebServicesConf::GravarIni(IniFile& ini) const {
 
 void TWebServicesConf::LerIni(IniFile& ini) {
     SetUF(ini.readString(SecaoDFe, u"UF", uf_));
-    TimeZoneConf.SetModoDeteccao(LerEnum(ini, SecaoDFe, u"TimeZone.Modo"_s, TimeZoneConf.ModoDeteccao(),
-                                         TTimeZoneModoDeteccao::tzManual));
+    TimeZoneConf.SetModoDeteccao(
+        LerEnum(ini, SecaoDFe, u"TimeZone.Modo"_s, TimeZoneConf.ModoDeteccao(), TTimeZoneModoDeteccao::tzManual));
     const QString fuso = ini.readString(SecaoDFe, u"TimeZone.Str", TimeZoneConf.TimeZoneStr());
     if (TimeZoneConf.ModoDeteccao() == TTimeZoneModoDeteccao::tzManual && !fuso.isEmpty())
         TimeZoneConf.SetTimeZoneStr(fuso);
@@ -198,9 +196,8 @@ void TWebServicesConf::LerIni(IniFile& ini) {
     SetProxyPort(ini.readString(SecaoProxy, u"Porta", proxyPort_));
     SetProxyUser(ini.readString(SecaoProxy, u"Usuario", proxyUser_));
     // Older files kept the proxy password scrambled with the proxy host.
-    SetProxyPass(LerSegredo(ini, SecaoProxy, u"Senha"_s, PastaSegredos(), [this](const QString& antigo) {
-        return LerBase64Embaralhado(antigo, proxyHost_);
-    }));
+    SetProxyPass(LerSegredo(ini, SecaoProxy, u"Senha"_s, PastaSegredos(),
+                            [this](const QString& antigo) { return LerBase64Embaralhado(antigo, proxyHost_); }));
     const QString& secao = SessaoIni();
     if (secao.isEmpty()) return;
     Visualizar = ini.readBool(secao, u"Visualizar", Visualizar);

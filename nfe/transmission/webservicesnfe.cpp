@@ -16,8 +16,7 @@
 using namespace Qt::StringLiterals;
 
 TWebServices::TWebServices(TZEDuNFe& dono)
-    : dono_(dono),
-      statusServico_(std::make_unique<TNFeStatusServico>(dono)),
+    : dono_(dono), statusServico_(std::make_unique<TNFeStatusServico>(dono)),
       recepcao_(std::make_unique<TNFeRecepcao>(dono, dono.NotasFiscais())),
       retRecepcao_(std::make_unique<TNFeRetRecepcao>(dono, dono.NotasFiscais())),
       recibo_(std::make_unique<TNFeRecibo>(dono, dono.NotasFiscais())),
@@ -31,7 +30,9 @@ TWebServices::TWebServices(TZEDuNFe& dono)
 
 TWebServices::~TWebServices() = default;
 
-bool TWebServices::Envia(int lote, bool sincrono, bool zipado) { return Envia(QString::number(lote), sincrono, zipado); }
+bool TWebServices::Envia(int lote, bool sincrono, bool zipado) {
+    return Envia(QString::number(lote), sincrono, zipado);
+}
 
 bool TWebServices::Envia(const QString& lote, bool sincrono, bool zipado) {
     recepcao_->Clear();

@@ -67,7 +67,7 @@ QByteArray valorOutroNome(GENERAL_NAMES* nomes, const char* oid) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 QByteArray X509Der(X509* certificado) {
     unsigned char* der = nullptr;
@@ -85,7 +85,8 @@ QString X509NumeroSerie(X509* certificado) {
 }
 
 QString X509ThumbPrint(X509* certificado) {
-    return QString::fromLatin1(QCryptographicHash::hash(X509Der(certificado), QCryptographicHash::Sha1).toHex().toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(X509Der(certificado), QCryptographicHash::Sha1).toHex().toUpper());
 }
 
 QString X509NomeTexto(const X509_NAME* nome) {
@@ -101,16 +102,15 @@ QString X509NomeTexto(const X509_NAME* nome) {
 
 QDateTime X509FimValidadeEscrito(X509* certificado) {
     const ASN1_TIME* fim = X509_get0_notAfter(certificado);
-    QString digitos = digitsOnly(QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(fim)),
-                                                     ASN1_STRING_length(fim)));
-    if (ASN1_STRING_type(fim) == V_ASN1_UTCTIME)
-        digitos.prepend(QString::number(QDate::currentDate().year()).left(2));
+    QString digitos = digitsOnly(
+        QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(fim)), ASN1_STRING_length(fim)));
+    if (ASN1_STRING_type(fim) == V_ASN1_UTCTIME) digitos.prepend(QString::number(QDate::currentDate().year()).left(2));
     const QDateTime lido = QDateTime::fromString(digitos.left(14), u"yyyyMMddHHmmss"_s);
     return lido.isValid() ? QDateTime(lido.date(), lido.time(), Qt::UTC) : QDateTime();
 }
 
 QDateTime X509FimValidadeLocal(X509* certificado) {
-    struct tm partes{};
+    struct tm partes {};
     if (!ASN1_TIME_to_tm(X509_get0_notAfter(certificado), &partes)) return {};
     const QDateTime utc(QDate(partes.tm_year + 1900, partes.tm_mon + 1, partes.tm_mday),
                         QTime(partes.tm_hour, partes.tm_min, partes.tm_sec), Qt::UTC);

@@ -21,27 +21,25 @@ using Dono = std::unique_ptr<T, Liberador<T, Liberar>>;
 
 void semSaida(void*, const char*, ...) {}
 
-} // namespace
+}  // namespace
 
 const TextosValidacaoXsd& TextosValidacaoLibXml2() {
-    static const TextosValidacaoXsd textos{
-        u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s,
-        {},
-        u"Error: não foi possivel criar um contexto de validação para o Schema"_s,
-        u"Erro: Schema inválido"_s,
-        u"Erro: Não foi possivel criar um contexto para o Schema"_s,
-        u"Erro indefinido, ao validar o Documento com o Schema"_s};
+    static const TextosValidacaoXsd textos{u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s,
+                                           {},
+                                           u"Error: não foi possivel criar um contexto de validação para o Schema"_s,
+                                           u"Erro: Schema inválido"_s,
+                                           u"Erro: Não foi possivel criar um contexto para o Schema"_s,
+                                           u"Erro indefinido, ao validar o Documento com o Schema"_s};
     return textos;
 }
 
 const TextosValidacaoXsd& TextosValidacaoXmlSec() {
-    static const TextosValidacaoXsd textos{
-        u"Erro: unable to parse"_s,
-        u"Erro: Schema não pode ser carregado ou está corrompido"_s,
-        u"Erro: unable to create a parser context for the schema"_s,
-        u"Error: the schema itself is not valid"_s,
-        u"Error: unable to create a validation context for the schema"_s,
-        {}};
+    static const TextosValidacaoXsd textos{u"Erro: unable to parse"_s,
+                                           u"Erro: Schema não pode ser carregado ou está corrompido"_s,
+                                           u"Erro: unable to create a parser context for the schema"_s,
+                                           u"Error: the schema itself is not valid"_s,
+                                           u"Error: unable to create a validation context for the schema"_s,
+                                           {}};
     return textos;
 }
 
@@ -51,8 +49,8 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
     MsgErro.clear();
     const QByteArray bytes = ConteudoXML.toUtf8();
     // No network and no external entities: the document comes from outside.
-    Dono<xmlDoc, xmlFreeDoc> documento(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
-                                                     XML_PARSE_NONET));
+    Dono<xmlDoc, xmlFreeDoc> documento(
+        xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET));
     if (!documento || !xmlDocGetRootElement(documento.get())) {
         MsgErro = textos.documentoInvalido;
         return false;
@@ -90,9 +88,7 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
     xmlResetLastError();
     if (xmlSchemaValidateDoc(validacao.get(), documento.get()) == 0) return true;
     const xmlError* erro = xmlGetLastError();
-    if (erro && erro->code != 0)
-        MsgErro = QString::number(erro->code) + u" - "_s + QString::fromUtf8(erro->message);
-    else
-        MsgErro = textos.erroIndefinido;
+    if (erro && erro->code != 0) MsgErro = QString::number(erro->code) + u" - "_s + QString::fromUtf8(erro->message);
+    else MsgErro = textos.erroIndefinido;
     return false;
 }

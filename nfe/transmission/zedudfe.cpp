@@ -31,7 +31,7 @@ bool DeclaraUTF8(const QString& xml) {
     const qsizetype encoding = inicio.indexOf(u"encoding"_s);
     return encoding >= 0 && inicio.indexOf(u"utf-8"_s, encoding) > encoding;
 }
-} // namespace
+}  // namespace
 
 TZEDuDFe::TZEDuDFe() : TZEDuDFe(configuracoesBase) {}
 

@@ -60,11 +60,10 @@ public:
     virtual void LerParamsIni(bool somenteSeNaoCarregado = true);
     // Address, WSDL value and SOAP action of a service, following "Usar"
     // redirects; `versao` becomes the version found when there is one.
-    void LerServicoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,
-                            const QString& servico, double& versao, QString& url, QString& wsdl,
-                            QString& soapAction);
-    void LerServicoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,
-                            const QString& servico, double& versao, QString& url);
+    void LerServicoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente, const QString& servico,
+                            double& versao, QString& url, QString& wsdl, QString& soapAction);
+    void LerServicoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente, const QString& servico,
+                            double& versao, QString& url);
     virtual double LerVersaoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,
                                      const QString& servico, double versaoBase);
     virtual QString LerURLDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,
@@ -78,9 +77,8 @@ public:
 
     // Reply-to addresses are not sent: the mail client has no such header.
     virtual void EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem = {},
-                             const QStringList& cc = {}, const QStringList& anexos = {},
-                             QIODevice* streamNFe = nullptr, const QString& nomeArq = {},
-                             const QStringList& replyTo = {});
+                             const QStringList& cc = {}, const QStringList& anexos = {}, QIODevice* streamNFe = nullptr,
+                             const QString& nomeArq = {}, const QStringList& replyTo = {});
 
     // Hands the text to OnGerarLog; returns whether the handler treated it.
     bool FazerLog(const QString& msg);

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 QString Aspas(const QString& texto) { return u'"' + texto + u'"'; }
-} // namespace
+}  // namespace
 
 QString TZEDuDFe::NomeServicoToNomeSchema(const QString&) const { return {}; }
 

@@ -31,8 +31,15 @@ constexpr int MaximoEventosLote = 20;
 
 bool StatusComProtocolo(int cStat) {
     switch (cStat) {
-    case 100: case 110: case 150: case 301: case 302: case 303: return true;
-    default: return false;
+    case 100:
+    case 110:
+    case 150:
+    case 301:
+    case 302:
+    case 303:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -46,7 +53,7 @@ int DigitoDadosContingencia(const QString& digitos) {
     return resto <= 1 ? 0 : 11 - resto;
 }
 
-} // namespace
+}  // namespace
 
 TZEDuNFe::TZEDuNFe()
     : TZEDuDFe([](TZEDuDFe& dono) -> std::unique_ptr<TConfiguracoes> {
@@ -115,9 +122,12 @@ QString TZEDuNFe::ArquivoSchemaServico(TLayOutNFe layout, double versao) {
 
 QString TZEDuNFe::SecaoServicos(const QString& uf) const {
     switch (Configuracoes().Geral().FormaEmissao) {
-    case TdfTipoEmissao::teSVCAN: return u"SVC-AN"_s;
-    case TdfTipoEmissao::teSVCRS: return u"SVC-RS"_s;
-    default: return uf;
+    case TdfTipoEmissao::teSVCAN:
+        return u"SVC-AN"_s;
+    case TdfTipoEmissao::teSVCRS:
+        return u"SVC-RS"_s;
+    default:
+        return uf;
     }
 }
 
@@ -160,8 +170,8 @@ QString TZEDuNFe::URLConsultaNFCe(int cUF, TdfTipoAmbiente ambiente, double vers
 }
 
 QString TZEDuNFe::URLQRCode(int cUF, TdfTipoAmbiente ambiente, const QString& chave, const QString& destinatario,
-                           const QDateTime& dhEmi, Currency vNF, Currency vICMS, const QString& digestValue,
-                           double versao) {
+                            const QDateTime& dhEmi, Currency vNF, Currency vICMS, const QString& digestValue,
+                            double versao) {
     const TGeralConfNFe& geral = Configuracoes().Geral();
     bool ok = false;
     const TdfVersaoQrCode versaoQRCode = VersaoQRCodeEfetiva(geral.VersaoQRCode, DblToVersaoDF(ok, versao));
@@ -183,7 +193,8 @@ QString TZEDuNFe::URLQRCode(int cUF, TdfTipoAmbiente ambiente, const QString& ch
                                                                      : padZeros(QString::number(numero ? id : 0), 6);
     const QString codigoAmbiente = TpAmbToStr(ambiente);
     const auto sha1 = [](const QString& texto) {
-        return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
+        return QString::fromLatin1(
+            QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
     };
 
     if (versaoQRCode == TdfVersaoQrCode::veqr200) {
@@ -278,19 +289,21 @@ bool TZEDuNFe::EnviarEvento(int idLote) {
 QString TZEDuNFe::DadosContingencia(const TNFe& nfe) {
     const bool exterior = nfe.dest.enderDest.UF.trimmed().toUpper() == u"EX"_s;
     QString uf;
-    if (exterior)
-        uf = u"99"_s;
+    if (exterior) uf = u"99"_s;
     else {
         const int cMun = nfe.ide.tpNF == TdfTipoNFe::tnSaida ? nfe.dest.enderDest.cMun : nfe.Emit.enderEmit.cMun;
         uf = padZeros(QString::number(cMun), 7).left(2);
     }
     QString forma = u"0"_s;
     switch (nfe.ide.tpEmis) {
-    case TdfTipoEmissao::teContingencia: case TdfTipoEmissao::teFSDA:
-    case TdfTipoEmissao::teSVCAN: case TdfTipoEmissao::teSVCRS:
+    case TdfTipoEmissao::teContingencia:
+    case TdfTipoEmissao::teFSDA:
+    case TdfTipoEmissao::teSVCAN:
+    case TdfTipoEmissao::teSVCRS:
         forma = TpEmisToStr(nfe.ide.tpEmis);
         break;
-    default: break;
+    default:
+        break;
     }
     const QString documento = exterior ? QString(14, u'0') : padZeros(nfe.dest.CNPJCPF.trimmed(), 14);
     const QString total = padZeros(formatNumber(nfe.total.ICMSTot.vNF, 2).remove(u'.'), 14);

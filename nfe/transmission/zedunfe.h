@@ -80,8 +80,7 @@ public:
     // NFC-e QR-code text: the address of the state and environment with the
     // note's parameters and their hash with the configured CSC.
     QString URLQRCode(int cUF, TdfTipoAmbiente ambiente, const QString& chave, const QString& destinatario,
-                      const QDateTime& dhEmi, Currency vNF, Currency vICMS, const QString& digestValue,
-                      double versao);
+                      const QDateTime& dhEmi, Currency vNF, Currency vICMS, const QString& digestValue, double versao);
 
     // Protocol query of that key (the notes are emptied first), or of every
     // loaded note when no key is given.

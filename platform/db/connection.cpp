@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 QVariant Connection::value(const QString& sql, const Params& params) {
     const ResultSet result = query(sql, params);
     if (result.rows.isEmpty() || result.rows.front().isEmpty()) return {};
@@ -11,16 +13,14 @@ QVariant Connection::value(const QString& sql, const Params& params) {
 }
 
 qint64 Connection::nextGeneratorValue(const QString&, qint64) {
-    throw DatabaseError(QStringLiteral("Este banco de dados não tem geradores."));
+    throw DatabaseError(u"Este banco de dados não tem geradores."_s);
 }
 
 Params Connection::executeProcedure(const QString&, const Params&) {
-    throw DatabaseError(QStringLiteral("Este banco de dados não tem procedimentos armazenados."));
+    throw DatabaseError(u"Este banco de dados não tem procedimentos armazenados."_s);
 }
 
-TransactionGuard::TransactionGuard(Connection& connection) : connection_(connection) {
-    connection_.beginTransaction();
-}
+TransactionGuard::TransactionGuard(Connection& connection) : connection_(connection) { connection_.beginTransaction(); }
 
 TransactionGuard::~TransactionGuard() {
     if (done_) return;
@@ -38,7 +38,6 @@ void TransactionGuard::commit() {
 }
 
 void requireIdentifier(const QString& name) {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!identifier.match(name).hasMatch())
-        throw DatabaseError(QStringLiteral("Nome inválido para o banco de dados: %1").arg(name));
+    static const QRegularExpression identifier(u"^[A-Za-z][A-Za-z0-9_$]{0,62}$"_s);
+    if (!identifier.match(name).hasMatch()) throw DatabaseError(u"Nome inválido para o banco de dados: %1"_s.arg(name));
 }

@@ -6,19 +6,21 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A column name as it must appear in statement text: plain names as they
 // are, anything else quoted.
 QString sqlName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    static const QRegularExpression plain(u"^[A-Za-z][A-Za-z0-9_$]*$"_s);
     if (plain.match(name).hasMatch()) return name;
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
 QString baseName(const Column& column) { return column.baseName.isEmpty() ? column.name : column.baseName; }
 
-const QString OldPrefix = QStringLiteral("OLD_");
+const QString OldPrefix = u"OLD_"_s;
 
 }  // namespace
 
@@ -46,11 +48,11 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& keyFields)
 }
 
 void Dataset::requireActive() const {
-    if (!isActive()) throw DatabaseError(QStringLiteral("O conjunto de dados está fechado."));
+    if (!isActive()) throw DatabaseError(u"O conjunto de dados está fechado."_s);
 }
 
 void Dataset::requireConnection() const {
-    if (!connection_) throw DatabaseError(QStringLiteral("O conjunto de dados não tem conexão."));
+    if (!connection_) throw DatabaseError(u"O conjunto de dados não tem conexão."_s);
 }
 
 void Dataset::setState(State state) {
@@ -129,7 +131,7 @@ Field* Dataset::findField(const QString& name) {
 
 Field& Dataset::fieldByName(const QString& name) {
     if (Field* field = findField(name)) return *field;
-    throw DatabaseError(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+    throw DatabaseError(u"Campo '%1' não encontrado."_s.arg(name));
 }
 
 QVariant Dataset::currentValue(int column) const {
@@ -145,8 +147,8 @@ QVariant Dataset::storedValue(int column) const {
 
 void Dataset::setFieldValue(int column, const QVariant& value) {
     if (state_ != State::Edit && state_ != State::Insert)
-        throw DatabaseError(QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."));
-    if (column < 0) throw DatabaseError(QStringLiteral("O campo não pertence à consulta aberta."));
+        throw DatabaseError(u"O conjunto de dados não está em modo de edição ou inclusão."_s);
+    if (column < 0) throw DatabaseError(u"O campo não pertence à consulta aberta."_s);
     buffer_[column] = value;
     emit fieldChanged(column);
 }
@@ -252,7 +254,7 @@ void Dataset::deleteRecord() {
     requireActive();
     if (state_ == State::Insert) return cancel();
     if (state_ == State::Edit) cancel();
-    if (rows_.isEmpty()) throw DatabaseError(QStringLiteral("Não há registro para excluir."));
+    if (rows_.isEmpty()) throw DatabaseError(u"Não há registro para excluir."_s);
     if (beforeDelete) beforeDelete(*this);
     writeDelete();
     const int removed = current_;
@@ -304,8 +306,7 @@ void Dataset::writeRow() {
         connection_->execute(explicitSql, rowParams());
         return;
     }
-    if (updateTable_.isEmpty())
-        throw DatabaseError(QStringLiteral("O conjunto de dados não indica a tabela a gravar."));
+    if (updateTable_.isEmpty()) throw DatabaseError(u"O conjunto de dados não indica a tabela a gravar."_s);
 
     QStringList names, values;
     Params params;
@@ -313,18 +314,18 @@ void Dataset::writeRow() {
         const Column& column = columns_[i];
         if (!column.table.isEmpty() && column.table.compare(updateTable_, Qt::CaseInsensitive) != 0) continue;
         const QVariant value = buffer_.at(i);
-        const bool write = inserting ? !value.isNull()
-                                     : !valueconversion::sameValue(value, storedValue(i), column.type);
+        const bool write =
+            inserting ? !value.isNull() : !valueconversion::sameValue(value, storedValue(i), column.type);
         if (!write) continue;
-        const QString parameter = QStringLiteral("F%1").arg(i);
+        const QString parameter = u"F%1"_s.arg(i);
         names << sqlName(baseName(column));
         values << u':' + parameter;
         params.insert(parameter, value);
     }
     if (inserting) {
-        if (names.isEmpty()) throw DatabaseError(QStringLiteral("O registro novo não tem nenhum valor."));
-        const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
-                                   .arg(updateTable_, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        if (names.isEmpty()) throw DatabaseError(u"O registro novo não tem nenhum valor."_s);
+        const QString insert =
+            u"insert into %1 (%2) values (%3)"_s.arg(updateTable_, names.join(u", "_s), values.join(u", "_s));
         if (connection_->kind() != DatabaseKind::Firebird) {
             connection_->execute(insert, params);
             return;
@@ -342,29 +343,28 @@ void Dataset::writeRow() {
             connection_->execute(insert, params);
             return;
         }
-        const ResultSet stored =
-            connection_->query(insert + QStringLiteral(" returning ") + returned.join(QStringLiteral(", ")), params);
+        const ResultSet stored = connection_->query(insert + u" returning "_s + returned.join(u", "_s), params);
         if (!stored.rows.isEmpty())
             for (int r = 0; r < returnedColumns.size(); ++r) buffer_[returnedColumns[r]] = stored.rows[0].value(r);
         return;
     }
     if (names.isEmpty()) return;
     QStringList assignments;
-    for (int i = 0; i < names.size(); ++i) assignments << names[i] + QStringLiteral(" = ") + values[i];
+    for (int i = 0; i < names.size(); ++i) assignments << names[i] + u" = "_s + values[i];
     QStringList conditions;
     const QStringList keys = keyFields();
-    if (keys.isEmpty()) throw DatabaseError(QStringLiteral("A tabela %1 não tem chave primária.").arg(updateTable_));
+    if (keys.isEmpty()) throw DatabaseError(u"A tabela %1 não tem chave primária."_s.arg(updateTable_));
     for (int k = 0; k < keys.size(); ++k) {
-        const QString parameter = QStringLiteral("K%1").arg(k);
-        conditions << sqlName(keys[k]) + QStringLiteral(" = :") + parameter;
+        const QString parameter = u"K%1"_s.arg(k);
+        conditions << sqlName(keys[k]) + u" = :"_s + parameter;
         params.insert(parameter, fieldByName(keys[k]).oldValue());
     }
     const qint64 changed = connection_->execute(
-        QStringLiteral("update %1 set %2 where %3")
-            .arg(updateTable_, assignments.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" and "))),
+        u"update %1 set %2 where %3"_s.arg(updateTable_, assignments.join(u", "_s), conditions.join(u" and "_s)),
         params);
     if (changed == 0)
-        throw DatabaseError(QStringLiteral("O registro não foi encontrado: foi excluído ou teve a chave alterada por outro terminal."));
+        throw DatabaseError(
+            u"O registro não foi encontrado: foi excluído ou teve a chave alterada por outro terminal."_s);
 }
 
 void Dataset::writeDelete() {
@@ -373,19 +373,17 @@ void Dataset::writeDelete() {
         connection_->execute(deleteSql_, rowParams());
         return;
     }
-    if (updateTable_.isEmpty())
-        throw DatabaseError(QStringLiteral("O conjunto de dados não indica a tabela a gravar."));
+    if (updateTable_.isEmpty()) throw DatabaseError(u"O conjunto de dados não indica a tabela a gravar."_s);
     const QStringList keys = keyFields();
-    if (keys.isEmpty()) throw DatabaseError(QStringLiteral("A tabela %1 não tem chave primária.").arg(updateTable_));
+    if (keys.isEmpty()) throw DatabaseError(u"A tabela %1 não tem chave primária."_s.arg(updateTable_));
     QStringList conditions;
     Params params;
     for (int k = 0; k < keys.size(); ++k) {
-        const QString parameter = QStringLiteral("K%1").arg(k);
-        conditions << sqlName(keys[k]) + QStringLiteral(" = :") + parameter;
+        const QString parameter = u"K%1"_s.arg(k);
+        conditions << sqlName(keys[k]) + u" = :"_s + parameter;
         params.insert(parameter, fieldByName(keys[k]).oldValue());
     }
-    connection_->execute(
-        QStringLiteral("delete from %1 where %2").arg(updateTable_, conditions.join(QStringLiteral(" and "))), params);
+    connection_->execute(u"delete from %1 where %2"_s.arg(updateTable_, conditions.join(u" and "_s)), params);
 }
 
 bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions options) {
@@ -394,8 +392,7 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
 
 bool Dataset::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
     requireActive();
-    if (fields.size() != values.size())
-        throw DatabaseError(QStringLiteral("Localizar: número de campos e valores diferente."));
+    if (fields.size() != values.size()) throw DatabaseError(u"Localizar: número de campos e valores diferente."_s);
     std::vector<Field*> searched;
     for (const QString& name : fields) searched.push_back(&fieldByName(name));
     const bool asText = options.caseInsensitive || options.partialKey;

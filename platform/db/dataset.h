@@ -26,7 +26,7 @@ class Connection;
 
 struct LocateOptions {
     bool caseInsensitive = false;
-    bool partialKey = false;   // the field's text starts with the value
+    bool partialKey = false;  // the field's text starts with the value
 };
 
 class Dataset : public QObject {
@@ -45,7 +45,9 @@ public:
     // A new text closes the dataset; parameter values set before are kept.
     void setSql(const QString& sql);
     template <typename T>
-    void setParam(const QString& name, const T& value) { params_.insert(name.toUpper(), sqlValue(value)); }
+    void setParam(const QString& name, const T& value) {
+        params_.insert(name.toUpper(), sqlValue(value));
+    }
     QVariant param(const QString& name) const;
     void clearParams();
 
@@ -75,7 +77,7 @@ public:
     bool bof() const { return bof_; }
     int recordCount() const { return int(rows_.size()); }
     bool isEmpty() const { return rows_.isEmpty(); }
-    int currentRow() const { return current_; }   // -1 when empty
+    int currentRow() const { return current_; }  // -1 when empty
     void setCurrentRow(int row);
 
     int fieldCount() const { return int(active_.size()); }
@@ -85,9 +87,9 @@ public:
     Field* findField(const QString& name);
     QVariant valueAt(int row, int column) const { return rows_.at(row).at(column); }
 
-    void edit();      // on an empty dataset: insert()
-    void insert();    // a new row before the current one
-    void append();    // a new row at the end
+    void edit();  // on an empty dataset: insert()
+    void insert();  // a new row before the current one
+    void append();  // a new row at the end
     void post();
     void cancel();
     void deleteRecord();
@@ -99,13 +101,13 @@ public:
     Handler beforePost, afterPost, beforeDelete, afterDelete, onNewRecord, afterScroll, afterOpen;
 
 signals:
-    void rowsReset();             // opened, closed or re-queried
-    void rowChanged(int row);     // an edit was posted
+    void rowsReset();  // opened, closed or re-queried
+    void rowChanged(int row);  // an edit was posted
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentRowChanged(int row);
     void stateChanged(Dataset::State state);
-    void fieldChanged(int field); // a value of the row being edited changed
+    void fieldChanged(int field);  // a value of the row being edited changed
 
 private:
     friend class Field;
@@ -134,9 +136,9 @@ private:
 
     QList<Column> columns_;
     QList<QVariantList> rows_;
-    std::vector<std::unique_ptr<Field>> fields_;   // every field ever made, so references stay valid
-    std::vector<Field*> active_;                   // fields of the open query, in column order
-    QVariantList buffer_;                          // the row being edited or inserted
+    std::vector<std::unique_ptr<Field>> fields_;  // every field ever made, so references stay valid
+    std::vector<Field*> active_;  // fields of the open query, in column order
+    QVariantList buffer_;  // the row being edited or inserted
     State state_ = State::Inactive;
     int current_ = -1;
     bool bof_ = true, eof_ = true;

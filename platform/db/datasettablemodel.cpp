@@ -14,9 +14,8 @@ DatasetTableModel::DatasetTableModel(Dataset* dataset, QObject* parent)
     // Rows come and go rarely and in small sets: a reset keeps every view right.
     connect(dataset_, &Dataset::rowInserted, this, &DatasetTableModel::resetAll);
     connect(dataset_, &Dataset::rowRemoved, this, &DatasetTableModel::resetAll);
-    connect(dataset_, &Dataset::rowChanged, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(dataset_, &Dataset::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     connect(dataset_, &Dataset::fieldChanged, this, [this](int) {
         const int row = dataset_->currentRow();
         if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -104,16 +103,18 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     // The row being edited shows what was typed, not yet posted.
-    const QVariant value = index.row() == dataset_->currentRow() ? dataset_->field(field).value()
-                                                                 : dataset_->valueAt(index.row(), field);
+    const QVariant value =
+        index.row() == dataset_->currentRow() ? dataset_->field(field).value() : dataset_->valueAt(index.row(), field);
     if (role == Qt::EditRole) return value;
     if (type == FieldType::Numeric && !value.isNull())
-        return valueconversion::toCurrency(value).format(std::clamp(dataset_->field(field).scale(), 2, Currency::Decimals));
+        return valueconversion::toCurrency(value).format(
+            std::clamp(dataset_->field(field).scale(), 2, Currency::Decimals));
     return valueconversion::toText(value);
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     if (!fields_.isEmpty()) return captions_.value(section);
     return fieldAt(section);
 }

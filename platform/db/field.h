@@ -36,7 +36,9 @@ public:
     // Only while the dataset edits or inserts a row; the value is converted
     // to the column's type (empty text clears a non-text field).
     template <typename T>
-    void setValue(const T& value) { assign(sqlValue(value)); }
+    void setValue(const T& value) {
+        assign(sqlValue(value));
+    }
     void clear() { assign(QVariant()); }
 
 private:

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Errors a terminal meets when another holds the row it wants to change.
@@ -39,7 +41,7 @@ void throwStatus(const ISC_STATUS* status) {
     const long sqlCode = isc_sqlcode(status);
     const long gdsCode = long(status[1]);
     if (isLockConflict(status[1]))
-        lines.prepend(QStringLiteral("O registro está em uso por outro terminal. Tente novamente em instantes."));
+        lines.prepend(u"O registro está em uso por outro terminal. Tente novamente em instantes."_s);
     throw DatabaseError(lines.join(u'\n'), sqlCode, gdsCode);
 }
 

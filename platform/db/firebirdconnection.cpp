@@ -9,34 +9,34 @@
 
 #include <ibase.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int StatementCacheLimit = 128;
 
 // read_committed, rec_version, nowait: never wait on another terminal's row.
-const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                      isc_tpb_rec_version, isc_tpb_nowait};
+const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                      isc_tpb_nowait};
 // The same for reading only; Firebird commits such a transaction as it starts,
 // so it can stay open for good without holding back garbage collection.
-const char ReadOnlyParameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                   isc_tpb_rec_version, isc_tpb_nowait};
+const char ReadOnlyParameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                   isc_tpb_nowait};
 
-QString quotedLiteral(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
+QString quotedLiteral(const QString& text) { return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\''; }
 
 }  // namespace
 
 struct FirebirdConnection::Impl {
     QString database, user, password;
     isc_db_handle db = 0;
-    isc_tr_handle tr = 0;       // the caller's transaction, or one for a single statement
-    isc_tr_handle reader = 0;   // kept open for queries run outside a transaction
+    isc_tr_handle tr = 0;  // the caller's transaction, or one for a single statement
+    isc_tr_handle reader = 0;  // kept open for queries run outside a transaction
     bool explicitTransaction = false;
     QHash<QString, std::shared_ptr<FirebirdStatement>> statements;
 
     void requireOpen() const {
-        if (!db) throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+        if (!db) throw DatabaseError(u"A conexão com o banco de dados não está aberta."_s);
     }
     void start(isc_tr_handle& handle, const char* parameters, short length) {
         ISC_STATUS_ARRAY status;
@@ -114,8 +114,7 @@ struct FirebirdConnection::Impl {
     }
 };
 
-FirebirdConnection::FirebirdConnection(QString database, QString user, QString password)
-    : d(std::make_unique<Impl>()) {
+FirebirdConnection::FirebirdConnection(QString database, QString user, QString password) : d(std::make_unique<Impl>()) {
     d->database = std::move(database);
     d->user = std::move(user);
     d->password = std::move(password);
@@ -131,9 +130,9 @@ FirebirdConnection::~FirebirdConnection() {
 
 void FirebirdConnection::createDatabase(const QString& database, const QString& user, const QString& password,
                                         int pageSize) {
-    QString sql = QStringLiteral("CREATE DATABASE %1 USER %2").arg(quotedLiteral(database), quotedLiteral(user));
-    if (!password.isEmpty()) sql += QStringLiteral(" PASSWORD %1").arg(quotedLiteral(password));
-    sql += QStringLiteral(" PAGE_SIZE %1 DEFAULT CHARACTER SET UTF8").arg(pageSize);
+    QString sql = u"CREATE DATABASE %1 USER %2"_s.arg(quotedLiteral(database), quotedLiteral(user));
+    if (!password.isEmpty()) sql += u" PASSWORD %1"_s.arg(quotedLiteral(password));
+    sql += u" PAGE_SIZE %1 DEFAULT CHARACTER SET UTF8"_s.arg(pageSize);
     const QByteArray text = sql.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
@@ -172,13 +171,13 @@ bool FirebirdConnection::isOpen() const { return d->db != 0; }
 
 void FirebirdConnection::beginTransaction() {
     d->requireOpen();
-    if (d->explicitTransaction) throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
+    if (d->explicitTransaction) throw DatabaseError(u"Já existe uma transação em andamento."_s);
     d->start(d->tr, TransactionParameters, short(sizeof TransactionParameters));
     d->explicitTransaction = true;
 }
 
 void FirebirdConnection::commit() {
-    if (!d->explicitTransaction) throw DatabaseError(QStringLiteral("Nenhuma transação em andamento."));
+    if (!d->explicitTransaction) throw DatabaseError(u"Nenhuma transação em andamento."_s);
     d->explicitTransaction = false;
     d->end(true);
 }
@@ -218,31 +217,29 @@ ResultSet FirebirdConnection::query(const QString& sql, const Params& params) {
 qint64 FirebirdConnection::nextGeneratorValue(const QString& generator, qint64 step) {
     requireIdentifier(generator);
     ResultSet rows;
-    d->runPositional(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(step), {}, rows,
-                     true);
+    d->runPositional(u"select gen_id(%1, %2) from rdb$database"_s.arg(generator).arg(step), {}, rows, true);
     return rows.rows.front().front().toLongLong();
 }
 
 Params FirebirdConnection::executeProcedure(const QString& procedure, const Params& inputs) {
     requireIdentifier(procedure);
     const ResultSet declared = query(
-        QStringLiteral("select rdb$parameter_name from rdb$procedure_parameters "
-                       "where rdb$procedure_name = :procedure and rdb$parameter_type = 0 "
-                       "order by rdb$parameter_number"),
-        {{QStringLiteral("procedure"), procedure.toUpper()}});
+        u"select rdb$parameter_name from rdb$procedure_parameters "
+        "where rdb$procedure_name = :procedure and rdb$parameter_type = 0 "
+        "order by rdb$parameter_number"_s,
+        {{u"procedure"_s, procedure.toUpper()}});
     QHash<QString, QVariant> byName;
     for (auto it = inputs.begin(); it != inputs.end(); ++it) byName.insert(it.key().toUpper(), it.value());
     QStringList marks;
     QVariantList values;
     for (const QVariantList& row : declared.rows) {
         values.append(byName.take(row.front().toString()));
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
     }
     if (!byName.isEmpty())
-        throw DatabaseError(QStringLiteral("O procedimento %1 não tem o parâmetro %2.")
-                                .arg(procedure, byName.keys().join(QStringLiteral(", "))));
-    QString sql = QStringLiteral("execute procedure ") + procedure;
-    if (!marks.isEmpty()) sql += u'(' + marks.join(QStringLiteral(", ")) + u')';
+        throw DatabaseError(u"O procedimento %1 não tem o parâmetro %2."_s.arg(procedure, byName.keys().join(u", "_s)));
+    QString sql = u"execute procedure "_s + procedure;
+    if (!marks.isEmpty()) sql += u'(' + marks.join(u", "_s) + u')';
     ResultSet result;
     d->runPositional(sql, values, result, true);
     Params outputs;
@@ -253,11 +250,11 @@ Params FirebirdConnection::executeProcedure(const QString& procedure, const Para
 
 QStringList FirebirdConnection::primaryKey(const QString& table) {
     const ResultSet rows = query(
-        QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c "
-                       "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-                       "where c.rdb$relation_name = :table and c.rdb$constraint_type = 'PRIMARY KEY' "
-                       "order by s.rdb$field_position"),
-        {{QStringLiteral("table"), table.toUpper()}});
+        u"select s.rdb$field_name from rdb$relation_constraints c "
+        "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+        "where c.rdb$relation_name = :table and c.rdb$constraint_type = 'PRIMARY KEY' "
+        "order by s.rdb$field_position"_s,
+        {{u"table"_s, table.toUpper()}});
     QStringList names;
     for (const QVariantList& row : rows.rows) names << row.front().toString();
     return names;

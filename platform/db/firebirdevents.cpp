@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr char EventBlockVersion = 1;
 }  // namespace
@@ -16,8 +18,8 @@ struct FirebirdEventListener::Impl {
     QStringList names;
     isc_db_handle db = 0;
     ISC_LONG id = 0;
-    QByteArray events;    // names with the counts seen so far
-    QByteArray updated;   // the same block as the last notice filled it
+    QByteArray events;  // names with the counts seen so far
+    QByteArray updated;  // the same block as the last notice filled it
     std::mutex mutex;
     bool cancelling = false;
     bool first = true;
@@ -28,13 +30,14 @@ struct FirebirdEventListener::Impl {
         std::lock_guard lock(self->mutex);
         if (self->cancelling || !counts || length == 0) return;
         std::memcpy(self->updated.data(), counts, std::min<size_t>(length, size_t(self->updated.size())));
-        QMetaObject::invokeMethod(self->owner, [self] { self->deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self->owner, [self] { self->deliver(); }, Qt::QueuedConnection);
     }
 
     void queue() {
         ISC_STATUS_ARRAY status;
-        isc_que_events(status, &db, &id, ISC_USHORT(events.size()), reinterpret_cast<const ISC_UCHAR*>(events.constData()),
-                       &Impl::notice, this);
+        isc_que_events(status, &db, &id, ISC_USHORT(events.size()),
+                       reinterpret_cast<const ISC_UCHAR*>(events.constData()), &Impl::notice, this);
         checkStatus(status);
     }
 
@@ -57,14 +60,13 @@ struct FirebirdEventListener::Impl {
 FirebirdEventListener::FirebirdEventListener(const FirebirdConnection& database, const QStringList& events,
                                              QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>()) {
-    if (events.isEmpty() || events.size() > 15)
-        throw DatabaseError(QStringLiteral("Informe de 1 a 15 eventos para escutar."));
+    if (events.isEmpty() || events.size() > 15) throw DatabaseError(u"Informe de 1 a 15 eventos para escutar."_s);
     d->owner = this;
     d->names = events;
     d->events.append(char(EventBlockVersion));
     for (const QString& name : events) {
         const QByteArray bytes = name.toUtf8();
-        if (bytes.isEmpty() || bytes.size() > 255) throw DatabaseError(QStringLiteral("Nome de evento inválido."));
+        if (bytes.isEmpty() || bytes.size() > 255) throw DatabaseError(u"Nome de evento inválido."_s);
         d->events.append(char(bytes.size()));
         d->events.append(bytes);
         d->events.append(4, '\0');

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr short Dialect = 3;
@@ -29,18 +31,30 @@ short baseType(const XSQLVAR& var) { return short(var.sqltype & ~1); }
 
 FieldType fieldTypeOf(const XSQLVAR& var) {
     switch (baseType(var)) {
-    case SQL_SHORT: case SQL_LONG: case SQL_INT64:
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
         if (var.sqlscale < -Currency::Decimals) return FieldType::Float;
         return var.sqlscale < 0 ? FieldType::Numeric : FieldType::Integer;
-    case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: return FieldType::Float;
-    case SQL_TEXT: case SQL_VARYING:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return FieldType::Float;
+    case SQL_TEXT:
+    case SQL_VARYING:
         return (var.sqlsubtype & 0xFF) == CharsetOctets ? FieldType::Binary : FieldType::String;
-    case SQL_BLOB: return var.sqlsubtype == 1 ? FieldType::String : FieldType::Binary;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::DateTime;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    default: return FieldType::Unknown;
+    case SQL_BLOB:
+        return var.sqlsubtype == 1 ? FieldType::String : FieldType::Binary;
+    case SQL_TYPE_DATE:
+        return FieldType::Date;
+    case SQL_TYPE_TIME:
+        return FieldType::Time;
+    case SQL_TIMESTAMP:
+        return FieldType::DateTime;
+    case SQL_BOOLEAN:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Unknown;
     }
 }
 
@@ -55,16 +69,29 @@ ISC_TIME toIscTime(QTime time) { return ISC_TIME(time.msecsSinceStartOfDay()) * 
 
 qint64 scaledInteger(const XSQLVAR& var, const char* data) {
     switch (baseType(var)) {
-    case SQL_SHORT: { ISC_SHORT v; std::memcpy(&v, data, sizeof v); return v; }
-    case SQL_LONG: { ISC_LONG v; std::memcpy(&v, data, sizeof v); return v; }
-    default: { ISC_INT64 v; std::memcpy(&v, data, sizeof v); return v; }
+    case SQL_SHORT: {
+        ISC_SHORT v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    default: {
+        ISC_INT64 v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
     }
 }
 
 // Characters of a CHAR column come padded with blanks: drop them, as the
 // screens always compared trimmed values.
 QString textOf(const char* data, qsizetype length, bool fixed) {
-    if (fixed) while (length > 0 && data[length - 1] == ' ') --length;
+    if (fixed)
+        while (length > 0 && data[length - 1] == ' ') --length;
     return QString::fromUtf8(data, length);
 }
 
@@ -149,8 +176,7 @@ void FirebirdStatement::describe() {
 
 void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values) {
     if (values.size() != in_->sqld)
-        throw DatabaseError(QStringLiteral("O comando espera %1 parâmetro(s), recebeu %2.")
-                                .arg(in_->sqld).arg(values.size()));
+        throw DatabaseError(u"O comando espera %1 parâmetro(s), recebeu %2."_s.arg(in_->sqld).arg(values.size()));
     for (int i = 0; i < in_->sqld; ++i) {
         XSQLVAR& var = in_->sqlvar[i];
         const XSQLVAR& wanted = described_[size_t(i)];
@@ -168,7 +194,7 @@ void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values) {
         };
         const bool wantsText = baseType(wanted) == SQL_TEXT || baseType(wanted) == SQL_VARYING;
         auto storeText = [&](const QByteArray& bytes, short charset) {
-            if (bytes.size() > 32765) throw DatabaseError(QStringLiteral("Texto longo demais para o parâmetro."));
+            if (bytes.size() > 32765) throw DatabaseError(u"Texto longo demais para o parâmetro."_s);
             store(SQL_TEXT, short(bytes.size()), bytes.constData());
             var.sqlsubtype = wantsText ? wanted.sqlsubtype : charset;
         };
@@ -212,20 +238,26 @@ void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values) {
             store(SQL_BOOLEAN, sizeof b, &b);
             break;
         }
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Short:
-        case QMetaType::Long: case QMetaType::UShort: case QMetaType::ULong: {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::UShort:
+        case QMetaType::ULong: {
             const ISC_INT64 n = value.toLongLong();
             store(SQL_INT64, sizeof n, &n);
             break;
         }
         case QMetaType::ULongLong: {
             const quint64 big = value.toULongLong();
-            if (big > quint64(INT64_MAX)) throw DatabaseError(QStringLiteral("Número grande demais para o banco de dados."));
+            if (big > quint64(INT64_MAX)) throw DatabaseError(u"Número grande demais para o banco de dados."_s);
             const ISC_INT64 n = ISC_INT64(big);
             store(SQL_INT64, sizeof n, &n);
             break;
         }
-        case QMetaType::Double: case QMetaType::Float: {
+        case QMetaType::Double:
+        case QMetaType::Float: {
             const double x = value.toDouble();
             store(SQL_DOUBLE, sizeof x, &x);
             break;
@@ -259,14 +291,25 @@ QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
     if ((var.sqltype & 1) && *var.sqlind < 0) return {};
     const char* data = var.sqldata;
     switch (baseType(var)) {
-    case SQL_SHORT: case SQL_LONG: case SQL_INT64: {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
         const qint64 n = scaledInteger(var, data);
         if (var.sqlscale < -Currency::Decimals) return double(static_cast<long double>(n) / powl(10.0L, -var.sqlscale));
         if (var.sqlscale < 0) return currencyValue(Currency::fromScaled(n, -var.sqlscale));
         return QVariant(qlonglong(n));
     }
-    case SQL_FLOAT: { float x; std::memcpy(&x, data, sizeof x); return double(x); }
-    case SQL_DOUBLE: case SQL_D_FLOAT: { double x; std::memcpy(&x, data, sizeof x); return x; }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, data, sizeof x);
+        return double(x);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, data, sizeof x);
+        return x;
+    }
     case SQL_TEXT:
         if ((var.sqlsubtype & 0xFF) == CharsetOctets) return QByteArray(data, var.sqllen);
         return textOf(data, var.sqllen, true);
@@ -276,14 +319,23 @@ QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
         if ((var.sqlsubtype & 0xFF) == CharsetOctets) return QByteArray(data + 2, length);
         return textOf(data + 2, length, false);
     }
-    case SQL_TYPE_DATE: { ISC_DATE v; std::memcpy(&v, data, sizeof v); return dateOf(v); }
-    case SQL_TYPE_TIME: { ISC_TIME v; std::memcpy(&v, data, sizeof v); return timeOf(v); }
+    case SQL_TYPE_DATE: {
+        ISC_DATE v;
+        std::memcpy(&v, data, sizeof v);
+        return dateOf(v);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME v;
+        std::memcpy(&v, data, sizeof v);
+        return timeOf(v);
+    }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP v;
         std::memcpy(&v, data, sizeof v);
         return QDateTime(dateOf(v.timestamp_date), timeOf(v.timestamp_time));
     }
-    case SQL_BOOLEAN: return *reinterpret_cast<const FB_BOOLEAN*>(data) != FB_FALSE;
+    case SQL_BOOLEAN:
+        return *reinterpret_cast<const FB_BOOLEAN*>(data) != FB_FALSE;
     case SQL_BLOB: {
         ISC_STATUS_ARRAY status;
         isc_blob_handle blob = 0;
@@ -306,7 +358,7 @@ QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
         return bytes;
     }
     default:
-        throw DatabaseError(QStringLiteral("Tipo de coluna não suportado: %1").arg(baseType(var)));
+        throw DatabaseError(u"Tipo de coluna não suportado: %1"_s.arg(baseType(var)));
     }
 }
 
@@ -325,8 +377,7 @@ qint64 FirebirdStatement::affectedRows() {
         p += 2;
         const qint64 count = isc_vax_integer(p, length);
         p += length;
-        if (item == isc_info_req_insert_count || item == isc_info_req_update_count ||
-            item == isc_info_req_delete_count)
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count || item == isc_info_req_delete_count)
             total += count;
     }
     return total;

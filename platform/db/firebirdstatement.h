@@ -36,7 +36,7 @@ private:
     int type_ = 0;
     XSQLDA* in_ = nullptr;
     XSQLDA* out_ = nullptr;
-    std::vector<XSQLVAR> described_;              // parameters as the database wants them
+    std::vector<XSQLVAR> described_;  // parameters as the database wants them
     std::vector<std::unique_ptr<char[]>> outData_;
     std::vector<short> outNull_;
     std::vector<std::unique_ptr<char[]>> inData_;

@@ -11,7 +11,10 @@ qsizetype skipQuoted(const QString& sql, qsizetype from) {
     qsizetype i = from + 1;
     while (i < sql.size()) {
         if (sql[i] == quote) {
-            if (i + 1 < sql.size() && sql[i + 1] == quote) { i += 2; continue; }
+            if (i + 1 < sql.size() && sql[i + 1] == quote) {
+                i += 2;
+                continue;
+            }
             return i + 1;
         }
         ++i;

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 struct PositionalSql {
-    QString sql;         // the text with each `:name` replaced by `?`
-    QStringList names;   // one upper-case name per `?`, in order; a name may repeat
+    QString sql;  // the text with each `:name` replaced by `?`
+    QStringList names;  // one upper-case name per `?`, in order; a name may repeat
 };
 
 PositionalSql toPositional(const QString& sql);

@@ -10,11 +10,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString uniqueConnectionName() {
     static QAtomicInt counter;
-    return QStringLiteral("platform_db_%1").arg(counter.fetchAndAddRelaxed(1));
+    return u"platform_db_%1"_s.arg(counter.fetchAndAddRelaxed(1));
 }
 
 [[noreturn]] void fail(const QSqlError& error) {
@@ -25,16 +27,30 @@ QString uniqueConnectionName() {
 
 FieldType fieldTypeOf(const QSqlField& field) {
     switch (field.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
         return FieldType::Integer;
-    case QMetaType::Double: case QMetaType::Float: return FieldType::Float;
-    case QMetaType::QByteArray: return FieldType::Binary;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QTime: return FieldType::Time;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::Bool: return FieldType::Boolean;
-    default: return FieldType::String;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QByteArray:
+        return FieldType::Binary;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    default:
+        return FieldType::String;
     }
 }
 
@@ -56,7 +72,7 @@ struct SqlConnection::Impl {
 
     QSqlQuery run(const QString& sql, const Params& params) {
         QSqlDatabase db = database();
-        if (!db.isOpen()) throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+        if (!db.isOpen()) throw DatabaseError(u"A conexão com o banco de dados não está aberta."_s);
         const PositionalSql positional = toPositional(sql);
         QHash<QString, QVariant> byName;
         for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
@@ -93,8 +109,8 @@ DatabaseKind SqlConnection::kind() const { return d->kind; }
 void SqlConnection::open() {
     if (isOpen()) return;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            d->kind == DatabaseKind::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QMYSQL"), d->name);
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(d->kind == DatabaseKind::SQLite ? u"QSQLITE"_s : u"QMYSQL"_s, d->name);
         db.setDatabaseName(d->server.database);
         if (d->kind == DatabaseKind::MySQL) {
             db.setHostName(d->server.host);
@@ -125,14 +141,14 @@ void SqlConnection::close() {
 bool SqlConnection::isOpen() const { return d->database().isOpen(); }
 
 void SqlConnection::beginTransaction() {
-    if (d->transaction) throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
+    if (d->transaction) throw DatabaseError(u"Já existe uma transação em andamento."_s);
     QSqlDatabase db = d->database();
     if (!db.transaction()) fail(db.lastError());
     d->transaction = true;
 }
 
 void SqlConnection::commit() {
-    if (!d->transaction) throw DatabaseError(QStringLiteral("Nenhuma transação em andamento."));
+    if (!d->transaction) throw DatabaseError(u"Nenhuma transação em andamento."_s);
     d->transaction = false;
     QSqlDatabase db = d->database();
     if (!db.commit()) {
@@ -197,18 +213,18 @@ QStringList SqlConnection::primaryKey(const QString& table) {
     requireIdentifier(table);
     QStringList names;
     if (d->kind == DatabaseKind::SQLite) {
-        const ResultSet info = query(QStringLiteral("pragma table_info(%1)").arg(table));
+        const ResultSet info = query(u"pragma table_info(%1)"_s.arg(table));
         QMap<int, QString> byPosition;
         for (const QVariantList& row : info.rows)
-            if (row[info.indexOf(QStringLiteral("pk"))].toInt() > 0)
-                byPosition.insert(row[info.indexOf(QStringLiteral("pk"))].toInt(),
-                                  row[info.indexOf(QStringLiteral("name"))].toString());
+            if (row[info.indexOf(u"pk"_s)].toInt() > 0)
+                byPosition.insert(row[info.indexOf(u"pk"_s)].toInt(), row[info.indexOf(u"name"_s)].toString());
         return byPosition.values();
     }
-    const ResultSet keys = query(QStringLiteral("select column_name from information_schema.key_column_usage "
-                                                "where table_schema = database() and table_name = :t "
-                                                "and constraint_name = 'PRIMARY' order by ordinal_position"),
-                                 {{QStringLiteral("t"), table}});
+    const ResultSet keys = query(
+        u"select column_name from information_schema.key_column_usage "
+        "where table_schema = database() and table_name = :t "
+        "and constraint_name = 'PRIMARY' order by ordinal_position"_s,
+        {{u"t"_s, table}});
     for (const QVariantList& row : keys.rows) names << row.front().toString();
     return names;
 }

@@ -11,7 +11,7 @@ struct SqlServer {
     QString database;
     QString user;
     QString password;
-    QString options;   // QtSql connect options, e.g. "UNIX_SOCKET=/run/mysqld/mysqld.sock"
+    QString options;  // QtSql connect options, e.g. "UNIX_SOCKET=/run/mysqld/mysqld.sock"
 };
 
 class SqlConnection : public Connection {

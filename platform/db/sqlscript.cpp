@@ -4,18 +4,20 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QRegularExpression SetTerm(QStringLiteral(R"(^SET\s+TERM\s+(\S+)$)"), QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression Commit(QStringLiteral(R"(^COMMIT(\s+WORK)?$)"), QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression IsqlSetting(QStringLiteral(R"(^SET\s+(SQL\s+DIALECT|NAMES|AUTODDL)\b)"),
+const QRegularExpression SetTerm(uR"(^SET\s+TERM\s+(\S+)$)"_s, QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression Commit(uR"(^COMMIT(\s+WORK)?$)"_s, QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression IsqlSetting(uR"(^SET\s+(SQL\s+DIALECT|NAMES|AUTODDL)\b)"_s,
                                      QRegularExpression::CaseInsensitiveOption);
 
 }  // namespace
 
 QStringList SqlScript::statements(const QString& script) {
     QStringList result;
-    QString terminator = QStringLiteral(";");
+    QString terminator = u";"_s;
     QString current;
     bool hasCode = false;
     auto finish = [&] {

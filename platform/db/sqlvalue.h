@@ -17,24 +17,24 @@ Q_DECLARE_METATYPE(Currency)
 
 enum class FieldType {
     Unknown,
-    Integer,   // SMALLINT, INTEGER, BIGINT: qlonglong
-    Numeric,   // NUMERIC/DECIMAL with up to four decimals: Currency, exact
-    Float,     // FLOAT, DOUBLE PRECISION, NUMERIC with five or more decimals: double
-    String,    // CHAR (trailing blanks trimmed), VARCHAR, text BLOB: QString
-    Binary,    // binary BLOB, CHAR/VARCHAR of OCTETS: QByteArray
-    Date,      // QDate
-    Time,      // QTime
+    Integer,  // SMALLINT, INTEGER, BIGINT: qlonglong
+    Numeric,  // NUMERIC/DECIMAL with up to four decimals: Currency, exact
+    Float,  // FLOAT, DOUBLE PRECISION, NUMERIC with five or more decimals: double
+    String,  // CHAR (trailing blanks trimmed), VARCHAR, text BLOB: QString
+    Binary,  // binary BLOB, CHAR/VARCHAR of OCTETS: QByteArray
+    Date,  // QDate
+    Time,  // QTime
     DateTime,  // TIMESTAMP: QDateTime
-    Boolean,   // bool
+    Boolean,  // bool
 };
 
 struct Column {
-    QString name;     // the column's alias as the statement returns it
-    QString baseName; // the table's own column name, when the database says
+    QString name;  // the column's alias as the statement returns it
+    QString baseName;  // the table's own column name, when the database says
     FieldType type = FieldType::Unknown;
-    int scale = 0;    // decimals of a NUMERIC
-    int size = 0;     // characters of a CHAR/VARCHAR
-    QString table;    // table the column comes from, when the database says
+    int scale = 0;  // decimals of a NUMERIC
+    int size = 0;  // characters of a CHAR/VARCHAR
+    QString table;  // table the column comes from, when the database says
 };
 
 // Rows of one query, all fetched.

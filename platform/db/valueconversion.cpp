@@ -4,15 +4,17 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace valueconversion {
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-const QString TimeFormat = QStringLiteral("hh:mm:ss");
+const QString DateFormat = u"dd/MM/yyyy"_s;
+const QString TimeFormat = u"hh:mm:ss"_s;
 
 [[noreturn]] void invalid(const QVariant& value, const char* what) {
-    throw DatabaseError(QStringLiteral("'%1' não é %2.").arg(value.toString(), QString::fromUtf8(what)));
+    throw DatabaseError(u"'%1' não é %2."_s.arg(value.toString(), QString::fromUtf8(what)));
 }
 
 bool isText(const QVariant& value) { return value.typeId() == QMetaType::QString; }
@@ -31,18 +33,24 @@ QString toText(const QVariant& value) {
     if (value.isNull()) return {};
     if (holdsCurrency(value)) return withComma(value.value<Currency>().toPlain());
     switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return withComma(QString::number(value.toDouble(), 'f', 10));
-    case QMetaType::QDate: return value.toDate().toString(DateFormat);
-    case QMetaType::QTime: return value.toTime().toString(TimeFormat);
+    case QMetaType::QDate:
+        return value.toDate().toString(DateFormat);
+    case QMetaType::QTime:
+        return value.toTime().toString(TimeFormat);
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         if (moment.time() == QTime(0, 0)) return moment.date().toString(DateFormat);
         return moment.toString(DateFormat + u' ' + TimeFormat);
     }
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
-    default: return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? u"True"_s : u"False"_s;
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
     }
 }
 
@@ -50,7 +58,9 @@ qint64 toInt64(const QVariant& value) {
     if (value.isNull()) return 0;
     if (holdsCurrency(value)) return value.value<Currency>().rounded(0).whole();
     switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: return qRound64(value.toDouble());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qRound64(value.toDouble());
     case QMetaType::QString: {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok);
@@ -70,14 +80,18 @@ Currency toCurrency(const QVariant& value) {
     if (value.isNull()) return {};
     if (holdsCurrency(value)) return value.value<Currency>();
     switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: return Currency::fromDouble(value.toDouble());
-    case QMetaType::QString: case QMetaType::QByteArray: {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Currency::fromDouble(value.toDouble());
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
         const QString text = value.toString().trimmed();
         if (auto parsed = Currency::parse(text)) return *parsed;
         if (auto parsed = Currency::parsePlain(text)) return *parsed;
         invalid(value, "um valor numérico válido");
     }
-    default: return Currency::fromUnits(toInt64(value) * Currency::Scale);
+    default:
+        return Currency::fromUnits(toInt64(value) * Currency::Scale);
     }
 }
 
@@ -115,7 +129,7 @@ QTime toTime(const QVariant& value) {
     if (isText(value)) {
         const QString text = value.toString().trimmed();
         QTime time = QTime::fromString(text, TimeFormat);
-        if (!time.isValid()) time = QTime::fromString(text, QStringLiteral("hh:mm"));
+        if (!time.isValid()) time = QTime::fromString(text, u"hh:mm"_s);
         if (!time.isValid()) invalid(value, "uma hora válida");
         return time;
     }
@@ -157,16 +171,26 @@ QVariant coerce(const QVariant& value, FieldType type) {
     if (type != FieldType::String && type != FieldType::Binary && isText(value) && value.toString().trimmed().isEmpty())
         return {};
     switch (type) {
-    case FieldType::Integer: return qlonglong(toInt64(value));
-    case FieldType::Numeric: return currencyValue(toCurrency(value));
-    case FieldType::Float: return toDouble(value);
-    case FieldType::String: return toText(value);
-    case FieldType::Binary: return toBytes(value);
-    case FieldType::Date: return toDate(value);
-    case FieldType::Time: return toTime(value);
-    case FieldType::DateTime: return toDateTime(value);
-    case FieldType::Boolean: return toBool(value);
-    case FieldType::Unknown: return value;
+    case FieldType::Integer:
+        return qlonglong(toInt64(value));
+    case FieldType::Numeric:
+        return currencyValue(toCurrency(value));
+    case FieldType::Float:
+        return toDouble(value);
+    case FieldType::String:
+        return toText(value);
+    case FieldType::Binary:
+        return toBytes(value);
+    case FieldType::Date:
+        return toDate(value);
+    case FieldType::Time:
+        return toTime(value);
+    case FieldType::DateTime:
+        return toDateTime(value);
+    case FieldType::Boolean:
+        return toBool(value);
+    case FieldType::Unknown:
+        return value;
     }
     return value;
 }

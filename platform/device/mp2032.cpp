@@ -4,13 +4,19 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray letterSequence(int letterType) {
     switch (letterType) {
-    case 1: return "\x0f";     // condensed
-    case 3: return "\x1b" "M";  // elite
-    default: return "\x12";    // normal
+    case 1:
+        return "\x0f";  // condensed
+    case 3:
+        return "\x1b"
+               "M";  // elite
+    default:
+        return "\x12";  // normal
     }
 }
 
@@ -51,17 +57,24 @@ int Mp2032::FormataTX(const QString& text, int letterType, int italic, int under
             off.prepend(disable);
         }
     };
-    face(italic, "\x1b" "4", "\x1b" "5");
+    face(italic,
+         "\x1b"
+         "4",
+         "\x1b"
+         "5");
     face(underline, QByteArray("\x1b-\x01", 3), QByteArray("\x1b-\x00", 3));
     face(expanded, QByteArray("\x1bW\x01", 3), QByteArray("\x1bW\x00", 3));
-    face(bold, "\x1b" "E", "\x1b" "F");
+    face(bold,
+         "\x1b"
+         "E",
+         "\x1b"
+         "F");
     return send(on + toWindows1252(text) + off);
 }
 
 int Mp2032::ImprimeCodigoBarrasEAN13(const QString& code) {
-    static const QRegularExpression twelveDigits(QStringLiteral("^\\d{12}$"));
-    if (!twelveDigits.match(code).hasMatch())
-        return 0;
+    static const QRegularExpression twelveDigits(u"^\\d{12}$"_s);
+    if (!twelveDigits.match(code).hasMatch()) return 0;
     // Height 80 dots, module of 3 dots, digits printed below; then GS k 67 with 12 digits.
     return send(QByteArray("\x1dh\x50\x1dw\x03\x1dH\x02\x1dk\x43\x0c", 13) + code.toLatin1() + "\n");
 }

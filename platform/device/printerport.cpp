@@ -24,8 +24,7 @@ PrinterPort::~PrinterPort() {
 }
 
 void PrinterPort::open() {
-    if (open_)
-        return;
+    if (open_) return;
     target_ = map_.resolve(portName_);
     queued_.clear();
     if (target_.kind != PortTarget::Kind::Queue) {
@@ -42,8 +41,7 @@ void PrinterPort::open() {
 }
 
 void PrinterPort::send(const QByteArray& bytes) {
-    if (!open_)
-        fail(u"A porta %1 não está aberta."_s.arg(portName_));
+    if (!open_) fail(u"A porta %1 não está aberta."_s.arg(portName_));
     if (target_.kind == PortTarget::Kind::Queue) {
         queued_ += bytes;
         return;
@@ -55,8 +53,7 @@ void PrinterPort::send(const QByteArray& bytes) {
 void PrinterPort::sendText(const QString& text) { send(toWindows1252(text)); }
 
 void PrinterPort::close() {
-    if (!open_)
-        return;
+    if (!open_) return;
     open_ = false;
     if (target_.kind == PortTarget::Kind::Queue) {
         submitToQueue();
@@ -70,12 +67,12 @@ void PrinterPort::submitToQueue() {
     const QByteArray job = std::exchange(queued_, {});
     QProcess lp;
     lp.start(u"lp"_s, {u"-d"_s, target_.path, u"-o"_s, u"raw"_s});
-    if (!lp.waitForStarted())
-        fail(u"Não foi possível chamar o serviço de impressão: %1"_s.arg(lp.errorString()));
+    if (!lp.waitForStarted()) fail(u"Não foi possível chamar o serviço de impressão: %1"_s.arg(lp.errorString()));
     lp.write(job);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(QueueTimeoutMs) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-        fail(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
+        fail(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path,
+                                                        QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
 }
 
 QString PrinterPort::description() const {
@@ -86,9 +83,12 @@ QString PrinterPort::description() const {
         return u"%1 -> não configurada"_s.arg(portName_);
     }
     switch (target.kind) {
-    case PortTarget::Kind::Queue: return u"%1 -> fila %2"_s.arg(portName_, target.path);
-    case PortTarget::Kind::Device: return u"%1 -> dispositivo %2"_s.arg(portName_, target.path);
-    case PortTarget::Kind::File: break;
+    case PortTarget::Kind::Queue:
+        return u"%1 -> fila %2"_s.arg(portName_, target.path);
+    case PortTarget::Kind::Device:
+        return u"%1 -> dispositivo %2"_s.arg(portName_, target.path);
+    case PortTarget::Kind::File:
+        break;
     }
     return u"%1 -> arquivo %2"_s.arg(portName_, target.path);
 }

@@ -15,20 +15,28 @@ namespace {
 
 QSerialPort::Parity toQt(SerialSettings::Parity p) {
     switch (p) {
-    case SerialSettings::Parity::Even: return QSerialPort::EvenParity;
-    case SerialSettings::Parity::Odd: return QSerialPort::OddParity;
-    case SerialSettings::Parity::Mark: return QSerialPort::MarkParity;
-    case SerialSettings::Parity::Space: return QSerialPort::SpaceParity;
-    case SerialSettings::Parity::None: break;
+    case SerialSettings::Parity::Even:
+        return QSerialPort::EvenParity;
+    case SerialSettings::Parity::Odd:
+        return QSerialPort::OddParity;
+    case SerialSettings::Parity::Mark:
+        return QSerialPort::MarkParity;
+    case SerialSettings::Parity::Space:
+        return QSerialPort::SpaceParity;
+    case SerialSettings::Parity::None:
+        break;
     }
     return QSerialPort::NoParity;
 }
 
 QSerialPort::StopBits toQt(SerialSettings::StopBits s) {
     switch (s) {
-    case SerialSettings::StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
-    case SerialSettings::StopBits::Two: return QSerialPort::TwoStop;
-    case SerialSettings::StopBits::One: break;
+    case SerialSettings::StopBits::OneAndHalf:
+        return QSerialPort::OneAndHalfStop;
+    case SerialSettings::StopBits::Two:
+        return QSerialPort::TwoStop;
+    case SerialSettings::StopBits::One:
+        break;
     }
     return QSerialPort::OneStop;
 }
@@ -41,17 +49,16 @@ SerialSettings SerialSettings::fromRegistry(RegistryStore& registry, const QStri
     auto text = [&](const char* name) { return registry.readString(keyPath, QString::fromLatin1(name)).trimmed(); };
     s.portName = registry.readString(keyPath, u"Port"_s, u"COM1"_s);
     const QString baud = text("BaudRate");
-    static const QList<int> rates{110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    static const QList<int> rates{110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                  19200, 38400, 56000, 57600, 115200, 128000, 256000};
     if (baud.compare(u"Custom"_s, Qt::CaseInsensitive) == 0)
         s.baudRate = std::max(1, registry.readInteger(keyPath, u"CustomBaudRate"_s, 9600));
-    else if (rates.contains(baud.toInt()))
-        s.baudRate = baud.toInt();
+    else if (rates.contains(baud.toInt())) s.baudRate = baud.toInt();
     const QString stop = text("StopBits");
     if (stop == u"1.5") s.stopBits = StopBits::OneAndHalf;
     else if (stop == u"2") s.stopBits = StopBits::Two;
     const int data = text("DataBits").toInt();
-    if (data >= 5 && data <= 8)
-        s.dataBits = data;
+    if (data >= 5 && data <= 8) s.dataBits = data;
     const QString parity = text("Parity").toLower();
     if (parity == u"odd") s.parity = Parity::Odd;
     else if (parity == u"even") s.parity = Parity::Even;
@@ -75,8 +82,7 @@ void SerialPort::open(const SerialSettings& settings, const PortMap& ports) {
 }
 
 void SerialPort::open(const SerialSettings& s) {
-    if (s.dataBits < 5 || s.dataBits > 8)
-        fail(u"Bits de dados inválidos: %1"_s.arg(s.dataBits));
+    if (s.dataBits < 5 || s.dataBits > 8) fail(u"Bits de dados inválidos: %1"_s.arg(s.dataBits));
     close();
     port_->setPortName(s.portName);
     if (!port_->open(QIODevice::ReadWrite))
@@ -92,13 +98,11 @@ void SerialPort::open(const SerialSettings& s) {
 }
 
 void SerialPort::write(const QByteArray& bytes) {
-    if (!port_->isOpen())
-        fail(u"A porta serial não está aberta."_s);
+    if (!port_->isOpen()) fail(u"A porta serial não está aberta."_s);
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = port_->write(bytes.constData() + done, bytes.size() - done);
-        if (n < 0)
-            fail(u"Falha ao escrever na porta %1: %2"_s.arg(port_->portName(), port_->errorString()));
+        if (n < 0) fail(u"Falha ao escrever na porta %1: %2"_s.arg(port_->portName(), port_->errorString()));
         done += n;
     }
     while (port_->bytesToWrite() > 0)
@@ -110,8 +114,7 @@ QByteArray SerialPort::read(int count, int timeoutMs) {
     QByteArray data;
     QDeadlineTimer deadline(timeoutMs);
     while (data.size() < count) {
-        if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(int(deadline.remainingTime())))
-            break;
+        if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(int(deadline.remainingTime()))) break;
         data += port_->read(count - data.size());
     }
     return data;
@@ -121,16 +124,14 @@ QByteArray SerialPort::readUntil(char terminator, int timeoutMs) {
     QByteArray data;
     QDeadlineTimer deadline(timeoutMs);
     while (!data.contains(terminator)) {
-        if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(int(deadline.remainingTime())))
-            break;
+        if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(int(deadline.remainingTime()))) break;
         data += port_->read(1);
     }
     return data;
 }
 
 void SerialPort::close() {
-    if (port_->isOpen())
-        port_->close();
+    if (port_->isOpen()) port_->close();
 }
 
 bool SerialPort::isOpen() const { return port_->isOpen(); }

@@ -6,19 +6,16 @@
 #include <QProcess>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 QStringList mailClientCommand(const MailMessage& message) {
     checkAddresses(message);
-    QStringList command{QStringLiteral("xdg-email"), QStringLiteral("--utf8")};
-    for (const QString& address : message.cc)
-        command << QStringLiteral("--cc") << address;
-    for (const QString& address : message.bcc)
-        command << QStringLiteral("--bcc") << address;
-    if (!message.subject.isEmpty())
-        command << QStringLiteral("--subject") << message.subject;
-    if (!message.body.isEmpty())
-        command << QStringLiteral("--body") << message.body;
-    for (const QString& file : message.attachments)
-        command << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
+    QStringList command{u"xdg-email"_s, u"--utf8"_s};
+    for (const QString& address : message.cc) command << u"--cc"_s << address;
+    for (const QString& address : message.bcc) command << u"--bcc"_s << address;
+    if (!message.subject.isEmpty()) command << u"--subject"_s << message.subject;
+    if (!message.body.isEmpty()) command << u"--body"_s << message.body;
+    for (const QString& file : message.attachments) command << u"--attach"_s << QFileInfo(file).absoluteFilePath();
     return command << message.to;
 }
 
@@ -28,10 +25,11 @@ void openInMailClient(const MailMessage& message) {
     QProcess process;
     process.start(program, command);
     if (!process.waitForStarted())
-        throw std::runtime_error(QStringLiteral("Não foi possível abrir o programa de e-mail: %1").arg(process.errorString()).toStdString());
+        throw std::runtime_error(
+            u"Não foi possível abrir o programa de e-mail: %1"_s.arg(process.errorString()).toStdString());
     // xdg-email returns once the client has the message.
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error(QStringLiteral("O programa de e-mail recusou a mensagem: %1")
+        throw std::runtime_error(u"O programa de e-mail recusou a mensagem: %1"_s
                                      .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed())
                                      .toStdString());
 }

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 [[noreturn]] void invalid(const QString& message) { throw std::invalid_argument(message.toStdString()); }
@@ -19,28 +21,25 @@ bool isAscii(const QString& text) {
 void checkAddress(const QString& address) {
     if (address.isEmpty() || !address.contains(u'@') || address.startsWith(u'-') || !isAscii(address) ||
         address.contains(u'<') || address.contains(u'>') || address.contains(u' ') || address.contains(u','))
-        invalid(QStringLiteral("Endereço de e-mail inválido: %1").arg(address));
+        invalid(u"Endereço de e-mail inválido: %1"_s.arg(address));
 }
 
 QByteArray encoded(const QString& text, const QByteArray& charset) {
     QStringEncoder encoder(charset.constData());
-    if (!encoder.isValid())
-        invalid(QStringLiteral("Conjunto de caracteres desconhecido: %1").arg(QString::fromLatin1(charset)));
+    if (!encoder.isValid()) invalid(u"Conjunto de caracteres desconhecido: %1"_s.arg(QString::fromLatin1(charset)));
     return encoder(text);
 }
 
 // A header text: plain when it is printable ASCII, else one encoded word.
 QByteArray headerText(const QString& text, const QByteArray& charset) {
-    if (isAscii(text))
-        return text.toLatin1();
+    if (isAscii(text)) return text.toLatin1();
     return "=?" + charset + "?B?" + encoded(text, charset).toBase64() + "?=";
 }
 
 QByteArray wrappedBase64(const QByteArray& data) {
     const QByteArray b64 = data.toBase64();
     QByteArray out;
-    for (qsizetype i = 0; i < b64.size(); i += 76)
-        out += b64.mid(i, 76) + "\r\n";
+    for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + "\r\n";
     return out;
 }
 
@@ -66,26 +65,22 @@ QByteArray fileNameParameter(const char* parameter, const QString& name) {
 // "Mon, 14 Dec 2026 13:00:00 -0300"
 QByteArray rfc5322Date(const QDateTime& date) {
     const int offset = date.offsetFromUtc() / 60;
-    const QString zone = QStringLiteral("%1%2%3")
-                             .arg(QChar(offset < 0 ? u'-' : u'+'))
+    const QString zone = u"%1%2%3"_s.arg(QChar(offset < 0 ? u'-' : u'+'))
                              .arg(std::abs(offset) / 60, 2, 10, QChar(u'0'))
                              .arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
-    return (QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + zone).toLatin1();
+    return (QLocale::c().toString(date, u"ddd, dd MMM yyyy hh:mm:ss "_s) + zone).toLatin1();
 }
 
-QByteArray addressList(const QStringList& addresses) { return addresses.join(QStringLiteral(", ")).toLatin1(); }
+QByteArray addressList(const QStringList& addresses) { return addresses.join(u", "_s).toLatin1(); }
 
 }  // namespace
 
 void checkAddresses(const MailMessage& message) {
     checkAddress(message.from);
-    if (message.recipients().isEmpty())
-        invalid(QStringLiteral("Informe o destinatário do e-mail."));
-    for (const QString& address : message.recipients())
-        checkAddress(address);
+    if (message.recipients().isEmpty()) invalid(u"Informe o destinatário do e-mail."_s);
+    for (const QString& address : message.recipients()) checkAddress(address);
     for (const QString& file : message.attachments)
-        if (!QFileInfo(file).isReadable())
-            invalid(QStringLiteral("Anexo não encontrado: %1").arg(file));
+        if (!QFileInfo(file).isReadable()) invalid(u"Anexo não encontrado: %1"_s.arg(file));
     encoded(QString(), message.charset);
 }
 
@@ -98,9 +93,9 @@ QByteArray mimeMessage(const MailMessage& message, const QDateTime& date) {
     out += "From: " + (message.fromName.isEmpty() ? QByteArray() : headerText(message.fromName, charset) + " ") + "<" +
            message.from.toLatin1() + ">\r\n";
     out += "To: " + addressList(message.to) + "\r\n";
-    if (!message.cc.isEmpty())
-        out += "Cc: " + addressList(message.cc) + "\r\n";
-    out += "Subject: " + headerText(QString(message.subject).replace(u'\r', u' ').replace(u'\n', u' '), charset) + "\r\n";
+    if (!message.cc.isEmpty()) out += "Cc: " + addressList(message.cc) + "\r\n";
+    out +=
+        "Subject: " + headerText(QString(message.subject).replace(u'\r', u' ').replace(u'\n', u' '), charset) + "\r\n";
     out += "Message-ID: <" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + "." +
            QByteArray::number(date.toSecsSinceEpoch()) + "@" + message.from.section(u'@', 1).toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
@@ -113,8 +108,7 @@ QByteArray mimeMessage(const MailMessage& message, const QDateTime& date) {
 
     for (const QString& path : message.attachments) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            invalid(QStringLiteral("Anexo não encontrado: %1").arg(path));
+        if (!file.open(QIODevice::ReadOnly)) invalid(u"Anexo não encontrado: %1"_s.arg(path));
         const QString name = QFileInfo(path).fileName();
         out += "--" + boundary + "\r\n";
         out += "Content-Type: " + contentType(name) + "; " + fileNameParameter("name", name) + "\r\n";

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 struct MailMessage {
-    QString from;      // "loja@exemplo.com.br"
+    QString from;  // "loja@exemplo.com.br"
     QString fromName;  // "Loja Exemplo"
     QStringList to;
     QStringList cc;
@@ -17,7 +17,7 @@ struct MailMessage {
     QString body;
     bool html = false;
     QByteArray charset = "UTF-8";  // "ISO-8859-1", "windows-1252", ...
-    QStringList attachments;       // file paths
+    QStringList attachments;  // file paths
 
     QStringList recipients() const { return to + cc + bcc; }
 };

@@ -10,8 +10,7 @@ bool systemReportsConnection() {
             continue;
         for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
             const QHostAddress ip = entry.ip();
-            if (!ip.isLoopback() && !ip.isLinkLocal())
-                return true;
+            if (!ip.isLoopback() && !ip.isLinkLocal()) return true;
         }
     }
     return false;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void globalInit() {
@@ -18,8 +20,7 @@ void globalInit() {
 CurlSession::CurlSession() {
     globalInit();
     curl_ = curl_easy_init();
-    if (!curl_)
-        throw std::runtime_error("Falha ao iniciar a biblioteca de rede.");
+    if (!curl_) throw std::runtime_error("Falha ao iniciar a biblioteca de rede.");
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -28,15 +29,13 @@ CurlSession::CurlSession() {
 }
 
 CurlSession::~CurlSession() {
-    for (curl_slist* list : lists_)
-        curl_slist_free_all(list);
+    for (curl_slist* list : lists_) curl_slist_free_all(list);
     curl_easy_cleanup(curl_);
 }
 
 void CurlSession::setList(int curlOption, const QStringList& items) {
     curl_slist* list = nullptr;
-    for (const QString& item : items)
-        list = curl_slist_append(list, item.toUtf8().constData());
+    for (const QString& item : items) list = curl_slist_append(list, item.toUtf8().constData());
     lists_.push_back(list);
     curl_easy_setopt(curl_, CURLoption(curlOption), list);
 }
@@ -47,21 +46,20 @@ void CurlSession::setTimeouts(int connectSeconds, int totalSeconds) {
 }
 
 void CurlSession::setCaFile(const QString& path) {
-    if (!path.isEmpty())
-        curl_easy_setopt(curl_, CURLOPT_CAINFO, path.toLocal8Bit().constData());
+    if (!path.isEmpty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, path.toLocal8Bit().constData());
 }
 
 void CurlSession::setUploadProgress(std::function<void(qint64, qint64)> progress) {
     progress_ = std::move(progress);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, progress_ ? 0L : 1L);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION,
-                     +[](void* self, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) -> int {
-                         auto* session = static_cast<CurlSession*>(self);
-                         if (session->progress_)
-                             session->progress_(qint64(ulnow), qint64(ultotal));
-                         return 0;
-                     });
+    curl_easy_setopt(
+        curl_, CURLOPT_XFERINFOFUNCTION,
+        +[](void* self, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) -> int {
+            auto* session = static_cast<CurlSession*>(self);
+            if (session->progress_) session->progress_(qint64(ulnow), qint64(ultotal));
+            return 0;
+        });
 }
 
 void CurlSession::setUploadData(QByteArray data) {
@@ -70,22 +68,22 @@ void CurlSession::setUploadData(QByteArray data) {
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload_.size()));
     curl_easy_setopt(curl_, CURLOPT_READDATA, this);
-    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, +[](char* buffer, size_t size, size_t count, void* self) -> size_t {
-        auto* session = static_cast<CurlSession*>(self);
-        const size_t n = std::min(size * count, size_t(session->upload_.size() - session->uploaded_));
-        memcpy(buffer, session->upload_.constData() + session->uploaded_, n);
-        session->uploaded_ += qsizetype(n);
-        return n;
-    });
+    curl_easy_setopt(
+        curl_, CURLOPT_READFUNCTION, +[](char* buffer, size_t size, size_t count, void* self) -> size_t {
+            auto* session = static_cast<CurlSession*>(self);
+            const size_t n = std::min(size * count, size_t(session->upload_.size() - session->uploaded_));
+            memcpy(buffer, session->upload_.constData() + session->uploaded_, n);
+            session->uploaded_ += qsizetype(n);
+            return n;
+        });
 }
 
 void CurlSession::perform(const QString& what) {
     error_[0] = '\0';
     const CURLcode code = curl_easy_perform(curl_);
-    if (code == CURLE_OK)
-        return;
+    if (code == CURLE_OK) return;
     const QString reason = QString::fromLocal8Bit(error_[0] ? error_ : curl_easy_strerror(code));
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(what, reason).toStdString());
+    throw std::runtime_error(u"%1: %2"_s.arg(what, reason).toStdString());
 }
 
 long CurlSession::responseCode() const {

@@ -7,6 +7,8 @@
 #include <curl/curl.h>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
@@ -16,8 +18,7 @@ void connectAs(CurlSession& session, const FtpAccount& account, const QString& u
     curl_easy_setopt(curl, CURLOPT_URL, url.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, account.user.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, account.password.toUtf8().constData());
-    if (!account.passive)
-        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    if (!account.passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     session.setTimeouts(account.timeoutSeconds, 0);
 }
 
@@ -25,16 +26,16 @@ void connectAs(CurlSession& session, const FtpAccount& account, const QString& u
 
 void FtpClient::checkName(const QString& name) const {
     // A name is one entry of the folder: no path, no line break that would end the command.
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\r') || name.contains(u'\n'))
-        fail(QStringLiteral("Nome de arquivo inválido para FTP: %1").arg(name));
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\r') ||
+        name.contains(u'\n'))
+        fail(u"Nome de arquivo inválido para FTP: %1"_s.arg(name));
 }
 
 QString FtpClient::url(const QString& name) const {
     QString path;
     for (const QString& part : folder_.split(u'/', Qt::SkipEmptyParts))
         path += QString::fromLatin1(QUrl::toPercentEncoding(part)) + u'/';
-    return QStringLiteral("ftp://%1:%2/%3%4")
-        .arg(account_.host)
+    return u"ftp://%1:%2/%3%4"_s.arg(account_.host)
         .arg(account_.port)
         .arg(path, QString::fromLatin1(QUrl::toPercentEncoding(name)));
 }
@@ -43,8 +44,7 @@ void FtpClient::changeFolder(const QString& folder) {
     QStringList parts = folder.startsWith(u'/') ? QStringList() : folder_.split(u'/', Qt::SkipEmptyParts);
     for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts)) {
         if (part == u"..") {
-            if (!parts.isEmpty())
-                parts.removeLast();
+            if (!parts.isEmpty()) parts.removeLast();
         } else if (part != u".") {
             checkName(part);
             parts << part;
@@ -56,7 +56,7 @@ void FtpClient::changeFolder(const QString& folder) {
     connectAs(session, account_, url({}));
     curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
     try {
-        session.perform(QStringLiteral("Pasta %1 não encontrada no servidor FTP").arg(folder));
+        session.perform(u"Pasta %1 não encontrada no servidor FTP"_s.arg(folder));
     } catch (...) {
         folder_ = previous;
         throw;
@@ -66,16 +66,13 @@ void FtpClient::changeFolder(const QString& folder) {
 void FtpClient::upload(const QString& localFile, const QString& remoteName, bool append) {
     checkName(remoteName);
     QFile file(localFile);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Não foi possível ler %1: %2").arg(localFile, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) fail(u"Não foi possível ler %1: %2"_s.arg(localFile, file.errorString()));
     CurlSession session;
     connectAs(session, account_, url(remoteName));
     session.setUploadData(file.readAll());
-    if (append)
-        curl_easy_setopt(session.handle(), CURLOPT_APPEND, 1L);
-    if (progress_)
-        session.setUploadProgress(progress_);
-    session.perform(QStringLiteral("Falha ao enviar %1 por FTP").arg(remoteName));
+    if (append) curl_easy_setopt(session.handle(), CURLOPT_APPEND, 1L);
+    if (progress_) session.setUploadProgress(progress_);
+    session.perform(u"Falha ao enviar %1 por FTP"_s.arg(remoteName));
 }
 
 void FtpClient::remove(const QString& remoteName) {
@@ -84,6 +81,6 @@ void FtpClient::remove(const QString& remoteName) {
     connectAs(session, account_, url({}));
     curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
     // Sent after curl has entered the folder of the URL.
-    session.setList(CURLOPT_POSTQUOTE, {QStringLiteral("DELE ") + remoteName});
-    session.perform(QStringLiteral("Falha ao apagar %1 no servidor FTP").arg(remoteName));
+    session.setList(CURLOPT_POSTQUOTE, {u"DELE "_s + remoteName});
+    session.perform(u"Falha ao apagar %1 no servidor FTP"_s.arg(remoteName));
 }

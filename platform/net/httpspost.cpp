@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+using namespace Qt::StringLiterals;
+
 HttpsResponse httpsPost(const HttpsRequest& request) {
     CurlSession session;
     CURL* curl = session.handle();
@@ -32,11 +34,12 @@ HttpsResponse httpsPost(const HttpsRequest& request) {
     }
     HttpsResponse response;
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* body) -> size_t {
-        static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
-        return size * count;
-    });
-    session.perform(QStringLiteral("Falha na comunicação com %1").arg(request.url));
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* body) -> size_t {
+            static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
+            return size * count;
+        });
+    session.perform(u"Falha na comunicação com %1"_s.arg(request.url));
     response.status = session.responseCode();
     return response;
 }

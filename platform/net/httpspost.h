@@ -9,11 +9,11 @@
 struct HttpsRequest {
     QString url;
     QByteArray body;
-    QStringList headers;           // "Content-Type: application/soap+xml; charset=utf-8"
-    QByteArray clientPkcs12;       // the certificate and its key, as a PFX file holds them
+    QStringList headers;  // "Content-Type: application/soap+xml; charset=utf-8"
+    QByteArray clientPkcs12;  // the certificate and its key, as a PFX file holds them
     QString clientPkcs12Password;
-    QString caFile;                // extra trusted certificates (PEM); empty: the system's
-    QString proxy;                 // "host:port"; empty: none
+    QString caFile;  // extra trusted certificates (PEM); empty: the system's
+    QString proxy;  // "host:port"; empty: none
     QString proxyUser;
     QString proxyPassword;
     int connectTimeoutSeconds = 30;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
@@ -21,7 +23,7 @@ zip_t* openZip(const QString& archive, int flags) {
         zip_error_init_with_code(&error, code);
         const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
         zip_error_fini(&error);
-        fail(QStringLiteral("Não foi possível abrir %1: %2").arg(archive, reason));
+        fail(u"Não foi possível abrir %1: %2"_s.arg(archive, reason));
     }
     return zip;
 }
@@ -30,8 +32,7 @@ zip_t* openZip(const QString& archive, int flags) {
 
 void addFilesToZip(const QString& archive, const QStringList& files) {
     for (const QString& file : files)
-        if (!QFileInfo(file).isFile())
-            fail(QStringLiteral("Arquivo não encontrado: %1").arg(file));
+        if (!QFileInfo(file).isFile()) fail(u"Arquivo não encontrado: %1"_s.arg(file));
     zip_t* zip = openZip(archive, ZIP_CREATE);
     for (const QString& file : files) {
         // A length of -1 takes the file to its end.
@@ -39,16 +40,15 @@ void addFilesToZip(const QString& archive, const QStringList& files) {
         const QByteArray name = QFileInfo(file).fileName().toUtf8();
         if (!source || zip_file_add(zip, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             const QString reason = zipError(zip);
-            if (source)
-                zip_source_free(source);
+            if (source) zip_source_free(source);
             zip_discard(zip);
-            fail(QStringLiteral("Não foi possível incluir %1 em %2: %3").arg(file, archive, reason));
+            fail(u"Não foi possível incluir %1 em %2: %3"_s.arg(file, archive, reason));
         }
     }
     if (zip_close(zip) < 0) {
         const QString reason = zipError(zip);
         zip_discard(zip);
-        fail(QStringLiteral("Não foi possível gravar %1: %2").arg(archive, reason));
+        fail(u"Não foi possível gravar %1: %2"_s.arg(archive, reason));
     }
 }
 
@@ -56,8 +56,7 @@ QStringList zipEntryNames(const QString& archive) {
     zip_t* zip = openZip(archive, ZIP_RDONLY);
     QStringList names;
     const zip_int64_t count = zip_get_num_entries(zip, 0);
-    for (zip_int64_t i = 0; i < count; ++i)
-        names << QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+    for (zip_int64_t i = 0; i < count; ++i) names << QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
     zip_discard(zip);
     return names;
 }
@@ -66,15 +65,15 @@ QByteArray readZipEntry(const QString& archive, const QString& name) {
     zip_t* zip = openZip(archive, ZIP_RDONLY);
     zip_stat_t stat;
     zip_file_t* file = nullptr;
-    if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) < 0 || !(file = zip_fopen(zip, name.toUtf8().constData(), 0))) {
+    if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) < 0 ||
+        !(file = zip_fopen(zip, name.toUtf8().constData(), 0))) {
         zip_discard(zip);
-        fail(QStringLiteral("%1 não está em %2").arg(name, archive));
+        fail(u"%1 não está em %2"_s.arg(name, archive));
     }
     QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
     const zip_int64_t read = zip_fread(file, data.data(), stat.size);
     zip_fclose(file);
     zip_discard(zip);
-    if (read != zip_int64_t(stat.size))
-        fail(QStringLiteral("Falha ao ler %1 de %2").arg(name, archive));
+    if (read != zip_int64_t(stat.size)) fail(u"Falha ao ler %1 de %2"_s.arg(name, archive));
     return data;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool allDigits(const QString& text) {
@@ -22,8 +24,7 @@ QList<QRectF> barsFromModules(const QString& modules, const QRectF& box) {
             continue;
         }
         qsizetype end = i;
-        while (end < modules.size() && modules[end] == u'1')
-            ++end;
+        while (end < modules.size() && modules[end] == u'1') ++end;
         bars << QRectF(box.left() + i * moduleWidth, box.top(), (end - i) * moduleWidth, box.height());
         i = end;
     }
@@ -41,22 +42,19 @@ QString ean13Modules(QString digits) {
                                            "LGGLLG", "LGGGLG", "LGLGLG", "LGLGGL", "LGGLGL"};
     if (digits.size() == 12) {
         int sum = 0;
-        for (int i = 0; i < 12; ++i)
-            sum += digits[i].digitValue() * (i % 2 ? 3 : 1);
+        for (int i = 0; i < 12; ++i) sum += digits[i].digitValue() * (i % 2 ? 3 : 1);
         digits += QChar(u'0' + (10 - sum % 10) % 10);
     }
-    if (digits.size() != 13)
-        throw std::invalid_argument("EAN-13 precisa de 12 ou 13 dígitos.");
+    if (digits.size() != 13) throw std::invalid_argument("EAN-13 precisa de 12 ou 13 dígitos.");
     const int first = digits[0].digitValue();
-    QString modules = QStringLiteral("101");
+    QString modules = u"101"_s;
     for (int i = 1; i <= 6; ++i) {
         const int d = digits[i].digitValue();
         modules += QLatin1String(parity[first][i - 1] == 'L' ? left[d] : even[d]);
     }
-    modules += QStringLiteral("01010");
-    for (int i = 7; i <= 12; ++i)
-        modules += QLatin1String(right[digits[i].digitValue()]);
-    modules += QStringLiteral("101");
+    modules += u"01010"_s;
+    for (int i = 7; i <= 12; ++i) modules += QLatin1String(right[digits[i].digitValue()]);
+    modules += u"101"_s;
     return modules;
 }
 
@@ -65,7 +63,8 @@ QList<QRectF> zintBars(int symbology, const QString& digits, const QRectF& box) 
     symbol->symbology = symbology;
     symbol->show_hrt = 0;
     const QByteArray data = digits.toLatin1();
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size())) >= ZINT_ERROR ||
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size())) >=
+            ZINT_ERROR ||
         ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR)
         throw std::invalid_argument(symbol->errtxt);
     const zint_vector* vector = symbol->vector;
@@ -79,24 +78,25 @@ QList<QRectF> zintBars(int symbology, const QString& digits, const QRectF& box) 
 }  // namespace
 
 QList<QRectF> barcodeBars(BarcodeType type, const QString& text, const QRectF& box) {
-    if (!allDigits(text))
-        throw std::invalid_argument("Código de barras aceita apenas dígitos.");
+    if (!allDigits(text)) throw std::invalid_argument("Código de barras aceita apenas dígitos.");
     const QString even = text.size() % 2 ? u'0' + text : text;
     switch (type) {
-    case BarcodeType::Ean13: return barsFromModules(ean13Modules(text), box);
+    case BarcodeType::Ean13:
+        return barsFromModules(ean13Modules(text), box);
     // All digits in pairs: zint's Code 128 then encodes in subset C alone.
-    case BarcodeType::Code128C: return zintBars(BARCODE_CODE128, even, box);
-    case BarcodeType::Interleaved2of5: return zintBars(BARCODE_C25INTER, even, box);
+    case BarcodeType::Code128C:
+        return zintBars(BARCODE_CODE128, even, box);
+    case BarcodeType::Interleaved2of5:
+        return zintBars(BARCODE_C25INTER, even, box);
     }
     return {};
 }
 
 QList<QRectF> qrCodeModules(const QString& text, const QRectF& box) {
     const QByteArray utf8 = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
-    if (!code)
-        throw std::invalid_argument("Texto grande demais para o QR Code.");
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M),
+                                                         &QRcode_free);
+    if (!code) throw std::invalid_argument("Texto grande demais para o QR Code.");
     const double side = std::min(box.width(), box.height());
     const double module = side / code->width;
     const QPointF origin(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2);

@@ -6,23 +6,24 @@
 #include <QFile>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString mm(double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); }
+QString mm(double v) { return QString::number(v, 'f', 2) + u"mm"_s; }
 
 QString box(const QRectF& r) {
-    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;").arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
+    return u"left:%1;top:%2;width:%3;height:%4;"_s.arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
 }
 
 QString textStyle(const PageItem& item) {
-    QString css = QStringLiteral("font-family:'%1';font-size:%2pt;").arg(item.font.family()).arg(item.font.pointSizeF());
-    if (item.font.bold()) css += QStringLiteral("font-weight:bold;");
-    if (item.font.italic()) css += QStringLiteral("font-style:italic;");
-    if (item.alignment & Qt::AlignRight) css += QStringLiteral("text-align:right;");
-    else if (item.alignment & Qt::AlignHCenter) css += QStringLiteral("text-align:center;");
-    css += item.wordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
-    if (item.angle != 0)
-        css += QStringLiteral("transform:rotate(%1deg);").arg(-item.angle);
+    QString css = u"font-family:'%1';font-size:%2pt;"_s.arg(item.font.family()).arg(item.font.pointSizeF());
+    if (item.font.bold()) css += u"font-weight:bold;"_s;
+    if (item.font.italic()) css += u"font-style:italic;"_s;
+    if (item.alignment & Qt::AlignRight) css += u"text-align:right;"_s;
+    else if (item.alignment & Qt::AlignHCenter) css += u"text-align:center;"_s;
+    css += item.wordWrap ? u"white-space:pre-wrap;"_s : u"white-space:pre;"_s;
+    if (item.angle != 0) css += u"transform:rotate(%1deg);"_s.arg(-item.angle);
     return css;
 }
 
@@ -31,26 +32,25 @@ QString pngDataUrl(const QImage& image) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
 }
 
 QString itemHtml(const PageItem& item) {
     const QString at = box(item.rect);
     switch (item.kind) {
     case PageItem::Kind::Text:
-        return QStringLiteral("<div style=\"%1%2\">%3</div>\n").arg(at, textStyle(item), item.text.toHtmlEscaped());
+        return u"<div style=\"%1%2\">%3</div>\n"_s.arg(at, textStyle(item), item.text.toHtmlEscaped());
     case PageItem::Kind::Line:
-        return QStringLiteral("<svg style=\"%1overflow:visible\"><line x1=\"0\" y1=\"0\" x2=\"%2\" y2=\"%3\" stroke=\"black\" stroke-width=\"%4\"/></svg>\n")
+        return u"<svg style=\"%1overflow:visible\"><line x1=\"0\" y1=\"0\" x2=\"%2\" y2=\"%3\" stroke=\"black\" stroke-width=\"%4\"/></svg>\n"_s
             .arg(at, mm(item.rect.width()), mm(item.rect.height()), mm(item.penWidth));
     case PageItem::Kind::Rectangle:
-        return QStringLiteral("<div style=\"%1border:%2 solid black;box-sizing:border-box;%3\"></div>\n")
-            .arg(at, mm(item.penWidth), item.filled ? QStringLiteral("background:black;") : QString());
+        return u"<div style=\"%1border:%2 solid black;box-sizing:border-box;%3\"></div>\n"_s.arg(
+            at, mm(item.penWidth), item.filled ? u"background:black;"_s : QString());
     case PageItem::Kind::Image:
-        return QStringLiteral("<img style=\"%1\" src=\"%2\">\n").arg(at, pngDataUrl(item.image));
+        return u"<img style=\"%1\" src=\"%2\">\n"_s.arg(at, pngDataUrl(item.image));
     case PageItem::Kind::Bars: {
         QString bars;
-        for (const QRectF& bar : item.bars)
-            bars += QStringLiteral("<div style=\"%1background:black\"></div>").arg(box(bar));
+        for (const QRectF& bar : item.bars) bars += u"<div style=\"%1background:black\"></div>"_s.arg(box(bar));
         return bars + u'\n';
     }
     }
@@ -60,19 +60,19 @@ QString itemHtml(const PageItem& item) {
 }  // namespace
 
 void writeHtml(const PageModel& model, const QString& path) {
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
-                                  "<style>.page{position:relative;margin:0 auto 8mm;background:white;"
-                                  "box-shadow:0 0 2mm #888;overflow:hidden}.page *{position:absolute;margin:0}"
-                                  "body{background:#ccc}</style></head><body>\n")
-                       .arg(model.title.toHtmlEscaped());
+    QString html =
+        u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
+        "<style>.page{position:relative;margin:0 auto 8mm;background:white;"
+        "box-shadow:0 0 2mm #888;overflow:hidden}.page *{position:absolute;margin:0}"
+        "body{background:#ccc}</style></head><body>\n"_s.arg(model.title.toHtmlEscaped());
     for (const Page& page : model.pages) {
-        html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n").arg(mm(page.size.width()), mm(page.size.height()));
-        for (const PageItem& item : page.items)
-            html += itemHtml(item);
-        html += QStringLiteral("</div>\n");
+        html +=
+            u"<div class=\"page\" style=\"width:%1;height:%2\">\n"_s.arg(mm(page.size.width()), mm(page.size.height()));
+        for (const PageItem& item : page.items) html += itemHtml(item);
+        html += u"</div>\n"_s;
     }
-    html += QStringLiteral("</body></html>\n");
+    html += u"</body></html>\n"_s;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(html.toUtf8()) < 0)
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(u"Não foi possível gravar %1: %2"_s.arg(path, file.errorString()).toStdString());
 }

@@ -5,15 +5,13 @@
 std::vector<const PlacedBand*> Page::bandsNamed(const QString& name) const {
     std::vector<const PlacedBand*> found;
     for (const PlacedBand& band : bands)
-        if (band.name == name)
-            found.push_back(&band);
+        if (band.name == name) found.push_back(&band);
     return found;
 }
 
 QStringList Page::texts() const {
     QStringList list;
     for (const PageItem& item : items)
-        if (item.kind == PageItem::Kind::Text)
-            list << item.text;
+        if (item.kind == PageItem::Kind::Text) list << item.text;
     return list;
 }

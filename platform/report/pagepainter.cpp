@@ -13,15 +13,11 @@ void drawLine(QPainter& painter, const QRectF& box, const PageItem& item) {
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double width = metrics.horizontalAdvance(item.text);
     double x = box.left();
-    if (item.alignment & Qt::AlignRight)
-        x = box.right() - width;
-    else if (item.alignment & Qt::AlignHCenter)
-        x = box.center().x() - width / 2;
+    if (item.alignment & Qt::AlignRight) x = box.right() - width;
+    else if (item.alignment & Qt::AlignHCenter) x = box.center().x() - width / 2;
     double y = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-    if (item.alignment & Qt::AlignTop)
-        y = box.top() + metrics.ascent();
-    else if (item.alignment & Qt::AlignBottom)
-        y = box.bottom() - metrics.descent();
+    if (item.alignment & Qt::AlignTop) y = box.top() + metrics.ascent();
+    else if (item.alignment & Qt::AlignBottom) y = box.bottom() - metrics.descent();
     painter.drawText(QPointF(x, y), item.text);
 }
 
@@ -62,16 +58,18 @@ void paintPage(QPainter& painter, const Page& page, double dpi) {
             painter.restore();
             break;
         }
-        case PageItem::Kind::Line: painter.drawLine(r.topLeft(), r.bottomRight()); break;
+        case PageItem::Kind::Line:
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
         case PageItem::Kind::Rectangle:
-            if (item.filled)
-                painter.setBrush(Qt::black);
+            if (item.filled) painter.setBrush(Qt::black);
             painter.drawRect(r);
             break;
-        case PageItem::Kind::Image: painter.drawImage(r, item.image); break;
+        case PageItem::Kind::Image:
+            painter.drawImage(r, item.image);
+            break;
         case PageItem::Kind::Bars:
-            for (const QRectF& bar : item.bars)
-                painter.fillRect(px(bar), Qt::black);
+            for (const QRectF& bar : item.bars) painter.fillRect(px(bar), Qt::black);
             break;
         }
     }

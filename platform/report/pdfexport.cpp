@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int PdfDpi = 1200;
@@ -18,16 +20,16 @@ QString xml(const QString& text) { return text.toHtmlEscaped(); }
 // Title, keywords and creator go in the document's XMP metadata.
 QByteArray xmpMetadata(const PdfInfo& info) {
     const QString packet =
-        QStringLiteral("<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
-                       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
-                       "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-                       "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
-                       " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
-                       "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>"
-                       "<pdf:Keywords>%2</pdf:Keywords>"
-                       "<xmp:CreatorTool>%3</xmp:CreatorTool>"
-                       "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>")
-            .arg(xml(info.title), xml(info.keywords), xml(info.creator));
+        u"<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+        " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>"
+        "<pdf:Keywords>%2</pdf:Keywords>"
+        "<xmp:CreatorTool>%3</xmp:CreatorTool>"
+        "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>"_s.arg(xml(info.title), xml(info.keywords),
+                                                                              xml(info.creator));
     return packet.toUtf8();
 }
 
@@ -37,15 +39,14 @@ void writePdf(const PageModel& model, const QString& path, const PdfInfo& info) 
     {
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, probe.errorString()).toStdString());
+            throw std::runtime_error(u"Não foi possível gravar %1: %2"_s.arg(path, probe.errorString()).toStdString());
     }
     QPdfWriter writer(path);
     writer.setResolution(PdfDpi);
     writer.setTitle(info.title.isEmpty() ? model.title : info.title);
     writer.setCreator(info.creator);
     PdfInfo metadata = info;
-    if (metadata.title.isEmpty())
-        metadata.title = model.title;
+    if (metadata.title.isEmpty()) metadata.title = model.title;
     writer.setDocumentXmpMetadata(xmpMetadata(metadata));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
 
@@ -55,13 +56,13 @@ void writePdf(const PageModel& model, const QString& path, const PdfInfo& info) 
         writer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
         if (i == 0) {
             if (!painter.begin(&writer))
-                throw std::runtime_error(QStringLiteral("Não foi possível gravar %1").arg(path).toStdString());
+                throw std::runtime_error(u"Não foi possível gravar %1"_s.arg(path).toStdString());
         } else {
             writer.newPage();
         }
         paintPage(painter, page, PdfDpi);
     }
     if (model.pages.empty() && !painter.begin(&writer))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1").arg(path).toStdString());
+        throw std::runtime_error(u"Não foi possível gravar %1"_s.arg(path).toStdString());
     painter.end();
 }

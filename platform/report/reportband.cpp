@@ -2,7 +2,6 @@
 
 ReportElement* ReportBand::element(const QString& elementName) {
     for (ReportElement& e : elements)
-        if (e.name == elementName)
-            return &e;
+        if (e.name == elementName) return &e;
     return nullptr;
 }

@@ -11,15 +11,15 @@ enum class BarcodeType { Code128C, Ean13, Interleaved2of5 };
 
 struct ReportElement {
     enum class Kind {
-        Label,       // fixed `text`
-        DataText,    // the value of `field`, formatted by `mask` when it is a number
-        Memo,        // `text` or `field`, word-wrapped; the band grows to show it all
-        Line,        // from the top-left to the bottom-right corner of `rect`
+        Label,  // fixed `text`
+        DataText,  // the value of `field`, formatted by `mask` when it is a number
+        Memo,  // `text` or `field`, word-wrapped; the band grows to show it all
+        Line,  // from the top-left to the bottom-right corner of `rect`
         Rectangle,
-        Picture,     // `picture`, scaled to fit, aspect kept
+        Picture,  // `picture`, scaled to fit, aspect kept
         PageNumber,  // `text` with "{page}" and "{pages}" filled in
-        Barcode,     // `barcode` of `text` or `field`
-        QrCode,      // `text` or `field`
+        Barcode,  // `barcode` of `text` or `field`
+        QrCode,  // `text` or `field`
     };
 
     Kind kind = Kind::Label;

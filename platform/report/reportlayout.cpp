@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using FieldReader = std::function<QVariant(const QString&)>;
@@ -21,8 +23,7 @@ class RecordSnapshot {
 public:
     void capture(const QSet<QString>& fields, const FieldReader& read) {
         values_.clear();
-        for (const QString& f : fields)
-            values_.insert(f, read(f));
+        for (const QString& f : fields) values_.insert(f, read(f));
     }
     FieldReader reader() const {
         return [values = values_](const QString& f) { return values.value(f); };
@@ -35,13 +36,11 @@ private:
 void collectFields(const std::optional<ReportBand>& band, QSet<QString>& fields) {
     if (band)
         for (const ReportElement& e : band->elements)
-            if (!e.field.isEmpty())
-                fields.insert(e.field);
+            if (!e.field.isEmpty()) fields.insert(e.field);
 }
 
 QRectF fitKeepingAspect(const QSizeF& image, const QRectF& box) {
-    if (image.isEmpty())
-        return box;
+    if (image.isEmpty()) return box;
     const QSizeF fitted = image.scaled(box.size(), Qt::KeepAspectRatio);
     return QRectF(box.left() + (box.width() - fitted.width()) / 2, box.top() + (box.height() - fitted.height()) / 2,
                   fitted.width(), fitted.height());
@@ -55,8 +54,7 @@ public:
         startPage();
         runSection(report_.detail, true);
         closeColumnRow();
-        if (report_.summary)
-            printBand(*report_.summary, summaryFields_);
+        if (report_.summary) printBand(*report_.summary, summaryFields_);
         finishPage();
         resolvePageNumbers();
         return std::move(pages_);
@@ -71,21 +69,16 @@ private:
     void startPage() {
         pages_.push_back(Page{report_.orientedPageSize(), {}, {}});
         y_ = report_.marginTop;
-        if (report_.pageHeader)
-            printBand(*report_.pageHeader, noField, false);
-        if (pages_.size() == 1 && report_.titleBand)
-            printBand(*report_.titleBand, noField, false);
-        if (report_.columnHeader)
-            printBand(*report_.columnHeader, noField, false);
+        if (report_.pageHeader) printBand(*report_.pageHeader, noField, false);
+        if (pages_.size() == 1 && report_.titleBand) printBand(*report_.titleBand, noField, false);
+        if (report_.columnHeader) printBand(*report_.columnHeader, noField, false);
         bodyTop_ = y_;
     }
 
     void finishPage() {
-        if (!report_.pageFooter)
-            return;
+        if (!report_.pageFooter) return;
         ReportBand& footer = *report_.pageFooter;
-        if (footer.beforePrint && !footer.beforePrint(footer))
-            return;
+        if (footer.beforePrint && !footer.beforePrint(footer)) return;
         place(footer, noField, report_.marginLeft, pageHeight() - report_.marginBottom - footer.height,
               report_.printableWidth(), footer.height);
     }
@@ -114,16 +107,14 @@ private:
 
     // Page-flow bands pass `flow`; the header bands of a page are placed as they come.
     void printBand(ReportBand& band, const FieldReader& fields, bool flow = true, bool inColumns = false) {
-        if (band.beforePrint && !band.beforePrint(band))
-            return;
+        if (band.beforePrint && !band.beforePrint(band)) return;
         const double height = measure(band, fields);
         if (inColumns) {
             printInColumn(band, fields, height);
             return;
         }
         closeColumnRow();
-        if (flow)
-            ensureSpace(height);
+        if (flow) ensureSpace(height);
         place(band, fields, report_.marginLeft, y_, report_.printableWidth(), height);
         y_ += height;
     }
@@ -138,13 +129,11 @@ private:
         }
         place(band, fields, report_.marginLeft + column_ * (width + report_.columnSpacing), rowTop_, width, height);
         rowHeight_ = std::max(rowHeight_, height);
-        if (++column_ == columns)
-            closeColumnRow();
+        if (++column_ == columns) closeColumnRow();
     }
 
     void closeColumnRow() {
-        if (column_ == 0)
-            return;
+        if (column_ == 0) return;
         y_ = rowTop_ + rowHeight_;
         column_ = 0;
     }
@@ -153,8 +142,7 @@ private:
         Page& page = pages_.back();
         page.bands.push_back({band.type, band.name, QRectF(x, y, width, height)});
         for (const ReportElement& e : band.elements)
-            if (e.visible)
-                page.items.push_back(item(e, band.type, fields, e.rect.translated(x, y)));
+            if (e.visible) page.items.push_back(item(e, band.type, fields, e.rect.translated(x, y)));
     }
 
     PageItem item(const ReportElement& e, BandType band, const FieldReader& fields, QRectF rect) {
@@ -168,7 +156,9 @@ private:
         it.filled = e.filled;
         auto source = [&] { return e.field.isEmpty() ? e.text : valueText(fields(e.field)); };
         switch (e.kind) {
-        case ReportElement::Kind::Label: it.text = e.text; break;
+        case ReportElement::Kind::Label:
+            it.text = e.text;
+            break;
         case ReportElement::Kind::DataText:
             it.value = fields(e.field);
             it.text = valueText(it.value, e.mask);
@@ -183,8 +173,12 @@ private:
             // Filled in once the report is laid out and the page count known.
             pageNumberItems_.push_back({pages_.size() - 1, pages_.back().items.size()});
             break;
-        case ReportElement::Kind::Line: it.kind = PageItem::Kind::Line; break;
-        case ReportElement::Kind::Rectangle: it.kind = PageItem::Kind::Rectangle; break;
+        case ReportElement::Kind::Line:
+            it.kind = PageItem::Kind::Line;
+            break;
+        case ReportElement::Kind::Rectangle:
+            it.kind = PageItem::Kind::Rectangle;
+            break;
         case ReportElement::Kind::Picture:
             it.kind = PageItem::Kind::Image;
             it.image = e.picture;
@@ -208,13 +202,12 @@ private:
         const QString total = QString::number(pages_.size());
         for (const auto& [page, index] : pageNumberItems_) {
             QString& text = pages_[page].items[index].text;
-            text.replace(QStringLiteral("{page}"), QString::number(page + 1)).replace(QStringLiteral("{pages}"), total);
+            text.replace(u"{page}"_s, QString::number(page + 1)).replace(u"{pages}"_s, total);
         }
     }
 
     void runSection(ReportSection& section, bool root) {
-        if (section.beforeOpen)
-            section.beforeOpen();
+        if (section.beforeOpen) section.beforeOpen();
         ReportData* data = section.data;
         const FieldReader current = data ? FieldReader([data](const QString& f) { return data->value(f); }) : noField;
         int recordNumber = 1;
@@ -225,51 +218,40 @@ private:
             }
             return section.onDataRecord && section.onDataRecord(atStart ? recordNumber = 1 : ++recordNumber);
         };
-        if (!nextExists(true))
-            return;
+        if (!nextExists(true)) return;
 
         QSet<QString> footerFields;
-        for (const ReportGroup& g : section.groups)
-            collectFields(g.footer, footerFields);
+        for (const ReportGroup& g : section.groups) collectFields(g.footer, footerFields);
         collectFields(section.footer, footerFields);
-        if (root)
-            collectFields(report_.summary, footerFields);
+        if (root) collectFields(report_.summary, footerFields);
 
-        if (section.header)
-            printBand(*section.header, current);
+        if (section.header) printBand(*section.header, current);
         std::vector<QString> keys(section.groups.size());
         auto firstChangedGroup = [&] {
             size_t g = 0;
-            while (g < keys.size() && current(section.groups[g].keyField).toString() == keys[g])
-                ++g;
+            while (g < keys.size() && current(section.groups[g].keyField).toString() == keys[g]) ++g;
             return g;
         };
         const bool columns = root && report_.columns > 1;
         RecordSnapshot last;
-        for (size_t opened = 0; ; ) {
+        for (size_t opened = 0;;) {
             for (size_t g = opened; g < section.groups.size(); ++g) {
                 keys[g] = current(section.groups[g].keyField).toString();
-                if (section.groups[g].header)
-                    printBand(*section.groups[g].header, current);
+                if (section.groups[g].header) printBand(*section.groups[g].header, current);
             }
             printBand(section.detail, current, true, columns);
-            for (ReportSection& sub : section.subDetails)
-                runSection(sub, false);
+            for (ReportSection& sub : section.subDetails) runSection(sub, false);
 
             last.capture(footerFields, current);
             const bool more = nextExists(false);
             const size_t broken = more ? firstChangedGroup() : 0;
             for (size_t g = section.groups.size(); g-- > broken;)
-                if (section.groups[g].footer)
-                    printBand(*section.groups[g].footer, last.reader());
-            if (!more)
-                break;
+                if (section.groups[g].footer) printBand(*section.groups[g].footer, last.reader());
+            if (!more) break;
             opened = broken;
         }
-        if (section.footer)
-            printBand(*section.footer, last.reader());
-        if (root)
-            summaryFields_ = last.reader();
+        if (section.footer) printBand(*section.footer, last.reader());
+        if (root) summaryFields_ = last.reader();
     }
 
     Report& report_;
@@ -285,17 +267,13 @@ private:
 
 }  // namespace
 
-PageModel layoutReport(Report& report) {
-    return layoutReports({&report});
-}
+PageModel layoutReport(Report& report) { return layoutReports({&report}); }
 
 PageModel layoutReports(const std::vector<Report*>& reports) {
     PageModel model;
     for (Report* report : reports) {
-        if (model.title.isEmpty())
-            model.title = report->title;
-        for (Page& page : Layout(*report).run())
-            model.pages.push_back(std::move(page));
+        if (model.title.isEmpty()) model.title = report->title;
+        for (Page& page : Layout(*report).run()) model.pages.push_back(std::move(page));
     }
     return model;
 }

@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr double ScreenDpi = 96;
@@ -21,7 +23,7 @@ constexpr double ScreenDpi = 96;
 }  // namespace
 
 ReportPreview::ReportPreview(PageModel model, QWidget* parent) : Form(parent), model_(std::move(model)) {
-    setWindowTitle(model_.title.isEmpty() ? QStringLiteral("Visualização") : model_.title);
+    setWindowTitle(model_.title.isEmpty() ? u"Visualização"_s : model_.title);
     auto* tools = new QHBoxLayout;
     auto button = [&](const QString& text, auto slot) {
         auto* b = new QPushButton(text, this);
@@ -29,20 +31,20 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent) : Form(parent), m
         tools->addWidget(b);
         return b;
     };
-    button(QStringLiteral("|<"), [this] { showPage(0); });
-    button(QStringLiteral("<"), [this] { showPage(page_ - 1); });
+    button(u"|<"_s, [this] { showPage(0); });
+    button(u"<"_s, [this] { showPage(page_ - 1); });
     pageLabel_ = new QLabel(this);
     tools->addWidget(pageLabel_);
-    button(QStringLiteral(">"), [this] { showPage(page_ + 1); });
-    button(QStringLiteral(">|"), [this] { showPage(pageCount() - 1); });
-    button(QStringLiteral("Zoom +"), [this] { zoomIn(); });
-    button(QStringLiteral("Zoom -"), [this] { zoomOut(); });
-    button(QStringLiteral("Imprimir"), [this] { printClick(); });
-    button(QStringLiteral("Salvar"), [this] { saveClick(); });
-    send_ = button(QStringLiteral("Enviar"), [this] { sendClick(); });
+    button(u">"_s, [this] { showPage(page_ + 1); });
+    button(u">|"_s, [this] { showPage(pageCount() - 1); });
+    button(u"Zoom +"_s, [this] { zoomIn(); });
+    button(u"Zoom -"_s, [this] { zoomOut(); });
+    button(u"Imprimir"_s, [this] { printClick(); });
+    button(u"Salvar"_s, [this] { saveClick(); });
+    send_ = button(u"Enviar"_s, [this] { sendClick(); });
     send_->setVisible(false);
     tools->addStretch();
-    button(QStringLiteral("Fechar"), [this] { close(); });
+    button(u"Fechar"_s, [this] { close(); });
 
     view_ = new QLabel(this);
     view_->setAlignment(Qt::AlignCenter);
@@ -64,7 +66,7 @@ void ReportPreview::setSendHandler(std::function<void(const PageModel&)> handler
 }
 
 QString ReportPreview::pageText() const {
-    return QStringLiteral("Página %1 de %2").arg(pageCount() == 0 ? 0 : page_ + 1).arg(pageCount());
+    return u"Página %1 de %2"_s.arg(pageCount() == 0 ? 0 : page_ + 1).arg(pageCount());
 }
 
 void ReportPreview::showPage(int index) {
@@ -89,7 +91,7 @@ void ReportPreview::render() {
 void ReportPreview::printClick() {
     try {
         PrintOptions options;
-        options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, QStringLiteral("Imprimir")); };
+        options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, u"Imprimir"_s); };
         printReport(model_, options);
     } catch (const std::exception& e) {
         dialogs().error(QString::fromStdString(e.what()));
@@ -98,25 +100,19 @@ void ReportPreview::printClick() {
 
 void ReportPreview::saveClick() {
     const auto path = dialogs().saveFile(
-        QStringLiteral("Salvar como"),
-        QStringLiteral("Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"), {},
-        QStringLiteral("pdf"));
-    if (!path)
-        return;
+        u"Salvar como"_s, u"Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"_s, {},
+        u"pdf"_s);
+    if (!path) return;
     try {
         const QString suffix = QFileInfo(*path).suffix().toLower();
-        if (suffix == u"html" || suffix == u"htm")
-            writeHtml(model_, *path);
-        else if (suffix == u"xlsx")
-            writeXlsx(model_, *path);
-        else
-            writePdf(model_, *path, pdfInfo_);
+        if (suffix == u"html" || suffix == u"htm") writeHtml(model_, *path);
+        else if (suffix == u"xlsx") writeXlsx(model_, *path);
+        else writePdf(model_, *path, pdfInfo_);
     } catch (const std::exception& e) {
         dialogs().error(QString::fromStdString(e.what()));
     }
 }
 
 void ReportPreview::sendClick() {
-    if (sendHandler_)
-        sendHandler_(model_);
+    if (sendHandler_) sendHandler_(model_);
 }

@@ -9,6 +9,8 @@
 #include <set>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool repeatsOnEveryPage(BandType band) {
@@ -16,16 +18,17 @@ bool repeatsOnEveryPage(BandType band) {
 }
 
 std::optional<double> numberOf(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>().toDouble();
+    if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>().toDouble();
     switch (value.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float: return value.toDouble();
-    default: return std::nullopt;
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        return std::nullopt;
     }
 }
 
@@ -43,13 +46,11 @@ void writeXlsx(const PageModel& model, const QString& path) {
             lefts.insert(std::lround(item.rect.left()));
         }
     std::map<long, lxw_col_t> columnOf;
-    for (long left : lefts)
-        columnOf.emplace(left, lxw_col_t(columnOf.size()));
+    for (long left : lefts) columnOf.emplace(left, lxw_col_t(columnOf.size()));
 
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook* book = workbook_new(file.constData());
-    if (!book)
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1").arg(path).toStdString());
+    if (!book) throw std::runtime_error(u"Não foi possível gravar %1"_s.arg(path).toStdString());
     QByteArray title = model.title.toUtf8();
     lxw_doc_properties properties{};
     properties.title = title.data();
@@ -63,7 +64,8 @@ void writeXlsx(const PageModel& model, const QString& path) {
         for (const PageItem* item : items) {
             const lxw_col_t col = columnOf.at(std::lround(item->rect.left()));
             if (const auto number = numberOf(item->value)) {
-                worksheet_write_number(sheet, row, col, *number, item->value.metaType() == QMetaType::fromType<Currency>() ? money : nullptr);
+                worksheet_write_number(sheet, row, col, *number,
+                                       item->value.metaType() == QMetaType::fromType<Currency>() ? money : nullptr);
             } else {
                 worksheet_write_string(sheet, row, col, item->text.toUtf8().constData(), nullptr);
             }
@@ -71,5 +73,6 @@ void writeXlsx(const PageModel& model, const QString& path) {
         ++row;
     }
     if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR)
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))).toStdString());
+        throw std::runtime_error(
+            u"Não foi possível gravar %1: %2"_s.arg(path, QString::fromUtf8(lxw_strerror(error))).toStdString());
 }

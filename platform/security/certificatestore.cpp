@@ -38,7 +38,7 @@ bool isEntryName(const QString& entry) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QString CertificateStore::root() { return rootFolder(); }
 
@@ -91,7 +91,8 @@ QStringList CertificateStore::entries() const {
 
 QByteArray CertificateStore::pfxData(const QString& entry) const {
     QFile file(entryPath(entry));
-    if (!file.open(QIODevice::ReadOnly)) throw CertificateStoreError(u"Certificado não encontrado no repositório: "_s + entry);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CertificateStoreError(u"Certificado não encontrado no repositório: "_s + entry);
     return file.readAll();
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 std::shared_ptr<X509> holdCertificate(X509* certificate) { return {certificate, X509_free}; }
 
-} // namespace
+}  // namespace
 
 Pkcs12Bundle::ReadResult Pkcs12Bundle::read(const QByteArray& data, const QString& password, Pkcs12Bundle& bundle) {
     loadOpenSslProviders();

@@ -17,8 +17,7 @@ public:
     static ReadResult read(const QByteArray& data, const QString& password, Pkcs12Bundle& bundle);
     // The PKCS#12 of a certificate with its key (may be null) and chain,
     // encrypted under the password with OpenSSL's current defaults.
-    static QByteArray write(EVP_PKEY* key, X509* certificate, const std::vector<X509*>& chain,
-                            const QString& password);
+    static QByteArray write(EVP_PKEY* key, X509* certificate, const std::vector<X509*>& chain, const QString& password);
 
     bool isEmpty() const { return !certificate_; }
     EVP_PKEY* key() const { return key_.get(); }

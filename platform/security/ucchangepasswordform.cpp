@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLineEdit* passwordEdit(const QString& name, QWidget* parent) {
@@ -23,22 +25,19 @@ QLineEdit* passwordEdit(const QString& name, QWidget* parent) {
 }  // namespace
 
 UCChangePasswordForm::UCChangePasswordForm(UserControl& control, QWidget* parent)
-    : Form(parent),
-      control_(control),
-      edtSenhaAtual(passwordEdit(QStringLiteral("edtSenhaAtual"), this)),
-      edtNovaSenha(passwordEdit(QStringLiteral("edtNovaSenha"), this)),
-      edtConfirmacao(passwordEdit(QStringLiteral("edtConfirmacao"), this)) {
-    setWindowTitle(QStringLiteral("Troca de Senha"));
+    : Form(parent), control_(control), edtSenhaAtual(passwordEdit(u"edtSenhaAtual"_s, this)),
+      edtNovaSenha(passwordEdit(u"edtNovaSenha"_s, this)), edtConfirmacao(passwordEdit(u"edtConfirmacao"_s, this)) {
+    setWindowTitle(u"Troca de Senha"_s);
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Senha atual:"), edtSenhaAtual);
-    fields->addRow(QStringLiteral("Nova senha:"), edtNovaSenha);
-    fields->addRow(QStringLiteral("Confirme a nova senha:"), edtConfirmacao);
+    fields->addRow(u"Senha atual:"_s, edtSenhaAtual);
+    fields->addRow(u"Nova senha:"_s, edtNovaSenha);
+    fields->addRow(u"Confirme a nova senha:"_s, edtConfirmacao);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* saveButton = buttons->addButton(QStringLiteral("Gravar"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    saveButton->setObjectName(QStringLiteral("btnGravar"));
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    QPushButton* saveButton = buttons->addButton(u"Gravar"_s, QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(u"Cancelar"_s, QDialogButtonBox::RejectRole);
+    saveButton->setObjectName(u"btnGravar"_s);
+    cancel->setObjectName(u"btnCancelar"_s);
     connect(saveButton, &QPushButton::clicked, this, &UCChangePasswordForm::save);
     connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
 
@@ -58,10 +57,10 @@ void UCChangePasswordForm::save() {
     const UserControl::CurrentUser& user = control_.currentUser();
     if (control_.checkLogin(user.login, edtSenhaAtual->text()) == UserControl::Invalid) {
         edtSenhaAtual->clear();
-        dialogs().error(QStringLiteral("Senha atual incorreta."));
+        dialogs().error(u"Senha atual incorreta."_s);
         return;
     }
     control_.store().setPassword(user.id, edtNovaSenha->text());
-    dialogs().info(QStringLiteral("Senha alterada com sucesso."));
+    dialogs().info(u"Senha alterada com sucesso."_s);
     setModalResult(mrOk);
 }

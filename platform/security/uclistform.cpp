@@ -7,13 +7,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 UCListForm::UCListForm(const QString& title, const QStringList& headers, const QList<QStringList>& rows,
                        QWidget* parent)
-    : Form(parent), grdLista(ucMakeTable(QStringLiteral("grdLista"), headers, this)) {
+    : Form(parent), grdLista(ucMakeTable(u"grdLista"_s, headers, this)) {
     setWindowTitle(title);
     ucFillTable(*grdLista, rows);
-    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
-    close->setObjectName(QStringLiteral("btnFechar"));
+    auto* close = new QPushButton(u"Fechar"_s, this);
+    close->setObjectName(u"btnFechar"_s);
     connect(close, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
 
     auto* buttons = new QHBoxLayout;

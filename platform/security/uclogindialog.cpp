@@ -6,22 +6,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 UCLoginDialog::UCLoginDialog(const QString& title, QWidget* parent)
     : Form(parent), edtLogin(new QLineEdit(this)), edtSenha(new QLineEdit(this)) {
     setWindowTitle(title);
-    edtLogin->setObjectName(QStringLiteral("edtLogin"));
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    edtLogin->setObjectName(u"edtLogin"_s);
+    edtSenha->setObjectName(u"edtSenha"_s);
     edtSenha->setEchoMode(QLineEdit::Password);
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Usuário:"), edtLogin);
-    fields->addRow(QStringLiteral("Senha:"), edtSenha);
+    fields->addRow(u"Usuário:"_s, edtLogin);
+    fields->addRow(u"Senha:"_s, edtSenha);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    QPushButton* ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(u"Cancelar"_s, QDialogButtonBox::RejectRole);
+    ok->setObjectName(u"btnOK"_s);
+    cancel->setObjectName(u"btnCancelar"_s);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });

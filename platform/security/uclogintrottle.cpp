@@ -8,12 +8,10 @@ UCLoginThrottle::UCLoginThrottle(int freeFailures, std::chrono::milliseconds fir
 
 std::chrono::milliseconds UCLoginThrottle::delayBeforeAttempt(const QString& login) const {
     const int over = failures_.value(login.toUpper()) - freeFailures_;
-    if (over < 0 || firstDelay_.count() <= 0)
-        return std::chrono::milliseconds(0);
+    if (over < 0 || firstDelay_.count() <= 0) return std::chrono::milliseconds(0);
     // Doubles only up to the maximum, so a long run of failures cannot overflow.
     auto delay = firstDelay_;
-    for (int i = 0; i < over && delay < maximum_; ++i)
-        delay *= 2;
+    for (int i = 0; i < over && delay < maximum_; ++i) delay *= 2;
     return std::min(delay, maximum_);
 }
 

@@ -8,10 +8,12 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace ucpassword {
 namespace {
 
-const QString scheme = QStringLiteral("pbkdf2-sha256");
+const QString scheme = u"pbkdf2-sha256"_s;
 constexpr int saltBytes = 16;
 constexpr int hashBytes = 32;
 
@@ -38,16 +40,13 @@ QString hash(const QString& password, int iterations) {
 
 bool matches(const QString& stored, const QString& password) {
     const QStringList parts = stored.split(u'$');
-    if (parts.size() != 4 || parts[0] != scheme)
-        return false;
+    if (parts.size() != 4 || parts[0] != scheme) return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1)
-        return false;
+    if (!ok || iterations < 1) return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    if (salt.isEmpty() || expected.size() != hashBytes)
-        return false;
+    if (salt.isEmpty() || expected.size() != hashBytes) return false;
     const QByteArray actual = derive(password, salt, iterations);
     return CRYPTO_memcmp(actual.constData(), expected.constData(), hashBytes) == 0;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+using namespace Qt::StringLiterals;
+
 namespace ucschema {
 namespace {
 
@@ -59,19 +61,17 @@ const Definition definitions[] = {
 
 bool exists(Connection& db, const Definition& definition) {
     const QString kind = QString::fromLatin1(definition.kind);
-    const QString sql =
-        kind == u"table"   ? QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = :name")
-        : kind == u"index" ? QStringLiteral("select count(*) from rdb$indices where rdb$index_name = :name")
-                           : QStringLiteral("select count(*) from rdb$generators where rdb$generator_name = :name");
-    return db.value(sql, {{QStringLiteral("name"), QString::fromLatin1(definition.name)}}).toLongLong() > 0;
+    const QString sql = kind == u"table"   ? u"select count(*) from rdb$relations where rdb$relation_name = :name"_s
+                        : kind == u"index" ? u"select count(*) from rdb$indices where rdb$index_name = :name"_s
+                                           : u"select count(*) from rdb$generators where rdb$generator_name = :name"_s;
+    return db.value(sql, {{u"name"_s, QString::fromLatin1(definition.name)}}).toLongLong() > 0;
 }
 
 }  // namespace
 
 void createMissingTables(Connection& db) {
     for (const Definition& definition : definitions)
-        if (!exists(db, definition))
-            db.executeDirect(QString::fromLatin1(definition.ddl));
+        if (!exists(db, definition)) db.executeDirect(QString::fromLatin1(definition.ddl));
 }
 
 }  // namespace ucschema

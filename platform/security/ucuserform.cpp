@@ -11,13 +11,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLineEdit* lineEdit(const QString& name, QWidget* parent, bool password = false) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    if (password)
-        edit->setEchoMode(QLineEdit::Password);
+    if (password) edit->setEchoMode(QLineEdit::Password);
     return edit;
 }
 
@@ -31,50 +32,44 @@ QCheckBox* checkBox(const QString& name, const QString& caption, bool checked, Q
 }  // namespace
 
 UCUserForm::UCUserForm(UCUserStore& store, const UCUser& user, QWidget* parent)
-    : Form(parent),
-      store_(store),
-      user_(user),
-      edtNome(lineEdit(QStringLiteral("edtNome"), this)),
-      chkPrivilegiado(checkBox(QStringLiteral("chkPrivilegiado"), QStringLiteral("Privilegiado (todos os direitos)"),
-                               user.privileged, this)) {
+    : Form(parent), store_(store), user_(user), edtNome(lineEdit(u"edtNome"_s, this)),
+      chkPrivilegiado(checkBox(u"chkPrivilegiado"_s, u"Privilegiado (todos os direitos)"_s, user.privileged, this)) {
     const bool isNew = user.id == 0;
-    setWindowTitle(user.profile ? (isNew ? QStringLiteral("Novo Perfil") : QStringLiteral("Perfil"))
-                                : (isNew ? QStringLiteral("Novo Usuário") : QStringLiteral("Usuário")));
+    setWindowTitle(user.profile ? (isNew ? u"Novo Perfil"_s : u"Perfil"_s)
+                                : (isNew ? u"Novo Usuário"_s : u"Usuário"_s));
     edtNome->setText(user.name);
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Nome:"), edtNome);
+    fields->addRow(u"Nome:"_s, edtNome);
     if (!user.profile) {
-        edtLogin = lineEdit(QStringLiteral("edtLogin"), this);
+        edtLogin = lineEdit(u"edtLogin"_s, this);
         edtLogin->setText(user.login);
-        edtEmail = lineEdit(QStringLiteral("edtEmail"), this);
+        edtEmail = lineEdit(u"edtEmail"_s, this);
         edtEmail->setText(user.email);
         cbPerfil = new QComboBox(this);
-        cbPerfil->setObjectName(QStringLiteral("cbPerfil"));
-        cbPerfil->addItem(QStringLiteral("(nenhum)"), 0);
+        cbPerfil->setObjectName(u"cbPerfil"_s);
+        cbPerfil->addItem(u"(nenhum)"_s, 0);
         for (const UCUser& other : store.all())
-            if (other.profile)
-                cbPerfil->addItem(other.name, other.id);
+            if (other.profile) cbPerfil->addItem(other.name, other.id);
         cbPerfil->setCurrentIndex(qMax(0, cbPerfil->findData(user.profileId)));
-        chkInativo = checkBox(QStringLiteral("chkInativo"), QStringLiteral("Inativo"), user.inactive, this);
-        fields->addRow(QStringLiteral("Login:"), edtLogin);
-        fields->addRow(QStringLiteral("E-mail:"), edtEmail);
-        fields->addRow(QStringLiteral("Perfil:"), cbPerfil);
+        chkInativo = checkBox(u"chkInativo"_s, u"Inativo"_s, user.inactive, this);
+        fields->addRow(u"Login:"_s, edtLogin);
+        fields->addRow(u"E-mail:"_s, edtEmail);
+        fields->addRow(u"Perfil:"_s, cbPerfil);
         if (isNew) {
-            edtSenha = lineEdit(QStringLiteral("edtSenha"), this, true);
-            edtConfirmacao = lineEdit(QStringLiteral("edtConfirmacao"), this, true);
-            fields->addRow(QStringLiteral("Senha:"), edtSenha);
-            fields->addRow(QStringLiteral("Confirme a senha:"), edtConfirmacao);
+            edtSenha = lineEdit(u"edtSenha"_s, this, true);
+            edtConfirmacao = lineEdit(u"edtConfirmacao"_s, this, true);
+            fields->addRow(u"Senha:"_s, edtSenha);
+            fields->addRow(u"Confirme a senha:"_s, edtConfirmacao);
         }
     }
     fields->addRow(chkPrivilegiado);
-    if (chkInativo)
-        fields->addRow(chkInativo);
+    if (chkInativo) fields->addRow(chkInativo);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* save = buttons->addButton(QStringLiteral("Gravar"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    save->setObjectName(QStringLiteral("btnGravar"));
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    QPushButton* save = buttons->addButton(u"Gravar"_s, QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(u"Cancelar"_s, QDialogButtonBox::RejectRole);
+    save->setObjectName(u"btnGravar"_s);
+    cancel->setObjectName(u"btnCancelar"_s);
     connect(save, &QPushButton::clicked, this, &UCUserForm::save);
     connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
 
@@ -102,16 +97,13 @@ void UCUserForm::save() {
     const UCUser user = edited();
     const bool isNew = user.id == 0;
     const QString password = edtSenha ? edtSenha->text() : QString();
-    const QString problem =
-        ucUserProblem(user, user.profile ? std::nullopt : store_.findByLogin(user.login), isNew, password,
-                      edtConfirmacao ? edtConfirmacao->text() : QString());
+    const QString problem = ucUserProblem(user, user.profile ? std::nullopt : store_.findByLogin(user.login), isNew,
+                                          password, edtConfirmacao ? edtConfirmacao->text() : QString());
     if (!problem.isEmpty()) {
         dialogs().error(problem);
         return;
     }
-    if (isNew)
-        store_.add(user, password);
-    else
-        store_.update(user);
+    if (isNew) store_.add(user, password);
+    else store_.update(user);
     setModalResult(mrOk);
 }

@@ -12,20 +12,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString yesNo(bool value) { return value ? QStringLiteral("Sim") : QStringLiteral("Não"); }
+QString yesNo(bool value) { return value ? u"Sim"_s : u"Não"_s; }
 
 }  // namespace
 
 UCUsersForm::UCUsersForm(UserControl& control, QWidget* parent)
-    : Form(parent),
-      control_(control),
-      grdUsuarios(ucMakeTable(QStringLiteral("grdUsuarios"),
-                              {QStringLiteral("Nome"), QStringLiteral("Login"), QStringLiteral("Tipo"),
-                               QStringLiteral("Perfil"), QStringLiteral("Privilegiado"), QStringLiteral("Inativo")},
-                              this)) {
-    setWindowTitle(QStringLiteral("Usuários"));
+    : Form(parent), control_(control),
+      grdUsuarios(ucMakeTable(u"grdUsuarios"_s,
+                              {u"Nome"_s, u"Login"_s, u"Tipo"_s, u"Perfil"_s, u"Privilegiado"_s, u"Inativo"_s}, this)) {
+    setWindowTitle(u"Usuários"_s);
     auto* buttonRow = new QGridLayout;
     const auto addButton = [&](const QString& name, const QString& caption, auto action) {
         auto* button = new QPushButton(caption, this);
@@ -33,13 +32,13 @@ UCUsersForm::UCUsersForm(UserControl& control, QWidget* parent)
         buttonRow->addWidget(button, 0, buttonRow->count());
         connect(button, &QPushButton::clicked, this, action);
     };
-    addButton(QStringLiteral("btnNovoUsuario"), QStringLiteral("Novo Usuário"), [this] { addNew(false); });
-    addButton(QStringLiteral("btnNovoPerfil"), QStringLiteral("Novo Perfil"), [this] { addNew(true); });
-    addButton(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"), [this] { editSelected(); });
-    addButton(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), [this] { removeSelected(); });
-    addButton(QStringLiteral("btnDireitos"), QStringLiteral("Direitos"), [this] { editRights(); });
-    addButton(QStringLiteral("btnSenha"), QStringLiteral("Alterar Senha"), [this] { setPassword(); });
-    addButton(QStringLiteral("btnFechar"), QStringLiteral("Fechar"), [this] { setModalResult(mrOk); });
+    addButton(u"btnNovoUsuario"_s, u"Novo Usuário"_s, [this] { addNew(false); });
+    addButton(u"btnNovoPerfil"_s, u"Novo Perfil"_s, [this] { addNew(true); });
+    addButton(u"btnAlterar"_s, u"Alterar"_s, [this] { editSelected(); });
+    addButton(u"btnExcluir"_s, u"Excluir"_s, [this] { removeSelected(); });
+    addButton(u"btnDireitos"_s, u"Direitos"_s, [this] { editRights(); });
+    addButton(u"btnSenha"_s, u"Alterar Senha"_s, [this] { setPassword(); });
+    addButton(u"btnFechar"_s, u"Fechar"_s, [this] { setModalResult(mrOk); });
     connect(grdUsuarios, &QTableWidget::cellDoubleClicked, this, &UCUsersForm::editSelected);
 
     auto* layout = new QVBoxLayout(this);
@@ -53,13 +52,12 @@ void UCUsersForm::reload() {
     users_ = control_.store().all();
     QHash<int, QString> profileNames;
     for (const UCUser& user : users_)
-        if (user.profile)
-            profileNames.insert(user.id, user.name);
+        if (user.profile) profileNames.insert(user.id, user.name);
     QList<QStringList> rows;
     for (const UCUser& user : users_)
         rows << QStringList{user.name,
                             user.login,
-                            user.profile ? QStringLiteral("Perfil") : QStringLiteral("Usuário"),
+                            user.profile ? u"Perfil"_s : u"Usuário"_s,
                             profileNames.value(user.profileId),
                             yesNo(user.privileged),
                             user.profile ? QString() : yesNo(user.inactive)};
@@ -78,7 +76,7 @@ bool UCUsersForm::select(const QString& name) {
 std::optional<UCUser> UCUsersForm::selected() const {
     const int row = grdUsuarios->currentRow();
     if (row < 0 || row >= users_.size()) {
-        dialogs().warning(QStringLiteral("Selecione um usuário ou perfil."));
+        dialogs().warning(u"Selecione um usuário ou perfil."_s);
         return std::nullopt;
     }
     return users_[row];
@@ -88,53 +86,45 @@ void UCUsersForm::addNew(bool profile) {
     UCUser user;
     user.profile = profile;
     UCUserForm form(control_.store(), user);
-    if (form.showModal(this) == mrOk)
-        reload();
+    if (form.showModal(this) == mrOk) reload();
 }
 
 void UCUsersForm::editSelected() {
     const std::optional<UCUser> user = selected();
-    if (!user)
-        return;
+    if (!user) return;
     UCUserForm form(control_.store(), *user);
-    if (form.showModal(this) == mrOk)
-        reload();
+    if (form.showModal(this) == mrOk) reload();
 }
 
 void UCUsersForm::removeSelected() {
     const std::optional<UCUser> user = selected();
-    if (!user)
-        return;
+    if (!user) return;
     if (user->id == control_.currentUser().id) {
-        dialogs().warning(QStringLiteral("O usuário conectado não pode ser excluído."));
+        dialogs().warning(u"O usuário conectado não pode ser excluído."_s);
         return;
     }
-    if (!dialogs().confirm(QStringLiteral("Deseja realmente excluir %1?").arg(user->name)))
-        return;
+    if (!dialogs().confirm(u"Deseja realmente excluir %1?"_s.arg(user->name))) return;
     control_.store().remove(user->id);
     reload();
 }
 
 void UCUsersForm::editRights() {
     const std::optional<UCUser> user = selected();
-    if (!user)
-        return;
+    if (!user) return;
     UCRightsForm form(control_.store(), control_.rightsOffered(), *user);
     form.showModal(this);
 }
 
 void UCUsersForm::setPassword() {
     const std::optional<UCUser> user = selected();
-    if (!user)
-        return;
+    if (!user) return;
     if (user->profile) {
-        dialogs().warning(QStringLiteral("Perfis não têm senha."));
+        dialogs().warning(u"Perfis não têm senha."_s);
         return;
     }
     const std::optional<QString> password =
-        ucAskNewPassword(QStringLiteral("Alterar Senha"), QStringLiteral("Nova senha de %1:").arg(user->name));
-    if (!password)
-        return;
+        ucAskNewPassword(u"Alterar Senha"_s, u"Nova senha de %1:"_s.arg(user->name));
+    if (!password) return;
     control_.store().setPassword(user->id, *password);
-    dialogs().info(QStringLiteral("Senha alterada com sucesso."));
+    dialogs().info(u"Senha alterada com sucesso."_s);
 }

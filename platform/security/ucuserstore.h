@@ -13,7 +13,7 @@ class Connection;
 struct UCUser {
     int id = 0;
     QString name;
-    QString login;      // empty for a profile
+    QString login;  // empty for a profile
     QString email;
     bool profile = false;
     int profileId = 0;  // the user's profile, 0 for none

@@ -21,18 +21,17 @@
 #include <QSysInfo>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString adminLogin = QStringLiteral("Admin");
+const QString adminLogin = u"Admin"_s;
 
-QString withoutAccelerator(QString caption) {
-    return caption.remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
-}
+QString withoutAccelerator(QString caption) { return caption.remove(QRegularExpression(u"&(?!&)"_s)).trimmed(); }
 
 void collectMenu(const QMenu& menu, const QString& formName, const QString& group, QList<UCRight>& rights) {
     for (QAction* action : menu.actions()) {
-        if (action->menu())
-            collectMenu(*action->menu(), formName, group, rights);
+        if (action->menu()) collectMenu(*action->menu(), formName, group, rights);
         else if (!action->isSeparator() && !action->objectName().isEmpty())
             rights << UCRight{formName, action->objectName(), withoutAccelerator(action->text()), group};
     }
@@ -41,15 +40,13 @@ void collectMenu(const QMenu& menu, const QString& formName, const QString& grou
 // The form name rights use when none is given: the class name without its "T".
 QString defaultFormName(const QWidget& form) {
     QString name = QString::fromLatin1(form.metaObject()->className());
-    if (name.startsWith(u'T'))
-        name.remove(0, 1);
+    if (name.startsWith(u'T')) name.remove(0, 1);
     return name;
 }
 
 void withhold(QObject& control, UserControl::NotAllowed how) {
     const bool hide = how == UserControl::NotAllowed::Hide;
-    if (auto* widget = qobject_cast<QWidget*>(&control))
-        hide ? widget->hide() : widget->setEnabled(false);
+    if (auto* widget = qobject_cast<QWidget*>(&control)) hide ? widget->hide() : widget->setEnabled(false);
     else if (auto* action = qobject_cast<QAction*>(&control))
         hide ? action->setVisible(false) : action->setEnabled(false);
 }
@@ -57,40 +54,32 @@ void withhold(QObject& control, UserControl::NotAllowed how) {
 }  // namespace
 
 UserControl::UserControl(Connection& db, UserControlSettings settings, QObject* parent)
-    : QObject(parent),
-      db_(db),
-      settings_(std::move(settings)),
-      store_(std::make_unique<UCUserStore>(db, settings_.applicationId)),
-      sessions_(std::make_unique<UCSessions>(db)),
+    : QObject(parent), db_(db), settings_(std::move(settings)),
+      store_(std::make_unique<UCUserStore>(db, settings_.applicationId)), sessions_(std::make_unique<UCSessions>(db)),
       log_(std::make_unique<UCActivityLog>(db, settings_.applicationId)),
       throttle_(std::make_unique<UCLoginThrottle>(settings_.failuresBeforeDelay, settings_.failureDelay)) {
-    if (settings_.machineName.isEmpty())
-        settings_.machineName = QSysInfo::machineHostName();
+    if (settings_.machineName.isEmpty()) settings_.machineName = QSysInfo::machineHostName();
 }
 
 UserControl::~UserControl() {
-    if (!isLoggedIn())
-        return;
+    if (!isLoggedIn()) return;
     // The session's row goes with the program; a database already gone
     // leaves it behind, which must not stop the program from ending.
     try {
         sessions_->close(sessionId_);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool UserControl::prepare() {
     ucschema::createMissingTables(db_);
-    if (store_->hasUsers())
-        return true;
-    const std::optional<QString> password = settings_.initialAdminPassword.isEmpty()
-                                                ? ucAskNewPassword(QStringLiteral("Usuário Admin"),
-                                                                   QStringLiteral("Senha inicial do usuário Admin:"))
-                                                : std::optional<QString>(settings_.initialAdminPassword);
-    if (!password)
-        return false;
+    if (store_->hasUsers()) return true;
+    const std::optional<QString> password =
+        settings_.initialAdminPassword.isEmpty()
+            ? ucAskNewPassword(u"Usuário Admin"_s, u"Senha inicial do usuário Admin:"_s)
+            : std::optional<QString>(settings_.initialAdminPassword);
+    if (!password) return false;
     UCUser admin;
-    admin.name = QStringLiteral("Administrador");
+    admin.name = u"Administrador"_s;
     admin.login = adminLogin;
     admin.privileged = true;
     store_->add(admin, *password);
@@ -98,15 +87,13 @@ bool UserControl::prepare() {
 }
 
 bool UserControl::login() {
-    if (!prepare())
-        return false;
+    if (!prepare()) return false;
     // Handlers of beforeLogin still see the user who is leaving.
     emit beforeLogin();
     logoff();
     UCLoginDialog dialog(settings_.loginTitle);
     for (;;) {
-        if (dialog.showModal() != mrOk)
-            return false;
+        if (dialog.showModal() != mrOk) return false;
         int userId = 0;
         const int result = verify(dialog.login(), dialog.password(), true, &userId);
         if (result == Valid) {
@@ -114,15 +101,13 @@ bool UserControl::login() {
             emit afterLogin();
             return true;
         }
-        dialogs().error(result == Inactive ? QStringLiteral("Usuário inativo.")
-                                           : QStringLiteral("Usuário ou senha inválidos."));
+        dialogs().error(result == Inactive ? u"Usuário inativo."_s : u"Usuário ou senha inválidos."_s);
         dialog.clearPassword();
     }
 }
 
 void UserControl::logoff() {
-    if (!isLoggedIn())
-        return;
+    if (!isLoggedIn()) return;
     sessions_->close(sessionId_);
     sessionId_.clear();
     current_ = {};
@@ -138,8 +123,7 @@ int UserControl::checkLogin(const QString& login, const QString& password, bool 
 
 int UserControl::verify(const QString& login, const QString& password, bool anyActiveUser, int* userId) {
     const auto delay = throttle_->delayBeforeAttempt(login);
-    if (delay.count() > 0)
-        QThread::msleep(static_cast<unsigned long>(delay.count()));
+    if (delay.count() > 0) QThread::msleep(static_cast<unsigned long>(delay.count()));
     const std::optional<UCUser> user = store_->findByLogin(login);
     if (user && (anyActiveUser || user->privileged) && ucpassword::matches(store_->passwordHash(user->id), password)) {
         throttle_->succeeded(login);
@@ -160,8 +144,7 @@ void UserControl::startSession(int userId) {
 
 void UserControl::loadCurrentUser() {
     const std::optional<UCUser> user = store_->find(current_.id);
-    if (!user)
-        return;
+    if (!user) return;
     current_ = CurrentUser{user->id, user->name, user->login, user->privileged};
     currentRights_ = store_->effectiveRights(user->id);
 }
@@ -178,40 +161,33 @@ void UserControl::registerMenu(QWidget* mainWindow, const QString& formName) {
 
 QList<UCRight> UserControl::menuRights() const {
     QList<UCRight> rights;
-    if (!menuWindow_)
-        return rights;
+    if (!menuWindow_) return rights;
     for (const QMenuBar* bar : menuWindow_->findChildren<QMenuBar*>())
         for (QAction* top : bar->actions())
-            if (top->menu())
-                collectMenu(*top->menu(), menuFormName_, withoutAccelerator(top->text()), rights);
+            if (top->menu()) collectMenu(*top->menu(), menuFormName_, withoutAccelerator(top->text()), rights);
     return rights;
 }
 
 QList<UCRight> UserControl::rightsOffered() const { return menuRights() + extraRights_; }
 
 bool UserControl::allowed(const QString& formName, const QString& componentName) const {
-    if (!isLoggedIn())
-        return false;
+    if (!isLoggedIn()) return false;
     return current_.privileged || currentRights_.contains(ucRightKey(formName, componentName));
 }
 
 void UserControl::applyRights(QWidget* form, NotAllowed how, const QString& formName) {
-    if (!form)
-        return;
+    if (!form) return;
     const QString name = formName.isEmpty() ? defaultFormName(*form) : formName;
     const QList<QObject*> children = form->findChildren<QObject*>();
     for (const UCRight& right : rightsOffered()) {
-        if (right.formName.compare(name, Qt::CaseInsensitive) != 0 || allowed(name, right.componentName))
-            continue;
+        if (right.formName.compare(name, Qt::CaseInsensitive) != 0 || allowed(name, right.componentName)) continue;
         for (QObject* child : children)
-            if (child->objectName().compare(right.componentName, Qt::CaseInsensitive) == 0)
-                withhold(*child, how);
+            if (child->objectName().compare(right.componentName, Qt::CaseInsensitive) == 0) withhold(*child, how);
     }
 }
 
 void UserControl::applyMenuRights() {
-    if (!menuWindow_)
-        return;
+    if (!menuWindow_) return;
     const QList<QAction*> actions = menuWindow_->findChildren<QAction*>();
     for (const UCRight& right : menuRights())
         for (QAction* action : actions)
@@ -220,8 +196,7 @@ void UserControl::applyMenuRights() {
 }
 
 void UserControl::log(int level, const QString& text) {
-    if (settings_.logActive)
-        log_->write(current_.id, level, text);
+    if (settings_.logActive) log_->write(current_.id, level, text);
 }
 
 void UserControl::showUsers() {
@@ -234,8 +209,7 @@ void UserControl::showUsers() {
 }
 
 void UserControl::showChangePassword() {
-    if (!isLoggedIn())
-        return;
+    if (!isLoggedIn()) return;
     UCChangePasswordForm form(*this);
     form.showModal();
 }
@@ -244,22 +218,16 @@ void UserControl::showLoggedUsers() {
     QList<QStringList> rows;
     for (const UCSession& session : sessions_->all())
         rows << QStringList{session.userName, session.machineName, session.applicationId,
-                            session.started.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))};
-    UCListForm form(QStringLiteral("Usuários Conectados"),
-                    {QStringLiteral("Usuário"), QStringLiteral("Máquina"), QStringLiteral("Aplicação"),
-                     QStringLiteral("Data")},
-                    rows);
+                            session.started.toString(u"dd/MM/yyyy hh:mm:ss"_s)};
+    UCListForm form(u"Usuários Conectados"_s, {u"Usuário"_s, u"Máquina"_s, u"Aplicação"_s, u"Data"_s}, rows);
     form.showModal();
 }
 
 void UserControl::showLog() {
     QList<QStringList> rows;
     for (const UCLogEntry& entry : log_->latest())
-        rows << QStringList{entry.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), entry.userName,
-                            QString::number(entry.level), entry.message};
-    UCListForm form(QStringLiteral("Log de Atividades"),
-                    {QStringLiteral("Data"), QStringLiteral("Usuário"), QStringLiteral("Nível"),
-                     QStringLiteral("Mensagem")},
-                    rows);
+        rows << QStringList{entry.when.toString(u"dd/MM/yyyy hh:mm:ss"_s), entry.userName, QString::number(entry.level),
+                            entry.message};
+    UCListForm form(u"Log de Atividades"_s, {u"Data"_s, u"Usuário"_s, u"Nível"_s, u"Mensagem"_s}, rows);
     form.showModal();
 }

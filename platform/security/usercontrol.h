@@ -43,10 +43,10 @@ struct UserControlSettings {
 
 // One right the rights screen offers: a component of a form.
 struct UCRight {
-    QString formName;       // "frmbalcao0"
+    QString formName;  // "frmbalcao0"
     QString componentName;  // "dbeunit"
-    QString caption;        // "Valor Unitario - Venda Balcão"
-    QString group;          // "Balcão", or empty
+    QString caption;  // "Valor Unitario - Venda Balcão"
+    QString group;  // "Balcão", or empty
 };
 
 class UserControl : public QObject {
@@ -115,7 +115,7 @@ public:
     void log(int level, const QString& text);
 
     // The pack's screens, each shown modally.
-    void showUsers();           // "&Usuários": users, profiles and their rights
+    void showUsers();  // "&Usuários": users, profiles and their rights
     void showChangePassword();  // "Troca de Senha" of the current user
     void showLoggedUsers();
     void showLog();

@@ -10,6 +10,8 @@
 #include <limits>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Blank lines, comments (";") and lines without "=" are Other.
@@ -17,7 +19,7 @@ enum class LineKind { Other, Section, Entry };
 
 struct ParsedLine {
     LineKind kind = LineKind::Other;
-    QStringView name;   // section or key name, trimmed
+    QStringView name;  // section or key name, trimmed
     QStringView value;  // entry value, trimmed
 };
 
@@ -33,25 +35,23 @@ ParsedLine parseLine(const QString& line) {
     return {LineKind::Entry, text.left(equals).trimmed(), text.mid(equals + 1).trimmed()};
 }
 
-bool sameName(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool hasLineBreak(QStringView text) {
-    return text.contains(u'\n') || text.contains(u'\r');
-}
+bool hasLineBreak(QStringView text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
 QStringView checkedSection(QStringView section) {
     section = section.trimmed();
     if (section.isEmpty() || hasLineBreak(section) || section.contains(u']'))
-        throw std::invalid_argument("nome de seção inválido no arquivo de configuração: " + section.toString().toStdString());
+        throw std::invalid_argument("nome de seção inválido no arquivo de configuração: " +
+                                    section.toString().toStdString());
     return section;
 }
 
 QStringView checkedKey(QStringView key) {
     key = key.trimmed();
     if (key.isEmpty() || hasLineBreak(key) || key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';'))
-        throw std::invalid_argument("nome de chave inválido no arquivo de configuração: " + key.toString().toStdString());
+        throw std::invalid_argument("nome de chave inválido no arquivo de configuração: " +
+                                    key.toString().toStdString());
     return key;
 }
 
@@ -112,18 +112,16 @@ QString decodeFileText(const QByteArray& bytes) {
     return utf8.hasError() ? fromWindows1252(bytes) : text;
 }
 
-} // namespace
+}  // namespace
 
 struct IniFile::Location {
     qsizetype sectionLine = -1;  // header line, -1 when the section is missing
-    qsizetype sectionEnd = -1;   // first line after the section
-    qsizetype lastEntry = -1;    // last key line of the section, else the header
-    qsizetype keyLine = -1;      // the key's line, -1 when missing
+    qsizetype sectionEnd = -1;  // first line after the section
+    qsizetype lastEntry = -1;  // last key line of the section, else the header
+    qsizetype keyLine = -1;  // the key's line, -1 when missing
 };
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {
-    load();
-}
+IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
 
 void IniFile::load() {
     lines_.clear();
@@ -131,8 +129,8 @@ void IniFile::load() {
     QFile file(path_);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
-                                     .arg(path_, file.errorString()).toStdString());
+        throw std::runtime_error(
+            u"Não foi possível ler o arquivo de configuração %1: %2"_s.arg(path_, file.errorString()).toStdString());
     const QByteArray bytes = file.readAll();
     crlf_ = bytes.contains("\r\n");
     const QString text = decodeFileText(bytes);
@@ -144,13 +142,13 @@ void IniFile::load() {
 }
 
 void IniFile::save() const {
-    const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString eol = crlf_ ? u"\r\n"_s : u"\n"_s;
     QString text;
     for (const QString& line : lines_) text += line + eol;
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1: %2")
-                                     .arg(path_, file.errorString()).toStdString());
+        throw std::runtime_error(
+            u"Não foi possível gravar o arquivo de configuração %1: %2"_s.arg(path_, file.errorString()).toStdString());
 }
 
 // Applies a change to the file as it is on disk now and saves it; on failure
@@ -229,7 +227,8 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
     section = checkedSection(section);
     key = checkedKey(key);
     if (hasLineBreak(value))
-        throw std::invalid_argument("valor com quebra de linha no arquivo de configuração, chave " + key.toString().toStdString());
+        throw std::invalid_argument("valor com quebra de linha no arquivo de configuração, chave " +
+                                    key.toString().toStdString());
     change([&] {
         const Location where = locate(section, key);
         if (where.keyLine >= 0) {
@@ -311,10 +310,6 @@ QStringList IniFile::keys(QStringView section) const {
     return names;
 }
 
-bool IniFile::sectionExists(QStringView section) const {
-    return locate(section, {}).sectionLine >= 0;
-}
+bool IniFile::sectionExists(QStringView section) const { return locate(section, {}).sectionLine >= 0; }
 
-bool IniFile::valueExists(QStringView section, QStringView key) const {
-    return findValue(section, key) != nullptr;
-}
+bool IniFile::valueExists(QStringView section, QStringView key) const { return findValue(section, key) != nullptr; }

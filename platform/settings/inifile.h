@@ -68,7 +68,8 @@ private:
 
     void load();
     void save() const;
-    template <typename Change> void change(Change&& apply);
+    template <typename Change>
+    void change(Change&& apply);
     Location locate(QStringView section, QStringView key) const;
     const QString* findValue(QStringView section, QStringView key) const;
 

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QStringView Prefix = u"enc:v1:";
@@ -20,18 +22,16 @@ constexpr int KeySize = 32;
 constexpr int NonceSize = 12;
 constexpr int TagSize = 16;
 
-[[noreturn]] void fail(const QString& message) {
-    throw ProtectedStoreError(message.toStdString());
-}
+[[noreturn]] void fail(const QString& message) { throw ProtectedStoreError(message.toStdString()); }
 
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // Closes a POSIX descriptor on every way out.
 struct Descriptor {
     int fd;
-    ~Descriptor() { if (fd >= 0) ::close(fd); }
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
 // The key from an existing key file, after checking that only the program's
@@ -41,23 +41,23 @@ std::optional<QByteArray> readKeyFile(const QString& path) {
     Descriptor file{::open(nativePath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (file.fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        fail(QStringLiteral("Não foi possível abrir o arquivo de chave %1: %2").arg(path, systemError()));
+        fail(u"Não foi possível abrir o arquivo de chave %1: %2"_s.arg(path, systemError()));
     }
     struct stat info {};
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-        fail(QStringLiteral("O arquivo de chave %1 não é um arquivo comum.").arg(path));
+        fail(u"O arquivo de chave %1 não é um arquivo comum."_s.arg(path));
     if (info.st_uid != ::geteuid())
-        fail(QStringLiteral("O arquivo de chave %1 pertence a outro usuário; ele deve pertencer ao usuário do programa.")
-                 .arg(path));
+        fail(u"O arquivo de chave %1 pertence a outro usuário; ele deve pertencer ao usuário do programa."_s.arg(path));
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        fail(QStringLiteral("O arquivo de chave %1 tem permissões %2 e pode ser acessado por outros usuários; "
-                            "ele deve ser acessível só ao usuário do programa (chmod 600 %1).")
-                 .arg(path, QString::number(info.st_mode & 0777, 8)));
+        fail(
+            u"O arquivo de chave %1 tem permissões %2 e pode ser acessado por outros usuários; "
+            "ele deve ser acessível só ao usuário do programa (chmod 600 %1)."_s.arg(
+                path, QString::number(info.st_mode & 0777, 8)));
     QByteArray key(KeySize + 1, Qt::Uninitialized);
     const ssize_t size = ::read(file.fd, key.data(), key.size());
     if (size != KeySize) {
         OPENSSL_cleanse(key.data(), key.size());
-        fail(QStringLiteral("O arquivo de chave %1 está corrompido.").arg(path));
+        fail(u"O arquivo de chave %1 está corrompido."_s.arg(path));
     }
     key.truncate(KeySize);
     return key;
@@ -69,11 +69,10 @@ std::optional<QByteArray> readKeyFile(const QString& path) {
 QByteArray createKeyFile(const QString& path) {
     QByteArray key(KeySize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
-        fail(QStringLiteral("Não foi possível gerar a chave dos dados protegidos."));
+        fail(u"Não foi possível gerar a chave dos dados protegidos."_s);
     QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
     Descriptor file{::mkstemp(temporary.data())};  // created with mode 0600
-    if (file.fd < 0)
-        fail(QStringLiteral("Não foi possível criar o arquivo de chave %1: %2").arg(path, systemError()));
+    if (file.fd < 0) fail(u"Não foi possível criar o arquivo de chave %1: %2"_s.arg(path, systemError()));
     const bool written = ::write(file.fd, key.constData(), KeySize) == KeySize && ::fsync(file.fd) == 0;
     const bool linked = written && ::link(temporary.constData(), QFile::encodeName(path).constData()) == 0;
     const int linkError = errno;
@@ -84,20 +83,18 @@ QByteArray createKeyFile(const QString& path) {
         if (auto existing = readKeyFile(path)) return *existing;
     }
     errno = linkError;
-    fail(QStringLiteral("Não foi possível criar o arquivo de chave %1: %2").arg(path, systemError()));
+    fail(u"Não foi possível criar o arquivo de chave %1: %2"_s.arg(path, systemError()));
 }
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 CipherContext newContext() {
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context) fail(QStringLiteral("Não foi possível iniciar a cifra dos dados protegidos."));
+    if (!context) fail(u"Não foi possível iniciar a cifra dos dados protegidos."_s);
     return context;
 }
 
-const unsigned char* bytesOf(QByteArrayView data) {
-    return reinterpret_cast<const unsigned char*>(data.data());
-}
+const unsigned char* bytesOf(QByteArrayView data) { return reinterpret_cast<const unsigned char*>(data.data()); }
 
 QByteArray encrypt(const QByteArray& key, QByteArrayView plain) {
     QByteArray sealed(NonceSize + plain.size() + TagSize, Qt::Uninitialized);
@@ -105,13 +102,14 @@ QByteArray encrypt(const QByteArray& key, QByteArrayView plain) {
     auto* cipherText = nonce + NonceSize;
     int length = 0, finalLength = 0;
     const CipherContext context = newContext();
-    const bool ok = RAND_bytes(nonce, NonceSize) == 1
-        && EVP_EncryptInit_ex2(context.get(), EVP_aes_256_gcm(), bytesOf(key), nonce, nullptr) == 1
-        && EVP_EncryptUpdate(context.get(), nullptr, &length, bytesOf(AssociatedData), int(AssociatedData.size())) == 1
-        && EVP_EncryptUpdate(context.get(), cipherText, &length, bytesOf(plain), int(plain.size())) == 1
-        && EVP_EncryptFinal_ex(context.get(), cipherText + length, &finalLength) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagSize, cipherText + plain.size()) == 1;
-    if (!ok) fail(QStringLiteral("Não foi possível cifrar o valor protegido."));
+    const bool ok =
+        RAND_bytes(nonce, NonceSize) == 1 &&
+        EVP_EncryptInit_ex2(context.get(), EVP_aes_256_gcm(), bytesOf(key), nonce, nullptr) == 1 &&
+        EVP_EncryptUpdate(context.get(), nullptr, &length, bytesOf(AssociatedData), int(AssociatedData.size())) == 1 &&
+        EVP_EncryptUpdate(context.get(), cipherText, &length, bytesOf(plain), int(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(context.get(), cipherText + length, &finalLength) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagSize, cipherText + plain.size()) == 1;
+    if (!ok) fail(u"Não foi possível cifrar o valor protegido."_s);
     return sealed;
 }
 
@@ -124,19 +122,20 @@ QByteArray decrypt(const QByteArray& key, QByteArrayView sealed) {
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     int length = 0, finalLength = 0;
     const CipherContext context = newContext();
-    const bool ok = EVP_DecryptInit_ex2(context.get(), EVP_aes_256_gcm(), bytesOf(key), nonce, nullptr) == 1
-        && EVP_DecryptUpdate(context.get(), nullptr, &length, bytesOf(AssociatedData), int(AssociatedData.size())) == 1
-        && EVP_DecryptUpdate(context.get(), out, &length, cipherText, int(plainSize)) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) == 1
-        && EVP_DecryptFinal_ex(context.get(), out + length, &finalLength) == 1;
+    const bool ok =
+        EVP_DecryptInit_ex2(context.get(), EVP_aes_256_gcm(), bytesOf(key), nonce, nullptr) == 1 &&
+        EVP_DecryptUpdate(context.get(), nullptr, &length, bytesOf(AssociatedData), int(AssociatedData.size())) == 1 &&
+        EVP_DecryptUpdate(context.get(), out, &length, cipherText, int(plainSize)) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) == 1 &&
+        EVP_DecryptFinal_ex(context.get(), out + length, &finalLength) == 1;
     if (!ok) {
         OPENSSL_cleanse(plain.data(), plain.size());
-        fail(QStringLiteral("O valor protegido não pôde ser lido: ele foi alterado ou foi gravado com outra chave."));
+        fail(u"O valor protegido não pôde ser lido: ele foi alterado ou foi gravado com outra chave."_s);
     }
     return plain;
 }
 
-} // namespace
+}  // namespace
 
 ProtectedStore::ProtectedStore(QString folder) : folder_(std::move(folder)) {}
 
@@ -144,13 +143,9 @@ ProtectedStore::~ProtectedStore() {
     if (!key_.isEmpty()) OPENSSL_cleanse(key_.data(), key_.size());
 }
 
-QString ProtectedStore::keyFilePath() const {
-    return QDir(folder_).filePath(QString::fromLatin1(KeyFileName));
-}
+QString ProtectedStore::keyFilePath() const { return QDir(folder_).filePath(QString::fromLatin1(KeyFileName)); }
 
-bool ProtectedStore::isProtected(QStringView stored) {
-    return stored.startsWith(Prefix);
-}
+bool ProtectedStore::isProtected(QStringView stored) { return stored.startsWith(Prefix); }
 
 const QByteArray& ProtectedStore::key(bool createWhenMissing) const {
     if (!key_.isEmpty()) return key_;
@@ -160,8 +155,8 @@ const QByteArray& ProtectedStore::key(bool createWhenMissing) const {
     } else if (createWhenMissing) {
         key_ = createKeyFile(path);
     } else {
-        fail(QStringLiteral("O arquivo de chave %1 não foi encontrado; sem ele os valores protegidos não podem ser lidos.")
-                 .arg(path));
+        fail(u"O arquivo de chave %1 não foi encontrado; sem ele os valores protegidos não podem ser lidos."_s.arg(
+            path));
     }
     return key_;
 }
@@ -177,10 +172,10 @@ QString ProtectedStore::protect(QStringView plain) {
 
 QString ProtectedStore::reveal(QStringView stored) const {
     if (!isProtected(stored)) return stored.toString();
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(Prefix.size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(stored.mid(Prefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < NonceSize + TagSize)
-        fail(QStringLiteral("O valor protegido está danificado e não pode ser lido."));
+        fail(u"O valor protegido está danificado e não pode ser lido."_s);
     QByteArray plain = decrypt(key(false), decoded.decoded);
     QString text = QString::fromUtf8(plain);
     OPENSSL_cleanse(plain.data(), plain.size());

@@ -32,18 +32,12 @@ void RegistryStore::deleteValue(QStringView keyPath, QStringView name) {
     file_.deleteKey(normalizedPath(keyPath), name);
 }
 
-bool RegistryStore::keyExists(QStringView keyPath) const {
-    return file_.sectionExists(normalizedPath(keyPath));
-}
+bool RegistryStore::keyExists(QStringView keyPath) const { return file_.sectionExists(normalizedPath(keyPath)); }
 
-void RegistryStore::createKey(QStringView keyPath) {
-    file_.addSection(normalizedPath(keyPath));
-}
+void RegistryStore::createKey(QStringView keyPath) { file_.addSection(normalizedPath(keyPath)); }
 
 bool RegistryStore::valueExists(QStringView keyPath, QStringView name) const {
     return file_.valueExists(normalizedPath(keyPath), name);
 }
 
-QStringList RegistryStore::valueNames(QStringView keyPath) const {
-    return file_.keys(normalizedPath(keyPath));
-}
+QStringList RegistryStore::valueNames(QStringView keyPath) const { return file_.keys(normalizedPath(keyPath)); }

@@ -23,4 +23,4 @@ inline ScriptedDialogs& outermost() {
     return none;
 }
 inline const bool installed = (outermost(), true);
-} // namespace scripted_dialogs_detail
+}  // namespace scripted_dialogs_detail

@@ -22,8 +22,7 @@ public:
 template <class T, class Work>
 ModalStep modalStep(Work work) {
     return [work](Form& form) {
-        if (T* expected = dynamic_cast<T*>(&form))
-            work(*expected);
+        if (T* expected = dynamic_cast<T*>(&form)) work(*expected);
         else
             ADD_FAILURE() << "Modal form " << form.metaObject()->className() << " shown where "
                           << T::staticMetaObject.className() << " was expected";
@@ -36,4 +35,4 @@ inline ScriptedModals& outermost() {
     return none;
 }
 inline const bool installed = (outermost(), true);
-} // namespace scripted_modals_detail
+}  // namespace scripted_modals_detail

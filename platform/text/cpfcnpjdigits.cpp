@@ -17,11 +17,11 @@ bool digitsMatch(QStringView digits, std::span<const int> first, std::span<const
     const qsizetype length = qsizetype(second.size()) + 1;
     if (digits.size() != length) return false;
     if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return false;
-    return checkDigit(digits, first) == digits[length - 2].unicode() - u'0'
-           && checkDigit(digits, second) == digits[length - 1].unicode() - u'0';
+    return checkDigit(digits, first) == digits[length - 2].unicode() - u'0' &&
+           checkDigit(digits, second) == digits[length - 1].unicode() - u'0';
 }
 
-} // namespace
+}  // namespace
 
 bool cpfCheckDigitsMatch(QStringView digits) {
     static constexpr int first[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Int128 = __int128;
@@ -10,7 +12,10 @@ using Int128 = __int128;
 // Divides rounding the quotient as `mode` says.
 Int128 divideRounded(Int128 numerator, Int128 denominator, Rounding mode) {
     if (denominator == 0) throw std::domain_error("divisão por zero");
-    if (denominator < 0) { numerator = -numerator; denominator = -denominator; }
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
     Int128 quotient = numerator / denominator;
     Int128 remainder = numerator % denominator;
     if (remainder == 0 || mode == Rounding::Truncate) return quotient;
@@ -71,16 +76,18 @@ std::optional<Currency> parseWith(QStringView text, QChar decimalMark, QChar gro
         }
     }
     if (digits == 0) return std::nullopt;
-    while (fractionDigits < Currency::Decimals) { fraction *= 10; ++fractionDigits; }
+    while (fractionDigits < Currency::Decimals) {
+        fraction *= 10;
+        ++fractionDigits;
+    }
     Int128 units = whole * Currency::Scale + fraction;
     // More than four decimals: round half-even on what was cut.
-    if (extraFirstDigit > 5 || (extraFirstDigit == 5 && (extraNonZero || units % 2 == 1)))
-        roundUpPending = true;
+    if (extraFirstDigit > 5 || (extraFirstDigit == 5 && (extraNonZero || units % 2 == 1))) roundUpPending = true;
     if (roundUpPending) ++units;
     return Currency::fromUnits(checked(negative ? -units : units));
 }
 
-} // namespace
+}  // namespace
 
 Currency Currency::fromDouble(double value) {
     if (!std::isfinite(value)) throw std::domain_error("valor inválido");
@@ -95,13 +102,9 @@ Currency Currency::fromScaled(std::int64_t value, int scale) {
     return fromUnits(checked(divideRounded(value, powerOfTen(scale - Decimals), Rounding::HalfEven)));
 }
 
-std::optional<Currency> Currency::parse(QStringView text) {
-    return parseWith(text, u',', u'.');
-}
+std::optional<Currency> Currency::parse(QStringView text) { return parseWith(text, u',', u'.'); }
 
-std::optional<Currency> Currency::parsePlain(QStringView text) {
-    return parseWith(text, u'.', QChar());
-}
+std::optional<Currency> Currency::parsePlain(QStringView text) { return parseWith(text, u'.', QChar()); }
 
 Currency Currency::rounded(int decimals, Rounding mode) const {
     if (decimals >= Decimals) return *this;
@@ -117,7 +120,7 @@ QString Currency::toPlain(int decimals) const {
         const QString fraction = QString::number(absUnits % Scale).rightJustified(Decimals, u'0');
         text += u'.' + fraction.left(decimals);
     }
-    return (r.units_ < 0 ? QStringLiteral("-") : QString()) + text;
+    return (r.units_ < 0 ? u"-"_s : QString()) + text;
 }
 
 QString Currency::format(int decimals) const {
@@ -133,11 +136,13 @@ QString Currency::format(int decimals) const {
 }
 
 Currency operator*(Currency a, Currency b) {
-    return Currency::fromUnits(checked(divideRounded(Int128(a.units()) * b.units(), Currency::Scale, Rounding::HalfEven)));
+    return Currency::fromUnits(
+        checked(divideRounded(Int128(a.units()) * b.units(), Currency::Scale, Rounding::HalfEven)));
 }
 
 Currency operator/(Currency a, Currency b) {
-    return Currency::fromUnits(checked(divideRounded(Int128(a.units()) * Currency::Scale, b.units(), Rounding::HalfEven)));
+    return Currency::fromUnits(
+        checked(divideRounded(Int128(a.units()) * Currency::Scale, b.units(), Rounding::HalfEven)));
 }
 
 Currency operator/(Currency a, int n) {

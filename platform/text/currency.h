@@ -10,7 +10,7 @@
 
 enum class Rounding {
     HalfEven,  // banker's rounding, as the platform's Round and Currency do
-    HalfUp,    // halves away from zero (SimpleRoundTo, fiscal roundings)
+    HalfUp,  // halves away from zero (SimpleRoundTo, fiscal roundings)
     Truncate,  // towards zero
 };
 
@@ -21,7 +21,11 @@ public:
 
     constexpr Currency() = default;
     constexpr Currency(int whole) : units_(std::int64_t(whole) * Scale) {}
-    static constexpr Currency fromUnits(std::int64_t units) { Currency c; c.units_ = units; return c; }
+    static constexpr Currency fromUnits(std::int64_t units) {
+        Currency c;
+        c.units_ = units;
+        return c;
+    }
     // A binary double rounded half-even to four decimals: recovers a NUMERIC
     // value a driver handed over as double.
     static Currency fromDouble(double value);
@@ -49,8 +53,14 @@ public:
     QString toPlain(int decimals = Decimals) const;
 
     constexpr Currency operator-() const { return fromUnits(-units_); }
-    constexpr Currency& operator+=(Currency o) { units_ += o.units_; return *this; }
-    constexpr Currency& operator-=(Currency o) { units_ -= o.units_; return *this; }
+    constexpr Currency& operator+=(Currency o) {
+        units_ += o.units_;
+        return *this;
+    }
+    constexpr Currency& operator-=(Currency o) {
+        units_ -= o.units_;
+        return *this;
+    }
     friend constexpr Currency operator+(Currency a, Currency b) { return a += b; }
     friend constexpr Currency operator-(Currency a, Currency b) { return a -= b; }
     friend constexpr Currency operator*(Currency a, int n) { return fromUnits(a.units_ * n); }

@@ -2,17 +2,18 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const std::array<const char16_t*, 7> LongDayNames = {
-    u"Segunda", u"Terça", u"Quarta", u"Quinta", u"Sexta", u"Sábado", u"Domingo"};
-const std::array<const char16_t*, 7> ShortDayNames = {
-    u"Seg", u"Ter", u"Qua", u"Qui", u"Sex", u"Sab", u"Dom"};
-const std::array<const char16_t*, 12> LongMonthNames = {
-    u"Janeiro", u"Fevereiro", u"Março", u"Abril", u"Maio", u"Junho",
-    u"Julho", u"Agosto", u"Setembro", u"Outubro", u"Novembro", u"Dezembro"};
-const std::array<const char16_t*, 12> ShortMonthNames = {
-    u"Jan", u"Fev", u"Mar", u"Abr", u"Mai", u"Jun", u"Jul", u"Ago", u"Set", u"Out", u"Nov", u"Dez"};
+const std::array<const char16_t*, 7> LongDayNames = {u"Segunda", u"Terça",  u"Quarta", u"Quinta",
+                                                     u"Sexta",   u"Sábado", u"Domingo"};
+const std::array<const char16_t*, 7> ShortDayNames = {u"Seg", u"Ter", u"Qua", u"Qui", u"Sex", u"Sab", u"Dom"};
+const std::array<const char16_t*, 12> LongMonthNames = {u"Janeiro",  u"Fevereiro", u"Março",    u"Abril",
+                                                        u"Maio",     u"Junho",     u"Julho",    u"Agosto",
+                                                        u"Setembro", u"Outubro",   u"Novembro", u"Dezembro"};
+const std::array<const char16_t*, 12> ShortMonthNames = {u"Jan", u"Fev", u"Mar", u"Abr", u"Mai", u"Jun",
+                                                         u"Jul", u"Ago", u"Set", u"Out", u"Nov", u"Dez"};
 
 template <std::size_t N>
 QString pick(const std::array<const char16_t*, N>& names, int oneBased) {
@@ -31,11 +32,9 @@ std::optional<int> digitsValue(QStringView part, int minDigits, int maxDigits) {
     return value;
 }
 
-} // namespace
+}  // namespace
 
-QString formatShortDate(QDate date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
+QString formatShortDate(QDate date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
 
 std::optional<QDate> parseShortDate(QStringView text, int referenceYear) {
     const auto parts = text.trimmed().split(u'/');

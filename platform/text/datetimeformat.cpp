@@ -9,9 +9,7 @@ constexpr QStringView LongDatePattern = u"dddd, d 'de' mmmm 'de' yyyy";
 constexpr QStringView ShortTimePattern = u"hh:nn";
 constexpr QStringView LongTimePattern = u"hh:nn:ss";
 
-QString padded(int value, int width) {
-    return QString::number(value).rightJustified(width, u'0');
-}
+QString padded(int value, int width) { return QString::number(value).rightJustified(width, u'0'); }
 
 void appendFormatted(QString& out, QStringView pattern, const QDateTime& moment) {
     const QDate date = moment.date();
@@ -51,11 +49,21 @@ void appendFormatted(QString& out, QStringView pattern, const QDateTime& moment)
             else if (count == 4) out += longDayName(date.dayOfWeek());
             else appendFormatted(out, count == 5 ? ShortDatePattern : LongDatePattern, moment);
             break;
-        case u'H': out += padded(time.hour(), count >= 2 ? 2 : 1); break;
-        case u'N': out += padded(time.minute(), count >= 2 ? 2 : 1); break;
-        case u'S': out += padded(time.second(), count >= 2 ? 2 : 1); break;
-        case u'Z': out += padded(time.msec(), count >= 2 ? 3 : 1); break;
-        case u'T': appendFormatted(out, count >= 2 ? LongTimePattern : ShortTimePattern, moment); break;
+        case u'H':
+            out += padded(time.hour(), count >= 2 ? 2 : 1);
+            break;
+        case u'N':
+            out += padded(time.minute(), count >= 2 ? 2 : 1);
+            break;
+        case u'S':
+            out += padded(time.second(), count >= 2 ? 2 : 1);
+            break;
+        case u'Z':
+            out += padded(time.msec(), count >= 2 ? 3 : 1);
+            break;
+        case u'T':
+            appendFormatted(out, count >= 2 ? LongTimePattern : ShortTimePattern, moment);
+            break;
         case u'C':
             appendFormatted(out, ShortDatePattern, moment);
             if (time != QTime(0, 0)) {
@@ -69,7 +77,7 @@ void appendFormatted(QString& out, QStringView pattern, const QDateTime& moment)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString formatDateTime(QStringView pattern, const QDateTime& moment) {
     QString out;

@@ -9,9 +9,9 @@ bool isPlaceholder(QChar ch) { return ch == u'0' || ch == u'#'; }
 // Where the mask's placeholders stand, counted in placeholders.
 struct MaskShape {
     int placeholders = 0;
-    int decimalIndex = -1;   // placeholders before the decimal point
-    int firstZero = -1;      // index of the first "0", -1 when none
-    int lastZero = 0;        // placeholders up to and including the last "0"
+    int decimalIndex = -1;  // placeholders before the decimal point
+    int firstZero = -1;  // index of the first "0", -1 when none
+    int lastZero = 0;  // placeholders up to and including the last "0"
     bool grouping = false;
 };
 
@@ -48,7 +48,7 @@ void digitsOf(Currency value, int decimals, QString& whole, QString& fraction) {
     fraction = fraction.leftJustified(decimals, u'0');
 }
 
-} // namespace
+}  // namespace
 
 QString formatFloat(QStringView mask, Currency value) {
     if (mask.isEmpty()) mask = u"0.####";
@@ -58,7 +58,8 @@ QString formatFloat(QStringView mask, Currency value) {
     QString whole, fraction;
     digitsOf(rounded, decimals, whole, fraction);
 
-    const int minWhole = shape.firstZero >= 0 && shape.firstZero < shape.decimalIndex ? shape.decimalIndex - shape.firstZero : 0;
+    const int minWhole =
+        shape.firstZero >= 0 && shape.firstZero < shape.decimalIndex ? shape.decimalIndex - shape.firstZero : 0;
     if (whole == u"0") whole.clear();
     whole = whole.rightJustified(minWhole, u'0');
     const int minFraction = qMax(0, shape.lastZero - shape.decimalIndex);

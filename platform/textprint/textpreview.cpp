@@ -7,21 +7,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pages_(std::move(pages)) {
-    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowTitle(u"Visualização"_s);
     auto* tools = new QHBoxLayout;
     auto button = [&](const QString& text, auto slot) {
         auto* b = new QPushButton(text, this);
         connect(b, &QPushButton::clicked, this, slot);
         tools->addWidget(b);
     };
-    button(QStringLiteral("<"), [this] { showPage(page_ - 1); });
+    button(u"<"_s, [this] { showPage(page_ - 1); });
     pageLabel_ = new QLabel(this);
     tools->addWidget(pageLabel_);
-    button(QStringLiteral(">"), [this] { showPage(page_ + 1); });
+    button(u">"_s, [this] { showPage(page_ + 1); });
     tools->addStretch();
-    button(QStringLiteral("Imprimir"), [this] { printClick(); });
-    button(QStringLiteral("Fechar"), [this] { close(); });
+    button(u"Imprimir"_s, [this] { printClick(); });
+    button(u"Fechar"_s, [this] { close(); });
 
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
@@ -37,7 +39,7 @@ TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pag
 void TextPreview::showPage(int index) {
     page_ = std::clamp(index, 0, std::max(0, int(pages_.size()) - 1));
     text_->setPlainText(pages_.value(page_));
-    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(pages_.isEmpty() ? 0 : page_ + 1).arg(pages_.size()));
+    pageLabel_->setText(u"Página %1 de %2"_s.arg(pages_.isEmpty() ? 0 : page_ + 1).arg(pages_.size()));
 }
 
 QString TextPreview::shownText() const { return text_->toPlainText(); }

@@ -21,29 +21,24 @@ int singlePitch(int style) {
 const PrinterCommands& TextReport::commands() const { return printerCommands(settings_.printerKind); }
 
 TextReport::TextReport(TextReportSettings settings) : settings_(settings), pages_(1) {
-    if (settings_.pageLines < 1 || settings_.columns < 1)
-        throw std::invalid_argument("Tamanho de página inválido.");
+    if (settings_.pageLines < 1 || settings_.columns < 1) throw std::invalid_argument("Tamanho de página inválido.");
 }
 
 int TextReport::effectiveStyle(int style) const {
     const int base = style == TextStyle::Default ? settings_.defaultStyle : style;
     int pitch = singlePitch(base);
-    if (pitch == 0)
-        pitch = singlePitch(settings_.defaultStyle);
-    if (pitch == 0)
-        pitch = TextStyle::Cpi10;
+    if (pitch == 0) pitch = singlePitch(settings_.defaultStyle);
+    if (pitch == 0) pitch = TextStyle::Cpi10;
     return (base & TextStyle::FaceMask) | pitch;
 }
 
 void TextReport::put(int line, int column, const QString& text, int style) {
-    if (line < 1 || column < 1)
-        return;  // off the page to the top or left: nothing to place
+    if (line < 1 || column < 1) return;  // off the page to the top or left: nothing to place
     Line& cells = pages_.back()[line];
     const int effective = effectiveStyle(style);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const size_t at = size_t(column - 1 + i);
-        if (cells.size() <= at)
-            cells.resize(at + 1);
+        if (cells.size() <= at) cells.resize(at + 1);
         cells[at] = {text[i], effective, true};
     }
 }
@@ -61,13 +56,11 @@ void TextReport::printNumber(int line, int column, const QString& mask, Currency
 }
 
 void TextReport::rule(int line, int fromColumn, int toColumn, int style) {
-    if (toColumn >= fromColumn)
-        put(line, fromColumn, QString(toColumn - fromColumn + 1, u'-'), style);
+    if (toColumn >= fromColumn) put(line, fromColumn, QString(toColumn - fromColumn + 1, u'-'), style);
 }
 
 void TextReport::frame(int topLine, int leftColumn, int bottomLine, int rightColumn, int style) {
-    if (bottomLine <= topLine || rightColumn <= leftColumn)
-        return;
+    if (bottomLine <= topLine || rightColumn <= leftColumn) return;
     const QString edge = u'+' + QString(rightColumn - leftColumn - 1, u'-') + u'+';
     put(topLine, leftColumn, edge, style);
     put(bottomLine, leftColumn, edge, style);
@@ -81,8 +74,7 @@ void TextReport::newPage() { pages_.emplace_back(); }
 
 QByteArray TextReport::renderLine(const Line& line, int& printerStyle) const {
     size_t end = line.size();
-    while (end > 0 && !line[end - 1].written)
-        --end;
+    while (end > 0 && !line[end - 1].written) --end;
     QString run;
     QByteArray out;
     int runStyle = printerStyle;
@@ -94,13 +86,11 @@ QByteArray TextReport::renderLine(const Line& line, int& printerStyle) const {
     const int blankStyle = effectiveStyle(TextStyle::Default);
     for (size_t i = 0; i < end; ++i) {
         const int style = line[i].written ? line[i].style : blankStyle;
-        if (style != runStyle && !run.isEmpty())
-            flush();
+        if (style != runStyle && !run.isEmpty()) flush();
         runStyle = style;
         run += line[i].ch;
     }
-    if (!run.isEmpty())
-        flush();
+    if (!run.isEmpty()) flush();
     return out;
 }
 
@@ -113,8 +103,7 @@ QByteArray TextReport::printerBytes() const {
     for (const Page& page : pages_) {
         int lineNumber = 1;
         for (const auto& [number, cells] : page) {
-            for (; lineNumber < number; ++lineNumber)
-                out += "\r\n";
+            for (; lineNumber < number; ++lineNumber) out += "\r\n";
             out += renderLine(cells, printerStyle);
         }
         // Faces are switched off before the feed so nothing stays underlined.
@@ -130,11 +119,9 @@ QStringList TextReport::previewPages() const {
     for (const Page& page : pages_) {
         QStringList lines;
         for (const auto& [number, cells] : page) {
-            while (lines.size() < number - 1)
-                lines << QString();
+            while (lines.size() < number - 1) lines << QString();
             QString text;
-            for (const Cell& cell : cells)
-                text += cell.ch;
+            for (const Cell& cell : cells) text += cell.ch;
             lines << text;
         }
         pages << lines.join(u'\n');
@@ -145,17 +132,14 @@ QStringList TextReport::previewPages() const {
 bool TextReport::close(PrinterPort& port) {
     if (settings_.preview) {
         TextPreview preview(previewPages());
-        if (preview.showModal() != mrOk)
-            return false;
+        if (preview.showModal() != mrOk) return false;
     }
     TextPrintChoice choice{port.portName(), 1};
-    if (printDialog_ && !printDialog_(choice))
-        return false;
+    if (printDialog_ && !printDialog_(choice)) return false;
     port.setPortName(choice.portName);
     const QByteArray bytes = printerBytes();
     port.open();
-    for (int copy = 0; copy < std::max(1, choice.copies); ++copy)
-        port.send(bytes);
+    for (int copy = 0; copy < std::max(1, choice.copies); ++copy) port.send(bytes);
     port.close();
     return true;
 }

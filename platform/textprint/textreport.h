@@ -18,11 +18,11 @@
 class PrinterPort;
 
 struct TextReportSettings {
-    int pageLines = 66;     // page length in lines
-    int columns = 80;       // width in columns
-    int linesPerInch = 6;   // 6 or 8
+    int pageLines = 66;  // page length in lines
+    int columns = 80;  // width in columns
+    int linesPerInch = 6;  // 6 or 8
     int defaultStyle = 16;  // TextStyle bits used where a text asks for 0
-    bool preview = false;   // show the pages before they go to the printer
+    bool preview = false;  // show the pages before they go to the printer
     TextPrinterKind printerKind = TextPrinterKind::Epson;  // the command set of the bytes
     TextOrientation orientation = TextOrientation::Portrait;  // for printers that turn the page
 };

@@ -3,10 +3,8 @@
 DataSource::DataSource(Dataset* dataset, QObject* parent) : QObject(parent) { setDataset(dataset); }
 
 void DataSource::setDataset(Dataset* dataset) {
-    if (m_dataset == dataset)
-        return;
-    if (m_dataset)
-        disconnect(m_dataset, nullptr, this, nullptr);
+    if (m_dataset == dataset) return;
+    if (m_dataset) disconnect(m_dataset, nullptr, this, nullptr);
     m_dataset = dataset;
     if (dataset) {
         connect(dataset, &Dataset::stateChanged, this, &DataSource::stateChanged);
@@ -18,8 +16,7 @@ void DataSource::setDataset(Dataset* dataset) {
         connect(dataset, &Dataset::rowRemoved, this, &DataSource::rowsChanged);
         connect(dataset, &Dataset::rowChanged, this, &DataSource::rowsChanged);
         connect(dataset, &Dataset::rowChanged, this, [this](int row) {
-            if (row == m_dataset->currentRow())
-                emit dataChanged();
+            if (row == m_dataset->currentRow()) emit dataChanged();
         });
         connect(dataset, &QObject::destroyed, this, [this] {
             emit datasetChanged();
@@ -34,6 +31,4 @@ void DataSource::setDataset(Dataset* dataset) {
     emit dataChanged();
 }
 
-Dataset::State DataSource::state() const {
-    return m_dataset ? m_dataset->state() : Dataset::State::Inactive;
-}
+Dataset::State DataSource::state() const { return m_dataset ? m_dataset->state() : Dataset::State::Inactive; }

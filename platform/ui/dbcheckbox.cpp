@@ -25,17 +25,14 @@ void DBCheckBox::showField() {
     const Field* f = m_link.field();
     bool checked = false;
     if (f && !f->isNull())
-        checked = f->type() == FieldType::Boolean
-                      ? f->asBool()
-                      : f->asString().compare(m_valueChecked, Qt::CaseInsensitive) == 0;
+        checked = f->type() == FieldType::Boolean ? f->asBool()
+                                                  : f->asString().compare(m_valueChecked, Qt::CaseInsensitive) == 0;
     setChecked(checked);
 }
 
 void DBCheckBox::write(bool checked) {
     const Field* f = m_link.field();
-    const QVariant value = f && f->type() == FieldType::Boolean
-                               ? QVariant(checked)
-                               : QVariant(checked ? m_valueChecked : m_valueUnchecked);
-    if (!m_link.write(value))
-        showField();
+    const QVariant value = f && f->type() == FieldType::Boolean ? QVariant(checked)
+                                                                : QVariant(checked ? m_valueChecked : m_valueUnchecked);
+    if (!m_link.write(value)) showField();
 }

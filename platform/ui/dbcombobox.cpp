@@ -15,8 +15,7 @@ DBComboBox::DBComboBox(DataSource* source, const QString& field, QWidget* parent
 
 void DBComboBox::setEditable(bool editable) {
     QComboBox::setEditable(editable);
-    if (editable)
-        connect(lineEdit(), &QLineEdit::textEdited, this, &DBComboBox::write, Qt::UniqueConnection);
+    if (editable) connect(lineEdit(), &QLineEdit::textEdited, this, &DBComboBox::write, Qt::UniqueConnection);
     showField();
 }
 
@@ -24,11 +23,9 @@ void DBComboBox::showField() {
     const Field* f = m_link.field();
     const QString text = f ? f->asString() : QString();
     setCurrentIndex(findText(text));
-    if (isEditable())
-        setEditText(text);
+    if (isEditable()) setEditText(text);
 }
 
 void DBComboBox::write(const QString& text) {
-    if (!m_link.write(text))
-        showField();
+    if (!m_link.write(text)) showField();
 }

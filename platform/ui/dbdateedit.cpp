@@ -5,14 +5,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 // The lowest date stands for "no date" and shows blank.
 DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), m_link(this, [this] { showField(); }) {
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setDisplayFormat(u"dd/MM/yyyy"_s);
     setCalendarPopup(true);
-    setSpecialValueText(QStringLiteral(" "));
+    setSpecialValueText(u" "_s);
     connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (!m_link.showing())
-            write(date);
+        if (!m_link.showing()) write(date);
     });
     showField();
 }
@@ -41,11 +42,8 @@ void DBDateEdit::write(QDate date) {
     const Field* f = m_link.field();
     QVariant value;
     if (date != minimumDate()) {
-        if (f && f->type() == FieldType::DateTime && !f->isNull())
-            value = QDateTime(date, f->asDateTime().time());
-        else
-            value = date;
+        if (f && f->type() == FieldType::DateTime && !f->isNull()) value = QDateTime(date, f->asDateTime().time());
+        else value = date;
     }
-    if (!m_link.write(value))
-        showField();
+    if (!m_link.write(value)) showField();
 }

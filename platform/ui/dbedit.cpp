@@ -31,8 +31,7 @@ void DBEdit::showField() {
 }
 
 void DBEdit::finishEditing() {
-    if (m_refusal.isEmpty())
-        return;
+    if (m_refusal.isEmpty()) return;
     const QString refusal = m_refusal;
     m_link.show();
     dialogs().error(refusal);

@@ -8,7 +8,7 @@ namespace {
 // Keys compare by their text: an INTEGER key and a SMALLINT field hold the same code.
 QString keyText(const QVariant& key) { return key.isNull() ? QString() : key.toString(); }
 
-} // namespace
+}  // namespace
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), m_link(this, [this] { showField(); }) {
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::write);
@@ -17,11 +17,9 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), m_link(
 DataSource* DBLookupComboBox::listSource() const { return m_listSource; }
 
 void DBLookupComboBox::setListSource(DataSource* source) {
-    if (m_listSource)
-        disconnect(m_listSource, nullptr, this, nullptr);
+    if (m_listSource) disconnect(m_listSource, nullptr, this, nullptr);
     m_listSource = source;
-    if (source)
-        connect(source, &DataSource::rowsChanged, this, &DBLookupComboBox::fillList);
+    if (source) connect(source, &DataSource::rowsChanged, this, &DBLookupComboBox::fillList);
     fillList();
 }
 
@@ -38,8 +36,7 @@ void DBLookupComboBox::setListField(const QString& field) {
 QVariant DBLookupComboBox::keyValue() const { return currentIndex() < 0 ? QVariant() : currentData(); }
 
 void DBLookupComboBox::clearKey() {
-    if (m_link.write(QVariant()))
-        setCurrentIndex(-1);
+    if (m_link.write(QVariant())) setCurrentIndex(-1);
 }
 
 void DBLookupComboBox::fillList() {
@@ -58,12 +55,10 @@ void DBLookupComboBox::showField() {
     const QString key = f ? keyText(f->value()) : QString();
     int found = -1;
     for (int i = 0; !key.isEmpty() && i < count() && found < 0; ++i)
-        if (keyText(itemData(i)) == key)
-            found = i;
+        if (keyText(itemData(i)) == key) found = i;
     setCurrentIndex(found);
 }
 
 void DBLookupComboBox::write(int index) {
-    if (!m_link.write(index < 0 ? QVariant() : itemData(index)))
-        showField();
+    if (!m_link.write(index < 0 ? QVariant() : itemData(index))) showField();
 }

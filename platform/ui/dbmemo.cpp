@@ -4,8 +4,7 @@
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(this, [this] { showField(); }) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_link.showing())
-            m_link.write(toPlainText());
+        if (!m_link.showing()) m_link.write(toPlainText());
     });
     showField();
 }

@@ -22,7 +22,7 @@ const ButtonLook looks[] = {
     {QStyle::SP_MediaSkipForward, "Último registro"},
 };
 
-} // namespace
+}  // namespace
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
@@ -45,8 +45,7 @@ DBNavigator::DBNavigator(DataSource* source, QWidget* parent) : DBNavigator(pare
 DataSource* DBNavigator::dataSource() const { return m_source; }
 
 void DBNavigator::setDataSource(DataSource* source) {
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
+    if (m_source) disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
         connect(source, &DataSource::dataChanged, this, &DBNavigator::updateButtons);
@@ -59,15 +58,22 @@ QToolButton* DBNavigator::button(Button which) const { return m_buttons[which]; 
 
 void DBNavigator::click(Button which) {
     Dataset* dataset = m_source ? m_source->dataset() : nullptr;
-    if (!dataset || !dataset->isActive())
-        return;
+    if (!dataset || !dataset->isActive()) return;
     emit beforeAction(which);
     try {
         switch (which) {
-        case First: dataset->first(); break;
-        case Prior: dataset->prior(); break;
-        case Next: dataset->next(); break;
-        case Last: dataset->last(); break;
+        case First:
+            dataset->first();
+            break;
+        case Prior:
+            dataset->prior();
+            break;
+        case Next:
+            dataset->next();
+            break;
+        case Last:
+            dataset->last();
+            break;
         }
     } catch (const DatabaseError& e) {
         dialogs().error(e.message());

@@ -11,14 +11,17 @@ DialogService*& installedService() {
     return service;
 }
 
-} // namespace
+}  // namespace
 
 Answer escapeAnswer(DialogButtons buttons) {
     switch (buttons) {
-    case DialogButtons::Ok: return Answer::Ok;
-    case DialogButtons::YesNo: return Answer::No;
+    case DialogButtons::Ok:
+        return Answer::Ok;
+    case DialogButtons::YesNo:
+        return Answer::No;
     case DialogButtons::OkCancel:
-    case DialogButtons::YesNoCancel: return Answer::Cancel;
+    case DialogButtons::YesNoCancel:
+        return Answer::Cancel;
     }
     return Answer::Cancel;
 }
@@ -55,13 +58,12 @@ bool DialogService::confirm(const QString& text, const QString& title, Answer de
     return ask(text, title, DialogButtons::YesNo, DialogIcon::Question, defaultAnswer) == Answer::Yes;
 }
 
-Answer DialogService::ask(const QString& text, const QString& title, DialogButtons buttons,
-                          DialogIcon icon, std::optional<Answer> defaultAnswer) {
+Answer DialogService::ask(const QString& text, const QString& title, DialogButtons buttons, DialogIcon icon,
+                          std::optional<Answer> defaultAnswer) {
     return showMessage({text, title, icon, buttons, defaultAnswer});
 }
 
-std::optional<QString> DialogService::input(const QString& title, const QString& prompt,
-                                            const QString& defaultText) {
+std::optional<QString> DialogService::input(const QString& title, const QString& prompt, const QString& defaultText) {
     return promptText({title, prompt, defaultText, false});
 }
 
@@ -69,13 +71,12 @@ std::optional<QString> DialogService::password(const QString& title, const QStri
     return promptText({title, prompt, {}, true});
 }
 
-std::optional<QString> DialogService::openFile(const QString& title, const QString& filter,
-                                               const QString& directory) {
+std::optional<QString> DialogService::openFile(const QString& title, const QString& filter, const QString& directory) {
     return chooseFile({FileChoice::Open, title, filter, directory, {}});
 }
 
-std::optional<QString> DialogService::saveFile(const QString& title, const QString& filter,
-                                               const QString& proposedPath, const QString& defaultSuffix) {
+std::optional<QString> DialogService::saveFile(const QString& title, const QString& filter, const QString& proposedPath,
+                                               const QString& defaultSuffix) {
     return chooseFile({FileChoice::Save, title, filter, proposedPath, defaultSuffix});
 }
 

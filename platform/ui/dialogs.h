@@ -32,9 +32,9 @@ enum class FileChoice { Open, Save, Folder };
 struct FileRequest {
     FileChoice choice = FileChoice::Open;
     QString title;
-    QString filter;        // Qt form: "Arquivos XML (*.xml);;Todos (*)"
-    QString directory;     // starting folder, or a proposed file path for Save
-    QString defaultSuffix; // Save: appended when the typed name has none
+    QString filter;  // Qt form: "Arquivos XML (*.xml);;Todos (*)"
+    QString directory;  // starting folder, or a proposed file path for Save
+    QString defaultSuffix;  // Save: appended when the typed name has none
 };
 
 class DialogService {
@@ -44,8 +44,8 @@ public:
     // The four primitives a service implements.
     virtual Answer showMessage(const MessageRequest& request) = 0;
     virtual std::optional<QString> promptText(const TextPrompt& prompt) = 0;  // empty when cancelled
-    virtual std::optional<QString> chooseFile(const FileRequest& request) = 0; // empty when cancelled
-    virtual bool choosePrinter(QPrinter& printer, const QString& title) = 0;   // false when cancelled
+    virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;  // empty when cancelled
+    virtual bool choosePrinter(QPrinter& printer, const QString& title) = 0;  // false when cancelled
 
     // The shapes the screens use.
     void info(const QString& text, const QString& title = QStringLiteral("Informação"));
@@ -56,19 +56,17 @@ public:
     // Yes/No question with a question icon; true on Yes.
     bool confirm(const QString& text, const QString& title = QStringLiteral("Confirmação"),
                  Answer defaultAnswer = Answer::Yes);
-    Answer ask(const QString& text, const QString& title, DialogButtons buttons,
-               DialogIcon icon = DialogIcon::Question, std::optional<Answer> defaultAnswer = {});
+    Answer ask(const QString& text, const QString& title, DialogButtons buttons, DialogIcon icon = DialogIcon::Question,
+               std::optional<Answer> defaultAnswer = {});
 
     // Input box: the typed text, or nothing when cancelled (value_or(default) gives
     // the classic "cancel returns the default" shape).
-    std::optional<QString> input(const QString& title, const QString& prompt,
-                                 const QString& defaultText = {});
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText = {});
     std::optional<QString> password(const QString& title, const QString& prompt);
 
-    std::optional<QString> openFile(const QString& title, const QString& filter = {},
-                                    const QString& directory = {});
-    std::optional<QString> saveFile(const QString& title, const QString& filter = {},
-                                    const QString& proposedPath = {}, const QString& defaultSuffix = {});
+    std::optional<QString> openFile(const QString& title, const QString& filter = {}, const QString& directory = {});
+    std::optional<QString> saveFile(const QString& title, const QString& filter = {}, const QString& proposedPath = {},
+                                    const QString& defaultSuffix = {});
     std::optional<QString> chooseFolder(const QString& title, const QString& directory = {});
 };
 

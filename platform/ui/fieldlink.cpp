@@ -6,27 +6,23 @@
 FieldLink::FieldLink(QObject* control, std::function<void()> show) : m_control(control), m_show(std::move(show)) {}
 
 FieldLink::~FieldLink() {
-    for (const auto& connection : m_connections)
-        QObject::disconnect(connection);
+    for (const auto& connection : m_connections) QObject::disconnect(connection);
 }
 
 DataSource* FieldLink::dataSource() const { return m_source; }
 
 void FieldLink::setDataSource(DataSource* source) {
-    for (const auto& connection : m_connections)
-        QObject::disconnect(connection);
+    for (const auto& connection : m_connections) QObject::disconnect(connection);
     m_connections.clear();
     m_source = source;
     if (source) {
         auto reshow = [this] {
-            if (!m_writing)
-                show();
+            if (!m_writing) show();
         };
         m_connections << QObject::connect(source, &DataSource::dataChanged, m_control, reshow)
                       << QObject::connect(source, &DataSource::stateChanged, m_control, reshow)
                       << QObject::connect(source, &DataSource::fieldChanged, m_control, [this, reshow](int index) {
-                             if (Field* f = field(); f && f->index() == index)
-                                 reshow();
+                             if (Field* f = field(); f && f->index() == index) reshow();
                          });
     }
     show();
@@ -39,28 +35,23 @@ void FieldLink::setFieldName(const QString& name) {
 
 Field* FieldLink::field() const {
     Dataset* dataset = m_source ? m_source->dataset() : nullptr;
-    if (!dataset || !dataset->isActive() || m_fieldName.isEmpty())
-        return nullptr;
+    if (!dataset || !dataset->isActive() || m_fieldName.isEmpty()) return nullptr;
     return dataset->findField(m_fieldName);
 }
 
 bool FieldLink::write(const QVariant& value, QString* error) {
-    if (m_showing)
-        return true;
+    if (m_showing) return true;
     Field* target = field();
-    if (!target)
-        return false;
+    if (!target) return false;
     Dataset* dataset = m_source->dataset();
     m_writing = true;
     bool written = true;
     try {
-        if (dataset->state() == Dataset::State::Browse)
-            dataset->edit();
+        if (dataset->state() == Dataset::State::Browse) dataset->edit();
         target->setValue(value);
     } catch (const DatabaseError& e) {
         written = false;
-        if (error)
-            *error = e.message();
+        if (error) *error = e.message();
     }
     m_writing = false;
     return written;

@@ -24,17 +24,16 @@ ModalDriver*& modalDriver() {
 }
 
 bool takesEnterItself(const QWidget* widget) {
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
-           || qobject_cast<const QTextEdit*>(widget);
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget);
 }
 
-} // namespace
+}  // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 Form::~Form() {
-    if (m_modalLoop)
-        m_modalLoop->exit();
+    if (m_modalLoop) m_modalLoop->exit();
 }
 
 ModalDriver* Form::setModalDriver(ModalDriver* driver) {
@@ -44,12 +43,10 @@ ModalDriver* Form::setModalDriver(ModalDriver* driver) {
 }
 
 int Form::showModal(Form* opener) {
-    if (m_modalLoop || isVisible())
-        throw std::logic_error("showModal: the form is already showing");
+    if (m_modalLoop || isVisible()) throw std::logic_error("showModal: the form is already showing");
     QPointer<Form> self(this);
     QPointer<Form> back(opener ? opener : formactivation::activeForm());
-    if (back == this)
-        back = nullptr;
+    if (back == this) back = nullptr;
 
     QEventLoop loop;
     m_modalLoop = &loop;
@@ -64,8 +61,7 @@ int Form::showModal(Form* opener) {
     if (self && isVisible()) {
         if (modalDriver())
             QTimer::singleShot(0, this, [this] {
-                if (isShowingModal() && modalDriver())
-                    modalDriver()->modalStarted(*this);
+                if (isShowingModal() && modalDriver()) modalDriver()->modalStarted(*this);
             });
         loop.exec(QEventLoop::DialogExec);
     }
@@ -88,16 +84,14 @@ int Form::modalResult() const { return m_modalResult; }
 
 void Form::setModalResult(int result) {
     m_modalResult = result;
-    if (result != mrNone && m_modalLoop)
-        close();
+    if (result != mrNone && m_modalLoop) close();
 }
 
 void Form::setReleaseOnClose(bool on) { m_releaseOnClose = on; }
 
 void Form::setKeyPreview(bool on) {
     m_keyPreview = on;
-    if (on)
-        installKeyPreview();
+    if (on) installKeyPreview();
 }
 
 bool Form::keyPreview() const { return m_keyPreview; }
@@ -108,43 +102,35 @@ QMdiSubWindow* Form::mdiSubWindow() const { return qobject_cast<QMdiSubWindow*>(
 
 bool Form::FormKeyDown(QKeyEvent& event) {
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    if (!m_enterAsTab || !enter || event.modifiers() & ~Qt::KeypadModifier)
-        return false;
+    if (!m_enterAsTab || !enter || event.modifiers() & ~Qt::KeypadModifier) return false;
     QWidget* focused = window()->focusWidget();
-    if (focused && takesEnterItself(focused))
-        return false;
+    if (focused && takesEnterItself(focused)) return false;
     focusNextChild();
     return true;
 }
 
 bool Form::event(QEvent* event) {
     if (isWindow()) {
-        if (event->type() == QEvent::WindowActivate)
-            formactivation::windowActivated(this);
-        else if (event->type() == QEvent::WindowDeactivate)
-            formactivation::windowDeactivated(this);
+        if (event->type() == QEvent::WindowActivate) formactivation::windowActivated(this);
+        else if (event->type() == QEvent::WindowDeactivate) formactivation::windowDeactivated(this);
     }
     return QWidget::event(event);
 }
 
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        endModalLoop();
+    if (!event->spontaneous()) endModalLoop();
 }
 
 void Form::closeEvent(QCloseEvent* event) {
     CloseAction action = m_releaseOnClose && !m_modalLoop ? CloseAction::Free : CloseAction::Hide;
-    if (!FormCloseQuery())
-        action = CloseAction::None;
-    else
-        FormClose(action);
+    if (!FormCloseQuery()) action = CloseAction::None;
+    else FormClose(action);
     if (action == CloseAction::None) {
         m_modalResult = mrNone;
         event->ignore();
@@ -157,19 +143,15 @@ void Form::closeEvent(QCloseEvent* event) {
         return;
     }
     if (QMdiSubWindow* sub = mdiSubWindow()) {
-        if (action == CloseAction::Free)
-            sub->deleteLater();
-        else
-            sub->hide();
+        if (action == CloseAction::Free) sub->deleteLater();
+        else sub->hide();
     } else if (action == CloseAction::Free) {
         setAttribute(Qt::WA_DeleteOnClose);
     }
 }
 
 void Form::endModalLoop() {
-    if (!m_modalLoop)
-        return;
-    if (m_modalResult == mrNone)
-        m_modalResult = mrCancel;
+    if (!m_modalLoop) return;
+    if (m_modalResult == mrNone) m_modalResult = mrCancel;
     m_modalLoop->exit();
 }

@@ -27,32 +27,27 @@ bool blockedByModal(Form* form) {
     return !modals.empty() && modals.back() != form;
 }
 
-} // namespace
+}  // namespace
 
 namespace formactivation {
 
 Form* activeForm() { return state().active; }
 
 void setActive(Form* form) {
-    if (state().active == form)
-        return;
+    if (state().active == form) return;
     state().active = form;
-    if (form)
-        form->FormActivate();
+    if (form) form->FormActivate();
 }
 
 void windowActivated(Form* form) {
-    if (state().freezes > 0 || blockedByModal(form))
-        return;
+    if (state().freezes > 0 || blockedByModal(form)) return;
     setActive(form);
 }
 
 void windowDeactivated(Form* form) {
     // Losing the focus to another program is not a change of active form.
-    if (state().freezes > 0 || !QApplication::activeWindow())
-        return;
-    if (state().active == form)
-        state().active = nullptr;
+    if (state().freezes > 0 || !QApplication::activeWindow()) return;
+    if (state().active == form) state().active = nullptr;
 }
 
 void modalStarted(Form* form) { state().modals.emplace_back(form); }
@@ -62,7 +57,7 @@ void modalEnded(Form* form) {
     modals.erase(std::remove(modals.begin(), modals.end(), form), modals.end());
 }
 
-} // namespace formactivation
+}  // namespace formactivation
 
 ActivationFreeze::ActivationFreeze() { ++state().freezes; }
 ActivationFreeze::~ActivationFreeze() { --state().freezes; }

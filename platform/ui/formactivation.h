@@ -22,7 +22,7 @@ void windowDeactivated(Form* form);
 void modalStarted(Form* form);
 void modalEnded(Form* form);
 
-} // namespace formactivation
+}  // namespace formactivation
 
 // While alive (around a system dialog), window activation changes run no
 // activation handler.

@@ -10,10 +10,8 @@ namespace {
 
 Form* owningForm(QObject* object) {
     for (QObject* o = object; o; o = o->parent()) {
-        if (auto* form = qobject_cast<Form*>(o))
-            return form;
-        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-            return nullptr;
+        if (auto* form = qobject_cast<Form*>(o)) return form;
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) return nullptr;
     }
     return nullptr;
 }
@@ -21,17 +19,13 @@ Form* owningForm(QObject* object) {
 class KeyPreviewFilter final : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || event == m_delivering || !receiver->isWidgetType())
-            return false;
+        if (event->type() != QEvent::KeyPress || event == m_delivering || !receiver->isWidgetType()) return false;
         Form* form = owningForm(receiver);
-        if (!form || !form->keyPreview())
-            return false;
+        if (!form || !form->keyPreview()) return false;
         auto& key = static_cast<QKeyEvent&>(*event);
         const QPointer<QObject> alive(receiver);
-        if (form->FormKeyDown(key) || !alive)
-            return true;
-        if (receiver == form)
-            return false;
+        if (form->FormKeyDown(key) || !alive) return true;
+        if (receiver == form) return false;
         // Deliver it to the control now: an ignored key climbs to the parents,
         // and the form must not see it a second time on the way.
         const QEvent* outer = m_delivering;
@@ -46,12 +40,11 @@ private:
     const QEvent* m_delivering = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 void installKeyPreview() {
     static KeyPreviewFilter* filter = nullptr;
-    if (filter || !qApp)
-        return;
+    if (filter || !qApp) return;
     filter = new KeyPreviewFilter;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);

@@ -14,7 +14,7 @@ QPointer<MdiShell>& currentShell() {
     return shell;
 }
 
-} // namespace
+}  // namespace
 
 MdiShell::MdiShell(QWidget* parent) : QMainWindow(parent), m_mdiArea(new QMdiArea(this)) {
     setCentralWidget(m_mdiArea);
@@ -29,15 +29,12 @@ void MdiShell::openChild(Form* form) {
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
     // The form decides on close whether its window goes or stays hidden.
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    connect(sub, &QMdiSubWindow::windowStateChanged, form,
-            [form](Qt::WindowStates before, Qt::WindowStates now) {
-                const bool was = before.testFlag(Qt::WindowActive);
-                const bool is = now.testFlag(Qt::WindowActive);
-                if (is && !was)
-                    formactivation::windowActivated(form);
-                else if (was && !is)
-                    formactivation::windowDeactivated(form);
-            });
+    connect(sub, &QMdiSubWindow::windowStateChanged, form, [form](Qt::WindowStates before, Qt::WindowStates now) {
+        const bool was = before.testFlag(Qt::WindowActive);
+        const bool is = now.testFlag(Qt::WindowActive);
+        if (is && !was) formactivation::windowActivated(form);
+        else if (was && !is) formactivation::windowDeactivated(form);
+    });
     sub->show();
     form->show();
     m_mdiArea->setActiveSubWindow(sub);

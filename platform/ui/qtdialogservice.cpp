@@ -11,56 +11,74 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QWidget* ownerWindow() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
 }
 
 QMessageBox::Icon boxIcon(DialogIcon icon) {
     switch (icon) {
-    case DialogIcon::Information: return QMessageBox::Information;
-    case DialogIcon::Warning: return QMessageBox::Warning;
-    case DialogIcon::Error: return QMessageBox::Critical;
-    case DialogIcon::Question: return QMessageBox::Question;
-    case DialogIcon::None: break;
+    case DialogIcon::Information:
+        return QMessageBox::Information;
+    case DialogIcon::Warning:
+        return QMessageBox::Warning;
+    case DialogIcon::Error:
+        return QMessageBox::Critical;
+    case DialogIcon::Question:
+        return QMessageBox::Question;
+    case DialogIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 std::vector<Answer> answersOf(DialogButtons buttons) {
     switch (buttons) {
-    case DialogButtons::Ok: return {Answer::Ok};
-    case DialogButtons::OkCancel: return {Answer::Ok, Answer::Cancel};
-    case DialogButtons::YesNo: return {Answer::Yes, Answer::No};
-    case DialogButtons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case DialogButtons::Ok:
+        return {Answer::Ok};
+    case DialogButtons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case DialogButtons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case DialogButtons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
     }
     return {Answer::Ok};
 }
 
 QString buttonText(Answer answer) {
     switch (answer) {
-    case Answer::Ok: return QStringLiteral("OK");
-    case Answer::Cancel: return QStringLiteral("Cancelar");
-    case Answer::Yes: return QStringLiteral("Sim");
-    case Answer::No: return QStringLiteral("Não");
+    case Answer::Ok:
+        return u"OK"_s;
+    case Answer::Cancel:
+        return u"Cancelar"_s;
+    case Answer::Yes:
+        return u"Sim"_s;
+    case Answer::No:
+        return u"Não"_s;
     }
     return {};
 }
 
 QMessageBox::ButtonRole buttonRole(Answer answer) {
     switch (answer) {
-    case Answer::Ok: return QMessageBox::AcceptRole;
-    case Answer::Cancel: return QMessageBox::RejectRole;
-    case Answer::Yes: return QMessageBox::YesRole;
-    case Answer::No: return QMessageBox::NoRole;
+    case Answer::Ok:
+        return QMessageBox::AcceptRole;
+    case Answer::Cancel:
+        return QMessageBox::RejectRole;
+    case Answer::Yes:
+        return QMessageBox::YesRole;
+    case Answer::No:
+        return QMessageBox::NoRole;
     }
     return QMessageBox::AcceptRole;
 }
 
-} // namespace
+}  // namespace
 
 Answer QtDialogService::showMessage(const MessageRequest& request) {
     ActivationFreeze freeze;
@@ -71,20 +89,16 @@ Answer QtDialogService::showMessage(const MessageRequest& request) {
 
     const std::vector<Answer> answers = answersOf(request.buttons);
     std::vector<QPushButton*> buttons;
-    for (Answer answer : answers)
-        buttons.push_back(box.addButton(buttonText(answer), buttonRole(answer)));
+    for (Answer answer : answers) buttons.push_back(box.addButton(buttonText(answer), buttonRole(answer)));
     const Answer escape = escapeAnswer(request.buttons);
     for (size_t i = 0; i < answers.size(); ++i) {
-        if (answers[i] == request.defaultAnswer.value_or(answers.front()))
-            box.setDefaultButton(buttons[i]);
-        if (answers[i] == escape)
-            box.setEscapeButton(buttons[i]);
+        if (answers[i] == request.defaultAnswer.value_or(answers.front())) box.setDefaultButton(buttons[i]);
+        if (answers[i] == escape) box.setEscapeButton(buttons[i]);
     }
 
     box.exec();
     for (size_t i = 0; i < answers.size(); ++i)
-        if (box.clickedButton() == buttons[i])
-            return answers[i];
+        if (box.clickedButton() == buttons[i]) return answers[i];
     return escape;
 }
 
@@ -97,8 +111,7 @@ std::optional<QString> QtDialogService::promptText(const TextPrompt& prompt) {
     dialog.setTextEchoMode(prompt.password ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setOkButtonText(buttonText(Answer::Ok));
     dialog.setCancelButtonText(buttonText(Answer::Cancel));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
@@ -110,32 +123,31 @@ std::optional<QString> QtDialogService::chooseFile(const FileRequest& request) {
     case FileChoice::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+        dialog.setLabelText(QFileDialog::Accept, u"Abrir"_s);
         break;
     case FileChoice::Save:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultSuffix);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
+        dialog.setLabelText(QFileDialog::Accept, u"Salvar"_s);
         break;
     case FileChoice::Folder:
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Selecionar"));
+        dialog.setLabelText(QFileDialog::Accept, u"Selecionar"_s);
         break;
     }
     dialog.setLabelText(QFileDialog::Reject, buttonText(Answer::Cancel));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Examinar:"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    dialog.setLabelText(QFileDialog::FileName, u"Nome:"_s);
+    dialog.setLabelText(QFileDialog::FileType, u"Tipo:"_s);
+    dialog.setLabelText(QFileDialog::LookIn, u"Examinar:"_s);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
 bool QtDialogService::choosePrinter(QPrinter& printer, const QString& title) {
     ActivationFreeze freeze;
     QPrintDialog dialog(&printer, ownerWindow());
-    dialog.setWindowTitle(title.isEmpty() ? QStringLiteral("Imprimir") : title);
+    dialog.setWindowTitle(title.isEmpty() ? u"Imprimir"_s : title);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -16,7 +16,7 @@ QHash<QString, ScreenFactory>& registry() {
 
 QString keyOf(const QString& className) { return className.toLower(); }
 
-} // namespace
+}  // namespace
 
 void registerScreen(const QString& className, ScreenFactory factory) {
     registry().insert(keyOf(className), std::move(factory));
@@ -33,30 +33,23 @@ Form* createScreen(const QString& className) {
 
 std::optional<int> openScreen(const QString& className, Form* caller, const ScreenSetUp& setUp) {
     std::unique_ptr<Form> form(createScreen(className));
-    if (!form)
-        return std::nullopt;
-    if (setUp)
-        setUp(*form);
+    if (!form) return std::nullopt;
+    if (setUp) setUp(*form);
     return form->showModal(caller);
 }
 
 Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp) {
     Form* form = createScreen(className);
-    if (!form)
-        return nullptr;
-    if (setUp)
-        setUp(*form);
+    if (!form) return nullptr;
+    if (setUp) setUp(*form);
     form->setReleaseOnClose(true);
-    if (MdiShell* shell = MdiShell::current())
-        shell->openChild(form);
-    else
-        showScreen(*form);
+    if (MdiShell* shell = MdiShell::current()) shell->openChild(form);
+    else showScreen(*form);
     return form;
 }
 
 void showScreen(Form& form) {
-    if (form.isVisible())
-        form.raise();
+    if (form.isVisible()) form.raise();
     form.show();
     form.activateWindow();
     formactivation::setActive(&form);

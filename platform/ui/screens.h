@@ -25,8 +25,7 @@ Form* createScreen(const QString& className);
 
 // Creates the screen, lets `setUp` prepare it, shows it modally over `caller`
 // and releases it. The modal result, or nothing when the screen is absent.
-std::optional<int> openScreen(const QString& className, Form* caller = nullptr,
-                              const ScreenSetUp& setUp = {});
+std::optional<int> openScreen(const QString& className, Form* caller = nullptr, const ScreenSetUp& setUp = {});
 
 // Opens the screen without waiting, in the main window's MDI area when there
 // is one; it is released when closed. nullptr when the screen is absent.
@@ -59,7 +58,10 @@ public:
     T* operator->() const { return m_form.data(); }
     T& operator*() const { return *m_form; }
     explicit operator bool() const { return !m_form.isNull(); }
-    void reset() { delete m_form.data(); m_form = nullptr; }
+    void reset() {
+        delete m_form.data();
+        m_form = nullptr;
+    }
 
 private:
     QPointer<T> m_form;
@@ -77,13 +79,11 @@ FormHandle<T> openScreen() {
     if (isScreenRegistered(name)) {
         Form* created = createScreen(name);
         form = dynamic_cast<T*>(created);
-        if (!form)
-            delete created;
+        if (!form) delete created;
     } else if constexpr (std::is_default_constructible_v<T>) {
         form = new T;
     }
     FormHandle<T> handle(form);
-    if (form)
-        showScreen(*form);
+    if (form) showScreen(*form);
     return handle;
 }

@@ -35,7 +35,6 @@ struct Cnab400Test : BancoobTest {
         QFile f(caminho());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
     }
-
 };
 
 // The detail line of the worked title, on a payee of its own, after `ajustar`.
@@ -152,8 +151,9 @@ TEST_F(Cnab400Test, DetailFields) {
          219, 234, u"0211222333000181"_s},
         {"payer other", [](TZEDuTitulo& t) { t.Sacado.Pessoa = TZEDuPessoa::pOutras; }, 219, 220, u"99"_s},
         {"instalment 12", [](TZEDuTitulo& t) { t.Parcela = 12; }, 75, 76, u"12"_s},
-        {"bank issues", [](TZEDuTitulo& t) { t.ZEDuBoleto().Cedente().ResponEmissao = TZEDuResponEmissao::tbBancoEmite; },
-         106, 106, u"1"_s},
+        {"bank issues",
+         [](TZEDuTitulo& t) { t.ZEDuBoleto().Cedente().ResponEmissao = TZEDuResponEmissao::tbBancoEmite; }, 106, 106,
+         u"1"_s},
         {"bank sends", [](TZEDuTitulo& t) { t.CarteiraEnvio = TZEDuCarteiraEnvio::tceBanco; }, 173, 173, u"1"_s},
         {"accepted", [](TZEDuTitulo& t) { t.Aceite = TZEDuAceite::atSim; }, 150, 150, u"1"_s},
         {"largest interest and fine",
@@ -219,7 +219,8 @@ TEST_F(Cnab400Test, ValuesTooLargeForTheirFieldsAreRefused) {
         {[](TZEDuTitulo& t) { t.ValorMoraJuros = Currency::fromUnits(-1); },
          u"Juros de mora fora do limite do campo de 6 dígitos: -0,0001"_s},
         {[](TZEDuTitulo& t) { t.Parcela = 100; }, u"Parcela fora do limite do campo de 2 dígitos: 100"_s},
-        {[](TZEDuTitulo& t) { t.DiasDeProtesto = 100; }, u"Dias de protesto fora do limite do campo de 2 dígitos: 100"_s},
+        {[](TZEDuTitulo& t) { t.DiasDeProtesto = 100; },
+         u"Dias de protesto fora do limite do campo de 2 dígitos: 100"_s},
         {[](TZEDuTitulo& t) { t.SetValorDocumento(Currency::fromUnits(1'000'000'000'000'000)); },
          u"Valor do documento fora do limite do campo de 13 dígitos: 100.000.000.000,00"_s},
         {[](TZEDuTitulo& t) { t.ZEDuBoleto().Cedente().SetConta(u"123456789"_s); },
@@ -248,4 +249,4 @@ TEST_F(Cnab400Test, ARefusedTitleLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(caminho()));
 }
 
-} // namespace
+}  // namespace

@@ -40,4 +40,4 @@ TEST(CamposCnab, NumbersThatDoNotFitAreRefusedAndWidthIsChecked) {
     EXPECT_THROW(FixedWidthRecord(3).blanks(2).finished(), std::logic_error);
 }
 
-} // namespace
+}  // namespace

@@ -42,11 +42,11 @@ TEST_F(BancoobTest, NossoNumeroCheckDigit) {
     // Digit string agency(4) + client code(10) + nosso número(7), weights
     // 3197... from the left; digit 11 - (sum mod 11), 0 for remainders 0 and 1.
     const CasoDigito casos[] = {
-        {"4321", "12345", "77", "9"},            // 432100000123450000077: sum 167, r 2
-        {"0001", "1", "1", "0"},                 // 7 + 1 + 3 = 11, r 0
-        {"0001", "1", "5", "0"},                 // 7 + 1 + 15 = 23, r 1
-        {"0001", "1", "2", "8"},                 // 7 + 1 + 6 = 14, r 3
-        {"3069", "1234567", "1234567", "3"},     // 126 + 112 + 144 = 382, r 8
+        {"4321", "12345", "77", "9"},  // 432100000123450000077: sum 167, r 2
+        {"0001", "1", "1", "0"},  // 7 + 1 + 3 = 11, r 0
+        {"0001", "1", "5", "0"},  // 7 + 1 + 15 = 23, r 1
+        {"0001", "1", "2", "8"},  // 7 + 1 + 6 = 14, r 3
+        {"3069", "1234567", "1234567", "3"},  // 126 + 112 + 144 = 382, r 8
     };
     for (const CasoDigito& caso : casos) {
         cedente().SetAgencia(QString::fromLatin1(caso.agencia));
@@ -74,7 +74,8 @@ TEST_F(BancoobTest, WorkedBarCodeAndDigitableLine) {
     EXPECT_EQ(codigo.mid(19), u"1432101001234500000779001"_s);
     // Fields 7569 1.4321 | 01001 23450 | 00007 79001 with their modulo-10
     // digits 2, 7 and 7 (from the base rule), then dv and factor + value.
-    EXPECT_EQ(boleto.Banco().MontarLinhaDigitavel(codigo, t), u"75691.43212 01001.234507 00007.790017 3 13810000015070"_s);
+    EXPECT_EQ(boleto.Banco().MontarLinhaDigitavel(codigo, t),
+              u"75691.43212 01001.234507 00007.790017 3 13810000015070"_s);
 }
 
 TEST_F(BancoobTest, BarCodeVariants) {
@@ -88,8 +89,7 @@ TEST_F(BancoobTest, BarCodeVariants) {
         {"valor 150,75", [](TZEDuTitulo& t) { t.SetValorDocumento(Currency::fromUnits(1'507'500)); },
          "75691138100000150751432101001234500000779001"},
         // Carteira 3 at position 20: sum 606, r 1, digit 1.
-        {"carteira 3", [](TZEDuTitulo& t) { t.SetCarteira(u"3"_s); },
-         "75691138100000150703432101001234500000779001"},
+        {"carteira 3", [](TZEDuTitulo& t) { t.SetCarteira(u"3"_s); }, "75691138100000150703432101001234500000779001"},
         // Instalments 0 and below are written 001 (same code as the worked one).
         {"parcela 0", [](TZEDuTitulo& t) { t.Parcela = 0; }, "75693138100000150701432101001234500000779001"},
         {"parcela -3", [](TZEDuTitulo& t) { t.Parcela = -3; }, "75693138100000150701432101001234500000779001"},
@@ -156,10 +156,10 @@ TEST_F(BancoobTest, PayeeCodesThatCheckDigitAndBarCodeWouldReadDifferentlyAreRef
         caso.ajustar(outro.cedente());
         const TZEDuTitulo& t = outro.novoTitulo();
         TZEDuBanco& b = outro.boleto.Banco();
-        for (const QString& m : {mensagemDe([&] { b.BancoClass().CalcularDigitoNossoNumero(t); }),
-                                 mensagemDe([&] { b.MontarCodigoBarras(t); }),
-                                 mensagemDe([&] { b.MontarCampoNossoNumero(t); }),
-                                 mensagemDe([&] { b.MontarCampoCodigoCedente(t); })})
+        for (const QString& m :
+             {mensagemDe([&] { b.BancoClass().CalcularDigitoNossoNumero(t); }),
+              mensagemDe([&] { b.MontarCodigoBarras(t); }), mensagemDe([&] { b.MontarCampoNossoNumero(t); }),
+              mensagemDe([&] { b.MontarCampoCodigoCedente(t); })})
             EXPECT_TRUE(m.startsWith(caso.mensagem)) << m.toStdString();
     }
     // Leading zeros and a modality of one digit or none are fine.
@@ -172,4 +172,4 @@ TEST_F(BancoobTest, PayeeCodesThatCheckDigitAndBarCodeWouldReadDifferentlyAreRef
     EXPECT_EQ(banco.MontarCodigoBarras(t).mid(24, 2), u"00"_s);
 }
 
-} // namespace
+}  // namespace

@@ -95,7 +95,10 @@ TEST_F(Remessa, EmptyListRefusedBeforeTheFolderExists) {
 
 TEST_F(Remessa, PayeeCheckedBeforeTheFolderExists) {
     titulo(u"1"_s, u"A"_s);
-    const struct { std::function<void(TZEDuCedente&)> limpar; const char16_t* mensagem; } casos[] = {
+    const struct {
+        std::function<void(TZEDuCedente&)> limpar;
+        const char16_t* mensagem;
+    } casos[] = {
         {[](TZEDuCedente& c) { c.Nome.clear(); }, u"Nome do cedente não informado"},
         {[](TZEDuCedente& c) { c.SetConta({}); }, u"Conta não informada"},
         {[](TZEDuCedente& c) { c.ContaDigito = u" "_s; }, u"Dígito da conta não informado"},
@@ -131,4 +134,4 @@ TEST_F(Remessa, UnusableFolderIsRefused) {
     EXPECT_EQ(mensagemDe([&] { boleto.GerarRemessa(1); }), u"Diretório inválido:\r\n"_s + boleto.DirArqRemessa);
 }
 
-} // namespace
+}  // namespace

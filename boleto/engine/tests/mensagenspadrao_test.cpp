@@ -99,4 +99,4 @@ TEST_F(Mensagens, SwitchedOffAddsNothing) {
     EXPECT_TRUE(linhas().isEmpty());
 }
 
-} // namespace
+}  // namespace

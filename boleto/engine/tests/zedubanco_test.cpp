@@ -63,4 +63,4 @@ TEST(SelectorOwner, MissingOwnerIsRefused) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -88,18 +88,24 @@ TEST_F(BancoBrasil, SixDigitConvenioWithOtherCarteiraKeepsFiveDigits) {
 }
 
 TEST_F(BancoBrasil, SizeTable) {
-    struct Caso { const char16_t* convenio; const char16_t* carteira; const char16_t* nn; int tamanho; };
+    struct Caso {
+        const char16_t* convenio;
+        const char16_t* carteira;
+        const char16_t* nn;
+        int tamanho;
+    };
     const Caso casos[] = {
-        {u"1", u"17", u"1", 7},          {u"1234", u"18", u"1", 7},
-        {u"12345", u"17", u"1", 5},      {u"123456", u"12", u"1", 5},
-        {u"123456", u"16", u"1", 5},     {u"123456", u"16", u"12345678901", 17},
-        {u"1234567", u"17", u"1", 10},   {u"1234567", u"18", u"12345670000000001", 17},
+        {u"1", u"17", u"1", 7},        {u"1234", u"18", u"1", 7},
+        {u"12345", u"17", u"1", 5},    {u"123456", u"12", u"1", 5},
+        {u"123456", u"16", u"1", 5},   {u"123456", u"16", u"12345678901", 17},
+        {u"1234567", u"17", u"1", 10}, {u"1234567", u"18", u"12345670000000001", 17},
     };
     boleto.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobBancoDoBrasil);
     for (const auto& c : casos) {
         boleto.Cedente().Convenio = QString::fromUtf16(c.convenio);
         EXPECT_EQ(bb().CalcularTamanhoMaximoNossoNum(QString::fromUtf16(c.carteira), QString::fromUtf16(c.nn), {}),
-                  c.tamanho) << QString::fromUtf16(c.convenio).toStdString() << " " << QString::fromUtf16(c.carteira).toStdString();
+                  c.tamanho)
+            << QString::fromUtf16(c.convenio).toStdString() << " " << QString::fromUtf16(c.carteira).toStdString();
     }
 }
 
@@ -117,7 +123,8 @@ TEST_F(BancoBrasil, RefusesWhatWouldBeCut) {
     EXPECT_EQ(mensagemDe([&] { t.SetNossoNumero(u"1"_s); }),
               u"Banco do Brasil requer que o Convênio do Cedente seja informado.");
     boleto.Cedente().Convenio = u"12345678"_s;
-    EXPECT_EQ(mensagemDe([&] { t.SetNossoNumero(u"1"_s); }), u"Convênio do Banco do Brasil deve ter no máximo 7 dígitos.");
+    EXPECT_EQ(mensagemDe([&] { t.SetNossoNumero(u"1"_s); }),
+              u"Convênio do Banco do Brasil deve ter no máximo 7 dígitos.");
     EXPECT_EQ(t.NossoNumero(), u"");
 
     TZEDuTitulo& semCarteira = boleto.AdicionarTitulo();
@@ -150,4 +157,4 @@ TEST_F(BancoBrasil, PrintedPayeeCodeAndCarteira) {
     EXPECT_EQ(bb().MontarCampoCarteira(t), u"17/019");
 }
 
-} // namespace
+}  // namespace

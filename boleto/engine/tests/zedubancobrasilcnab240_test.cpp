@@ -115,23 +115,23 @@ struct Cnab240 : ::testing::Test {
     }
 
     static QString headerArquivo(const QString& dataHora) {
-        return u"001"_s + u"0000"_s + u"0"_s + b(9)             // 1-17
-               + u"2"_s + u"11222333000181"_s                   // 18-32 CNPJ
+        return u"001"_s + u"0000"_s + u"0"_s + b(9)  // 1-17
+               + u"2"_s + u"11222333000181"_s  // 18-32 CNPJ
                + u"001234567"_s + u"0014"_s + u"17"_s + u"019"_s + b(2)  // 33-52 convênio, carteira, modalidade
                + u"01234"_s + u"5"_s + u"000000123456"_s + u"7"_s + b(1)  // 53-72
                + u"PADARIA SaO JOaO LTDA"_s + b(9)  // 73-102: upper-cased first, then accents folded
                + u"BANCO DO BRASIL"_s + b(15) + b(10) + u"1"_s  // 103-143
-               + dataHora                                        // 144-157
+               + dataHora  // 144-157
                + u"000015"_s + u"030"_s + u"00000"_s + b(20) + z(20) + b(11) + u"CSP"_s + u"000"_s + b(12);
     }
 
     static QString headerLote(const QString& hoje) {
         return u"001"_s + u"0001"_s + u"1"_s + u"R"_s + u"01"_s + u"00"_s + u"020"_s + b(1)  // 1-17
-               + u"2"_s + u"011222333000181"_s                                           // 18-33
-               + u"001234567"_s + u"0014"_s + u"17"_s + u"019"_s + b(2)                  // 34-53
-               + u"01234"_s + u"5"_s + u"000000123456"_s + u"7"_s + b(1)                 // 54-73
-               + u"Padaria São João Ltda"_s + b(9) + b(80)                               // 74-183
-               + u"00000015"_s + hoje + z(8) + b(33);                                    // 184-240
+               + u"2"_s + u"011222333000181"_s  // 18-33
+               + u"001234567"_s + u"0014"_s + u"17"_s + u"019"_s + b(2)  // 34-53
+               + u"01234"_s + u"5"_s + u"000000123456"_s + u"7"_s + b(1)  // 54-73
+               + u"Padaria São João Ltda"_s + b(9) + b(80)  // 74-183
+               + u"00000015"_s + hoje + z(8) + b(33);  // 184-240
     }
 
     static QString inicio(const char* numero, char segmento, const char* movimento) {
@@ -143,24 +143,24 @@ struct Cnab240 : ::testing::Test {
                + u"12345670000000123"_s + b(3)  // 38-57 convênio of 7: no check digit
                + u"7"_s + u"1"_s + u"0"_s + u"22"_s  // 58-62 carteira 17 simple, payee emits
                + u"NF1001"_s + b(9) + u"15012026"_s + u"000000000015000"_s  // 63-100
-               + u"00000"_s + b(1) + u"02"_s + u"N"_s + u"02012026"_s        // 101-117 DM is "02"
-               + u"3"_s + z(8) + z(15)                                       // 118-141 no interest: "3"
-               + u"0"_s + z(8) + z(15)                                       // 142-165 no discount
-               + z(15) + z(15) + u"1001"_s + b(21)                          // 166-220
+               + u"00000"_s + b(1) + u"02"_s + u"N"_s + u"02012026"_s  // 101-117 DM is "02"
+               + u"3"_s + z(8) + z(15)  // 118-141 no interest: "3"
+               + u"0"_s + z(8) + z(15)  // 142-165 no discount
+               + z(15) + z(15) + u"1001"_s + b(21)  // 166-220
                + u"3"_s + u"00"_s + u"0"_s + u"000"_s + u"09"_s + z(10) + b(1);  // 221-240 no protest
     }
 
     static QString q1() {
         return inicio("00002", 'Q', "01") + u"1"_s + u"000012345678909"_s  // 18-33
-               + u"José da Silva"_s + b(27)                                // 34-73
-               + u"Rua das Flores 10 "_s + b(22)                           // 74-113
+               + u"José da Silva"_s + b(27)  // 34-73
+               + u"Rua das Flores 10 "_s + b(22)  // 74-113
                + u"Centro"_s + b(9) + u"01310100"_s + u"São Paulo"_s + b(6) + u"SP"_s  // 114-153
-               + u"0"_s + z(15) + b(40) + u"000"_s + b(28);                // 154-240 no guarantor
+               + u"0"_s + z(15) + b(40) + u"000"_s + b(28);  // 154-240 no guarantor
     }
 
     static QString r1() {
         return inicio("00003", 'R', "01") + z(48) + u"0"_s + z(8) + z(15) + b(10)  // 18-99 no fine
-               + u"Pagar até o vencimento"_s + b(18) + b(60) + z(41);          // 100-240
+               + u"Pagar até o vencimento"_s + b(18) + b(60) + z(41);  // 100-240
     }
 };
 
@@ -187,23 +187,28 @@ TEST_F(Cnab240, GoldenFileWithTwoTitulosOfTwoAndNoMessageLines) {
     const QString agora = dataHora(arquivo);
 
     const QString s1 = inicio("00004", 'S', "01") + u"3"_s + u"Não aceitar cheque"_s + b(22) + b(182);
-    const QString p2 = inicio("00005", 'P', "02") + u"01234"_s + u"5"_s + u"000000123456"_s + u"7"_s + b(1)
-                       + u"12345670000000124"_s + b(3) + u"7"_s + u"1"_s + u"0"_s + u"22"_s
-                       + u"NF1002"_s + b(9) + u"15012026"_s + u"000000000008050"_s  // R$ 80,50
-                       + u"00000"_s + b(1) + u"XX"_s + u"A"_s + u"02012026"_s      // unknown kind kept
-                       + u"1"_s + u"16012026"_s + u"000000000000010"_s             // interest 0,10 a day
-                       + u"3"_s + z(8) + u"000000000000500"_s                      // discount 5,00 without date
-                       + z(15) + z(15) + u"1002"_s + b(21)
-                       + u"1"_s + u"05"_s + u"0"_s + u"000"_s + u"09"_s + z(10) + b(1);  // protest, 5 calendar days
-    const QString q2 = inicio("00006", 'Q', "02") + u"2"_s + u"011444777000161"_s
-                       + u"Mercado Central"_s + b(25) + u"Av. Brasil 500 Sala 2"_s + b(19)
-                       + u"Centro"_s + b(9) + u"20040002"_s + u"Rio de Janeiro"_s + b(1) + u"RJ"_s
-                       + u"1"_s + u"000098765432100"_s + u"Carlos Souza"_s + b(28) + u"000"_s + b(28);
-    const QString r2 = inicio("00007", 'R', "02") + z(48) + u"2"_s + u"16012026"_s + u"000000000000200"_s
-                       + b(10) + b(40) + b(60) + z(41);  // fine of 2 %, no message
+    const QString p2 = inicio("00005", 'P', "02") + u"01234"_s + u"5"_s + u"000000123456"_s + u"7"_s + b(1) +
+                       u"12345670000000124"_s + b(3) + u"7"_s + u"1"_s + u"0"_s + u"22"_s + u"NF1002"_s + b(9) +
+                       u"15012026"_s + u"000000000008050"_s  // R$ 80,50
+                       + u"00000"_s + b(1) + u"XX"_s + u"A"_s + u"02012026"_s  // unknown kind kept
+                       + u"1"_s + u"16012026"_s + u"000000000000010"_s  // interest 0,10 a day
+                       + u"3"_s + z(8) + u"000000000000500"_s  // discount 5,00 without date
+                       + z(15) + z(15) + u"1002"_s + b(21) + u"1"_s + u"05"_s + u"0"_s + u"000"_s + u"09"_s + z(10) +
+                       b(1);  // protest, 5 calendar days
+    const QString q2 = inicio("00006", 'Q', "02") + u"2"_s + u"011444777000161"_s + u"Mercado Central"_s + b(25) +
+                       u"Av. Brasil 500 Sala 2"_s + b(19) + u"Centro"_s + b(9) + u"20040002"_s + u"Rio de Janeiro"_s +
+                       b(1) + u"RJ"_s + u"1"_s + u"000098765432100"_s + u"Carlos Souza"_s + b(28) + u"000"_s + b(28);
+    const QString r2 = inicio("00007", 'R', "02") + z(48) + u"2"_s + u"16012026"_s + u"000000000000200"_s + b(10) +
+                       b(40) + b(60) + z(41);  // fine of 2 %, no message
     const QStringList linhas{headerArquivo(agora),
                              headerLote(agora.left(8)),
-                             p1(), q1(), r1(), s1, p2, q2, r2,
+                             p1(),
+                             q1(),
+                             r1(),
+                             s1,
+                             p2,
+                             q2,
+                             r2,
                              u"001"_s + u"0001"_s + u"5"_s + b(9) + u"000009"_s + z(92) + b(125),
                              u"001"_s + u"9999"_s + u"9"_s + b(9) + u"000001"_s + u"000011"_s + b(211)};
     EXPECT_EQ(arquivo, toWindows1252(linhas.join(u"\r\n"_s) + u"\r\n"_s));
@@ -225,7 +230,7 @@ TEST_F(Cnab240, SegmentCountStartsAfreshWithEveryFile) {
     EXPECT_EQ(col(bb().GerarRegistroTransacao240(t), 9, 14), u"00001P");
     QStringList linhas;
     const QString trailers = bb().GerarRegistroTrailer240(linhas);
-    EXPECT_EQ(col(trailers, 18, 23), u"000006");           // 3 × 1 + 1 + 2
+    EXPECT_EQ(col(trailers, 18, 23), u"000006");  // 3 × 1 + 1 + 2
     EXPECT_EQ(col(trailers, 242 + 24, 242 + 29), u"000008");  // after CR LF: 3 × 1 + 1 + 4
 }
 
@@ -233,8 +238,8 @@ TEST_F(Cnab240, CodeMappings) {
     TZEDuTitulo& t = primeiro();
     const auto p = [&] { return bb().GerarRegistroTransacao240(t).left(240); };
 
-    const std::pair<int, const char*> movimentos[] = {{0, "01"}, {1, "02"},  {3, "04"},  {4, "05"},  {5, "07"},
-                                                      {6, "08"}, {7, "06"},  {9, "09"},  {12, "10"}, {13, "31"},
+    const std::pair<int, const char*> movimentos[] = {{0, "01"},  {1, "02"},  {3, "04"}, {4, "05"},  {5, "07"},
+                                                      {6, "08"},  {7, "06"},  {9, "09"}, {12, "10"}, {13, "31"},
                                                       {14, "12"}, {11, "01"}, {15, "01"}};
     for (const auto& [ordinal, codigo] : movimentos) {
         t.Ocorrencia.Tipo = TZEDuTipoOcorrencia(ordinal);
@@ -243,10 +248,10 @@ TEST_F(Cnab240, CodeMappings) {
     t.Ocorrencia.Tipo = TZEDuTipoOcorrencia::toRemessaRegistrar;
 
     const std::pair<const char*, const char*> especies[] = {
-        {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
-        {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
-        {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
-        {"PC", "22"},  {"dm", "dm"},  {"02", "02"}};
+        {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},
+        {"LC", "07"},  {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},
+        {"NPR", "13"}, {"TM", "14"},  {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"},
+        {"ND", "19"},  {"AP", "20"},  {"ME", "21"},  {"PC", "22"},  {"dm", "dm"},  {"02", "02"}};
     for (const auto& [especie, codigo] : especies) {
         t.EspecieDoc = QLatin1StringView(especie);
         EXPECT_EQ(col(p(), 107, 108), QLatin1StringView(codigo)) << especie;
@@ -331,8 +336,9 @@ TEST_F(Cnab240, ValueTooLongIsRefusedNeverCut) {
         bb().GerarRegistroTransacao240(t);
         FAIL() << "no refusal";
     } catch (const BoletoError& e) {
-        EXPECT_EQ(e.message(), u"O valor \"Jardim das Acácias\" não cabe no campo Bairro do sacado (15 posições) do "
-                               u"arquivo de remessa.");
+        EXPECT_EQ(e.message(),
+                  u"O valor \"Jardim das Acácias\" não cabe no campo Bairro do sacado (15 posições) do "
+                  u"arquivo de remessa.");
     }
     EXPECT_EQ(bb().QuantidadeSegmentosS, 0);
     t.Sacado.Bairro = u"Centro"_s;
@@ -340,4 +346,4 @@ TEST_F(Cnab240, ValueTooLongIsRefusedNeverCut) {
     EXPECT_THROW(bb().GerarRegistroTransacao240(t), BoletoError);
 }
 
-} // namespace
+}  // namespace

@@ -90,36 +90,36 @@ TEST_F(Cnab400, GoldenFileWithSevenDigitConvenio) {
     const QString hoje = QDate::currentDate().toString(u"ddMMyy"_s);
     const QString caminho = boleto.GerarRemessa(15);
 
-    const QString header = u"01REMESSA01"_s          // 1-11
-                           + u"COBRANCA"_s + b(7)     // 12-26
-                           + u"1234"_s + u"5"_s       // 27-31 agency and digit
-                           + u"00123456"_s + u"7"_s   // 32-40 last 8 of the account "000000123456", digit
-                           + u"000000"_s              // 41-46 convênio of 7 digits goes to 130-136
+    const QString header = u"01REMESSA01"_s  // 1-11
+                           + u"COBRANCA"_s + b(7)  // 12-26
+                           + u"1234"_s + u"5"_s  // 27-31 agency and digit
+                           + u"00123456"_s + u"7"_s  // 32-40 last 8 of the account "000000123456", digit
+                           + u"000000"_s  // 41-46 convênio of 7 digits goes to 130-136
                            + u"LOJA EXEMPLO LTDA"_s + b(13)  // 47-76
-                           + u"001"_s + u"BANCO DO BRASIL"_s // 77-94
-                           + hoje + u"0000015"_s             // 95-107
-                           + b(22) + u"1234567"_s + b(258)   // 108-394
+                           + u"001"_s + u"BANCO DO BRASIL"_s  // 77-94
+                           + hoje + u"0000015"_s  // 95-107
+                           + b(22) + u"1234567"_s + b(258)  // 108-394
                            + u"000001"_s;
-    const QString detalhe = u"7"_s + u"02"_s + u"11222333000181"_s   // 1-17 CNPJ kind and digits
+    const QString detalhe = u"7"_s + u"02"_s + u"11222333000181"_s  // 1-17 CNPJ kind and digits
                             + u"1234"_s + u"5"_s + u"00123456"_s + u"7"_s  // 18-31
-                            + u"1234567"_s                                 // 32-38
-                            + u"1001"_s + b(21)                            // 39-63
-                            + u"12345670000000123"_s                       // 64-80 convênio + "0000000123"
-                            + u"0000"_s + b(7) + u"000"_s + z(7)           // 81-101, no modalidade
-                            + b(5) + u"17"_s + u"01"_s                     // 102-110 simple, carteira, register
-                            + u"NF1001"_s + b(4) + u"150126"_s             // 111-126
-                            + u"0000000015000"_s                           // 127-139 R$ 150,00
+                            + u"1234567"_s  // 32-38
+                            + u"1001"_s + b(21)  // 39-63
+                            + u"12345670000000123"_s  // 64-80 convênio + "0000000123"
+                            + u"0000"_s + b(7) + u"000"_s + z(7)  // 81-101, no modalidade
+                            + b(5) + u"17"_s + u"01"_s  // 102-110 simple, carteira, register
+                            + u"NF1001"_s + b(4) + u"150126"_s  // 111-126
+                            + u"0000000015000"_s  // 127-139 R$ 150,00
                             + u"001"_s + u"0000"_s + b(1) + u"01"_s + u"N"_s  // 140-150 DM is "01", no acceptance
-                            + u"020126"_s                                  // 151-156 document date
-                            + u"0700"_s                                    // 157-160 no protest date: "07"
+                            + u"020126"_s  // 151-156 document date
+                            + u"0700"_s  // 157-160 no protest date: "07"
                             + z(13) + u"000000"_s + z(13) + z(13) + z(13)  // 161-218
-                            + u"01"_s + u"00012345678909"_s                // 219-234 CPF
-                            + u"JOSé DA SILVA"_s + b(24) + b(3)            // 235-274
-                            + u"RUA DAS FLORES, 10, "_s + b(20)            // 275-314
-                            + u"CENTRO"_s + b(6) + u"01310100"_s           // 315-334
-                            + u"SãO PAULO"_s + b(6) + u"SP"_s              // 335-351
-                            + u"PAGAR ATé O VENCIMENTO"_s + b(18)          // 352-391
-                            + b(2) + b(1) + u"000002"_s;                   // 392-400
+                            + u"01"_s + u"00012345678909"_s  // 219-234 CPF
+                            + u"JOSé DA SILVA"_s + b(24) + b(3)  // 235-274
+                            + u"RUA DAS FLORES, 10, "_s + b(20)  // 275-314
+                            + u"CENTRO"_s + b(6) + u"01310100"_s  // 315-334
+                            + u"SãO PAULO"_s + b(6) + u"SP"_s  // 335-351
+                            + u"PAGAR ATé O VENCIMENTO"_s + b(18)  // 352-391
+                            + b(2) + b(1) + u"000002"_s;  // 392-400
     const QString multa = u"5"_s + u"99"_s + u"9"_s + u"000000"_s + z(12) + b(372) + u"000003"_s;
     const QString trailer = u"9"_s + b(393) + u"000004"_s;
 
@@ -287,4 +287,4 @@ TEST_F(Cnab400, NonNumericCarteiraStopsTheDetail) {
     EXPECT_TRUE(linhas.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -22,20 +22,21 @@ struct FactorCase {
 
 // Days from 3 July 2000 (counted with a calendar), mod 9000, plus 1000.
 const FactorCase kFactors[] = {
-    {QDate(), "0000"},                 // no due date
-    {QDate(2000, 7, 3), "1000"},       // day 0
-    {QDate(2024, 1, 15), "9596"},      // 8596 days
-    {QDate(2025, 2, 21), "9999"},      // 8999 days
-    {QDate(2025, 2, 22), "1000"},      // 9000 days: the factor restarts
-    {QDate(2026, 1, 15), "1327"},      // 9327 days
-    {QDate(1997, 10, 8), "0001"},      // -999 days
-    {QDate(1997, 10, 7), "0000"},      // -1000 days
-    {QDate(1990, 1, 1), "0000"},       // far before: never below 0
+    {QDate(), "0000"},  // no due date
+    {QDate(2000, 7, 3), "1000"},  // day 0
+    {QDate(2024, 1, 15), "9596"},  // 8596 days
+    {QDate(2025, 2, 21), "9999"},  // 8999 days
+    {QDate(2025, 2, 22), "1000"},  // 9000 days: the factor restarts
+    {QDate(2026, 1, 15), "1327"},  // 9327 days
+    {QDate(1997, 10, 8), "0001"},  // -999 days
+    {QDate(1997, 10, 7), "0000"},  // -1000 days
+    {QDate(1990, 1, 1), "0000"},  // far before: never below 0
 };
 
 TEST_F(BaseClass, DueDateFactor) {
     for (const auto& c : kFactors)
-        EXPECT_EQ(banco().CalcularFatorVencimento(c.date), QString::fromLatin1(c.factor)) << c.date.toString().toStdString();
+        EXPECT_EQ(banco().CalcularFatorVencimento(c.date), QString::fromLatin1(c.factor))
+            << c.date.toString().toStdString();
 }
 
 struct BarCodeCase {
@@ -111,4 +112,4 @@ TEST(CalcDigito, WeightsRunBothWays) {
     EXPECT_EQ(calc.DigitoCalculado, 5);
 }
 
-} // namespace
+}  // namespace

@@ -113,4 +113,4 @@ TEST_F(Imprimir, LogoFolderAndPdfNameDefaults) {
     EXPECT_EQ(driver.NomeArquivo(), programa + u"/carne.pdf"_s);
 }
 
-} // namespace
+}  // namespace

@@ -128,7 +128,7 @@ TEST_F(Impressao, EmptyValuesAndDates) {
     t.EspecieMod = u"   "_s;
     const Page page = preparar().pages.at(0);
     const QStringList comprovante = textosDe(page, u"ComprovanteEntrega"_s);
-    EXPECT_TRUE(comprovante.contains(u"0,00"));   // the receipt shows the zero amount
+    EXPECT_TRUE(comprovante.contains(u"0,00"));  // the receipt shows the zero amount
     EXPECT_FALSE(comprovante.contains(u"15/01/2026"));
     for (const char16_t* banda : {u"ReciboPagador", u"FichaCompensacao"}) {
         const QStringList textos = textosDe(page, QString::fromUtf16(banda));
@@ -207,8 +207,9 @@ TEST_F(Impressao, PdfCarriesTheDigitableLineAndAReadableBarCode) {
     EXPECT_TRUE(texto.contains(u"00191.23405 00000.200428 00012.345187 7 13270000015000")) << texto.toStdString();
     const QString png = tmp.filePath(u"boleto"_s);
     executar(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, pdf, png});
-    const QString lido = executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, u"-Sdisable"_s, u"-Si25.enable"_s, png + u".png"_s});
+    const QString lido =
+        executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, u"-Sdisable"_s, u"-Si25.enable"_s, png + u".png"_s});
     EXPECT_EQ(lido.trimmed(), u"00197132700000150001234000000200420001234518");
 }
 
-} // namespace
+}  // namespace

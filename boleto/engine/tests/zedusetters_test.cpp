@@ -43,7 +43,7 @@ struct NossoNumeroCase {
 const NossoNumeroCase kNossoNumero[] = {
     // The cooperative bank: at most 7 digits for any carteira.
     {TZEDuTipoCobranca::cobBancoob, "1", u"77", u"0000077", u""},
-    {TZEDuTipoCobranca::cobBancoob, "1", u"12a3-4", u"0001234", u""},           // only the digits count
+    {TZEDuTipoCobranca::cobBancoob, "1", u"12a3-4", u"0001234", u""},  // only the digits count
     {TZEDuTipoCobranca::cobBancoob, "1", u"1234567", u"1234567", u""},
     {TZEDuTipoCobranca::cobBancoob, "1", u"12345678", u"", u"Tamanho Máximo do Nosso Número é: 7"},
     {TZEDuTipoCobranca::cobBancoob, "1", u"", u"0000000", u""},
@@ -82,8 +82,8 @@ struct WidthCase {
 const WidthCase kWidths[] = {
     {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u"12", u"0012", u""},
     {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u" 12 ", u"0012", u""},
-    {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u"0", u"0", u""},            // 0 stays as typed
-    {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u"12-3", u"12-3", u""},      // not a number
+    {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u"0", u"0", u""},  // 0 stays as typed
+    {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u"12-3", u"12-3", u""},  // not a number
     {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u"12A", u"12A", u""},
     {TZEDuTipoCobranca::cobBancoob, WidthCase::Agencia, u"12345", u"", u"Tamanho Máximo da Agência é: 4"},
     {TZEDuTipoCobranca::cobBancoob, WidthCase::Conta, u"123456", u"000000123456", u""},
@@ -95,7 +95,7 @@ const WidthCase kWidths[] = {
     {TZEDuTipoCobranca::cobBancoDoBrasil, WidthCase::Carteira, u"SR", u"SR", u""},
     {TZEDuTipoCobranca::cobBancoDoBrasil, WidthCase::Carteira, u"123", u"", u"Tamanho Máximo da Carteira é: 2"},
     {TZEDuTipoCobranca::cobBancoob, WidthCase::Carteira, u"01", u"1", u""},
-    {TZEDuTipoCobranca::cobNenhum, WidthCase::Carteira, u"17", u"", u""},             // no bank: width 0
+    {TZEDuTipoCobranca::cobNenhum, WidthCase::Carteira, u"17", u"", u""},  // no bank: width 0
 };
 
 TEST_F(Setters, AgencyAccountAndCarteiraWidths) {
@@ -105,17 +105,26 @@ TEST_F(Setters, AgencyAccountAndCarteiraWidths) {
         TZEDuTitulo& t = b.AdicionarTitulo();
         auto ler = [&]() -> QString {
             switch (c.campo) {
-            case WidthCase::Agencia: return b.Cedente().Agencia();
-            case WidthCase::Conta: return b.Cedente().Conta();
-            case WidthCase::Carteira: return t.Carteira();
+            case WidthCase::Agencia:
+                return b.Cedente().Agencia();
+            case WidthCase::Conta:
+                return b.Cedente().Conta();
+            case WidthCase::Carteira:
+                return t.Carteira();
             }
             return {};
         };
         const QString msg = mensagemDe([&] {
             switch (c.campo) {
-            case WidthCase::Agencia: b.Cedente().SetAgencia(QString::fromUtf16(c.entrada)); break;
-            case WidthCase::Conta: b.Cedente().SetConta(QString::fromUtf16(c.entrada)); break;
-            case WidthCase::Carteira: t.SetCarteira(QString::fromUtf16(c.entrada)); break;
+            case WidthCase::Agencia:
+                b.Cedente().SetAgencia(QString::fromUtf16(c.entrada));
+                break;
+            case WidthCase::Conta:
+                b.Cedente().SetConta(QString::fromUtf16(c.entrada));
+                break;
+            case WidthCase::Carteira:
+                t.SetCarteira(QString::fromUtf16(c.entrada));
+                break;
             }
         });
         EXPECT_EQ(msg, QString::fromUtf16(c.mensagem)) << QString::fromUtf16(c.entrada).toStdString();
@@ -135,7 +144,7 @@ struct DocumentoCase {
 const DocumentoCase kDocumentos[] = {
     {TZEDuPessoaCedente::pJuridica, u"11.222.333/0001-81", u"11.222.333/0001-81", u""},
     {TZEDuPessoaCedente::pJuridica, u"11222333000181", u"11.222.333/0001-81", u""},
-    {TZEDuPessoaCedente::pJuridica, u"911222333000181", u"11.222.333/0001-81", u""},   // last 14 count
+    {TZEDuPessoaCedente::pJuridica, u"911222333000181", u"11.222.333/0001-81", u""},  // last 14 count
     {TZEDuPessoaCedente::pJuridica, u"1122233300018", u"", u"CNPJ deve ter 14 dígitos. (Apenas números)"},
     {TZEDuPessoaCedente::pJuridica, u"11222333000182", u"", u"CNPJ inválido."},
     {TZEDuPessoaCedente::pJuridica, u"00000000000000", u"", u"CNPJ inválido."},
@@ -163,16 +172,19 @@ TEST_F(Setters, PayeeDocumentChecksAndFormatting) {
 
 TEST_F(Setters, ValueRoundsByAbntRule) {
     TZEDuTitulo& t = boleto.AdicionarTitulo();
-    const struct { const char16_t* entrada; const char16_t* guardado; } casos[] = {
-        {u"10,125", u"10,12"},   // lone 5 after an even digit: down
-        {u"10,135", u"10,14"},   // lone 5 after an odd digit: up
+    const struct {
+        const char16_t* entrada;
+        const char16_t* guardado;
+    } casos[] = {
+        {u"10,125", u"10,12"},  // lone 5 after an even digit: down
+        {u"10,135", u"10,14"},  // lone 5 after an odd digit: up
         {u"10,1251", u"10,13"},  // more than half: up
-        {u"10,1249", u"10,12"},
-        {u"0", u"0,00"},
+        {u"10,1249", u"10,12"}, {u"0", u"0,00"},
     };
     for (const auto& c : casos) {
         t.SetValorDocumento(*Currency::parse(QString::fromUtf16(c.entrada)));
-        EXPECT_EQ(t.ValorDocumento().format(4), QString::fromUtf16(c.guardado) + u"00"_s) << QString::fromUtf16(c.entrada).toStdString();
+        EXPECT_EQ(t.ValorDocumento().format(4), QString::fromUtf16(c.guardado) + u"00"_s)
+            << QString::fromUtf16(c.entrada).toStdString();
     }
 }
 
@@ -230,4 +242,4 @@ TEST_F(Setters, NewTitleTakesBankAndPayeeDefaults) {
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -4,15 +4,15 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-bool isCarteiraConvenio(const QString& carteira) {
-    return carteira == u"16" || carteira == u"17" || carteira == u"18";
-}
+bool isCarteiraConvenio(const QString& carteira) { return carteira == u"16" || carteira == u"17" || carteira == u"18"; }
 
-} // namespace
+}  // namespace
 
-QString TLBanco001::GetNomeBanco() const { return QStringLiteral("BANCO DO BRASIL"); }
+QString TLBanco001::GetNomeBanco() const { return u"BANCO DO BRASIL"_s; }
 
 std::uint8_t TLBanco001::GetImagem() const { return 0; }
 
@@ -29,16 +29,12 @@ QString TLBanco001::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
     // A seven-digit convênio carries the 17-digit nosso número whatever the
     // carteira, so every free field keeps its 25 characters.
     if (convenioLength == 7)
-        return QStringLiteral("000000") + convenioField(conta.Convenio, 7) + nossoNumeroField(titulo, 10) + carteira;
+        return u"000000"_s + convenioField(conta.Convenio, 7) + nossoNumeroField(titulo, 10) + carteira;
     QString nossoNumero;
-    if (!isCarteiraConvenio(carteira))
-        nossoNumero = nossoNumeroField(titulo, 11);
-    else if (convenioLength <= 4)
-        nossoNumero = convenioField(conta.Convenio, 4) + nossoNumeroField(titulo, 7);
-    else if (convenioLength <= 6)
-        nossoNumero = convenioField(conta.Convenio, 6) + nossoNumeroField(titulo, 5);
-    else
-        nossoNumero = convenioField(conta.Convenio, 7);  // refuses the longer convênio
+    if (!isCarteiraConvenio(carteira)) nossoNumero = nossoNumeroField(titulo, 11);
+    else if (convenioLength <= 4) nossoNumero = convenioField(conta.Convenio, 4) + nossoNumeroField(titulo, 7);
+    else if (convenioLength <= 6) nossoNumero = convenioField(conta.Convenio, 6) + nossoNumeroField(titulo, 5);
+    else nossoNumero = convenioField(conta.Convenio, 7);  // refuses the longer convênio
     return nossoNumero + zeroFill(conta.CodigoAgencia, 4) + zeroFill(titulo.Cedente.CodigoCedente, 8) + carteira;
 }
 
@@ -49,8 +45,7 @@ void TLBanco001::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) cons
     if (!conta.DigitoAgencia.trimmed().isEmpty())
         textos.TextoAgenciaCodigo =
             agencia + u'-' + conta.DigitoAgencia + u'/' + codigo + u'-' + titulo.Cedente.DigitoCodigoCedente;
-    else
-        textos.TextoAgenciaCodigo = agencia + u'.' + codigo + u'.' + titulo.Cedente.DigitoCodigoCedente;
+    else textos.TextoAgenciaCodigo = agencia + u'.' + codigo + u'.' + titulo.Cedente.DigitoCodigoCedente;
 
     switch (titulo.LayoutNN) {
     case lnN11:
@@ -63,11 +58,11 @@ void TLBanco001::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) cons
         textos.TextoNossoNumero = convenioField(conta.Convenio, 7) + nossoNumeroField(titulo, 10);
         break;
     case lnC4_N7:
-        textos.TextoNossoNumero = convenioField(conta.Convenio, 4) + nossoNumeroField(titulo, 7) + u'.' +
-                                  CalcularDigitoNossoNumero(titulo);
+        textos.TextoNossoNumero =
+            convenioField(conta.Convenio, 4) + nossoNumeroField(titulo, 7) + u'.' + CalcularDigitoNossoNumero(titulo);
         break;
     case lnC6_N5:
-        textos.TextoNossoNumero = convenioField(conta.Convenio, 6) + nossoNumeroField(titulo, 5) + QStringLiteral(".X");
+        textos.TextoNossoNumero = convenioField(conta.Convenio, 6) + nossoNumeroField(titulo, 5) + u".X"_s;
         break;
     case lnN16:
         break;  // the engine's preset stays

@@ -5,19 +5,21 @@
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The free field ends with the three-digit carteira; a shorter one is filled,
 // a longer one refused, so the field keeps its 25 characters.
 QString carteiraField(const QString& carteira) {
     const QString text = carteira.trimmed();
-    if (text.size() > 3) throw LBError(QStringLiteral("A carteira %1 não cabe no campo de 3 dígitos do banco.").arg(text));
+    if (text.size() > 3) throw LBError(u"A carteira %1 não cabe no campo de 3 dígitos do banco."_s.arg(text));
     return zeroFill(text, 3);
 }
 
-} // namespace
+}  // namespace
 
-QString TLBanco033::GetNomeBanco() const { return QStringLiteral("BANESPA"); }
+QString TLBanco033::GetNomeBanco() const { return u"BANESPA"_s; }
 
 std::uint8_t TLBanco033::GetImagem() const { return 12; }
 

@@ -4,14 +4,16 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Carteira "1" (registered collection) carries an 18-digit nosso número.
 bool isCarteiraRegistrada(const QString& carteira) { return carteira == u"1"; }
 
-} // namespace
+}  // namespace
 
-QString TLBanco104::GetNomeBanco() const { return QStringLiteral("Caixa Econ. Federal"); }
+QString TLBanco104::GetNomeBanco() const { return u"Caixa Econ. Federal"_s; }
 
 std::uint8_t TLBanco104::GetImagem() const { return 4; }
 
@@ -21,8 +23,7 @@ QString TLBanco104::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
 
 QString TLBanco104::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
     const QString& cedente = titulo.Cedente.CodigoCedente;
-    if (isCarteiraRegistrada(titulo.Carteira))
-        return u'1' + zeroFill(cedente, 6) + nossoNumeroField(titulo, 18);
+    if (isCarteiraRegistrada(titulo.Carteira)) return u'1' + zeroFill(cedente, 6) + nossoNumeroField(titulo, 18);
     return nossoNumeroField(titulo, 10) + zeroFill(titulo.Cedente.ContaBancaria.CodigoAgencia, 4) +
            zeroFill(cedente, 11);
 }
@@ -36,7 +37,7 @@ void TLBanco104::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) cons
     if (isCarteiraRegistrada(textos.TextoCarteira)) {
         textos.TextoAgenciaCodigo = agencia + u'/' + zeroFill(cedente, 6) + u'-' + digitoCedente;
         textos.TextoNossoNumero = nossoNumeroField(titulo, 18) + u'-' + digito;
-        textos.TextoCarteira = QStringLiteral("SR");
+        textos.TextoCarteira = u"SR"_s;
     } else {
         textos.TextoAgenciaCodigo =
             agencia + u'.' + cedente.left(3) + u'.' + zeroFill(cedente.mid(3, 8), 8) + u'-' + digitoCedente;

@@ -4,15 +4,17 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
-QString TLBanco237::GetNomeBanco() const { return QStringLiteral("BRADESCO"); }
+using namespace Qt::StringLiterals;
+
+QString TLBanco237::GetNomeBanco() const { return u"BRADESCO"_s; }
 
 std::uint8_t TLBanco237::GetImagem() const { return 6; }
 
 // Remainder of modulo 11 with weights 2 to 7: 0 gives "0", 1 gives "P".
 QString TLBanco237::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
     const int r = Modulo11(zeroFill(titulo.Carteira, 2) + nossoNumeroField(titulo, 11), 7, true).toInt();
-    if (r == 0) return QStringLiteral("0");
-    if (r == 1) return QStringLiteral("P");
+    if (r == 0) return u"0"_s;
+    if (r == 1) return u"P"_s;
     return QString::number(11 - r);
 }
 
@@ -24,7 +26,7 @@ QString TLBanco237::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
 
 void TLBanco237::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const {
     if (titulo.LocalPagamento == TLBTitulo::LocalPagamentoPadrao)
-        titulo.LocalPagamento = QStringLiteral("PAGAR PREFERENCIALMENTE EM QUALQUER AGÊNCIA BRADESCO.");
+        titulo.LocalPagamento = u"PAGAR PREFERENCIALMENTE EM QUALQUER AGÊNCIA BRADESCO."_s;
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
     textos.TextoAgenciaCodigo = zeroFill(conta.CodigoAgencia, 4) + u'-' + conta.DigitoAgencia + u'/' +
                                 zeroFill(conta.NumeroConta, 7) + u'-' + conta.DigitoConta;

@@ -4,7 +4,9 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
-QString TLBanco275::GetNomeBanco() const { return QStringLiteral("Banco Real S.A."); }
+using namespace Qt::StringLiterals;
+
+QString TLBanco275::GetNomeBanco() const { return u"Banco Real S.A."_s; }
 
 std::uint8_t TLBanco275::GetImagem() const { return 8; }
 

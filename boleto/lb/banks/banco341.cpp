@@ -4,15 +4,17 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString agencia(const TLBTitulo& titulo) { return zeroFill(titulo.Cedente.ContaBancaria.CodigoAgencia, 4); }
 QString conta(const TLBTitulo& titulo) { return zeroFill(titulo.Cedente.ContaBancaria.NumeroConta, 5); }
 QString carteira(const TLBTitulo& titulo) { return zeroFill(titulo.Carteira, 3); }
 
-} // namespace
+}  // namespace
 
-QString TLBanco341::GetNomeBanco() const { return QStringLiteral("Banco Itaú S.A."); }
+QString TLBanco341::GetNomeBanco() const { return u"Banco Itaú S.A."_s; }
 
 std::uint8_t TLBanco341::GetImagem() const { return 10; }
 
@@ -22,13 +24,13 @@ QString TLBanco341::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
 
 QString TLBanco341::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
     return carteira(titulo) + nossoNumeroField(titulo, 8) + CalcularDigitoNossoNumero(titulo) + agencia(titulo) +
-           conta(titulo) + Modulo10(agencia(titulo) + conta(titulo)) + QStringLiteral("000");
+           conta(titulo) + Modulo10(agencia(titulo) + conta(titulo)) + u"000"_s;
 }
 
 // The code printed is the payee code, while the digits above use the account.
 void TLBanco341::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const {
-    textos.TextoAgenciaCodigo = agencia(titulo) + u'/' + zeroFill(titulo.Cedente.CodigoCedente, 5) + u'-' +
-                                titulo.Cedente.DigitoCodigoCedente;
+    textos.TextoAgenciaCodigo =
+        agencia(titulo) + u'/' + zeroFill(titulo.Cedente.CodigoCedente, 5) + u'-' + titulo.Cedente.DigitoCodigoCedente;
     textos.TextoNossoNumero =
         carteira(titulo) + u'/' + nossoNumeroField(titulo, 8) + u'-' + CalcularDigitoNossoNumero(titulo);
     textos.TextoCarteira = carteira(titulo);

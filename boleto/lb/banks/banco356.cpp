@@ -3,7 +3,9 @@
 #include "boleto/lb/bankfields.h"
 #include "boleto/lb/titulo.h"
 
-QString TLBanco356::GetNomeBanco() const { return QStringLiteral("Banco Real ABN AMRO"); }
+using namespace Qt::StringLiterals;
+
+QString TLBanco356::GetNomeBanco() const { return u"Banco Real ABN AMRO"_s; }
 
 std::uint8_t TLBanco356::GetImagem() const { return 8; }
 

@@ -4,7 +4,9 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
-QString TLBanco399::GetNomeBanco() const { return QStringLiteral("HSBC"); }
+using namespace Qt::StringLiterals;
+
+QString TLBanco399::GetNomeBanco() const { return u"HSBC"_s; }
 
 std::uint8_t TLBanco399::GetImagem() const { return 14; }
 
@@ -15,25 +17,25 @@ QString TLBanco399::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
     const QString numero = nossoNumeroField(titulo, 13);
     const QString primeiro = Modulo11(numero, 9, false);
     const QDate& vencimento = titulo.DataVencimento;
-    const QString tipo = vencimento.isNull() ? QStringLiteral("5") : QStringLiteral("4");
-    std::int64_t soma = integerValue(numero + primeiro + tipo) + integerValue(zeroFill(titulo.Cedente.CodigoCedente, 7));
-    if (!vencimento.isNull()) soma += integerValue(vencimento.toString(QStringLiteral("ddMMyy")));
+    const QString tipo = vencimento.isNull() ? u"5"_s : u"4"_s;
+    std::int64_t soma =
+        integerValue(numero + primeiro + tipo) + integerValue(zeroFill(titulo.Cedente.CodigoCedente, 7));
+    if (!vencimento.isNull()) soma += integerValue(vencimento.toString(u"ddMMyy"_s));
     return primeiro + tipo + Modulo11(QString::number(soma), 9, false);
 }
 
 QString TLBanco399::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
     const QDate& vencimento = titulo.DataVencimento;
     // Day of the year and the year's last digit.
-    const QString data = vencimento.isNull()
-                             ? QStringLiteral("0000")
-                             : QString::number(vencimento.dayOfYear()).rightJustified(3, u'0') +
-                                   QString::number(vencimento.year() % 10);
+    const QString data = vencimento.isNull() ? u"0000"_s
+                                             : QString::number(vencimento.dayOfYear()).rightJustified(3, u'0') +
+                                                   QString::number(vencimento.year() % 10);
     return zeroFill(titulo.Cedente.CodigoCedente, 7) + nossoNumeroField(titulo, 13) + data + u'2';
 }
 
 void TLBanco399::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const {
     textos.TextoAgenciaCodigo = titulo.Cedente.CodigoCedente;
     textos.TextoNossoNumero = nossoNumeroField(titulo, 13) + CalcularDigitoNossoNumero(titulo);
-    textos.TextoCarteira = QStringLiteral("CNR");
+    textos.TextoCarteira = u"CNR"_s;
     textos.TextoEspecieDoc.clear();
 }

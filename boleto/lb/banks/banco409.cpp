@@ -4,7 +4,9 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
-QString TLBanco409::GetNomeBanco() const { return QStringLiteral("UNIBANCO"); }
+using namespace Qt::StringLiterals;
+
+QString TLBanco409::GetNomeBanco() const { return u"UNIBANCO"_s; }
 
 std::uint8_t TLBanco409::GetImagem() const { return 15; }
 
@@ -14,7 +16,7 @@ QString TLBanco409::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
 
 // The payee code and its digit share one seven-character field.
 QString TLBanco409::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
-    return u'5' + zeroFill(titulo.Cedente.CodigoCedente + titulo.Cedente.DigitoCodigoCedente, 7) + QStringLiteral("00") +
+    return u'5' + zeroFill(titulo.Cedente.CodigoCedente + titulo.Cedente.DigitoCodigoCedente, 7) + u"00"_s +
            nossoNumeroField(titulo, 15);
 }
 

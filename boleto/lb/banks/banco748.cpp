@@ -4,18 +4,20 @@
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The year in the nosso número is the title's processing year, so a reprint
 // in a later year gives the same number and bar code.
 QString ano(const TLBTitulo& titulo) {
     const QDate processamento = titulo.DataProcessamento.isNull() ? QDate::currentDate() : titulo.DataProcessamento;
-    return processamento.toString(QStringLiteral("yy"));
+    return processamento.toString(u"yy"_s);
 }
 
-} // namespace
+}  // namespace
 
-QString TLBanco748::GetNomeBanco() const { return QStringLiteral("BANSICREDI"); }
+QString TLBanco748::GetNomeBanco() const { return u"BANSICREDI"_s; }
 
 std::uint8_t TLBanco748::GetImagem() const { return 19; }
 
@@ -28,9 +30,9 @@ QString TLBanco748::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
 
 QString TLBanco748::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
-    const QString campo = QStringLiteral("31") + ano(titulo) + u'2' + nossoNumeroField(titulo, 5) +
+    const QString campo = u"31"_s + ano(titulo) + u'2' + nossoNumeroField(titulo, 5) +
                           CalcularDigitoNossoNumero(titulo) + zeroFill(conta.CodigoAgencia, 4) +
-                          zeroFill(conta.DigitoAgencia, 2) + zeroFill(conta.NumeroConta, 5) + QStringLiteral("10");
+                          zeroFill(conta.DigitoAgencia, 2) + zeroFill(conta.NumeroConta, 5) + u"10"_s;
     return campo + Modulo11(campo, 9, false);
 }
 
@@ -39,7 +41,7 @@ void TLBanco748::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) cons
     textos.TextoAgenciaCodigo = zeroFill(conta.CodigoAgencia, 4) + u'.' + zeroFill(conta.DigitoAgencia, 2) + u'/' +
                                 zeroFill(titulo.Cedente.CodigoCedente, 5);
     textos.TextoNossoNumero =
-        ano(titulo) + QStringLiteral("/2") + nossoNumeroField(titulo, 5) + u'-' + CalcularDigitoNossoNumero(titulo);
+        ano(titulo) + u"/2"_s + nossoNumeroField(titulo, 5) + u'-' + CalcularDigitoNossoNumero(titulo);
     textos.TextoCarteira = blankFill(titulo.Carteira, 3);
     textos.TextoEspecieDoc = especieDocSicredi(titulo.EspecieDocumento);
 }

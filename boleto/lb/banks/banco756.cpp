@@ -6,7 +6,9 @@
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/titulo.h"
 
-QString TLBanco756::GetNomeBanco() const { return QStringLiteral("BANCOOB"); }
+using namespace Qt::StringLiterals;
+
+QString TLBanco756::GetNomeBanco() const { return u"BANCOOB"_s; }
 
 std::uint8_t TLBanco756::GetImagem() const { return 18; }
 
@@ -15,8 +17,8 @@ std::uint8_t TLBanco756::GetImagem() const { return 18; }
 QString TLBanco756::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
     static constexpr int weights[4] = {3, 7, 9, 1};
     const QString digits = zeroFill(titulo.Cedente.ContaBancaria.CodigoAgencia, 4) +
-                           zeroFill(titulo.Cedente.CodigoCedente, 9) +
-                           zeroFill(titulo.Cedente.DigitoCodigoCedente, 1) + zeroFill(titulo.NossoNumero, 7);
+                           zeroFill(titulo.Cedente.CodigoCedente, 9) + zeroFill(titulo.Cedente.DigitoCodigoCedente, 1) +
+                           zeroFill(titulo.NossoNumero, 7);
     int sum = 0;
     for (qsizetype i = digits.size() - 1, k = 0; i >= 0; --i, ++k) {
         const QChar c = digits[i];
@@ -30,13 +32,13 @@ QString TLBanco756::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
 QString TLBanco756::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
     const QString modalidade = QString::number(integerValue(titulo.Carteira));
     return FormatarCampo(modalidade, 1, true, u' ') + zeroFill(titulo.Cedente.ContaBancaria.CodigoAgencia, 4) +
-           QStringLiteral("01") + zeroFill(titulo.Cedente.CodigoCedente, 7) + nossoNumeroField(titulo, 8) + QStringLiteral("001");
+           u"01"_s + zeroFill(titulo.Cedente.CodigoCedente, 7) + nossoNumeroField(titulo, 8) + u"001"_s;
 }
 
 void TLBanco756::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
-    textos.TextoAgenciaCodigo = zeroFill(conta.CodigoAgencia, 4) + u'-' + zeroFill(conta.DigitoAgencia, 2) +
-                                QStringLiteral(" / ") + zeroFill(titulo.Cedente.CodigoCedente, 7);
+    textos.TextoAgenciaCodigo = zeroFill(conta.CodigoAgencia, 4) + u'-' + zeroFill(conta.DigitoAgencia, 2) + u" / "_s +
+                                zeroFill(titulo.Cedente.CodigoCedente, 7);
     textos.TextoNossoNumero = nossoNumeroField(titulo, 8);
     textos.TextoCarteira = titulo.Carteira;
     textos.TextoEspecieDoc = especieDocPadrao(titulo.EspecieDocumento);

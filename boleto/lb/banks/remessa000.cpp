@@ -6,38 +6,60 @@
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/remessacnab.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString ocorrencia(const TLBTitulo& titulo) {
     switch (titulo.TipoOcorrencia) {
-    case toRemessaRegistrar: return QStringLiteral("01");
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("18");
-    case toRemessaDispensarJuros: return QStringLiteral("47");
-    default: throw ocorrenciaInvalida(titulo);
+    case toRemessaRegistrar:
+        return u"01"_s;
+    case toRemessaBaixar:
+        return u"02"_s;
+    case toRemessaConcederAbatimento:
+        return u"04"_s;
+    case toRemessaCancelarAbatimento:
+        return u"05"_s;
+    case toRemessaAlterarVencimento:
+        return u"06"_s;
+    case toRemessaProtestar:
+        return u"09"_s;
+    case toRemessaCancelarInstrucaoProtesto:
+        return u"18"_s;
+    case toRemessaDispensarJuros:
+        return u"47"_s;
+    default:
+        throw ocorrenciaInvalida(titulo);
     }
 }
 
 QString especie(const TLBTitulo& titulo) {
     switch (titulo.EspecieDocumento) {
     case edDuplicataMercantil:
-    case edDuplicataMercantialIndicacao: return QStringLiteral("01");
+    case edDuplicataMercantialIndicacao:
+        return u"01"_s;
     case edNotaPromissoria:
-    case edNotaPromissoriaRural: return QStringLiteral("02");
-    case edNotaSeguro: return QStringLiteral("03");
-    case edMensalidadeEscolar: return QStringLiteral("04");
-    case edRecibo: return QStringLiteral("05");
-    case edContrato: return QStringLiteral("06");
-    case edCosseguros: return QStringLiteral("07");
+    case edNotaPromissoriaRural:
+        return u"02"_s;
+    case edNotaSeguro:
+        return u"03"_s;
+    case edMensalidadeEscolar:
+        return u"04"_s;
+    case edRecibo:
+        return u"05"_s;
+    case edContrato:
+        return u"06"_s;
+    case edCosseguros:
+        return u"07"_s;
     case edDuplicataServico:
-    case edDuplicataServicoIndicacao: return QStringLiteral("08");
-    case edLetraCambio: return QStringLiteral("09");
-    case edNotaDebito: return QStringLiteral("13");
-    default: return QStringLiteral("99");
+    case edDuplicataServicoIndicacao:
+        return u"08"_s;
+    case edLetraCambio:
+        return u"09"_s;
+    case edNotaDebito:
+        return u"13"_s;
+    default:
+        return u"99"_s;
     }
 }
 
@@ -45,11 +67,11 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     CnabRecord record(400);
-    record.put(1, 1, QStringLiteral("1"))
+    record.put(1, 1, u"1"_s)
         .put(2, 3, inscricaoCnab400(cedente.TipoInscricao))
         .number(4, 17, cedente.NumeroCPFCGC)
         .number(18, 21, conta.CodigoAgencia)
-        .put(22, 23, QStringLiteral("00"))
+        .put(22, 23, u"00"_s)
         .number(24, 28, conta.NumeroConta)
         .text(29, 29, conta.DigitoConta)
         .blanks(30, 37)
@@ -58,7 +80,7 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
         .zeros(71, 83)
         .number(84, 86, titulo.Carteira)
         .blanks(87, 107)
-        .put(108, 108, QStringLiteral("I"));
+        .put(108, 108, u"I"_s);
     cobrancaCnab400(record, titulo, ocorrencia, especie);  // 109-156
     record.zeros(157, 158).zeros(159, 160);
     valoresCnab400(record, titulo);  // 161-218
@@ -71,7 +93,7 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
         .finished();
 }
 
-} // namespace
+}  // namespace
 
 bool TLBanco000::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
     return remessa.LayoutArquivo == laCNAB400 && GerarRemessaCNAB400(remessa, linhas);
@@ -85,12 +107,12 @@ bool TLBanco000::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& lin
             primeiro, nome, r.DataArquivo,
             [&conta](CnabRecord& h) {
                 h.number(27, 30, conta.CodigoAgencia)
-                    .put(31, 32, QStringLiteral("00"))
+                    .put(31, 32, u"00"_s)
                     .number(33, 37, conta.NumeroConta)
                     .text(38, 38, conta.DigitoConta)
                     .blanks(39, 46);
             },
             [](CnabRecord& h) { h.blanks(101, 394); });
     };
-    return gerarCnab400(remessa, linhas, {QStringLiteral("000"), nome, header, detail});
+    return gerarCnab400(remessa, linhas, {u"000"_s, nome, header, detail});
 }

@@ -11,44 +11,73 @@
 #include "boleto/lb/remessacnab.h"
 #include "boleto/lb/remessacnab240.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString Banco = QStringLiteral("001");
+const QString Banco = u"001"_s;
 
 QString ocorrencia400(const TLBTitulo& titulo) {
     switch (titulo.TipoOcorrencia) {
-    case toRemessaRegistrar: return QStringLiteral("01");
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaDebitarEmConta: return QStringLiteral("03");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaAlterarNumeroControle: return QStringLiteral("07");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
-    case toRemessaDispensarJuros: return QStringLiteral("11");
-    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("12");
-    default: throw ocorrenciaInvalida(titulo);
+    case toRemessaRegistrar:
+        return u"01"_s;
+    case toRemessaBaixar:
+        return u"02"_s;
+    case toRemessaDebitarEmConta:
+        return u"03"_s;
+    case toRemessaConcederAbatimento:
+        return u"04"_s;
+    case toRemessaCancelarAbatimento:
+        return u"05"_s;
+    case toRemessaAlterarVencimento:
+        return u"06"_s;
+    case toRemessaAlterarNumeroControle:
+        return u"07"_s;
+    case toRemessaProtestar:
+        return u"09"_s;
+    case toRemessaCancelarInstrucaoProtesto:
+        return u"10"_s;
+    case toRemessaDispensarJuros:
+        return u"11"_s;
+    case toRemessaAlterarNomeEnderecoSacado:
+        return u"12"_s;
+    default:
+        throw ocorrenciaInvalida(titulo);
     }
 }
 
 QString especie400(const TLBTitulo& titulo) {
     switch (titulo.EspecieDocumento) {
-    case edDuplicataMercantil: return QStringLiteral("01");
-    case edNotaPromissoria: return QStringLiteral("02");
-    case edNotaSeguro: return QStringLiteral("03");
-    case edRecibo: return QStringLiteral("05");
-    case edLetraCambio: return QStringLiteral("08");
-    case edWarrant: return QStringLiteral("09");
-    case edCheque: return QStringLiteral("10");
-    case edDuplicataServico: return QStringLiteral("12");
-    case edNotaDebito: return QStringLiteral("13");
-    case edApoliceSeguro: return QStringLiteral("15");
-    case edDividaAtivaUniao: return QStringLiteral("25");
-    case edDividaAtivaEstado: return QStringLiteral("26");
-    case edDividaAtivaMunicipio: return QStringLiteral("27");
-    case edOutros: return QStringLiteral("99");
-    default: throw especieInvalida(titulo);
+    case edDuplicataMercantil:
+        return u"01"_s;
+    case edNotaPromissoria:
+        return u"02"_s;
+    case edNotaSeguro:
+        return u"03"_s;
+    case edRecibo:
+        return u"05"_s;
+    case edLetraCambio:
+        return u"08"_s;
+    case edWarrant:
+        return u"09"_s;
+    case edCheque:
+        return u"10"_s;
+    case edDuplicataServico:
+        return u"12"_s;
+    case edNotaDebito:
+        return u"13"_s;
+    case edApoliceSeguro:
+        return u"15"_s;
+    case edDividaAtivaUniao:
+        return u"25"_s;
+    case edDividaAtivaEstado:
+        return u"26"_s;
+    case edDividaAtivaMunicipio:
+        return u"27"_s;
+    case edOutros:
+        return u"99"_s;
+    default:
+        throw especieInvalida(titulo);
     }
 }
 
@@ -57,30 +86,29 @@ QString variacao(const QString& carteira) {
     int numero = 0;
     try {
         numero = int(integerValue(carteira));
-    } catch (const LBError&) {
-    }
-    if (numero == 12) return QStringLiteral("AIU");
-    if (numero == 31 || numero == 51) return QStringLiteral("SD ");
-    return QStringLiteral("AI ");
+    } catch (const LBError&) {}
+    if (numero == 12) return u"AIU"_s;
+    if (numero == 31 || numero == 51) return u"SD "_s;
+    return u"AI "_s;
 }
 
 // Positions 157-160: the days from due date to protest and "01", or "0000".
 QString protesto400(const TLBTitulo& titulo) {
     const qint64 dias = diasDepois(titulo.DataVencimento, titulo.DataProtesto);
-    return dias > 0 ? zeroFill(QString::number(dias), 2) + QStringLiteral("01") : QStringLiteral("0000");
+    return dias > 0 ? zeroFill(QString::number(dias), 2) + u"01"_s : u"0000"_s;
 }
 
 QString header400(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     return cabecalhoCnab400(
-        primeiro, QStringLiteral("BANCO DO BRASIL"), remessa.DataArquivo,
+        primeiro, u"BANCO DO BRASIL"_s, remessa.DataArquivo,
         [&](CnabRecord& h) {
             h.rightText(27, 30, conta.CodigoAgencia)
                 .rightText(31, 31, conta.DigitoAgencia)
                 .number(32, 39, cedente.CodigoCedente)
                 .number(40, 40, cedente.DigitoCodigoCedente)
-                .put(41, 46, QStringLiteral("000000"));
+                .put(41, 46, u"000000"_s);
         },
         [&](CnabRecord& h) {
             h.number(101, 107, QString::number(remessa.NumeroArquivo))
@@ -95,7 +123,7 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     const TRLPessoa& sacado = titulo.Sacado;
     CnabRecord record(400);
-    record.put(1, 1, titulo.LayoutNN == lnC7_N10 ? QStringLiteral("7") : QStringLiteral("1"))
+    record.put(1, 1, titulo.LayoutNN == lnC7_N10 ? u"7"_s : u"1"_s)
         .put(2, 3, inscricaoCnab400(cedente.TipoInscricao))
         .number(4, 17, cedente.NumeroCPFCGC)
         .number(18, 21, conta.CodigoAgencia)
@@ -106,13 +134,13 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .text(39, 63, titulo.NumeroDocumento)
         .put(64, 70, convenioField(conta.Convenio, 7))
         .put(71, 80, nossoNumeroField(titulo, 10))
-        .put(81, 82, QStringLiteral("00"))
-        .put(83, 84, QStringLiteral("00"))
+        .put(81, 82, u"00"_s)
+        .put(83, 84, u"00"_s)
         .blanks(85, 87)
         .blanks(88, 88)
         .put(89, 91, variacao(titulo.Carteira))
-        .put(92, 94, QStringLiteral("019"))
-        .put(95, 95, QStringLiteral("0"))
+        .put(92, 94, u"019"_s)
+        .put(95, 95, u"0"_s)
         .zeros(96, 101)
         .blanks(102, 106)
         .text(107, 108, titulo.Carteira);
@@ -139,24 +167,26 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
 Cabecalhos240 cabecalhos240(const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     return {.banco = Banco,
-            .nomeBanco = QStringLiteral("BANCO DO BRASIL"),
+            .nomeBanco = u"BANCO DO BRASIL"_s,
             .convenio = zeroFill(cedente.CodigoCedente, 18) + QString(2, u' '),
             .digitoAgenciaLote = cedente.ContaBancaria.DigitoAgencia,
-            .digitoAgenciaConta = QStringLiteral(" ")};
+            .digitoAgenciaConta = u" "_s};
 }
 
 QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     return cabecalhoArquivo240(cabecalhos240(primeiro), remessa.HoraArquivo, remessa, primeiro)
-        .blanks(192, 211).blanks(212, 222)
-        .put(223, 225, QStringLiteral("CSP"))
-        .put(226, 228, QStringLiteral("0  "))
-        .blanks(229, 230).blanks(231, 240)
+        .blanks(192, 211)
+        .blanks(212, 222)
+        .put(223, 225, u"CSP"_s)
+        .put(226, 228, u"0  "_s)
+        .blanks(229, 230)
+        .blanks(231, 240)
         .finished();
 }
 
 QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     return cabecalhoLote240(cabecalhos240(primeiro), remessa, primeiro)
-        .put(200, 207, QStringLiteral("0       "))
+        .put(200, 207, u"0       "_s)
         .blanks(208, 240)
         .finished();
 }
@@ -170,26 +200,29 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
         .number(36, 36, conta.DigitoConta)
         .blanks(37, 37)
         .put(38, 57, FormatarCampo(titulo.NossoNumero, 20, true, u'0'))
-        .put(58, 60, QStringLiteral("111"))
+        .put(58, 60, u"111"_s)
         .put(61, 62, emissao240(titulo.EmissaoBoleto))
-        .put(63, 77, zeroFill(titulo.SeuNumero, 10) + QStringLiteral("00000"));
+        .put(63, 77, zeroFill(titulo.SeuNumero, 10) + u"00000"_s);
     cobrancaSegmentoP240(p, titulo, u'0', false);  // 78-220: "0" without interest, the common kinds
     return p.put(221, 223, protesto240(titulo, u'3'))
         .blanks(224, 224)
         .blanks(225, 227)
-        .put(228, 229, QStringLiteral("09"))
+        .put(228, 229, u"09"_s)
         .blanks(230, 239)
         .blanks(240, 240)
         .finished();
 }
 
-} // namespace
+}  // namespace
 
 bool TLBanco001::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
     switch (remessa.LayoutArquivo) {
-    case laCNAB240: return GerarRemessaCNAB240(remessa, linhas);
-    case laCNAB400: return GerarRemessaCNAB400(remessa, linhas);
-    case laOutro: break;
+    case laCNAB240:
+        return GerarRemessaCNAB240(remessa, linhas);
+    case laCNAB400:
+        return GerarRemessaCNAB400(remessa, linhas);
+    case laOutro:
+        break;
     }
     return false;
 }
@@ -202,7 +235,7 @@ bool TLBanco001::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& lin
     Cnab240Layout layout;
     layout.banco = Banco;
     layout.nomeBanco = GetNomeBanco();
-    layout.somenteCnab240 = QStringLiteral("CNAB240 é o único layout disponível para o banco 001 - BANCO DO BRASIL");
+    layout.somenteCnab240 = u"CNAB240 é o único layout disponível para o banco 001 - BANCO DO BRASIL"_s;
     layout.fileHeader = fileHeader240;
     layout.batchHeader = batchHeader240;
     layout.segments = [](const TLBTitulo& titulo, int numero) {

@@ -9,37 +9,47 @@
 #include "boleto/lb/remessacnab240.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString Banco = QStringLiteral("033");
+const QString Banco = u"033"_s;
 
 QString ocorrencia400(const TLBTitulo& titulo) {
     switch (titulo.TipoOcorrencia) {
-    case toRemessaRegistrar: return QStringLiteral("01");
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaProtestar: return QStringLiteral("09");
-    default: throw ocorrenciaInvalida(titulo);
+    case toRemessaRegistrar:
+        return u"01"_s;
+    case toRemessaBaixar:
+        return u"02"_s;
+    case toRemessaConcederAbatimento:
+        return u"04"_s;
+    case toRemessaCancelarAbatimento:
+        return u"05"_s;
+    case toRemessaAlterarVencimento:
+        return u"06"_s;
+    case toRemessaProtestar:
+        return u"09"_s;
+    default:
+        throw ocorrenciaInvalida(titulo);
     }
 }
 
 QString especie400(const TLBTitulo& titulo) {
     switch (titulo.EspecieDocumento) {
-    case edDuplicataMercantil: return QStringLiteral("01");
-    case edOutros: return QStringLiteral("07");
-    default: throw especieInvalida(titulo);
+    case edDuplicataMercantil:
+        return u"01"_s;
+    case edOutros:
+        return u"07"_s;
+    default:
+        throw especieInvalida(titulo);
     }
 }
 
 QString header400(const TLBRemessa&, const TLBTitulo& primeiro) {
     return cabecalhoCnab400(
-        primeiro, QStringLiteral("BANESPA"), primeiro.DataProcessamento,
-        [](CnabRecord& h) { h.put(27, 37, QStringLiteral("0") + QString(10, u' ')).blanks(38, 46); },
-        [](CnabRecord& h) {
-            h.put(101, 105, QStringLiteral("01600")).put(106, 108, QStringLiteral("BPI")).blanks(109, 394);
-        });
+        primeiro, u"BANESPA"_s, primeiro.DataProcessamento,
+        [](CnabRecord& h) { h.put(27, 37, u"0"_s + QString(10, u' ')).blanks(38, 46); },
+        [](CnabRecord& h) { h.put(101, 105, u"01600"_s).put(106, 108, u"BPI"_s).blanks(109, 394); });
 }
 
 // The fields before the occurrence sit where the 400 layout places them
@@ -50,7 +60,7 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     CnabRecord record(400);
-    record.put(1, 1, QStringLiteral("1"))
+    record.put(1, 1, u"1"_s)
         .put(2, 3, inscricaoCnab400(cedente.TipoInscricao))
         .rightText(4, 17, cedente.NumeroCPFCGC)
         .zeros(18, 27)
@@ -81,13 +91,13 @@ QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
         .number(37, 47, cedente.CodigoCedente)
         .blanks(48, 72)
         .text(73, 102, cedente.Nome)
-        .text(103, 132, QStringLiteral("Banco Santander"))
+        .text(103, 132, u"Banco Santander"_s)
         .blanks(133, 142)
-        .put(143, 143, QStringLiteral("1"))
+        .put(143, 143, u"1"_s)
         .put(144, 151, ddmmyyyy(remessa.DataArquivo))
         .blanks(152, 157)
         .number(158, 163, QString::number(remessa.NumeroArquivo))
-        .put(164, 166, QStringLiteral("040"))
+        .put(164, 166, u"040"_s)
         .blanks(167, 240)
         .finished();
 }
@@ -97,8 +107,11 @@ QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     const QString mensagem = instrucoesTexto(primeiro.Instrucoes);
     return registro240(Banco, 1, u'1')
-        .put(9, 9, QStringLiteral("R")).put(10, 11, QStringLiteral("01")).blanks(12, 13)
-        .put(14, 16, QStringLiteral("030")).blanks(17, 17)
+        .put(9, 9, u"R"_s)
+        .put(10, 11, u"01"_s)
+        .blanks(12, 13)
+        .put(14, 16, u"030"_s)
+        .blanks(17, 17)
         .put(18, 18, inscricaoCedente240(cedente.TipoInscricao))
         .number(19, 33, cedente.NumeroCPFCGC)
         .blanks(34, 53)
@@ -123,25 +136,28 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
         .number(42, 42, conta.DigitoConta)
         .blanks(43, 44)
         .put(45, 57, nossoNumeroField(titulo, 13))
-        .put(58, 60, QStringLiteral("111"))
+        .put(58, 60, u"111"_s)
         .blanks(61, 62)
         .text(63, 77, titulo.SeuNumero);
     cobrancaSegmentoP240(p, titulo, u'3', false);  // 78-220: "3" without interest, the common kinds
     return p.put(221, 223, protesto240(titulo, u'0'))
         .put(224, 227, baixa240(titulo))
-        .put(228, 229, QStringLiteral("00"))
+        .put(228, 229, u"00"_s)
         .blanks(230, 240)
         .finished();
 }
 
 QString segmentoQ(const TLBTitulo& titulo, int numero) {
     return sacadoSegmentoQ240(Banco, titulo, numero)
-        .zeros(210, 212).zeros(213, 215).zeros(216, 218).zeros(219, 221)
+        .zeros(210, 212)
+        .zeros(213, 215)
+        .zeros(216, 218)
+        .zeros(219, 221)
         .blanks(222, 240)
         .finished();
 }
 
-} // namespace
+}  // namespace
 
 bool TLBanco033::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
     remessa.LayoutArquivo = laCNAB240;
@@ -156,7 +172,7 @@ bool TLBanco033::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& lin
     Cnab240Layout layout;
     layout.banco = Banco;
     layout.nomeBanco = GetNomeBanco();
-    layout.somenteCnab240 = QStringLiteral("CNAB240 é o único layout disponível para o banco 033 - BANESPA");
+    layout.somenteCnab240 = u"CNAB240 é o único layout disponível para o banco 033 - BANESPA"_s;
     layout.fileHeader = fileHeader240;
     layout.batchHeader = batchHeader240;
     layout.segments = [](const TLBTitulo& titulo, int numero) {

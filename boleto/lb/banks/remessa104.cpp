@@ -13,14 +13,16 @@
 
 #include <QTime>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString Banco = QStringLiteral("104");
+const QString Banco = u"104"_s;
 
 QString header400(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLContaBancaria& conta = primeiro.Cedente.ContaBancaria;
     return cabecalhoCnab400(
-        primeiro, QStringLiteral("C ECON FEDERAL"), remessa.DataArquivo,
+        primeiro, u"C ECON FEDERAL"_s, remessa.DataArquivo,
         [&conta](CnabRecord& h) {
             h.number(27, 30, conta.CodigoAgencia)
                 .number(31, 41, conta.NumeroConta)
@@ -35,38 +37,42 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     CnabRecord record(400);
-    record.put(1, 1, QStringLiteral("1"))
+    record.put(1, 1, u"1"_s)
         .put(2, 3, inscricaoCnab400(cedente.TipoInscricao))
         .number(4, 17, cedente.NumeroCPFCGC)
         .number(18, 21, conta.CodigoAgencia)
         .number(22, 32, conta.NumeroConta)
         .text(33, 33, conta.DigitoConta)
         .blanks(34, 35)
-        .put(36, 37, QStringLiteral("00"))
+        .put(36, 37, u"00"_s)
         .text(38, 62, titulo.SeuNumero)
         .put(63, 72, nossoNumeroField(titulo, 10))
         .put(73, 73, titulo.DigitoNossoNumero())
         .blanks(74, 76)
         .text(77, 106, instrucoesTexto(titulo.Instrucoes))
         .number(107, 108, titulo.Carteira)
-        .put(109, 110, QStringLiteral("01"))
+        .put(109, 110, u"01"_s)
         .text(111, 120, titulo.SeuNumero)
         .put(121, 126, ddmmyy(titulo.DataVencimento))
         .put(127, 139, valorCnab(titulo.ValorDocumento, 13))
         .put(140, 142, bancoDoTitulo(titulo))
         .zeros(143, 147)
-        .put(148, 149, QStringLiteral("09"))
-        .put(150, 150, QStringLiteral("N"))
+        .put(148, 149, u"09"_s)
+        .put(150, 150, u"N"_s)
         .put(151, 156, ddmmyy(titulo.DataDocumento))
         .blanks(157, 160)
-        .zeros(161, 173).zeros(174, 179).zeros(180, 192).zeros(193, 205).zeros(206, 218);
+        .zeros(161, 173)
+        .zeros(174, 179)
+        .zeros(180, 192)
+        .zeros(193, 205)
+        .zeros(206, 218);
     sacadoCnab400(record, titulo.Sacado, 40);  // 219-351
     return record.zeros(352, 357)
         .zeros(358, 367)
         .blanks(368, 389)
-        .put(390, 391, QStringLiteral("00"))
-        .put(392, 393, QStringLiteral("00"))
-        .put(394, 394, QStringLiteral("1"))
+        .put(390, 391, u"00"_s)
+        .put(392, 393, u"00"_s)
+        .put(394, 394, u"1"_s)
         .number(395, 400, QString::number(sequencia))
         .finished();
 }
@@ -82,17 +88,17 @@ Cabecalhos240 cabecalhos240(const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     return {.banco = Banco,
-            .nomeBanco = QStringLiteral("CAIXA ECONOMICA FEDERAL"),
+            .nomeBanco = u"CAIXA ECONOMICA FEDERAL"_s,
             .convenio = zeroFill(conta.CodigoAgencia, 4) + zeroFill(cedente.CodigoCedente, 11) +
                         zeroFill(cedente.DigitoCodigoCedente, 1) + QString(4, u' '),
-            .digitoAgenciaLote = QStringLiteral("0"),
+            .digitoAgenciaLote = u"0"_s,
             .digitoAgenciaConta = digitoConta240(conta)};
 }
 
 // The time is the moment of writing; a test file says so at 192-211.
 QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     return cabecalhoArquivo240(cabecalhos240(primeiro), QTime::currentTime(), remessa, primeiro)
-        .text(192, 211, remessa.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE") : QString())
+        .text(192, 211, remessa.TipoMovimento == tmRemessaTeste ? u"REMESSA-TESTE"_s : QString())
         .blanks(212, 240)
         .finished();
 }
@@ -107,19 +113,19 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
     p.number(18, 22, conta.CodigoAgencia)
         .number(23, 23, conta.DigitoAgencia)
         .number(24, 35, conta.NumeroConta)
-        .put(36, 36, QStringLiteral("0"))
+        .put(36, 36, u"0"_s)
         .put(37, 37, digitoConta240(conta))
         .blanks(38, 46)
         .put(47, 57, nossoNumeroField(titulo, 11))
         .number(58, 59, titulo.Carteira)
-        .put(60, 60, QStringLiteral("1"))
+        .put(60, 60, u"1"_s)
         .put(61, 62, emissao240(titulo.EmissaoBoleto))
         .number(63, 73, titulo.SeuNumero)
         .blanks(74, 77);
     cobrancaSegmentoP240(p, titulo, u'4', true);  // 78-220: "4" without interest, Caixa's kinds
     return p.put(221, 223, protesto240(titulo, u'3'))
         .put(224, 227, baixa240(titulo))
-        .put(228, 229, QStringLiteral("09"))
+        .put(228, 229, u"09"_s)
         .blanks(230, 239)
         .blanks(240, 240)
         .finished();
@@ -130,13 +136,13 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
 // instructions than the boleto prints, so they are refused.
 QString segmentoS(const TLBTitulo& titulo, int numero) {
     if (titulo.Instrucoes.size() > 4)
-        throw LBError(QStringLiteral("O título (Nosso Número: %1) tem %2 linhas de instrução; a remessa da "
-                                     "Caixa leva no máximo 4.")
-                          .arg(titulo.NossoNumero)
-                          .arg(titulo.Instrucoes.size()));
+        throw LBError(
+            u"O título (Nosso Número: %1) tem %2 linhas de instrução; a remessa da "
+            "Caixa leva no máximo 4."_s.arg(titulo.NossoNumero)
+                .arg(titulo.Instrucoes.size()));
     const auto linha = [&titulo](int i) { return i < titulo.Instrucoes.size() ? titulo.Instrucoes[i] : QString(); };
     return segmento240(Banco, u'S', titulo, numero)
-        .put(18, 18, QStringLiteral("3"))
+        .put(18, 18, u"3"_s)
         .text(19, 58, linha(0))
         .text(59, 98, linha(1))
         .text(99, 138, linha(2))
@@ -146,13 +152,16 @@ QString segmentoS(const TLBTitulo& titulo, int numero) {
         .finished();
 }
 
-} // namespace
+}  // namespace
 
 bool TLBanco104::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
     switch (remessa.LayoutArquivo) {
-    case laCNAB240: return GerarRemessaCNAB240(remessa, linhas);
-    case laCNAB400: return GerarRemessaCNAB400(remessa, linhas);
-    case laOutro: break;
+    case laCNAB240:
+        return GerarRemessaCNAB240(remessa, linhas);
+    case laCNAB400:
+        return GerarRemessaCNAB400(remessa, linhas);
+    case laOutro:
+        break;
     }
     return false;
 }

@@ -8,42 +8,61 @@
 #include "boleto/lb/remessacnab.h"
 #include "boleto/lb/titulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString Banco = QStringLiteral("237");
+const QString Banco = u"237"_s;
 
 QString ocorrencia(TTipoOcorrencia tipo) {
     switch (tipo) {
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaAlterarNumeroControle: return QStringLiteral("08");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("19");
-    case toRemessaOutrasOcorrencias: return QStringLiteral("31");
-    default: return QStringLiteral("01");
+    case toRemessaBaixar:
+        return u"02"_s;
+    case toRemessaConcederAbatimento:
+        return u"04"_s;
+    case toRemessaCancelarAbatimento:
+        return u"05"_s;
+    case toRemessaAlterarVencimento:
+        return u"06"_s;
+    case toRemessaAlterarNumeroControle:
+        return u"08"_s;
+    case toRemessaProtestar:
+        return u"09"_s;
+    case toRemessaCancelarInstrucaoProtesto:
+        return u"19"_s;
+    case toRemessaOutrasOcorrencias:
+        return u"31"_s;
+    default:
+        return u"01"_s;
     }
 }
 
 QString especie(TEspecieDocumento especie) {
     switch (especie) {
-    case edDuplicataMercantil: return QStringLiteral("01");
-    case edNotaPromissoria: return QStringLiteral("02");
-    case edNotaSeguro: return QStringLiteral("03");
-    case edRecibo: return QStringLiteral("05");
-    case edLetraCambio: return QStringLiteral("10");
-    case edNotaDebito: return QStringLiteral("11");
-    case edDuplicataServico: return QStringLiteral("12");
-    default: return QStringLiteral("99");
+    case edDuplicataMercantil:
+        return u"01"_s;
+    case edNotaPromissoria:
+        return u"02"_s;
+    case edNotaSeguro:
+        return u"03"_s;
+    case edRecibo:
+        return u"05"_s;
+    case edLetraCambio:
+        return u"10"_s;
+    case edNotaDebito:
+        return u"11"_s;
+    case edDuplicataServico:
+        return u"12"_s;
+    default:
+        return u"99"_s;
     }
 }
 
 // Positions 157-160: protest after so many days, or the standing instruction.
 QString instrucoes(const TLBTitulo& titulo) {
     const qint64 dias = diasDepois(titulo.DataVencimento, titulo.DataProtesto);
-    if (dias > 0) return QStringLiteral("06") + zeroFill(QString::number(dias), 2);
-    return titulo.TipoOcorrencia == toRemessaOutrasOcorrencias ? QStringLiteral("9999") : QStringLiteral("0000");
+    if (dias > 0) return u"06"_s + zeroFill(QString::number(dias), 2);
+    return titulo.TipoOcorrencia == toRemessaOutrasOcorrencias ? u"9999"_s : u"0000"_s;
 }
 
 QString enderecoCompleto(const TRLEndereco& e) {
@@ -54,22 +73,22 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
     const TRLPessoa& sacado = titulo.Sacado;
     return CnabRecord(400)
-        .put(1, 1, QStringLiteral("1"))
+        .put(1, 1, u"1"_s)
         .zeros(2, 20)
-        .put(21, 21, QStringLiteral("0"))
+        .put(21, 21, u"0"_s)
         .number(22, 24, titulo.Carteira)
         .number(25, 29, conta.CodigoAgencia)
         .number(30, 36, conta.NumeroConta)
         .text(37, 37, conta.DigitoConta)
         .text(38, 62, titulo.SeuNumero)
-        .put(63, 65, QStringLiteral("000"))
+        .put(63, 65, u"000"_s)
         .zeros(66, 70)
         .put(71, 81, nossoNumeroField(titulo, 11))
         .put(82, 82, titulo.DigitoNossoNumero())
         .zeros(83, 92)
-        .put(93, 94, QStringLiteral("2N"))
+        .put(93, 94, u"2N"_s)
         .blanks(95, 105)
-        .put(106, 106, QStringLiteral("0"))
+        .put(106, 106, u"0"_s)
         .blanks(107, 108)
         .put(109, 110, ocorrencia(titulo.TipoOcorrencia))
         .text(111, 120, titulo.NumeroDocumento)
@@ -77,11 +96,14 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
         .put(127, 139, valorCnab(titulo.ValorDocumento, 13))
         .zeros(140, 147)
         .put(148, 149, especie(titulo.EspecieDocumento))
-        .put(150, 150, QStringLiteral("N"))
+        .put(150, 150, u"N"_s)
         .put(151, 156, ddmmyy(titulo.DataDocumento))
         .put(157, 160, instrucoes(titulo))
         .put(161, 173, valorCnab(titulo.ValorMoraJuros, 13))
-        .zeros(174, 179).zeros(180, 192).zeros(193, 205).zeros(206, 218)
+        .zeros(174, 179)
+        .zeros(180, 192)
+        .zeros(193, 205)
+        .zeros(206, 218)
         .put(219, 220, inscricaoCnab400(sacado.TipoInscricao))
         .number(221, 234, sacado.NumeroCPFCGC)
         .text(235, 274, sacado.Nome)
@@ -93,18 +115,20 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
         .finished();
 }
 
-} // namespace
+}  // namespace
 
 bool TLBanco237::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
     switch (remessa.LayoutArquivo) {
-    case laCNAB400: return GerarRemessaCNAB400(remessa, linhas);
+    case laCNAB400:
+        return GerarRemessaCNAB400(remessa, linhas);
     case laCNAB240:
-        throw LBError(QStringLiteral("A geração de arquivo de remessa para o %1 não está está disponível para o "
-                                     "layout laCNAB240")
-                          .arg(GetNomeBanco()));
-    case laOutro: break;
+        throw LBError(
+            u"A geração de arquivo de remessa para o %1 não está está disponível para o "
+            "layout laCNAB240"_s.arg(GetNomeBanco()));
+    case laOutro:
+        break;
     }
-    throw LBError(QStringLiteral("Layout de arquivo inválido. Diferente de laCNAB400"));
+    throw LBError(u"Layout de arquivo inválido. Diferente de laCNAB400"_s);
 }
 
 bool TLBanco237::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& linhas) const {
@@ -115,7 +139,7 @@ bool TLBanco237::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& lin
             [&primeiro](CnabRecord& h) { h.number(27, 46, primeiro.Cedente.CodigoCedente); },
             [&r](CnabRecord& h) {
                 h.blanks(101, 108)
-                    .put(109, 110, QStringLiteral("MX"))
+                    .put(109, 110, u"MX"_s)
                     .number(111, 117, QString::number(r.NumeroArquivo))
                     .blanks(118, 394);
             });

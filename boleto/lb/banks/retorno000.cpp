@@ -9,26 +9,39 @@
 #include "boleto/lb/returnrecord.h"
 #include "boleto/lb/returntexts.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEspecieDocumento especie(const ReturnRecord& r) {
     if (r.trimmed(174, 175).isEmpty()) return edOutros;
     switch (r.number(174, 175)) {
-    case 1: return edDuplicataMercantil;
-    case 2: return edNotaPromissoria;
-    case 3: return edNotaSeguro;
-    case 4: return edMensalidadeEscolar;
-    case 5: return edRecibo;
-    case 6: return edContrato;
-    case 7: return edCosseguros;
-    case 8: return edDuplicataServico;
-    case 9: return edLetraCambio;
-    case 13: return edNotaDebito;
-    default: return edOutros;
+    case 1:
+        return edDuplicataMercantil;
+    case 2:
+        return edNotaPromissoria;
+    case 3:
+        return edNotaSeguro;
+    case 4:
+        return edMensalidadeEscolar;
+    case 5:
+        return edRecibo;
+    case 6:
+        return edContrato;
+    case 7:
+        return edCosseguros;
+    case 8:
+        return edDuplicataServico;
+    case 9:
+        return edLetraCambio;
+    case 13:
+        return edNotaDebito;
+    default:
+        return edOutros;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool TLBanco000::LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const {
     // The generic layout has no 240 reader: the file is recognised and nothing read.
@@ -44,14 +57,14 @@ bool TLBanco000::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
     remessa.Titulos.clear();
     if (linhas.isEmpty()) throw retorno::vazio();
     if (!linhas.first().startsWith(u"02RETORNO01COBRANCA"))
-        throw LBError(remessa.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
+        throw LBError(remessa.NomeArquivo + u" não é um arquivo de retorno de cobrança"_s);
     if (linhas.first().size() != 400) {
         remessa.LayoutArquivo = laOutro;
         throw retorno::tamanhoDiferente(400, linhas.first().size());
     }
     remessa.LayoutArquivo = laCNAB400;
     const ReturnRecord header(linhas.first(), 400);
-    if (header.text(77, 79) != u"000") throw retorno::outroBanco(QStringLiteral("000"), QString());
+    if (header.text(77, 79) != u"000") throw retorno::outroBanco(u"000"_s, QString());
 
     TLBTitulo modelo;
     modelo.Cedente.Nome = header.trimmed(47, 76);
@@ -61,7 +74,7 @@ bool TLBanco000::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
 
     lerDetalhesCnab400(remessa, linhas, u'1', modelo, [this](TLBTitulo& t, const ReturnRecord& r) {
         TRLContaBancaria& conta = t.Cedente.ContaBancaria;
-        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), QStringLiteral("01"), QStringLiteral("02"));
+        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), u"01"_s, u"02"_s);
         t.Cedente.NumeroCPFCGC = r.text(4, 17);
         conta.CodigoAgencia = r.text(18, 21);
         conta.NumeroConta = r.text(24, 28);

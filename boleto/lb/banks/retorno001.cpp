@@ -10,6 +10,8 @@
 #include "boleto/lb/returnrecord.h"
 #include "boleto/lb/returntexts.h"
 
+using namespace Qt::StringLiterals;
+
 bool TLBanco001::LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const {
     return lerRetornoPorTamanho(
         remessa, linhas, [this](TLBRemessa& r, const QStringList& l) { return LerRetornoCNAB240(r, l); },
@@ -26,9 +28,8 @@ bool TLBanco001::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
     remessa.LayoutArquivo = laCNAB400;
     const ReturnRecord header(linhas.first(), 400);
     if (header.text(1, 19) != u"02RETORNO01COBRANCA")
-        throw LBError(remessa.NomeArquivo +
-                      QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    if (header.text(77, 79) != u"001") throw retorno::outroBanco(QStringLiteral("001"), GetNomeBanco());
+        throw LBError(remessa.NomeArquivo + u" não é um arquivo de retorno de cobrança com layout CNAB400"_s);
+    if (header.text(77, 79) != u"001") throw retorno::outroBanco(u"001"_s, GetNomeBanco());
 
     TLBTitulo modelo;
     modelo.Cedente.Nome = header.trimmed(47, 76);
@@ -38,7 +39,7 @@ bool TLBanco001::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
 
     lerDetalhesCnab400(remessa, linhas, u'7', modelo, [this](TLBTitulo& t, const ReturnRecord& r) {
         TRLContaBancaria& conta = t.Cedente.ContaBancaria;
-        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), QStringLiteral("01"), QStringLiteral("02"));
+        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), u"01"_s, u"02"_s);
         t.Cedente.NumeroCPFCGC = r.text(4, 17);
         conta.CodigoAgencia = r.text(18, 21);
         conta.DigitoAgencia = r.text(22, 22);
@@ -71,13 +72,13 @@ bool TLBanco001::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
 
 bool TLBanco001::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linhas) const {
     remessa.Titulos.clear();
-    const ReturnRecord header = checkCnab240Header(remessa, linhas, 1, QStringLiteral("001"), GetNomeBanco());
+    const ReturnRecord header = checkCnab240Header(remessa, linhas, 1, u"001"_s, GetNomeBanco());
     checkCnab240Batch(linhas);
     const ReturnRecord lote(linhas[1], 240);
 
     TLBTitulo modelo;
     TRLContaBancaria& conta = modelo.Cedente.ContaBancaria;
-    modelo.Cedente.TipoInscricao = tipoInscricao(header.text(18, 18), QStringLiteral("1"), QStringLiteral("2"));
+    modelo.Cedente.TipoInscricao = tipoInscricao(header.text(18, 18), u"1"_s, u"2"_s);
     modelo.Cedente.NumeroCPFCGC = header.text(19, 32);
     modelo.Cedente.CodigoCedente = header.text(33, 48);
     conta.CodigoAgencia = header.text(53, 57);
@@ -96,7 +97,7 @@ bool TLBanco001::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linha
         t.ValorDocumento = r.amount(82, 96);
         // The payer sits where the 240 layout puts it for every bank; positions
         // 18-33 and 74-103 hold the agency, account, due date and amount.
-        t.Sacado.TipoInscricao = tipoInscricao(r.text(133, 133), QStringLiteral("1"), QStringLiteral("2"));
+        t.Sacado.TipoInscricao = tipoInscricao(r.text(133, 133), u"1"_s, u"2"_s);
         t.Sacado.NumeroCPFCGC = r.text(134, 148);
         t.Sacado.Nome = r.trimmed(149, 188);
         t.ValorDespesaCobranca = r.amount(199, 213);

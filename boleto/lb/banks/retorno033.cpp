@@ -9,18 +9,20 @@
 #include "boleto/lb/returnrecord.h"
 #include "boleto/lb/returntexts.h"
 
+using namespace Qt::StringLiterals;
+
 bool TLBanco033::LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const {
-    return lerRetornoPorTamanho(
-        remessa, linhas, [this](TLBRemessa& r, const QStringList& l) { return LerRetornoCNAB240(r, l); }, {});
+    return lerRetornoPorTamanho(remessa, linhas,
+                                [this](TLBRemessa& r, const QStringList& l) { return LerRetornoCNAB240(r, l); }, {});
 }
 
 bool TLBanco033::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linhas) const {
     remessa.Titulos.clear();
-    const ReturnRecord header = checkCnab240Header(remessa, linhas, 1, QStringLiteral("033"), GetNomeBanco());
+    const ReturnRecord header = checkCnab240Header(remessa, linhas, 1, u"033"_s, GetNomeBanco());
 
     TLBTitulo modelo;
     TRLContaBancaria& conta = modelo.Cedente.ContaBancaria;
-    modelo.Cedente.TipoInscricao = tipoInscricao(header.text(17, 17), QStringLiteral("1"), QStringLiteral("2"));
+    modelo.Cedente.TipoInscricao = tipoInscricao(header.text(17, 17), u"1"_s, u"2"_s);
     modelo.Cedente.NumeroCPFCGC = header.text(18, 32);
     conta.CodigoAgencia = header.text(33, 36);
     conta.DigitoAgencia = header.text(37, 37);
@@ -40,7 +42,7 @@ bool TLBanco033::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linha
         t.SeuNumero = r.trimmed(55, 69);
         if (r.text(70, 77) != u"00000000") t.DataVencimento = r.dateDDMMAAAA(70);
         t.ValorDocumento = r.amount(78, 92);
-        t.Sacado.TipoInscricao = tipoInscricao(r.text(128, 128), QStringLiteral("1"), QStringLiteral("2"));
+        t.Sacado.TipoInscricao = tipoInscricao(r.text(128, 128), u"1"_s, u"2"_s);
         t.Sacado.NumeroCPFCGC = r.text(129, 143);
         t.Sacado.Nome = r.trimmed(144, 183);
         t.ValorDespesaCobranca = r.amount(194, 208);
@@ -62,9 +64,12 @@ bool TLBanco033::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linha
 
 QString TLBanco033::VerificaOcorrenciaOriginal(const QString& codigo, TLayoutArquivo layout) const {
     switch (layout) {
-    case laCNAB240: return textoDoCodigo(ReturnTexts::Ocorrencia033Cnab240, codigo);
-    case laCNAB400: return textoDoCodigo(ReturnTexts::Ocorrencia001, codigo);
-    case laOutro: break;
+    case laCNAB240:
+        return textoDoCodigo(ReturnTexts::Ocorrencia033Cnab240, codigo);
+    case laCNAB400:
+        return textoDoCodigo(ReturnTexts::Ocorrencia001, codigo);
+    case laOutro:
+        break;
     }
     return {};
 }
@@ -78,11 +83,9 @@ QString TLBanco033::VerificaMotivoRejeicaoComando(const QString& ocorrencia, con
     ReturnTexts table;
     if (ocorrencia == u"02" || ocorrencia == u"03" || ocorrencia == u"26" || ocorrencia == u"30")
         table = ReturnTexts::Motivo033Rejeicao;
-    else if (ocorrencia == u"28")
-        table = ReturnTexts::Motivo033Tarifa;
+    else if (ocorrencia == u"28") table = ReturnTexts::Motivo033Tarifa;
     else if (ocorrencia == u"06" || ocorrencia == u"09" || ocorrencia == u"17")
         table = ReturnTexts::Motivo033Liquidacao;
-    else
-        return {};
+    else return {};
     return returnText(table, integerValue(motivo));
 }

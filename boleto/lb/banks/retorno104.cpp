@@ -11,6 +11,8 @@
 #include "boleto/lb/returnrecord.h"
 #include "boleto/lb/returntexts.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool recusado(const TLBTitulo& t) {
@@ -20,7 +22,7 @@ bool recusado(const TLBTitulo& t) {
 // Caixa's motive replaces its code with the text.
 QString motivoCaixa(ReturnTexts table, const QString& digitos) {
     const QString texto = returnText(table, integerValue(digitos));
-    return texto.isEmpty() ? digitos + QStringLiteral(" - Outros motivos") : texto;
+    return texto.isEmpty() ? digitos + u" - Outros motivos"_s : texto;
 }
 
 // The due date as ddmmyy; anything that is no date (zeros included) means none.
@@ -40,7 +42,7 @@ void segmentoT(TLBTitulo& t, const ReturnRecord& r) {
     t.SeuNumero = r.text(59, 69);
     if (!r.isEmpty(74, 83)) t.DataVencimento = r.dateDDMMAAAA(74);
     t.ValorDocumento = r.amountOrZero(82, 96);
-    t.Sacado.TipoInscricao = tipoInscricao(r.text(133, 133), QStringLiteral("1"), QStringLiteral("2"));
+    t.Sacado.TipoInscricao = tipoInscricao(r.text(133, 133), u"1"_s, u"2"_s);
     t.Sacado.NumeroCPFCGC = r.text(135, 148);
     t.Sacado.Nome = r.trimmed(149, 188);
     t.ValorDespesaCobranca = r.amountOrZero(199, 213);
@@ -54,7 +56,7 @@ void segmentoU(TLBTitulo& t, const ReturnRecord& r) {
     if (!r.isEmpty(146, 155)) t.DataCredito = r.dateDDMMAAAA(146);
 }
 
-} // namespace
+}  // namespace
 
 bool TLBanco104::LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const {
     return lerRetornoPorTamanho(
@@ -72,9 +74,8 @@ bool TLBanco104::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
     remessa.LayoutArquivo = laCNAB400;
     const ReturnRecord header(linhas.first(), 400);
     if (header.text(1, 19) != u"02RETORNO01COBRANCA")
-        throw LBError(remessa.NomeArquivo +
-                      QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    if (header.text(77, 79) != u"104") throw retorno::outroBanco(QStringLiteral("104"), GetNomeBanco());
+        throw LBError(remessa.NomeArquivo + u" não é um arquivo de retorno de cobrança com layout CNAB400"_s);
+    if (header.text(77, 79) != u"104") throw retorno::outroBanco(u"104"_s, GetNomeBanco());
 
     TLBTitulo modelo;
     modelo.Cedente.Nome = header.trimmed(47, 76);
@@ -84,7 +85,7 @@ bool TLBanco104::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
 
     lerDetalhesCnab400(remessa, linhas, u'1', modelo, [](TLBTitulo& t, const ReturnRecord& r) {
         TRLContaBancaria& conta = t.Cedente.ContaBancaria;
-        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), QStringLiteral("01"), QStringLiteral("02"));
+        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), u"01"_s, u"02"_s);
         t.Cedente.NumeroCPFCGC = r.text(4, 17);
         conta.CodigoAgencia = r.text(18, 21);
         conta.NumeroConta = r.text(22, 32);
@@ -112,12 +113,12 @@ bool TLBanco104::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
 
 bool TLBanco104::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linhas) const {
     remessa.Titulos.clear();
-    const ReturnRecord header = checkCnab240Header(remessa, linhas, 4, QStringLiteral("104"), GetNomeBanco());
+    const ReturnRecord header = checkCnab240Header(remessa, linhas, 4, u"104"_s, GetNomeBanco());
     const ReturnRecord lote(linhas[1], 240);
 
     TLBTitulo modelo;
     TRLContaBancaria& conta = modelo.Cedente.ContaBancaria;
-    modelo.Cedente.TipoInscricao = tipoInscricao(header.text(18, 18), QStringLiteral("1"), QStringLiteral("2"));
+    modelo.Cedente.TipoInscricao = tipoInscricao(header.text(18, 18), u"1"_s, u"2"_s);
     modelo.Cedente.NumeroCPFCGC = header.text(19, 32);
     modelo.Cedente.CodigoCedente = header.text(33, 47);
     modelo.Cedente.DigitoCodigoCedente = header.text(48, 48);

@@ -9,12 +9,14 @@
 #include "boleto/lb/returnrecord.h"
 #include "boleto/lb/returntexts.h"
 
+using namespace Qt::StringLiterals;
+
 bool TLBanco237::LerRetorno(TLBRemessa& remessa, const QStringList& linhas) const {
     // Bradesco's 240 layout is not read; the container keeps its layout.
     const auto cnab240 = [this](TLBRemessa&, const QStringList&) -> bool {
-        throw LBError(QStringLiteral("A leitura de arquivo de retorno para o %1 não está está disponível para o "
-                                     "layout laCNAB240")
-                          .arg(GetNomeBanco()));
+        throw LBError(
+            u"A leitura de arquivo de retorno para o %1 não está está disponível para o "
+            "layout laCNAB240"_s.arg(GetNomeBanco()));
     };
     const auto cnab400 = [this](TLBRemessa& r, const QStringList& l) {
         r.LayoutArquivo = laCNAB400;
@@ -27,9 +29,9 @@ bool TLBanco237::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
     remessa.Titulos.clear();
     if (linhas.isEmpty()) throw retorno::vazio();
     if (!linhas.first().startsWith(u"02RETORNO01COBRANCA"))
-        throw LBError(remessa.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
+        throw LBError(remessa.NomeArquivo + u" não é um arquivo de retorno de cobrança"_s);
     const ReturnRecord header(linhas.first(), 400);
-    if (header.text(77, 79) != u"237") throw retorno::outroBanco(QStringLiteral("237"), GetNomeBanco());
+    if (header.text(77, 79) != u"237") throw retorno::outroBanco(u"237"_s, GetNomeBanco());
 
     TLBTitulo modelo;
     modelo.Cedente.Nome = header.trimmed(47, 76);
@@ -39,7 +41,7 @@ bool TLBanco237::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
 
     lerDetalhesCnab400(remessa, linhas, u'1', modelo, [this](TLBTitulo& t, const ReturnRecord& r) {
         TRLContaBancaria& conta = t.Cedente.ContaBancaria;
-        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), QStringLiteral("01"), QStringLiteral("02"));
+        t.Cedente.TipoInscricao = tipoInscricao(r.text(2, 3), u"01"_s, u"02"_s);
         t.Cedente.NumeroCPFCGC = r.text(4, 17);
         conta.CodigoAgencia = r.text(25, 29);
         conta.NumeroConta = r.text(30, 36);
@@ -55,7 +57,7 @@ bool TLBanco237::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
         if (motivo != u"00") {
             t.MotivoRejeicaoComando = motivo;
             const QString texto = returnText(ReturnTexts::Motivo237, integerValue(motivo));
-            t.DescricaoMotivoRejeicaoComando = texto.isEmpty() ? motivo + QStringLiteral("-Outros motivos") : texto;
+            t.DescricaoMotivoRejeicaoComando = texto.isEmpty() ? motivo + u"-Outros motivos"_s : texto;
         }
         t.DataOcorrencia = r.dateDDMMYY(111);
         if (r.text(147, 152) != u"000000") t.DataVencimento = r.dateDDMMYY2000(147);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString failureOf(const std::function<void()>& call) {
@@ -13,13 +15,16 @@ QString failureOf(const std::function<void()>& call) {
     } catch (const LBError& e) {
         return e.message();
     }
-    return QStringLiteral("(no failure)");
+    return u"(no failure)"_s;
 }
 
 TEST(TLBanco, SetCodigoFitsThreeDigitsAndKeepsZeroAsEmpty) {
-    const struct { const char16_t* value; const char16_t* stored; } cases[] = {
-        {u"1", u"001"}, {u" 341 ", u"341"}, {u"12345", u"345"}, {u"", u""}, {u"0", u""}, {u"000", u""},
-        {u"748", u"748"},
+    const struct {
+        const char16_t* value;
+        const char16_t* stored;
+    } cases[] = {
+        {u"1", u"001"}, {u" 341 ", u"341"}, {u"12345", u"345"}, {u"", u""},
+        {u"0", u""},    {u"000", u""},      {u"748", u"748"},
     };
     for (const auto& c : cases) {
         TLBanco banco;
@@ -30,7 +35,10 @@ TEST(TLBanco, SetCodigoFitsThreeDigitsAndKeepsZeroAsEmpty) {
 
 TEST(TLBanco, DigitoIsModulo11OfTheNumberAndXForSicredi) {
     // Weights 2, 3, 4 from the right, e.g. 104: 4*2 + 0 + 1*4 = 12, r 1 gives 0.
-    const struct { const char16_t* codigo; const char16_t* digito; } cases[] = {
+    const struct {
+        const char16_t* codigo;
+        const char16_t* digito;
+    } cases[] = {
         {u"001", u"9"}, {u"033", u"7"}, {u"104", u"0"}, {u"237", u"2"}, {u"341", u"7"},
         {u"399", u"9"}, {u"756", u"0"}, {u"748", u"X"}, {u"", u""},
     };
@@ -42,7 +50,11 @@ TEST(TLBanco, DigitoIsModulo11OfTheNumberAndXForSicredi) {
 }
 
 TEST(TLBanco, NomeComesFromTheBankClassAndSetsItsLogo) {
-    const struct { const char16_t* codigo; const char16_t* nome; int imagem; } cases[] = {
+    const struct {
+        const char16_t* codigo;
+        const char16_t* nome;
+        int imagem;
+    } cases[] = {
         {u"", u"", 0},
         {u"001", u"BANCO DO BRASIL", 0},
         {u"033", u"BANESPA", 12},
@@ -66,9 +78,9 @@ TEST(TLBanco, NomeComesFromTheBankClassAndSetsItsLogo) {
 
 TEST(TLBanco, AnUnknownBankFailsAndKeepsTheLastLogo) {
     TLBanco banco;
-    banco.SetCodigo(QStringLiteral("237"));
+    banco.SetCodigo(u"237"_s);
     banco.Nome();
-    banco.SetCodigo(QStringLiteral("999"));
+    banco.SetCodigo(u"999"_s);
     EXPECT_EQ(failureOf([&] { banco.Nome(); }), u"O banco 999 não está disponível");
     EXPECT_EQ(banco.ImagemBanco(), 6);
 }
@@ -95,8 +107,8 @@ TEST(TLBTitulo, StartsWithTheEngineDefaults) {
 
 TEST(TLBTitulo, AnUnknownBankFailsEveryBankOperation) {
     TLBTitulo titulo;
-    titulo.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("999"));
-    const QString message = QStringLiteral("Os boletos para o banco 999 não estão disponíveis");
+    titulo.Cedente.ContaBancaria.Banco.SetCodigo(u"999"_s);
+    const QString message = u"Os boletos para o banco 999 não estão disponíveis"_s;
     EXPECT_EQ(failureOf([&] { titulo.DigitoNossoNumero(); }), message);
     EXPECT_EQ(failureOf([&] { titulo.CodigoBarra(); }), message);
     EXPECT_EQ(failureOf([&] { titulo.FormatarBoleto(); }), message);
@@ -104,13 +116,13 @@ TEST(TLBTitulo, AnUnknownBankFailsEveryBankOperation) {
 
 TEST(TLBTitulo, AnEmptyBankCodeIsServedByTheGenericLayout) {
     TLBTitulo titulo;
-    titulo.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("000"));
-    titulo.Carteira = QStringLiteral("109");
-    titulo.NossoNumero = QStringLiteral("12345678");
-    titulo.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0123");
-    titulo.Cedente.ContaBancaria.NumeroConta = QStringLiteral("45678");
+    titulo.Cedente.ContaBancaria.Banco.SetCodigo(u"000"_s);
+    titulo.Carteira = u"109"_s;
+    titulo.NossoNumero = u"12345678"_s;
+    titulo.Cedente.ContaBancaria.CodigoAgencia = u"0123"_s;
+    titulo.Cedente.ContaBancaria.NumeroConta = u"45678"_s;
     EXPECT_EQ(titulo.DigitoNossoNumero(), u"7");
     EXPECT_TRUE(titulo.CodigoBarra().Codigo.startsWith(u"0009"));
 }
 
-} // namespace
+}  // namespace

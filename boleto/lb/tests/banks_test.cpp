@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // Expected check digits, free fields, bar codes and lines were computed with a
 // separate short script that follows the bank rules literally (modulo 10/11 as
 // FEBRABAN defines them) and spot-checked by hand where the comments say.
@@ -51,41 +53,112 @@ QString failureOf(const std::function<void()>& call) {
     } catch (const LBError& e) {
         return e.message();
     }
-    return QStringLiteral("(no failure)");
+    return u"(no failure)"_s;
 }
 
-const Account generico{.banco = u"000", .agencia = u"0123", .conta = u"45678", .cedente = u"98765",
-                       .digitoCedente = u"4", .carteira = u"109", .nossoNumero = u"12345678"};
-const Account itau{.banco = u"341", .agencia = u"0123", .conta = u"45678", .cedente = u"98765",
-                   .digitoCedente = u"4", .carteira = u"109", .nossoNumero = u"12345678"};
-const Account bbConvenio7{.banco = u"001", .agencia = u"3064", .convenio = u"1234567", .cedente = u"12345678",
-                          .digitoCedente = u"9", .carteira = u"18", .nossoNumero = u"123", .layout = lnC7_N10};
-const Account bbConvenio4{.banco = u"001", .agencia = u"3064", .digitoAgencia = u"5", .convenio = u"1234",
-                          .cedente = u"12345678", .digitoCedente = u"9", .carteira = u"18", .nossoNumero = u"123",
+const Account generico{.banco = u"000",
+                       .agencia = u"0123",
+                       .conta = u"45678",
+                       .cedente = u"98765",
+                       .digitoCedente = u"4",
+                       .carteira = u"109",
+                       .nossoNumero = u"12345678"};
+const Account itau{.banco = u"341",
+                   .agencia = u"0123",
+                   .conta = u"45678",
+                   .cedente = u"98765",
+                   .digitoCedente = u"4",
+                   .carteira = u"109",
+                   .nossoNumero = u"12345678"};
+const Account bbConvenio7{.banco = u"001",
+                          .agencia = u"3064",
+                          .convenio = u"1234567",
+                          .cedente = u"12345678",
+                          .digitoCedente = u"9",
+                          .carteira = u"18",
+                          .nossoNumero = u"123",
+                          .layout = lnC7_N10};
+const Account bbConvenio4{.banco = u"001",
+                          .agencia = u"3064",
+                          .digitoAgencia = u"5",
+                          .convenio = u"1234",
+                          .cedente = u"12345678",
+                          .digitoCedente = u"9",
+                          .carteira = u"18",
+                          .nossoNumero = u"123",
                           .layout = lnC4_N7};
-const Account bbConvenio6{.banco = u"001", .agencia = u"3064", .convenio = u"123456", .cedente = u"12345678",
-                          .digitoCedente = u"9", .carteira = u"16", .nossoNumero = u"123", .layout = lnC6_N5};
-const Account bbCarteira11{.banco = u"001", .agencia = u"3064", .cedente = u"12345678", .digitoCedente = u"9",
-                           .carteira = u"11", .nossoNumero = u"12345678901"};
-const Account banespa{.banco = u"033", .agencia = u"0123", .digitoAgencia = u"4", .cedente = u"1234567",
-                      .carteira = u"102", .nossoNumero = u"123456789012"};
-const Account caixaSr{.banco = u"104", .agencia = u"0123", .cedente = u"123456", .digitoCedente = u"7",
-                      .carteira = u"1", .nossoNumero = u"900000000000000012"};
-const Account caixa{.banco = u"104", .agencia = u"0123", .cedente = u"12345678901", .digitoCedente = u"7",
-                    .carteira = u"2", .nossoNumero = u"1234567890"};
-const Account bradesco{.banco = u"237", .agencia = u"1234", .digitoAgencia = u"5", .conta = u"1234567",
-                       .digitoConta = u"8", .carteira = u"09", .nossoNumero = u"2"};
-const Account real{.banco = u"275", .agencia = u"0501", .conta = u"6703255", .digitoConta = u"9",
-                   .carteira = u"20", .nossoNumero = u"3020"};
-const Account abnAmro{.banco = u"356", .agencia = u"0501", .conta = u"6703255", .digitoConta = u"9",
-                      .carteira = u"20", .nossoNumero = u"3020"};
+const Account bbConvenio6{.banco = u"001",
+                          .agencia = u"3064",
+                          .convenio = u"123456",
+                          .cedente = u"12345678",
+                          .digitoCedente = u"9",
+                          .carteira = u"16",
+                          .nossoNumero = u"123",
+                          .layout = lnC6_N5};
+const Account bbCarteira11{.banco = u"001",
+                           .agencia = u"3064",
+                           .cedente = u"12345678",
+                           .digitoCedente = u"9",
+                           .carteira = u"11",
+                           .nossoNumero = u"12345678901"};
+const Account banespa{.banco = u"033",
+                      .agencia = u"0123",
+                      .digitoAgencia = u"4",
+                      .cedente = u"1234567",
+                      .carteira = u"102",
+                      .nossoNumero = u"123456789012"};
+const Account caixaSr{.banco = u"104",
+                      .agencia = u"0123",
+                      .cedente = u"123456",
+                      .digitoCedente = u"7",
+                      .carteira = u"1",
+                      .nossoNumero = u"900000000000000012"};
+const Account caixa{.banco = u"104",
+                    .agencia = u"0123",
+                    .cedente = u"12345678901",
+                    .digitoCedente = u"7",
+                    .carteira = u"2",
+                    .nossoNumero = u"1234567890"};
+const Account bradesco{.banco = u"237",
+                       .agencia = u"1234",
+                       .digitoAgencia = u"5",
+                       .conta = u"1234567",
+                       .digitoConta = u"8",
+                       .carteira = u"09",
+                       .nossoNumero = u"2"};
+const Account real{.banco = u"275",
+                   .agencia = u"0501",
+                   .conta = u"6703255",
+                   .digitoConta = u"9",
+                   .carteira = u"20",
+                   .nossoNumero = u"3020"};
+const Account abnAmro{.banco = u"356",
+                      .agencia = u"0501",
+                      .conta = u"6703255",
+                      .digitoConta = u"9",
+                      .carteira = u"20",
+                      .nossoNumero = u"3020"};
 const Account hsbc{.banco = u"399", .cedente = u"1234567", .nossoNumero = u"9876543210123"};
-const Account unibanco{.banco = u"409", .agencia = u"0123", .cedente = u"123456", .digitoCedente = u"7",
-                       .carteira = u"5", .nossoNumero = u"12345678901234"};
-const Account sicredi{.banco = u"748", .agencia = u"0710", .digitoAgencia = u"02", .conta = u"12345",
-                      .cedente = u"54321", .carteira = u"1", .nossoNumero = u"123"};
-const Account sicoob{.banco = u"756", .agencia = u"4327", .digitoAgencia = u"1", .cedente = u"1234567",
-                     .digitoCedente = u"8", .carteira = u"01", .nossoNumero = u"1234"};
+const Account unibanco{.banco = u"409",
+                       .agencia = u"0123",
+                       .cedente = u"123456",
+                       .digitoCedente = u"7",
+                       .carteira = u"5",
+                       .nossoNumero = u"12345678901234"};
+const Account sicredi{.banco = u"748",
+                      .agencia = u"0710",
+                      .digitoAgencia = u"02",
+                      .conta = u"12345",
+                      .cedente = u"54321",
+                      .carteira = u"1",
+                      .nossoNumero = u"123"};
+const Account sicoob{.banco = u"756",
+                     .agencia = u"4327",
+                     .digitoAgencia = u"1",
+                     .cedente = u"1234567",
+                     .digitoCedente = u"8",
+                     .carteira = u"01",
+                     .nossoNumero = u"1234"};
 
 struct CodeCase {
     const char* name;
@@ -104,12 +177,12 @@ const CodeCase codeCases[] = {
     {"itau", itau, u"7", u"1091234567870123456782000", u"34199132700001234561091234567870123456782000",
      u"34191.09123 34567.870125 34567.820005 9 13270000123456"},
     // Seven-digit convênio: 000000 + convênio + number in 10 + carteira; digit over 12345670000000123.
-    {"bb convenio 7", bbConvenio7, u"0", u"0000001234567000000012318",
-     u"00194132700001234560000001234567000000012318", u"00190.00009 01234.567004 00000.123182 4 13270000123456"},
-    {"bb convenio 4", bbConvenio4, u"6", u"1234000012330641234567818",
-     u"00198132700001234561234000012330641234567818", u"00191.23405 00012.330643 12345.678184 8 13270000123456"},
-    {"bb convenio 6", bbConvenio6, u"6", u"1234560012330641234567816",
-     u"00197132700001234561234560012330641234567816", u"00191.23454 60012.330647 12345.678168 7 13270000123456"},
+    {"bb convenio 7", bbConvenio7, u"0", u"0000001234567000000012318", u"00194132700001234560000001234567000000012318",
+     u"00190.00009 01234.567004 00000.123182 4 13270000123456"},
+    {"bb convenio 4", bbConvenio4, u"6", u"1234000012330641234567818", u"00198132700001234561234000012330641234567818",
+     u"00191.23405 00012.330643 12345.678184 8 13270000123456"},
+    {"bb convenio 6", bbConvenio6, u"6", u"1234560012330641234567816", u"00197132700001234561234560012330641234567816",
+     u"00191.23454 60012.330647 12345.678168 7 13270000123456"},
     {"bb carteira 11", bbCarteira11, u"0", u"1234567890130641234567811",
      u"00195132700001234561234567890130641234567811", u"00191.23454 67890.130643 12345.678119 5 13270000123456"},
     // Digit over the last seven digits 6789012 only; the free field keeps all twelve.
@@ -175,8 +248,7 @@ const TextCase textCases[] = {
     {"bb C6_N5", bbConvenio6, u"3064.00012345678.9", u"12345600123.X", u"16", u"DM"},
     {"bb N11", bbCarteira11, u"3064.00012345678.9", u"12345678901.0", u"11", u"DM"},
     {"bb N17", withLayout(bbCarteira11, lnN17), u"3064.00012345678.9", u"00000012345678901.0", u"11", u"DM"},
-    {"bb N16 keeps the preset", withLayout(bbCarteira11, lnN16), u"3064.00012345678.9", u"12345678901-0", u"11",
-     u"DM"},
+    {"bb N16 keeps the preset", withLayout(bbCarteira11, lnN16), u"3064.00012345678.9", u"12345678901-0", u"11", u"DM"},
     {"banespa", banespa, u"123-4/1234567", u"123456789012-1", u"102", u""},
     {"caixa sr", caixaSr, u"0123/123456-7", u"900000000000000012-0", u"SR", u"DM"},
     {"caixa", caixa, u"0123.123.45678901-7", u"1234567890-0", u"2 ", u"DM"},
@@ -214,7 +286,7 @@ TEST(BankRules, BradescoReplacesOnlyTheDefaultPaymentPlace) {
     TLBTitulo titulo = tituloOf(bradesco);
     titulo.FormatarBoleto();
     EXPECT_EQ(titulo.LocalPagamento, u"PAGAR PREFERENCIALMENTE EM QUALQUER AGÊNCIA BRADESCO.");
-    titulo.LocalPagamento = QStringLiteral("PAGÁVEL SOMENTE NO BRADESCO");
+    titulo.LocalPagamento = u"PAGÁVEL SOMENTE NO BRADESCO"_s;
     titulo.FormatarBoleto();
     EXPECT_EQ(titulo.LocalPagamento, u"PAGÁVEL SOMENTE NO BRADESCO");
     TLBTitulo itauTitulo = tituloOf(itau);
@@ -223,10 +295,19 @@ TEST(BankRules, BradescoReplacesOnlyTheDefaultPaymentPlace) {
 }
 
 TEST(BankRules, DocumentKindTablesDifferForSicredi) {
-    const struct { TEspecieDocumento especie; const char16_t* padrao; const char16_t* sicredi; } cases[] = {
-        {edAluguel, u"", u""},         {edApoliceSeguro, u"AP", u""},    {edFatura, u"FAT", u""},
-        {edNotaPromissoriaRural, u"NPR", u"NR"}, {edOutros, u"", u"OS"}, {edRecibo, u"RC", u"RC"},
-        {edTriplicataServico, u"TS", u""}, {edWarrant, u"", u""},
+    const struct {
+        TEspecieDocumento especie;
+        const char16_t* padrao;
+        const char16_t* sicredi;
+    } cases[] = {
+        {edAluguel, u"", u""},
+        {edApoliceSeguro, u"AP", u""},
+        {edFatura, u"FAT", u""},
+        {edNotaPromissoriaRural, u"NPR", u"NR"},
+        {edOutros, u"", u"OS"},
+        {edRecibo, u"RC", u"RC"},
+        {edTriplicataServico, u"TS", u""},
+        {edWarrant, u"", u""},
     };
     for (const auto& c : cases) {
         TLBTitulo padrao = tituloOf(itau), proprio = tituloOf(sicredi), banespaTitulo = tituloOf(banespa);
@@ -238,7 +319,11 @@ TEST(BankRules, DocumentKindTablesDifferForSicredi) {
 }
 
 TEST(BankRules, ANossoNumeroLongerThanItsFieldIsRefusedNotCut) {
-    const struct { Account account; const char16_t* numero; const char16_t* message; } cases[] = {
+    const struct {
+        Account account;
+        const char16_t* numero;
+        const char16_t* message;
+    } cases[] = {
         {itau, u"123456789", u"O nosso número 123456789 não cabe no campo de 8 dígitos do banco."},
         {bradesco, u"123456789012", u"O nosso número 123456789012 não cabe no campo de 11 dígitos do banco."},
         {caixa, u"12345678901", u"O nosso número 12345678901 não cabe no campo de 10 dígitos do banco."},
@@ -326,4 +411,4 @@ TEST(BankRules, LowerCaseAndAccentsComeOutPlainCapitals) {
     EXPECT_EQ(tituloOf(a).FormatarBoleto().TextoCarteira, u"CB ");
 }
 
-} // namespace
+}  // namespace

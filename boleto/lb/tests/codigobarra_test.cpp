@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString failureOf(const std::function<void()>& call) {
@@ -15,20 +17,19 @@ QString failureOf(const std::function<void()>& call) {
     } catch (const LBError& e) {
         return e.message();
     }
-    return QStringLiteral("(no failure)");
+    return u"(no failure)"_s;
 }
 
 TEST(FatorVencimento, DaysSinceTheBaseDateWrappingAfter9999) {
-    const struct { QDate date; const char16_t* factor; } cases[] = {
-        {QDate(1997, 10, 7), u"0000"},
-        {QDate(2000, 7, 3), u"1000"},   // 1000 days after 07/10/1997
-        {QDate(2025, 2, 21), u"9999"},
-        {QDate(2025, 2, 22), u"1000"},  // day 10000 starts again at 1000
-        {QDate(2025, 2, 23), u"1001"},
-        {QDate(2026, 1, 15), u"1327"},  // 10327 days: (10327 - 1000) mod 9000 + 1000
-        {QDate(2049, 10, 13), u"9999"}, // 18999 days: the second wrap
-        {QDate(2049, 10, 14), u"1000"},
-        {QDate(), u"0000"},             // no due date
+    const struct {
+        QDate date;
+        const char16_t* factor;
+    } cases[] = {
+        {QDate(1997, 10, 7), u"0000"},  {QDate(2000, 7, 3), u"1000"},  // 1000 days after 07/10/1997
+        {QDate(2025, 2, 21), u"9999"},  {QDate(2025, 2, 22), u"1000"},  // day 10000 starts again at 1000
+        {QDate(2025, 2, 23), u"1001"},  {QDate(2026, 1, 15), u"1327"},  // 10327 days: (10327 - 1000) mod 9000 + 1000
+        {QDate(2049, 10, 13), u"9999"},  // 18999 days: the second wrap
+        {QDate(2049, 10, 14), u"1000"}, {QDate(), u"0000"},  // no due date
     };
     for (const auto& c : cases)
         EXPECT_EQ(FatorVencimento(c.date), QString::fromUtf16(c.factor)) << c.date.toString().toStdString();
@@ -42,10 +43,10 @@ TEST(FatorVencimento, ADateBeforeTheBaseDateHasNoFactor) {
 // Bradesco, agency 1234, carteira 09, account 1234567, due 15/01/2026, R$ 1.234,56.
 TLBTitulo bradesco(const QString& nossoNumero) {
     TLBTitulo titulo;
-    titulo.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("237"));
-    titulo.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("1234");
-    titulo.Cedente.ContaBancaria.NumeroConta = QStringLiteral("1234567");
-    titulo.Carteira = QStringLiteral("09");
+    titulo.Cedente.ContaBancaria.Banco.SetCodigo(u"237"_s);
+    titulo.Cedente.ContaBancaria.CodigoAgencia = u"1234"_s;
+    titulo.Cedente.ContaBancaria.NumeroConta = u"1234567"_s;
+    titulo.Carteira = u"09"_s;
     titulo.NossoNumero = nossoNumero;
     titulo.DataVencimento = QDate(2026, 1, 15);
     titulo.ValorDocumento = *Currency::parse(u"1.234,56");
@@ -55,7 +56,7 @@ TLBTitulo bradesco(const QString& nossoNumero) {
 TEST(CodigoBarra, BankCurrencyCheckDigitFactorValueAndFreeField) {
     // 237 9 [dv] 1327 0000123456 1234 09 00000000002 1234567 0: the 43 digits without
     // the check digit weigh 547 with weights 2..9 from the right; 547 mod 11 = 8, 11 - 8 = 3.
-    const TRLCobCodBar codigo = bradesco(QStringLiteral("2")).CodigoBarra();
+    const TRLCobCodBar codigo = bradesco(u"2"_s).CodigoBarra();
     EXPECT_EQ(codigo.Codigo, u"23793132700001234561234090000000000212345670");
     // Field 1 237912340 has the digit sum 35 -> 5; field 2 9000000000 -> 1; field 3 0212345670 -> 5.
     EXPECT_EQ(codigo.LinhaDigitavel(), u"23791.23405 90000.000001 02123.456705 3 13270000123456");
@@ -64,26 +65,28 @@ TEST(CodigoBarra, BankCurrencyCheckDigitFactorValueAndFreeField) {
 
 TEST(CodigoBarra, ACheckDigitOfZeroIsPrintedAsOne) {
     // Number 52: the 43 digits weigh 562, 562 mod 11 = 1, which modulo 11 gives as 0.
-    EXPECT_EQ(bradesco(QStringLiteral("52")).CodigoBarra().Codigo,
-              u"23791132700001234561234090000000005212345670");
+    EXPECT_EQ(bradesco(u"52"_s).CodigoBarra().Codigo, u"23791132700001234561234090000000005212345670");
 }
 
 TEST(CodigoBarra, ValueInWholeCentsWithinTenDigits) {
-    const struct { const char16_t* valor; const char16_t* digits; } cases[] = {
+    const struct {
+        const char16_t* valor;
+        const char16_t* digits;
+    } cases[] = {
         {u"0", u"0000000000"},
         {u"1,005", u"0000000100"},  // half a cent rounds to even, as the printed amount does
         {u"1,015", u"0000000102"},
         {u"99.999.999,99", u"9999999999"},
     };
     for (const auto& c : cases) {
-        TLBTitulo titulo = bradesco(QStringLiteral("2"));
+        TLBTitulo titulo = bradesco(u"2"_s);
         titulo.ValorDocumento = *Currency::parse(c.valor);
         EXPECT_EQ(titulo.CodigoBarra().Codigo.mid(9, 10), QString::fromUtf16(c.digits));
     }
 }
 
 TEST(CodigoBarra, AValueOfAHundredMillionIsRefusedNotCut) {
-    TLBTitulo titulo = bradesco(QStringLiteral("2"));
+    TLBTitulo titulo = bradesco(u"2"_s);
     titulo.ValorDocumento = *Currency::parse(u"100.000.000,00");
     EXPECT_EQ(failureOf([&] { titulo.CodigoBarra(); }),
               u"O valor do documento (R$ 100.000.000,00) não cabe no código de barras: o máximo é R$ 99.999.999,99.");
@@ -92,7 +95,7 @@ TEST(CodigoBarra, AValueOfAHundredMillionIsRefusedNotCut) {
 }
 
 TEST(CodigoBarra, NoDueDateGivesFactorZero) {
-    TLBTitulo titulo = bradesco(QStringLiteral("2"));
+    TLBTitulo titulo = bradesco(u"2"_s);
     titulo.DataVencimento = QDate();
     EXPECT_EQ(titulo.CodigoBarra().Codigo.mid(5, 4), u"0000");
 }
@@ -100,18 +103,24 @@ TEST(CodigoBarra, NoDueDateGivesFactorZero) {
 TEST(PadraoBarras, InterleavesBarsAndSpacesBetweenStartAndStop) {
     TRLCobCodBar codigo;
     // 1 = 10001 (bars), 2 = 01001 (spaces): 1 0 0 1 0 0 0 0 1 1.
-    codigo.Codigo = QStringLiteral("12");
-    EXPECT_EQ(codigo.PadraoBarras(), u"0000" u"1001000011" u"100");
+    codigo.Codigo = u"12"_s;
+    EXPECT_EQ(codigo.PadraoBarras(),
+              u"0000"
+              u"1001000011"
+              u"100");
     // An odd count gets a leading 0 (00110) as the bars of the first pair.
-    codigo.Codigo = QStringLiteral("1");
-    EXPECT_EQ(codigo.PadraoBarras(), u"0000" u"0100101001" u"100");
-    codigo.Codigo = QStringLiteral("12A4");
+    codigo.Codigo = u"1"_s;
+    EXPECT_EQ(codigo.PadraoBarras(),
+              u"0000"
+              u"0100101001"
+              u"100");
+    codigo.Codigo = u"12A4"_s;
     EXPECT_EQ(codigo.PadraoBarras(), u"Erro");
     EXPECT_TRUE(codigo.Imagem().isNull());
 }
 
 TEST(PadraoBarras, ABoletoCodeHas227ModulesAndA405PixelPicture) {
-    const TRLCobCodBar codigo = bradesco(QStringLiteral("2")).CodigoBarra();
+    const TRLCobCodBar codigo = bradesco(u"2"_s).CodigoBarra();
     const QString pattern = codigo.PadraoBarras();
     EXPECT_EQ(pattern.size(), 4 + 22 * 10 + 3);
     EXPECT_EQ(pattern.count(u'1'), 44 * 2 + 1);  // two wide modules per digit and one in the stop
@@ -135,8 +144,8 @@ TEST(PadraoBarras, ABoletoCodeHas227ModulesAndA405PixelPicture) {
 
 TEST(LinhaDigitavel, ANonDigitInACheckedFieldFails) {
     TRLCobCodBar codigo;
-    codigo.Codigo = QStringLiteral("2379313270000123456123409000000000021234567 ");
+    codigo.Codigo = u"2379313270000123456123409000000000021234567 "_s;
     EXPECT_EQ(failureOf([&] { codigo.LinhaDigitavel(); }), u"' ' is not a valid integer value");
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,7 @@ TEST(AplicarMascara, FillsFromTheRightOrTheLeft) {
     EXPECT_EQ(AplicarMascara(cpf, u"12345678909"_s), u"123.456.789-09");
     EXPECT_EQ(AplicarMascara(cnpj, u"12345678000199"_s), u"12.345.678/0001-99");
     EXPECT_EQ(AplicarMascara(cep, u"01310100"_s), u"01310-100");
-    EXPECT_EQ(AplicarMascara(cpf, u"123"_s), u"   .   .  1-23");          // missing digits blank on the left
+    EXPECT_EQ(AplicarMascara(cpf, u"123"_s), u"   .   .  1-23");  // missing digits blank on the left
     EXPECT_EQ(AplicarMascara(cpf, u"9912345678909"_s), u"99123.456.789-09");  // extra ones stay in front
     EXPECT_EQ(AplicarMascara(cep, u"0131"_s), u"0131 -   ");
     EXPECT_EQ(AplicarMascara(cep, u"013101009"_s), u"01310-1009");
@@ -54,16 +54,17 @@ TEST(BoletoLayout, FillsTheFieldsFromTheTitle) {
     t.DataProtesto = QDate(2026, 3, 20);
     t.Instrucoes = QStringList{u"Não receber após 30 dias"_s};
     const QStringList texts = textsOf(t);
-    for (const QString& expected : {
-             u"237-2"_s,  // bank number and its check digit
-             u"PAGAR PREFERENCIALMENTE EM QUALQUER AGÊNCIA BRADESCO."_s,  // Bradesco's own payment place
-             u"10/03/2026"_s, u"EMPRESA MODELO LTDA"_s, u"0123-4/0098765-1"_s, u"09/00000000002-P"_s, u"1.234,56"_s,
-             u"JOSÉ DA SILVA"_s, u"DM"_s, u"009"_s, u"CPF: 123.456.789-09"_s, u"RUA DAS FLORES, 100   APTO 2"_s,
-             u"01310-100    CENTRO    SÃO PAULO    SP"_s, t.CodigoBarra().LinhaDigitavel()})
+    for (const QString& expected :
+         {u"237-2"_s,  // bank number and its check digit
+          u"PAGAR PREFERENCIALMENTE EM QUALQUER AGÊNCIA BRADESCO."_s,  // Bradesco's own payment place
+          u"10/03/2026"_s, u"EMPRESA MODELO LTDA"_s, u"0123-4/0098765-1"_s, u"09/00000000002-P"_s, u"1.234,56"_s,
+          u"JOSÉ DA SILVA"_s, u"DM"_s, u"009"_s, u"CPF: 123.456.789-09"_s, u"RUA DAS FLORES, 100   APTO 2"_s,
+          u"01310-100    CENTRO    SÃO PAULO    SP"_s, t.CodigoBarra().LinhaDigitavel()})
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
     // The instruction memo: protest, abatement up to the due date, interest, the title's lines.
-    const QString instrucoes = u"Protestar em 20/03/2026\nConceder abatimento de R$ 10,00 para pagamento até 10/03/2026\n"
-                               u"Cobrar juros de R$ 0,50 por dia de atraso\nNão receber após 30 dias"_s;
+    const QString instrucoes =
+        u"Protestar em 20/03/2026\nConceder abatimento de R$ 10,00 para pagamento até 10/03/2026\n"
+        u"Cobrar juros de R$ 0,50 por dia de atraso\nNão receber após 30 dias"_s;
     EXPECT_EQ(texts.count(instrucoes), 2);
 }
 
@@ -168,4 +169,4 @@ TEST(BoletoPdf, DigitableLineAsTextAndBarCodeThatDecodes) {
     EXPECT_EQ(decoded, codigo);
 }
 
-} // namespace
+}  // namespace

@@ -31,21 +31,52 @@ QStringList gerar(const LBBankRules& banco, TLBRemessa remessa) {
 
 // Segment Q of the fixture's payer, as Banco do Brasil and Caixa write it.
 QString segmentoQ(const QString& banco, const char16_t* numero) {
-    return registro(240, {
-        {1, banco}, {4, u"0001"_s}, {8, u"3"_s}, {9, QString::fromUtf16(numero)}, {14, u"Q"_s}, {15, S(1)},
-        {16, u"01"_s}, {18, u"1"_s}, {19, u"000012345678909"_s}, {34, L(Sacado, 40)}, {74, L(Endereco, 40)},
-        {114, L(u"CENTRO"_s, 15)}, {129, u"01310100"_s}, {137, Cidade15}, {152, u"SP"_s}, {154, u"0"_s},
-        {155, Z(15)}, {170, S(40)}, {210, S(3)}, {213, S(20)}, {233, S(8)}});
+    return registro(240, {{1, banco},
+                          {4, u"0001"_s},
+                          {8, u"3"_s},
+                          {9, QString::fromUtf16(numero)},
+                          {14, u"Q"_s},
+                          {15, S(1)},
+                          {16, u"01"_s},
+                          {18, u"1"_s},
+                          {19, u"000012345678909"_s},
+                          {34, L(Sacado, 40)},
+                          {74, L(Endereco, 40)},
+                          {114, L(u"CENTRO"_s, 15)},
+                          {129, u"01310100"_s},
+                          {137, Cidade15},
+                          {152, u"SP"_s},
+                          {154, u"0"_s},
+                          {155, Z(15)},
+                          {170, S(40)},
+                          {210, S(3)},
+                          {213, S(20)},
+                          {233, S(8)}});
 }
 
 QString trailerLote(const QString& banco, const char16_t* registros) {
-    return registro(240, {{1, banco}, {4, u"0001"_s}, {8, u"5"_s}, {9, S(9)}, {18, QString::fromUtf16(registros)},
-                          {24, Z(6)}, {30, Z(17)}, {47, S(23)}, {70, Z(6)}, {76, Z(17)}, {93, S(31)}, {124, S(117)}});
+    return registro(240, {{1, banco},
+                          {4, u"0001"_s},
+                          {8, u"5"_s},
+                          {9, S(9)},
+                          {18, QString::fromUtf16(registros)},
+                          {24, Z(6)},
+                          {30, Z(17)},
+                          {47, S(23)},
+                          {70, Z(6)},
+                          {76, Z(17)},
+                          {93, S(31)},
+                          {124, S(117)}});
 }
 
 QString trailerArquivo(const QString& banco, const char16_t* registros) {
-    return registro(240, {{1, banco}, {4, u"9999"_s}, {8, u"9"_s}, {9, S(9)}, {18, u"000001"_s},
-                          {24, QString::fromUtf16(registros)}, {30, S(211)}});
+    return registro(240, {{1, banco},
+                          {4, u"9999"_s},
+                          {8, u"9"_s},
+                          {9, S(9)},
+                          {18, u"000001"_s},
+                          {24, QString::fromUtf16(registros)},
+                          {30, S(211)}});
 }
 
 // Interest R$ 0,50 without an interest date: "1", eight zeros, the amount.
@@ -54,31 +85,99 @@ TEST(RemessaCnab240, BancoDoBrasilGolden) {
     TLBTitulo t = tituloRemessa(u"001"_s);
     t.DataProtesto = QDate(2026, 3, 25);
     const QStringList expected{
-        registro(240, {
-            {1, u"001"_s}, {4, u"0000"_s}, {8, u"0"_s}, {9, S(9)}, {18, u"2"_s}, {19, u"12345678000199"_s},
-            {33, u"000000000000045678"_s}, {51, S(2)}, {53, u"00123"_s}, {58, u"4"_s}, {59, u"000000098765"_s},
-            {71, u"1"_s}, {72, S(1)}, {73, NomeCedente30}, {103, L(u"BANCO DO BRASIL"_s, 30)}, {133, S(10)},
-            {143, u"1"_s}, {144, u"02032026"_s}, {152, u"134530"_s}, {158, u"000007"_s}, {164, u"030"_s},
-            {167, Z(5)}, {172, S(20)}, {192, S(20)}, {212, S(11)}, {223, u"CSP"_s}, {226, u"0  "_s}, {229, S(2)},
-            {231, S(10)}}),
-        registro(240, {
-            {1, u"001"_s}, {4, u"0001"_s}, {8, u"1"_s}, {9, u"R"_s}, {10, u"01"_s}, {12, u"00"_s}, {14, u"020"_s},
-            {17, S(1)}, {18, u"2"_s}, {19, u"012345678000199"_s}, {34, u"000000000000045678"_s}, {52, S(2)},
-            {54, u"00123"_s}, {59, u"4"_s}, {60, u"000000098765"_s}, {72, u"1"_s}, {73, S(1)}, {74, NomeCedente30},
-            {104, S(40)}, {144, S(40)}, {184, u"00000007"_s}, {192, u"02032026"_s}, {200, u"0"_s + S(7)},
-            {208, S(33)}}),
-        registro(240, {
-            {1, u"001"_s}, {4, u"0001"_s}, {8, u"3"_s}, {9, u"00001"_s}, {14, u"P"_s}, {15, S(1)}, {16, u"01"_s},
-            {18, u"00123"_s}, {23, u"4"_s}, {24, u"000000098765"_s}, {36, u"1"_s}, {37, S(1)},
-            {38, u"12345678000000000000"_s},  // nosso número left-aligned, zeros on the right
-            {58, u"1"_s}, {59, u"1"_s}, {60, u"1"_s},
-            {61, u"22"_s},                   // the client issues (the title's default)
-            {63, u"000SEU0001"_s + Z(5)},  // seu número zero-filled to 10, then five zeros
-            {78, u"10032026"_s}, {86, u"000000000123456"_s}, {101, Z(5)}, {106, S(1)},
-            {107, u"02"_s},  // duplicata mercantil
-            {109, u"N"_s}, {110, u"01032026"_s}, {118, u"1"_s}, {119, Z(8)}, {127, u"000000000000050"_s},
-            {142, u"0"_s}, {143, Z(8)}, {151, Z(15)}, {166, Z(15)}, {181, Z(15)}, {196, L(u"SEU0001"_s, 25)},
-            {221, u"115"_s}, {224, S(1)}, {225, S(3)}, {228, u"09"_s}, {230, S(10)}, {240, S(1)}}),
+        registro(240, {{1, u"001"_s},
+                       {4, u"0000"_s},
+                       {8, u"0"_s},
+                       {9, S(9)},
+                       {18, u"2"_s},
+                       {19, u"12345678000199"_s},
+                       {33, u"000000000000045678"_s},
+                       {51, S(2)},
+                       {53, u"00123"_s},
+                       {58, u"4"_s},
+                       {59, u"000000098765"_s},
+                       {71, u"1"_s},
+                       {72, S(1)},
+                       {73, NomeCedente30},
+                       {103, L(u"BANCO DO BRASIL"_s, 30)},
+                       {133, S(10)},
+                       {143, u"1"_s},
+                       {144, u"02032026"_s},
+                       {152, u"134530"_s},
+                       {158, u"000007"_s},
+                       {164, u"030"_s},
+                       {167, Z(5)},
+                       {172, S(20)},
+                       {192, S(20)},
+                       {212, S(11)},
+                       {223, u"CSP"_s},
+                       {226, u"0  "_s},
+                       {229, S(2)},
+                       {231, S(10)}}),
+        registro(240, {{1, u"001"_s},
+                       {4, u"0001"_s},
+                       {8, u"1"_s},
+                       {9, u"R"_s},
+                       {10, u"01"_s},
+                       {12, u"00"_s},
+                       {14, u"020"_s},
+                       {17, S(1)},
+                       {18, u"2"_s},
+                       {19, u"012345678000199"_s},
+                       {34, u"000000000000045678"_s},
+                       {52, S(2)},
+                       {54, u"00123"_s},
+                       {59, u"4"_s},
+                       {60, u"000000098765"_s},
+                       {72, u"1"_s},
+                       {73, S(1)},
+                       {74, NomeCedente30},
+                       {104, S(40)},
+                       {144, S(40)},
+                       {184, u"00000007"_s},
+                       {192, u"02032026"_s},
+                       {200, u"0"_s + S(7)},
+                       {208, S(33)}}),
+        registro(240, {{1, u"001"_s},
+                       {4, u"0001"_s},
+                       {8, u"3"_s},
+                       {9, u"00001"_s},
+                       {14, u"P"_s},
+                       {15, S(1)},
+                       {16, u"01"_s},
+                       {18, u"00123"_s},
+                       {23, u"4"_s},
+                       {24, u"000000098765"_s},
+                       {36, u"1"_s},
+                       {37, S(1)},
+                       {38, u"12345678000000000000"_s},  // nosso número left-aligned, zeros on the right
+                       {58, u"1"_s},
+                       {59, u"1"_s},
+                       {60, u"1"_s},
+                       {61, u"22"_s},  // the client issues (the title's default)
+                       {63, u"000SEU0001"_s + Z(5)},  // seu número zero-filled to 10, then five zeros
+                       {78, u"10032026"_s},
+                       {86, u"000000000123456"_s},
+                       {101, Z(5)},
+                       {106, S(1)},
+                       {107, u"02"_s},  // duplicata mercantil
+                       {109, u"N"_s},
+                       {110, u"01032026"_s},
+                       {118, u"1"_s},
+                       {119, Z(8)},
+                       {127, u"000000000000050"_s},
+                       {142, u"0"_s},
+                       {143, Z(8)},
+                       {151, Z(15)},
+                       {166, Z(15)},
+                       {181, Z(15)},
+                       {196, L(u"SEU0001"_s, 25)},
+                       {221, u"115"_s},
+                       {224, S(1)},
+                       {225, S(3)},
+                       {228, u"09"_s},
+                       {230, S(10)},
+                       {240, S(1)}}),
         segmentoQ(u"001"_s, u"00002"),
         trailerLote(u"001"_s, u"000004"),
         trailerArquivo(u"001"_s, u"000006"),
@@ -103,39 +202,115 @@ TEST(RemessaCnab240, CaixaGoldenWithSegmentS) {
     TLBRemessa remessa = remessaCom({primeiro, segundo}, laCNAB240);
     remessa.TipoMovimento = tmRemessaTeste;
 
-    const auto segmentoP = [](const char16_t* numero, const char16_t* nosso, const char16_t* seu,
-                              const QString& juros, const char16_t* baixa) {
-        return registro(240, {
-            {1, u"104"_s}, {4, u"0001"_s}, {8, u"3"_s}, {9, QString::fromUtf16(numero)}, {14, u"P"_s}, {15, S(1)},
-            {16, u"01"_s}, {18, u"00123"_s}, {23, u"4"_s}, {24, u"000000098765"_s}, {36, u"0"_s}, {37, u"8"_s},
-            {38, S(9)}, {47, QString::fromUtf16(nosso)}, {58, u"11"_s}, {60, u"1"_s}, {61, u"22"_s},
-            {63, u"0000"_s + QString::fromUtf16(seu)}, {74, S(4)}, {78, u"10032026"_s}, {86, u"000000000123456"_s},
-            {101, Z(5)}, {106, S(1)}, {107, u"02"_s}, {109, u"N"_s}, {110, u"01032026"_s}, {118, juros},
-            {142, Z(24)}, {166, Z(15)}, {181, Z(15)}, {196, L(QString::fromUtf16(seu), 25)},
-            {221, u"300"_s},  // no protest
-            {224, QString::fromUtf16(baixa)}, {228, u"09"_s}, {230, S(10)}, {240, S(1)}});
+    const auto segmentoP = [](const char16_t* numero, const char16_t* nosso, const char16_t* seu, const QString& juros,
+                              const char16_t* baixa) {
+        return registro(240, {{1, u"104"_s},
+                              {4, u"0001"_s},
+                              {8, u"3"_s},
+                              {9, QString::fromUtf16(numero)},
+                              {14, u"P"_s},
+                              {15, S(1)},
+                              {16, u"01"_s},
+                              {18, u"00123"_s},
+                              {23, u"4"_s},
+                              {24, u"000000098765"_s},
+                              {36, u"0"_s},
+                              {37, u"8"_s},
+                              {38, S(9)},
+                              {47, QString::fromUtf16(nosso)},
+                              {58, u"11"_s},
+                              {60, u"1"_s},
+                              {61, u"22"_s},
+                              {63, u"0000"_s + QString::fromUtf16(seu)},
+                              {74, S(4)},
+                              {78, u"10032026"_s},
+                              {86, u"000000000123456"_s},
+                              {101, Z(5)},
+                              {106, S(1)},
+                              {107, u"02"_s},
+                              {109, u"N"_s},
+                              {110, u"01032026"_s},
+                              {118, juros},
+                              {142, Z(24)},
+                              {166, Z(15)},
+                              {181, Z(15)},
+                              {196, L(QString::fromUtf16(seu), 25)},
+                              {221, u"300"_s},  // no protest
+                              {224, QString::fromUtf16(baixa)},
+                              {228, u"09"_s},
+                              {230, S(10)},
+                              {240, S(1)}});
     };
     const QStringList expected{
-        registro(240, {
-            {1, u"104"_s}, {4, u"0000"_s}, {8, u"0"_s}, {9, S(9)}, {18, u"2"_s}, {19, u"12345678000199"_s},
-            {33, u"0123"_s}, {37, u"00000045678"_s}, {48, u"9"_s}, {49, S(4)}, {53, u"00123"_s}, {58, u"4"_s},
-            {59, u"000000098765"_s}, {71, u"1"_s}, {72, u"8"_s}, {73, NomeCedente30},
-            {103, L(u"CAIXA ECONOMICA FEDERAL"_s, 30)}, {133, S(10)}, {143, u"1"_s}, {144, u"02032026"_s},
-            {152, u"hhmmss"_s},  // the time of writing, checked apart
-            {158, u"000007"_s}, {164, u"030"_s}, {167, Z(5)}, {172, S(20)}, {192, L(u"REMESSA-TESTE"_s, 20)},
-            {212, S(29)}}),
-        registro(240, {
-            {1, u"104"_s}, {4, u"0001"_s}, {8, u"1"_s}, {9, u"R"_s}, {10, u"01"_s}, {12, u"00"_s}, {14, u"020"_s},
-            {17, S(1)}, {18, u"2"_s}, {19, u"012345678000199"_s}, {34, u"0123"_s}, {38, u"00000045678"_s},
-            {49, u"9"_s}, {50, S(4)}, {54, u"00123"_s}, {59, u"0"_s}, {60, u"000000098765"_s}, {72, u"1"_s},
-            {73, u"8"_s}, {74, NomeCedente30}, {104, S(40)}, {144, S(40)}, {184, u"00000007"_s},
-            {192, u"02032026"_s}, {200, S(8)}, {208, S(33)}}),
+        registro(240, {{1, u"104"_s},
+                       {4, u"0000"_s},
+                       {8, u"0"_s},
+                       {9, S(9)},
+                       {18, u"2"_s},
+                       {19, u"12345678000199"_s},
+                       {33, u"0123"_s},
+                       {37, u"00000045678"_s},
+                       {48, u"9"_s},
+                       {49, S(4)},
+                       {53, u"00123"_s},
+                       {58, u"4"_s},
+                       {59, u"000000098765"_s},
+                       {71, u"1"_s},
+                       {72, u"8"_s},
+                       {73, NomeCedente30},
+                       {103, L(u"CAIXA ECONOMICA FEDERAL"_s, 30)},
+                       {133, S(10)},
+                       {143, u"1"_s},
+                       {144, u"02032026"_s},
+                       {152, u"hhmmss"_s},  // the time of writing, checked apart
+                       {158, u"000007"_s},
+                       {164, u"030"_s},
+                       {167, Z(5)},
+                       {172, S(20)},
+                       {192, L(u"REMESSA-TESTE"_s, 20)},
+                       {212, S(29)}}),
+        registro(240, {{1, u"104"_s},
+                       {4, u"0001"_s},
+                       {8, u"1"_s},
+                       {9, u"R"_s},
+                       {10, u"01"_s},
+                       {12, u"00"_s},
+                       {14, u"020"_s},
+                       {17, S(1)},
+                       {18, u"2"_s},
+                       {19, u"012345678000199"_s},
+                       {34, u"0123"_s},
+                       {38, u"00000045678"_s},
+                       {49, u"9"_s},
+                       {50, S(4)},
+                       {54, u"00123"_s},
+                       {59, u"0"_s},
+                       {60, u"000000098765"_s},
+                       {72, u"1"_s},
+                       {73, u"8"_s},
+                       {74, NomeCedente30},
+                       {104, S(40)},
+                       {144, S(40)},
+                       {184, u"00000007"_s},
+                       {192, u"02032026"_s},
+                       {200, S(8)},
+                       {208, S(33)}}),
         segmentoP(u"00001", u"00012345678", u"SEU0001", u"1"_s + Z(8) + u"000000000000050"_s, u"1120"),
         segmentoQ(u"104"_s, u"00002"),
-        registro(240, {
-            {1, u"104"_s}, {4, u"0001"_s}, {8, u"3"_s}, {9, u"00003"_s}, {14, u"S"_s}, {15, S(1)}, {16, u"01"_s},
-            {18, u"3"_s}, {19, L(u"NAO RECEBER APOS 30 DIAS"_s, 40)}, {59, L(u"MULTA DE 2%"_s, 40)}, {99, S(40)},
-            {139, S(40)}, {179, S(40)}, {219, S(22)}}),
+        registro(240, {{1, u"104"_s},
+                       {4, u"0001"_s},
+                       {8, u"3"_s},
+                       {9, u"00003"_s},
+                       {14, u"S"_s},
+                       {15, S(1)},
+                       {16, u"01"_s},
+                       {18, u"3"_s},
+                       {19, L(u"NAO RECEBER APOS 30 DIAS"_s, 40)},
+                       {59, L(u"MULTA DE 2%"_s, 40)},
+                       {99, S(40)},
+                       {139, S(40)},
+                       {179, S(40)},
+                       {219, S(22)}}),
         segmentoP(u"00004", u"00012345679", u"SEU0002", u"4"_s + Z(23), u"2000"),
         segmentoQ(u"104"_s, u"00005"),
         trailerLote(u"104"_s, u"000007"),
@@ -165,37 +340,93 @@ TEST(RemessaCnab240, BanespaGolden) {
     outro.Instrucoes = QStringList{u"Nunca aparece"_s};
     const QStringList linhas = gerar(TLBanco033(), remessaCom({t, outro}, laCNAB240));
     ASSERT_EQ(linhas.size(), 8);
-    EXPECT_EQ(linhas[0], registro(240, {
-        {1, u"033"_s}, {4, u"0000"_s}, {8, u"0"_s}, {9, S(8)}, {17, u"2"_s}, {18, u"012345678000199"_s},
-        {33, u"0123"_s}, {37, u"00000045678"_s}, {48, S(25)}, {73, NomeCedente30},
-        {103, L(u"BANCO SANTANDER"_s, 30)},  // upper-cased by the filler like every piece
-        {133, S(10)}, {143, u"1"_s}, {144, u"02032026"_s}, {152, S(6)}, {158, u"000007"_s}, {164, u"040"_s},
-        {167, S(74)}}));
-    EXPECT_EQ(linhas[1], registro(240, {
-        {1, u"033"_s}, {4, u"0001"_s}, {8, u"1"_s}, {9, u"R"_s}, {10, u"01"_s}, {12, S(2)}, {14, u"030"_s},
-        {17, S(1)}, {18, u"2"_s}, {19, u"012345678000199"_s}, {34, S(20)}, {54, u"0123"_s},
-        {58, u"00000045678"_s}, {69, S(5)}, {74, NomeCedente30},
-        {104, u"NAO RECEBER APOS 30 DIAS  MULTA DE 2% AP"_s},
-        {144, L(u"OS O VENCIMENTO E JUROS DE MORA"_s, 40)},
-        {184, u"00000007"_s}, {192, u"02032026"_s}, {200, S(41)}}));
-    EXPECT_EQ(linhas[2], registro(240, {
-        {1, u"033"_s}, {4, u"0001"_s}, {8, u"3"_s}, {9, u"00001"_s}, {14, u"P"_s}, {15, S(1)}, {16, u"01"_s},
-        {18, u"0123"_s}, {22, u"00000045678"_s}, {33, u"000098765"_s}, {42, u"1"_s}, {43, S(2)},
-        {45, u"0000012345678"_s}, {58, u"111"_s}, {61, S(2)}, {63, L(u"SEU0001"_s, 15)}, {78, u"10032026"_s},
-        {86, u"000000000123456"_s}, {101, Z(5)}, {106, S(1)}, {107, u"02"_s}, {109, u"N"_s},
-        {110, u"01032026"_s}, {118, u"1"_s}, {119, u"11032026"_s}, {127, u"000000000000050"_s},
-        {142, u"1"_s}, {143, u"05032026"_s}, {151, u"000000000001000"_s}, {166, Z(15)}, {181, Z(15)},
-        {196, L(u"SEU0001"_s, 25)}, {221, u"000"_s}, {224, u"1120"_s}, {228, u"00"_s}, {230, S(11)}}));
-    EXPECT_EQ(linhas[3], registro(240, {
-        {1, u"033"_s}, {4, u"0001"_s}, {8, u"3"_s}, {9, u"00002"_s}, {14, u"Q"_s}, {15, S(1)}, {16, u"01"_s},
-        {18, u"1"_s}, {19, u"000012345678909"_s}, {34, L(Sacado, 40)}, {74, L(Endereco, 40)},
-        {114, L(u"CENTRO"_s, 15)}, {129, u"01310100"_s}, {137, Cidade15}, {152, u"SP"_s}, {154, u"0"_s},
-        {155, Z(15)}, {170, S(40)}, {210, u"000"_s}, {213, u"000"_s}, {216, u"000"_s}, {219, u"000"_s},
-        {222, S(19)}}));
+    EXPECT_EQ(linhas[0],
+              registro(240, {{1, u"033"_s},
+                             {4, u"0000"_s},
+                             {8, u"0"_s},
+                             {9, S(8)},
+                             {17, u"2"_s},
+                             {18, u"012345678000199"_s},
+                             {33, u"0123"_s},
+                             {37, u"00000045678"_s},
+                             {48, S(25)},
+                             {73, NomeCedente30},
+                             {103, L(u"BANCO SANTANDER"_s, 30)},  // upper-cased by the filler like every piece
+                             {133, S(10)},
+                             {143, u"1"_s},
+                             {144, u"02032026"_s},
+                             {152, S(6)},
+                             {158, u"000007"_s},
+                             {164, u"040"_s},
+                             {167, S(74)}}));
+    EXPECT_EQ(linhas[1], registro(240, {{1, u"033"_s},
+                                        {4, u"0001"_s},
+                                        {8, u"1"_s},
+                                        {9, u"R"_s},
+                                        {10, u"01"_s},
+                                        {12, S(2)},
+                                        {14, u"030"_s},
+                                        {17, S(1)},
+                                        {18, u"2"_s},
+                                        {19, u"012345678000199"_s},
+                                        {34, S(20)},
+                                        {54, u"0123"_s},
+                                        {58, u"00000045678"_s},
+                                        {69, S(5)},
+                                        {74, NomeCedente30},
+                                        {104, u"NAO RECEBER APOS 30 DIAS  MULTA DE 2% AP"_s},
+                                        {144, L(u"OS O VENCIMENTO E JUROS DE MORA"_s, 40)},
+                                        {184, u"00000007"_s},
+                                        {192, u"02032026"_s},
+                                        {200, S(41)}}));
+    EXPECT_EQ(linhas[2], registro(240, {{1, u"033"_s},
+                                        {4, u"0001"_s},
+                                        {8, u"3"_s},
+                                        {9, u"00001"_s},
+                                        {14, u"P"_s},
+                                        {15, S(1)},
+                                        {16, u"01"_s},
+                                        {18, u"0123"_s},
+                                        {22, u"00000045678"_s},
+                                        {33, u"000098765"_s},
+                                        {42, u"1"_s},
+                                        {43, S(2)},
+                                        {45, u"0000012345678"_s},
+                                        {58, u"111"_s},
+                                        {61, S(2)},
+                                        {63, L(u"SEU0001"_s, 15)},
+                                        {78, u"10032026"_s},
+                                        {86, u"000000000123456"_s},
+                                        {101, Z(5)},
+                                        {106, S(1)},
+                                        {107, u"02"_s},
+                                        {109, u"N"_s},
+                                        {110, u"01032026"_s},
+                                        {118, u"1"_s},
+                                        {119, u"11032026"_s},
+                                        {127, u"000000000000050"_s},
+                                        {142, u"1"_s},
+                                        {143, u"05032026"_s},
+                                        {151, u"000000000001000"_s},
+                                        {166, Z(15)},
+                                        {181, Z(15)},
+                                        {196, L(u"SEU0001"_s, 25)},
+                                        {221, u"000"_s},
+                                        {224, u"1120"_s},
+                                        {228, u"00"_s},
+                                        {230, S(11)}}));
+    EXPECT_EQ(linhas[3], registro(240, {{1, u"033"_s},        {4, u"0001"_s},        {8, u"3"_s},
+                                        {9, u"00002"_s},      {14, u"Q"_s},          {15, S(1)},
+                                        {16, u"01"_s},        {18, u"1"_s},          {19, u"000012345678909"_s},
+                                        {34, L(Sacado, 40)},  {74, L(Endereco, 40)}, {114, L(u"CENTRO"_s, 15)},
+                                        {129, u"01310100"_s}, {137, Cidade15},       {152, u"SP"_s},
+                                        {154, u"0"_s},        {155, Z(15)},          {170, S(40)},
+                                        {210, u"000"_s},      {213, u"000"_s},       {216, u"000"_s},
+                                        {219, u"000"_s},      {222, S(19)}}));
     EXPECT_EQ(linhas[4].mid(8, 5), u"00003");
     EXPECT_EQ(linhas[5].mid(8, 5), u"00004");
-    EXPECT_EQ(linhas[6], registro(240, {{1, u"033"_s}, {4, u"0001"_s}, {8, u"5"_s}, {9, S(9)}, {18, u"000006"_s},
-                                        {24, S(217)}}));
+    EXPECT_EQ(linhas[6],
+              registro(240, {{1, u"033"_s}, {4, u"0001"_s}, {8, u"5"_s}, {9, S(9)}, {18, u"000006"_s}, {24, S(217)}}));
     EXPECT_EQ(linhas[7], trailerArquivo(u"033"_s, u"000008"));
     EXPECT_FALSE(linhas.join(QString()).contains(u"NUNCA"));
 }
@@ -215,15 +446,18 @@ TEST(RemessaCnab240, Failures) {
               u"Não há títulos para gerar remessa");
     EXPECT_TRUE(linhas.isEmpty());
 
-    EXPECT_EQ(falhaDe([&] { TLBanco001().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"001"_s)}, laCNAB400), linhas); }),
-              u"CNAB240 é o único layout disponível para o banco 001 - BANCO DO BRASIL");
-    EXPECT_EQ(falhaDe([&] { TLBanco033().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"033"_s)}, laOutro), linhas); }),
-              u"CNAB240 é o único layout disponível para o banco 033 - BANESPA");
+    EXPECT_EQ(
+        falhaDe([&] { TLBanco001().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"001"_s)}, laCNAB400), linhas); }),
+        u"CNAB240 é o único layout disponível para o banco 001 - BANCO DO BRASIL");
+    EXPECT_EQ(
+        falhaDe([&] { TLBanco033().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"033"_s)}, laOutro), linhas); }),
+        u"CNAB240 é o único layout disponível para o banco 033 - BANESPA");
     EXPECT_TRUE(linhas.isEmpty());
 
     // The first title is checked before any record; a later one keeps the records before it.
-    EXPECT_EQ(falhaDe([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"237"_s)}, laCNAB240), linhas); }),
-              u"O título (Nosso Número: 12345678) não pertence ao banco 104 (Caixa Econ. Federal)");
+    EXPECT_EQ(
+        falhaDe([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"237"_s)}, laCNAB240), linhas); }),
+        u"O título (Nosso Número: 12345678) não pertence ao banco 104 (Caixa Econ. Federal)");
     EXPECT_TRUE(linhas.isEmpty());
     TLBTitulo outro = tituloRemessa(u"104"_s);
     outro.NossoNumero = u"999"_s;
@@ -248,12 +482,17 @@ TEST(RemessaCnab240, Failures) {
 
 // Occurrence codes of the three banks, the 31 shared by two types.
 TEST(RemessaCnab240, OccurrenceCodes) {
-    const std::pair<TTipoOcorrencia, const char16_t*> cases[] = {
-        {toRemessaRegistrar, u"01"}, {toRemessaBaixar, u"02"}, {toRemessaConcederAbatimento, u"04"},
-        {toRemessaCancelarAbatimento, u"05"}, {toRemessaAlterarVencimento, u"06"},
-        {toRemessaConcederDesconto, u"07"}, {toRemessaCancelarDesconto, u"08"}, {toRemessaProtestar, u"09"},
-        {toRemessaCancelarInstrucaoProtesto, u"10"}, {toRemessaDispensarJuros, u"31"},
-        {toRemessaAlterarNomeEnderecoSacado, u"31"}};
+    const std::pair<TTipoOcorrencia, const char16_t*> cases[] = {{toRemessaRegistrar, u"01"},
+                                                                 {toRemessaBaixar, u"02"},
+                                                                 {toRemessaConcederAbatimento, u"04"},
+                                                                 {toRemessaCancelarAbatimento, u"05"},
+                                                                 {toRemessaAlterarVencimento, u"06"},
+                                                                 {toRemessaConcederDesconto, u"07"},
+                                                                 {toRemessaCancelarDesconto, u"08"},
+                                                                 {toRemessaProtestar, u"09"},
+                                                                 {toRemessaCancelarInstrucaoProtesto, u"10"},
+                                                                 {toRemessaDispensarJuros, u"31"},
+                                                                 {toRemessaAlterarNomeEnderecoSacado, u"31"}};
     for (const auto& [tipo, codigo] : cases) {
         TLBTitulo t = tituloRemessa(u"033"_s);
         t.TipoOcorrencia = tipo;
@@ -316,4 +555,4 @@ TEST(RemessaArquivo, Windows1252WithCrLf) {
     EXPECT_THROW(gravarRemessa(u"/nonexistent-folder/x.rem"_s, {u"1"_s}), LBError);
 }
 
-} // namespace
+}  // namespace

@@ -88,6 +88,6 @@ inline TLBRemessa remessaCom(std::initializer_list<TLBTitulo> titulos, TLayoutAr
 
 // The common pieces of the fixture, as the filler writes them.
 inline const QString NomeCedente30 = L(QStringLiteral("EMPRESA MODELO LTDA"), 30);
-inline const QString Sacado = QStringLiteral("JOSE DA SILVA");             // É folded to E
+inline const QString Sacado = QStringLiteral("JOSE DA SILVA");  // É folded to E
 inline const QString Endereco = QStringLiteral("RUA DAS FLORES 100 APTO 2");  // street, number, complement
 inline const QString Cidade15 = L(QStringLiteral("SAO PAULO"), 15);

@@ -34,12 +34,12 @@ TEST(RemessaCnab400, PayerNameCutAtTheBanksWidth) {
         t.EspecieDocumento = edOutros;  // a kind every bank's table takes
         TLBRemessa remessa = remessaCom({t}, laCNAB400);
         QStringList linhas;
-        const bool gerou = codigo == u"033" ? b033.GerarRemessaCNAB400(remessa, linhas)
-                                            : c.banco.GerarRemessa(remessa, linhas);
+        const bool gerou =
+            codigo == u"033" ? b033.GerarRemessaCNAB400(remessa, linhas) : c.banco.GerarRemessa(remessa, linhas);
         ASSERT_TRUE(gerou) << codigo.toStdString();
         EXPECT_EQ(linhas.value(1).mid(234, 40), L(nome.left(c.largura), 40)) << codigo.toStdString();
         EXPECT_TRUE(linhas.value(1).mid(274).startsWith(u"RUA DAS FLORES"_s)) << codigo.toStdString();
     }
 }
 
-} // namespace
+}  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // Golden files of the 240 layout: file header, batch header, segments T and
 // U, batch trailer, file trailer, fields at the positions of each bank.
 
@@ -16,7 +18,7 @@ Currency money(const char16_t* text) { return *Currency::parse(text); }
 
 TEST(RetornoCnab240, BancoDoBrasilWithTwoBatches) {
     TLBRemessa remessa;
-    ASSERT_TRUE(TLBanco001().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno001_240.ret"))));
+    ASSERT_TRUE(TLBanco001().LerRetorno(remessa, goldenReturn(u"retorno001_240.ret"_s)));
     EXPECT_EQ(remessa.LayoutArquivo, laCNAB240);
     // Date and number come from the first batch header.
     EXPECT_EQ(remessa.DataArquivo, QDate(2026, 1, 15));
@@ -60,7 +62,7 @@ TEST(RetornoCnab240, BancoDoBrasilWithTwoBatches) {
 }
 
 TEST(RetornoCnab240, BancoDoBrasilZeroDatesAreNoDates) {
-    QStringList lines = goldenReturn(QStringLiteral("retorno001_240.ret"));
+    QStringList lines = goldenReturn(u"retorno001_240.ret"_s);
     lines[3].replace(137, 16, QString(16, u'0'));
     TLBRemessa remessa;
     ASSERT_TRUE(TLBanco001().LerRetorno(remessa, lines));
@@ -70,7 +72,7 @@ TEST(RetornoCnab240, BancoDoBrasilZeroDatesAreNoDates) {
 
 TEST(RetornoCnab240, Banespa) {
     TLBRemessa remessa;
-    ASSERT_TRUE(TLBanco033().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno033_240.ret"))));
+    ASSERT_TRUE(TLBanco033().LerRetorno(remessa, goldenReturn(u"retorno033_240.ret"_s)));
     EXPECT_EQ(remessa.DataArquivo, QDate(2026, 1, 15));
     EXPECT_EQ(remessa.NumeroArquivo, 17);
     ASSERT_EQ(remessa.Titulos.size(), 2);
@@ -102,14 +104,14 @@ TEST(RetornoCnab240, Banespa) {
     const TLBTitulo& entrada = remessa.Titulos[1];
     EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando, u"10-Carteira inválida");
     EXPECT_TRUE(entrada.DataVencimento.isNull());  // "00000000"
-    EXPECT_TRUE(entrada.DataCredito.isNull());     // only a settlement has one
+    EXPECT_TRUE(entrada.DataCredito.isNull());  // only a settlement has one
     EXPECT_TRUE(entrada.DataBaixa.isNull());
     EXPECT_EQ(entrada.DataOcorrencia, QDate(2026, 1, 15));
 }
 
 TEST(RetornoCnab240, CaixaSkipsBlankLinesAndShortUSegments) {
     TLBRemessa remessa;
-    ASSERT_TRUE(TLBanco104().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno104_240.ret"))));
+    ASSERT_TRUE(TLBanco104().LerRetorno(remessa, goldenReturn(u"retorno104_240.ret"_s)));
     EXPECT_EQ(remessa.DataArquivo, QDate(2026, 1, 15));
     EXPECT_EQ(remessa.NumeroArquivo, 0);  // empty field in the batch header
     ASSERT_EQ(remessa.Titulos.size(), 3);
@@ -144,4 +146,4 @@ TEST(RetornoCnab240, CaixaSkipsBlankLinesAndShortUSegments) {
     EXPECT_TRUE(entrada.DataCredito.isNull());
 }
 
-} // namespace
+}  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // The golden files hold a header, detail records and a trailer of 400
 // characters; each field below sits at the position the bank's layout gives it.
 
@@ -17,7 +19,7 @@ Currency money(const char16_t* text) { return *Currency::parse(text); }
 
 TEST(RetornoCnab400, GenericLayout) {
     TLBRemessa remessa;
-    ASSERT_TRUE(TLBanco000().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno000.ret"))));
+    ASSERT_TRUE(TLBanco000().LerRetorno(remessa, goldenReturn(u"retorno000.ret"_s)));
     EXPECT_EQ(remessa.LayoutArquivo, laCNAB400);
     EXPECT_EQ(remessa.DataArquivo, QDate(2026, 1, 15));
     EXPECT_EQ(remessa.NumeroArquivo, 42);
@@ -65,7 +67,7 @@ TEST(RetornoCnab400, GenericLayout) {
 
 TEST(RetornoCnab400, BancoDoBrasil) {
     TLBRemessa remessa;
-    ASSERT_TRUE(TLBanco001().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno001.ret"))));
+    ASSERT_TRUE(TLBanco001().LerRetorno(remessa, goldenReturn(u"retorno001.ret"_s)));
     EXPECT_EQ(remessa.DataArquivo, QDate(2026, 1, 15));
     EXPECT_EQ(remessa.NumeroArquivo, 123);
     ASSERT_EQ(remessa.Titulos.size(), 2);  // the "1" line is no detail of this bank
@@ -100,7 +102,7 @@ TEST(RetornoCnab400, BancoDoBrasil) {
 
 TEST(RetornoCnab400, CaixaReadsEmptyFieldsAsNothing) {
     TLBRemessa remessa;
-    ASSERT_TRUE(TLBanco104().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno104.ret"))));
+    ASSERT_TRUE(TLBanco104().LerRetorno(remessa, goldenReturn(u"retorno104.ret"_s)));
     EXPECT_TRUE(remessa.DataArquivo.isNull());
     EXPECT_EQ(remessa.NumeroArquivo, 7);
     ASSERT_EQ(remessa.Titulos.size(), 3);
@@ -129,7 +131,7 @@ TEST(RetornoCnab400, CaixaReadsEmptyFieldsAsNothing) {
 
 TEST(RetornoCnab400, Bradesco) {
     TLBRemessa remessa;
-    ASSERT_TRUE(TLBanco237().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno237.ret"))));
+    ASSERT_TRUE(TLBanco237().LerRetorno(remessa, goldenReturn(u"retorno237.ret"_s)));
     EXPECT_EQ(remessa.LayoutArquivo, laCNAB400);
     EXPECT_EQ(remessa.NumeroArquivo, 99);
     ASSERT_EQ(remessa.Titulos.size(), 3);
@@ -161,12 +163,12 @@ TEST(RetornoCnab400, Bradesco) {
 }
 
 TEST(RetornoCnab400, BradescoMotiveThatReadsAsZeroWithoutBeingDoubleZero) {
-    QStringList lines = goldenReturn(QStringLiteral("retorno237.ret"));
-    lines[1].replace(318, 2, QStringLiteral(" 0"));
+    QStringList lines = goldenReturn(u"retorno237.ret"_s);
+    lines[1].replace(318, 2, u" 0"_s);
     TLBRemessa remessa;
     ASSERT_TRUE(TLBanco237().LerRetorno(remessa, lines));
     EXPECT_EQ(remessa.Titulos[0].MotivoRejeicaoComando, u" 0");
     EXPECT_EQ(remessa.Titulos[0].DescricaoMotivoRejeicaoComando, u"00-Ocorrencia aceita");
 }
 
-} // namespace
+}  // namespace

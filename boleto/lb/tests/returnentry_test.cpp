@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString failureOf(const std::function<void()>& call) {
@@ -18,7 +20,7 @@ QString failureOf(const std::function<void()>& call) {
     } catch (const LBError& e) {
         return e.message();
     }
-    return QStringLiteral("(no failure)");
+    return u"(no failure)"_s;
 }
 
 const LBBankRules& bank(const char16_t* code) { return *findBankRules(QString::fromUtf16(code)); }
@@ -27,7 +29,10 @@ QStringList linesOf(int length, int count = 2) { return QStringList(count, QStri
 
 TEST(RetornoEntry, DispatchesByTheFirstLineLength) {
     const struct {
-        const char16_t* bank; int length; TLayoutArquivo layout; const char16_t* message;
+        const char16_t* bank;
+        int length;
+        TLayoutArquivo layout;
+        const char16_t* message;
     } cases[] = {
         {u"000", 240, laCNAB240, u"(no failure)"},  // recognised, nothing read
         {u"000", 399, laOutro, u"Tamanho de registro inválido: 399"},
@@ -59,19 +64,19 @@ TEST(RetornoEntry, DispatchesByTheFirstLineLength) {
 
 TEST(RetornoEntry, Cnab400ReadersCheckSignatureLengthAndBank) {
     TLBRemessa remessa;
-    remessa.NomeArquivo = QStringLiteral("CB150101.RET");
+    remessa.NomeArquivo = u"CB150101.RET"_s;
     QStringList unsigned400 = linesOf(400);
     EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, unsigned400); }),
               u"CB150101.RET não é um arquivo de retorno de cobrança");
     EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, unsigned400); }),
               u"CB150101.RET não é um arquivo de retorno de cobrança com layout CNAB400");
     // A Banco do Brasil file given to Caixa names the class's own bank.
-    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno001.ret"))); }),
+    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetorno(remessa, goldenReturn(u"retorno001.ret"_s)); }),
               u"Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
-    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno237.ret"))); }),
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, goldenReturn(u"retorno237.ret"_s)); }),
               u"Este não é um retorno de cobrança do banco 000 - ");
     // The reader's own length message, when it is called without the entry.
-    QStringList shortHeader = goldenReturn(QStringLiteral("retorno000.ret"));
+    QStringList shortHeader = goldenReturn(u"retorno000.ret"_s);
     shortHeader[0].chop(1);
     EXPECT_EQ(failureOf([&] { TLBanco000().LerRetornoCNAB400(remessa, shortHeader); }),
               u"Tamanho de registro diferente de 400 bytes. Tamanho = 399 bytes");
@@ -82,7 +87,7 @@ TEST(RetornoEntry, Cnab400ReadersCheckSignatureLengthAndBank) {
 }
 
 TEST(RetornoEntry, HeaderAndTrailerOnlyGiveNoTitles) {
-    QStringList lines = goldenReturn(QStringLiteral("retorno000.ret"));
+    QStringList lines = goldenReturn(u"retorno000.ret"_s);
     lines = {lines.first(), lines.last()};
     TLBRemessa remessa;
     ASSERT_TRUE(TLBanco000().LerRetorno(remessa, lines));
@@ -90,7 +95,7 @@ TEST(RetornoEntry, HeaderAndTrailerOnlyGiveNoTitles) {
     EXPECT_EQ(remessa.DataArquivo, QDate(2026, 1, 15));
     EXPECT_EQ(remessa.NumeroArquivo, 42);
 
-    QStringList batch = goldenReturn(QStringLiteral("retorno001_240.ret"));
+    QStringList batch = goldenReturn(u"retorno001_240.ret"_s);
     batch = {batch[0], batch[1], batch[batch.size() - 2], batch.last()};
     ASSERT_TRUE(TLBanco001().LerRetorno(remessa, batch));
     EXPECT_TRUE(remessa.Titulos.isEmpty());
@@ -98,9 +103,9 @@ TEST(RetornoEntry, HeaderAndTrailerOnlyGiveNoTitles) {
 }
 
 TEST(RetornoEntry, Cnab240ReadersCheckTheHeaderAndBatch) {
-    const QStringList golden = goldenReturn(QStringLiteral("retorno001_240.ret"));
+    const QStringList golden = goldenReturn(u"retorno001_240.ret"_s);
     TLBRemessa remessa;
-    remessa.NomeArquivo = QStringLiteral("IEDCBR.RET");
+    remessa.NomeArquivo = u"IEDCBR.RET"_s;
     QStringList lines = golden;
     lines[0][142] = u'1';
     EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, lines); }),
@@ -112,12 +117,13 @@ TEST(RetornoEntry, Cnab240ReadersCheckTheHeaderAndBatch) {
     EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, lines); }),
               u"Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
     lines = golden;
-    lines[1].replace(8, 3, QStringLiteral("R01"));
-    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, lines); }), u"Este não é um lote de retorno de cobrança");
+    lines[1].replace(8, 3, u"R01"_s);
+    EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, lines); }),
+              u"Este não é um lote de retorno de cobrança");
     EXPECT_EQ(failureOf([&] { TLBanco001().LerRetorno(remessa, golden.mid(0, 1)); }),
               u"Este não é um lote de retorno de cobrança");
     // Caixa needs four lines, although three are not empty.
-    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetorno(remessa, goldenReturn(QStringLiteral("retorno104_240.ret")).mid(0, 3)); }),
+    EXPECT_EQ(failureOf([&] { TLBanco104().LerRetorno(remessa, goldenReturn(u"retorno104_240.ret"_s).mid(0, 3)); }),
               u"O retorno está vazio. Não há dados para processar");
     lines = golden;
     lines[0].chop(1);
@@ -129,14 +135,14 @@ struct Golden {
     const char* file;
     const char16_t* bank;
     int length;
-    int detail;       // index of the first detail line
+    int detail;  // index of the first detail line
     int amountField;  // first position of an amount of that line
 };
 
 const Golden goldens[] = {
-    {"retorno000.ret", u"000", 400, 1, 153},     {"retorno001.ret", u"001", 400, 1, 153},
-    {"retorno104.ret", u"104", 400, 1, 153},     {"retorno237.ret", u"237", 400, 1, 153},
-    {"retorno001_240.ret", u"001", 240, 2, 82},  {"retorno033_240.ret", u"033", 240, 2, 78},
+    {"retorno000.ret", u"000", 400, 1, 153},    {"retorno001.ret", u"001", 400, 1, 153},
+    {"retorno104.ret", u"104", 400, 1, 153},    {"retorno237.ret", u"237", 400, 1, 153},
+    {"retorno001_240.ret", u"001", 240, 2, 82}, {"retorno033_240.ret", u"033", 240, 2, 78},
     {"retorno104_240.ret", u"104", 240, 2, 82},
 };
 
@@ -150,47 +156,46 @@ TEST(RetornoEntry, CorruptedCopiesFailCleanly) {
         QStringList truncated = golden;
         truncated[g.detail].chop(5);
         EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, truncated); }),
-                  QStringLiteral("Tamanho de registro diferente de %1 bytes. Tamanho = %2 bytes")
-                      .arg(g.length)
-                      .arg(g.length - 5));
+                  u"Tamanho de registro diferente de %1 bytes. Tamanho = %2 bytes"_s.arg(g.length).arg(g.length - 5));
         EXPECT_TRUE(remessa.Titulos.isEmpty());
 
         QStringList letter = golden;
         letter[g.detail][g.amountField + 5] = u'X';
-        EXPECT_TRUE(failureOf([&] { bank(g.bank).LerRetorno(remessa, letter); }).endsWith(u"is not a valid integer value"));
+        EXPECT_TRUE(
+            failureOf([&] { bank(g.bank).LerRetorno(remessa, letter); }).endsWith(u"is not a valid integer value"));
         EXPECT_TRUE(remessa.Titulos.isEmpty());
 
         QStringList longHeader = golden;
         longHeader[0] += u' ';
         EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, longHeader); }),
-                  QStringLiteral("Tamanho de registro inválido: %1").arg(g.length + 1));
+                  u"Tamanho de registro inválido: %1"_s.arg(g.length + 1));
 
         // A file cut short: whatever it still holds is read or refused, nothing more.
         for (qsizetype keep = 1; keep < golden.size(); ++keep) {
             try {
                 bank(g.bank).LerRetorno(remessa, golden.mid(0, keep));
-            } catch (const LBError&) {
-            }
+            } catch (const LBError&) {}
         }
     }
 }
 
 TEST(RetornoEntry, TitlesBeforeABadRecordStay) {
-    QStringList lines = goldenReturn(QStringLiteral("retorno000.ret"));
+    QStringList lines = goldenReturn(u"retorno000.ret"_s);
     lines[3][160] = u'X';  // amount of the second title
     TLBRemessa remessa;
-    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'00000000X5000' is not a valid integer value");
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }),
+              u"'00000000X5000' is not a valid integer value");
     ASSERT_EQ(remessa.Titulos.size(), 1);
     EXPECT_EQ(remessa.Titulos[0].NossoNumero, u"12345678");
 
     // Unlike Caixa's, a generic amount of blanks is no number.
-    lines = goldenReturn(QStringLiteral("retorno000.ret"));
+    lines = goldenReturn(u"retorno000.ret"_s);
     lines[1].replace(152, 13, QString(13, u' '));
     EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'' is not a valid integer value");
 
-    lines = goldenReturn(QStringLiteral("retorno000.ret"));
-    lines[1].replace(110, 6, QStringLiteral("310226"));
+    lines = goldenReturn(u"retorno000.ret"_s);
+    lines[1].replace(110, 6, u"310226"_s);
     EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'310226' is not a valid date");
 }
 
-} // namespace
+}  // namespace

@@ -43,18 +43,18 @@ bool lerDistribuicao(const QString& xml) {
 
 QString respostaDistribuicao() {
     auto docZip = [](const QString& nsu, const QString& schema, const QString& documento) {
-        return u"<docZip NSU=\""_s + nsu + u"\" schema=\""_s + schema + u"\">"_s
-               + encodeBase64(gzipCompress(documento.toUtf8())) + u"</docZip>"_s;
+        return u"<docZip NSU=\""_s + nsu + u"\" schema=\""_s + schema + u"\">"_s +
+               encodeBase64(gzipCompress(documento.toUtf8())) + u"</docZip>"_s;
     };
     return u"<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
            "<verAplic>1.5.11</verAplic><cStat>138</cStat><xMotivo>Documento(s) localizado(s)</xMotivo>"
            "<dhResp>2026-12-14T15:00:00-03:00</dhResp><ultNSU>000000000000002</ultNSU>"
-           "<maxNSU>000000000000002</maxNSU><loteDistDFeInt>"_s
-           + docZip(u"000000000000001"_s, u"procEventoNFe_v1.00.xsd"_s, respostaFixture(u"procEventoNFe.xml"_s))
-           + docZip(u"000000000000002"_s, u"resEvento_v1.01.xsd"_s,
-                    u"<resEvento versao=\"1.01\"><cOrgao>35</cOrgao><dhEvento>2026-12-14T09:00:00-03:00</dhEvento>"
-                    "</resEvento>"_s)
-           + u"</loteDistDFeInt></retDistDFeInt>"_s;
+           "<maxNSU>000000000000002</maxNSU><loteDistDFeInt>"_s +
+           docZip(u"000000000000001"_s, u"procEventoNFe_v1.00.xsd"_s, respostaFixture(u"procEventoNFe.xml"_s)) +
+           docZip(u"000000000000002"_s, u"resEvento_v1.01.xsd"_s,
+                  u"<resEvento versao=\"1.01\"><cOrgao>35</cOrgao><dhEvento>2026-12-14T09:00:00-03:00</dhEvento>"
+                  "</resEvento>"_s) +
+           u"</loteDistDFeInt></retDistDFeInt>"_s;
 }
 
 struct Resposta {
@@ -101,7 +101,7 @@ QStringList copiasDanificadas(const QString& xml) {
     return copias;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AnswerFixtures, FollowTheirSchemas) {
     const std::pair<const char*, const char*> casos[] = {

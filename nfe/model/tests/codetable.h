@@ -14,9 +14,9 @@ template <typename E>
 struct Tabela {
     QString (*escrever)(E);
     E (*ler)(bool&, QStringView);
-    std::vector<std::pair<QString, E>> pares;   // in table order; readable both ways
-    QString desconhecido;                        // a text outside the table
-    E padrao;                                     // what that text reads as
+    std::vector<std::pair<QString, E>> pares;  // in table order; readable both ways
+    QString desconhecido;  // a text outside the table
+    E padrao;  // what that text reads as
 };
 
 template <typename E>

@@ -14,42 +14,54 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TEST(TaxCodes, EveryTable) {
-    conferir<TdfOrigemMercadoria>("orig", {OrigToStr, StrToOrig,
-        sequencia<TdfOrigemMercadoria>({u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"}), u"9"_s,
-        TdfOrigemMercadoria::oeNacional});
-    conferir<TdfDeterminacaoBaseIcms>("modBC", {ModBCToStr, StrToModBC,
-        sequencia<TdfDeterminacaoBaseIcms>({u"0", u"1", u"2", u"3", u""}), u"4"_s,
-        TdfDeterminacaoBaseIcms::dbiMargemValorAgregado});
-    conferir<TdfDeterminacaoBaseIcmsST>("modBCST", {ModBCSTToStr, StrToModBCST,
-        sequencia<TdfDeterminacaoBaseIcmsST>({u"0", u"1", u"2", u"3", u"4", u"5"}), u"6"_s,
-        TdfDeterminacaoBaseIcmsST::dbisPrecoTabelado});
-    conferir<TdfMotivoDesoneracaoICMS>("motDesICMS", {MotDesICMSToStr, StrToMotDesICMS,
-        sequencia<TdfMotivoDesoneracaoICMS>({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11",
-                                             u"12", u"16", u"90"}), u"13"_s, TdfMotivoDesoneracaoICMS::mdiTaxi});
+    conferir<TdfOrigemMercadoria>(
+        "orig",
+        {OrigToStr, StrToOrig, sequencia<TdfOrigemMercadoria>({u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"}),
+         u"9"_s, TdfOrigemMercadoria::oeNacional});
+    conferir<TdfDeterminacaoBaseIcms>(
+        "modBC", {ModBCToStr, StrToModBC, sequencia<TdfDeterminacaoBaseIcms>({u"0", u"1", u"2", u"3", u""}), u"4"_s,
+                  TdfDeterminacaoBaseIcms::dbiMargemValorAgregado});
+    conferir<TdfDeterminacaoBaseIcmsST>(
+        "modBCST",
+        {ModBCSTToStr, StrToModBCST, sequencia<TdfDeterminacaoBaseIcmsST>({u"0", u"1", u"2", u"3", u"4", u"5"}), u"6"_s,
+         TdfDeterminacaoBaseIcmsST::dbisPrecoTabelado});
+    conferir<TdfMotivoDesoneracaoICMS>(
+        "motDesICMS", {MotDesICMSToStr, StrToMotDesICMS,
+                       sequencia<TdfMotivoDesoneracaoICMS>(
+                           {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11", u"12", u"16", u"90"}),
+                       u"13"_s, TdfMotivoDesoneracaoICMS::mdiTaxi});
     conferir<TdfCstIpi>("CST IPI", {CSTIPIToStr, StrToCSTIPI,
-        sequencia<TdfCstIpi>({u"00", u"49", u"50", u"99", u"01", u"02", u"03", u"04", u"05", u"51", u"52", u"53",
-                              u"54", u"55"}), u"98"_s, TdfCstIpi::ipi00});
-    const auto pis = {u"01", u"02", u"03", u"04", u"05", u"06", u"07", u"08", u"09", u"49", u"50", u"51", u"52",
-                      u"53", u"54", u"55", u"56", u"60", u"61", u"62", u"63", u"64", u"65", u"66", u"67", u"70",
-                      u"71", u"72", u"73", u"74", u"75", u"98", u"99"};
+                                    sequencia<TdfCstIpi>({u"00", u"49", u"50", u"99", u"01", u"02", u"03", u"04", u"05",
+                                                          u"51", u"52", u"53", u"54", u"55"}),
+                                    u"98"_s, TdfCstIpi::ipi00});
+    const auto pis = {u"01", u"02", u"03", u"04", u"05", u"06", u"07", u"08", u"09", u"49", u"50",
+                      u"51", u"52", u"53", u"54", u"55", u"56", u"60", u"61", u"62", u"63", u"64",
+                      u"65", u"66", u"67", u"70", u"71", u"72", u"73", u"74", u"75", u"98", u"99"};
     conferir<TdfCstPis>("CST PIS", {CSTPISToStr, StrToCSTPIS, sequencia<TdfCstPis>(pis), u"00"_s, TdfCstPis::pis01});
-    conferir<TdfCstCofins>("CST COFINS", {CSTCOFINSToStr, StrToCSTCOFINS, sequencia<TdfCstCofins>(pis), u"1"_s,
-                                          TdfCstCofins::cof01});
-    conferir<TdfISSQNcSitTrib>("cSitTrib", {ISSQNcSitTribToStr, StrToISSQNcSitTrib,
-        sequencia<TdfISSQNcSitTrib>({u"", u"N", u"R", u"S", u"I"}), u"X"_s, TdfISSQNcSitTrib::stVazio});
-    conferir<TdfIndISS>("indISS", {IndISSToStr, StrToIndISS,
-        sequencia<TdfIndISS>({u"1", u"2", u"3", u"4", u"5", u"6", u"7"}), u"8"_s, TdfIndISS::iiExigivel});
-    conferir<TdfIndIncentivo>("indIncentivo", {IndIncentivoToStr, StrToIndIncentivo,
-        sequencia<TdfIndIncentivo>({u"1", u"2"}), u"0"_s, TdfIndIncentivo::incSim});
+    conferir<TdfCstCofins>("CST COFINS",
+                           {CSTCOFINSToStr, StrToCSTCOFINS, sequencia<TdfCstCofins>(pis), u"1"_s, TdfCstCofins::cof01});
+    conferir<TdfISSQNcSitTrib>(
+        "cSitTrib", {ISSQNcSitTribToStr, StrToISSQNcSitTrib, sequencia<TdfISSQNcSitTrib>({u"", u"N", u"R", u"S", u"I"}),
+                     u"X"_s, TdfISSQNcSitTrib::stVazio});
+    conferir<TdfIndISS>(
+        "indISS", {IndISSToStr, StrToIndISS, sequencia<TdfIndISS>({u"1", u"2", u"3", u"4", u"5", u"6", u"7"}), u"8"_s,
+                   TdfIndISS::iiExigivel});
+    conferir<TdfIndIncentivo>("indIncentivo",
+                              {IndIncentivoToStr, StrToIndIncentivo, sequencia<TdfIndIncentivo>({u"1", u"2"}), u"0"_s,
+                               TdfIndIncentivo::incSim});
     conferir<TdfRegTribISSQN>("cRegTrib", {RegTribISSQNToStr, StrToRegTribISSQN,
-        sequencia<TdfRegTribISSQN>({u"1", u"2", u"3", u"4", u"5", u"6", u"0"}), u"7"_s, TdfRegTribISSQN::rtNenhum});
-    conferir<TdfIndicadorTotal>("indTot", {IndTotToStr, StrToIndTot,
-        sequencia<TdfIndicadorTotal>({u"1", u"0"}), u"2"_s, TdfIndicadorTotal::itNaoSomaTotalNFe});
-    conferir<TdfTipoViaTransporte>("tpViaTransp", {TipoViaTranspToStr, StrToTipoViaTransp,
-        sequencia<TdfTipoViaTransporte>({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11", u"12"}),
-        u"13"_s, TdfTipoViaTransporte::tvMaritima});
-    conferir<TdfTipoIntermedio>("tpIntermedio", {TipoIntermedioToStr, StrToTipoIntermedio,
-        sequencia<TdfTipoIntermedio>({u"1", u"2", u"3"}), u"4"_s, TdfTipoIntermedio::imContaPropria});
+                                           sequencia<TdfRegTribISSQN>({u"1", u"2", u"3", u"4", u"5", u"6", u"0"}),
+                                           u"7"_s, TdfRegTribISSQN::rtNenhum});
+    conferir<TdfIndicadorTotal>("indTot", {IndTotToStr, StrToIndTot, sequencia<TdfIndicadorTotal>({u"1", u"0"}), u"2"_s,
+                                           TdfIndicadorTotal::itNaoSomaTotalNFe});
+    conferir<TdfTipoViaTransporte>(
+        "tpViaTransp",
+        {TipoViaTranspToStr, StrToTipoViaTransp,
+         sequencia<TdfTipoViaTransporte>({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11", u"12"}),
+         u"13"_s, TdfTipoViaTransporte::tvMaritima});
+    conferir<TdfTipoIntermedio>(
+        "tpIntermedio", {TipoIntermedioToStr, StrToTipoIntermedio, sequencia<TdfTipoIntermedio>({u"1", u"2", u"3"}),
+                         u"4"_s, TdfTipoIntermedio::imContaPropria});
 }
 
 TEST(TaxCodes, IcmsCstHasSeparateWriteAndReadTables) {
@@ -84,9 +96,13 @@ TEST(TaxCodes, SimplesNacionalGroupsAndPositions) {
     EXPECT_EQ(StrToCSOSNIcms(ok, u""), C::csosnVazio);
     EXPECT_TRUE(ok);
     EXPECT_EQ(StrToCSOSNIcms(ok, u"203"), C::csosn203);
-    struct Caso { C membro; const char16_t* grupo; const char16_t* posicao; };
+    struct Caso {
+        C membro;
+        const char16_t* grupo;
+        const char16_t* posicao;
+    };
     const Caso casos[] = {
-        {C::csosnVazio, u"", u""}, {C::csosn101, u"101", u"10c"}, {C::csosn102, u"102", u"10d"},
+        {C::csosnVazio, u"", u""},     {C::csosn101, u"101", u"10c"}, {C::csosn102, u"102", u"10d"},
         {C::csosn103, u"102", u"10d"}, {C::csosn201, u"201", u"10e"}, {C::csosn202, u"202", u"10f"},
         {C::csosn203, u"202", u"10f"}, {C::csosn300, u"102", u"10d"}, {C::csosn400, u"102", u"10d"},
         {C::csosn500, u"500", u"10g"}, {C::csosn900, u"900", u"10h"},
@@ -99,13 +115,16 @@ TEST(TaxCodes, SimplesNacionalGroupsAndPositions) {
 
 TEST(PaymentCodes, EveryTableAndNames) {
     conferir<TdfFormaPagamento>("tPag", {FormaPagamentoToStr, StrToFormaPagamento,
-        sequencia<TdfFormaPagamento>({u"01", u"02", u"03", u"04", u"05", u"10", u"11", u"12", u"13", u"14", u"15",
-                                      u"90", u"99"}), u"6"_s, TdfFormaPagamento::fpDinheiro});
-    conferir<TdfBandeiraCartao>("tBand", {BandeiraCartaoToStr, StrToBandeiraCartao,
-        sequencia<TdfBandeiraCartao>({u"01", u"02", u"03", u"04", u"05", u"06", u"07", u"08", u"09", u"99"}), u"10"_s,
-        TdfBandeiraCartao::bcVisa});
-    conferir<TdfTipoIntegracao>("tpIntegra", {TipoIntegracaoToStr, StrToTipoIntegracao,
-        sequencia<TdfTipoIntegracao>({u"", u"1", u"2"}), u"3"_s, TdfTipoIntegracao::tpiNaoInformado});
+                                         sequencia<TdfFormaPagamento>({u"01", u"02", u"03", u"04", u"05", u"10", u"11",
+                                                                       u"12", u"13", u"14", u"15", u"90", u"99"}),
+                                         u"6"_s, TdfFormaPagamento::fpDinheiro});
+    conferir<TdfBandeiraCartao>(
+        "tBand", {BandeiraCartaoToStr, StrToBandeiraCartao,
+                  sequencia<TdfBandeiraCartao>({u"01", u"02", u"03", u"04", u"05", u"06", u"07", u"08", u"09", u"99"}),
+                  u"10"_s, TdfBandeiraCartao::bcVisa});
+    conferir<TdfTipoIntegracao>(
+        "tpIntegra", {TipoIntegracaoToStr, StrToTipoIntegracao, sequencia<TdfTipoIntegracao>({u"", u"1", u"2"}), u"3"_s,
+                      TdfTipoIntegracao::tpiNaoInformado});
     EXPECT_EQ(FormaPagamentoToDescricao(TdfFormaPagamento::fpCartaoCredito), u"Cartão de Crédito");
     EXPECT_EQ(FormaPagamentoToDescricao(TdfFormaPagamento::fpValeCombustivel), u"Vale Combustível");
     EXPECT_EQ(BandeiraCartaoToDescStr(TdfBandeiraCartao::bcDinersClub), u"Diners Club");
@@ -113,21 +132,25 @@ TEST(PaymentCodes, EveryTableAndNames) {
 }
 
 TEST(NFeCodes, EveryTable) {
-    conferir<TdfModeloDF>("mod", {ModeloDFToStr, StrToModeloDF, sequencia<TdfModeloDF>({u"55", u"65"}), u"57"_s,
-                                  TdfModeloDF::moNFe});
-    conferir<TdfFinalidadeNFe>("finNFe", {FinNFeToStr, StrToFinNFe,
-        sequencia<TdfFinalidadeNFe>({u"1", u"2", u"3", u"4"}), u"5"_s, TdfFinalidadeNFe::fnNormal});
-    conferir<TdfIndicadorEscala>("indEscala", {IndEscalaToStr, StrToIndEscala,
-        sequencia<TdfIndicadorEscala>({u"S", u"N", u""}), u"X"_s, TdfIndicadorEscala::esRelevante});
-    conferir<TdfTipoOperacao>("tpOp", {TipoOperacaoToStr, StrToTipoOperacao,
-        sequencia<TdfTipoOperacao>({u"1", u"2", u"3", u"0"}), u"4"_s, TdfTipoOperacao::toVendaConcessionaria});
-    conferir<TdfCondicaoVeiculo>("condVeic", {CondicaoVeiculoToStr, StrToCondicaoVeiculo,
-        sequencia<TdfCondicaoVeiculo>({u"1", u"2", u"3"}), u"0"_s, TdfCondicaoVeiculo::cvAcabado});
+    conferir<TdfModeloDF>(
+        "mod", {ModeloDFToStr, StrToModeloDF, sequencia<TdfModeloDF>({u"55", u"65"}), u"57"_s, TdfModeloDF::moNFe});
+    conferir<TdfFinalidadeNFe>("finNFe",
+                               {FinNFeToStr, StrToFinNFe, sequencia<TdfFinalidadeNFe>({u"1", u"2", u"3", u"4"}), u"5"_s,
+                                TdfFinalidadeNFe::fnNormal});
+    conferir<TdfIndicadorEscala>(
+        "indEscala", {IndEscalaToStr, StrToIndEscala, sequencia<TdfIndicadorEscala>({u"S", u"N", u""}), u"X"_s,
+                      TdfIndicadorEscala::esRelevante});
+    conferir<TdfTipoOperacao>(
+        "tpOp", {TipoOperacaoToStr, StrToTipoOperacao, sequencia<TdfTipoOperacao>({u"1", u"2", u"3", u"0"}), u"4"_s,
+                 TdfTipoOperacao::toVendaConcessionaria});
+    conferir<TdfCondicaoVeiculo>(
+        "condVeic", {CondicaoVeiculoToStr, StrToCondicaoVeiculo, sequencia<TdfCondicaoVeiculo>({u"1", u"2", u"3"}),
+                     u"0"_s, TdfCondicaoVeiculo::cvAcabado});
     conferir<TdfTipoArma>("tpArma", {TipoArmaToStr, StrToTipoArma, sequencia<TdfTipoArma>({u"0", u"1"}), u"2"_s,
                                      TdfTipoArma::arUsoPermitido});
-    conferir<TdfModalidadeFrete>("modFrete", {ModFreteToStr, StrToModFrete,
-        sequencia<TdfModalidadeFrete>({u"0", u"1", u"2", u"3", u"4", u"9"}), u"5"_s,
-        TdfModalidadeFrete::mfContaEmitente});
+    conferir<TdfModalidadeFrete>(
+        "modFrete", {ModFreteToStr, StrToModFrete, sequencia<TdfModalidadeFrete>({u"0", u"1", u"2", u"3", u"4", u"9"}),
+                     u"5"_s, TdfModalidadeFrete::mfContaEmitente});
     EXPECT_EQ(VersaoDFToStr(TdfVersaoDF::ve310), u"3.10");
     EXPECT_EQ(VersaoQrCodeToStr(TdfVersaoQrCode::veqr200), u"2");
 }
@@ -158,7 +181,7 @@ TEST(NFeCodes, VersionsAsNumbers) {
     bool ok = false;
     EXPECT_EQ(DblToVersaoDF(ok, 3.1), TdfVersaoDF::ve310);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(DblToVersaoDF(ok, QStringLiteral("3.10").toDouble()), TdfVersaoDF::ve310);
+    EXPECT_EQ(DblToVersaoDF(ok, u"3.10"_s.toDouble()), TdfVersaoDF::ve310);
     EXPECT_EQ(DblToVersaoDF(ok, 3.0999), TdfVersaoDF::ve300);
     EXPECT_EQ(DblToVersaoDF(ok, 4.5), TdfVersaoDF::ve400);
     EXPECT_EQ(DblToVersaoDF(ok, 1), TdfVersaoDF::ve200);
@@ -187,4 +210,4 @@ TEST(NFeCodes, DanfeTexts) {
     EXPECT_EQ(ModFreteToDesStr(TdfModalidadeFrete::mfSemFrete, TdfVersaoDF::ve200), u"9 - SEM FRETE");
 }
 
-} // namespace
+}  // namespace

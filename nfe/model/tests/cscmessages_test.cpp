@@ -15,8 +15,9 @@ TEST(AdmCSCNFCe, OnlyARevocationCarriesTheCode) {
     const Caso casos[] = {
         {TdfIndOperacao::ioConsultaCSC, u"<indOp>1</indOp><raizCNPJ>11222333</raizCNPJ>"_s},
         {TdfIndOperacao::ioNovoCSC, u"<indOp>2</indOp><raizCNPJ>11222333</raizCNPJ>"_s},
-        {TdfIndOperacao::ioRevogaCSC, u"<indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>000002</idCsc>"
-                                      "<codigoCsc>A1B2C3D4E5F6G7H8</codigoCsc></dadosCsc>"_s},
+        {TdfIndOperacao::ioRevogaCSC,
+         u"<indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>000002</idCsc>"
+         "<codigoCsc>A1B2C3D4E5F6G7H8</codigoCsc></dadosCsc>"_s},
     };
     for (const Caso& caso : casos) {
         TAdmCSCNFCe a;
@@ -27,8 +28,10 @@ TEST(AdmCSCNFCe, OnlyARevocationCarriesTheCode) {
         a.idCsc = 2;
         a.codigoCsc = u"A1B2C3D4E5F6G7H8"_s;
         ASSERT_TRUE(a.GerarXml());
-        EXPECT_EQ(a.Gerador.ArquivoFormatoXML, u"<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
-                                               "<tpAmb>2</tpAmb>"_s + caso.corpo + u"</admCscNFCe>"_s);
+        EXPECT_EQ(a.Gerador.ArquivoFormatoXML,
+                  u"<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
+                  "<tpAmb>2</tpAmb>"_s +
+                      caso.corpo + u"</admCscNFCe>"_s);
     }
 }
 
@@ -53,8 +56,9 @@ TEST(RetAdmCSCNFCe, ReadsTheCodesInOrderOrOneEmptyItem) {
     EXPECT_EQ(r.dadosCsc.GetItem(1).idCsc, 2);
 
     TRetAdmCSCNFCe vazio;
-    vazio.Leitor.Arquivo = u"<retAdmCscNFCe versao=\"1.00\"><tpAmb>2</tpAmb><indOp>3</indOp><cStat>152</cStat>"
-                           "<xMotivo>CSC revogado</xMotivo></retAdmCscNFCe>"_s;
+    vazio.Leitor.Arquivo =
+        u"<retAdmCscNFCe versao=\"1.00\"><tpAmb>2</tpAmb><indOp>3</indOp><cStat>152</cStat>"
+        "<xMotivo>CSC revogado</xMotivo></retAdmCscNFCe>"_s;
     ASSERT_TRUE(vazio.LerXml());
     EXPECT_EQ(vazio.indOp, TdfIndOperacao::ioRevogaCSC);
     ASSERT_EQ(vazio.dadosCsc.Count(), 1);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Puts the process-wide setting in a mode for one test and back after it.
@@ -19,17 +21,21 @@ QDateTime em(int ano, int mes, int dia, int hora = 12) { return QDateTime(QDate(
 
 TEST(GetUTC, FixedStateRules) {
     ModoFuso modo(TTimeZoneModoDeteccao::tzPCN);
-    struct Case { const char16_t* uf; QDateTime quando; const char16_t* fuso; };
+    struct Case {
+        const char16_t* uf;
+        QDateTime quando;
+        const char16_t* fuso;
+    };
     const Case cases[] = {
-        {u"SP", em(2018, 1, 15), u"-02:00"}, {u"SP", em(2018, 3, 15), u"-03:00"},
-        {u"AM", em(2018, 1, 15), u"-04:00"}, {u"AM", em(2018, 7, 15), u"-04:00"},
-        {u"MT", em(2018, 1, 15), u"-03:00"}, {u"MT", em(2018, 7, 15), u"-04:00"},
-        {u"AC", em(2018, 1, 15), u"-05:00"}, {u"BA", em(2018, 1, 15), u"-03:00"},
-        {u"91", em(2018, 1, 15), u"-02:00"}, {u"", em(2018, 1, 15), u"-02:00"},
-        {u"sp", em(2018, 1, 15), u"-03:00"}, {u"XX", em(2018, 1, 15), u"-03:00"},
-        {u"SP", em(2018, 11, 4, 0), u"-02:00"}, {u"SP", em(2019, 2, 17, 0), u"-02:00"},
+        {u"SP", em(2018, 1, 15), u"-02:00"},     {u"SP", em(2018, 3, 15), u"-03:00"},
+        {u"AM", em(2018, 1, 15), u"-04:00"},     {u"AM", em(2018, 7, 15), u"-04:00"},
+        {u"MT", em(2018, 1, 15), u"-03:00"},     {u"MT", em(2018, 7, 15), u"-04:00"},
+        {u"AC", em(2018, 1, 15), u"-05:00"},     {u"BA", em(2018, 1, 15), u"-03:00"},
+        {u"91", em(2018, 1, 15), u"-02:00"},     {u"", em(2018, 1, 15), u"-02:00"},
+        {u"sp", em(2018, 1, 15), u"-03:00"},     {u"XX", em(2018, 1, 15), u"-03:00"},
+        {u"SP", em(2018, 11, 4, 0), u"-02:00"},  {u"SP", em(2019, 2, 17, 0), u"-02:00"},
         {u"SP", em(2019, 2, 17, 10), u"-03:00"}, {u"SP", em(2019, 12, 15), u"-03:00"},
-        {u"SP", em(2020, 1, 15), u"-03:00"}, {u"SP", em(2012, 2, 25), u"-02:00"},
+        {u"SP", em(2020, 1, 15), u"-03:00"},     {u"SP", em(2012, 2, 25), u"-02:00"},
         {u"SP", em(2012, 2, 27), u"-03:00"},
     };
     for (const Case& c : cases)
@@ -41,12 +47,16 @@ TEST(GetUTC, FixedStateRules) {
 // summer time held, and on the offsets the database still gives today.
 TEST(GetUTC, AgreesWithTheTimeZoneDatabase) {
     ModoFuso modo(TTimeZoneModoDeteccao::tzPCN);
-    struct Zona { const char* id; const char16_t* uf; QDate offsetsFrom; };
+    struct Zona {
+        const char* id;
+        const char16_t* uf;
+        QDate offsetsFrom;
+    };
     const Zona zonas[] = {
         {"America/Sao_Paulo", u"SP", QDate(2012, 1, 1)},
         {"America/Manaus", u"AM", QDate(2012, 1, 1)},
-        {"America/Noronha", u"PE", QDate()},              // PE's own zone is Recife's
-        {"America/Rio_Branco", u"AC", QDate(2013, 11, 11)},   // Acre went back to UTC-5 then
+        {"America/Noronha", u"PE", QDate()},  // PE's own zone is Recife's
+        {"America/Rio_Branco", u"AC", QDate(2013, 11, 11)},  // Acre went back to UTC-5 then
     };
     for (const Zona& z : zonas) {
         const QTimeZone zona(z.id);
@@ -54,10 +64,12 @@ TEST(GetUTC, AgreesWithTheTimeZoneDatabase) {
         for (QDate dia(2012, 1, 1); dia <= QDate(2021, 12, 31); dia = dia.addDays(1)) {
             const QDateTime meioDia(dia, QTime(12, 0), zona);
             const QDateTime local(dia, QTime(12, 0));
-            ASSERT_EQ(IsHorarioDeVerao(z.uf, local), zona.isDaylightTime(meioDia)) << z.id << ' ' << dia.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(IsHorarioDeVerao(z.uf, local), zona.isDaylightTime(meioDia))
+                << z.id << ' ' << dia.toString(Qt::ISODate).toStdString();
             if (z.offsetsFrom.isValid() && dia >= z.offsetsFrom) {
                 const int s = zona.offsetFromUtc(meioDia);
-                const QString esperado = QStringLiteral("%1%2:00").arg(QChar(s < 0 ? u'-' : u'+')).arg(qAbs(s) / 3600, 2, 10, QChar(u'0'));
+                const QString esperado =
+                    u"%1%2:00"_s.arg(QChar(s < 0 ? u'-' : u'+')).arg(qAbs(s) / 3600, 2, 10, QChar(u'0'));
                 ASSERT_EQ(GetUTC(z.uf, local), esperado) << z.id << ' ' << dia.toString(Qt::ISODate).toStdString();
             }
         }
@@ -69,7 +81,7 @@ TEST(HorarioDeVerao, SeasonBounds) {
     EXPECT_EQ(GetInicioDoHorarioDeVerao(2018), QDate(2018, 11, 4));
     EXPECT_TRUE(GetInicioDoHorarioDeVerao(2019).isNull());
     EXPECT_EQ(GetFimDoHorarioDeVerao(2019), QDate(2019, 2, 17));
-    EXPECT_EQ(GetFimDoHorarioDeVerao(2012), QDate(2012, 2, 26));   // Carnival Sunday moved it
+    EXPECT_EQ(GetFimDoHorarioDeVerao(2012), QDate(2012, 2, 26));  // Carnival Sunday moved it
     EXPECT_TRUE(GetFimDoHorarioDeVerao(2020).isNull());
     EXPECT_EQ(GetDataDaPascoa(2019), QDate(2019, 4, 21));
     EXPECT_EQ(GetDataDaPascoa(1954), QDate(1954, 4, 18));
@@ -81,8 +93,9 @@ TEST(HorarioDeVerao, SeasonBounds) {
 
 TEST(GetUTC, SystemAndManualModes) {
     const int s = QDateTime::currentDateTime().offsetFromUtc();
-    const QString sistema = QStringLiteral("%1%2:%3").arg(QChar(s < 0 ? u'-' : u'+'))
-                                .arg(qAbs(s) / 3600, 2, 10, QChar(u'0')).arg(qAbs(s) % 3600 / 60, 2, 10, QChar(u'0'));
+    const QString sistema = u"%1%2:%3"_s.arg(QChar(s < 0 ? u'-' : u'+'))
+                                .arg(qAbs(s) / 3600, 2, 10, QChar(u'0'))
+                                .arg(qAbs(s) % 3600 / 60, 2, 10, QChar(u'0'));
     EXPECT_EQ(GetUTCSistema(), sistema);
     EXPECT_EQ(GetUTC(u"AM", em(2018, 1, 15)), sistema);
     ModoFuso modo(TTimeZoneModoDeteccao::tzManual);
@@ -92,7 +105,10 @@ TEST(GetUTC, SystemAndManualModes) {
 }
 
 TEST(TTimeZoneConf, ManualOffsetChecks) {
-    struct Case { const char* valor; const char* erro; };
+    struct Case {
+        const char* valor;
+        const char* erro;
+    };
     const Case cases[] = {
         {"-0300", "Tamanho de TimeZone deve ser 6. Ex: -03:00"},
         {"03:00 ", "Primeiro caractere deve ser \"+,-\". Ex: -03:00"},
@@ -126,7 +142,7 @@ TEST(TTimeZoneConf, ManualOffsetChecks) {
 TEST(TTimeZoneConf, ModeChanges) {
     TTimeZoneConf conf;
     conf.SetTimeZoneStr("-04:00");
-    EXPECT_EQ(conf.TimeZoneStr(), u"");   // only the manual mode keeps a text
+    EXPECT_EQ(conf.TimeZoneStr(), u"");  // only the manual mode keeps a text
     conf.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
     conf.SetTimeZoneStr("-04:00");
     conf.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
@@ -148,4 +164,4 @@ TEST(DateTimeTodh, FormatsWithoutMillisecondsOrOffset) {
     EXPECT_EQ(PoemZeros(12345, 3), u"345");
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ QString ano(int deslocamento) {
 QString comDigito(const QString& corpo) { return corpo + QString::number(Modulo11(corpo)); }
 
 TEST(DFeUtil, AccessKeyOfTheExample) {
-    const QString chave = GerarChaveAcesso(35, QDateTime(QDate(2026, 3, 15), QTime(10, 0)), "12.345.678/0001-95",
-                                           1, 123, 1, 12345678, 55);
+    const QString chave = GerarChaveAcesso(35, QDateTime(QDate(2026, 3, 15), QTime(10, 0)), "12.345.678/0001-95", 1,
+                                           123, 1, 12345678, 55);
     EXPECT_EQ(chave, u"35260312345678000195550010000001231123456782");
     EXPECT_TRUE(ValidarChave(chave));
     EXPECT_EQ(GerarChaveAcesso(35, QDateTime(QDate(2026, 3, 15), QTime()), "12345678000195", 1, 123, 1, -5).mid(35, 8),
@@ -41,8 +41,8 @@ TEST(DFeUtil, RandomCodesAreNeverForbidden) {
         ASSERT_LE(codigo, 99'999'998);
     }
     for (int codigo : {0, -1}) {
-        const QString chave = GerarChaveAcesso(35, QDateTime(QDate(2026, 3, 15), QTime()), "12345678000195", 1, 7, 1,
-                                               codigo);
+        const QString chave =
+            GerarChaveAcesso(35, QDateTime(QDate(2026, 3, 15), QTime()), "12345678000195", 1, 7, 1, codigo);
         const qint64 gerado = chave.mid(35, 8).toLongLong();
         EXPECT_TRUE(ValidarCodigoDFe(gerado, 7)) << chave.toStdString();
     }
@@ -58,9 +58,9 @@ TEST(DFeUtil, KeyDisplayForm) {
 TEST(DFeUtil, ImportAndExportNumbers) {
     EXPECT_TRUE(ValidaDIDSI(comDigito(u"2"_s + ano(0) + u"12345678"_s)));
     EXPECT_TRUE(ValidaDIDSI(comDigito(u"4"_s + ano(-1) + u"1234567"_s)));
-    EXPECT_FALSE(ValidaDIDSI(comDigito(u"3"_s + ano(0) + u"12345678"_s)));      // first digit 3
-    EXPECT_FALSE(ValidaDIDSI(comDigito(u"2"_s + ano(0) + u"123456789"_s)));     // 13 digits
-    EXPECT_FALSE(ValidaDIDSI(comDigito(u"2"_s + ano(3) + u"12345678"_s)));      // year too far
+    EXPECT_FALSE(ValidaDIDSI(comDigito(u"3"_s + ano(0) + u"12345678"_s)));  // first digit 3
+    EXPECT_FALSE(ValidaDIDSI(comDigito(u"2"_s + ano(0) + u"123456789"_s)));  // 13 digits
+    EXPECT_FALSE(ValidaDIDSI(comDigito(u"2"_s + ano(3) + u"12345678"_s)));  // year too far
     const QString di = comDigito(u"2"_s + ano(0) + u"12345678"_s);
     EXPECT_FALSE(ValidaDIDSI(di.left(11) + QString::number((di.back().digitValue() + 1) % 10)));
 
@@ -69,11 +69,11 @@ TEST(DFeUtil, ImportAndExportNumbers) {
     EXPECT_FALSE(ValidaNumeroDI(ano(0) + u"12345678-0"_s));
 
     EXPECT_TRUE(ValidaRE(ano(0) + u"1234567001"_s));
-    EXPECT_FALSE(ValidaRE(ano(0) + u"1234567000"_s));   // sequence 000
+    EXPECT_FALSE(ValidaRE(ano(0) + u"1234567000"_s));  // sequence 000
 
     const QString drawback = comDigito(ano(2) + u"123456"_s);
     EXPECT_TRUE(ValidaDrawback(drawback));
-    EXPECT_TRUE(ValidaDrawback(u"20"_s + drawback));    // 11 digits: the last nine count
+    EXPECT_TRUE(ValidaDrawback(u"20"_s + drawback));  // 11 digits: the last nine count
     EXPECT_FALSE(ValidaDrawback(comDigito(ano(3) + u"123456"_s)));
 
     QString recopi = u"123456789012345678"_s;
@@ -90,8 +90,8 @@ TEST(DFeUtil, ImportAndExportNumbers) {
 TEST(DFeUtil, Modulo11Weights) {
     EXPECT_EQ(Modulo11(u"3526031234567800019555001000000123112345678"), 2);
     EXPECT_EQ(Modulo11(u"0"), 0);
-    EXPECT_EQ(Modulo11(u"1"), 9);       // 1*2 = 2, 11 - 2
-    EXPECT_EQ(Modulo11(u"1x"), Modulo11(u"10"));   // a non-digit counts as 0
+    EXPECT_EQ(Modulo11(u"1"), 9);  // 1*2 = 2, 11 - 2
+    EXPECT_EQ(Modulo11(u"1x"), Modulo11(u"10"));  // a non-digit counts as 0
 }
 
 TEST(DFeUtil, MunicipalityFiles) {
@@ -100,9 +100,9 @@ TEST(DFeUtil, MunicipalityFiles) {
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write("3500105 ADAMANTINA\r\n3550308\r\n3550308 SAO PAULO\r\n3550308 São Paulo\r\nABCDEFG BOGUS\r\n");
     arquivo.close();
-    EXPECT_EQ(ObterNomeMunicipio("SP", 3550308, dir.path()), u"SAO PAULO");   // an empty rest goes on
+    EXPECT_EQ(ObterNomeMunicipio("SP", 3550308, dir.path()), u"SAO PAULO");  // an empty rest goes on
     EXPECT_EQ(ObterNomeMunicipio("SP", 1234567, dir.path()), u"");
-    EXPECT_EQ(ObterNomeMunicipio("RJ", 3550308, dir.path()), u"");            // no file
+    EXPECT_EQ(ObterNomeMunicipio("RJ", 3550308, dir.path()), u"");  // no file
     EXPECT_EQ(ObterCodigoMunicipio("SÃO PAULO", "SP", dir.path() + u'/'), 3550308);
     EXPECT_EQ(ObterCodigoMunicipio("Adamantina", "SP", dir.path()), 3500105);
     EXPECT_EQ(ObterCodigoMunicipio("Nada", "SP", dir.path()), 0);
@@ -158,4 +158,4 @@ TEST(DFeUtil, SignatureTemplateAndHelpers) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -25,17 +25,19 @@ TDistDFeInt pedido(const QString& tagGrupoMsg = {}) {
 }
 
 QString docZip(const QString& nsu, const QString& schema, const QString& documento) {
-    return u"<docZip NSU=\""_s + nsu + u"\" schema=\""_s + schema + u"\">"_s
-           + encodeBase64(gzipCompress(documento.toUtf8())) + u"</docZip>"_s;
+    return u"<docZip NSU=\""_s + nsu + u"\" schema=\""_s + schema + u"\">"_s +
+           encodeBase64(gzipCompress(documento.toUtf8())) + u"</docZip>"_s;
 }
 
 QString resposta(const QString& cStat, const QString& documentos) {
     return u"<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-           "<verAplic>1.5.11</verAplic><cStat>"_s + cStat + u"</cStat><xMotivo>Documento(s) localizado(s)</xMotivo>"
+           "<verAplic>1.5.11</verAplic><cStat>"_s +
+           cStat +
+           u"</cStat><xMotivo>Documento(s) localizado(s)</xMotivo>"
            "<dhResp>2026-12-14T15:00:00-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
-           "<maxNSU>000000000000009</maxNSU>"_s
-           + (documentos.isEmpty() ? QString() : u"<loteDistDFeInt>"_s + documentos + u"</loteDistDFeInt>"_s)
-           + u"</retDistDFeInt>"_s;
+           "<maxNSU>000000000000009</maxNSU>"_s +
+           (documentos.isEmpty() ? QString() : u"<loteDistDFeInt>"_s + documentos + u"</loteDistDFeInt>"_s) +
+           u"</retDistDFeInt>"_s;
 }
 
 const QString ResumoNota =
@@ -46,19 +48,22 @@ const QString ResumoNota =
 
 const QString ResumoEvento =
     u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><resEvento versao=\"1.01\"><cOrgao>35</cOrgao><CPF>11144477735</CPF>"
-    "<chNFe>"_s + Chave + u"</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+    "<chNFe>"_s +
+    Chave +
+    u"</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
     "<nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>2026-12-11T09:00:03-03:00</dhRecbto>"
     "<nProt>135260000000010</nProt></resEvento>"_s;
 
 const QString NotaProcessada =
-    u"<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\" Id=\"NFe"_s + ChaveNota + u"\"><ide><tpNF>0</tpNF>"
+    u"<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\" Id=\"NFe"_s + ChaveNota +
+    u"\"><ide><tpNF>0</tpNF>"
     "<dEmi>2026-12-09</dEmi></ide><emit><CNPJ>99888777000166</CNPJ><xNome>Emitente</xNome><IE>123456</IE></emit>"
     "<dest><CNPJ>11222333000181</CNPJ><xNome>Destinatario</xNome></dest><total><ICMSTot><vNF>200.00</vNF>"
     "</ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><digVal>ZGln</digVal>"
     "<dhRecbto>2026-12-09T10:00:00-03:00</dhRecbto><nProt>135260000000005</nProt><cStat>100</cStat></infProt>"
     "</protNFe></nfeProc>"_s;
 
-} // namespace
+}  // namespace
 
 TEST(DistDFeInt, EachKindOfQueryValidates) {
     struct Caso {
@@ -80,7 +85,8 @@ TEST(DistDFeInt, EachKindOfQueryValidates) {
         ASSERT_TRUE(d.GerarXml()) << d.Gerador.ListaDeAlertas.join(u'\n').toStdString();
         EXPECT_EQ(d.Gerador.ArquivoFormatoXML,
                   u"<distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><tpAmb>2</tpAmb>"
-                  "<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ>"_s + caso.consulta + u"</distDFeInt>"_s);
+                  "<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ>"_s +
+                      caso.consulta + u"</distDFeInt>"_s);
         EXPECT_EQ(validarContraEsquema(d.Gerador.ArquivoFormatoXML, u"distDFeInt_v1.01.xsd"_s), QString());
     }
 }
@@ -95,12 +101,12 @@ TEST(DistDFeInt, WrapsTheMessageAndChecksTheKey) {
 }
 
 TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
-    const QString documentos = docZip(u"000000000000001"_s, u"resNFe_v1.01.xsd"_s, ResumoNota)
-                               + docZip(u"000000000000002"_s, u"resEvento_v1.01.xsd"_s, ResumoEvento)
-                               + docZip(u"000000000000003"_s, u"procNFe_v4.00.xsd"_s, NotaProcessada)
-                               + docZip(u"000000000000004"_s, u"procEventoNFe_v1.00.xsd"_s,
-                                        respostaFixture(u"procEventoNFe.xml"_s))
-                               + docZip(u"000000000000005"_s, u"procNFe_v4.00.xsd"_s, u"<outro>x</outro>"_s);
+    const QString documentos =
+        docZip(u"000000000000001"_s, u"resNFe_v1.01.xsd"_s, ResumoNota) +
+        docZip(u"000000000000002"_s, u"resEvento_v1.01.xsd"_s, ResumoEvento) +
+        docZip(u"000000000000003"_s, u"procNFe_v4.00.xsd"_s, NotaProcessada) +
+        docZip(u"000000000000004"_s, u"procEventoNFe_v1.00.xsd"_s, respostaFixture(u"procEventoNFe.xml"_s)) +
+        docZip(u"000000000000005"_s, u"procNFe_v4.00.xsd"_s, u"<outro>x</outro>"_s);
     const QString xml = resposta(u"138"_s, documentos);
     EXPECT_EQ(validarContraEsquema(xml, u"retDistDFeInt_v1.01.xsd"_s), QString());
     TRetDistDFeInt r(u"NFe"_s);
@@ -117,7 +123,7 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
     EXPECT_EQ(resumo.NSU, u"000000000000001"_s);
     EXPECT_EQ(resumo.schema, TSchemaDFe::schresNFe);
     EXPECT_EQ(resumo.XML, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + ResumoNota);
-    EXPECT_EQ(resumo.resDFe.chDFe, u"3526121122233300018155001000000010100000010"_s + u'6');   // digits only
+    EXPECT_EQ(resumo.resDFe.chDFe, u"3526121122233300018155001000000010100000010"_s + u'6');  // digits only
     EXPECT_EQ(resumo.resDFe.CNPJCPF, u"11222333000181"_s);
     EXPECT_EQ(resumo.resDFe.xNome, u"Fornecedor & Cia"_s);
     EXPECT_EQ(resumo.resDFe.tpNF, TdfTipoNFe::tnSaida);

@@ -17,13 +17,16 @@ TEST(DocValidators, CnpjAndCpf) {
 }
 
 TEST(DocValidators, GtinOfEveryLength) {
-    struct Case { const char16_t* gtin; bool valid; };
+    struct Case {
+        const char16_t* gtin;
+        bool valid;
+    };
     const Case cases[] = {
-        {u"96385074", true},        {u"96385075", false},         // GTIN-8
-        {u"036000291452", true},    {u"036000291453", false},     // GTIN-12
-        {u"7891000100103", true},   {u"7891000100104", false},    // GTIN-13
-        {u"17891000100100", true},  {u"17891000100101", false},   // GTIN-14
-        {u"1234567", false},        {u"78910001001a3", false},  {u"", false},
+        {u"96385074", true},       {u"96385075", false},  // GTIN-8
+        {u"036000291452", true},   {u"036000291453", false},  // GTIN-12
+        {u"7891000100103", true},  {u"7891000100104", false},  // GTIN-13
+        {u"17891000100100", true}, {u"17891000100101", false},  // GTIN-14
+        {u"1234567", false},       {u"78910001001a3", false},  {u"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(validateGtin(c.gtin).isEmpty(), c.valid) << QString::fromUtf16(c.gtin).toStdString();
@@ -32,12 +35,16 @@ TEST(DocValidators, GtinOfEveryLength) {
 // Registrations published as examples by the states, each with one wrong
 // check digit beside it.
 TEST(DocValidators, StateRegistrations) {
-    struct Case { const char16_t* uf; const char16_t* valid; const char16_t* invalid; };
+    struct Case {
+        const char16_t* uf;
+        const char16_t* valid;
+        const char16_t* invalid;
+    };
     const Case cases[] = {
         {u"AC", u"01.004.823/001-12", u"01.004.823/001-13"},
         {u"AL", u"240000048", u"240000049"},
         {u"AP", u"030123459", u"030123458"},
-        {u"AM", u"00.000.001-9", u"00.000.001-8"},   // a sum below 11 gives 11 minus the sum
+        {u"AM", u"00.000.001-9", u"00.000.001-8"},  // a sum below 11 gives 11 minus the sum
         {u"BA", u"123456-63", u"123456-64"},
         {u"BA", u"1000003-06", u"1000003-07"},
         {u"CE", u"06000001-5", u"06000001-4"},
@@ -67,8 +74,8 @@ TEST(DocValidators, StateRegistrations) {
         {u"TO", u"29010227836", u"29010227837"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(validateIe(c.valid, c.uf), u"") << QString::fromUtf16(c.uf).toStdString() << ' '
-                                                  << QString::fromUtf16(c.valid).toStdString();
+        EXPECT_EQ(validateIe(c.valid, c.uf), u"")
+            << QString::fromUtf16(c.uf).toStdString() << ' ' << QString::fromUtf16(c.valid).toStdString();
         EXPECT_FALSE(validateIe(c.invalid, c.uf).isEmpty()) << QString::fromUtf16(c.invalid).toStdString();
     }
 }
@@ -77,9 +84,9 @@ TEST(DocValidators, StateRegistrationEdgeCases) {
     EXPECT_EQ(validateIe(u"isento", u"SP"), u"");
     EXPECT_EQ(validateIe(u"", u"SP"), u"Inscrição Estadual não informada");
     EXPECT_EQ(validateIe(u"110042490114", u"XX"), u"UF inválida para a Inscrição Estadual: XX");
-    EXPECT_FALSE(validateIe(u"110042490114", u"RJ").isEmpty());   // another state's rule
+    EXPECT_FALSE(validateIe(u"110042490114", u"RJ").isEmpty());  // another state's rule
     EXPECT_FALSE(validateIe(u"11004249011A", u"SP").isEmpty());
     EXPECT_EQ(validateIe(u"110042490114", u"sp"), u"");
 }
 
-} // namespace
+}  // namespace

@@ -27,14 +27,24 @@ TEST(EventCodes, NFeReaderIsRegisteredAtStart) {
     EXPECT_FALSE(ok);
     ok = true;
     EXPECT_EQ(StrToTpEventoDFe(ok, u"110110", u"MDFe"), TdfTpEvento::teNaoMapeado);
-    EXPECT_TRUE(ok);   // untouched for an unregistered kind
+    EXPECT_TRUE(ok);  // untouched for an unregistered kind
 }
 
 TEST(EventCodes, FirstRegistrationOfAKindStays) {
-    RegisterStrToTpEventoDFe([](bool& ok, QStringView) { ok = true; return TdfTpEvento::teGTV; }, u"NFE");
+    RegisterStrToTpEventoDFe(
+        [](bool& ok, QStringView) {
+            ok = true;
+            return TdfTpEvento::teGTV;
+        },
+        u"NFE");
     bool ok = false;
     EXPECT_EQ(StrToTpEventoDFe(ok, u"110110", u"NFe"), TdfTpEvento::teCCe);
-    RegisterStrToTpEventoDFe([](bool& ok, QStringView) { ok = true; return TdfTpEvento::teEncerramento; }, u"MDFe");
+    RegisterStrToTpEventoDFe(
+        [](bool& ok, QStringView) {
+            ok = true;
+            return TdfTpEvento::teEncerramento;
+        },
+        u"MDFe");
     EXPECT_EQ(StrToTpEventoDFe(ok, u"110112", u"mdfe"), TdfTpEvento::teEncerramento);
 }
 
@@ -52,4 +62,4 @@ TEST(EventCodes, SchemaKinds) {
     EXPECT_THROW(StrToSchemaDFe("SCHresNFe"), std::invalid_argument);
 }
 
-} // namespace
+}  // namespace

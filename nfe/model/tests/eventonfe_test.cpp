@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
         evento.Versao = u"1.00"_s;
-        evento.idLote = 123456789012345;   // the batch number takes 15 digits
+        evento.idLote = 123456789012345;  // the batch number takes 15 digits
         alertasCurtos(evento.Gerador);
     }
     void TearDown() override { TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema); }
@@ -55,7 +55,7 @@ struct CasoEsquema {
     TdfTpEvento tipo;
     const char* esquema;
     std::function<void(TInfEvento&)> preencher;
-    const char* esquemaDetalhe = nullptr;   // kinds whose schema holds only the detail
+    const char* esquemaDetalhe = nullptr;  // kinds whose schema holds only the detail
 };
 
 // The message's detEvento as a document of its own.
@@ -66,7 +66,7 @@ QString detalhe(const QString& xml) {
         .replace(u"<detEvento "_s, u"<detEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "_s);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(EventoNFeTest, EveryEventKindValidatesAgainstItsSchema) {
     const std::vector<CasoEsquema> casos = {
@@ -151,7 +151,8 @@ TEST_F(EventoNFeTest, IdentifierTakesTypeKeyAndTwoDigitSequence) {
     e.nSeqEvento = 123;
     EXPECT_FALSE(evento.GerarXml());
     EXPECT_EQ(e.Id, u"ID110111"_s + Chave + u"123"_s);
-    EXPECT_EQ(evento.Gerador.ListaDeAlertas, QStringList{u"HP15|nSeqEvento|Tamanho maior que o máximo permitido [123]"_s});
+    EXPECT_EQ(evento.Gerador.ListaDeAlertas,
+              QStringList{u"HP15|nSeqEvento|Tamanho maior que o máximo permitido [123]"_s});
 }
 
 TEST_F(EventoNFeTest, ShortIdentifierAndBadKeyAreAlerts) {
@@ -183,8 +184,8 @@ TEST_F(EventoNFeTest, AuthorIsACpfCarriedInTheCnpjOnlyOnSeriesOfPeople) {
         QString chave;
         QString esperado;
     };
-    for (const Caso& caso : {Caso{ChaveSerie920, u"<CPF>11144477735</CPF>"_s},
-                             Caso{Chave, u"<CNPJ>00011144477735</CNPJ>"_s}}) {
+    for (const Caso& caso :
+         {Caso{ChaveSerie920, u"<CPF>11144477735</CPF>"_s}, Caso{Chave, u"<CNPJ>00011144477735</CNPJ>"_s}}) {
         evento.Evento.Clear();
         novo(TdfTpEvento::teManifDestCiencia, caso.chave).CNPJ = u"00011144477735"_s;
         evento.GerarXml();
@@ -196,7 +197,8 @@ TEST_F(EventoNFeTest, ConfirmationWritesOnlyItsDescriptionAndNoSignatureWithoutR
     novo(TdfTpEvento::teManifDestConfirmacao);
     evento.GerarXml();
     const QString xml = evento.Gerador.ArquivoFormatoXML;
-    EXPECT_TRUE(xml.contains(u"<detEvento versao=\"1.00\"><descEvento>Confirmacao da Operacao</descEvento></detEvento>"_s));
+    EXPECT_TRUE(
+        xml.contains(u"<detEvento versao=\"1.00\"><descEvento>Confirmacao da Operacao</descEvento></detEvento>"_s));
     EXPECT_TRUE(xml.contains(u"<dhEvento>2026-12-14T10:00:00-03:00</dhEvento>"_s));
     EXPECT_FALSE(xml.contains(u"Signature"_s));
 }

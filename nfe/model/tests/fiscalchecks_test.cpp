@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString ChaveExemplo = QStringLiteral("35260312345678000195550010000001231123456782");
+const QString ChaveExemplo = u"35260312345678000195550010000001231123456782"_s;
 
 TEST(StateCodes, ConvertBothWays) {
     EXPECT_EQ(CUFtoUF(35), u"SP");
@@ -23,18 +25,21 @@ TEST(StateCodes, ConvertBothWays) {
 }
 
 TEST(AccessKey, ValidationTable) {
-    struct Case { QString chave; bool valida; };
+    struct Case {
+        QString chave;
+        bool valida;
+    };
     const Case cases[] = {
         {ChaveExemplo, true},
-        {"3526 0312 3456 7800 0195 5500 1000 0001 2311 2345 6782", true},   // blanks are ignored
-        {"35260312345678000195550010000001231123456783", false},             // wrong check digit
+        {"3526 0312 3456 7800 0195 5500 1000 0001 2311 2345 6782", true},  // blanks are ignored
+        {"35260312345678000195550010000001231123456783", false},  // wrong check digit
         {ChaveExemplo.left(43), false},
         {ChaveExemplo + "0", false},
         {"", false},
         // series 920 carries a CPF in positions 10-20, so 7-20 is no CNPJ
         {"35260300011144477735559200000001231123456782", true},
-        {"35261312345678000195550010000001231123456785", false},              // month 13
-        {"99260312345678000195550010000001231123456780", false},              // unknown state
+        {"35261312345678000195550010000001231123456785", false},  // month 13
+        {"99260312345678000195550010000001231123456780", false},  // unknown state
     };
     for (const Case& c : cases) EXPECT_EQ(ValidarChave(c.chave), c.valida) << c.chave.toStdString();
 }
@@ -46,7 +51,7 @@ TEST(AccessKey, CheckDigitAndFields) {
     EXPECT_FALSE(GerarDigitoChaveAcesso(ChaveExemplo.left(42), digito));
     // Only the last digit set (weight 2): remainders 0 and 1 must give 0.
     for (int d = 0; d <= 9; ++d) {
-        const QString chave = QStringLiteral("0000000000000000000000000000000000000000001").replace(42, 1, QChar(u'0' + d));
+        const QString chave = u"0000000000000000000000000000000000000000001"_s.replace(42, 1, QChar(u'0' + d));
         GerarDigitoChaveAcesso(chave, digito);
         const int resto = d * 2 % 11;
         EXPECT_EQ(digito, resto < 2 ? 0 : 11 - resto);
@@ -69,8 +74,8 @@ TEST(FiscalChecks, YearMonthCountryAndServices) {
     EXPECT_EQ(ValidarCodigoPais(1058), 1);
     EXPECT_EQ(ValidarCodigoPais(1504), 1);
     EXPECT_EQ(ValidarCodigoPais(9999), -1);
-    EXPECT_EQ(ValidarCodigoPais(1066), 0);    // 1*4+0*3+6*2 = 16, r 5, digit 6 = 11-5
-    EXPECT_EQ(ValidarCodigoPais(10), -1);     // 0010: 11 - r is 9, not 0
+    EXPECT_EQ(ValidarCodigoPais(1066), 0);  // 1*4+0*3+6*2 = 16, r 5, digit 6 = 11-5
+    EXPECT_EQ(ValidarCodigoPais(10), -1);  // 0010: 11 - r is 9, not 0
     EXPECT_TRUE(ValidarCListServ(101));
     EXPECT_FALSE(ValidarCListServ(714));
     EXPECT_TRUE(ValidarCListServ(1401));
@@ -79,8 +84,8 @@ TEST(FiscalChecks, YearMonthCountryAndServices) {
 TEST(FiscalChecks, Municipalities) {
     EXPECT_TRUE(ValidarMunicipio(9999999));
     EXPECT_TRUE(ValidarMunicipio(2201919));
-    EXPECT_FALSE(ValidarMunicipio(2201918));   // listed prefix, other code
-    EXPECT_TRUE(ValidarMunicipio(3550308));    // São Paulo
+    EXPECT_FALSE(ValidarMunicipio(2201918));  // listed prefix, other code
+    EXPECT_TRUE(ValidarMunicipio(3550308));  // São Paulo
     for (int ultimo = 0; ultimo <= 9; ++ultimo)
         if (ultimo != 8) {
             EXPECT_FALSE(ValidarMunicipio(3550300 + ultimo)) << ultimo;
@@ -106,4 +111,4 @@ TEST(FiscalChecks, RegistrationsAndCodes) {
     EXPECT_TRUE(ValidarCodigoDFe(87654321, 1));
 }
 
-} // namespace
+}  // namespace

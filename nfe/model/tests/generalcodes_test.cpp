@@ -11,7 +11,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 template <typename E>
-struct Leitura { E membro; bool ok; };
+struct Leitura {
+    E membro;
+    bool ok;
+};
 
 template <typename E>
 Leitura<E> ler(E (*conversor)(bool&, QStringView), QStringView texto) {
@@ -22,8 +25,8 @@ Leitura<E> ler(E (*conversor)(bool&, QStringView), QStringView texto) {
 
 TEST(StrToEnumerado, LastMatchWinsAndUnknownGivesFirstMember) {
     enum class Cor { Azul, Verde, Roxo };
-    constexpr CodigoEnumerado<Cor> tabela[] = {{u"A", Cor::Azul}, {u"V", Cor::Verde}, {u"A", Cor::Roxo},
-                                               {u"X", Cor::Verde}};
+    constexpr CodigoEnumerado<Cor> tabela[] = {
+        {u"A", Cor::Azul}, {u"V", Cor::Verde}, {u"A", Cor::Roxo}, {u"X", Cor::Verde}};
     bool ok = false;
     EXPECT_EQ(StrToEnumerado<Cor>(ok, u"a", tabela), Cor::Roxo);
     EXPECT_TRUE(ok);
@@ -37,41 +40,51 @@ TEST(StrToEnumerado, LastMatchWinsAndUnknownGivesFirstMember) {
 TEST(GeneralCodes, EveryTable) {
     conferir<TdfTipoAmbiente>("tpAmb", {TpAmbToStr, StrToTpAmb, sequencia<TdfTipoAmbiente>({u"1", u"2"}), u"3"_s,
                                         TdfTipoAmbiente::taProducao});
-    conferir<TdfTipoEmissao>("tpEmis", {TpEmisToStr, StrToTpEmis,
-        sequencia<TdfTipoEmissao>({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}), u"01"_s,
-        TdfTipoEmissao::teNormal});
-    conferir<TdfTipoImpressao>("tpImp", {TpImpToStr, StrToTpImp,
-        sequencia<TdfTipoImpressao>({u"0", u"1", u"2", u"3", u"4", u"5"}), u"tiRetrato"_s,
-        TdfTipoImpressao::tiSemGeracao});
-    conferir<TdfProcessoEmissao>("procEmi", {ProcEmiToStr, StrToProcEmi,
-        sequencia<TdfProcessoEmissao>({u"0", u"1", u"2", u"3"}), u"4"_s, TdfProcessoEmissao::peAplicativoContribuinte});
-    conferir<TdfIndicadorPagamento>("indPag", {IndpagToStr, StrToIndpag,
-        sequencia<TdfIndicadorPagamento>({u"0", u"1", u"2", u""}), u"3"_s, TdfIndicadorPagamento::ipVista});
-    conferir<TdfTipoNFe>("tpNF", {TpNFToStr, StrToTpNF, sequencia<TdfTipoNFe>({u"0", u"1"}), u"2"_s,
-                                  TdfTipoNFe::tnEntrada});
-    conferir<TdfDestinoOperacao>("idDest", {DestinoOperacaoToStr, StrToDestinoOperacao,
-        sequencia<TdfDestinoOperacao>({u"1", u"2", u"3"}), u"0"_s, TdfDestinoOperacao::doInterna});
-    conferir<TdfConsumidorFinal>("indFinal", {ConsumidorFinalToStr, StrToConsumidorFinal,
-        sequencia<TdfConsumidorFinal>({u"0", u"1"}), u"2"_s, TdfConsumidorFinal::cfNao});
-    conferir<TdfIndicadorPresenca>("indPres", {IndPresToStr, StrToIndPres,
-        sequencia<TdfIndicadorPresenca>({u"0", u"1", u"2", u"3", u"4", u"5", u"9"}), u"6"_s,
-        TdfIndicadorPresenca::pcNao});
-    conferir<TdfCRT>("CRT", {CRTToStr, StrToCRT, sequencia<TdfCRT>({u"1", u"2", u"3"}), u"4"_s,
-                             TdfCRT::crtRegimeNormal});
-    conferir<TdfIndIEDest>("indIEDest", {IndIEDestToStr, StrToIndIEDest,
-        sequencia<TdfIndIEDest>({u"1", u"2", u"9"}), u"3"_s, TdfIndIEDest::inContribuinte});
-    conferir<TdfECFModRef>("ECF mod", {ECFModRefToStr, StrToECFModRef,
-        sequencia<TdfECFModRef>({u"", u"2B", u"2C", u"2D"}), u"2E"_s, TdfECFModRef::emrVazio});
-    conferir<TdfIndicadorProcesso>("indProc", {IndProcToStr, StrToIndProc,
-        sequencia<TdfIndicadorProcesso>({u"0", u"1", u"2", u"3", u"9"}), u"4"_s, TdfIndicadorProcesso::iprSEFAZ});
-    conferir<TdfTipoAutor>("tpAutor", {TipoAutorToStr, StrToTipoAutor,
-        sequencia<TdfTipoAutor>({u"1", u"2", u"3", u"5", u"6", u"9"}), u"4"_s, TdfTipoAutor::atEmpresaEmitente});
-    conferir<TdfIndOperacao>("indOp", {IndOperacaoToStr, StrToIndOperacao,
-        sequencia<TdfIndOperacao>({u"1", u"2", u"3"}), u"0"_s, TdfIndOperacao::ioConsultaCSC});
-    conferir<TdfSituacaoDFe>("cSitNFe", {nullptr, StrToSituacaoDFe,
-        sequencia<TdfSituacaoDFe>({u"1", u"2", u"3", u"4"}), u"5"_s, TdfSituacaoDFe::snAutorizado});
-    conferir<TdfModal>("modal", {nullptr, StrToModal,
-        sequencia<TdfModal>({u"01", u"02", u"03", u"04", u"05", u"06"}), u"1"_s, TdfModal::mdRodoviario});
+    conferir<TdfTipoEmissao>(
+        "tpEmis",
+        {TpEmisToStr, StrToTpEmis, sequencia<TdfTipoEmissao>({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}),
+         u"01"_s, TdfTipoEmissao::teNormal});
+    conferir<TdfTipoImpressao>(
+        "tpImp", {TpImpToStr, StrToTpImp, sequencia<TdfTipoImpressao>({u"0", u"1", u"2", u"3", u"4", u"5"}),
+                  u"tiRetrato"_s, TdfTipoImpressao::tiSemGeracao});
+    conferir<TdfProcessoEmissao>(
+        "procEmi", {ProcEmiToStr, StrToProcEmi, sequencia<TdfProcessoEmissao>({u"0", u"1", u"2", u"3"}), u"4"_s,
+                    TdfProcessoEmissao::peAplicativoContribuinte});
+    conferir<TdfIndicadorPagamento>(
+        "indPag", {IndpagToStr, StrToIndpag, sequencia<TdfIndicadorPagamento>({u"0", u"1", u"2", u""}), u"3"_s,
+                   TdfIndicadorPagamento::ipVista});
+    conferir<TdfTipoNFe>("tpNF",
+                         {TpNFToStr, StrToTpNF, sequencia<TdfTipoNFe>({u"0", u"1"}), u"2"_s, TdfTipoNFe::tnEntrada});
+    conferir<TdfDestinoOperacao>(
+        "idDest", {DestinoOperacaoToStr, StrToDestinoOperacao, sequencia<TdfDestinoOperacao>({u"1", u"2", u"3"}),
+                   u"0"_s, TdfDestinoOperacao::doInterna});
+    conferir<TdfConsumidorFinal>(
+        "indFinal", {ConsumidorFinalToStr, StrToConsumidorFinal, sequencia<TdfConsumidorFinal>({u"0", u"1"}), u"2"_s,
+                     TdfConsumidorFinal::cfNao});
+    conferir<TdfIndicadorPresenca>(
+        "indPres",
+        {IndPresToStr, StrToIndPres, sequencia<TdfIndicadorPresenca>({u"0", u"1", u"2", u"3", u"4", u"5", u"9"}),
+         u"6"_s, TdfIndicadorPresenca::pcNao});
+    conferir<TdfCRT>("CRT",
+                     {CRTToStr, StrToCRT, sequencia<TdfCRT>({u"1", u"2", u"3"}), u"4"_s, TdfCRT::crtRegimeNormal});
+    conferir<TdfIndIEDest>("indIEDest", {IndIEDestToStr, StrToIndIEDest, sequencia<TdfIndIEDest>({u"1", u"2", u"9"}),
+                                         u"3"_s, TdfIndIEDest::inContribuinte});
+    conferir<TdfECFModRef>(
+        "ECF mod", {ECFModRefToStr, StrToECFModRef, sequencia<TdfECFModRef>({u"", u"2B", u"2C", u"2D"}), u"2E"_s,
+                    TdfECFModRef::emrVazio});
+    conferir<TdfIndicadorProcesso>(
+        "indProc", {IndProcToStr, StrToIndProc, sequencia<TdfIndicadorProcesso>({u"0", u"1", u"2", u"3", u"9"}), u"4"_s,
+                    TdfIndicadorProcesso::iprSEFAZ});
+    conferir<TdfTipoAutor>(
+        "tpAutor", {TipoAutorToStr, StrToTipoAutor, sequencia<TdfTipoAutor>({u"1", u"2", u"3", u"5", u"6", u"9"}),
+                    u"4"_s, TdfTipoAutor::atEmpresaEmitente});
+    conferir<TdfIndOperacao>("indOp",
+                             {IndOperacaoToStr, StrToIndOperacao, sequencia<TdfIndOperacao>({u"1", u"2", u"3"}), u"0"_s,
+                              TdfIndOperacao::ioConsultaCSC});
+    conferir<TdfSituacaoDFe>("cSitNFe", {nullptr, StrToSituacaoDFe, sequencia<TdfSituacaoDFe>({u"1", u"2", u"3", u"4"}),
+                                         u"5"_s, TdfSituacaoDFe::snAutorizado});
+    conferir<TdfModal>("modal", {nullptr, StrToModal, sequencia<TdfModal>({u"01", u"02", u"03", u"04", u"05", u"06"}),
+                                 u"1"_s, TdfModal::mdRodoviario});
 }
 
 TEST(GeneralCodes, ReadingIsWholeTextIgnoringCase) {
@@ -125,4 +138,4 @@ TEST(GeneralCodes, ConfigurationEnumsCarryTheirMemberNames) {
     EXPECT_EQ(QMetaEnum::fromType<TdfTipoAmbiente>().keyToValue("taHomologacao"), 1);
 }
 
-} // namespace
+}  // namespace

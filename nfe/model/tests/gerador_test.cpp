@@ -10,7 +10,7 @@ namespace {
 using T = TdfTipoCampo;
 
 QString alerta(const char16_t* msg, const char16_t* desc = u"Campo") {
-    return QStringLiteral("TAG: ID:X01/t(%1) - %2.").arg(QString::fromUtf16(desc), QString::fromUtf16(msg));
+    return u"TAG: ID:X01/t(%1) - %2."_s.arg(QString::fromUtf16(desc), QString::fromUtf16(msg));
 }
 
 Currency valor(const char16_t* texto) { return *Currency::parsePlain(texto); }
@@ -18,34 +18,79 @@ Currency valor(const char16_t* texto) { return *Currency::parsePlain(texto); }
 TEST(TGeradorEscreverCampo, EveryFieldKind) {
     struct Case {
         const char* nome;
-        T tipo; int min, max, ocorrencia; ValorCampo valor;
-        QString xml; QStringList alertas;
+        T tipo;
+        int min, max, ocorrencia;
+        ValorCampo valor;
+        QString xml;
+        QStringList alertas;
     };
     const Case cases[] = {
         {"texto em branco opcional", T::tcTexto, 1, 10, 0, QString("   "), "", {}},
         {"texto obrigatorio vazio", T::tcTexto, 1, 10, 1, QString(), "<t/>", {alerta(u"Nenhum valor informado")}},
         {"texto obrigatorio minimo 0", T::tcTexto, 0, 10, 1, QString(), "<t/>", {}},
-        {"texto longo", T::tcTexto, 1, 3, 1, QString("abcd"), "<t>abcd</t>",
+        {"texto longo",
+         T::tcTexto,
+         1,
+         3,
+         1,
+         QString("abcd"),
+         "<t>abcd</t>",
          {alerta(u"Tamanho maior que o máximo permitido [abcd]")}},
-        {"texto curto", T::tcTexto, 5, 10, 1, QString("abc"), "<t>abc</t>",
+        {"texto curto",
+         T::tcTexto,
+         5,
+         10,
+         1,
+         QString("abc"),
+         "<t>abc</t>",
          {alerta(u"Tamanho menor que o mínimo permitido [abc]")}},
-        {"texto filtrado", T::tcTexto, 1, 60, 1, QString(" A & <b>  Ação\r\nfim "),
-         "<t>A &amp; &lt;b&gt; Acao;fim</t>", {}},
+        {"texto filtrado",
+         T::tcTexto,
+         1,
+         60,
+         1,
+         QString(" A & <b>  Ação\r\nfim "),
+         "<t>A &amp; &lt;b&gt; Acao;fim</t>",
+         {}},
         {"inteiro zero obrigatorio", T::tcInteiro, 1, 9, 1, std::int64_t(0), "<t>0</t>", {}},
         {"inteiro com zeros", T::tcInteiro, 2, 2, 1, std::int64_t(5), "<t>05</t>", {}},
         {"inteiro zero opcional", T::tcInteiro, 1, 9, 0, std::int64_t(0), "", {}},
         {"inteiro de texto invalido", T::tcInteiro, 1, 9, 1, QString("abc"), "<t>0</t>", {}},
-        {"inteiro longo", T::tcInteiro, 1, 2, 1, std::int64_t(123), "<t>123</t>",
+        {"inteiro longo",
+         T::tcInteiro,
+         1,
+         2,
+         1,
+         std::int64_t(123),
+         "<t>123</t>",
          {alerta(u"Tamanho maior que o máximo permitido [123]")}},
         {"data zero", T::tcData, 10, 10, 1, QDate(1899, 12, 30), "<t/>", {alerta(u"Nenhum valor informado")}},
         {"data", T::tcData, 10, 10, 1, QDate(2019, 3, 5), "<t>2019-03-05</t>", {}},
-        {"data e hora", T::tcDataHora, 19, 19, 1, QDateTime(QDate(2019, 3, 5), QTime(8, 7, 9, 500)),
-         "<t>2019-03-05T08:07:09</t>", {}},
+        {"data e hora",
+         T::tcDataHora,
+         19,
+         19,
+         1,
+         QDateTime(QDate(2019, 3, 5), QTime(8, 7, 9, 500)),
+         "<t>2019-03-05T08:07:09</t>",
+         {}},
         {"digitos invalidos", T::tcDigitos, 1, 5, 1, QString("12a"), "<t>12a</t>", {alerta(u"Conteúdo inválido")}},
-        {"digitos vazios", T::tcDigitos, 14, 14, 1, QString(), "<t/>",
+        {"digitos vazios",
+         T::tcDigitos,
+         14,
+         14,
+         1,
+         QString(),
+         "<t/>",
          {alerta(u"Conteúdo inválido"), alerta(u"Nenhum valor informado")}},
         {"dec2", T::tcDec2, 1, 13, 1, valor(u"1234.5"), "<t>1234.50</t>", {}},
-        {"dec2 longo", T::tcDec2, 1, 13, 1, valor(u"12345678901234.5"), "<t>12345678901234.50</t>",
+        {"dec2 longo",
+         T::tcDec2,
+         1,
+         13,
+         1,
+         valor(u"12345678901234.5"),
+         "<t>12345678901234.50</t>",
          {alerta(u"Tamanho maior que o máximo permitido [12345678901234.5]")}},
         {"dec2 zero opcional", T::tcDec2, 1, 13, 0, Currency(), "", {}},
         {"dec2 zero obrigatorio", T::tcDec2, 1, 13, 1, Currency(), "<t>0.00</t>", {}},
@@ -54,15 +99,27 @@ TEST(TGeradorEscreverCampo, EveryFieldKind) {
         {"dec3 arredonda", T::tcDec3, 1, 11, 1, valor(u"1.2345"), "<t>1.235</t>", {}},
         {"dec4", T::tcDec4, 1, 11, 1, std::int64_t(3), "<t>3.0000</t>", {}},
         {"dec6", T::tcDec6, 1, 11, 1, valor(u"2.5"), "<t>2.500000</t>", {}},
-        {"dec10", T::tcDec10, 1, 21, 1, *Decimal10::parse(u"12345678901.1234567891"),
-         "<t>12345678901.1234567891</t>", {}},
+        {"dec10",
+         T::tcDec10,
+         1,
+         21,
+         1,
+         *Decimal10::parse(u"12345678901.1234567891"),
+         "<t>12345678901.1234567891</t>",
+         {}},
         {"hora", T::tcHora, 8, 8, 1, QTime(8, 7, 9), "<t>08:07:09</t>", {}},
         {"hora zero", T::tcHora, 8, 8, 1, QTime(0, 0, 0), "<t/>", {alerta(u"Nenhum valor informado")}},
         {"data sem traco", T::tcDataSemTraco, 8, 8, 1, QDate(2019, 3, 5), "<t>20190305</t>", {}},
         {"hora sem separador", T::tcHoraSemSeparador, 6, 6, 1, QTime(8, 7, 9), "<t>080709</t>", {}},
         {"data com barras", T::tcDataBarras, 10, 10, 1, QDate(2019, 3, 5), "<t>05/03/2019</t>", {}},
-        {"data e hora sem separador", T::tcDataHoraSemSeparador, 0, 14, 0,
-         QDateTime(QDate(2019, 3, 5), QTime(8, 0)), "<t></t>", {}},
+        {"data e hora sem separador",
+         T::tcDataHoraSemSeparador,
+         0,
+         14,
+         0,
+         QDateTime(QDate(2019, 3, 5), QTime(8, 0)),
+         "<t></t>",
+         {}},
         {"logico", T::tcLogico, 4, 5, 1, true, "<t>true</t>", {}},
         {"logico falso opcional", T::tcLogico, 4, 5, 0, false, "<t>false</t>", {}},
         {"texto numerico", T::tcTextoNumerico, 3, 3, 1, QString(" 7 "), "<t>007</t>", {}},
@@ -110,7 +167,7 @@ TEST(TGeradorEscreverGrupo, GroupsTrackThePathForAlerts) {
     TGerador g;
     g.EscreverGrupo("NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "A01");
     g.EscreverGrupo("/NFe");
-    EXPECT_EQ(g.TagNivel, u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">");   // attributes keep it there
+    EXPECT_EQ(g.TagNivel, u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">");  // attributes keep it there
     g.TagNivel.clear();
     g.EscreverGrupo("infNFe", "A01");
     g.EscreverGrupo("ide", "B01");
@@ -127,8 +184,8 @@ TEST(TGeradorEscreverGrupo, GroupsTrackThePathForAlerts) {
     g.EscreverGrupo("/emit");
     g.EscreverGrupo("/infNFe");
     EXPECT_EQ(g.TagNivel, u"");
-    EXPECT_EQ(g.ListaDeAlertas, QStringList{
-        u"TAG:<infNFe><ide> ID:B02/cUF(Código do UF (Unidade da Federação)) - Conteúdo inválido."_s});
+    EXPECT_EQ(g.ListaDeAlertas,
+              QStringList{u"TAG:<infNFe><ide> ID:B02/cUF(Código do UF (Unidade da Federação)) - Conteúdo inválido."_s});
     EXPECT_EQ(g.Opcoes.NivelIdentacao, 0);
 }
 
@@ -143,8 +200,9 @@ TEST(TGeradorEscreverGrupo, GroupWithoutFieldsAndIndentation) {
     g.EscreverCampo(T::tcTexto, "X", "c", 0, 5, 1, QString("x"));
     g.EscreverCampo(T::tcTexto, "X", "d", 0, 5, 1, QString());
     g.EscreverGrupo("/a");
-    EXPECT_EQ(g.ArquivoFormatoXML,
-              u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n  <b>\r\n  </b>\r\n  <c>x</c>\r\n  <d/>\r\n</a>\r\n");
+    EXPECT_EQ(
+        g.ArquivoFormatoXML,
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n  <b>\r\n  </b>\r\n  <c>x</c>\r\n  <d/>\r\n</a>\r\n");
     EXPECT_TRUE(g.ListaDeAlertas.isEmpty());
 }
 
@@ -163,13 +221,21 @@ TEST(TGeradorEscreverGrupo, ListedGroupsStayOutOfPathAndIndentation) {
 }
 
 TEST(TGeradorCNPJCPF, ChoosesTheElementByItsDigits) {
-    struct Case { const char* valor; bool obrigatorio, zeros; QString xml; QStringList alertas; };
+    struct Case {
+        const char* valor;
+        bool obrigatorio, zeros;
+        QString xml;
+        QStringList alertas;
+    };
     const Case cases[] = {
         {"111.444.777-35", true, true, "<CPF>11144477735</CPF>", {}},
         {"1234567", true, true, "<CPF>00001234567</CPF>", {"TAG: ID:E03/CPF(CPF) - Conteúdo inválido."}},
         {"11.222.333/0001-81", true, true, "<CNPJ>11222333000181</CNPJ>", {}},
         {"11222333000182", true, true, "<CNPJ>11222333000182</CNPJ>", {"TAG: ID:E02/CNPJ(CNPJ) - Conteúdo inválido."}},
-        {"112223330001", true, false, "<CNPJ>112223330001</CNPJ>",
+        {"112223330001",
+         true,
+         false,
+         "<CNPJ>112223330001</CNPJ>",
          {"TAG: ID:E02/CNPJ(CNPJ) - Conteúdo inválido.", "TAG: ID:E02-E03/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido."}},
         {"1122233300018199", true, true, "<CNPJ>11222333000181</CNPJ>", {}},
         {"", false, true, "", {}},
@@ -189,9 +255,9 @@ TEST(TGeradorCNPJCPF, PartyAbroadHasAnEmptyCnpj) {
     g.EscreverCampoCNPJ("C02", "123", 1058);
     g.EscreverCampoCNPJ("C02", "11222333000181", 249);
     EXPECT_EQ(g.ArquivoFormatoXML, u"<CNPJ>11222333000181</CNPJ><CNPJ>123</CNPJ><CNPJ/>");
-    EXPECT_EQ(g.ListaDeAlertas, (QStringList{
-        u"TAG: ID:C02/CNPJ(CNPJ(MF)) - Tamanho menor que o mínimo permitido [123]."_s,
-        u"TAG: ID:C02/CNPJ(CNPJ(MF)) - Conteúdo inválido."_s}));
+    EXPECT_EQ(g.ListaDeAlertas,
+              (QStringList{u"TAG: ID:C02/CNPJ(CNPJ(MF)) - Tamanho menor que o mínimo permitido [123]."_s,
+                           u"TAG: ID:C02/CNPJ(CNPJ(MF)) - Conteúdo inválido."_s}));
 }
 
 TEST(TGeradorTXT, HooksFillTheLayoutOnlyWhenLoaded) {
@@ -201,8 +267,8 @@ TEST(TGeradorTXT, HooksFillTheLayoutOnlyWhenLoaded) {
     EXPECT_TRUE(semLayout.ArquivoFormatoTXT.isEmpty());
 
     TGerador g;
-    g.LayoutArquivoTXT = QStringList{u"<A01>A|VERSAO\u00A8|^ID^|"_s, u"<B01>B|NATOP\u00A8|CUF\u00A8|"_s,
-                                     u"<C01>C|XNOME\u00A8|"_s};
+    g.LayoutArquivoTXT =
+        QStringList{u"<A01>A|VERSAO\u00A8|^ID^|"_s, u"<B01>B|NATOP\u00A8|CUF\u00A8|"_s, u"<C01>C|XNOME\u00A8|"_s};
     g.EscreverGrupo("infNFe versao=\"4.00\"", "A01");
     g.EscreverGrupo("ide", "B01");
     g.EscreverCampo(T::tcTexto, "B03", "natOp", 1, 60, 1, QString("Venda"));
@@ -211,4 +277,4 @@ TEST(TGeradorTXT, HooksFillTheLayoutOnlyWhenLoaded) {
     EXPECT_EQ(g.ArquivoFormatoTXT, u"A|4.00|NFe123|\r\nB|Venda||\r\n");
 }
 
-} // namespace
+}  // namespace

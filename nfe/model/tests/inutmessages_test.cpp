@@ -22,7 +22,7 @@ void preencher(TinutNFe& inut) {
     inut.xJust = u"Numeração pulada por falha\r\nno sistema"_s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(InutNFe, BuildsTheIdentifierAndASchemaValidSignedRequest) {
     TinutNFe inut;
@@ -50,7 +50,10 @@ TEST(InutNFe, BadDataBecomesAlerts) {
         {[](TinutNFe& i) { i.CNPJ = u"1122233300018"_s; },
          {u"DP04|ID|ID de inutilização inválido"_s, u"DP09|CNPJ|Tamanho menor que o mínimo permitido [1122233300018]"_s,
           u"DP09|CNPJ|Conteúdo inválido"_s}},
-        {[](TinutNFe& i) { i.nNFIni = 9; i.nNFFin = 5; },
+        {[](TinutNFe& i) {
+             i.nNFIni = 9;
+             i.nNFFin = 5;
+         },
          {u"DP13|nNFFin|O numero final não pode ser menor que o inicial"_s}},
         {[](TinutNFe& i) { i.cUF = 34; }, {u"DP07|cUF|Conteúdo inválido"_s}},
         {[](TinutNFe& i) { i.xJust = u"curta"_s; }, {u"DP14|xJust|Tamanho menor que o mínimo permitido [curta]"_s}},
@@ -88,8 +91,8 @@ TEST(RetInutNFe, ProcessedVoidingTakesIdAndJustificationFromTheRequest) {
     preencher(inut);
     inut.GerarXml();
     TRetInutNFe r;
-    r.Leitor.Arquivo = u"<ProcInutNFe versao=\"4.00\">"_s + inut.Gerador.ArquivoFormatoXML
-                       + respostaFixture(u"retInutNFe.xml"_s) + u"</ProcInutNFe>"_s;
+    r.Leitor.Arquivo = u"<ProcInutNFe versao=\"4.00\">"_s + inut.Gerador.ArquivoFormatoXML +
+                       respostaFixture(u"retInutNFe.xml"_s) + u"</ProcInutNFe>"_s;
     ASSERT_TRUE(r.LerXml()) << r.MensagemErro.toStdString();
     EXPECT_EQ(r.Id, inut.ID);
     EXPECT_EQ(r.xJust, u"Numeracao pulada por falha;no sistema"_s);
@@ -98,8 +101,9 @@ TEST(RetInutNFe, ProcessedVoidingTakesIdAndJustificationFromTheRequest) {
 
 TEST(RetInutNFe, ABareInfInutIsReadFromThatGroup) {
     TRetInutNFe r;
-    r.Leitor.Arquivo = u"<infInut Id=\"ID1\"><tpAmb>2</tpAmb><cStat>563</cStat><xMotivo>Rejeição</xMotivo>"
-                       "<xJust>Justificativa qualquer</xJust></infInut>"_s;
+    r.Leitor.Arquivo =
+        u"<infInut Id=\"ID1\"><tpAmb>2</tpAmb><cStat>563</cStat><xMotivo>Rejeição</xMotivo>"
+        "<xJust>Justificativa qualquer</xJust></infInut>"_s;
     ASSERT_TRUE(r.LerXml());
     EXPECT_EQ(r.cStat, 563);
     EXPECT_EQ(r.xJust, u"Justificativa qualquer"_s);

@@ -55,8 +55,9 @@ TEST(LayoutTXTNFe, RowsStandWhereTheirTablesPutThem) {
         {u"4.00"_s, 122, u"<ZD07> ZD07|IDCSRT¨|HASHCSRT¨"_s},
         {u"3.10"_s, 2, u"<B01> A|3.10|^ID^"_s},
         {u"3.10"_s, 23, u"<G01> G|XLGR¨|NRO¨|XCPL¨|XBAIRRO¨|CMUN¨|XMUN¨|UF¨"_s},
-        {u"3.10"_s, 29, u"<I01> I|CPROD¨|CEAN¨|XPROD¨|NCM¨|EXTIPI¨|CFOP¨|UCOM¨|QCOM¨|VUNCOM¨|VPROD¨|CEANTRIB¨|UTRIB¨"
-                         "|QTRIB¨|VUNTRIB¨|VFRETE¨|VSEG¨|VDESC¨|VOUTRO¨|INDTOT¨|XPED¨|NITEMPED¨|NFCI¨"_s},
+        {u"3.10"_s, 29,
+         u"<I01> I|CPROD¨|CEAN¨|XPROD¨|NCM¨|EXTIPI¨|CFOP¨|UCOM¨|QCOM¨|VUNCOM¨|VPROD¨|CEANTRIB¨|UTRIB¨"
+         "|QTRIB¨|VUNTRIB¨|VFRETE¨|VSEG¨|VDESC¨|VOUTRO¨|INDTOT¨|XPED¨|NITEMPED¨|NFCI¨"_s},
         {u"3.10"_s, 92, u"<W04C> W04C|VFCPUFDEST¨"_s},
         {u"3.10"_s, 109, u"<YA> YA|TPAG¨|VPAG¨|CARD¨|CNPJ¨|TBAND¨|CAUT¨"_s},
         {u"3.10"_s, 116, u"<ZC> ZB|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨"_s},
@@ -66,8 +67,9 @@ TEST(LayoutTXTNFe, RowsStandWhereTheirTablesPutThem) {
         {u"2.00"_s, 11, u"<C01> C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨|CRT¨"_s},
         {u"2.00"_s, 32, u"<L00> L|TPARMA¨|NSERIE¨|NCANO¨|DESCR¨"_s},
         {u"2.00"_s, 105, u"<ZB01> ZB|XNEMP¨|XPED¨|XCONT¨"_s},
-        {u"1.10"_s, 3, u"<B01> B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨|SERIE¨|NNF¨|DEMI¨|DSAIENT¨|TPNF¨|CMUNFG¨|TPIMP¨|TPEMIS¨"
-                        "|CDV¨|TPAMB¨|FINNFE¨|PROCEMI¨|VERPROC¨"_s},
+        {u"1.10"_s, 3,
+         u"<B01> B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨|SERIE¨|NNF¨|DEMI¨|DSAIENT¨|TPNF¨|CMUNFG¨|TPIMP¨|TPEMIS¨"
+         "|CDV¨|TPAMB¨|FINNFE¨|PROCEMI¨|VERPROC¨"_s},
         {u"1.10"_s, 6, u"<C01> C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨"_s},
         {u"1.10"_s, 16, u"<G01> G|CNPJ¨|XLGR¨|NRO¨|XCPL¨|XBAIRRO¨|CMUN¨|XMUN¨|UF¨"_s},
         {u"1.10"_s, 85, u"<Z10> Z10|NPROC¨|INDPROC¨"_s},
@@ -82,16 +84,17 @@ TEST(LayoutTXTNFe, RowsStandWhereTheirTablesPutThem) {
 
 TEST(PreencherCampoTXT, FillsTheFirstPlaceholderOfEveryLineOfTheCurrentLevel) {
     TGerador g;
-    g.LayoutArquivoTXT = QStringList{u"<O07> O07|CST¨|VIPI¨"_s, u"<O07> O10|VBC¨|PIPI¨|VIPI¨"_s,
-                                     u"<Q05> Q05|CST¨|XA¨|XA¨"_s};
+    g.LayoutArquivoTXT =
+        QStringList{u"<O07> O07|CST¨|VIPI¨"_s, u"<O07> O10|VBC¨|PIPI¨|VIPI¨"_s, u"<Q05> Q05|CST¨|XA¨|XA¨"_s};
     g.DefinirNivelTXT(u"O07"_s);
     g.PreencherCampoTXT(u" vIPI "_s, u"1.00"_s);
     g.DefinirNivelTXT(u"q05"_s);
     g.PreencherCampoTXT(u"CST"_s, u"01"_s);
     g.PreencherCampoTXT(u"xa"_s, u"a"_s);
     g.PreencherCampoTXT(u"xa"_s, u"b"_s);
-    EXPECT_EQ(g.ArquivoFormatoTXT, u"<O07> O07|CST¨|1.00\r\n<O07> O10|VBC¨|PIPI¨|1.00\r\n"
-                                   "<Q05> Q05|01|a|b\r\n"_s);
+    EXPECT_EQ(g.ArquivoFormatoTXT,
+              u"<O07> O07|CST¨|1.00\r\n<O07> O10|VBC¨|PIPI¨|1.00\r\n"
+              "<Q05> Q05|01|a|b\r\n"_s);
     g.AjustarRegistrosTXT(u"NFe1"_s);
     EXPECT_EQ(g.ArquivoFormatoTXT, u"O07||1.00\r\nO10|||1.00\r\nQ05|01|a|b\r\n"_s);
 }
@@ -147,8 +150,8 @@ TEST_F(NFeTXTTest, TheNoteVersionChoosesTheLayoutAndTheOptionTurnsItOff) {
     w.Opcoes.GerarTXTSimultaneamente = true;
     w.GerarXml();
     EXPECT_EQ(w.Gerador.LayoutArquivoTXT, LinhasLayoutTXTNFe(u"2.00"_s));
-    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.startsWith(
-        u"NOTA FISCAL|1\r\nA|2.00|"_s + nfe.infNFe.Id + u"\r\nB|35|12345678|VENDA DE MERCADORIA|0|55|"_s));
+    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.startsWith(u"NOTA FISCAL|1\r\nA|2.00|"_s + nfe.infNFe.Id +
+                                                       u"\r\nB|35|12345678|VENDA DE MERCADORIA|0|55|"_s));
 
     // A later note of the same writer without the option writes no TXT.
     w.Opcoes.GerarTXTSimultaneamente = false;
@@ -158,4 +161,4 @@ TEST_F(NFeTXTTest, TheNoteVersionChoosesTheLayoutAndTheOptionTurnsItOff) {
     EXPECT_FALSE(w.Gerador.ArquivoFormatoXML.isEmpty());
 }
 
-} // namespace
+}  // namespace

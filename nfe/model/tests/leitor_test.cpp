@@ -13,16 +13,17 @@ namespace {
 
 using T = TdfTipoCampo;
 
-const QString Nota = uR"(<NFe><infNFe versao="4.00" Id="NFe35"><ide><cUF>35</cUF><natOp>A &amp;lt; B &amp; C</natOp></ide>)"
-                     uR"(<det nItem="1"><prod><cProd>1</cProd></prod></det><det nItem="2"><prod><cProd>2</cProd></prod></det>)"
-                     uR"(<emit><CPF>11144477735</CPF><CNPJ> </CNPJ></emit></infNFe></NFe>)"_s;
+const QString Nota =
+    uR"(<NFe><infNFe versao="4.00" Id="NFe35"><ide><cUF>35</cUF><natOp>A &amp;lt; B &amp; C</natOp></ide>)"
+    uR"(<det nItem="1"><prod><cProd>1</cProd></prod></det><det nItem="2"><prod><cProd>2</cProd></prod></det>)"
+    uR"(<emit><CPF>11144477735</CPF><CNPJ> </CNPJ></emit></infNFe></NFe>)"_s;
 
 TEST(TLeitor, GroupsByLevelAndCaseInsensitiveFields) {
     TLeitor l;
     l.Arquivo = Nota;
     EXPECT_EQ(l.ExtrairGrupo(1, "ide"), u"<ide><cUF>35</cUF><natOp>A &amp;lt; B &amp; C</natOp></ide>");
     EXPECT_EQ(l.LerInteiro("cuf"), 35);
-    EXPECT_EQ(l.LerTexto("natOp"), u"A &lt; B & C");   // "&amp;lt;" gives "&lt;", not "<"
+    EXPECT_EQ(l.LerTexto("natOp"), u"A &lt; B & C");  // "&amp;lt;" gives "&lt;", not "<"
 
     ASSERT_FALSE(l.ExtrairGrupo(1, "infNFe").isEmpty());
     EXPECT_EQ(l.ExtrairGrupo(2, "det", {}, 2), uR"(<det nItem="2"><prod><cProd>2</cProd></prod></det>)");
@@ -30,7 +31,7 @@ TEST(TLeitor, GroupsByLevelAndCaseInsensitiveFields) {
     EXPECT_EQ(l.LerTexto("cProd"), u"2");
     EXPECT_EQ(l.ExtrairGrupo(2, "det", {}, 3), u"");
     EXPECT_EQ(l.Grupo, u"");
-    EXPECT_EQ(l.Niveis[2], uR"(<det nItem="2"><prod><cProd>2</cProd></prod></det>)");   // kept
+    EXPECT_EQ(l.Niveis[2], uR"(<det nItem="2"><prod><cProd>2</cProd></prod></det>)");  // kept
     EXPECT_EQ(l.ExtrairGrupo(2, "emit"), u"<emit><CPF>11144477735</CPF><CNPJ> </CNPJ></emit>");
     EXPECT_EQ(l.LerCNPJouCPF(), u"11144477735");
     EXPECT_THROW(l.ExtrairGrupo(11, "x"), std::out_of_range);
@@ -39,14 +40,14 @@ TEST(TLeitor, GroupsByLevelAndCaseInsensitiveFields) {
 TEST(TLeitor, TagMatchingRules) {
     TLeitor l;
     l.Arquivo = u"<r><ICMS00><a>1</a></ICMS00><v x=\"1\">7</v><ns:g>9</ns:g><lim>1</lim><f>5</f></r>"_s;
-    EXPECT_EQ(l.ExtrairGrupo(1, "ICMS"), u"");            // ICMS does not match ICMS00
+    EXPECT_EQ(l.ExtrairGrupo(1, "ICMS"), u"");  // ICMS does not match ICMS00
     l.Grupo = l.Arquivo;
-    EXPECT_EQ(l.LerInteiro("v"), 0);                       // start tag with attributes
-    EXPECT_EQ(l.LerInteiro("g"), 0);                       // namespace prefix
+    EXPECT_EQ(l.LerInteiro("v"), 0);  // start tag with attributes
+    EXPECT_EQ(l.LerInteiro("g"), 0);  // namespace prefix
     EXPECT_EQ(l.ExtrairGrupo(1, "g"), u"");
     l.Grupo = l.Arquivo;
-    EXPECT_EQ(l.LerInteiro("f", "lim"), 0);                // limit tag before the field
-    EXPECT_EQ(l.LerInteiro("f", "nada"), 5);               // absent limit tag has no effect
+    EXPECT_EQ(l.LerInteiro("f", "lim"), 0);  // limit tag before the field
+    EXPECT_EQ(l.LerInteiro("f", "nada"), 5);  // absent limit tag has no effect
     EXPECT_EQ(l.LerInteiro("a", "lim"), 1);
 }
 
@@ -61,11 +62,12 @@ TEST(TLeitor, MissingEndTag) {
 
 TEST(TLeitor, FieldKinds) {
     TLeitor l;
-    l.Grupo = u"<g><i1>-12</i1><i2>1.5</i2><i3></i3><i4>99999999999</i4>"
-              u"<d1>1,5</d1><d2>1.5</d2><d3>1.234,5</d3><d4>0.1234567891</d4>"
-              u"<dh1>2019-05-10T14:30:00-03:00</dh1><dh2>10/05/201914:30:00</dh2>"
-              u"<dt>2019-05-10</dt><h>14:30:05</h><ds>20190510</ds><hs>143005</hs><db>10/05/2019</db>"
-              u"<dhs>20190510143005</dhs><bad>2019-13-10</bad><cd><![CDATA[x]]></cd><dig>&amp;1</dig></g>"_s;
+    l.Grupo =
+        u"<g><i1>-12</i1><i2>1.5</i2><i3></i3><i4>99999999999</i4>"
+        u"<d1>1,5</d1><d2>1.5</d2><d3>1.234,5</d3><d4>0.1234567891</d4>"
+        u"<dh1>2019-05-10T14:30:00-03:00</dh1><dh2>10/05/201914:30:00</dh2>"
+        u"<dt>2019-05-10</dt><h>14:30:05</h><ds>20190510</ds><hs>143005</hs><db>10/05/2019</db>"
+        u"<dhs>20190510143005</dhs><bad>2019-13-10</bad><cd><![CDATA[x]]></cd><dig>&amp;1</dig></g>"_s;
     EXPECT_EQ(l.LerInteiro("i1"), 12);
     EXPECT_EQ(l.LerInteiro("i2"), 15);
     EXPECT_EQ(l.LerInteiro("i3"), 0);
@@ -98,9 +100,10 @@ TEST(TLeitor, FieldKinds) {
 
 TEST(TLeitor, Attributes) {
     TLeitor l;
-    l.Grupo = u"<nfeProc versao=\"4.00\"><NFe><infNFe versao = '3.10' Id=\"NFe1 &amp; 2\">"
-              u"<Reference URI=\"#NFe9\"/></infNFe></NFe></nfeProc>"_s;
-    EXPECT_EQ(l.LerAtributo("versao", "infNFe"), u"3.10");   // the first hit lies before the tag
+    l.Grupo =
+        u"<nfeProc versao=\"4.00\"><NFe><infNFe versao = '3.10' Id=\"NFe1 &amp; 2\">"
+        u"<Reference URI=\"#NFe9\"/></infNFe></NFe></nfeProc>"_s;
+    EXPECT_EQ(l.LerAtributo("versao", "infNFe"), u"3.10");  // the first hit lies before the tag
     EXPECT_EQ(l.LerAtributo("versao"), u"4.00");
     EXPECT_EQ(l.LerAtributo("Id=", "infNFe"), u"NFe1 & 2");
     EXPECT_EQ(l.LerAtributo("Reference URI="), u"#NFe9");
@@ -127,4 +130,4 @@ TEST(TLeitor, OpensFilesAsEightBitLines) {
     EXPECT_THROW(l.AbrirArquivo(dir.filePath("nada.xml")), std::runtime_error);
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,8 @@ inline QString validarContraEsquema(const QString& xml, const QString& arquivo) 
 
 // tests/answers/<nome>, as UTF-8.
 inline QString respostaFixture(const QString& nome) {
-    QFile arquivo(QString::fromLocal8Bit(qgetenv("PROJECT_SOURCE_DIR")) + QStringLiteral("/nfe/model/tests/answers/") + nome);
+    QFile arquivo(QString::fromLocal8Bit(qgetenv("PROJECT_SOURCE_DIR")) + QStringLiteral("/nfe/model/tests/answers/") +
+                  nome);
     if (!arquivo.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(arquivo.readAll());
 }

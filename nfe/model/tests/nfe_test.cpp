@@ -6,18 +6,20 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(TNFe, FreshDocumentDefaults) {
     TNFe nfe;
-    EXPECT_EQ(nfe.infNFe.GetVersaoStr(), QStringLiteral("versao=\"2.00\""));
+    EXPECT_EQ(nfe.infNFe.GetVersaoStr(), u"versao=\"2.00\""_s);
     EXPECT_DOUBLE_EQ(nfe.infNFe.GetVersao(), 2);
     nfe.infNFe.versao = 4;
-    EXPECT_EQ(nfe.infNFe.GetVersaoStr(), QStringLiteral("versao=\"4.00\""));
+    EXPECT_EQ(nfe.infNFe.GetVersaoStr(), u"versao=\"4.00\""_s);
     EXPECT_EQ(nfe.Emit.enderEmit.cPais, 1058);
-    EXPECT_EQ(nfe.Emit.enderEmit.xPais, QStringLiteral("BRASIL"));
+    EXPECT_EQ(nfe.Emit.enderEmit.xPais, u"BRASIL"_s);
     EXPECT_EQ(nfe.dest.enderDest.cPais, 1058);
-    EXPECT_EQ(nfe.dest.enderDest.xPais, QStringLiteral("BRASIL"));
+    EXPECT_EQ(nfe.dest.enderDest.xPais, u"BRASIL"_s);
     EXPECT_EQ(nfe.Emit.CRT, TdfCRT::crtRegimeNormal);
     EXPECT_EQ(nfe.retirada.cPais, 0);
     EXPECT_TRUE(nfe.pag.vTroco.isZero());
@@ -30,10 +32,10 @@ TEST(TNFe, CollectionsCheckTheirIndex) {
     TNFe nfe;
     EXPECT_EQ(nfe.det.Count(), 0);
     EXPECT_THROW(nfe.det.Items(0), std::out_of_range);
-    nfe.det.Add().prod.cProd = QStringLiteral("A");
-    nfe.det.Add().prod.cProd = QStringLiteral("B");
+    nfe.det.Add().prod.cProd = u"A"_s;
+    nfe.det.Add().prod.cProd = u"B"_s;
     EXPECT_EQ(nfe.det.Count(), 2);
-    EXPECT_EQ(nfe.det.Items(1).prod.cProd, QStringLiteral("B"));
+    EXPECT_EQ(nfe.det.Items(1).prod.cProd, u"B"_s);
     EXPECT_THROW(nfe.det.Items(2), std::out_of_range);
     EXPECT_THROW(nfe.det.Items(-1), std::out_of_range);
 }
@@ -41,23 +43,23 @@ TEST(TNFe, CollectionsCheckTheirIndex) {
 TEST(TNFe, FullTreeIsBuiltAndFreed) {
     auto nfe = std::make_unique<TNFe>();
     nfe->infNFe.versao = 4;
-    nfe->ide.natOp = QStringLiteral("VENDA");
-    nfe->ide.NFref.Add().refNFe = QStringLiteral("35260312345678000195550010000001231123456782");
-    nfe->autXML.Add().CNPJCPF = QStringLiteral("11222333000181");
+    nfe->ide.natOp = u"VENDA"_s;
+    nfe->ide.NFref.Add().refNFe = u"35260312345678000195550010000001231123456782"_s;
+    nfe->autXML.Add().CNPJCPF = u"11222333000181"_s;
     for (int i = 1; i <= 50; ++i) {
         TDetCollectionItem& item = nfe->det.Add();
         item.prod.nItem = i;
-        item.prod.SetCFOP(QStringLiteral("5.102"));
+        item.prod.SetCFOP(u"5.102"_s);
         item.prod.vUnCom = *Decimal10::parse(u"12.3456789012");
         item.prod.qCom = Currency(3);
         TDICollectionItem& di = item.prod.DI.Add();
-        di.nDI = QStringLiteral("2612345678");
+        di.nDI = u"2612345678"_s;
         for (int a = 1; a <= 3; ++a) di.adi.Add().nAdicao = a;
-        item.prod.NVE.Add().NVE = QStringLiteral("AB1234");
-        item.prod.detExport.Add().nRE = QStringLiteral("261234567001");
-        item.prod.rastro.Add().nLote = QStringLiteral("L1");
-        item.prod.med.Add().cProdANVISA = QStringLiteral("123");
-        item.prod.arma.Add().nSerie = QStringLiteral("X");
+        item.prod.NVE.Add().NVE = u"AB1234"_s;
+        item.prod.detExport.Add().nRE = u"261234567001"_s;
+        item.prod.rastro.Add().nLote = u"L1"_s;
+        item.prod.med.Add().cProdANVISA = u"123"_s;
+        item.prod.arma.Add().nSerie = u"X"_s;
         item.imposto.ICMS.CST = TdfCSTIcms::cst00;
         item.imposto.ICMS.vBC = Currency(10);
     }
@@ -66,26 +68,26 @@ TEST(TNFe, FullTreeIsBuiltAndFreed) {
         vol.qVol = v;
         for (int l = 0; l < 4; ++l) vol.lacres.Add().nLacre = QString::number(l);
     }
-    nfe->transp.reboque.Add().placa = QStringLiteral("ABC1234");
+    nfe->transp.reboque.Add().placa = u"ABC1234"_s;
     for (int d = 1; d <= 12; ++d) nfe->cobr.dup.Add().nDup = QString::number(d).rightJustified(3, u'0');
     nfe->pag.Add().tPag = TdfFormaPagamento::fpCartaoCredito;
     nfe->pag.Add().tPag = TdfFormaPagamento::fpDinheiro;
     nfe->pag.vTroco = Currency(5);
-    nfe->infAdic.obsCont.Add().xCampo = QStringLiteral("c");
-    nfe->infAdic.obsFisco.Add().xCampo = QStringLiteral("f");
-    nfe->infAdic.procRef.Add().nProc = QStringLiteral("p");
+    nfe->infAdic.obsCont.Add().xCampo = u"c"_s;
+    nfe->infAdic.obsFisco.Add().xCampo = u"f"_s;
+    nfe->infAdic.procRef.Add().nProc = u"p"_s;
     nfe->cana.forDia.Add().dia = 1;
-    nfe->cana.deduc.Add().xDed = QStringLiteral("d");
-    nfe->Signature.URI = QStringLiteral("#NFe1");
+    nfe->cana.deduc.Add().xDed = u"d"_s;
+    nfe->Signature.URI = u"#NFe1"_s;
     nfe->Signature.GerarXML();
-    nfe->procNFe.nProt = QStringLiteral("1");
+    nfe->procNFe.nProt = u"1"_s;
 
     EXPECT_EQ(nfe->det.Count(), 50);
     EXPECT_EQ(nfe->det.Items(49).prod.DI.Items(0).adi.Count(), 3);
     EXPECT_EQ(nfe->transp.vol.Items(2).lacres.Count(), 4);
-    EXPECT_EQ(nfe->cobr.dup.Items(11).nDup, QStringLiteral("012"));
+    EXPECT_EQ(nfe->cobr.dup.Items(11).nDup, u"012"_s);
     EXPECT_EQ(nfe->pag.Count(), 2);
-    nfe.reset();   // AddressSanitizer reports any leak or double free at exit
+    nfe.reset();  // AddressSanitizer reports any leak or double free at exit
 }
 
-} // namespace
+}  // namespace

@@ -91,8 +91,8 @@ TEST_F(NFeRFuzzTest, EveryCopyWithBrokenMarkupIsRefused) {
     for (const Estrago& e : estragos) {
         QString copia = xml;
         copia[e.posicao] = e.troca;
-        ASSERT_EQ(ler(copia), Resultado::recusado) << "position " << e.posicao << ": "
-                                                   << xml.mid(qMax<qsizetype>(0, e.posicao - 30), 60).toStdString();
+        ASSERT_EQ(ler(copia), Resultado::recusado)
+            << "position " << e.posicao << ": " << xml.mid(qMax<qsizetype>(0, e.posicao - 30), 60).toStdString();
     }
 }
 
@@ -109,4 +109,4 @@ TEST_F(NFeRFuzzTest, FlippedCharactersAnywhereNeverCrashOrThrowForeignErrors) {
     }
 }
 
-} // namespace
+}  // namespace

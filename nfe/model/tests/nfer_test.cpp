@@ -51,24 +51,25 @@ QString primeiraDiferenca(const QString& a, const QString& b) {
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
     if (i == a.size() && i == b.size()) return {};
     return u"\nesperado: ...%1\nlido:     ...%2"_s.arg(a.mid(qMax<qsizetype>(0, i - 80), 160),
-                                                      b.mid(qMax<qsizetype>(0, i - 80), 160));
+                                                       b.mid(qMax<qsizetype>(0, i - 80), 160));
 }
 
 // A small note written by hand, for what the writer never writes.
 QString notaManual(const QString& infNFe, const QString& versao = u"4.00"_s) {
-    return u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\""_s + versao
-           + u"\" Id=\"NFe35260311222333000181550010000001231123456780\">"_s + infNFe + u"</infNFe></NFe>"_s;
+    return u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\""_s + versao +
+           u"\" Id=\"NFe35260311222333000181550010000001231123456780\">"_s + infNFe + u"</infNFe></NFe>"_s;
 }
 
 void icmsComTodosOsValores(TICMS& icms) {
     int n = 1;
-    for (Currency* v : {&icms.pRedBC, &icms.vBC, &icms.pICMS, &icms.vICMS, &icms.pMVAST, &icms.pRedBCST,
-                        &icms.vBCST, &icms.pICMSST, &icms.vICMSST, &icms.pBCOp, &icms.vBCSTRet, &icms.vICMSSTRet,
-                        &icms.pCredSN, &icms.vCredICMSSN, &icms.vBCSTDest, &icms.vICMSSTDest, &icms.vICMSDeson,
-                        &icms.vICMSOp, &icms.pDif, &icms.vICMSDif, &icms.vBCFCP, &icms.pFCP, &icms.vFCP,
-                        &icms.vBCFCPST, &icms.pFCPST, &icms.vFCPST, &icms.vBCFCPSTRet, &icms.pFCPSTRet,
-                        &icms.vFCPSTRet, &icms.pST, &icms.pRedBCEfet, &icms.vBCEfet, &icms.pICMSEfet,
-                        &icms.vICMSEfet, &icms.vICMSSubstituto})
+    for (Currency* v :
+         {&icms.pRedBC,      &icms.vBC,         &icms.pICMS,     &icms.vICMS,       &icms.pMVAST,
+          &icms.pRedBCST,    &icms.vBCST,       &icms.pICMSST,   &icms.vICMSST,     &icms.pBCOp,
+          &icms.vBCSTRet,    &icms.vICMSSTRet,  &icms.pCredSN,   &icms.vCredICMSSN, &icms.vBCSTDest,
+          &icms.vICMSSTDest, &icms.vICMSDeson,  &icms.vICMSOp,   &icms.pDif,        &icms.vICMSDif,
+          &icms.vBCFCP,      &icms.pFCP,        &icms.vFCP,      &icms.vBCFCPST,    &icms.pFCPST,
+          &icms.vFCPST,      &icms.vBCFCPSTRet, &icms.pFCPSTRet, &icms.vFCPSTRet,   &icms.pST,
+          &icms.pRedBCEfet,  &icms.vBCEfet,     &icms.pICMSEfet, &icms.vICMSEfet,   &icms.vICMSSubstituto})
         *v = Currency(n++);
     icms.orig = TdfOrigemMercadoria::oeEstrangeiraAdquiridaBrasil;
     icms.modBC = TdfDeterminacaoBaseIcms::dbiPauta;
@@ -114,8 +115,16 @@ TEST_F(NFeRTest, WrittenNotesReadBackAndWriteTheSameXml) {
         {"nota completa 4.00", [](TNFe& nfe) { nfewfixture::preencherNotaCompleta(nfe, 3); }},
         {"todos os grupos 4.00", [](TNFe& nfe) { preencherNotaRica(nfe, 4.00); }},
         {"todos os grupos 3.10", [](TNFe& nfe) { preencherNotaRica(nfe, 3.10); }},
-        {"nfeProc 4.00", [](TNFe& nfe) { preencherNotaRica(nfe, 4.00); preencherProtocolo(nfe); }},
-        {"nfeProc 3.10", [](TNFe& nfe) { preencherNotaRica(nfe, 3.10); preencherProtocolo(nfe); }},
+        {"nfeProc 4.00",
+         [](TNFe& nfe) {
+             preencherNotaRica(nfe, 4.00);
+             preencherProtocolo(nfe);
+         }},
+        {"nfeProc 3.10",
+         [](TNFe& nfe) {
+             preencherNotaRica(nfe, 3.10);
+             preencherProtocolo(nfe);
+         }},
         {"Simples Nacional", simplesNacional},
         {"NFC-e com QR-Code", consumidor},
     };
@@ -148,7 +157,7 @@ TEST_F(NFeRTest, IndentedNoteWithLineBreaksReadsLikeACompactOne) {
 
 TEST_F(NFeRTest, EveryIcmsVariantReadsBackItsCodeAndValues) {
     using C = TdfCSTIcms;
-    const C codigos[] = {C::cst00, C::cst10, C::cst20, C::cst30, C::cst40, C::cst41, C::cst50, C::cst51,
+    const C codigos[] = {C::cst00, C::cst10, C::cst20, C::cst30,     C::cst40,     C::cst41,    C::cst50,   C::cst51,
                          C::cst60, C::cst70, C::cst90, C::cstPart10, C::cstPart90, C::cstRep41, C::cstRep60};
     for (const double versao : {4.00, 3.10}) {
         for (const C cst : codigos) {
@@ -232,8 +241,8 @@ TEST_F(NFeRTest, MissingIdOrVersionAndMalformedDocumentsAreRefused) {
 TEST_F(NFeRTest, TextIsReadAsGivenWhateverEncodingTheDeclarationNamesOrAByteOrderMark) {
     // The caller hands over decoded text; the declaration must not re-decode it.
     TNFe nfe;
-    ler(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s
-            + notaManual(u"<ide><natOp>Devolução de peças &amp; serviços</natOp></ide>"_s),
+    ler(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s +
+            notaManual(u"<ide><natOp>Devolução de peças &amp; serviços</natOp></ide>"_s),
         nfe);
     EXPECT_EQ(nfe.ide.natOp, u"Devolução de peças & serviços"_s);
     TNFe comMarca;  // a byte-order mark left by the file's editor
@@ -290,8 +299,9 @@ TEST_F(NFeRTest, Layout200DatesAndPaymentsByVersion) {
 }
 
 TEST_F(NFeRTest, ItemsAreNumberedByPlaceAndCutOutWithoutLineBreaks) {
-    const QString item = u"<det nItem=\"%1\">\r\n<prod>\r\n<cProd>C%1</cProd>\r\n<xProd>Linha um\r\nLinha dois</xProd>"
-                         "\r\n</prod>\r\n</det>\r\n"_s;
+    const QString item =
+        u"<det nItem=\"%1\">\r\n<prod>\r\n<cProd>C%1</cProd>\r\n<xProd>Linha um\r\nLinha dois</xProd>"
+        "\r\n</prod>\r\n</det>\r\n"_s;
     TNFe nfe;
     ler(notaManual(item.arg(5) + item.arg(9) + item.arg(u"010"_s) + u"<total></total>"_s), nfe);
     ASSERT_EQ(nfe.det.Count(), 3);
@@ -308,8 +318,9 @@ TEST_F(NFeRTest, ItemsAreNumberedByPlaceAndCutOutWithoutLineBreaks) {
 }
 
 TEST_F(NFeRTest, IpiCodeOfAGroupWithoutItsInnerGroupFollowsTheNoteDirection) {
-    const QString xml = u"<ide><tpNF>%1</tpNF></ide><det nItem=\"1\"><prod></prod><imposto><IPI><cEnq>999</cEnq>"
-                        "%2</IPI></imposto></det><total></total>"_s;
+    const QString xml =
+        u"<ide><tpNF>%1</tpNF></ide><det nItem=\"1\"><prod></prod><imposto><IPI><cEnq>999</cEnq>"
+        "%2</IPI></imposto></det><total></total>"_s;
     struct Caso {
         QString tpNF;
         QString interno;
@@ -331,8 +342,9 @@ TEST_F(NFeRTest, IpiCodeOfAGroupWithoutItsInnerGroupFollowsTheNoteDirection) {
 }
 
 TEST_F(NFeRTest, FuelConsumptionStateOfTheFuelAndOfItsIcmsGroup) {
-    const QString xml = u"<det nItem=\"1\"><prod><comb><cProdANP>1</cProdANP><UFCons>SP</UFCons>%1</comb></prod>"
-                        "</det><total></total>"_s;
+    const QString xml =
+        u"<det nItem=\"1\"><prod><comb><cProdANP>1</cProdANP><UFCons>SP</UFCons>%1</comb></prod>"
+        "</det><total></total>"_s;
     TNFe proprio;
     ler(notaManual(xml.arg(u"<ICMSCons><vBCICMSSTCons>1</vBCICMSSTCons><vICMSSTCons>1</vICMSSTCons>"
                            "<UFCons>RJ</UFCons></ICMSCons>"_s)),
@@ -345,13 +357,12 @@ TEST_F(NFeRTest, FuelConsumptionStateOfTheFuelAndOfItsIcmsGroup) {
 }
 
 TEST_F(NFeRTest, NonNumericTransportMunicipalityOrCaneDayEndsTheReading) {
-    for (const QString& trecho :
-         {u"<transp><retTransp><cMunFG>35A</cMunFG></retTransp></transp>"_s,
-          u"<cana><safra>2026</safra><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>"_s,
-          u"<ide><dhEmi>2026-13-01T10:00:00-03:00</dhEmi></ide>"_s}) {
+    for (const QString& trecho : {u"<transp><retTransp><cMunFG>35A</cMunFG></retTransp></transp>"_s,
+                                  u"<cana><safra>2026</safra><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>"_s,
+                                  u"<ide><dhEmi>2026-13-01T10:00:00-03:00</dhEmi></ide>"_s}) {
         SCOPED_TRACE(trecho.toStdString());
         EXPECT_FALSE(falha(notaManual(trecho)).isEmpty());
     }
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,9 @@ inline void preencherPartes(TNFe& nfe) {
     TNFrefCollectionItem& papel = ide.NFref.Add();
     papel.refNF = {35, QStringLiteral("2602"), QStringLiteral("11222333000181"), 1, 2, 345};
     TNFrefCollectionItem& produtor = ide.NFref.Add();
-    produtor.refNFP = {35, QStringLiteral("2601"), QStringLiteral("12345678909"), QStringLiteral("ISENTO"),
-                       QStringLiteral("4"), 0, 77};
+    produtor.refNFP = {
+        35, QStringLiteral("2601"), QStringLiteral("12345678909"), QStringLiteral("ISENTO"), QStringLiteral("4"), 0,
+        77};
     TNFrefCollectionItem& cupom = ide.NFref.Add();
     cupom.refECF = {TdfECFModRef::emr2D, QStringLiteral("001"), QStringLiteral("000123")};
     ide.dhCont = QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0));
@@ -147,7 +148,7 @@ inline void preencherItemImportado(TDetCollectionItem& item) {
     imp.II = {Currency(15), valor(u"2.5"), valor(u"1.2"), valor(u"0.3")};
     imp.PISST = {Currency(15), valor(u"1.65"), {}, {}, valor(u"0.25")};
     imp.COFINSST = {Currency(15), valor(u"7.6"), {}, {}, valor(u"1.14")};
-    imp.ICMSUFDest = {Currency(15), Currency(15), Currency(2), Currency(18), Currency(12), Currency(100),
+    imp.ICMSUFDest = {Currency(15),  Currency(15),  Currency(2), Currency(18), Currency(12), Currency(100),
                       valor(u"0.3"), valor(u"0.9"), {}};
     item.pDevol = Currency(50);
     item.vIPIDevol = valor(u"0.75");
@@ -240,17 +241,25 @@ inline void preencherFechamento(TNFe& nfe) {
     t.ICMSTot.vII = valor(u"1.2");
     t.ICMSTot.vIPI = valor(u"1.5");
     t.ICMSTot.vIPIDevol = valor(u"0.75");
-    t.ISSQNtot = {Currency(15), Currency(15), valor(u"0.75"), {}, {}, QDate(2026, 3, 5), valor(u"0.1"),
-                  valor(u"0.2"), valor(u"0.3"), valor(u"0.4"), valor(u"0.5"),
+    t.ISSQNtot = {Currency(15),
+                  Currency(15),
+                  valor(u"0.75"),
+                  {},
+                  {},
+                  QDate(2026, 3, 5),
+                  valor(u"0.1"),
+                  valor(u"0.2"),
+                  valor(u"0.3"),
+                  valor(u"0.4"),
+                  valor(u"0.5"),
                   TdfRegTribISSQN::rtSociedadeProfissionais};
-    t.retTrib = {valor(u"0.1"), valor(u"0.2"), valor(u"0.3"), Currency(10), valor(u"1.5"), Currency(20),
-                 Currency(2)};
+    t.retTrib = {valor(u"0.1"), valor(u"0.2"), valor(u"0.3"), Currency(10), valor(u"1.5"), Currency(20), Currency(2)};
 
     TTransp& tr = nfe.transp;
     tr.modFrete = TdfModalidadeFrete::mfContaTerceiros;
     tr.transporta = {QStringLiteral("11222333000181"), QStringLiteral("Transportes Rapidos"),
-                     QStringLiteral("110042490114"), QStringLiteral("Rodovia 1, km 2"), QStringLiteral("Campinas"),
-                     QStringLiteral("SP")};
+                     QStringLiteral("110042490114"),   QStringLiteral("Rodovia 1, km 2"),
+                     QStringLiteral("Campinas"),       QStringLiteral("SP")};
     tr.retTransp = {Currency(100), Currency(100), Currency(12), Currency(12), QStringLiteral("5352"), 3509502};
     tr.veicTransp = {QStringLiteral("ABC1D23"), QStringLiteral("SP"), QStringLiteral("RNTC1")};
     for (const char* placa : {"XYZ9A87", "QWE4R56"}) {
@@ -351,4 +360,4 @@ inline void preencherProtocolo(TNFe& nfe) {
     p.xMsg = QStringLiteral("Mensagem & aviso");
 }
 
-} // namespace nferfixture
+}  // namespace nferfixture

@@ -35,8 +35,9 @@ const QString EnderDestEsperado =
     u"<enderDest><xLgr>Avenida Atlantica</xLgr><nro>1500</nro><xCpl>Apto 12</xCpl><xBairro>Copacabana</xBairro>"
     "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><UF>RJ</UF><CEP>22021001</CEP><cPais>1058</cPais>"
     "<xPais>BRASIL</xPais></enderDest>"_s;
-const QString ProdInicio = u"<prod><cProd>P1</cProd><cEAN>SEM GTIN</cEAN><xProd>Caneta azul</xProd>"
-                           "<NCM>96081000</NCM><CEST>1900900</CEST><CFOP>6102</CFOP><uCom>UN</uCom><qCom>10.0000</qCom>"_s;
+const QString ProdInicio =
+    u"<prod><cProd>P1</cProd><cEAN>SEM GTIN</cEAN><xProd>Caneta azul</xProd>"
+    "<NCM>96081000</NCM><CEST>1900900</CEST><CFOP>6102</CFOP><uCom>UN</uCom><qCom>10.0000</qCom>"_s;
 
 struct Layout {
     double versao;
@@ -47,26 +48,29 @@ struct Layout {
 
 TEST_F(NFeWTest, FixtureNoteWritesIdentificationPartiesAndProductExactlyPerLayout) {
     const QString ideComum = u"<tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>1</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe>"_s;
-    const QString ide3 = u"<dhEmi>2026-03-05T10:20:30-03:00</dhEmi><dhSaiEnt>2026-03-05T11:00:00-03:00</dhSaiEnt>"
-                         "<tpNF>1</tpNF><idDest>2</idDest><cMunFG>3550308</cMunFG>"_s
-                         + ideComum + u"<indFinal>0</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
-                                      "<verProc>Gestao 1.0</verProc></ide>"_s;
+    const QString ide3 =
+        u"<dhEmi>2026-03-05T10:20:30-03:00</dhEmi><dhSaiEnt>2026-03-05T11:00:00-03:00</dhSaiEnt>"
+        "<tpNF>1</tpNF><idDest>2</idDest><cMunFG>3550308</cMunFG>"_s +
+        ideComum +
+        u"<indFinal>0</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
+        "<verProc>Gestao 1.0</verProc></ide>"_s;
     const QString cabecalho = u"<ide><cUF>35</cUF><cNF>12345678</cNF><natOp>VENDA DE MERCADORIA</natOp>"_s;
     const QString numero = u"<mod>55</mod><serie>1</serie><nNF>123</nNF>"_s;
     const QString destCPF = u"<dest><CPF>12345678909</CPF><xNome>Maria &amp; Filhos</xNome>"_s + EnderDestEsperado;
-    const QString det10 = ProdInicio + u"<vUnCom>1.5000000000</vUnCom><vProd>15.00</vProd><cEANTrib>SEM GTIN</cEANTrib>"
-                                       "<uTrib>UN</uTrib><qTrib>10.0000</qTrib><vUnTrib>1.5000000000</vUnTrib>"
-                                       "<indTot>1</indTot></prod>"_s;
+    const QString det10 = ProdInicio +
+                          u"<vUnCom>1.5000000000</vUnCom><vProd>15.00</vProd><cEANTrib>SEM GTIN</cEANTrib>"
+                          "<uTrib>UN</uTrib><qTrib>10.0000</qTrib><vUnTrib>1.5000000000</vUnTrib>"
+                          "<indTot>1</indTot></prod>"_s;
     const Layout layouts[] = {
         {4.00, cabecalho + numero + ide3,
          destCPF + u"<indIEDest>9</indIEDest><email>maria@example.com</email></dest>"_s, det10},
         {3.10, cabecalho + u"<indPag>0</indPag>"_s + numero + ide3,
          destCPF + u"<indIEDest>9</indIEDest><email>maria@example.com</email></dest>"_s, det10},
         {2.00,
-         cabecalho + u"<indPag>0</indPag>"_s + numero
-             + u"<dEmi>2026-03-05</dEmi><dSaiEnt>2026-03-05</dSaiEnt><hSaiEnt>11:00:00</hSaiEnt><tpNF>1</tpNF>"
-               "<cMunFG>3550308</cMunFG>"_s
-             + ideComum + u"<procEmi>0</procEmi><verProc>Gestao 1.0</verProc></ide>"_s,
+         cabecalho + u"<indPag>0</indPag>"_s + numero +
+             u"<dEmi>2026-03-05</dEmi><dSaiEnt>2026-03-05</dSaiEnt><hSaiEnt>11:00:00</hSaiEnt><tpNF>1</tpNF>"
+             "<cMunFG>3550308</cMunFG>"_s +
+             ideComum + u"<procEmi>0</procEmi><verProc>Gestao 1.0</verProc></ide>"_s,
          destCPF + u"<IE/><email>maria@example.com</email></dest>"_s, det10},
     };
     for (const Layout& l : layouts) {
@@ -76,9 +80,9 @@ TEST_F(NFeWTest, FixtureNoteWritesIdentificationPartiesAndProductExactlyPerLayou
         QStringList alertas;
         const QString xml = gerar(nfe, &alertas);
         EXPECT_TRUE(alertas.isEmpty()) << alertas.join(u'\n').toStdString();
-        EXPECT_TRUE(xml.startsWith(u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\""_s
-                                   + QString::number(l.versao, 'f', 2)
-                                   + u"\" Id=\"NFe35260311222333000181550010000001231123456781\"><ide>"_s));
+        EXPECT_TRUE(xml.startsWith(u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\""_s +
+                                   QString::number(l.versao, 'f', 2) +
+                                   u"\" Id=\"NFe35260311222333000181550010000001231123456781\"><ide>"_s));
         EXPECT_EQ(grupo(xml, u"ide"_s), l.ide);
         EXPECT_EQ(grupo(xml, u"emit"_s), EmitEsperado);
         EXPECT_EQ(grupo(xml, u"dest"_s), l.dest);
@@ -136,18 +140,21 @@ TEST_F(NFeWTest, ReferencedDocumentsStandByVersionAndShareOneGroup) {
     ref.refECF.nCOO = u"1234"_s;
     TNFrefCollectionItem& papel = nfe.ide.NFref.Add();
     papel.refNF = {35, u"2602"_s, u"12345678909"_s, 1, 1, 55};
-    const QString refs = u"<NFref><refNFe>35260311222333000181550010000001231123456781</refNFe><refECF><mod>2D</mod>"
-                         "<nECF>007</nECF><nCOO>001234</nCOO></refECF></NFref><NFref><refNF><cUF>35</cUF>"
-                         "<AAMM>2602</AAMM><CPF>12345678909</CPF><mod>01</mod><serie>1</serie><nNF>55</nNF></refNF>"
-                         "</NFref>"_s;
+    const QString refs =
+        u"<NFref><refNFe>35260311222333000181550010000001231123456781</refNFe><refECF><mod>2D</mod>"
+        "<nECF>007</nECF><nCOO>001234</nCOO></refECF></NFref><NFref><refNF><cUF>35</cUF>"
+        "<AAMM>2602</AAMM><CPF>12345678909</CPF><mod>01</mod><serie>1</serie><nNF>55</nNF></refNF>"
+        "</NFref>"_s;
     QStringList alertas;
     EXPECT_TRUE(gerar(nfe, &alertas).contains(u"<cMunFG>3550308</cMunFG>"_s + refs + u"<tpImp>"_s));
     EXPECT_TRUE(alertas.isEmpty()) << alertas.join(u'\n').toStdString();
 
     nfe.infNFe.versao = 4.00;
     nfe.ide.dhCont = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
-    EXPECT_TRUE(gerar(nfe, &alertas).contains(u"<verProc>Gestao 1.0</verProc><dhCont>2026-03-05T09:00:00-03:00</dhCont>"
-                                              "<xJust/>"_s + refs + u"</ide>"_s));
+    EXPECT_TRUE(gerar(nfe, &alertas)
+                    .contains(u"<verProc>Gestao 1.0</verProc><dhCont>2026-03-05T09:00:00-03:00</dhCont>"
+                              "<xJust/>"_s +
+                              refs + u"</ide>"_s));
     EXPECT_EQ(alertas, QStringList{u"B29|xJust|Justificativa de entrada em contingencia|Nenhum valor informado"_s});
 }
 
@@ -159,9 +166,9 @@ TEST_F(NFeWTest, ReferencedDocumentChecks) {
     ref.refNF = {35, u"2613"_s, u"11222333000181"_s, 2, 1, 9};
     QStringList alertas;
     gerar(nfe, &alertas);
-    EXPECT_EQ(alertas, (QStringList{u"B16|AAMM|Ano e Mês|Periodo inválido"_s,
-                                    u"B18|mod|Modelo|Modelo de documento inválido"_s,
-                                    u"B20i|refCTe|Chave de acesso do CT-e referenciado|Conteúdo inválido"_s}));
+    EXPECT_EQ(alertas,
+              (QStringList{u"B16|AAMM|Ano e Mês|Periodo inválido"_s, u"B18|mod|Modelo|Modelo de documento inválido"_s,
+                           u"B20i|refCTe|Chave de acesso do CT-e referenciado|Conteúdo inválido"_s}));
 }
 
 TEST_F(NFeWTest, AlertsForBadCnpjUnknownMunicipalityAndBadGtin) {
@@ -179,9 +186,10 @@ TEST_F(NFeWTest, AlertsForBadCnpjUnknownMunicipalityAndBadGtin) {
     nfe.det.Items(0).prod.cEAN = u"7891234567890"_s;
     QStringList alertas;
     gerar(nfe, &alertas);
-    EXPECT_EQ(alertas, (QStringList{u"C02|CNPJ|CNPJ|Conteúdo inválido"_s, u"E10|cMun||Conteúdo inválido"_s,
-                                    u"G07|cMun||Conteúdo inválido"_s, u"G09|UF||Conteúdo inválido"_s,
-                                    u"I03|cEAN|Código de Barra do Item|GTIN inválido: dígito verificador incorreto"_s}));
+    EXPECT_EQ(alertas,
+              (QStringList{u"C02|CNPJ|CNPJ|Conteúdo inválido"_s, u"E10|cMun||Conteúdo inválido"_s,
+                           u"G07|cMun||Conteúdo inválido"_s, u"G09|UF||Conteúdo inválido"_s,
+                           u"I03|cEAN|Código de Barra do Item|GTIN inválido: dígito verificador incorreto"_s}));
 }
 
 TEST_F(NFeWTest, DefaultAlertFormatCarriesTheGroupPath) {
@@ -203,11 +211,13 @@ TEST_F(NFeWTest, OccurrenceMaximaAlertButEveryGroupIsWritten) {
     for (int i = 0; i < 9; ++i) nfe.det.Items(0).prod.NVE.Add().NVE = u"AA0001"_s;
     QStringList alertas;
     const QString xml = gerar(nfe, &alertas);
-    EXPECT_EQ(alertas, (QStringList{
-                           u"B12a|NFref|Quantidade de Documento Fiscal|Número de ocorrências maior que o máximo permitido - Máximo 500"_s,
-                           u"G50|autXML||Número de ocorrências maior que o máximo permitido - Máximo 10"_s,
-                           u"I05a|NVE|Numero do item|Número de ocorrências maior que o máximo permitido - Máximo 8"_s,
-                           u"H02|nItem|Numero do item|Número de ocorrências maior que o máximo permitido - Máximo 990"_s}));
+    EXPECT_EQ(
+        alertas,
+        (QStringList{
+            u"B12a|NFref|Quantidade de Documento Fiscal|Número de ocorrências maior que o máximo permitido - Máximo 500"_s,
+            u"G50|autXML||Número de ocorrências maior que o máximo permitido - Máximo 10"_s,
+            u"I05a|NVE|Numero do item|Número de ocorrências maior que o máximo permitido - Máximo 8"_s,
+            u"H02|nItem|Numero do item|Número de ocorrências maior que o máximo permitido - Máximo 990"_s}));
     EXPECT_EQ(xml.count(u"<NFref>"_s), 501);
     EXPECT_EQ(xml.count(u"<autXML>"_s), 11);
     EXPECT_EQ(xml.count(u"<NVE>"_s), 9);
@@ -273,12 +283,12 @@ TEST_F(NFeWTest, ConsumerNoteWithoutRecipientHasNoDestAndASupplement) {
     const QString xml = gerar(nfe, &alertas);
     EXPECT_FALSE(xml.contains(u"<dest>"_s));
     EXPECT_FALSE(xml.contains(u"<dhSaiEnt>"_s));
-    EXPECT_TRUE(xml.contains(
-        u"<xProd>NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xProd>"_s));
+    EXPECT_TRUE(xml.contains(u"<xProd>NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xProd>"_s));
     EXPECT_TRUE(grupo(xml, u"det nItem=\"2\""_s).contains(u"<xProd>Caneta azul</xProd>"_s));
-    EXPECT_TRUE(xml.contains(u"</infNFe><infNFeSupl><qrCode><![CDATA[https://www.homologacao.nfce.fazenda.sp.gov.br"
-                             "/qrcode?p=1]]></qrCode><urlChave>https://www.nfce.fazenda.sp.gov.br/consulta</urlChave>"
-                             "</infNFeSupl></NFe>"_s));
+    EXPECT_TRUE(
+        xml.contains(u"</infNFe><infNFeSupl><qrCode><![CDATA[https://www.homologacao.nfce.fazenda.sp.gov.br"
+                     "/qrcode?p=1]]></qrCode><urlChave>https://www.nfce.fazenda.sp.gov.br/consulta</urlChave>"
+                     "</infNFeSupl></NFe>"_s));
     EXPECT_EQ(alertas.size(), 1);
     EXPECT_TRUE(alertas.value(0).startsWith(u"ZX02|qrCode|"_s)) << alertas.value(0).toStdString();
     EXPECT_TRUE(alertas.value(0).contains(u"Tamanho menor que o mínimo permitido"_s));
@@ -299,8 +309,9 @@ TEST_F(NFeWTest, ForeignRecipientAndRegistrationRules) {
     nfe.dest.idEstrangeiro = u"P1234"_s;
     const QString dest = grupo(gerar(nfe), u"dest"_s);
     EXPECT_TRUE(dest.startsWith(u"<dest><idEstrangeiro>P1234</idEstrangeiro>"_s));
-    EXPECT_TRUE(dest.contains(u"<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF><CEP>22021001</CEP>"
-                              "<cPais>1600</cPais><xPais>CHINA</xPais>"_s));
+    EXPECT_TRUE(
+        dest.contains(u"<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF><CEP>22021001</CEP>"
+                      "<cPais>1600</cPais><xPais>CHINA</xPais>"_s));
 
     nfewfixture::preencherNota(nfe = TNFe(), 4.00);
     nfe.dest.indIEDest = TdfIndIEDest::inIsento;
@@ -335,16 +346,17 @@ TEST_F(NFeWTest, MunicipalitiesCompletedFromTheIbgeFiles) {
     w.Opcoes.NormatizarMunicipios = true;
     w.Opcoes.PathArquivoMunicipios = pasta.path();
     w.GerarXml();
-    EXPECT_TRUE(grupo(w.Gerador.ArquivoFormatoXML, u"enderEmit"_s)
-                    .contains(u"<cMun>3550308</cMun><xMun>Sao Paulo</xMun>"_s));
-    EXPECT_TRUE(grupo(w.Gerador.ArquivoFormatoXML, u"enderDest"_s)
-                    .contains(u"<cMun>3550308</cMun><xMun>SAO PAULO</xMun>"_s));
+    EXPECT_TRUE(
+        grupo(w.Gerador.ArquivoFormatoXML, u"enderEmit"_s).contains(u"<cMun>3550308</cMun><xMun>Sao Paulo</xMun>"_s));
+    EXPECT_TRUE(
+        grupo(w.Gerador.ArquivoFormatoXML, u"enderDest"_s).contains(u"<cMun>3550308</cMun><xMun>SAO PAULO</xMun>"_s));
 
     // A broken line of the file is no reason to stop writing: the code stays 0.
     nfe.Emit.enderEmit.xMun = u"BOGUS"_s;
     EXPECT_FALSE(w.GerarXml());
-    EXPECT_TRUE(w.Gerador.ArquivoFormatoXML.contains(u"<enderEmit><xLgr>Rua das Flores</xLgr><nro>007</nro>"
-                                                      "<xBairro>Centro</xBairro><cMun>0</cMun>"_s));
+    EXPECT_TRUE(
+        w.Gerador.ArquivoFormatoXML.contains(u"<enderEmit><xLgr>Rua das Flores</xLgr><nro>007</nro>"
+                                             "<xBairro>Centro</xBairro><cMun>0</cMun>"_s));
 }
 
 TEST_F(NFeWTest, PickupPlaceAndTaxOffice) {
@@ -445,8 +457,7 @@ TEST_F(NFeWTest, MedicinesOfLayout400) {
         EXPECT_EQ(grupo(gerar(nfe, &alertas), u"med"_s),
                   u"<med><cProdANVISA>"_s + c.codigo + u"</cProdANVISA><vPMC>12.00</vPMC></med>"_s);
         EXPECT_EQ(alertas.size(), c.alerta ? 1 : 0);
-        if (c.alerta)
-            EXPECT_EQ(alertas.value(0), u"K01a|cProdANVISA|Código de Produto da ANVISA|Valor inválido."_s);
+        if (c.alerta) EXPECT_EQ(alertas.value(0), u"K01a|cProdANVISA|Código de Produto da ANVISA|Valor inválido."_s);
     }
     TNFe nfe;
     nfewfixture::preencherNota(nfe, 4.00);
@@ -454,8 +465,8 @@ TEST_F(NFeWTest, MedicinesOfLayout400) {
     nfe.det.Items(0).prod.med.Add().cProdANVISA = u"ISENTO"_s;
     QStringList alertas;
     gerar(nfe, &alertas);
-    EXPECT_TRUE(alertas.contains(
-        u"K01|med|Numero do item|Número de ocorrências maior que o máximo permitido - Máximo 1"_s));
+    EXPECT_TRUE(
+        alertas.contains(u"K01|med|Numero do item|Número de ocorrências maior que o máximo permitido - Máximo 1"_s));
 }
 
 TEST_F(NFeWTest, FuelGroupsByVersion) {
@@ -487,4 +498,4 @@ TEST_F(NFeWTest, FuelGroupsByVersion) {
               "</comb>"_s);
 }
 
-} // namespace
+}  // namespace

@@ -121,4 +121,4 @@ inline void preencherNotaCompleta(TNFe& nfe, int itens = 1) {
     pag.vPag = Currency(15) * n;
 }
 
-} // namespace nfewfixture
+}  // namespace nfewfixture

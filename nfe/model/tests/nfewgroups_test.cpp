@@ -47,8 +47,9 @@ TEST_F(NFeWGroupsTest, SubstitutionContributionsWriteOneGroupPerBase) {
     st.vPIS = Currency(3);
     QStringList alertas;
     const QString xml = gerar(nfe, &alertas);
-    EXPECT_TRUE(xml.contains(u"<PISST><vBC>10.00</vBC><pPIS>1.0000</pPIS><vPIS>3.00</vPIS></PISST><PISST>"
-                             "<qBCProd>2.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vPIS>3.00</vPIS></PISST>"_s));
+    EXPECT_TRUE(
+        xml.contains(u"<PISST><vBC>10.00</vBC><pPIS>1.0000</pPIS><vPIS>3.00</vPIS></PISST><PISST>"
+                     "<qBCProd>2.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vPIS>3.00</vPIS></PISST>"_s));
     EXPECT_EQ(alertas.size(), 1);
     EXPECT_TRUE(alertas.value(0).startsWith(u"R01|PISST|Grupo PIS outras operações|"_s));
     EXPECT_FALSE(xml.contains(u"<COFINSST>"_s));
@@ -96,8 +97,9 @@ TEST_F(NFeWGroupsTest, ImportServiceInterstateAndReturnedGroups) {
     EXPECT_EQ(estrutura(grupo(xml, u"ICMSUFDest"_s)),
               u"ICMSUFDest:vBCUFDest,vBCFCPUFDest,pFCPUFDest,pICMSUFDest,pICMSInter,pICMSInterPart,vFCPUFDest,"
               "vICMSUFDest,vICMSUFRemet"_s);
-    EXPECT_TRUE(xml.contains(u"</imposto><impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>0.00</vIPIDevol></IPI>"
-                             "</impostoDevol></det>"_s));
+    EXPECT_TRUE(
+        xml.contains(u"</imposto><impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>0.00</vIPIDevol></IPI>"
+                     "</impostoDevol></det>"_s));
 
     // A service: ISSQN in place of ICMS and II.
     item.prod.SetCFOP(u"5933"_s);
@@ -107,8 +109,7 @@ TEST_F(NFeWGroupsTest, ImportServiceInterstateAndReturnedGroups) {
     item.imposto.ISSQN.vAliq = Currency(5);
     xml = gerar(nfe);
     EXPECT_FALSE(xml.contains(u"<ICMS>"_s));
-    EXPECT_EQ(estrutura(grupo(xml, u"ISSQN"_s)),
-              u"ISSQN:vBC,vAliq,vISSQN,cMunFG,cListServ,indISS,indIncentivo"_s);
+    EXPECT_EQ(estrutura(grupo(xml, u"ISSQN"_s)), u"ISSQN:vBC,vAliq,vISSQN,cMunFG,cListServ,indISS,indIncentivo"_s);
     nfe.infNFe.versao = 3.00;
     item.imposto.ISSQN.cListServ = u"1401"_s;
     item.imposto.ISSQN.cSitTrib = TdfISSQNcSitTrib::stNormal;
@@ -137,8 +138,9 @@ TEST_F(NFeWGroupsTest, TotalsAreCopiedByVersion) {
     nfe.total.retTrib.vIRRF = Currency(15);
     QStringList alertas;
     const QString total = grupo(gerar(nfe, &alertas), u"total"_s);
-    EXPECT_TRUE(total.contains(u"<ISSQNtot><vServ>100.00</vServ><dCompet/><cRegTrib>5</cRegTrib></ISSQNtot>"
-                               "<retTrib><vIRRF>15.00</vIRRF></retTrib>"_s));
+    EXPECT_TRUE(
+        total.contains(u"<ISSQNtot><vServ>100.00</vServ><dCompet/><cRegTrib>5</cRegTrib></ISSQNtot>"
+                       "<retTrib><vIRRF>15.00</vIRRF></retTrib>"_s));
     EXPECT_EQ(alertas, QStringList{u"W22a|dCompet|Data da Prestação do Serviço|Nenhum valor informado"_s});
 }
 
@@ -160,9 +162,10 @@ TEST_F(NFeWGroupsTest, TransportRules) {
     }
     QStringList alertas;
     const QString transp = grupo(gerar(nfe, &alertas), u"transp"_s);
-    EXPECT_TRUE(transp.contains(u"<transporta><CPF>01234567890</CPF><IE>110042490114</IE><UF>XX</UF></transporta>"
-                                "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet>"
-                                "<vICMSRet>0.00</vICMSRet><CFOP>5353</CFOP><cMunFG>0</cMunFG></retTransp>"_s));
+    EXPECT_TRUE(
+        transp.contains(u"<transporta><CPF>01234567890</CPF><IE>110042490114</IE><UF>XX</UF></transporta>"
+                        "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet>"
+                        "<vICMSRet>0.00</vICMSRet><CFOP>5353</CFOP><cMunFG>0</cMunFG></retTransp>"_s));
     EXPECT_EQ(transp.count(u"<reboque>"_s), 6);
     EXPECT_EQ(alertas,
               (QStringList{u"X10|UF|Sigla da UF|Conteúdo inválido"_s,
@@ -243,16 +246,18 @@ TEST_F(NFeWGroupsTest, ObservationsAndTheirFieldNames) {
     fisco.xTexto = u"c"_s;
     QStringList alertas;
     const QString xml = gerar(nfe, &alertas);
-    EXPECT_TRUE(xml.contains(u"<obsCont xCampo=\" 123456789012345678901\"><xTexto>a</xTexto></obsCont>"
-                             "<obsCont xCampo=\"\"><xTexto>b</xTexto></obsCont>"
-                             "<obsFisco xCampo=\"Campo &amp; cia\"><xTexto>c</xTexto></obsFisco>"_s));
+    EXPECT_TRUE(
+        xml.contains(u"<obsCont xCampo=\" 123456789012345678901\"><xTexto>a</xTexto></obsCont>"
+                     "<obsCont xCampo=\"\"><xTexto>b</xTexto></obsCont>"
+                     "<obsFisco xCampo=\"Campo &amp; cia\"><xTexto>c</xTexto></obsFisco>"_s));
     EXPECT_EQ(alertas, (QStringList{u"ZO5|xCampo|Identificação do Campo|Tamanho maior que o máximo permitido"_s,
                                     u"ZO5|xCampo|Identificação do Campo|Nenhum valor informado"_s}));
 
     for (int i = 0; i < 9; ++i) nfe.infAdic.obsCont.Add() = {u"C"_s, u"T"_s};
     gerar(nfe, &alertas);
-    EXPECT_TRUE(alertas.contains(u"Z04|obsCont|Observações de interesse do contribuite|Número de ocorrências maior "
-                                 "que o máximo permitido - Máximo 10"_s));
+    EXPECT_TRUE(
+        alertas.contains(u"Z04|obsCont|Observações de interesse do contribuite|Número de ocorrências maior "
+                         "que o máximo permitido - Máximo 10"_s));
 }
 
 TEST_F(NFeWGroupsTest, ExportSugarCaneAndTechnicalResponsible) {
@@ -275,8 +280,9 @@ TEST_F(NFeWGroupsTest, ExportSugarCaneAndTechnicalResponsible) {
     const QString cana = grupo(gerar(nfe, &alertas), u"cana"_s);
     EXPECT_TRUE(cana.contains(u"<forDia dia=\"2\"><qtde>2.0000000000</qtde></forDia>"_s));
     EXPECT_EQ(cana.count(u"<forDia "_s), 32);
-    EXPECT_TRUE(alertas.contains(u"ZC04|forDia|Grupo de Fornecimento diário de cana|Número de ocorrências maior que "
-                                 "o máximo permitido - Máximo 31"_s));
+    EXPECT_TRUE(
+        alertas.contains(u"ZC04|forDia|Grupo de Fornecimento diário de cana|Número de ocorrências maior que "
+                         "o máximo permitido - Máximo 31"_s));
 
     nfe.infRespTec = {u"11222333000181"_s, u"Suporte"_s, u"suporte@example.com"_s, u"1133334444"_s};
     TNFeW w(nfe);
@@ -287,4 +293,4 @@ TEST_F(NFeWGroupsTest, ExportSugarCaneAndTechnicalResponsible) {
     EXPECT_FALSE(gerar(nfe).contains(u"<infRespTec>"_s));
 }
 
-} // namespace
+}  // namespace

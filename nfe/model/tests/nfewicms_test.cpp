@@ -13,13 +13,18 @@ using NFeWICMSTest = NFeWFixture;
 
 // Every amount of the ICMS above zero, so each group shows all it can hold.
 void preencherTudo(TICMS& icms) {
-    for (Currency* c : {&icms.pRedBC, &icms.vBC, &icms.pICMS, &icms.vICMS, &icms.pMVAST, &icms.pRedBCST,
-                        &icms.vBCST, &icms.pICMSST, &icms.vICMSST, &icms.vBCSTRet, &icms.vICMSSTRet,
-                        &icms.pCredSN, &icms.vCredICMSSN, &icms.vBCSTDest, &icms.vICMSSTDest, &icms.vICMSDeson,
-                        &icms.vICMSOp, &icms.pDif, &icms.vICMSDif, &icms.vBCFCP, &icms.pFCP, &icms.vFCP,
-                        &icms.vBCFCPST, &icms.pFCPST, &icms.vFCPST, &icms.vBCFCPSTRet, &icms.pFCPSTRet,
-                        &icms.vFCPSTRet, &icms.pST, &icms.pRedBCEfet, &icms.vBCEfet, &icms.pICMSEfet,
-                        &icms.vICMSEfet, &icms.vICMSSubstituto})
+    for (Currency* c : {&icms.pRedBC,         &icms.vBC,         &icms.pICMS,
+                        &icms.vICMS,          &icms.pMVAST,      &icms.pRedBCST,
+                        &icms.vBCST,          &icms.pICMSST,     &icms.vICMSST,
+                        &icms.vBCSTRet,       &icms.vICMSSTRet,  &icms.pCredSN,
+                        &icms.vCredICMSSN,    &icms.vBCSTDest,   &icms.vICMSSTDest,
+                        &icms.vICMSDeson,     &icms.vICMSOp,     &icms.pDif,
+                        &icms.vICMSDif,       &icms.vBCFCP,      &icms.pFCP,
+                        &icms.vFCP,           &icms.vBCFCPST,    &icms.pFCPST,
+                        &icms.vFCPST,         &icms.vBCFCPSTRet, &icms.pFCPSTRet,
+                        &icms.vFCPSTRet,      &icms.pST,         &icms.pRedBCEfet,
+                        &icms.vBCEfet,        &icms.pICMSEfet,   &icms.vICMSEfet,
+                        &icms.vICMSSubstituto})
         *c = Currency(1);
     icms.modBC = TdfDeterminacaoBaseIcms::dbiValorOperacao;
     icms.motDesICMS = TdfMotivoDesoneracaoICMS::mdiOutros;
@@ -54,9 +59,18 @@ TEST_F(NFeWICMSTest, GroupAndElementsByRegimeCodeAndLayout) {
         {N, C::cst00, {}, 3.10, true, u"ICMS00:orig,CST,modBC,vBC,pICMS,vICMS"_s},
         {X, C::cst00, {}, 4.00, true, u"ICMS00:orig,CST,modBC,vBC,pICMS,vICMS,pFCP,vFCP"_s},
         {N, C::cst10, {}, 4.00, true, u"ICMS10:orig,CST,modBC,vBC,pICMS,vICMS,"_s + FCP + u',' + ST + u',' + FCPST},
-        {N, C::cstPart10, {}, 4.00, true,
+        {N,
+         C::cstPart10,
+         {},
+         4.00,
+         true,
          u"ICMSPart:orig,CST,modBC,vBC,pRedBC,pICMS,vICMS,"_s + FCP + u',' + ST + u',' + FCPST + u",pBCOp,UFST"_s},
-        {N, C::cstPart10, {}, 4.00, false, u"ICMSPart:orig,CST,modBC,vBC,pICMS,vICMS,modBCST,vBCST,pICMSST,vICMSST,pBCOp,UFST"_s},
+        {N,
+         C::cstPart10,
+         {},
+         4.00,
+         false,
+         u"ICMSPart:orig,CST,modBC,vBC,pICMS,vICMS,modBCST,vBCST,pICMSST,vICMSST,pBCOp,UFST"_s},
         {N, C::cst20, {}, 4.00, true, u"ICMS20:orig,CST,modBC,pRedBC,vBC,pICMS,vICMS,"_s + FCP + u',' + Deson},
         {N, C::cst20, {}, 3.00, true, u"ICMS20:orig,CST,modBC,pRedBC,vBC,pICMS,vICMS"_s},
         {N, C::cst30, {}, 4.00, true, u"ICMS30:orig,CST,"_s + ST + u',' + FCPST + u',' + Deson},
@@ -68,19 +82,43 @@ TEST_F(NFeWICMSTest, GroupAndElementsByRegimeCodeAndLayout) {
         {N, C::cst60, {}, 4.00, true, u"ICMS60:orig,CST,"_s + Retido + u',' + FCPRet + u',' + Efetivo},
         {N, C::cst60, {}, 3.10, true, u"ICMS60:orig,CST,vBCSTRet,vICMSSTRet"_s},
         {N, C::cst60, {}, 1.10, true, u"ICMS60:orig,CST,vBCST,vICMSST"_s},
-        {N, C::cst70, {}, 4.00, true,
+        {N,
+         C::cst70,
+         {},
+         4.00,
+         true,
          u"ICMS70:orig,CST,modBC,pRedBC,vBC,pICMS,vICMS,"_s + FCP + u',' + ST + u',' + FCPST + u',' + Deson},
         {N, C::cst80, {}, 4.00, true, u"ICMS80:orig,CST"_s},
-        {N, C::cst90, {}, 4.00, true,
+        {N,
+         C::cst90,
+         {},
+         4.00,
+         true,
          u"ICMS90:orig,CST,modBC,vBC,pRedBC,pICMS,vICMS,"_s + FCP + u',' + ST + u',' + FCPST + u',' + Deson},
         {N, C::cst90, {}, 4.00, false, u"ICMS90:orig,CST"_s},
-        {N, C::cstPart90, {}, 4.00, true,
+        {N,
+         C::cstPart90,
+         {},
+         4.00,
+         true,
          u"ICMSPart:orig,CST,modBC,vBC,pRedBC,pICMS,vICMS,"_s + FCP + u',' + ST + u',' + FCPST + u",pBCOp,UFST"_s},
-        {N, C::cstRep41, {}, 4.00, true,
+        {N,
+         C::cstRep41,
+         {},
+         4.00,
+         true,
          u"ICMSST:orig,CST,"_s + Retido + u',' + FCPRet + u",vBCSTDest,vICMSSTDest,"_s + Efetivo},
-        {N, C::cstRep60, {}, 4.00, true,
+        {N,
+         C::cstRep60,
+         {},
+         4.00,
+         true,
          u"ICMSST:orig,CST,"_s + Retido + u',' + FCPRet + u",vBCSTDest,vICMSSTDest,"_s + Efetivo},
-        {N, C::cstRep60, {}, 3.10, true,
+        {N,
+         C::cstRep60,
+         {},
+         3.10,
+         true,
          u"ICMS60:orig,CST,vBCSTRet,vICMSSTRet,"_s + FCPRet + u",vBCSTDest,vICMSSTDest,"_s + Efetivo},
         {SN, {}, S::csosn101, 4.00, true, u"ICMSSN101:orig,CSOSN,pCredSN,vCredICMSSN"_s},
         {SN, {}, S::csosn300, 4.00, true, u"ICMSSN102:orig,CSOSN"_s},
@@ -88,7 +126,11 @@ TEST_F(NFeWICMSTest, GroupAndElementsByRegimeCodeAndLayout) {
         {SN, {}, S::csosn203, 4.00, true, u"ICMSSN202:orig,CSOSN,"_s + ST + u',' + FCPST},
         {SN, {}, S::csosn500, 4.00, true, u"ICMSSN500:orig,CSOSN,"_s + Retido + u',' + FCPRet + u',' + Efetivo},
         {SN, {}, S::csosn500, 3.10, true, u"ICMSSN500:orig,CSOSN,vBCSTRet,vICMSSTRet"_s},
-        {SN, {}, S::csosn900, 4.00, true,
+        {SN,
+         {},
+         S::csosn900,
+         4.00,
+         true,
          u"ICMSSN900:orig,CSOSN,modBC,vBC,pRedBC,pICMS,vICMS,"_s + ST + u',' + FCPST + u",pCredSN,vCredICMSSN"_s},
         {SN, {}, S::csosn900, 4.00, false, u"ICMSSN900:orig,CSOSN"_s},
     };
@@ -127,8 +169,9 @@ TEST_F(NFeWICMSTest, RateShapesAndOldExemptionReason) {
     icms.motDesICMS = TdfMotivoDesoneracaoICMS::mdiOrgaoFomento;
     QStringList alertas;
     xml = gerar(nfe, &alertas);
-    EXPECT_TRUE(xml.contains(u"<ICMS40><orig>0</orig><CST>41</CST><vICMS>10.00</vICMS><motDesICMS>12</motDesICMS>"
-                             "</ICMS40>"_s));
+    EXPECT_TRUE(
+        xml.contains(u"<ICMS40><orig>0</orig><CST>41</CST><vICMS>10.00</vICMS><motDesICMS>12</motDesICMS>"
+                     "</ICMS40>"_s));
     EXPECT_EQ(alertas, QStringList{u"N28|motDesICMS|Motivo da desoneração do ICMS|Tamanho maior que o máximo "
                                    "permitido [12]"_s});
 }
@@ -190,8 +233,9 @@ TEST_F(NFeWICMSTest, EmptyCodesLeaveSizeAlerts) {
     nfe.det.Items(0).imposto.ICMS.CSOSN = S::csosnVazio;
     QStringList alertas;
     EXPECT_TRUE(gerar(nfe, &alertas).contains(u"<ICMS><ICMSSN><orig>0</orig><CSOSN>0</CSOSN></ICMSSN></ICMS>"_s));
-    EXPECT_TRUE(alertas.contains(u"N12a|CSOSN|Código de Situação da Operação – Simples Nacional|Tamanho menor que "
-                                 "o mínimo permitido [0]"_s));
+    EXPECT_TRUE(
+        alertas.contains(u"N12a|CSOSN|Código de Situação da Operação – Simples Nacional|Tamanho menor que "
+                         "o mínimo permitido [0]"_s));
 
     nfe.Emit.CRT = N;
     TICMS& icms = nfe.det.Items(0).imposto.ICMS;
@@ -200,4 +244,4 @@ TEST_F(NFeWICMSTest, EmptyCodesLeaveSizeAlerts) {
     EXPECT_TRUE(alertas.contains(u"N24|UFST|UF para qual é devido o ICMS ST|Nenhum valor informado"_s));
 }
 
-} // namespace
+}  // namespace

@@ -159,7 +159,8 @@ TEST_F(NFeWSchemaTest, CompleteNotesWriteWithoutAlertsAndPassTheOfficialSchema) 
         w.IdCSRT = 1;
         w.CSRT = u"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"_s;
         EXPECT_TRUE(w.GerarXml()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
-        EXPECT_EQ(validarContraEsquema(w.Gerador.ArquivoFormatoXML, u"nfe_v4.00.xsd"_s), QString()) << w.Gerador.ArquivoFormatoXML.toStdString();
+        EXPECT_EQ(validarContraEsquema(w.Gerador.ArquivoFormatoXML, u"nfe_v4.00.xsd"_s), QString())
+            << w.Gerador.ArquivoFormatoXML.toStdString();
     }
 }
 
@@ -190,8 +191,8 @@ TEST_F(NFeWSchemaTest, CompleteNoteClosingGroupsExactly) {
               "</pag><infAdic><infAdFisco>Documento emitido por ME ou EPP</infAdFisco><infCpl>Pedido 55; entrega em "
               "horario comercial</infCpl><obsCont xCampo=\"Vendedor\"><xTexto>Joana</xTexto></obsCont></infAdic>"
               "<compra><xPed>PC-77</xPed></compra><infRespTec><CNPJ>11222333000181</CNPJ><xContato>Suporte</xContato>"
-              "<email>suporte@example.com</email><fone>1133334444</fone><idCSRT>01</idCSRT><hashCSRT>"_s
-                  + CalcularHashCSRT(w.CSRT, nfe.infNFe.Id.mid(3)) + u"</hashCSRT></infRespTec></infNFe></NFe>"_s);
+              "<email>suporte@example.com</email><fone>1133334444</fone><idCSRT>01</idCSRT><hashCSRT>"_s +
+                  CalcularHashCSRT(w.CSRT, nfe.infNFe.Id.mid(3)) + u"</hashCSRT></infRespTec></infNFe></NFe>"_s);
 }
 
-} // namespace
+}  // namespace

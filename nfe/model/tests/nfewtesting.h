@@ -14,7 +14,9 @@ protected:
     void SetUp() override { TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN); }
     void TearDown() override { TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema); }
 
-    static void prepararGerador(TNFeW& w) { w.Gerador.Opcoes.FormatoAlerta = QStringLiteral("%ID%|%TAG%|%DESCRICAO%|%MSG%"); }
+    static void prepararGerador(TNFeW& w) {
+        w.Gerador.Opcoes.FormatoAlerta = QStringLiteral("%ID%|%TAG%|%DESCRICAO%|%MSG%");
+    }
 
     QString gerar(TNFe& nfe, QStringList* alertas = nullptr) {
         TNFeW w(nfe);

@@ -12,12 +12,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Chave = u"35260312345678000195550010000001231123456782"_s;
-const QString Nota = u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe"_s + Chave
-                     + u"\"><ide><cUF>35</cUF></ide></infNFe></NFe>"_s;
+const QString Nota = u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe"_s + Chave +
+                     u"\"><ide><cUF>35</cUF></ide></infNFe></NFe>"_s;
 
 QString protocolo(const QString& chave, const QString& nProt) {
-    return u"<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>"_s + chave + u"</chNFe><nProt>"_s + nProt
-           + u"</nProt><cStat>100</cStat></infProt></protNFe>"_s;
+    return u"<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>"_s + chave + u"</chNFe><nProt>"_s + nProt +
+           u"</nProt><cStat>100</cStat></infProt></protNFe>"_s;
 }
 
 bool bemFormado(const QString& xml) {
@@ -44,8 +44,8 @@ TEST(TProcNFe, DirectRouteIsByteExact) {
     EXPECT_TRUE(p.GerarXml());
     EXPECT_EQ(p.Gerador.ArquivoFormatoXML,
               u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
-              u"xmlns=\"http://www.portalfiscal.inf.br/nfe\">"_s + Nota + protocolo(Chave, u"135260000000001"_s)
-                  + u"</nfeProc>"_s);
+              u"xmlns=\"http://www.portalfiscal.inf.br/nfe\">"_s +
+                  Nota + protocolo(Chave, u"135260000000001"_s) + u"</nfeProc>"_s);
     EXPECT_TRUE(bemFormado(p.Gerador.ArquivoFormatoXML));
 }
 
@@ -83,7 +83,7 @@ TEST(TProcNFe, FieldsRouteEscapesTheAuthorityTexts) {
     EXPECT_TRUE(xml.contains(u"<xMotivo>Autorizado o uso da NF-e &amp; &quot;&lt;ok&gt;&quot;</xMotivo>"));
     EXPECT_TRUE(xml.contains(u"<infProt Id=\"ID135260000000001\"><tpAmb>2</tpAmb>"));
     EXPECT_TRUE(xml.contains(u"<chNFe>"_s + Chave + u"</chNFe>"_s));
-    EXPECT_TRUE(xml.contains(u"<dhRecbto>2018-01-15T10:20:30-02:00</dhRecbto>"));   // SP in summer time
+    EXPECT_TRUE(xml.contains(u"<dhRecbto>2018-01-15T10:20:30-02:00</dhRecbto>"));  // SP in summer time
     EXPECT_TRUE(xml.contains(u"<cMsg>0</cMsg><xMsg>a &lt; b</xMsg>"));
     TimeZoneConf().Assign(TTimeZoneConf());
 }
@@ -104,13 +104,13 @@ TEST(TProcNFe, FieldsRouteBeforeVersion310HasNoOffset) {
 TEST(TProcNFe, ReceiptRouteAttachesOnlyTheNotesOwnProtocol) {
     QTemporaryDir dir;
     const QString outra = u"35260312345678000195550010000001241123456789"_s;
-    const QString recibo = u"<retConsReciNFe>"_s + protocolo(outra, u"111"_s) + protocolo(Chave, u"222"_s)
-                           + u"</retConsReciNFe>"_s;
+    const QString recibo =
+        u"<retConsReciNFe>"_s + protocolo(outra, u"111"_s) + protocolo(Chave, u"222"_s) + u"</retConsReciNFe>"_s;
     TProcNFe p;
     p.ArquivoNFe = gravar(dir, "nota.xml", Nota);
     p.ArquivoRetConsReci = gravar(dir, "recibo.xml", recibo);
     p.Versao = u"4.00"_s;
-    p.nProt = u"preset"_s;   // must not make the first protocol match
+    p.nProt = u"preset"_s;  // must not make the first protocol match
     EXPECT_TRUE(p.GerarXml());
     EXPECT_EQ(p.nProt, u"222");
     EXPECT_TRUE(p.Gerador.ArquivoFormatoXML.endsWith(protocolo(Chave, u"222"_s) + u"</nfeProc>"_s));
@@ -129,7 +129,9 @@ TEST(TProcNFe, SituationRouteTakesCancellationData) {
     QTemporaryDir dir;
     const QString situacao =
         u"<retConsSitNFe><tpAmb>2</tpAmb><verAplic>SP_1</verAplic><cStat>101</cStat><xMotivo>Cancelamento</xMotivo>"
-        u"<chNFe>"_s + Chave + u"</chNFe><protNFe><infProt><nProt>111</nProt><dhRecbto>2026-03-15T10:00:00-03:00"
+        u"<chNFe>"_s +
+        Chave +
+        u"</chNFe><protNFe><infProt><nProt>111</nProt><dhRecbto>2026-03-15T10:00:00-03:00"
         u"</dhRecbto><digVal>d</digVal></infProt></protNFe><retCancNFe><infCanc><nProt>999</nProt>"
         u"<dhRecbto>2026-03-16T11:00:00-03:00</dhRecbto></infCanc></retCancNFe></retConsSitNFe>"_s;
     TProcNFe p;
@@ -138,9 +140,9 @@ TEST(TProcNFe, SituationRouteTakesCancellationData) {
     p.Versao = u"4.00"_s;
     EXPECT_TRUE(p.GerarXml());
     EXPECT_TRUE(p.Gerador.ArquivoFormatoXML.contains(
-        u"<protNFe versao=\"4.00\"><infProt Id=\"ID999\"><tpAmb>2</tpAmb><verAplic>SP_1</verAplic><chNFe>"_s + Chave
-        + u"</chNFe><dhRecbto>2026-03-16T11:00:00-03:00</dhRecbto><nProt>999</nProt><digVal>d</digVal>"
-          u"<cStat>101</cStat><xMotivo>Cancelamento</xMotivo><cMsg></cMsg><xMsg></xMsg></infProt></protNFe>"_s));
+        u"<protNFe versao=\"4.00\"><infProt Id=\"ID999\"><tpAmb>2</tpAmb><verAplic>SP_1</verAplic><chNFe>"_s + Chave +
+        u"</chNFe><dhRecbto>2026-03-16T11:00:00-03:00</dhRecbto><nProt>999</nProt><digVal>d</digVal>"
+        u"<cStat>101</cStat><xMotivo>Cancelamento</xMotivo><cMsg></cMsg><xMsg></xMsg></infProt></protNFe>"_s));
     EXPECT_TRUE(bemFormado(p.Gerador.ArquivoFormatoXML));
 }
 
@@ -149,10 +151,10 @@ TEST(TProcNFe, MissingFilesBecomeAlerts) {
     TProcNFe p;
     p.ArquivoNFe = dir.filePath("nada.xml");
     EXPECT_FALSE(p.GerarXml());
-    EXPECT_EQ(p.Gerador.ListaDeAlertas, (QStringList{
-        u"TAG: ID:XR04/NFE(NFE) - Arquivo não encontrado."_s,
-        u"TAG: ID:XR01/ID/NFE(Numero da chave da NFe) - Nenhum valor informado."_s,
-        u"TAG: ID:XR06/RECIBO/SITUAÇÃO(RECIBO/SITUAÇÃO) - Arquivo não encontrado."_s}));
+    EXPECT_EQ(p.Gerador.ListaDeAlertas,
+              (QStringList{u"TAG: ID:XR04/NFE(NFE) - Arquivo não encontrado."_s,
+                           u"TAG: ID:XR01/ID/NFE(Numero da chave da NFe) - Nenhum valor informado."_s,
+                           u"TAG: ID:XR06/RECIBO/SITUAÇÃO(RECIBO/SITUAÇÃO) - Arquivo não encontrado."_s}));
 
     TProcNFe q;
     q.ArquivoNFe = gravar(dir, "nota.xml", Nota);
@@ -161,4 +163,4 @@ TEST(TProcNFe, MissingFilesBecomeAlerts) {
     EXPECT_EQ(q.Gerador.ListaDeAlertas, QStringList{u"TAG: ID:XR06/SITUAÇÃO(SITUAÇÃO) - Arquivo não encontrado."_s});
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 const QString Chave = u"35261211222333000181550010000000101000000106"_s;
 
-} // namespace
+}  // namespace
 
 TEST(ConsSitNFe, WritesASchemaValidRequestAndChecksTheKeyLength) {
     TConsSitNFe c;
@@ -20,7 +20,8 @@ TEST(ConsSitNFe, WritesASchemaValidRequestAndChecksTheKeyLength) {
     ASSERT_TRUE(c.GerarXml());
     EXPECT_EQ(c.Gerador.ArquivoFormatoXML,
               u"<consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
-              "<xServ>CONSULTAR</xServ><chNFe>"_s + Chave + u"</chNFe></consSitNFe>"_s);
+              "<xServ>CONSULTAR</xServ><chNFe>"_s +
+                  Chave + u"</chNFe></consSitNFe>"_s);
     EXPECT_EQ(validarContraEsquema(c.Gerador.ArquivoFormatoXML, u"consSitNFe_v4.00.xsd"_s), QString());
 
     alertasCurtos(c.Gerador);
@@ -84,10 +85,11 @@ TEST(RetConsSitNFe, AStatusOutsideTheListReadsTheHeaderOnlyAndASecondReadingRepl
 
 TEST(RetConsSitNFe, AnEventUsingAPrefixDeclaredAtTheRootIsRead) {
     TRetConsSitNFe r;
-    r.Leitor.Arquivo = u"<retConsSitNFe versao=\"4.00\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">"
-                       "<cStat>100</cStat><procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID1\">"
-                       "<tpEvento>110110</tpEvento></infEvento><ds:Signature><ds:DigestValue>x</ds:DigestValue>"
-                       "</ds:Signature></evento></procEventoNFe></retConsSitNFe>"_s;
+    r.Leitor.Arquivo =
+        u"<retConsSitNFe versao=\"4.00\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">"
+        "<cStat>100</cStat><procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID1\">"
+        "<tpEvento>110110</tpEvento></infEvento><ds:Signature><ds:DigestValue>x</ds:DigestValue>"
+        "</ds:Signature></evento></procEventoNFe></retConsSitNFe>"_s;
     ASSERT_TRUE(r.LerXml()) << r.MensagemErro.toStdString();
     ASSERT_EQ(r.procEventoNFe.Count(), 1);
     EXPECT_EQ(r.procEventoNFe.GetItem(0).RetEventoNFe.InfEvento.tpEvento, TdfTpEvento::teCCe);

@@ -13,7 +13,7 @@ namespace {
 const QString Chave1 = u"35261211222333000181550010000000101000000106"_s;
 const QString Chave3 = u"35261211222333000181650010000000121000000120"_s;
 
-} // namespace
+}  // namespace
 
 TEST(RetEnvNFe, ReadsTheReceipt) {
     TretEnvNFe r;
@@ -88,8 +88,9 @@ TEST(RetConsReciDFe, BatchStillInProcessReadsNoProtocol) {
 
 TEST(RetConsReciDFe, ProtocolWithoutInfProtKeepsOnlyItsText) {
     TRetConsReciDFe r(u"NFe"_s);
-    r.Leitor.Arquivo = u"<retConsReciNFe versao=\"4.00\"><cStat>104</cStat><protNFe versao=\"4.00\"></protNFe>"
-                       "</retConsReciNFe>"_s;
+    r.Leitor.Arquivo =
+        u"<retConsReciNFe versao=\"4.00\"><cStat>104</cStat><protNFe versao=\"4.00\"></protNFe>"
+        "</retConsReciNFe>"_s;
     ASSERT_TRUE(r.LerXml());
     ASSERT_EQ(r.ProtDFe.Count(), 1);
     EXPECT_EQ(r.ProtDFe.GetItem(0).XML, u"<protNFe versao=\"4.00\"></protNFe>"_s);

@@ -27,7 +27,8 @@ TEST(ConsCad, WritesTheFirstIdentificationGivenAndValidates) {
         ASSERT_TRUE(c.GerarXml()) << c.Gerador.ListaDeAlertas.join(u'\n').toStdString();
         EXPECT_EQ(c.Gerador.ArquivoFormatoXML,
                   u"<ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons>"
-                  "<xServ>CONS-CAD</xServ><UF>SP</UF>"_s + caso.esperado + u"</infCons></ConsCad>"_s);
+                  "<xServ>CONS-CAD</xServ><UF>SP</UF>"_s +
+                      caso.esperado + u"</infCons></ConsCad>"_s);
         EXPECT_EQ(validarContraEsquema(c.Gerador.ArquivoFormatoXML, u"consCad_v2.00.xsd"_s), QString());
     }
 }
@@ -73,10 +74,11 @@ TEST(RetConsCad, ReadsEveryRegistrationInOrder) {
 
 TEST(RetConsCad, TaxpayerNotFoundGivesOneEmptyRegistration) {
     TRetConsCad r;
-    r.Leitor.Arquivo = u"<retConsCad versao=\"2.00\"><infCons><cStat>259</cStat>"
-                       "<xMotivo>Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF</xMotivo>"
-                       "<UF>SP</UF><CNPJ>99888777000166</CNPJ><dhCons>2026-12-14T14:00:00-03:00</dhCons><cUF>35</cUF>"
-                       "</infCons></retConsCad>"_s;
+    r.Leitor.Arquivo =
+        u"<retConsCad versao=\"2.00\"><infCons><cStat>259</cStat>"
+        "<xMotivo>Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF</xMotivo>"
+        "<UF>SP</UF><CNPJ>99888777000166</CNPJ><dhCons>2026-12-14T14:00:00-03:00</dhCons><cUF>35</cUF>"
+        "</infCons></retConsCad>"_s;
     ASSERT_TRUE(r.LerXml());
     EXPECT_EQ(r.cStat, 259);
     EXPECT_EQ(r.CNPJ, u"99888777000166"_s);

@@ -14,7 +14,7 @@ TRetEventoNFe* ler(TRetEventoNFe& r, const QString& xml) {
     return r.LerXml() ? &r : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RetEventoNFe, BatchAnswerGivesOneResultPerEventInOrder) {
     TRetEventoNFe r;
@@ -41,7 +41,7 @@ TEST(RetEventoNFe, BatchAnswerGivesOneResultPerEventInOrder) {
     const TRetInfEvento& cancelamento = r.retEvento.GetItem(1).RetInfEvento;
     EXPECT_EQ(cancelamento.cStat, 573);
     EXPECT_EQ(cancelamento.xMotivo, u"Rejeição: Duplicidade de evento"_s);
-    EXPECT_EQ(cancelamento.CNPJDest, u"11144477735"_s);   // CPFDest stands in
+    EXPECT_EQ(cancelamento.CNPJDest, u"11144477735"_s);  // CPFDest stands in
     EXPECT_EQ(cancelamento.emailDest, u"compras@cliente.com.br"_s);
 }
 
@@ -67,11 +67,12 @@ TEST(RetEventoNFe, ProcessedEventFillsTheRequestItsSignatureAndTheResult) {
 
 TEST(RetEventoNFe, EpecRequestReadsItsRecipientAndAmounts) {
     TRetEventoNFe r;
-    ASSERT_TRUE(ler(r, u"<evento versao=\"1.00\"><infEvento Id=\"ID110140x\"><tpEvento>110140</tpEvento>"
-                       "<detEvento versao=\"1.00\"><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
-                       "<dhEmi>2026-12-14T08:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>110042490114</IE>"
-                       "<dest><UF>RJ</UF><CPF>11144477735</CPF><vNF>1500.50</vNF><vICMS>270.09</vICMS>"
-                       "<vST>0.00</vST></dest></detEvento></infEvento></evento>"_s));
+    ASSERT_TRUE(ler(r,
+                    u"<evento versao=\"1.00\"><infEvento Id=\"ID110140x\"><tpEvento>110140</tpEvento>"
+                    "<detEvento versao=\"1.00\"><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
+                    "<dhEmi>2026-12-14T08:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>110042490114</IE>"
+                    "<dest><UF>RJ</UF><CPF>11144477735</CPF><vNF>1500.50</vNF><vICMS>270.09</vICMS>"
+                    "<vST>0.00</vST></dest></detEvento></infEvento></evento>"_s));
     const TDetEvento& det = r.InfEvento.detEvento;
     EXPECT_EQ(r.InfEvento.tpEvento, TdfTpEvento::teEPECNFe);
     EXPECT_EQ(det.cOrgaoAutor, 35);
@@ -86,16 +87,18 @@ TEST(RetEventoNFe, EpecRequestReadsItsRecipientAndAmounts) {
 
 TEST(RetEventoNFe, BatchFieldsWithoutResultsAndUnknownEventCodes) {
     TRetEventoNFe semResultado;
-    ASSERT_TRUE(ler(semResultado, u"<retEnvEvento versao=\"1.00\"><idLote>123456789012345</idLote><cStat>491</cStat>"
-                                  "<xMotivo>Rejeição</xMotivo></retEnvEvento>"_s));
+    ASSERT_TRUE(ler(semResultado,
+                    u"<retEnvEvento versao=\"1.00\"><idLote>123456789012345</idLote><cStat>491</cStat>"
+                    "<xMotivo>Rejeição</xMotivo></retEnvEvento>"_s));
     EXPECT_EQ(semResultado.idLote, 123456789012345);
     EXPECT_EQ(semResultado.cStat, 491);
     EXPECT_EQ(semResultado.retEvento.Count(), 0);
 
     TRetEventoNFe desconhecido;
-    ASSERT_TRUE(ler(desconhecido, u"<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
-                                  "<tpEvento>999999</tpEvento><chNFePend>1</chNFePend><chNFePend>2</chNFePend>"
-                                  "</infEvento></retEvento>"_s));
+    ASSERT_TRUE(ler(desconhecido,
+                    u"<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
+                    "<tpEvento>999999</tpEvento><chNFePend>1</chNFePend><chNFePend>2</chNFePend>"
+                    "</infEvento></retEvento>"_s));
     ASSERT_EQ(desconhecido.retEvento.Count(), 1);
     const TRetInfEvento& resultado = desconhecido.retEvento.GetItem(0).RetInfEvento;
     EXPECT_EQ(resultado.tpEvento, TdfTpEvento::teNaoMapeado);

@@ -22,7 +22,7 @@ TEST(TSignature, EmptyTemplateIsByteExact) {
     TSignature s;
     EXPECT_TRUE(s.GerarXML());
     EXPECT_EQ(s.Gerador.ArquivoFormatoXML, TemplateVazio);
-    EXPECT_TRUE(s.GerarXML());   // written again from scratch
+    EXPECT_TRUE(s.GerarXML());  // written again from scratch
     EXPECT_EQ(s.Gerador.ArquivoFormatoXML, TemplateVazio);
 }
 
@@ -35,9 +35,11 @@ TEST(TSignature, ValuesAndLongCertificate) {
     EXPECT_FALSE(s.GerarXML());
     EXPECT_TRUE(s.Gerador.ArquivoFormatoXML.contains(u"<Reference URI=\"#NFe35\">"));
     EXPECT_TRUE(s.Gerador.ArquivoFormatoXML.contains(u"<DigestValue>abc+/=</DigestValue>"));
-    EXPECT_TRUE(s.Gerador.ArquivoFormatoXML.contains(u"<X509Certificate>"_s + QString(1200, u'M') + u"</X509Certificate>"_s));
+    EXPECT_TRUE(
+        s.Gerador.ArquivoFormatoXML.contains(u"<X509Certificate>"_s + QString(1200, u'M') + u"</X509Certificate>"_s));
     ASSERT_EQ(s.Gerador.ListaDeAlertas.size(), 1);
-    EXPECT_TRUE(s.Gerador.ListaDeAlertas[0].contains(u"XS21/X509Certificate(X509 Certificate) - Tamanho maior que o máximo permitido [MMM"));
+    EXPECT_TRUE(s.Gerador.ListaDeAlertas[0].contains(
+        u"XS21/X509Certificate(X509 Certificate) - Tamanho maior que o máximo permitido [MMM"));
 }
 
 TEST(TSignature, IndentedTemplateIsBalanced) {
@@ -45,7 +47,8 @@ TEST(TSignature, IndentedTemplateIsBalanced) {
     s.Gerador.Opcoes.IdentarXML = true;
     s.GerarXML();
     EXPECT_EQ(s.Gerador.Opcoes.NivelIdentacao, 0);
-    EXPECT_TRUE(s.Gerador.ArquivoFormatoXML.startsWith(u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">\r\n   <SignedInfo>\r\n"));
+    EXPECT_TRUE(s.Gerador.ArquivoFormatoXML.startsWith(
+        u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">\r\n   <SignedInfo>\r\n"));
 }
 
 TEST(TSignature, AssignCopiesValuesOnly) {
@@ -65,4 +68,4 @@ TEST(TSignature, AssignCopiesValuesOnly) {
     EXPECT_EQ(destino.Gerador.ArquivoFormatoXML, u"kept");
 }
 
-} // namespace
+}  // namespace

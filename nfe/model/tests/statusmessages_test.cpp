@@ -56,8 +56,9 @@ TEST(RetConsStatServ, AnotherRootOrASuffixMismatchIsFalse) {
 
 TEST(RetConsStatServ, ALatin1DeclarationOrALeadingBlankDoesNotStopTheReading) {
     TRetConsStatServ r({});
-    r.Leitor.Arquivo = u"\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retConsStatServ versao=\"4.00\">"
-                       "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo></retConsStatServ>"_s;
+    r.Leitor.Arquivo =
+        u"\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retConsStatServ versao=\"4.00\">"
+        "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo></retConsStatServ>"_s;
     ASSERT_TRUE(r.LerXml()) << r.MensagemErro.toStdString();
     EXPECT_EQ(r.xMotivo, u"Serviço em Operação"_s);
 }

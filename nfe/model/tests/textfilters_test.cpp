@@ -6,7 +6,12 @@
 namespace {
 
 TEST(FiltrarTextoXML, EscapesCleansAndReplacesLineBreaks) {
-    struct Case { bool blanks; const char16_t* in; bool accents; const char16_t* out; };
+    struct Case {
+        bool blanks;
+        const char16_t* in;
+        bool accents;
+        const char16_t* out;
+    };
     const Case cases[] = {
         {false, u"Tom & Jerry", false, u"Tom &amp; Jerry"},
         {false, u"<a> \"b\" 'c'", false, u"&lt;a&gt; &quot;b&quot; &#39;c&#39;"},
@@ -19,11 +24,12 @@ TEST(FiltrarTextoXML, EscapesCleansAndReplacesLineBreaks) {
         {true, u"  \r\n  \r\n ", true, u""},
         {true, u"\ttab", true, u"tab"},
         {true, u"a\tb", true, u"a b"},
-        {true, u"€ e ©", true, u"e"},   // outside printable ASCII becomes a blank, then trimmed
+        {true, u"€ e ©", true, u"e"},  // outside printable ASCII becomes a blank, then trimmed
         {true, u"&lt;", true, u"&amp;lt;"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FiltrarTextoXML(c.blanks, c.in, c.accents), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(FiltrarTextoXML(c.blanks, c.in, c.accents), QString::fromUtf16(c.out))
+            << QString::fromUtf16(c.in).toStdString();
 }
 
 TEST(FiltrarTextoXML, LineBreakReplacementOfItsOwn) {
@@ -33,16 +39,19 @@ TEST(FiltrarTextoXML, LineBreakReplacementOfItsOwn) {
 }
 
 TEST(ReverterFiltroTextoXML, DecodesEntitiesInOrder) {
-    struct Case { const char16_t* in; const char16_t* out; };
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    };
     const Case cases[] = {
-        {u"&amp;lt;", u"&lt;"},            // an escaped entity stays text
+        {u"&amp;lt;", u"&lt;"},  // an escaped entity stays text
         {u"&lt;b&gt; &quot;x&quot; &#39;y&#39;", u"<b> \"x\" 'y'"},
         {u"&#x41;", u"A"},
         {u"&#x4142;", u"AB"},
         {u"&#xZZ;", u"ZZ"},
-        {u"&#x413;", u"A"},                 // a lone last digit is dropped
-        {u"x&#x41;y&#x41;z", u"xAyAz"},     // every occurrence of the reference
-        {u"fim &#x42", u"fim B"},           // reference without ";" runs to the end
+        {u"&#x413;", u"A"},  // a lone last digit is dropped
+        {u"x&#x41;y&#x41;z", u"xAyAz"},  // every occurrence of the reference
+        {u"fim &#x42", u"fim B"},  // reference without ";" runs to the end
         {u"&amp;#x41;", u"&#x41;"},
         {u"  a &amp; b  ", u"a & b"},
     };
@@ -62,7 +71,7 @@ TEST(EstaNaLista, ItemMustBeginWithTheTextAndBeClosed) {
     EXPECT_TRUE(EstaNaLista(u"det", u"|detExport|prod|"));
     EXPECT_FALSE(EstaNaLista(u"detExport", u"|det|"));
     EXPECT_TRUE(EstaNaLista(u"prod", u"|detExport|prod|"));
-    EXPECT_FALSE(EstaNaLista(u"prod", u"|detExport|prod"));   // last item never closed
+    EXPECT_FALSE(EstaNaLista(u"prod", u"|detExport|prod"));  // last item never closed
     EXPECT_FALSE(EstaNaLista(u"x", u""));
 }
 
@@ -78,4 +87,4 @@ TEST(IIf, ChoosesByCondition) {
     EXPECT_EQ(IIf(false, QString("a"), QString("b")), u"b");
 }
 
-} // namespace
+}  // namespace

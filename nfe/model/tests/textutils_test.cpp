@@ -10,7 +10,7 @@ namespace {
 TEST(TextUtils, RemoveAccentsKeepsLineBreaks) {
     EXPECT_EQ(removeAccents(u"São João, açúcar ÑANDÚ"), u"Sao Joao, acucar NANDU");
     EXPECT_EQ(removeAccents(u"a\r\nb\tc\x08"), u"a\r\nb c\x08");
-    EXPECT_EQ(removeAccents(u"x😀y"), u"x y");   // one blank for a surrogate pair
+    EXPECT_EQ(removeAccents(u"x😀y"), u"x y");  // one blank for a surrogate pair
 }
 
 TEST(TextUtils, DigitsAndZeros) {
@@ -35,7 +35,7 @@ TEST(TextUtils, Decimal10HoldsElevenIntegerAndTenDecimalDigits) {
     EXPECT_EQ(Decimal10::parse(u"1,5")->toShortText(), u"1.5");
     EXPECT_FALSE(Decimal10::parse(u"1.234,5"));
     EXPECT_FALSE(Decimal10::parse(u"abc"));
-    EXPECT_EQ(Decimal10::parse(u"2.34565")->toCurrency(), Currency::fromUnits(23456));   // half-even
+    EXPECT_EQ(Decimal10::parse(u"2.34565")->toCurrency(), Currency::fromUnits(23456));  // half-even
 }
 
 TEST(TextUtils, Base64RoundTrip) {
@@ -48,7 +48,7 @@ TEST(TextUtils, GzipRoundTripAndForeignData) {
     const QByteArray xml = QByteArray("<resNFe>").repeated(200);
     const QByteArray packed = gzipCompress(xml);
     ASSERT_FALSE(packed.isEmpty());
-    EXPECT_EQ(quint8(packed[0]), 0x1f);   // gzip magic
+    EXPECT_EQ(quint8(packed[0]), 0x1f);  // gzip magic
     EXPECT_EQ(quint8(packed[1]), 0x8b);
     EXPECT_LT(packed.size(), xml.size());
     EXPECT_EQ(gzipDecompress(packed), xml);
@@ -56,4 +56,4 @@ TEST(TextUtils, GzipRoundTripAndForeignData) {
     EXPECT_TRUE(gzipDecompress(packed.left(packed.size() / 2)).isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ struct AdministrarCSCTeste : SefazTeste {
 
     AdministrarCSCTeste() {
         componente.Configuracoes().Geral().SetModeloDF(TdfModeloDF::moNFCe);
-        componente.Configuracoes().WebServices().Params
-            << u"[NFCe_SP_H]"_s << u"AdministrarCSCNFCe_1.00="_s + servidor.Url(CaminhoCSC);
+        componente.Configuracoes().WebServices().Params << u"[NFCe_SP_H]"_s
+                                                        << u"AdministrarCSCNFCe_1.00="_s + servidor.Url(CaminhoCSC);
         csc.raizCNPJ = u"11222333"_s;
         csc.indOp = TdfIndOperacao::ioRevogaCSC;
         csc.idCsc = 2;
@@ -31,7 +31,7 @@ struct AdministrarCSCTeste : SefazTeste {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AdministrarCSCTeste, RevocationGoesToTheStateServiceAndKeepsTheAnswer) {
     servidor.RespostaPadrao({200, Soap(RetAdmCscNFCe(151, u"Revogado CSC com sucesso"_s))});
@@ -43,19 +43,21 @@ TEST_F(AdministrarCSCTeste, RevocationGoesToTheStateServiceAndKeepsTheAnswer) {
     const PedidoRecebido pedido = servidor.Pedidos().back();
     EXPECT_EQ(pedido.caminho, CaminhoCSC.toUtf8());
     const QString corpo = QString::fromUtf8(pedido.corpo);
-    EXPECT_TRUE(corpo.contains(u"<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe\">"
-                               "<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
-                               "<tpAmb>2</tpAmb><indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc>"
-                               "<idCsc>000002</idCsc><codigoCsc>A1B2C3D4E5F6G7H8</codigoCsc></dadosCsc>"
-                               "</admCscNFCe></nfeDadosMsg>"_s))
+    EXPECT_TRUE(
+        corpo.contains(u"<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe\">"
+                       "<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
+                       "<tpAmb>2</tpAmb><indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc>"
+                       "<idCsc>000002</idCsc><codigoCsc>A1B2C3D4E5F6G7H8</codigoCsc></dadosCsc>"
+                       "</admCscNFCe></nfeDadosMsg>"_s))
         << corpo.toStdString();
     const QString acao = QString::fromUtf8(pedido.Cabecalho("SOAPAction"));
     EXPECT_TRUE(acao.contains(u"http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe/admCscNFCe"_s)) << acao.toStdString();
 
     EXPECT_EQ(csc.MensagemRetorno, u"Revogado CSC com sucesso"_s);
     EXPECT_EQ(csc.retAdmCscNFCe->dadosCsc.GetItem(0).codigoCsc, u"A1B2C3D4E5F6G7H8"_s);
-    EXPECT_TRUE(logs.contains(u"Versão Layout: 1.00 \r\nAmbiente: 2 \r\nStatus Código: 151 \r\n"
-                              "Status Descrição: Revogado CSC com sucesso \r\n"_s))
+    EXPECT_TRUE(
+        logs.contains(u"Versão Layout: 1.00 \r\nAmbiente: 2 \r\nStatus Código: 151 \r\n"
+                      "Status Descrição: Revogado CSC com sucesso \r\n"_s))
         << logs.join(u'|').toStdString();
     EXPECT_EQ(estados, (QList<TStatusNFe>{TStatusNFe::stAdmCSC, TStatusNFe::stOcioso}));
 }

@@ -26,7 +26,7 @@ struct ArquivosTeste : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ArquivosTeste, FoldersFollowTheSeparationSettings) {
     struct Caso {

@@ -132,15 +132,14 @@ TEST_P(AssinaturaXmlTest, SchemaFailureNamesTheFailingElement) {
     EXPECT_TRUE(QRegularExpression(u"^\\d+ - .*natOp"_s).match(erro).hasMatch()) << erro.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signatarios, AssinaturaXmlTest,
-                         testing::Values(Signatario{TSSLXmlSignLib::xsLibXml2, TSSLCryptLib::cryOpenSSL, "LibXml2"},
-                                         Signatario{TSSLXmlSignLib::xsLibXml2, TSSLCryptLib::cryWinCrypt,
-                                                    "LibXml2WinCrypt"},
-                                         Signatario{TSSLXmlSignLib::xsXmlSec, TSSLCryptLib::cryOpenSSL, "XmlSec"},
-                                         Signatario{TSSLXmlSignLib::xsMsXml, TSSLCryptLib::cryOpenSSL, "MsXml"},
-                                         Signatario{TSSLXmlSignLib::xsMsXmlCapicom, TSSLCryptLib::cryCapicom,
-                                                    "MsXmlCapicom"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Signatarios, AssinaturaXmlTest,
+    testing::Values(Signatario{TSSLXmlSignLib::xsLibXml2, TSSLCryptLib::cryOpenSSL, "LibXml2"},
+                    Signatario{TSSLXmlSignLib::xsLibXml2, TSSLCryptLib::cryWinCrypt, "LibXml2WinCrypt"},
+                    Signatario{TSSLXmlSignLib::xsXmlSec, TSSLCryptLib::cryOpenSSL, "XmlSec"},
+                    Signatario{TSSLXmlSignLib::xsMsXml, TSSLCryptLib::cryOpenSSL, "MsXml"},
+                    Signatario{TSSLXmlSignLib::xsMsXmlCapicom, TSSLCryptLib::cryCapicom, "MsXmlCapicom"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(AssinaturaXmlMensagens, ValidationFailuresOfEachSigner) {
     CertificadosTeste certificados;
@@ -186,14 +185,16 @@ TEST(AssinaturaXmlPassos, TemplateGoesBeforeTheLastClosingTag) {
 }
 
 TEST(AssinaturaXmlPassos, TidyingASignedText) {
-    const QString assinatura = u"<Signature><SignedInfo>a b</SignedInfo><SignatureValue>AB\r\n CD</SignatureValue>"_s
-                               u"<KeyInfo><X509Data><X509Certificate>C1</X509Certificate>"_s
-                               u"<X509Certificate>C2</X509Certificate><X509Certificate>C3</X509Certificate>"_s
-                               u"</X509Data></KeyInfo></Signature>"_s;
+    const QString assinatura =
+        u"<Signature><SignedInfo>a b</SignedInfo><SignatureValue>AB\r\n CD</SignatureValue>"_s
+        u"<KeyInfo><X509Data><X509Certificate>C1</X509Certificate>"_s
+        u"<X509Certificate>C2</X509Certificate><X509Certificate>C3</X509Certificate>"_s
+        u"</X509Data></KeyInfo></Signature>"_s;
     struct Caso {
         QString entrada, certificado, esperado;
     } casos[] = {
-        {u"<a>x y</a>"_s + assinatura, {},
+        {u"<a>x y</a>"_s + assinatura,
+         {},
          u"<a>x y</a><Signature><SignedInfo>a b</SignedInfo><SignatureValue>ABCD</SignatureValue><KeyInfo>"_s
          u"<X509Data><X509Certificate>C3</X509Certificate></X509Data></KeyInfo></Signature>"_s},
         {u"<a/>"_s + assinatura, u"MEU"_s,
@@ -203,7 +204,9 @@ TEST(AssinaturaXmlPassos, TidyingASignedText) {
          u"<a/><SignatureValue>AB</SignatureValue><KeyInfo><X509Data><X509Certificate>MEU</X509Certificate>"_s
          u"</X509Data></KeyInfo>"_s},
         {u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\r\n</a>"_s, {}, u"<a></a>"_s},
-        {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>"_s, {}, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"_s},
+        {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>"_s,
+         {},
+         u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"_s},
     };
     for (const Caso& caso : casos)
         EXPECT_EQ(TDFeSSLXmlSignClass::AjustarXMLAssinado(caso.entrada, caso.certificado), caso.esperado);
@@ -221,4 +224,4 @@ TEST(AssinaturaXmlPassos, DigestNamedByTheSignatureMethod) {
               u"Digest Algorithm, \"dsa-sha1\" não suportado"_s);
 }
 
-} // namespace
+}  // namespace

@@ -29,8 +29,7 @@ struct AutorizacaoTeste : SefazTeste {
 
     int Consultas() const {
         int n = 0;
-        for (const PedidoRecebido& pedido : servidor.Pedidos())
-            n += pedido.caminho == "/ws/nferetautorizacao4.asmx";
+        for (const PedidoRecebido& pedido : servidor.Pedidos()) n += pedido.caminho == "/ws/nferetautorizacao4.asmx";
         return n;
     }
 
@@ -44,7 +43,7 @@ struct AutorizacaoTeste : SefazTeste {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AutorizacaoTeste, SignedNoteIsAuthorisedAfterPollingAndSavedAsProcessedDocument) {
     NotaFiscal& nota = AdicionarNota();
@@ -105,9 +104,9 @@ TEST_F(AutorizacaoTeste, DigestMismatchIsReportedAfterTheOtherNotesGetTheirProto
     NotaFiscal& divergente = AdicionarNota(123);
     NotaFiscal& correta = AdicionarNota(124);
     componente.NotasFiscais().Assinar();
-    ResponderRecibo(RetConsReciNFe(
-        104, u"Lote processado"_s,
-        {ProtNFe(divergente, 100, u"Autorizado"_s, u"AAAAAAAAAAAAAAAAAAAAAAAAAAA="_s), ProtNFe(correta, 100, u"Autorizado"_s)}));
+    ResponderRecibo(RetConsReciNFe(104, u"Lote processado"_s,
+                                   {ProtNFe(divergente, 100, u"Autorizado"_s, u"AAAAAAAAAAAAAAAAAAAAAAAAAAA="_s),
+                                    ProtNFe(correta, 100, u"Autorizado"_s)}));
 
     EXPECT_EQ(Erro([&] { componente.Enviar(0); }),
               u"DigestValue do documento "_s + divergente.NumID() + u" não confere."_s);
@@ -150,7 +149,8 @@ TEST_F(AutorizacaoTeste, CompressedBatchGoesAsGzipInItsOwnBodyAndAction) {
     NotaFiscal& nota = AdicionarNota();
     componente.NotasFiscais().Assinar();
     servidor.Responder(u"nfeAutorizacaoLoteZIP"_s, {200, Soap(RetEnviNFe())});
-    servidor.RespostaPadrao({200, Soap(RetConsReciNFe(104, u"Lote processado"_s, {ProtNFe(nota, 100, u"Autorizado"_s)}))});
+    servidor.RespostaPadrao(
+        {200, Soap(RetConsReciNFe(104, u"Lote processado"_s, {ProtNFe(nota, 100, u"Autorizado"_s)}))});
 
     ASSERT_TRUE(componente.Enviar(0, false, false, true));
     const PedidoRecebido pedido = servidor.Pedidos().front();

@@ -5,9 +5,9 @@
 
 CertificadosTeste::CertificadosTeste()
     : ac(makeTestCa()),
-      empresa(makeTestCertificate(ac, certificateFields(u"EMPRESA TESTE LTDA:11222333000181"_s, u"4A1B2C3D5E6F"_s, u"otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181"_s))),
-      pfxEmpresa(makeTestPfx(empresa, &ac, senha)),
-      arquivoEmpresa(Caminho(u"empresa.pfx"_s)) {
+      empresa(makeTestCertificate(ac, certificateFields(u"EMPRESA TESTE LTDA:11222333000181"_s, u"4A1B2C3D5E6F"_s,
+                                                        u"otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181"_s))),
+      pfxEmpresa(makeTestPfx(empresa, &ac, senha)), arquivoEmpresa(Caminho(u"empresa.pfx"_s)) {
     writeTestFile(arquivoEmpresa, pfxEmpresa);
     writeTestFile(Caminho(u"empresa.pem"_s), empresa.pem());
     writeTestFile(Caminho(u"empresa.key"_s), empresa.keyPem());

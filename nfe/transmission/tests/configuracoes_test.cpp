@@ -19,9 +19,10 @@ namespace {
 
 class ComponenteNFe : public TZEDuDFe {
 public:
-    ComponenteNFe() : TZEDuDFe([](TZEDuDFe& dono) -> std::unique_ptr<TConfiguracoes> {
-        return std::make_unique<TConfiguracoesNFe>(&dono);
-    }) {}
+    ComponenteNFe()
+        : TZEDuDFe([](TZEDuDFe& dono) -> std::unique_ptr<TConfiguracoes> {
+              return std::make_unique<TConfiguracoesNFe>(&dono);
+          }) {}
     TConfiguracoesNFe& Conf() const { return static_cast<TConfiguracoesNFe&>(Configuracoes()); }
 };
 
@@ -31,7 +32,7 @@ QString TextoDoArquivo(const QString& caminho) {
     return QString::fromUtf8(arquivo.readAll());
 }
 
-} // namespace
+}  // namespace
 
 TEST(Configuracoes, SettersPassTheirValuesOnToTheFacade) {
     ComponenteNFe componente;
@@ -112,8 +113,8 @@ TEST(Configuracoes, ValuesAreClampedOrNormalised) {
 
     geral.SetIdCSC(QString());
     EXPECT_EQ(geral.IdCSC(), QString());
-    const std::pair<QString, QString> ids[] = {{u"12"_s, u"000012"_s}, {u"abc"_s, u"000000"_s},
-                                              {u"1234567"_s, u"123456"_s}};
+    const std::pair<QString, QString> ids[] = {
+        {u"12"_s, u"000012"_s}, {u"abc"_s, u"000000"_s}, {u"1234567"_s, u"123456"_s}};
     for (const auto& [dado, guardado] : ids) {
         geral.SetIdCSC(dado);
         EXPECT_EQ(geral.IdCSC(), guardado) << dado.toStdString();
@@ -232,8 +233,8 @@ TEST(Configuracoes, OlderFilesWithPlainSecretsAreReadAndRewrittenProtected) {
         QFile antigo(arquivo);
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
         const QByteArray proxyEmbaralhada = Embaralhar("senha", "lajes");
-        antigo.write("[DFe]\nSSLCryptLib=9\nSSLHttpLib=3\nSenha=" + QByteArray("minha senha").toBase64() + "\nDadosPFX=" +
-                     QByteArray("PFX").toBase64() + "\n[Proxy]\nServidor=lajes\nSenha=" +
+        antigo.write("[DFe]\nSSLCryptLib=9\nSSLHttpLib=3\nSenha=" + QByteArray("minha senha").toBase64() +
+                     "\nDadosPFX=" + QByteArray("PFX").toBase64() + "\n[Proxy]\nServidor=lajes\nSenha=" +
                      proxyEmbaralhada.toBase64() + "\n[NFe]\nCSC=CSC-PLANO\nCSRT=CSRT-PLANO\n");
     }
     TConfiguracoesNFe conf(nullptr);
@@ -249,7 +250,10 @@ TEST(Configuracoes, OlderFilesWithPlainSecretsAreReadAndRewrittenProtected) {
     EXPECT_EQ(conf.Geral().SSLHttpLib(), TSSLHttpLib::httpOpenSSL);
 
     const IniFile regravado(arquivo);
-    for (const auto& [secao, chave] : {std::pair{u"DFe"_s, u"Senha"_s}, {u"DFe"_s, u"DadosPFX"_s},
-                                       {u"Proxy"_s, u"Senha"_s}, {u"NFe"_s, u"CSC"_s}, {u"NFe"_s, u"CSRT"_s}})
+    for (const auto& [secao, chave] : {std::pair{u"DFe"_s, u"Senha"_s},
+                                       {u"DFe"_s, u"DadosPFX"_s},
+                                       {u"Proxy"_s, u"Senha"_s},
+                                       {u"NFe"_s, u"CSC"_s},
+                                       {u"NFe"_s, u"CSRT"_s}})
         EXPECT_TRUE(ProtectedStore::isProtected(regravado.readString(secao, chave))) << chave.toStdString();
 }

@@ -34,8 +34,9 @@ QString ProcEvento(const QString& chave, const QString& tpEvento, const QString&
            u"</chNFe><dhEvento>2026-03-06T08:59:00-03:00</dhEvento><tpEvento>"_s + tpEvento +
            u"</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento></infEvento></evento>"
            "<retEvento versao=\"1.00\"><infEvento Id=\"ID"_s +
-           nProt + u"\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-                   "<xMotivo>"_s +
+           nProt +
+           u"\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+           "<xMotivo>"_s +
            MotivoEvento + u"</xMotivo><chNFe>"_s + chave + u"</chNFe><tpEvento>"_s + tpEvento +
            u"</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2026-03-06T09:00:00-03:00</dhRegEvento><nProt>"_s +
            nProt + u"</nProt></infEvento></retEvento></procEventoNFe>"_s;
@@ -46,8 +47,8 @@ QString Situacao(const QString& chave, int cStat, const QString& xMotivo, const 
     return u"<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
            "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>"_s +
            QString::number(cStat) + u"</cStat><xMotivo>"_s + xMotivo +
-           u"</xMotivo><cUF>35</cUF><dhRecbto>2026-03-06T10:00:00-03:00</dhRecbto><chNFe>"_s + chave +
-           u"</chNFe>"_s + partes + u"</retConsSitNFe>"_s;
+           u"</xMotivo><cUF>35</cUF><dhRecbto>2026-03-06T10:00:00-03:00</dhRecbto><chNFe>"_s + chave + u"</chNFe>"_s +
+           partes + u"</retConsSitNFe>"_s;
 }
 
 // The time as the authority wrote it.
@@ -80,7 +81,7 @@ struct ConsultaTeste : SefazTeste {
     QString Enviado() const { return QString::fromUtf8(servidor.Pedidos().back().corpo); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ConsultaTeste, AuthorisedNoteGetsItsProtocolAndItsFileRewritten) {
     NotaFiscal& nota = NotaSalva();
@@ -126,8 +127,8 @@ TEST_P(ConsultaCancelada, CancellationEventWinsAndReplacesTheNoteProtocolOnlyWhe
     componente.Configuracoes().Geral().AtualizarXMLCancelado = atualizarCancelado;
     NotaFiscal& nota = NotaSalva();
     const QString chave = nota.NumID();
-    const QString eventos = ProcEvento(chave, u"110110"_s, u"135260000000050"_s) +
-                            ProcEvento(chave, u"110111"_s, ProtocoloCancelamento);
+    const QString eventos =
+        ProcEvento(chave, u"110110"_s, u"135260000000050"_s) + ProcEvento(chave, u"110111"_s, ProtocoloCancelamento);
 
     ASSERT_TRUE(Consultar(chave, Situacao(chave, 101, u"Cancelamento de NF-e homologado"_s,
                                           ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s) + eventos)));
@@ -171,8 +172,9 @@ TEST_F(ConsultaTeste, AnswerForAnUnlistedKeyChangesOnlyTheCall) {
     const QString cancelamentoAntigo =
         u"<retCancNFe versao=\"4.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>101</cStat>"
         "<xMotivo>Cancelamento homologado</xMotivo><cUF>35</cUF><chNFe>"_s +
-        outra + u"</chNFe><dhRecbto>2026-03-06T11:00:05-03:00</dhRecbto><nProt>135260000000010</nProt></infCanc>"
-                "</retCancNFe>"_s;
+        outra +
+        u"</chNFe><dhRecbto>2026-03-06T11:00:05-03:00</dhRecbto><nProt>135260000000010</nProt></infCanc>"
+        "</retCancNFe>"_s;
 
     ASSERT_TRUE(Consultar(outra, Situacao(outra, 101, u"Cancelamento de NF-e homologado"_s,
                                           cancelamentoAntigo + ProcEvento(outra, u"110110"_s, u"135260000000050"_s))));
@@ -224,8 +226,8 @@ TEST_F(ConsultaTeste, BadKeyRaisesBeforeAnyRequest) {
     const QString valida = Chave(u"3526031122233300018155001000000123100000012"_s);
     consulta.SetNFeChave(valida);
     const QString digitoErrado = valida.left(43) + QString::number((valida.back().digitValue() + 1) % 10);
-    for (const QString& chave : {digitoErrado, valida.left(43), u"chave"_s,
-                                 Chave(u"9926031122233300018155001000000123100000012"_s)}) {
+    for (const QString& chave :
+         {digitoErrado, valida.left(43), u"chave"_s, Chave(u"9926031122233300018155001000000123100000012"_s)}) {
         SCOPED_TRACE(chave.toStdString());
         EXPECT_EQ(Mensagem([&] { consulta.SetNFeChave(chave); }), u"Chave \""_s + chave + u"\" inválida."_s);
     }
@@ -250,7 +252,7 @@ const QString ChaveMG = Chave(u"3126031122233300018155001000000123100000012"_s);
 
 struct ServicoConsulta : ConsultaTeste, ::testing::WithParamInterface<CasoServico> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(ServicoConsulta, AddressFollowsTheKeyStateEmissionFormAndFirstNoteEnvironment) {
     const CasoServico& caso = GetParam();
@@ -262,29 +264,29 @@ TEST_P(ServicoConsulta, AddressFollowsTheKeyStateEmissionFormAndFirstNoteEnviron
 
     EXPECT_FALSE(Consultar(caso.chave, Situacao(caso.chave, 217, u"Rejeição: NF-e não consta"_s)));
     EXPECT_EQ(servidor.Pedidos().back().caminho, caso.caminho);
-    EXPECT_TRUE(Enviado().contains(u"<tpAmb>"_s + caso.tpAmb + u"</tpAmb><xServ>CONSULTAR</xServ><chNFe>"_s +
-                                   caso.chave))
+    EXPECT_TRUE(
+        Enviado().contains(u"<tpAmb>"_s + caso.tpAmb + u"</tpAmb><xServ>CONSULTAR</xServ><chNFe>"_s + caso.chave))
         << Enviado().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ServicoConsulta,
-    ::testing::Values(
-        CasoServico{"EstadoDaChave", [](ConsultaTeste&) {}, ChaveMG, "/mg", u"2"_s},
-        CasoServico{"ContingenciaSVCAN",
-                    [](ConsultaTeste& t) {
-                        t.componente.Configuracoes().Geral().FormaEmissao = TdfTipoEmissao::teSVCAN;
-                    },
-                    ChaveSP, "/svc-an", u"2"_s},
-        CasoServico{"AmbienteDaPrimeiraNota",
-                    [](ConsultaTeste& t) { t.AdicionarNota().NFe().ide.tpAmb = TdfTipoAmbiente::taProducao; },
-                    ChaveSP, "/sp-producao", u"1"_s}),
+    ::testing::Values(CasoServico{"EstadoDaChave", [](ConsultaTeste&) {}, ChaveMG, "/mg", u"2"_s},
+                      CasoServico{"ContingenciaSVCAN",
+                                  [](ConsultaTeste& t) {
+                                      t.componente.Configuracoes().Geral().FormaEmissao = TdfTipoEmissao::teSVCAN;
+                                  },
+                                  ChaveSP, "/svc-an", u"2"_s},
+                      CasoServico{
+                          "AmbienteDaPrimeiraNota",
+                          [](ConsultaTeste& t) { t.AdicionarNota().NFe().ide.tpAmb = TdfTipoAmbiente::taProducao; },
+                          ChaveSP, "/sp-producao", u"1"_s}),
     [](const ::testing::TestParamInfo<CasoServico>& info) { return std::string(info.param.nome); });
 
 TEST_F(ConsultaTeste, OlderLayoutSendsTheKeyStateInTheHeader) {
     componente.Configuracoes().Geral().VersaoDF = TdfVersaoDF::ve310;
-    componente.Configuracoes().WebServices().Params
-        << u"[NFe_MG_H]"_s << u"NfeConsultaProtocolo_3.10="_s + servidor.Url(u"/mg310"_s);
+    componente.Configuracoes().WebServices().Params << u"[NFe_MG_H]"_s
+                                                    << u"NfeConsultaProtocolo_3.10="_s + servidor.Url(u"/mg310"_s);
 
     EXPECT_FALSE(Consultar(ChaveMG, Situacao(ChaveMG, 217, u"Rejeição: NF-e não consta"_s)));
     const PedidoRecebido pedido = servidor.Pedidos().back();

@@ -13,9 +13,10 @@ const QString CaminhoSP = u"/ws/cadconsultacadastro4.asmx"_s;
 const QString CaminhoMT = u"/nfews/v2/services/CadConsultaCadastro4"_s;
 
 QString Cadastro(const QString& cnpj, const QString& nome) {
-    return u"<infCad><IE>110042490114</IE><CNPJ>"_s + cnpj + u"</CNPJ><UF>SP</UF><cSit>1</cSit>"
-           "<indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe><xNome>"_s + nome +
-           u"</xNome><xRegApur>NORMAL</xRegApur><CNAE>4751201</CNAE><dIniAtiv>2010-02-01</dIniAtiv></infCad>"_s;
+    return u"<infCad><IE>110042490114</IE><CNPJ>"_s + cnpj +
+           u"</CNPJ><UF>SP</UF><cSit>1</cSit>"
+           "<indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe><xNome>"_s +
+           nome + u"</xNome><xRegApur>NORMAL</xRegApur><CNAE>4751201</CNAE><dIniAtiv>2010-02-01</dIniAtiv></infCad>"_s;
 }
 
 QString RetConsCad(int cStat, const QString& xMotivo, const QStringList& cadastros = {}) {
@@ -31,16 +32,16 @@ struct ConsultaCadastroTeste : SefazTeste {
     TNFeConsultaCadastro consulta{componente};
 
     ConsultaCadastroTeste() {
-        componente.Configuracoes().WebServices().Params
-            << u"NfeConsultaCadastro_2.00="_s + servidor.Url(CaminhoSP)
-            << u"[NFe_MT_H]"_s << u"NfeConsultaCadastro_4.00="_s + servidor.Url(CaminhoMT);
+        componente.Configuracoes().WebServices().Params << u"NfeConsultaCadastro_2.00="_s + servidor.Url(CaminhoSP)
+                                                        << u"[NFe_MT_H]"_s
+                                                        << u"NfeConsultaCadastro_4.00="_s + servidor.Url(CaminhoMT);
         consulta.CNPJ = u"11222333000181"_s;
     }
 
     QString CorpoEnviado() const { return QString::fromUtf8(servidor.Pedidos().back().corpo); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ConsultaCadastroTeste, EmptyStateQueriesTheConfiguredOneAndKeepsTheRegistrations) {
     servidor.RespostaPadrao({200, Soap(RetConsCad(112, u"Consulta cadastro com mais de uma ocorrência"_s,
@@ -53,8 +54,9 @@ TEST_F(ConsultaCadastroTeste, EmptyStateQueriesTheConfiguredOneAndKeepsTheRegist
     ASSERT_EQ(servidor.Pedidos().size(), 1u);
     EXPECT_EQ(servidor.Pedidos().back().caminho, CaminhoSP.toUtf8());
     const QString corpo = CorpoEnviado();
-    EXPECT_TRUE(corpo.contains(u"<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\">"
-                               "<ConsCad"_s))
+    EXPECT_TRUE(
+        corpo.contains(u"<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\">"
+                       "<ConsCad"_s))
         << corpo.toStdString();
     EXPECT_FALSE(corpo.contains(u"Header"_s));
     QString erro;
@@ -67,9 +69,10 @@ TEST_F(ConsultaCadastroTeste, EmptyStateQueriesTheConfiguredOneAndKeepsTheRegist
     EXPECT_EQ(consulta.MensagemRetorno, u"Consulta cadastro com mais de uma ocorrência"_s);
     ASSERT_EQ(consulta.RetornoCadastro->InfCad.Count(), 2);
     EXPECT_EQ(consulta.RetornoCadastro->InfCad.GetItem(1).xNome, u"EMPRESA TESTE FILIAL"_s);
-    EXPECT_TRUE(logs.contains(u"Versão Layout: 2.00 \r\nVersão Aplicativo: SP-CAD_4.0 \r\nStatus Código: 112 \r\n"
-                              "Status Descrição: Consulta cadastro com mais de uma ocorrência \r\nUF: SP \r\n"
-                              "Consulta: 05/03/2026 10:21:07 \r\n"_s))
+    EXPECT_TRUE(
+        logs.contains(u"Versão Layout: 2.00 \r\nVersão Aplicativo: SP-CAD_4.0 \r\nStatus Código: 112 \r\n"
+                      "Status Descrição: Consulta cadastro com mais de uma ocorrência \r\nUF: SP \r\n"
+                      "Consulta: 05/03/2026 10:21:07 \r\n"_s))
         << logs.join(u'|').toStdString();
     EXPECT_EQ(componente.Status(), TStatusNFe::stOcioso);
 }
@@ -81,8 +84,8 @@ TEST_F(ConsultaCadastroTeste, OnlyRegistrationsFoundAreSuccess) {
     } casos[] = {{111, true}, {112, true}, {259, false}, {110, false}};
     for (const auto& caso : casos) {
         const QString motivo = u"Motivo "_s + QString::number(caso.cStat);
-        const QStringList cadastros = caso.sucesso ? QStringList{Cadastro(u"11222333000181"_s, u"EMPRESA"_s)}
-                                                   : QStringList{};
+        const QStringList cadastros =
+            caso.sucesso ? QStringList{Cadastro(u"11222333000181"_s, u"EMPRESA"_s)} : QStringList{};
         servidor.RespostaPadrao({200, Soap(RetConsCad(caso.cStat, motivo, cadastros))});
         EXPECT_EQ(consulta.Executar(), caso.sucesso) << caso.cStat;
         EXPECT_EQ(consulta.MensagemRetorno, motivo);
@@ -102,8 +105,9 @@ TEST_F(ConsultaCadastroTeste, MatoGrossoUnderLayout4GetsItsOwnBodyAndMessageVers
 
     EXPECT_EQ(servidor.Pedidos().back().caminho, CaminhoMT.toUtf8());
     const QString corpo = CorpoEnviado();
-    EXPECT_TRUE(corpo.contains(u"<consultaCadastro xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
-                               "CadConsultaCadastro4\"><nfeDadosMsg><ConsCad"_s))
+    EXPECT_TRUE(
+        corpo.contains(u"<consultaCadastro xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                       "CadConsultaCadastro4\"><nfeDadosMsg><ConsCad"_s))
         << corpo.toStdString();
     EXPECT_TRUE(corpo.contains(u"</ConsCad></nfeDadosMsg></consultaCadastro>"_s));
     EXPECT_TRUE(corpo.contains(u"versao=\"2.00\""_s));
@@ -133,9 +137,11 @@ TEST_F(ConsultaCadastroTeste, BelowLayout4TheHeaderCarriesTheQueriedState) {
     EXPECT_FALSE(consulta.Executar());
 
     const QString corpo = CorpoEnviado();
-    EXPECT_TRUE(corpo.contains(u"<nfeCabecMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro2\">"
-                               "<cUF>51</cUF><versaoDados>2.00</versaoDados></nfeCabecMsg>"_s))
+    EXPECT_TRUE(
+        corpo.contains(u"<nfeCabecMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro2\">"
+                       "<cUF>51</cUF><versaoDados>2.00</versaoDados></nfeCabecMsg>"_s))
         << corpo.toStdString();
-    EXPECT_TRUE(corpo.contains(u"<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro2\">"
-                               "<ConsCad"_s));
+    EXPECT_TRUE(
+        corpo.contains(u"<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro2\">"
+                       "<ConsCad"_s));
 }

@@ -35,10 +35,8 @@ TEST_F(DFeOpenSSLTest, CertificateDataFromFileAndFromDataEqualWhatOpensslPrints)
         TDFeSSL origem;
         origem.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
         origem.SetSenha(certificados.senha);
-        if (doArquivo)
-            origem.SetArquivoPFX(certificados.arquivoEmpresa);
-        else
-            origem.SetDadosPFX(certificados.pfxEmpresa);
+        if (doArquivo) origem.SetArquivoPFX(certificados.arquivoEmpresa);
+        else origem.SetDadosPFX(certificados.pfxEmpresa);
         origem.CarregarCertificado();
 
         const TDadosCertificado& dados = origem.DadosCertificado();
@@ -48,7 +46,8 @@ TEST_F(DFeOpenSSLTest, CertificateDataFromFileAndFromDataEqualWhatOpensslPrints)
         EXPECT_EQ(dados.DataVenc, QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
         EXPECT_EQ(dados.CNPJ, u"11222333000181"_s);
         EXPECT_EQ(dados.RazaoSocial, u"EMPRESA TESTE LTDA"_s);
-        EXPECT_EQ(dados.SubjectName(), u"C=BR, O=ICP-Brasil, OU=Certificado PJ A1, CN=EMPRESA TESTE LTDA:11222333000181"_s);
+        EXPECT_EQ(dados.SubjectName(),
+                  u"C=BR, O=ICP-Brasil, OU=Certificado PJ A1, CN=EMPRESA TESTE LTDA:11222333000181"_s);
         EXPECT_EQ(dados.Certificadora, u"AC TESTE"_s);
         EXPECT_EQ(dados.DERBase64, QString::fromLatin1(certificados.empresa.der().toBase64()));
         EXPECT_EQ(dados.Tipo, TTipoCertificado::tcDesconhecido);
@@ -71,8 +70,8 @@ TEST_F(DFeOpenSSLTest, CnpjOrCpfComesFromTheAlternativeNameWhenTheSubjectHasNone
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.altName.toStdString());
-        const TestCertificate c =
-            makeTestCertificate(certificados.ac, certificateFields(u"EMPRESA SEM NUMERO NO NOME"_s, u"4A1B2C3D5E6F"_s, caso.altName));
+        const TestCertificate c = makeTestCertificate(
+            certificados.ac, certificateFields(u"EMPRESA SEM NUMERO NO NOME"_s, u"4A1B2C3D5E6F"_s, caso.altName));
         ssl.SetDadosPFX(makeTestPfx(c, nullptr, certificados.senha));
         ssl.CarregarCertificado();
         EXPECT_EQ(ssl.DadosCertificado().CNPJ, caso.esperado);
@@ -84,8 +83,9 @@ TEST_F(DFeOpenSSLTest, LoadingFailuresGiveTheirMessages) {
     EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
               u"Certificado não informado.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\""_s);
     ssl.SetNumeroSerie(u"4A1B"_s);
-    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
-              u"TDFeOpenSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\""_s);
+    EXPECT_EQ(
+        Mensagem([&] { ssl.CarregarCertificado(); }),
+        u"TDFeOpenSSL não suporta carga de Certificado pelo número de série.\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\""_s);
 
     const QString ausente = certificados.Caminho(u"ausente.pfx"_s);
     ssl.SetArquivoPFX(ausente);
@@ -97,8 +97,10 @@ TEST_F(DFeOpenSSLTest, LoadingFailuresGiveTheirMessages) {
     EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
               u"Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada"_s);
     EXPECT_FALSE(ssl.CertificadoLido());
-    EXPECT_EQ(Mensagem([&] { ssl.SelecionarCertificado(); }), u"\"SelecionarCertificado\" não suportado em: TDFeOpenSSL"_s);
-    EXPECT_EQ(Mensagem([&] { ssl.LerCertificadosStore(); }), u"\"LerCertificadosStore\" não suportado em: TDFeOpenSSL"_s);
+    EXPECT_EQ(Mensagem([&] { ssl.SelecionarCertificado(); }),
+              u"\"SelecionarCertificado\" não suportado em: TDFeOpenSSL"_s);
+    EXPECT_EQ(Mensagem([&] { ssl.LerCertificadosStore(); }),
+              u"\"LerCertificadosStore\" não suportado em: TDFeOpenSSL"_s);
 }
 
 TEST_F(DFeOpenSSLTest, TheFileWinsOverDataAndDataServesWhenTheFileIsMissing) {
@@ -123,9 +125,11 @@ TEST_F(DFeOpenSSLTest, SignaturesVerifyWithOpensslAndTheReverse) {
     const QString texto = u"<infNFe Id=\"NFe1\">Nota fiscal çãé</infNFe>"_s;
     const QString dados = certificados.Caminho(u"dados.txt"_s);
     writeTestFile(dados, texto.toUtf8());
-    writeTestFile(certificados.Caminho(u"publica.pem"_s),
-                  certificados.OpenSSL({u"x509"_s, u"-in"_s, certificados.Caminho(u"empresa.pem"_s), u"-noout"_s,
-                                        u"-pubkey"_s}).toUtf8() + '\n');
+    writeTestFile(
+        certificados.Caminho(u"publica.pem"_s),
+        certificados.OpenSSL({u"x509"_s, u"-in"_s, certificados.Caminho(u"empresa.pem"_s), u"-noout"_s, u"-pubkey"_s})
+                .toUtf8() +
+            '\n');
 
     for (const TSSLDgst digest : {TSSLDgst::dgstSHA1, TSSLDgst::dgstSHA256}) {
         const QString nome = digest == TSSLDgst::dgstSHA1 ? u"-sha1"_s : u"-sha256"_s;
@@ -159,7 +163,8 @@ TEST_F(DFeOpenSSLTest, HashInputsAndDigestsThatCannotBeUsedAreRefused) {
     QByteArray vazio;
     QBuffer buffer(&vazio);
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_EQ(Mensagem([&] { ssl.CalcHash(static_cast<QIODevice*>(nullptr), TSSLDgst::dgstSHA1); }), u"Stream inválido"_s);
+    EXPECT_EQ(Mensagem([&] { ssl.CalcHash(static_cast<QIODevice*>(nullptr), TSSLDgst::dgstSHA1); }),
+              u"Stream inválido"_s);
     EXPECT_EQ(Mensagem([&] { ssl.CalcHash(&buffer, TSSLDgst::dgstSHA1); }), u"Stream vazio"_s);
     EXPECT_EQ(Mensagem([&] { ssl.ValidarHash(u"abc"_s, TSSLDgst::dgstSHA1, {}); }), u"Hash vazio"_s);
     EXPECT_EQ(Mensagem([&] { ssl.CalcHash(u"abc"_s, TSSLDgst::dgstSHA); }), u"Erro ao carregar Digest: sha"_s);
@@ -175,4 +180,4 @@ TEST_F(DFeOpenSSLTest, APublicCertificateFillsTheDataWithoutCountingAsLoaded) {
     EXPECT_EQ(ssl.DadosCertificado().CNPJ, u"11222333000181"_s);
 }
 
-} // namespace
+}  // namespace

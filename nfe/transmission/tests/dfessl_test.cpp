@@ -76,7 +76,7 @@ TEST_F(DFeSSLTest, ThePasswordIsKeptScrambledAndComesBackWhole) {
 TEST_F(DFeSSLTest, TheCertificateMustBeOfTheDocumentsCompany) {
     ssl.ValidarCNPJCertificado(u"11.222.333/0001-81"_s);
     ssl.ValidarCNPJCertificado(u"11222333000262"_s);  // a branch office: same root
-    ssl.ValidarCNPJCertificado(u"529.982.247-25"_s);   // a CPF is not checked
+    ssl.ValidarCNPJCertificado(u"529.982.247-25"_s);  // a CPF is not checked
     EXPECT_EQ(Mensagem([&] { ssl.ValidarCNPJCertificado(u"11444777000161"_s); }),
               u"O CNPJ do Documento é diferente do CNPJ do Certificado Digital"_s);
     EXPECT_EQ(Mensagem([&] { ssl.ValidarCNPJCertificado(u"11222333000182"_s); }),
@@ -89,7 +89,8 @@ TEST_F(DFeSSLTest, SigningHookAndTheBackEndsThatAreNotThere) {
     EXPECT_EQ(ssl.Assinar(u"<NFe></NFe>"_s, u"NFe"_s, u"infNFe"_s), u"<NFe><!--ok--></NFe>"_s);
 
     // A hook that leaves the text as it is hands over to the signer.
-    ssl.AntesDeAssinar = [](QString&, const QString&, const QString&, const QString&, const QString&, const QString&) {};
+    ssl.AntesDeAssinar = [](QString&, const QString&, const QString&, const QString&, const QString&, const QString&) {
+    };
     EXPECT_EQ(Mensagem([&] { ssl.Assinar(u"<NFe></NFe>"_s, u"NFe"_s, u"infNFe"_s); }),
               u"TDFeSSLXmlSignClass.Assinar, não implementado"_s);
 
@@ -148,4 +149,4 @@ TEST(DadosCertificado, NameAndNumberComeFromTheSubjectAndTheAuthorityFromTheIssu
     EXPECT_EQ(CertificadosComCNPJ(lista).size(), 1u);
 }
 
-} // namespace
+}  // namespace

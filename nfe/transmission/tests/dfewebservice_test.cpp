@@ -19,8 +19,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Namespace = u"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4"_s;
-const QString Pedido = u"<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
-                       u"<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"_s;
+const QString Pedido =
+    u"<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+    u"<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"_s;
 const QByteArray Resposta =
     "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
     "<retConsStatServ versao=\"4.00\"><cStat>107</cStat></retConsStatServ></nfeResultMsg></soap:Body>"
@@ -81,9 +82,7 @@ struct ExecutarTeste : ::testing::Test {
         chamada.Url = servidor.Url(u"/ws/NFeStatusServico4.asmx"_s);
     }
 
-    QStringList Salvos() const {
-        return QDir(pasta.filePath(u"Docs"_s)).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList Salvos() const { return QDir(pasta.filePath(u"Docs"_s)).entryList(QDir::Files, QDir::Name); }
 
     QString Erro() {
         try {
@@ -103,7 +102,7 @@ const QString EnvelopeComCabecalho =
     u"<soap12:Body><nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">"_s +
     Pedido + u"</nfeDadosMsg></soap12:Body></soap12:Envelope>"_s;
 
-} // namespace
+}  // namespace
 
 TEST_F(ExecutarTeste, SendsTheSoapEnvelopeAndSavesRequestAndAnswer) {
     ASSERT_TRUE(chamada.Executar());
@@ -170,8 +169,8 @@ TEST_F(ExecutarTeste, ExpiredCertificateIsNotSent) {
 
     componente.Conf().Certificados().VerificarValidade = false;
     int transmissoes = 0;
-    componente.OnTransmit = [&](const QString&, const QString&, const QString&, const QString&, QString& resposta,
-                                int&, int&) {
+    componente.OnTransmit = [&](const QString&, const QString&, const QString&, const QString&, QString& resposta, int&,
+                                int&) {
         ++transmissoes;
         resposta = QString::fromUtf8(Resposta);
     };
@@ -182,8 +181,8 @@ TEST_F(ExecutarTeste, ExpiredCertificateIsNotSent) {
 TEST_F(ExecutarTeste, TransmitErrorHookRetriesOrTreats) {
     servidor.RespostaPadrao({200, Resposta, "application/soap+xml; charset=utf-8", 0, true});
     int chamadas = 0;
-    componente.OnTransmitError = [&](int, int, const QString& url, const QString& dados, const QString&,
-                                     bool& retentar, bool&) {
+    componente.OnTransmitError = [&](int, int, const QString& url, const QString& dados, const QString&, bool& retentar,
+                                     bool&) {
         EXPECT_EQ(url, chamada.URLServico);
         EXPECT_TRUE(dados.endsWith(u"</soap12:Envelope>"_s));
         retentar = ++chamadas == 1;
@@ -193,8 +192,9 @@ TEST_F(ExecutarTeste, TransmitErrorHookRetriesOrTreats) {
     EXPECT_EQ(chamadas, 2);
     EXPECT_EQ(servidor.Pedidos().size(), 2u);
 
-    componente.OnTransmitError = [](int, int, const QString&, const QString&, const QString&, bool&,
-                                    bool& tratado) { tratado = true; };
+    componente.OnTransmitError = [](int, int, const QString&, const QString&, const QString&, bool&, bool& tratado) {
+        tratado = true;
+    };
     EXPECT_EQ(Erro(), u"\r\nErro ao obter resposta do webservice."_s);
 
     componente.OnGerarLog = [](const QString& linha, bool& tratado) { tratado = linha.startsWith(u"ERRO: "_s); };

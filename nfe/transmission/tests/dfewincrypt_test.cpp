@@ -28,10 +28,13 @@ protected:
     }
 
     CertificadosTeste certificados;
-    TestCertificate filial = makeTestCertificate(
-        certificados.ac, certificateFields(u"EMPRESA FILIAL"_s, u"5C00FF"_s, u"otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161"_s, u"290615120000Z"_s));
+    TestCertificate filial =
+        makeTestCertificate(certificados.ac, certificateFields(u"EMPRESA FILIAL"_s, u"5C00FF"_s,
+                                                               u"otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161"_s,
+                                                               u"290615120000Z"_s));
     TestCertificate pessoal = makeTestCertificate(
-        certificados.ac, certificateFields(u"FULANO DE TAL"_s, u"6D01"_s, QString(), u"210301000000Z"_s, u"200101000000Z"_s));
+        certificados.ac,
+        certificateFields(u"FULANO DE TAL"_s, u"6D01"_s, QString(), u"210301000000Z"_s, u"200101000000Z"_s));
     TDFeSSL ssl;
 };
 
@@ -92,14 +95,16 @@ TEST_F(StoreTest, LoadsByTheSerialNumberWithThePasswordTheStoreKeeps) {
     ssl.SetNumeroSerie(u"ABCDEF"_s);
     EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }), u"Certificado \"ABCDEF\" não encontrado!"_s);
     ssl.SetNumeroSerie({});
-    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }), u"DadosPFX, ArquivoPFX ou NumeroSerie não especificados !"_s);
+    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
+              u"DadosPFX, ArquivoPFX ou NumeroSerie não especificados !"_s);
 }
 
 TEST_F(StoreTest, PfxDataWinsOverTheSerialNumberAndItsFailuresGiveTheirMessages) {
     ssl.SetNumeroSerie(u"5C00FF"_s);
     ssl.SetDadosPFX(certificados.pfxEmpresa);
     ssl.SetSenha(u"errada"_s);
-    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }), u"PFXDataToCertContextWinApi: Senha informada está errada"_s);
+    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
+              u"PFXDataToCertContextWinApi: Senha informada está errada"_s);
     ssl.SetSenha(certificados.senha);
     ssl.CarregarCertificado();
     EXPECT_EQ(ssl.DadosCertificado().NumeroSerie, u"4A1B2C3D5E6F"_s);
@@ -108,7 +113,8 @@ TEST_F(StoreTest, PfxDataWinsOverTheSerialNumberAndItsFailuresGiveTheirMessages)
     EXPECT_EQ(ssl.GetListaCertificados().Count(), 2);
 
     ssl.SetDadosPFX("not a pfx");
-    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }), u"PFXDataToCertContextWinApi: DadosPFX informado não são válidos"_s);
+    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
+              u"PFXDataToCertContextWinApi: DadosPFX informado não são válidos"_s);
     ssl.SetDadosPFX(makeTestPfx(filial, nullptr, certificados.senha, false));
     EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
               u"PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada."_s);
@@ -151,7 +157,8 @@ TEST_F(StoreTest, ThePickerChoosesACertificateByItsSerialNumber) {
     EXPECT_TRUE(ssl.CertificadoLido());
     EXPECT_EQ(ssl.CertCNPJ(), u"11444777000161"_s);
 
-    ScriptedModals cancelado{modalStep<TfrmSeletorCertificado>([](TfrmSeletorCertificado& f) { f.setModalResult(mrCancel); })};
+    ScriptedModals cancelado{
+        modalStep<TfrmSeletorCertificado>([](TfrmSeletorCertificado& f) { f.setModalResult(mrCancel); })};
     EXPECT_EQ(ssl.SelecionarCertificado(), QString());
     EXPECT_EQ(ssl.NumeroSerie(), u"5C00FF"_s);
 }
@@ -160,8 +167,9 @@ TEST_F(StoreTest, CapicomTakesTheStoreOrAFileButNotData) {
     ssl.SetSSLCryptLib(TSSLCryptLib::cryCapicom);
     ssl.SetSenha(certificados.senha);
     ssl.SetDadosPFX(certificados.pfxEmpresa);
-    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
-              u"TDFeCapicom não suporta carga de Certificado por DadosPFX.\r\nUtilize \"NumeroSerie\" ou \"ArquivoPFX\""_s);
+    EXPECT_EQ(
+        Mensagem([&] { ssl.CarregarCertificado(); }),
+        u"TDFeCapicom não suporta carga de Certificado por DadosPFX.\r\nUtilize \"NumeroSerie\" ou \"ArquivoPFX\""_s);
     EXPECT_FALSE(ssl.CertificadoLido());
 
     ssl.SetArquivoPFX(certificados.arquivoEmpresa);
@@ -178,11 +186,10 @@ TEST_F(StoreTest, CapicomTakesTheStoreOrAFileButNotData) {
     EXPECT_TRUE(ssl.CertificadoLido());
     EXPECT_EQ(ssl.DadosCertificado().NumeroSerie, u"4A1B2C3D5E6F"_s);
 
-    ScriptedModals escolhido{modalStep<TfrmSeletorCertificado>([](TfrmSeletorCertificado& f) {
-        EXPECT_TRUE(f.EscolherNumeroSerie(u"6D01"_s));
-    })};
+    ScriptedModals escolhido{modalStep<TfrmSeletorCertificado>(
+        [](TfrmSeletorCertificado& f) { EXPECT_TRUE(f.EscolherNumeroSerie(u"6D01"_s)); })};
     EXPECT_EQ(ssl.SelecionarCertificado(), u"6D01"_s);
     EXPECT_EQ(ssl.DadosCertificado().RazaoSocial, u"FULANO DE TAL"_s);
 }
 
-} // namespace
+}  // namespace

@@ -164,7 +164,7 @@ struct DistribuicaoDFeTeste : SefazTeste {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DistribuicaoDFeTeste, NamesAndSavesEachDocumentOfTheAnswer) {
     Responder(138, u"Documento(s) localizado(s)"_s, CincoDocumentos());
@@ -179,14 +179,16 @@ TEST_F(DistribuicaoDFeTeste, NamesAndSavesEachDocumentOfTheAnswer) {
     EXPECT_EQ(pedido.Cabecalho("SOAPAction"),
               "\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe/nfeDistDFeInteresse\"");
     const QString corpo = QString::fromUtf8(pedido.corpo);
-    EXPECT_TRUE(corpo.contains(u"<soap12:Body><nfeDistDFeInteresse "
-                               "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe\"><nfeDadosMsg>"
-                               "<distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"_s))
+    EXPECT_TRUE(
+        corpo.contains(u"<soap12:Body><nfeDistDFeInteresse "
+                       "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe\"><nfeDadosMsg>"
+                       "<distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"_s))
         << corpo.toStdString();
     EXPECT_FALSE(corpo.contains(u"Header"_s));
     const QString pedidoXml = DistDFeIntEnviado();
-    EXPECT_TRUE(pedidoXml.contains(u"<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU>"
-                                   "<ultNSU>000000000000123</ultNSU></distNSU>"_s))
+    EXPECT_TRUE(
+        pedidoXml.contains(u"<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU>"
+                           "<ultNSU>000000000000123</ultNSU></distNSU>"_s))
         << pedidoXml.toStdString();
     QString erro;
     EXPECT_TRUE(componente.SSL().Validar(pedidoXml, PastaSchemas() + u"/distDFeInt_v1.01.xsd"_s, erro))
@@ -206,10 +208,11 @@ TEST_F(DistribuicaoDFeTeste, NamesAndSavesEachDocumentOfTheAnswer) {
 
     EXPECT_EQ(consulta.MensagemRetorno, u"Documento(s) localizado(s)"_s);
     EXPECT_EQ(resposta.ultNSU, u"000000000000005"_s);
-    EXPECT_TRUE(logs.contains(u"Versão Layout: 1.01 \r\nAmbiente: 2 \r\nVersão Aplicativo: 1.5.11 \r\n"
-                              "Status Código: 138 \r\nStatus Descrição: Documento(s) localizado(s) \r\n"
-                              "Resposta: 14/12/2026 15:00:00 \r\nÚltimo NSU: 000000000000005 \r\n"
-                              "Máximo NSU: 000000000000009 \r\n"_s))
+    EXPECT_TRUE(
+        logs.contains(u"Versão Layout: 1.01 \r\nAmbiente: 2 \r\nVersão Aplicativo: 1.5.11 \r\n"
+                      "Status Código: 138 \r\nStatus Descrição: Documento(s) localizado(s) \r\n"
+                      "Resposta: 14/12/2026 15:00:00 \r\nÚltimo NSU: 000000000000005 \r\n"
+                      "Máximo NSU: 000000000000009 \r\n"_s))
         << logs.join(u"\n|"_s).toStdString();
 }
 
@@ -270,14 +273,14 @@ TEST_F(DistribuicaoDFeTeste, DocumentsGoToTheFolderOfTheirSenderAndDate) {
 
 TEST_F(DistribuicaoDFeTeste, HostileKeysNeverNameAFileOutsideTheDownloadFolder) {
     componente.Configuracoes().Arquivos().DownloadDFe.SepararPorNome = true;
-    Responder(138, u"Documento(s) localizado(s)"_s,
-              DocZip(u"1"_s, u"resNFe_v1.01.xsd"_s, ResumoNota(u"../../"_s + ChaveResumo, u"../../Fora"_s)) +
-                  DocZip(u"2"_s, u"resNFe_v1.01.xsd"_s, ResumoNota(u"../../etc/passwd"_s)) +
-                  DocZip(u"3"_s, u"resEvento_v1.01.xsd"_s, ResumoEvento(u"..\\..\\x"_s)) +
-                  DocZip(u"4"_s, u"procNFe_v4.00.xsd"_s, NotaProcessada(u"NFe../../../tmp/nota"_s)) +
-                  DocZip(u"5"_s, u"procEventoNFe_v1.00.xsd"_s,
-                         EventoProcessado(u"ID../../110111"_s + ChaveNota + u"01"_s)) +
-                  DocZip(u"6"_s, u"procEventoNFe_v1.00.xsd"_s, EventoProcessado(u"ID/../evento"_s)));
+    Responder(
+        138, u"Documento(s) localizado(s)"_s,
+        DocZip(u"1"_s, u"resNFe_v1.01.xsd"_s, ResumoNota(u"../../"_s + ChaveResumo, u"../../Fora"_s)) +
+            DocZip(u"2"_s, u"resNFe_v1.01.xsd"_s, ResumoNota(u"../../etc/passwd"_s)) +
+            DocZip(u"3"_s, u"resEvento_v1.01.xsd"_s, ResumoEvento(u"..\\..\\x"_s)) +
+            DocZip(u"4"_s, u"procNFe_v4.00.xsd"_s, NotaProcessada(u"NFe../../../tmp/nota"_s)) +
+            DocZip(u"5"_s, u"procEventoNFe_v1.00.xsd"_s, EventoProcessado(u"ID../../110111"_s + ChaveNota + u"01"_s)) +
+            DocZip(u"6"_s, u"procEventoNFe_v1.00.xsd"_s, EventoProcessado(u"ID/../evento"_s)));
 
     ASSERT_TRUE(consulta.Executar());
 
@@ -307,10 +310,20 @@ TEST_F(DistribuicaoDFeTeste, AnswerStatusDecidesTheResultAndQueryKindFollowsTheI
         bool resultado;
     };
     const Caso casos[] = {
-        {u" 77 "_s, {}, 137, u"Nenhum documento localizado"_s, u"Nenhum documento localizado"_s,
-         u"<consNSU><NSU>000000000000077</NSU></consNSU>"_s, true},
-        {{}, u" "_s + ChaveNota + u" "_s, 656, u"Rejei&#xE7;&#xE3;o: Consumo Indevido"_s,
-         u"Rejeição: Consumo Indevido"_s, u"<consChNFe><chNFe>"_s + ChaveNota + u"</chNFe></consChNFe>"_s, false},
+        {u" 77 "_s,
+         {},
+         137,
+         u"Nenhum documento localizado"_s,
+         u"Nenhum documento localizado"_s,
+         u"<consNSU><NSU>000000000000077</NSU></consNSU>"_s,
+         true},
+        {{},
+         u" "_s + ChaveNota + u" "_s,
+         656,
+         u"Rejei&#xE7;&#xE3;o: Consumo Indevido"_s,
+         u"Rejeição: Consumo Indevido"_s,
+         u"<consChNFe><chNFe>"_s + ChaveNota + u"</chNFe></consChNFe>"_s,
+         false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.cStat);
@@ -334,8 +347,9 @@ TEST_F(DistribuicaoDFeTeste, AnswerWithoutItsGroupRaises) {
         consulta.Executar();
         FAIL() << "no exception";
     } catch (const EZEDuDFeException& erro) {
-        EXPECT_TRUE(erro.Message().startsWith(u"WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente "
-                                              "novamente.\r\nResposta sem o grupo retDistDFeInt"_s))
+        EXPECT_TRUE(
+            erro.Message().startsWith(u"WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente "
+                                      "novamente.\r\nResposta sem o grupo retDistDFeInt"_s))
             << erro.Message().toStdString();
     }
     EXPECT_EQ(componente.Status(), TStatusNFe::stOcioso);

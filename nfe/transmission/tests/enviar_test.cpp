@@ -95,9 +95,9 @@ public:
             throw EZEDuDFeException(u"Conexão recusada"_s);
         }
         const QByteArray corpo = envelope.toUtf8();
-        const QByteArray pedido = "POST " + endereco.path().toUtf8() + " HTTP/1.1\r\nContent-Type: " +
-                                  mimeType.toUtf8() + ";action=\"" + soapAction.toUtf8() +
-                                  "\"\r\nContent-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo;
+        const QByteArray pedido =
+            "POST " + endereco.path().toUtf8() + " HTTP/1.1\r\nContent-Type: " + mimeType.toUtf8() + ";action=\"" +
+            soapAction.toUtf8() + "\"\r\nContent-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo;
         ::send(conexao_, pedido.constData(), pedido.size(), MSG_NOSIGNAL);
         QByteArray resposta;
         char bloco[4096];
@@ -175,4 +175,4 @@ TEST_F(EnviarTest, AFailureOfTheSendThreadIsReportedAsSuch) {
     EXPECT_THROW(ssl.Enviar({}, u"http://127.0.0.1/ws"_s, u"acao"_s), EZEDuDFeException);
 }
 
-} // namespace
+}  // namespace

@@ -61,9 +61,8 @@ struct EventoTeste : SefazTeste {
         return u"<retEvento versao=\"1.00\"><infEvento Id=\"ID"_s + nProt +
                u"\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>"_s +
                QString::number(cStat) + u"</cStat><xMotivo>"_s + xMotivo + u"</xMotivo><chNFe>"_s +
-               digitsOnly(evento.chNFe) + u"</chNFe><tpEvento>"_s + evento.GetTipoEvento() +
-               u"</tpEvento><xEvento>"_s + evento.GetDescEvento() + u" registrado</xEvento><nSeqEvento>"_s +
-               QString::number(evento.nSeqEvento) +
+               digitsOnly(evento.chNFe) + u"</chNFe><tpEvento>"_s + evento.GetTipoEvento() + u"</tpEvento><xEvento>"_s +
+               evento.GetDescEvento() + u" registrado</xEvento><nSeqEvento>"_s + QString::number(evento.nSeqEvento) +
                u"</nSeqEvento><dhRegEvento>2026-03-05T11:00:05-03:00</dhRegEvento><nProt>"_s + nProt +
                u"</nProt></infEvento></retEvento>"_s;
     }
@@ -90,8 +89,8 @@ struct EventoTeste : SefazTeste {
 
     void ConferirProcessado(const TInfEventoCollectionItem& item) {
         const TRetInfEvento& retorno = item.RetInfEvento;
-        EXPECT_EQ(QDir(Envio().GetXMLPathEvento(CNPJEmitente)).filePath(digitsOnly(item.InfEvento.Id) +
-                                                                       u"-procEventoNFe.xml"_s),
+        EXPECT_EQ(QDir(Envio().GetXMLPathEvento(CNPJEmitente))
+                      .filePath(digitsOnly(item.InfEvento.Id) + u"-procEventoNFe.xml"_s),
                   retorno.NomeArquivo);
         const QString salvo = Ler(retorno.NomeArquivo);
         EXPECT_TRUE(retorno.XML.startsWith(u"<procEventoNFe versao=\"1.00\""_s)) << retorno.XML.left(100).toStdString();
@@ -104,7 +103,7 @@ struct EventoTeste : SefazTeste {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EventoTeste, CorrectionLetterAndCancellationAreSignedCheckedAndSavedAsProcessedEvents) {
     const QString chave = ChaveDeNota();
@@ -148,10 +147,10 @@ TEST_F(EventoTeste, TwoEventsOfOneNoteGetTheirOwnAnswers) {
     const QString chave = ChaveDeNota();
     TInfEventoCollectionItem& primeira = AdicionarEvento(TdfTpEvento::teCCe, chave, 1);
     TInfEventoCollectionItem& segunda = AdicionarEvento(TdfTpEvento::teCCe, chave, 2);
-    Responder(RetEnvEvento(128, u"Lote de evento processado"_s,
-                           {RetEvento(segunda.InfEvento, 573, u"Rejeição: Duplicidade de evento"_s,
-                                      u"135260000000301"_s),
-                            RetEvento(primeira.InfEvento, 135, u"Evento registrado"_s, u"135260000000300"_s)}));
+    Responder(
+        RetEnvEvento(128, u"Lote de evento processado"_s,
+                     {RetEvento(segunda.InfEvento, 573, u"Rejeição: Duplicidade de evento"_s, u"135260000000301"_s),
+                      RetEvento(primeira.InfEvento, 135, u"Evento registrado"_s, u"135260000000300"_s)}));
 
     ASSERT_TRUE(componente.EnviarEvento(1));
 
@@ -226,8 +225,7 @@ TEST_F(EventoTeste, BatchesFailingTheirSchemasAreNotSent) {
         if (caso.inicio)
             EXPECT_TRUE(mensagem.startsWith(caso.mensagem) && mensagem.size() > caso.mensagem.size())
                 << mensagem.toStdString();
-        else
-            EXPECT_EQ(mensagem, caso.mensagem);
+        else EXPECT_EQ(mensagem, caso.mensagem);
     }
     EXPECT_TRUE(servidor.Pedidos().empty());
 }
@@ -305,9 +303,9 @@ TEST_F(EventoTeste, NfceContingencyEventInSaoPauloGoesToItsOwnService) {
     detalhe.dest.CNPJCPF = u"12345678909"_s;
     detalhe.vNF = Currency::parse(u"100,00"_s).value();
     detalhe.vICMS = Currency::parse(u"18,00"_s).value();
-    Responder(RetEnvEvento(128, u"Lote de evento processado"_s,
-                           {RetEvento(epec.InfEvento, 136, u"Evento registrado, mas não vinculado a NFC-e"_s,
-                                      u"135260000000600"_s)}));
+    Responder(RetEnvEvento(
+        128, u"Lote de evento processado"_s,
+        {RetEvento(epec.InfEvento, 136, u"Evento registrado, mas não vinculado a NFC-e"_s, u"135260000000600"_s)}));
 
     ASSERT_TRUE(componente.EnviarEvento(1));
     EXPECT_EQ(Caminhos(), QList<QByteArray>{caminhoEPEC});

@@ -46,9 +46,8 @@ bool aguardarDados(int socket, const std::atomic<bool>& parar) {
 bool escrever(SSL* ssl, const std::atomic<bool>& parar, const QByteArray& dados) {
     qsizetype enviado = 0;
     while (enviado < dados.size()) {
-        const int n = repetirSsl(ssl, parar, [&] {
-            return SSL_write(ssl, dados.constData() + enviado, int(dados.size() - enviado));
-        });
+        const int n = repetirSsl(
+            ssl, parar, [&] { return SSL_write(ssl, dados.constData() + enviado, int(dados.size() - enviado)); });
         if (n <= 0) return false;
         enviado += n;
     }
@@ -57,13 +56,20 @@ bool escrever(SSL* ssl, const std::atomic<bool>& parar, const QByteArray& dados)
 
 QByteArray textoStatus(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -105,7 +111,8 @@ bool lerPedido(SSL* ssl, const std::atomic<bool>& parar, PedidoRecebido& pedido)
             pedido.cabecalhos.append({linhas[i].left(doisPontos).trimmed(), linhas[i].mid(doisPontos + 1).trimmed()});
     }
     const qsizetype tamanho = pedido.Cabecalho("Content-Length").toLongLong();
-    if (pedido.Cabecalho("Expect").toLower() == "100-continue" && !escrever(ssl, parar, "HTTP/1.1 100 Continue\r\n\r\n"))
+    if (pedido.Cabecalho("Expect").toLower() == "100-continue" &&
+        !escrever(ssl, parar, "HTTP/1.1 100 Continue\r\n\r\n"))
         return false;
     pedido.corpo = recebido.mid(fimCabecalho + 4);
     while (pedido.corpo.size() < tamanho) {
@@ -130,7 +137,7 @@ void registrarCertificadoCliente(SSL* ssl, PedidoRecebido& pedido) {
     X509_free(certificado);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray PedidoRecebido::Cabecalho(const QByteArray& nome) const {
     for (const auto& [chave, valor] : cabecalhos)
@@ -261,8 +268,7 @@ void HttpsServidorTeste::Atender(int conexao) {
                                      "\r\nConnection: close\r\n\r\n";
         if (resposta.fecharNoMeio)
             escrever(ssl.get(), parar_, cabecalho + resposta.corpo.left(resposta.corpo.size() / 2));
-        else if (escrever(ssl.get(), parar_, cabecalho + resposta.corpo))
-            SSL_shutdown(ssl.get());
+        else if (escrever(ssl.get(), parar_, cabecalho + resposta.corpo)) SSL_shutdown(ssl.get());
     }
     ERR_clear_error();
     close(conexao);

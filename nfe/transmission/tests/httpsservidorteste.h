@@ -28,7 +28,7 @@ struct RespostaTeste {
     int status = 200;
     QByteArray corpo;
     QByteArray tipoConteudo = "application/soap+xml; charset=utf-8";
-    int atrasoMs = 0;           // wait before answering (ends early when the server stops)
+    int atrasoMs = 0;  // wait before answering (ends early when the server stops)
     bool fecharNoMeio = false;  // send the headers and half the body, then close
 };
 
@@ -39,7 +39,7 @@ struct PedidoRecebido {
     QByteArray corpo;
     QByteArray certificadoClienteDer;  // empty: the client showed none
     QString assuntoCertificadoCliente;  // one-line subject, e.g. "CN=EMPRESA TESTE LTDA:11222333000181"
-    QString versaoTls;                  // "TLSv1.3"
+    QString versaoTls;  // "TLSv1.3"
 
     // Value of the first header of that name (any case); empty when absent.
     QByteArray Cabecalho(const QByteArray& nome) const;

@@ -36,8 +36,9 @@ TEST_F(ServidorTeste, AnswersByActionOrPathAndRecordsTheRequest) {
     servidor.Responder(u"nfeStatusServicoNF"_s, {200, "<status/>"});
     servidor.Responder(u"/ws/autorizacao"_s, {500, "<fault/>"});
 
-    const HttpsResponse porAcao = httpsPost(Pedido(
-        u"/ws/outro"_s, {u"Content-Type: application/soap+xml; charset=utf-8; action=\"http://x/nfeStatusServicoNF\""_s}));
+    const HttpsResponse porAcao = httpsPost(
+        Pedido(u"/ws/outro"_s,
+               {u"Content-Type: application/soap+xml; charset=utf-8; action=\"http://x/nfeStatusServicoNF\""_s}));
     EXPECT_EQ(porAcao.status, 200);
     EXPECT_EQ(porAcao.body, "<status/>");
     const HttpsResponse porCaminho = httpsPost(Pedido(u"/ws/autorizacao"_s, {u"SOAPAction: \"x\""_s}));
@@ -78,4 +79,4 @@ TEST_F(ServidorTeste, ProxyRelaysConnectWithItsCredentials) {
     EXPECT_EQ(servidor.Pedidos().size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -67,7 +67,7 @@ struct InutilizacaoTeste : SefazTeste {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(InutilizacaoTeste, GrantedVoidingSendsSignedRequestAndSavesProcessedDocument) {
     Responder(102, u"Inutilizacao de numero homologado"_s);
@@ -94,9 +94,10 @@ TEST_F(InutilizacaoTeste, GrantedVoidingSendsSignedRequestAndSavesProcessedDocum
     EXPECT_EQ(inutilizacao.nProt, u"135260000000777"_s);
     EXPECT_EQ(inutilizacao.MensagemRetorno, u"Inutilizacao de numero homologado"_s);
     EXPECT_EQ(estados, (QList<TStatusNFe>{TStatusNFe::stInutilizacao, TStatusNFe::stOcioso}));
-    EXPECT_TRUE(logs.contains(u"Versão Layout: 4.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: SP_NFE_PL009_V4 \r\n"
-                              "Status Código: 102 \r\nStatus Descrição: Inutilizacao de numero homologado \r\n"
-                              "UF: SP \r\nRecebimento: 05/03/2026 10:21:00 \r\n"_s))
+    EXPECT_TRUE(
+        logs.contains(u"Versão Layout: 4.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: SP_NFE_PL009_V4 \r\n"
+                      "Status Código: 102 \r\nStatus Descrição: Inutilizacao de numero homologado \r\n"
+                      "UF: SP \r\nRecebimento: 05/03/2026 10:21:00 \r\n"_s))
         << logs.join(u"|"_s).toStdString();
 
     const QString proc = PastaDocs() + u'/' + DigitosId + u"-procInutNFe.xml"_s;
@@ -203,8 +204,8 @@ TEST_F(InutilizacaoTeste, ModelAndLayoutChooseTheServiceAndItsAction) {
 }
 
 TEST_F(InutilizacaoTeste, EscapedAnswerWithItsOwnDeclarationStillMakesAValidProcessedDocument) {
-    const QString escapado = (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + RetInutNFe(102, u"Homologado"_s))
-                                 .toHtmlEscaped();
+    const QString escapado =
+        (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + RetInutNFe(102, u"Homologado"_s)).toHtmlEscaped();
     servidor.RespostaPadrao(
         {200, (u"<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
                "<nfeInutilizacaoNFResult xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NfeInutilizacao2\">"_s +

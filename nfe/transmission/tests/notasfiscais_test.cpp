@@ -26,7 +26,7 @@ struct NotasFiscaisTeste : SefazTeste {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NotasFiscaisTeste, NewNoteIsPrefilledFromTheConfiguration) {
     componente.Configuracoes().Geral().SetModeloDF(TdfModeloDF::moNFCe);
@@ -57,13 +57,14 @@ TEST_F(NotasFiscaisTeste, SignedNoteValidatesAndCarriesItsSignature) {
 }
 
 TEST_F(NotasFiscaisTeste, SignedNfceCarriesItsQrCodeAndConsultationAddress) {
-    componente.Configuracoes().WebServices().Params
-        << u"[NFCe_SP_H]"_s << u"URL-QRCode_1.00=https://qr/nfce"_s << u"URL-ConsultaNFCe_1.00=https://consulta/nfce"_s;
+    componente.Configuracoes().WebServices().Params << u"[NFCe_SP_H]"_s << u"URL-QRCode_1.00=https://qr/nfce"_s
+                                                    << u"URL-ConsultaNFCe_1.00=https://consulta/nfce"_s;
     NotaFiscal& nota = AdicionarNota();
     nota.NFe().ide.mod = 65;
     nota.Assinar();
     const TinfNFeSupl& suplemento = nota.NFe().infNFeSupl;
-    EXPECT_TRUE(suplemento.qrCode.startsWith(u"https://qr/nfce?chNFe="_s + nota.NumID())) << suplemento.qrCode.toStdString();
+    EXPECT_TRUE(suplemento.qrCode.startsWith(u"https://qr/nfce?chNFe="_s + nota.NumID()))
+        << suplemento.qrCode.toStdString();
     EXPECT_EQ(suplemento.urlChave, u"https://consulta/nfce"_s);
     EXPECT_TRUE(nota.XMLNota().contains(u"<infNFeSupl>"_s));
     EXPECT_TRUE(nota.XMLNota().contains(u"<Signature"_s));

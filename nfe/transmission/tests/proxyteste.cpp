@@ -31,8 +31,7 @@ int conectarLoopback(quint16 porta) {
     endereco.sin_family = AF_INET;
     endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     endereco.sin_port = htons(porta);
-    if (destino >= 0 && connect(destino, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0)
-        return destino;
+    if (destino >= 0 && connect(destino, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0) return destino;
     if (destino >= 0) close(destino);
     return -1;
 }
@@ -58,7 +57,7 @@ QByteArray cabecalho(const QByteArray& pedido, const QByteArray& nome) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 ProxyTeste::ProxyTeste(QByteArray autorizacaoExigida) : autorizacaoExigida_(std::move(autorizacaoExigida)) {
     escuta_ = ouvirLoopback(porta_);
@@ -111,8 +110,9 @@ void ProxyTeste::Atender(int cliente) {
     if (partes.value(0) != "CONNECT" || !local) {
         enviarTudo(cliente, QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
     } else if (!autorizacaoExigida_.isEmpty() && autorizacao != autorizacaoExigida_) {
-        const QByteArray negado = "HTTP/1.1 407 Proxy Authentication Required\r\n"
-                                  "Proxy-Authenticate: Basic realm=\"teste\"\r\nContent-Length: 0\r\n\r\n";
+        const QByteArray negado =
+            "HTTP/1.1 407 Proxy Authentication Required\r\n"
+            "Proxy-Authenticate: Basic realm=\"teste\"\r\nContent-Length: 0\r\n\r\n";
         enviarTudo(cliente, negado);
     } else if ((destino = conectarLoopback(quint16(alvo.mid(alvo.lastIndexOf(':') + 1).toUShort()))) < 0) {
         enviarTudo(cliente, QByteArray("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n"));

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct PedidoProxy {
-    QByteArray linha;          // "CONNECT localhost:443 HTTP/1.1"
-    QByteArray autorizacao;    // value of Proxy-Authorization, empty when absent
+    QByteArray linha;  // "CONNECT localhost:443 HTTP/1.1"
+    QByteArray autorizacao;  // value of Proxy-Authorization, empty when absent
 };
 
 class ProxyTeste {

@@ -41,9 +41,7 @@ QString SefazTeste::Ler(const QString& arquivo) {
     return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
 }
 
-QString SefazTeste::PastaSchemas() {
-    return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas"_s;
-}
+QString SefazTeste::PastaSchemas() { return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas"_s; }
 
 NotaFiscal& SefazTeste::AdicionarNota(int nNF) {
     NotaFiscal& nota = componente.NotasFiscais().Add();

@@ -87,7 +87,8 @@ TEST_F(TransporteHttpsTest, HttpErrorsAndBrokenAnswersGiveTheInternalErrorText) 
     EXPECT_EQ(Mensagem([&] { enviarSemAcao(u"/falha"_s); }),
               u"Erro Interno: 0\r\nErro HTTP: 500\r\nURL: "_s + servidor.Url(u"/falha"_s) + u"\r\n"_s);
     EXPECT_EQ(ssl.HTTPResultCode(), 500);
-    EXPECT_TRUE(Mensagem([&] { enviarSemAcao(u"/cortada"_s); }).startsWith(u"Erro Interno: 18\r\nErro HTTP: 200\r\n"_s));
+    EXPECT_TRUE(
+        Mensagem([&] { enviarSemAcao(u"/cortada"_s); }).startsWith(u"Erro Interno: 18\r\nErro HTTP: 200\r\n"_s));
     EXPECT_EQ(ssl.InternalErrorCode(), 18);
 }
 
@@ -110,8 +111,9 @@ TEST_F(TransporteHttpsTest, WindowsChoicesWordFailuresAsTheirRequestObjects) {
     ssl.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
     ssl.ArquivoCA = certificados.Caminho(u"outra.pem"_s);
     writeTestFile(ssl.ArquivoCA, makeTestCa(u"AC DESCONHECIDA"_s).pem());
-    EXPECT_TRUE(Mensagem([&] { Enviar(); })
-                    .endsWith(u"\r\nErro: 12045 - Certificado raiz não é confiável pelo provedor de confiança"_s));
+    EXPECT_TRUE(Mensagem([&] {
+                    Enviar();
+                }).endsWith(u"\r\nErro: 12045 - Certificado raiz não é confiável pelo provedor de confiança"_s));
 }
 
 TEST_F(TransporteHttpsTest, AbortarFromAnotherThreadInterruptsTheRunningCall) {
@@ -178,4 +180,4 @@ TEST_F(TransporteHttpsTest, ProxyOfTheSettingsCarriesTheCall) {
     EXPECT_TRUE(Mensagem([&] { Enviar(); }).startsWith(u"Erro Interno: "_s));
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString TabelaFixture = uR"([NFe_AC_H]
+const QString TabelaFixture =
+    uR"([NFe_AC_H]
 Usar=NFe_SVRS_H
 
 [NFe_SVRS_H]
@@ -92,7 +93,7 @@ struct ServicosTeste : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ServicosTeste, VersionsAreFoundAtOrBelowTheOneAsked) {
     struct Caso {
@@ -164,9 +165,8 @@ TEST(TabelaServicosEmbutida, EveryStateReachesItsAuthoriser) {
         for (const QString& uf : SiglasUF())
             for (const auto ambiente : {TdfTipoAmbiente::taProducao, TdfTipoAmbiente::taHomologacao})
                 // The event messages keep the version of their installed schema.
-                for (const auto& [servico, versaoEsperada] : {std::pair{u"NfeAutorizacao"_s, 4.0},
-                                                              {u"NfeStatusServico"_s, 4.0},
-                                                              {u"RecepcaoEvento"_s, 1.0}}) {
+                for (const auto& [servico, versaoEsperada] :
+                     {std::pair{u"NfeAutorizacao"_s, 4.0}, {u"NfeStatusServico"_s, 4.0}, {u"RecepcaoEvento"_s, 1.0}}) {
                     double versao = 4;
                     QString url;
                     componente.LerServicoDeParams(modelo, uf, ambiente, servico, versao, url);
@@ -184,7 +184,8 @@ TEST_F(ServicosTeste, GravarWritesUtf8IntoTheSaveFolder) {
     ASSERT_TRUE(componente.Gravar(u"b.xml"_s, declarado, pasta.filePath(u"outra"_s), false));
     EXPECT_EQ(Ler(pasta.filePath(u"outra/b.xml"_s)), declarado.toUtf8());
 
-    ASSERT_TRUE(componente.Gravar(pasta.filePath(u"latin/c.xml"_s), u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c>ç</c>"_s));
+    ASSERT_TRUE(componente.Gravar(pasta.filePath(u"latin/c.xml"_s),
+                                  u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c>ç</c>"_s));
     EXPECT_EQ(Ler(pasta.filePath(u"latin/c.xml"_s)), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><c>ç</c>"_s.toUtf8());
 }
 
@@ -228,8 +229,8 @@ TEST(ZEDuDFe, MailGoesThroughTheLinkedMailComponent) {
     nota.open(QIODevice::ReadOnly);
     // The SMTP client blocks, so it runs on a thread while this one serves the sink.
     auto enviado = std::async(std::launch::async, [&] {
-        componente.EnviarEmail(u"cliente@exemplo.com.br"_s, u"Nota fiscal"_s, {u"<p>Segue a nota.</p>"_s}, {},
-                               {danfe}, &nota, u"35240311222333000181550010000000011000000017-nfe.xml"_s);
+        componente.EnviarEmail(u"cliente@exemplo.com.br"_s, u"Nota fiscal"_s, {u"<p>Segue a nota.</p>"_s}, {}, {danfe},
+                               &nota, u"35240311222333000181550010000000011000000017-nfe.xml"_s);
     });
     while (enviado.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -241,8 +242,9 @@ TEST(ZEDuDFe, MailGoesThroughTheLinkedMailComponent) {
     EXPECT_TRUE(mensagem.contains("filename=\"35240311222333000181550010000000011000000017-nfe.xml\""));
     EXPECT_TRUE(sink.commands.contains(u"RCPT TO:<cliente@exemplo.com.br>"_s));
 
-    EXPECT_THROW(componente.EnviarEmail(u"cliente@exemplo.com.br"_s, u"Nota"_s, {}, {}, {pasta.filePath(u"falta.pdf"_s)}),
-                 EZEDuDFeException);
+    EXPECT_THROW(
+        componente.EnviarEmail(u"cliente@exemplo.com.br"_s, u"Nota"_s, {}, {}, {pasta.filePath(u"falta.pdf"_s)}),
+        EZEDuDFeException);
 }
 
 TEST(ZEDuDFe, MailNeedsALinkedMailComponent) {

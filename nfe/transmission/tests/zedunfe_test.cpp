@@ -27,7 +27,7 @@ QString ErroEnviar(TZEDuNFe& componente) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZEDuNFeTest, BatchLimitsRaiseBeforeSigning) {
     TZEDuNFe componente;
@@ -121,8 +121,9 @@ TEST(ZEDuNFeTest, QrCodeVersionAndEventSchemas) {
 
 TEST(ZEDuNFeTest, NfceConsultationAddressFromTheServicesTable) {
     TZEDuNFe componente;
-    componente.Configuracoes().WebServices().Params = QStringList{
-        u"[NFCe_SP_H]"_s, u"URL-ConsultaNFCe_1.00=https://consulta/v1"_s, u"URL-ConsultaNFCe_2.00=https://consulta/v2"_s};
+    componente.Configuracoes().WebServices().Params =
+        QStringList{u"[NFCe_SP_H]"_s, u"URL-ConsultaNFCe_1.00=https://consulta/v1"_s,
+                    u"URL-ConsultaNFCe_2.00=https://consulta/v2"_s};
     EXPECT_EQ(componente.URLConsultaNFCe(35, TdfTipoAmbiente::taHomologacao, 4.0), u"https://consulta/v1"_s);
     componente.Configuracoes().Geral().VersaoQRCode = TdfVersaoQrCode::veqr200;
     EXPECT_EQ(componente.URLConsultaNFCe(35, TdfTipoAmbiente::taHomologacao, 4.0), u"https://consulta/v2"_s);
@@ -133,9 +134,9 @@ TEST(ZEDuNFeTest, NfceQrCode) {
     TGeralConfNFe& geral = componente.Configuracoes().Geral();
     geral.SetIdCSC(u"2"_s);
     geral.SetCSC(u"SEGREDO"_s);
-    componente.Configuracoes().WebServices().Params = QStringList{
-        u"[NFCe_SP_H]"_s, u"URL-QRCode_1.00=https://qr/v1?x=1"_s, u"URL-QRCode_2.00=https://qr/v2"_s,
-        u"[NFCe_RJ_H]"_s, u"URL-QRCode_1.00=https://qr/rj"_s};
+    componente.Configuracoes().WebServices().Params =
+        QStringList{u"[NFCe_SP_H]"_s, u"URL-QRCode_1.00=https://qr/v1?x=1"_s, u"URL-QRCode_2.00=https://qr/v2"_s,
+                    u"[NFCe_RJ_H]"_s, u"URL-QRCode_1.00=https://qr/rj"_s};
     const QString chave = u"3526031122233300018165001000000123"_s + u"1123456780"_s;
     const QDateTime emissao(QDate(2026, 3, 5), QTime(10, 20, 30));
     const auto url = [&](int cUF) {
@@ -143,7 +144,8 @@ TEST(ZEDuNFeTest, NfceQrCode) {
                                     *Currency::parsePlain(u"15"), *Currency::parsePlain(u"1.8"), u"ab+/="_s, 4.0);
     };
     const auto hash = [](const QString& texto) {
-        return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
+        return QString::fromLatin1(
+            QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
     };
 
     // Version 1: hexadecimal date and digest, lower case in São Paulo, upper case elsewhere.
@@ -152,8 +154,8 @@ TEST(ZEDuNFeTest, NfceQrCode) {
     const QString parametros = u"chNFe="_s + chave + u"&nVersao=100&tpAmb=2&cDest=12345678909&dhEmi="_s + dataSP +
                                u"&vNF=15.00&vICMS=1.80&digVal="_s + QString::fromLatin1(QByteArray("ab+/=").toHex()) +
                                u"&cIdToken="_s;
-    EXPECT_EQ(url(35), u"https://qr/v1?x=1&"_s + parametros + u"000002&cHashQRCode="_s +
-                           hash(parametros + u"000002SEGREDO"_s));
+    EXPECT_EQ(url(35),
+              u"https://qr/v1?x=1&"_s + parametros + u"000002&cHashQRCode="_s + hash(parametros + u"000002SEGREDO"_s));
     EXPECT_TRUE(url(33).startsWith(u"https://qr/rj?chNFe="_s)) << url(33).toStdString();
     EXPECT_TRUE(url(33).contains(dataSP.toUpper())) << url(33).toStdString();
 

@@ -10,15 +10,14 @@ class DatasetTest : public FirebirdTest {
 protected:
     void SetUp() override {
         FirebirdTest::SetUp();
-        db->executeDirect("create table cliente (cli_codigo integer not null primary key, cli_nome varchar(60), "
-                          "cli_limite numeric(15,2), cli_nasc date, cli_tipo char(1))");
+        db->executeDirect(
+            "create table cliente (cli_codigo integer not null primary key, cli_nome varchar(60), "
+            "cli_limite numeric(15,2), cli_nasc date, cli_tipo char(1))");
         db->execute("insert into cliente values (1, 'ANA', 100.50, '1990-05-01', 'F')");
         db->execute("insert into cliente values (2, 'BRUNO', null, null, 'J')");
         db->execute("insert into cliente values (3, 'Carla Souza', 0, null, 'F')");
     }
-    int count(const QString& where = "1=1") {
-        return db->value("select count(*) from cliente where " + where).toInt();
-    }
+    int count(const QString& where = "1=1") { return db->value("select count(*) from cliente where " + where).toInt(); }
 };
 
 }  // namespace
@@ -180,8 +179,8 @@ TEST_F(DatasetTest, EventsRunAroundPostAndDelete) {
     EXPECT_EQ(count("cli_codigo = 9 and cli_tipo = 'F'"), 1);
     clients.first();
     clients.deleteRecord();
-    EXPECT_EQ(calls, QStringList({"afterOpen", "afterScroll 1", "onNewRecord", "beforePost", "beforePost",
-                                  "afterPost", "afterScroll 1", "beforeDelete 1", "afterDelete 2", "afterScroll 2"}));
+    EXPECT_EQ(calls, QStringList({"afterOpen", "afterScroll 1", "onNewRecord", "beforePost", "beforePost", "afterPost",
+                                  "afterScroll 1", "beforeDelete 1", "afterDelete 2", "afterScroll 2"}));
 }
 
 TEST_F(DatasetTest, LocateWithOptions) {
@@ -207,7 +206,8 @@ TEST_F(DatasetTest, LocateWithOptions) {
     };
     for (const Case& c : cases) {
         clients.first();
-        EXPECT_EQ(clients.locate(c.fields, c.values, c.options), c.found != 0) << c.values.front().toString().toStdString();
+        EXPECT_EQ(clients.locate(c.fields, c.values, c.options), c.found != 0)
+            << c.values.front().toString().toStdString();
         if (c.found) EXPECT_EQ(clients.fieldByName("CLI_CODIGO").asInteger(), c.found);
         else EXPECT_EQ(clients.currentRow(), 0);  // stays where it was
     }
@@ -229,11 +229,13 @@ TEST_F(DatasetTest, RefreshKeepsTheCurrentRow) {
 
 TEST_F(DatasetTest, InsertedRowShowsWhatTriggersAndDefaultsStored) {
     db->executeDirect("create generator gen_pedido");
-    db->executeDirect("create table pedido (ped_numero integer not null primary key, cli_codigo integer, "
-                      "ped_situacao char(1) default 'A', ped_total numeric(15,2))");
-    db->executeDirect("create trigger pedido_bi for pedido before insert as begin "
-                      "if (new.ped_numero is null) then new.ped_numero = gen_id(gen_pedido, 1); "
-                      "new.ped_total = coalesce(new.ped_total, 0) + 0.5; end");
+    db->executeDirect(
+        "create table pedido (ped_numero integer not null primary key, cli_codigo integer, "
+        "ped_situacao char(1) default 'A', ped_total numeric(15,2))");
+    db->executeDirect(
+        "create trigger pedido_bi for pedido before insert as begin "
+        "if (new.ped_numero is null) then new.ped_numero = gen_id(gen_pedido, 1); "
+        "new.ped_total = coalesce(new.ped_total, 0) + 0.5; end");
     Dataset orders(db.get());
     orders.setSql("select p.*, c.cli_nome from pedido p left join cliente c on c.cli_codigo = p.cli_codigo");
     orders.setUpdateTable("PEDIDO");
@@ -249,5 +251,6 @@ TEST_F(DatasetTest, InsertedRowShowsWhatTriggersAndDefaultsStored) {
     orders.edit();
     orders.fieldByName("PED_TOTAL").setValue(*Currency::parse(u"12,34"));
     orders.post();
-    EXPECT_EQ(db->value("select ped_total from pedido where ped_numero = 1").value<Currency>(), *Currency::parse(u"12,34"));
+    EXPECT_EQ(db->value("select ped_total from pedido where ped_numero = 1").value<Currency>(),
+              *Currency::parse(u"12,34"));
 }

@@ -11,8 +11,9 @@ class TableModel : public FirebirdTest {
 protected:
     void SetUp() override {
         FirebirdTest::SetUp();
-        db->executeDirect("create table cidade (cid_codigo integer not null primary key, cid_nome varchar(40) not null, "
-                          "cid_aliquota numeric(15,2))");
+        db->executeDirect(
+            "create table cidade (cid_codigo integer not null primary key, cid_nome varchar(40) not null, "
+            "cid_aliquota numeric(15,2))");
         db->execute("insert into cidade values (1, 'LONDRINA', 1234.5)");
         db->execute("insert into cidade values (2, 'MARINGÁ', null)");
         db->execute("insert into cidade values (3, 'CURITIBA', 0)");

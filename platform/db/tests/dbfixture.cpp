@@ -2,9 +2,11 @@
 
 #include "platform/testing/emptydatabase.h"
 
+using namespace Qt::StringLiterals;
+
 void FirebirdTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
-    path = dir.filePath(QStringLiteral("test.fdb"));
+    path = dir.filePath(u"test.fdb"_s);
     ASSERT_TRUE(copyEmptyDatabase(path));
     db = std::make_unique<FirebirdConnection>(path);
     db->open();

@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QElapsedTimer>
 
+using namespace Qt::StringLiterals;
+
 using FirebirdEvents = FirebirdTest;
 
 TEST_F(FirebirdEvents, ListenerReceivesPostedEventsInTheQtThread) {
@@ -12,7 +14,7 @@ TEST_F(FirebirdEvents, ListenerReceivesPostedEventsInTheQtThread) {
     QStringList received;
     QObject::connect(&listener, &FirebirdEventListener::eventPosted, [&](const QString& event, int count) {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
-        received << QStringLiteral("%1 x%2").arg(event).arg(count);
+        received << u"%1 x%2"_s.arg(event).arg(count);
     });
     auto other = openAnother();
     auto post = [&](const QString& event) {
@@ -21,7 +23,8 @@ TEST_F(FirebirdEvents, ListenerReceivesPostedEventsInTheQtThread) {
     auto waitFor = [&](int entries) {
         QElapsedTimer timer;
         timer.start();
-        while (received.size() < entries && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (received.size() < entries && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
     waitFor(0);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);  // the first notice carries no event

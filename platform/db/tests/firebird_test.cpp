@@ -6,20 +6,23 @@
 using Firebird = FirebirdTest;
 
 TEST_F(Firebird, NumericRoundTripsExactlyAsCurrency) {
-    db->executeDirect("create table preco (id integer not null primary key, valor numeric(15,4), "
-                      "curto numeric(9,2), pequeno numeric(4,1))");
+    db->executeDirect(
+        "create table preco (id integer not null primary key, valor numeric(15,4), "
+        "curto numeric(9,2), pequeno numeric(4,1))");
     const Currency values[] = {*Currency::parse(u"12,3456"), *Currency::parse(u"99999999999,9999"),
                                *Currency::parse(u"-0,0001"), Currency(0)};
     int id = 0;
     for (Currency value : values) {
-        db->execute("insert into preco (id, valor) values (:id, :valor)", {{"id", ++id}, {"valor", currencyValue(value)}});
+        db->execute("insert into preco (id, valor) values (:id, :valor)",
+                    {{"id", ++id}, {"valor", currencyValue(value)}});
         const QVariant read = db->value("select valor from preco where id = :id", {{"id", id}});
         ASSERT_TRUE(holdsCurrency(read));
         EXPECT_EQ(read.value<Currency>(), value) << value.format(4).toStdString();
     }
     // Smaller scales and storage types carry the same exact value.
-    db->execute("insert into preco (id, curto, pequeno) values (9, :c, :p)",
-                {{"c", currencyValue(*Currency::parse(u"1234567,89"))}, {"p", currencyValue(*Currency::parse(u"-12,3"))}});
+    db->execute(
+        "insert into preco (id, curto, pequeno) values (9, :c, :p)",
+        {{"c", currencyValue(*Currency::parse(u"1234567,89"))}, {"p", currencyValue(*Currency::parse(u"-12,3"))}});
     const ResultSet rows = db->query("select curto, pequeno from preco where id = 9");
     EXPECT_EQ(rows.rows[0][0].value<Currency>(), *Currency::parse(u"1.234.567,89"));
     EXPECT_EQ(rows.rows[0][1].value<Currency>(), *Currency::parse(u"-12,3"));
@@ -36,17 +39,27 @@ TEST_F(Firebird, NumericRoundTripsExactlyAsCurrency) {
 }
 
 TEST_F(Firebird, ValuesOfEveryKindRoundTrip) {
-    db->executeDirect("create table tipos (id integer, nome varchar(40), sigla char(5), nascimento date, "
-                      "hora time, momento timestamp, obs blob sub_type text, foto blob sub_type binary, "
-                      "ativo boolean, taxa double precision, grande bigint)");
+    db->executeDirect(
+        "create table tipos (id integer, nome varchar(40), sigla char(5), nascimento date, "
+        "hora time, momento timestamp, obs blob sub_type text, foto blob sub_type binary, "
+        "ativo boolean, taxa double precision, grande bigint)");
     const QString name = QString::fromUtf8("JOÃO D'ÁVILA");
     const QByteArray photo("\x00\x01\xff\xfe", 4);
     const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
     const QString longText = QString(70000, u'ç');
-    db->execute("insert into tipos values (:id, :nome, :sigla, :nasc, :hora, :momento, :obs, :foto, :ativo, :taxa, :grande)",
-                {{"id", 1}, {"nome", name}, {"sigla", "AB"}, {"nasc", QDate(1980, 1, 31)}, {"hora", QTime(8, 5, 3)},
-                 {"momento", moment}, {"obs", longText}, {"foto", photo}, {"ativo", true}, {"taxa", 0.125},
-                 {"grande", qlonglong(9007199254740993LL)}});
+    db->execute(
+        "insert into tipos values (:id, :nome, :sigla, :nasc, :hora, :momento, :obs, :foto, :ativo, :taxa, :grande)",
+        {{"id", 1},
+         {"nome", name},
+         {"sigla", "AB"},
+         {"nasc", QDate(1980, 1, 31)},
+         {"hora", QTime(8, 5, 3)},
+         {"momento", moment},
+         {"obs", longText},
+         {"foto", photo},
+         {"ativo", true},
+         {"taxa", 0.125},
+         {"grande", qlonglong(9007199254740993LL)}});
     db->execute("insert into tipos (id) values (2)");
     const ResultSet rows = db->query("select * from tipos order by id");
     ASSERT_EQ(rows.rows.size(), 2);
@@ -158,8 +171,9 @@ TEST_F(Firebird, StatementRunsAgainAfterFailingMidway) {
 }
 
 TEST_F(Firebird, PrimaryKeyAndErrorsOnClosedConnection) {
-    db->executeDirect("create table itens (emp integer not null, num integer not null, item integer not null, "
-                      "constraint pk_itens primary key (emp, num, item))");
+    db->executeDirect(
+        "create table itens (emp integer not null, num integer not null, item integer not null, "
+        "constraint pk_itens primary key (emp, num, item))");
     EXPECT_EQ(db->primaryKey("itens"), QStringList({"EMP", "NUM", "ITEM"}));
     db->close();
     EXPECT_THROW(db->query("select 1 from rdb$database"), DatabaseError);
@@ -169,7 +183,8 @@ TEST_F(Firebird, PrimaryKeyAndErrorsOnClosedConnection) {
 TEST_F(Firebird, DefinitionsChangeWhileStatementsAreCached) {
     db->executeDirect("create table pagar (id integer not null primary key, valor integer)");
     db->executeDirect("create table log_pagar (id integer)");
-    db->executeDirect("create trigger trig_pagar_2 for pagar after insert as begin insert into log_pagar values (new.id); end");
+    db->executeDirect(
+        "create trigger trig_pagar_2 for pagar after insert as begin insert into log_pagar values (new.id); end");
     db->execute("insert into pagar values (1, 10)");
     EXPECT_EQ(db->value("select count(*) from pagar where valor = :v", {{"v", 10}}).toInt(), 1);
     // Triggers switched off and on through ordinary statements, as the screens do.

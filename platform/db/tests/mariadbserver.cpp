@@ -26,9 +26,7 @@ QStringList asRoot() { return geteuid() == 0 ? QStringList{"--user=root"} : QStr
 
 }  // namespace
 
-bool MariaDbServer::available() {
-    return !program("mariadbd").isEmpty() && !program("mariadb-install-db").isEmpty();
-}
+bool MariaDbServer::available() { return !program("mariadbd").isEmpty() && !program("mariadb-install-db").isEmpty(); }
 
 MariaDbServer::MariaDbServer() {
     const QString data = dir_.filePath("data");
@@ -36,7 +34,8 @@ MariaDbServer::MariaDbServer() {
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(program("mariadb-install-db"),
                   QStringList{"--no-defaults", "--datadir=" + data, "--auth-root-authentication-method=normal",
-                              "--skip-test-db"} + asRoot());
+                              "--skip-test-db"} +
+                      asRoot());
     if (!install.waitForFinished(120000) || install.exitCode() != 0)
         throw std::runtime_error("mariadb-install-db failed: " + install.readAll().toStdString());
 
@@ -46,7 +45,8 @@ MariaDbServer::MariaDbServer() {
     process_.start(program("mariadbd"),
                    QStringList{"--no-defaults", "--datadir=" + data, "--socket=" + dir_.filePath("sock"),
                                "--port=" + QString::number(port_), "--bind-address=127.0.0.1",
-                               "--innodb-buffer-pool-size=16M", "--skip-name-resolve"} + asRoot());
+                               "--innodb-buffer-pool-size=16M", "--skip-name-resolve"} +
+                       asRoot());
     if (!process_.waitForStarted()) throw std::runtime_error("mariadbd did not start");
     QElapsedTimer timer;
     timer.start();

@@ -12,7 +12,7 @@ public:
     // Whether the server programs are installed here.
     static bool available();
 
-    MariaDbServer();   // throws std::runtime_error when the server does not come up
+    MariaDbServer();  // throws std::runtime_error when the server does not come up
     ~MariaDbServer();
 
     SqlServer server(const QString& database = {}) const;

@@ -16,7 +16,8 @@ TEST(NamedParameters, BecomePositionalOutsideLiteralsAndComments) {
         {"select \"col:x\" from t", "select \"col:x\" from t", {}},
         {"select 1 -- :comentario\nfrom t where a = :a", "select 1 -- :comentario\nfrom t where a = ?", {"A"}},
         {"select /* :x */ 1 from t where d = :data1", "select /* :x */ 1 from t where d = ?", {"DATA1"}},
-        {"select cast('10:30' as time) from t where h = :hora_1", "select cast('10:30' as time) from t where h = ?",
+        {"select cast('10:30' as time) from t where h = :hora_1",
+         "select cast('10:30' as time) from t where h = ?",
          {"HORA_1"}},
         {"select a from t where b = :1", "select a from t where b = :1", {}},
     };

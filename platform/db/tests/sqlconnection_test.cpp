@@ -11,12 +11,14 @@ namespace {
 // The same work on any Connection: statements with named parameters,
 // a dataset that inserts, edits and deletes, and a transaction rolled back.
 void roundTrip(Connection& db) {
-    db.executeDirect("create table produto (pro_codigo integer not null primary key, pro_descricao varchar(60), "
-                     "pro_preco decimal(15,4), pro_cadastro date)");
+    db.executeDirect(
+        "create table produto (pro_codigo integer not null primary key, pro_descricao varchar(60), "
+        "pro_preco decimal(15,4), pro_cadastro date)");
     const Currency price = *Currency::parse(u"12,3456");
-    db.execute("insert into produto values (:cod, :desc, :preco, :data)",
-               {{"cod", 1}, {"desc", QString::fromUtf8("CAFÉ ':x'")}, {"preco", currencyValue(price)},
-                {"data", QDate(2024, 1, 2)}});
+    db.execute("insert into produto values (:cod, :desc, :preco, :data)", {{"cod", 1},
+                                                                           {"desc", QString::fromUtf8("CAFÉ ':x'")},
+                                                                           {"preco", currencyValue(price)},
+                                                                           {"data", QDate(2024, 1, 2)}});
 
     Dataset products(&db);
     products.setSql("select * from produto where pro_codigo >= :cod and pro_codigo < :cod + 100 order by pro_codigo");

@@ -62,8 +62,9 @@ TEST_F(SqlScriptRun, FailingStatementInGuardedScriptLeavesNothing) {
     db->executeDirect("create table t (id integer not null primary key)");
     {
         TransactionGuard transaction(*db);
-        EXPECT_THROW(SqlScript::run(*db, "insert into t values (1);\ninsert into t values (2);\ninsert into nada values (3);"),
-                     DatabaseError);
+        EXPECT_THROW(
+            SqlScript::run(*db, "insert into t values (1);\ninsert into t values (2);\ninsert into nada values (3);"),
+            DatabaseError);
     }
     EXPECT_EQ(db->value("select count(*) from t").toInt(), 0);
 }

@@ -29,8 +29,16 @@ TEST(Mp2032, RollPrintOfABookletGivesTheExpectedBytes) {
     EXPECT_EQ(printer.AcionaGuilhotina(0), 1);
     EXPECT_EQ(printer.FechaPorta(), 1);
 
-    const QByteArray expected = QByteArray("\x1b@") + "\x0f" "Carn\xea n\xba 12\n" +
-                                QByteArray("\x12\x1b" "4\x1b-\x01\x1bW\x01\x1b" "ETOTAL\x1b" "F\x1bW\x00\x1b-\x00\x1b" "5", 26) +
+    const QByteArray expected = QByteArray("\x1b@") +
+                                "\x0f"
+                                "Carn\xea n\xba 12\n" +
+                                QByteArray(
+                                    "\x12\x1b"
+                                    "4\x1b-\x01\x1bW\x01\x1b"
+                                    "ETOTAL\x1b"
+                                    "F\x1bW\x00\x1b-\x00\x1b"
+                                    "5",
+                                    26) +
                                 QByteArray("\x1dh\x50\x1dw\x03\x1dH\x02\x1dk\x43\x0c", 13) + "000012000345\n" + "\x1bm";
     EXPECT_EQ(readFile(out).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }

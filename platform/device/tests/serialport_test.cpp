@@ -19,8 +19,7 @@ class PseudoTerminal {
 public:
     PseudoTerminal() {
         char name[256] = {};
-        if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0)
-            slaveName_ = QString::fromLocal8Bit(name);
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0) slaveName_ = QString::fromLocal8Bit(name);
     }
     ~PseudoTerminal() {
         if (master_ >= 0) ::close(master_);
@@ -57,8 +56,12 @@ TEST(SerialPort, WritesAndReadsThroughAPseudoTerminal) {
     port.write("\x05");  // ENQ: ask the scale for the weight
     EXPECT_EQ(pty.read(1), QByteArray("\x05"));
 
-    pty.write("\x02" "01,250\x03" "rest");
-    EXPECT_EQ(port.readUntil('\x03', 2000), QByteArray("\x02" "01,250\x03"));
+    pty.write(
+        "\x02"
+        "01,250\x03"
+        "rest");
+    EXPECT_EQ(port.readUntil('\x03', 2000), QByteArray("\x02"
+                                                       "01,250\x03"));
     EXPECT_EQ(port.read(4, 2000), QByteArray("rest"));
     // Nothing more comes: the read returns what it has when the time is up.
     EXPECT_EQ(port.read(5, 100), QByteArray());

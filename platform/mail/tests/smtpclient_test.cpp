@@ -84,8 +84,8 @@ TEST_P(SmtpModes, MessageArrivesWithItsAttachments) {
     message.charset = "ISO-8859-1";
     message.attachments = {writeFile(dir, u"Vendas.pdf"_s, pdf), writeFile(dir, u"Vendas.xlsx"_s, xlsx)};
 
-    SmtpAccount account{u"127.0.0.1"_s, sink.serverPort(), c.security, c.login, u"loja@exemplo.com.br"_s, u"s3nh@"_s,
-                        sink.caFile(), 10};
+    SmtpAccount account{u"127.0.0.1"_s,           sink.serverPort(), c.security,    c.login,
+                        u"loja@exemplo.com.br"_s, u"s3nh@"_s,        sink.caFile(), 10};
     sendServing(account, message);
 
     ASSERT_EQ(sink.messages.size(), 1);
@@ -103,19 +103,19 @@ TEST_P(SmtpModes, MessageArrivesWithItsAttachments) {
     EXPECT_EQ(sink.commands.filter(u"AUTH"_s).isEmpty(), !c.login);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FourModes, SmtpModes,
-    ::testing::Values(Case{"ImplicitTls", SmtpSink::Mode::ImplicitTls, SmtpSecurity::ImplicitTls, true},
-                      Case{"StartTls", SmtpSink::Mode::StartTls, SmtpSecurity::StartTls, true},
-                      Case{"PlainLogin", SmtpSink::Mode::Plain, SmtpSecurity::None, true},
-                      Case{"NoLogin", SmtpSink::Mode::Plain, SmtpSecurity::None, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FourModes, SmtpModes,
+                         ::testing::Values(Case{"ImplicitTls", SmtpSink::Mode::ImplicitTls, SmtpSecurity::ImplicitTls,
+                                                true},
+                                           Case{"StartTls", SmtpSink::Mode::StartTls, SmtpSecurity::StartTls, true},
+                                           Case{"PlainLogin", SmtpSink::Mode::Plain, SmtpSecurity::None, true},
+                                           Case{"NoLogin", SmtpSink::Mode::Plain, SmtpSecurity::None, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmtpClient, RefusedLoginIsReportedNotSwallowed) {
     SmtpSink sink(SmtpSink::Mode::StartTls, u"loja@exemplo.com.br"_s, u"certa"_s);
     const MailMessage message = simpleMessage(u"a@b.com"_s);
-    SmtpAccount account{u"127.0.0.1"_s, sink.serverPort(), SmtpSecurity::StartTls, true, u"loja@exemplo.com.br"_s,
-                        u"errada"_s, sink.caFile(), 10};
+    SmtpAccount account{u"127.0.0.1"_s,           sink.serverPort(), SmtpSecurity::StartTls, true,
+                        u"loja@exemplo.com.br"_s, u"errada"_s,       sink.caFile(),          10};
     try {
         sendServing(account, message);
         ADD_FAILURE() << "a refused login was taken as sent";

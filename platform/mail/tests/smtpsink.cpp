@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray readFile(const QString& path) {
@@ -27,10 +29,9 @@ struct Session {
 SmtpSink::SmtpSink(Mode mode, QString user, QString password)
     : mode_(mode), user_(std::move(user)), password_(std::move(password)) {
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
-                   "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", dir_.filePath("key.pem"),
-                   "-out", caFile()});
+    openssl.start(u"openssl"_s,
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost", "-addext",
+                   "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", dir_.filePath("key.pem"), "-out", caFile()});
     openssl.waitForFinished(60000);
     certificate_ = QSslCertificate(readFile(caFile()));
     key_ = QSslKey(readFile(dir_.filePath("key.pem")), QSsl::Rsa);
@@ -44,10 +45,8 @@ void SmtpSink::incomingConnection(qintptr descriptor) {
     socket->setPrivateKey(key_);
     socket->setPeerVerifyMode(QSslSocket::VerifyNone);
     serve(socket);
-    if (mode_ == Mode::ImplicitTls)
-        socket->startServerEncryption();
-    else
-        socket->write("220 sink ESMTP\r\n");
+    if (mode_ == Mode::ImplicitTls) socket->startServerEncryption();
+    else socket->write("220 sink ESMTP\r\n");
     if (mode_ == Mode::ImplicitTls)
         connect(socket, &QSslSocket::encrypted, socket, [socket] { socket->write("220 sink ESMTP\r\n"); });
 }
@@ -71,13 +70,15 @@ void SmtpSink::serve(QSslSocket* socket) {
             }
             line = line.trimmed();
             const bool authData = !session->pendingAuth.isEmpty();
-            commands << (authData ? QStringLiteral("<auth data>") : QString::fromLatin1(line));
+            commands << (authData ? u"<auth data>"_s : QString::fromLatin1(line));
             const QList<QByteArray> words = line.split(' ');
             const QByteArray verb = words.value(0).toUpper();
             auto checkPlain = [&](const QByteArray& b64) {
                 const QList<QByteArray> parts = QByteArray::fromBase64(b64).split('\0');
-                session->authenticated = parts.size() == 3 && parts[1] == user_.toUtf8() && parts[2] == password_.toUtf8();
-                socket->write(session->authenticated ? "235 2.7.0 ok\r\n" : "535 5.7.8 Authentication credentials invalid\r\n");
+                session->authenticated =
+                    parts.size() == 3 && parts[1] == user_.toUtf8() && parts[2] == password_.toUtf8();
+                socket->write(session->authenticated ? "235 2.7.0 ok\r\n"
+                                                     : "535 5.7.8 Authentication credentials invalid\r\n");
             };
             if (authData) {
                 const QByteArray step = std::exchange(session->pendingAuth, {});
@@ -88,15 +89,15 @@ void SmtpSink::serve(QSslSocket* socket) {
                     session->pendingAuth = "LOGIN-PASS";
                     socket->write("334 UGFzc3dvcmQ6\r\n");
                 } else {
-                    session->authenticated = session->loginUser == user_ && QByteArray::fromBase64(line) == password_.toUtf8();
-                    socket->write(session->authenticated ? "235 2.7.0 ok\r\n" : "535 5.7.8 Authentication credentials invalid\r\n");
+                    session->authenticated =
+                        session->loginUser == user_ && QByteArray::fromBase64(line) == password_.toUtf8();
+                    socket->write(session->authenticated ? "235 2.7.0 ok\r\n"
+                                                         : "535 5.7.8 Authentication credentials invalid\r\n");
                 }
             } else if (verb == "EHLO" || verb == "HELO") {
                 QByteArray reply = "250-sink\r\n";
-                if (mode_ == Mode::StartTls && !socket->isEncrypted())
-                    reply += "250-STARTTLS\r\n";
-                else if (!user_.isEmpty())
-                    reply += "250-AUTH PLAIN LOGIN\r\n";
+                if (mode_ == Mode::StartTls && !socket->isEncrypted()) reply += "250-STARTTLS\r\n";
+                else if (!user_.isEmpty()) reply += "250-AUTH PLAIN LOGIN\r\n";
                 socket->write(reply + "250 SIZE 10000000\r\n");
             } else if (verb == "STARTTLS" && mode_ == Mode::StartTls) {
                 socket->write("220 2.0.0 ready\r\n");
@@ -118,7 +119,7 @@ void SmtpSink::serve(QSslSocket* socket) {
             } else if (verb == "MAIL") {
                 const bool mayMail = user_.isEmpty() || session->authenticated;
                 const bool needsTls = mode_ == Mode::StartTls && !socket->isEncrypted();
-                socket->write(needsTls ? "530 5.7.0 Must issue a STARTTLS command first\r\n"
+                socket->write(needsTls  ? "530 5.7.0 Must issue a STARTTLS command first\r\n"
                               : mayMail ? "250 2.1.0 ok\r\n"
                                         : "530 5.7.0 Authentication required\r\n");
             } else if (verb == "RCPT" || verb == "RSET" || verb == "NOOP") {

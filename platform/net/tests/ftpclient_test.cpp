@@ -23,11 +23,10 @@ public:
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
         probe.close();
-        process.start(u"/usr/bin/python3"_s, {u"-m"_s, u"pyftpdlib"_s, u"-i"_s, u"127.0.0.1"_s, u"-p"_s,
-                                             QString::number(port), u"-w"_s, u"-d"_s, root.path(), u"-u"_s,
-                                             u"loja"_s, u"-P"_s, u"segredo"_s});
-        for (int i = 0; i < 100 && !ready(); ++i)
-            QThread::msleep(50);
+        process.start(u"/usr/bin/python3"_s,
+                      {u"-m"_s, u"pyftpdlib"_s, u"-i"_s, u"127.0.0.1"_s, u"-p"_s, QString::number(port), u"-w"_s,
+                       u"-d"_s, root.path(), u"-u"_s, u"loja"_s, u"-P"_s, u"segredo"_s});
+        for (int i = 0; i < 100 && !ready(); ++i) QThread::msleep(50);
     }
     ~FtpServer() {
         process.kill();

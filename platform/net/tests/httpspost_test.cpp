@@ -39,7 +39,8 @@ struct TestCertificates {
         ext.open(QIODevice::WriteOnly | QIODevice::Truncate);
         ext.write(extensions.toUtf8());
         ext.close();
-        return openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr", "-subj", subject}) &&
+        return openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr",
+                        "-subj", subject}) &&
                openssl({"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
                         "-days", "2", "-extfile", "ext.cnf", "-out", name + ".pem"});
     }
@@ -47,9 +48,10 @@ struct TestCertificates {
         return openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days",
                         "2", "-subj", "/CN=Teste CA"}) &&
                signedCertificate(u"server"_s, u"/CN=localhost"_s, u"subjectAltName=IP:127.0.0.1,DNS:localhost\n"_s) &&
-               signedCertificate(u"client"_s, u"/CN=LOJA EXEMPLO LTDA:12345678000195"_s, u"extendedKeyUsage=clientAuth\n"_s) &&
-               openssl({"pkcs12", "-export", "-in", "client.pem", "-inkey", "client.key", "-out", "client.pfx", "-passout",
-                        "pass:1234"});
+               signedCertificate(u"client"_s, u"/CN=LOJA EXEMPLO LTDA:12345678000195"_s,
+                                 u"extendedKeyUsage=clientAuth\n"_s) &&
+               openssl({"pkcs12", "-export", "-in", "client.pem", "-inkey", "client.key", "-out", "client.pfx",
+                        "-passout", "pass:1234"});
     }
 };
 
@@ -75,14 +77,13 @@ protected:
         connect(socket, &QSslSocket::readyRead, socket, [socket, request] {
             *request += socket->readAll();
             const qsizetype end = request->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
+            if (end < 0) return;
             const qsizetype at = request->toLower().indexOf("content-length:");
             const int length = request->mid(at + 15, request->indexOf("\r\n", at) - at - 15).trimmed().toInt();
-            if (request->size() < end + 4 + length)
-                return;
-            const QByteArray body = socket->peerCertificate().subjectInfo(QSslCertificate::CommonName).value(0).toUtf8() +
-                                    "|" + request->mid(end + 4, length);
+            if (request->size() < end + 4 + length) return;
+            const QByteArray body =
+                socket->peerCertificate().subjectInfo(QSslCertificate::CommonName).value(0).toUtf8() + "|" +
+                request->mid(end + 4, length);
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
                           QByteArray::number(body.size()) + "\r\n\r\n" + body);
             socket->disconnectFromHost();

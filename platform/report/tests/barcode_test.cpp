@@ -20,8 +20,7 @@ QString decode(const QList<QRectF>& bars) {
     page.items.push_back(item);
     QTemporaryDir dir;
     const QString png = dir.filePath(u"code.png"_s);
-    if (!renderPage(page, 300).save(png))
-        return u"<not saved>"_s;
+    if (!renderPage(page, 300).save(png)) return u"<not saved>"_s;
     QProcess zbar;
     zbar.start(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png});
     zbar.waitForFinished(30000);
@@ -30,8 +29,7 @@ QString decode(const QList<QRectF>& bars) {
 
 double narrowest(const QList<QRectF>& bars) {
     double width = 1e9;
-    for (const QRectF& b : bars)
-        width = std::min(width, b.width());
+    for (const QRectF& b : bars) width = std::min(width, b.width());
     return width;
 }
 

@@ -10,8 +10,7 @@ namespace {
 
 std::vector<double> tops(const Page& page, const QString& band) {
     std::vector<double> list;
-    for (const PlacedBand* b : page.bandsNamed(band))
-        list.push_back(b->rect.top());
+    for (const PlacedBand* b : page.bandsNamed(band)) list.push_back(b->rect.top());
     return list;
 }
 
@@ -61,8 +60,7 @@ TEST(ReportLayout, GroupFootersShowTheLastRecordOfTheirGroup) {
     QStringList footers;
     for (const Page& page : model.pages)
         for (const PageItem& item : page.items)
-            if (item.band == BandType::GroupFooter)
-                footers << item.text;
+            if (item.band == BandType::GroupFooter) footers << item.text;
     EXPECT_EQ(footers, (QStringList{u"Atacado"_s, u"Varejo"_s}));
 }
 
@@ -113,9 +111,9 @@ TEST(ReportLayout, SubDetailRunsItsRecordEventForEachMasterRecord) {
     ReportBand* itemBand = nullptr;
     items.beforeOpen = [&] { itemsOfOrder = orders.value(u"pedido"_s).toInt() == 101 ? 3 : 1; };
     items.onDataRecord = [&](int record) {
-        if (record > itemsOfOrder)
-            return false;
-        itemBand->element(u"lbitem"_s)->text = u"item %1 do pedido %2"_s.arg(record).arg(orders.value(u"pedido"_s).toInt());
+        if (record > itemsOfOrder) return false;
+        itemBand->element(u"lbitem"_s)->text =
+            u"item %1 do pedido %2"_s.arg(record).arg(orders.value(u"pedido"_s).toInt());
         return true;
     };
     report.detail.subDetails.push_back(items);
@@ -128,8 +126,7 @@ TEST(ReportLayout, SubDetailRunsItsRecordEventForEachMasterRecord) {
 
 TEST(ReportLayout, ColumnsPlaceRecordsAcrossThenDown) {
     std::vector<QVariantList> rows;
-    for (int i = 1; i <= 7; ++i)
-        rows.push_back({i});
+    for (int i = 1; i <= 7; ++i) rows.push_back({i});
     TableData labels({"n"}, rows);
     Report report;
     report.columns = 3;

@@ -26,8 +26,7 @@ QString run(const QString& program, const QStringList& args) {
 QByteArray zipEntry(const QString& archive, const char* name) {
     int error = 0;
     zip_t* zip = zip_open(archive.toLocal8Bit().constData(), ZIP_RDONLY, &error);
-    if (!zip)
-        return {};
+    if (!zip) return {};
     QByteArray data;
     zip_stat_t st;
     if (zip_stat(zip, name, 0, &st) == 0) {

@@ -53,7 +53,11 @@ TEST(ReportPreview, SavesInTheFormatOfTheChosenName) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QByteArray head = file.read(5);
-        EXPECT_EQ(head, QByteArray(name[10] == 'p' ? "%PDF-" : name[10] == 'h' ? "<!DOC" : "PK\x03\x04\x14", 5)) << name;
+        EXPECT_EQ(head, QByteArray(name[10] == 'p'   ? "%PDF-"
+                                   : name[10] == 'h' ? "<!DOC"
+                                                     : "PK\x03\x04\x14",
+                                   5))
+            << name;
     }
     {
         ScriptedDialogs answers{Answer::Cancel};  // the chooser cancelled: nothing written

@@ -87,4 +87,4 @@ TEST_F(CertificateStoreTest, ReadsPfxFilesOfOlderToolsThroughTheLegacyProvider) 
     EXPECT_EQ(bundle.chain().size(), 1u);
 }
 
-} // namespace
+}  // namespace

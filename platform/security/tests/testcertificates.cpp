@@ -13,9 +13,7 @@
 
 namespace {
 
-std::shared_ptr<EVP_PKEY> newKey() {
-    return {EVP_RSA_gen(2048), EVP_PKEY_free};
-}
+std::shared_ptr<EVP_PKEY> newKey() { return {EVP_RSA_gen(2048), EVP_PKEY_free}; }
 
 void check(int ok, const char* what) {
     if (ok <= 0) throw std::runtime_error(what);
@@ -66,7 +64,7 @@ TestCertificate issue(const TestCertificate* ca, const QString& commonName, cons
     return made;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray TestCertificate::der() const {
     unsigned char* out = nullptr;
@@ -111,7 +109,8 @@ QByteArray makeTestPfx(const TestCertificate& certificate, const TestCertificate
                        bool withKey) {
     std::vector<X509*> chain;
     if (ca) chain.push_back(ca->certificate.get());
-    return Pkcs12Bundle::write(withKey ? certificate.key.get() : nullptr, certificate.certificate.get(), chain, password);
+    return Pkcs12Bundle::write(withKey ? certificate.key.get() : nullptr, certificate.certificate.get(), chain,
+                               password);
 }
 
 void writeTestFile(const QString& path, const QByteArray& data) {

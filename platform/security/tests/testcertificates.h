@@ -19,16 +19,17 @@ struct TestCertificate {
 };
 
 struct TestCertificateFields {
-    QString commonName;             // "EMPRESA TESTE LTDA:11222333000181"
+    QString commonName;  // "EMPRESA TESTE LTDA:11222333000181"
     QString serialHex = u"4A1B2C3D5E6F"_s;
-    QString subjectAltName;         // OpenSSL form, e.g. "otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181"
+    QString subjectAltName;  // OpenSSL form, e.g. "otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181"
     QString notBefore = u"240101000000Z"_s;  // ASN.1 time text
     QString notAfter = u"300101000000Z"_s;
 };
 
 inline TestCertificateFields certificateFields(const QString& commonName, const QString& serialHex = u"4A1B2C3D5E6F"_s,
-                                    const QString& subjectAltName = {}, const QString& notAfter = u"300101000000Z"_s,
-                                    const QString& notBefore = u"240101000000Z"_s) {
+                                               const QString& subjectAltName = {},
+                                               const QString& notAfter = u"300101000000Z"_s,
+                                               const QString& notBefore = u"240101000000Z"_s) {
     TestCertificateFields fields;
     fields.notBefore = notBefore;
     fields.commonName = commonName;

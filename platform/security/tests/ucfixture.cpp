@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 void UserControlTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("test.fdb"));
+    const QString path = dir.filePath(u"test.fdb"_s);
     ASSERT_TRUE(copyEmptyDatabase(path));
     db = std::make_unique<FirebirdConnection>(path);
     db->open();
@@ -27,16 +29,16 @@ void UserControlTest::TearDown() {
 UserControlSettings UserControlTest::settings() {
     UserControlSettings settings;
     settings.initialAdminPassword = adminPassword;
-    settings.machineName = QStringLiteral("CAIXA01");
+    settings.machineName = u"CAIXA01"_s;
     settings.failureDelay = std::chrono::milliseconds(0);
     return settings;
 }
 
 ModalStep UserControlTest::loginStep(const QString& login, const QString& password) {
     return modalStep<UCLoginDialog>([login, password](UCLoginDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(login);
-        dialog.findChild<QLineEdit*>(QStringLiteral("edtSenha"))->setText(password);
-        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        dialog.findChild<QLineEdit*>(u"edtLogin"_s)->setText(login);
+        dialog.findChild<QLineEdit*>(u"edtSenha"_s)->setText(password);
+        dialog.findChild<QPushButton*>(u"btnOK"_s)->click();
     });
 }
 

@@ -17,8 +17,7 @@ TEST(UCLoginThrottle, WaitsDoubleAfterTheFreeFailuresUpToTheMaximum) {
     }
     EXPECT_EQ(throttle.delayBeforeAttempt(u"exclu"_s), milliseconds(0));  // each login counts apart
 
-    for (int i = 0; i < 100; ++i)
-        throttle.failed(u"root"_s);
+    for (int i = 0; i < 100; ++i) throttle.failed(u"root"_s);
     EXPECT_EQ(throttle.delayBeforeAttempt(u"root"_s), milliseconds(5000));
     throttle.succeeded(u"Root"_s);
     EXPECT_EQ(throttle.delayBeforeAttempt(u"root"_s), milliseconds(0));

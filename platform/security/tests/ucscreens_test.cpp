@@ -54,8 +54,8 @@ TEST_F(UserControlTest, UsersScreenAddsUsersGivesRightsAndRemoves) {
         modalStep<UCUsersForm>([](UCUsersForm& users) {
             click(users, u"btnNovoUsuario"_s);
             click(users, u"btnNovoUsuario"_s);  // the same login again
-            click(users, u"btnDireitos"_s);     // Administrador, the current user
-            click(users, u"btnExcluir"_s);      // refused: the current user
+            click(users, u"btnDireitos"_s);  // Administrador, the current user
+            click(users, u"btnExcluir"_s);  // refused: the current user
             ASSERT_TRUE(users.select(u"Maria Silva"_s));
             click(users, u"btnDireitos"_s);
             ASSERT_TRUE(users.select(u"Maria Silva"_s));
@@ -83,9 +83,9 @@ TEST_F(UserControlTest, UsersScreenAddsUsersGivesRightsAndRemoves) {
     };
     control->showUsers();
 
-    EXPECT_EQ(answers.texts(), (QStringList{u"O login MARIA já está em uso."_s,
-                                            u"O usuário conectado não pode ser excluído."_s,
-                                            u"Deseja realmente excluir Maria Silva?"_s}));
+    EXPECT_EQ(answers.texts(),
+              (QStringList{u"O login MARIA já está em uso."_s, u"O usuário conectado não pode ser excluído."_s,
+                           u"Deseja realmente excluir Maria Silva?"_s}));
     EXPECT_FALSE(control->store().findByLogin(u"maria"_s));
     EXPECT_EQ(db->value(u"select count(*) from IBOBCTabRights"_s).toInt(), 0);
     EXPECT_TRUE(control->store().findByLogin(u"Admin"_s));

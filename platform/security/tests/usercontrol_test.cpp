@@ -99,10 +99,11 @@ TEST_F(UserControlTest, SupervisorCheckAnswersWithoutChangingTheCurrentUser) {
         bool anyActiveUser;
         int expected;
     } cases[] = {
-        {u"root"_s, u"r00t"_s, true, 0},   {u"ROOT"_s, u"r00t"_s, true, 0}, {u"root"_s, u"R00T"_s, true, 1},
-        {u"root"_s, u""_s, true, 1},       {u"exclu"_s, u"ex"_s, true, 2},  {u"exclu"_s, u"errada"_s, true, 1},
-        {u"ninguem"_s, u"x"_s, true, 1},   {u"root"_s, u"r00t"_s, false, 1}, {u"chefe"_s, u"ch"_s, false, 0},
-        {u"root' or '1'='1"_s, u"x"_s, true, 1},
+        {u"root"_s, u"r00t"_s, true, 0}, {u"ROOT"_s, u"r00t"_s, true, 0},
+        {u"root"_s, u"R00T"_s, true, 1}, {u"root"_s, u""_s, true, 1},
+        {u"exclu"_s, u"ex"_s, true, 2},  {u"exclu"_s, u"errada"_s, true, 1},
+        {u"ninguem"_s, u"x"_s, true, 1}, {u"root"_s, u"r00t"_s, false, 1},
+        {u"chefe"_s, u"ch"_s, false, 0}, {u"root' or '1'='1"_s, u"x"_s, true, 1},
     };
     int failures = 0;
     for (const auto& c : cases) {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -53,37 +55,43 @@ const QByteArray Sample =
 
 TEST_F(IniFileTest, ReadsValuesVerbatimWithNamesInAnyCase) {
     const IniFile ini(writeFile(Sample));
-    struct Case { const char* section; const char* key; QString expected; };
+    struct Case {
+        const char* section;
+        const char* key;
+        QString expected;
+    };
     const Case cases[] = {
-        {"BANCO", "BAN", QStringLiteral("servidor:C:\\Dados\\juxdados.fdb")},
-        {"BANCO", "BOBINA", QStringLiteral("\\\\caixa1\\epson")},
-        {"BANCO", "FORMULA", QStringLiteral("ABC,DEF,GHI")},
-        {"banco", "bobina", QStringLiteral("\\\\caixa1\\epson")},
-        {"Banco", "Terminal", QStringLiteral("12")},
-        {"BANCO", "IGUAL", QStringLiteral("=S")},
-        {"BANCO", "ASPAS", QStringLiteral("\"entre aspas\"")},
+        {"BANCO", "BAN", u"servidor:C:\\Dados\\juxdados.fdb"_s},
+        {"BANCO", "BOBINA", u"\\\\caixa1\\epson"_s},
+        {"BANCO", "FORMULA", u"ABC,DEF,GHI"_s},
+        {"banco", "bobina", u"\\\\caixa1\\epson"_s},
+        {"Banco", "Terminal", u"12"_s},
+        {"BANCO", "IGUAL", u"=S"_s},
+        {"BANCO", "ASPAS", u"\"entre aspas\""_s},
         {"BANCO", "AVANCOVEN", QString()},
-        {"config", "compraref", QStringLiteral("S")},
-        {"BANCO", "NAOEXISTE", QStringLiteral("padrao")},
-        {"NAOEXISTE", "BAN", QStringLiteral("padrao")},
+        {"config", "compraref", u"S"_s},
+        {"BANCO", "NAOEXISTE", u"padrao"_s},
+        {"NAOEXISTE", "BAN", u"padrao"_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.readString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("padrao")), c.expected)
+        EXPECT_EQ(ini.readString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), u"padrao"_s), c.expected)
             << c.section << "/" << c.key;
 }
 
 TEST_F(IniFileTest, IntegersFallBackToTheDefaultOnBadText) {
     const IniFile ini(writeFile(Sample));
-    struct Case { const char* key; int expected; };
+    struct Case {
+        const char* key;
+        int expected;
+    };
     const Case cases[] = {
-        {"TERMINAL", 12},      // blanks around key and value
-        {"VENCIDOS", 18000},   // "1.5"
-        {"COMPACTA", 18000},   // " 12x"
+        {"TERMINAL", 12},  // blanks around key and value
+        {"VENCIDOS", 18000},  // "1.5"
+        {"COMPACTA", 18000},  // " 12x"
         {"AVANCOVEN", 18000},  // empty
-        {"BAN", 18000},        // text
-        {"VIASBOBINA", 31},    // hexadecimal
-        {"NEGATIVO", -7},
-        {"GRANDE", 18000},     // beyond the int range
+        {"BAN", 18000},  // text
+        {"VIASBOBINA", 31},  // hexadecimal
+        {"NEGATIVO", -7},     {"GRANDE", 18000},  // beyond the int range
         {"NAOEXISTE", 18000},
     };
     for (const Case& c : cases)
@@ -94,7 +102,7 @@ TEST_F(IniFileTest, IntegersFallBackToTheDefaultOnBadText) {
 TEST_F(IniFileTest, MissingFileGivesEveryDefaultAndIsCreatedOnWrite) {
     const QString path = pathOf("novo.ini");
     IniFile ini(path);
-    EXPECT_EQ(ini.readString(u"BANCO", u"BAN", QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(u"BANCO", u"BAN", u"1"_s), u"1"_s);
     EXPECT_EQ(ini.readInteger(u"BANCO", u"TERMINAL", 0), 0);
     EXPECT_TRUE(ini.readBool(u"BANCO", u"ETQATACADO", true));
     EXPECT_TRUE(ini.sections().isEmpty());
@@ -107,9 +115,9 @@ TEST_F(IniFileTest, MissingFileGivesEveryDefaultAndIsCreatedOnWrite) {
 TEST_F(IniFileTest, WritingKeepsOtherLinesOrderAndComments) {
     const QString path = writeFile(Sample);
     IniFile ini(path);
-    ini.writeString(u"banco", u"bobina", u"LPT2");        // existing key, other case
-    ini.writeInteger(u"CONFIG", u"ULTETQ", 3);            // new key in an existing section
-    ini.writeString(u"CARNE", u"LINHAS", u"10,20");       // new section
+    ini.writeString(u"banco", u"bobina", u"LPT2");  // existing key, other case
+    ini.writeInteger(u"CONFIG", u"ULTETQ", 3);  // new key in an existing section
+    ini.writeString(u"CARNE", u"LINHAS", u"10,20");  // new section
     ini.deleteKey(u"BANCO", u"NEGATIVO");
 
     QByteArray expected = Sample;
@@ -121,7 +129,7 @@ TEST_F(IniFileTest, WritingKeepsOtherLinesOrderAndComments) {
 
     // A fresh reader sees the same values.
     const IniFile again(path);
-    EXPECT_EQ(again.readString(u"BANCO", u"BOBINA"), QStringLiteral("LPT2"));
+    EXPECT_EQ(again.readString(u"BANCO", u"BOBINA"), u"LPT2"_s);
     EXPECT_EQ(again.readInteger(u"CONFIG", u"ULTETQ", 0), 3);
 }
 
@@ -146,7 +154,7 @@ TEST_F(IniFileTest, SectionsKeysAndExistence) {
 
     ini.eraseSection(u"config");
     EXPECT_FALSE(ini.sectionExists(u"CONFIG"));
-    EXPECT_EQ(ini.readString(u"BANCO", u"TERMINAL"), QStringLiteral("12"));
+    EXPECT_EQ(ini.readString(u"BANCO", u"TERMINAL"), u"12"_s);
     EXPECT_EQ(IniFile(path).sections(), (QStringList{"BANCO"}));
 
     ini.addSection(u"HKEY\\Software\\Porta");
@@ -187,10 +195,10 @@ TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakTheFile) {
 
 TEST_F(IniFileTest, ReadsLegacyWindows1252AndUtf8Files) {
     const IniFile legacy(writeFile("[BANCO]\nCORBAIXADO=A\xe7\xe3o \x80\n", "legado.ini"));
-    EXPECT_EQ(legacy.readString(u"BANCO", u"CORBAIXADO"), QStringLiteral("Ação €"));
+    EXPECT_EQ(legacy.readString(u"BANCO", u"CORBAIXADO"), u"Ação €"_s);
 
     const IniFile utf8(writeFile("\xef\xbb\xbf[BANCO]\nCORBAIXADO=A\xc3\xa7\xc3\xa3o\n", "utf8.ini"));
-    EXPECT_EQ(utf8.readString(u"BANCO", u"CORBAIXADO"), QStringLiteral("Ação"));
+    EXPECT_EQ(utf8.readString(u"BANCO", u"CORBAIXADO"), u"Ação"_s);
 }
 
 TEST_F(IniFileTest, WritingKeepsTheFilePermissions) {
@@ -198,7 +206,8 @@ TEST_F(IniFileTest, WritingKeepsTheFilePermissions) {
     const auto privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(path, privateMode));
     IniFile(path).writeString(u"A", u"SENHA", u"enc:v1:AAAA");
-    const auto groupAndOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto groupAndOthers =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_EQ(QFile::permissions(path) & (privateMode | groupAndOthers), privateMode);
     EXPECT_TRUE(IniFile(path).valueExists(u"A", u"SENHA"));
 }
@@ -210,4 +219,4 @@ TEST_F(IniFileTest, FailedSaveLeavesTheFileAndReportsIt) {
     EXPECT_FALSE(ini.valueExists(u"A", u"X"));
 }
 
-} // namespace
+}  // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using ::testing::HasSubstr;
 
-const QString Secret = QStringLiteral("s3nh@;çã€=\\\\srv");
+const QString Secret = u"s3nh@;çã€=\\\\srv"_s;
 
 mode_t modeOf(const QString& path) {
     struct stat info {};
@@ -74,7 +76,7 @@ TEST(ProtectedStoreTest, RefusesAKeyFileOthersCanRead) {
 TEST(ProtectedStoreTest, LegacyPlainValueIsReturnedAsIs) {
     QTemporaryDir dir;
     const ProtectedStore store(dir.path());
-    EXPECT_EQ(store.reveal(u"senha antiga"), QStringLiteral("senha antiga"));
+    EXPECT_EQ(store.reveal(u"senha antiga"), u"senha antiga"_s);
     EXPECT_EQ(store.reveal(u""), QString());
     EXPECT_FALSE(QFile::exists(store.keyFilePath()));
 }
@@ -88,18 +90,17 @@ TEST(ProtectedStoreTest, TamperedValuesAreRefused) {
     const auto flipped = [&](qsizetype at) {
         QByteArray copy = sealed;
         copy[at] = char(copy[at] ^ 0x01);
-        return QStringLiteral("enc:v1:") + QString::fromLatin1(copy.toBase64());
+        return u"enc:v1:"_s + QString::fromLatin1(copy.toBase64());
     };
     const QString cases[] = {
-        flipped(0),                          // nonce
-        flipped(14),                         // ciphertext
-        flipped(sealed.size() - 1),          // tag
-        stored.left(stored.size() - 8),      // cut short
-        QStringLiteral("enc:v1:AAAA"),       // too short to hold nonce and tag
-        QStringLiteral("enc:v1:não-base64"),
+        flipped(0),  // nonce
+        flipped(14),  // ciphertext
+        flipped(sealed.size() - 1),  // tag
+        stored.left(stored.size() - 8),  // cut short
+        u"enc:v1:AAAA"_s,  // too short to hold nonce and tag
+        u"enc:v1:não-base64"_s,
     };
-    for (const QString& value : cases)
-        EXPECT_THROW(store.reveal(value), ProtectedStoreError) << value.toStdString();
+    for (const QString& value : cases) EXPECT_THROW(store.reveal(value), ProtectedStoreError) << value.toStdString();
 }
 
-} // namespace
+}  // namespace

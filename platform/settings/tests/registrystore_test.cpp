@@ -3,12 +3,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(RegistryStoreTest, ValuesByKeyPathAndNameSurviveReopening) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("registro.ini"));
-    const QString port = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quenz\\ComPort");
+    const QString path = dir.filePath(u"registro.ini"_s);
+    const QString port = u"HKEY_LOCAL_MACHINE\\Software\\Quenz\\ComPort"_s;
     {
         RegistryStore registry(path);
         EXPECT_FALSE(registry.keyExists(port));
@@ -20,8 +22,8 @@ TEST(RegistryStoreTest, ValuesByKeyPathAndNameSurviveReopening) {
         registry.writeInteger(port, u"BaudRate", 19200);
     }
     const RegistryStore registry(path);
-    const QString sameKey = QStringLiteral("hkey_local_machine\\SOFTWARE\\Quenz\\ComPort\\");
-    EXPECT_EQ(registry.readString(sameKey, u"port"), QStringLiteral("\\\\.\\COM3"));
+    const QString sameKey = u"hkey_local_machine\\SOFTWARE\\Quenz\\ComPort\\"_s;
+    EXPECT_EQ(registry.readString(sameKey, u"port"), u"\\\\.\\COM3"_s);
     EXPECT_EQ(registry.readInteger(sameKey, u"BAUDRATE", 0), 19200);
     EXPECT_EQ(registry.valueNames(port), (QStringList{"Port", "BaudRate"}));
     EXPECT_FALSE(registry.keyExists(u"HKEY_LOCAL_MACHINE\\Software\\Quenz"));
@@ -29,11 +31,11 @@ TEST(RegistryStoreTest, ValuesByKeyPathAndNameSurviveReopening) {
 
 TEST(RegistryStoreTest, DeletedValueReadsAsDefault) {
     QTemporaryDir dir;
-    RegistryStore registry(dir.filePath(QStringLiteral("registro.ini")));
+    RegistryStore registry(dir.filePath(u"registro.ini"_s));
     registry.writeString(u"HKEY_CURRENT_USER\\Software\\X", u"Nome", u"valor");
     registry.deleteValue(u"HKEY_CURRENT_USER\\Software\\X", u"NOME");
     EXPECT_FALSE(registry.valueExists(u"HKEY_CURRENT_USER\\Software\\X", u"Nome"));
-    EXPECT_EQ(registry.readString(u"HKEY_CURRENT_USER\\Software\\X", u"Nome", QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(registry.readString(u"HKEY_CURRENT_USER\\Software\\X", u"Nome", u"-"_s), u"-"_s);
 }
 
-} // namespace
+}  // namespace

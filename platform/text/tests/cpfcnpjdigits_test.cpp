@@ -14,7 +14,7 @@ TEST(CpfCnpjDigitsTest, ChecksBothDigitsOfDigitOnlyNumbers) {
         {u"52998224715", false, false},  // first digit wrong
         {u"52998224724", false, false},  // second digit wrong
         {u"11144477735", true, false},
-        {u"00000000000", true, false},   // digits hold; refusing repeats is the caller's rule
+        {u"00000000000", true, false},  // digits hold; refusing repeats is the caller's rule
         {u"11222333000181", false, true},
         {u"11222333000182", false, false},
         {u"11222333000191", false, false},
@@ -28,4 +28,4 @@ TEST(CpfCnpjDigitsTest, ChecksBothDigitsOfDigitOnlyNumbers) {
     }
 }
 
-} // namespace
+}  // namespace

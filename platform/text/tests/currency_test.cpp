@@ -8,7 +8,10 @@ namespace {
 Currency units(std::int64_t u) { return Currency::fromUnits(u); }
 
 TEST(Currency, ParsesBrazilianText) {
-    struct Case { const char16_t* text; std::optional<std::int64_t> units; };
+    struct Case {
+        const char16_t* text;
+        std::optional<std::int64_t> units;
+    };
     const Case cases[] = {
         {u"1.234,56", 12345600},
         {u"1234,56", 12345600},
@@ -16,8 +19,8 @@ TEST(Currency, ParsesBrazilianText) {
         {u"12,3456", 123456},
         {u"99999999999,9999", 999999999999999},
         {u"  7 ", 70000},
-        {u"0,00005", 0},        // half-even: 0,0000|5 -> 0
-        {u"0,00015", 2},        // 0,0001|5 -> 0,0002
+        {u"0,00005", 0},  // half-even: 0,0000|5 -> 0
+        {u"0,00015", 2},  // 0,0001|5 -> 0,0002
         {u"0,000051", 1},
         {u"", std::nullopt},
         {u"abc", std::nullopt},
@@ -64,8 +67,8 @@ TEST(Currency, ArithmeticIsExact) {
     EXPECT_EQ(Currency(-10) / 3, units(-33333));
     EXPECT_THROW(Currency(1) / Currency(0), std::domain_error);
     EXPECT_EQ(Currency::fromScaled(12345, 2), units(1234500));
-    EXPECT_EQ(Currency::fromScaled(123455, 5), units(12346));   // half-even: 1,23455 -> 1,2346
+    EXPECT_EQ(Currency::fromScaled(123455, 5), units(12346));  // half-even: 1,23455 -> 1,2346
     EXPECT_EQ(Currency::fromScaled(123445, 5), units(12344));
 }
 
-} // namespace
+}  // namespace

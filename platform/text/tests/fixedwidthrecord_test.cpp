@@ -20,7 +20,7 @@ TEST(FixedWidthRecordTest, PadsAndCutsOrRefusesByTheFormatsRule) {
         int n;
         bool right;
         QChar fill;
-        QString cut;      // Overflow::Cut
+        QString cut;  // Overflow::Cut
         QString refused;  // Overflow::Refuse; empty when refused
     };
     const Case cases[] = {
@@ -73,8 +73,8 @@ TEST(FixedWidthRecordTest, RefusalNamesValueFieldAndWidthInTheFormatsOwnOrder) {
 
 TEST(FixedWidthRecordTest, PositionsAndTotalWidthAreChecked) {
     EXPECT_EQ(FixedWidthRecord(6).put(1, 2, u"ab").blanks(2).zeros(1).put(6, 6, u"z").finished(), u"ab  0z"_s);
-    EXPECT_THROW(FixedWidthRecord(6).put(2, 3, u"ab"), std::logic_error);   // leaves a gap
-    EXPECT_THROW(FixedWidthRecord(6).put(1, 3, u"ab"), std::logic_error);   // wrong width
+    EXPECT_THROW(FixedWidthRecord(6).put(2, 3, u"ab"), std::logic_error);  // leaves a gap
+    EXPECT_THROW(FixedWidthRecord(6).put(1, 3, u"ab"), std::logic_error);  // wrong width
     EXPECT_THROW(FixedWidthRecord(2).put(1, 3, u"abc"), std::logic_error);  // past the end
     EXPECT_THROW(FixedWidthRecord(3).blanks(2).finished(), std::logic_error);
     EXPECT_THROW(FixedWidthRecord(3).blanks(4).finished(), std::logic_error);
@@ -84,4 +84,4 @@ TEST(FixedWidthRecordTest, AsciiUpperLeavesAccentedLettersAlone) {
     EXPECT_EQ(asciiUpper(u"ação ß z1"), u"AçãO ß Z1"_s);
 }
 
-} // namespace
+}  // namespace

@@ -9,17 +9,21 @@ namespace {
 Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 TEST(FormatFloatTest, MasksInUse) {
-    struct Case { const char* mask; const char* value; const char* expected; };
+    struct Case {
+        const char* mask;
+        const char* value;
+        const char* expected;
+    };
     const Case cases[] = {
         {"#,##0.00", "1234,5", "1.234,50"},
         {"#,##0.00", "0", "0,00"},
         {"#,##0.00", "-1234567,891", "-1.234.567,89"},
         {"#,###,##0.00", "1234567,8", "1.234.567,80"},
         {"###,##0.00", "999", "999,00"},
-        {"##0.00", "12345,678", "12345,68"},       // more digits than placeholders
-        {"##0.00", "0,005", "0,01"},               // half away from zero
+        {"##0.00", "12345,678", "12345,68"},  // more digits than placeholders
+        {"##0.00", "0,005", "0,01"},  // half away from zero
         {"##0.00", "-0,005", "-0,01"},
-        {"##0.00", "-0,004", "0,00"},              // no sign on a zero result
+        {"##0.00", "-0,004", "0,00"},  // no sign on a zero result
         {"0.000", "1,5", "1,500"},
         {"####0.0000", "3,14159", "3,1416"},
         {"###0.000", "-2", "-2,000"},
@@ -44,4 +48,4 @@ TEST(FormatFloatTest, MasksInUse) {
             << c.mask << " " << c.value;
 }
 
-} // namespace
+}  // namespace

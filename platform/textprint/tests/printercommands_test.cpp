@@ -9,23 +9,45 @@ using namespace Qt::StringLiterals;
 using namespace TextStyle;
 
 TEST(PrinterCommands, HpPrinterGetsPclWithTheOrientationAndPitches) {
-    TextReport report({.pageLines = 10, .columns = 40, .linesPerInch = 6, .defaultStyle = Cpi12,
-                       .printerKind = TextPrinterKind::Hp, .orientation = TextOrientation::Landscape});
+    TextReport report({.pageLines = 10,
+                       .columns = 40,
+                       .linesPerInch = 6,
+                       .defaultStyle = Cpi12,
+                       .printerKind = TextPrinterKind::Hp,
+                       .orientation = TextOrientation::Landscape});
     report.print(1, 1, u"Pão"_s, Bold);
     report.print(2, 1, u"X"_s, Italic | Underline | Cpi17);
-    const QByteArray expected = QByteArray("\x1b" "E\x1b&l1O\x1b&l6D\x1b&l10F\x1b(s0P\x1b(s12H") +
+    const QByteArray expected = QByteArray(
+                                    "\x1b"
+                                    "E\x1b&l1O\x1b&l6D\x1b&l10F\x1b(s0P\x1b(s12H") +
                                 "\x1b(s3BP\xe3o\r\n" + "\x1b(s16.67H\x1b(s0B\x1b(s1S\x1b&d0DX" +
-                                "\x1b(s0S\x1b&d@\r\n\x0c" + "\x1b" "E";
+                                "\x1b(s0S\x1b&d@\r\n\x0c" +
+                                "\x1b"
+                                "E";
     EXPECT_EQ(report.printerBytes().toHex(' '), expected.toHex(' '));
 }
 
 TEST(PrinterCommands, ReceiptPrinterGetsEscPosWithoutPageFeeds) {
-    TextReport report({.pageLines = 1, .columns = 40, .linesPerInch = 6, .defaultStyle = Cpi10,
+    TextReport report({.pageLines = 1,
+                       .columns = 40,
+                       .linesPerInch = 6,
+                       .defaultStyle = Cpi10,
                        .printerKind = TextPrinterKind::Bobina});
     report.print(1, 1, u"TOTAL"_s, Bold | Cpi5);
     report.print(2, 1, u"obs"_s, Italic | Cpi17);
-    const QByteArray expected = QByteArray("\x1b@\x1b" "2") + QByteArray("\x1d!\x10\x1b" "E\x01", 6) + "TOTAL\r\n" +
-                                QByteArray("\x1bM\x01\x1d!\x00\x1b" "E\x00", 9) + "obs\r\n\r\n";
+    const QByteArray expected = QByteArray(
+                                    "\x1b@\x1b"
+                                    "2") +
+                                QByteArray(
+                                    "\x1d!\x10\x1b"
+                                    "E\x01",
+                                    6) +
+                                "TOTAL\r\n" +
+                                QByteArray(
+                                    "\x1bM\x01\x1d!\x00\x1b"
+                                    "E\x00",
+                                    9) +
+                                "obs\r\n\r\n";
     EXPECT_EQ(report.printerBytes().toHex(' '), expected.toHex(' '));
 }
 
@@ -36,17 +58,22 @@ TEST(PrinterCommands, EpsonAndRimaSpeakTheSameSetWhateverTheOrientation) {
         return report.printerBytes();
     };
     const QByteArray epson = bytes(TextPrinterKind::Epson, TextOrientation::Portrait);
-    EXPECT_TRUE(epson.startsWith("\x1b@\x1b" "2\x1b" "CB"));
+    EXPECT_TRUE(
+        epson.startsWith("\x1b@\x1b"
+                         "2\x1b"
+                         "CB"));
     EXPECT_EQ(bytes(TextPrinterKind::Rima, TextOrientation::Landscape), epson);
 }
 
 TEST(PrinterCommands, ModelNamesChooseTheirFamily) {
     const std::pair<const char*, std::optional<TextPrinterKind>> cases[] = {
-        {"EPSON", TextPrinterKind::Epson},       {"Epson LX-300", TextPrinterKind::Epson},
-        {"rima xt-180", TextPrinterKind::Rima},  {" HP LaserJet ", TextPrinterKind::Hp},
-        {"BOBINA", TextPrinterKind::Bobina},     {"", std::nullopt},
+        {"EPSON", TextPrinterKind::Epson},
+        {"Epson LX-300", TextPrinterKind::Epson},
+        {"rima xt-180", TextPrinterKind::Rima},
+        {" HP LaserJet ", TextPrinterKind::Hp},
+        {"BOBINA", TextPrinterKind::Bobina},
+        {"", std::nullopt},
         {"Generic", std::nullopt},
     };
-    for (const auto& [name, kind] : cases)
-        EXPECT_EQ(textPrinterKindNamed(QString::fromUtf8(name)), kind) << name;
+    for (const auto& [name, kind] : cases) EXPECT_EQ(textPrinterKindNamed(QString::fromUtf8(name)), kind) << name;
 }

@@ -21,9 +21,7 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString goldenPath(const char* name) {
-    return QStringLiteral(GOLDEN_DIR "/") + QString::fromUtf8(name);
-}
+QString goldenPath(const char* name) { return QStringLiteral(GOLDEN_DIR "/") + QString::fromUtf8(name); }
 
 TextReport receipt() {
     TextReport r({.pageLines = 10, .columns = 40, .linesPerInch = 6, .defaultStyle = Cpi12});
@@ -41,8 +39,7 @@ TextReport receipt() {
 TextReport listing132() {
     TextReport r({.pageLines = 66, .columns = 132, .linesPerInch = 8, .defaultStyle = Cpi17});
     for (int page = 1; page <= 2; ++page) {
-        if (page > 1)
-            r.newPage();
+        if (page > 1) r.newPage();
         r.frame(1, 1, 3, 132);
         r.printCentered(2, 66, u"RELAÇÃO DE CLIENTES — SALDOS"_s, Bold | Cpi10);
         r.print(2, 120, u"Pág. %1"_s.arg(page));
@@ -65,14 +62,29 @@ TextReport listing132() {
 }  // namespace
 
 TEST(TextReport, ReceiptOfFortyColumnsGivesTheExactPrinterBytes) {
-    const QByteArray expected =
-        QByteArray("\x1b@\x1b" "2\x1b" "C\x0a" "\x1bM\x12\x1bW\x00", 13) +
-        QByteArray(11, ' ') + "\x1b" "EPADARIA S\xc3O JOS\xc9\r\n" +
-        "\x1b" "FP\xe3o franc\xeas" + QByteArray(23, ' ') + "12,50\r\n" +
-        QByteArray(40, '-') + "\r\n" +
-        QByteArray("\x1bP\x12\x1bW\x01", 6) + "\x1b" "ETOTAL" +
-        QByteArray("\x1bM\x12\x1bW\x00", 6) + "\x1b" "F" + QByteArray(29, ' ') + "\x1b" "E12,50" +
-        "\x1b" "F\r\n\x0c";
+    const QByteArray expected = QByteArray(
+                                    "\x1b@\x1b"
+                                    "2\x1b"
+                                    "C\x0a"
+                                    "\x1bM\x12\x1bW\x00",
+                                    13) +
+                                QByteArray(11, ' ') +
+                                "\x1b"
+                                "EPADARIA S\xc3O JOS\xc9\r\n" +
+                                "\x1b"
+                                "FP\xe3o franc\xeas" +
+                                QByteArray(23, ' ') + "12,50\r\n" + QByteArray(40, '-') + "\r\n" +
+                                QByteArray("\x1bP\x12\x1bW\x01", 6) +
+                                "\x1b"
+                                "ETOTAL" +
+                                QByteArray("\x1bM\x12\x1bW\x00", 6) +
+                                "\x1b"
+                                "F" +
+                                QByteArray(29, ' ') +
+                                "\x1b"
+                                "E12,50" +
+                                "\x1b"
+                                "F\r\n\x0c";
     EXPECT_EQ(receipt().printerBytes().toHex(' '), expected.toHex(' '));
 }
 
@@ -87,7 +99,11 @@ TEST(TextReport, ListingOfOneHundredThirtyTwoColumnsMatchesItsGoldenFile) {
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(bytes, golden);
     EXPECT_EQ(bytes.count('\x0c'), 2);
-    EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b@\x1b" "0\x1b" "C\x42\x1bP\x0f\x1bW\x00", 13)));  // 8 lpi, 66 lines, condensed
+    EXPECT_TRUE(
+        bytes.startsWith(QByteArray("\x1b@\x1b"
+                                    "0\x1b"
+                                    "C\x42\x1bP\x0f\x1bW\x00",
+                                    13)));  // 8 lpi, 66 lines, condensed
 }
 
 TEST(TextReport, PreviewShowsThePagesAsPlainText) {

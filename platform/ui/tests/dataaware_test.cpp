@@ -35,13 +35,22 @@ protected:
             u"create table CLIENTE (CLI_CODIGO integer not null primary key, CLI_NOME varchar(10),"
             " CLI_ATIVO char(1), CLI_NASC date, CLI_CADASTRO timestamp, CLI_OBS blob sub_type text,"
             " CLI_LIMITE numeric(15,2), CLI_UF varchar(2))"_s);
-        const QString insert =
-            u"insert into CLIENTE values (:cod, :nome, :ativo, :nasc, :cad, :obs, :limite, :uf)"_s;
-        db->execute(insert, {{u"cod"_s, 1}, {u"nome"_s, u"ANA"_s}, {u"ativo"_s, u"S"_s},
-                             {u"nasc"_s, QDate(1980, 5, 17)}, {u"cad"_s, QDateTime(QDate(2020, 1, 2), QTime(9, 30))},
-                             {u"obs"_s, u"linha 1\nlinha 2"_s}, {u"limite"_s, currencyValue(Currency::parse(u"1.500,50"_s).value())}, {u"uf"_s, u"SP"_s}});
-        db->execute(insert, {{u"cod"_s, 2}, {u"nome"_s, u"BRUNO"_s}, {u"ativo"_s, u"N"_s}, {u"nasc"_s, QVariant()},
-                             {u"cad"_s, QVariant()}, {u"obs"_s, QVariant()}, {u"limite"_s, QVariant()},
+        const QString insert = u"insert into CLIENTE values (:cod, :nome, :ativo, :nasc, :cad, :obs, :limite, :uf)"_s;
+        db->execute(insert, {{u"cod"_s, 1},
+                             {u"nome"_s, u"ANA"_s},
+                             {u"ativo"_s, u"S"_s},
+                             {u"nasc"_s, QDate(1980, 5, 17)},
+                             {u"cad"_s, QDateTime(QDate(2020, 1, 2), QTime(9, 30))},
+                             {u"obs"_s, u"linha 1\nlinha 2"_s},
+                             {u"limite"_s, currencyValue(Currency::parse(u"1.500,50"_s).value())},
+                             {u"uf"_s, u"SP"_s}});
+        db->execute(insert, {{u"cod"_s, 2},
+                             {u"nome"_s, u"BRUNO"_s},
+                             {u"ativo"_s, u"N"_s},
+                             {u"nasc"_s, QVariant()},
+                             {u"cad"_s, QVariant()},
+                             {u"obs"_s, QVariant()},
+                             {u"limite"_s, QVariant()},
                              {u"uf"_s, u"MG"_s}});
         clientes = std::make_unique<Dataset>(db.get());
         clientes->setSql(u"select * from CLIENTE order by CLI_CODIGO"_s);
@@ -60,7 +69,7 @@ protected:
     DataSource source;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DataAware, ControlsShowTheCurrentRowAndFollowTheScroll) {
     DBEdit nome(&source, u"CLI_NOME"_s);

@@ -37,24 +37,21 @@ void whenDialogShows(std::function<void(QWidget*)> work) {
 
 QStringList buttonTexts(QMessageBox* box) {
     QStringList texts;
-    for (QAbstractButton* button : box->findChild<QDialogButtonBox*>()->buttons())
-        texts << button->text();
+    for (QAbstractButton* button : box->findChild<QDialogButtonBox*>()->buttons()) texts << button->text();
     return texts;
 }
 
 QAbstractButton* buttonNamed(QMessageBox* box, const QString& text) {
     for (QAbstractButton* button : box->buttons())
-        if (button->text() == text)
-            return button;
+        if (button->text() == text) return button;
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 // A handler in the house style: asks, then reports.
 static bool saveRecord() {
-    if (!dialogs().confirm(u"Deseja gravar este registro?"_s))
-        return false;
+    if (!dialogs().confirm(u"Deseja gravar este registro?"_s)) return false;
     dialogs().info(u"Registro gravado!"_s);
     return true;
 }
@@ -81,8 +78,8 @@ TEST(ScriptedDialogs, NoEndsTheHandlerWithoutFurtherDialogs) {
 
 TEST(ScriptedDialogs, PromptsAndChoosersTakeTextsAndButtons) {
     QPrinter printer;
-    ScriptedDialogs answers{u"000123"_s, Answer::Ok, Answer::Cancel, u"segredo"_s, u"/tmp/nota.xml"_s,
-                            Answer::Cancel, u"/tmp/saida"_s, Answer::Ok, Answer::Cancel};
+    ScriptedDialogs answers{u"000123"_s,    Answer::Ok,      Answer::Cancel, u"segredo"_s,  u"/tmp/nota.xml"_s,
+                            Answer::Cancel, u"/tmp/saida"_s, Answer::Ok,     Answer::Cancel};
     EXPECT_EQ(dialogs().input(u"Nota fiscal"_s, u"Digite o número da nota fiscal"_s, u"7"_s), u"000123"_s);
     EXPECT_EQ(dialogs().input(u"Nota fiscal"_s, u"Digite o número da nota fiscal"_s, u"7"_s), u"7"_s);
     EXPECT_EQ(dialogs().input(u"Entrada de dados"_s, u"Digite o nome"_s), std::nullopt);
@@ -94,8 +91,7 @@ TEST(ScriptedDialogs, PromptsAndChoosersTakeTextsAndButtons) {
     EXPECT_FALSE(dialogs().choosePrinter(printer, u"Imprimir"_s));
 
     std::vector<DialogKind> kinds;
-    for (const ShownDialog& d : answers.shown())
-        kinds.push_back(d.kind);
+    for (const ShownDialog& d : answers.shown()) kinds.push_back(d.kind);
     EXPECT_EQ(kinds, (std::vector<DialogKind>{DialogKind::Input, DialogKind::Input, DialogKind::Input,
                                               DialogKind::Password, DialogKind::OpenFile, DialogKind::SaveFile,
                                               DialogKind::Folder, DialogKind::Printer, DialogKind::Printer}));
@@ -155,8 +151,11 @@ TEST(ScriptedDialogs, AnswerTheDialogDoesNotOfferFailsTheTest) {
 }
 
 TEST(ScriptedDialogs, UnusedAnswersFailTheTest) {
-    EXPECT_NONFATAL_FAILURE({ ScriptedDialogs answers({Answer::Yes, u"12"_s}); },
-                            "2 scripted dialog answer(s) never used: Yes, \"12\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs answers({Answer::Yes, u"12"_s});
+        },
+        "2 scripted dialog answer(s) never used: Yes, \"12\"");
 }
 
 TEST(ScriptedDialogs, RestoresTheServiceItReplaced) {

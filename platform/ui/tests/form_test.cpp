@@ -68,8 +68,7 @@ class Tfrmsave : public Form {
     Q_OBJECT
 public:
     void btngravarClick() {
-        if (dialogs().confirm(u"Deseja gravar este registro?"_s))
-            setModalResult(mrOk);
+        if (dialogs().confirm(u"Deseja gravar este registro?"_s)) setModalResult(mrOk);
     }
 };
 
@@ -137,7 +136,7 @@ struct PickerRegistered : ::testing::Test {
     void TearDown() override { unregisterScreen(u"Tfrmpicker"_s); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(FormModal, HandlerOfAModalFormAsksAQuestionAnsweredByTheScript) {
     ScriptedDialogs answers{Answer::No, Answer::Yes};

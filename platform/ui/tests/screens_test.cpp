@@ -38,7 +38,7 @@ struct Registry : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Registry, ScreensAreFoundByClassNameInAnyCase) {
     EXPECT_TRUE(isScreenRegistered(u"Tfrmccli"_s));
@@ -61,8 +61,8 @@ TEST_F(Registry, ModalOpenPreparesTheScreenAndReturnsItsResult) {
         hiddenBeforeShow = !form.buttonShownAtShow;
         form.setModalResult(mrOk);
     })};
-    const auto result = openScreen(u"Tfrmccli"_s, nullptr,
-                                   [](Form& form) { form.findChild<QWidget*>(u"BitBtn1"_s)->hide(); });
+    const auto result =
+        openScreen(u"Tfrmccli"_s, nullptr, [](Form& form) { form.findChild<QWidget*>(u"BitBtn1"_s)->hide(); });
     EXPECT_EQ(result, mrOk);
     EXPECT_TRUE(hiddenBeforeShow);
 }
