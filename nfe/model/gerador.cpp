@@ -4,8 +4,6 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 
-#include <QRegularExpression>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -13,7 +11,6 @@ namespace {
 const QString NenhumValor = u"Nenhum valor informado"_s;
 const QString ConteudoInvalido = u"Conteúdo inválido"_s;
 const QString CrLf = u"\r\n"_s;
-constexpr QChar MarcaCampoTXT = QChar(0xA8);  // "¨" closes a TXT field placeholder
 
 int casasDecimais(TdfTipoCampo tipo) {
     switch (tipo) {
@@ -55,7 +52,7 @@ void TGerador::Acrescentar(const QString& texto) { ArquivoFormatoXML += texto; }
 void TGerador::EscreverTexto(const QString& Texto) { Acrescentar(Texto); }
 
 void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Identar) {
-    DefinirNivelTXT(ID);
+    acompanharGrupoTXT(Grupo, ID);
 
     if (Grupo.contains(u"=\""_s) || Grupo.contains(u"= \""_s)) {
         const qsizetype aspas1 = Grupo.indexOf(u'"');
@@ -251,58 +248,4 @@ void TGerador::RegistrarAlerta(const QString& ID, const QString& TAG, const QStr
     alerta.replace(u"%MSG%"_s, Mensagem);
     alerta.replace(u"%DESCRICAO%"_s, Descricao.trimmed());
     ListaDeAlertas.append(alerta);
-}
-
-void TGerador::DefinirNivelTXT(const QString& ID) {
-    if (LayoutArquivoTXT.isEmpty()) return;
-    IDNivel = ID.toUpper();
-    if (ID.isEmpty()) return;
-    const QString marca = u'<' + IDNivel + u'>';
-    for (const QString& linha : std::as_const(LayoutArquivoTXT))
-        if (linha.toUpper().contains(marca)) ArquivoFormatoTXT += linha + CrLf;
-}
-
-void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
-    if (LayoutArquivoTXT.isEmpty()) return;
-    const QString marcaNivel = u'<' + IDNivel + u'>';
-    const QString marcaCampo = u'|' + TAG.trimmed().toUpper() + MarcaCampoTXT;
-    const QString preenchido = u'|' + Valor;
-    // Jump from placeholder to placeholder instead of splitting and joining
-    // the whole file for every field: a note of hundreds of items has
-    // thousands of lines.
-    for (qsizetype pos = ArquivoFormatoTXT.indexOf(marcaCampo); pos >= 0;) {
-        const qsizetype quebra = ArquivoFormatoTXT.lastIndexOf(CrLf, pos);
-        const qsizetype inicio = quebra < 0 ? 0 : quebra + CrLf.size();
-        qsizetype fim = ArquivoFormatoTXT.indexOf(CrLf, pos);
-        if (fim < 0) fim = ArquivoFormatoTXT.size();
-        if (QStringView(ArquivoFormatoTXT).sliced(inicio, fim - inicio).contains(marcaNivel)) {
-            ArquivoFormatoTXT.replace(pos, marcaCampo.size(), preenchido);
-            fim += preenchido.size() - marcaCampo.size();
-        }
-        // Only the first placeholder of a line is filled.
-        pos = ArquivoFormatoTXT.indexOf(marcaCampo, fim);
-    }
-}
-
-void TGerador::AjustarRegistrosTXT(const QString& ID) {
-    if (LayoutArquivoTXT.isEmpty()) return;
-    static const QRegularExpression marcaCampo(u"\\|[^|\\x{A8}]*\\x{A8}"_s);
-    QStringList ajustadas;
-    for (QString linha : ArquivoFormatoTXT.split(CrLf, Qt::SkipEmptyParts)) {
-        // A record never filled is dropped.
-        if (linha.contains(MarcaCampoTXT) && LayoutArquivoTXT.contains(linha)) continue;
-        const qsizetype id = linha.indexOf(u"^ID^"_s);
-        if (id > 0) linha.replace(id, 4, ID);
-        linha.replace(marcaCampo, u"|"_s);
-        const qsizetype maior = linha.indexOf(u'>');
-        if (maior >= 0) {
-            linha = linha.mid(maior + 1).trimmed();
-            const qsizetype barra = linha.indexOf(u'|');
-            const QString registro = barra < 0 ? linha : linha.left(barra);
-            if (registro.size() > 2 && registro != u"NOTA FISCAL"_s && !registro.back().isDigit())
-                linha[registro.size() - 1] = registro.back().toLower();
-        }
-        ajustadas.append(linha);
-    }
-    ArquivoFormatoTXT = ajustadas.isEmpty() ? QString() : ajustadas.join(CrLf) + CrLf;
 }

@@ -7,8 +7,11 @@
 #include "nfe/model/geradoropcoes.h"
 #include "nfe/model/valorcampo.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TGerador {
 public:
@@ -37,6 +40,26 @@ public:
     void AjustarRegistrosTXT(const QString& ID);
 
 private:
+    // The records one group brought into the TXT: [inicio, fim) of the text.
+    struct LoteTXT {
+        qsizetype inicio = 0;
+        qsizetype fim = 0;
+    };
+    // The layout indexed by key and where each group's records stand while
+    // a document is written.
+    struct EstadoTXT {
+        QStringList layout;  // the layout the index was built from
+        QHash<QString, QStringList> linhasPorChave;
+        QSet<QString> linhasComCampos;
+        QStringList gruposAbertos;  // IDs of the open groups, outermost first
+        std::vector<LoteTXT> lotes;  // in the order of the text
+        QHash<QString, qsizetype> ultimoLote;  // key -> its latest records in lotes
+    };
+    EstadoTXT txt_;
+    void indexarLayoutTXT();
+    QString nivelDosGruposAbertos() const;
+    void acompanharGrupoTXT(const QString& Grupo, const QString& ID);
+
     struct Formatado {
         QString texto;
         bool vazio = false;

@@ -26,17 +26,17 @@ struct Alteracao {
 };
 
 constexpr LinhaLayout Layout400[] = {
-    {u"B", u"NOTA FISCAL", u"1"},  // 1
+    {u"B01", u"NOTA FISCAL", u"1"},  // 1
     {u"B01", u"A", u"4.00, ^id^"},  // 2
     {u"B01", u"B",
      u"cUF¨, cNF¨, NatOp¨, mod¨, serie¨, nNF¨, dhEmi¨, dhSaiEnt¨, tpNF¨, idDest¨, cMunFG¨, tpImp¨, "
      u"tpEmis¨, CDV¨, tpAmb¨, finNFe¨, indFinal¨, indPres¨, procEmi¨, verProc¨, dhCont¨, xJust¨"},  // 3
-    {u"BA", u"BA02", u"refNFe¨"},  // 4
-    {u"BA03", u"BA03", u"cUF¨, AAMM¨, CNPJ¨, Mod¨, serie¨, nNF¨"},  // 5
-    {u"BA10", u"BA10", u"cUF¨, AAMM¨, IE¨, Mod¨, serie¨, nNF¨, refCTe¨"},  // 6
-    {u"BA13", u"BA13", u"CNPJ¨"},  // 7
-    {u"BA14", u"BA14", u"CPF¨"},  // 8
-    {u"BA20", u"BA20", u"mod¨, nECF¨, nCOO¨"},  // 9
+    {u"B12a", u"BA02", u"refNFe¨"},  // 4
+    {u"B14", u"BA03", u"cUF¨, AAMM¨, CNPJ¨, Mod¨, serie¨, nNF¨"},  // 5
+    {u"B12a", u"BA10", u"cUF¨, AAMM¨, IE¨, Mod¨, serie¨, nNF¨, refCTe¨"},  // 6
+    {u"B12a", u"BA13", u"CNPJ¨"},  // 7
+    {u"B12a", u"BA14", u"CPF¨"},  // 8
+    {u"B20j", u"BA20", u"mod¨, nECF¨, nCOO¨"},  // 9
     {u"C01", u"C", u"XNome¨, XFant¨, IE¨, IEST¨, IM¨, CNAE¨, CRT¨"},  // 10
     {u"C01", u"C02", u"CNPJ¨"},  // 11
     {u"C01", u"C02a", u"CPF¨"},  // 12
@@ -55,8 +55,8 @@ constexpr LinhaLayout Layout400[] = {
     {u"G01", u"G02", u"CNPJ¨"},  // 25
     {u"G01", u"G02a", u"CPF¨"},  // 26
     {u"G01", u"G02b", u"XNome¨"},  // 27
-    {u"G01", u"GA02", u"CNPJ¨"},  // 28
-    {u"G01", u"GA03", u"CPF¨"},  // 29
+    {u"G50", u"GA02", u"CNPJ¨"},  // 28
+    {u"G50", u"GA03", u"CPF¨"},  // 29
     {u"H01", u"H", u"NItem¨, InfAdProd¨"},  // 30
     {u"I01", u"I",
      u"CProd¨, CEAN¨, XProd¨, NCM¨, CEST¨, indEscala¨, CNPJFab¨, cBenef¨, EXTIPI¨, CFOP¨, UCom¨, "
@@ -77,8 +77,8 @@ constexpr LinhaLayout Layout400[] = {
      u"tpRest¨"},  // 39
     {u"K01", u"K", u"cProdANVISA¨, xMotivoIsencao¨, vPMC¨"},  // 40
     {u"L01", u"L", u"TpArma¨, NSerie¨, NCano¨, Descr¨"},  // 41
-    {u"LA", u"LA", u"cProdANP¨, descANP¨, pGLP¨, pGNn¨, pGNi¨, vPart¨, CODIF¨, qTemp¨, UFCons¨"},  // 42
-    {u"LA07", u"LA07", u"QBCProd¨, VAliqProd¨, VCIDE¨"},  // 43
+    {u"L01", u"LA", u"cProdANP¨, descANP¨, pGLP¨, pGNn¨, pGNi¨, vPart¨, CODIF¨, qTemp¨, UFCons¨"},  // 42
+    {u"L105", u"LA07", u"QBCProd¨, VAliqProd¨, VCIDE¨"},  // 43
     {u"LA11", u"LA11", u"nBico¨, nBomba¨, nTanque¨, vEncIni¨, vEncFin¨"},  // 44
     {u"LB", u"LB", u"nRECOPI¨"},  // 45
     {u"M01", u"M", u"VTotTrib¨"},  // 46
@@ -126,7 +126,7 @@ constexpr LinhaLayout Layout400[] = {
     {u"N10h", u"N10h",
      u"Orig¨, CSOSN¨, modBC¨, vBC¨, pRedBC¨, pICMS¨, vICMS¨, modBCST¨, pMVAST¨, pRedBCST¨, vBCST¨, "
      u"pICMSST¨, vICMSST¨, vBCFCPST¨, pFCPST¨, vFCPST¨, pCredSN¨, vCredICMSSN¨"},  // 64
-    {u"NA", u"NA",
+    {u"NA01", u"NA",
      u"vBCUFDest¨, vBCFCPUFDest¨, pFCPUFDest¨, pICMSUFDest¨, pICMSInter¨, pICMSInterPart¨, "
      u"vFCPUFDest¨, vICMSUFDest¨, vICMSUFRemet¨"},  // 65
     {u"O01", u"O", u"CNPJProd¨, CSelo¨, QSelo¨, CEnq¨"},  // 66
@@ -158,7 +158,7 @@ constexpr LinhaLayout Layout400[] = {
     {u"U01", u"U",
      u"VBC¨, VAliq¨, VISSQN¨, CMunFG¨, CListServ¨, VDeducao¨, VOutro¨, VDescIncond¨, VDescCond¨, "
      u"VISSRet¨, IndISS¨, CServico¨, CMun¨, CPais¨, NProcesso¨, IndIncentivo¨"},  // 92
-    {u"UA", u"UA", u"ImpostoDevol¨, PDevol¨, IPI¨, VIPIDevol¨"},  // 93
+    {u"U50", u"UA", u"ImpostoDevol¨, PDevol¨, IPI¨, VIPIDevol¨"},  // 93
     {u"W01", u"W", u""},  // 94
     {u"W02", u"W02",
      u"vBC¨, vICMS¨, vICMSDeson¨, vFCP¨, vFCPUFDest¨, vICMSUFDest¨, vICMSUFRemet¨, vBCST¨, vST¨, "
@@ -176,23 +176,23 @@ constexpr LinhaLayout Layout400[] = {
     {u"X18", u"X18", u"Placa¨, UF¨, RNTC¨"},  // 103
     {u"X22", u"X22", u"Placa¨, UF¨, RNTC¨, Vagao¨, Balsa¨"},  // 104
     {u"X26", u"X26", u"QVol¨, Esp¨, Marca¨, NVol¨, PesoL¨, PesoB¨"},  // 105
-    {u"X26", u"X33", u"NLacre¨"},  // 106
+    {u"X33", u"X33", u"NLacre¨"},  // 106
     {u"Y01", u"Y", u""},  // 107
     {u"Y02", u"Y02", u"NFat¨, VOrig¨, VDesc¨, VLiq¨"},  // 108
     {u"Y07", u"Y07", u"NDup¨, DVenc¨, VDup¨"},  // 109
-    {u"YA", u"YA", u"indPag¨, TPag¨, VPag¨, Card¨, CNPJ¨, TBand¨, CAut¨"},  // 110
-    {u"YA09", u"YA09", u"vTroco¨"},  // 111
+    {u"YA01a", u"YA", u"indPag¨, TPag¨, VPag¨, Card¨, CNPJ¨, TBand¨, CAut¨"},  // 110
+    {u"YA01", u"YA09", u"vTroco¨"},  // 111
     {u"Z01", u"Z", u"InfAdFisco¨, InfCpl¨"},  // 112
     {u"Z04", u"Z04", u"XCampo¨, XTexto¨"},  // 113
     {u"Z07", u"Z07", u"XCampo¨, XTexto¨"},  // 114
     {u"Z10", u"Z10", u"NProc¨, IndProc¨"},  // 115
-    {u"ZA", u"ZA", u"UFSaidaPais¨, XLocExporta¨, XLocDespacho¨"},  // 116
-    {u"ZB", u"ZB", u"XNEmp¨, XPed¨, XCont¨"},  // 117
-    {u"ZC", u"ZB", u"Safra¨, Ref¨, QTotMes¨, QTotAnt¨, QTotGer¨, VFor¨, VTotDed¨, VLiqFor¨"},  // 118
+    {u"ZA01", u"ZA", u"UFSaidaPais¨, XLocExporta¨, XLocDespacho¨"},  // 116
+    {u"ZB01", u"ZB", u"XNEmp¨, XPed¨, XCont¨"},  // 117
+    {u"ZC01", u"ZB", u"Safra¨, Ref¨, QTotMes¨, QTotAnt¨, QTotGer¨, VFor¨, VTotDed¨, VLiqFor¨"},  // 118
     {u"ZC04", u"ZC04", u"Dia¨, Qtde¨"},  // 119
     {u"ZC10", u"ZC10", u"XDed¨, VDed¨"},  // 120
-    {u"ZD01", u"ZD01", u"CNPJ¨, xContato¨, email¨, fone¨"},  // 121
-    {u"ZD07", u"ZD07", u"idCSRT¨, hashCSRT¨"},  // 122
+    {u"#081", u"ZD01", u"CNPJ¨, xContato¨, email¨, fone¨"},  // 121
+    {u"#081", u"ZD07", u"idCSRT¨, hashCSRT¨"},  // 122
 };
 
 constexpr Alteracao Layout310[] = {
@@ -213,7 +213,7 @@ constexpr Alteracao Layout310[] = {
     {33, 33, {u"I05c", u"I05c", u"CEST¨"}},
     {38, 38},
     {40, 40, {u"K01", u"K", u"NLote¨, QLote¨, DFab¨, DVal¨, VPMC¨"}},
-    {42, 42, {u"LA", u"LA", u"CProdANP¨, PpMixGN¨, CODIF¨, QTemp¨, UFCons¨"}},
+    {42, 42, {u"L01", u"LA", u"CProdANP¨, PpMixGN¨, CODIF¨, QTemp¨, UFCons¨"}},
     {44, 44},
     {48, 51, {u"N02", u"N02", u"Orig¨, CST¨, ModBC¨, VBC¨, PICMS¨, VICMS¨"}},
     {48,
@@ -254,7 +254,7 @@ constexpr Alteracao Layout310[] = {
       u"pRedBCST¨, vBCST¨, pICMSST¨, vICMSST¨, pCredSN¨, vCredICMSSN¨"}},
     {61,
      66,
-     {u"NA", u"NA",
+     {u"NA01", u"NA",
       u"vBCUFDest¨, pFCPUFDest¨, pICMSUFDest¨, pICMSInter¨, pICMSInterPart¨, vFCPUFDest¨, "
       u"vICMSUFDest¨, vICMSUFRemet¨"}},
     {61, 66, {u"O01", u"O", u"ClEnq¨, CNPJProd¨, CSelo¨, QSelo¨, CEnq¨"}},
@@ -265,10 +265,10 @@ constexpr Alteracao Layout310[] = {
      {u"W02", u"W02",
       u"vBC¨, vICMS¨, vICMSDeson¨, vBCST¨, vST¨, vProd¨, vFrete¨, vSeg¨, vDesc¨, vII¨, "
       u"vIPI¨, vPIS¨, vCOFINS¨, vOutro¨, vNF¨, vTotTrib¨"}},
-    {95, 95, {u"W04c", u"W04c", u"vFCPUFDest¨"}},
-    {95, 95, {u"W04e", u"W04e", u"vICMSUFDest¨"}},
-    {95, 95, {u"W04g", u"W04g", u"vICMSUFRemet¨"}},
-    {110, 111, {u"YA", u"YA", u"TPag¨, VPag¨, Card¨, CNPJ¨, TBand¨, CAut¨"}},
+    {95, 95, {u"W02", u"W04c", u"vFCPUFDest¨"}},
+    {95, 95, {u"W02", u"W04e", u"vICMSUFDest¨"}},
+    {95, 95, {u"W02", u"W04g", u"vICMSUFRemet¨"}},
+    {110, 111, {u"YA01", u"YA", u"TPag¨, VPag¨, Card¨, CNPJ¨, TBand¨, CAut¨"}},
     {121, 122},
 };
 

@@ -3,6 +3,8 @@
 #include "nfe/model/gerador.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfew.h"
+#include "nfe/model/textfilters.h"
+#include "nfe/model/tests/nferfixture.h"
 #include "nfe/model/tests/nfewfixture.h"
 #include "nfe/model/tests/nfewtesting.h"
 #include "nfe/model/tests/qtprinters.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using T = TdfTipoCampo;
 
 namespace {
 
@@ -32,7 +35,7 @@ TEST(LayoutTXTNFe, EachVersionHasItsRowCountAndOtherTextsNone) {
 TEST(LayoutTXTNFe, EveryRowIsAnUpperCaseKeyRecordAndPlaceholders) {
     // Only the header and the A record carry literal fields.
     static const QRegularExpression forma(
-        u"^<[A-Z0-9]+> (NOTA FISCAL\\|1|A\\|\\d\\.\\d\\d\\|\\^ID\\^|[A-Z0-9]+(\\|[A-Z0-9]+\u00A8)*)$"_s);
+        u"^<#?[A-Z0-9]+> (NOTA FISCAL\\|1|A\\|\\d\\.\\d\\d\\|\\^ID\\^|[A-Z0-9]+(\\|[A-Z0-9]+\u00A8)*)$"_s);
     for (const QString& versao : {u"4.00"_s, u"3.10"_s, u"2.00"_s, u"1.10"_s})
         for (const QString& linha : LinhasLayoutTXTNFe(versao))
             EXPECT_TRUE(forma.match(linha).hasMatch()) << versao.toStdString() << ": " << linha.toStdString();
@@ -46,21 +49,21 @@ TEST(LayoutTXTNFe, RowsStandWhereTheirTablesPutThem) {
         qsizetype posicao;
         QString linha;
     } casos[] = {
-        {u"4.00"_s, 1, u"<B> NOTA FISCAL|1"_s},
+        {u"4.00"_s, 1, u"<B01> NOTA FISCAL|1"_s},
         {u"4.00"_s, 2, u"<B01> A|4.00|^ID^"_s},
         {u"4.00"_s, 12, u"<C01> C02A|CPF¨"_s},
         {u"4.00"_s, 47, u"<N01> N"_s},
-        {u"4.00"_s, 110, u"<YA> YA|INDPAG¨|TPAG¨|VPAG¨|CARD¨|CNPJ¨|TBAND¨|CAUT¨"_s},
-        {u"4.00"_s, 118, u"<ZC> ZB|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨"_s},
-        {u"4.00"_s, 122, u"<ZD07> ZD07|IDCSRT¨|HASHCSRT¨"_s},
+        {u"4.00"_s, 110, u"<YA01A> YA|INDPAG¨|TPAG¨|VPAG¨|CARD¨|CNPJ¨|TBAND¨|CAUT¨"_s},
+        {u"4.00"_s, 118, u"<ZC01> ZB|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨"_s},
+        {u"4.00"_s, 122, u"<#081> ZD07|IDCSRT¨|HASHCSRT¨"_s},
         {u"3.10"_s, 2, u"<B01> A|3.10|^ID^"_s},
         {u"3.10"_s, 23, u"<G01> G|XLGR¨|NRO¨|XCPL¨|XBAIRRO¨|CMUN¨|XMUN¨|UF¨"_s},
         {u"3.10"_s, 29,
          u"<I01> I|CPROD¨|CEAN¨|XPROD¨|NCM¨|EXTIPI¨|CFOP¨|UCOM¨|QCOM¨|VUNCOM¨|VPROD¨|CEANTRIB¨|UTRIB¨"
          "|QTRIB¨|VUNTRIB¨|VFRETE¨|VSEG¨|VDESC¨|VOUTRO¨|INDTOT¨|XPED¨|NITEMPED¨|NFCI¨"_s},
-        {u"3.10"_s, 92, u"<W04C> W04C|VFCPUFDEST¨"_s},
-        {u"3.10"_s, 109, u"<YA> YA|TPAG¨|VPAG¨|CARD¨|CNPJ¨|TBAND¨|CAUT¨"_s},
-        {u"3.10"_s, 116, u"<ZC> ZB|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨"_s},
+        {u"3.10"_s, 92, u"<W02> W04C|VFCPUFDEST¨"_s},
+        {u"3.10"_s, 109, u"<YA01> YA|TPAG¨|VPAG¨|CARD¨|CNPJ¨|TBAND¨|CAUT¨"_s},
+        {u"3.10"_s, 116, u"<ZC01> ZB|SAFRA¨|REF¨|QTOTMES¨|QTOTANT¨|QTOTGER¨|VFOR¨|VTOTDED¨|VLIQFOR¨"_s},
         {u"3.10"_s, 118, u"<ZC10> ZC10|XDED¨|VDED¨"_s},
         {u"2.00"_s, 1, u"<B01> NOTA FISCAL|1"_s},
         {u"2.00"_s, 4, u"<B12A> B13|REFNFE¨"_s},
@@ -99,30 +102,54 @@ TEST(PreencherCampoTXT, FillsTheFirstPlaceholderOfEveryLineOfTheCurrentLevel) {
     EXPECT_EQ(g.ArquivoFormatoTXT, u"O07||1.00\r\nO10|||1.00\r\nQ05|01|a|b\r\n"_s);
 }
 
+TEST(PreencherCampoTXT, FieldsGoToTheRecordsOfTheGroupTheyStandIn) {
+    TGerador g;
+    g.LayoutArquivoTXT = QStringList{u"<N02> N02|CST¨|PFCP¨"_s, u"<ZC01> ZB|SAFRA¨|QTOTMES¨"_s, u"<ZC04> ZC04|QTDE¨"_s,
+                                     u"<U50> UA|PDEVOL¨|VIPIDEVOL¨"_s};
+    // Two items: the second one's value stays out of the first one's record.
+    for (const QString& fcp : {QString(), u"2.00"_s}) {
+        g.EscreverGrupo(u"ICMS00"_s, u"N02"_s);
+        g.EscreverCampo(T::tcTexto, u"N12"_s, u"CST"_s, 2, 2, 1, u"00"_s);
+        if (!fcp.isEmpty()) g.EscreverCampo(T::tcTexto, u"N17b"_s, u"pFCP"_s, 1, 7, 1, fcp);
+        g.EscreverGrupo(u"/ICMS00"_s);
+    }
+    // A field after a sub-group goes back to its own group's record.
+    g.EscreverGrupo(u"cana"_s, u"ZC01"_s);
+    g.EscreverCampo(T::tcTexto, u"ZC02"_s, u"safra"_s, 4, 9, 0, u"2025/2026"_s);
+    g.EscreverGrupo(u"forDia dia=\"1\""_s, u"ZC04"_s);
+    g.EscreverCampo(T::tcTexto, u"ZC06"_s, u"qtde"_s, 1, 21, 1, u"100"_s);
+    g.EscreverGrupo(u"/forDia"_s);
+    g.EscreverCampo(T::tcTexto, u"ZC07"_s, u"qTotMes"_s, 1, 21, 1, u"300"_s);
+    g.EscreverGrupo(u"/cana"_s);
+    // A group without records of its own writes into its parent's.
+    g.EscreverGrupo(u"impostoDevol"_s, u"U50"_s);
+    g.EscreverCampo(T::tcTexto, u"U51"_s, u"pDevol"_s, 1, 5, 1, u"50.00"_s);
+    g.EscreverGrupo(u"IPI"_s, u"U60"_s);
+    g.EscreverCampo(T::tcTexto, u"U61"_s, u"vIPIDevol"_s, 1, 15, 1, u"0.75"_s);
+    g.EscreverGrupo(u"/IPI"_s);
+    g.EscreverGrupo(u"/impostoDevol"_s);
+    g.AjustarRegistrosTXT(u"NFe1"_s);
+    EXPECT_EQ(g.ArquivoFormatoTXT, u"N02|00|\r\nN02|00|2.00\r\nZB|2025/2026|300\r\nZC04|100\r\nUA|50.00|0.75\r\n"_s);
+}
+
 class NFeTXTTest : public NFeWFixture {
 protected:
-    // The complete sale with two items, billing, a sealed volume and
-    // additional information, so that repeated and attribute-named groups
-    // reach the TXT too.
+    // The note with every group, a CT-e among its references, a second
+    // payment and the technical responsible's code: every record of layout
+    // 4.00 that a group of the writer fills is there.
     static void preencher(TNFe& nfe) {
-        nfewfixture::preencherNotaCompleta(nfe, 2);
-        nfe.cobr.fat.nFat = u"123"_s;
-        nfe.cobr.fat.vOrig = Currency(30);
-        nfe.cobr.fat.vLiq = Currency(30);
-        TDupCollectionItem& dup = nfe.cobr.dup.Add();
-        dup.nDup = u"001"_s;
-        dup.dVenc = QDate(2026, 4, 5);
-        dup.vDup = Currency(30);
-        TVolCollectionItem& vol = nfe.transp.vol.Add();
-        vol.qVol = 1;
-        vol.esp = u"CAIXA"_s;
-        vol.pesoL = *Currency::parsePlain(u"1.25");
-        vol.pesoB = *Currency::parsePlain(u"1.5");
-        vol.lacres.Add().nLacre = u"L-77"_s;
-        nfe.infAdic.infCpl = u"Entrega após as 14h"_s;
-        TobsContCollectionItem& obs = nfe.infAdic.obsCont.Add();
-        obs.xCampo = u"Pedido"_s;
-        obs.xTexto = u"4512"_s;
+        nferfixture::preencherNotaRica(nfe, 4.00);
+        nfe.ide.NFref.Add().refCTe = u"35260311222333000181570010000001231123456780"_s;
+        TpagCollectionItem& dinheiro = nfe.pag.Add();
+        dinheiro.tPag = TdfFormaPagamento::fpDinheiro;
+        dinheiro.vPag = Currency(5);
+    }
+
+    static void gerarComTXT(TNFeW& w) {
+        w.Opcoes.GerarTXTSimultaneamente = true;
+        w.IdCSRT = 1;
+        w.CSRT = u"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"_s;
+        w.GerarXml();
     }
 
     static QString golden(const QString& nome) {
@@ -136,10 +163,35 @@ TEST_F(NFeTXTTest, Layout400NoteRendersItsRecords) {
     TNFe nfe;
     preencher(nfe);
     TNFeW w(nfe);
-    prepararGerador(w);
-    w.Opcoes.GerarTXTSimultaneamente = true;
-    EXPECT_TRUE(w.GerarXml()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+    gerarComTXT(w);
     EXPECT_EQ(w.Gerador.ArquivoFormatoTXT, golden(u"nfe400.txt"_s));
+}
+
+TEST_F(NFeTXTTest, EveryValueOfTheNoteStandsInARecord) {
+    TNFe nfe;
+    preencher(nfe);
+    TNFeW w(nfe);
+    w.Gerador.Opcoes.RetirarAcentos = false;
+    gerarComTXT(w);
+
+    QHash<QString, int> campos;
+    for (const QString& linha : w.Gerador.ArquivoFormatoTXT.split(u"\r\n"_s, Qt::SkipEmptyParts))
+        for (const QString& campo : linha.split(u'|').mid(1)) ++campos[campo];
+
+    // Elements with no place in the 4.00 records: the item's customs codes
+    // and the card's integration kind.
+    const QStringList semRegistro{u"NVE"_s, u"tpIntegra"_s};
+    const QString& xml = w.Gerador.ArquivoFormatoXML;
+    const qsizetype inicio = xml.indexOf(u"<infNFe "_s), fim = xml.indexOf(u"</infNFe>"_s);
+    static const QRegularExpression folha(u"<([A-Za-z0-9]+)>([^<]+)</\\1>"_s);
+    int elementos = 0;
+    for (const QRegularExpressionMatch& m : folha.globalMatch(xml.mid(inicio, fim - inicio))) {
+        if (semRegistro.contains(m.captured(1))) continue;
+        ++elementos;
+        const QString valor = ReverterFiltroTextoXML(m.captured(2));
+        EXPECT_GT(campos[valor]--, 0) << m.captured(1).toStdString() << " = " << valor.toStdString();
+    }
+    EXPECT_GT(elementos, 400);
 }
 
 TEST_F(NFeTXTTest, TheNoteVersionChoosesTheLayoutAndTheOptionTurnsItOff) {
