@@ -3,6 +3,9 @@
 #include "platform/text/currency.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -10,28 +13,45 @@ namespace {
 
 using Units = Decimal10::Units;
 
+// Powers of ten that fit in 64 bits, 10^0 to 10^18.
+constexpr auto SmallPowers = [] {
+    std::array<std::int64_t, 19> table{1};
+    for (std::size_t n = 1; n < table.size(); ++n) table[n] = table[n - 1] * 10;
+    return table;
+}();
+
 Units powerOfTen(int n) {
-    Units p = 1;
-    while (n-- > 0) p *= 10;
+    constexpr int last = int(SmallPowers.size()) - 1;
+    if (n <= last) return SmallPowers[std::size_t(n)];
+    Units p = SmallPowers[last];
+    for (n -= last; n > 0; --n) p *= 10;
     return p;
 }
 
 // Quotient rounded with halves going to `halfUp` ? away from zero : even.
-Units divideRounded(Units numerator, Units denominator, bool halfUp) {
-    Units quotient = numerator / denominator;
-    const Units remainder = numerator % denominator;
+template <typename N>
+N divideRounded(N numerator, N denominator, bool halfUp) {
+    N quotient = numerator / denominator;
+    const N remainder = numerator % denominator;
     if (remainder == 0) return quotient;
-    const Units twice = (remainder < 0 ? -remainder : remainder) * 2;
+    const N twice = (remainder < 0 ? -remainder : remainder) * 2;
     const int sign = numerator < 0 ? -1 : 1;
     if (twice > denominator || (twice == denominator && (halfUp || quotient % 2 != 0))) quotient += sign;
     return quotient;
 }
 
-QString digitsOf(Units value) {
-    if (value == 0) return u"0"_s;
-    QString digits;
-    for (; value > 0; value /= 10) digits.prepend(QChar(u'0' + int(value % 10)));
-    return digits;
+// Writes `value` with `decimals` places before `end` and returns where it
+// begins.
+template <typename N>
+char16_t* writeDigits(N value, int decimals, char16_t separator, char16_t* end) {
+    int written = 0;
+    do {
+        if (written == decimals && decimals > 0) *--end = separator;
+        *--end = char16_t(u'0' + int(value % 10));
+        value /= 10;
+        ++written;
+    } while (value > 0 || written <= decimals);
+    return end;
 }
 
 constexpr Units UnitsLimit = Units(1) << 120;  // far beyond any fiscal value
@@ -87,13 +107,21 @@ std::optional<std::int64_t> Decimal10::toInteger() const {
 
 QString Decimal10::toText(int decimals, QChar separator) const {
     decimals = std::clamp(decimals, 0, Decimals);
-    const Units rounded = divideRounded(units_, powerOfTen(Decimals - decimals), true);
-    QString digits = digitsOf(rounded < 0 ? -rounded : rounded);
-    if (decimals > 0) {
-        digits = digits.rightJustified(decimals + 1, u'0');
-        digits.insert(digits.size() - decimals, separator);
-    }
-    return rounded < 0 ? u'-' + digits : digits;
+    const Units divisor = powerOfTen(Decimals - decimals);
+    // 64-bit arithmetic for the values of everyday notes is much faster.
+    const Units rounded = units_ >= INT64_MIN && units_ <= INT64_MAX
+                              ? divideRounded(std::int64_t(units_), std::int64_t(divisor), true)
+                              : divideRounded(units_, divisor, true);
+    const Units magnitude = rounded < 0 ? -rounded : rounded;
+    // Written from the right into a buffer that holds any value: the digits,
+    // at least one before the separator, then the sign.
+    char16_t buffer[64];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* start = magnitude <= Units(UINT64_MAX)
+                          ? writeDigits(std::uint64_t(magnitude), decimals, separator.unicode(), end)
+                          : writeDigits(magnitude, decimals, separator.unicode(), end);
+    if (rounded < 0) *--start = u'-';
+    return QString(reinterpret_cast<const QChar*>(start), end - start);
 }
 
 QString Decimal10::toShortText() const {

@@ -4,6 +4,9 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,6 +32,49 @@ int casasDecimais(TdfTipoCampo tipo) {
     }
 }
 
+QString formatoData(TdfTipoCampo tipo) {
+    switch (tipo) {
+    case TdfTipoCampo::tcDataHora:
+        return u"yyyy-MM-ddThh:mm:ss"_s;
+    case TdfTipoCampo::tcDataSemTraco:
+        return u"yyyyMMdd"_s;
+    case TdfTipoCampo::tcDataBarras:
+        return u"dd/MM/yyyy"_s;
+    default:
+        return u"yyyy-MM-dd"_s;
+    }
+}
+
+// The text without blanks and control characters at its ends; shared, not
+// copied, when there is nothing to take off.
+QString aparado(const QString& texto) {
+    if (texto.isEmpty() || (texto.front().unicode() > 0x20 && texto.back().unicode() > 0x20)) return texto;
+    return trimBlanksAndControls(texto);
+}
+
+// Appends the pieces with one growth check and one copy each: a note
+// writes tens of thousands of elements.
+void acrescentar(QString& texto, std::initializer_list<QStringView> partes) {
+    qsizetype pos = texto.size(), tamanho = texto.size();
+    for (const QStringView parte : partes) tamanho += parte.size();
+    texto.resize(tamanho);
+    QChar* destino = texto.data();
+    for (const QStringView parte : partes) {
+        std::copy(parte.begin(), parte.end(), destino + pos);
+        pos += parte.size();
+    }
+}
+
+// The text itself or, when it has blanks at its ends, its trimmed form kept
+// in `aparado`: the usual name or ID needs no copy.
+const QString& semBrancosNasPontas(const QString& texto, QString& aparado) {
+    const auto visivel = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+    if (texto.isEmpty() || (visivel(texto.front()) && visivel(texto.back()))) return texto;
+    if (!texto.front().isSpace() && !texto.back().isSpace()) return texto;
+    aparado = texto.trimmed();
+    return aparado;
+}
+
 bool valorLogico(const ValorCampo& valor) {
     if (const bool* b = std::get_if<bool>(&valor)) return *b;
     if (const QString* s = std::get_if<QString>(&valor))
@@ -38,14 +84,30 @@ bool valorLogico(const ValorCampo& valor) {
 
 }  // namespace
 
-bool grupoNaLista(const QString& grupo, const QString& lista) {
-    const QString texto = u'|' + grupo;
-    for (const QString& entrada : lista.split(u'|', Qt::SkipEmptyParts))
-        if (texto.contains(u'|' + entrada)) return true;
+bool TGerador::ListaDeGrupos::contem(const QString& lista, const QString& grupo) {
+    if (lista.constData() != texto_.constData() || lista.size() != texto_.size()) {
+        texto_ = lista;
+        entradas_ = lista.split(u'|', Qt::SkipEmptyParts);
+    }
+    // "|" + grupo holds "|" + entry: the group begins with the entry or holds
+    // it right after a "|".
+    const auto comecaCom = [&grupo](qsizetype pos, const QString& entrada) {
+        return grupo.size() - pos >= entrada.size() && grupo[pos] == entrada.front() &&
+               QStringView(grupo).sliced(pos, entrada.size()) == entrada;
+    };
+    for (const QString& entrada : std::as_const(entradas_))
+        if (comecaCom(0, entrada)) return true;
+    if (entradas_.isEmpty() || grupo.indexOf(u'|') < 0) return false;
+    for (const QString& entrada : std::as_const(entradas_))
+        for (qsizetype pos = 1; pos < grupo.size(); ++pos)
+            if (grupo[pos - 1] == u'|' && comecaCom(pos, entrada)) return true;
     return false;
 }
 
-QString TGerador::identacao() const { return QString(qMax(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao), u' '); }
+void TGerador::acrescentarIdentacao() {
+    const qsizetype brancos = qMax(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao);
+    ArquivoFormatoXML.resize(ArquivoFormatoXML.size() + brancos, u' ');
+}
 
 void TGerador::Acrescentar(const QString& texto) { ArquivoFormatoXML += texto; }
 
@@ -54,7 +116,7 @@ void TGerador::EscreverTexto(const QString& Texto) { Acrescentar(Texto); }
 void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Identar) {
     acompanharGrupoTXT(Grupo, ID);
 
-    if (Grupo.contains(u"=\""_s) || Grupo.contains(u"= \""_s)) {
+    if (!LayoutArquivoTXT.isEmpty() && (Grupo.contains(u"=\""_s) || Grupo.contains(u"= \""_s))) {
         const qsizetype aspas1 = Grupo.indexOf(u'"');
         const qsizetype aspas2 = Grupo.indexOf(u'"', aspas1 + 1);
         const qsizetype branco = Grupo.indexOf(u' ');
@@ -64,41 +126,46 @@ void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Ident
     }
 
     const bool fechamento = Grupo.startsWith(u'/');
-    if (!grupoNaLista(Grupo, GruposForaDoNivel)) {
+    if (!foraDoNivel_.contem(GruposForaDoNivel, Grupo)) {
         if (!fechamento) {
-            TagNivel += u'<' + Grupo + u'>';
-        } else if (Grupo.mid(1, 3) == u"det"_s) {
+            acrescentar(TagNivel, {u"<", Grupo, u">"});
+        } else if (QStringView(Grupo).sliced(1).startsWith(u"det"_s)) {
             // det groups carry the item number: cut the path at the first one.
             const qsizetype det = TagNivel.indexOf(u"<det"_s);
             if (det >= 0) TagNivel.truncate(det);
         } else {
-            const QString aberto = u'<' + Grupo.mid(1) + u'>';
-            const qsizetype pos = TagNivel.indexOf(aberto);
-            if (pos >= 0) TagNivel.remove(pos, aberto.size());
+            removerDoNivel(QStringView(Grupo).sliced(1));
         }
     }
 
     if (Identar) {
         if (fechamento) --Opcoes.NivelIdentacao;
-        if (grupoNaLista(Grupo, GruposSemIdentacao)) --Opcoes.NivelIdentacao;
+        if (semIdentacao_.contem(GruposSemIdentacao, Grupo)) --Opcoes.NivelIdentacao;
     }
-    if (Opcoes.IdentarXML) Acrescentar(identacao() + u'<' + Grupo + u'>' + CrLf);
-    else Acrescentar(u'<' + Grupo + u'>');
+    if (Opcoes.IdentarXML) acrescentarIdentacao();
+    acrescentar(ArquivoFormatoXML, {u"<", Grupo, u">", Opcoes.IdentarXML ? QStringView(CrLf) : QStringView()});
     if (Identar && !fechamento) ++Opcoes.NivelIdentacao;
+}
+
+void TGerador::removerDoNivel(QStringView grupo) {
+    // The first "<" + grupo + ">" of the path.
+    const QStringView caminho(TagNivel);
+    for (qsizetype pos = 0; pos + grupo.size() + 2 <= caminho.size(); ++pos) {
+        if (caminho[pos] == u'<' && caminho[pos + grupo.size() + 1] == u'>' &&
+            caminho.sliced(pos + 1, grupo.size()) == grupo) {
+            TagNivel.remove(pos, grupo.size() + 2);
+            return;
+        }
+    }
 }
 
 TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max,
                                        int ocorrencia, const ValorCampo& valor, const QString& descricao) {
     Formatado f;
     bool preencherZeros = false;
-    const QDateTime dataHora = valorComoDataHora(valor);
-    const bool dataZero = !dataHora.isValid() || ehDataZero(dataHora.date());
-    const QTime hora = dataHora.isValid() ? dataHora.time() : QTime(0, 0);
-    const bool horaZero = hora.hour() == 0 && hora.minute() == 0 && hora.second() == 0;
-
     switch (tipo) {
     case TdfTipoCampo::tcTexto:
-        f.texto = trimBlanksAndControls(valorComoTexto(valor));
+        f.texto = aparado(valorComoTexto(valor));
         f.vazio = f.texto.isEmpty();
         break;
     case TdfTipoCampo::tcTextoBruto:
@@ -106,7 +173,7 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
         f.vazio = f.texto.isEmpty();
         break;
     case TdfTipoCampo::tcTextoNumerico:
-        f.texto = trimBlanksAndControls(valorComoTexto(valor));
+        f.texto = aparado(valorComoTexto(valor));
         f.vazio = f.texto.isEmpty();
         preencherZeros = true;
         break;
@@ -118,34 +185,27 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
         break;
     }
     case TdfTipoCampo::tcDigitos:
-        f.texto = trimBlanksAndControls(valorComoTexto(valor));
+        f.texto = aparado(valorComoTexto(valor));
         f.vazio = f.texto.isEmpty();
         if (!EhNumero(f.texto)) RegistrarAlerta(id, tag, descricao, ConteudoInvalido);
         break;
     case TdfTipoCampo::tcData:
-        f.vazio = dataZero;
-        f.texto = dataHora.toString(u"yyyy-MM-dd"_s);
-        break;
     case TdfTipoCampo::tcDataHora:
-        f.vazio = dataZero;
-        f.texto = dataHora.toString(u"yyyy-MM-ddThh:mm:ss"_s);
-        break;
     case TdfTipoCampo::tcDataSemTraco:
-        f.vazio = dataZero;
-        f.texto = dataHora.toString(u"yyyyMMdd"_s);
+    case TdfTipoCampo::tcDataBarras: {
+        const QDateTime dataHora = valorComoDataHora(valor);
+        f.vazio = !dataHora.isValid() || ehDataZero(dataHora.date());
+        f.texto = dataHora.toString(formatoData(tipo));
         break;
-    case TdfTipoCampo::tcDataBarras:
-        f.vazio = dataZero;
-        f.texto = dataHora.toString(u"dd/MM/yyyy"_s);
-        break;
+    }
     case TdfTipoCampo::tcHora:
-        f.vazio = horaZero;
-        f.texto = hora.toString(u"hh:mm:ss"_s);
+    case TdfTipoCampo::tcHoraSemSeparador: {
+        const QDateTime dataHora = valorComoDataHora(valor);
+        const QTime hora = dataHora.isValid() ? dataHora.time() : QTime(0, 0);
+        f.vazio = hora.hour() == 0 && hora.minute() == 0 && hora.second() == 0;
+        f.texto = hora.toString(tipo == TdfTipoCampo::tcHora ? u"hh:mm:ss"_s : u"hhmmss"_s);
         break;
-    case TdfTipoCampo::tcHoraSemSeparador:
-        f.vazio = horaZero;
-        f.texto = hora.toString(u"hhmmss"_s);
-        break;
+    }
     case TdfTipoCampo::tcDataHoraSemSeparador:
         break;  // read-only kind: written as an element without content
     case TdfTipoCampo::tcLogico:
@@ -179,7 +239,10 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
 void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString& TAG, int Min, int Max, int Ocorrencia,
                              const ValorCampo& Valor, const QString& Descricao, bool TratarTexto,
                              const QString& Atributo) {
-    const QString id = ID.trimmed(), tag = TAG.trimmed(), atributo = Atributo.trimmed();
+    QString idAparado, tagAparada, atributoAparado;
+    const QString& id = semBrancosNasPontas(ID, idAparado);
+    const QString& tag = semBrancosNasPontas(TAG, tagAparada);
+    const QString& atributo = semBrancosNasPontas(Atributo, atributoAparado);
     int min = Min, max = Max;
     const Formatado f = formatar(Tipo, id, tag, min, max, Ocorrencia, Valor, Descricao);
 
@@ -188,22 +251,23 @@ void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString
     else if (!f.texto.isEmpty() && f.texto.size() < min) mensagem = u"Tamanho menor que o mínimo permitido"_s;
     if (f.texto.size() > max) mensagem = u"Tamanho maior que o máximo permitido"_s;
     if (!mensagem.isEmpty() && mensagem != NenhumValor && !f.vazio) mensagem += u" [%1]"_s.arg(valorComoTexto(Valor));
-    RegistrarAlerta(id, tag, Descricao, mensagem);
+    if (!mensagem.isEmpty()) RegistrarAlerta(id, tag, Descricao, mensagem);
 
     if (Opcoes.SomenteValidar) return;
     PreencherCampoTXT(tag, f.texto);
-    const QString abertura = atributo.isEmpty() ? tag : tag + u' ' + atributo;
-    const QString inicio = Opcoes.IdentarXML ? identacao() : QString();
-    const QString fim = Opcoes.IdentarXML ? CrLf : QString();
-    if (f.vazio) {
-        if (Ocorrencia != 1) return;
-        if (Opcoes.TagVaziaNoFormatoResumido) Acrescentar(inicio + u'<' + abertura + u"/>"_s + fim);
-        else Acrescentar(inicio + u'<' + abertura + u"></"_s + tag + u'>' + fim);
+    if (f.vazio && Ocorrencia != 1) return;
+    if (Opcoes.IdentarXML) acrescentarIdentacao();
+    const QStringView espaco = atributo.isEmpty() ? QStringView() : QStringView(u" ");
+    const QStringView fim = Opcoes.IdentarXML ? QStringView(CrLf) : QStringView();
+    if (f.vazio && Opcoes.TagVaziaNoFormatoResumido) {
+        acrescentar(ArquivoFormatoXML, {u"<", tag, espaco, atributo, u"/>", fim});
         return;
     }
-    const QString conteudo =
-        TratarTexto ? FiltrarTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos) : f.texto;
-    Acrescentar(inicio + u'<' + abertura + u'>' + conteudo + u"</"_s + tag + u'>' + fim);
+    const bool filtrar = TratarTexto && !FiltroTextoXMLMantem(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos);
+    QString filtrado;
+    if (filtrar) filtrado = FiltrarTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos);
+    const QString& conteudo = filtrar ? filtrado : f.texto;
+    acrescentar(ArquivoFormatoXML, {u"<", tag, espaco, atributo, u">", conteudo, u"</", tag, u">", fim});
 }
 
 void TGerador::EscreverCampoCNPJCPF(const QString& IDCNPJ, const QString& IDCPF, const QString& Valor, bool Obrigatorio,

@@ -56,6 +56,20 @@ private:
         QHash<QString, qsizetype> ultimoLote;  // key -> its latest records in lotes
     };
     EstadoTXT txt_;
+
+    // A "|a|b|" list of group-text prefixes, split once and kept while its
+    // text stays the same: every group is checked against two of them.
+    class ListaDeGrupos {
+    public:
+        // True when the group text begins with one of the entries.
+        bool contem(const QString& lista, const QString& grupo);
+
+    private:
+        QString texto_;
+        QStringList entradas_;
+    };
+    ListaDeGrupos foraDoNivel_, semIdentacao_;
+
     void indexarLayoutTXT();
     QString nivelDosGruposAbertos() const;
     void acompanharGrupoTXT(const QString& Grupo, const QString& ID);
@@ -66,9 +80,7 @@ private:
     };
     Formatado formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max, int ocorrencia,
                        const ValorCampo& valor, const QString& descricao);
-    QString identacao() const;
+    void acrescentarIdentacao();
+    void removerDoNivel(QStringView grupo);
     void Acrescentar(const QString& texto);
 };
-
-// True when the text begins with one of the entries of "|a|b|".
-bool grupoNaLista(const QString& grupo, const QString& lista);

@@ -3,6 +3,8 @@
 // level fill those records, and only those.
 #include "nfe/model/gerador.h"
 
+#include <QVarLengthArray>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,6 +36,50 @@ QString esvaziarMarcas(const QString& linha) {
         else if (c == MarcaCampoTXT) barra = -1;
     }
     return resultado;
+}
+
+// "|" + the field's name in upper case + "¨": the placeholder a field fills.
+class MarcaDeCampo {
+public:
+    explicit MarcaDeCampo(const QString& tag) {
+        const QStringView nome = QStringView(tag).trimmed();
+        marca_.append(u'|');
+        for (const QChar c : nome) {
+            if (c.unicode() >= 0x80) {
+                // Beyond ASCII upper case may change the length: done whole.
+                marca_.resize(1);
+                const QString maiusculo = nome.toString().toUpper();
+                marca_.append(maiusculo.constData(), maiusculo.size());
+                break;
+            }
+            marca_.append(c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c);
+        }
+        marca_.append(MarcaCampoTXT);
+    }
+    QStringView texto() const { return QStringView(marca_.constData(), marca_.size()); }
+
+private:
+    QVarLengthArray<QChar, 48> marca_;
+};
+
+// Where the first placeholder `marca` lying whole within [de, ate) begins,
+// or -1. Every placeholder ends in "¨", which is quick to find.
+qsizetype acharMarca(QStringView texto, qsizetype de, qsizetype ate, QStringView marca) {
+    for (qsizetype pos = de; pos < ate;) {
+        const qsizetype achado = texto.sliced(pos, ate - pos).indexOf(MarcaCampoTXT);
+        if (achado < 0) return -1;
+        const qsizetype inicio = pos + achado + 1 - marca.size();
+        if (inicio >= de && texto.sliced(inicio, marca.size()) == marca) return inicio;
+        pos += achado + 1;
+    }
+    return -1;
+}
+
+// Where the first CR LF at or after `de` begins, or -1.
+qsizetype acharFimDeLinha(QStringView texto, qsizetype de) {
+    for (qsizetype lf = texto.indexOf(u'\n', de + 1); lf >= 0; lf = texto.indexOf(u'\n', lf + 1))
+        if (texto[lf - 1] == u'\r') return lf - 1;
+    return -1;
 }
 
 }  // namespace
@@ -102,22 +148,22 @@ void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
     const auto ultimo = txt_.ultimoLote.constFind(IDNivel);
     if (ultimo == txt_.ultimoLote.cend()) return;
     const qsizetype indice = *ultimo;
-    const QString marcaCampo = u'|' + TAG.trimmed().toUpper() + MarcaCampoTXT;
-    const qsizetype diferenca = Valor.size() + 1 - marcaCampo.size();
+    if (txt_.lotes[indice].fim > ArquivoFormatoTXT.size()) return;  // the text was replaced from outside
+    const MarcaDeCampo marca(TAG);
+    // The name and the "¨" give way to the value; the "|" stays.
+    const qsizetype diferenca = Valor.size() + 1 - marca.texto().size();
     for (qsizetype pos = txt_.lotes[indice].inicio;;) {
         LoteTXT& lote = txt_.lotes[indice];
-        if (lote.fim > ArquivoFormatoTXT.size()) return;  // the text was replaced from outside
-        const qsizetype achado = QStringView(ArquivoFormatoTXT).sliced(pos, lote.fim - pos).indexOf(marcaCampo);
-        if (achado < 0) break;
-        const qsizetype inicio = pos + achado;
-        ArquivoFormatoTXT.replace(inicio, marcaCampo.size(), u'|' + Valor);
+        const qsizetype inicio = acharMarca(ArquivoFormatoTXT, pos, lote.fim, marca.texto());
+        if (inicio < 0) break;
+        ArquivoFormatoTXT.replace(inicio + 1, marca.texto().size() - 1, Valor);
         lote.fim += diferenca;
         for (auto seguinte = txt_.lotes.begin() + indice + 1; seguinte != txt_.lotes.end(); ++seguinte) {
             seguinte->inicio += diferenca;
             seguinte->fim += diferenca;
         }
         // Only the first placeholder of a record is filled.
-        const qsizetype fimDaLinha = ArquivoFormatoTXT.indexOf(CrLf, inicio + Valor.size() + 1);
+        const qsizetype fimDaLinha = acharFimDeLinha(ArquivoFormatoTXT, inicio + 1 + Valor.size());
         if (fimDaLinha < 0) break;
         pos = fimDaLinha + CrLf.size();
     }
@@ -126,25 +172,43 @@ void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
 void TGerador::AjustarRegistrosTXT(const QString& ID) {
     if (LayoutArquivoTXT.isEmpty()) return;
     indexarLayoutTXT();
+    const QStringView texto(ArquivoFormatoTXT);
     QString ajustado;
-    ajustado.reserve(ArquivoFormatoTXT.size());
-    for (const QStringView trecho : QStringView(ArquivoFormatoTXT).split(CrLf, Qt::SkipEmptyParts)) {
-        QString linha = trecho.toString();
+    ajustado.reserve(texto.size());
+    for (qsizetype inicio = 0; inicio < texto.size();) {
+        qsizetype fim = acharFimDeLinha(texto, inicio);
+        if (fim < 0) fim = texto.size();
+        const QStringView trecho = texto.sliced(inicio, fim - inicio);
+        inicio = fim + CrLf.size();
+        if (trecho.isEmpty()) continue;
+        const bool temMarcas = trecho.contains(MarcaCampoTXT);
         // A record never filled is dropped.
-        if (txt_.linhasComCampos.contains(linha)) continue;
-        const qsizetype id = linha.indexOf(u"^ID^"_s);
-        if (id > 0) linha.replace(id, 4, ID);
-        linha = esvaziarMarcas(linha);
-        const qsizetype maior = linha.indexOf(u'>');
-        if (maior >= 0) {
-            linha = linha.mid(maior + 1).trimmed();
-            const qsizetype barra = linha.indexOf(u'|');
-            const QString registro = barra < 0 ? linha : linha.left(barra);
-            if (registro.size() > 2 && registro != u"NOTA FISCAL"_s && !registro.back().isDigit())
-                linha[registro.size() - 1] = registro.back().toLower();
+        if (temMarcas && txt_.linhasComCampos.contains(trecho.toString())) continue;
+        QString alterada;
+        QStringView linha = trecho;
+        const qsizetype id = linha.indexOf(u'^') >= 0 ? linha.indexOf(u"^ID^"_s) : -1;
+        if (id > 0 || temMarcas) {
+            alterada = linha.toString();
+            if (id > 0) alterada.replace(id, 4, ID);
+            alterada = esvaziarMarcas(alterada);
+            linha = alterada;
         }
+        const qsizetype comeco = ajustado.size();
+        const qsizetype maior = linha.indexOf(u'>');
+        if (maior < 0) {
+            ajustado += linha;
+            ajustado += CrLf;
+            continue;
+        }
+        // The key goes; a record name ending in a letter gets it in lower
+        // case (C02A is written C02a).
+        linha = linha.sliced(maior + 1).trimmed();
         ajustado += linha;
         ajustado += CrLf;
+        const qsizetype barra = linha.indexOf(u'|');
+        const QStringView registro = barra < 0 ? linha : linha.first(barra);
+        if (registro.size() > 2 && registro != u"NOTA FISCAL"_s && !registro.back().isDigit())
+            ajustado[comeco + registro.size() - 1] = registro.back().toLower();
     }
     ArquivoFormatoTXT = ajustado;
     txt_.lotes.clear();

@@ -56,6 +56,12 @@ bool TNFeW::GerarXml() {
     Gerador.LayoutArquivoTXT = Opcoes.GerarTXTSimultaneamente ? LinhasLayoutTXTNFe(VersaoTexto) : QStringList();
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ArquivoFormatoTXT.clear();
+    // Room for a usual note up front: two large texts growing side by side
+    // make the allocator give memory back to the system and take it again
+    // at every note.
+    const qsizetype itens = NFe.det.Count();
+    Gerador.ArquivoFormatoXML.reserve(2048 + 1024 * itens);
+    if (!Gerador.LayoutArquivoTXT.isEmpty()) Gerador.ArquivoFormatoTXT.reserve(1024 + 1024 * itens);
     const bool comProtocolo = !NFe.procNFe.nProt.isEmpty();
     if (comProtocolo) Gerador.EscreverGrupo(u"nfeProc "_s + NFe.infNFe.GetVersaoStr() + u' ' + NamespaceNFe);
     Gerador.EscreverGrupo(u"NFe "_s + NamespaceNFe);

@@ -28,8 +28,24 @@ QString trimBlanksAndControls(QStringView text) {
     return text.mid(begin, end - begin).toString();
 }
 
+bool FiltroTextoXMLMantem(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos) {
+    if (!Texto.isEmpty() && (Texto.front() == u' ' || Texto.back() == u' ')) return false;
+    char16_t anterior = 0;
+    for (const QChar c : Texto) {
+        const char16_t code = c.unicode();
+        // Control characters and line breaks are trimmed or replaced;
+        // outside printable ASCII, accents are taken off.
+        if (code < 0x20 || (RetirarAcentos && code >= 0x7F)) return false;
+        if (code == u'&' || code == u'<' || code == u'>' || code == u'"' || code == u'\'') return false;
+        if (RetirarEspacos && code == u' ' && anterior == u' ') return false;
+        anterior = code;
+    }
+    return true;
+}
+
 QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos, QStringView QuebraDeLinha,
                         bool SubstituirQuebrasLinha) {
+    if (FiltroTextoXMLMantem(RetirarEspacos, Texto, RetirarAcentos)) return Texto.toString();
     QString result = RetirarAcentos ? removeAccents(Texto) : Texto.toString();
     result.replace(u'&', u"&amp;"_s);
     result.replace(u'<', u"&lt;"_s);

@@ -8,6 +8,9 @@
 // Escapes the five XML characters and cleans the text as the options say.
 QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos = true,
                         QStringView QuebraDeLinha = u";", bool SubstituirQuebrasLinha = true);
+// True when FiltrarTextoXML gives the text back as it is: nothing to escape,
+// replace, collapse or trim.
+bool FiltroTextoXMLMantem(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos);
 // Undoes the escaping of an element's content (hexadecimal references included).
 QString ReverterFiltroTextoXML(QStringView Texto);
 // Street numbers of one or two digits are written with three ("7" -> "007").

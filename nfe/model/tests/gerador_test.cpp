@@ -218,6 +218,11 @@ TEST(TGeradorEscreverGrupo, ListedGroupsStayOutOfPathAndIndentation) {
     g.EscreverGrupo("x");
     g.EscreverGrupo("/Reference");
     EXPECT_EQ(g.Opcoes.NivelIdentacao, -1);
+    // An entry also counts right after a "|" inside the group text.
+    g.TagNivel.clear();
+    g.EscreverGrupo("x|det");
+    g.EscreverGrupo("xdet");
+    EXPECT_EQ(g.TagNivel, u"<xdet>");
 }
 
 TEST(TGeradorCNPJCPF, ChoosesTheElementByItsDigits) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(FiltrarTextoXML, EscapesCleansAndReplacesLineBreaks) {
@@ -36,6 +38,26 @@ TEST(FiltrarTextoXML, LineBreakReplacementOfItsOwn) {
     EXPECT_EQ(FiltrarTextoXML(true, u"a\r\nb", true, u"|"), u"a|b");
     EXPECT_EQ(FiltrarTextoXML(true, u"a\r\nb", true, u"\n"), u"a\nb");
     EXPECT_EQ(FiltrarTextoXML(true, u"a\r\nb", true, u";", false), u"a\r\nb");
+}
+
+TEST(FiltroTextoXMLMantem, ClaimsOnlyTextsTheFilterLeavesAlone) {
+    const QString textos[] = {u"Caneta azul"_s, u"15.00"_s,       u"SEM GTIN"_s, u"a  b"_s,  u" a"_s,   u"a "_s,
+                              u"Ação"_s,        u"Tom & Jerry"_s, u"<a>"_s,      u"\"x\""_s, u"it's"_s, u"a\tb"_s,
+                              u"a\r\nb"_s,      u"a\x7F"_s,       u"a\u00A0b"_s, u"€"_s,     u""_s,     u"~}|{"_s};
+    int mantidos = 0;
+    for (const QString& texto : textos)
+        for (const bool espacos : {false, true})
+            for (const bool acentos : {false, true}) {
+                if (!FiltroTextoXMLMantem(espacos, texto, acentos)) continue;
+                ++mantidos;
+                EXPECT_EQ(FiltrarTextoXML(espacos, texto, acentos), texto) << texto.toStdString();
+            }
+    EXPECT_TRUE(FiltroTextoXMLMantem(true, u"Caneta azul", true));
+    EXPECT_FALSE(FiltroTextoXMLMantem(true, u"a  b", true));
+    EXPECT_TRUE(FiltroTextoXMLMantem(false, u"a  b", true));
+    EXPECT_FALSE(FiltroTextoXMLMantem(true, u"Ação", true));
+    EXPECT_TRUE(FiltroTextoXMLMantem(true, u"Ação", false));
+    EXPECT_GT(mantidos, 20);
 }
 
 TEST(ReverterFiltroTextoXML, DecodesEntitiesInOrder) {

@@ -28,6 +28,28 @@ TEST(TextUtils, FormatNumberRoundsHalfAwayFromZero) {
     EXPECT_EQ(formatNumber(Decimal10(7), 0), u"7");
 }
 
+TEST(TextUtils, Decimal10TextRoundsHalfAwayFromZeroAtAnySize) {
+    const struct {
+        const char16_t* valor;
+        int casas;
+        QChar separador;
+        const char16_t* texto;
+    } casos[] = {
+        {u"0", 2, u'.', u"0.00"},
+        {u"0.005", 2, u'.', u"0.01"},
+        {u"-0.005", 2, u',', u"-0,01"},
+        {u"-0.004", 2, u'.', u"0.00"},
+        {u"12.5", 0, u'.', u"13"},
+        {u"0.0000000001", 10, u'.', u"0.0000000001"},
+        {u"922337203.6854775808", 3, u'.', u"922337203.685"},  // beyond 64 bits in units
+        {u"-99999999999.9999999999", 10, u'.', u"-99999999999.9999999999"},
+        {u"99999999999.995", 2, u'.', u"100000000000.00"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(Decimal10::parse(caso.valor)->toText(caso.casas, caso.separador), QString::fromUtf16(caso.texto))
+            << QString::fromUtf16(caso.valor).toStdString();
+}
+
 TEST(TextUtils, Decimal10HoldsElevenIntegerAndTenDecimalDigits) {
     const auto big = Decimal10::parse(u"99999999999.9999999999");
     ASSERT_TRUE(big);
