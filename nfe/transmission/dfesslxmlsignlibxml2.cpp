@@ -11,7 +11,10 @@
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
+#include <QBuffer>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,39 @@ struct LiberarDoc {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
 using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
+
+// While it lives, the tree holds only the element given, what is inside it
+// and its ancestors: every other node is taken off its parent's list and
+// put back, in place, at the end. The canonical form of a small element
+// (the SignedInfo) then walks that element instead of the whole note; it is
+// the same form, since the ancestors keep their namespaces and attributes.
+class SoOCaminho {
+public:
+    explicit SoOCaminho(xmlNodePtr no) {
+        for (; no && no->parent; no = no->parent) {
+            xmlNodePtr pai = no->parent;
+            listas_.push_back({pai, pai->children, pai->last, no, no->prev, no->next});
+            pai->children = pai->last = no;
+            no->prev = no->next = nullptr;
+        }
+    }
+    ~SoOCaminho() {
+        for (auto lista = listas_.rbegin(); lista != listas_.rend(); ++lista) {
+            lista->pai->children = lista->primeiro;
+            lista->pai->last = lista->ultimo;
+            lista->no->prev = lista->anterior;
+            lista->no->next = lista->seguinte;
+        }
+    }
+    SoOCaminho(const SoOCaminho&) = delete;
+    SoOCaminho& operator=(const SoOCaminho&) = delete;
+
+private:
+    struct Lista {
+        xmlNodePtr pai, primeiro, ultimo, no, anterior, seguinte;
+    };
+    std::vector<Lista> listas_;
+};
 
 }  // namespace
 
@@ -156,10 +192,15 @@ QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8
     xmlSaveCtxtPtr gravacao = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY | (eraUTF8 ? 0 : XML_SAVE_NO_DECL));
     xmlSaveDoc(gravacao, documento);
     xmlSaveClose(gravacao);
-    QString salvo =
-        QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), qsizetype(xmlBufferLength(buffer)));
+    // CR and LF bytes never stand inside a UTF-8 sequence: taken off the
+    // bytes, they leave the text one conversion.
+    const int tamanho = xmlBufferLength(buffer);
+    char* const inicio = reinterpret_cast<char*>(xmlBufferDetach(buffer));
     xmlBufferFree(buffer);
-    return salvo.remove(u'\r').remove(u'\n');
+    char* const fim = std::remove_if(inicio, inicio + tamanho, [](char c) { return c == '\r' || c == '\n'; });
+    const QString salvo = QString::fromUtf8(inicio, fim - inicio);
+    xmlFree(inicio);
+    return salvo;
 }
 
 xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& texto) {
@@ -194,14 +235,20 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
         if (!no) throw EZEDuDFeException(erro);
         xmlNodeSetContent(no, reinterpret_cast<const xmlChar*>(valor.toUtf8().constData()));
     };
-    preencher(u"DigestValue"_s,
-              QString::fromLatin1(FpDFeSSL.CalcHash(QString::fromUtf8(conteudo), digest, TSaidaHash::shBase64)),
-              u"Node DigestValue não encontrado"_s);
-    const QByteArray signedInfo =
-        CanonicalizarNo(documento.get(), EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig));
-    preencher(u"SignatureValue"_s,
-              QString::fromLatin1(FpDFeSSL.CalcHash(QString::fromUtf8(signedInfo), digest, TSaidaHash::shBase64, true)),
-              u"Node SignatureValue não encontrado"_s);
+    // The canonical bytes go to the digest as they are, without a trip
+    // through UTF-16.
+    auto hash = [this, digest](QByteArray bytes, bool assinar) {
+        QBuffer dados(&bytes);
+        dados.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(FpDFeSSL.CalcHash(&dados, digest, TSaidaHash::shBase64, assinar));
+    };
+    preencher(u"DigestValue"_s, hash(conteudo, false), u"Node DigestValue não encontrado"_s);
+    const QByteArray signedInfo = [&] {
+        xmlNodePtr no = EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig);
+        const SoOCaminho caminho(no);
+        return CanonicalizarNo(documento.get(), no);
+    }();
+    preencher(u"SignatureValue"_s, hash(signedInfo, true), u"Node SignatureValue não encontrado"_s);
     preencher(u"X509Certificate"_s, FpDFeSSL.DadosCertificado().DERBase64, u"X509Certificate não encontrado"_s);
     return SalvarDocumento(documento.get(), eraUTF8);
 }

@@ -8,6 +8,7 @@
 #include "nfe/transmission/dfesslcryptclass.h"
 #include "nfe/transmission/xsdvalidacao.h"
 
+#include <QCryptographicHash>
 #include <libxml/parser.h>
 #include <memory>
 #include <xmlsec/crypto.h>
@@ -32,6 +33,14 @@ struct LiberarXmlSec {
 };
 template <typename T>
 using Dono = std::unique_ptr<T, LiberarXmlSec>;
+
+// A signing context that uses the signer's kept key without owning it.
+struct LiberarContextoComChaveEmprestada {
+    void operator()(xmlSecDSigCtxPtr contexto) const {
+        contexto->signKey = nullptr;
+        xmlSecDSigCtxDestroy(contexto);
+    }
+};
 
 const xmlSecByte* bytesDe(const QByteArray& dados) { return reinterpret_cast<const xmlSecByte*>(dados.constData()); }
 
@@ -77,14 +86,9 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
     if (!documento) throw EZEDuDFeException(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
 
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(nullptr));
+    std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
     if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
-    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
-    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
-    const QByteArray senha = FpDFeSSL.Senha().toUtf8();
-    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()),
-                                                     xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr);
-    if (!contexto->signKey) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
+    contexto->signKey = ChaveDeAssinatura();
 
     xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
     if (!assinatura)
@@ -103,6 +107,24 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
         if (posicao >= 0) assinado.remove(posicao, declaracaoId.size());
     }
     return assinado;
+}
+
+void TDFeSSLXmlSignXmlSec::LiberarChave::operator()(xmlSecKeyPtr chave) const { xmlSecKeyDestroy(chave); }
+
+xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveDeAssinatura() {
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+    const QByteArray senha = FpDFeSSL.Senha().toUtf8();
+    QCryptographicHash origem(QCryptographicHash::Sha256);
+    origem.addData(pfx);
+    origem.addData(QByteArrayView("\0", 1));
+    origem.addData(senha);
+    if (chave_ && origem.result() == origemDaChave_) return chave_.get();
+    chave_.reset(xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()),
+                                              xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr));
+    if (!chave_) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
+    origemDaChave_ = origem.result();
+    return chave_.get();
 }
 
 bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) {

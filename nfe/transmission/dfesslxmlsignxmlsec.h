@@ -4,6 +4,11 @@
 
 #include "nfe/transmission/dfesslxmlsignlibxml2.h"
 
+#include <QByteArray>
+#include <memory>
+
+struct _xmlSecKey;
+
 class TDFeSSLXmlSignXmlSec : public TDFeSSLXmlSignLibXml2 {
 public:
     using TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2;
@@ -25,4 +30,16 @@ protected:
     // ID, so that xmlsec resolves "#<Id>"; empty without `infElement`.
     static QString DeclaracaoId(const QString& infElement, const QString& atributoId);
     static QString ComDeclaracaoId(const QString& xml, const QString& declaracaoId);
+
+private:
+    // The signing key of the current PKCS#12 data and password, owned by
+    // the signer: reading it is most of the cost of a signature, so the key
+    // read last is kept while they stay the same.
+    _xmlSecKey* ChaveDeAssinatura();
+
+    struct LiberarChave {
+        void operator()(_xmlSecKey* chave) const;
+    };
+    std::unique_ptr<_xmlSecKey, LiberarChave> chave_;
+    QByteArray origemDaChave_;  // SHA-256 of the data and the password it was read from
 };

@@ -123,6 +123,28 @@ TEST_P(AssinaturaXmlTest, DeclarationRuleAndSignatureOfAnotherDigest) {
     EXPECT_TRUE(VerificaComXmlsec1(md5));
 }
 
+TEST_P(AssinaturaXmlTest, ANewCertificateOrPasswordCountsFromTheNextSignature) {
+    const QString nota = NotaDoEscritor(1);
+    const QString primeira = Assinar(nota);
+    const QString certificadoAnterior = ssl.DadosCertificado().DERBase64;
+
+    const TestCertificate outra =
+        makeTestCertificate(certificados.ac, certificateFields(u"OUTRA EMPRESA LTDA:11444777000161"_s, u"5B2C7D"_s));
+    const QString arquivo = certificados.Caminho(u"outra.pfx"_s);
+    writeTestFile(arquivo, makeTestPfx(outra, &certificados.ac, certificados.senha));
+    ssl.SetArquivoPFX(arquivo);
+    const QString segunda = Assinar(nota);
+    const QString certificado = ssl.DadosCertificado().DERBase64;
+    EXPECT_NE(certificado, certificadoAnterior);
+    EXPECT_TRUE(segunda.contains(u"<X509Certificate>"_s + certificado + u"</X509Certificate>"_s));
+    EXPECT_NE(segunda, primeira);
+    QString saida;
+    EXPECT_TRUE(VerificaComXmlsec1(segunda, &saida)) << saida.toStdString();
+
+    ssl.SetSenha(u"outra senha"_s);
+    EXPECT_THROW(Assinar(nota), EZEDuDFeException);
+}
+
 TEST_P(AssinaturaXmlTest, SchemaFailureNamesTheFailingElement) {
     QString assinado = Assinar(NotaDoEscritor(1));
     QString erro;
