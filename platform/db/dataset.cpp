@@ -134,6 +134,25 @@ Field& Dataset::fieldByName(const QString& name) {
     throw DatabaseError(u"Campo '%1' não encontrado."_s.arg(name));
 }
 
+Field& Dataset::defineField(const QString& name) {
+    if (Field* field = findField(name)) return *field;
+    for (auto& existing : fields_)
+        if (existing->name().compare(name, Qt::CaseInsensitive) == 0) return *existing;
+    Column column;
+    column.name = name;
+    fields_.push_back(std::unique_ptr<Field>(new Field(this, -1, column)));
+    return *fields_.back();
+}
+
+void Dataset::checkRequiredFields() {
+    for (Field* field : active_) {
+        if (!field->isRequired()) continue;
+        const QVariant value = field->value();
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
+            throw DatabaseError(u"O campo '%1' deve ser preenchido."_s.arg(field->displayLabel()));
+    }
+}
+
 QVariant Dataset::currentValue(int column) const {
     if (column < 0) return {};
     if (state_ == State::Edit || state_ == State::Insert) return buffer_.value(column);
@@ -231,6 +250,7 @@ void Dataset::cancel() {
 void Dataset::post() {
     if (state_ != State::Edit && state_ != State::Insert) return;
     if (beforePost) beforePost(*this);
+    checkRequiredFields();
     writeRow();
     if (state_ == State::Edit) {
         rows_[current_] = buffer_;

@@ -84,6 +84,10 @@ public:
     Field& field(int index) { return *active_.at(size_t(index)); }
     // Throws DatabaseError when the dataset has no such field.
     Field& fieldByName(const QString& name);
+    // The field of that name, made ahead of opening when the query has not
+    // brought it yet, so a screen can set how it presents itself; the query
+    // binds it by name when it opens.
+    Field& defineField(const QString& name);
     Field* findField(const QString& name);
     QVariant valueAt(int row, int column) const { return rows_.at(row).at(column); }
 
@@ -121,6 +125,7 @@ private:
     void moveTo(int row, bool bof, bool eof);
     void bindFields();
     void checkBrowseMode();
+    void checkRequiredFields();
     void writeRow();
     void writeDelete();
     QStringList keyFields();

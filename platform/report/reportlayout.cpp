@@ -4,7 +4,7 @@
 #include "platform/report/report.h"
 #include "platform/report/reportdata.h"
 #include "platform/report/textmeasure.h"
-#include "platform/report/valuetext.h"
+#include "platform/text/valuetext.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,7 @@
-#include "platform/report/valuetext.h"
+#include "platform/text/valuetext.h"
 
 #include "platform/text/currency.h"
+#include "platform/text/datetimeformat.h"
 #include "platform/text/numberformat.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 using namespace Qt::StringLiterals;
 
 QString valueText(const QVariant& value, const QString& mask) {
+    // A format of a date column is a date pattern; of any other, a number mask.
     if (!value.isValid() || value.isNull()) return {};
     if (value.metaType() == QMetaType::fromType<Currency>()) {
         const auto amount = value.value<Currency>();
@@ -28,9 +30,10 @@ QString valueText(const QVariant& value, const QString& mask) {
                                     .toString(value.toDouble(), 'f', QLocale::FloatingPointShortest)
                               : formatFloat(mask, Currency::fromDouble(value.toDouble()));
     case QMetaType::QDate:
-        return value.toDate().toString(u"dd/MM/yyyy"_s);
+        return mask.isEmpty() ? value.toDate().toString(u"dd/MM/yyyy"_s) : formatDateTime(mask, value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s);
+        return mask.isEmpty() ? value.toDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s)
+                              : formatDateTime(mask, value.toDateTime());
     default:
         return value.toString();
     }
