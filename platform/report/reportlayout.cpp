@@ -49,11 +49,11 @@ QRectF fitKeepingAspect(const QSizeF& image, const QRectF& box) {
 
 class Layout {
 public:
-    explicit Layout(Report& report) : report_(report) {}
+    Layout(Report& report, const std::function<bool()>& onPage) : report_(report), onPage_(onPage) {}
 
     std::vector<Page> run() {
-        for (auto* band : {&report_.titleBand, &report_.pageHeader, &report_.columnHeader, &report_.summary,
-                           &report_.pageFooter})
+        for (auto* band :
+             {&report_.titleBand, &report_.pageHeader, &report_.columnHeader, &report_.summary, &report_.pageFooter})
             if (*band) totals_.follow(report_.detail, **band);
         followTotals(report_.detail);
         startPage();
@@ -72,6 +72,7 @@ private:
     }
 
     void startPage() {
+        if (!onPage_()) throw LayoutCancelled();
         pages_.push_back(Page{report_.orientedPageSize(), {}, {}});
         y_ = report_.marginTop;
         if (report_.pageHeader) printBand(*report_.pageHeader, noField, false);
@@ -278,6 +279,7 @@ private:
     }
 
     Report& report_;
+    const std::function<bool()>& onPage_;
     std::vector<Page> pages_;
     std::vector<std::pair<size_t, size_t>> pageNumberItems_;
     FieldReader summaryFields_ = noField;
@@ -293,11 +295,13 @@ private:
 
 PageModel layoutReport(Report& report) { return layoutReports({&report}); }
 
-PageModel layoutReports(const std::vector<Report*>& reports) {
+PageModel layoutReports(const std::vector<Report*>& reports, const std::function<bool(int page)>& onPage) {
     PageModel model;
+    int begun = 0;
+    const std::function<bool()> pageBegun = [&] { return !onPage || onPage(++begun); };
     for (Report* report : reports) {
         if (model.title.isEmpty()) model.title = report->title;
-        for (Page& page : Layout(*report).run()) model.pages.push_back(std::move(page));
+        for (Page& page : Layout(*report, pageBegun).run()) model.pages.push_back(std::move(page));
     }
     return model;
 }
