@@ -59,6 +59,7 @@ bool printReport(const PageModel& model, const PrintOptions& options) {
     const PdfInfo info{title, {}, {}};
     // The dialog's "print to file".
     if (!printer.outputFileName().isEmpty()) return writePdf(model, printer.outputFileName(), info, options.progress);
+    if (printer.printerName().isEmpty() && options.printerName.isEmpty()) fail(u"Nenhuma impressora instalada."_s);
     if (!printer.isValid() || printer.printerName().isEmpty() ||
         (!options.printerName.isEmpty() && printer.printerName() != options.printerName && !options.dialog))
         fail(u"Impressora \"%1\" não encontrada."_s.arg(options.printerName));
