@@ -4,7 +4,7 @@
 #include "boleto/engine/camposimpressos.h"
 #include "boleto/engine/zeduboleto.h"
 #include "boleto/engine/zeduboletofcclass.h"
-#include "platform/report/reportlayout.h"
+#include "platform/report/reportjob.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +61,9 @@ bool TZEDuBoletoFCFortesFr::registro(int numero) {
     return true;
 }
 
-PageModel TZEDuBoletoFCFortesFr::Preparar() {
+std::optional<PageModel> TZEDuBoletoFCFortesFr::Preparar(bool mostrarProgresso) {
     IndiceTitulo = 0;
-    return layoutReport(LayoutBoleto);
+    PrintSettings configuracao;
+    configuracao.showProgress = mostrarProgresso;
+    return prepareReports({&LayoutBoleto}, configuracao);
 }
