@@ -17,18 +17,18 @@ namespace printedpages {
 // Items of the page that reach within `margin` mm of an edge, described; a
 // line's or frame's stroke counts with its pen.
 inline QStringList itemsNearEdge(const Page& page, double margin) {
-    QStringList near;
+    QStringList tooClose;
     const QRectF inside(margin, margin, page.size.width() - 2 * margin, page.size.height() - 2 * margin);
     const auto check = [&](QRectF box, const QString& what) {
         box = box.normalized();
         if (box.left() < inside.left() - 1e-6 || box.top() < inside.top() - 1e-6 ||
             box.right() > inside.right() + 1e-6 || box.bottom() > inside.bottom() + 1e-6)
-            near << QStringLiteral("%1 at %2,%3 %4x%5 mm")
-                        .arg(what)
-                        .arg(box.left(), 0, 'f', 2)
-                        .arg(box.top(), 0, 'f', 2)
-                        .arg(box.width(), 0, 'f', 2)
-                        .arg(box.height(), 0, 'f', 2);
+            tooClose << QStringLiteral("%1 at %2,%3 %4x%5 mm")
+                            .arg(what)
+                            .arg(box.left(), 0, 'f', 2)
+                            .arg(box.top(), 0, 'f', 2)
+                            .arg(box.width(), 0, 'f', 2)
+                            .arg(box.height(), 0, 'f', 2);
     };
     for (const PageItem& item : page.items) {
         switch (item.kind) {
@@ -45,7 +45,7 @@ inline QStringList itemsNearEdge(const Page& page, double margin) {
             check(item.rect, item.text.isEmpty() ? QStringLiteral("picture") : QStringLiteral("\"%1\"").arg(item.text));
         }
     }
-    return near;
+    return tooClose;
 }
 
 // The first bar code of the page; null when there is none.
