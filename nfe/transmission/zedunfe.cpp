@@ -141,6 +141,12 @@ void TZEDuNFe::ResolverServico(TLayOutNFe layout, double& versao, QString& url, 
                        LayOutToServico(layout), versao, url, servico, acao);
 }
 
+bool TZEDuNFe::TemServico(TLayOutNFe layout) {
+    const TConfiguracoesNFe& conf = Configuracoes();
+    return TemServicoEmParams(GetNomeModeloDFe(), SecaoServicos(conf.WebServices().UF()), conf.WebServices().Ambiente,
+                              LayOutToServico(layout), VersaoDFToDbl(conf.Geral().VersaoDF));
+}
+
 QString TZEDuNFe::VersaoDoServico(TLayOutNFe layout) {
     const TConfiguracoesNFe& conf = Configuracoes();
     const double versao = LerVersaoDeParams(GetNomeModeloDFe(), conf.WebServices().UF(), conf.WebServices().Ambiente,

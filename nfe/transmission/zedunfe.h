@@ -58,6 +58,8 @@ public:
     // Address, WSDL value, action and version of a service for the
     // configured state (or the SVC section of the emission form).
     void ResolverServico(TLayOutNFe layout, double& versao, QString& url, QString& servico, QString& acao);
+    // Whether the services table has an address for that service there.
+    bool TemServico(TLayOutNFe layout);
     // Section of the services table: the state, or the SVC of the emission form.
     QString SecaoServicos(const QString& uf) const;
 
