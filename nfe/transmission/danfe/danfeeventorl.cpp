@@ -1,4 +1,5 @@
 #include "nfe/transmission/danfe/danfeeventorl.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
 
 using namespace Qt::StringLiterals;
 

@@ -74,6 +74,9 @@ void GravarPDF(const PageModel& paginas, const QString& arquivo, const PdfInfo& 
         !gravado.read(6).contains("%%EOF"))
         throw EZEDuNFeException(u"Não foi possível gravar %1"_s.arg(arquivo));
     gravado.close();
+    // A temporary file is private to its owner; the PDF is an ordinary document.
+    QFile::setPermissions(temporario.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(arquivo).constData()) != 0)
         throw EZEDuNFeException(u"Não foi possível gravar %1"_s.arg(arquivo));
     temporario.setAutoRemove(false);

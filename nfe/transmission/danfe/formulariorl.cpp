@@ -86,7 +86,7 @@ void TFormularioRL::ParaCadaElemento(const std::function<void(ReportElement&)>& 
             for (ReportElement& e : b->elements) acao(e);
 }
 
-void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& formularios, TZEDuNFeDANFeRL& impressora,
+void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& formularios, TZEDuDFeReport& impressora,
                          const QString& titulo, const PdfInfo& pdf) {
     if (formularios.empty()) return;
     std::vector<TFormularioRL*> lista;
@@ -94,9 +94,13 @@ void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& form
         f->AjusteLarguraPDF = 0;
         lista.push_back(f.get());
     }
-    PageModel paginas = prepararEMontar(lista);
-    const PrintOptions opcoes = TDFeReportFortes::ConfigurarImpressao(impressora);
-    if (impressora.MostraPreview) {
+    ExibirOuImprimir(prepararEMontar(lista), impressora.MostraPreview,
+                     TDFeReportFortes::ConfigurarImpressao(impressora), titulo, pdf);
+}
+
+void ExibirOuImprimir(PageModel paginas, bool previa, const PrintOptions& opcoes, const QString& titulo,
+                      const PdfInfo& pdf) {
+    if (previa) {
         ReportPreview preview(std::move(paginas));
         preview.setWindowTitle(titulo);
         preview.setPdfInfo(pdf);
@@ -105,6 +109,8 @@ void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& form
     }
     printReport(paginas, opcoes);
 }
+
+PageModel PrepararEMontar(TFormularioRL& formulario) { return prepararEMontar({&formulario}); }
 
 void SalvarFormularioPDF(TFormularioRL& formulario, const QString& arquivo, const PdfInfo& pdf) {
     const QString nome = TDFeReportFortes::ConfigurarPDF(arquivo);

@@ -3,7 +3,9 @@
 // them from the data, and the routines that print, preview or write the
 // prepared forms. Helpers build and find bands and controls by name.
 
+#include "platform/report/pagemodel.h"
 #include "platform/report/pdfexport.h"
+#include "platform/report/reportprinter.h"
 #include "platform/report/report.h"
 
 #include <QFont>
@@ -11,6 +13,7 @@
 #include <vector>
 
 class TNFe;
+class TZEDuDFeReport;
 class TZEDuNFeDANFeRL;
 
 class TFormularioRL {
@@ -36,8 +39,13 @@ public:
 
 // Prepares the forms, lays them out as one job (each numbering its own
 // pages) and previews or prints it; the preview's PDF gets `pdf`.
-void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& formularios, TZEDuNFeDANFeRL& impressora,
+void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& formularios, TZEDuDFeReport& impressora,
                          const QString& titulo, const PdfInfo& pdf);
+// The pages previewed (modal) or sent to the printer.
+void ExibirOuImprimir(PageModel paginas, bool previa, const PrintOptions& opcoes, const QString& titulo,
+                      const PdfInfo& pdf);
+// Prepares one form and lays it out.
+PageModel PrepararEMontar(TFormularioRL& formulario);
 // Prepares one form and writes it as PDF.
 void SalvarFormularioPDF(TFormularioRL& formulario, const QString& arquivo, const PdfInfo& pdf);
 extern const QString CriadorPDF;

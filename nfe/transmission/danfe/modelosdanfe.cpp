@@ -1,9 +1,7 @@
 #include "nfe/transmission/danfe/modelosdanfe.h"
 
+#include "nfe/transmission/danfe/danferlretrato.h"
 #include "nfe/transmission/danfe/danferlsimplificado.h"
-#include "nfe/transmission/danfe/nfeexception.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,5 +24,5 @@ constexpr ModeloDoTipo Modelos[] = {
 TfrlDANFeRL::Fabrica ModeloDANFe(TdfTipoImpressao tipo) {
     for (const ModeloDoTipo& m : Modelos)
         if (m.tipo == tipo) return m.fabrica;
-    throw EZEDuNFeException(u"Modelo de DANFE não disponível nesta versão"_s);
+    return &criar<TfrlDANFeRLRetrato>;
 }
