@@ -107,7 +107,7 @@ void TfrlDANFeRLRetrato::desenharEmitente() {
         .add(RotuloRL(u"rllConsulta2"_s, 434, 97, 304, 12, {}, FonteRL(Arial, 7), Centro))
         .add(RotuloRL(u"rllConsulta3"_s, 434, 110, 304, 12, u"ou no site da Sefaz Autorizadora"_s, FonteRL(Arial, 7),
                       Centro))
-        .add(ReportElement::barcodeOf(BarcodeType::Code128C, u"rlbCodigoBarrasFS"_s, retangulo(440, 84, 292, 60), {}));
+        .add(ReportElement::barcodeOf(BarcodeType::Code128C, u"rlbCodigoBarrasFS"_s, retangulo(472, 86, 230, 56), {}));
     b.element(u"rlbCodigoBarrasFS"_s)->visible = false;
     // Nature of operation and protocol; registrations.
     b.add(CaixaRL(0, 150, Largura, 60)).add(LinhaRL(0, 180, Largura, 0));

@@ -313,3 +313,31 @@ TEST_F(Retrato, ThePrinterWritesPortraitThroughTheNotesList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every bar code zbarimg reads on the first page of the PDF.
+QStringList CodigosLidos(const QString& pdf, const QTemporaryDir& pasta) {
+    Executar(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, pdf, pasta.filePath(u"lido"_s)});
+    return Executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, pasta.filePath(u"lido.png"_s)})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(Retrato, BarCodesReadBackFromThePdf) {
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(u"danfe.pdf"_s);
+    nota.procNFe.cStat = 0;  // the status label stands behind the key's bar code
+    TfrlDANFeRL::SalvarPDF(ModeloDANFe(TdfTipoImpressao::tiRetrato), danfe, nota, pdf);
+    EXPECT_EQ(CodigosLidos(pdf, pasta), QStringList{ChaveDe(nota)});
+
+    nota.ide.tpEmis = TdfTipoEmissao::teFSDA;
+    nota.procNFe.cStat = 100;
+    TfrlDANFeRL::SalvarPDF(ModeloDANFe(TdfTipoImpressao::tiRetrato), danfe, nota, pdf);
+    QStringList lidos = CodigosLidos(pdf, pasta);
+    lidos.sort();
+    QStringList esperados{ChaveDe(nota), TZEDuNFe::DadosContingencia(nota)};
+    esperados.sort();
+    EXPECT_EQ(lidos, esperados);
+}
+
+}  // namespace
