@@ -67,10 +67,19 @@ TZEDuNFe::TZEDuNFe()
 }
 
 TZEDuNFe::~TZEDuNFe() {
+    SetDANFE(nullptr);
     notasFiscais_.reset();
     eventoNFe_.reset();
     inutNFe_.reset();
     webServices_.reset();
+}
+
+void TZEDuNFe::SetDANFE(VinculoDANFE* danfe) {
+    if (danfe == danfe_) return;
+    VinculoDANFE* anterior = danfe_;
+    danfe_ = danfe;
+    if (anterior && anterior->ZEDuNFe() == this) anterior->SetZEDuNFe(nullptr);
+    if (danfe_) danfe_->SetZEDuNFe(this);
 }
 
 TConfiguracoesNFe& TZEDuNFe::Configuracoes() const {

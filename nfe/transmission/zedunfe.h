@@ -32,7 +32,9 @@ public:
     TWebServices& WebServices() const { return *webServices_; }
 
     VinculoDANFE* DANFE() const { return danfe_; }
-    void SetDANFE(VinculoDANFE* danfe) { danfe_ = danfe; }  // not owned
+    // Not owned; links the printer back to this component. Either side's
+    // destruction clears the other's link.
+    void SetDANFE(VinculoDANFE* danfe);
 
     TStatusNFe Status() const { return status_; }
     // Fires OnStatusChange only when the value changes.

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +69,7 @@ public:
 private:
     double pageHeight() const { return report_.orientedPageSize().height(); }
     double bodyBottom() const {
+        if (report_.growingPage) return std::numeric_limits<double>::infinity();
         return pageHeight() - report_.marginBottom - (report_.pageFooter ? report_.pageFooter->height : 0);
     }
 
@@ -82,11 +84,14 @@ private:
     }
 
     void finishPage() {
-        if (!report_.pageFooter) return;
-        ReportBand& footer = *report_.pageFooter;
-        if (footer.beforePrint && !footer.beforePrint(footer)) return;
-        place(footer, noField, report_.marginLeft, pageHeight() - report_.marginBottom - footer.height,
-              report_.printableWidth(), footer.height);
+        ReportBand* footer = report_.pageFooter ? &*report_.pageFooter : nullptr;
+        if (footer && footer->beforePrint && !footer->beforePrint(*footer)) footer = nullptr;
+        if (report_.growingPage)
+            pages_.back().size.setHeight(y_ + (footer ? footer->height : 0) + report_.marginBottom);
+        if (footer)
+            place(*footer, noField, report_.marginLeft,
+                  pages_.back().size.height() - report_.marginBottom - footer->height, report_.printableWidth(),
+                  footer->height);
     }
 
     void ensureSpace(double height) {
