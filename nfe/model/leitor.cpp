@@ -4,6 +4,8 @@
 #include "nfe/model/textfilters.h"
 
 #include <QFile>
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -14,7 +16,7 @@ constexpr int NiveisMaximos = 11;
 
 // Position of the first "</tag>" (or "</tag:") and the length of what it
 // found; -1 when neither is there.
-std::pair<qsizetype, qsizetype> acharFim(const QString& texto, const QString& tag) {
+std::pair<qsizetype, qsizetype> acharFim(QStringView texto, const QString& tag) {
     const QString fim = u"</"_s + tag + u'>';
     qsizetype pos = texto.indexOf(fim);
     if (pos >= 0) return {pos, fim.size()};
@@ -24,12 +26,49 @@ std::pair<qsizetype, qsizetype> acharFim(const QString& texto, const QString& ta
     return {-1, 0};
 }
 
-qsizetype acharInicio(const QString& texto, const QString& tag) {
+qsizetype acharInicio(QStringView texto, const QString& tag) {
     for (const QString& forma : {u'<' + tag + u'>', u'<' + tag + u' ', u'<' + tag + u':'}) {
         const qsizetype pos = texto.indexOf(forma);
         if (pos >= 0) return pos;
     }
     return -1;
+}
+
+// Where the search for the next repeated group starts: past the first end
+// tag from `de`, or, without one, past the start tag's length.
+qsizetype proximoItem(QStringView texto, qsizetype de, const QString& inicio, const QString& fim) {
+    const auto [pos, tamanho] = acharFim(texto.mid(de), fim);
+    return pos >= 0 ? de + pos + tamanho : std::min(texto.size(), de + inicio.size() + 2);
+}
+
+bool mesmoTexto(const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); }
+
+[[noreturn]] void numeroInvalido(const QString& tag, const QString& conteudo) {
+    throw ConversionError(u"Tag <%1> com conteúdo inválido. %2"_s.arg(tag, conteudo));
+}
+
+// A whole number of 32 bits: an optional minus sign and digits, nothing else.
+std::int64_t lerInteiro(const QString& conteudo, const QString& tag) {
+    if (conteudo.isEmpty()) return 0;
+    const QStringView digitos = QStringView(conteudo).mid(conteudo.startsWith(u'-') ? 1 : 0);
+    if (!EhNumero(digitos)) numeroInvalido(tag, conteudo);
+    std::int64_t valor = 0;
+    for (QChar c : digitos) {
+        valor = valor * 10 + (c.unicode() - u'0');
+        if (valor > std::int64_t(INT32_MAX) + 1) numeroInvalido(tag, conteudo);
+    }
+    valor = conteudo.startsWith(u'-') ? -valor : valor;
+    if (valor > INT32_MAX) numeroInvalido(tag, conteudo);
+    return valor;
+}
+
+// An optional minus sign, digits and one decimal mark ("." or ","), within
+// the decimal's range.
+Decimal10 lerDecimal(const QString& conteudo, const QString& tag) {
+    if (conteudo.isEmpty()) return {};
+    const auto valor = Decimal10::parse(conteudo);
+    if (!valor || conteudo.startsWith(u'+')) numeroInvalido(tag, conteudo);
+    return *valor;
 }
 
 // Number made of the characters at 1-based positions [inicio, inicio + tamanho).
@@ -78,17 +117,6 @@ QDateTime lerDataHora(TdfTipoCampo tipo, const QString& c, const QString& tag) {
     }
 }
 
-// Only the decimal digits count; beyond 32 bits the value is 0.
-std::int64_t lerInteiro(const QString& c) {
-    std::int64_t valor = 0;
-    for (QChar ch : c) {
-        if (ch < u'0' || ch > u'9') continue;
-        valor = valor * 10 + (ch.unicode() - u'0');
-        if (valor > INT32_MAX) return 0;
-    }
-    return valor;
-}
-
 qsizetype posicaoAtributo(const QString& grupo, const QString& nome, qsizetype de) {
     if (nome.endsWith(u'=')) return grupo.indexOf(nome, de);
     qsizetype pos = grupo.indexOf(nome + u'=', de);
@@ -124,27 +152,34 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagInicio, const QString
     Niveis[0] = Arquivo;
     const QString inicio = tagInicio.trimmed();
     const QString fim = tagFim.trimmed().isEmpty() ? inicio : tagFim.trimmed();
-    QString texto = nivel > 0 ? Niveis[nivel - 1] : Arquivo;
+    const QString origem = nivel > 0 ? Niveis[nivel - 1] : Arquivo;
+    const QStringView texto = origem;
     Grupo.clear();
 
-    for (int i = 1; i < item; ++i) {
-        const auto [pos, tamanho] = acharFim(texto, fim);
-        texto = pos >= 0 ? texto.mid(pos + tamanho) : texto.mid(inicio.size() + 2);
-    }
-    // Keep the text up to the first end tag (and one character more).
-    const auto [pos, tamanho] = acharFim(texto, fim);
-    texto = pos >= 0 ? texto.left(pos + tamanho + 1) : texto.left(inicio.size() + 3);
+    // The n-th group lies between the (n-1)-th and the n-th end tag; the
+    // walk goes on from where the previous item of the same walk stopped.
+    Cursor& cursor = cursores_[nivel];
+    const bool continua = mesmoTexto(cursor.origem, origem) && cursor.inicio == inicio && cursor.fim == fim &&
+                          cursor.item >= 1 && cursor.item <= item;
+    qsizetype de = continua ? cursor.posicao : 0;
+    for (int i = continua ? cursor.item : 1; i < item; ++i) de = proximoItem(texto, de, inicio, fim);
+    cursor = {origem, inicio, fim, item, de};
 
-    const qsizetype comeco = acharInicio(texto, inicio);
+    // Keep the text up to the first end tag (and one character more).
+    QStringView resto = texto.mid(de);
+    const auto [pos, tamanho] = acharFim(resto, fim);
+    resto = pos >= 0 ? resto.left(pos + tamanho + 1) : resto.left(inicio.size() + 3);
+
+    const qsizetype comeco = acharInicio(resto, inicio);
     if (comeco < 0) return {};
-    texto = texto.mid(comeco);
-    const auto [posFim, tamanhoFim] = acharFim(texto, fim);
-    QString grupo = posFim >= 0 ? texto.left(posFim + tamanhoFim) : texto.left(inicio.size() + 2);
+    resto = resto.mid(comeco);
+    const auto [posFim, tamanhoFim] = acharFim(resto, fim);
+    QStringView grupo = posFim >= 0 ? resto.left(posFim + tamanhoFim) : resto.left(inicio.size() + 2);
     while (grupo.endsWith(u' ')) grupo.chop(1);
 
-    Niveis[nivel] = grupo;
-    Grupo = grupo;
-    return grupo;
+    Niveis[nivel] = grupo.toString();
+    Grupo = Niveis[nivel];
+    return Grupo;
 }
 
 ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {
@@ -170,13 +205,13 @@ ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QStrin
     case TdfTipoCampo::tcDigitos:
         return conteudo;
     case TdfTipoCampo::tcInteiro:
-        return lerInteiro(conteudo);
+        return lerInteiro(conteudo, tagMaiuscula);
     case TdfTipoCampo::tcDec2:
     case TdfTipoCampo::tcDec3:
     case TdfTipoCampo::tcDec4:
     case TdfTipoCampo::tcDec6:
     case TdfTipoCampo::tcDec10:
-        return Decimal10::parse(conteudo).value_or(Decimal10());
+        return lerDecimal(conteudo, tagMaiuscula);
     case TdfTipoCampo::tcLogico:
     case TdfTipoCampo::tcTextoBruto:
     case TdfTipoCampo::tcTextoNumerico:
@@ -223,7 +258,10 @@ Decimal10 TLeitor::LerDecimal(const QString& tag, const QString& tagLimite) {
 }
 
 Currency TLeitor::LerCurrency(const QString& tag, const QString& tagLimite) {
-    return LerDecimal(tag, tagLimite).toCurrency().value_or(Currency());
+    const Decimal10 valor = LerDecimal(tag, tagLimite);
+    const auto quantia = valor.toCurrency();
+    if (!quantia) numeroInvalido(tag.trimmed().toUpper(), valor.toShortText());
+    return *quantia;
 }
 
 QDateTime TLeitor::LerDataHora(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {
