@@ -183,19 +183,20 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagInicio, const QString
 }
 
 ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {
+    // Tags match without regard to case; the search runs on the group
+    // itself, so positions are the group's whatever its letters.
     const QString tagMaiuscula = tag.trimmed().toUpper();
-    const QString grupoMaiusculo = Grupo.toUpper();
     const QString abertura = u'<' + tagMaiuscula + u'>';
-    const qsizetype p = grupoMaiusculo.indexOf(abertura);
+    const qsizetype p = Grupo.indexOf(abertura, 0, Qt::CaseInsensitive);
     qsizetype q = p;
     if (!tagLimite.trimmed().isEmpty()) {
-        q = grupoMaiusculo.indexOf(u'<' + tagLimite.trimmed().toUpper() + u'>');
+        q = Grupo.indexOf(u'<' + tagLimite.trimmed() + u'>', 0, Qt::CaseInsensitive);
         if (q < 0) q = p;
     }
     QString conteudo;
     if (p >= 0 && q >= p) {
         const qsizetype inicio = p + abertura.size();
-        const qsizetype fim = grupoMaiusculo.indexOf(u"</"_s + tagMaiuscula + u'>', inicio);
+        const qsizetype fim = Grupo.indexOf(u"</"_s + tagMaiuscula + u'>', inicio, Qt::CaseInsensitive);
         if (fim >= 0) conteudo = Grupo.mid(inicio, fim - inicio).trimmed();
     }
 
