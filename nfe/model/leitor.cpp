@@ -14,22 +14,60 @@ namespace {
 
 constexpr int NiveisMaximos = 11;
 
-// Position of the first "</tag>" (or "</tag:") and the length of what it
-// found; -1 when neither is there.
-std::pair<qsizetype, qsizetype> acharFim(QStringView texto, const QString& tag) {
-    const QString fim = u"</"_s + tag + u'>';
-    qsizetype pos = texto.indexOf(fim);
-    if (pos >= 0) return {pos, fim.size()};
-    const QString fimPrefixado = u"</"_s + tag + u':';
-    pos = texto.indexOf(fimPrefixado);
-    if (pos >= 0) return {pos, fimPrefixado.size()};
-    return {-1, 0};
+// Position of the next "<" at or after `de`; -1 when there is none. A plain
+// loop: the searches below stop at every tag, where a library call would
+// cost more than the scan itself.
+qsizetype proximoMenor(QStringView texto, qsizetype de) {
+    const auto fim = texto.end();
+    const auto achado = std::find(texto.begin() + std::min(de, texto.size()), fim, u'<');
+    return achado == fim ? -1 : achado - texto.begin();
+}
+
+// Position of the first "</tag>" (or, when there is none, the first
+// "</tag:") and the length of what it found; -1 when neither is there. One
+// pass from "<" to "<" serves both forms.
+std::pair<qsizetype, qsizetype> acharFim(QStringView texto, QStringView tag) {
+    qsizetype prefixado = -1;
+    for (qsizetype p = proximoMenor(texto, 0); p >= 0; p = proximoMenor(texto, p + 1)) {
+        const QStringView resto = texto.sliced(p + 1);
+        if (resto.size() <= tag.size() + 1 || resto[0] != u'/') continue;
+        if (!tag.isEmpty() && resto[1] != tag[0]) continue;
+        if (!resto.sliced(1).startsWith(tag)) continue;
+        const QChar depois = resto[tag.size() + 1];
+        if (depois == u'>') return {p, tag.size() + 3};
+        if (depois == u':' && prefixado < 0) prefixado = p;
+    }
+    return {prefixado, prefixado < 0 ? 0 : tag.size() + 3};
 }
 
 qsizetype acharInicio(QStringView texto, const QString& tag) {
     for (const QString& forma : {u'<' + tag + u'>', u'<' + tag + u' ', u'<' + tag + u':'}) {
         const qsizetype pos = texto.indexOf(forma);
         if (pos >= 0) return pos;
+    }
+    return -1;
+}
+
+// False only when the two cannot be the same letter in another case: a
+// quick test before the full comparison, exact for ASCII (ASCII letters
+// differ from their other case in one bit) and never false otherwise.
+bool podemSerIguais(QChar a, QChar b) {
+    if (a.unicode() >= 0x80 || b.unicode() >= 0x80) return true;
+    return (a.unicode() | 0x20) == (b.unicode() | 0x20);
+}
+
+// First start tag "<tag>" (end tag "</tag>" when `fechamento`) at or after
+// `de`, letters compared without regard to case. Only a "<" can begin it, so
+// the comparison runs from each "<" alone: a plain case-blind search over
+// the whole group costs many times more.
+qsizetype acharTag(QStringView texto, QStringView tag, bool fechamento, qsizetype de = 0) {
+    const qsizetype antes = fechamento ? 2 : 1;
+    for (qsizetype p = proximoMenor(texto, de); p >= 0; p = proximoMenor(texto, p + 1)) {
+        const qsizetype depois = p + antes + tag.size();
+        if (depois >= texto.size()) return -1;  // no room for it here or later
+        if ((fechamento && texto[p + 1] != u'/') || texto[depois] != u'>') continue;
+        if (!tag.isEmpty() && !podemSerIguais(texto[p + antes], tag[0])) continue;
+        if (texto.sliced(p + antes, tag.size()).compare(tag, Qt::CaseInsensitive) == 0) return p;
     }
     return -1;
 }
@@ -173,8 +211,9 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagInicio, const QString
     const qsizetype comeco = acharInicio(resto, inicio);
     if (comeco < 0) return {};
     resto = resto.mid(comeco);
-    const auto [posFim, tamanhoFim] = acharFim(resto, fim);
-    QStringView grupo = posFim >= 0 ? resto.left(posFim + tamanhoFim) : resto.left(inicio.size() + 2);
+    // The start tag lies before that first end tag, which is therefore also
+    // the first one after the start tag: no second search.
+    QStringView grupo = pos >= 0 ? resto.left(pos - comeco + tamanho) : resto.left(inicio.size() + 2);
     while (grupo.endsWith(u' ')) grupo.chop(1);
 
     Niveis[nivel] = grupo.toString();
@@ -186,17 +225,16 @@ ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QStrin
     // Tags match without regard to case; the search runs on the group
     // itself, so positions are the group's whatever its letters.
     const QString tagMaiuscula = tag.trimmed().toUpper();
-    const QString abertura = u'<' + tagMaiuscula + u'>';
-    const qsizetype p = Grupo.indexOf(abertura, 0, Qt::CaseInsensitive);
+    const qsizetype p = acharTag(Grupo, tagMaiuscula, false);
     qsizetype q = p;
     if (!tagLimite.trimmed().isEmpty()) {
-        q = Grupo.indexOf(u'<' + tagLimite.trimmed() + u'>', 0, Qt::CaseInsensitive);
+        q = acharTag(Grupo, tagLimite.trimmed(), false);
         if (q < 0) q = p;
     }
     QString conteudo;
     if (p >= 0 && q >= p) {
-        const qsizetype inicio = p + abertura.size();
-        const qsizetype fim = Grupo.indexOf(u"</"_s + tagMaiuscula + u'>', inicio, Qt::CaseInsensitive);
+        const qsizetype inicio = p + tagMaiuscula.size() + 2;
+        const qsizetype fim = acharTag(Grupo, tagMaiuscula, true, inicio);
         if (fim >= 0) conteudo = Grupo.mid(inicio, fim - inicio).trimmed();
     }
 

@@ -1,37 +1,53 @@
 #include "nfe/model/xmlentrada.h"
 
-#include <QXmlStreamReader>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Called for a document type declaration: the parse stops there, before
+// the declaration could name a file or an address.
+void recusarTipoDeDocumento(void* contexto, const xmlChar*, const xmlChar*, const xmlChar*) {
+    auto* parser = static_cast<xmlParserCtxtPtr>(contexto);
+    *static_cast<bool*>(parser->_private) = true;
+    xmlStopParser(parser);
+}
+
 // The reason the text is not a single well-formed document without a
-// document type; empty when it is one.
+// document type; empty when it is one. The parser only checks: it builds no
+// tree, reads no encoding from the text (it is handed UTF-8) and, in the
+// absence of namespace handlers, leaves prefixes alone, since a fragment cut
+// from a larger answer may use prefixes declared outside it.
 QString motivoDeRecusa(const QString& texto) {
-    QXmlStreamReader leitor(texto);
-    // Only the structure counts: a fragment cut from a larger answer may use
-    // prefixes declared outside it.
-    leitor.setNamespaceProcessing(false);
-    bool temElemento = false;
-    while (!leitor.atEnd()) {
-        switch (leitor.readNext()) {
-        case QXmlStreamReader::StartElement:
-            temElemento = true;
-            break;
-        case QXmlStreamReader::DTD:
-            return u"declaração de tipo de documento (DOCTYPE) não é aceita"_s;
-        case QXmlStreamReader::EntityReference:
-            return u"referência a entidade não declarada: %1"_s.arg(leitor.name());
-        default:
-            break;
-        }
-    }
-    if (leitor.hasError())
-        return u"%1 (linha %2, coluna %3)"_s.arg(leitor.errorString())
-            .arg(leitor.lineNumber())
-            .arg(leitor.columnNumber());
-    return temElemento ? QString() : u"nenhum elemento"_s;
+    static const bool iniciado = (xmlInitParser(), true);
+    Q_UNUSED(iniciado);
+    const QByteArray utf8 = texto.toUtf8();
+    if (utf8.isEmpty()) return u"documento vazio"_s;
+    if (utf8.size() > INT_MAX) return u"documento grande demais"_s;
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(
+        xmlCreateMemoryParserCtxt(utf8.constData(), int(utf8.size())), xmlFreeParserCtxt);
+    if (!parser) throw std::bad_alloc();
+    xmlSAXHandler eventos{};
+    eventos.internalSubset = recusarTipoDeDocumento;
+    *parser->sax = eventos;
+    bool temTipoDeDocumento = false;
+    parser->_private = &temTipoDeDocumento;
+    xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
+    xmlParseDocument(parser.get());
+    if (temTipoDeDocumento) return u"declaração de tipo de documento (DOCTYPE) não é aceita"_s;
+    if (parser->wellFormed) return {};
+    const xmlError* erro = xmlCtxtGetLastError(parser.get());
+    if (!erro || !erro->message) return u"XML malformado"_s;
+    return u"%1 (linha %2, coluna %3)"_s.arg(QString::fromUtf8(erro->message).trimmed())
+        .arg(erro->line)
+        .arg(erro->int2);
 }
 
 void escaparTexto(QStringView texto, QString& saida) {
