@@ -8,7 +8,8 @@
 // Escapes the five XML characters and cleans the text as the options say.
 QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos = true,
                         QStringView QuebraDeLinha = u";", bool SubstituirQuebrasLinha = true);
-// Undoes the escaping of an element's content (hexadecimal references included).
+// Undoes the escaping of an element's content: the five predefined entities
+// and decimal and hexadecimal character references; anything else is kept.
 QString ReverterFiltroTextoXML(QStringView Texto);
 // Street numbers of one or two digits are written with three ("7" -> "007").
 QString ExecutarAjusteTagNro(bool Corrigir, QStringView Nro);
