@@ -3,10 +3,10 @@
 #include "app/schemacatalog.h"
 #include "app/settings.h"
 #include "app/startupprogress.h"
+#include "app/testing/datamodulefixture.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogscript.h"
-#include "testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,26 +14,7 @@
 
 namespace {
 
-class DataModule : public ::testing::Test {
-protected:
-    TestDatabase database;
-    std::unique_ptr<FirebirdConnection> db = database.connect();
-
-    void writeSettings(const QString& extra = {}) {
-        QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[BANCO]\nBAN=" + database.path() + "\n" + extra).toUtf8());
-    }
-
-    std::unique_ptr<Tdmvend> started(const QString& extra = {}) {
-        writeSettings(extra);
-        auto module = std::make_unique<Tdmvend>(database.folder());
-        module->start();
-        return module;
-    }
-
-    void TearDown() override { gNaoAtualizaSaldo.clear(); }
-};
+class DataModule : public DataModuleFixture {};
 
 // Left closed at start: kinds the opening loop skips, scratch queries, the
 // NF-e settings file and the maker's online database (not configured here).
@@ -43,7 +24,7 @@ const QStringList closedAtStart = {"tblprecos",   "tblitos",        "qryitped", 
                                    "tblvaskcest", "tblvaskprod"};
 
 TEST_F(DataModule, EveryDatasetOpensOnANewDatabase) {
-    const auto module = started();
+    startDataModule();
     EXPECT_EQ(gContinuar, "S");
     EXPECT_FALSE(module->upgraded());
     for (Dataset* dataset : module->components()) {
@@ -66,11 +47,9 @@ TEST_F(DataModule, EveryDatasetOpensOnANewDatabase) {
 
 TEST_F(DataModule, AnUnreachableOnlineDatabaseStopsTheStartAtItsDataset) {
     db->execute("delete from status where codigo = '5'");
-    writeSettings("[VASK]\nHOST=127.0.0.1\nPORTA=1\nBANCO=vask\nUSUARIO=loja\n");
-    Tdmvend module(database.folder());
-    EXPECT_THROW(module.start(), DatabaseError);
-    EXPECT_FALSE(module.tblvaskprod->isActive());
-    EXPECT_TRUE(module.tblconfbol->isActive());
+    EXPECT_THROW(startDataModule("[VASK]\nHOST=127.0.0.1\nPORTA=1\nBANCO=vask\nUSUARIO=loja\n"), DatabaseError);
+    EXPECT_FALSE(module->tblvaskprod->isActive());
+    EXPECT_TRUE(module->tblconfbol->isActive());
     // What comes after the opening loop waits for the next start.
     EXPECT_EQ(db->value("select count(*) from status").toInt(), 4);
 }
@@ -78,7 +57,7 @@ TEST_F(DataModule, AnUnreachableOnlineDatabaseStopsTheStartAtItsDataset) {
 TEST_F(DataModule, CustomerContactsFollowTheCurrentCustomer) {
     db->execute("insert into cliente (cli_codigo, cli_nome) values (2, 'ANA')");
     db->execute("insert into clicontatos (cli_codigo, clc_codigo) values (2, 1)");
-    const auto module = started();
+    startDataModule();
     EXPECT_TRUE(module->tblclicontatos->isEmpty());
     module->tblcliente->close();
     module->tblcliente->setParam("cli", 2);
@@ -120,7 +99,7 @@ TEST_F(DataModule, NoDatabaseConnectsNothing) {
 
 TEST_F(DataModule, MissingServiceOrderStatesAreSeeded) {
     db->execute("delete from status where codigo in ('4', '5')");
-    started();
+    startDataModule();
     EXPECT_EQ(db->value("select count(*) from status").toInt(), 5);
     EXPECT_EQ(db->value("select descricao from status where codigo = '5'").toString(), "FECHADA");
 }
@@ -128,14 +107,14 @@ TEST_F(DataModule, MissingServiceOrderStatesAreSeeded) {
 TEST_F(DataModule, FiveOrMoreStatesAreLeftAsTheyAre) {
     db->execute("delete from status where codigo = '5'");
     db->execute("insert into status (codigo, descricao) values ('9', 'OUTRO')");
-    started();
+    startDataModule();
     EXPECT_EQ(db->value("select count(*) from status where codigo = '5'").toInt(), 0);
 }
 
 TEST_F(DataModule, ProductFlagsLeftEmptyGetTheirDefaults) {
     db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (1, null, null)");
     db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (2, 'S', 'P')");
-    started();
+    startDataModule();
     EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 1").toString(), "NS");
     EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 2").toString(), "SP");
 }
@@ -146,17 +125,17 @@ TEST_F(DataModule, CashShiftIsThisTerminalsLast) {
             "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (current_date, :t, 1, :t)",
             {{"t", terminal}});
     db->execute("update caixa set cax_turno = 2 where cax_id = 2");
-    auto module = started("TERMINAL=3\n");
+    startDataModule("TERMINAL=3\n");
     ASSERT_EQ(module->tblcaixa->recordCount(), 1);
     EXPECT_EQ(module->tblcaixa->fieldByName("CAX_TURNO").asInteger(), 2);
 
-    module = started("TERMINAL=7\n");
+    startDataModule("TERMINAL=7\n");
     EXPECT_TRUE(module->tblcaixa->isActive());
     EXPECT_TRUE(module->tblcaixa->isEmpty());
 }
 
 TEST_F(DataModule, PostingAReceivableRecomputesTheCustomerBalance) {
-    const auto module = started();
+    startDataModule();
     Dataset& receivables = *module->tblreceber;
     auto post = [&](int lcto, int debit) {
         receivables.append();
@@ -184,7 +163,7 @@ TEST_F(DataModule, PostingAReceivableRecomputesTheCustomerBalance) {
 
 TEST_F(DataModule, PostingAProductMarksItForSending) {
     db->execute("insert into produtos (pro_codigo, descricao, pro_enviar) values (5, 'CANETA', 0)");
-    const auto module = started();
+    startDataModule();
     Dataset& products = *module->tblproduto;
     products.close();
     products.setParam("pro", 5);
@@ -195,7 +174,7 @@ TEST_F(DataModule, PostingAProductMarksItForSending) {
 }
 
 TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndRestoresItsTriggers) {
-    const auto module = started();
+    startDataModule();
     Dataset& payables = *module->tblpagar;
     payables.close();
     payables.setParam("emp", 1);
@@ -221,13 +200,12 @@ TEST_F(DataModule, AnUpgradableDatabaseIsUpgradedOnceAndEndsTheProgram) {
     db->executeDirect("drop trigger trig_receber_log");
     db.reset();
     DialogScript answers({Answer::Ok}, [](const QString& failure) { ADD_FAILURE() << failure.toStdString(); });
-    const auto module = started();
+    startDataModule();
     EXPECT_TRUE(module->upgraded());
     EXPECT_EQ(gContinuar, "N");
     EXPECT_EQ(answers.texts(), QStringList{"O banco de dados foi atualizado e o programa será fechado, por favor, "
                                            "entre novamente no sistema!"});
     EXPECT_TRUE(triggerExists(*module->mdcon, "TRIG_RECEBER_LOG"));
-    gContinuar = "S";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "nfe/model/textfilters.h"
 
-#include "nfe/model/textutils.h"
+#include "platform/text/accents.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +56,7 @@ QString trimBlanksAndControls(QStringView text) {
 
 QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos, QStringView QuebraDeLinha,
                         bool SubstituirQuebrasLinha) {
-    QString result = RetirarAcentos ? removeAccents(Texto) : Texto.toString();
+    QString result = RetirarAcentos ? foldAccents(Texto, AccentFolding::Decomposition) : Texto.toString();
     result.replace(u'&', u"&amp;"_s);
     result.replace(u'<', u"&lt;"_s);
     result.replace(u'>', u"&gt;"_s);

@@ -1,5 +1,8 @@
-#include "platform/text/cpfcnpjdigits.h"
+#include "platform/text/cpfcnpj.h"
 
+#include "platform/text/digits.h"
+
+#include <QString>
 #include <algorithm>
 #include <span>
 
@@ -34,3 +37,18 @@ bool cnpjCheckDigitsMatch(QStringView digits) {
     static constexpr int second[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     return digitsMatch(digits, first, second);
 }
+
+bool ValidaCPF(QStringView text) {
+    const QString digits = digitsOnly(text);
+    if (digits.size() != 11) return false;
+    if (std::all_of(digits.begin(), digits.end(), [&](QChar c) { return c == digits.front(); })) return false;
+    return cpfCheckDigitsMatch(digits);
+}
+
+bool ValidaCNPJ(QStringView text) {
+    const QString digits = digitsOnly(text);
+    if (digits.size() != 14 || digits == u"00000000000000") return false;
+    return cnpjCheckDigitsMatch(digits);
+}
+
+bool ValidaCPFCNPJ(QStringView text) { return ValidaCPF(text) || ValidaCNPJ(text); }

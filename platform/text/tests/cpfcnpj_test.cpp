@@ -1,16 +1,15 @@
-#include "app/cpfcnpj.h"
+#include "platform/text/cpfcnpj.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Case {
-    const char16_t* text;
-    bool cpf;
-    bool cnpj;
-};
-
-TEST(CpfCnpj, ValidatesDigitsOnly) {
+TEST(CpfCnpj, ValidatesTheDigitsOfTheText) {
+    struct Case {
+        const char16_t* text;
+        bool cpf;
+        bool cnpj;
+    };
     const Case cases[] = {
         {u"529.982.247-25", true, false},
         {u"52998224725", true, false},
@@ -36,6 +35,30 @@ TEST(CpfCnpj, ValidatesDigitsOnly) {
         EXPECT_EQ(ValidaCPF(text), c.cpf) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(ValidaCNPJ(text), c.cnpj) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(ValidaCPFCNPJ(text), c.cpf || c.cnpj) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+TEST(CpfCnpj, ChecksBothDigitsOfDigitOnlyNumbers) {
+    struct Case {
+        const char16_t* digits;
+        bool cpf, cnpj;
+    };
+    const Case cases[] = {
+        {u"52998224725", true, false},
+        {u"52998224715", false, false},  // first digit wrong
+        {u"52998224724", false, false},  // second digit wrong
+        {u"11144477735", true, false},
+        {u"00000000000", true, false},  // digits hold; refusing repeats is the caller's rule
+        {u"11222333000181", false, true},
+        {u"11222333000182", false, false},
+        {u"11222333000191", false, false},
+        {u"529.982.247-25", false, false},  // punctuation is the caller's to strip
+        {u"5299822472", false, false},
+        {u"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cpfCheckDigitsMatch(c.digits), c.cpf) << QStringView(c.digits).toString().toStdString();
+        EXPECT_EQ(cnpjCheckDigitsMatch(c.digits), c.cnpj) << QStringView(c.digits).toString().toStdString();
     }
 }
 

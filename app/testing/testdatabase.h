@@ -1,6 +1,7 @@
 #pragma once
 // A database of the project's own schema for one test: a copy of a template
-// made from the schema scripts once per test run, in a fresh folder.
+// made from the schema scripts once per test run, in a fresh folder that is
+// removed with it.
 
 #include "platform/db/firebirdconnection.h"
 
@@ -13,7 +14,9 @@ public:
     TestDatabase();
 
     const QString& path() const { return path_; }
+    // The test's own folder, which serves as the program folder too.
     QString folder() const { return dir_.path(); }
+    // A connection of the test's own, opened.
     std::unique_ptr<FirebirdConnection> connect() const;
 
 private:

@@ -1,4 +1,4 @@
-#include "testdatabase.h"
+#include "app/testing/testdatabase.h"
 
 #include "app/schemascripts.h"
 
