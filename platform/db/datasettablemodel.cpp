@@ -1,12 +1,17 @@
 #include "platform/db/datasettablemodel.h"
 
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
-#include "platform/db/valueconversion.h"
 
 #include <QItemSelectionModel>
 
-#include <algorithm>
 #include <exception>
+
+QVariant DatasetRow::value(const QString& field) const {
+    const Field* f = dataset_.findField(field);
+    if (!f) return {};
+    return row_ == dataset_.currentRow() ? f->value() : dataset_.valueAt(row_, f->index());
+}
 
 DatasetTableModel::DatasetTableModel(Dataset* dataset, QObject* parent)
     : QAbstractTableModel(parent), dataset_(dataset) {
@@ -26,14 +31,28 @@ void DatasetTableModel::setColumns(const QStringList& fields, const QStringList&
     beginResetModel();
     fields_ = fields;
     captions_ = captions;
-    while (captions_.size() < fields_.size()) captions_ << fields_[captions_.size()];
     endResetModel();
+}
+
+void DatasetTableModel::setEditable(bool editable) {
+    editable_ = editable;
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void DatasetTableModel::setFieldReadOnly(const QString& field, bool readOnly) {
+    if (readOnly) readOnlyFields_.insert(field.toUpper());
+    else readOnlyFields_.remove(field.toUpper());
+}
+
+void DatasetTableModel::setRowColoring(RowColoring coloring) {
+    coloring_ = std::move(coloring);
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void DatasetTableModel::setCaption(const QString& field, const QString& caption) {
     if (fields_.isEmpty())
         for (int i = 0; i < dataset_->fieldCount(); ++i) fields_ << dataset_->field(i).name();
-    while (captions_.size() < fields_.size()) captions_ << fields_[captions_.size()];
+    while (captions_.size() < fields_.size()) captions_ << QString();
     for (int i = 0; i < fields_.size(); ++i)
         if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) {
             captions_[i] = caption;
@@ -94,27 +113,61 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
-    const int field = fieldIndex(index.column());
-    if (!index.isValid() || field < 0 || index.row() >= rowCount()) return {};
-    const FieldType type = dataset_->field(field).type();
-    if (role == Qt::TextAlignmentRole) {
+    const int column = fieldIndex(index.column());
+    if (!index.isValid() || column < 0 || index.row() >= rowCount()) return {};
+    const Field& field = dataset_->field(column);
+    const FieldType type = field.type();
+    switch (role) {
+    case Qt::TextAlignmentRole: {
         const bool number = type == FieldType::Integer || type == FieldType::Numeric || type == FieldType::Float;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    // The row being edited shows what was typed, not yet posted.
-    const QVariant value =
-        index.row() == dataset_->currentRow() ? dataset_->field(field).value() : dataset_->valueAt(index.row(), field);
-    if (role == Qt::EditRole) return value;
-    if (type == FieldType::Numeric && !value.isNull())
-        return valueconversion::toCurrency(value).format(
-            std::clamp(dataset_->field(field).scale(), 2, Currency::Decimals));
-    return valueconversion::toText(value);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!coloring_) return {};
+        const RowColors colors = coloring_(DatasetRow(*dataset_, index.row()));
+        const QColor& color = role == Qt::BackgroundRole ? colors.background : colors.foreground;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        // The row being edited shows what was typed, not yet posted.
+        const QVariant value =
+            index.row() == dataset_->currentRow() ? field.value() : dataset_->valueAt(index.row(), column);
+        return role == Qt::EditRole ? value : QVariant(field.displayText(value));
+    }
+    default:
+        return {};
+    }
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (!fields_.isEmpty()) return captions_.value(section);
-    return fieldAt(section);
+    const QString caption = captions_.value(section);
+    if (!caption.isEmpty()) return caption;
+    const Field* field = dataset_->isActive() ? dataset_->findField(fieldAt(section)) : nullptr;
+    return field ? field->displayLabel() : fieldAt(section);
+}
+
+Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid() && !readOnlyFields_.contains(fieldAt(index.column()).toUpper()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& text, int role) {
+    const int column = fieldIndex(index.column());
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || column < 0 || index.row() >= rowCount())
+        return false;
+    try {
+        if (dataset_->currentRow() != index.row()) dataset_->setCurrentRow(index.row());
+        if (dataset_->state() == Dataset::State::Browse) dataset_->edit();
+        dataset_->field(column).setText(text.toString());
+    } catch (const DatabaseError& e) {
+        emit editFailed(e.message());
+        return false;
+    }
+    return true;
 }

@@ -65,7 +65,9 @@ public:
 
     // The value as screens, grids and reports show it: through the display
     // format, or laid into the edit mask for text.
-    QString displayText() const;
+    QString displayText() const { return displayText(value()); }
+    // Another value of this column (another row's) as the field shows it.
+    QString displayText(const QVariant& value) const;
     // The value as an edit shows it for typing: no grouping, the column's
     // decimals ("1500,5" for 1500.5), dates as dd/mm/yyyy.
     QString editText() const;
