@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace {
@@ -18,12 +19,24 @@ QList<QWidget*> focusStops(QWidget* control) {
 
 }  // namespace
 
-FieldRows::FieldRows(QWidget* page) : m_page(page), m_layout(new QGridLayout(page)) {}
+FieldRows::FieldRows(QWidget* page)
+    : m_page(page), m_layout(new QGridLayout(page)),
+      m_bottom(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding)) {
+    m_layout->addItem(m_bottom, 0, 0);
+}
 
-FieldRows& FieldRows::row(const QString& caption, QWidget* control) {
+void FieldRows::newRow() {
     ++m_row;
     m_column = 0;
     m_lastOnRow = nullptr;
+    if (m_bottom) {
+        m_layout->removeItem(m_bottom);
+        m_layout->addItem(m_bottom, m_row + 1, 0);
+    }
+}
+
+FieldRows& FieldRows::row(const QString& caption, QWidget* control) {
+    newRow();
     place(caption, control, m_row, 0);
     return *this;
 }
@@ -41,9 +54,7 @@ FieldRows& FieldRows::beside(const QString& caption, QWidget* control) {
 }
 
 FieldRows& FieldRows::wide(QWidget* control) {
-    ++m_row;
-    m_column = 0;
-    m_lastOnRow = nullptr;
+    newRow();
     control->setParent(m_page);
     m_layout->addWidget(control, m_row, 0, 1, -1);
     chainFocus(control);
@@ -51,6 +62,11 @@ FieldRows& FieldRows::wide(QWidget* control) {
 }
 
 FieldRows& FieldRows::stretch() {
+    if (m_bottom) {
+        m_layout->removeItem(m_bottom);
+        delete m_bottom;
+        m_bottom = nullptr;
+    }
     m_layout->setRowStretch(m_row, 1);
     return *this;
 }

@@ -13,6 +13,7 @@
 
 class QGridLayout;
 class QLabel;
+class QSpacerItem;
 class QWidget;
 
 class FieldRows {
@@ -26,13 +27,15 @@ public:
     FieldRows& beside(const QString& caption, QWidget* control);
     // A control alone on a new row across the whole width, without caption.
     FieldRows& wide(QWidget* control);
-    // Takes the remaining height (after a grid or a memo).
+    // The last row takes the remaining height (a grid, a memo); otherwise
+    // the rows keep to the top.
     FieldRows& stretch();
 
     QGridLayout* layout() const { return m_layout; }
     QLabel* captionOf(QWidget* control) const { return m_captions.value(control); }
 
 private:
+    void newRow();
     void place(const QString& caption, QWidget* control, int row, int column);
     void chainFocus(QWidget* control);
 
@@ -42,5 +45,6 @@ private:
     int m_column = 0;  // the next free layout column of the current row
     QWidget* m_lastOnRow = nullptr;  // spans to the right edge until another joins the row
     QWidget* m_lastFocus = nullptr;
+    QSpacerItem* m_bottom;  // under the last row, taking the height the rows leave
     QHash<QWidget*, QLabel*> m_captions;
 };

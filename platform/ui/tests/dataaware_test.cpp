@@ -77,7 +77,7 @@ TEST_F(DataAware, TypingEditsTheRowAndPostWritesItToTheDatabase) {
     EXPECT_EQ(clientes->fieldByName(u"CLI_NOME"_s).asString(), u"CARLA"_s);
 
     limite.selectAll();
-    QTest::keyClicks(&limite, u"2.000,25"_s);
+    QTest::keyClicks(&limite, u"2000.25"_s);  // the "." of a decimal number is its comma
     ativo.click();
     obs.selectAll();
     QTest::keyClicks(&obs, u"nova"_s);
@@ -228,13 +228,6 @@ TEST_F(DataAware, NavigatorShowsTheDatabaseRefusalOfAPendingEdit) {
 }
 
 TEST_F(DataAware, LookupComboShowsTheListRowOfTheKeyAndWritesTheChosenKey) {
-    db->executeDirect(u"create table CIDADE (CID_CODIGO integer not null primary key, CID_NOME varchar(30))"_s);
-    db->executeDirect(u"alter table CLIENTE add CID_CODIGO smallint"_s);
-    db->execute(u"insert into CIDADE values (1, 'SAO PAULO')"_s);
-    db->execute(u"insert into CIDADE values (2, 'CAMPINAS')"_s);
-    db->execute(u"update CLIENTE set CID_CODIGO = 2 where CLI_CODIGO = 1"_s);
-    clientes->close();
-    clientes->open();
     Dataset cidades(db.get());
     cidades.setSql(u"select * from CIDADE order by CID_NOME"_s);
     cidades.open();

@@ -6,7 +6,6 @@
 #include "platform/ui/make.h"
 #include "platform/ui/tests/clienttable.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -43,20 +42,11 @@ public:
 
 class Kit : public ClientTable {
 protected:
-    void SetUp() override {
-        ClientTable::SetUp();
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());  // LogMenu.log goes to the current folder
-    }
-    void TearDown() override { QDir::setCurrent(previous); }
-
     QStringList logLines() const {
         QFile log(dir.filePath(u"LogMenu.log"_s));
         if (!log.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
-
-    QString previous;
 };
 
 }  // namespace
