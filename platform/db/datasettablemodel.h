@@ -2,6 +2,13 @@
 // A dataset shown in a grid: one row per record, the columns chosen by field
 // name with their captions. The dataset's current row follows the grid's
 // current index and the other way round.
+//
+// Rows come as the dataset fetches them: the view asks for more at its
+// bottom (canFetchMore/fetchMore); after a findNearest the dataset shows a
+// window of a large table, and showing its first row fetches the rows before
+// it (inserted at the top: a view keeping its place moves its scroll bar by
+// the rows inserted). Calculated fields show like the others; rows a filter
+// hides are not there.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -27,6 +34,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 signals:
     // The grid moved off a row whose edit could not be posted; the dataset
@@ -36,9 +45,11 @@ signals:
 private:
     int fieldIndex(int column) const;
     void resetAll();
+    void fetchBackLater() const;
 
     Dataset* dataset_;
     QStringList fields_;
     QStringList captions_;
     bool syncing_ = false;
+    mutable bool fetchingBack_ = false;
 };
