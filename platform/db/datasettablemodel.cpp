@@ -19,6 +19,9 @@ DatasetTableModel::DatasetTableModel(Dataset* dataset, QObject* parent)
     // Rows come and go rarely and in small sets: a reset keeps every view right.
     connect(dataset_, &Dataset::rowInserted, this, &DatasetTableModel::resetAll);
     connect(dataset_, &Dataset::rowRemoved, this, &DatasetTableModel::resetAll);
+    connect(dataset_, &Dataset::rowsAboutToBeFetched, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataset_, &Dataset::rowsFetched, this, [this] { endInsertRows(); });
     connect(dataset_, &Dataset::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     connect(dataset_, &Dataset::fieldChanged, this, [this](int) {
@@ -115,6 +118,7 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     const int column = fieldIndex(index.column());
     if (!index.isValid() || column < 0 || index.row() >= rowCount()) return {};
+    if (index.row() == 0) fetchBackLater();
     const Field& field = dataset_->field(column);
     const FieldType type = field.type();
     switch (role) {
@@ -139,6 +143,43 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+void DatasetTableModel::sort(int column, Qt::SortOrder order) {
+    const QString field = fieldAt(column);
+    if (!field.isEmpty() && dataset_->isActive()) dataset_->setOrder({field}, order);
+}
+
+bool DatasetTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && dataset_->isActive() && dataset_->canFetchMore();
+}
+
+void DatasetTableModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid()) return;
+    try {
+        dataset_->fetchMore(dataset_->fetchSize());
+    } catch (const std::exception&) {
+        // Called from the view's painting: the rows stay unfetched and the
+        // next scroll tries again.
+    }
+}
+
+// The view shows the first row of a window: the rows before it come once the
+// painting is over, as the model must not change while the view reads it.
+void DatasetTableModel::fetchBackLater() const {
+    if (fetchingBack_ || !dataset_->canFetchBack()) return;
+    fetchingBack_ = true;
+    QMetaObject::invokeMethod(
+        const_cast<DatasetTableModel*>(this),
+        [this] {
+            fetchingBack_ = false;
+            try {
+                dataset_->fetchBack(dataset_->fetchSize());
+            } catch (const std::exception&) {
+                // As for fetchMore: the next time the first row shows, it tries again.
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

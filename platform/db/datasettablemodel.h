@@ -4,6 +4,13 @@
 // current index and the other way round. Cells show the field's display
 // text; an editable model takes typed text into the field of the current
 // row, and a colour rule can paint whole rows.
+//
+// Rows come as the dataset fetches them: the view asks for more at its
+// bottom (canFetchMore/fetchMore); after a findNearest the dataset shows a
+// window of a large table, and showing its first row fetches the rows before
+// it (inserted at the top: a view keeping its place moves its scroll bar by
+// the rows inserted). Calculated fields show like the others; rows a filter
+// hides are not there.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -66,6 +73,10 @@ public:
     // Text typed into a cell (EditRole) goes into the field: the dataset moves
     // to that row and edits it. False, and editFailed, when the field refuses it.
     bool setData(const QModelIndex& index, const QVariant& text, int role = Qt::EditRole) override;
+    // Orders the dataset by the column's field (a click on its title).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 signals:
     // The grid moved off a row whose edit could not be posted; the dataset
@@ -77,6 +88,7 @@ signals:
 private:
     int fieldIndex(int column) const;
     void resetAll();
+    void fetchBackLater() const;
 
     Dataset* dataset_;
     QStringList fields_;
@@ -85,4 +97,5 @@ private:
     bool editable_ = false;
     QSet<QString> readOnlyFields_;  // upper case
     RowColoring coloring_;
+    mutable bool fetchingBack_ = false;
 };

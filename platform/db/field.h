@@ -20,6 +20,8 @@ public:
     int index() const { return index_; }
     int size() const { return column_.size; }
     int scale() const { return column_.scale; }
+    // Computed by the dataset, never written (Dataset::addCalculatedField).
+    bool isCalculated() const { return calculated_; }
 
     QVariant value() const;
     // The value before the current edit: what the database holds.
@@ -89,4 +91,5 @@ private:
     EditMask editMask_;
     CharCase charCase_ = CharCase::Normal;
     bool required_ = false;
+    bool calculated_ = false;
 };

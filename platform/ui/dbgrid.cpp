@@ -1,5 +1,6 @@
 #include "platform/ui/dbgrid.h"
 
+#include "platform/db/databaseerror.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fielddelegate.h"
@@ -13,6 +14,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FieldDelegate(this));
     verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::orderByTitle);
     setReadOnly(true);
 }
 
@@ -64,6 +67,27 @@ void DBGrid::applyColumns() {
         if (m_columns[i].width > 0) horizontalHeader()->resizeSection(i, m_columns[i].width);
 }
 
+void DBGrid::orderByTitle(int column) {
+    if (!m_model) return;
+    const QString field = m_model->fieldAt(column);
+    emit titleClicked(field);
+    if (!m_orderOnTitleClick) return;
+    // Once the indicator shows, the header has already turned it for this click.
+    QHeaderView* header = horizontalHeader();
+    const Qt::SortOrder order = header->isSortIndicatorShown() && header->sortIndicatorSection() == column
+                                    ? header->sortIndicatorOrder()
+                                    : Qt::AscendingOrder;
+    try {
+        m_model->sort(column, order);
+    } catch (const DatabaseError& e) {
+        header->setSortIndicatorShown(false);
+        dialogs().error(e.message());
+        return;
+    }
+    header->setSortIndicator(column, order);
+    header->setSortIndicatorShown(true);
+}
+
 // Enter in an editable grid goes on to the next cell, as it does from an editor.
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -90,6 +114,7 @@ void DBGrid::rebuild() {
     }
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(m_model);
+    horizontalHeader()->setSortIndicatorShown(false);
     applyColumns();
     if (m_model) m_model->followSelection(selectionModel());
     delete oldSelection;  // the view leaves it to us

@@ -24,8 +24,11 @@ struct GridColumn {
 // field's display text. Read-only unless set otherwise; an editable grid edits
 // a cell through its field (mask, case, a "." in a decimal number read as the
 // comma) and Enter takes the text and goes on to the next cell, then to the
-// next row. Leaving a row whose pending edit the database refuses, or typing
-// what a field does not take, shows the message.
+// next row. A click on a column's title orders the dataset by its field,
+// ascending, then the other way on the next click of the same title. Rows
+// come as the dataset fetches them, as the grid scrolls. Leaving a row whose
+// pending edit the database refuses, typing what a field does not take, or an
+// order the database refuses shows the message.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -42,11 +45,17 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
+    // Off: a title click only signals titleClicked (screens with their own orders).
+    void setOrderOnTitleClick(bool on) { m_orderOnTitleClick = on; }
+
     // Paints rows by their values, e.g. a product in promotion on green.
     void setRowColoring(RowColoring coloring);
 
     // The model over the dataset; nullptr with no dataset.
     DatasetTableModel* datasetModel() const { return m_model; }
+
+signals:
+    void titleClicked(const QString& field);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,10 +63,12 @@ protected:
 private:
     void rebuild();
     void applyColumns();
+    void orderByTitle(int column);
 
     QPointer<DataSource> m_source;
     DatasetTableModel* m_model = nullptr;
     QList<GridColumn> m_columns;
     RowColoring m_coloring;
     bool m_readOnly = true;
+    bool m_orderOnTitleClick = true;
 };

@@ -102,7 +102,8 @@ TEST_F(DataAware, CancelShowsTheStoredValuesAgainAndInsertShowsAnEmptyRow) {
     EXPECT_EQ(nome.text(), u"ANA"_s);
     EXPECT_EQ(stored(u"CLI_NOME"_s, 1).toString(), u"ANA"_s);
 
-    clientes->onNewRecord = [](Dataset& d) { d.fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s); };
+    const auto newRecord =
+        clientes->onNewRecord.add([](Dataset& d) { d.fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s); });
     clientes->append();
     EXPECT_EQ(nome.text(), u"NOVO"_s);
     EXPECT_TRUE(nasc.isNull());

@@ -91,9 +91,9 @@ void Tfrmdemo::defineFields() {
     tblcliente->defineField(u"CLI_NOME"_s).setDisplayLabel(u"Nome"_s).setCharCase(CharCase::Upper).setRequired(true);
     tblcliente->defineField(u"CLI_CEP"_s).setEditMask(u"99999-999;0;_"_s);
     tblcliente->defineField(u"CLI_LIMITE"_s).setDisplayLabel(u"Limite"_s).setDisplayFormat(u"#,##0.00"_s);
-    tblcliente->onNewRecord = [this](Dataset& d) {
+    m_newCode = tblcliente->onNewRecord.add([this](Dataset& d) {
         d.fieldByName(u"CLI_CODIGO"_s).setValue(m_db->value(u"select coalesce(max(CLI_CODIGO), 0) + 1 from CLIENTE"_s));
-    };
+    });
 }
 
 void Tfrmdemo::FormShow() {
@@ -101,9 +101,8 @@ void Tfrmdemo::FormShow() {
     tblcliente->open();
 }
 
-void Tfrmdemo::editpesquisaChange(const QString& text) {
-    tblcliente->locate(u"CLI_NOME"_s, text, {.caseInsensitive = true, .partialKey = true});
-}
+// The list is in name order: the nearest name is the one typed so far.
+void Tfrmdemo::editpesquisaChange(const QString& text) { tblcliente->findNearest(text); }
 
 void Tfrmdemo::btnincluirClick() {
     tblcliente->append();

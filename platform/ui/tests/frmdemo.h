@@ -3,6 +3,7 @@
 // customer list searched as the operator types, and the customer's fields
 // (name, CEP, city, limit, kind) with include, save and cancel.
 
+#include "platform/db/datasetevent.h"
 #include "platform/ui/form.h"
 
 class AmountEdit;
@@ -41,4 +42,5 @@ public:
 private:
     void defineFields();
     Connection* m_db;
+    DatasetEvent::Token m_newCode;
 };

@@ -2,7 +2,9 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/clienttable.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -93,4 +95,52 @@ TEST_F(GridEditing, TheColourRulePaintsRowsByTheirValues) {
     clientes->edit();
     clientes->fieldByName(u"CLI_ATIVO"_s).setValue(u"S"_s);
     EXPECT_FALSE(model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+}
+
+TEST_F(GridEditing, ATitleClickOrdersByItsColumnThenTheOtherWay) {
+    QHeaderView* header = grid.horizontalHeader();
+    auto clickTitle = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickTitle(2);  // Limite: BRUNO has none
+    EXPECT_EQ(clientes->order(), QStringList{u"CLI_LIMITE"_s});
+    clickTitle(1);
+    EXPECT_EQ(clientes->order(), QStringList{u"CLI_NOME"_s});
+    EXPECT_EQ(clientes->sortOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), u"ANA"_s);
+    clickTitle(1);
+    EXPECT_EQ(clientes->sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), u"BRUNO"_s);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(GridEditing, AGridOverALargeTableFetchesRowsAsItScrolls) {
+    db->executeDirect(u"create table PRODUTO (PRO_CODIGO integer not null primary key, DESCRICAO varchar(40))"_s);
+    db->executeDirect(
+        u"execute block as declare i integer = 1; begin while (i <= 3000) do begin"
+        " insert into PRODUTO values (:i, 'PRODUTO ' || :i); i = i + 1; end end"_s);
+    Dataset produtos(db.get());
+    produtos.setFetchSize(100);
+    produtos.setSql(u"select * from PRODUTO order by PRO_CODIGO"_s);
+    produtos.open();
+    DataSource list(&produtos);
+    DBGrid big(&list);
+    big.resize(400, 300);
+    big.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(big.model()->rowCount(), 100);
+
+    QScrollBar* bar = big.verticalScrollBar();
+    auto scrollToTheEnd = [&] {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();  // the scroll bar takes the new rows' range
+    };
+    scrollToTheEnd();
+    const int afterOneScroll = big.model()->rowCount();
+    EXPECT_GT(afterOneScroll, 100);
+    EXPECT_LT(afterOneScroll, 3000);
+    for (int i = 0; i < 100 && big.model()->canFetchMore({}); ++i) scrollToTheEnd();
+    EXPECT_EQ(big.model()->rowCount(), 3000);
+    EXPECT_EQ(big.model()->data(big.model()->index(2999, 1)).toString(), u"PRODUTO 3000"_s);
 }
