@@ -6,6 +6,7 @@
 #include "app/testing/datamodulefixture.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasetevent.h"
 #include "platform/ui/dialogscript.h"
 
 #include <QDir>
@@ -159,6 +160,82 @@ TEST_F(DataModule, PostingAReceivableRecomputesTheCustomerBalance) {
     receivables.first();
     receivables.deleteRecord();
     EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(20));
+}
+
+TEST_F(DataModule, AScreensAfterPostHandlerRunsBesideTheModulesAndLeavesItWhenRemoved) {
+    const auto module = started();
+    Dataset& receivables = *module->tblreceber;
+    int screenRuns = 0;
+    auto post = [&](int lcto, int debit) {
+        receivables.append();
+        receivables.fieldByName("EMP_CODIGO").setValue(1);
+        receivables.fieldByName("CTR_LCTO").setValue(lcto);
+        receivables.fieldByName("CLI_CODIGO").setValue(1);
+        receivables.fieldByName("CTR_DEBITO").setValue(debit);
+        receivables.post();
+    };
+    {
+        const DatasetEvent::Token screen = receivables.afterPost.add([&](Dataset&) { ++screenRuns; });
+        post(1, 30);
+        EXPECT_EQ(screenRuns, 1);
+        EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(30));
+    }  // the screen closes
+    post(2, 12);
+    EXPECT_EQ(screenRuns, 1);
+    EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(42));
+}
+
+TEST_F(DataModule, ProductsShowWhetherAPromotionRunsToday) {
+    for (int code = 1; code <= 6; ++code)
+        db->execute("insert into produtos (pro_codigo, descricao) values (:c, 'P' || :c)", {{"c", code}});
+    const QDate today = QDate::currentDate();
+    auto promotion = [&](int product, QDate start, QDate end, const char* price, int day) {
+        db->execute(
+            "insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov, pro_data) values (:p, :i, :f, :v, :d)",
+            {{"p", product}, {"i", start}, {"f", end}, {"v", price}, {"d", today.addDays(-day)}});
+    };
+    promotion(1, today.addDays(-3), today.addDays(3), "9.90", 1);  // running, priced
+    promotion(2, today.addDays(-3), today.addDays(3), "0", 1);  // running, no price
+    promotion(3, today.addDays(-9), today.addDays(-1), "5.00", 1);  // over
+    promotion(4, today.addDays(1), today.addDays(9), "5.00", 1);  // not started
+    // Two running: the first in PRO_DATA order counts.
+    promotion(5, today.addDays(-3), today.addDays(3), "0", 5);
+    promotion(5, today.addDays(-2), today.addDays(3), "7.00", 1);
+    promotion(6, today, today, "3.00", 1);  // today only
+    const auto module = started();
+    Dataset& products = *module->tblproduto;
+    products.setSql("select * from produtos order by pro_codigo");
+    products.open();
+    QList<int> flags;
+    for (; !products.eof(); products.next()) flags << products.fieldByName("PRO_PROMOCAO").asInteger();
+    EXPECT_EQ(flags, QList<int>({1, 0, 0, 0, 0, 1}));
+    EXPECT_TRUE(products.fieldByName("PRO_PROMOCAO").isCalculated());
+}
+
+TEST_F(DataModule, ItemsSoldShowTheirProfit) {
+    db->execute(
+        "insert into orcamento (emp_codigo, orc_numero, orc_data, orc_nome) values (1, 1, '2026-03-02', 'ANA')");
+    db->execute("insert into produtos (pro_codigo, descricao) values (7, 'LAPIS')");
+    db->execute("insert into produtos (pro_codigo, descricao) values (8, 'BRINDE')");
+    auto item = [&](int product, int number, const char* total, const char* cost) {
+        db->execute(
+            "insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, pro_descricao, ite_total, ite_totcusto) "
+            "values (1, 1, :p, :i, 'X', :t, :c)",
+            {{"p", product}, {"i", number}, {"t", total}, {"c", cost}});
+    };
+    item(7, 1, "10.00", "4.00");
+    item(7, 2, "5.50", "2.25");
+    item(8, 3, "3.00", "0");  // cost 0: all profit
+    const auto module = started();
+    Dataset& sold = *module->qryitped;
+    sold.setSql(sold.sql() + " order by i.pro_codigo");
+    sold.setParam("data1", QDate(2026, 3, 1));
+    sold.setParam("data2", QDate(2026, 3, 31));
+    sold.open();
+    ASSERT_EQ(sold.recordCount(), 2);
+    EXPECT_EQ(sold.fieldByName("LUCRO").asCurrency(), *Currency::parse(u"9,25"));
+    sold.next();
+    EXPECT_EQ(sold.fieldByName("LUCRO").asCurrency(), Currency(3));
 }
 
 TEST_F(DataModule, PostingAProductMarksItForSending) {

@@ -50,8 +50,7 @@ Field& Field::setRequired(bool required) {
     return *this;
 }
 
-QString Field::displayText() const {
-    const QVariant current = value();
+QString Field::displayText(const QVariant& current) const {
     if (current.isNull()) return {};
     if (type() == FieldType::String && !editMask_.isEmpty()) return editMask_.format(current.toString());
     if (!displayFormat_.isEmpty()) return valueText(current, displayFormat_);

@@ -20,6 +20,8 @@ public:
     int index() const { return index_; }
     int size() const { return column_.size; }
     int scale() const { return column_.scale; }
+    // Computed by the dataset, never written (Dataset::addCalculatedField).
+    bool isCalculated() const { return calculated_; }
 
     QVariant value() const;
     // The value before the current edit: what the database holds.
@@ -65,7 +67,9 @@ public:
 
     // The value as screens, grids and reports show it: through the display
     // format, or laid into the edit mask for text.
-    QString displayText() const;
+    QString displayText() const { return displayText(value()); }
+    // Another value of this column (another row's) as the field shows it.
+    QString displayText(const QVariant& value) const;
     // The value as an edit shows it for typing: no grouping, the column's
     // decimals ("1500,5" for 1500.5), dates as dd/mm/yyyy.
     QString editText() const;
@@ -87,4 +91,5 @@ private:
     EditMask editMask_;
     CharCase charCase_ = CharCase::Normal;
     bool required_ = false;
+    bool calculated_ = false;
 };

@@ -1,4 +1,4 @@
-#include "app/errorlog.h"
+#include "platform/ui/errorlog.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/errorhandler.h"
-#include "app/errorlog.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/errorlog.h"
 #include "platform/testing/scripteddialogs.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "app/errorhandler.h"
+#include "platform/ui/errorhandler.h"
 
-#include "app/errorlog.h"
+#include "platform/ui/errorlog.h"
 #include "platform/ui/dialogs.h"
 
 #include <QString>
