@@ -163,7 +163,7 @@ TEST_F(DataModule, PostingAReceivableRecomputesTheCustomerBalance) {
 }
 
 TEST_F(DataModule, AScreensAfterPostHandlerRunsBesideTheModulesAndLeavesItWhenRemoved) {
-    const auto module = started();
+    startDataModule();
     Dataset& receivables = *module->tblreceber;
     int screenRuns = 0;
     auto post = [&](int lcto, int debit) {
@@ -202,7 +202,7 @@ TEST_F(DataModule, ProductsShowWhetherAPromotionRunsToday) {
     promotion(5, today.addDays(-3), today.addDays(3), "0", 5);
     promotion(5, today.addDays(-2), today.addDays(3), "7.00", 1);
     promotion(6, today, today, "3.00", 1);  // today only
-    const auto module = started();
+    startDataModule();
     Dataset& products = *module->tblproduto;
     products.setSql("select * from produtos order by pro_codigo");
     products.open();
@@ -226,7 +226,7 @@ TEST_F(DataModule, ItemsSoldShowTheirProfit) {
     item(7, 1, "10.00", "4.00");
     item(7, 2, "5.50", "2.25");
     item(8, 3, "3.00", "0");  // cost 0: all profit
-    const auto module = started();
+    startDataModule();
     Dataset& sold = *module->qryitped;
     sold.setSql(sold.sql() + " order by i.pro_codigo");
     sold.setParam("data1", QDate(2026, 3, 1));

@@ -18,7 +18,9 @@ PageModel printed(TZEDuBoleto& boleto) {
     TZEDuBoletoFCClass driver;
     driver.SetZEDuBoleto(&boleto);
     TZEDuBoletoFCFortesFr form(driver);
-    return form.Preparar();
+    std::optional<PageModel> pages = form.Preparar();
+    EXPECT_TRUE(pages.has_value());
+    return pages.value_or(PageModel{});
 }
 
 // Convênio 1234, carteira 18, nosso número 2, due 15/01/2026, R$ 150,00.
