@@ -9,13 +9,16 @@
 #include "app/startupprogress.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
+#include "platform/db/detaillink.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/sqlconnection.h"
+#include "platform/db/valueconversion.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -279,56 +282,97 @@ Dataset* Tdmvend::component(const QString& name) const {
 
 void Tdmvend::attachEvents() {
     // Every product posted here is marked for sending to the other stores.
-    tblproduto->beforePost = [](Dataset& products) { products.fieldByName(u"PRO_ENVIAR"_s).setValue(1); };
+    handlers_.push_back(
+        tblproduto->beforePost.add([](Dataset& products) { products.fieldByName(u"PRO_ENVIAR"_s).setValue(1); }));
 
-    tblreceber->afterPost = [this](Dataset& receivables) {
+    handlers_.push_back(tblreceber->afterPost.add([this](Dataset& receivables) {
         if (gNaoAtualizaSaldo == u"S") return;
         const QVariant customer = receivables.fieldByName(u"CLI_CODIGO"_s).value();
         if (customer.toInt() <= 0) return;
         recomputeCustomerBalance(customer, receivables.fieldByName(u"CTR_VENCTO"_s).value(),
                                  receivables.fieldByName(u"EMP_CODIGO"_s).value());
-    };
+    }));
     // The balance to recompute is the deleted row's customer's, whose values
     // are taken before the row goes.
     auto deletedReceivable = std::make_shared<std::pair<QVariant, QVariant>>();
-    tblreceber->beforeDelete = [deletedReceivable](Dataset& receivables) {
+    handlers_.push_back(tblreceber->beforeDelete.add([deletedReceivable](Dataset& receivables) {
         *deletedReceivable = {receivables.fieldByName(u"CLI_CODIGO"_s).value(),
                               receivables.fieldByName(u"EMP_CODIGO"_s).value()};
-    };
-    tblreceber->afterDelete = [this, deletedReceivable](Dataset&) {
+    }));
+    handlers_.push_back(tblreceber->afterDelete.add([this, deletedReceivable](Dataset&) {
         recomputeCustomerBalance(deletedReceivable->first, 0, deletedReceivable->second);
-    };
+    }));
 
-    tblpagar->afterPost = [this](Dataset& payables) {
+    handlers_.push_back(tblpagar->afterPost.add([this](Dataset& payables) {
         recomputeSupplierBalance(payables.fieldByName(u"FOR_CODIGO"_s).value(),
                                  payables.fieldByName(u"CTP_VENCTO"_s).value(),
                                  {u"trig_pagar_2"_s, u"trig_pagar_3"_s, u"trig_pagar_4"_s});
-    };
+    }));
     auto deletedPayable = std::make_shared<std::pair<QVariant, QVariant>>();
-    tblpagar->beforeDelete = [deletedPayable](Dataset& payables) {
+    handlers_.push_back(tblpagar->beforeDelete.add([deletedPayable](Dataset& payables) {
         *deletedPayable = {payables.fieldByName(u"FOR_CODIGO"_s).value(),
                            payables.fieldByName(u"CTP_VENCTO"_s).value()};
-    };
-    tblpagar->afterDelete = [this, deletedPayable](Dataset&) {
+    }));
+    handlers_.push_back(tblpagar->afterDelete.add([this, deletedPayable](Dataset&) {
         recomputeSupplierBalance(deletedPayable->first, deletedPayable->second, {u"trig_pagar_2"_s});
-    };
+    }));
+
+    // Look-up tables bound to combo boxes are read whole, so that look-ups
+    // never go back to the database. The products are not: their lists fetch
+    // as they scroll.
+    for (Dataset* lookup : {tblcidade, tblvendedor, tblgrupo, tblestciv, tblresidencia})
+        handlers_.push_back(lookup->afterOpen.add([](Dataset& dataset) { dataset.fetchAll(); }));
+    tbltab->setFetchSize(20);
+
+    addCalculatedFields();
 
     // Details follow their master's current row.
-    auto follow = [](Dataset* master, Dataset* detail, QList<std::pair<QString, QString>> links) {
-        auto reopen = [master, detail, links] {
-            if (!detail->isActive() && !master->isActive()) return;
-            detail->close();
-            for (const auto& [param, field] : links)
-                detail->setParam(param, master->isEmpty() ? QVariant() : master->fieldByName(field).value());
-            if (detail->connection() && detail->connection()->isOpen()) detail->open();
-        };
-        QObject::connect(master, &Dataset::currentRowChanged, detail, reopen);
-        QObject::connect(master, &Dataset::rowChanged, detail, reopen);
-        QObject::connect(master, &Dataset::rowsReset, detail, reopen);
-    };
-    follow(tblcliente, tblclicontatos, {{u"cli"_s, u"CLI_CODIGO"_s}});
-    follow(tblmovcli, tblmovitens, {{u"emp"_s, u"EMP_CODIGO"_s}, {u"orca"_s, u"ORC_NUMERO"_s}});
-    follow(tblpedcompra, tblitpedcompra, {{u"emp"_s, u"EMP_CODIGO"_s}, {u"num"_s, u"PCO_NUMERO"_s}});
+    linkDetail(*tblcliente, *tblclicontatos, {{u"CLI_CODIGO"_s, u"cli"_s}});
+    linkDetail(*tblmovcli, *tblmovitens, {{u"EMP_CODIGO"_s, u"emp"_s}, {u"ORC_NUMERO"_s, u"orca"_s}});
+    linkDetail(*tblpedcompra, *tblitpedcompra, {{u"EMP_CODIGO"_s, u"emp"_s}, {u"PCO_NUMERO"_s, u"num"_s}});
+}
+
+void Tdmvend::addCalculatedFields() {
+    // A product with a promotion running today whose price is above zero: the
+    // first of its running promotions in PRO_DATA order counts. One query per
+    // fetched batch of products, so a product grid stays fast.
+    tblproduto->addCalculatedField(
+        u"PRO_PROMOCAO"_s, FieldType::Integer, [this](const Dataset& products, const QList<QVariantList>& rows) {
+            const int code = products.fieldByName(u"PRO_CODIGO"_s).index();
+            QStringList marks;
+            Params params{{u"data1"_s, QDate::currentDate()}, {u"data2"_s, QDate::currentDate()}};
+            for (const QVariantList& row : rows) {
+                if (row.at(code).isNull()) continue;
+                const QString name = u"p%1"_s.arg(marks.size());
+                marks << u':' + name;
+                params.insert(name, row.at(code));
+            }
+            QHash<qint64, bool> promoted;
+            // IN lists stay well under the database's limit of 1500 values.
+            constexpr qsizetype Chunk = 1000;
+            Connection* connection = tblpromocao->connection() ? tblpromocao->connection() : products.connection();
+            for (qsizetype from = 0; from < marks.size(); from += Chunk) {
+                const ResultSet running = connection->query(
+                    u"select pro_codigo, pro_precov from promocao where pro_codigo in (%1) "
+                    "and pro_inicio <= :data1 and pro_fim >= :data2 order by pro_codigo, pro_data"_s.arg(
+                        marks.mid(from, Chunk).join(u", "_s)),
+                    params);
+                for (const QVariantList& promotion : running.rows) {
+                    const qint64 product = promotion.at(0).toLongLong();
+                    if (!promoted.contains(product))
+                        promoted.insert(product, valueconversion::toCurrency(promotion.at(1)) > Currency(0));
+                }
+            }
+            QVariantList values;
+            for (const QVariantList& row : rows)
+                values << qlonglong(promoted.value(row.at(code).toLongLong(), false) ? 1 : 0);
+            return values;
+        });
+    // Profit of the items sold: their totals less their costs.
+    qryitped->addCalculatedField(u"LUCRO"_s, FieldType::Numeric, [](const Dataset& items) -> QVariant {
+        return currencyValue(items.fieldByName(u"EXPR1005"_s).asCurrency() -
+                             items.fieldByName(u"TOTCUS"_s).asCurrency());
+    });
 }
 
 void Tdmvend::recomputeCustomerBalance(const QVariant& customer, const QVariant& dueDate, const QVariant& company) {

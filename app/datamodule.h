@@ -6,6 +6,7 @@
 // this terminal's cash shift, opening of the datasets.
 
 #include "app/storedprocedure.h"
+#include "platform/db/datasetevent.h"
 
 #include <QList>
 #include <QObject>
@@ -65,6 +66,7 @@ public:
 private:
     void createDatasets();
     void attachEvents();
+    void addCalculatedFields();
     void connectDatabases();
     void openDatasets(StartupProgress* progress);
     void seedServiceOrderStates();
@@ -73,6 +75,7 @@ private:
 
     QString programFolder_;
     QList<Dataset*> components_;
+    std::vector<DatasetEvent::Token> handlers_;  // the module's own, for its whole life
     bool upgraded_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "app/frmpai.h"
 
-#include "app/errorlog.h"
+#include "platform/ui/errorlog.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dblookupcombobox.h"

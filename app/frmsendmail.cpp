@@ -8,7 +8,6 @@
 #include "platform/mail/smtpclient.h"
 #include "platform/settings/protectedstore.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/screens.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -217,5 +216,3 @@ void Tfrmsendmail::sendThroughSmtp(const ReportMail& mail) {
     if (failure.isEmpty()) dialogs().message(u"O e-mail foi enviado com sucesso!"_s);
     else dialogs().error(u"O e-mail não foi enviado!\n"_s + failure);
 }
-
-void registerSendMailScreen() { registerScreen<Tfrmsendmail>(); }

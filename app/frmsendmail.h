@@ -60,6 +60,3 @@ private:
     ReportMailServer server_;  // password as stored, revealed when sending
     QLabel* statusPanel1_;
 };
-
-// Makes the dialog known to the screen registry.
-void registerSendMailScreen();

@@ -2,6 +2,8 @@
 // Process-wide values of the data module's unit besides the settings: the
 // start flag, the program folder, the current product, and the hand-off
 // values by which pickers and shared screens pass their results back.
+// Tests save and restore each of them (app/testing/savedglobals.cpp): a value
+// added here is added there too.
 
 #include "platform/text/currency.h"
 

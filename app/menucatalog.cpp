@@ -21,11 +21,17 @@ MenuEntry named(MenuEntry entry) {
 }
 
 MenuEntry screen(const QString& caption, const QString& className, Opening opening = Opening::Modal) {
-    return named({caption, MenuCommand::OpenScreen, [className] { return className; }, opening});
+    return named({caption, MenuCommand::OpenScreen, [className] { return className; }, {className}, opening});
 }
 
-MenuEntry chosen(const QString& caption, std::function<QString()> choose, Preparation preparation = Preparation::None) {
-    MenuEntry entry{caption, MenuCommand::OpenScreen, std::move(choose)};
+// The screen a setting chooses when the entry runs: `whenEqual` while the
+// setting holds exactly `value`, else `otherwise`.
+MenuEntry chosen(const QString& caption, const QString& setting, const QString& value, const QString& whenEqual,
+                 const QString& otherwise, Preparation preparation = Preparation::None) {
+    MenuEntry entry{caption,
+                    MenuCommand::OpenScreen,
+                    [&setting, value, whenEqual, otherwise] { return setting == value ? whenEqual : otherwise; },
+                    {whenEqual, otherwise}};
     entry.preparation = preparation;
     return named(entry);
 }
@@ -56,16 +62,13 @@ QList<MenuGroup> build() {
         group(u"&Cadastros"_s,
               {
                   screen(u"&Empresas"_s, u"Tfrmempresas"_s),
-                  chosen(u"&Clientes"_s,
-                         [] { return QString::fromLatin1(gTipoLoja == u"RECO" ? "TFrmClientes" : "TFrmClientes1"); }),
+                  chosen(u"&Clientes"_s, gTipoLoja, u"RECO"_s, u"TFrmClientes"_s, u"TFrmClientes1"_s),
                   screen(u"&Fornecedores"_s, u"TFrmFornec"_s),
                   screen(u"&Vendedores"_s, u"Tfrmvendedor"_s),
                   screen(u"&Cidades"_s, u"Tfrmmenucid"_s),
                   screen(u"&Grupos"_s, u"Tfrmgrupo"_s),
-                  chosen(
-                      u"&Produtos"_s,
-                      [] { return QString::fromLatin1(gTipoTela == u"NORMAL" ? "TFrmproduto" : "TFrmproduto2"); },
-                      Preparation::ClearOrigin),
+                  chosen(u"&Produtos"_s, gTipoTela, u"NORMAL"_s, u"TFrmproduto"_s, u"TFrmproduto2"_s,
+                         Preparation::ClearOrigin),
                   screen(u"Cadastro Rápido de Produtos"_s, u"Tfrmprodrap1"_s),
                   prepared(screen(u"Cad. Simplificado de Produtos "_s, u"Tfrmproduto1"_s), Preparation::ClearOrigin),
                   screen(u"Formas de Pagamento"_s, u"Tfrmformas"_s),
@@ -102,8 +105,7 @@ QList<MenuGroup> build() {
                   screen(u"Orçamentos e Pedidos"_s, u"Tfrmedorca"_s),
                   prepared(screen(u"Preços pelo codigo de barras"_s, u"Tfrmconsulta"_s), Preparation::OriginMenu,
                            u"F3"_s),
-                  prepared(chosen(u"Preços pela Descrição"_s,
-                                  [] { return QString::fromLatin1(gTela == u"PGM" ? "Tfrmcpro_m" : "Tfrmcpro"); }),
+                  prepared(chosen(u"Preços pela Descrição"_s, gTela, u"PGM"_s, u"Tfrmcpro_m"_s, u"Tfrmcpro"_s),
                            Preparation::PriceByDescription, u"F5"_s),
                   screen(u"Suprimento para O.S."_s, u"Tfrmedos1"_s),
               }),
@@ -145,29 +147,28 @@ QList<MenuGroup> build() {
                               screen(u"Boleto Bancario Avulso"_s, u"Tfrmselbolav"_s),
                           }),
               }),
-        group(
-            u"&Utilitários"_s,
-            {
-                screen(u"Gerar Faturamento"_s, u"Tfrmgerafat"_s),
-                screen(u"Configuração dos Boletos"_s, u"Tfrmconfbol"_s),
-                screen(u"Configuração da Nota Fiscal Eletrônica"_s, u"Tfrmconfnfe"_s),
-                chosen(u"Enviar Arquivos XMLs para Contabilidade"_s,
-                       [] { return QString::fromLatin1(gTipoTela == u"TOUCH" ? "Tfrmenviarsat" : "Tfrmenviarcont"); }),
-                screen(u"Troca de Produtos entre FILIAL e MATRIZ"_s, u"Tfrmproduto3"_s),
-                screen(u"Ajuste de estoque"_s, u"Tfrmajuste"_s),
-                screen(u"Registro da Movimentação de Produtos"_s, u"Tfrmregprod"_s),
-                screen(u"Correção do custo das vendas"_s, u"Tfrmaccusto"_s),
-                screen(u"Etiquetas 3 Carreiras (5 x 3)"_s, u"Tfrmetq"_s),
-                screen(u"Etiquetas 2 Carreiras"_s, u"Tfrmarqox"_s),
-                screen(u"Etiquetas 3 Carreiras (3 X 2 cm)"_s, u"Tfrmarqox1"_s),
-                screen(u"Etiquetas 1 Carreira (4 X 3 cm)"_s, u"Tfrmarqox2"_s),
-                screen(u"Etiquetas 1 Carreira (3 x 2 cm)"_s, u"Tfrmarqox3"_s),
-                screen(u"Etiquetas de Produtos"_s, u"Tfrmetqprd1"_s),
-                screen(u"Etiquetas de destacar (3,5 X 5,5)"_s, u"Tfrmargox4"_s),
-                screen(u"Etiquetas pelas Entradas"_s, u"Tfrmetqentr"_s),
-                screen(u"Exportação de dados para Integração"_s, u"Tfrmexpfrente"_s),
-                screen(u"&Sobre"_s, u"Tfrmsobre"_s, modeless),
-            }),
+        group(u"&Utilitários"_s,
+              {
+                  screen(u"Gerar Faturamento"_s, u"Tfrmgerafat"_s),
+                  screen(u"Configuração dos Boletos"_s, u"Tfrmconfbol"_s),
+                  screen(u"Configuração da Nota Fiscal Eletrônica"_s, u"Tfrmconfnfe"_s),
+                  chosen(u"Enviar Arquivos XMLs para Contabilidade"_s, gTipoTela, u"TOUCH"_s, u"Tfrmenviarsat"_s,
+                         u"Tfrmenviarcont"_s),
+                  screen(u"Troca de Produtos entre FILIAL e MATRIZ"_s, u"Tfrmproduto3"_s),
+                  screen(u"Ajuste de estoque"_s, u"Tfrmajuste"_s),
+                  screen(u"Registro da Movimentação de Produtos"_s, u"Tfrmregprod"_s),
+                  screen(u"Correção do custo das vendas"_s, u"Tfrmaccusto"_s),
+                  screen(u"Etiquetas 3 Carreiras (5 x 3)"_s, u"Tfrmetq"_s),
+                  screen(u"Etiquetas 2 Carreiras"_s, u"Tfrmarqox"_s),
+                  screen(u"Etiquetas 3 Carreiras (3 X 2 cm)"_s, u"Tfrmarqox1"_s),
+                  screen(u"Etiquetas 1 Carreira (4 X 3 cm)"_s, u"Tfrmarqox2"_s),
+                  screen(u"Etiquetas 1 Carreira (3 x 2 cm)"_s, u"Tfrmarqox3"_s),
+                  screen(u"Etiquetas de Produtos"_s, u"Tfrmetqprd1"_s),
+                  screen(u"Etiquetas de destacar (3,5 X 5,5)"_s, u"Tfrmargox4"_s),
+                  screen(u"Etiquetas pelas Entradas"_s, u"Tfrmetqentr"_s),
+                  screen(u"Exportação de dados para Integração"_s, u"Tfrmexpfrente"_s),
+                  screen(u"&Sobre"_s, u"Tfrmsobre"_s, modeless),
+              }),
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,7 @@ struct MenuEntry {
     QString caption;
     MenuCommand command = MenuCommand::OpenScreen;
     std::function<QString()> screen;  // class name, read when the entry runs
+    QStringList screens;  // every class name `screen` may give
     Opening opening = Opening::Modal;
     Preparation preparation = Preparation::None;
     QString shortcut;  // "F3"

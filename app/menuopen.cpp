@@ -27,13 +27,23 @@ void openByName(const QString& caption, const QString& className, Opening openin
 
 // The price lookups opened from the menu offer no product registration;
 // Tfrmcpro also learns by its Label13 that the menu opened it.
+const QString registrationButton = u"BitBtn1"_s;
+const QString menuMark = u"Label13"_s;
+
+bool marksTheMenu(const QString& className) { return className.compare(u"Tfrmcpro", Qt::CaseInsensitive) == 0; }
+
 void preparePriceLookup(Form& lookup, const QString& className) {
-    if (auto* registration = lookup.findChild<QWidget*>(u"BitBtn1"_s)) registration->setVisible(false);
-    if (className.compare(u"Tfrmcpro", Qt::CaseInsensitive) != 0) return;
-    if (auto* mark = lookup.findChild<QLabel*>(u"Label13"_s)) mark->setText(u"X"_s);
+    if (auto* registration = lookup.findChild<QWidget*>(registrationButton)) registration->setVisible(false);
+    if (!marksTheMenu(className)) return;
+    if (auto* mark = lookup.findChild<QLabel*>(menuMark)) mark->setText(u"X"_s);
 }
 
 }  // namespace
+
+QStringList preparedControls(Preparation preparation, const QString& className) {
+    if (preparation != Preparation::PriceByDescription) return {};
+    return marksTheMenu(className) ? QStringList{registrationButton, menuMark} : QStringList{registrationButton};
+}
 
 void openMenuScreen(const MenuEntry& entry, Form* caller) {
     const QString className = entry.screen();

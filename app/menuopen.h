@@ -4,14 +4,20 @@
 // check. A screen this build lacks gets one message and nothing else.
 
 #include <QDate>
+#include <QStringList>
 
 #include <optional>
 
 class Form;
 struct MenuEntry;
+enum class Preparation;
 
 // A screen entry (command OpenScreen).
 void openMenuScreen(const MenuEntry& entry, Form* caller = nullptr);
+
+// The controls of the screen `className` that the preparation reaches by
+// their object names.
+QStringList preparedControls(Preparation preparation, const QString& className);
 
 // "Pedido de Venda".
 void openSaleScreen(Form* caller = nullptr);

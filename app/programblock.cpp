@@ -2,7 +2,7 @@
 
 #include "app/carregando.h"
 #include "app/datamodule.h"
-#include "app/errorlog.h"
+#include "platform/ui/errorlog.h"
 #include "app/globals.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"

@@ -39,3 +39,16 @@ macro(project_topics)
     include(${_project_topic})
   endforeach()
 endmacro()
+
+# project_link_subsystems(<target>): links <target> to the library of every
+# subsystem folder of PROJECT_FOLDERS present in the tree, named after its
+# path with "_" for "/" (sales/counter: sales_counter). The platform/ folders
+# come with them.
+function(project_link_subsystems target)
+  foreach(folder IN LISTS PROJECT_FOLDERS)
+    if(NOT folder MATCHES "^platform/" AND EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      string(REPLACE "/" "_" library ${folder})
+      target_link_libraries(${target} PUBLIC ${library})
+    endif()
+  endforeach()
+endfunction()

@@ -3,10 +3,11 @@
 #include "app/schemacatalog.h"
 #include "app/settings.h"
 #include "app/startupprogress.h"
+#include "app/testing/datamodulefixture.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasetevent.h"
 #include "platform/ui/dialogscript.h"
-#include "testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,26 +15,7 @@
 
 namespace {
 
-class DataModule : public ::testing::Test {
-protected:
-    TestDatabase database;
-    std::unique_ptr<FirebirdConnection> db = database.connect();
-
-    void writeSettings(const QString& extra = {}) {
-        QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[BANCO]\nBAN=" + database.path() + "\n" + extra).toUtf8());
-    }
-
-    std::unique_ptr<Tdmvend> started(const QString& extra = {}) {
-        writeSettings(extra);
-        auto module = std::make_unique<Tdmvend>(database.folder());
-        module->start();
-        return module;
-    }
-
-    void TearDown() override { gNaoAtualizaSaldo.clear(); }
-};
+class DataModule : public DataModuleFixture {};
 
 // Left closed at start: kinds the opening loop skips, scratch queries, the
 // NF-e settings file and the maker's online database (not configured here).
@@ -43,7 +25,7 @@ const QStringList closedAtStart = {"tblprecos",   "tblitos",        "qryitped", 
                                    "tblvaskcest", "tblvaskprod"};
 
 TEST_F(DataModule, EveryDatasetOpensOnANewDatabase) {
-    const auto module = started();
+    startDataModule();
     EXPECT_EQ(gContinuar, "S");
     EXPECT_FALSE(module->upgraded());
     for (Dataset* dataset : module->components()) {
@@ -66,11 +48,9 @@ TEST_F(DataModule, EveryDatasetOpensOnANewDatabase) {
 
 TEST_F(DataModule, AnUnreachableOnlineDatabaseStopsTheStartAtItsDataset) {
     db->execute("delete from status where codigo = '5'");
-    writeSettings("[VASK]\nHOST=127.0.0.1\nPORTA=1\nBANCO=vask\nUSUARIO=loja\n");
-    Tdmvend module(database.folder());
-    EXPECT_THROW(module.start(), DatabaseError);
-    EXPECT_FALSE(module.tblvaskprod->isActive());
-    EXPECT_TRUE(module.tblconfbol->isActive());
+    EXPECT_THROW(startDataModule("[VASK]\nHOST=127.0.0.1\nPORTA=1\nBANCO=vask\nUSUARIO=loja\n"), DatabaseError);
+    EXPECT_FALSE(module->tblvaskprod->isActive());
+    EXPECT_TRUE(module->tblconfbol->isActive());
     // What comes after the opening loop waits for the next start.
     EXPECT_EQ(db->value("select count(*) from status").toInt(), 4);
 }
@@ -78,7 +58,7 @@ TEST_F(DataModule, AnUnreachableOnlineDatabaseStopsTheStartAtItsDataset) {
 TEST_F(DataModule, CustomerContactsFollowTheCurrentCustomer) {
     db->execute("insert into cliente (cli_codigo, cli_nome) values (2, 'ANA')");
     db->execute("insert into clicontatos (cli_codigo, clc_codigo) values (2, 1)");
-    const auto module = started();
+    startDataModule();
     EXPECT_TRUE(module->tblclicontatos->isEmpty());
     module->tblcliente->close();
     module->tblcliente->setParam("cli", 2);
@@ -120,7 +100,7 @@ TEST_F(DataModule, NoDatabaseConnectsNothing) {
 
 TEST_F(DataModule, MissingServiceOrderStatesAreSeeded) {
     db->execute("delete from status where codigo in ('4', '5')");
-    started();
+    startDataModule();
     EXPECT_EQ(db->value("select count(*) from status").toInt(), 5);
     EXPECT_EQ(db->value("select descricao from status where codigo = '5'").toString(), "FECHADA");
 }
@@ -128,14 +108,14 @@ TEST_F(DataModule, MissingServiceOrderStatesAreSeeded) {
 TEST_F(DataModule, FiveOrMoreStatesAreLeftAsTheyAre) {
     db->execute("delete from status where codigo = '5'");
     db->execute("insert into status (codigo, descricao) values ('9', 'OUTRO')");
-    started();
+    startDataModule();
     EXPECT_EQ(db->value("select count(*) from status where codigo = '5'").toInt(), 0);
 }
 
 TEST_F(DataModule, ProductFlagsLeftEmptyGetTheirDefaults) {
     db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (1, null, null)");
     db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (2, 'S', 'P')");
-    started();
+    startDataModule();
     EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 1").toString(), "NS");
     EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 2").toString(), "SP");
 }
@@ -146,17 +126,17 @@ TEST_F(DataModule, CashShiftIsThisTerminalsLast) {
             "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (current_date, :t, 1, :t)",
             {{"t", terminal}});
     db->execute("update caixa set cax_turno = 2 where cax_id = 2");
-    auto module = started("TERMINAL=3\n");
+    startDataModule("TERMINAL=3\n");
     ASSERT_EQ(module->tblcaixa->recordCount(), 1);
     EXPECT_EQ(module->tblcaixa->fieldByName("CAX_TURNO").asInteger(), 2);
 
-    module = started("TERMINAL=7\n");
+    startDataModule("TERMINAL=7\n");
     EXPECT_TRUE(module->tblcaixa->isActive());
     EXPECT_TRUE(module->tblcaixa->isEmpty());
 }
 
 TEST_F(DataModule, PostingAReceivableRecomputesTheCustomerBalance) {
-    const auto module = started();
+    startDataModule();
     Dataset& receivables = *module->tblreceber;
     auto post = [&](int lcto, int debit) {
         receivables.append();
@@ -182,9 +162,85 @@ TEST_F(DataModule, PostingAReceivableRecomputesTheCustomerBalance) {
     EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(20));
 }
 
+TEST_F(DataModule, AScreensAfterPostHandlerRunsBesideTheModulesAndLeavesItWhenRemoved) {
+    startDataModule();
+    Dataset& receivables = *module->tblreceber;
+    int screenRuns = 0;
+    auto post = [&](int lcto, int debit) {
+        receivables.append();
+        receivables.fieldByName("EMP_CODIGO").setValue(1);
+        receivables.fieldByName("CTR_LCTO").setValue(lcto);
+        receivables.fieldByName("CLI_CODIGO").setValue(1);
+        receivables.fieldByName("CTR_DEBITO").setValue(debit);
+        receivables.post();
+    };
+    {
+        const DatasetEvent::Token screen = receivables.afterPost.add([&](Dataset&) { ++screenRuns; });
+        post(1, 30);
+        EXPECT_EQ(screenRuns, 1);
+        EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(30));
+    }  // the screen closes
+    post(2, 12);
+    EXPECT_EQ(screenRuns, 1);
+    EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = 1").value<Currency>(), Currency(42));
+}
+
+TEST_F(DataModule, ProductsShowWhetherAPromotionRunsToday) {
+    for (int code = 1; code <= 6; ++code)
+        db->execute("insert into produtos (pro_codigo, descricao) values (:c, 'P' || :c)", {{"c", code}});
+    const QDate today = QDate::currentDate();
+    auto promotion = [&](int product, QDate start, QDate end, const char* price, int day) {
+        db->execute(
+            "insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov, pro_data) values (:p, :i, :f, :v, :d)",
+            {{"p", product}, {"i", start}, {"f", end}, {"v", price}, {"d", today.addDays(-day)}});
+    };
+    promotion(1, today.addDays(-3), today.addDays(3), "9.90", 1);  // running, priced
+    promotion(2, today.addDays(-3), today.addDays(3), "0", 1);  // running, no price
+    promotion(3, today.addDays(-9), today.addDays(-1), "5.00", 1);  // over
+    promotion(4, today.addDays(1), today.addDays(9), "5.00", 1);  // not started
+    // Two running: the first in PRO_DATA order counts.
+    promotion(5, today.addDays(-3), today.addDays(3), "0", 5);
+    promotion(5, today.addDays(-2), today.addDays(3), "7.00", 1);
+    promotion(6, today, today, "3.00", 1);  // today only
+    startDataModule();
+    Dataset& products = *module->tblproduto;
+    products.setSql("select * from produtos order by pro_codigo");
+    products.open();
+    QList<int> flags;
+    for (; !products.eof(); products.next()) flags << products.fieldByName("PRO_PROMOCAO").asInteger();
+    EXPECT_EQ(flags, QList<int>({1, 0, 0, 0, 0, 1}));
+    EXPECT_TRUE(products.fieldByName("PRO_PROMOCAO").isCalculated());
+}
+
+TEST_F(DataModule, ItemsSoldShowTheirProfit) {
+    db->execute(
+        "insert into orcamento (emp_codigo, orc_numero, orc_data, orc_nome) values (1, 1, '2026-03-02', 'ANA')");
+    db->execute("insert into produtos (pro_codigo, descricao) values (7, 'LAPIS')");
+    db->execute("insert into produtos (pro_codigo, descricao) values (8, 'BRINDE')");
+    auto item = [&](int product, int number, const char* total, const char* cost) {
+        db->execute(
+            "insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, pro_descricao, ite_total, ite_totcusto) "
+            "values (1, 1, :p, :i, 'X', :t, :c)",
+            {{"p", product}, {"i", number}, {"t", total}, {"c", cost}});
+    };
+    item(7, 1, "10.00", "4.00");
+    item(7, 2, "5.50", "2.25");
+    item(8, 3, "3.00", "0");  // cost 0: all profit
+    startDataModule();
+    Dataset& sold = *module->qryitped;
+    sold.setSql(sold.sql() + " order by i.pro_codigo");
+    sold.setParam("data1", QDate(2026, 3, 1));
+    sold.setParam("data2", QDate(2026, 3, 31));
+    sold.open();
+    ASSERT_EQ(sold.recordCount(), 2);
+    EXPECT_EQ(sold.fieldByName("LUCRO").asCurrency(), *Currency::parse(u"9,25"));
+    sold.next();
+    EXPECT_EQ(sold.fieldByName("LUCRO").asCurrency(), Currency(3));
+}
+
 TEST_F(DataModule, PostingAProductMarksItForSending) {
     db->execute("insert into produtos (pro_codigo, descricao, pro_enviar) values (5, 'CANETA', 0)");
-    const auto module = started();
+    startDataModule();
     Dataset& products = *module->tblproduto;
     products.close();
     products.setParam("pro", 5);
@@ -195,7 +251,7 @@ TEST_F(DataModule, PostingAProductMarksItForSending) {
 }
 
 TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndRestoresItsTriggers) {
-    const auto module = started();
+    startDataModule();
     Dataset& payables = *module->tblpagar;
     payables.close();
     payables.setParam("emp", 1);
@@ -221,13 +277,12 @@ TEST_F(DataModule, AnUpgradableDatabaseIsUpgradedOnceAndEndsTheProgram) {
     db->executeDirect("drop trigger trig_receber_log");
     db.reset();
     DialogScript answers({Answer::Ok}, [](const QString& failure) { ADD_FAILURE() << failure.toStdString(); });
-    const auto module = started();
+    startDataModule();
     EXPECT_TRUE(module->upgraded());
     EXPECT_EQ(gContinuar, "N");
     EXPECT_EQ(answers.texts(), QStringList{"O banco de dados foi atualizado e o programa será fechado, por favor, "
                                            "entre novamente no sistema!"});
     EXPECT_TRUE(triggerExists(*module->mdcon, "TRIG_RECEBER_LOG"));
-    gContinuar = "S";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "app/frmsobre.h"
 #include "app/settings.h"
 #include "app/skin.h"
+#include "app/testing/savedglobals.h"
+#include "app/testing/savedscreens.h"
+#include "app/testing/standinscreen.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/mdishell.h"
@@ -26,8 +29,8 @@ namespace {
 
 class MainWindow : public ::testing::Test {
 protected:
-    Settings savedSettings = gSettings;
-    void TearDown() override { gSettings = savedSettings; }
+    SavedGlobals globals;
+    SavedScreens screens;
 
     static int colours(const QImage& image) {
         QSet<QRgb> seen;
@@ -87,19 +90,18 @@ TEST_F(MainWindow, VligHidesTheInvoiceEntryAndItsSeparatorsAfterEveryLogin) {
 }
 
 TEST_F(MainWindow, FirstShowOpensTheAgendaOnceAndMaximisesTheWindowsTenLook) {
-    registerScreen("Tfrmcompro", [] { return new Form; });
+    StandInScreen agenda("Tfrmcompro");
     gExibeAgenda = "S";
     gTema = "10";
     {
         Tfrmmenu menu;
-        ScriptedModals modals{modalStep<Form>([](Form&) {})};
         menu.show();
         EXPECT_TRUE(menu.windowState() & Qt::WindowMaximized);
         EXPECT_TRUE(menu.Timer2->isActive());
         menu.hide();
         menu.show();  // the show steps run once
     }
-    unregisterScreen("Tfrmcompro");
+    EXPECT_EQ(agenda.timesOpened(), 1);
     applySkin(Skin::Plain);
 }
 
@@ -116,7 +118,6 @@ TEST_F(MainWindow, SobreOpensWithoutWaitingAndFecharReleasesIt) {
     about->FECHAR->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(about.isNull());
-    unregisterScreen("Tfrmsobre");
 }
 
 }  // namespace

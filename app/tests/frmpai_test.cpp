@@ -5,7 +5,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dbnavigator.h"
-#include "testdatabase.h"
+#include "app/testing/testdatabase.h"
 
 #include <QDir>
 #include <QFile>

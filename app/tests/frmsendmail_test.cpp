@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/sendmailfiles.h"
 #include "app/sendmailmessage.h"
+#include "app/testing/datamodulefixture.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlconnection.h"
 #include "platform/mail/mailmessage.h"
@@ -14,7 +15,6 @@
 #include "platform/settings/protectedstore.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
-#include "testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,12 +112,9 @@ PageModel twoPageListing() {
 
 // The program's data module over a fresh database, the NF-e settings file
 // with company 1's mail account, and a private temporary folder.
-class ReportMailTest : public ::testing::Test {
+class ReportMailTest : public DataModuleFixture {
 protected:
-    TestDatabase database;
-    std::unique_ptr<FirebirdConnection> db = database.connect();
     QTemporaryDir temp;  // the system's temporary folder while a send runs
-    std::unique_ptr<Tdmvend> module;
 
     void SetUp() override {
         db->execute(
@@ -133,22 +130,12 @@ protected:
                 "create table confnfe (EMP_CODIGO integer, CFG_SMTP varchar(60), CFG_PORTA varchar(6), "
                 "CFG_USUARIO varchar(60), CFG_SENHA varchar(200), CFG_SSL varchar(1))");
         }
-        QFile ini(QDir(database.folder()).filePath(u"juxdados.ini"_s));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[BANCO]\nBAN=" + database.path() + "\nSQLITE=" + sqlite + "\n").toUtf8());
-        ini.close();
-        module = std::make_unique<Tdmvend>(database.folder());
-        module->start();
-        dmvend = module.get();
+        startDataModule(u"SQLITE="_s + sqlite + u'\n');
         AssuntoEmail = u"Pedido 000012"_s;
         TextoEmail = u"Segue o pedido."_s;
         MensagemEmail = u"Em anexo seu pedido conforme combinado"_s;
         SaudacaoEmail = u"Prezado Sr(a) JOÃO"_s;
-        AnexoPlanilha.clear();
-        OrigemChamada.clear();
-        EmpresaOrcamento = 0;
     }
-    void TearDown() override { dmvend = nullptr; }
 
     void configure(int company, int port, const QString& user, const QString& password, const QString& ssl,
                    const QString& host = u"127.0.0.1"_s) {

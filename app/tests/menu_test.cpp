@@ -4,13 +4,12 @@
 #include "app/menuopen.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "app/testing/datamodulefixture.h"
+#include "app/testing/savedglobals.h"
+#include "app/testing/standinscreen.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
-#include "platform/ui/screens.h"
-#include "testdatabase.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -33,32 +32,9 @@ const MenuEntry& entry(const QString& name) {
     throw std::runtime_error("no menu entry " + name.toStdString());
 }
 
-// A stand-in registered under a class name of a later subsystem.
-class StandIn : public Form {
-public:
-    QString origemAtShow;
-    void FormShow() override { origemAtShow = OrigemChamada; }
-};
-
-// Registers stand-ins and removes them, with the settings the test changed.
+// The settings and hand-off values the test changes go back after it.
 class MenuScreens : public ::testing::Test {
-protected:
-    Settings savedSettings = gSettings;
-    QStringList registered;
-
-    void stand(const QString& className, std::function<void(StandIn&)> build = {}) {
-        registerScreen(className, [build] {
-            auto* form = new StandIn;
-            if (build) build(*form);
-            return form;
-        });
-        registered << className;
-    }
-    void TearDown() override {
-        for (const QString& name : registered) unregisterScreen(name);
-        gSettings = savedSettings;
-        OrigemChamada.clear();
-    }
+    SavedGlobals globals_;
 };
 
 TEST(SaleDispatch, StoreTypeChoosesTheSaleScreen) {
@@ -96,6 +72,7 @@ TEST(MenuCatalog, ComponentNamesAreUniqueAndTheToolbarFindsItsEntries) {
             names.insert(e.name);
             if (e.command == MenuCommand::OpenScreen) {
                 EXPECT_FALSE(e.screen().isEmpty()) << e.name.toStdString();
+                EXPECT_TRUE(e.screens.contains(e.screen())) << e.name.toStdString();
             }
             collect(e.children);
         }
@@ -150,26 +127,26 @@ TEST_F(MenuScreens, AnAbsentScreenShowsOnePlainMessage) {
 }
 
 TEST_F(MenuScreens, EntriesPrepareTheirScreens) {
-    stand("Tfrmconsulta");
-    stand("TFrmproduto");
-    stand("Tfrmcpro", [](StandIn& form) {
-        (new QPushButton("Cadastrar", &form))->setObjectName("BitBtn1");
-        (new QLabel(&form))->setObjectName("Label13");
-    });
+    QString seenByConsulta, seenByProduto;
+    StandInScreen consulta(u"Tfrmconsulta"_s);
+    consulta.onShow([&](Form&) { seenByConsulta = OrigemChamada; });
+    StandInScreen produto(u"TFrmproduto"_s);
+    produto.onShow([&](Form&) { seenByProduto = OrigemChamada; });
+    bool registrationHidden = false;
+    QString mark;
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup
+        .withControls([](Form& form) {
+            (new QPushButton("Cadastrar", &form))->setObjectName("BitBtn1");
+            (new QLabel(&form))->setObjectName("Label13");
+        })
+        .onShow([&](Form& form) {
+            registrationHidden = form.findChild<QPushButton*>("BitBtn1")->isHidden();
+            mark = form.findChild<QLabel*>("Label13")->text();
+        });
     gTela.clear();
     gTipoTela = "NORMAL";
     ScriptedDialogs answers;
-    QString seenByConsulta, seenByProduto;
-    bool registrationHidden = false;
-    QString mark;
-    ScriptedModals modals{
-        modalStep<StandIn>([&](StandIn& f) { seenByConsulta = f.origemAtShow; }),
-        modalStep<StandIn>([&](StandIn& f) { seenByProduto = f.origemAtShow; }),
-        modalStep<StandIn>([&](StandIn& f) {
-            registrationHidden = f.findChild<QPushButton*>("BitBtn1")->isHidden();
-            mark = f.findChild<QLabel*>("Label13")->text();
-        }),
-    };
     openMenuScreen(entry("Precospelocodigodebarras1"));
     EXPECT_EQ(seenByConsulta, "MENU");
     EXPECT_EQ(OrigemChamada, "");
@@ -179,31 +156,19 @@ TEST_F(MenuScreens, EntriesPrepareTheirScreens) {
     openMenuScreen(entry("PrecospelaDescricao1"));
     EXPECT_TRUE(registrationHidden);
     EXPECT_EQ(mark, "X");
-    EXPECT_EQ(modals.shown().size(), 3u);
+    for (const StandInScreen* screen : {&consulta, &produto, &lookup}) EXPECT_EQ(screen->timesOpened(), 1);
 }
 
-// "Pedido de Venda" on a started data module with one cash-register shift.
-class SaleScreenCheck : public MenuScreens {
+// "Pedido de Venda" on a data module started with one cash-register shift.
+class SaleScreenCheck : public DataModuleFixture {
 protected:
-    TestDatabase database;
-    std::unique_ptr<Tdmvend> module;
+    StandInScreen saleScreen{u"Tfrmbalcao0"_s};
 
     void start(int terminal, const QDate& shiftDate) {
-        database.connect()->execute(
+        db->execute(
             "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (:d, :t, 1, 1, 1)",
             {{"d", QDateTime(shiftDate, QTime(8, 30))}, {"t", terminal}});
-        QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(u"[BANCO]\nBAN=%1\nTERMINAL=%2\n"_s.arg(database.path()).arg(terminal).toUtf8());
-        ini.close();
-        module = std::make_unique<Tdmvend>(database.folder());
-        module->start();
-        dmvend = module.get();
-        stand("Tfrmbalcao0");
-    }
-    void TearDown() override {
-        dmvend = nullptr;
-        MenuScreens::TearDown();
+        startDataModule(u"TERMINAL=%1\n"_s.arg(terminal));
     }
 };
 
@@ -211,25 +176,25 @@ TEST_F(SaleScreenCheck, TerminalThreeWithYesterdaysShiftIsRefused) {
     start(3, QDate::currentDate().addDays(-1));
     ASSERT_EQ(gTerminal, 3);
     ScriptedDialogs answers{Answer::Ok};
-    ScriptedModals none;
     openSaleScreen();
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_EQ(answers.shown().front().text, "Falta Abrir o Caixa!!");
     EXPECT_EQ(answers.shown().front().title, "Atenção");
     EXPECT_EQ(answers.shown().front().icon, DialogIcon::Error);
+    EXPECT_EQ(saleScreen.timesOpened(), 0);
 }
 
 TEST_F(SaleScreenCheck, TerminalSixtyWithYesterdaysShiftGetsTheSaleScreen) {
     start(60, QDate::currentDate().addDays(-1));
-    ScriptedModals modals{modalStep<StandIn>([](StandIn&) {})};
     openSaleScreen();
+    EXPECT_EQ(saleScreen.timesOpened(), 1);
 }
 
 TEST_F(SaleScreenCheck, TerminalThreeWithTodaysShiftGetsTheSaleScreenOfItsStoreType) {
     start(3, QDate::currentDate());
     gTipoLoja = "compa_calha";
-    ScriptedModals modals{modalStep<StandIn>([](StandIn&) {})};
     openSaleScreen();
+    EXPECT_EQ(saleScreen.timesOpened(), 1);
 }
 
 }  // namespace

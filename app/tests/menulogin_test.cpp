@@ -1,6 +1,7 @@
 #include "app/datamodule.h"
 #include "app/frmmenu.h"
 #include "app/settings.h"
+#include "app/testing/datamodulefixture.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/uclogindialog.h"
@@ -9,11 +10,8 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/screens.h"
-#include "testdatabase.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -40,29 +38,16 @@ ModalStep loginStep(const QString& login, const QString& password) {
 }
 
 // The main window on a started data module of a fresh database.
-class MenuLogin : public ::testing::Test {
+class MenuLogin : public StartedDataModule {
 protected:
-    Settings savedSettings = gSettings;
-    TestDatabase database;
-    std::unique_ptr<Tdmvend> module;
     std::unique_ptr<Tfrmmenu> menu;
 
     void SetUp() override {
-        QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[BANCO]\nBAN=" + database.path() + "\n").toUtf8());
-        ini.close();
-        module = std::make_unique<Tdmvend>(database.folder());
-        module->start();
-        dmvend = module.get();
+        StartedDataModule::SetUp();
         menu = std::make_unique<Tfrmmenu>();
         ASSERT_TRUE(menu->UserControl2);
     }
-    void TearDown() override {
-        menu.reset();
-        dmvend = nullptr;
-        gSettings = savedSettings;
-    }
+    void TearDown() override { menu.reset(); }
 
     // A new database has no users: the first start asks for Admin's password.
     void prepareAdmin() {
@@ -72,7 +57,6 @@ protected:
     bool visible(const char* name) const { return menu->menuAction(QString::fromLatin1(name))->isVisible(); }
     QStringList activityLog() {
         QStringList lines;
-        auto db = database.connect();
         Dataset log(db.get());
         log.setSql("select UCLevel, UCMsg from IBOBCLog order by UCData");
         log.open();
@@ -138,7 +122,6 @@ TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
         menu->menuAction("AberturadoCaixa1")->trigger();
     }
     EXPECT_FALSE(deletionHidden);
-    unregisterScreen("Tfrmcaixa");
 }
 
 TEST_F(MenuLogin, ScreensReadTheCurrentUserAndTheSupervisorCheckKeepsIt) {

@@ -1,6 +1,6 @@
 #include "app/nextcode.h"
 #include "platform/db/databaseerror.h"
-#include "testdatabase.h"
+#include "app/testing/testdatabase.h"
 
 #include <gtest/gtest.h>
 

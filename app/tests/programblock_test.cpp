@@ -4,10 +4,12 @@
 #include "app/programblock.h"
 #include "app/schemaupgrade.h"
 #include "app/settings.h"
+#include "app/testing/savedglobals.h"
+#include "app/testing/savedscreens.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/screens.h"
-#include "testdatabase.h"
+#include "app/testing/testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,8 @@ namespace {
 
 class ProgramBlock : public ::testing::Test {
 protected:
+    SavedGlobals globals;
+    SavedScreens screens;
     QTemporaryDir workingFolder;
     QString previousFolder = QDir::currentPath();
 
@@ -24,10 +28,7 @@ protected:
         registerScreen<Tfrmmenu>();
         QDir::setCurrent(workingFolder.path());
     }
-    void TearDown() override {
-        QDir::setCurrent(previousFolder);
-        gContinuar = "S";
-    }
+    void TearDown() override { QDir::setCurrent(previousFolder); }
 
     static void writeSettings(const QString& folder, const QByteArray& text) {
         QFile ini(QDir(folder).filePath("juxdados.ini"));

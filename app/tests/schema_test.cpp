@@ -2,7 +2,7 @@
 #include "app/schemachecks.h"
 #include "app/schemaupgrade.h"
 #include "platform/db/databaseerror.h"
-#include "testdatabase.h"
+#include "app/testing/testdatabase.h"
 
 #include <QDir>
 #include <QFile>

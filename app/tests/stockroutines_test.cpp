@@ -3,43 +3,19 @@
 #include "app/globals.h"
 #include "app/productlookup.h"
 #include "app/stockmovement.h"
+#include "app/testing/datamodulefixture.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
-#include "testdatabase.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
 Currency money(const char* plain) { return *Currency::parsePlain(QString::fromLatin1(plain)); }
 
-// A started data module on a fresh database, installed as `dmvend`.
-class StockRoutines : public ::testing::Test {
+// Products, compositions and document lines go in before the data module starts.
+class StockRoutines : public DataModuleFixture {
 protected:
-    TestDatabase database;
-    std::unique_ptr<FirebirdConnection> db = database.connect();
-    std::unique_ptr<Tdmvend> module;
-
-    void start() {
-        QFile ini(QDir(database.folder()).filePath("juxdados.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[BANCO]\nBAN=" + database.path() + "\n").toUtf8());
-        ini.close();
-        module = std::make_unique<Tdmvend>(database.folder());
-        module->start();
-        dmvend = module.get();
-    }
-
-    void TearDown() override {
-        dmvend = nullptr;
-        gSatReferen.clear();
-        gProCodigo = 0;
-        gProPreco = {};
-        gProUnidade.clear();
-    }
-
     void product(int code, const QString& stock, const QVariant& group = {}, const QString& barcode = {},
                  const QString& materiaPrima = {}) {
         db->execute(
@@ -91,7 +67,7 @@ TEST_F(StockRoutines, SearchOrderFollowsTheModeAndTheCodeLength) {
     product(8, "0");
     db->execute("insert into barras (pro_barras, pro_codigo) values ('9999999', 8)");
     db->execute("insert into barras (pro_barras, pro_codigo) values ('123', 8)");
-    start();
+    startDataModule();
     struct Case {
         QString mode, code;
         bool found;
@@ -124,7 +100,7 @@ TEST_F(StockRoutines, PriceComesFromTheCustomerTableThenFromTheMode) {
     product(1, "0");
     product(2, "0");
     db->execute("insert into tbpreco (pro_codigo, cli_codigo, tpr_preco) values (2, 1, 7.5)");
-    start();
+    startDataModule();
     EXPECT_TRUE(BuscaProduto("1", "V"));
     EXPECT_EQ(gProPreco, money("10"));
     EXPECT_EQ(gProUnidade, "UN");
@@ -157,7 +133,7 @@ TEST_F(StockRoutines, KitsMoveTheirComponentsAndGroupsOutOfStockMoveNothing) {
     line(4, 31, "1.5");
     line(5, 32, "1");
     line(6, 40, "1");  // product deleted since
-    start();
+    startDataModule();
     openDocument();
     EXPECT_TRUE(BaixaEstoque());
     EXPECT_EQ(stock(10), "5.0000");
@@ -183,7 +159,7 @@ TEST_F(StockRoutines, AFailureHalfWayLeavesEveryStockAsItWas) {
     line(1, 1, "1");
     line(2, 2, "1");
     line(3, 3, "1");
-    start();
+    startDataModule();
     openDocument();
     // Another workstation holds product 2: its update fails at once.
     auto other = database.connect();
@@ -200,7 +176,7 @@ TEST_F(StockRoutines, AFailureHalfWayLeavesEveryStockAsItWas) {
 }
 
 TEST_F(StockRoutines, DeductingNeedsTheDocumentOpen) {
-    start();
+    startDataModule();
     module->tblitensorca->close();
     EXPECT_THROW(BaixaEstoque(), DatabaseError);
 }

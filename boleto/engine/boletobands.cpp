@@ -6,7 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kLargura = 203;
+// The bands are 196 mm wide; the frame and its strokes stay inside them.
+constexpr double kLargura = 195.5;
 constexpr double kColunaDireita = 152;  // payer's receipt and compensation form
 
 // Sizes given in pixels at 96 per inch, as points.
@@ -35,12 +36,14 @@ void caixa(ReportBand& b, QRectF r, const QString& legenda, const QString& nome 
                     alinhamento));
 }
 
+// The logo keeps its 179 x 42 shape; the rest of the line is left to the
+// digitable line.
 void cabecalho(ReportBand& b, const QString& nomeTitulo, const QFont& fonteTitulo, const QString& titulo = {}) {
-    b.add(ReportElement::image(u"Logo"_s, QRectF(0, 0.5, 47.4, 11.1), QImage()));
-    b.add(ReportElement::line(QRectF(48, 1, 0, 11), 0.4));
-    b.add(texto(u"NumeroBanco"_s, QRectF(48, 0, 26, 12), arial(30, true), Qt::AlignHCenter));
-    b.add(ReportElement::line(QRectF(74, 1, 0, 11), 0.4));
-    b.add(texto(nomeTitulo, QRectF(75, 0, kLargura - 75, 12), fonteTitulo, Qt::AlignRight, titulo));
+    b.add(ReportElement::image(u"Logo"_s, QRectF(0, 0.8, 44, 10.3), QImage()));
+    b.add(ReportElement::line(QRectF(45, 1, 0, 11), 0.4));
+    b.add(texto(u"NumeroBanco"_s, QRectF(45, 0, 23, 12), arial(30, true), Qt::AlignHCenter));
+    b.add(ReportElement::line(QRectF(68, 1, 0, 11), 0.4));
+    b.add(texto(nomeTitulo, QRectF(69, 0, kLargura - 69, 12), fonteTitulo, Qt::AlignRight, titulo));
     b.add(ReportElement::line(QRectF(0, 12, kLargura, 0), 0.4));
 }
 
@@ -105,31 +108,33 @@ ReportBand bandaComprovanteEntrega() {
     ReportBand b(BandType::Detail, u"ComprovanteEntrega"_s, 50);
     cabecalho(b, {}, arial(16), u"Comprovante de Entrega"_s);
     caixa(b, QRectF(0, 12, 130, 7), u"Beneficiário"_s, u"Beneficiario"_s);
-    caixa(b, QRectF(130, 12, 73, 7), u"Agencia / Codigo Beneficiário"_s, u"CodigoCedente"_s, Qt::AlignRight);
+    caixa(b, QRectF(130, 12, kLargura - 130, 7), u"Agencia / Codigo Beneficiário"_s, u"CodigoCedente"_s,
+          Qt::AlignRight);
     caixa(b, QRectF(0, 19, 130, 7), u"Pagador"_s, u"Pagador"_s, Qt::AlignLeft, true);
-    caixa(b, QRectF(130, 19, 73, 7), u"Nosso Número"_s, u"NossoNumero"_s, Qt::AlignRight);
+    caixa(b, QRectF(130, 19, kLargura - 130, 7), u"Nosso Número"_s, u"NossoNumero"_s, Qt::AlignRight);
     caixa(b, QRectF(0, 26, 28, 7), u"Vencimento"_s, u"Vencimento"_s, Qt::AlignLeft, true);
     caixa(b, QRectF(28, 26, 40, 7), u"Número do Documento"_s, u"NumeroDocumento"_s, Qt::AlignLeft, true);
     caixa(b, QRectF(68, 26, 17, 7), u"Espécie"_s);
     b.add(texto({}, QRectF(68.8, 28.8, 15.4, 4), arial(10, true), Qt::AlignLeft, u"R$"_s));
     caixa(b, QRectF(85, 26, 45, 7), u"Valor do Documento"_s, u"ValorComprovante"_s, Qt::AlignLeft, true);
-    b.add(ReportElement::rectangle(QRectF(130, 26, 73, 7), 0.15));
-    b.add(texto({}, QRectF(131, 26.3, 71, 3), arial(9), Qt::AlignLeft, u"Recebemos o Titulo "_s));
-    b.add(texto({}, QRectF(131, 29.5, 71, 3), arial(9, true), Qt::AlignLeft, u"com as características acima"_s));
+    b.add(ReportElement::rectangle(QRectF(130, 26, kLargura - 130, 7), 0.15));
+    b.add(texto({}, QRectF(131, 26.3, kLargura - 132, 3), arial(9), Qt::AlignLeft, u"Recebemos o Titulo "_s));
+    b.add(texto({}, QRectF(131, 29.5, kLargura - 132, 3), arial(9, true), Qt::AlignLeft,
+                u"com as características acima"_s));
 
     caixa(b, QRectF(0, 33, 25, 7), u"Data"_s);
     caixa(b, QRectF(25, 33, 40, 7), u"Assinatura"_s);
     caixa(b, QRectF(65, 33, 25, 7), u"Data"_s);
     caixa(b, QRectF(90, 33, 40, 7), u"Assinatura"_s);
-    b.add(ReportElement::rectangle(QRectF(130, 33, 73, 14), 0.15));
-    b.add(texto({}, QRectF(131, 33.3, 71, 2.8), arial(8, true), Qt::AlignLeft,
+    b.add(ReportElement::rectangle(QRectF(130, 33, kLargura - 130, 14), 0.15));
+    b.add(texto({}, QRectF(131, 33.3, kLargura - 132, 2.8), arial(8, true), Qt::AlignLeft,
                 u"Motivo de nao entrega. (Para uso da empresa entregadora)"_s));
     const QString motivos[3][3] = {
         {u"[   ] Mudou-se"_s, u"[   ] Recusado"_s, u"[   ] Desconhecido"_s},
         {u"[   ] Ausente"_s, u"[   ] Não procurado"_s, u"[   ] Falecido"_s},
         {u"[   ] Não existe nº. indicado"_s, u"[   ] Endereço insuficiente"_s, u"[   ] Outros (anotar no verso)"_s},
     };
-    const double colunas[3][2] = {{131, 19}, {150, 21}, {171, 31.5}};  // x, width
+    const double colunas[3][2] = {{131, 19}, {150, 21}, {171, kLargura - 172}};  // x, width
     for (int coluna = 0; coluna < 3; ++coluna)
         for (int linha = 0; linha < 3; ++linha)
             b.add(texto({}, QRectF(colunas[coluna][0], 36.4 + 3.4 * linha, colunas[coluna][1], 3.2), arial(7),

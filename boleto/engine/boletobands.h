@@ -1,6 +1,6 @@
 #pragma once
 // The three parts of a printed boleto as report bands (millimetres, A4 less
-// 4 mm left and 3 mm right): the delivery receipt, the payer's receipt and the
+// 9 mm left and 5 mm right): the delivery receipt, the payer's receipt and the
 // compensation form. Elements that show a title's data are named after the
 // keys of camposImpressos.
 

@@ -3,6 +3,9 @@
 // Every fill cuts a longer value to its FIRST `width` characters: the bank
 // layouts rely on that, so callers that must not lose digits check first.
 
+#include "platform/text/accents.h"
+#include "platform/text/digits.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -10,7 +13,7 @@
 class Currency;
 
 // Only the characters "0" to "9".
-QString SomenteNumeros(QStringView text);
+inline QString SomenteNumeros(QStringView text) { return digitsOnly(text); }
 // The decimal text of `value` left-filled with "0" to `width`.
 QString ZerosAEsquerda(std::int64_t value, int width);
 QString CompletarEsquerda(QStringView text, int width, QChar fill = u'0');
@@ -24,7 +27,7 @@ Currency TruncarDecimais(Currency value, int decimals);
 
 // Accented Windows-1252 letters folded to their base letters; every other
 // character outside 0x20..0x7E (except backspace, CR and LF) becomes a blank.
-QString RemoverAcentos(QStringView text);
+inline QString RemoverAcentos(QStringView text) { return foldAccents(text, AccentFolding::Windows1252); }
 
 // Trimmed; a non-empty path gets a trailing separator when it has none.
 QString CaminhoComBarra(QStringView path);

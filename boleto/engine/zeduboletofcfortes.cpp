@@ -1,28 +1,22 @@
 #include "boleto/engine/zeduboletofcfortes.h"
 
 #include "boleto/engine/zeduboletofcfortesfr.h"
-#include "platform/report/reportprinter.h"
-#include "platform/report/reportpreview.h"
-#include "platform/ui/dialogs.h"
+#include "platform/report/reportjob.h"
 
-#include <QPrinter>
-
-using namespace Qt::StringLiterals;
+#include <algorithm>
 
 void TZEDuBoletoFCFortes::Imprimir() {
     TZEDuBoletoFCClass::Imprimir();
-    PageModel paginas;
+    PrintSettings configuracao;
+    configuracao.copies = std::max(0, NumCopias);
+    configuracao.showSetup = MostrarSetup;
+    configuracao.showProgress = MostrarProgresso;
+    configuracao.preview = MostrarPreview;
+    configuracao.pdfFileName = NomeArquivo();
+    std::optional<PageModel> paginas;
     {
         TZEDuBoletoFCFortesFr form(*this);
-        paginas = form.Preparar();
+        paginas = form.Preparar(MostrarProgresso);
     }
-    if (MostrarPreview) {
-        ReportPreview preview(std::move(paginas));
-        preview.showModal();
-        return;
-    }
-    PrintOptions opcoes;
-    if (NumCopias > 0) opcoes.copies = NumCopias;
-    if (MostrarSetup) opcoes.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, u"Imprimir"_s); };
-    printReport(paginas, opcoes);
+    if (paginas) outputPages(std::move(*paginas), configuracao);
 }

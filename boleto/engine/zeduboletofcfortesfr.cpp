@@ -4,21 +4,23 @@
 #include "boleto/engine/camposimpressos.h"
 #include "boleto/engine/zeduboleto.h"
 #include "boleto/engine/zeduboletofcclass.h"
-#include "platform/report/reportlayout.h"
+#include "platform/report/reportjob.h"
 
 using namespace Qt::StringLiterals;
 
 TZEDuBoletoFCFortesFr::TZEDuBoletoFCFortesFr(TZEDuBoletoFCClass& boletoFC) : BoletoFC(boletoFC) {
     Report& r = LayoutBoleto;
     r.pageSize = QSizeF(210, 297);
-    r.marginLeft = 4;
+    // Printers leave about 5 mm of every edge blank: the parts sit inside
+    // that, with a strip on the left for the software house's name.
+    r.marginLeft = 9;
     r.marginTop = 5;
-    r.marginRight = 3;
+    r.marginRight = 5;
     r.marginBottom = 5;
 
-    // The software house's name runs up the left edge, about 179 mm from the top.
+    // The software house's name runs up the left strip, about 179 mm from the top.
     ReportBand margem(BandType::PageHeader, u"Margem"_s, 0);
-    ReportElement vertical = ReportElement::label(u"SoftwareHouse"_s, QRectF(-3.8, 150, 3.4, 60), {});
+    ReportElement vertical = ReportElement::label(u"SoftwareHouse"_s, QRectF(-4, 150, 3.4, 60), {});
     vertical.font = QFont(u"Arial"_s);
     vertical.font.setPointSizeF(9 * 0.75);
     vertical.angle = 90;
@@ -61,7 +63,9 @@ bool TZEDuBoletoFCFortesFr::registro(int numero) {
     return true;
 }
 
-PageModel TZEDuBoletoFCFortesFr::Preparar() {
+std::optional<PageModel> TZEDuBoletoFCFortesFr::Preparar(bool mostrarProgresso) {
     IndiceTitulo = 0;
-    return layoutReport(LayoutBoleto);
+    PrintSettings configuracao;
+    configuracao.showProgress = mostrarProgresso;
+    return prepareReports({&LayoutBoleto}, configuracao);
 }

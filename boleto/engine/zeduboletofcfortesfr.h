@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QHash>
+#include <optional>
 
 class TZEDuBoletoFCClass;
 
@@ -20,8 +21,9 @@ public:
     int IndiceTitulo = 0;
     Report LayoutBoleto;
 
-    // Lays out every title; a bank operation that fails aborts the report.
-    PageModel Preparar();
+    // Lays out every title, with the progress window when asked; nothing when
+    // the operator cancels it. A bank operation that fails aborts the report.
+    std::optional<PageModel> Preparar(bool mostrarProgresso = false);
 
 private:
     bool registro(int numero);

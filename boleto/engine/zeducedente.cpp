@@ -1,9 +1,9 @@
 #include "boleto/engine/zeducedente.h"
 
-#include "app/cpfcnpj.h"
 #include "boleto/engine/boletoerror.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/zeduboleto.h"
+#include "platform/text/cpfcnpj.h"
 
 using namespace Qt::StringLiterals;
 

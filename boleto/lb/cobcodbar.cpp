@@ -42,11 +42,18 @@ QString TRLCobCodBar::PadraoBarras() const {
     return pattern + u"100"_s;
 }
 
-QImage TRLCobCodBar::Imagem() const {
+int TRLCobCodBar::Largura() const {
     const QString pattern = PadraoBarras();
-    if (pattern == u"Erro") return {};
+    if (pattern == u"Erro") return 0;
     int width = 0;
     for (QChar module : pattern) width += module == u'1' ? 3 : 1;
+    return width;
+}
+
+QImage TRLCobCodBar::Imagem() const {
+    const int width = Largura();
+    if (width == 0) return {};
+    const QString pattern = PadraoBarras();
     QImage image(width, 50, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -13,6 +13,9 @@ public:
     // "0" narrow and "1" wide modules from the start to the stop pattern,
     // or "Erro" when the code holds a non-digit.
     QString PadraoBarras() const;
+    // The bars' width in pixels of 96 per inch: 1 per narrow and 3 per wide
+    // module; 0 for "Erro".
+    int Largura() const;
     // 50 pixels high, 1 pixel per narrow and 3 per wide module; a null image
     // for "Erro".
     QImage Imagem() const;

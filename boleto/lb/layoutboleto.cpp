@@ -1,5 +1,9 @@
 #include "boleto/lb/layoutboleto.h"
 
+#include "boleto/lb/cobcodbar.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -8,6 +12,22 @@ namespace {
 
 // The layout is drawn in screen pixels of 96 per inch; the report in millimetres.
 constexpr double mm(double px) { return px * 25.4 / 96; }
+
+// Nothing is drawn right of the frame: with the page's margins this keeps
+// every line and text 5 mm inside the paper, where printers print.
+constexpr double Right = 753;
+constexpr double BarHeight = 50;
+
+// Width of a one-line text in layout pixels, as the outputs draw it.
+double textWidth(const QString& text, const QFont& font) {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    return QFontMetricsF(font, &device).horizontalAdvance(text) * 96 / 1200;
+}
 
 QFont arial(int points, bool bold = false) {
     QFont font(u"Arial"_s, points);
@@ -21,13 +41,13 @@ public:
 
     void caption(double x, double y, const QString& text, int points = 0) {
         const int pt = points ? points : captionPt_;
-        ReportElement e =
-            ReportElement::label({}, QRectF(mm(x), mm(y), mm(text.size() * pt * 0.75 + 8), mm(pt * 1.6)), text);
-        e.font = arial(pt);
+        const QFont font = arial(pt);
+        ReportElement e = ReportElement::label({}, box(x, y, textWidth(text, font) + 2, pt * 1.6), text);
+        e.font = font;
         band_.add(std::move(e));
     }
     void captionRight(double x, double y, double w, const QString& text, int points) {
-        ReportElement e = ReportElement::label({}, QRectF(mm(x), mm(y), mm(w), mm(points * 1.6)), text);
+        ReportElement e = ReportElement::label({}, box(x, y, w, points * 1.6), text);
         e.font = arial(points);
         e.alignment = Qt::AlignRight | Qt::AlignVCenter;
         band_.add(std::move(e));
@@ -35,7 +55,7 @@ public:
     ReportElement& value(const QString& name, double x, double y, double w, Qt::Alignment align = Qt::AlignLeft,
                          bool bold = false, int points = 0) {
         const int pt = points ? points : valuePt_;
-        ReportElement e = ReportElement::label(name, QRectF(mm(x), mm(y), mm(w), mm(pt * 1.6)), QString());
+        ReportElement e = ReportElement::label(name, box(x, y, w, pt * 1.6), QString());
         e.font = arial(pt, bold);
         e.alignment = align | Qt::AlignVCenter;
         band_.add(std::move(e));
@@ -50,6 +70,14 @@ public:
     void picture(const QString& name, double x, double y, double w, double h) {
         band_.add(ReportElement::image(name, QRectF(mm(x), mm(y), mm(w), mm(h)), QImage()));
     }
+    // Solid bars drawn at the output's own resolution; sized and shown once
+    // the code is known.
+    void barcode(const QString& name, double x, double y) {
+        ReportElement e =
+            ReportElement::barcodeOf(BarcodeType::Interleaved2of5, name, QRectF(mm(x), mm(y), 0, mm(BarHeight)), {});
+        e.visible = false;
+        band_.add(std::move(e));
+    }
     void memo(const QString& name, double x, double y, double w, double h, const QFont& font) {
         ReportElement e = ReportElement::memo(name, QRectF(mm(x), mm(y), mm(w), mm(h)), QString());
         e.font = font;
@@ -57,7 +85,7 @@ public:
     }
     // A dotted cut line with the scissors at its left.
     void cutLine(double y) {
-        for (double x = 20; x < 760; x += 6) band_.add(ReportElement::line(QRectF(mm(x), mm(y), mm(2), 0), 0.2));
+        for (double x = 20; x + 2 <= Right; x += 6) band_.add(ReportElement::line(QRectF(mm(x), mm(y), mm(2), 0), 0.2));
         ReportElement scissors = ReportElement::label({}, QRectF(0, mm(y - 8), mm(16), mm(16)), u"✂"_s);
         scissors.font = QFont(u"DejaVu Sans"_s, 9);
         band_.add(std::move(scissors));
@@ -72,6 +100,11 @@ public:
     }
 
 private:
+    // A text box, cut at the frame's right end.
+    static QRectF box(double x, double y, double w, double h) {
+        return QRectF(mm(x), mm(y), mm(std::min(w, Right - x)), mm(h));
+    }
+
     ReportBand& band_;
     int captionPt_, valuePt_;
 };
@@ -82,19 +115,19 @@ const QString Instrucoes =
 void buildDeliveryReceipt(ReportBand& band) {
     BandBuilder b(band, 8, 10);
     b.header(1, 0, 0, 181, 2, u"Comprovante de Entrega"_s, 24);
-    b.across(0, 760, 44);
+    b.across(0, Right, 44);
     b.down(480, 43, 185);
     b.down(307, 43, 151);
     b.caption(0, 45, u"Cedente"_s);
     b.caption(312, 45, u"Agência/Código Cedente"_s);
     b.value(u"txtNomeCedente1"_s, 0, 59, 305);
     b.value(u"txtCodigoCedente1"_s, 312, 59, 165, Qt::AlignRight);
-    b.across(0, 473, 79);
+    b.across(0, 480, 79);
     b.caption(0, 80, u"Sacado"_s);
     b.caption(312, 80, u"Nosso Número"_s);
     b.value(u"txtNomeSacado1"_s, 0, 94, 305);
     b.value(u"txtNossoNumero1"_s, 312, 94, 165, Qt::AlignRight);
-    b.across(0, 473, 115);
+    b.across(0, 480, 115);
     b.caption(0, 117, u"Vencimento"_s);
     b.caption(79, 117, u"Número do Documento"_s);
     b.caption(229, 117, u"Espécie"_s);
@@ -114,7 +147,7 @@ void buildDeliveryReceipt(ReportBand& band) {
         b.caption(488, 60 + 18 * i, left[i]);
         b.caption(608, 60 + 18 * i, right[i]);
     }
-    b.across(0, 760, 152);
+    b.across(0, Right, 152);
     b.caption(0, 153, u"Recebi(emos) o bloqueto"_s);
     b.caption(135, 153, u"Data"_s);
     b.caption(211, 153, u"Assinatura"_s);
@@ -122,7 +155,7 @@ void buildDeliveryReceipt(ReportBand& band) {
     b.caption(562, 153, u"Entregador"_s);
     b.down(128, 152, 185);
     b.down(207, 152, 185);
-    b.across(0, 760, 186);
+    b.across(0, Right, 186);
     b.caption(0, 188, u"Local de Pagamento"_s);
     b.value(u"txtLocalPagamento1"_s, 0, 202, 601);
     b.down(603, 185, 221);
@@ -136,21 +169,22 @@ void buildDeliveryReceipt(ReportBand& band) {
 // at `rightX`.
 void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, double rightRule) {
     const auto name = [n](const char* base) { return QString::fromLatin1(base) + QString::number(n); };
-    const double vx = rightX;  // values of the right column
+    const double vx = rightX;  // values of the right column, ending as the other columns do before their rule
+    const double vw = Right - 4 - vx;
     b.down(rightRule, 43 + dy, 269 + dy);
-    for (double y : {76.0, 108.0, 140.0, 172.0}) b.across(dx, 760, y + dy);
-    for (double y : {204.0, 236.0}) b.across(rightRule, 760, y + dy);
-    b.across(dx, 760, 268 + dy);
+    for (double y : {76.0, 108.0, 140.0, 172.0}) b.across(dx, Right, y + dy);
+    for (double y : {204.0, 236.0}) b.across(rightRule, Right, y + dy);
+    b.across(dx, Right, 268 + dy);
 
     b.caption(dx, 45 + dy, u"Local de Pagamento"_s);
     b.value(name("txtLocalPagamento"), dx, 59 + dy, 529);
     b.caption(vx, 45 + dy, u"Vencimento"_s);
-    b.value(name("txtDataVencimento"), vx, 59 + dy, 172, Qt::AlignRight, true);
+    b.value(name("txtDataVencimento"), vx, 59 + dy, vw, Qt::AlignRight, true);
 
     b.caption(dx, 78 + dy, u"Cedente"_s);
     b.value(name("txtNomeCedente"), dx, 91 + dy, 529);
     b.caption(vx, 78 + dy, u"Agência / Código Cedente"_s);
-    b.value(name("txtCodigoCedente"), vx, 91 + dy, 172, Qt::AlignRight);
+    b.value(name("txtCodigoCedente"), vx, 91 + dy, vw, Qt::AlignRight);
 
     for (double x : {125.0, 249.0, 395.0}) b.down(x + dx, 108 + dy, 173 + dy);
     b.down(320 + dx, 108 + dy, 141 + dy);
@@ -168,7 +202,7 @@ void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, doubl
         b.value(name(c.field), c.x + dx, 122 + dy, c.w, Qt::AlignHCenter);
     }
     b.caption(vx, 110 + dy, u"Nosso Número"_s);
-    b.value(name("txtNossoNumero"), vx, 122 + dy, 172, Qt::AlignRight);
+    b.value(name("txtNossoNumero"), vx, 122 + dy, vw, Qt::AlignRight);
 
     b.down(187 + dx, 140 + dy, 173 + dy);
     for (const Cell& c : {Cell{0, "Uso do Banco", "txtUsoBanco", 124}, Cell{127, "Carteira", "txtCarteira", 58},
@@ -178,24 +212,24 @@ void buildGrid(BandBuilder& b, int n, double dx, double dy, double rightX, doubl
         // The bank's own box stays empty on paper.
         b.value(name(c.field), c.x + dx, 154 + dy, c.w, Qt::AlignHCenter).visible = c.x != 0;
     }
-    b.caption(392 + dx, 153 + dy, u"x"_s);
+    b.caption(385 + dx, 153 + dy, u"x"_s);  // clear of the rule at 395
     b.caption(vx, 142 + dy, u"( = ) Valor do Documento"_s);
-    b.value(name("txtValorDocumento"), vx, 154 + dy, 172, Qt::AlignRight, true);
+    b.value(name("txtValorDocumento"), vx, 154 + dy, vw, Qt::AlignRight, true);
 
     b.caption(dx, 173 + dy, Instrucoes);
     b.memo(name("txtInstrucoes"), dx, 184 + dy, 529, 83, QFont(u"Courier New"_s, 8));
     b.caption(vx, 174 + dy, u"( - ) Desconto / Abatimento"_s);
-    b.value(name("txtDesconto"), vx, 187 + dy, 172, Qt::AlignRight);
+    b.value(name("txtDesconto"), vx, 187 + dy, vw, Qt::AlignRight);
     b.caption(vx, 206 + dy, u"( + ) Mora / Multa"_s);
-    b.value(name("txtMoraMulta"), vx, 219 + dy, 172, Qt::AlignRight);
+    b.value(name("txtMoraMulta"), vx, 219 + dy, vw, Qt::AlignRight);
     b.caption(vx, 238 + dy, u"( = ) Valor Cobrado"_s);
-    b.value(name("txtValorCobrado"), vx, 251 + dy, 172, Qt::AlignRight);
+    b.value(name("txtValorCobrado"), vx, 251 + dy, vw, Qt::AlignRight);
 }
 
 void buildPayerReceipt(ReportBand& band) {
     BandBuilder b(band, 6, 9);
     b.header(2, 0, 1, 181, 3, u"Recibo do Sacado"_s, 21);
-    b.across(0, 760, 44);
+    b.across(0, Right, 44);
     buildGrid(b, 2, 0, 0, 574, 570);
     b.caption(0, 270, u"Sacado:"_s, 8);
     b.value(u"txtNomeSacado2"_s, 41, 269, 530, Qt::AlignLeft, false, 8);
@@ -208,7 +242,7 @@ void buildPayerReceipt(ReportBand& band) {
     b.caption(574, 299, u"Código de Baixa"_s);
     b.value(u"txtCodigoBaixa2"_s, 574, 313, 181);
     b.value(u"txtReferencia2"_s, 638, 297, 100).visible = false;
-    b.across(2, 756, 331);
+    b.across(2, Right - 4, 331);
     ReportElement cheque =
         ReportElement::memo({}, QRectF(mm(2), mm(334), mm(321), mm(39)),
                             u"Recebimento através do cheque número                         do banco\n"
@@ -223,7 +257,7 @@ void buildCompensation(ReportBand& band) {
     BandBuilder b(band, 6, 9);
     b.header(3, 4, 15, 185, 17, QString(), 0);
     b.value(u"txtLinhaDigitavel"_s, 295, 39, 466, Qt::AlignHCenter, false, 12);
-    b.across(4, 760, 58);
+    b.across(4, Right, 58);
     buildGrid(b, 3, 4, 14, 552, 538);
     b.caption(4, 284, u"Sacado:"_s, 8);
     b.value(u"txtNomeSacado3"_s, 45, 284, 476, Qt::AlignLeft, false, 8);
@@ -236,9 +270,9 @@ void buildCompensation(ReportBand& band) {
     b.caption(551, 315, u"Código de Baixa"_s);
     b.value(u"txtCodigoBaixa3"_s, 550, 327, 204);
     b.value(u"txtReferencia3"_s, 615, 311, 100).visible = false;
-    b.across(1, 760, 345);
+    b.across(1, Right, 345);
     b.caption(503, 349, u"Autenticação Mecânica - Ficha de Compensação"_s);
-    b.picture(u"imgCodigoBarra"_s, 5, 350, 467, 66);
+    b.barcode(u"imgCodigoBarra"_s, 5, 350);
 }
 
 }  // namespace
@@ -246,7 +280,8 @@ void buildCompensation(ReportBand& band) {
 TLayoutBoleto::TLayoutBoleto() {
     Report& r = LayoutBoleto;
     r.pageSize = QSizeF(210, 297);
-    r.marginLeft = 3;
+    // Printers leave about 5 mm of every edge blank: the content sits inside that.
+    r.marginLeft = 5.5;
     r.marginTop = r.marginRight = r.marginBottom = 5;
     r.titleBand = ReportBand(BandType::Title, u"RLBand1"_s, mm(254));
     buildDeliveryReceipt(*r.titleBand);
@@ -273,6 +308,14 @@ void TLayoutBoleto::setPicture(const QString& name, const QImage& picture) {
     ReportElement& e = element(name);
     e.picture = picture;
     if (!picture.isNull()) e.rect.setSize(QSizeF(mm(picture.width()), mm(picture.height())));
+}
+
+void TLayoutBoleto::setBarcode(const TRLCobCodBar& code) {
+    ReportElement& e = element(u"imgCodigoBarra"_s);
+    const int width = code.Largura();
+    e.visible = width > 0;
+    e.text = e.visible ? code.Codigo : QString();
+    e.rect.setWidth(mm(width));
 }
 
 void TLayoutBoleto::setDeliveryReceiptVisible(bool visible) { deliveryReceiptVisible_ = visible; }

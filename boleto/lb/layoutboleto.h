@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QStringList>
 
+class TRLCobCodBar;
+
 class TLayoutBoleto {
 public:
     TLayoutBoleto();
@@ -21,6 +23,10 @@ public:
     void setText(const QString& name, const QString& text);
     void setLines(const QString& name, const QStringList& lines);
     void setPicture(const QString& name, const QImage& picture);
+    // The compensation part's bar code (imgCodigoBarra): solid bars as wide as
+    // the code's picture, 1 pixel per narrow and 3 per wide module, 50 high,
+    // drawn at the output's own resolution; nothing shows for "Erro".
+    void setBarcode(const TRLCobCodBar& code);
     // The delivery receipt (RLBand1) shows or is left out.
     void setDeliveryReceiptVisible(bool visible);
     bool deliveryReceiptVisible() const { return deliveryReceiptVisible_; }

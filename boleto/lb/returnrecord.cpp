@@ -4,6 +4,8 @@
 #include "boleto/lb/formatarcampo.h"
 #include "boleto/lb/lberror.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 ReturnRecord::ReturnRecord(const QString& line, int length) : line_(line) {
@@ -20,7 +22,13 @@ bool ReturnRecord::isEmpty(int first, int last) const {
 }
 
 Currency ReturnRecord::amount(int first, int last) const {
-    return Currency::fromUnits(integerValue(trimmed(first, last)) * (Currency::Scale / 100));
+    // Amounts are unsigned: a sign or anything but digits is a damaged record.
+    const QString digits = trimmed(first, last);
+    const bool onlyDigits =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!onlyDigits)
+        throw LBError(u"Valor inválido nas posições %1 a %2: '%3'"_s.arg(first).arg(last).arg(text(first, last)));
+    return Currency::fromUnits(integerValue(digits) * (Currency::Scale / 100));
 }
 
 Currency ReturnRecord::amountOrZero(int first, int last) const {

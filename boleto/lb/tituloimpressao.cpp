@@ -51,12 +51,18 @@ QString documentoSacado(const TRLPessoa& sacado) {
     return sacado.NumeroCPFCGC;
 }
 
+// A preview of several boletos is titled after all of them, each named once.
 void mostrar(const std::vector<TLayoutBoleto*>& layouts, const TLBTitulo& titulo) {
     std::vector<Report*> reports;
-    for (TLayoutBoleto* layout : layouts) reports.push_back(&layout->LayoutBoleto);
-    ReportPreview preview(layoutReports(reports));
-    preview.setWindowTitle(layouts.front()->LayoutBoleto.title);
-    preview.setPdfInfo({layouts.front()->LayoutBoleto.title, {}, {}});
+    QStringList titles;
+    for (TLayoutBoleto* layout : layouts) {
+        reports.push_back(&layout->LayoutBoleto);
+        if (!titles.contains(layout->LayoutBoleto.title)) titles << layout->LayoutBoleto.title;
+    }
+    PageModel pages = layoutReports(reports);
+    pages.title = titles.join(u"; "_s);
+    ReportPreview preview(std::move(pages));
+    preview.setPdfInfo({preview.model().title, {}, {}});
     if (titulo.EnviarVisualizacao) preview.setSendHandler(titulo.EnviarVisualizacao);
     preview.showModal();
 }
@@ -112,9 +118,9 @@ void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
         layout.setLines(u"txtInstrucoes%1"_s.arg(n), instrucoes);
     }
     layout.setText(u"txtLinhaDigitavel"_s, CodigoBarra().LinhaDigitavel());
-    const QImage barras = CodigoBarra().Imagem();
-    if (barras.isNull()) throw LBError(u"Código de barras inválido: %1"_s.arg(CodigoBarra().Codigo));
-    layout.setPicture(u"imgCodigoBarra"_s, barras);
+    const TRLCobCodBar barras = CodigoBarra();
+    if (barras.Largura() == 0) throw LBError(u"Código de barras inválido: %1"_s.arg(barras.Codigo));
+    layout.setBarcode(barras);
 }
 
 void TLBTitulo::Visualizar() {

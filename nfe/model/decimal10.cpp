@@ -55,6 +55,8 @@ char16_t* writeDigits(N value, int decimals, char16_t separator, char16_t* end) 
 }
 
 constexpr Units UnitsLimit = Units(1) << 120;  // far beyond any fiscal value
+// 10^38 still fits in 127 bits and exceeds twice any mantissa below the limit.
+constexpr int MaxDivisorDigits = 38;
 
 }  // namespace
 
@@ -87,9 +89,14 @@ std::optional<Decimal10> Decimal10::parse(QStringView text) {
         }
     }
     if (digits == 0) return std::nullopt;
-    Units units = fractionDigits <= Decimals ? mantissa * powerOfTen(Decimals - fractionDigits)
-                                             : divideRounded(mantissa, powerOfTen(fractionDigits - Decimals), false);
-    if (units > UnitsLimit) return std::nullopt;
+    Units units = 0;
+    if (fractionDigits <= Decimals) {
+        const Units factor = powerOfTen(Decimals - fractionDigits);
+        if (mantissa > UnitsLimit / factor) return std::nullopt;
+        units = mantissa * factor;
+    } else if (fractionDigits - Decimals <= MaxDivisorDigits) {
+        units = divideRounded(mantissa, powerOfTen(fractionDigits - Decimals), false);
+    }  // else the mantissa is far below half a unit: 0
     return fromUnits(negative ? -units : units);
 }
 

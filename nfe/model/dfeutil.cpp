@@ -6,6 +6,7 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 #include "nfe/model/xmldsig.h"
+#include "platform/text/accents.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -136,9 +137,9 @@ QString ObterNomeMunicipio(const QString& xUF, int cMun, const QString& PathArqu
 int ObterCodigoMunicipio(const QString& xMun, const QString& xUF, const QString& PathArquivoMunicipios) {
     const auto linhas = linhasDoArquivo(xUF, PathArquivoMunicipios);
     if (!linhas) return 0;
-    const QString procurado = removeAccents(xMun).toUpper();
+    const QString procurado = foldAccents(xMun, AccentFolding::Decomposition).toUpper();
     for (const QString& linha : *linhas) {
-        if (removeAccents(linha).toUpper().indexOf(procurado) != 8) continue;
+        if (foldAccents(linha, AccentFolding::Decomposition).toUpper().indexOf(procurado) != 8) continue;
         bool ok = false;
         const int codigo = linha.left(7).trimmed().toInt(&ok);
         if (!ok) throw ConversionError(u"'%1' não é um código de município válido"_s.arg(linha.left(7).trimmed()));

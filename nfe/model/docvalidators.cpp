@@ -1,7 +1,7 @@
 #include "nfe/model/docvalidators.h"
 
 #include "nfe/model/textutils.h"
-#include "platform/text/cpfcnpjdigits.h"
+#include "platform/text/cpfcnpj.h"
 
 #include <algorithm>
 

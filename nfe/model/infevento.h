@@ -97,5 +97,5 @@ public:
     QDateTime dhRegEvento;
     QString nProt;
     TRetchNFePendCollection chNFePend;
-    QString XML;  // the answer's infEvento as received
+    QString XML;  // the answer's infEvento element as read (no comments, CDATA as text)
 };

@@ -4,6 +4,7 @@
 
 #include "nfe/model/generalcodes.h"
 #include "nfe/model/gerador.h"
+#include "nfe/model/retinutnfe.h"
 #include "nfe/model/signature.h"
 
 class TinutNFe {
@@ -21,6 +22,7 @@ public:
     QString xJust;
     QString ID;  // built by GerarXml
     QString Versao;
+    TRetInutNFe retInutNFe;  // the authority's answer, as the voiding print reads it
 
     // Builds ID and the message; true when the generator recorded no alert.
     bool GerarXml();

@@ -4,6 +4,8 @@
 #include "nfe/model/textfilters.h"
 
 #include <QFile>
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -12,24 +14,99 @@ namespace {
 
 constexpr int NiveisMaximos = 11;
 
-// Position of the first "</tag>" (or "</tag:") and the length of what it
-// found; -1 when neither is there.
-std::pair<qsizetype, qsizetype> acharFim(const QString& texto, const QString& tag) {
-    const QString fim = u"</"_s + tag + u'>';
-    qsizetype pos = texto.indexOf(fim);
-    if (pos >= 0) return {pos, fim.size()};
-    const QString fimPrefixado = u"</"_s + tag + u':';
-    pos = texto.indexOf(fimPrefixado);
-    if (pos >= 0) return {pos, fimPrefixado.size()};
-    return {-1, 0};
+// Position of the next "<" at or after `de`; -1 when there is none. A plain
+// loop: the searches below stop at every tag, where a library call would
+// cost more than the scan itself.
+qsizetype proximoMenor(QStringView texto, qsizetype de) {
+    const auto fim = texto.end();
+    const auto achado = std::find(texto.begin() + std::min(de, texto.size()), fim, u'<');
+    return achado == fim ? -1 : achado - texto.begin();
 }
 
-qsizetype acharInicio(const QString& texto, const QString& tag) {
+// Position of the first "</tag>" (or, when there is none, the first
+// "</tag:") and the length of what it found; -1 when neither is there. One
+// pass from "<" to "<" serves both forms.
+std::pair<qsizetype, qsizetype> acharFim(QStringView texto, QStringView tag) {
+    qsizetype prefixado = -1;
+    for (qsizetype p = proximoMenor(texto, 0); p >= 0; p = proximoMenor(texto, p + 1)) {
+        const QStringView resto = texto.sliced(p + 1);
+        if (resto.size() <= tag.size() + 1 || resto[0] != u'/') continue;
+        if (!tag.isEmpty() && resto[1] != tag[0]) continue;
+        if (!resto.sliced(1).startsWith(tag)) continue;
+        const QChar depois = resto[tag.size() + 1];
+        if (depois == u'>') return {p, tag.size() + 3};
+        if (depois == u':' && prefixado < 0) prefixado = p;
+    }
+    return {prefixado, prefixado < 0 ? 0 : tag.size() + 3};
+}
+
+qsizetype acharInicio(QStringView texto, const QString& tag) {
     for (const QString& forma : {u'<' + tag + u'>', u'<' + tag + u' ', u'<' + tag + u':'}) {
         const qsizetype pos = texto.indexOf(forma);
         if (pos >= 0) return pos;
     }
     return -1;
+}
+
+// False only when the two cannot be the same letter in another case: a
+// quick test before the full comparison, exact for ASCII (ASCII letters
+// differ from their other case in one bit) and never false otherwise.
+bool podemSerIguais(QChar a, QChar b) {
+    if (a.unicode() >= 0x80 || b.unicode() >= 0x80) return true;
+    return (a.unicode() | 0x20) == (b.unicode() | 0x20);
+}
+
+// First start tag "<tag>" (end tag "</tag>" when `fechamento`) at or after
+// `de`, letters compared without regard to case. Only a "<" can begin it, so
+// the comparison runs from each "<" alone: a plain case-blind search over
+// the whole group costs many times more.
+qsizetype acharTag(QStringView texto, QStringView tag, bool fechamento, qsizetype de = 0) {
+    const qsizetype antes = fechamento ? 2 : 1;
+    for (qsizetype p = proximoMenor(texto, de); p >= 0; p = proximoMenor(texto, p + 1)) {
+        const qsizetype depois = p + antes + tag.size();
+        if (depois >= texto.size()) return -1;  // no room for it here or later
+        if ((fechamento && texto[p + 1] != u'/') || texto[depois] != u'>') continue;
+        if (!tag.isEmpty() && !podemSerIguais(texto[p + antes], tag[0])) continue;
+        if (texto.sliced(p + antes, tag.size()).compare(tag, Qt::CaseInsensitive) == 0) return p;
+    }
+    return -1;
+}
+
+// Where the search for the next repeated group starts: past the first end
+// tag from `de`, or, without one, past the start tag's length.
+qsizetype proximoItem(QStringView texto, qsizetype de, const QString& inicio, const QString& fim) {
+    const auto [pos, tamanho] = acharFim(texto.mid(de), fim);
+    return pos >= 0 ? de + pos + tamanho : std::min(texto.size(), de + inicio.size() + 2);
+}
+
+bool mesmoTexto(const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); }
+
+[[noreturn]] void numeroInvalido(const QString& tag, const QString& conteudo) {
+    throw ConversionError(u"Tag <%1> com conteúdo inválido. %2"_s.arg(tag, conteudo));
+}
+
+// A whole number of 32 bits: an optional minus sign and digits, nothing else.
+std::int64_t lerInteiro(const QString& conteudo, const QString& tag) {
+    if (conteudo.isEmpty()) return 0;
+    const QStringView digitos = QStringView(conteudo).mid(conteudo.startsWith(u'-') ? 1 : 0);
+    if (!EhNumero(digitos)) numeroInvalido(tag, conteudo);
+    std::int64_t valor = 0;
+    for (QChar c : digitos) {
+        valor = valor * 10 + (c.unicode() - u'0');
+        if (valor > std::int64_t(INT32_MAX) + 1) numeroInvalido(tag, conteudo);
+    }
+    valor = conteudo.startsWith(u'-') ? -valor : valor;
+    if (valor > INT32_MAX) numeroInvalido(tag, conteudo);
+    return valor;
+}
+
+// An optional minus sign, digits and one decimal mark ("." or ","), within
+// the decimal's range.
+Decimal10 lerDecimal(const QString& conteudo, const QString& tag) {
+    if (conteudo.isEmpty()) return {};
+    const auto valor = Decimal10::parse(conteudo);
+    if (!valor || conteudo.startsWith(u'+')) numeroInvalido(tag, conteudo);
+    return *valor;
 }
 
 // Number made of the characters at 1-based positions [inicio, inicio + tamanho).
@@ -78,17 +155,6 @@ QDateTime lerDataHora(TdfTipoCampo tipo, const QString& c, const QString& tag) {
     }
 }
 
-// Only the decimal digits count; beyond 32 bits the value is 0.
-std::int64_t lerInteiro(const QString& c) {
-    std::int64_t valor = 0;
-    for (QChar ch : c) {
-        if (ch < u'0' || ch > u'9') continue;
-        valor = valor * 10 + (ch.unicode() - u'0');
-        if (valor > INT32_MAX) return 0;
-    }
-    return valor;
-}
-
 qsizetype posicaoAtributo(const QString& grupo, const QString& nome, qsizetype de) {
     if (nome.endsWith(u'=')) return grupo.indexOf(nome, de);
     qsizetype pos = grupo.indexOf(nome + u'=', de);
@@ -124,43 +190,51 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagInicio, const QString
     Niveis[0] = Arquivo;
     const QString inicio = tagInicio.trimmed();
     const QString fim = tagFim.trimmed().isEmpty() ? inicio : tagFim.trimmed();
-    QString texto = nivel > 0 ? Niveis[nivel - 1] : Arquivo;
+    const QString origem = nivel > 0 ? Niveis[nivel - 1] : Arquivo;
+    const QStringView texto = origem;
     Grupo.clear();
 
-    for (int i = 1; i < item; ++i) {
-        const auto [pos, tamanho] = acharFim(texto, fim);
-        texto = pos >= 0 ? texto.mid(pos + tamanho) : texto.mid(inicio.size() + 2);
-    }
-    // Keep the text up to the first end tag (and one character more).
-    const auto [pos, tamanho] = acharFim(texto, fim);
-    texto = pos >= 0 ? texto.left(pos + tamanho + 1) : texto.left(inicio.size() + 3);
+    // The n-th group lies between the (n-1)-th and the n-th end tag; the
+    // walk goes on from where the previous item of the same walk stopped.
+    Cursor& cursor = cursores_[nivel];
+    const bool continua = mesmoTexto(cursor.origem, origem) && cursor.inicio == inicio && cursor.fim == fim &&
+                          cursor.item >= 1 && cursor.item <= item;
+    qsizetype de = continua ? cursor.posicao : 0;
+    for (int i = continua ? cursor.item : 1; i < item; ++i) de = proximoItem(texto, de, inicio, fim);
+    cursor = {origem, inicio, fim, item, de};
 
-    const qsizetype comeco = acharInicio(texto, inicio);
+    // Keep the text up to the first end tag (and one character more).
+    QStringView resto = texto.mid(de);
+    const auto [pos, tamanho] = acharFim(resto, fim);
+    resto = pos >= 0 ? resto.left(pos + tamanho + 1) : resto.left(inicio.size() + 3);
+
+    const qsizetype comeco = acharInicio(resto, inicio);
     if (comeco < 0) return {};
-    texto = texto.mid(comeco);
-    const auto [posFim, tamanhoFim] = acharFim(texto, fim);
-    QString grupo = posFim >= 0 ? texto.left(posFim + tamanhoFim) : texto.left(inicio.size() + 2);
+    resto = resto.mid(comeco);
+    // The start tag lies before that first end tag, which is therefore also
+    // the first one after the start tag: no second search.
+    QStringView grupo = pos >= 0 ? resto.left(pos - comeco + tamanho) : resto.left(inicio.size() + 2);
     while (grupo.endsWith(u' ')) grupo.chop(1);
 
-    Niveis[nivel] = grupo;
-    Grupo = grupo;
-    return grupo;
+    Niveis[nivel] = grupo.toString();
+    Grupo = Niveis[nivel];
+    return Grupo;
 }
 
 ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {
+    // Tags match without regard to case; the search runs on the group
+    // itself, so positions are the group's whatever its letters.
     const QString tagMaiuscula = tag.trimmed().toUpper();
-    const QString grupoMaiusculo = Grupo.toUpper();
-    const QString abertura = u'<' + tagMaiuscula + u'>';
-    const qsizetype p = grupoMaiusculo.indexOf(abertura);
+    const qsizetype p = acharTag(Grupo, tagMaiuscula, false);
     qsizetype q = p;
     if (!tagLimite.trimmed().isEmpty()) {
-        q = grupoMaiusculo.indexOf(u'<' + tagLimite.trimmed().toUpper() + u'>');
+        q = acharTag(Grupo, tagLimite.trimmed(), false);
         if (q < 0) q = p;
     }
     QString conteudo;
     if (p >= 0 && q >= p) {
-        const qsizetype inicio = p + abertura.size();
-        const qsizetype fim = grupoMaiusculo.indexOf(u"</"_s + tagMaiuscula + u'>', inicio);
+        const qsizetype inicio = p + tagMaiuscula.size() + 2;
+        const qsizetype fim = acharTag(Grupo, tagMaiuscula, true, inicio);
         if (fim >= 0) conteudo = Grupo.mid(inicio, fim - inicio).trimmed();
     }
 
@@ -170,13 +244,13 @@ ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QStrin
     case TdfTipoCampo::tcDigitos:
         return conteudo;
     case TdfTipoCampo::tcInteiro:
-        return lerInteiro(conteudo);
+        return lerInteiro(conteudo, tagMaiuscula);
     case TdfTipoCampo::tcDec2:
     case TdfTipoCampo::tcDec3:
     case TdfTipoCampo::tcDec4:
     case TdfTipoCampo::tcDec6:
     case TdfTipoCampo::tcDec10:
-        return Decimal10::parse(conteudo).value_or(Decimal10());
+        return lerDecimal(conteudo, tagMaiuscula);
     case TdfTipoCampo::tcLogico:
     case TdfTipoCampo::tcTextoBruto:
     case TdfTipoCampo::tcTextoNumerico:
@@ -223,7 +297,10 @@ Decimal10 TLeitor::LerDecimal(const QString& tag, const QString& tagLimite) {
 }
 
 Currency TLeitor::LerCurrency(const QString& tag, const QString& tagLimite) {
-    return LerDecimal(tag, tagLimite).toCurrency().value_or(Currency());
+    const Decimal10 valor = LerDecimal(tag, tagLimite);
+    const auto quantia = valor.toCurrency();
+    if (!quantia) numeroInvalido(tag.trimmed().toUpper(), valor.toShortText());
+    return *quantia;
 }
 
 QDateTime TLeitor::LerDataHora(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {

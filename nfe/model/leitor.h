@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class TLeitor {
 public:
@@ -22,7 +23,9 @@ public:
     bool AbrirArquivo(const QString& caminho);
     // Throws std::out_of_range for a level above 10.
     QString ExtrairGrupo(int nivel, const QString& tagInicio, const QString& tagFim = {}, int item = 1);
-    // Throws ConversionError for malformed dates and for kinds the reader has no rule for.
+    // Throws ConversionError for malformed dates, for integers and decimals
+    // that are not numbers of their kind, and for kinds the reader has no
+    // rule for.
     ValorCampo LerCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite = {});
     QString LerCNPJouCPF(const QString& tagLimite = {});
     QString LerAtributo(const QString& nomeAtributo, const QString& tag = {});
@@ -33,4 +36,15 @@ public:
     Currency LerCurrency(const QString& tag, const QString& tagLimite = {});
     Decimal10 LerDecimal(const QString& tag, const QString& tagLimite = {});
     QDateTime LerDataHora(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite = {});
+
+private:
+    // Where the last extraction at a level stopped, so that walking the
+    // repeated groups of one parent reads the parent once, not once a group.
+    struct Cursor {
+        QString origem;  // the text searched; held so that its buffer identifies it
+        QString inicio, fim;
+        int item = 0;
+        qsizetype posicao = 0;  // where the search for that item starts
+    };
+    std::array<Cursor, 11> cursores_;
 };

@@ -3,9 +3,9 @@
 #include "nfe/model/conversionerror.h"
 #include "nfe/model/dfexception.h"
 #include "nfe/model/leitor.h"
+#include "nfe/model/xmlentrada.h"
 #include "platform/text/currency.h"
 
-#include <QXmlStreamReader>
 #include <climits>
 
 using namespace Qt::StringLiterals;
@@ -18,33 +18,18 @@ namespace {
 
 }  // namespace
 
-QString ErroDeFormacaoXml(const QString& xml) {
-    QString texto = xml.trimmed();
-    if (texto.startsWith(QChar::ByteOrderMark)) texto.remove(0, 1);
-    QXmlStreamReader leitor(texto);
-    // Only the structure counts: a fragment cut from a larger answer may use
-    // prefixes declared outside it.
-    leitor.setNamespaceProcessing(false);
-    bool temElemento = false;
-    while (!leitor.atEnd()) {
-        if (leitor.readNext() == QXmlStreamReader::StartElement) temElemento = true;
-    }
-    if (leitor.hasError())
-        return u"%1 (linha %2, coluna %3)"_s.arg(leitor.errorString())
-            .arg(leitor.lineNumber())
-            .arg(leitor.columnNumber());
-    return temElemento ? QString() : u"nenhum elemento"_s;
+QString ErroDeFormacaoXml(const QString& xml) { return PrepararXmlDeEntrada(xml).erro; }
+
+QString ExigirXmlBemFormado(const QString& xml) {
+    XmlDeEntrada entrada = PrepararXmlDeEntrada(xml);
+    if (!entrada.erro.isEmpty()) throw EZEDuDFeException(u"Resposta XML inválida: "_s + entrada.erro);
+    return std::move(entrada.texto);
 }
 
-void ExigirXmlBemFormado(const QString& xml) {
-    const QString erro = ErroDeFormacaoXml(xml);
-    if (!erro.isEmpty()) throw EZEDuDFeException(u"Resposta XML inválida: "_s + erro);
-}
-
-bool LerResposta(const QString& xml, QString& erro, const std::function<bool()>& ler) {
+bool LerResposta(TLeitor& leitor, QString& erro, const std::function<bool()>& ler) {
     erro.clear();
     try {
-        ExigirXmlBemFormado(xml);
+        leitor.Arquivo = ExigirXmlBemFormado(leitor.Arquivo);
         return ler();
     } catch (const std::exception& e) {
         erro = QString::fromUtf8(e.what());

@@ -14,14 +14,16 @@ class Currency;
 class TLeitor;
 
 // The parser's reason when the text is not one well-formed XML document (an
-// empty text included); empty when it is.
+// empty text included) or carries a document type; empty when it is fine.
 QString ErroDeFormacaoXml(const QString& xml);
-// Throws EZEDuDFeException with that reason.
-void ExigirXmlBemFormado(const QString& xml);
+// The document as the text reader may see it (see PrepararXmlDeEntrada);
+// throws EZEDuDFeException with the reason it is refused.
+QString ExigirXmlBemFormado(const QString& xml);
 
-// Runs a reading of `xml`: false, with the reason in `erro`, when the text is
-// malformed or the reading raises; otherwise the reading's own result.
-bool LerResposta(const QString& xml, QString& erro, const std::function<bool()>& ler);
+// Runs a reading of the answer in the reader's `Arquivo`, which is first
+// replaced by its prepared text: false, with the reason in `erro`, when the
+// text is refused or the reading raises; otherwise the reading's own result.
+bool LerResposta(TLeitor& leitor, QString& erro, const std::function<bool()>& ler);
 
 // Fields of the reader's current group, first occurrence of the tag; a
 // missing or empty element gives 0 (or the converter's default), a value of

@@ -2,7 +2,7 @@
 
 #include "nfe/model/conversionerror.h"
 #include "nfe/model/dfexception.h"
-#include "nfe/model/leituraresposta.h"
+#include "nfe/model/xmlentrada.h"
 #include "nfe/model/nfe.h"
 
 using namespace Qt::StringLiterals;
@@ -44,8 +44,9 @@ int TNFeR::inteiroEstrito(const QString& texto, const QString& tag) {
 bool TNFeR::LerXml() {
     // The text reader trusts the tags it finds: a cut or damaged document
     // would read as a shorter note.
-    const QString erro = ErroDeFormacaoXml(Leitor.Arquivo);
-    if (!erro.isEmpty()) throw EZEDuDFeException(u"XML da NF-e malformado: "_s + erro);
+    XmlDeEntrada entrada = PrepararXmlDeEntrada(Leitor.Arquivo);
+    if (!entrada.erro.isEmpty()) throw EZEDuDFeException(u"XML da NF-e malformado: "_s + entrada.erro);
+    Leitor.Arquivo = std::move(entrada.texto);
 
     Leitor.Grupo = Leitor.Arquivo;
     Aspas = Leitor.Arquivo.contains(u"versao=\""_s) ? u'"' : u'\'';

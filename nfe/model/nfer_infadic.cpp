@@ -96,12 +96,8 @@ void TNFeR::LerAssinatura() {
 
 void TNFeR::LerInfNFeSupl() {
     if (!Grupo(1, u"infNFeSupl"_s)) return;
-    QString qrCode = Texto(u"qrCode"_s);
-    const qsizetype abre = qrCode.indexOf(u"<![CDATA["_s);
-    if (abre >= 0) qrCode.remove(abre, 9);
-    const qsizetype fecha = qrCode.indexOf(u"]]>"_s);
-    if (fecha >= 0) qrCode.remove(fecha, 3);
-    NFe.infNFeSupl.qrCode = qrCode;
+    // A CDATA section around the address is already plain text here.
+    NFe.infNFeSupl.qrCode = Texto(u"qrCode"_s);
     NFe.infNFeSupl.urlChave = Texto(u"urlChave"_s);
 }
 

@@ -5,7 +5,7 @@
 #include "nfe/model/dfeutil.h"
 #include "nfe/model/fiscalchecks.h"
 #include "nfe/model/nfe.h"
-#include "nfe/model/textutils.h"
+#include "platform/text/accents.h"
 
 using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
@@ -15,7 +15,7 @@ bool vazio(const QString& texto) { return texto.trimmed().isEmpty(); }
 
 // Escaped as element text is, but kept whole: an obsCont keeps its blanks.
 QString escaparAtributo(const QString& texto, bool retirarAcentos) {
-    QString resultado = retirarAcentos ? removeAccents(texto) : texto;
+    QString resultado = retirarAcentos ? foldAccents(texto, AccentFolding::Decomposition) : texto;
     resultado.replace(u'&', u"&amp;"_s);
     resultado.replace(u'<', u"&lt;"_s);
     resultado.replace(u'>', u"&gt;"_s);

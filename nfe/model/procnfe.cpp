@@ -4,6 +4,7 @@
 #include "nfe/model/fiscalchecks.h"
 #include "nfe/model/leitor.h"
 #include "nfe/model/textfilters.h"
+#include "nfe/model/xmlentrada.h"
 
 #include <QFile>
 #include <optional>
@@ -87,8 +88,13 @@ QString TProcNFe::protocoloDoRecibo() {
         Gerador.RegistrarAlerta(u"XR06"_s, u"PROTOCOLO"_s, u"PROTOCOLO"_s, NaoEncontrado);
         return {};
     }
+    XmlDeEntrada entrada = PrepararXmlDeEntrada(*resposta);
+    if (!entrada.erro.isEmpty()) {
+        Gerador.RegistrarAlerta(u"XR06"_s, u"PROTOCOLO"_s, u"PROTOCOLO"_s, u"Arquivo inválido: "_s + entrada.erro);
+        return {};
+    }
     TLeitor leitor;
-    leitor.Arquivo = *resposta;
+    leitor.Arquivo = std::move(entrada.texto);
     for (int item = 1; !leitor.ExtrairGrupo(1, u"protNFe"_s, {}, item).isEmpty(); ++item) {
         // Only the note's own protocol is attached, whatever nProt held before.
         if (leitor.LerTexto(u"chNFe"_s) == chNFe) {

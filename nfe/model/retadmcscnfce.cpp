@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 bool TRetAdmCSCNFCe::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.ExtrairGrupo(1, u"retAdmCscNFCe"_s).isEmpty()) return false;
         bool ok = false;

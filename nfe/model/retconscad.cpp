@@ -15,7 +15,7 @@ QString preencherSeCurto(const QString& texto, int largura) {
 }  // namespace
 
 bool TRetConsCad::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         Leitor.Grupo = Leitor.Arquivo;
         versao = Leitor.LerAtributo(u"versao"_s);
         if (Leitor.ExtrairGrupo(1, u"infCons"_s).isEmpty()) return false;

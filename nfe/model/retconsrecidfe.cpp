@@ -13,7 +13,7 @@ constexpr int LoteProcessado = 104;
 TRetConsReciDFe::TRetConsReciDFe(const QString& TagGrupo) : TagGrupo(TagGrupo) {}
 
 bool TRetConsReciDFe::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         const QString raiz = u"retConsReci"_s + TagGrupo;
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.ExtrairGrupo(1, raiz).isEmpty()) return false;

@@ -18,7 +18,7 @@ bool cancelada(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155;
 }  // namespace
 
 bool TRetConsSitNFe::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.ExtrairGrupo(1, u"retConsSitNFe"_s).isEmpty()) return false;
         versao = Leitor.LerAtributo(u"versao"_s, u"retConsSitNFe"_s);

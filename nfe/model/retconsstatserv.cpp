@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 TRetConsStatServ::TRetConsStatServ(const QString& TagGrupo) : TagGrupo(TagGrupo) {}
 
 bool TRetConsStatServ::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         const QString raiz = u"retConsStatServ"_s + TagGrupo;
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.ExtrairGrupo(1, raiz).isEmpty()) return false;

@@ -46,7 +46,7 @@ TRetDistDFeInt::TRetDistDFeInt(const QString& TagGrupo) : TagGrupo(TagGrupo) {}
 bool TRetDistDFeInt::LerXml() {
     try {
         XML = Leitor.Arquivo;
-        ExigirXmlBemFormado(Leitor.Arquivo);
+        Leitor.Arquivo = ExigirXmlBemFormado(Leitor.Arquivo);
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.ExtrairGrupo(1, u"retDistDFeInt"_s).isEmpty()) return false;
         versao = Leitor.LerAtributo(u"versao"_s, u"retDistDFeInt"_s);
@@ -72,10 +72,9 @@ bool TRetDistDFeInt::LerXml() {
 
 void TRetDistDFeInt::lerDocumento(TdocZipCollectionItem& item) {
     const QString documento = QString::fromUtf8(DescompactarDocZip(item.InfZip));
-    ExigirXmlBemFormado(documento);
     TLeitor doc;
-    doc.Arquivo = documento;
-    doc.Grupo = documento;
+    doc.Arquivo = ExigirXmlBemFormado(documento);
+    doc.Grupo = doc.Arquivo;
     if (lerResumoNota(doc, item) || lerResumoEvento(doc, item) || lerDocumentoProcessado(doc, item) ||
         lerEventoProcessado(doc, item))
         item.XML = documento.trimmed().startsWith(u"<?xml"_s) ? documento : Declaracao + documento;

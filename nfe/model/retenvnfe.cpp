@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 bool TretEnvNFe::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.ExtrairGrupo(1, u"retEnviNFe"_s).isEmpty()) return false;
         versao = Leitor.LerAtributo(u"versao"_s, u"retEnviNFe"_s);

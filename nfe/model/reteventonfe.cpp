@@ -16,7 +16,7 @@ TdfTpEvento lerTpEvento(TLeitor& leitor) {
 }  // namespace
 
 bool TRetEventoNFe::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         Leitor.Grupo = Leitor.Arquivo;
         const bool pedido = lerPedido();
         const bool resposta = lerResposta();

@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 bool TRetInutNFe::LerXml() {
-    return LerResposta(Leitor.Arquivo, MensagemErro, [this] {
+    return LerResposta(Leitor, MensagemErro, [this] {
         Leitor.Grupo = Leitor.Arquivo;
         if (!Leitor.ExtrairGrupo(1, u"inutNFe"_s).isEmpty()) Id = Leitor.LerAtributo(u"Id"_s);
         if (Leitor.ExtrairGrupo(1, u"retInutNFe"_s).isEmpty() && Leitor.ExtrairGrupo(1, u"infInut"_s).isEmpty())

@@ -1,22 +1,48 @@
 #include "nfe/model/textfilters.h"
 
-#include "nfe/model/textutils.h"
+#include "platform/text/accents.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+// A code point the XML text may hold: tab, line feed, carriage return and
+// everything from the blank up, surrogates and the two non-characters aside.
+bool isXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
 
-// The characters a "&#x..;" reference stands for: its digits read in pairs;
-// when a pair is not hexadecimal the digits themselves are kept.
-QString decodeHexReference(QStringView digits) {
-    QString decoded;
-    for (qsizetype i = 0; i + 1 < digits.size(); i += 2) {
-        if (!isHexDigit(digits[i]) || !isHexDigit(digits[i + 1])) return digits.toString();
-        decoded += QChar(char16_t(digits.mid(i, 2).toUInt(nullptr, 16)));
+// The value of a digit in the base, or -1.
+int digitValue(QChar c, int base) {
+    const char16_t u = c.unicode();
+    int value = -1;
+    if (u >= u'0' && u <= u'9') value = u - u'0';
+    else if (u >= u'a' && u <= u'f') value = u - u'a' + 10;
+    else if (u >= u'A' && u <= u'F') value = u - u'A' + 10;
+    return value < base ? value : -1;
+}
+
+// The text a reference stands for, given its name between "&" and ";":
+// one of the five predefined entities, or a decimal ("#233") or hexadecimal
+// ("#xE9") character reference. Empty when it is none of these.
+QString decodeReference(QStringView name) {
+    static constexpr std::pair<const char16_t*, char16_t> predefined[] = {
+        {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    for (const auto& [entity, character] : predefined)
+        if (name == QStringView(entity)) return QString(QChar(character));
+    if (name.size() < 2 || name.front() != u'#') return {};
+    const bool hexadecimal = name[1] == u'x';
+    const QStringView digits = name.mid(hexadecimal ? 2 : 1);
+    const int base = hexadecimal ? 16 : 10;
+    char32_t codePoint = 0;
+    for (QChar c : digits) {
+        const int digit = digitValue(c, base);
+        if (digit < 0 || codePoint > 0x10FFFF) return {};
+        codePoint = codePoint * base + char32_t(digit);
     }
-    return decoded;
+    if (digits.isEmpty() || !isXmlCharacter(codePoint)) return {};
+    return QString::fromUcs4(&codePoint, 1);
 }
 
 }  // namespace
@@ -45,8 +71,7 @@ bool FiltroTextoXMLMantem(bool RetirarEspacos, QStringView Texto, bool RetirarAc
 
 QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos, QStringView QuebraDeLinha,
                         bool SubstituirQuebrasLinha) {
-    if (FiltroTextoXMLMantem(RetirarEspacos, Texto, RetirarAcentos)) return Texto.toString();
-    QString result = RetirarAcentos ? removeAccents(Texto) : Texto.toString();
+    QString result = RetirarAcentos ? foldAccents(Texto, AccentFolding::Decomposition) : Texto.toString();
     result.replace(u'&', u"&amp;"_s);
     result.replace(u'<', u"&lt;"_s);
     result.replace(u'>', u"&gt;"_s);
@@ -63,22 +88,23 @@ QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcen
 }
 
 QString ReverterFiltroTextoXML(QStringView Texto) {
-    QString result = Texto.toString();
-    result.replace(u"&lt;"_s, u"<"_s);
-    result.replace(u"&gt;"_s, u">"_s);
-    result.replace(u"&quot;"_s, u"\""_s);
-    result.replace(u"&#39;"_s, u"'"_s);
-    // Every replacement is shorter than its reference, so this ends.
-    for (qsizetype start; (start = result.indexOf(u"&#x")) >= 0;) {
-        const qsizetype semicolon = result.indexOf(u';', start);
-        const qsizetype end = semicolon < 0 ? result.size() : semicolon + 1;
-        const QString reference = result.mid(start, end - start);
-        const qsizetype digitsEnd = semicolon < 0 ? reference.size() : reference.size() - 1;
-        const QString decoded = decodeHexReference(QStringView(reference).mid(3, digitsEnd - 3));
-        result.replace(reference, decoded);
+    // One pass, so "&amp;lt;" comes back as the text "&lt;"; anything that is
+    // not a reference stays as it is.
+    constexpr qsizetype LongestName = 10;  // "#x10FFFF" and a little more
+    QString result;
+    result.reserve(Texto.size());
+    qsizetype copied = 0;
+    for (qsizetype amp = Texto.indexOf(u'&'); amp >= 0; amp = Texto.indexOf(u'&', amp + 1)) {
+        const qsizetype semicolon = Texto.mid(amp + 1, LongestName + 1).indexOf(u';');
+        if (semicolon < 0) continue;
+        const QString decoded = decodeReference(Texto.mid(amp + 1, semicolon));
+        if (decoded.isEmpty()) continue;
+        result += Texto.mid(copied, amp - copied);
+        result += decoded;
+        copied = amp + semicolon + 2;
+        amp = copied - 1;
     }
-    // Last, so "&amp;lt;" comes back as the text "&lt;".
-    result.replace(u"&amp;"_s, u"&"_s);
+    result += Texto.mid(copied);
     return trimBlanksAndControls(result);
 }
 

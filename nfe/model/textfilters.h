@@ -11,7 +11,8 @@ QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcen
 // True when FiltrarTextoXML gives the text back as it is: nothing to escape,
 // replace, collapse or trim.
 bool FiltroTextoXMLMantem(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos);
-// Undoes the escaping of an element's content (hexadecimal references included).
+// Undoes the escaping of an element's content: the five predefined entities
+// and decimal and hexadecimal character references; anything else is kept.
 QString ReverterFiltroTextoXML(QStringView Texto);
 // Street numbers of one or two digits are written with three ("7" -> "007").
 QString ExecutarAjusteTagNro(bool Corrigir, QStringView Nro);

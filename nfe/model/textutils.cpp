@@ -5,32 +5,6 @@
 
 #include <zlib.h>
 
-QString removeAccents(QStringView text) {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t code = c.unicode();
-        if ((code >= 0x20 && code < 0x7F) || code == 0x08 || code == 0x0A || code == 0x0D) {
-            result += c;
-            continue;
-        }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        // Canonical decomposition splits "ç" into "c" and a combining mark.
-        const QString decomposed = QString(c).normalized(QString::NormalizationForm_D);
-        const QChar base = decomposed.isEmpty() ? QChar() : decomposed.front();
-        result += (base.unicode() >= 0x20 && base.unicode() < 0x7F) ? base : QChar(u' ');
-    }
-    return result;
-}
-
-QString digitsOnly(QStringView text) {
-    QString digits;
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9') digits += c;
-    return digits;
-}
-
 QString padZeros(QStringView text, int width) { return text.toString().rightJustified(width, u'0'); }
 
 QString formatNumber(const Decimal10& value, int decimals, QChar separator) {

@@ -1,6 +1,8 @@
 #pragma once
 // Small text and data routines the NF-e writers and readers lean on.
 
+#include "platform/text/digits.h"  // digitsOnly, which most of them use
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -8,10 +10,6 @@
 class Currency;
 class Decimal10;
 
-// Accented Latin letters become their base letters; every other character
-// outside printable ASCII becomes a blank, except backspace, LF and CR.
-QString removeAccents(QStringView text);
-QString digitsOnly(QStringView text);
 // Left-pads with zeros to `width`; a longer text is kept whole.
 QString padZeros(QStringView text, int width);
 // Fixed decimals with the given separator and no grouping: "1234.50".

@@ -5,6 +5,7 @@
 #include "nfe/model/retadmcscnfce.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/webservicesconf.h"
+#include "nfe/transmission/zedunfe.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,21 @@ void TAdministrarCSCNFCe::Clear() {
     SufixoEnvio = u"ped-csc"_s;
     SufixoResposta = u"csc"_s;
     retAdmCscNFCe = std::make_unique<TRetAdmCSCNFCe>();
+}
+
+void TAdministrarCSCNFCe::DefinirURL() {
+    if (ZEDuNFe.TemServico(LayoutServico)) {
+        TNFeWebService::DefinirURL();
+        return;
+    }
+    URLServico.clear();
+    const TWebServicesConf& webServices = ConfigNFe.WebServices();
+    const QString uf = webServices.UF();
+    GerarException(
+        u"Endereço do serviço de administração do CSC da NFC-e desconhecido para a UF "_s + uf +
+        u".\r\nInforme-o no arquivo "_s + webServices.NomeArqServicos + u".ini ao lado do programa, seção "_s +
+        TZEDuDFe::SecaoDeParams(ZEDuNFe.GetNomeModeloDFe(), ZEDuNFe.SecaoServicos(uf), webServices.Ambiente) +
+        u", chave "_s + LayOutToServico(LayoutServico) + u'.');
 }
 
 void TAdministrarCSCNFCe::DefinirServicoEAction() {

@@ -25,6 +25,10 @@ public:
     std::unique_ptr<TRetAdmCSCNFCe> retAdmCscNFCe;
 
 protected:
+    // The built-in table knows no address for this service: without one in
+    // the services file the call stops here with a message naming the state,
+    // before anything is built or sent.
+    void DefinirURL() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     // True for the answers 150 to 153 (codes listed, created or revoked).

@@ -6,19 +6,13 @@
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedudfe.h"
 #include "platform/settings/inifile.h"
+#include "platform/text/digits.h"
 
 #include <QDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString SoDigitos(const QString& texto) {
-    QString digitos;
-    for (const QChar c : texto)
-        if (c >= u'0' && c <= u'9') digitos += c;
-    return digitos;
-}
 
 // Letters and digits of plain ASCII only: a folder name that cannot climb
 // out of its parent.
@@ -96,8 +90,8 @@ QString TArquivosConf::MontarPath(const QString& pasta, const QString& literal, 
     for (const TOrdenacaoPathItem& item : std::as_const(OrdenacaoPath)) {
         switch (item.Item) {
         case TTagOrdenacaoPath::opCNPJ: {
-            QString digitos = SoDigitos(cnpj);
-            if (digitos.isEmpty() && Componente()) digitos = SoDigitos(Componente()->SSL().CertCNPJ());
+            QString digitos = digitsOnly(cnpj);
+            if (digitos.isEmpty() && Componente()) digitos = digitsOnly(Componente()->SSL().CertCNPJ());
             if (!digitos.isEmpty()) Acrescentar(resultado, digitos);
             break;
         }

@@ -1,6 +1,7 @@
 #include "nfe/transmission/dfereport.h"
 
 #include "nfe/transmission/pastaprograma.h"
+#include "platform/report/reportprinter.h"
 
 #include <QLocale>
 #include <cmath>
@@ -22,6 +23,17 @@ QString TZEDuDFeReport::PathPDF() {
     if (pasta.isEmpty()) pasta = PastaPrograma() + u"pdf/"_s;
     if (UsaSeparadorPathPDF) pasta = ComBarraFinal(MontarPathPDF(pasta));
     return pasta;
+}
+
+PrintSettings TZEDuDFeReport::printSettings() const {
+    PrintSettings settings;
+    if (printerInstalled(Impressora)) settings.printerName = Impressora;
+    settings.documentName = NomeDocumento;
+    settings.copies = numCopias_;
+    settings.showSetup = MostraSetup && !MostraPreview;
+    settings.showProgress = MostraStatus;
+    settings.preview = MostraPreview;
+    return settings;
 }
 
 QString TZEDuDFeReport::MontarPathPDF(const QString& pasta) { return pasta; }

@@ -4,6 +4,7 @@
 // decimals of quantities and unit prices.
 
 #include "nfe/transmission/casasdecimais.h"
+#include "platform/report/printsettings.h"
 
 #include <QString>
 
@@ -37,6 +38,12 @@ public:
     double MargemDireita = 0.51;
     bool ExpandeLogoMarca = false;
     TCasasDecimais CasasDecimais;
+
+    // How the fiscal prints go out: the printer named by Impressora when it is
+    // installed, else the default one; NumCopias set on it when above 0; the
+    // print dialog only with MostraSetup and without the preview; the
+    // progress window with MostraStatus; the job named NomeDocumento.
+    PrintSettings printSettings() const;
 
     virtual QString MontarPathPDF(const QString& pasta);
     virtual QString FormatarQuantidade(double valor, bool forcarDecimais = false) const;

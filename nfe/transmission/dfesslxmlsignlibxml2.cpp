@@ -2,6 +2,7 @@
 
 #include "nfe/model/dfeutil.h"
 #include "nfe/model/dfexception.h"
+#include "nfe/model/xmlentrada.h"
 #include "nfe/transmission/bibliotecasxml.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/declaracaoxml.h"
@@ -257,21 +258,67 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& A
     return ValidarComSchema(ConteudoXML, ArqSchema, MsgErro, TextosValidacaoLibXml2());
 }
 
+xmlNodePtr TDFeSSLXmlSignLibXml2::ElementoVerificado(xmlDocPtr documento, const QString& infElement) {
+    xmlNodePtr raiz = xmlDocGetRootElement(documento);
+    return semPrefixo(infElement).isEmpty() ? raiz : EncontrarElemento(raiz, semPrefixo(infElement));
+}
+
+QString TDFeSSLXmlSignLibXml2::ConferirReferencia(xmlNodePtr assinatura, xmlNodePtr elemento,
+                                                  const QString& IdAttribute) {
+    xmlNodePtr signedInfo = EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig);
+    xmlNodePtr referencia = nullptr;
+    int referencias = 0;
+    for (xmlNodePtr filho = signedInfo ? signedInfo->children : nullptr; filho; filho = filho->next) {
+        if (!combina(filho, u"Reference"_s, espacoXmlDSig)) continue;
+        referencia = filho;
+        ++referencias;
+    }
+    if (referencias != 1) return u"Erro: a assinatura deve ter exatamente uma referência (Reference)"_s;
+    const QString nomeId = IdAttribute.trimmed().isEmpty() ? u"Id"_s : IdAttribute.trimmed();
+    auto atributo = [](xmlNodePtr no, const QString& nome) {
+        xmlChar* valor = xmlGetProp(no, reinterpret_cast<const xmlChar*>(nome.toUtf8().constData()));
+        const QString lido = valor ? texto(valor) : QString();
+        xmlFree(valor);
+        return lido;
+    };
+    const QString id = elemento ? atributo(elemento, nomeId) : QString();
+    const QString uri = atributo(referencia, u"URI"_s);
+    if (id.isEmpty() || uri != u'#' + id)
+        return u"Erro: a referência da assinatura (URI \"%1\") não aponta para o elemento assinado \"%2\""_s.arg(
+            uri, elemento ? texto(elemento->name) : QString());
+    return {};
+}
+
+QString TDFeSSLXmlSignLibXml2::DocumentoParaVerificar(const QString& ConteudoXML, QString& erro) {
+    XmlDeEntrada entrada = PrepararXmlDeEntrada(ConteudoXML);
+    erro =
+        entrada.erro.isEmpty() ? QString() : u"Erro: Falha ao interpretar o XML \"xmlParseDoc\"\r\n"_s + entrada.erro;
+    // Comments and the like are no part of what is signed: the canonical
+    // form drops them.
+    return entrada.texto;
+}
+
 bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
                                               const QString& SignatureNode, const QString& SelectionNamespaces,
-                                              const QString&, const QString&) {
+                                              const QString&, const QString& IdAttribute) {
     IniciarLibXml2();
     MsgErro.clear();
-    Documento documento(Interpretar(ConteudoXML));
     auto falha = [&MsgErro](const QString& mensagem) {
         MsgErro = mensagem;
         return false;
     };
+    QString erro;
+    const QString xml = DocumentoParaVerificar(ConteudoXML, erro);
+    if (!erro.isEmpty()) return falha(erro);
+    Documento documento(Interpretar(xml));
     if (!documento) return falha(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
     xmlNodePtr raiz = xmlDocGetRootElement(documento.get());
     if (!raiz) return falha(u"Erro: Falha ao localizar o nó Raiz"_s);
     xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
     if (!assinatura) return falha(u"Erro: Falha ao localizar o nó de Assinatura"_s);
+    xmlNodePtr elemento = ElementoVerificado(documento.get(), infElement);
+    if (const QString referencia = ConferirReferencia(assinatura, elemento, IdAttribute); !referencia.isEmpty())
+        return falha(referencia);
 
     auto conteudoDe = [&](const QString& nome) {
         xmlNodePtr no = EncontrarElemento(assinatura, nome, espacoXmlDSig);
@@ -280,26 +327,19 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QStrin
         xmlFree(valor);
         return lido;
     };
-    xmlNodePtr referencia = EncontrarElemento(assinatura, u"Reference"_s, espacoXmlDSig);
-    xmlChar* uri = referencia ? xmlGetProp(referencia, reinterpret_cast<const xmlChar*>("URI")) : nullptr;
-    const QString URI = uri ? texto(uri) : QString();
-    xmlFree(uri);
     const QByteArray digestValue = QByteArray::fromBase64(conteudoDe(u"DigestValue"_s).toLatin1());
     const QByteArray signatureValue = QByteArray::fromBase64(conteudoDe(u"SignatureValue"_s).toLatin1());
     const QString certificado = conteudoDe(u"X509Certificate"_s).remove(u' ').remove(u'\n').remove(u'\r');
 
     try {
-        const TSSLDgst digest = ObterDigestDoXML(ConteudoXML);
-        QByteArray conteudo;
-        if (URI.isEmpty()) {
-            // The enveloped signature is not part of what it signs.
-            xmlNodePtr pai = assinatura->parent;
-            xmlUnlinkNode(assinatura);
-            conteudo = CanonicalizarNo(documento.get(), nullptr);
-            xmlAddChild(pai, assinatura);
-        } else {
-            conteudo = CanonicalizarElemento(documento.get(), infElement);
-        }
+        const TSSLDgst digest = ObterDigestDoXML(xml);
+        // The enveloped signature is not part of what it signs.
+        xmlNodePtr pai = assinatura->parent;
+        xmlNodePtr seguinte = assinatura->next;
+        xmlUnlinkNode(assinatura);
+        const QByteArray conteudo = CanonicalizarNo(documento.get(), elemento == raiz ? nullptr : elemento);
+        if (seguinte) xmlAddPrevSibling(seguinte, assinatura);
+        else xmlAddChild(pai, assinatura);
         if (FpDFeSSL.CalcHash(QString::fromUtf8(conteudo), digest, TSaidaHash::shBinario) != digestValue)
             return falha(u"DigestValue não confere. Conteúdo de \"%1\" foi alterado"_s.arg(infElement));
 

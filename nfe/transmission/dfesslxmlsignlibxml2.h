@@ -48,4 +48,17 @@ protected:
     // declaration when the input had no UTF-8 one.
     static QString SalvarDocumento(_xmlDoc* documento, bool eraUTF8);
     static _xmlDoc* Interpretar(const QString& texto);
+
+    // What a signature check covers: the element `infElement` (the root when
+    // empty), which its Reference must name as "#" + its `IdAttribute` ("Id"
+    // when empty).
+    static _xmlNode* ElementoVerificado(_xmlDoc* documento, const QString& infElement);
+    // Empty when the signature holds exactly one Reference and its URI is
+    // "#" + the element's identifier; otherwise why the signature is refused.
+    // No other reference is ever resolved: not another element, not a file,
+    // not an address.
+    static QString ConferirReferencia(_xmlNode* assinatura, _xmlNode* elemento, const QString& IdAttribute);
+    // The text of a document handed in for a signature check; empty, with
+    // the reason in `erro`, when it is malformed or carries a document type.
+    static QString DocumentoParaVerificar(const QString& ConteudoXML, QString& erro);
 };

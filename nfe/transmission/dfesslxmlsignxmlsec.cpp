@@ -15,6 +15,7 @@
 #include <xmlsec/errors.h>
 #include <xmlsec/keys.h>
 #include <xmlsec/keysmngr.h>
+#include <xmlsec/transforms.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmltree.h>
 #include <xmlsec/xmlsec.h>
@@ -43,6 +44,32 @@ struct LiberarContextoComChaveEmprestada {
 };
 
 const xmlSecByte* bytesDe(const QByteArray& dados) { return reinterpret_cast<const xmlSecByte*>(dados.constData()); }
+
+// The checked element is the one its identifier names: another element that
+// registered the same identifier first (an xml:id, say) would be what xmlsec
+// digests.
+bool identificaOElemento(xmlDocPtr documento, xmlNodePtr elemento, const QString& atributoId) {
+    xmlChar* id = xmlGetProp(elemento, reinterpret_cast<const xmlChar*>(atributoId.toUtf8().constData()));
+    xmlAttrPtr registrado = id ? xmlGetID(documento, id) : nullptr;
+    xmlFree(id);
+    return registrado && registrado->parent == elemento;
+}
+
+// The reference is resolved inside the document only, through the
+// transforms and algorithms an NF-e signature uses: xmlsec would otherwise
+// open files and addresses, or run XSLT and XPath from the document.
+bool limitarAoDocumento(xmlSecDSigCtxPtr contexto) {
+    contexto->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
+    for (xmlSecTransformId transformacao :
+         {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformExclC14NId, xmlSecTransformSha1Id,
+          xmlSecTransformSha256Id, xmlSecTransformSha512Id})
+        if (xmlSecDSigCtxEnableReferenceTransform(contexto, transformacao) < 0) return false;
+    for (xmlSecTransformId transformacao :
+         {xmlSecTransformInclC14NId, xmlSecTransformExclC14NId, xmlSecTransformRsaSha1Id, xmlSecTransformRsaSha256Id,
+          xmlSecTransformRsaSha512Id})
+        if (xmlSecDSigCtxEnableSignatureTransform(contexto, transformacao) < 0) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -143,8 +170,11 @@ bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString
     };
     const QString atributoId =
         infElement.isEmpty() || IdAttribute.trimmed().isEmpty() ? u"Id"_s : IdAttribute.trimmed();
+    QString erro;
+    const QString recebido = DocumentoParaVerificar(ConteudoXML, erro);
+    if (!erro.isEmpty()) return falha(erro);
     bool eraUTF8 = false;
-    const QString xml = ComDeclaracaoId(ComoUTF8(ConteudoXML, eraUTF8), DeclaracaoId(infElement, atributoId));
+    const QString xml = ComDeclaracaoId(ComoUTF8(recebido, eraUTF8), DeclaracaoId(infElement, atributoId));
 
     // The certificate the signature carries, as the text holds it.
     const qsizetype abre = xml.lastIndexOf(u"<X509Certificate>"_s);
@@ -166,8 +196,14 @@ bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString
         documento ? EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces) : nullptr;
     if (!assinatura || !xmlSecCheckNodeName(assinatura, xmlSecNodeSignature, xmlSecDSigNs))
         return falha(u"Erro: Falha ao localizar o nó de Assinatura"_s);
+    xmlNodePtr elemento = ElementoVerificado(documento.get(), infElement);
+    if (const QString referencia = ConferirReferencia(assinatura, elemento, atributoId); !referencia.isEmpty())
+        return falha(referencia);
+    if (!identificaOElemento(documento.get(), elemento, atributoId))
+        return falha(u"Erro: o identificador do elemento assinado se repete no documento"_s);
     Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(gerente.get()));
     if (!contexto) return falha(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
+    if (!limitarAoDocumento(contexto.get())) return falha(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
     contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(der), static_cast<xmlSecSize>(der.size()),
                                                      xmlSecKeyDataFormatCertDer, nullptr, nullptr, nullptr);
     if (!contexto->signKey) return falha(u"Erro: Falha ao ler a Chave Publica do Certificado"_s);

@@ -352,7 +352,7 @@ QString TNFeEnvEvento::MontarProcessado(qsizetype indice, qsizetype resposta) co
            u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"_s + Elemento(DadosEnvio, u"SignedInfo"_s, item) +
            Elemento(DadosEnvio, u"SignatureValue"_s, item) + Elemento(DadosEnvio, u"KeyInfo"_s, item) +
            u"</Signature></evento>"_s + u"<retEvento versao=\""_s + versao + u"\">"_s +
-           Elemento(RespostaXML, u"infEvento"_s, resposta + 1) + u"</retEvento></procEventoNFe>"_s;
+           retEnvEvento->retEvento.GetItem(resposta).RetInfEvento.XML + u"</retEvento></procEventoNFe>"_s;
 }
 
 void TNFeEnvEvento::Salvar(const QString& sufixo, const QString& xml, const QString& soap) {

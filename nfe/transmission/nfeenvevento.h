@@ -48,6 +48,8 @@ private:
     // Index of the answer to the event at `indice` (same key, type and
     // sequence, not taken by an earlier event); -1 when none.
     qsizetype RespostaDoEvento(qsizetype indice, const QList<bool>& usadas) const;
-    // The signed event `indice` and the answer `resposta` as one document.
+    // The signed event `indice` and the answer `resposta` as one document;
+    // the answer's infEvento is the element its fields were read from, which
+    // holds only elements and text.
     QString MontarProcessado(qsizetype indice, qsizetype resposta) const;
 };

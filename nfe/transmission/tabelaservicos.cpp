@@ -64,4 +64,15 @@ QString TTabelaServicos::LerChaveServico(const QString& secao, const QString& ch
     return achada > 0 ? Valor(secao, exata) : Valor(secao, chave);
 }
 
+bool TTabelaServicos::TemServico(const QString& secao, const QString& chave, double versao) const {
+    QStringList visitadas;
+    for (QString atual = secao; SecaoExiste(atual) && !visitadas.contains(atual, Qt::CaseInsensitive);
+         atual = Valor(atual, u"Usar"_s)) {
+        double v = versao;
+        if (!LerChaveServico(atual, chave, v).isEmpty()) return true;
+        visitadas << atual;
+    }
+    return false;
+}
+
 QString FormatarVersaoServico(double versao) { return versao > 0 ? QString::number(versao, 'f', 2) : QString(); }

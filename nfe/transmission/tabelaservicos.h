@@ -21,6 +21,10 @@ public:
     // the section is missing. Without a versioned key, the plain key's value
     // and version 0.
     QString LerChaveServico(const QString& secao, const QString& chave, double& versao) const;
+    // Whether the section, or one it redirects to through "Usar", has an
+    // address for the service at a version not above `versao`. A missing
+    // section or a circular redirect ends the search without an address.
+    bool TemServico(const QString& secao, const QString& chave, double versao) const;
 
 private:
     struct Secao {

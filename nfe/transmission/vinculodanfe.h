@@ -6,6 +6,8 @@
 #include <QString>
 
 class TNFe;
+class TZEDuDFe;
+class TZEDuNFe;
 
 class VinculoDANFE {
 public:
@@ -16,5 +18,10 @@ public:
     virtual void ImprimirDANFE(const TNFe* nfe) = 0;
     // The same as PDF files into PathPDF: key + "-nfe.pdf".
     virtual void ImprimirDANFEPDF(const TNFe* nfe) = 0;
-    virtual QString PathPDF() const = 0;
+    virtual QString PathPDF() = 0;
+
+    // The printer's side of the two-way link: setting it links the component
+    // back; only an NF-e component is accepted.
+    virtual TZEDuNFe* ZEDuNFe() const = 0;
+    virtual void SetZEDuNFe(TZEDuDFe* componente) = 0;
 };

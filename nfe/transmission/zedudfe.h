@@ -64,6 +64,12 @@ public:
                             double& versao, QString& url, QString& wsdl, QString& soapAction);
     void LerServicoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente, const QString& servico,
                             double& versao, QString& url);
+    // Whether the table has an address for the service there, following
+    // "Usar" redirects; raises nothing and reads no schema.
+    bool TemServicoEmParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente, const QString& servico,
+                            double versao);
+    // "NFCe_SP_H": the table's section of a model, place and environment.
+    static QString SecaoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente);
     virtual double LerVersaoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,
                                      const QString& servico, double versaoBase);
     virtual QString LerURLDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,

@@ -79,6 +79,16 @@ void TZEDuDFe::LerParamsIni(bool somenteSeNaoCarregado) {
     paramsCarregados_ = true;
 }
 
+QString TZEDuDFe::SecaoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente) {
+    return modelo + u'_' + uf + u'_' + (ambiente == TdfTipoAmbiente::taProducao ? u"P"_s : u"H"_s);
+}
+
+bool TZEDuDFe::TemServicoEmParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,
+                                  const QString& servico, double versao) {
+    LerParamsIni(true);
+    return paramsServicos_.TemServico(SecaoDeParams(modelo, uf, ambiente), servico, versao);
+}
+
 void TZEDuDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfTipoAmbiente ambiente,
                                   const QString& servico, double& versao, QString& url, QString& wsdl,
                                   QString& soapAction) {
@@ -86,7 +96,7 @@ void TZEDuDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfT
     if (uf.isEmpty()) throw EZEDuDFeException(u"UF não pode ser vazia"_s);
     LerParamsIni(true);
     const QString tabela = Configuracoes().WebServices().NomeArqServicos;
-    QString secao = modelo + u'_' + uf + u'_' + (ambiente == TdfTipoAmbiente::taProducao ? u"P"_s : u"H"_s);
+    QString secao = SecaoDeParams(modelo, uf, ambiente);
     double v = versao;
     const auto lerSecao = [&] {
         url = paramsServicos_.LerChaveServico(secao, servico, v);

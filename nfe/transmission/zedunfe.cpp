@@ -67,10 +67,19 @@ TZEDuNFe::TZEDuNFe()
 }
 
 TZEDuNFe::~TZEDuNFe() {
+    SetDANFE(nullptr);
     notasFiscais_.reset();
     eventoNFe_.reset();
     inutNFe_.reset();
     webServices_.reset();
+}
+
+void TZEDuNFe::SetDANFE(VinculoDANFE* danfe) {
+    if (danfe == danfe_) return;
+    VinculoDANFE* anterior = danfe_;
+    danfe_ = danfe;
+    if (anterior && anterior->ZEDuNFe() == this) anterior->SetZEDuNFe(nullptr);
+    if (danfe_) danfe_->SetZEDuNFe(this);
 }
 
 TConfiguracoesNFe& TZEDuNFe::Configuracoes() const {
@@ -139,6 +148,12 @@ void TZEDuNFe::ResolverServico(TLayOutNFe layout, double& versao, QString& url, 
     acao.clear();
     LerServicoDeParams(GetNomeModeloDFe(), SecaoServicos(conf.WebServices().UF()), conf.WebServices().Ambiente,
                        LayOutToServico(layout), versao, url, servico, acao);
+}
+
+bool TZEDuNFe::TemServico(TLayOutNFe layout) {
+    const TConfiguracoesNFe& conf = Configuracoes();
+    return TemServicoEmParams(GetNomeModeloDFe(), SecaoServicos(conf.WebServices().UF()), conf.WebServices().Ambiente,
+                              LayOutToServico(layout), VersaoDFToDbl(conf.Geral().VersaoDF));
 }
 
 QString TZEDuNFe::VersaoDoServico(TLayOutNFe layout) {

@@ -32,7 +32,9 @@ public:
     TWebServices& WebServices() const { return *webServices_; }
 
     VinculoDANFE* DANFE() const { return danfe_; }
-    void SetDANFE(VinculoDANFE* danfe) { danfe_ = danfe; }  // not owned
+    // Not owned; links the printer back to this component. Either side's
+    // destruction clears the other's link.
+    void SetDANFE(VinculoDANFE* danfe);
 
     TStatusNFe Status() const { return status_; }
     // Fires OnStatusChange only when the value changes.
@@ -58,6 +60,8 @@ public:
     // Address, WSDL value, action and version of a service for the
     // configured state (or the SVC section of the emission form).
     void ResolverServico(TLayOutNFe layout, double& versao, QString& url, QString& servico, QString& acao);
+    // Whether the services table has an address for that service there.
+    bool TemServico(TLayOutNFe layout);
     // Section of the services table: the state, or the SVC of the emission form.
     QString SecaoServicos(const QString& uf) const;
 

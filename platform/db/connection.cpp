@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/cursor.h"
 #include "platform/db/databaseerror.h"
 
 #include <QRegularExpression>
@@ -10,6 +11,10 @@ QVariant Connection::value(const QString& sql, const Params& params) {
     const ResultSet result = query(sql, params);
     if (result.rows.isEmpty() || result.rows.front().isEmpty()) return {};
     return result.rows.front().front();
+}
+
+std::unique_ptr<Cursor> Connection::openCursor(const QString& sql, const Params& params) {
+    return std::make_unique<ResultCursor>(query(sql, params));
 }
 
 qint64 Connection::nextGeneratorValue(const QString&, qint64) {

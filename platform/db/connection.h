@@ -7,6 +7,10 @@
 
 #include <QStringList>
 
+#include <memory>
+
+class Cursor;
+
 enum class DatabaseKind { Firebird, SQLite, MySQL };
 
 class Connection {
@@ -32,6 +36,9 @@ public:
     virtual void executeDirect(const QString& sql) = 0;
     // Runs a query and fetches all of its rows.
     virtual ResultSet query(const QString& sql, const Params& params = {}) = 0;
+    // Runs a query whose rows are read as they are wanted. By default every
+    // row is read at once; Firebird keeps a cursor open in the database.
+    virtual std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params = {});
 
     // First column of the first row; null when there is no row.
     QVariant value(const QString& sql, const Params& params = {});

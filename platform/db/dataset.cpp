@@ -1,7 +1,10 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/cursor.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/filterexpression.h"
+#include "platform/db/orderclause.h"
 #include "platform/db/valueconversion.h"
 
 #include <QRegularExpression>
@@ -18,11 +21,53 @@ QString sqlName(const QString& name) {
     return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
+QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"'; }
+
 QString baseName(const Column& column) { return column.baseName.isEmpty() ? column.name : column.baseName; }
 
 const QString OldPrefix = u"OLD_"_s;
+const QString WindowAlias = u"DATASET_WINDOW"_s;
+const QString WindowKey = u"DATASET_WINDOW_KEY"_s;
+
+// Points the dataset's field reads at one row while a filter or a
+// calculation runs, whatever way it ends.
+class Evaluating {
+public:
+    Evaluating(const QVariantList*& slot, const QVariantList* row) : slot_(slot), saved_(slot) { slot_ = row; }
+    ~Evaluating() { slot_ = saved_; }
+    Evaluating(const Evaluating&) = delete;
+    Evaluating& operator=(const Evaluating&) = delete;
+
+private:
+    const QVariantList*& slot_;
+    const QVariantList* saved_;
+};
+
+QString keyText(const QVariantList& key) {
+    QStringList parts;
+    for (const QVariant& value : key) parts << valueconversion::toText(value);
+    return parts.join(QChar(0x1F));
+}
 
 }  // namespace
+
+struct Dataset::Calculation {
+    Field* field;
+    RowCalculation row;
+    BatchCalculation batch;
+};
+
+struct Dataset::OrderKey {
+    int column;
+    bool descending;
+};
+
+// Where a window of rows starts: at a value of the order's first field, or at
+// the end of the rows.
+struct Dataset::Window {
+    QVariant key;
+    bool fromEnd;
+};
 
 Dataset::Dataset(Connection* connection, QObject* parent) : QObject(parent), connection_(connection) {}
 
@@ -31,11 +76,17 @@ Dataset::~Dataset() = default;
 void Dataset::setConnection(Connection* connection) {
     close();
     connection_ = connection;
+    windowRefused_ = false;
 }
 
 void Dataset::setSql(const QString& sql) {
     close();
+    if (sql == sql_) return;
     sql_ = sql;
+    // The order and the columns belonged to the old text.
+    order_.clear();
+    columns_.clear();
+    windowRefused_ = false;
 }
 
 QVariant Dataset::param(const QString& name) const { return params_.value(name.toUpper()); }
@@ -64,14 +115,16 @@ void Dataset::setState(State state) {
 void Dataset::open() {
     if (isActive()) return;
     requireConnection();
-    ResultSet result = connection_->query(sql_, params_);
-    columns_ = std::move(result.columns);
-    rows_ = std::move(result.rows);
+    // An order set before the query ever ran needs its columns to be placed.
+    if (!order_.isEmpty() && columns_.isEmpty()) columns_ = connection_->openCursor(sql_, params_)->columns();
+    std::unique_ptr<Cursor> cursor = connection_->openCursor(orderedSql(), params_);
+    columns_ = cursor->columns();
     bindFields();
+    startCursor(std::move(cursor), fetchSize_);
     setState(State::Browse);
     emit rowsReset();
-    if (afterOpen) afterOpen(*this);
-    moveTo(rows_.isEmpty() ? -1 : 0, true, rows_.isEmpty());
+    afterOpen(*this);
+    moveTo(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
 qint64 Dataset::execute() {
@@ -83,26 +136,56 @@ qint64 Dataset::execute() {
 void Dataset::close() {
     if (!isActive()) return;
     buffer_.clear();
-    rows_.clear();
+    clearRows();
     current_ = -1;
     bof_ = eof_ = true;
     setState(State::Inactive);
     emit rowsReset();
 }
 
+void Dataset::clearRows() {
+    cursor_.reset();
+    backCursor_.reset();
+    window_.reset();
+    rows_.clear();
+    visible_.clear();
+    posted_.clear();
+}
+
+void Dataset::startCursor(std::unique_ptr<Cursor> cursor, int rows) {
+    clearRows();
+    cursor_ = std::move(cursor);
+    current_ = -1;
+    placeRows(take(*cursor_, std::max(rows, 1)), false, false);
+    if (cursor_->atEnd()) cursor_.reset();
+}
+
+void Dataset::reload(int atLeast) {
+    requireConnection();
+    startCursor(connection_->openCursor(orderedSql(), params_), std::max(atLeast, fetchSize_));
+}
+
 void Dataset::refresh() {
     requireActive();
     checkBrowseMode();
     const QVariantList key = currentKey();
+    const QList<OrderKey> keys = orderKeys();
+    const QVariant orderValue =
+        current_ >= 0 && !keys.isEmpty() ? rowAt(current_).value(keys.first().column) : QVariant();
     const int row = current_;
-    ResultSet result = connection_->query(sql_, params_);
-    rows_ = std::move(result.rows);
+    if (window_ && !key.isEmpty() && canWindow() && openWindow(orderValue, false) >= 0) {
+        settleOn(key, keys.first().column, orderValue);
+        return;
+    }
+    reload(recordCount());
+    int kept = isEmpty() ? -1 : std::clamp(row, 0, recordCount() - 1);
+    if (!key.isEmpty())
+        for (int r = 0; r < recordCount(); ++r)
+            if (keyText(keyOf(rowAt(r))) == keyText(key)) kept = r;
     // Listeners of the reset read the current row: it must exist by then.
-    const int kept = rows_.isEmpty() ? -1 : std::min(std::max(row, 0), int(rows_.size()) - 1);
     current_ = kept;
     emit rowsReset();
-    if (!key.isEmpty() && locate(keyFields(), key)) return;
-    moveTo(kept, kept <= 0, rows_.isEmpty());
+    moveTo(kept, kept <= 0, isEmpty());
 }
 
 void Dataset::bindFields() {
@@ -111,7 +194,8 @@ void Dataset::bindFields() {
     for (int i = 0; i < columns_.size(); ++i) {
         Field* field = nullptr;
         for (auto& existing : fields_)
-            if (existing->index_ < 0 && existing->name().compare(columns_[i].name, Qt::CaseInsensitive) == 0)
+            if (existing->index_ < 0 && !existing->calculated_ &&
+                existing->name().compare(columns_[i].name, Qt::CaseInsensitive) == 0)
                 field = existing.get();
         if (!field) {
             fields_.push_back(std::unique_ptr<Field>(new Field(this, i, columns_[i])));
@@ -121,36 +205,116 @@ void Dataset::bindFields() {
         field->column_ = columns_[i];
         active_.push_back(field);
     }
+    for (size_t c = 0; c < calculations_.size(); ++c) {
+        calculations_[c].field->index_ = int(columns_.size() + qsizetype(c));
+        active_.push_back(calculations_[c].field);
+    }
 }
 
-Field* Dataset::findField(const QString& name) {
+Field* Dataset::findField(const QString& name) { return const_cast<Field*>(std::as_const(*this).findField(name)); }
+
+const Field* Dataset::findField(const QString& name) const {
     for (Field* field : active_)
         if (field->name().compare(name, Qt::CaseInsensitive) == 0) return field;
     return nullptr;
 }
 
-Field& Dataset::fieldByName(const QString& name) {
-    if (Field* field = findField(name)) return *field;
+Field& Dataset::fieldByName(const QString& name) { return const_cast<Field&>(std::as_const(*this).fieldByName(name)); }
+
+const Field& Dataset::fieldByName(const QString& name) const {
+    if (const Field* field = findField(name)) return *field;
     throw DatabaseError(u"Campo '%1' não encontrado."_s.arg(name));
+}
+
+Field& Dataset::defineField(const QString& name) {
+    if (Field* field = findField(name)) return *field;
+    for (auto& existing : fields_)
+        if (existing->name().compare(name, Qt::CaseInsensitive) == 0) return *existing;
+    Column column;
+    column.name = name;
+    fields_.push_back(std::unique_ptr<Field>(new Field(this, -1, column)));
+    return *fields_.back();
+}
+
+Field& Dataset::calculatedFieldFor(const QString& name, FieldType type) {
+    for (const Calculation& calculation : calculations_)
+        if (calculation.field->name().compare(name, Qt::CaseInsensitive) == 0)
+            throw DatabaseError(u"O campo calculado '%1' já existe."_s.arg(name));
+    for (const Column& column : columns_)
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            throw DatabaseError(u"A consulta já tem o campo '%1'."_s.arg(name));
+    Field* field = nullptr;
+    for (auto& existing : fields_)
+        if (existing->index_ < 0 && existing->name().compare(name, Qt::CaseInsensitive) == 0) field = existing.get();
+    if (!field) {
+        fields_.push_back(std::unique_ptr<Field>(new Field(this, -1, Column{})));
+        field = fields_.back().get();
+    }
+    field->column_ = Column{};
+    field->column_.name = name;
+    field->column_.type = type;
+    field->calculated_ = true;
+    return *field;
+}
+
+Field& Dataset::addCalculatedField(const QString& name, FieldType type, RowCalculation compute) {
+    Field& field = calculatedFieldFor(name, type);
+    calculations_.push_back({&field, std::move(compute), {}});
+    if (isActive()) recalculateAll();
+    return field;
+}
+
+Field& Dataset::addCalculatedField(const QString& name, FieldType type, BatchCalculation compute) {
+    Field& field = calculatedFieldFor(name, type);
+    calculations_.push_back({&field, {}, std::move(compute)});
+    if (isActive()) recalculateAll();
+    return field;
+}
+
+void Dataset::recalculateAll() {
+    checkBrowseMode();
+    bindFields();
+    for (QVariantList& row : rows_) row.resize(width());
+    computeCalculated(rows_);
+    rebuildVisible();
+    if (current_ >= recordCount()) current_ = recordCount() - 1;
+    emit rowsReset();
+}
+
+void Dataset::checkRequiredFields() {
+    for (Field* field : active_) {
+        if (!field->isRequired()) continue;
+        const QVariant value = field->value();
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
+            throw DatabaseError(u"O campo '%1' deve ser preenchido."_s.arg(field->displayLabel()));
+    }
 }
 
 QVariant Dataset::currentValue(int column) const {
     if (column < 0) return {};
+    if (evaluating_) return evaluating_->value(column);
     if (state_ == State::Edit || state_ == State::Insert) return buffer_.value(column);
     return storedValue(column);
 }
 
 QVariant Dataset::storedValue(int column) const {
-    if (column < 0 || state_ == State::Insert || current_ < 0 || current_ >= rows_.size()) return {};
-    return rows_.at(current_).value(column);
+    if (column < 0) return {};
+    if (evaluating_) return evaluating_->value(column);
+    if (state_ == State::Insert || current_ < 0 || current_ >= recordCount()) return {};
+    return rowAt(current_).value(column);
 }
+
+QVariant Dataset::valueAt(int row, int column) const { return rowAt(row).value(column); }
 
 void Dataset::setFieldValue(int column, const QVariant& value) {
     if (state_ != State::Edit && state_ != State::Insert)
         throw DatabaseError(u"O conjunto de dados não está em modo de edição ou inclusão."_s);
     if (column < 0) throw DatabaseError(u"O campo não pertence à consulta aberta."_s);
+    if (column >= columns_.size())
+        throw DatabaseError(u"O campo calculado '%1' não pode ser alterado."_s.arg(active_.at(size_t(column))->name()));
     buffer_[column] = value;
     emit fieldChanged(column);
+    recalculateBuffer();
 }
 
 void Dataset::moveTo(int row, bool bof, bool eof) {
@@ -159,61 +323,271 @@ void Dataset::moveTo(int row, bool bof, bool eof) {
     bof_ = bof;
     eof_ = eof;
     if (moved) emit currentRowChanged(row);
-    if (afterScroll) afterScroll(*this);
+    afterScroll(*this);
 }
 
 void Dataset::checkBrowseMode() {
     if (state_ == State::Edit || state_ == State::Insert) post();
 }
 
+// Rows and fetching.
+
+int Dataset::width() const { return int(columns_.size() + qsizetype(calculations_.size())); }
+
+bool Dataset::filtering() const { return filtered_ && filter_; }
+
+int Dataset::recordCount() const { return filtering() ? int(visible_.size()) : int(rows_.size()); }
+
+int Dataset::storeIndex(int row) const { return filtering() ? visible_.at(size_t(row)) : row; }
+
+const QVariantList& Dataset::rowAt(int row) const { return rows_.at(storeIndex(row)); }
+
+bool Dataset::passes(const QVariantList& row) const {
+    if (!filtering()) return true;
+    Evaluating reading(evaluating_, &row);
+    return filter_(*this);
+}
+
+void Dataset::computeCalculated(QList<QVariantList>& rows) {
+    for (size_t c = 0; c < calculations_.size(); ++c) {
+        const Calculation& calculation = calculations_[c];
+        const int column = int(columns_.size() + qsizetype(c));
+        if (calculation.batch) {
+            const QVariantList values = calculation.batch(*this, rows);
+            for (qsizetype r = 0; r < rows.size(); ++r) rows[r][column] = values.value(r);
+            continue;
+        }
+        for (QVariantList& row : rows) {
+            Evaluating reading(evaluating_, &row);
+            const QVariant value = calculation.row(*this);
+            row[column] = value;
+        }
+    }
+}
+
+void Dataset::recalculateBuffer() {
+    if (calculations_.empty()) return;
+    QList<QVariantList> edited{buffer_};
+    computeCalculated(edited);
+    for (int column = int(columns_.size()); column < width(); ++column) {
+        if (edited[0][column] == buffer_[column] && edited[0][column].isNull() == buffer_[column].isNull()) continue;
+        buffer_[column] = edited[0][column];
+        emit fieldChanged(column);
+    }
+}
+
+// Rows posted while the cursor was open can come through it again (a new row,
+// or one whose order changed): the dataset shows them once.
+void Dataset::dropRepeated(QList<QVariantList>& batch) {
+    if (posted_.isEmpty()) return;
+    batch.removeIf([this](const QVariantList& row) { return posted_.contains(keyText(keyOf(row))); });
+}
+
+QList<QVariantList> Dataset::take(Cursor& cursor, int wanted) {
+    QList<QVariantList> taken;
+    int passing = 0;
+    while (passing < wanted && !cursor.atEnd()) {
+        QList<QVariantList> batch;
+        cursor.fetch(std::max(wanted - passing, fetchSize_), batch);
+        dropRepeated(batch);
+        for (QVariantList& row : batch) row.resize(width());
+        computeCalculated(batch);
+        for (const QVariantList& row : batch) passing += passes(row) ? 1 : 0;
+        taken.append(std::move(batch));
+    }
+    return taken;
+}
+
+int Dataset::placeRows(QList<QVariantList> batch, bool atFront, bool notify) {
+    std::vector<bool> passing;
+    int added = 0;
+    for (const QVariantList& row : batch) {
+        passing.push_back(passes(row));
+        added += passing.back() ? 1 : 0;
+    }
+    const int first = atFront ? 0 : recordCount();
+    if (notify && added > 0) emit rowsAboutToBeFetched(first, first + added - 1);
+    if (atFront) {
+        // Rows fetched back come nearest first.
+        std::reverse(batch.begin(), batch.end());
+        std::reverse(passing.begin(), passing.end());
+        const int count = int(batch.size());
+        batch.append(std::move(rows_));
+        rows_ = std::move(batch);
+        if (filtering()) {
+            std::vector<int> visible;
+            for (int i = 0; i < count; ++i)
+                if (passing[size_t(i)]) visible.push_back(i);
+            for (int index : visible_) visible.push_back(index + count);
+            visible_ = std::move(visible);
+        }
+        if (current_ >= 0) current_ += added;
+    } else {
+        const int base = int(rows_.size());
+        for (qsizetype i = 0; i < batch.size(); ++i)
+            if (filtering() && passing[size_t(i)]) visible_.push_back(base + int(i));
+        rows_.append(std::move(batch));
+    }
+    if (notify && added > 0) emit rowsFetched(first, first + added - 1);
+    return added;
+}
+
+void Dataset::rebuildVisible() {
+    visible_.clear();
+    if (!filtering()) return;
+    for (int i = 0; i < rows_.size(); ++i)
+        if (passes(rows_.at(i))) visible_.push_back(i);
+}
+
+void Dataset::setFetchSize(int rows) { fetchSize_ = std::max(rows, 1); }
+
+bool Dataset::canFetchMore() const { return cursor_ && !cursor_->atEnd(); }
+
+void Dataset::fetchMore(int rows) {
+    if (!canFetchMore()) return;
+    placeRows(take(*cursor_, std::max(rows, 1)), false, true);
+    if (cursor_ && cursor_->atEnd()) cursor_.reset();
+}
+
+// Fetches without telling listeners, for a reset that follows.
+void Dataset::fetchQuietly(int rows) {
+    placeRows(take(*cursor_, std::max(rows, 1)), false, false);
+    if (cursor_->atEnd()) cursor_.reset();
+}
+
+void Dataset::fetchAll() {
+    while (canFetchMore()) fetchMore(std::max(fetchSize_, 1000));
+}
+
+bool Dataset::canFetchBack() const { return window_ && (!backCursor_ || !backCursor_->atEnd()); }
+
+void Dataset::fetchBack(int rows) { fetchBackRows(rows, true); }
+
+void Dataset::fetchBackRows(int rows, bool notify) {
+    if (!canFetchBack()) return;
+    if (!backCursor_) {
+        Params params = params_;
+        params.insert(WindowKey, window_->key);
+        backCursor_ = connection_->openCursor(windowSql(false, !window_->fromEnd), params);
+    }
+    placeRows(take(*backCursor_, std::max(rows, 1)), true, notify);
+    // The rows now start at the first one: no window any more.
+    if (backCursor_->atEnd()) {
+        backCursor_.reset();
+        window_.reset();
+    }
+}
+
+bool Dataset::ensureRow(int row) {
+    while (row >= recordCount() && canFetchMore()) fetchMore(fetchSize_);
+    return row >= 0 && row < recordCount();
+}
+
+// Filter.
+
+void Dataset::setFilter(Filter filter) {
+    const int kept = currentIndex();
+    filter_ = std::move(filter);
+    if (filtered_) applyFilter(kept);
+}
+
+void Dataset::setFilterText(const QString& expression) {
+    setFilter(expression.trimmed().isEmpty() ? Filter() : parseFilterExpression(expression));
+}
+
+void Dataset::setFiltered(bool filtered) {
+    if (filtered_ == filtered) return;
+    const int kept = currentIndex();
+    filtered_ = filtered;
+    applyFilter(kept);
+}
+
+// The index in the fetched rows of the current row; -1 when none.
+int Dataset::currentIndex() const { return current_ >= 0 && current_ < recordCount() ? storeIndex(current_) : -1; }
+
+// Shows the rows that pass, staying on the row at `kept` when it passes.
+void Dataset::applyFilter(int kept) {
+    if (!isActive()) return;
+    checkBrowseMode();
+    rebuildVisible();
+    // A filter that hides every row fetched so far reads on for one that passes.
+    while (isEmpty() && canFetchMore()) fetchQuietly(fetchSize_);
+    int row = isEmpty() ? -1 : 0;
+    for (int r = 0; r < recordCount(); ++r)
+        if (storeIndex(r) == kept) row = r;
+    current_ = row;
+    emit rowsReset();
+    moveTo(row, row <= 0 && !canFetchBack(), isEmpty());
+}
+
+// Navigation.
+
 void Dataset::first() {
     requireActive();
     checkBrowseMode();
-    moveTo(rows_.isEmpty() ? -1 : 0, true, rows_.isEmpty());
+    if (canFetchBack()) {
+        reload(fetchSize_);
+        current_ = isEmpty() ? -1 : 0;
+        emit rowsReset();
+    }
+    moveTo(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
 void Dataset::last() {
     requireActive();
     checkBrowseMode();
-    moveTo(int(rows_.size()) - 1, rows_.isEmpty(), true);
+    if (canFetchMore()) {
+        // A large table shows its last rows without reading the ones before.
+        if (canWindow() && openWindow({}, true) >= 0) {
+            current_ = recordCount() - 1;
+            emit rowsReset();
+        } else {
+            fetchAll();
+        }
+    }
+    moveTo(recordCount() - 1, isEmpty(), true);
 }
 
 void Dataset::next() {
     requireActive();
     checkBrowseMode();
-    if (current_ + 1 < rows_.size()) moveTo(current_ + 1, false, false);
+    if (ensureRow(current_ + 1)) moveTo(current_ + 1, false, false);
     else eof_ = true;
 }
 
 void Dataset::prior() {
     requireActive();
     checkBrowseMode();
+    if (current_ == 0 && canFetchBack()) fetchBack(fetchSize_);
     if (current_ > 0) moveTo(current_ - 1, false, false);
     else bof_ = true;
 }
 
 void Dataset::setCurrentRow(int row) {
     requireActive();
-    if (row < 0 || row >= rows_.size() || row == current_) return;
+    if (row < 0 || row == current_ || !ensureRow(row)) return;
     checkBrowseMode();
     moveTo(row, false, false);
 }
 
+// Editing.
+
 void Dataset::edit() {
     requireActive();
     if (state_ == State::Edit || state_ == State::Insert) return;
-    if (rows_.isEmpty()) return insert();
-    buffer_ = rows_.at(current_);
+    if (isEmpty()) return insert();
+    buffer_ = rowAt(current_);
     setState(State::Edit);
 }
 
 void Dataset::insert() {
     requireActive();
     checkBrowseMode();
-    buffer_ = QVariantList(columns_.size());
+    buffer_ = QVariantList(width());
     appending_ = false;
     setState(State::Insert);
-    if (onNewRecord) onNewRecord(*this);
+    recalculateBuffer();
+    onNewRecord(*this);
 }
 
 void Dataset::append() {
@@ -230,16 +604,29 @@ void Dataset::cancel() {
 
 void Dataset::post() {
     if (state_ != State::Edit && state_ != State::Insert) return;
-    if (beforePost) beforePost(*this);
+    beforePost(*this);
+    checkRequiredFields();
     writeRow();
+    // Values stored by triggers may change what the calculated fields show.
+    recalculateBuffer();
+    if (cursor_ || backCursor_) {
+        const QVariantList key = keyOf(buffer_);
+        if (!key.isEmpty()) posted_.insert(keyText(key));
+    }
     if (state_ == State::Edit) {
-        rows_[current_] = buffer_;
+        rows_[storeIndex(current_)] = buffer_;
         buffer_.clear();
         setState(State::Browse);
         emit rowChanged(current_);
     } else {
-        const int row = appending_ || current_ < 0 ? int(rows_.size()) : current_;
-        rows_.insert(row, buffer_);
+        const int row = appending_ || current_ < 0 ? recordCount() : current_;
+        const int index = row < recordCount() ? storeIndex(row) : int(rows_.size());
+        rows_.insert(index, buffer_);
+        if (filtering()) {
+            for (int& visible : visible_)
+                if (visible >= index) ++visible;
+            visible_.insert(visible_.begin() + row, index);
+        }
         buffer_.clear();
         setState(State::Browse);
         emit rowInserted(row);
@@ -247,26 +634,33 @@ void Dataset::post() {
         bof_ = eof_ = false;
         emit currentRowChanged(row);
     }
-    if (afterPost) afterPost(*this);
+    afterPost(*this);
 }
 
 void Dataset::deleteRecord() {
     requireActive();
     if (state_ == State::Insert) return cancel();
     if (state_ == State::Edit) cancel();
-    if (rows_.isEmpty()) throw DatabaseError(u"Não há registro para excluir."_s);
-    if (beforeDelete) beforeDelete(*this);
+    if (isEmpty()) throw DatabaseError(u"Não há registro para excluir."_s);
+    beforeDelete(*this);
     writeDelete();
     const int removed = current_;
-    rows_.removeAt(removed);
+    const int index = storeIndex(removed);
+    rows_.removeAt(index);
+    if (filtering()) {
+        visible_.erase(visible_.begin() + removed);
+        for (int& visible : visible_)
+            if (visible > index) --visible;
+    }
     emit rowRemoved(removed);
-    current_ = rows_.isEmpty() ? -1 : std::min(removed, int(rows_.size()) - 1);
-    bof_ = current_ <= 0;
-    eof_ = rows_.isEmpty();
+    // The next row takes the deleted one's place, fetched when it must be.
+    current_ = ensureRow(removed) ? removed : recordCount() - 1;
+    bof_ = current_ <= 0 && !canFetchBack();
+    eof_ = isEmpty();
     emit currentRowChanged(current_);
     // The handlers see the row that took the deleted one's place.
-    if (afterDelete) afterDelete(*this);
-    if (afterScroll) afterScroll(*this);
+    afterDelete(*this);
+    afterScroll(*this);
 }
 
 QStringList Dataset::keyFields() {
@@ -277,15 +671,20 @@ QStringList Dataset::keyFields() {
     return keyFields_;
 }
 
-QVariantList Dataset::currentKey() {
-    if (current_ < 0 || updateTable_.isEmpty()) return {};
+QVariantList Dataset::keyOf(const QVariantList& row) {
+    if (updateTable_.isEmpty()) return {};
     QVariantList key;
     for (const QString& name : keyFields()) {
-        Field* field = findField(name);
+        const Field* field = findField(name);
         if (!field) return {};
-        key.append(field->value());
+        key.append(row.value(field->index()));
     }
     return key;
+}
+
+QVariantList Dataset::currentKey() {
+    if (current_ < 0 || current_ >= recordCount()) return {};
+    return keyOf(rowAt(current_));
 }
 
 Params Dataset::rowParams() const {
@@ -393,7 +792,7 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
 bool Dataset::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
     requireActive();
     if (fields.size() != values.size()) throw DatabaseError(u"Localizar: número de campos e valores diferente."_s);
-    std::vector<Field*> searched;
+    std::vector<const Field*> searched;
     for (const QString& name : fields) searched.push_back(&fieldByName(name));
     const bool asText = options.caseInsensitive || options.partialKey;
     const Qt::CaseSensitivity sensitivity = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -413,10 +812,235 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values, Loca
         return true;
     };
     checkBrowseMode();
-    for (int row = 0; row < rows_.size(); ++row) {
-        if (!matches(rows_.at(row))) continue;
+    // The first match in order may lie before a window: search from the start.
+    if (canFetchBack()) {
+        reload(fetchSize_);
+        current_ = isEmpty() ? -1 : 0;
+        emit rowsReset();
+    }
+    for (int row = 0; row < recordCount() || ensureRow(row); ++row) {
+        if (!matches(rowAt(row))) continue;
         moveTo(row, false, false);
         return true;
     }
     return false;
+}
+
+// Order.
+
+QList<Dataset::OrderKey> Dataset::orderKeys() const {
+    auto columnNamed = [this](const QString& name) {
+        for (int i = 0; i < columns_.size(); ++i)
+            if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    QList<OrderKey> keys;
+    if (!order_.isEmpty()) {
+        for (const QString& name : order_) keys.append({columnNamed(name), sortOrder_ == Qt::DescendingOrder});
+        return keys;
+    }
+    // The query's own order, when it names plain columns (or their positions).
+    static const QRegularExpression plain(u"^(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*|\\d+)$"_s);
+    for (const OrderClause::Item& item : splitOrderClause(sql_).items) {
+        const QRegularExpressionMatch match = plain.match(item.expression);
+        if (!match.hasMatch()) break;
+        bool isNumber = false;
+        const int position = match.captured(1).toInt(&isNumber);
+        int column = isNumber ? position - 1 : columnNamed(match.captured(1));
+        if (column < 0 && !isNumber)
+            for (int i = 0; i < columns_.size(); ++i)
+                if (columns_[i].baseName.compare(match.captured(1), Qt::CaseInsensitive) == 0) column = i;
+        if (column < 0 || column >= columns_.size()) break;
+        keys.append({column, item.descending});
+    }
+    return keys;
+}
+
+QString Dataset::orderedSql() const {
+    if (order_.isEmpty()) return sql_;
+    QStringList items;
+    for (const OrderKey& key : orderKeys())
+        items << QString::number(key.column + 1) + (key.descending ? u" desc"_s : QString());
+    const OrderClause clause = splitOrderClause(sql_);
+    QString sql = clause.head + u" order by "_s + items.join(u", "_s);
+    if (!clause.tail.isEmpty()) sql += u' ' + clause.tail;
+    return sql;
+}
+
+void Dataset::setOrder(const QStringList& fields, Qt::SortOrder order) {
+    QStringList names;
+    for (const QString& name : fields) {
+        if (columns_.isEmpty()) {
+            names << name;
+            continue;
+        }
+        const auto column = std::find_if(columns_.begin(), columns_.end(), [&](const Column& c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (column == columns_.end()) {
+            const Field* calculated = findField(name);
+            throw DatabaseError(calculated ? u"O campo calculado '%1' não ordena o conjunto de dados."_s.arg(name)
+                                           : u"Campo '%1' não encontrado."_s.arg(name));
+        }
+        names << column->name;
+    }
+    if (!isActive()) {
+        order_ = names;
+        sortOrder_ = order;
+        return;
+    }
+    checkBrowseMode();
+    const QVariantList key = currentKey();
+    order_ = names;
+    sortOrder_ = order;
+    const QList<OrderKey> keys = orderKeys();
+    const QVariant orderValue =
+        current_ >= 0 && !keys.isEmpty() ? rowAt(current_).value(keys.first().column) : QVariant();
+    reload(fetchSize_);
+    if (!key.isEmpty() && !keys.isEmpty()) {
+        settleOn(key, keys.first().column, orderValue);
+        return;
+    }
+    current_ = isEmpty() ? -1 : 0;
+    emit rowsReset();
+    moveTo(current_, true, isEmpty());
+}
+
+// Comes back to the row of `key`, whose first order field holds `orderValue`:
+// among the rows fetched, or in a window opened at that value. Emits the
+// reset that the reload before it left pending.
+void Dataset::settleOn(const QVariantList& key, int orderColumn, const QVariant& orderValue) {
+    const QString wanted = keyText(key);
+    auto find = [&](int from) {
+        for (int r = from; r < recordCount(); ++r)
+            if (keyText(keyOf(rowAt(r))) == wanted) return r;
+        return -1;
+    };
+    int row = find(0);
+    if (row < 0 && canFetchMore() && canWindow() && openWindow(orderValue, false) >= 0) {
+        // The row is among those holding the same value, fetched as long as they do.
+        const FieldType type = columns_[orderColumn].type;
+        for (int from = 0; (row = find(from)) < 0;) {
+            if (isEmpty() || !canFetchMore() ||
+                valueconversion::compareValues(rowAt(recordCount() - 1).value(orderColumn), orderValue, type) != 0)
+                break;
+            from = recordCount();
+            fetchQuietly(fetchSize_);
+        }
+    }
+    if (row < 0) row = isEmpty() ? -1 : 0;
+    current_ = row;
+    emit rowsReset();
+    moveTo(row, row <= 0 && !canFetchBack(), isEmpty());
+}
+
+bool Dataset::canWindow() const {
+    if (!connection_ || connection_->kind() != DatabaseKind::Firebird || windowRefused_) return false;
+    const QList<OrderKey> keys = orderKeys();
+    if (keys.isEmpty() || !splitOrderClause(sql_).tail.isEmpty()) return false;
+    QSet<QString> names;
+    for (const Column& column : columns_) names.insert(column.name.toUpper());
+    return names.size() == columns_.size();
+}
+
+// The query as a derived table, cut at the window's key: forward, the rows
+// at or after it in order; backward, the rows before it, nearest first.
+// Nulls come first in an ascending order and last in a descending one.
+QString Dataset::windowSql(bool forward, bool fromKey) const {
+    const QList<OrderKey> keys = orderKeys();
+    QStringList items;
+    for (const OrderKey& key : keys)
+        items << QString::number(key.column + 1) + (key.descending == forward ? u" desc"_s : QString());
+    QString sql = u"select * from ("_s + splitOrderClause(sql_).head + u") "_s + WindowAlias;
+    if (fromKey) {
+        const QString field = WindowAlias + u'.' + quotedName(columns_[keys.first().column].name);
+        const QString key = u':' + WindowKey;
+        const bool ascending = !keys.first().descending;
+        QString condition;
+        if (forward) condition = ascending ? u"%1 >= %2"_s : u"(%1 <= %2 or %1 is null)"_s;
+        else condition = ascending ? u"(%1 < %2 or %1 is null)"_s : u"%1 > %2"_s;
+        sql += u" where "_s + condition.arg(field, key);
+    }
+    return sql + u" order by "_s + items.join(u", "_s);
+}
+
+// Reopens the rows as a window starting at `key` (or at the end), with one
+// batch fetched; answers how many rows are at or after the key, or -1,
+// changing nothing, when the database refuses the query as a derived table.
+// The caller sets the current row and emits the reset.
+int Dataset::openWindow(const QVariant& value, bool fromEnd) {
+    // Text in the database's order: the key as the upper-case text the registers hold.
+    const QVariant key = value.typeId() == QMetaType::QString ? QVariant(value.toString().toUpper()) : value;
+    Params params = params_;
+    params.insert(WindowKey, key);
+    std::unique_ptr<Cursor> forward;
+    if (!fromEnd) {
+        try {
+            forward = connection_->openCursor(windowSql(true, true), params);
+        } catch (const DatabaseError&) {
+            windowRefused_ = true;
+            return -1;
+        }
+    }
+    clearRows();
+    current_ = -1;
+    window_ = std::make_unique<Window>(Window{key, fromEnd});
+    if (forward) {
+        cursor_ = std::move(forward);
+        fetchQuietly(fetchSize_);
+    }
+    const int atOrAfter = recordCount();
+    // Nothing at or after the key: the window shows the last rows.
+    if (isEmpty()) fetchBackRows(fetchSize_, false);
+    return atOrAfter;
+}
+
+int Dataset::firstNotBefore(const QVariant& key, int column, bool descending, int from) const {
+    const FieldType type = columns_[column].type;
+    for (int row = from; row < recordCount(); ++row) {
+        const int order = valueconversion::compareValues(rowAt(row).value(column), key, type);
+        if (descending ? order <= 0 : order >= 0) return row;
+    }
+    return -1;
+}
+
+bool Dataset::findNearest(const QVariant& value) {
+    requireActive();
+    const QList<OrderKey> keys = orderKeys();
+    if (keys.isEmpty()) throw DatabaseError(u"O conjunto de dados não tem uma ordem para a busca."_s);
+    checkBrowseMode();
+    const OrderKey order = keys.first();
+    const FieldType type = columns_[order.column].type;
+    const QVariant wanted = valueconversion::coerce(value, type);
+    auto landOn = [this](int row) {
+        moveTo(row, row == 0 && !canFetchBack(), false);
+        return true;
+    };
+    auto landAtEnd = [this] {
+        if (!isEmpty()) moveTo(recordCount() - 1, recordCount() == 1 && !canFetchBack(), true);
+        return false;
+    };
+    // Among the rows fetched, unless rows before them may hold it too.
+    int row = firstNotBefore(wanted, order.column, order.descending, 0);
+    if (row > 0 || (row == 0 && !canFetchBack())) return landOn(row);
+    if (row < 0 && !canFetchMore() && !canFetchBack()) return landAtEnd();
+    if (const int atOrAfter = canWindow() ? openWindow(wanted, false) : -1; atOrAfter >= 0) {
+        const bool found = atOrAfter > 0;
+        current_ = isEmpty() ? -1 : (found ? 0 : recordCount() - 1);
+        emit rowsReset();
+        if (found) return landOn(0);
+        return landAtEnd();
+    }
+    if (canFetchBack()) {
+        reload(fetchSize_);
+        current_ = isEmpty() ? -1 : 0;
+        emit rowsReset();
+        if ((row = firstNotBefore(wanted, order.column, order.descending, 0)) >= 0) return landOn(row);
+    }
+    while (canFetchMore()) {
+        const int from = recordCount();
+        fetchMore(fetchSize_);
+        if ((row = firstNotBefore(wanted, order.column, order.descending, from)) >= 0) return landOn(row);
+    }
+    return landAtEnd();
 }

@@ -13,16 +13,31 @@
 //
 // Explicit statements (an update object) name the new values `:FIELD` and the
 // values read from the database `:OLD_FIELD`.
+//
+// Rows are fetched on demand: opening reads one batch (fetchSize()), and
+// next(), locate(), last() and a grid's scrolling read more as they need
+// them; eof() is true only at the real end. recordCount() counts the rows
+// fetched so far (and, while filtered, those of them that pass the filter).
+// On Firebird the cursor stays open in the database between fetches; the
+// other databases read every row on open.
+//
+// findNearest() on a large table does not read up to the row: it reopens the
+// dataset as a window that starts at the value (the rows from it on, in the
+// current order), and reads the rows before the window only when something
+// moves or scrolls up past its first row.
 
+#include "platform/db/datasetevent.h"
 #include "platform/db/field.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class Connection;
+class Cursor;
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -33,7 +48,14 @@ class Dataset : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    using Handler = std::function<void(Dataset&)>;
+    using Handler = DatasetEvent::Handler;
+    using RowCalculation = std::function<QVariant(const Dataset&)>;
+    // One value per row of `rows`, in order; read a row's field as
+    // rows[i].at(dataset.fieldByName(name).index()).
+    using BatchCalculation = std::function<QVariantList(const Dataset&, const QList<QVariantList>& rows)>;
+    using Filter = std::function<bool(const Dataset&)>;
+
+    static constexpr int DefaultFetchSize = 100;
 
     explicit Dataset(Connection* connection = nullptr, QObject* parent = nullptr);
     ~Dataset() override;
@@ -68,6 +90,51 @@ public:
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
 
+    // Rows read per batch (at least 1).
+    int fetchSize() const { return fetchSize_; }
+    void setFetchSize(int rows);
+    // More rows after the last one fetched.
+    bool canFetchMore() const;
+    // Fetches at least `rows` more rows that pass the filter, or up to the end.
+    void fetchMore(int rows);
+    void fetchAll();
+    // Rows before the first one fetched (after findNearest or last() on a
+    // large table).
+    bool canFetchBack() const;
+    void fetchBack(int rows);
+
+    // The database orders the rows by these fields of the open query (an
+    // empty list: the query's own order). The query's ORDER BY is replaced;
+    // the dataset stays on the same row when it is still there. Throws
+    // DatabaseError for a name that is no column of the query.
+    void setOrder(const QStringList& fields, Qt::SortOrder order = Qt::AscendingOrder);
+    const QStringList& order() const { return order_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    // Moves to the first row at or after `value` in the current order's first
+    // field (text without regard to case); with no order set, the query's
+    // own ORDER BY. Answers whether there is such a row: when every row is
+    // before the value it moves to the last row and answers false; on an
+    // empty dataset it stays and answers false.
+    bool findNearest(const QVariant& value);
+
+    // Hides the rows the filter rejects from navigation, counts and grids
+    // while filtered is on. Rows posted stay in view until the next fetch.
+    void setFilter(Filter filter);
+    // See filterexpression.h for the syntax; throws DatabaseError when the
+    // text cannot be read.
+    void setFilterText(const QString& expression);
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return filtered_; }
+
+    // A read-only field computed for each row as it is fetched, and again on
+    // every change of the row being edited; `compute` reads the row's other
+    // fields (and the calculated ones added before it). Kept across
+    // reopening; shown by grids after the query's columns.
+    Field& addCalculatedField(const QString& name, FieldType type, RowCalculation compute);
+    // The same computed for a whole fetched batch at once: a field that looks
+    // values up in the database runs one query per batch instead of per row.
+    Field& addCalculatedField(const QString& name, FieldType type, BatchCalculation compute);
+
     // Moving off a row that is being edited posts it first.
     void first();
     void last();
@@ -75,17 +142,26 @@ public:
     void prior();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    int recordCount() const { return int(rows_.size()); }
-    bool isEmpty() const { return rows_.isEmpty(); }
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
     int currentRow() const { return current_; }  // -1 when empty
+    // Moves to a row fetched already (fetching on when it is past the last one).
     void setCurrentRow(int row);
 
     int fieldCount() const { return int(active_.size()); }
     Field& field(int index) { return *active_.at(size_t(index)); }
+    const Field& field(int index) const { return *active_.at(size_t(index)); }
     // Throws DatabaseError when the dataset has no such field.
     Field& fieldByName(const QString& name);
+    const Field& fieldByName(const QString& name) const;
+    // The field of that name, made ahead of opening when the query has not
+    // brought it yet, so a screen can set how it presents itself; the query
+    // binds it by name when it opens.
+    Field& defineField(const QString& name);
     Field* findField(const QString& name);
-    QVariant valueAt(int row, int column) const { return rows_.at(row).at(column); }
+    const Field* findField(const QString& name) const;
+    // A value of a fetched row (row < recordCount()) by field index.
+    QVariant valueAt(int row, int column) const;
 
     void edit();  // on an empty dataset: insert()
     void insert();  // a new row before the current one
@@ -94,23 +170,31 @@ public:
     void cancel();
     void deleteRecord();
 
+    // Searches the rows in order, fetching as far as it must.
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
     bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options = {});
 
     // Handlers may throw to stop the operation (before*) or report a failure.
-    Handler beforePost, afterPost, beforeDelete, afterDelete, onNewRecord, afterScroll, afterOpen;
+    DatasetEvent beforePost, afterPost, beforeDelete, afterDelete, onNewRecord, afterScroll, afterOpen;
 
 signals:
-    void rowsReset();  // opened, closed or re-queried
+    void rowsReset();  // opened, closed, re-queried, reordered or filtered
     void rowChanged(int row);  // an edit was posted
     void rowInserted(int row);
     void rowRemoved(int row);
+    // Rows fetched from the database, about to be placed at [first, last]
+    // and placed there (first is 0 for rows fetched back).
+    void rowsAboutToBeFetched(int first, int last);
+    void rowsFetched(int first, int last);
     void currentRowChanged(int row);
     void stateChanged(Dataset::State state);
     void fieldChanged(int field);  // a value of the row being edited changed
 
 private:
     friend class Field;
+    struct Calculation;
+    struct OrderKey;
+    struct Window;
     QVariant currentValue(int column) const;
     QVariant storedValue(int column) const;
     void setFieldValue(int column, const QVariant& value);
@@ -121,11 +205,46 @@ private:
     void moveTo(int row, bool bof, bool eof);
     void bindFields();
     void checkBrowseMode();
+    void checkRequiredFields();
     void writeRow();
     void writeDelete();
     QStringList keyFields();
     Params rowParams() const;
     QVariantList currentKey();
+    QVariantList keyOf(const QVariantList& row);
+
+    Field& calculatedFieldFor(const QString& name, FieldType type);
+    void recalculateAll();
+
+    // Rows and fetching.
+    int width() const;
+    bool filtering() const;
+    int storeIndex(int row) const;
+    const QVariantList& rowAt(int row) const;
+    bool passes(const QVariantList& row) const;
+    void computeCalculated(QList<QVariantList>& rows);
+    void recalculateBuffer();
+    void dropRepeated(QList<QVariantList>& batch);
+    QList<QVariantList> take(Cursor& cursor, int wanted);
+    int placeRows(QList<QVariantList> batch, bool atFront, bool notify);
+    void fetchQuietly(int rows);
+    void fetchBackRows(int rows, bool notify);
+    bool ensureRow(int row);
+    void rebuildVisible();
+    int currentIndex() const;
+    void applyFilter(int kept);
+    void clearRows();
+    void startCursor(std::unique_ptr<Cursor> cursor, int rows);
+    void reload(int atLeast);
+
+    // Order and windows.
+    QList<OrderKey> orderKeys() const;
+    QString orderedSql() const;
+    bool canWindow() const;
+    QString windowSql(bool forward, bool fromKey) const;
+    int openWindow(const QVariant& value, bool fromEnd);
+    void settleOn(const QVariantList& key, int orderColumn, const QVariant& orderValue);
+    int firstNotBefore(const QVariant& key, int column, bool descending, int from) const;
 
     Connection* connection_;
     QString sql_;
@@ -133,12 +252,25 @@ private:
     QString updateTable_;
     QStringList keyFields_;
     QString insertSql_, modifySql_, deleteSql_;
+    int fetchSize_ = DefaultFetchSize;
+    QStringList order_;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    Filter filter_;
+    bool filtered_ = false;
+    std::vector<Calculation> calculations_;
 
-    QList<Column> columns_;
-    QList<QVariantList> rows_;
+    QList<Column> columns_;  // of the query; calculated values follow them in each row
+    QList<QVariantList> rows_;  // fetched, in order
+    std::vector<int> visible_;  // while filtered: the indexes in rows_ of the rows that pass
+    std::unique_ptr<Cursor> cursor_;  // the rows after the last fetched
+    std::unique_ptr<Cursor> backCursor_;  // the rows before the first fetched, nearest first
+    std::unique_ptr<Window> window_;  // rows_ starts at a value, not at the first row
+    bool windowRefused_ = false;  // the database would not take the query as a derived table
+    QSet<QString> posted_;  // keys of rows posted since the cursor opened: not taken again
     std::vector<std::unique_ptr<Field>> fields_;  // every field ever made, so references stay valid
-    std::vector<Field*> active_;  // fields of the open query, in column order
+    std::vector<Field*> active_;  // fields of the open query, in column order, then the calculated ones
     QVariantList buffer_;  // the row being edited or inserted
+    mutable const QVariantList* evaluating_ = nullptr;  // the row a filter or calculation reads
     State state_ = State::Inactive;
     int current_ = -1;
     bool bof_ = true, eof_ = true;

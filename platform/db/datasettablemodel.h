@@ -1,24 +1,66 @@
 #pragma once
 // A dataset shown in a grid: one row per record, the columns chosen by field
 // name with their captions. The dataset's current row follows the grid's
-// current index and the other way round.
+// current index and the other way round. Cells show the field's display
+// text; an editable model takes typed text into the field of the current
+// row, and a colour rule can paint whole rows.
+//
+// Rows come as the dataset fetches them: the view asks for more at its
+// bottom (canFetchMore/fetchMore); after a findNearest the dataset shows a
+// window of a large table, and showing its first row fetches the rows before
+// it (inserted at the top: a view keeping its place moves its scroll bar by
+// the rows inserted). Calculated fields show like the others; rows a filter
+// hides are not there.
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QSet>
 #include <QStringList>
+
+#include <functional>
 
 class Dataset;
 class QItemSelectionModel;
+
+// One row of a dataset, read by field name (the row being edited gives
+// what was typed in it).
+class DatasetRow {
+public:
+    DatasetRow(Dataset& dataset, int row) : dataset_(dataset), row_(row) {}
+    int row() const { return row_; }
+    // Null for a field the dataset does not have.
+    QVariant value(const QString& field) const;
+
+private:
+    Dataset& dataset_;
+    int row_;
+};
+
+// Colours of a row; an invalid colour keeps the grid's own.
+struct RowColors {
+    QColor background;
+    QColor foreground;
+};
+using RowColoring = std::function<RowColors(const DatasetRow&)>;
 
 class DatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DatasetTableModel(Dataset* dataset, QObject* parent = nullptr);
 
-    // Fields to show, in order, and their captions (the field names when
+    // Fields to show, in order, and their captions (the fields' labels when
     // none given). With no columns set every field shows.
     void setColumns(const QStringList& fields, const QStringList& captions = {});
     void setCaption(const QString& field, const QString& caption);
     QString fieldAt(int column) const;
+    Dataset* dataset() const { return dataset_; }
+
+    // Cells take typed text (read-only unless set); some columns may stay read-only.
+    void setEditable(bool editable);
+    bool isEditable() const { return editable_; }
+    void setFieldReadOnly(const QString& field, bool readOnly);
+
+    void setRowColoring(RowColoring coloring);
 
     // Keeps the dataset's current row and the selection's current row alike.
     void followSelection(QItemSelectionModel* selection);
@@ -27,18 +69,33 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Text typed into a cell (EditRole) goes into the field: the dataset moves
+    // to that row and edits it. False, and editFailed, when the field refuses it.
+    bool setData(const QModelIndex& index, const QVariant& text, int role = Qt::EditRole) override;
+    // Orders the dataset by the column's field (a click on its title).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 signals:
     // The grid moved off a row whose edit could not be posted; the dataset
     // stays on that row, still editing, and the grid goes back to it.
     void moveFailed(const QString& message);
+    // Typed text the field did not take.
+    void editFailed(const QString& message);
 
 private:
     int fieldIndex(int column) const;
     void resetAll();
+    void fetchBackLater() const;
 
     Dataset* dataset_;
     QStringList fields_;
     QStringList captions_;
     bool syncing_ = false;
+    bool editable_ = false;
+    QSet<QString> readOnlyFields_;  // upper case
+    RowColoring coloring_;
+    mutable bool fetchingBack_ = false;
 };

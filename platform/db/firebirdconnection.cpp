@@ -2,10 +2,13 @@
 
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdapi.h"
+#include "platform/db/firebirdcursor.h"
 #include "platform/db/firebirdstatement.h"
 #include "platform/db/namedparameters.h"
 
 #include <QHash>
+
+#include <utility>
 
 #include <ibase.h>
 
@@ -34,6 +37,7 @@ struct FirebirdConnection::Impl {
     isc_tr_handle reader = 0;  // kept open for queries run outside a transaction
     bool explicitTransaction = false;
     QHash<QString, std::shared_ptr<FirebirdStatement>> statements;
+    std::vector<FirebirdCursor*> cursors;  // open on this connection
 
     void requireOpen() const {
         if (!db) throw DatabaseError(u"A conexão com o banco de dados não está aberta."_s);
@@ -44,6 +48,10 @@ struct FirebirdConnection::Impl {
         checkStatus(status);
     }
     void end(bool commit) {
+        // Cursors cannot outlive their transaction: what they had not handed
+        // out yet is read now. A copy, as reading may fail and close one.
+        for (FirebirdCursor* cursor : std::vector(cursors))
+            if (cursor->transaction() == &tr) cursor->readRest();
         ISC_STATUS_ARRAY status;
         if (commit) isc_commit_transaction(status, &tr);
         else isc_rollback_transaction(status, &tr);
@@ -93,14 +101,17 @@ struct FirebirdConnection::Impl {
         statements.insert(sql, statement);
         return statement;
     }
-    qint64 run(const QString& sql, const Params& params, ResultSet& rows, bool writes) {
-        const PositionalSql positional = toPositional(sql);
+    static QVariantList valuesOf(const PositionalSql& positional, const Params& params) {
         QHash<QString, QVariant> byName;
         for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
         QVariantList values;
         values.reserve(positional.names.size());
         for (const QString& name : positional.names) values.append(byName.value(name));
-        return runPositional(positional.sql, values, rows, writes);
+        return values;
+    }
+    qint64 run(const QString& sql, const Params& params, ResultSet& rows, bool writes) {
+        const PositionalSql positional = toPositional(sql);
+        return runPositional(positional.sql, valuesOf(positional, params), rows, writes);
     }
     // A plain SELECT outside a transaction reads through the read-only
     // transaction: nothing to commit, so nothing to wait for on disk.
@@ -153,6 +164,7 @@ void FirebirdConnection::open() {
 
 void FirebirdConnection::close() {
     if (!d->db) return;
+    for (FirebirdCursor* cursor : std::exchange(d->cursors, {})) cursor->detach();
     d->statements.clear();
     d->dropReader();
     if (d->tr) {
@@ -212,6 +224,21 @@ ResultSet FirebirdConnection::query(const QString& sql, const Params& params) {
     ResultSet rows;
     d->run(sql, params, rows, false);
     return rows;
+}
+
+std::unique_ptr<Cursor> FirebirdConnection::openCursor(const QString& sql, const Params& params) {
+    d->requireOpen();
+    const PositionalSql positional = toPositional(sql);
+    isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
+    auto statement = std::make_unique<FirebirdStatement>(&d->db, transaction, positional.sql);
+    // Anything else runs whole in a transaction of its own, as query() does.
+    if (!statement->isSelect() || (!d->explicitTransaction && !statement->isPlainSelect()))
+        return Connection::openCursor(sql, params);
+    statement->openCursor(transaction, Impl::valuesOf(positional, params));
+    auto cursor = std::make_unique<FirebirdCursor>(
+        std::move(statement), transaction, [impl = d.get()](FirebirdCursor* gone) { std::erase(impl->cursors, gone); });
+    d->cursors.push_back(cursor.get());
+    return cursor;
 }
 
 qint64 FirebirdConnection::nextGeneratorValue(const QString& generator, qint64 step) {

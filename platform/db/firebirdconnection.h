@@ -37,6 +37,11 @@ public:
     qint64 execute(const QString& sql, const Params& params = {}) override;
     void executeDirect(const QString& sql) override;
     ResultSet query(const QString& sql, const Params& params = {}) override;
+    // A SELECT keeps its cursor open in the read-only transaction, or in the
+    // caller's transaction when one is running; there its remaining rows are
+    // read into memory before the transaction commits or rolls back.
+    // Closing the connection closes every cursor, keeping what was read.
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params = {}) override;
 
     qint64 nextGeneratorValue(const QString& generator, qint64 step = 1) override;
     Params executeProcedure(const QString& procedure, const Params& inputs = {}) override;

@@ -122,6 +122,9 @@ FirebirdStatement::~FirebirdStatement() {
 }
 
 bool FirebirdStatement::isPlainSelect() const { return type_ == isc_info_sql_stmt_select; }
+bool FirebirdStatement::isSelect() const {
+    return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
+}
 bool FirebirdStatement::isDefinition() const { return type_ == isc_info_sql_stmt_ddl; }
 
 void FirebirdStatement::describe() {
@@ -383,30 +386,41 @@ qint64 FirebirdStatement::affectedRows() {
     return total;
 }
 
-qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows) {
+void FirebirdStatement::openCursor(isc_tr_handle* tr, const QVariantList& values) {
     bind(tr, values);
+    ISC_STATUS_ARRAY status;
+    isc_dsql_execute(status, tr, &handle_, Dialect, in_->sqld > 0 ? in_ : nullptr);
+    checkStatus(status);
+    cursorTransaction_ = tr;
+}
+
+bool FirebirdStatement::fetch(QVariantList& row) {
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS fetched = isc_dsql_fetch(status, &handle_, Dialect, out_);
+    if (fetched == 100) return false;
+    if (fetched != 0) checkStatus(status);
+    row.clear();
+    row.reserve(out_->sqld);
+    for (int i = 0; i < out_->sqld; ++i) row.append(read(cursorTransaction_, out_->sqlvar[i]));
+    return true;
+}
+
+void FirebirdStatement::closeCursor() {
+    if (!cursorTransaction_) return;
+    ISC_STATUS_ARRAY closing;
+    isc_dsql_free_statement(closing, &handle_, DSQL_close);
+    cursorTransaction_ = nullptr;
+}
+
+qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows) {
     rows.columns = columns_;
     rows.rows.clear();
-    ISC_STATUS_ARRAY status;
-    XSQLDA* in = in_->sqld > 0 ? in_ : nullptr;
-    auto readRow = [&] {
-        QVariantList row;
-        row.reserve(out_->sqld);
-        for (int i = 0; i < out_->sqld; ++i) row.append(read(tr, out_->sqlvar[i]));
-        rows.rows.append(row);
-    };
-    if (type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd) {
-        isc_dsql_execute(status, tr, &handle_, Dialect, in);
-        checkStatus(status);
+    if (isSelect()) {
+        openCursor(tr, values);
         // The cursor is closed however the fetching ends, so the statement can run again.
-        auto closeCursor = [this] {
-            ISC_STATUS_ARRAY closing;
-            isc_dsql_free_statement(closing, &handle_, DSQL_close);
-        };
         try {
-            ISC_STATUS fetched;
-            while ((fetched = isc_dsql_fetch(status, &handle_, Dialect, out_)) == 0) readRow();
-            if (fetched != 100) checkStatus(status);
+            QVariantList row;
+            while (fetch(row)) rows.rows.append(row);
         } catch (...) {
             closeCursor();
             throw;
@@ -414,10 +428,16 @@ qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, Res
         closeCursor();
         return 0;
     }
+    bind(tr, values);
+    ISC_STATUS_ARRAY status;
+    XSQLDA* in = in_->sqld > 0 ? in_ : nullptr;
     if (out_->sqld > 0) {
         isc_dsql_execute2(status, tr, &handle_, Dialect, in, out_);
         checkStatus(status);
-        readRow();
+        QVariantList row;
+        row.reserve(out_->sqld);
+        for (int i = 0; i < out_->sqld; ++i) row.append(read(tr, out_->sqlvar[i]));
+        rows.rows.append(row);
     } else {
         isc_dsql_execute(status, tr, &handle_, Dialect, in);
         checkStatus(status);

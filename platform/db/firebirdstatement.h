@@ -18,11 +18,21 @@ public:
 
     // A SELECT without FOR UPDATE: it can run in a read-only transaction.
     bool isPlainSelect() const;
+    // A SELECT, with or without FOR UPDATE: its rows come through a cursor.
+    bool isSelect() const;
     // CREATE, ALTER, DROP and the like.
     bool isDefinition() const;
     // Runs with one value per `?`; fills `rows` with what the statement
     // returns and answers the rows it changed.
     qint64 run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows);
+
+    // A SELECT read a row at a time: open, fetch until false, close. The
+    // statement cannot run anything else while its cursor is open.
+    const QList<Column>& columns() const { return columns_; }
+    void openCursor(isc_tr_handle* tr, const QVariantList& values);
+    bool fetch(QVariantList& row);
+    void closeCursor();
+    bool hasOpenCursor() const { return cursorTransaction_ != nullptr; }
 
 private:
     struct Slot;
@@ -42,4 +52,5 @@ private:
     std::vector<std::unique_ptr<char[]>> inData_;
     std::vector<short> inNull_;
     QList<Column> columns_;
+    isc_tr_handle* cursorTransaction_ = nullptr;
 };

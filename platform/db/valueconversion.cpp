@@ -203,4 +203,32 @@ bool sameValue(const QVariant& a, const QVariant& b, FieldType type) {
     return left == right;
 }
 
+int compareValues(const QVariant& a, const QVariant& b, FieldType type) {
+    const QVariant left = coerce(a, type), right = coerce(b, type);
+    if (left.isNull() || right.isNull()) return int(right.isNull()) - int(left.isNull());
+    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (type) {
+    case FieldType::Integer:
+        return order(left.toLongLong(), right.toLongLong());
+    case FieldType::Numeric:
+        return order(left.value<Currency>(), right.value<Currency>());
+    case FieldType::Float:
+        return order(left.toDouble(), right.toDouble());
+    case FieldType::Date:
+        return order(left.toDate(), right.toDate());
+    case FieldType::Time:
+        return order(left.toTime(), right.toTime());
+    case FieldType::DateTime:
+        return order(left.toDateTime(), right.toDateTime());
+    case FieldType::Boolean:
+        return order(left.toBool(), right.toBool());
+    case FieldType::Binary:
+        return order(left.toByteArray(), right.toByteArray());
+    case FieldType::String:
+    case FieldType::Unknown:
+        break;
+    }
+    return QString::compare(toText(left), toText(right), Qt::CaseInsensitive);
+}
+
 }  // namespace valueconversion

@@ -35,7 +35,7 @@ QByteArray xmpMetadata(const PdfInfo& info) {
 
 }  // namespace
 
-void writePdf(const PageModel& model, const QString& path, const PdfInfo& info) {
+bool writePdf(const PageModel& model, const QString& path, const PdfInfo& info, const PageProgress& progress) {
     {
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly))
@@ -51,8 +51,14 @@ void writePdf(const PageModel& model, const QString& path, const PdfInfo& info) 
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
 
     QPainter painter;
-    for (size_t i = 0; i < model.pages.size(); ++i) {
-        const Page& page = model.pages[i];
+    const int pages = int(model.pages.size());
+    for (int i = 0; i < pages; ++i) {
+        if (progress && !progress(i + 1, pages)) {
+            if (painter.isActive()) painter.end();
+            QFile::remove(path);
+            return false;
+        }
+        const Page& page = model.pages[size_t(i)];
         writer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
         if (i == 0) {
             if (!painter.begin(&writer))
@@ -65,4 +71,5 @@ void writePdf(const PageModel& model, const QString& path, const PdfInfo& info) 
     if (model.pages.empty() && !painter.begin(&writer))
         throw std::runtime_error(u"Não foi possível gravar %1"_s.arg(path).toStdString());
     painter.end();
+    return true;
 }

@@ -2,6 +2,7 @@
 // A laid-out report written as PDF: one PDF page per page, texts kept as text.
 
 #include <QString>
+#include <functional>
 
 struct PageModel;
 
@@ -11,5 +12,9 @@ struct PdfInfo {
     QString creator;
 };
 
-// Throws std::runtime_error when the file cannot be written.
-void writePdf(const PageModel& model, const QString& path, const PdfInfo& info = {});
+// Told before each page is written (from 1, of the total); false stops the job.
+using PageProgress = std::function<bool(int page, int pages)>;
+
+// Throws std::runtime_error when the file cannot be written. False when the
+// progress stopped the job: no file is left then.
+bool writePdf(const PageModel& model, const QString& path, const PdfInfo& info = {}, const PageProgress& progress = {});

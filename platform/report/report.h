@@ -40,6 +40,9 @@ struct Report {
     QSizeF pageSize{210, 297};  // mm, portrait A4
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
+    // A page as long as its content (receipt rolls): one page that ends
+    // under its last band; pageSize gives its width.
+    bool growingPage = false;
     int columns = 1;  // detail records across the page (labels)
     double columnSpacing = 0;
 

@@ -69,3 +69,15 @@ ReportElement ReportElement::qrCode(QString name, QRectF rect, QString text) {
     e.text = std::move(text);
     return e;
 }
+
+ReportElement ReportElement::sum(QString name, QRectF rect, QString field, QString mask) {
+    auto e = data(std::move(name), rect, std::move(field), std::move(mask));
+    e.kind = Kind::Sum;
+    return e;
+}
+
+ReportElement ReportElement::count(QString name, QRectF rect, QString mask) {
+    auto e = make(Kind::Count, std::move(name), rect);
+    e.mask = std::move(mask);
+    return e;
+}

@@ -20,6 +20,8 @@ struct ReportElement {
         PageNumber,  // `text` with "{page}" and "{pages}" filled in
         Barcode,  // `barcode` of `text` or `field`
         QrCode,  // `text` or `field`
+        Sum,  // the total of `field` over the records since the band last printed (reporttotals.h), by `mask`
+        Count,  // the number of those records, by `mask`
     };
 
     Kind kind = Kind::Label;
@@ -46,4 +48,6 @@ struct ReportElement {
     static ReportElement pageNumber(QRectF rect, QString format = QStringLiteral("Página {page} de {pages}"));
     static ReportElement barcodeOf(BarcodeType type, QString name, QRectF rect, QString text);
     static ReportElement qrCode(QString name, QRectF rect, QString text);
+    static ReportElement sum(QString name, QRectF rect, QString field, QString mask = {});
+    static ReportElement count(QString name, QRectF rect, QString mask = {});
 };

@@ -3,11 +3,13 @@
 #include "platform/report/barcode.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdata.h"
+#include "platform/report/reporttotals.h"
 #include "platform/report/textmeasure.h"
-#include "platform/report/valuetext.h"
+#include "platform/text/valuetext.h"
 
 #include <QHash>
 #include <QSet>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -48,9 +50,13 @@ QRectF fitKeepingAspect(const QSizeF& image, const QRectF& box) {
 
 class Layout {
 public:
-    explicit Layout(Report& report) : report_(report) {}
+    Layout(Report& report, const std::function<bool()>& onPage) : report_(report), onPage_(onPage) {}
 
     std::vector<Page> run() {
+        for (auto* band :
+             {&report_.titleBand, &report_.pageHeader, &report_.columnHeader, &report_.summary, &report_.pageFooter})
+            if (*band) totals_.follow(report_.detail, **band);
+        followTotals(report_.detail);
         startPage();
         runSection(report_.detail, true);
         closeColumnRow();
@@ -63,10 +69,12 @@ public:
 private:
     double pageHeight() const { return report_.orientedPageSize().height(); }
     double bodyBottom() const {
+        if (report_.growingPage) return std::numeric_limits<double>::infinity();
         return pageHeight() - report_.marginBottom - (report_.pageFooter ? report_.pageFooter->height : 0);
     }
 
     void startPage() {
+        if (!onPage_()) throw LayoutCancelled();
         pages_.push_back(Page{report_.orientedPageSize(), {}, {}});
         y_ = report_.marginTop;
         if (report_.pageHeader) printBand(*report_.pageHeader, noField, false);
@@ -76,11 +84,14 @@ private:
     }
 
     void finishPage() {
-        if (!report_.pageFooter) return;
-        ReportBand& footer = *report_.pageFooter;
-        if (footer.beforePrint && !footer.beforePrint(footer)) return;
-        place(footer, noField, report_.marginLeft, pageHeight() - report_.marginBottom - footer.height,
-              report_.printableWidth(), footer.height);
+        ReportBand* footer = report_.pageFooter ? &*report_.pageFooter : nullptr;
+        if (footer && footer->beforePrint && !footer->beforePrint(*footer)) footer = nullptr;
+        if (report_.growingPage)
+            pages_.back().size.setHeight(y_ + (footer ? footer->height : 0) + report_.marginBottom);
+        if (footer)
+            place(*footer, noField, report_.marginLeft,
+                  pages_.back().size.height() - report_.marginBottom - footer->height, report_.printableWidth(),
+                  footer->height);
     }
 
     void ensureSpace(double height) {
@@ -141,13 +152,16 @@ private:
     void place(const ReportBand& band, const FieldReader& fields, double x, double y, double width, double height) {
         Page& page = pages_.back();
         page.bands.push_back({band.type, band.name, QRectF(x, y, width, height)});
-        for (const ReportElement& e : band.elements)
-            if (e.visible) page.items.push_back(item(e, band.type, fields, e.rect.translated(x, y)));
+        for (size_t i = 0; i < band.elements.size(); ++i)
+            if (band.elements[i].visible) page.items.push_back(item(band, i, fields, QPointF(x, y)));
+        totals_.printed(band);
     }
 
-    PageItem item(const ReportElement& e, BandType band, const FieldReader& fields, QRectF rect) {
+    PageItem item(const ReportBand& band, size_t index, const FieldReader& fields, QPointF origin) {
+        const ReportElement& e = band.elements[index];
+        const QRectF rect = e.rect.translated(origin);
         PageItem it;
-        it.band = band;
+        it.band = band.type;
         it.rect = rect;
         it.font = e.font;
         it.alignment = e.alignment;
@@ -161,6 +175,11 @@ private:
             break;
         case ReportElement::Kind::DataText:
             it.value = fields(e.field);
+            it.text = valueText(it.value, e.mask);
+            break;
+        case ReportElement::Kind::Sum:
+        case ReportElement::Kind::Count:
+            it.value = totals_.value(band, index);
             it.text = valueText(it.value, e.mask);
             break;
         case ReportElement::Kind::Memo:
@@ -206,6 +225,15 @@ private:
         }
     }
 
+    void followTotals(const ReportSection& section) {
+        for (const ReportGroup& g : section.groups)
+            for (const auto* band : {&g.header, &g.footer})
+                if (*band) totals_.follow(section, **band);
+        for (const auto* band : {&section.header, &section.footer})
+            if (*band) totals_.follow(section, **band);
+        for (const ReportSection& sub : section.subDetails) followTotals(sub);
+    }
+
     void runSection(ReportSection& section, bool root) {
         if (section.beforeOpen) section.beforeOpen();
         ReportData* data = section.data;
@@ -240,6 +268,7 @@ private:
                 if (section.groups[g].header) printBand(*section.groups[g].header, current);
             }
             printBand(section.detail, current, true, columns);
+            totals_.addRecord(section, current);
             for (ReportSection& sub : section.subDetails) runSection(sub, false);
 
             last.capture(footerFields, current);
@@ -255,9 +284,11 @@ private:
     }
 
     Report& report_;
+    const std::function<bool()>& onPage_;
     std::vector<Page> pages_;
     std::vector<std::pair<size_t, size_t>> pageNumberItems_;
     FieldReader summaryFields_ = noField;
+    ReportTotals totals_;
     double y_ = 0;
     double bodyTop_ = 0;
     int column_ = 0;
@@ -269,11 +300,13 @@ private:
 
 PageModel layoutReport(Report& report) { return layoutReports({&report}); }
 
-PageModel layoutReports(const std::vector<Report*>& reports) {
+PageModel layoutReports(const std::vector<Report*>& reports, const std::function<bool(int page)>& onPage) {
     PageModel model;
+    int begun = 0;
+    const std::function<bool()> pageBegun = [&] { return !onPage || onPage(++begun); };
     for (Report* report : reports) {
         if (model.title.isEmpty()) model.title = report->title;
-        for (Page& page : Layout(*report).run()) model.pages.push_back(std::move(page));
+        for (Page& page : Layout(*report, pageBegun).run()) model.pages.push_back(std::move(page));
     }
     return model;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/report/pagemodel.h"
 
+#include <exception>
+#include <functional>
 #include <vector>
 
 struct Report;
@@ -11,6 +13,12 @@ struct Report;
 // code gets data it cannot carry.
 PageModel layoutReport(Report& report);
 
+// Thrown when the page hook of a layout stops it.
+struct LayoutCancelled : std::exception {
+    const char* what() const noexcept override { return "layout cancelled"; }
+};
+
 // Several reports in one job: their pages one after another, each report
-// numbering its own pages.
-PageModel layoutReports(const std::vector<Report*>& reports);
+// numbering its own pages. `onPage` is told of each page begun (from 1 for
+// the job); false stops the layout with LayoutCancelled.
+PageModel layoutReports(const std::vector<Report*>& reports, const std::function<bool(int page)>& onPage = {});

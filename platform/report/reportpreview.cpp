@@ -2,7 +2,7 @@
 
 #include "platform/report/htmlexport.h"
 #include "platform/report/pageimage.h"
-#include "platform/report/reportprinter.h"
+#include "platform/report/reportjob.h"
 #include "platform/report/xlsxexport.h"
 #include "platform/ui/dialogs.h"
 
@@ -90,17 +90,17 @@ void ReportPreview::render() {
 
 void ReportPreview::printClick() {
     try {
-        PrintOptions options;
-        options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, u"Imprimir"_s); };
-        printReport(model_, options);
+        if (printPages(model_, printSettings_)) printed_ = true;
     } catch (const std::exception& e) {
         dialogs().error(QString::fromStdString(e.what()));
     }
 }
 
 void ReportPreview::saveClick() {
+    QString proposed = printSettings_.pdfFileName;
+    if (!proposed.isEmpty() && QFileInfo(proposed).suffix().isEmpty()) proposed += u".pdf"_s;
     const auto path = dialogs().saveFile(
-        u"Salvar como"_s, u"Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"_s, {},
+        u"Salvar como"_s, u"Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"_s, proposed,
         u"pdf"_s);
     if (!path) return;
     try {

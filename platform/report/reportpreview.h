@@ -1,10 +1,13 @@
 #pragma once
 // The preview window of a laid-out report: pages one at a time with zoom,
 // print, save as PDF, HTML or spreadsheet, and a send button that shows only when a screen takes
-// it over (the screen gets the pages to mail them).
+// it over (the screen gets the pages to mail them). Printing and saving follow
+// the report base's print settings; without them the print button asks for
+// the printer.
 
 #include "platform/report/pagemodel.h"
 #include "platform/report/pdfexport.h"
+#include "platform/report/printsettings.h"
 #include "platform/ui/form.h"
 
 #include <functional>
@@ -20,6 +23,9 @@ public:
 
     void setSendHandler(std::function<void(const PageModel&)> handler);
     void setPdfInfo(const PdfInfo& info) { pdfInfo_ = info; }
+    void setPrintSettings(const PrintSettings& settings) { printSettings_ = settings; }
+    // Whether the print button sent the pages to a printer.
+    bool printed() const { return printed_; }
 
     const PageModel& model() const { return model_; }
     int pageIndex() const { return page_; }
@@ -44,6 +50,8 @@ private:
 
     PageModel model_;
     PdfInfo pdfInfo_;
+    PrintSettings printSettings_{.showSetup = true};
+    bool printed_ = false;
     std::function<void(const PageModel&)> sendHandler_;
     int page_ = 0;
     double zoom_ = 1;

@@ -25,3 +25,7 @@ double wrappedTextHeight(const QString& text, const QFont& font, double widthMm)
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthPx, 1e9), Qt::TextWordWrap, text);
     return std::max(bounds.height(), metrics.height()) * 25.4 / MeasureDpi;
 }
+
+double textWidth(const QString& text, const QFont& font) {
+    return QFontMetricsF(font, &measureDevice()).horizontalAdvance(text) * 25.4 / MeasureDpi;
+}

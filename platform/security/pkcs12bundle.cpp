@@ -8,9 +8,28 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::shared_ptr<X509> holdCertificate(X509* certificate) { return {certificate, X509_free}; }
+
+// Files in use carry 2 048 (OpenSSL, Windows) to some tens of thousands of
+// MAC iterations; a million already takes close to a second on a modest
+// machine, and a file may ask for two thousand times more.
+constexpr long MaxMacIterations = 1'000'000;
+
+void refuseCostlyMac(const PKCS12* p12) {
+    const ASN1_INTEGER* iterations = nullptr;
+    PKCS12_get0_mac(nullptr, nullptr, nullptr, &iterations, p12);
+    // Absent, zero or past a long (read as -1), OpenSSL runs one iteration.
+    const long count = iterations ? ASN1_INTEGER_get(iterations) : 1;
+    if (count <= MaxMacIterations) return;
+    throw Pkcs12Refused(
+        u"O arquivo do certificado pede %1 repetições para conferir a senha, mais que as %2 aceitas: "
+        u"ele foi recusado sem tentar a senha."_s.arg(count)
+            .arg(MaxMacIterations));
+}
 
 }  // namespace
 
@@ -20,6 +39,7 @@ Pkcs12Bundle::ReadResult Pkcs12Bundle::read(const QByteArray& data, const QStrin
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(d2i_PKCS12(nullptr, &bytes, data.size()), PKCS12_free);
     if (!p12) return ReadResult::NotPkcs12;
+    refuseCostlyMac(p12.get());
 
     const QByteArray secret = password.toUtf8();
     // An empty password may have been written as no password at all.

@@ -8,12 +8,21 @@
 #include <QString>
 #include <memory>
 #include <openssl/types.h>
+#include <stdexcept>
 #include <vector>
+
+// A file refused before any password is tried: checking its password would
+// hold the program far too long.
+class Pkcs12Refused : public std::runtime_error {
+public:
+    explicit Pkcs12Refused(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
 
 class Pkcs12Bundle {
 public:
     enum class ReadResult { Ok, NotPkcs12, WrongPassword, NoCertificate };
 
+    // Throws Pkcs12Refused for a file whose password check is too costly.
     static ReadResult read(const QByteArray& data, const QString& password, Pkcs12Bundle& bundle);
     // The PKCS#12 of a certificate with its key (may be null) and chain,
     // encrypted under the password with OpenSSL's current defaults.

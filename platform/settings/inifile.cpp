@@ -106,7 +106,12 @@ QString sectionLine(QStringView section) {
     return line;
 }
 
+// A byte-order mark names the encoding (Windows editors save "Unicode" files
+// as UTF-16 with one); without it, UTF-8 when the bytes are valid UTF-8,
+// else Windows-1252.
 QString decodeFileText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+    if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? fromWindows1252(bytes) : text;
@@ -131,9 +136,8 @@ void IniFile::load() {
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
             u"Não foi possível ler o arquivo de configuração %1: %2"_s.arg(path_, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    crlf_ = bytes.contains("\r\n");
-    const QString text = decodeFileText(bytes);
+    const QString text = decodeFileText(file.readAll());
+    crlf_ = text.contains(u"\r\n"_s);
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
         lines_.push_back(line.toString());

@@ -11,8 +11,10 @@
 // line concerned (other lines, their order and comments stay as they were)
 // and replaced atomically, so a failed write leaves the old file intact.
 //
-// Encoding: a file that is valid UTF-8 is read as UTF-8 (a byte-order mark is
-// dropped); any other file is a legacy one and is read as Windows-1252. Files
+// Encoding: a file with a byte-order mark is read as the mark says (UTF-8,
+// or UTF-16 as Windows editors save "Unicode" files); a file that is valid
+// UTF-8 is read as UTF-8; any other file is a legacy one and is read as
+// Windows-1252. Files
 // are always written as UTF-8 without a byte-order mark, keeping the file's
 // line ends (CR LF or LF; new files get LF).
 

@@ -84,7 +84,10 @@ std::optional<Currency> parseWith(QStringView text, QChar decimalMark, QChar gro
     // More than four decimals: round half-even on what was cut.
     if (extraFirstDigit > 5 || (extraFirstDigit == 5 && (extraNonZero || units % 2 == 1))) roundUpPending = true;
     if (roundUpPending) ++units;
-    return Currency::fromUnits(checked(negative ? -units : units));
+    if (negative) units = -units;
+    // Just past the range ("922337203685477,9999"): not a value, like any other unreadable text.
+    if (units > INT64_MAX || units < INT64_MIN) return std::nullopt;
+    return Currency::fromUnits(std::int64_t(units));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include "platform/textprint/textstyle.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -145,12 +149,24 @@ private:
 
 }  // namespace
 
-std::optional<TextPrinterKind> textPrinterKindNamed(const QString& model) {
-    const QString family = model.trimmed().section(u' ', 0, 0).toUpper();
-    if (family.startsWith(u"EPSON")) return TextPrinterKind::Epson;
-    if (family.startsWith(u"RIMA")) return TextPrinterKind::Rima;
-    if (family.startsWith(u"HP")) return TextPrinterKind::Hp;
-    if (family.startsWith(u"BOBINA")) return TextPrinterKind::Bobina;
+std::optional<TextPrinterKind> textPrinterKindNamed(const QString& name) {
+    struct Family {
+        TextPrinterKind kind;
+        QStringList words;
+    };
+    static const Family families[] = {
+        {TextPrinterKind::Grafico,
+         {u"GRAFICO"_s, u"HP"_s, u"DESKJET"_s, u"LASERJET"_s, u"INKJET"_s, u"STYLUS"_s, u"EPL"_s, u"USB"_s}},
+        {TextPrinterKind::Epson,
+         {u"EPSON"_s, u"GENERICO"_s, u"LX-300"_s, u"LX-810"_s, u"FX-2170"_s, u"FX-1170"_s, u"LQ-1170"_s, u"LQ-2170"_s,
+          u"OKIDATA"_s}},
+        {TextPrinterKind::Rima, {u"RIMA"_s, u"EMILIA"_s}},
+        {TextPrinterKind::Hp, {u"PCL"_s}},
+        {TextPrinterKind::Bobina, {u"DARUMA"_s, u"SIGTRON"_s, u"SWEDA"_s, u"BEMATECH"_s}},
+    };
+    for (const Family& family : families)
+        for (const QString& word : family.words)
+            if (name.contains(word, Qt::CaseInsensitive)) return family.kind;
     return std::nullopt;
 }
 
@@ -166,6 +182,8 @@ const PrinterCommands& printerCommands(TextPrinterKind kind) {
     case TextPrinterKind::Epson:
     case TextPrinterKind::Rima:
         break;
+    case TextPrinterKind::Grafico:
+        throw std::logic_error("A graphic printer takes drawn pages, not printer bytes.");
     }
     return escP;
 }

@@ -1,12 +1,17 @@
 #include "platform/textprint/textreport.h"
 
 #include "platform/device/printerport.h"
-#include "platform/text/windows1252.h"
-#include "platform/textprint/textpreview.h"
+#include "platform/report/reportjob.h"
 #include "platform/text/numberformat.h"
+#include "platform/text/windows1252.h"
+#include "platform/textprint/textpages.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/textprint/textstyle.h"
 
+#include <QPrinterInfo>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -18,10 +23,21 @@ int singlePitch(int style) {
 
 }  // namespace
 
-const PrinterCommands& TextReport::commands() const { return printerCommands(settings_.printerKind); }
-
-TextReport::TextReport(TextReportSettings settings) : settings_(settings), pages_(1) {
+TextReport::TextReport(TextReportSettings settings) : settings_(std::move(settings)), pages_(1) {
     if (settings_.pageLines < 1 || settings_.columns < 1) throw std::invalid_argument("Tamanho de página inválido.");
+}
+
+bool TextReport::selectPrinter(const QString& text) {
+    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
+        if (!printer.printerName().contains(text, Qt::CaseInsensitive) &&
+            !printer.description().contains(text, Qt::CaseInsensitive))
+            continue;
+        settings_.printerName = printer.printerName();
+        if (const auto kind = textPrinterKindNamed(printer.description() + u' ' + printer.printerName()))
+            settings_.printerKind = *kind;
+        return true;
+    }
+    return false;
 }
 
 int TextReport::effectiveStyle(int style) const {
@@ -72,39 +88,39 @@ void TextReport::frame(int topLine, int leftColumn, int bottomLine, int rightCol
 
 void TextReport::newPage() { pages_.emplace_back(); }
 
-QByteArray TextReport::renderLine(const Line& line, int& printerStyle) const {
-    size_t end = line.size();
-    while (end > 0 && !line[end - 1].written) --end;
-    QString run;
-    QByteArray out;
-    int runStyle = printerStyle;
-    auto flush = [&] {
-        out += commands().styleChange(printerStyle, runStyle) + toWindows1252(run);
-        printerStyle = runStyle;
-        run.clear();
-    };
+// Blanks never written take the default style.
+std::vector<TextRun> TextReport::runsOf(const Line& line) const {
+    std::vector<TextRun> runs;
     const int blankStyle = effectiveStyle(TextStyle::Default);
-    for (size_t i = 0; i < end; ++i) {
-        const int style = line[i].written ? line[i].style : blankStyle;
-        if (style != runStyle && !run.isEmpty()) flush();
-        runStyle = style;
-        run += line[i].ch;
+    for (const Cell& cell : line) {
+        const int style = cell.written ? cell.style : blankStyle;
+        if (runs.empty() || runs.back().style != style || runs.back().printed != cell.written)
+            runs.push_back({{}, style, cell.written});
+        runs.back().text += cell.ch;
     }
-    if (!run.isEmpty()) flush();
-    return out;
+    return runs;
+}
+
+std::vector<TextLine> TextReport::pageLines(int page) const {
+    std::vector<TextLine> lines;
+    for (const auto& [number, cells] : pages_.at(size_t(page))) lines.push_back({number, runsOf(cells)});
+    return lines;
 }
 
 QByteArray TextReport::printerBytes() const {
-    const PrinterCommands& printer = commands();
+    const PrinterCommands& printer = printerCommands(settings_.printerKind);
     const int startStyle = effectiveStyle(TextStyle::Default);
     QByteArray out = printer.start({settings_.pageLines, settings_.linesPerInch, settings_.orientation});
     out += printer.styleChange(0, startStyle);
     int printerStyle = startStyle;
-    for (const Page& page : pages_) {
+    for (int page = 0; page < pageCount(); ++page) {
         int lineNumber = 1;
-        for (const auto& [number, cells] : page) {
-            for (; lineNumber < number; ++lineNumber) out += "\r\n";
-            out += renderLine(cells, printerStyle);
+        for (const TextLine& line : pageLines(page)) {
+            for (; lineNumber < line.number; ++lineNumber) out += "\r\n";
+            for (const TextRun& run : line.runs) {
+                out += printer.styleChange(printerStyle, run.style) + toWindows1252(run.text);
+                printerStyle = run.style;
+            }
         }
         // Faces are switched off before the feed so nothing stays underlined.
         out += printer.styleChange(printerStyle, printerStyle & TextStyle::PitchMask);
@@ -116,12 +132,12 @@ QByteArray TextReport::printerBytes() const {
 
 QStringList TextReport::previewPages() const {
     QStringList pages;
-    for (const Page& page : pages_) {
+    for (int page = 0; page < pageCount(); ++page) {
         QStringList lines;
-        for (const auto& [number, cells] : page) {
-            while (lines.size() < number - 1) lines << QString();
+        for (const TextLine& line : pageLines(page)) {
+            while (lines.size() < line.number - 1) lines << QString();
             QString text;
-            for (const Cell& cell : cells) text += cell.ch;
+            for (const TextRun& run : line.runs) text += run.text;
             lines << text;
         }
         pages << lines.join(u'\n');
@@ -130,16 +146,39 @@ QStringList TextReport::previewPages() const {
 }
 
 bool TextReport::close(PrinterPort& port) {
+    TextPrintChoice choice{port.portName(), 1, settings_.printerName, settings_.printerKind};
+    if (printDialog_ && !printDialog_(choice)) return false;
+    settings_.printerName = choice.printerName;
+    settings_.printerKind = choice.printerKind;
+    if (settings_.printerKind == TextPrinterKind::Grafico) return printDrawn(choice.copies);
     if (settings_.preview) {
         TextPreview preview(previewPages());
         if (preview.showModal() != mrOk) return false;
     }
-    TextPrintChoice choice{port.portName(), 1};
-    if (printDialog_ && !printDialog_(choice)) return false;
-    port.setPortName(choice.portName);
+    if (settings_.printerName.isEmpty()) {
+        port.setPortName(choice.portName);
+        sendBytes(port, choice.copies);
+        return true;
+    }
+    PrinterPort queue(PortMap({{settings_.printerName, u"queue:"_s + settings_.printerName}}));
+    queue.setPortName(settings_.printerName);
+    sendBytes(queue, choice.copies);
+    return true;
+}
+
+void TextReport::sendBytes(PrinterPort& port, int copies) const {
     const QByteArray bytes = printerBytes();
     port.open();
-    for (int copy = 0; copy < std::max(1, choice.copies); ++copy) port.send(bytes);
+    for (int copy = 0; copy < std::max(1, copies); ++copy) port.send(bytes);
     port.close();
-    return true;
+}
+
+bool TextReport::printDrawn(int copies) {
+    PrintSettings print;
+    print.printerName = settings_.printerName;
+    print.documentName = settings_.title;
+    print.copies = std::max(1, copies);
+    print.showProgress = settings_.showProgress;
+    print.preview = settings_.preview;
+    return outputPages(drawTextReport(*this), print);
 }

@@ -2,8 +2,8 @@
 // A text report for dot-matrix and receipt printers: pages of a set number of
 // lines and columns, text placed at a line and column (both from 1) with style
 // bits (textstyle.h). Rendered as printer bytes (Windows-1252 with the
-// sequences of the printer kind, see printercommands.h) or as plain text for
-// a preview.
+// sequences of the printer kind, see printercommands.h), as pages drawn for a
+// graphic printer (textpages.h), or as plain text for a preview.
 
 #include "platform/text/currency.h"
 #include "platform/textprint/printercommands.h"
@@ -18,19 +18,38 @@
 class PrinterPort;
 
 struct TextReportSettings {
-    int pageLines = 66;  // page length in lines
+    int pageLines = 66;  // page length in lines; 1: continuous paper
     int columns = 80;  // width in columns
     int linesPerInch = 6;  // 6 or 8
     int defaultStyle = 16;  // TextStyle bits used where a text asks for 0
     bool preview = false;  // show the pages before they go to the printer
-    TextPrinterKind printerKind = TextPrinterKind::Epson;  // the command set of the bytes
+    TextPrinterKind printerKind = TextPrinterKind::Epson;  // the command set of the bytes, or drawn pages
     TextOrientation orientation = TextOrientation::Portrait;  // for printers that turn the page
+    // A printer of the print manager; empty: the port close() is given.
+    QString printerName{};
+    QString title{};  // the name of the print job
+    bool showProgress = true;  // a window with "Cancelar" while drawn pages are sent
 };
 
 // What the print dialog may change before the report goes out.
 struct TextPrintChoice {
     QString portName;
     int copies = 1;
+    QString printerName;  // empty: the port
+    TextPrinterKind printerKind = TextPrinterKind::Epson;
+};
+
+// A stretch of one line set in one style (faces and one pitch, resolved):
+// text printed there, or the blank room between texts.
+struct TextRun {
+    QString text;
+    int style = 0;
+    bool printed = true;
+};
+
+struct TextLine {
+    int number = 1;  // from 1
+    std::vector<TextRun> runs;  // from column 1, one cell per character
 };
 
 class TextReport {
@@ -38,6 +57,12 @@ public:
     explicit TextReport(TextReportSettings settings = {});
 
     const TextReportSettings& settings() const { return settings_; }
+    void setPrinterKind(TextPrinterKind kind) { settings_.printerKind = kind; }
+    void setOrientation(TextOrientation orientation) { settings_.orientation = orientation; }
+    // Chooses the print manager's printer whose name or description holds
+    // `text` in any case, and the family its names map to when they map to
+    // one (textPrinterKindNamed). False, with nothing changed, when none does.
+    bool selectPrinter(const QString& text);
 
     void print(int line, int column, const QString& text, int style = 0);
     // Centred on `column`.
@@ -53,14 +78,22 @@ public:
     int pageCount() const { return int(pages_.size()); }
     int currentPage() const { return int(pages_.size()); }
 
+    // The written lines of a page (from 0), in order.
+    std::vector<TextLine> pageLines(int page) const;
+    // The style a text of style 0 gets: the default faces and pitch.
+    int baseStyle() const { return effectiveStyle(0); }
+    // For the families that take bytes; throws std::logic_error for a graphic printer.
     QByteArray printerBytes() const;
     QStringList previewPages() const;
 
     // The print dialog: gets the choice to edit, returns false to cancel.
     void setPrintDialog(std::function<bool(TextPrintChoice&)> dialog) { printDialog_ = std::move(dialog); }
-    // Sends the report to the port (after the dialog, once per copy; with
-    // `preview` set, after the preview window). Returns false when the dialog
-    // or the preview was cancelled: nothing is printed then.
+    // Sends the report out: first the dialog; then, with `preview` set, the
+    // preview window; then the printer bytes, once per copy, to the printer
+    // of the print manager or else to the port, or the drawn pages to a
+    // graphic printer (printed from the preview's button when it shows).
+    // Returns false when the dialog, the preview or the progress window was
+    // cancelled: nothing is printed then.
     bool close(PrinterPort& port);
 
 private:
@@ -73,9 +106,10 @@ private:
     using Page = std::map<int, Line>;  // by line number
 
     void put(int line, int column, const QString& text, int style);
-    QByteArray renderLine(const Line& line, int& printerStyle) const;
+    std::vector<TextRun> runsOf(const Line& line) const;
     int effectiveStyle(int style) const;
-    const PrinterCommands& commands() const;
+    bool printDrawn(int copies);
+    void sendBytes(PrinterPort& port, int copies) const;
 
     TextReportSettings settings_;
     std::vector<Page> pages_;

@@ -21,7 +21,7 @@ void DBComboBox::setEditable(bool editable) {
 
 void DBComboBox::showField() {
     const Field* f = m_link.field();
-    const QString text = f ? f->asString() : QString();
+    const QString text = f ? f->displayText() : QString();
     setCurrentIndex(findText(text));
     if (isEditable()) setEditText(text);
 }

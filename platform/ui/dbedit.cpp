@@ -2,11 +2,14 @@
 
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/fieldeditor.h"
+
+#include <QFocusEvent>
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link(this, [this] { showField(); }) {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(this, &QLineEdit::textEdited, this, [this] {
         m_refusal.clear();
-        m_link.write(text, &m_refusal);
+        if (const Field* f = m_link.field()) m_link.writeText(typedText(*this, *f), &m_refusal);
     });
     connect(this, &QLineEdit::editingFinished, this, &DBEdit::finishEditing);
     showField();
@@ -25,9 +28,20 @@ void DBEdit::setDataReadOnly(bool readOnly) {
 void DBEdit::showField() {
     const Field* f = m_link.field();
     setReadOnly(m_dataReadOnly || !f);
-    setMaxLength(f && f->type() == FieldType::String && f->size() > 0 ? f->size() : 32767);
-    setText(f ? f->asString() : QString());
+    presentField(*this, f);
+    setText(!f ? QString() : hasFocus() ? editorText(*f) : f->displayText());
+    if (text().isEmpty()) setCursorPosition(0);  // an empty mask is typed from its first place
     m_refusal.clear();
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event) {
+    m_link.show();
+    QLineEdit::focusInEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);  // finishes the editing
+    if (event->reason() != Qt::PopupFocusReason) m_link.show();
 }
 
 void DBEdit::finishEditing() {

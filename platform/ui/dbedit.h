@@ -5,9 +5,12 @@
 #include <QLineEdit>
 
 // A line edit showing one field of the current row; what is typed goes into
-// the field. Text that does not convert to the field's type (a letter in a
-// number) is refused when the operator leaves the edit: an error message, and
-// the edit shows the field's value again.
+// the field. It presents the field as the field asks: its display text
+// ("1.500,50") while the operator is elsewhere and its edit text ("1500,5")
+// while he types, its edit mask (storing what the mask keeps), its case as he
+// types, its size, numbers on the right. Text that does not convert to the
+// field's type (a letter in a number) is refused when the operator leaves the
+// edit: an error message, and the edit shows the field's value again.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,6 +25,10 @@ public:
 
     // Read-only on its own account (a closed dataset makes it read-only too).
     void setDataReadOnly(bool readOnly);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showField();

@@ -46,7 +46,7 @@ void DBLookupComboBox::fillList() {
     const Field* shown = list && list->isActive() ? list->findField(m_listField) : nullptr;
     if (key && shown)
         for (int row = 0; row < list->recordCount(); ++row)
-            addItem(list->valueAt(row, shown->index()).toString(), list->valueAt(row, key->index()));
+            addItem(shown->displayText(list->valueAt(row, shown->index())), list->valueAt(row, key->index()));
     showField();
 }
 

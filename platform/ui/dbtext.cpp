@@ -5,7 +5,7 @@
 DBText::DBText(QWidget* parent)
     : QLabel(parent), m_link(this, [this] {
           const Field* f = m_link.field();
-          setText(f ? f->asString() : QString());
+          setText(f ? f->displayText() : QString());
       }) {
     setTextFormat(Qt::PlainText);
 }

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-// A label showing one field of the current row.
+// A label showing one field of the current row, as the field presents itself.
 class DBText : public QLabel {
     Q_OBJECT
 public:

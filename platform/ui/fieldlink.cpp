@@ -40,6 +40,14 @@ Field* FieldLink::field() const {
 }
 
 bool FieldLink::write(const QVariant& value, QString* error) {
+    return writeWith([&](Field& target) { target.setValue(value); }, error);
+}
+
+bool FieldLink::writeText(const QString& text, QString* error) {
+    return writeWith([&](Field& target) { target.setText(text); }, error);
+}
+
+bool FieldLink::writeWith(const std::function<void(Field&)>& assign, QString* error) {
     if (m_showing) return true;
     Field* target = field();
     if (!target) return false;
@@ -48,7 +56,7 @@ bool FieldLink::write(const QVariant& value, QString* error) {
     bool written = true;
     try {
         if (dataset->state() == Dataset::State::Browse) dataset->edit();
-        target->setValue(value);
+        assign(*target);
     } catch (const DatabaseError& e) {
         written = false;
         if (error) *error = e.message();

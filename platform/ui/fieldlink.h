@@ -38,11 +38,16 @@ public:
     // when the value does not convert to the field's type (`error` says why)
     // or there is no field to write to.
     bool write(const QVariant& value, QString* error = nullptr);
+    // Writes text as the operator typed it: the field applies its case and
+    // reads numbers and dates the Brazilian way.
+    bool writeText(const QString& text, QString* error = nullptr);
 
     // Shows the field again.
     void show();
 
 private:
+    bool writeWith(const std::function<void(Field&)>& assign, QString* error);
+
     QObject* m_control;
     std::function<void()> m_show;
     QPointer<DataSource> m_source;

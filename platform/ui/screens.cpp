@@ -26,6 +26,8 @@ void unregisterScreen(const QString& className) { registry().remove(keyOf(classN
 
 bool isScreenRegistered(const QString& className) { return registry().contains(keyOf(className)); }
 
+QHash<QString, ScreenFactory> registeredScreens() { return registry(); }
+
 Form* createScreen(const QString& className) {
     const auto found = registry().constFind(keyOf(className));
     return found == registry().constEnd() ? nullptr : (*found)();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/form.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -19,6 +20,9 @@ using ScreenSetUp = std::function<void(Form&)>;
 void registerScreen(const QString& className, ScreenFactory factory);
 void unregisterScreen(const QString& className);
 bool isScreenRegistered(const QString& className);
+// Every registration by its lower-case class name: what tests put back after
+// they have replaced screens with stand-ins.
+QHash<QString, ScreenFactory> registeredScreens();
 
 // A new instance owned by the caller, or nullptr when the screen is absent.
 Form* createScreen(const QString& className);

@@ -5,10 +5,15 @@
 #include "boleto/engine/zeduboleto.h"
 #include "boleto/engine/zeduboletofcfortes.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/tests/progresscanceller.h"
+#include "platform/report/tests/testprintmanager.h"
+#include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/text/currency.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +116,85 @@ TEST_F(Imprimir, LogoFolderAndPdfNameDefaults) {
     EXPECT_EQ(driver.NomeArquivo(), u"/tmp/saida/boleto");
     driver.SetNomeArquivo(u"carne.pdf"_s);
     EXPECT_EQ(driver.NomeArquivo(), programa + u"/carne.pdf"_s);
+}
+
+// Printing on the print manager's default printer, a file printer of the test.
+struct ImprimirNaImpressora : Imprimir {
+    void SetUp() override {
+        Imprimir::SetUp();
+        QString erro;
+        ASSERT_TRUE(testprintmanager::start(&erro)) << erro.toStdString();
+        antes = testprintmanager::printed(testprintmanager::Laser).size();
+        tomados = testprintmanager::jobsTaken(testprintmanager::Laser);
+        titulo(u"1"_s);
+        titulo(u"2"_s);
+        boleto.SetZEDuBoletoFC(&driver);
+        driver.MostrarProgresso = false;
+    }
+
+    PrintedJob trabalhoNovo() {
+        const auto trabalhos = testprintmanager::waitForJobs(testprintmanager::Laser, antes + 1);
+        return trabalhos.size() == antes + 1 ? trabalhos.back() : PrintedJob{};
+    }
+
+    size_t antes = 0;
+    int tomados = 0;
+};
+
+TEST_F(ImprimirNaImpressora, WithoutPreviewTheCopiesGoToThePrinterAndTheDialogOnlyWhenAsked) {
+    driver.MostrarPreview = false;
+    driver.MostrarSetup = false;
+    driver.NumCopias = 3;
+    {
+        ScriptedDialogs nenhum;  // any dialog fails the test
+        boleto.Imprimir();
+    }
+    const PrintedJob trabalho = trabalhoNovo();
+    EXPECT_EQ(trabalho.copies, 3);
+    EXPECT_TRUE(trabalho.document.startsWith("%PDF-"));
+
+    driver.MostrarSetup = true;
+    ScriptedDialogs respostas{Answer::Cancel};
+    boleto.Imprimir();
+    ASSERT_EQ(respostas.shown().size(), 1u);
+    EXPECT_EQ(respostas.shown()[0].kind, DialogKind::Printer);
+    EXPECT_EQ(testprintmanager::jobsTaken(testprintmanager::Laser), tomados + 1);
+}
+
+TEST_F(ImprimirNaImpressora, ThePreviewPrintsWithTheCopiesAndSavesUnderNomeArquivo) {
+    QTemporaryDir pasta;
+    driver.SetNomeArquivo(pasta.filePath(u"boletos"_s));
+    driver.MostrarSetup = false;
+    driver.NumCopias = 2;
+    const QString pdf = pasta.filePath(u"boletos.pdf"_s);
+    ScriptedDialogs respostas{pdf};  // the proposed name taken as it is
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) {
+        p.printClick();
+        p.saveClick();
+    })};
+    boleto.Imprimir();
+    ASSERT_EQ(respostas.shown().size(), 1u);  // no print dialog, only the file chooser
+    EXPECT_EQ(respostas.shown()[0].text, pdf);
+    QFile salvo(pdf);
+    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salvo.read(5) == "%PDF-");
+    EXPECT_EQ(trabalhoNovo().copies, 2);
+}
+
+TEST_F(ImprimirNaImpressora, CancellingTheProgressWhilePreparingShowsAndPrintsNothing) {
+    driver.MostrarPreview = false;
+    driver.MostrarSetup = false;
+    driver.MostrarProgresso = true;
+    ProgressCanceller operadorCancela;
+    boleto.Imprimir();  // no preview either: a modal form would fail the test
+    EXPECT_EQ(operadorCancela.shownText(), u"Preparando página 1"_s);
+    EXPECT_EQ(testprintmanager::jobsTaken(testprintmanager::Laser), tomados);
+
+    driver.MostrarProgresso = false;
+    ProgressCanceller semJanela;
+    boleto.Imprimir();
+    EXPECT_TRUE(semJanela.shownText().isEmpty());
+    EXPECT_EQ(trabalhoNovo().copies, 1);
 }
 
 }  // namespace

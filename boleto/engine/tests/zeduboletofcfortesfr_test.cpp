@@ -64,7 +64,7 @@ struct Impressao : ::testing::Test {
 
     PageModel preparar() {
         TZEDuBoletoFCFortesFr form(driver);
-        return form.Preparar();
+        return *form.Preparar();
     }
 
     // Texts inside the named band of the page.

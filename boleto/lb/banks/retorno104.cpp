@@ -133,7 +133,7 @@ bool TLBanco104::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linha
 
     // Caixa may put blank lines between segments and sends short U segments
     // that carry nothing; both are passed over.
-    const qsizetype end = linhas.size() - 2;
+    const qsizetype end = fimDosDetalhesCnab240(linhas);
     qsizetype i = 2;
     while (i < end) {
         const QChar segmento = posicao(linhas[i], 14);
@@ -144,14 +144,14 @@ bool TLBanco104::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linha
         TLBTitulo titulo = modelo;
         bool read = false;
         if (segmento == u'T') {
-            segmentoT(titulo, ReturnRecord(linhas[i], 240));
+            lerLinha(linhas, i, 240, [&](const ReturnRecord& registro) { segmentoT(titulo, registro); });
             read = true;
             ++i;
         }
-        if (i < linhas.size() && linhas[i].trimmed().isEmpty()) ++i;
-        if (i < linhas.size() && posicao(linhas[i], 14) == u'U') {
+        if (i < end && linhas[i].trimmed().isEmpty()) ++i;
+        if (i < end && posicao(linhas[i], 14) == u'U') {
             if (linhas[i].trimmed().size() > 200) {
-                segmentoU(titulo, ReturnRecord(linhas[i], 240));
+                lerLinha(linhas, i, 240, [&](const ReturnRecord& registro) { segmentoU(titulo, registro); });
                 read = true;
             }
             ++i;

@@ -1,6 +1,7 @@
 #include "boleto/lb/aplicarmascara.h"
 #include "boleto/lb/layoutboleto.h"
 #include "boleto/lb/lberror.h"
+#include "boleto/lb/tests/printedpages.h"
 #include "boleto/lb/tests/printers.h"
 #include "boleto/lb/tests/remessafixture.h"
 #include "platform/report/reportlayout.h"
@@ -167,6 +168,79 @@ TEST(BoletoPdf, DigitableLineAsTextAndBarCodeThatDecodes) {
     run(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, pdf, dir.filePath(u"boleto"_s)});
     const QString decoded = run(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, dir.filePath(u"boleto.png"_s)}).trimmed();
     EXPECT_EQ(decoded, codigo);
+}
+
+// The account of each bank's boleto in the print test; empty fields keep the fixture's.
+struct BankAccount {
+    const char16_t *banco, *agencia, *digitoAgencia, *convenio, *cedente, *digitoCedente, *carteira, *nossoNumero;
+    TLayoutNN layout = lnN11;
+};
+
+void useAccount(TLBTitulo& t, const BankAccount& a) {
+    const auto set = [](QString& field, const char16_t* value) {
+        if (*value) field = QString::fromUtf16(value);
+    };
+    TRLContaBancaria& conta = t.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(QString::fromUtf16(a.banco));
+    set(conta.CodigoAgencia, a.agencia);
+    set(conta.DigitoAgencia, a.digitoAgencia);
+    set(conta.Convenio, a.convenio);
+    set(t.Cedente.CodigoCedente, a.cedente);
+    set(t.Cedente.DigitoCodigoCedente, a.digitoCedente);
+    set(t.Carteira, a.carteira);
+    set(t.NossoNumero, a.nossoNumero);
+    t.LayoutNN = a.layout;
+}
+
+// Boletos of six banks in one PDF, as the preview saves it: nothing prints
+// within 5 mm of the paper's edge, the bars keep the picture's printed size
+// and 1 : 3 modules, every bar code reads back, and the document's title names
+// every boleto. The bars are read at 150 dpi: at 100 dpi a module of this size
+// (0.265 mm) falls on 1 or 2 pixels and the 1 : 3 ratio no longer reads.
+TEST(BoletoPdf, EveryBanksBarCodeReadsBackAndNothingPrintsNearTheEdges) {
+    const BankAccount accounts[] = {
+        {u"001", u"3064", u"", u"1234567", u"12345678", u"9", u"18", u"123", lnC7_N10},
+        {u"104", u"0123", u"", u"", u"12345678901", u"7", u"2", u"1234567890"},
+        {u"237", u"", u"", u"", u"", u"", u"09", u"2"},
+        {u"341", u"", u"", u"", u"", u"", u"109", u"12345678"},
+        {u"748", u"0710", u"02", u"", u"54321", u"", u"1", u"123"},
+        {u"756", u"4327", u"1", u"", u"1234567", u"8", u"01", u"1234"},
+    };
+    TLBTitulo t = tituloRemessa(u"001"_s);
+    QStringList codes, titles;
+    for (const BankAccount& account : accounts) {
+        useAccount(t, account);
+        t.AdicionarBoleto();
+        codes << t.CodigoBarra().Codigo;
+        titles << u"Cobrança - "_s + t.Cedente.ContaBancaria.Banco.Nome() + u" - Sacado: "_s + t.Sacado.Nome;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"boletos.pdf"_s);
+    ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
+        ASSERT_EQ(p.pageCount(), 6);
+        for (const Page& page : p.model().pages) {
+            EXPECT_EQ(printedpages::itemsNearEdge(page, 5), QStringList());
+            const PageItem* barcode = printedpages::barcodeOf(page);
+            ASSERT_TRUE(barcode);
+            const printedpages::BarGeometry bars = printedpages::barGeometry(*barcode);
+            EXPECT_NEAR(bars.size.width(), 405 * 25.4 / 96, 0.2);
+            EXPECT_NEAR(bars.size.height(), 50 * 25.4 / 96, 0.2);
+            ASSERT_EQ(bars.widths.size(), 2u);
+            EXPECT_NEAR(*bars.widths.rbegin() / *bars.widths.begin(), 3, 0.01);
+        }
+        ScriptedDialogs answers{pdf};
+        p.saveClick();
+        p.setModalResult(mrOk);
+    })};
+    t.Visualizar();
+
+    QList<QStringList> expected;
+    for (const QString& code : codes) expected << QStringList{code};
+    EXPECT_EQ(printedpages::barcodesRead(pdf, 150), expected);
+    const QString info = run(u"pdfinfo"_s, {pdf});
+    const qsizetype title = info.indexOf(u"Title:"_s);
+    ASSERT_GE(title, 0) << info.toStdString();
+    EXPECT_EQ(info.mid(title + 6, info.indexOf(u'\n', title) - title - 6).trimmed(), titles.join(u"; "_s));
 }
 
 }  // namespace

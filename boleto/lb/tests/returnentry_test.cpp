@@ -9,6 +9,7 @@
 #include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -156,14 +157,21 @@ TEST(RetornoEntry, CorruptedCopiesFailCleanly) {
         QStringList truncated = golden;
         truncated[g.detail].chop(5);
         EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, truncated); }),
-                  u"Tamanho de registro diferente de %1 bytes. Tamanho = %2 bytes"_s.arg(g.length).arg(g.length - 5));
+                  u"Tamanho de registro diferente de %1 bytes. Tamanho = %2 bytes (linha %3)"_s.arg(g.length)
+                      .arg(g.length - 5)
+                      .arg(g.detail + 1));
         EXPECT_TRUE(remessa.Titulos.isEmpty());
 
-        QStringList letter = golden;
-        letter[g.detail][g.amountField + 5] = u'X';
-        EXPECT_TRUE(
-            failureOf([&] { bank(g.bank).LerRetorno(remessa, letter); }).endsWith(u"is not a valid integer value"));
-        EXPECT_TRUE(remessa.Titulos.isEmpty());
+        // An amount with a letter or a sign names its line.
+        for (const auto& [offset, character] : {std::pair{5, u'X'}, std::pair{0, u'-'}, std::pair{0, u'+'}}) {
+            QStringList damaged = golden;
+            damaged[g.detail][g.amountField - 1 + offset] = character;
+            const QString failure = failureOf([&] { bank(g.bank).LerRetorno(remessa, damaged); });
+            EXPECT_TRUE(failure.startsWith(u"Valor inválido nas posições %1"_s.arg(g.amountField)) &&
+                        failure.endsWith(u"(linha %1)"_s.arg(g.detail + 1)))
+                << failure.toStdString();
+            EXPECT_TRUE(remessa.Titulos.isEmpty());
+        }
 
         QStringList longHeader = golden;
         longHeader[0] += u' ';
@@ -184,18 +192,52 @@ TEST(RetornoEntry, TitlesBeforeABadRecordStay) {
     lines[3][160] = u'X';  // amount of the second title
     TLBRemessa remessa;
     EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }),
-              u"'00000000X5000' is not a valid integer value");
+              u"Valor inválido nas posições 153 a 165: '00000000X5000' (linha 4)");
     ASSERT_EQ(remessa.Titulos.size(), 1);
     EXPECT_EQ(remessa.Titulos[0].NossoNumero, u"12345678");
 
     // Unlike Caixa's, a generic amount of blanks is no number.
     lines = goldenReturn(u"retorno000.ret"_s);
     lines[1].replace(152, 13, QString(13, u' '));
-    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'' is not a valid integer value");
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }),
+              u"Valor inválido nas posições 153 a 165: '             ' (linha 2)");
 
     lines = goldenReturn(u"retorno000.ret"_s);
     lines[1].replace(110, 6, u"310226"_s);
-    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'310226' is not a valid date");
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'310226' is not a valid date (linha 2)");
+}
+
+// The trailers are known by their record type: a file without them, or with
+// one before its end, is refused with the line named; blank lines after the
+// trailer are nothing.
+TEST(RetornoEntry, TrailersAreRecognisedByTheirType) {
+    for (const Golden& g : goldens) {
+        SCOPED_TRACE(g.file);
+        const QStringList golden = goldenReturn(QString::fromLatin1(g.file));
+        const int last = int(golden.size());  // the trailer's line number
+        TLBRemessa remessa;
+        ASSERT_TRUE(bank(g.bank).LerRetorno(remessa, golden));
+        const qsizetype titles = remessa.Titulos.size();
+        ASSERT_GT(titles, 0);
+
+        EXPECT_TRUE(bank(g.bank).LerRetorno(remessa, golden + QStringList{QString(), u"  "_s}));
+        EXPECT_EQ(remessa.Titulos.size(), titles);
+
+        EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, golden.mid(0, last - 1)); }),
+                  u"O retorno não termina com o registro trailer do arquivo (linha %1)"_s.arg(last - 1));
+        EXPECT_TRUE(remessa.Titulos.isEmpty());
+        if (g.length == 240) {
+            QStringList withoutBatchTrailer = golden;
+            withoutBatchTrailer.removeAt(last - 2);
+            EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, withoutBatchTrailer); }),
+                      u"O retorno não tem o trailer de lote antes do trailer do arquivo (linha %1)"_s.arg(last - 2));
+        }
+
+        QStringList trailerInTheMiddle = golden;
+        trailerInTheMiddle.insert(g.detail, golden.last());
+        EXPECT_EQ(failureOf([&] { bank(g.bank).LerRetorno(remessa, trailerInTheMiddle); }),
+                  u"Registro trailer do arquivo antes do fim do retorno (linha %1)"_s.arg(g.detail + 1));
+    }
 }
 
 }  // namespace

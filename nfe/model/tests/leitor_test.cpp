@@ -63,18 +63,15 @@ TEST(TLeitor, MissingEndTag) {
 TEST(TLeitor, FieldKinds) {
     TLeitor l;
     l.Grupo =
-        u"<g><i1>-12</i1><i2>1.5</i2><i3></i3><i4>99999999999</i4>"
-        u"<d1>1,5</d1><d2>1.5</d2><d3>1.234,5</d3><d4>0.1234567891</d4>"
+        u"<g><i1>-12</i1><i3></i3>"
+        u"<d1>1,5</d1><d2>1.5</d2><d4>0.1234567891</d4>"
         u"<dh1>2019-05-10T14:30:00-03:00</dh1><dh2>10/05/201914:30:00</dh2>"
         u"<dt>2019-05-10</dt><h>14:30:05</h><ds>20190510</ds><hs>143005</hs><db>10/05/2019</db>"
         u"<dhs>20190510143005</dhs><bad>2019-13-10</bad><cd><![CDATA[x]]></cd><dig>&amp;1</dig></g>"_s;
-    EXPECT_EQ(l.LerInteiro("i1"), 12);
-    EXPECT_EQ(l.LerInteiro("i2"), 15);
+    EXPECT_EQ(l.LerInteiro("i1"), -12);
     EXPECT_EQ(l.LerInteiro("i3"), 0);
-    EXPECT_EQ(l.LerInteiro("i4"), 0);
     EXPECT_EQ(l.LerDecimal("d1"), *Decimal10::parse(u"1.5"));
     EXPECT_EQ(l.LerDecimal("d2"), *Decimal10::parse(u"1.5"));
-    EXPECT_EQ(l.LerDecimal("d3"), Decimal10());
     EXPECT_EQ(l.LerDecimal("d4").toText(10), u"0.1234567891");
     EXPECT_EQ(l.LerCurrency("d4"), Currency::fromUnits(1235));
     const QDateTime instante(QDate(2019, 5, 10), QTime(14, 30));
@@ -109,6 +106,71 @@ TEST(TLeitor, Attributes) {
     EXPECT_EQ(l.LerAtributo("Reference URI="), u"#NFe9");
     EXPECT_EQ(l.LerAtributo("ausente"), u"");
     EXPECT_EQ(l.LerAtributo(" "), u"");
+}
+
+TEST(TLeitor, CharacterReferencesAndNumbersReadExactlyOrAreRefused) {
+    struct Texto {
+        const char16_t* conteudo;
+        const char16_t* lido;
+    };
+    const Texto textos[] = {
+        {u"Jos&#233;", u"José"},    {u"Jos&#x00E9;", u"José"},
+        {u"&#x20AC; 10", u"€ 10"},  {u"D&apos;Ávila", u"D'Ávila"},
+        {u"a&#xA;b", u"a\nb"},      {u"&amp;#233;", u"&#233;"},
+        {u"&lt;vNF&gt;", u"<vNF>"}, {u"x &#xD800; y", u"x &#xD800; y"},
+    };
+    TLeitor l;
+    for (const Texto& t : textos) {
+        l.Grupo = u"<g><t>"_s + QString::fromUtf16(t.conteudo) + u"</t></g>"_s;
+        EXPECT_EQ(l.LerTexto("t"), QString::fromUtf16(t.lido)) << QString::fromUtf16(t.conteudo).toStdString();
+    }
+
+    struct Numero {
+        T tipo;
+        const char* conteudo;
+        const char* valor;  // as written back; null: refused
+    };
+    const Numero numeros[] = {
+        {T::tcInteiro, "123", "123"},
+        {T::tcInteiro, "-2147483648", "-2147483648"},
+        {T::tcInteiro, "2147483647", "2147483647"},
+        {T::tcInteiro, "2147483648", nullptr},
+        {T::tcInteiro, "-12x3", nullptr},
+        {T::tcInteiro, "1.5", nullptr},
+        {T::tcInteiro, "1 2", nullptr},
+        {T::tcInteiro, "+7", nullptr},
+        {T::tcInteiro, "-", nullptr},
+        {T::tcInteiro, "99999999999999999999999999999999999999999", nullptr},
+        {T::tcDec2, "-12.50", "-12.5"},
+        {T::tcDec2, "12,5", "12.5"},
+        {T::tcDec10, "0.00000000001", "0"},
+        {T::tcDec2, "-12x3", nullptr},
+        {T::tcDec2, "1.234,5", nullptr},
+        {T::tcDec2, "+1.00", nullptr},
+        {T::tcDec2, "1e5", nullptr},
+        {T::tcDec2, "1234567890123456789012345678901234567890", nullptr},
+        {T::tcDec2, "0.0000000000000000000000000000000000000000000000001", "0"},
+    };
+    for (const Numero& n : numeros) {
+        SCOPED_TRACE(n.conteudo);
+        l.Grupo = u"<g><vCampo>"_s + QString::fromLatin1(n.conteudo) + u"</vCampo></g>"_s;
+        if (!n.valor) {
+            try {
+                l.LerCampo(n.tipo, "vCampo");
+                ADD_FAILURE() << "read";
+            } catch (const ConversionError& e) {
+                EXPECT_TRUE(e.message().contains(u"<VCAMPO>"_s)) << e.what();
+            }
+            continue;
+        }
+        const ValorCampo valor = l.LerCampo(n.tipo, "vCampo");
+        EXPECT_EQ(n.tipo == T::tcInteiro ? QString::number(std::get<std::int64_t>(valor))
+                                         : std::get<Decimal10>(valor).toShortText(),
+                  QString::fromLatin1(n.valor));
+    }
+    // A decimal past the amount's range is refused by the amount reading too.
+    l.Grupo = u"<g><vNF>1000000000000000000</vNF></g>"_s;
+    EXPECT_THROW(l.LerCurrency("vNF"), ConversionError);
 }
 
 TEST(TLeitor, OpensFilesAsEightBitLines) {

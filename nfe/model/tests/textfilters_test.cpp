@@ -60,22 +60,31 @@ TEST(FiltroTextoXMLMantem, ClaimsOnlyTextsTheFilterLeavesAlone) {
     EXPECT_GT(mantidos, 20);
 }
 
-TEST(ReverterFiltroTextoXML, DecodesEntitiesInOrder) {
+TEST(ReverterFiltroTextoXML, DecodesEntitiesAndCharacterReferences) {
     struct Case {
         const char16_t* in;
         const char16_t* out;
     };
     const Case cases[] = {
         {u"&amp;lt;", u"&lt;"},  // an escaped entity stays text
-        {u"&lt;b&gt; &quot;x&quot; &#39;y&#39;", u"<b> \"x\" 'y'"},
-        {u"&#x41;", u"A"},
-        {u"&#x4142;", u"AB"},
-        {u"&#xZZ;", u"ZZ"},
-        {u"&#x413;", u"A"},  // a lone last digit is dropped
-        {u"x&#x41;y&#x41;z", u"xAyAz"},  // every occurrence of the reference
-        {u"fim &#x42", u"fim B"},  // reference without ";" runs to the end
+        {u"&lt;b&gt; &quot;x&quot; &#39;y&#39; &apos;z&apos;", u"<b> \"x\" 'y' 'z'"},
+        {u"&#233;", u"\u00e9"},
+        {u"&#x00E9;", u"\u00e9"},
+        {u"&#xe9;", u"\u00e9"},
+        {u"&#x20AC;", u"\u20ac"},
+        {u"&#x1F600;", u"\U0001F600"},
+        {u"a&#xA;b", u"a\nb"},
+        {u"x&#x41;y&#65;z", u"xAyAz"},
         {u"&amp;#x41;", u"&#x41;"},
         {u"  a &amp; b  ", u"a & b"},
+        // Not references: kept as written.
+        {u"&#xZZ;", u"&#xZZ;"},
+        {u"&#x0;", u"&#x0;"},
+        {u"&#xD800;", u"&#xD800;"},
+        {u"&#x110000;", u"&#x110000;"},
+        {u"&#99999999999999999999;", u"&#99999999999999999999;"},
+        {u"fim &#x42", u"fim &#x42"},
+        {u"&nbsp; &;", u"&nbsp; &;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReverterFiltroTextoXML(c.in), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();

@@ -7,14 +7,7 @@
 
 namespace {
 
-TEST(TextUtils, RemoveAccentsKeepsLineBreaks) {
-    EXPECT_EQ(removeAccents(u"São João, açúcar ÑANDÚ"), u"Sao Joao, acucar NANDU");
-    EXPECT_EQ(removeAccents(u"a\r\nb\tc\x08"), u"a\r\nb c\x08");
-    EXPECT_EQ(removeAccents(u"x😀y"), u"x y");  // one blank for a surrogate pair
-}
-
-TEST(TextUtils, DigitsAndZeros) {
-    EXPECT_EQ(digitsOnly(u"12.345.678/0001-95"), u"12345678000195");
+TEST(TextUtils, PadsWithZeros) {
     EXPECT_EQ(padZeros(u"42", 5), u"00042");
     EXPECT_EQ(padZeros(u"123456", 3), u"123456");
 }

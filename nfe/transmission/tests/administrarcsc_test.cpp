@@ -1,9 +1,13 @@
 #include "nfe/model/retadmcscnfce.h"
 #include "nfe/transmission/administrarcscnfce.h"
+#include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/tests/mensagemexcecao.h"
 #include "nfe/transmission/tests/sefazteste.h"
 #include "nfe/transmission/webservicesconf.h"
+
+#include <QFile>
 
 namespace {
 
@@ -72,4 +76,26 @@ TEST_F(AdministrarCSCTeste, OnlyTheAnswers150To153AreSuccess) {
         EXPECT_EQ(csc.Executar(), caso.sucesso) << caso.cStat;
         EXPECT_EQ(csc.retAdmCscNFCe->cStat, caso.cStat);
     }
+}
+
+// The built-in table knows no CSC address: a state without one in the
+// services file gets a message telling where it goes, and nothing is sent.
+TEST_F(AdministrarCSCTeste, StateWithoutAddressIsToldWhereItGoesAndNothingIsSent) {
+    TConfiguracoesNFe& conf = componente.Configuracoes();
+    conf.WebServices().Params.clear();
+    conf.Arquivos().SetIniServicos(pasta.filePath(u"ZEDuNFeServicos.ini"_s));
+    conf.WebServices().SetUF(u"CE"_s);
+    int transmissoes = 0;
+    componente.OnTransmit = [&](const QString&, const QString&, const QString&, const QString&, QString&, int&, int&) {
+        ++transmissoes;
+    };
+
+    EXPECT_EQ(Mensagem([&] { csc.Executar(); }),
+              u"Endereço do serviço de administração do CSC da NFC-e desconhecido para a UF CE.\r\n"
+              "Informe-o no arquivo ZEDuNFeServicos.ini ao lado do programa, seção NFCe_CE_H, "
+              "chave AdministrarCSCNFCe."_s);
+    EXPECT_EQ(transmissoes, 0);
+    EXPECT_TRUE(servidor.Pedidos().empty());
+    EXPECT_FALSE(QFile::exists(PastaDocs()));  // no request saved either
+    EXPECT_EQ(componente.Status(), TStatusNFe::stOcioso);
 }

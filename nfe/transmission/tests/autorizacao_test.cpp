@@ -1,6 +1,7 @@
 #include "nfe/model/dfexception.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/textutils.h"
+#include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -8,6 +9,7 @@
 #include "nfe/transmission/nferecepcao.h"
 #include "nfe/transmission/nferetrecepcao.h"
 #include "nfe/transmission/nfestatusservico.h"
+#include "nfe/transmission/tests/proxyteste.h"
 #include "nfe/transmission/tests/sefazteste.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/webservicesnfe.h"
@@ -221,4 +223,46 @@ TEST_F(AutorizacaoTeste, ServiceStatusInOperation) {
     QString erro;
     EXPECT_TRUE(componente.SSL().Validar(status.DadosEnvio, PastaSchemas() + u"/consStatServ_v4.00.xsd"_s, erro))
         << erro.toStdString();
+}
+
+// A Ceará company emits through the SVRS with the built-in services table: the
+// transport gets the SVRS homologation addresses, and the real one asks its
+// proxy for the SVRS homologation host.
+TEST_F(AutorizacaoTeste, CearaCompanyEmitsThroughTheSvrsHomologationServers) {
+    TConfiguracoesNFe& conf = componente.Configuracoes();
+    conf.WebServices().Params.clear();
+    conf.Arquivos().SetIniServicos(pasta.filePath(u"ZEDuNFeServicos.ini"_s));
+    conf.WebServices().SetUF(u"CE"_s);
+    NotaFiscal& nota = AdicionarNota();
+    TNFe& nfe = nota.NFe();
+    nfe.ide.cUF = 23;
+    nfe.ide.cMunFG = 2304400;
+    nfe.Emit.enderEmit.cMun = 2304400;
+    nfe.Emit.enderEmit.xMun = u"Fortaleza"_s;
+    nfe.Emit.enderEmit.UF = u"CE"_s;
+    componente.NotasFiscais().Assinar();
+
+    ProxyTeste proxy;
+    conf.WebServices().SetProxyHost(u"127.0.0.1"_s);
+    conf.WebServices().SetProxyPort(QString::number(proxy.Porta()));
+    EXPECT_THROW(componente.Enviar(0), EZEDuDFeException);
+    ASSERT_FALSE(proxy.Pedidos().empty());
+    EXPECT_EQ(proxy.Pedidos().front().linha, "CONNECT nfe-homologacao.svrs.rs.gov.br:443 HTTP/1.1");
+
+    QStringList enderecos;
+    QString envio;
+    componente.OnTransmit = [&](const QString& dados, const QString& url, const QString&, const QString&,
+                                QString& resposta, int&, int&) {
+        enderecos << url;
+        if (enderecos.size() == 1) envio = dados;
+        resposta = QString::fromUtf8(Soap(
+            enderecos.size() == 1 ? RetEnviNFe()
+                                  : RetConsReciNFe(104, u"Lote processado"_s, {ProtNFe(nota, 100, u"Autorizado"_s)})));
+    };
+    ASSERT_TRUE(componente.Enviar(0));
+    EXPECT_EQ(enderecos,
+              (QStringList{u"https://nfe-homologacao.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx"_s,
+                           u"https://nfe-homologacao.svrs.rs.gov.br/ws/NfeRetAutorizacao/NFeRetAutorizacao4.asmx"_s}));
+    EXPECT_TRUE(envio.contains(u"Id=\"NFe23"_s)) << envio.left(400).toStdString();
+    EXPECT_TRUE(nota.Confirmada());
 }

@@ -1,5 +1,6 @@
 #include "nfe/transmission/dfereport.h"
 #include "nfe/transmission/pintarqrcode.h"
+#include "platform/report/tests/testprintmanager.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -20,6 +21,41 @@ TEST(DFeReport, SettersKeepValuesInRange) {
     EXPECT_EQ(relatorio.NumCopias(), 3);
     relatorio.SetNumCopias(0);
     EXPECT_EQ(relatorio.NumCopias(), 0);
+}
+
+TEST(DFeReport, PrintSettingsFollowTheReportSettings) {
+    QString error;
+    ASSERT_TRUE(testprintmanager::start(&error)) << error.toStdString();
+    TZEDuDFeReport relatorio;
+    PrintSettings padrao = relatorio.printSettings();
+    EXPECT_TRUE(padrao.printerName.isEmpty());
+    EXPECT_EQ(padrao.copies, 1);
+    EXPECT_TRUE(padrao.preview);
+    EXPECT_TRUE(padrao.showProgress);
+    EXPECT_FALSE(padrao.showSetup);
+
+    // The print dialog only when asked for and no preview comes first.
+    struct Caso {
+        bool setup, preview, dialog;
+    };
+    for (const Caso c : {Caso{true, true, false}, Caso{true, false, true}, Caso{false, false, false}}) {
+        relatorio.MostraSetup = c.setup;
+        relatorio.MostraPreview = c.preview;
+        EXPECT_EQ(relatorio.printSettings().showSetup, c.dialog) << c.setup << c.preview;
+        EXPECT_EQ(relatorio.printSettings().preview, c.preview);
+    }
+
+    relatorio.Impressora = testprintmanager::Laser;
+    relatorio.NomeDocumento = u"DANFE 123"_s;
+    relatorio.SetNumCopias(0);
+    relatorio.MostraStatus = false;
+    const PrintSettings ajustado = relatorio.printSettings();
+    EXPECT_EQ(ajustado.printerName, testprintmanager::Laser);
+    EXPECT_EQ(ajustado.documentName, u"DANFE 123"_s);
+    EXPECT_EQ(ajustado.copies, 0);  // the printer keeps its own count
+    EXPECT_FALSE(ajustado.showProgress);
+    relatorio.Impressora = u"Impressora que não existe"_s;  // the default printer then
+    EXPECT_TRUE(relatorio.printSettings().printerName.isEmpty());
 }
 
 TEST(DFeReport, QuantitiesAndUnitPricesFollowTheDecimalSettings) {

@@ -165,6 +165,22 @@ TEST_F(EventoTeste, TwoEventsOfOneNoteGetTheirOwnAnswers) {
                                    .filePath(digitsOnly(segunda.InfEvento.Id) + u"-procEventoNFe.xml"_s)));
 }
 
+TEST_F(EventoTeste, ProcessedEventHoldsTheAnswerItsFieldsWereReadFrom) {
+    TInfEventoCollectionItem& carta = AdicionarEvento(TdfTpEvento::teCCe, ChaveDeNota());
+    // Ahead of the real answer, a comment that only looks like one.
+    const QString imitacao =
+        u"<!-- <retEvento><infEvento Id=\"ID135260000000999\"><nProt>135260000000999</nProt></infEvento>"
+        "</retEvento> -->"_s;
+    Responder(RetEnvEvento(128, u"Lote de evento processado"_s,
+                           {imitacao + RetEvento(carta.InfEvento, 135, u"Evento registrado"_s, u"135260000000600"_s)}));
+
+    ASSERT_TRUE(componente.EnviarEvento(1));
+    EXPECT_EQ(carta.RetInfEvento.nProt, u"135260000000600"_s);
+    EXPECT_TRUE(carta.RetInfEvento.XML.contains(u"<nProt>135260000000600</nProt>"_s));
+    EXPECT_FALSE(carta.RetInfEvento.XML.contains(u"135260000000999"_s));
+    ConferirProcessado(carta);
+}
+
 TEST_F(EventoTeste, EventWithoutAnswerKeepsAnEmptyResult) {
     TInfEventoCollectionItem& respondido = AdicionarEvento(TdfTpEvento::teCCe, ChaveDeNota(123));
     TInfEventoCollectionItem& semResposta = AdicionarEvento(TdfTpEvento::teCCe, ChaveDeNota(124));

@@ -175,6 +175,69 @@ TEST(TabelaServicosEmbutida, EveryStateReachesItsAuthoriser) {
                 }
 }
 
+// Services that moved to other authorities' servers resolve, through the
+// table's own redirects, to the addresses the authorities now publish.
+TEST(TabelaServicosEmbutida, MovedServicesResolveToTheirCurrentHosts) {
+    ComponenteNFeTeste componente;
+    componente.Conf().Arquivos().SetIniServicos(u"/inexistente/ZEDuNFeServicos.ini"_s);
+    componente.Conf().Arquivos().SetPathSchemas(qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas"_s);
+    const auto P = TdfTipoAmbiente::taProducao;
+    const auto H = TdfTipoAmbiente::taHomologacao;
+    const QList<std::pair<QString, QString>> svrs = {
+        {u"NfeAutorizacao"_s, u"/ws/NfeAutorizacao/NFeAutorizacao4.asmx"_s},
+        {u"NfeRetAutorizacao"_s, u"/ws/NfeRetAutorizacao/NFeRetAutorizacao4.asmx"_s},
+        {u"NfeInutilizacao"_s, u"/ws/nfeinutilizacao/nfeinutilizacao4.asmx"_s},
+        {u"NfeConsultaProtocolo"_s, u"/ws/NfeConsulta/NfeConsulta4.asmx"_s},
+        {u"NfeStatusServico"_s, u"/ws/NfeStatusServico/NfeStatusServico4.asmx"_s},
+        {u"RecepcaoEvento"_s, u"/ws/recepcaoevento/recepcaoevento4.asmx"_s}};
+    const QList<std::pair<QString, QString>> svcAn = {
+        {u"NfeAutorizacao"_s, u"/NFeAutorizacao4/NFeAutorizacao4.asmx"_s},
+        {u"NfeRetAutorizacao"_s, u"/NFeRetAutorizacao4/NFeRetAutorizacao4.asmx"_s},
+        {u"NfeConsultaProtocolo"_s, u"/NFeConsultaProtocolo4/NFeConsultaProtocolo4.asmx"_s},
+        {u"NfeStatusServico"_s, u"/NFeStatusServico4/NFeStatusServico4.asmx"_s},
+        {u"RecepcaoEvento"_s, u"/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx"_s}};
+    const QString cadastro = u"/ws/cadconsultacadastro/cadconsultacadastro4.asmx"_s;
+
+    struct Caso {
+        QString modelo, uf;
+        TdfTipoAmbiente ambiente;
+        QString servico, url;
+    };
+    QList<Caso> casos;
+    for (const auto& [ambiente, nfe, nfce, svc, cad] :
+         {std::tuple{P, u"nfe.svrs.rs.gov.br"_s, u"nfce.svrs.rs.gov.br"_s, u"www.sefazvirtual.fazenda.gov.br"_s,
+                     u"cad.svrs.rs.gov.br"_s},
+          std::tuple{H, u"nfe-homologacao.svrs.rs.gov.br"_s, u"nfce-homologacao.svrs.rs.gov.br"_s,
+                     u"hom.sefazvirtual.fazenda.gov.br"_s, u"cad-homologacao.svrs.rs.gov.br"_s}}) {
+        for (const auto& [servico, caminho] : svrs) {
+            for (const QString& uf : {u"CE"_s, u"PA"_s})
+                casos << Caso{u"NFe"_s, uf, ambiente, servico, u"https://"_s + nfe + caminho};
+            casos << Caso{u"NFCe"_s, u"CE"_s, ambiente, servico, u"https://"_s + nfce + caminho};
+        }
+        for (const auto& [servico, caminho] : svcAn)
+            casos << Caso{u"NFe"_s, u"SVC-AN"_s, ambiente, servico, u"https://"_s + svc + caminho};
+        for (const QString& uf : {u"CE"_s, u"PA"_s, u"RS"_s})
+            casos << Caso{u"NFe"_s, uf, ambiente, u"NfeConsultaCadastro"_s, u"https://"_s + cad + cadastro};
+    }
+    casos << Caso{u"NFe"_s, u"PE"_s, P, u"NfeConsultaCadastro"_s,
+                  u"https://nfe.sefaz.pe.gov.br/nfe-service/services/CadConsultaCadastro4"_s}
+          << Caso{u"NFe"_s, u"PE"_s, H, u"NfeConsultaCadastro"_s,
+                  u"https://nfehomolog.sefaz.pe.gov.br/nfe-service/services/CadConsultaCadastro4"_s};
+
+    for (const Caso& caso : casos) {
+        double versao = 4;
+        QString url;
+        componente.LerServicoDeParams(caso.modelo, caso.uf, caso.ambiente, caso.servico, versao, url);
+        EXPECT_EQ(url, caso.url) << caso.modelo.toStdString() << " " << caso.uf.toStdString() << " "
+                                 << (caso.ambiente == P ? "P " : "H ") << caso.servico.toStdString();
+    }
+    // SVC-AN has no voiding service of its own, as before.
+    double versao = 4;
+    QString url;
+    EXPECT_THROW(componente.LerServicoDeParams(u"NFe"_s, u"SVC-AN"_s, P, u"NfeInutilizacao"_s, versao, url),
+                 EZEDuDFeException);
+}
+
 TEST_F(ServicosTeste, GravarWritesUtf8IntoTheSaveFolder) {
     ASSERT_TRUE(componente.Gravar(u"nota.xml"_s, u"<a>Produção<-><-></a>"_s));
     EXPECT_EQ(Ler(pasta.filePath(u"Docs/nota.xml"_s)),

@@ -156,19 +156,22 @@ TEST_F(DatasetTest, EventsRunAroundPostAndDelete) {
     clients.setSql("select * from cliente order by cli_codigo");
     clients.setUpdateTable("CLIENTE");
     QStringList calls;
-    clients.afterOpen = [&](Dataset&) { calls << "afterOpen"; };
-    clients.afterScroll = [&](Dataset& d) { calls << "afterScroll " + d.fieldByName("CLI_CODIGO").asString(); };
-    clients.onNewRecord = [&](Dataset& d) {
+    const auto afterOpenToken = clients.afterOpen.add([&](Dataset&) { calls << "afterOpen"; });
+    const auto afterScrollToken =
+        clients.afterScroll.add([&](Dataset& d) { calls << "afterScroll " + d.fieldByName("CLI_CODIGO").asString(); });
+    const auto onNewRecordToken = clients.onNewRecord.add([&](Dataset& d) {
         calls << "onNewRecord";
         d.fieldByName("CLI_TIPO").setValue("F");
-    };
-    clients.beforePost = [&](Dataset& d) {
+    });
+    const auto beforePostToken = clients.beforePost.add([&](Dataset& d) {
         calls << "beforePost";
         if (d.fieldByName("CLI_NOME").asString().isEmpty()) throw DatabaseError("Informe o nome.");
-    };
-    clients.afterPost = [&](Dataset&) { calls << "afterPost"; };
-    clients.beforeDelete = [&](Dataset& d) { calls << "beforeDelete " + d.fieldByName("CLI_CODIGO").asString(); };
-    clients.afterDelete = [&](Dataset& d) { calls << "afterDelete " + d.fieldByName("CLI_CODIGO").asString(); };
+    });
+    const auto afterPostToken = clients.afterPost.add([&](Dataset&) { calls << "afterPost"; });
+    const auto beforeDeleteToken = clients.beforeDelete.add(
+        [&](Dataset& d) { calls << "beforeDelete " + d.fieldByName("CLI_CODIGO").asString(); });
+    const auto afterDeleteToken =
+        clients.afterDelete.add([&](Dataset& d) { calls << "afterDelete " + d.fieldByName("CLI_CODIGO").asString(); });
     clients.open();
     clients.append();
     clients.fieldByName("CLI_CODIGO").setValue(9);

@@ -95,8 +95,12 @@ TEST_F(ReportOutput, UnwritableFilesAndUnknownPrintersAreErrors) {
     EXPECT_THROW(writePdf(model, missing + u".pdf"_s), std::runtime_error);
     EXPECT_THROW(writeXlsx(model, missing + u".xlsx"_s), std::runtime_error);
     EXPECT_THROW(writeHtml(model, missing + u".html"_s), std::runtime_error);
-    EXPECT_THROW(printReport(model, {.printerName = u"nao-existe"_s, .dialog = {}}), std::runtime_error);
+    PrintOptions options;
+    options.printerName = u"nao-existe"_s;
+    EXPECT_THROW(printReport(model, options), std::runtime_error);
     int asked = 0;
-    EXPECT_FALSE(printReport(model, {.printerName = {}, .dialog = [&](QPrinter&) { return ++asked, false; }}));
+    options.printerName.clear();
+    options.dialog = [&](QPrinter&) { return ++asked, false; };
+    EXPECT_FALSE(printReport(model, options));
     EXPECT_EQ(asked, 1);
 }

@@ -201,6 +201,31 @@ TEST_F(IniFileTest, ReadsLegacyWindows1252AndUtf8Files) {
     EXPECT_EQ(utf8.readString(u"BANCO", u"CORBAIXADO"), u"Ação"_s);
 }
 
+TEST_F(IniFileTest, ReadsFilesSavedAsUnicodeWithByteOrderMark) {
+    const QString text = u"[BANCO]\r\nTERMINAL=7\r\nCORBAIXADO=Ação\r\n"_s;
+    QByteArray littleEndian("\xFF\xFE");
+    littleEndian += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray bigEndian("\xFE\xFF");
+    for (QChar c : text) bigEndian += char(c.unicode() >> 8), bigEndian += char(c.unicode() & 0xFF);
+    for (const QByteArray& bytes : {littleEndian, bigEndian}) {
+        const QString path = writeFile(bytes, "unicode.ini");
+        IniFile ini(path);
+        EXPECT_EQ(ini.readInteger(u"BANCO", u"TERMINAL", 0), 7);
+        EXPECT_EQ(ini.readString(u"BANCO", u"CORBAIXADO"), u"Ação"_s);
+        ini.writeInteger(u"BANCO", u"TERMINAL", 8);
+        EXPECT_EQ(contentOf(path), QByteArray("[BANCO]\r\nTERMINAL=8\r\nCORBAIXADO=A\xc3\xa7\xc3\xa3o\r\n"));
+    }
+}
+
+TEST_F(IniFileTest, DecimalsBeyondTheirRangeGiveTheDefault) {
+    const IniFile ini(
+        writeFile("[BANCO]\nMAIOR=922337203685477,5807\nALEM=922337203685477,9999\n"
+                  "MENOR=-922337203685477,5809\nENORME=99999999999999999999999999\n"));
+    EXPECT_EQ(ini.readDecimal(u"BANCO", u"MAIOR", Currency(1)), Currency::fromUnits(INT64_MAX));
+    for (const char16_t* key : {u"ALEM", u"MENOR", u"ENORME"})
+        EXPECT_EQ(ini.readDecimal(u"BANCO", key, Currency(1)), Currency(1)) << QString::fromUtf16(key).toStdString();
+}
+
 TEST_F(IniFileTest, WritingKeepsTheFilePermissions) {
     const QString path = writeFile("[A]\nX=1\n");
     const auto privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -65,15 +65,31 @@ TEST(PrinterCommands, EpsonAndRimaSpeakTheSameSetWhateverTheOrientation) {
     EXPECT_EQ(bytes(TextPrinterKind::Rima, TextOrientation::Landscape), epson);
 }
 
-TEST(PrinterCommands, ModelNamesChooseTheirFamily) {
+TEST(PrinterCommands, PrinterNamesChooseTheirFamilyByTheWordsTheyHold) {
     const std::pair<const char*, std::optional<TextPrinterKind>> cases[] = {
-        {"EPSON", TextPrinterKind::Epson},
-        {"Epson LX-300", TextPrinterKind::Epson},
+        {"HP LaserJet USB", TextPrinterKind::Grafico},
+        {"hp_deskjet_2050", TextPrinterKind::Grafico},
+        {"Gráfica GRAFICO", TextPrinterKind::Grafico},
+        {"EPSON Stylus C45", TextPrinterKind::Grafico},  // the graphic words come first
+        {"EPSON LX-300 USB", TextPrinterKind::Grafico},
+        {"Zebra EPL2", TextPrinterKind::Grafico},
+        {"EPSON LX-300", TextPrinterKind::Epson},
+        {"Generico somente texto", TextPrinterKind::Epson},
+        {"OKIDATA ML320", TextPrinterKind::Epson},
         {"rima xt-180", TextPrinterKind::Rima},
-        {" HP LaserJet ", TextPrinterKind::Hp},
-        {"BOBINA", TextPrinterKind::Bobina},
+        {"Emilia PR-M", TextPrinterKind::Rima},
+        {"Generic PCL 6", TextPrinterKind::Hp},
+        {"Daruma DR700", TextPrinterKind::Bobina},
+        {"BEMATECH MP-4200 TH", TextPrinterKind::Bobina},
+        {"Sweda SI-300", TextPrinterKind::Bobina},
         {"", std::nullopt},
-        {"Generic", std::nullopt},
+        {"Canon LBP", std::nullopt},
     };
     for (const auto& [name, kind] : cases) EXPECT_EQ(textPrinterKindNamed(QString::fromUtf8(name)), kind) << name;
+}
+
+TEST(PrinterCommands, AGraphicPrinterTakesNoBytes) {
+    TextReport report({.printerKind = TextPrinterKind::Grafico});
+    report.print(1, 1, u"x"_s);
+    EXPECT_THROW(report.printerBytes(), std::logic_error);
 }

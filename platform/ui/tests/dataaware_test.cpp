@@ -1,7 +1,6 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
-#include "platform/testing/emptydatabase.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcheckbox.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbtext.h"
+#include "platform/ui/tests/clienttable.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -24,50 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DataAware : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString path = dir.filePath(u"test.fdb"_s);
-        ASSERT_TRUE(copyEmptyDatabase(path));
-        db = std::make_unique<FirebirdConnection>(path);
-        db->open();
-        db->executeDirect(
-            u"create table CLIENTE (CLI_CODIGO integer not null primary key, CLI_NOME varchar(10),"
-            " CLI_ATIVO char(1), CLI_NASC date, CLI_CADASTRO timestamp, CLI_OBS blob sub_type text,"
-            " CLI_LIMITE numeric(15,2), CLI_UF varchar(2))"_s);
-        const QString insert = u"insert into CLIENTE values (:cod, :nome, :ativo, :nasc, :cad, :obs, :limite, :uf)"_s;
-        db->execute(insert, {{u"cod"_s, 1},
-                             {u"nome"_s, u"ANA"_s},
-                             {u"ativo"_s, u"S"_s},
-                             {u"nasc"_s, QDate(1980, 5, 17)},
-                             {u"cad"_s, QDateTime(QDate(2020, 1, 2), QTime(9, 30))},
-                             {u"obs"_s, u"linha 1\nlinha 2"_s},
-                             {u"limite"_s, currencyValue(Currency::parse(u"1.500,50"_s).value())},
-                             {u"uf"_s, u"SP"_s}});
-        db->execute(insert, {{u"cod"_s, 2},
-                             {u"nome"_s, u"BRUNO"_s},
-                             {u"ativo"_s, u"N"_s},
-                             {u"nasc"_s, QVariant()},
-                             {u"cad"_s, QVariant()},
-                             {u"obs"_s, QVariant()},
-                             {u"limite"_s, QVariant()},
-                             {u"uf"_s, u"MG"_s}});
-        clientes = std::make_unique<Dataset>(db.get());
-        clientes->setSql(u"select * from CLIENTE order by CLI_CODIGO"_s);
-        clientes->setUpdateTable(u"CLIENTE"_s);
-        clientes->open();
-        source.setDataset(clientes.get());
-    }
-
-    QVariant stored(const QString& column, int code) {
-        return db->value(u"select %1 from CLIENTE where CLI_CODIGO = :cod"_s.arg(column), {{u"cod"_s, code}});
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FirebirdConnection> db;
-    std::unique_ptr<Dataset> clientes;
-    DataSource source;
-};
+class DataAware : public ClientTable {};
 
 }  // namespace
 
@@ -120,7 +77,7 @@ TEST_F(DataAware, TypingEditsTheRowAndPostWritesItToTheDatabase) {
     EXPECT_EQ(clientes->fieldByName(u"CLI_NOME"_s).asString(), u"CARLA"_s);
 
     limite.selectAll();
-    QTest::keyClicks(&limite, u"2.000,25"_s);
+    QTest::keyClicks(&limite, u"2000.25"_s);  // the "." of a decimal number is its comma
     ativo.click();
     obs.selectAll();
     QTest::keyClicks(&obs, u"nova"_s);
@@ -145,7 +102,8 @@ TEST_F(DataAware, CancelShowsTheStoredValuesAgainAndInsertShowsAnEmptyRow) {
     EXPECT_EQ(nome.text(), u"ANA"_s);
     EXPECT_EQ(stored(u"CLI_NOME"_s, 1).toString(), u"ANA"_s);
 
-    clientes->onNewRecord = [](Dataset& d) { d.fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s); };
+    const auto newRecord =
+        clientes->onNewRecord.add([](Dataset& d) { d.fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s); });
     clientes->append();
     EXPECT_EQ(nome.text(), u"NOVO"_s);
     EXPECT_TRUE(nasc.isNull());
@@ -164,7 +122,7 @@ TEST_F(DataAware, TextThatIsNotANumberIsRefusedWhenLeavingTheEdit) {
         EXPECT_EQ(answers.shown()[0].icon, DialogIcon::Error);
         EXPECT_TRUE(answers.shown()[0].text.contains(u"12a"_s));
     }
-    EXPECT_EQ(limite.text(), u"12"_s);  // what the field holds, and what post will write
+    EXPECT_EQ(limite.text(), u"12,00"_s);  // what the field holds, and what post will write
 }
 
 TEST_F(DataAware, DateEditWritesDatesKeepsTheTimeOfATimestampAndClears) {
@@ -271,13 +229,6 @@ TEST_F(DataAware, NavigatorShowsTheDatabaseRefusalOfAPendingEdit) {
 }
 
 TEST_F(DataAware, LookupComboShowsTheListRowOfTheKeyAndWritesTheChosenKey) {
-    db->executeDirect(u"create table CIDADE (CID_CODIGO integer not null primary key, CID_NOME varchar(30))"_s);
-    db->executeDirect(u"alter table CLIENTE add CID_CODIGO smallint"_s);
-    db->execute(u"insert into CIDADE values (1, 'SAO PAULO')"_s);
-    db->execute(u"insert into CIDADE values (2, 'CAMPINAS')"_s);
-    db->execute(u"update CLIENTE set CID_CODIGO = 2 where CLI_CODIGO = 1"_s);
-    clientes->close();
-    clientes->open();
     Dataset cidades(db.get());
     cidades.setSql(u"select * from CIDADE order by CID_NOME"_s);
     cidades.open();

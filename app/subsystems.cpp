@@ -1,0 +1,15 @@
+#include "app/subsystems.h"
+
+#include "app/registration.h"
+#include "boleto/banks/registration.h"
+
+// Each subsystem plugs into the program through one register<Subsystem>() in
+// its folder's registration.h: its screens into the screen registry (screens
+// open one another only by class name), and whatever else the others find by
+// name, such as the bank layouts. A subsystem joins the program with its
+// include above and its call below; the program links every subsystem
+// folder's library there is.
+void registerSubsystems() {
+    registerApp();
+    registerBoletoBanks();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Every subsystem's part of the program, registered once at start.
+void registerSubsystems();

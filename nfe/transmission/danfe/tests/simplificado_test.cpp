@@ -1,0 +1,127 @@
+#include "nfe/transmission/danfe/danferlsimplificado.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "eventoteste.h"
+#include "notateste.h"
+#include "pdfteste.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Simplificado : public ::testing::Test {
+protected:
+    Simplificado() { PreencherNotaTeste(nota); }
+    PageModel imprimir() {
+        formulario = std::make_unique<TfrlDANFeRLSimplificado>();
+        formulario->ComponenteDANFE = &danfe;
+        formulario->NFe = &nota;
+        return Montar(*formulario);
+    }
+    QString mensagem() {
+        const ReportElement& e = formulario->Elemento(u"rllMsgTipoEmissao"_s);
+        return e.visible ? e.text : QString();
+    }
+
+    TNFe nota;
+    TZEDuNFeDANFeRL danfe;
+    std::unique_ptr<TfrlDANFeRLSimplificado> formulario;
+};
+
+TEST_F(Simplificado, ALongNoteIsOnePageAsLongAsItsContent) {
+    nota.det.Clear();
+    PreencherNotaTeste(nota, 40);
+    nota.det.Items(3).infAdProd = u"Lote especial"_s;
+    const PageModel paginas = imprimir();
+    ASSERT_EQ(paginas.pages.size(), 1u);
+    const Page& pagina = paginas.pages[0];
+    EXPECT_DOUBLE_EQ(pagina.size.width(), 90);
+    EXPECT_GT(pagina.size.height(), 300) << "longer than any fixed roll page";
+    double fim = 0;
+    for (const PlacedBand& b : pagina.bands) fim = std::max(fim, b.rect.bottom());
+    EXPECT_DOUBLE_EQ(pagina.size.height(), fim + danfe.MargemInferior * 10);
+    EXPECT_EQ(Bandas(paginas, u"rlb01_Chave"_s), 1);
+    EXPECT_EQ(Bandas(paginas, u"rlb05b_Desc_Itens"_s), 40);
+    const QStringList textos = pagina.texts();
+    EXPECT_TRUE(textos.contains(u"040"_s));
+    EXPECT_TRUE(textos.contains(u"Produto de teste 4\n\nInfAd: Lote especial"_s));
+    EXPECT_TRUE(textos.contains(u"Produto de teste 5"_s));
+    EXPECT_TRUE(textos.contains(u"40\n400,00"_s));
+    EXPECT_TRUE(textos.contains(u"Valor aprox. dos tributos: 40,00(10,00%)(Fonte: IBPT)"_s));
+    EXPECT_TRUE(textos.contains(u"Número: 000.001.234 - Série: 001"_s));
+    EXPECT_EQ(paginas.title, u"NF-e: 000.001.234"_s);
+}
+
+TEST_F(Simplificado, CaptionAndMessageByStatus) {
+    struct Caso {
+        int cStat;
+        bool cancelada;
+        QString legenda, mensagem;
+    };
+    const Caso casos[] = {
+        {100, false, u"Protocolo de Autorização"_s, {}},
+        {110, false, u"Protocolo de Denegação de Uso"_s, u"NF-e DENEGADA"_s},
+        {101, false, u"Protocolo de Homologação de Cancelamento"_s, u"NF-e CANCELADA"_s},
+        {100, true, u"Protocolo de Autorização"_s, u"NF-e CANCELADA"_s},
+        {204, false, u"Protocolo de Autorização:"_s, u"Rejeição: Duplicidade de NF-e"_s},
+        {0, false, u"Protocolo de Autorização:"_s, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        nota.procNFe.cStat = c.cStat;
+        nota.procNFe.xMotivo = u"Rejeição: Duplicidade de NF-e"_s;
+        danfe.NFeCancelada = c.cancelada;
+        imprimir();
+        EXPECT_EQ(formulario->Elemento(u"rllDescricao"_s).text, c.legenda);
+        EXPECT_EQ(mensagem(), c.mensagem);
+    }
+    EXPECT_EQ(formulario->Elemento(u"rllProtocolo"_s).text, u"135260000012345 15/01/2026 10:31:05"_s);
+    danfe.ProtocoloImpresso = u"999"_s;
+    imprimir();
+    EXPECT_EQ(formulario->Elemento(u"rllProtocolo"_s).text, u"999"_s);
+}
+
+TEST_F(Simplificado, ContingencyWinsOverTheOtherMessages) {
+    nota.ide.tpAmb = TdfTipoAmbiente::taHomologacao;
+    imprimir();
+    EXPECT_EQ(mensagem(), u"HOMOLOGAÇÂO - SEM VALOR FISCAL"_s);
+    nota.procNFe.cStat = 110;
+    nota.ide.tpEmis = TdfTipoEmissao::teFSDA;
+    imprimir();
+    EXPECT_EQ(formulario->Elemento(u"rllTipoEmissao"_s).text, u"CONTINGENCIA FS-DA"_s);
+    EXPECT_EQ(mensagem(), u"DANFE em Contingencia - impresso em decorrencia de problemas tecnicos"_s);
+    EXPECT_EQ(formulario->Elemento(u"rllDescricao"_s).text, u"Protocolo de Autorização:"_s)
+        << "the caption follows the status only in normal emission";
+}
+
+TEST_F(Simplificado, EmitterAndRecipientAddresses) {
+    nota.Emit.enderEmit.nro = u"0"_s;
+    nota.Emit.enderEmit.xCpl = u"Sala 2"_s;
+    imprimir();
+    EXPECT_EQ(formulario->Elemento(u"rlmEmitente"_s).text,
+              u"Loja Exemplo Comércio Ltda\nRua das Flores, Sala 2, Centro, São Paulo/ SP\n"
+              "CNPJ: 12.345.678/0001-95 IE: 111222333444"_s);
+    EXPECT_EQ(formulario->Elemento(u"rlmDestinatario"_s).text,
+              u"Cliente Exemplo S.A.\nAvenida Brasil, 2000, Jardim, Campinas/ SP\n"
+              "CPF/CNPJ: 98.765.432/0001-98 IE: 555666777888"_s);
+    danfe.ImprimeNomeFantasia = true;
+    imprimir();
+    EXPECT_TRUE(formulario->Elemento(u"rlmEmitente"_s).text.startsWith(u"Loja Exemplo\n"_s));
+}
+
+TEST_F(Simplificado, TheBarCodeOfThePdfReadsTheKey) {
+    QTemporaryDir pasta;
+    danfe.SetPathPDF(pasta.path());
+    danfe.SetTipoDANFE(TdfTipoImpressao::tiSimplificado);
+    danfe.ImprimirDANFEPDF(&nota);
+    const QString pdf = danfe.ArquivoPDF();
+    ASSERT_TRUE(QFile::exists(pdf));
+    Executar(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, pdf, pasta.filePath(u"pagina"_s)});
+    const QString lido = Executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, pasta.filePath(u"pagina.png"_s)}).trimmed();
+    EXPECT_EQ(lido, ChaveDe(nota));
+    EXPECT_TRUE(TextoDoPDF(pdf).contains(u"DANFE Simplificado da NF-e"_s));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// A certificate file that asks for an absurd number of MAC iterations is
+// refused before any password is tried, whatever the password.
+#include "platform/security/pkcs12bundle.h"
+#include "platform/security/tests/testcertificates.h"
+
+#include <QElapsedTimer>
+#include <climits>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+
+namespace {
+
+// The PKCS#12 of the certificate whose MAC data claims `iterations`; the MAC
+// itself is not computed (that is what would take a quarter of an hour).
+QByteArray pfxWithMacIterations(const TestCertificate& certificate, int iterations) {
+    const QByteArray pfx = makeTestPfx(certificate, nullptr, u"senha"_s);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pfx.constData());
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(d2i_PKCS12(nullptr, &bytes, pfx.size()), PKCS12_free);
+    EXPECT_TRUE(p12);
+    unsigned char salt[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(PKCS12_setup_mac(p12.get(), iterations, salt, sizeof salt, EVP_sha256()), 1);
+    unsigned char* out = nullptr;
+    const int size = i2d_PKCS12(p12.get(), &out);
+    QByteArray costly(reinterpret_cast<const char*>(out), size);
+    OPENSSL_free(out);
+    return costly;
+}
+
+TEST(Pkcs12Bundle, CostlyMacIsRefusedAtOnceWithoutTryingThePassword) {
+    const TestCertificate ca = makeTestCa();
+    const TestCertificate certificate = makeTestCertificate(ca, certificateFields(u"EMPRESA TESTE LTDA"_s));
+    Pkcs12Bundle bundle;
+    ASSERT_EQ(Pkcs12Bundle::read(makeTestPfx(certificate, nullptr, u"senha"_s), u"senha"_s, bundle),
+              Pkcs12Bundle::ReadResult::Ok);
+
+    const QByteArray costly = pfxWithMacIterations(certificate, INT_MAX);
+    for (const QString& password : {u"senha"_s, u"errada"_s, QString()}) {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            Pkcs12Bundle::read(costly, password, bundle);
+            ADD_FAILURE() << "read";
+        } catch (const Pkcs12Refused& refused) {
+            EXPECT_NE(QString::fromUtf8(refused.what()).indexOf(u"2147483647"_s), -1) << refused.what();
+        }
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_TRUE(bundle.isEmpty());
+    }
+    // A count within reach is checked as usual.
+    EXPECT_EQ(Pkcs12Bundle::read(pfxWithMacIterations(certificate, 4096), u"senha"_s, bundle),
+              Pkcs12Bundle::ReadResult::WrongPassword);
+}
+
+}  // namespace

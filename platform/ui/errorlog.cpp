@@ -1,0 +1,20 @@
+#include "platform/ui/errorlog.h"
+
+#include <QDateTime>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+QString errorLogLine(const QDateTime& when, const QString& message) {
+    QString stamp = when.date().toString(u"dd/MM/yyyy"_s);
+    if (when.time() != QTime(0, 0)) stamp += when.time().toString(u" hh:mm:ss"_s);
+    QString line = stamp + u':' + message;
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+void appendErrorLog(const QString& message) {
+    QFile log(u"LogMenu.log"_s);
+    if (!log.open(QIODevice::Append | QIODevice::Text)) return;
+    log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
+}

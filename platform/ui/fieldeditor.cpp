@@ -1,0 +1,70 @@
+#include "platform/ui/fieldeditor.h"
+
+#include "platform/db/field.h"
+#include "platform/ui/decimalpoint.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+class CaseValidator final : public QValidator {
+public:
+    CaseValidator(CharCase charCase, QObject* parent) : QValidator(parent), charCase(charCase) {}
+
+    State validate(QString& input, int&) const override {
+        input = charCase == CharCase::Upper ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+    CharCase charCase;
+};
+
+void setCase(QLineEdit& edit, CharCase charCase) {
+    auto* current = const_cast<CaseValidator*>(dynamic_cast<const CaseValidator*>(edit.validator()));
+    if (charCase == CharCase::Normal) {
+        if (current) edit.setValidator(nullptr);
+    } else if (current) {
+        current->charCase = charCase;
+    } else {
+        edit.setValidator(new CaseValidator(charCase, &edit));
+    }
+}
+
+bool hasDecimals(const Field& field) {
+    return field.type() == FieldType::Float || (field.type() == FieldType::Numeric && field.scale() > 0);
+}
+
+}  // namespace
+
+bool isNumberField(const Field& field) {
+    return field.type() == FieldType::Integer || field.type() == FieldType::Numeric || field.type() == FieldType::Float;
+}
+
+void presentField(QLineEdit& edit, const Field* field) {
+    const bool masked = field && field->type() == FieldType::String && !field->editMask().isEmpty();
+    QString mask;
+    if (masked) {
+        mask = field->editMask().inputMask();
+        // The field's case holds over the whole mask unless the mask sets its own.
+        if (field->charCase() == CharCase::Upper) mask.prepend(u'>');
+        else if (field->charCase() == CharCase::Lower) mask.prepend(u'<');
+    }
+    if (edit.inputMask() != mask) edit.setInputMask(mask);
+    setCase(edit, field && !masked ? field->charCase() : CharCase::Normal);
+    const bool sized = field && !masked && field->type() == FieldType::String && field->size() > 0;
+    edit.setMaxLength(sized ? field->size() : 32767);
+    const bool number = field && isNumberField(*field);
+    edit.setAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    setDecimalPoint(edit, field && hasDecimals(*field) ? DecimalPoint::Comma : DecimalPoint::AsTyped);
+}
+
+QString editorText(const Field& field) {
+    if (field.type() == FieldType::String && !field.editMask().isEmpty()) return field.displayText();
+    return field.editText();
+}
+
+QString typedText(const QLineEdit& edit, const Field& field) {
+    if (edit.inputMask().isEmpty()) return edit.text();
+    return field.editMask().stored(edit.displayText());
+}

@@ -1,0 +1,58 @@
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/errorlog.h"
+#include "platform/testing/scripteddialogs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(ErrorLog, OneLinePerErrorWithTheTimeLeftOutAtMidnight) {
+    const QDate day(2026, 3, 7);
+    struct Case {
+        QTime time;
+        const char* message;
+        const char* line;
+    };
+    const Case cases[] = {
+        {QTime(14, 5, 9), "Falha", "07/03/2026 14:05:09:Falha"},
+        {QTime(0, 0), "Falha", "07/03/2026:Falha"},
+        {QTime(0, 0, 0, 1), "Falha", "07/03/2026 00:00:00:Falha"},
+        {QTime(9, 0), "Linha 1\nLinha 2", "07/03/2026 09:00:00:Linha 1 Linha 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorLogLine(QDateTime(day, c.time), c.message), c.line) << c.line;
+}
+
+// An error escaping an event goes to LogMenu.log in the current folder and to
+// the operator; the event counts as not handled.
+TEST(ErrorHandler, AnEscapedErrorIsLoggedAndShown) {
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+    const bool handled = dispatchReportingErrors([]() -> bool { throw std::runtime_error("Violação de chave"); });
+    dispatchReportingErrors([]() -> bool { throw std::runtime_error("Segunda falha"); });
+    EXPECT_TRUE(dispatchReportingErrors([] { return true; }));
+    QDir::setCurrent(previous);
+
+    EXPECT_FALSE(handled);
+    ASSERT_EQ(answers.shown().size(), 2u);
+    EXPECT_EQ(answers.shown().front().text, "Violação de chave");
+    EXPECT_EQ(answers.shown().front().icon, DialogIcon::Error);
+
+    QFile log(QDir(folder.path()).filePath("LogMenu.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    const QRegularExpression format(R"(^\d\d/\d\d/\d{4}( \d\d:\d\d:\d\d)?:Violação de chave$)");
+    EXPECT_TRUE(format.match(lines.at(0)).hasMatch()) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(":Segunda falha"));
+}
+
+}  // namespace

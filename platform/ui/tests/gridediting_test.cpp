@@ -1,0 +1,146 @@
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tests/clienttable.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class GridEditing : public ClientTable {
+protected:
+    void SetUp() override {
+        ClientTable::SetUp();
+        grid.setDataSource(&source);
+        grid.setReadOnly(false);
+        grid.setColumns(QList<GridColumn>{{u"CLI_CODIGO"_s, u"Código"_s, 60, true},
+                                          {u"CLI_NOME"_s, u"Nome"_s, 200},
+                                          {u"CLI_LIMITE"_s, u"Limite"_s, 90}});
+        grid.resize(500, 300);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
+
+    // Starts typing in a cell, as the operator does.
+    QLineEdit* typeInto(int row, int column, const QString& text) {
+        const QModelIndex cell = grid.model()->index(row, column);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+        if (!editor) editor = grid.viewport()->findChild<QLineEdit*>();
+        if (!editor) return nullptr;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    DBGrid grid;
+};
+
+}  // namespace
+
+TEST_F(GridEditing, ACellTakesTypedTextThroughItsFieldAndEnterGoesOnToTheNextCell) {
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), u"Limite"_s);
+    EXPECT_EQ(grid.columnWidth(1), 200);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsEditable);
+
+    QLineEdit* editor = typeInto(0, 2, u"12.5"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->alignment() & Qt::AlignRight);
+    EXPECT_EQ(editor->text(), u"12,5"_s);  // the "." is the decimal comma
+    QTest::keyClick(editor, Qt::Key_Return);
+    // On to the first cell of the next row: the row left behind is posted.
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(grid.currentIndex().column(), 0);
+    EXPECT_EQ(clientes->state(), Dataset::State::Browse);
+    EXPECT_EQ(stored(u"CLI_LIMITE"_s, 1).value<Currency>(), Currency::fromUnits(125000));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 2)).toString(), u"12,50"_s);
+
+    // Enter without an editor goes on to the next cell too.
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+}
+
+TEST_F(GridEditing, TextAFieldDoesNotTakeIsRefusedWithItsMessage) {
+    QLineEdit* editor = typeInto(1, 2, u"1x"_s);
+    ASSERT_NE(editor, nullptr);
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_TRUE(answers.shown()[0].text.contains(u"1x"_s));
+    EXPECT_TRUE(stored(u"CLI_LIMITE"_s, 2).isNull());
+}
+
+TEST_F(GridEditing, TheColourRulePaintsRowsByTheirValues) {
+    grid.setRowColoring([](const DatasetRow& row) {
+        RowColors colors;
+        if (row.value(u"CLI_ATIVO"_s).toString() == u"N"_s) colors.foreground = Qt::blue;
+        if (!row.value(u"CLI_LIMITE"_s).isNull()) colors.background = QColor(0x00, 0x80, 0x00);
+        return colors;
+    });
+    const QAbstractItemModel* model = grid.model();
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(0x00, 0x80, 0x00));
+    EXPECT_FALSE(model->data(model->index(0, 1), Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+
+    // The row being edited is painted by what was typed.
+    clientes->next();
+    clientes->edit();
+    clientes->fieldByName(u"CLI_ATIVO"_s).setValue(u"S"_s);
+    EXPECT_FALSE(model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+}
+
+TEST_F(GridEditing, ATitleClickOrdersByItsColumnThenTheOtherWay) {
+    QHeaderView* header = grid.horizontalHeader();
+    auto clickTitle = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickTitle(2);  // Limite: BRUNO has none
+    EXPECT_EQ(clientes->order(), QStringList{u"CLI_LIMITE"_s});
+    clickTitle(1);
+    EXPECT_EQ(clientes->order(), QStringList{u"CLI_NOME"_s});
+    EXPECT_EQ(clientes->sortOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), u"ANA"_s);
+    clickTitle(1);
+    EXPECT_EQ(clientes->sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), u"BRUNO"_s);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(GridEditing, AGridOverALargeTableFetchesRowsAsItScrolls) {
+    db->executeDirect(u"create table PRODUTO (PRO_CODIGO integer not null primary key, DESCRICAO varchar(40))"_s);
+    db->executeDirect(
+        u"execute block as declare i integer = 1; begin while (i <= 3000) do begin"
+        " insert into PRODUTO values (:i, 'PRODUTO ' || :i); i = i + 1; end end"_s);
+    Dataset produtos(db.get());
+    produtos.setFetchSize(100);
+    produtos.setSql(u"select * from PRODUTO order by PRO_CODIGO"_s);
+    produtos.open();
+    DataSource list(&produtos);
+    DBGrid big(&list);
+    big.resize(400, 300);
+    big.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(big.model()->rowCount(), 100);
+
+    QScrollBar* bar = big.verticalScrollBar();
+    auto scrollToTheEnd = [&] {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();  // the scroll bar takes the new rows' range
+    };
+    scrollToTheEnd();
+    const int afterOneScroll = big.model()->rowCount();
+    EXPECT_GT(afterOneScroll, 100);
+    EXPECT_LT(afterOneScroll, 3000);
+    for (int i = 0; i < 100 && big.model()->canFetchMore({}); ++i) scrollToTheEnd();
+    EXPECT_EQ(big.model()->rowCount(), 3000);
+    EXPECT_EQ(big.model()->data(big.model()->index(2999, 1)).toString(), u"PRODUTO 3000"_s);
+}
