@@ -10,6 +10,8 @@
 #include "nfe/model/tests/qtprinters.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -167,16 +169,38 @@ TEST_F(NFeTXTTest, Layout400NoteRendersItsRecords) {
     EXPECT_EQ(w.Gerador.ArquivoFormatoTXT, golden(u"nfe400.txt"_s));
 }
 
-TEST_F(NFeTXTTest, EveryValueOfTheNoteStandsInARecord) {
+// Reads a TXT back through its layout: each record's values paired with
+// the field names of the layout row of that record code and field count.
+QMultiHash<QString, QString> lerTXT(const QString& txt, const QStringList& layout) {
+    QMultiHash<QString, QStringList> camposPorRegistro;
+    for (const QString& linha : layout) {
+        QStringList partes = linha.mid(linha.indexOf(u'>') + 1).trimmed().split(u'|');
+        const QString registro = partes.takeFirst();
+        // Literal fields (the header's and record A's) name nothing.
+        for (QString& campo : partes) campo = campo.endsWith(u'\u00A8') ? campo.chopped(1) : QString();
+        camposPorRegistro.insert(registro, partes);
+    }
+    QMultiHash<QString, QString> lido;
+    for (const QString& linha : txt.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+        QStringList valores = linha.split(u'|');
+        const QString registro = valores.takeFirst().toUpper();
+        QStringList campos;
+        for (const QStringList& candidato : camposPorRegistro.values(registro))
+            if (candidato.size() == valores.size()) campos = candidato;
+        EXPECT_EQ(campos.size(), valores.size()) << "no layout row reads " << linha.toStdString();
+        for (qsizetype i = 0; i < qMin(campos.size(), valores.size()); ++i)
+            if (!campos[i].isEmpty() && !valores[i].isEmpty()) lido.insert(campos[i], valores[i]);
+    }
+    return lido;
+}
+
+TEST_F(NFeTXTTest, ReadingTheTXTBackGivesEveryValueOfTheNoteUnderItsName) {
     TNFe nfe;
     preencher(nfe);
     TNFeW w(nfe);
     w.Gerador.Opcoes.RetirarAcentos = false;
     gerarComTXT(w);
-
-    QHash<QString, int> campos;
-    for (const QString& linha : w.Gerador.ArquivoFormatoTXT.split(u"\r\n"_s, Qt::SkipEmptyParts))
-        for (const QString& campo : linha.split(u'|').mid(1)) ++campos[campo];
+    QMultiHash<QString, QString> lido = lerTXT(w.Gerador.ArquivoFormatoTXT, LinhasLayoutTXTNFe(u"4.00"_s));
 
     // Elements with no place in the 4.00 records: the item's customs codes
     // and the card's integration kind.
@@ -185,13 +209,24 @@ TEST_F(NFeTXTTest, EveryValueOfTheNoteStandsInARecord) {
     const qsizetype inicio = xml.indexOf(u"<infNFe "_s), fim = xml.indexOf(u"</infNFe>"_s);
     static const QRegularExpression folha(u"<([A-Za-z0-9]+)>([^<]+)</\\1>"_s);
     int elementos = 0;
+    QSet<std::pair<QString, QString>> achados;
     for (const QRegularExpressionMatch& m : folha.globalMatch(xml.mid(inicio, fim - inicio))) {
         if (semRegistro.contains(m.captured(1))) continue;
         ++elementos;
-        const QString valor = ReverterFiltroTextoXML(m.captured(2));
-        EXPECT_GT(campos[valor]--, 0) << m.captured(1).toStdString() << " = " << valor.toStdString();
+        const QString campo = m.captured(1).toUpper(), valor = ReverterFiltroTextoXML(m.captured(2));
+        const auto achado = lido.find(campo, valor);
+        EXPECT_NE(achado, lido.end()) << campo.toStdString() << " = " << valor.toStdString();
+        if (achado != lido.end()) lido.erase(achado);
+        achados.insert({campo, valor});
     }
     EXPECT_GT(elementos, 400);
+    // Beyond the elements, the records hold the attributes the writer hands
+    // to them (item numbers, sugar cane days, observation names) and a
+    // group's value repeated in its other records (the IPI's and PIS's).
+    const QStringList atributos{u"NITEM"_s, u"DIA"_s, u"XCAMPO"_s};
+    for (auto resto = lido.cbegin(); resto != lido.cend(); ++resto)
+        EXPECT_TRUE(atributos.contains(resto.key()) || achados.contains({resto.key(), resto.value()}))
+            << resto.key().toStdString() << " = " << resto.value().toStdString();
 }
 
 TEST_F(NFeTXTTest, TheNoteVersionChoosesTheLayoutAndTheOptionTurnsItOff) {
