@@ -13,6 +13,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 #include <QBuffer>
+#include <QStringEncoder>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -52,6 +53,24 @@ int dentroDaSubarvore(void* raiz, xmlNodePtr no, xmlNodePtr pai) {
     for (; alvo; alvo = alvo->parent)
         if (alvo == raiz) return 1;
     return 0;
+}
+
+// The text handed to the parser in UTF-8 a piece at a time, so that no
+// copy of the whole document in UTF-8 stands beside the one being parsed.
+struct LeituraUtf8 {
+    QStringView resto;
+    QStringEncoder codificador{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+int lerUtf8(void* contexto, char* destino, int tamanho) {
+    auto* leitura = static_cast<LeituraUtf8*>(contexto);
+    // A UTF-16 unit takes at most three bytes; a surrogate pair (four
+    // bytes for two units) is never split between pieces.
+    qsizetype unidades = qMin(leitura->resto.size(), qsizetype(tamanho / 3));
+    if (unidades > 1 && unidades < leitura->resto.size() && leitura->resto[unidades - 1].isHighSurrogate()) --unidades;
+    char* const fim = leitura->codificador.appendToBuffer(destino, leitura->resto.first(unidades));
+    leitura->resto = leitura->resto.sliced(unidades);
+    return int(fim - destino);
 }
 
 struct LiberarDoc {
@@ -205,9 +224,9 @@ QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8
 }
 
 xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& texto) {
-    const QByteArray bytes = texto.toUtf8();
+    LeituraUtf8 leitura{texto};
     // No network and no external entities: the document may come from outside.
-    return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    return xmlReadIO(lerUtf8, nullptr, &leitura, nullptr, nullptr, XML_PARSE_NONET);
 }
 
 QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
