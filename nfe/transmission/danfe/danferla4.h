@@ -18,8 +18,6 @@ public:
     ReportBand rlbEmitente, rlbDestinatario, rlbRetirada, rlbEntrega, rlbFaturaReal, rlbFatura, rlbImposto, rlbTransp;
     ReportBand rlbCanceladaDenegada, rlbAvisoContingencia, rlbCabecalhoItens, rlbISSQN, rlbDadosAdicionais;
 
-    int Pagina() const { return pagina_; }
-
 protected:
     // The texts and limits in which the templates differ.
     struct Variante {
