@@ -23,6 +23,18 @@ struct CelulaRL {
 // One row of fields: the caption 1 unit under the row's top, the value on
 // the row's bottom line, a divider left of every cell but the first.
 void LinhaDeCampos(ReportBand& banda, double topo, double altura, std::initializer_list<CelulaRL> celulas);
+// Rows of fields designed 30 units high, each from its designed top to its
+// new top, `altura` high: dividers as high as the row, captions 1 unit under
+// its top, values on its bottom line. Every control is placed by the row it
+// was designed in. Turned block titles and their strips (named "..._Faixa")
+// are left alone.
+struct LinhaMovida {
+    double topoDesenhado;
+    double topo;
+};
+void MoverLinhasDeCampos(ReportBand& banda, std::initializer_list<LinhaMovida> linhas, double altura);
+// The box of that top and width made `altura` high.
+void AjustarCaixa(ReportBand& banda, double topo, double largura, double altura);
 // A memo's height grown to its text (mm).
 double AlturaDoElemento(const ReportElement& elemento);
 // The band's height with its memos grown to their texts.
@@ -34,5 +46,11 @@ double ComporBanda(ReportBand& destino, const std::vector<ReportBand*>& partes);
 QImage FundoRL(const QColor& cor, double largura, double altura);
 // The control of that name in the band; a missing one is a fault of the form.
 ReportElement& ElementoRL(ReportBand& banda, const QString& nome);
+// The captions of the item grid's code and description columns for their widths.
+QString LegendaCodigo(double largura);
+QString LegendaDescricao(double largura);
+// A caption's font made smaller, half a point at a time, until its longest
+// line fits its box (along its height when it is turned).
+void ReduzirAteCaber(ReportElement& legenda);
 // The printed width of a one-line text, in millimetres.
 double LarguraTexto(const QString& texto, const QFont& fonte);

@@ -7,14 +7,18 @@
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/danfe/unidades.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 using namespace Qt::StringLiterals;
 
-const QString EnderecoPortalNFe = u"www.nfe.fazenda.gov.br/portal"_s;
+namespace {
 
-TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() {
+QString numeroNF(int nNF) { return u"Nº "_s + QString::number(nNF).rightJustified(9, u'0'); }
+QString serieNF(int serie) { return u"SÉRIE "_s + QString::number(serie).rightJustified(3, u'0'); }
+ReportElement& el(ReportBand& banda, const QString& nome) { return ElementoRL(banda, nome); }
+
+}  // namespace
+
+TfrlDANFeRLRetrato::TfrlDANFeRLRetrato()
+    : TfrlDANFeRLA4({&numeroNF, &serieNF, u" - CEP:"_s, u"PAGAMENTO A VISTA"_s, 60}) {
     RLNFe.pageSize = QSizeF(210, 297);
     RLNFe.marginLeft = RLNFe.marginRight = RLNFe.marginTop = RLNFe.marginBottom = 7;
     RLNFe.detail.onDataRecord = [](int registro) { return registro == 1; };
@@ -27,7 +31,6 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() {
     desenharRodape();
     padraoRecebemos_ = ElementoRL(rlbReciboHeader, u"rllRecebemosDe"_s).text;
 
-    RLNFe.pageHeader = ReportBand(BandType::PageHeader, u"rlbCabecalhoPagina"_s, 0);
     // The designed bands reach the page through four page bands, put
     // together for each page as it starts.
     RLNFe.pageHeader = ReportBand(BandType::PageHeader, u"rlbCabecalhoPagina"_s, 0);
@@ -44,12 +47,6 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() {
     };
     RLNFe.pageFooter = ReportBand(BandType::PageFooter, u"rlbRodapePagina"_s, 0);
 }
-
-namespace {
-
-ReportElement& el(ReportBand& banda, const QString& nome) { return ElementoRL(banda, nome); }
-
-}  // namespace
 
 void TfrlDANFeRLRetrato::Preparar() {
     ConfigurarLayout(TdfTipoImpressao::tiRetrato);
@@ -69,10 +66,8 @@ void TfrlDANFeRLRetrato::PrepareDanfe() {
     const TZEDuNFeDANFeRL& danfe = *ComponenteDANFE;
     const TNFe& nfe = *NFe;
     TDFeReportFortes::AplicarMargens(RLNFe, danfe);
+    const bool comLogo = LoadLogoAndMarks();
     ReportElement& logo = el(rlbEmitente, u"rliLogo"_s);
-    const bool comLogo = TDFeReportFortes::CarregarLogo(logo.picture, danfe.Logo);
-    logo.visible = comLogo;
-    Exibir(rlbCanceladaDenegada, false);
     if (!comLogo) {
         const ReportElement& nome = el(rlbEmitente, u"rlmEmitente"_s);
         ReportElement& endereco = el(rlbEmitente, u"rlmEndereco"_s);
@@ -80,51 +75,17 @@ void TfrlDANFeRLRetrato::PrepareDanfe() {
         endereco.rect.setWidth(nome.rect.width());
     }
 
-    // The watermark, centred on the page body.
-    ReportElement& marca = el(rlbEmitente, u"rliMarcaDagua1"_s);
-    marca.visible =
-        !danfe.MarcadAgua.isEmpty() && QFileInfo(danfe.MarcadAgua).isFile() && marca.picture.load(danfe.MarcadAgua);
-
-    // Stub summary.
-    ReportElement& resumo = el(rlbReciboHeader, u"rllResumo"_s);
-    resumo.visible = danfe.ExibeResumoCanhoto;
-    resumo.text = !danfe.TextoResumoCanhoto.isEmpty()
-                      ? danfe.TextoResumoCanhoto
-                      : u"EMISSÃO: "_s + FormatarData(nfe.ide.dEmi) + u"  -  "_s + u"DEST. / REM.: "_s +
-                            nfe.dest.xNome + u"  -  "_s + u"VALOR TOTAL: R$ "_s +
-                            FormatarDinheiro(nfe.total.ICMSTot.vNF);
+    FillStubSummary();
     const double linha = danfe.ExibeResumoCanhoto ? 25 : 15;
     el(rlbReciboHeader, u"rliCanhoto1"_s).rect.moveTop(mm(linha));
-    ReportElement& divisor = el(rlbReciboHeader, u"rliCanhoto2"_s);
-    divisor.rect = retangulo(128, linha, 0, 58 - linha);
+    el(rlbReciboHeader, u"rliCanhoto2"_s).rect = retangulo(128, linha, 0, 58 - linha);
     el(rlbReciboHeader, u"rllDataRecebimento"_s).rect.moveTop(mm(linha + 3));
     el(rlbReciboHeader, u"rllIdentificacao"_s).rect.moveTop(mm(linha + 3));
-
-    ReportElement& sistema = el(rlbDadosAdicionais, u"rllSistema"_s);
-    sistema.visible = !danfe.Sistema.isEmpty();
-    sistema.text = danfe.Sistema;
-    ReportElement& usuario = el(rlbDadosAdicionais, u"rllUsuario"_s);
-    usuario.visible = !danfe.Usuario.isEmpty();
-    usuario.text =
-        u"DATA / HORA DA IMPRESSÃO: "_s + FormatarDataHora(QDateTime::currentDateTime()) + u" - "_s + danfe.Usuario;
-    el(rlbDadosAdicionais, u"rllHomologacao"_s).visible = nfe.ide.tpAmb == TdfTipoAmbiente::taHomologacao;
 
     ApplyDocumentStatus();
     LayoutItemColumns();
 
-    if (danfe.FormularioContinuo) {
-        for (ReportBand* b : {&rlbReciboHeader, &rlbDivisaoRecibo})
-            for (ReportElement& e : b->elements)
-                if (e.name != u"rllNumNF0"_s && e.name != u"rllSERIE0"_s) e.visible = false;
-        for (const QString& nome : {u"rllDANFE"_s, u"rllDocumentoAuxiliar"_s, u"rllNotaFiscalEletronica"_s,
-                                    u"rllEntrada"_s, u"rllSaida"_s, u"rllIdentificacaoEmitente"_s, u"rliLogo"_s,
-                                    u"rlmEmitente"_s, u"rlmEndereco"_s, u"rllChaveAcessoLegenda"_s})
-            el(rlbEmitente, nome).visible = false;
-        for (ReportElement& e : rlbEmitente.elements)
-            if ((e.kind == ReportElement::Kind::Rectangle || e.kind == ReportElement::Kind::Line) &&
-                e.rect.top() < mm(150))
-                e.visible = false;
-    }
+    if (danfe.FormularioContinuo) HidePrintedFrame({&rlbReciboHeader, &rlbDivisaoRecibo});
     if (danfe.ExpandeLogoMarca) {
         el(rlbEmitente, u"rlmEmitente"_s).visible = false;
         el(rlbEmitente, u"rlmEndereco"_s).visible = false;

@@ -3,26 +3,23 @@
 // and duplicates, taxes, carrier, items, ISSQN and additional data on A4
 // portrait pages.
 
-#include "nfe/transmission/danfe/danferl.h"
+#include "nfe/transmission/danfe/danferla4.h"
 
-class TNFe;
-
-// The national NF-e portal, printed in the key box.
-extern const QString EnderecoPortalNFe;
-
-class TfrlDANFeRLRetrato : public TfrlDANFeRL {
+class TfrlDANFeRLRetrato : public TfrlDANFeRLA4 {
 public:
     TfrlDANFeRLRetrato();
 
     void Preparar() override;
 
-    // The designed bands; the report prints them through the page bands.
-    ReportBand rlbReciboHeader, rlbReciboHeaderBarra, rlbDivisaoRecibo, rlbEmitente;
-    ReportBand rlbDestinatario, rlbRetirada, rlbEntrega, rlbFaturaReal, rlbFatura, rlbImposto, rlbTransp;
-    ReportBand rlbCanceladaDenegada, rlbAvisoContingencia, rlbCabecalhoItens;
-    ReportBand rlbISSQN, rlbDadosAdicionais;
+    // The stub bands, standard and bar layout, and the cut line.
+    ReportBand rlbReciboHeader, rlbReciboHeaderBarra, rlbDivisaoRecibo;
 
-    int Pagina() const { return pagina_; }
+protected:
+    ReportBand& Canhoto() override { return rlbReciboHeader; }
+    QList<double> DivisoresImposto(bool comTributos) const override;
+    void DimensionarDuplicatas(int impressas) override;
+    void PreencherCelulasDoModelo(ReportBand& linha, int item) override;
+    double AlturaMinimaItem() const override { return 12; }
 
 private:
     void desenharCanhoto();
@@ -35,30 +32,10 @@ private:
     void PrepareDanfe();
     void ApplyFontSettings();
     void LayoutCommonRows();
-    void ApplyDocumentStatus();
-    void BuildAdditionalData();
-    void FillHeaderBlock();
-    void FillEmitterBlock();
-    void FillRecipientBlock();
-    void FillTaxBlock();
-    void FillIssqnBlock();
-    void FillCarrierBlock();
-    void FillPlaceBlock(const struct TLocal& local, ReportBand& banda, const QString& prefixo);
-    void FillVolume(int indice, int linha);
-    void FillInvoiceRow();
-    void FillDuplicates();
-    void SetItemColumnCaptions();
-    void SplitAdditionalData();
     void PlaceReceiptStub();
     void LayoutBarStub();
     void LayoutItemColumns();
 
-    void prepararItem();
     // Header and footer of the page starting now; page 2 on changes the items header.
     void montarPagina(ReportBand& cabecalho);
-
-    QString padraoRecebemos_;  // the stub sentence as designed
-    QStringList dadosAdicionais_;
-    int item_ = 0;
-    int pagina_ = 0;
 };

@@ -69,7 +69,7 @@ void TfrlDANFeRLRetrato::desenharEmitente() {
     ReportElement marca = ReportElement::image(u"rliMarcaDagua1"_s, retangulo(206, 300, 327, 234), {});
     marca.visible = false;
     b.add(marca)
-        .add(CaixaRL(0, 0, 300, 150))
+        .add(CaixaRL(0, 0, 300, 150, u"rliCaixaEmitente"_s))
         .add(RotuloRL(u"rllIdentificacaoEmitente"_s, 2, 2, 296, 9, u"IDENTIFICAÇAO DO EMITENTE"_s, legenda(), Centro))
         .add(ReportElement::image(u"rliLogo"_s, retangulo(4, 14, 90, 90), {}))
         .add(MemoRL(u"rlmEmitente"_s, 96, 14, 200, 28, {}, FonteRL(Arial, 8, true)))
@@ -95,7 +95,7 @@ void TfrlDANFeRLRetrato::desenharEmitente() {
     folha.alignment = Centro;
     b.add(folha);
     // Key box: the status label stands behind the bar code.
-    b.add(CaixaRL(432, 0, 308, 150))
+    b.add(CaixaRL(432, 0, 308, 150, u"rliCaixaChave"_s))
         .add(RotuloRL(u"rllXmotivo"_s, 434, 4, 304, 44, {}, FonteRL(Arial, 14, true), Centro))
         .add(ReportElement::barcodeOf(BarcodeType::Code128C, u"rlbCodigoBarras"_s, retangulo(452, 4, 268, 42), {}))
         .add(LinhaRL(432, 50, 308, 0))
@@ -104,7 +104,7 @@ void TfrlDANFeRLRetrato::desenharEmitente() {
         .add(LinhaRL(432, 80, 308, 0))
         .add(RotuloRL(u"rllConsulta1"_s, 434, 84, 304, 12, u"Consulta de autenticidade no portal nacional da NF-e"_s,
                       FonteRL(Arial, 7), Centro))
-        .add(RotuloRL(u"rllConsulta2"_s, 434, 97, 304, 12, {}, FonteRL(Arial, 7), Centro))
+        .add(RotuloRL(u"rllConsulta2"_s, 434, 97, 304, 12, EnderecoPortalNFe, FonteRL(Arial, 7), Centro))
         .add(RotuloRL(u"rllConsulta3"_s, 434, 110, 304, 12, u"ou no site da Sefaz Autorizadora"_s, FonteRL(Arial, 7),
                       Centro))
         .add(ReportElement::barcodeOf(BarcodeType::Code128C, u"rlbCodigoBarrasFS"_s, retangulo(472, 86, 230, 56), {}));

@@ -1,5 +1,6 @@
 #include "nfe/transmission/danfe/modelosdanfe.h"
 
+#include "nfe/transmission/danfe/danferlpaisagem.h"
 #include "nfe/transmission/danfe/danferlretrato.h"
 #include "nfe/transmission/danfe/danferlsimplificado.h"
 
@@ -16,6 +17,7 @@ struct ModeloDoTipo {
 };
 
 constexpr ModeloDoTipo Modelos[] = {
+    {TdfTipoImpressao::tiPaisagem, &criar<TfrlDANFeRLPaisagem>},
     {TdfTipoImpressao::tiSimplificado, &criar<TfrlDANFeRLSimplificado>},
 };
 

@@ -1,3 +1,4 @@
+#include "nfe/transmission/danfe/danferlpaisagem.h"
 #include "nfe/transmission/danfe/danferlretrato.h"
 #include "nfe/transmission/danfe/danferlsimplificado.h"
 #include "nfe/transmission/danfe/modelosdanfe.h"
@@ -49,9 +50,11 @@ TEST(ModeloDANFe, TemplateByType) {
     for (TdfTipoImpressao tipo : {TdfTipoImpressao::tiSemGeracao, TdfTipoImpressao::tiRetrato, TdfTipoImpressao::tiNFCe,
                                   TdfTipoImpressao::tiMsgEletronica})
         EXPECT_NE(dynamic_cast<TfrlDANFeRLRetrato*>(modelo(tipo).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TfrlDANFeRLPaisagem*>(modelo(TdfTipoImpressao::tiPaisagem).get()), nullptr);
     EXPECT_NE(dynamic_cast<TfrlDANFeRLSimplificado*>(modelo(TdfTipoImpressao::tiSimplificado).get()), nullptr);
 }
 
+// Portrait and landscape mark the status alike.
 TEST_F(Retrato, StatusMarks) {
     struct Caso {
         const char* nome;
@@ -73,31 +76,36 @@ TEST_F(Retrato, StatusMarks) {
         {"302", 302, false, TdfTipoEmissao::teNormal, u"NF-e DENEGADA"_s, u"NF-e DENEGADA"_s, true},
     };
     muitosItens(60);  // two pages
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        nota.procNFe.cStat = c.cStat;
-        nota.procNFe.xMotivo = u"Rejeição: Duplicidade"_s;
-        nota.ide.tpEmis = c.emissao;
-        danfe.NFeCancelada = c.cancelada;
-        const PageModel paginas = imprimir();
-        ASSERT_GE(paginas.pages.size(), 2u);
-        const ReportElement& motivo = el(formulario->rlbEmitente, u"rllXmotivo"_s);
-        EXPECT_EQ(motivo.visible ? motivo.text : u"-"_s, c.motivo);
-        for (const Page& p : paginas.pages) {
-            EXPECT_EQ(p.texts().contains(u"NF-e CANCELADA"_s) || p.texts().contains(u"NF-e DENEGADA"_s),
-                      !c.faixa.isEmpty() || c.motivo.startsWith(u"NF-e"_s));
-            if (!c.faixa.isEmpty()) {
-                EXPECT_EQ(p.texts().count(c.faixa), 2) << "key box and banner";
+    for (TdfTipoImpressao tipo : {TdfTipoImpressao::tiRetrato, TdfTipoImpressao::tiPaisagem})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            SCOPED_TRACE(int(tipo));
+            nota.procNFe.cStat = c.cStat;
+            nota.procNFe.xMotivo = u"Rejeição: Duplicidade"_s;
+            nota.ide.tpEmis = c.emissao;
+            danfe.NFeCancelada = c.cancelada;
+            std::unique_ptr<TfrlDANFeRL> modelo = ModeloDANFe(tipo)();
+            modelo->ComponenteDANFE = &danfe;
+            modelo->NFe = &nota;
+            const PageModel paginas = Montar(*modelo);
+            ASSERT_GE(paginas.pages.size(), 2u);
+            const ReportElement& motivo = el(dynamic_cast<TfrlDANFeRLA4&>(*modelo).rlbEmitente, u"rllXmotivo"_s);
+            EXPECT_EQ(motivo.visible ? motivo.text : u"-"_s, c.motivo);
+            for (const Page& p : paginas.pages) {
+                EXPECT_EQ(p.texts().contains(u"NF-e CANCELADA"_s) || p.texts().contains(u"NF-e DENEGADA"_s),
+                          !c.faixa.isEmpty() || c.motivo.startsWith(u"NF-e"_s));
+                if (!c.faixa.isEmpty()) {
+                    EXPECT_EQ(p.texts().count(c.faixa), 2) << "key box and banner";
+                }
+                EXPECT_EQ(
+                    p.texts().contains(u"PROTOCOLO DE AUTORIZAÇÃO DE USO"_s) || p.texts().contains(u"DADOS DA NF-E"_s),
+                    c.protocolo);
+                const auto barras = std::count_if(p.items.begin(), p.items.end(), [&](const PageItem& i) {
+                    return i.kind == PageItem::Kind::Bars && i.text == ChaveDe(nota);
+                });
+                EXPECT_EQ(barras, 1) << "the key's bar code on every page";
             }
-            EXPECT_EQ(
-                p.texts().contains(u"PROTOCOLO DE AUTORIZAÇÃO DE USO"_s) || p.texts().contains(u"DADOS DA NF-E"_s),
-                c.protocolo);
-            const auto barras = std::count_if(p.items.begin(), p.items.end(), [&](const PageItem& i) {
-                return i.kind == PageItem::Kind::Bars && i.text == ChaveDe(nota);
-            });
-            EXPECT_EQ(barras, 1) << "the key's bar code on every page";
         }
-    }
 }
 
 TEST_F(Retrato, ProtocolAndContingencyByEmissionForm) {
