@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QThread>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -132,9 +133,19 @@ TEST_F(GridEditing, AGridOverALargeTableFetchesRowsAsItScrolls) {
     EXPECT_EQ(big.model()->rowCount(), 100);
 
     QScrollBar* bar = big.verticalScrollBar();
+    // The view lays its rows out on a timer: on a busy machine the scroll bar
+    // may take a few rounds of events to get the range of the rows it holds.
+    auto waitUntil = [](const auto& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
+    waitUntil([&] { return bar->maximum() > 0; });
     auto scrollToTheEnd = [&] {
-        bar->setValue(bar->maximum());
-        QCoreApplication::processEvents();  // the scroll bar takes the new rows' range
+        const int end = bar->maximum();
+        bar->setValue(end);
+        waitUntil([&] { return bar->maximum() != end || !big.model()->canFetchMore({}); });
     };
     scrollToTheEnd();
     const int afterOneScroll = big.model()->rowCount();
