@@ -86,8 +86,9 @@ std::optional<qint64> ProductList::firstMatch(SearchField field, const QString& 
         break;
     }
     }
+    // Ordered by the one field, so the database walks its index instead of sorting.
     const QVariant code = list_.connection()->value(
-        u"select first 1 pro_codigo from produtos where %1 order by %2, pro_codigo"_s.arg(where, orderField_), params);
+        u"select first 1 pro_codigo from produtos where %1 order by %2"_s.arg(where, orderField_), params);
     if (!code.isValid() || code.isNull()) return std::nullopt;
     return code.toLongLong();
 }

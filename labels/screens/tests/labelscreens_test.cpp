@@ -346,6 +346,12 @@ TEST_F(LabelScreens, AnAbandonedPrintSendsNothing) {
         EXPECT_EQ(emitir(*screen, u"1"_s), QStringList());
         EXPECT_TRUE(printed().startsWith("R0,0\nN\n")) << printed().toStdString();
         EXPECT_EQ(printed().count("\nP1\n"), 1);
+
+        // An EPL2 printer gets the EPL2 layout, bar code E30 and all.
+        writeLabelSettings("Modelo=4\r\n");
+        emitir(*screen, u"1"_s);
+        EXPECT_TRUE(printed().contains(",E30,")) << printed().toStdString();
+        EXPECT_FALSE(printed().contains("\x02L"));
     }
 }
 
