@@ -22,8 +22,8 @@ Tfrmarqox3::Tfrmarqox3(QWidget* parent)
     : ProductLabelScreen(LabelScreenPolicy::arqox3(),
                          {{u"PRO_CODIGO"_s, u"Codigo"_s},
                           {u"DESCRICAO"_s, u"Descrição"_s, 513},
-                          {u"PRECO"_s, u"Preço a Vista"_s, 80},
-                          {u"PRO_CODBARRAS"_s, u"Código de Barras"_s, 110}},
+                          {u"PRECO"_s, u"Preço a Vista"_s, 100},
+                          {u"PRO_CODBARRAS"_s, u"Código de Barras"_s, 135}},
                          parent),
       tblproduto(make<Dataset>(this, u"tblproduto"_s, dmvend ? dmvend->zcon.get() : nullptr)) {
     finishLayout();
