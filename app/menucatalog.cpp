@@ -162,7 +162,7 @@ QList<MenuGroup> build() {
                   screen(u"Etiquetas 2 Carreiras"_s, u"Tfrmarqox"_s),
                   screen(u"Etiquetas 3 Carreiras (3 X 2 cm)"_s, u"Tfrmarqox1"_s),
                   screen(u"Etiquetas 1 Carreira (4 X 3 cm)"_s, u"Tfrmarqox2"_s),
-                  screen(u"Etiquetas 1 Carreira (3 x 2 cm)"_s, u"Tfrmarqox3"_s),
+                  prepared(screen(u"Etiquetas 1 Carreira (3 x 2 cm)"_s, u"Tfrmarqox3"_s), Preparation::OriginMenu),
                   screen(u"Etiquetas de Produtos"_s, u"Tfrmetqprd1"_s),
                   screen(u"Etiquetas de destacar (3,5 X 5,5)"_s, u"Tfrmargox4"_s),
                   screen(u"Etiquetas pelas Entradas"_s, u"Tfrmetqentr"_s),

@@ -1,0 +1,128 @@
+// The search field of the product label screens on the embedded database with
+// 1 000 000 products: a description typed letter by letter, and a bar code
+// scanned (its digits arrive one by one, then Enter). Each keystroke's search
+// is timed on its own; the counters give the median and the 99th percentile
+// in microseconds.
+
+#include "app/datamodule.h"
+#include "app/schemascripts.h"
+#include "labels/screens/labelscreenrules.h"
+#include "labels/screens/productlist.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Products = 1000000;
+
+// A program folder whose database holds the products, made once per run.
+QString programFolder() {
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        const QString database = root.filePath("juxdados.fdb");
+        createSchemaDatabase(database, "SYSDBA", {});
+        QFile ini(root.filePath("juxdados.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(("[BANCO]\nBAN=" + database + "\n").toUtf8());
+        ini.close();
+        FirebirdConnection db(database);
+        db.open();
+        // Bulk load with the product triggers off; the indexes are built once at the end.
+        const QStringList indexes = {"PRONOME", "IDX_PRODUTOS_BARRAS"};
+        const QStringList triggers = {"TRIG_PRODUTOS_1", "TRIG_PRODUTOS_3", "TRIG_PRODNCM"};
+        for (const QString& index : indexes) db.executeDirect("alter index " + index + " inactive");
+        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " inactive");
+        db.executeDirect(
+            u"execute block as declare i integer = 1; begin "
+            "while (i <= %1) do begin "
+            "insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
+            "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), "
+            "mod(:i, 500) + 0.99, mod(:i, 90)); "
+            "i = i + 1; end end"_s.arg(Products));
+        for (const QString& index : indexes) db.executeDirect("alter index " + index + " active");
+        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " active");
+        db.close();
+        return root.path();
+    }();
+    return folder;
+}
+
+// The list of the screens, opened as they open it.
+ProductList& productList() {
+    static ProductList* list = [] {
+        auto* module = new Tdmvend(programFolder());
+        module->start();
+        dmvend = module;
+        auto* products = new ProductList(*new Dataset(module->zcon.get()));
+        products->openAll();
+        return products;
+    }();
+    return *list;
+}
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+}
+
+// Types `text` into the search field one character at a time (with Enter at
+// the end when `enter`), timing each keystroke's search.
+void typeAll(benchmark::State& state, const std::function<QString(int)>& text, bool enter) {
+    ProductList& list = productList();
+    const LabelScreenPolicy policy = LabelScreenPolicy::arqox3();
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> pick(1, Products);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const QString typed = text(pick(random));
+        double total = 0;
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            const QString so_far = typed.left(length);
+            QElapsedTimer clock;
+            clock.start();
+            list.search(searchFieldFor(so_far, policy), so_far);
+            const double elapsed = double(clock.nsecsElapsed()) / 1e3;
+            micros.push_back(elapsed);
+            total += elapsed;
+        }
+        if (enter) {
+            QElapsedTimer clock;
+            clock.start();
+            if (enterScansBarcode(typed, policy) && !list.search(SearchField::Barcode, typed))
+                state.SkipWithError("bar code not found");
+            const double elapsed = double(clock.nsecsElapsed()) / 1e3;
+            micros.push_back(elapsed);
+            total += elapsed;
+        }
+        state.SetIterationTime(total / 1e6);
+    }
+    state.counters["keystroke_p50_us"] = percentile(micros, 0.50);
+    state.counters["keystroke_p99_us"] = percentile(micros, 0.99);
+}
+
+void TypingADescription(benchmark::State& state) {
+    typeAll(
+        state, [](int n) { return u"PRODUTO %1"_s.arg(n, 7, 10, QLatin1Char('0')); }, false);
+}
+
+void ScanningABarcode(benchmark::State& state) {
+    typeAll(
+        state, [](int n) { return u"789%1"_s.arg(n, 10, 10, QLatin1Char('0')); }, true);
+}
+
+}  // namespace
+
+BENCHMARK(TypingADescription)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanningABarcode)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,103 @@
+#include "labels/screens/productlabel.h"
+
+#include "app/centraliza.h"
+#include "labels/component/zeduetq.h"
+#include "labels/screens/labelscreenrules.h"
+#include "platform/db/dataset.h"
+#include "platform/text/numberformat.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using O = TZEDuETQOrientacao;
+using B = TZEDuETQBarraExibeCodigo;
+
+void text(TZEDuETQ& etq, int fonte, int multV, int vertical, int horizontal, const QString& texto, int subFonte = 0) {
+    etq.ImprimirTexto(O::orNormal, fonte, 1, multV, vertical, horizontal, texto, subFonte, false);
+}
+
+// "99,90  Cod:057": the price and the code of the several-across layouts.
+QString priceAndCode(const ProductLabel& product) {
+    return formatFloat(u"####0.00", product.preco) + u"  Cod:"_s + formatFloat(u"###000", Currency(product.codigo));
+}
+
+// The cost code: the cost in cents, at least four digits.
+QString costCode(const Currency& custo) { return formatFloat(u"####0000", custo * 100).trimmed(); }
+
+}  // namespace
+
+ProductLabel productLabelFrom(const Dataset& products) {
+    ProductLabel product;
+    product.codigo = products.fieldByName(u"PRO_CODIGO"_s).asInteger();
+    product.descricao = products.fieldByName(u"DESCRICAO"_s).asString();
+    product.barras = products.fieldByName(u"PRO_CODBARRAS"_s).asString();
+    product.preco = products.fieldByName(u"PRECO"_s).asCurrency();
+    product.custo = products.fieldByName(u"CUSTO"_s).asCurrency();
+    return product;
+}
+
+void queueSingleAcrossPpla(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
+                           int comCus) {
+    const QString d = printedDescription(shown.descricao);
+    const QString secondLine =
+        comCus == 1 ? d.mid(22, 15).trimmed() + u'.' + costCode(shown.custo) : d.mid(22, 22).trimmed();
+    text(etq, 2, 1, 150, 35, u"R$"_s + formatFloat(u"###0.00", shown.preco));
+    text(etq, 2, 1, 150, 235, u"C:"_s + formatFloat(u"###000", Currency(stored.codigo)));
+    text(etq, fonte, 1, 110, 35, d.left(22));
+    text(etq, fonte, 1, 80, 35, secondLine);
+    etq.ImprimirBarras(O::orNormal, u"F"_s, u"1"_s, u"2"_s, 12, 60, thirteenDigitBarcode(shown.barras), 60, B::becNAO);
+}
+
+void queueSingleAcrossEpl2(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte) {
+    const QString d = printedDescription(shown.descricao);
+    text(etq, fonte, 1, 10, 370, d.left(21), 160);
+    text(etq, fonte, 1, 40, 370, d.mid(21, 21), 160);
+    etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 70, 380, stored.barras.trimmed(), 60, B::becSIM);
+    text(etq, fonte, 1, 160, 370, Centraliza(u"R$ "_s + formatFloat(u"#,##0.00", stored.preco), 21), 160);
+}
+
+void queueTwoAcrossPpla(TZEDuETQ& etq, const ProductLabel& product, int fonte) {
+    const QString d = printedDescription(product.descricao);
+    const QString priceLine = u"Cod:"_s + formatFloat(u"00000", Currency(product.codigo)) + u"  R$ "_s +
+                              formatFloat(u"###0.00", product.preco);
+    for (int horizontal : {40, 565}) {
+        text(etq, 2, fonte, 150, horizontal, d.left(30));
+        text(etq, 2, 1, 110, horizontal, priceLine);
+        etq.ImprimirBarras(O::orNormal, u"F"_s, u"2"_s, u"2"_s, 20, horizontal, thirteenDigitBarcode(product.barras),
+                           70, B::becNAO);
+    }
+}
+
+void queueTwoAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
+    const QString d = product.descricao.trimmed();
+    for (int horizontal : {180, 555}) {
+        text(etq, 2, 3, 5, horizontal, d.left(21));
+        text(etq, 2, 3, 70, horizontal, d.mid(21, 21));
+        text(etq, 3, 1, 145, horizontal, priceAndCode(product));
+        etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 175, horizontal, product.barras.trimmed(), 40,
+                           B::becSIM);
+    }
+}
+
+void queueThreeAcrossPpla(TZEDuETQ& etq, const ProductLabel& product) {
+    struct Column {
+        int horizontal, priceRow, barcodeHorizontal;
+    };
+    // The middle label's price sits 10 higher; the first bar code starts 5 left of its texts.
+    for (const Column& column : {Column{70, 140, 65}, Column{390, 150, 390}, Column{725, 140, 725}}) {
+        text(etq, 2, 1, 180, column.horizontal, product.descricao.left(18));
+        text(etq, 2, 1, column.priceRow, column.horizontal, priceAndCode(product));
+        etq.ImprimirBarras(O::orNormal, u"F"_s, u"2"_s, u"2"_s, 20, column.barcodeHorizontal, product.barras.trimmed(),
+                           70, B::becPadrao);
+    }
+}
+
+void queueThreeAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
+    for (int horizontal : {45, 375, 690}) {
+        text(etq, 2, 3, 15, horizontal, product.descricao.left(18));
+        text(etq, 2, 1, 80, horizontal, priceAndCode(product));
+        etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 120, horizontal, product.barras.trimmed(), 70,
+                           B::becPadrao);
+    }
+}

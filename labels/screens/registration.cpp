@@ -1,0 +1,14 @@
+#include "labels/screens/registration.h"
+
+#include "labels/screens/frmarqox.h"
+#include "labels/screens/frmarqox1.h"
+#include "labels/screens/frmarqox3.h"
+#include "labels/screens/frmconfig.h"
+#include "platform/ui/screens.h"
+
+void registerLabelScreens() {
+    registerScreen<Tfrmconfig>();
+    registerScreen<Tfrmarqox>();
+    registerScreen<Tfrmarqox1>();
+    registerScreen<Tfrmarqox3>();
+}
