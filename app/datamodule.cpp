@@ -447,14 +447,25 @@ void Tdmvend::start(StartupProgress* progress) {
 
     openDatasets(progress);
     seedServiceOrderStates();
-    mdcon->execute(u"update produtos set ATIVO = 'N' where ativo is null"_s);
-    mdcon->execute(u"update produtos set materiaprima = 'S' where materiaprima is null"_s);
+    // Rows another terminal is writing right now are left to a later start:
+    // they must not stop this one.
+    for (const QString& defaults : {u"update produtos set ATIVO = 'N' where ativo is null"_s,
+                                    u"update produtos set materiaprima = 'S' where materiaprima is null"_s}) {
+        try {
+            mdcon->execute(defaults);
+        } catch (const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::LockConflict) throw;
+        }
+    }
 }
 
 void Tdmvend::connectDatabases() {
+    const QString user = readDatabaseUser(programFolder_);
     const QString password = readDatabasePassword(programFolder_);
-    auto firebird = [&password](const QString& database) {
-        auto connection = std::make_unique<FirebirdConnection>(database, u"SYSDBA"_s, password);
+    const int timeout = readConnectTimeout(programFolder_);
+    auto firebird = [&](const QString& database) {
+        auto connection = std::make_unique<FirebirdConnection>(database, user, password);
+        connection->setConnectTimeout(timeout);
         connection->open();
         return connection;
     };
