@@ -461,7 +461,7 @@ void Tdmvend::start(StartupProgress* progress) {
 
 void Tdmvend::connectDatabases() {
     const QString user = readDatabaseUser(programFolder_);
-    const QString password = readDatabasePassword(programFolder_);
+    QString password = readDatabasePassword(programFolder_);
     const int timeout = readConnectTimeout(programFolder_);
     auto firebird = [&](const QString& database) {
         auto connection = std::make_unique<FirebirdConnection>(database, user, password);
@@ -470,7 +470,19 @@ void Tdmvend::connectDatabases() {
         return connection;
     };
     if (!isNoDatabase(gVen) && QFileInfo::exists(gVen)) zven = firebird(gVen);
-    mdcon = firebird(gBanco);
+    try {
+        mdcon = firebird(gBanco);
+    } catch (const DatabaseError& refused) {
+        // The operator may type the server's password; it is kept protected
+        // for the next starts once the server takes it.
+        if (refused.reason() != DatabaseError::Reason::LoginRefused) throw;
+        const std::optional<QString> typed =
+            dialogs().password(u"Banco de dados"_s, refused.message() + u"\n\nSenha do usuário %1:"_s.arg(user));
+        if (!typed || typed->isEmpty()) throw;
+        password = *typed;
+        mdcon = firebird(gBanco);
+        writeDatabasePassword(programFolder_, password);
+    }
     zcon = firebird(gBanco);
     // SQLite would make an empty file where none is: the NF-e settings file
     // is only opened when it exists.

@@ -204,11 +204,24 @@ TEST_F(ServerMode, AStartThatCannotReachTheServerSaysWhichServerWithinTheTimeOut
     EXPECT_EQ(hanging->waitForExit(), 3);
 }
 
-TEST_F(ServerMode, AStartWithAPasswordTheServerRefusesSaysSo) {
+TEST_F(ServerMode, AStartWithAPasswordTheServerRefusesSaysSoAndTakesTheRightOne) {
     writeSettings({}, u"errada"_s);
-    auto refused = terminal({u"start"_s});
-    refused->waitFor(u"MENSAGEM: O servidor de banco de dados %1 recusou o usuário ou a senha."_s.arg(serverName()));
-    EXPECT_EQ(refused->waitForExit(), 3);
+    const QString refusal = u"O servidor de banco de dados %1 recusou o usuário ou a senha."_s.arg(serverName());
+    auto cancelled = terminal({u"start"_s});
+    cancelled->waitFor(u"PERGUNTA: "_s + refusal);
+    cancelled->send({});
+    cancelled->waitFor(u"MENSAGEM: "_s + refusal);
+    EXPECT_EQ(cancelled->waitForExit(), 3);
+
+    auto answered = terminal({u"start"_s});
+    answered->waitFor(u"PERGUNTA: "_s + refusal);
+    answered->send(server.password());
+    answered->waitFor(u"iniciado"_s);
+    // Kept, and not in clear.
+    terminal({u"start"_s})->waitFor(u"iniciado"_s);
+    QFile ini(QDir(folder()).filePath(u"juxdados.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains(server.password().toUtf8()));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // started on the juxdados.ini of the folder it is given, that runs the
 // scenario of its command line and tells the test what it does, a line at a
 // time on its output. Messages the program would show come out as
-// "MENSAGEM: <text>".
+// "MENSAGEM: <text>", questions as "PERGUNTA: <text>" answered by the next
+// line of its input.
 //
 //   serverterminal <program folder> codes <count>
 //   serverterminal <program folder> writeoff <document> <times>
@@ -55,7 +56,13 @@ public:
         say(u"MENSAGEM: "_s + request.text);
         return Answer::Ok;
     }
-    std::optional<QString> promptText(const TextPrompt&) override { return std::nullopt; }
+    // The answer is the next line the test writes; an empty one cancels.
+    std::optional<QString> promptText(const TextPrompt& prompt) override {
+        say(u"PERGUNTA: "_s + prompt.prompt);
+        const QString answer = nextInstruction();
+        if (answer.isEmpty()) return std::nullopt;
+        return answer;
+    }
     std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
     bool choosePrinter(QPrinter&, const QString&) override { return false; }
 };
