@@ -70,20 +70,19 @@ QString productsDatabase() {
     return made;
 }
 
-// A program folder on a copy of the products opened by the engine in this
-// process.
+// A program folder on the products, opened by the engine in this process.
 QString embeddedFolder() {
     static QTemporaryDir root;
     static const QString folder = [] {
-        const QString database = root.filePath("juxdados.fdb");
-        QFile::copy(productsDatabase(), database);
-        writeSettings(root.path(), database);
+        writeSettings(root.path(), productsDatabase());
         return root.path();
     }();
     return folder;
 }
 
-// A program folder on a copy of the products served by a server on loopback.
+// A program folder on a copy of the products served by a server on loopback
+// (every change the embedded data module made is committed, so the copy is
+// whole even while that module keeps the file open).
 QString serverFolder() {
     static FirebirdServer server;
     static QTemporaryDir root;
