@@ -16,6 +16,16 @@ QString readSecret(const QString& programFolder, const IniFile& ini, QStringView
 
 }  // namespace
 
+QString readDatabaseUser(const QString& programFolder) {
+    const QString user = IniFile(settingsFilePath(programFolder)).readString(u"BANCO", u"USUARIO");
+    return user.isEmpty() ? u"SYSDBA"_s : user;
+}
+
+int readConnectTimeout(const QString& programFolder) {
+    const int seconds = IniFile(settingsFilePath(programFolder)).readInteger(u"BANCO", u"TEMPOCONEXAO", 15);
+    return seconds > 0 ? seconds : 15;
+}
+
 QString readDatabasePassword(const QString& programFolder) {
     const IniFile ini(settingsFilePath(programFolder));
     return readSecret(programFolder, ini, u"BANCO", u"masterkey"_s);

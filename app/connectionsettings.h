@@ -3,14 +3,19 @@
 // globals, kept in juxdados.ini of the program folder. Passwords are stored
 // protected (see ProtectedStore, key file in the program folder).
 //
-//   [BANCO] SENHA    password of SYSDBA on the main database, default
-//                    "masterkey" (the embedded engine does not check it)
+//   [BANCO] USUARIO  user of the main database, default "SYSDBA"
+//   [BANCO] SENHA    its password, default "masterkey" (the embedded engine
+//                    does not check it; a server does)
+//   [BANCO] TEMPOCONEXAO  seconds a start waits for the database server to
+//                    answer before it says the server is unreachable, default 15
 //   [VASK]  HOST, PORTA (3306), BANCO, USUARIO, SENHA, CLIENTE
 //                    the maker's online MySQL database; no HOST = not used
 
 #include <QString>
 
+QString readDatabaseUser(const QString& programFolder);
 QString readDatabasePassword(const QString& programFolder);
+int readConnectTimeout(const QString& programFolder);
 void writeDatabasePassword(const QString& programFolder, const QString& password);
 
 struct OnlineDatabaseSettings {

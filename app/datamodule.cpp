@@ -447,19 +447,42 @@ void Tdmvend::start(StartupProgress* progress) {
 
     openDatasets(progress);
     seedServiceOrderStates();
-    mdcon->execute(u"update produtos set ATIVO = 'N' where ativo is null"_s);
-    mdcon->execute(u"update produtos set materiaprima = 'S' where materiaprima is null"_s);
+    // Rows another terminal is writing right now are left to a later start:
+    // they must not stop this one.
+    for (const QString& defaults : {u"update produtos set ATIVO = 'N' where ativo is null"_s,
+                                    u"update produtos set materiaprima = 'S' where materiaprima is null"_s}) {
+        try {
+            mdcon->execute(defaults);
+        } catch (const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::LockConflict) throw;
+        }
+    }
 }
 
 void Tdmvend::connectDatabases() {
-    const QString password = readDatabasePassword(programFolder_);
-    auto firebird = [&password](const QString& database) {
-        auto connection = std::make_unique<FirebirdConnection>(database, u"SYSDBA"_s, password);
+    const QString user = readDatabaseUser(programFolder_);
+    QString password = readDatabasePassword(programFolder_);
+    const int timeout = readConnectTimeout(programFolder_);
+    auto firebird = [&](const QString& database) {
+        auto connection = std::make_unique<FirebirdConnection>(database, user, password);
+        connection->setConnectTimeout(timeout);
         connection->open();
         return connection;
     };
     if (!isNoDatabase(gVen) && QFileInfo::exists(gVen)) zven = firebird(gVen);
-    mdcon = firebird(gBanco);
+    try {
+        mdcon = firebird(gBanco);
+    } catch (const DatabaseError& refused) {
+        // The operator may type the server's password; it is kept protected
+        // for the next starts once the server takes it.
+        if (refused.reason() != DatabaseError::Reason::LoginRefused) throw;
+        const std::optional<QString> typed =
+            dialogs().password(u"Banco de dados"_s, refused.message() + u"\n\nSenha do usuário %1:"_s.arg(user));
+        if (!typed || typed->isEmpty()) throw;
+        password = *typed;
+        mdcon = firebird(gBanco);
+        writeDatabasePassword(programFolder_, password);
+    }
     zcon = firebird(gBanco);
     // SQLite would make an empty file where none is: the NF-e settings file
     // is only opened when it exists.

@@ -3,6 +3,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +44,9 @@ int insertWithNextCode(Connection& db, const NextCodeQuery& query,
         } catch (const DatabaseError& error) {
             if (!isKeyCollision(error) || attempt >= attempts) throw;
             lastTried = code;
+            // Terminals that collided would all try the same next code
+            // again: each waits a moment of its own first.
+            QThread::msleep(QRandomGenerator::global()->bounded(1u, 2u + 2u * unsigned(std::min(attempt, 25))));
         }
     }
 }

@@ -2,7 +2,9 @@
 // New codes taken as "the highest plus one" (customers, suppliers, cities,
 // items of a document...). The code is read inside the transaction that
 // inserts the row, and when another terminal took the same code first the
-// insert is tried again with the next one instead of failing.
+// insert is tried again with the next one instead of failing. Terminals that
+// collide wait a moment of their own (a few milliseconds) before they try
+// again, so that several numbering at once do not keep meeting.
 
 #include "platform/db/sqlvalue.h"
 
@@ -20,4 +22,4 @@ struct NextCodeQuery {
 // Calls `insert` with the transaction's connection and a free code, commits,
 // and answers the code. Other failures, or too many collisions, are thrown.
 int insertWithNextCode(Connection& db, const NextCodeQuery& query,
-                       const std::function<void(Connection&, int code)>& insert, int attempts = 20);
+                       const std::function<void(Connection&, int code)>& insert, int attempts = 200);

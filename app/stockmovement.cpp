@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
 
 #include <QDateTime>
 
@@ -21,11 +22,16 @@ bool reopen(Dataset& dataset, const QString& sql, int code) {
 }
 
 // Adds `quantity` (negative to deduct) to the stock of the current product.
+// Another terminal may have moved it since it was read: the stock is read
+// again as the row is locked, so that no terminal's movement is written over.
 void moveCurrentProduct(Dataset& produto, Currency quantity) {
+    const ResultSet locked =
+        produto.connection()->query(u"select qtdatual from produtos where pro_codigo = :pro with lock"_s,
+                                    {{u"pro"_s, produto.fieldByName(u"PRO_CODIGO"_s).value()}});
+    if (locked.rows.isEmpty()) return;  // deleted meanwhile: nothing to move
     produto.edit();
     produto.fieldByName(u"ULTIMAVENDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
-    Field& stock = produto.fieldByName(u"QTDATUAL"_s);
-    stock.setValue(stock.asCurrency() + quantity);
+    produto.fieldByName(u"QTDATUAL"_s).setValue(valueconversion::toCurrency(locked.rows[0][0]) + quantity);
     produto.post();
 }
 

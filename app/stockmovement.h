@@ -3,7 +3,8 @@
 // a kit moves its components, a product of a group kept out of stock moves
 // nothing, any other product moves itself. The whole document moves in one
 // transaction: a failure on any line leaves every stock as it was and the
-// error goes to the caller.
+// error goes to the caller. A product another terminal is moving at the same
+// moment fails at once with the "in use by another terminal" message.
 
 // Deducts the stock of every line; `tblitensorca` must be open.
 bool BaixaEstoque();

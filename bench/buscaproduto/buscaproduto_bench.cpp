@@ -1,13 +1,18 @@
-// BuscaProduto on the embedded database with 1 000 000 products: by bar code,
-// by a short product code, and by a six-digit code (tried as a bar code
-// first). Each call is timed on its own; the counters give the median and
-// the 99th percentile in microseconds.
+// BuscaProduto on a database with 1 000 000 products: by bar code, by a short
+// product code, and by a six-digit code (tried as a bar code first), on the
+// embedded engine; and by bar code through a Firebird server on loopback (a
+// server of the bench's own, on a copy of the same database), as a terminal
+// of a shop with several counters looks products up. Each call is timed on
+// its own; the counters give the median and the 99th percentile in
+// microseconds.
 
+#include "app/connectionsettings.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/productlookup.h"
 #include "app/schemascripts.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/testing/firebirdserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -24,17 +30,18 @@ namespace {
 
 constexpr int Products = 1000000;
 
-// A program folder whose database holds the products, made once per run.
-QString programFolder() {
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString database = root.filePath("juxdados.fdb");
-        createSchemaDatabase(database, "SYSDBA", {});
-        QFile ini(root.filePath("juxdados.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(("[BANCO]\nBAN=" + database + "\nTERMINAL=1\n").toUtf8());
-        ini.close();
+void writeSettings(const QString& folder, const QString& banco) {
+    QFile ini(QDir(folder).filePath("juxdados.ini"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(("[BANCO]\nBAN=" + banco + "\nTERMINAL=1\n").toUtf8());
+}
 
+// A database file holding the products, made once per run.
+QString productsDatabase() {
+    static QTemporaryDir root;
+    static const QString made = [] {
+        const QString database = root.filePath("produtos.fdb");
+        createSchemaDatabase(database, "SYSDBA", {});
         FirebirdConnection db(database);
         db.open();
         // Bulk load with the secondary indexes and the product triggers off.
@@ -58,18 +65,45 @@ QString programFolder() {
         for (const QString& index : indexes) db.executeDirect("alter index " + index + " active");
         for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " active");
         db.close();
+        return database;
+    }();
+    return made;
+}
+
+// A program folder on the products, opened by the engine in this process.
+QString embeddedFolder() {
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        writeSettings(root.path(), productsDatabase());
         return root.path();
     }();
     return folder;
 }
 
-Tdmvend& dataModule() {
-    static Tdmvend* module = [] {
-        auto* started = new Tdmvend(programFolder());
-        started->start();
-        dmvend = started;
-        return started;
+// A program folder on a copy of the products served by a server on loopback
+// (every change the embedded data module made is committed, so the copy is
+// whole even while that module keeps the file open).
+QString serverFolder() {
+    static FirebirdServer server;
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        QFile::copy(productsDatabase(), server.filePath("juxdados.fdb"));
+        writeSettings(root.path(), server.databasePath("juxdados.fdb"));
+        writeDatabasePassword(root.path(), server.password());
+        return root.path();
     }();
+    return folder;
+}
+
+// The data module on `folder`, made `dmvend`; started once per folder.
+Tdmvend& dataModule(const QString& folder) {
+    static std::map<QString, Tdmvend*> started;
+    Tdmvend*& module = started[folder];
+    if (!module) {
+        module = new Tdmvend(folder);
+        module->start();
+    }
+    dmvend = module;
     return *module;
 }
 
@@ -80,8 +114,8 @@ double percentile(std::vector<double> samples, double fraction) {
 
 // Times BuscaProduto on codes drawn from [first, last], shaped by `code`.
 template <typename MakeCode>
-void lookUp(benchmark::State& state, int first, int last, MakeCode code) {
-    dataModule();
+void lookUp(benchmark::State& state, const QString& folder, int first, int last, MakeCode code) {
+    dataModule(folder);
     std::mt19937 random(42);
     std::uniform_int_distribution<int> pick(first, last);
     std::vector<double> micros;
@@ -100,23 +134,26 @@ void lookUp(benchmark::State& state, int first, int last, MakeCode code) {
     state.counters["p99_us"] = percentile(micros, 0.99);
 }
 
-void ByBarCode(benchmark::State& state) {
-    lookUp(state, 1, Products, [](int n) { return u"789%1"_s.arg(n, 10, 10, QLatin1Char('0')); });
-}
+QString barCode(int n) { return u"789%1"_s.arg(n, 10, 10, QLatin1Char('0')); }
+
+void ByBarCode(benchmark::State& state) { lookUp(state, embeddedFolder(), 1, Products, barCode); }
 
 void ByShortCode(benchmark::State& state) {
-    lookUp(state, 1, 99999, [](int n) { return QString::number(n); });
+    lookUp(state, embeddedFolder(), 1, 99999, [](int n) { return QString::number(n); });
 }
 
 // Six and seven characters: searched as a bar code first, then as a code.
 void BySixDigitCode(benchmark::State& state) {
-    lookUp(state, 100000, 999999, [](int n) { return QString::number(n); });
+    lookUp(state, embeddedFolder(), 100000, 999999, [](int n) { return QString::number(n); });
 }
+
+void ByBarCodeOverServer(benchmark::State& state) { lookUp(state, serverFolder(), 1, Products, barCode); }
 
 }  // namespace
 
 BENCHMARK(ByBarCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ByShortCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BySixDigitCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ByBarCodeOverServer)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,4 +1,4 @@
 #include "platform/db/databaseerror.h"
 
-DatabaseError::DatabaseError(const QString& message, long sqlCode, long gdsCode)
-    : std::runtime_error(message.toStdString()), sqlCode_(sqlCode), gdsCode_(gdsCode) {}
+DatabaseError::DatabaseError(const QString& message, long sqlCode, long gdsCode, Reason reason)
+    : std::runtime_error(message.toStdString()), sqlCode_(sqlCode), gdsCode_(gdsCode), reason_(reason) {}

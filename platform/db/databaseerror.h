@@ -1,19 +1,29 @@
 #pragma once
 // The one exception every failed database operation raises: the database's
-// own message, with Firebird's SQLCODE and GDS code when there are any.
+// own message, with Firebird's SQLCODE and GDS code when there are any, and
+// what kind of failure it was where the caller may act on it.
 
 #include <QString>
 #include <stdexcept>
 
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message, long sqlCode = 0, long gdsCode = 0);
+    enum class Reason {
+        Other,
+        ConnectionLost,  // the server cannot be reached or went away
+        LoginRefused,  // the server refused the user or the password
+        LockConflict,  // another terminal holds the row
+    };
+
+    explicit DatabaseError(const QString& message, long sqlCode = 0, long gdsCode = 0, Reason reason = Reason::Other);
 
     QString message() const { return QString::fromUtf8(what()); }
     long sqlCode() const { return sqlCode_; }
     long gdsCode() const { return gdsCode_; }
+    Reason reason() const { return reason_; }
 
 private:
     long sqlCode_;
     long gdsCode_;
+    Reason reason_;
 };

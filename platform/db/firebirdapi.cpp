@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -13,7 +16,41 @@ bool isLockConflict(ISC_STATUS code) {
     return code == isc_lock_conflict || code == isc_deadlock || code == isc_update_conflict;
 }
 
-QByteArray connectParameters(const QString& user, const QString& password) {
+// Every error code of a status vector, in order.
+std::vector<ISC_STATUS> errorCodes(const ISC_STATUS* status) {
+    std::vector<ISC_STATUS> codes;
+    for (const ISC_STATUS* item = status; *item != isc_arg_end;) {
+        const ISC_STATUS kind = item[0];
+        if (kind == isc_arg_gds) codes.push_back(item[1]);
+        item += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+DatabaseError::Reason reasonOf(const ISC_STATUS* status) {
+    static const ISC_STATUS lost[] = {isc_network_error, isc_net_connect_err, isc_net_read_err,
+                                      isc_net_write_err, isc_conn_lost,       isc_lost_db_connection,
+                                      isc_att_shutdown,  isc_shutdown,        isc_connect_reject};
+    static const ISC_STATUS refused[] = {isc_login, isc_login_error};
+    if (isLockConflict(status[1])) return DatabaseError::Reason::LockConflict;
+    for (const ISC_STATUS code : errorCodes(status)) {
+        if (std::find(std::begin(lost), std::end(lost), code) != std::end(lost))
+            return DatabaseError::Reason::ConnectionLost;
+        if (std::find(std::begin(refused), std::end(refused), code) != std::end(refused))
+            return DatabaseError::Reason::LoginRefused;
+    }
+    return DatabaseError::Reason::Other;
+}
+
+QStringList engineLines(const ISC_STATUS* status) {
+    QStringList lines;
+    const ISC_STATUS* cursor = status;
+    char buffer[1024];
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) lines << QString::fromUtf8(buffer);
+    return lines;
+}
+
+QByteArray connectParameters(const QString& user, const QString& password, int connectTimeout) {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
     auto add = [&dpb](char item, const QByteArray& value) {
@@ -24,6 +61,11 @@ QByteArray connectParameters(const QString& user, const QString& password) {
     add(isc_dpb_user_name, user.toUtf8());
     if (!password.isEmpty()) add(isc_dpb_password, password.toUtf8());
     add(isc_dpb_lc_ctype, "UTF8");
+    if (connectTimeout > 0) {
+        QByteArray seconds(4, '\0');  // little-endian, as the client reads it
+        for (int i = 0; i < 4; ++i) seconds[i] = char((connectTimeout >> (8 * i)) & 0xff);
+        add(isc_dpb_connect_timeout, seconds);
+    }
     return dpb;
 }
 
@@ -34,23 +76,45 @@ void checkStatus(const ISC_STATUS* status) {
 }
 
 void throwStatus(const ISC_STATUS* status) {
-    QStringList lines;
-    const ISC_STATUS* cursor = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) lines << QString::fromUtf8(buffer);
-    const long sqlCode = isc_sqlcode(status);
-    const long gdsCode = long(status[1]);
+    QStringList lines = engineLines(status);
     if (isLockConflict(status[1]))
         lines.prepend(u"O registro está em uso por outro terminal. Tente novamente em instantes."_s);
-    throw DatabaseError(lines.join(u'\n'), sqlCode, gdsCode);
+    throw DatabaseError(lines.join(u'\n'), isc_sqlcode(status), long(status[1]), reasonOf(status));
 }
 
-isc_db_handle attachDatabase(const QString& database, const QString& user, const QString& password) {
+QString serverOf(const QString& database) {
+    if (database.startsWith(u'/')) return {};
+    const qsizetype colon = database.indexOf(u':');
+    // "C:..." is a drive, not a server.
+    if (colon <= 1) return {};
+    return database.left(colon);
+}
+
+QString placeOf(const QString& database) {
+    const QString server = serverOf(database);
+    return server.isEmpty() ? database : server;
+}
+
+isc_db_handle attachDatabase(const QString& database, const QString& user, const QString& password,
+                             int connectTimeout) {
     const QByteArray path = database.toUtf8();
-    const QByteArray dpb = connectParameters(user, password);
+    const QByteArray dpb = connectParameters(user, password, connectTimeout);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData());
-    checkStatus(status);
-    return db;
+    if (!isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData())) return db;
+
+    const DatabaseError::Reason reason = reasonOf(status);
+    const QString server = serverOf(database);
+    QString message;
+    if (reason == DatabaseError::Reason::LoginRefused)
+        message = server.isEmpty() ? u"O banco de dados %1 recusou o usuário ou a senha."_s.arg(database)
+                                   : u"O servidor de banco de dados %1 recusou o usuário ou a senha. "
+                                     "Confira o usuário e a senha do banco de dados nas configurações."_s.arg(server);
+    else if (reason == DatabaseError::Reason::ConnectionLost && !server.isEmpty())
+        message =
+            u"Não foi possível conectar ao servidor de banco de dados %1. "
+            "Verifique se o servidor está ligado e acessível pela rede."_s.arg(server);
+    else message = u"Não foi possível abrir o banco de dados %1."_s.arg(database);
+    message += u'\n' + engineLines(status).join(u'\n');
+    throw DatabaseError(message, isc_sqlcode(status), long(status[1]), reason);
 }

@@ -32,15 +32,56 @@ QString quotedLiteral(const QString& text) { return u'\'' + QString(text).replac
 
 struct FirebirdConnection::Impl {
     QString database, user, password;
+    int connectTimeout = 0;
     isc_db_handle db = 0;
+    bool lost = false;  // the server went away: attach again on the next operation
+    bool transactionLost = false;  // the caller's transaction went with it
     isc_tr_handle tr = 0;  // the caller's transaction, or one for a single statement
     isc_tr_handle reader = 0;  // kept open for queries run outside a transaction
     bool explicitTransaction = false;
     QHash<QString, std::shared_ptr<FirebirdStatement>> statements;
     std::vector<FirebirdCursor*> cursors;  // open on this connection
 
-    void requireOpen() const {
+    void requireOpen() {
+        if (transactionLost) throw lostError();
+        if (!db && lost) {
+            db = attachDatabase(database, user, password, connectTimeout);
+            lost = false;
+        }
         if (!db) throw DatabaseError(u"A conexão com o banco de dados não está aberta."_s);
+    }
+    DatabaseError lostError(const QString& detail = {}) const {
+        QString message =
+            u"A conexão com o servidor de banco de dados %1 foi perdida. "
+            "O que não tinha sido gravado foi desfeito; tente novamente."_s.arg(placeOf(database));
+        if (!detail.isEmpty()) message += u'\n' + detail;
+        return DatabaseError(message, 0, isc_network_error, DatabaseError::Reason::ConnectionLost);
+    }
+    // Lets go of every handle of an attachment the server no longer has; the
+    // next operation attaches again.
+    void dropLost() {
+        for (FirebirdCursor* cursor : std::exchange(cursors, {})) cursor->detach();
+        statements.clear();
+        ISC_STATUS_ARRAY ignored;
+        if (reader) isc_rollback_transaction(ignored, &reader);
+        if (tr) isc_rollback_transaction(ignored, &tr);
+        if (db) isc_detach_database(ignored, &db);
+        reader = tr = 0;
+        db = 0;
+        if (explicitTransaction) transactionLost = true;
+        lost = true;
+    }
+    // Runs `work`; a loss of the server on the way drops the attachment and
+    // is thrown as such.
+    template <typename Work>
+    auto guarded(Work work) {
+        try {
+            return work();
+        } catch (const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::ConnectionLost || !db) throw;
+            dropLost();
+            throw lostError(error.message());
+        }
     }
     void start(isc_tr_handle& handle, const char* parameters, short length) {
         ISC_STATUS_ARRAY status;
@@ -158,12 +199,21 @@ QString FirebirdConnection::database() const { return d->database; }
 QString FirebirdConnection::user() const { return d->user; }
 QString FirebirdConnection::password() const { return d->password; }
 
+void FirebirdConnection::setConnectTimeout(int seconds) { d->connectTimeout = seconds; }
+
 void FirebirdConnection::open() {
-    if (!d->db) d->db = attachDatabase(d->database, d->user, d->password);
+    if (d->db) return;
+    d->db = attachDatabase(d->database, d->user, d->password, d->connectTimeout);
+    d->lost = false;
 }
 
 void FirebirdConnection::close() {
-    if (!d->db) return;
+    d->lost = false;
+    d->transactionLost = false;
+    if (!d->db) {
+        d->explicitTransaction = false;
+        return;
+    }
     for (FirebirdCursor* cursor : std::exchange(d->cursors, {})) cursor->detach();
     d->statements.clear();
     d->dropReader();
@@ -179,32 +229,47 @@ void FirebirdConnection::close() {
     checkStatus(status);
 }
 
-bool FirebirdConnection::isOpen() const { return d->db != 0; }
+bool FirebirdConnection::isOpen() const { return d->db != 0 || d->lost; }
 
 void FirebirdConnection::beginTransaction() {
-    d->requireOpen();
     if (d->explicitTransaction) throw DatabaseError(u"Já existe uma transação em andamento."_s);
-    d->start(d->tr, TransactionParameters, short(sizeof TransactionParameters));
+    d->guarded([&] {
+        d->requireOpen();
+        d->start(d->tr, TransactionParameters, short(sizeof TransactionParameters));
+        return 0;
+    });
     d->explicitTransaction = true;
 }
 
 void FirebirdConnection::commit() {
     if (!d->explicitTransaction) throw DatabaseError(u"Nenhuma transação em andamento."_s);
     d->explicitTransaction = false;
-    d->end(true);
+    if (std::exchange(d->transactionLost, false)) throw d->lostError();
+    d->guarded([&] {
+        d->end(true);
+        return 0;
+    });
 }
 
 void FirebirdConnection::rollback() {
     if (!d->explicitTransaction) return;
     d->explicitTransaction = false;
-    d->end(false);
+    // The server has undone a transaction whose connection it lost.
+    if (std::exchange(d->transactionLost, false)) return;
+    try {
+        d->end(false);
+    } catch (const DatabaseError& error) {
+        if (error.reason() != DatabaseError::Reason::ConnectionLost) throw;
+        d->dropLost();
+        d->transactionLost = false;
+    }
 }
 
 bool FirebirdConnection::inTransaction() const { return d->explicitTransaction; }
 
 qint64 FirebirdConnection::execute(const QString& sql, const Params& params) {
     ResultSet ignored;
-    return d->run(sql, params, ignored, true);
+    return d->guarded([&] { return d->run(sql, params, ignored, true); });
 }
 
 void FirebirdConnection::executeDirect(const QString& sql) {
@@ -212,21 +277,27 @@ void FirebirdConnection::executeDirect(const QString& sql) {
     // Prepared statements hold the tables they use: release them so that
     // definitions can change.
     d->statements.clear();
-    d->inTransaction([&] {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_execute_immediate(status, &d->db, &d->tr, 0, text.constData(), 3, nullptr);
-        checkStatus(status);
-        return 0;
+    d->guarded([&] {
+        return d->inTransaction([&] {
+            ISC_STATUS_ARRAY status;
+            isc_dsql_execute_immediate(status, &d->db, &d->tr, 0, text.constData(), 3, nullptr);
+            checkStatus(status);
+            return 0;
+        });
     });
 }
 
 ResultSet FirebirdConnection::query(const QString& sql, const Params& params) {
     ResultSet rows;
-    d->run(sql, params, rows, false);
+    d->guarded([&] { return d->run(sql, params, rows, false); });
     return rows;
 }
 
 std::unique_ptr<Cursor> FirebirdConnection::openCursor(const QString& sql, const Params& params) {
+    return d->guarded([&] { return openGuardedCursor(sql, params); });
+}
+
+std::unique_ptr<Cursor> FirebirdConnection::openGuardedCursor(const QString& sql, const Params& params) {
     d->requireOpen();
     const PositionalSql positional = toPositional(sql);
     isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
@@ -244,7 +315,9 @@ std::unique_ptr<Cursor> FirebirdConnection::openCursor(const QString& sql, const
 qint64 FirebirdConnection::nextGeneratorValue(const QString& generator, qint64 step) {
     requireIdentifier(generator);
     ResultSet rows;
-    d->runPositional(u"select gen_id(%1, %2) from rdb$database"_s.arg(generator).arg(step), {}, rows, true);
+    d->guarded([&] {
+        return d->runPositional(u"select gen_id(%1, %2) from rdb$database"_s.arg(generator).arg(step), {}, rows, true);
+    });
     return rows.rows.front().front().toLongLong();
 }
 
@@ -268,7 +341,7 @@ Params FirebirdConnection::executeProcedure(const QString& procedure, const Para
     QString sql = u"execute procedure "_s + procedure;
     if (!marks.isEmpty()) sql += u'(' + marks.join(u", "_s) + u')';
     ResultSet result;
-    d->runPositional(sql, values, result, true);
+    d->guarded([&] { return d->runPositional(sql, values, result, true); });
     Params outputs;
     if (!result.rows.isEmpty())
         for (int i = 0; i < result.columns.size(); ++i) outputs.insert(result.columns[i].name, result.rows[0][i]);

@@ -6,6 +6,13 @@
 // fails at once instead of hanging. Outside an explicit transaction, query()
 // runs a plain SELECT in a read-only transaction kept open (nothing to commit);
 // a selectable procedure that writes must run inside beginTransaction().
+//
+// A connection to a server that goes away (server stopped, network down)
+// throws a DatabaseError of reason ConnectionLost naming the server; the
+// server undoes what was not committed. The next operation attaches again, so
+// a terminal goes on working once the server is back. A transaction the loss
+// cut off stays failed until the caller rolls it back: nothing after it can
+// be half-saved on its own.
 
 #include "platform/db/connection.h"
 
@@ -23,6 +30,9 @@ public:
     QString database() const;
     QString user() const;
     QString password() const;
+    // Seconds to wait for the server to answer when attaching (0: the
+    // client's own limit).
+    void setConnectTimeout(int seconds);
 
     DatabaseKind kind() const override { return DatabaseKind::Firebird; }
     void open() override;
@@ -48,6 +58,8 @@ public:
     QStringList primaryKey(const QString& table) override;
 
 private:
+    std::unique_ptr<Cursor> openGuardedCursor(const QString& sql, const Params& params);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
