@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/charcase.h"
 #include "masterdata/customersearch.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -51,9 +52,7 @@ Tfrmccli::Tfrmccli(QWidget* parent) : Form(parent), tblccli(new Dataset(dmvend->
     label->setBuddy(Edit1);
     search->addWidget(Edit1, 1);
     connectHandler(Edit1, &QLineEdit::textChanged, this, &Tfrmccli::Edit1Change);
-    connect(Edit1, &QLineEdit::textEdited, Edit1, [this](const QString& text) {
-        if (text != text.toUpper()) Edit1->setText(text.toUpper());
-    });
+    setUpperCase(Edit1);
     RadioGroup1 = make<RadioGroup>(
         this, u"RadioGroup1"_s, u"Pesquisar por"_s,
         QStringList{u"[F2] Endereço"_s, u"CPF"_s, u"Telefone"_s, u"Bairro"_s, u"Parte do Nome"_s, u"Fantasia"_s});

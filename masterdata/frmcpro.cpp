@@ -4,6 +4,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/charcase.h"
 #include "masterdata/itemsplit.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
@@ -48,12 +49,7 @@ bool isDigits(const QString& text) {
 
 QLineEdit* upperCaseEdit(QWidget* parent, const QString& name) {
     auto* edit = make<QLineEdit>(parent, name);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        if (text == text.toUpper()) return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toUpper());
-        edit->setCursorPosition(cursor);
-    });
+    setUpperCase(edit);
     return edit;
 }
 
@@ -497,7 +493,10 @@ void ProductLookup::keywordSearch(int item) {
         const QSignalBlocker quiet(Edit1);
         Edit1->clear();
     }
+    // Back in the search field, its text must not replace the keyword's list.
+    keywordListShown_ = true;
     Edit1->setFocus();
+    keywordListShown_ = false;
 }
 
 void ProductLookup::copyToKeyword(int item) {
@@ -715,7 +714,7 @@ bool ProductLookup::handleKey(QKeyEvent& event) {
 }
 
 bool ProductLookup::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::FocusIn && !Edit1->text().isEmpty()) {
+    if (watched == Edit1 && event->type() == QEvent::FocusIn && !Edit1->text().isEmpty() && !keywordListShown_) {
         dispatchReportingErrors([this] {
             Edit1Change();
             return true;

@@ -109,6 +109,7 @@ private:
 
     LookupVariant variant_;
     bool nextDescending_ = true;
+    bool keywordListShown_ = false;
     DataSource* listSource_;
     DataSource* productSource_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/charcase.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -36,9 +37,7 @@ Tfrmncm::Tfrmncm(QWidget* parent) : Form(parent) {
     auto* field = new QFormLayout;
     layout->addLayout(field);
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
-    connect(Edit1, &QLineEdit::textEdited, Edit1, [this](const QString& text) {
-        if (text != text.toUpper()) Edit1->setText(text.toUpper());
-    });
+    setUpperCase(Edit1);
     field->addRow(u"Pesquisar"_s, Edit1);
     DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, new DataSource(dmvend->tblibpt, this));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -158,7 +158,7 @@ TEST_F(ProductLookupTest, OtherModesMoveInTheFetchedRows) {
         QString expected;
     } cases[] = {
         {LookupVariant::Main, u"2"_s, u"2"_s},           {LookupVariant::Main, u"$1"_s, u"4"_s},
-        {LookupVariant::Main, u"PARAFUSO B"_s, u"4"_s},  {LookupVariant::Main, u"parafuso b"_s, u"2"_s},
+        {LookupVariant::Main, u"PARAFUSO B"_s, u"4"_s},  // case-sensitive: stays
         {LookupVariant::Lean, u"PARAFUSO B"_s, u"2"_s},  {LookupVariant::Maintenance, u"PARAFUSO B"_s, u"2"_s},
         {LookupVariant::Split, u"PARAFUSO B"_s, u"2"_s}, {LookupVariant::Main, u" "_s, u"4"_s},
     };
