@@ -119,7 +119,7 @@ void ProductFirstList(benchmark::State& state) {
 // What one keystroke in the search field sends: the text typed so far.
 void ProductKeystrokeModeL(benchmark::State& state) {
     Dataset& list = *dataModule().tbltab;
-    const QStringList typed = {u"PRODUTO"_s, u"DPRO"_s, u"PRODUTO 00"_s, u"RODUTO 01"_s, u"0005"_s, u"UTO 1"_s};
+    const QStringList typed = {u"PRODUTO"_s, u"DPRO"_s, u"PRODUTO 00"_s, u"RODUTO 01"_s, u"0005"_s, u"UTO 09"_s};
     timeOpening(state, list, [&](int i) {
         ProductListRequest request;
         request.selection = ProductSelection::DescriptionContains;
