@@ -61,6 +61,12 @@ inline int LancamentoSelecionado = 0;
 inline QString ParcelaSelecionada;
 inline int SelecaoConfirmada = 0;
 
+// Flags of the invoice screen that the lookups write: "X" in FlagItemNota
+// moves it to the customer field instead of entering a product; "X" in
+// FimItensNota ends its item entry.
+inline QString FlagItemNota;
+inline QString FimItensNota;
+
 // Report headers: the period and company of the last listing.
 inline QString DataInicialRelatorio;
 inline QString DataFinalRelatorio;

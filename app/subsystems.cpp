@@ -3,6 +3,7 @@
 #include "app/registration.h"
 #include "boleto/banks/registration.h"
 #include "labels/screens/registration.h"
+#include "masterdata/registration.h"
 
 // Each subsystem plugs into the program through one register<Subsystem>() in
 // its folder's registration.h: its screens into the screen registry (screens
@@ -13,5 +14,6 @@
 void registerSubsystems() {
     registerApp();
     registerBoletoBanks();
+    registerMasterdata();
     registerLabelScreens();
 }

@@ -1,0 +1,195 @@
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "masterdata/customersearch.h"
+#include "masterdata/frmccli.h"
+#include "masterdata/frmclirapido.h"
+#include "masterdata/tests/lookupfixture.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CustomerPickerTest : public MasterdataFixture {
+protected:
+    void SetUp() override {
+        MasterdataFixture::SetUp();
+        db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FRANCA', 'SP')"_s);
+        const char* rows[][4] = {{"15", "JOSE DA SILVA", "RUA A", "N"},
+                                 {"16", "MARIA SILVEIRA", "RUA B", "S"},
+                                 {"17", "0800 LTDA", "RUA A", "N"},
+                                 {"18", "ANTONIO", "AV C", "N"},
+                                 {"19", "O'BRIEN SILVA", "RUA A", "N"}};
+        for (const auto& row : rows)
+            db->execute(
+                u"insert into cliente (cli_codigo, cli_nome, cli_endereco, cli_situacao, cid_codigo) "
+                "values (:c, :n, :e, :s, 1)"_s,
+                {{u"c"_s, QString::fromUtf8(row[0]).toInt()},
+                 {u"n"_s, QString::fromUtf8(row[1])},
+                 {u"e"_s, QString::fromUtf8(row[2])},
+                 {u"s"_s, QString::fromUtf8(row[3])}});
+        gPesqCli = u"N"_s;
+        gTipoLoja = u"COME"_s;
+    }
+    FormHandle<Tfrmccli> open() {
+        FormHandle<Tfrmccli> form(new Tfrmccli);
+        showScreen(*form);
+        return form;
+    }
+    int current(Tfrmccli& form) { return form.tblccli->fieldByName(u"CLI_CODIGO"_s).asInteger(); }
+    // Entering "Nome" enables the save button.
+    void enterName(Tfrmclirapido& quick) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(quick.edtnome, &in);
+    }
+    QList<int> listed(Tfrmccli& form) {
+        QList<int> codes;
+        for (form.tblccli->first(); !form.tblccli->eof(); form.tblccli->next()) codes << current(form);
+        return codes;
+    }
+};
+
+TEST_F(CustomerPickerTest, CancelGivesZeroAndAcceptTheCode) {
+    CodigoSelecionado = 5;
+    auto form = open();
+    form->btnignorar->click();
+    EXPECT_EQ(CodigoSelecionado, 0);
+    form = open();
+    form->Edit1->setText(u"16"_s);
+    press(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(CodigoSelecionado, 16);
+}
+
+TEST_F(CustomerPickerTest, ModeLListsContainsMatchesOfWhatIsTyped) {
+    gPesqCli = u"L"_s;
+    auto form = open();
+    EXPECT_FALSE(form->tblccli->isActive());
+    form->Edit1->setText(u"SIL"_s);
+    EXPECT_EQ(listed(*form), (QList<int>{15, 16, 19}));
+    form->Edit1->setText(u"O'B"_s);
+    EXPECT_EQ(listed(*form), QList<int>{19});
+}
+
+TEST_F(CustomerPickerTest, OtherModesMoveByCodeOrByName) {
+    auto form = open();
+    form->Edit1->setText(u"15"_s);
+    EXPECT_EQ(current(*form), 15);
+    form->Edit1->setText(u"0"_s);
+    EXPECT_EQ(current(*form), 17);
+    form->Edit1->setText(u"ma"_s);
+    EXPECT_EQ(current(*form), 16);
+}
+
+TEST_F(CustomerPickerTest, BlockedCustomersAreRed) {
+    auto form = open();
+    ASSERT_TRUE(form->tblccli->locate(u"CLI_CODIGO"_s, 16));
+    const QModelIndex cell = form->dbgccli->datasetModel()->index(form->tblccli->currentRow(), 1);
+    EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+}
+
+TEST_F(CustomerPickerTest, AddressSearchKeepsTheNumberForTheQuickEntry) {
+    gTipoLoja = u"LOCA"_s;
+    gCidade = 0;
+    auto form = open();
+    form->Edit1->setText(u"RUA A, 120"_s);
+    press(form->Edit1, Qt::Key_F2);
+    EXPECT_EQ(listed(*form), (QList<int>{17, 15, 19}));
+    EXPECT_EQ(form->EnderecoPesquisa, u"RUA A"_s);
+    EXPECT_EQ(form->NumeroPesquisa, u"120"_s);
+
+    // The quick entry the picker's F5 opens.
+    FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
+    quick->Tag = 1;
+    showScreen(*quick);
+    Dataset& customer = *dmvend->tblcliente;
+    EXPECT_EQ(customer.fieldByName(u"CLI_ENDERECO"_s).asString(), u"RUA A"_s);
+    EXPECT_EQ(customer.fieldByName(u"CLI_ENDNUMERO"_s).asString(), u"120"_s);
+    EXPECT_EQ(customer.fieldByName(u"CLI_CODIGO"_s).asInteger(), 20);
+    customer.fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s);
+    enterName(*quick);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        quick->btnincluir->click();
+    }
+    EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'NOVO'"_s).toInt(), 1);
+    EXPECT_EQ(db->value(u"select cli_endnumero from cliente where cli_codigo = 20"_s).toString(), u"120"_s);
+}
+
+TEST_F(CustomerPickerTest, F5InALocaStoreSelectsTheNewCustomer) {
+    gTipoLoja = u"LOCA"_s;
+    StandInScreen quick(u"Tfrmclirapido"_s);
+    int tag = 0;
+    quick.onShow([&tag](Form& form) {
+        tag = form.Tag;
+        Dataset& customer = *dmvend->tblcliente;
+        customer.close();
+        customer.setParam(u"cli"_s, 18);
+        customer.open();
+    });
+    auto form = open();
+    press(form->Edit1, Qt::Key_F5);
+    EXPECT_EQ(tag, 1);
+    EXPECT_EQ(current(*form), 18);
+}
+
+TEST_F(CustomerPickerTest, TheQuickEntryChecksTheState) {
+    struct Case {
+        QString state;
+        bool valid;
+    } cases[] = {{u"S"_s, true},  {u""_s, true},   {u"PM"_s, false}, {u"sp"_s, true},
+                 {u"PR"_s, true}, {u"RO"_s, true}, {u"SS"_s, false}, {u"XX"_s, false}};
+    for (const Case& c : cases) EXPECT_EQ(isValidStateCode(c.state), c.valid) << c.state.toStdString();
+
+    FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
+    quick->Tag = 3;
+    showScreen(*quick);
+    quick->edtuf->setText(u"PM"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    quick->checkState();
+    EXPECT_EQ(answers.texts(), QStringList{u"Estado inválido!"_s});
+}
+
+TEST_F(CustomerPickerTest, AnEmptyNameIsRefused) {
+    FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
+    quick->Tag = 3;
+    showScreen(*quick);
+    const int before = count(u"select count(*) from cliente"_s);
+    enterName(*quick);
+    ScriptedDialogs answers{Answer::Ok};
+    quick->btnincluir->click();
+    EXPECT_EQ(answers.texts(), QStringList{u"O nome deve ser digitado"_s});
+    EXPECT_EQ(count(u"select count(*) from cliente"_s), before);
+}
+
+TEST_F(CustomerPickerTest, TwoTerminalsRegisteringAtOnceGetDifferentCodes) {
+    auto other = database.connect();
+    Dataset first(dmvend->zcon.get()), second(other.get());
+    for (Dataset* customers : {&first, &second}) {
+        customers->setSql(u"select * from cliente where cli_codigo = 0"_s);
+        customers->setUpdateTable(u"CLIENTE"_s);
+        customers->open();
+        customers->insert();
+        customers->fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s);
+    }
+    // The other terminal saves while the first one's insert is not committed yet.
+    int secondCode = 0;
+    auto once = first.afterPost.add([&](Dataset&) {
+        if (!secondCode) secondCode = postNewCustomer(second);
+    });
+    const int firstCode = postNewCustomer(first);
+    EXPECT_NE(firstCode, secondCode);
+    EXPECT_EQ(first.fieldByName(u"CLI_CODIGO"_s).asInteger(), firstCode);
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_nome = 'NOVO'"_s), 2);
+}
+
+}  // namespace
