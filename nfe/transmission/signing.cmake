@@ -2,7 +2,7 @@
 if(NOT TARGET OpenSSL::SSL)
   find_package(OpenSSL 3 REQUIRED)
 endif()
-list(APPEND NFE_TRANSMISSION_LIBS platform_net)
+list(APPEND NFE_TRANSMISSION_LIBS platform_net OpenSSL::SSL)
 list(APPEND NFE_TRANSMISSION_TESTS
   tests/httpsservidorteste.cpp tests/proxyteste.cpp tests/httpsservidorteste_test.cpp
   tests/assinaturaxml_test.cpp tests/referenciaassinatura_test.cpp tests/transportehttps_test.cpp)
@@ -15,5 +15,5 @@ if(NOT TARGET PkgConfig::LIBXML2)
 endif()
 list(APPEND NFE_TRANSMISSION_SOURCES
   bibliotecasxml.cpp xsdvalidacao.cpp dfesslxmlsignlibxml2.cpp dfesslxmlsignxmlsec.cpp dfesslhttpcurl.cpp errostransporte.cpp
-  dfesslxmlsignmsxml.cpp dfesslxmlsignmsxmlcapicom.cpp)
+  dfesslxmlsignmsxml.cpp dfesslxmlsignmsxmlcapicom.cpp chavexmlsectoken.cpp)
 list(APPEND NFE_TRANSMISSION_LIBS PkgConfig::XMLSEC PkgConfig::LIBXML2)
