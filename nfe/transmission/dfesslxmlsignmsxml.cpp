@@ -3,7 +3,6 @@
 #include "nfe/model/dfeutil.h"
 #include "nfe/model/dfexception.h"
 #include "nfe/transmission/bibliotecasxml.h"
-#include "nfe/transmission/chavexmlsectoken.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslcryptclass.h"
@@ -93,17 +92,12 @@ QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& 
 
     Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(nullptr));
     if (!contexto) throw EZEDuDFeException(u"Erro ao criar Elemento para Assinatura"_s);
-    TDFeSSLCryptClass& cripto = FpDFeSSL.SSLCryptClass();
-    if (EVP_PKEY* chaveToken = cripto.ChaveDoToken()) {
-        contexto->signKey = ChaveXmlSecDoToken(chaveToken, cripto.ObterContextoCertificado());
-    } else {
-        const QByteArray pfx = cripto.ObterDadosPFX();
-        const QByteArray senha = FpDFeSSL.Senha().toUtf8();
-        if (!pfx.isEmpty())
-            contexto->signKey = xmlSecCryptoAppKeyLoadMemory(
-                reinterpret_cast<const xmlSecByte*>(pfx.constData()), static_cast<xmlSecSize>(pfx.size()),
-                xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr);
-    }
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    const QByteArray senha = FpDFeSSL.Senha().toUtf8();
+    if (!pfx.isEmpty())
+        contexto->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pfx.constData()),
+                                                         static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
+                                                         senha.constData(), nullptr, nullptr);
     if (!contexto->signKey)
         throw EZEDuDFeException(u"Falha ao obter a Chave Privada do Certificado para Assinatura."_s);
     if (xmlSecDSigCtxSign(contexto.get(), assinatura) < 0) throw EZEDuDFeException(u"Assinatura Falhou."_s);

@@ -3,7 +3,6 @@
 #include "nfe/model/dfeutil.h"
 #include "nfe/model/dfexception.h"
 #include "nfe/transmission/bibliotecasxml.h"
-#include "nfe/transmission/chavexmlsectoken.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslcryptclass.h"
@@ -107,17 +106,11 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
     FpDFeSSL.CarregarCertificadoSeNecessario();
     Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(nullptr));
     if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
-    TDFeSSLCryptClass& cripto = FpDFeSSL.SSLCryptClass();
-    if (EVP_PKEY* chaveToken = cripto.ChaveDoToken()) {
-        contexto->signKey = ChaveXmlSecDoToken(chaveToken, cripto.ObterContextoCertificado());
-    } else {
-        const QByteArray pfx = cripto.ObterDadosPFX();
-        if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
-        const QByteArray senha = FpDFeSSL.Senha().toUtf8();
-        contexto->signKey =
-            xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
-                                         senha.constData(), nullptr, nullptr);
-    }
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+    const QByteArray senha = FpDFeSSL.Senha().toUtf8();
+    contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()),
+                                                     xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr);
     if (!contexto->signKey) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
 
     xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);

@@ -15,5 +15,5 @@ if(NOT TARGET PkgConfig::LIBXML2)
 endif()
 list(APPEND NFE_TRANSMISSION_SOURCES
   bibliotecasxml.cpp xsdvalidacao.cpp dfesslxmlsignlibxml2.cpp dfesslxmlsignxmlsec.cpp dfesslhttpcurl.cpp errostransporte.cpp
-  dfesslxmlsignmsxml.cpp dfesslxmlsignmsxmlcapicom.cpp chavexmlsectoken.cpp)
+  dfesslxmlsignmsxml.cpp dfesslxmlsignmsxmlcapicom.cpp)
 list(APPEND NFE_TRANSMISSION_LIBS PkgConfig::XMLSEC PkgConfig::LIBXML2)

@@ -38,19 +38,14 @@ public:
         std::map<QString, PKCS11_SLOT*> loggedIn;  // by token serial number
     };
 
+    // Never destroyed: modules finalised during the process's exit crash
+    // there, and the system frees what they hold.
     static Modules& instance() {
-        loadOpenSslProviders();  // OpenSSL's clean-up must come after the modules are unloaded
-        static Modules modules;
-        return modules;
+        loadOpenSslProviders();
+        static Modules* modules = new Modules;
+        return *modules;
     }
 
-    ~Modules() {
-        for (auto& [path, module] : loaded_) {
-            releaseLists(module);
-            PKCS11_CTX_unload(module.context);
-            PKCS11_CTX_free(module.context);
-        }
-    }
     Modules(const Modules&) = delete;
     Modules& operator=(const Modules&) = delete;
 

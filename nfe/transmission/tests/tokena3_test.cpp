@@ -128,17 +128,7 @@ TEST_F(TokenA3Test, StoreListsTheTokensCertificateAsA3AndTheSmartCardLocationOnl
     EXPECT_EQ(ssl.CertCNPJ(), u"11222333000181"_s);
 }
 
-struct Assinante {
-    TSSLXmlSignLib biblioteca;
-    const char* nome;
-};
-
-void PrintTo(const Assinante& assinante, std::ostream* saida) { *saida << assinante.nome; }
-
-class TokenA3AssinaturaTest : public TokenA3Test, public testing::WithParamInterface<Assinante> {};
-
-TEST_P(TokenA3AssinaturaTest, NoteEventAndVoidingSignedOnTheTokenVerifyWithXmlsec1) {
-    ssl.SetSSLXmlSignLib(GetParam().biblioteca);
+TEST_F(TokenA3Test, NoteEventAndVoidingSignedOnTheTokenVerifyWithXmlsec1) {
     const struct {
         QString xml, docElement, infElement;
     } documentos[] = {{NotaXml, u"NFe"_s, u"infNFe"_s},
@@ -149,15 +139,19 @@ TEST_P(TokenA3AssinaturaTest, NoteEventAndVoidingSignedOnTheTokenVerifyWithXmlse
         QString saida;
         EXPECT_TRUE(VerificaComXmlsec1(assinado, documento.infElement, saida))
             << documento.docElement.toStdString() << ": " << saida.toStdString();
-        EXPECT_TRUE(assinado.contains(certificados.empresa.der().toBase64())) << documento.docElement.toStdString();
+        EXPECT_TRUE(assinado.contains(QString::fromLatin1(certificados.empresa.der().toBase64())))
+            << documento.docElement.toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Assinantes, TokenA3AssinaturaTest,
-                         testing::Values(Assinante{TSSLXmlSignLib::xsLibXml2, "LibXml2"},
-                                         Assinante{TSSLXmlSignLib::xsXmlSec, "XmlSec"},
-                                         Assinante{TSSLXmlSignLib::xsMsXml, "MsXml"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+// xmlsec takes a key whose private part stays on the token for a public key:
+// its signers need the certificate with its key as PKCS#12 data.
+TEST_F(TokenA3Test, XmlsecSignersSayTheKeyCannotBeExported) {
+    for (const TSSLXmlSignLib biblioteca : {TSSLXmlSignLib::xsXmlSec, TSSLXmlSignLib::xsMsXml}) {
+        ssl.SetSSLXmlSignLib(biblioteca);
+        EXPECT_EQ(Mensagem([&] { Assinar(); }), u"Certificado não permite Exportar Chave Privada."_s);
+    }
+}
 
 TEST_F(TokenA3Test, WrongPinEmptiesThePasswordAndIsNotTriedAgain) {
     ssl.SetSenha(u"0000"_s);

@@ -64,7 +64,10 @@ SoftHsmToken::SoftHsmToken(const QString& label, const QString& pin, const TestC
 }
 
 SoftHsmToken::~SoftHsmToken() {
-    if (!removed_) QProcess::execute(u"softhsm2-util"_s, {u"--delete-token"_s, u"--token"_s, label_});
+    if (removed_) return;
+    QProcess process;
+    process.start(u"softhsm2-util"_s, {u"--delete-token"_s, u"--token"_s, label_});
+    process.waitForFinished(60000);
 }
 
 void SoftHsmToken::remove() {
