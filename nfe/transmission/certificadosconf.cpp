@@ -2,6 +2,7 @@
 
 #include "nfe/transmission/confini.h"
 #include "nfe/transmission/dfessl.h"
+#include "platform/security/pkcs11tokens.h"
 #include "platform/settings/inifile.h"
 
 using namespace Qt::StringLiterals;
@@ -10,7 +11,8 @@ namespace {
 const QString SecaoDFe = u"DFe"_s;
 }
 
-TCertificadosConf::TCertificadosConf(TConfiguracoes& raiz) : TRamoConf(raiz) {}
+TCertificadosConf::TCertificadosConf(TConfiguracoes& raiz)
+    : TRamoConf(raiz), modulosPKCS11_{Pkcs11Tokens::defaultModule()} {}
 
 void TCertificadosConf::SetArquivoPFX(const QString& valor) {
     if (valor == arquivoPFX_) return;
@@ -35,11 +37,17 @@ void TCertificadosConf::SetSenha(const QString& valor) {
     if (TDFeSSL* ssl = DFeSSL()) ssl->SetSenha(valor);
 }
 
+void TCertificadosConf::SetModulosPKCS11(const QStringList& valor) {
+    modulosPKCS11_ = valor;
+    if (TDFeSSL* ssl = DFeSSL()) ssl->ModulosPKCS11 = valor;
+}
+
 void TCertificadosConf::Copiar(const TCertificadosConf& origem) {
     SetDadosPFX(origem.DadosPFX());
     SetSenha(origem.Senha());
     SetNumeroSerie(origem.NumeroSerie());
     SetArquivoPFX(origem.ArquivoPFX());
+    SetModulosPKCS11(origem.ModulosPKCS11());
     VerificarValidade = origem.VerificarValidade;
 }
 
@@ -49,6 +57,7 @@ void TCertificadosConf::GravarIni(IniFile& ini) const {
     ini.writeString(SecaoDFe, u"NumeroSerie", numeroSerie_);
     GravarSegredo(ini, SecaoDFe, u"Senha"_s, Senha(), PastaSegredos());
     ini.writeBool(SecaoDFe, u"VerificarValidade", VerificarValidade);
+    ini.writeString(SecaoDFe, u"ModulosPKCS11", modulosPKCS11_.join(u';'));
 }
 
 void TCertificadosConf::LerIni(IniFile& ini) {
@@ -60,4 +69,6 @@ void TCertificadosConf::LerIni(IniFile& ini) {
     SetNumeroSerie(ini.readString(SecaoDFe, u"NumeroSerie", numeroSerie_));
     SetSenha(LerSegredo(ini, SecaoDFe, u"Senha"_s, PastaSegredos(), LerBase64));
     VerificarValidade = ini.readBool(SecaoDFe, u"VerificarValidade", VerificarValidade);
+    SetModulosPKCS11(
+        ini.readString(SecaoDFe, u"ModulosPKCS11", modulosPKCS11_.join(u';')).split(u';', Qt::SkipEmptyParts));
 }

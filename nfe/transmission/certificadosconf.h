@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class IniFile;
 
@@ -23,6 +24,9 @@ public:
     void SetNumeroSerie(const QString& valor);
     QString Senha() const { return senha_.Ler(); }
     void SetSenha(const QString& valor);
+    // PKCS#11 modules of the tokens and smart cards (A3); OpenSC's by default.
+    const QStringList& ModulosPKCS11() const { return modulosPKCS11_; }
+    void SetModulosPKCS11(const QStringList& valor);
     bool VerificarValidade = true;
 
     virtual void Copiar(const TCertificadosConf& origem);
@@ -34,4 +38,5 @@ private:
     QByteArray dadosPFX_;
     QString numeroSerie_;
     SenhaEmbaralhada senha_;
+    QStringList modulosPKCS11_;
 };

@@ -12,6 +12,7 @@
 #include "nfe/transmission/dfesslxmlsignmsxmlcapicom.h"
 #include "nfe/transmission/dfesslxmlsignxmlsec.h"
 #include "nfe/transmission/dfewincrypt.h"
+#include "platform/security/pkcs11tokens.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -110,6 +111,7 @@ void TDFeSSL::Clear() {
     UseCertificateHTTP = true;
     ArquivoCA.clear();
     VerificarCertificadoServidor = true;
+    ModulosPKCS11 = {Pkcs11Tokens::defaultModule()};
     AntesDeAssinar = nullptr;
     SetSSLCryptLib(TSSLCryptLib::cryNone);
     SetSSLHttpLib(TSSLHttpLib::httpNone);

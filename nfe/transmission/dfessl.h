@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,8 @@ public:
     // sets; empty: the system's). Verification is only off when turned off.
     QString ArquivoCA;
     bool VerificarCertificadoServidor = true;
+    // PKCS#11 modules whose tokens and smart cards hold certificates (A3).
+    QStringList ModulosPKCS11;
     TDFeSSLAntesDeAssinar AntesDeAssinar;
 
     // Certificate settings: a change unloads a loaded certificate.

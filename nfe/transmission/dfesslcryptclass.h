@@ -23,6 +23,9 @@ public:
 
     // The loaded certificate, for the transports and signers (none here).
     virtual X509* ObterContextoCertificado() { return nullptr; }
+    // The private key of a loaded certificate whose key never leaves its
+    // token or smart card (it signs there); null for any other certificate.
+    virtual EVP_PKEY* ChaveDoToken() { return nullptr; }
     virtual QByteArray ObterDadosPFX();
     virtual void LimparCertificado();
     // Raw digest, or the RSA signature of it with the certificate's key.

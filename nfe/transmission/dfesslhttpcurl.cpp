@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 #include <mutex>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -149,6 +150,15 @@ void TDFeHttpCurl::ConfigurarTLS() {
 
 void TDFeHttpCurl::ConfigurarCertificado() {
     if (!FpDFeSSL.UseCertificateHTTP) return;
+    TDFeSSLCryptClass& cripto = FpDFeSSL.SSLCryptClass();
+    if (EVP_PKEY* chave = cripto.ChaveDoToken()) {
+        // The key signs the handshake on the token: it is handed to OpenSSL, never exported.
+        chaveToken_ = chave;
+        certificadoToken_ = cripto.ObterContextoCertificado();
+        curl_easy_setopt(curl_, CURLOPT_SSL_CTX_FUNCTION, &TDFeHttpCurl::UsarChaveDoToken);
+        curl_easy_setopt(curl_, CURLOPT_SSL_CTX_DATA, this);
+        return;
+    }
     QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
     if (pfx.isEmpty()) return;
     curl_blob blob{pfx.data(), size_t(pfx.size()), CURL_BLOB_COPY};
@@ -238,6 +248,15 @@ int TDFeHttpCurl::FecharSocket(void* transporte, int socket) {
     std::lock_guard trava(self->travaSocket_);
     if (self->socket_ == socket) self->socket_ = -1;
     return close(socket);
+}
+
+int TDFeHttpCurl::UsarChaveDoToken(void*, void* contexto, void* transporte) {
+    auto* self = static_cast<TDFeHttpCurl*>(transporte);
+    auto* ssl = static_cast<SSL_CTX*>(contexto);
+    if (SSL_CTX_use_certificate(ssl, self->certificadoToken_) != 1 ||
+        SSL_CTX_use_PrivateKey(ssl, self->chaveToken_) != 1)
+        return CURLE_SSL_CERTPROBLEM;
+    return CURLE_OK;
 }
 
 int TDFeHttpCurl::Progresso(void* transporte, long long, long long, long long, long long) {

@@ -8,6 +8,7 @@
 #include "nfe/transmission/dfesslhttpclass.h"
 
 #include <atomic>
+#include <openssl/types.h>
 #include <mutex>
 
 typedef void CURL;
@@ -38,11 +39,15 @@ private:
     static int AbrirSocket(void* transporte, int proposito, void* endereco);
     static int FecharSocket(void* transporte, int socket);
     static int Progresso(void* transporte, long long, long long, long long, long long);
+    static int UsarChaveDoToken(void* curl, void* contexto, void* transporte);
 
     TSSLHttpLib biblioteca_;
     CURL* curl_ = nullptr;
     struct curl_slist* cabecalhos_ = nullptr;
     char erro_[256] = {};
+    // The client certificate whose key stays on a token, for the TLS handshake.
+    X509* certificadoToken_ = nullptr;
+    EVP_PKEY* chaveToken_ = nullptr;
 
     std::mutex travaSocket_;
     int socket_ = -1;

@@ -32,6 +32,12 @@ QString textoErro() { return QString::asprintf("%08lX", ERR_peek_last_error()); 
 
 using Digest = std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)>;
 
+// Serial numbers of the certificates whose token PIN this process gave.
+QStringList& listaPIN() {
+    static QStringList lista;
+    return lista;
+}
+
 }  // namespace
 
 TDFeWinCrypt::TDFeWinCrypt(TDFeSSL& dfeSSL) : TDFeSSLCryptClass(dfeSSL) { LimparCertificado(); }
@@ -52,9 +58,14 @@ void TDFeWinCrypt::AbrirStore() {
 std::vector<TDFeWinCrypt::ItemStore> TDFeWinCrypt::LerStoreDoSistema() const {
     std::vector<ItemStore> itens;
     try {
-        const CertificateStore store = Store();
-        for (const QString& entrada : store.entries())
-            itens.push_back({manter(store.open(entrada).certificate()), entrada});
+        // The smart-card location holds the certificates of tokens and cards only.
+        if (FpDFeSSL.StoreLocation != TSSLStoreLocation::slSmartCard) {
+            const CertificateStore store = Store();
+            for (const QString& entrada : store.entries())
+                itens.push_back({manter(store.open(entrada).certificate()), entrada, {}});
+        }
+        for (TokenCertificate& token : Pkcs11Tokens::certificates(FpDFeSSL.ModulosPKCS11))
+            itens.push_back({token.certificate, {}, std::move(token)});
     } catch (const std::exception& e) {
         throw EZEDuDFeException(u"TDFeWinCrypt. Erro ao abrir StoreName: "_s + FpDFeSSL.StoreName + u" Location: "_s +
                                 QString::number(int(FpDFeSSL.StoreLocation)) + u"\r\n"_s + QString::fromUtf8(e.what()));
@@ -81,7 +92,7 @@ void TDFeWinCrypt::CarregarDePFX(const QByteArray& dados, const QString& senha) 
     if (!pfx.key())
         throw EZEDuDFeException(u"PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada."_s);
     FecharStore();
-    for (X509* c : pfx.certificates()) store_.push_back({manter(c), {}});
+    for (X509* c : pfx.certificates()) store_.push_back({manter(c), {}, {}});
     storeAberta_ = true;
     storeTemporaria_ = true;
     certificado_ = pfx;
@@ -92,6 +103,11 @@ bool TDFeWinCrypt::CarregarDaStore(const QString& numeroSerie) {
     AbrirStore();
     for (const ItemStore& item : store_) {
         if (X509NumeroSerie(item.certificado.get()) != numeroSerie) continue;
+        if (item.token) {
+            certificado_ = Pkcs12Bundle();
+            token_ = item.token;
+            return true;
+        }
         try {
             certificado_ = Store().open(item.entrada);
         } catch (const std::exception& e) {
@@ -121,14 +137,51 @@ void TDFeWinCrypt::CarregarCertificado() {
     }
     if (!FpDFeSSL.DadosPFX().isEmpty()) CarregarDePFX(FpDFeSSL.DadosPFX(), FpDFeSSL.Senha());
     if (!TemCertificado()) throw EZEDuDFeException(u"Certificado Digital não encontrado!"_s);
-    LerDadosCertificado(DadosCertificado(), certificado_.certificate(), true);
+    LerDadosCertificado(DadosCertificado(), CertificadoCarregado(), true);
     MarcarCarregado(true);
+    if (token_) ApresentarPIN();
+}
+
+void TDFeWinCrypt::ApresentarPIN() {
+    const QString senha = FpDFeSSL.Senha();
+    const QString numeroSerie = DadosCertificado().NumeroSerie;
+    if (!senha.isEmpty() && !listaPIN().contains(numeroSerie)) {
+        try {
+            Pkcs11Tokens::login(*token_, senha);
+        } catch (const Pkcs11Error& e) {
+            // Tokens lock after a few wrong PINs: the same one is not tried again.
+            if (e.reason() == Pkcs11Error::Reason::WrongPin) {
+                FpDFeSSL.SetSenha({});
+                throw EZEDuDFeException(u"O cartão não pode ser acessado porque o PIN errado foi apresentado."_s);
+            }
+            if (e.reason() == Pkcs11Error::Reason::PinLocked) {
+                FpDFeSSL.SetSenha({});
+                throw EZEDuDFeException(
+                    u"O cartão não pode ser acessado porque o número máximo de tentativas de entrada de PIN foi atingido"_s);
+            }
+        }
+        listaPIN().append(numeroSerie);
+    }
+    try {
+        chaveToken_ = Pkcs11Tokens::privateKey(*token_);
+    } catch (const Pkcs11Error&) {
+        chaveToken_.reset();
+    }
+}
+
+void TDFeWinCrypt::EncerrarPIN() {
+    chaveToken_.reset();
+    const QString numeroSerie = DadosCertificado().NumeroSerie;
+    if (!token_ || !listaPIN().contains(numeroSerie)) return;
+    Pkcs11Tokens::logout(*token_);
+    listaPIN().removeAll(numeroSerie);
 }
 
 void TDFeWinCrypt::LerDadosCertificado(TDadosCertificado& dados, X509* certificado, bool detectarTipo) const {
     dados.Clear();
-    // Keys of this store live in software; a certificate without one has no kind.
-    if (detectarTipo && certificado_.key()) dados.Tipo = TTipoCertificado::tcA1;
+    // Keys of the PFX files live in software; a certificate without a key has no kind.
+    if (detectarTipo && token_) dados.Tipo = TTipoCertificado::tcA3;
+    else if (detectarTipo && certificado_.key()) dados.Tipo = TTipoCertificado::tcA1;
     dados.NumeroSerie = X509NumeroSerie(certificado);
     dados.ThumbPrint = X509ThumbPrint(certificado);
     dados.SetSubjectName(X509NomeTexto(X509_get_subject_name(certificado)));
@@ -139,6 +192,8 @@ void TDFeWinCrypt::LerDadosCertificado(TDadosCertificado& dados, X509* certifica
 }
 
 void TDFeWinCrypt::DescarregarCertificado() {
+    EncerrarPIN();
+    token_.reset();
     certificado_ = Pkcs12Bundle();
     FecharStore();
     cachePFX_.clear();
@@ -147,7 +202,24 @@ void TDFeWinCrypt::DescarregarCertificado() {
 
 X509* TDFeWinCrypt::ObterContextoCertificado() {
     CarregarCertificadoSeNecessario();
-    return certificado_.certificate();
+    return CertificadoCarregado();
+}
+
+EVP_PKEY* TDFeWinCrypt::ChaveDoToken() {
+    CarregarCertificadoSeNecessario();
+    if (!token_) return nullptr;
+    if (!chaveToken_)
+        throw EZEDuDFeException(
+            u"O PIN do token ou cartão do certificado digital não foi informado: informe-o na senha do certificado."_s);
+    return chaveToken_.get();
+}
+
+void TDFeWinCrypt::TokenInacessivel() {
+    // The key's handles may have gone with the token: the next use loads the certificate again.
+    const QString rotulo = token_->tokenLabel;
+    DescarregarCertificado();
+    throw EZEDuDFeException(u"Não foi possível assinar com o token ou cartão \""_s + rotulo +
+                            u"\" do certificado digital. Verifique se ele está conectado e tente novamente."_s);
 }
 
 QByteArray TDFeWinCrypt::ObterDadosPFX() {
@@ -188,7 +260,12 @@ void TDFeWinCrypt::LerCertificadosStore() {
     ListaCertificados().Clear();
     const bool estavaAberta = storeAberta_;
     AbrirStore();
-    for (const ItemStore& item : store_) LerDadosCertificado(ListaCertificados().New(), item.certificado.get(), false);
+    for (const ItemStore& item : store_) {
+        TDadosCertificado& dados = ListaCertificados().New();
+        LerDadosCertificado(dados, item.certificado.get(), false);
+        if (item.token) dados.Tipo = TTipoCertificado::tcA3;
+        else if (!item.entrada.isEmpty()) dados.Tipo = TTipoCertificado::tcA1;
+    }
     if (!estavaAberta) FecharStore();
 }
 
@@ -241,12 +318,13 @@ QByteArray TDFeWinCrypt::CalcHash(QIODevice& dados, TSSLDgst digest, bool assina
     if (assinar) {
         CarregarCertificadoSeNecessario();
         if (!TemCertificado()) throw EZEDuDFeException(u"Certificado não pode ser carregado po MS CryptoAPI"_s);
-        chave = certificado_.key();
+        chave = token_ ? ChaveDoToken() : certificado_.key();
         if (!chave)
             throw EZEDuDFeException(
                 u"Provedor de Criptografia não encontrado. Verifique a configuração do Certificado"_s);
     }
     const QByteArray resultado = HashEVP(dados, md.get(), chave);
+    if (resultado.isEmpty() && assinar && token_) TokenInacessivel();
     if (resultado.isEmpty()) falhaCripto(assinar ? u"CryptSignHash"_s : u"CryptGetHashParam"_s);
     return resultado;
 }
@@ -255,7 +333,7 @@ bool TDFeWinCrypt::ValidarHash(QIODevice& dados, TSSLDgst digest, const QByteArr
     const Digest md = digestWinCrypt(digest, ClassName());
     if (!assinado) return ConferirDigestEVP(dados, md.get(), hash);
     CarregarCertificadoSeNecessario();
-    EVP_PKEY* publica = X509_get0_pubkey(certificado_.certificate());
+    EVP_PKEY* publica = X509_get0_pubkey(CertificadoCarregado());
     if (!publica) falhaCripto(u"CryptImportPublicKeyInfo"_s);
     return VerificarAssinaturaEVP(dados, md.get(), publica, hash);
 }

@@ -2,7 +2,7 @@
 if(NOT TARGET OpenSSL::SSL)
   find_package(OpenSSL 3 REQUIRED)
 endif()
-list(APPEND NFE_TRANSMISSION_LIBS platform_net)
+list(APPEND NFE_TRANSMISSION_LIBS platform_net OpenSSL::SSL)
 list(APPEND NFE_TRANSMISSION_TESTS
   tests/httpsservidorteste.cpp tests/proxyteste.cpp tests/httpsservidorteste_test.cpp
   tests/assinaturaxml_test.cpp tests/referenciaassinatura_test.cpp tests/transportehttps_test.cpp)

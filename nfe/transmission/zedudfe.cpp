@@ -41,6 +41,7 @@ TZEDuDFe::TZEDuDFe(CriarConfiguracoes criar) : ssl_(std::make_unique<TDFeSSL>())
     ssl_->SetDadosPFX(certificados.DadosPFX());
     ssl_->SetNumeroSerie(certificados.NumeroSerie());
     ssl_->SetSenha(certificados.Senha());
+    ssl_->ModulosPKCS11 = certificados.ModulosPKCS11();
     const TWebServicesConf& webServices = configuracoes_->WebServices();
     ssl_->ProxyHost = webServices.ProxyHost();
     ssl_->ProxyPass = webServices.ProxyPass();

@@ -25,6 +25,7 @@ protected:
         store.install(makeTestPfx(filial, &certificados.ac, u"filial"_s), u"filial"_s);
         store.install(makeTestPfx(pessoal, nullptr, u"pessoal"_s), u"pessoal"_s);
         ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+        ssl.ModulosPKCS11.clear();  // no card reader of the machine joins the store
     }
 
     CertificadosTeste certificados;
@@ -52,8 +53,8 @@ TEST_F(StoreTest, ListsTheInstalledCertificatesAndTheCompanyScreenSeesOnlyThoseW
     EXPECT_EQ(empresa->Certificadora, u"AC TESTE"_s);
     EXPECT_EQ(empresa->DataVenc, QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(empresa->DataVenc.timeSpec(), Qt::LocalTime);
-    // Listing does not tell the kind.
-    EXPECT_EQ(empresa->Tipo, TTipoCertificado::tcDesconhecido);
+    // The store's PFX files hold software keys; a token's certificates are A3.
+    EXPECT_EQ(empresa->Tipo, TTipoCertificado::tcA1);
 
     const TDadosCertificado* filialLida = porSerie.value(u"5C00FF"_s);
     ASSERT_TRUE(filialLida);
@@ -70,10 +71,10 @@ TEST_F(StoreTest, ListsTheInstalledCertificatesAndTheCompanyScreenSeesOnlyThoseW
     daEmpresa.sort();
     EXPECT_EQ(daEmpresa, (QStringList{u"4A1B2C3D5E6F"_s, u"5C00FF"_s}));
 
-    // Smart cards are looked for in the current user's store; the machine's is another one.
+    // The smart-card location lists tokens only (none here); the machine's store is another one.
     ssl.StoreLocation = TSSLStoreLocation::slSmartCard;
     ssl.LerCertificadosStore();
-    EXPECT_EQ(ssl.GetListaCertificados().Count(), 3);
+    EXPECT_EQ(ssl.GetListaCertificados().Count(), 0);
     ssl.StoreLocation = TSSLStoreLocation::slLocalMachine;
     ssl.LerCertificadosStore();
     EXPECT_EQ(ssl.GetListaCertificados().Count(), 0);
