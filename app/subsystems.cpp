@@ -2,6 +2,7 @@
 
 #include "app/registration.h"
 #include "boleto/banks/registration.h"
+#include "boleto/screens/registration.h"
 
 // Each subsystem plugs into the program through one register<Subsystem>() in
 // its folder's registration.h: its screens into the screen registry (screens
@@ -12,4 +13,5 @@
 void registerSubsystems() {
     registerApp();
     registerBoletoBanks();
+    registerBoletoScreens();
 }
