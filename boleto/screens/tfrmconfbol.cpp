@@ -48,6 +48,7 @@ Tfrmconfbol::Tfrmconfbol(QWidget* parent) : Tfrmpai(parent) {
     Memo1->setPlainText(bancos().join(u'\n'));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setMinimumHeight(Memo1->fontMetrics().lineSpacing() * 9 + 12);
 
     auto edit = [this](const QString& name, const QString& field) { return make<DBEdit>(Ficha, name, dts, field); };
     DBEdit1 = edit(u"DBEdit1"_s, u"CARTEIRA"_s);
@@ -82,12 +83,20 @@ Tfrmconfbol::Tfrmconfbol(QWidget* parent) : Tfrmpai(parent) {
     rows.row(u"&Impressora"_s, DBComboBox2);
     rows.wide(Memo1);
     rows.stretch();
-    resize(640, 560);
+    resize(640, 640);
 }
 
 void Tfrmconfbol::FormShow() {
     Tfrmpai::FormShow();
     DBComboBox2->addItems(QPrinterInfo::availablePrinterNames());
+}
+
+// The base form locks the edits outside an edit; the two lists too.
+void Tfrmconfbol::dtsStateChange() {
+    Tfrmpai::dtsStateChange();
+    const Dataset::State state = dts->state();
+    for (DBComboBox* list : {DBComboBox1, DBComboBox2})
+        if (list) list->setEnabled(state == Dataset::State::Edit || state == Dataset::State::Insert);
 }
 
 void Tfrmconfbol::btnincluirClick() {

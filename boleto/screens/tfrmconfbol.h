@@ -22,13 +22,14 @@ public:
 
     DataSource* dtsempresa;
     DBLookupComboBox* dblempresa;
-    DBComboBox* DBComboBox1;
+    DBComboBox* DBComboBox1 = nullptr;
     QPlainTextEdit* Memo1;
     DBEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8, *DBEdit9;
     DBRadioGroup* DBRadioGroup1;
-    DBComboBox* DBComboBox2;
+    DBComboBox* DBComboBox2 = nullptr;
 
     void FormShow() override;
+    void dtsStateChange() override;
     void btnincluirClick() override;
     void btnalterarClick() override;
 

@@ -71,6 +71,7 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
     Edit3 = make<QLineEdit>(this, u"Edit3"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"..."_s);
     BitBtn2->setFocusPolicy(Qt::NoFocus);
+    BitBtn2->setFixedWidth(32);
     Label12 = make<QLabel>(this, u"Label12"_s);
     CheckBox1 = make<QCheckBox>(this, u"CheckBox1"_s, u"Selecionar p/ data de emissão"_s);
     CheckBox2 = make<QCheckBox>(this, u"CheckBox2"_s, u"Somar contas em um único boleto"_s);

@@ -41,6 +41,7 @@ Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_u
     Edit3 = make<QLineEdit>(this, u"Edit3"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"..."_s);
     BitBtn2->setFocusPolicy(Qt::NoFocus);
+    BitBtn2->setFixedWidth(32);
     Label12 = make<QLabel>(this, u"Label12"_s);
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
     Edit2 = make<QLineEdit>(this, u"Edit2"_s);
