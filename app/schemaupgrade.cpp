@@ -214,7 +214,7 @@ const std::vector<Step>& steps() {
           createIndex("IDX_RECEBER_DATA", "create index IDX_RECEBER_DATA on RECEBER (EMP_CODIGO, CTR_DATA)"),
           // Boleto numbers are drawn from a generator, which two terminals
           // never share a value of; it starts past the numbers already given.
-          definition("create or alter sequence GEN_ID_BOLETO"),
+          definition("create or alter sequence GEN_ID_BOLETO start with 0"),
           dataChange("select gen_id(GEN_ID_BOLETO, maxvalue((select coalesce(max(id_boleto), 0) from boleto) - "
                      "gen_id(GEN_ID_BOLETO, 0), 0)) from rdb$database")}},
     };

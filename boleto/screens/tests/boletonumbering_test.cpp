@@ -1,4 +1,5 @@
 #include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/storedboleto.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,38 @@ TEST(BoletoNumbering, InterestPerDayIsAPercentOfTheValueShownWithTwoDecimals) {
 TEST(BoletoNumbering, CodesAreWholePositiveNumbers) {
     EXPECT_EQ(wholeCode(" 12 "), 12);
     for (const char* text : {"", "0", "-3", "1a", "1,5"}) EXPECT_FALSE(wholeCode(text).has_value()) << text;
+}
+
+TEST(BoletoNumbering, ThePayerDocumentIsTheCnpjWhenThereIsOneElseTheCpf) {
+    Customer person;
+    person.CLI_CPF = " 123.456.789-09 ";
+    const PayerDocument cpf = payerDocument(person);
+    EXPECT_EQ(cpf.digits, "12345678909");
+    EXPECT_FALSE(cpf.legalPerson);
+    Customer company = person;
+    company.CLI_CGC = "11.444.777/0001-61";
+    const PayerDocument cnpj = payerDocument(company);
+    EXPECT_EQ(cnpj.digits, "11444777000161");
+    EXPECT_TRUE(cnpj.legalPerson);
+}
+
+TEST(BoletoNumbering, TheBillingAddressIsUsedWhenItHasAStreet) {
+    Customer customer;
+    customer.CLI_ENDERECO = " RUA UM ";
+    customer.CLI_ENDNUMERO = "5";
+    customer.CLI_CEP = "14800-000";
+    customer.CLI_ESTADO = "SP";
+    StoredBoleto boleto;
+    boleto.CID_NOME = "ARARAQUARA";
+    boleto.CID_NOMECOB = "MATAO";
+    const PayerAddress main = payerAddress(customer, boleto);
+    EXPECT_EQ(main.rua, "RUA UM, 5");
+    EXPECT_EQ(main.cep, "14800000");
+    EXPECT_EQ(main.cidade, "ARARAQUARA");
+    customer.CLI_CODEND = "AV DOIS";
+    customer.CLI_COBCEP = "14.801-000";
+    const PayerAddress billing = payerAddress(customer, boleto);
+    EXPECT_EQ(billing.rua, "AV DOIS");
+    EXPECT_EQ(billing.cep, "14801000");
+    EXPECT_EQ(billing.cidade, "MATAO");
 }
