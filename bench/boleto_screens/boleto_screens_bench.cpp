@@ -49,8 +49,9 @@ void BM_WorkListOfAMonth(benchmark::State& state) {
     const QDate from = Start.addYears(5);
     for (auto _ : state) {
         const QList<WorkListRow> rows = loadWorkList(db, {1, from, from.addMonths(1).addDays(-1), false, {}});
-        benchmark::DoNotOptimize(rows.size());
-        state.counters["rows"] = double(rows.size());
+        qsizetype count = rows.size();
+        benchmark::DoNotOptimize(count);
+        state.counters["rows"] = double(count);
     }
 }
 BENCHMARK(BM_WorkListOfAMonth)->Unit(benchmark::kMillisecond);
@@ -60,8 +61,9 @@ void BM_BoletosSentInAMonth(benchmark::State& state) {
     const QDate from = Start.addYears(5);
     for (auto _ : state) {
         const QList<SentBoleto> rows = boletosSent(db, from, from.addMonths(1).addDays(-1));
-        benchmark::DoNotOptimize(rows.size());
-        state.counters["rows"] = double(rows.size());
+        qsizetype count = rows.size();
+        benchmark::DoNotOptimize(count);
+        state.counters["rows"] = double(count);
     }
 }
 BENCHMARK(BM_BoletosSentInAMonth)->Unit(benchmark::kMillisecond);
