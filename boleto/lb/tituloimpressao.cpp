@@ -10,7 +10,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QDate>
-#include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +52,7 @@ QString documentoSacado(const TRLPessoa& sacado) {
 }
 
 QString impressoraInstalada(const QString& nome) {
-    return QPrinterInfo::availablePrinterNames().contains(nome) ? nome : QString();
+    return printerInstalled(nome) ? nome : QString();
 }
 
 // A preview of several boletos is titled after all of them, each named once.
