@@ -198,6 +198,25 @@ const std::vector<Step>& steps() {
                       "OPERACAO CHAR(1), DATATRAB TIMESTAMP)"),
           createIndex("IDX_LOGREC_1", "create index IDX_LOGREC_1 on LOGREC (EMP_CODIGO, CTR_LCTO, CTR_DATA)"),
           definition(triggerDefinition("TRIG_RECEBER_LOG"))}},
+        {111,
+         112,
+         {addColumn("BOLETO", "BOL_BOLETO", "INTEGER DEFAULT 0 NOT NULL"), addColumn("BOLETO", "BOL_CODIGO", "INTEGER"),
+          addColumn("BOLETO", "BOL_VALOR", "NUMERIC(18,2)"), addColumn("BOLETO", "BO_DATA", "DATE"),
+          addColumn("BOLETO", "BOL_VENCTO", "DATE"), addColumn("BOLETO", "BOL_STATUS", "CHAR(1)"),
+          addColumn("BOLETO", "BOL_DESCONTO", "NUMERIC(18,2)"), addColumn("BOLETO", "EMP_CODIGO", "INTEGER"),
+          addColumn("BOLETO", "CTR_LCTO", "INTEGER"),
+          createIndex("IDX_BOLETO_2", "create index IDX_BOLETO_2 on BOLETO (BO_DATA)"),
+          addColumn("CONFBOLETO", "AGENCIA", "VARCHAR(10)"), addColumn("CONFBOLETO", "DIGAGENCIA", "CHAR(1)"),
+          addColumn("CONFBOLETO", "CONTA", "VARCHAR(10)"), addColumn("CONFBOLETO", "DIGCONTA", "CHAR(1)"),
+          addColumn("CONFBOLETO", "CODCEDENTE", "VARCHAR(10)"), addColumn("CONFBOLETO", "DIGITOCODCED", "CHAR(1)"),
+          addColumn("CONFBOLETO", "IMPRESSORA", "VARCHAR(250)"), addColumn("CONFBOLETO", "VISUALIZAR", "CHAR(1)"),
+          createIndex("IDX_RECEBER_VENCTO", "create index IDX_RECEBER_VENCTO on RECEBER (EMP_CODIGO, CTR_VENCTO)"),
+          createIndex("IDX_RECEBER_DATA", "create index IDX_RECEBER_DATA on RECEBER (EMP_CODIGO, CTR_DATA)"),
+          // Boleto numbers are drawn from a generator, which two terminals
+          // never share a value of; it starts past the numbers already given.
+          definition("create or alter sequence GEN_ID_BOLETO start with 0"),
+          dataChange("select gen_id(GEN_ID_BOLETO, maxvalue((select coalesce(max(id_boleto), 0) from boleto) - "
+                     "gen_id(GEN_ID_BOLETO, 0), 0)) from rdb$database")}},
     };
     return all;
 }

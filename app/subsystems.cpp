@@ -2,6 +2,7 @@
 
 #include "app/registration.h"
 #include "boleto/banks/registration.h"
+#include "boleto/screens/registration.h"
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 
@@ -15,5 +16,6 @@ void registerSubsystems() {
     registerApp();
     registerBoletoBanks();
     registerMasterdata();
+    registerBoletoScreens();
     registerLabelScreens();
 }

@@ -4,3 +4,4 @@ create generator PEDIDO_ID;
 create generator GCTRLCTO;
 create generator PAGLCTO;
 create generator GEN_CAIXA_ID;
+create generator GEN_ID_BOLETO;

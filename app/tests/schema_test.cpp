@@ -104,7 +104,7 @@ TEST_F(Schema, NarrowUnitPriceIsWidened) {
 }
 
 TEST_F(Schema, VersionsWithoutAStepAreLeftAlone) {
-    for (int version : {59, 81, 111, 112}) {
+    for (int version : {59, 81, 112, 113}) {
         setSchemaVersion(*db, version);
         EXPECT_FALSE(runUpgradeStep(*db).has_value()) << version;
         EXPECT_EQ(schemaVersion(*db), version);
@@ -253,3 +253,10 @@ TEST_F(Schema, NewCashShiftsGetGrowingIds) {
 }
 
 }  // namespace
+
+TEST_F(Schema, BoletoNumbersStartPastTheHighestOneAfterTheUpgrade) {
+    db->execute("insert into boleto (bol_boleto, id_boleto) values (41, 41)");
+    setSchemaVersion(*db, 111);
+    ASSERT_EQ(runUpgradeStep(*db)->to, 112);
+    EXPECT_EQ(db->nextGeneratorValue("GEN_ID_BOLETO"), 42);
+}

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QImage;
+struct PageModel;
 class TZEDuBoleto;
 
 enum class TZEDuBolLayOut { lPadraoEntrega };  // standard layout with the delivery receipt
@@ -26,6 +29,8 @@ public:
     bool MostrarSetup = true;
     bool MostrarProgresso = true;
     bool MostrarPreview = true;
+    // Given to the preview's send button; the button shows only when set.
+    std::function<void(const PageModel&)> EnviarVisualizacao;
 
     // Folder of the bank logos; the program folder's "Logos" until set.
     QString DirLogo();

@@ -2,6 +2,7 @@
 
 #include "boleto/engine/zeduboletofcfortesfr.h"
 #include "platform/report/reportjob.h"
+#include "platform/report/reportpreview.h"
 
 #include <algorithm>
 
@@ -18,5 +19,13 @@ void TZEDuBoletoFCFortes::Imprimir() {
         TZEDuBoletoFCFortesFr form(*this);
         paginas = form.Preparar(MostrarProgresso);
     }
-    if (paginas) outputPages(std::move(*paginas), configuracao);
+    if (!paginas) return;
+    if (!configuracao.preview || !EnviarVisualizacao) {
+        outputPages(std::move(*paginas), configuracao);
+        return;
+    }
+    ReportPreview preview(std::move(*paginas));
+    preview.setPrintSettings(configuracao);
+    preview.setSendHandler(EnviarVisualizacao);
+    preview.showModal();
 }

@@ -67,7 +67,10 @@ public:
     void PreencherLayout(TLayoutBoleto& layout);
     void Visualizar();
     void AdicionarBoleto();
-    // Prints on the default printer, after the print dialog when PrintDialog
-    // is set; a cancelled dialog throws LBAbort.
+    // Printer of Imprimir and of the preview's print button, by its exact
+    // name; the default printer when empty or not installed.
+    QString Impressora;
+    // Prints on that printer, after the print dialog when PrintDialog is set;
+    // a cancelled dialog throws LBAbort.
     void Imprimir();
 };

@@ -51,6 +51,10 @@ QString documentoSacado(const TRLPessoa& sacado) {
     return sacado.NumeroCPFCGC;
 }
 
+QString impressoraInstalada(const QString& nome) {
+    return printerInstalled(nome) ? nome : QString();
+}
+
 // A preview of several boletos is titled after all of them, each named once.
 void mostrar(const std::vector<TLayoutBoleto*>& layouts, const TLBTitulo& titulo) {
     std::vector<Report*> reports;
@@ -63,6 +67,7 @@ void mostrar(const std::vector<TLayoutBoleto*>& layouts, const TLBTitulo& titulo
     pages.title = titles.join(u"; "_s);
     ReportPreview preview(std::move(pages));
     preview.setPdfInfo({preview.model().title, {}, {}});
+    preview.setPrintSettings({.printerName = impressoraInstalada(titulo.Impressora), .showSetup = true});
     if (titulo.EnviarVisualizacao) preview.setSendHandler(titulo.EnviarVisualizacao);
     preview.showModal();
 }
@@ -154,6 +159,7 @@ void TLBTitulo::Imprimir() {
     TLayoutBoleto layout;
     PreencherLayout(layout);
     PrintOptions options;
+    options.printerName = impressoraInstalada(Impressora);
     if (layout.PrintDialog)
         options.dialog = [](QPrinter& printer) { return dialogs().choosePrinter(printer, u"Imprimir"_s); };
     if (!printReport(layoutReport(layout.LayoutBoleto), options)) throw LBAbort();

@@ -1,0 +1,97 @@
+#include "boleto/screens/boletoemission.h"
+
+#include "boleto/screens/boletonumbering.h"
+#include "platform/db/connection.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+BoletoToPrint toPrint(Connection& db, const EmissionRequest& request, const Payee& payee, const StoredBoleto& b) {
+    BoletoToPrint print;
+    print.conf = request.conf;
+    print.payee = payee;
+    print.boleto = b;
+    print.customer = customerOf(db, b.BOL_CODIGO).value_or(Customer());
+    print.address = payerAddress(print.customer, b);
+    print.carteira = request.conf.CARTEIRA.trimmed();
+    print.nossoNumero = nossoNumeroDoBoleto(request.conf.BANCO, b.BOL_BOLETO);
+    print.jurosAoDia = request.jurosAoDia;
+    print.mensagem1 = request.mensagem1;
+    print.mensagem2 = request.mensagem2;
+    print.seuNumero = QString::number(b.BOL_BOLETO).rightJustified(9, u'0');
+    print.numeroDocumento = b.BOL_NDOC;
+    return print;
+}
+
+// Prints one boleto at once on its engine.
+void printNow(BoletoEngines& engines, const BoletoToPrint& print) {
+    if (engineForBank(print.conf.BANCO) == BoletoEngine::ZEDu) {
+        engines.zedu.ListadeBoletos().Clear();
+        engines.addZEDuTitle(print, false);
+        engines.printZEDu();
+    } else {
+        engines.fillLB(print);
+        engines.printLB(print.conf);
+    }
+}
+
+QString messageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+}  // namespace
+
+QString remittanceRefusal(const ConfBoleto& conf) {
+    const QString banco = conf.BANCO.trimmed();
+    if (banco.isEmpty() || engineForBank(banco) == BoletoEngine::ZEDu) return {};
+    return u"Não há arquivo de remessa para o banco "_s + banco + u"."_s;
+}
+
+EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionRequest& request) {
+    EmissionResult result;
+    if (request.remessa) {
+        result.refused = remittanceRefusal(request.conf);
+        if (!result.refused.isEmpty()) return result;
+    }
+    const QList<StoredBoleto> boletos = boletosOfRun(db, request.runMark);
+    const Payee payee = payeeOf(db, request.conf.EMPRESA).value_or(Payee());
+    const bool zedu = engineForBank(request.conf.BANCO) == BoletoEngine::ZEDu;
+    engines.zedu.ListadeBoletos().Clear();
+    engines.lb.LayoutNN = lnN11;
+
+    if (!request.remessa) {
+        for (const StoredBoleto& b : boletos) {
+            try {
+                printNow(engines, toPrint(db, request, payee, b));
+            } catch (const std::exception& e) {
+                result.failure = messageOf(e);
+                return result;
+            }
+            result.printed << b.ID_BOLETO;
+        }
+        return result;
+    }
+
+    const QString folder = remittanceFolder(request.remittanceBase, request.conf.EMPRESA);
+    const int numeroArquivo = advanceFileNumber(db, request.conf);
+    try {
+        if (zedu)
+            for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
+        result.remittancePath = engines.writeRemittance(folder, remittanceFileName(request.today, numeroArquivo),
+                                                        numeroArquivo, request.today);
+    } catch (const std::exception& e) {
+        result.remittanceFailure = messageOf(e);
+    }
+    if (!request.imprimirAposRemessa || !zedu) return result;
+    for (const StoredBoleto& b : boletos) {
+        try {
+            printNow(engines, toPrint(db, request, payee, b));
+        } catch (const std::exception& e) {
+            result.failure = messageOf(e);
+            return result;
+        }
+        result.printed << b.ID_BOLETO;
+    }
+    return result;
+}

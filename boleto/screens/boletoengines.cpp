@@ -1,0 +1,152 @@
+#include "boleto/screens/boletoengines.h"
+
+#include "boleto/engine/zedutitulo.h"
+#include "boleto/screens/boletonumbering.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+BoletoEngines::BoletoEngines(const QString& programFolder) {
+    zedu.SetZEDuBoletoFC(&driver);
+    driver.LayOut = TZEDuBolLayOut::lPadraoEntrega;
+    driver.SetDirLogo(QDir(programFolder).filePath(u"logo"_s));
+    lb.LocalPagamento = TLBTitulo::LocalPagamentoPadrao;
+    lb.TipoOcorrencia = toRemessaRegistrar;
+    lb.AceiteDocumento = adNao;
+    lb.EspecieDocumento = edRecibo;
+    lb.EmissaoBoleto = ebClienteEmite;
+    lb.PrintDialog = true;
+    lb.LayoutNN = lnN11;
+}
+
+void BoletoEngines::setSend(const std::function<void(const PageModel&)>& send) {
+    lb.EnviarVisualizacao = send;
+    driver.EnviarVisualizacao = send;
+}
+
+void BoletoEngines::addZEDuTitle(const BoletoToPrint& print, bool remessa) {
+    const ConfBoleto& conf = print.conf;
+    const QString banco = conf.BANCO.trimmed();
+    TZEDuCedente& cedente = zedu.Cedente();
+    if (banco == u"756"_s) {
+        zedu.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobBancoob);
+        zedu.Banco().SetTamanhoMaximoNossoNum(7);
+        cedente.Modalidade = remessa ? u"01"_s : u"02"_s;
+    } else {
+        zedu.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobBancoDoBrasil);
+        const int convenio = int(conf.CONVENIO.trimmed().size());
+        if (convenio == 7) zedu.Banco().SetTamanhoMaximoNossoNum(10);
+        else if (convenio == 6) zedu.Banco().SetTamanhoMaximoNossoNum(5);
+        else if (convenio == 4) zedu.Banco().SetTamanhoMaximoNossoNum(7);
+        cedente.Modalidade = conf.CARTEIRA.mid(3, 2).trimmed();
+    }
+    cedente.Nome = print.payee.nome;
+    cedente.SetAgencia(conf.AGENCIA);
+    cedente.AgenciaDigito = conf.DIGAGENCIA;
+    cedente.SetConta(conf.CONTA);
+    cedente.ContaDigito = conf.DIGCONTA;
+    cedente.Convenio = conf.CONVENIO.trimmed();
+    cedente.CodigoCedente = conf.CODCEDENTE.trimmed();
+    cedente.SetCNPJCPF(print.payee.cnpj);
+
+    const StoredBoleto& b = print.boleto;
+    TZEDuTitulo& titulo = zedu.AdicionarTitulo();
+    titulo.SetVencimento(b.BOL_VENCTO);
+    titulo.DataDocumento = QDate::currentDate();
+    titulo.NumeroDocumento = print.numeroDocumento;
+    titulo.EspecieDoc = u"DM"_s;
+    titulo.Aceite = TZEDuAceite::atNao;
+    titulo.DataProcessamento = QDateTime::currentDateTime();
+    titulo.SetCarteira(banco == u"001"_s ? conf.CARTEIRA.left(2).trimmed() : conf.CARTEIRA.trimmed());
+    titulo.SetNossoNumero(print.nossoNumero);
+    titulo.SetValorDocumento(b.BOL_VALOR);
+    titulo.SeuNumero = print.seuNumero;
+
+    const PayerDocument document = payerDocument(print.customer);
+    const PayerAddress& address = print.address;
+    titulo.Sacado.NomeSacado = print.customer.CLI_NOME;
+    titulo.Sacado.CNPJCPF = document.digits;
+    titulo.Sacado.Pessoa = document.legalPerson ? TZEDuPessoa::pJuridica : TZEDuPessoa::pFisica;
+    titulo.Sacado.Logradouro = address.logradouro;
+    titulo.Sacado.Numero = address.numero;
+    titulo.Sacado.Bairro = address.bairro;
+    titulo.Sacado.CEP = address.cep;
+    titulo.Sacado.Cidade = address.cidade;
+    titulo.Sacado.UF = address.estado;
+
+    titulo.ValorMoraJuros = interestPerDay(b.BOL_VALOR, print.jurosAoDia);
+    titulo.DataMoraJuros = b.BOL_VENCTO;
+    titulo.Mensagem = {print.mensagem1, print.mensagem2};
+    // New titles are registrations (movement "01").
+    titulo.Ocorrencia.Tipo = TZEDuTipoOcorrencia::toRemessaRegistrar;
+}
+
+void BoletoEngines::printZEDu() {
+    zedu.ImprimirMensagemPadrao = true;
+    zedu.Imprimir();
+}
+
+QString BoletoEngines::writeRemittance(const QString& folder, const QString& fileName, int numeroArquivo,
+                                       const QDate& date) {
+    zedu.DataArquivo = QDateTime(date, QTime::currentTime());
+    zedu.DirArqRemessa = folder;
+    zedu.NomeArqRemessa = fileName;
+    zedu.NumeroArquivo = numeroArquivo;
+    zedu.LayoutRemessa = zedu.Banco().TipoCobranca() == TZEDuTipoCobranca::cobBancoDoBrasil ? TZEDuLayoutRemessa::c240
+                                                                                            : TZEDuLayoutRemessa::c400;
+    return zedu.GerarRemessa(numeroArquivo);
+}
+
+void BoletoEngines::fillLB(const BoletoToPrint& print) {
+    const ConfBoleto& conf = print.conf;
+    TRLContaBancaria& conta = lb.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(conf.BANCO);
+    conta.CodigoAgencia = conf.AGENCIA;
+    conta.DigitoAgencia = conf.DIGAGENCIA;
+    conta.NumeroConta = conf.CONTA;
+    conta.DigitoConta = conf.DIGCONTA;
+    conta.Convenio = conf.CONVENIO.trimmed();
+    conta.NomeCliente = print.payee.nome;
+    lb.Cedente.CodigoCedente = conf.CODCEDENTE.trimmed();
+    lb.Cedente.DigitoCodigoCedente = conf.DIGITOCODCED;
+    lb.Cedente.TipoInscricao = tiPessoaJuridica;
+    lb.Cedente.NumeroCPFCGC = print.payee.cnpj;
+    lb.Cedente.Nome = print.payee.nome;
+    lb.Carteira = print.carteira;
+
+    const StoredBoleto& b = print.boleto;
+    const PayerDocument document = payerDocument(print.customer);
+    const PayerAddress& address = print.address;
+    lb.Sacado = TRLPessoa();
+    lb.Sacado.NumeroCPFCGC = document.digits;
+    lb.Sacado.TipoInscricao = document.legalPerson ? tiPessoaJuridica : tiPessoaFisica;
+    lb.Sacado.Nome = print.customer.CLI_NOME;
+    lb.Sacado.Endereco.Rua = address.rua;
+    lb.Sacado.Endereco.Bairro = address.bairro;
+    lb.Sacado.Endereco.CEP = address.cep;
+    lb.Sacado.Endereco.Cidade = address.cidade;
+    lb.Sacado.Endereco.Estado = address.estado;
+
+    lb.NossoNumero = print.nossoNumero;
+    lb.ValorDocumento = b.BOL_VALOR;
+    lb.DataDocumento = QDate::currentDate();
+    lb.DataVencimento = b.BOL_VENCTO;
+    lb.Instrucoes.clear();
+    const QString interest = interestInstruction(interestPerDay(b.BOL_VALOR, print.jurosAoDia));
+    if (!interest.isEmpty()) lb.Instrucoes << interest;
+    lb.Instrucoes << print.mensagem1 << print.mensagem2;
+    lb.SeuNumero = print.seuNumero;
+    lb.NumeroDocumento = print.numeroDocumento;
+}
+
+void BoletoEngines::printLB(const ConfBoleto& conf) {
+    lb.Impressora = conf.IMPRESSORA;
+    if (conf.VISUALIZAR == u"S"_s) {
+        lb.PrintDialog = true;
+        lb.Visualizar();
+        return;
+    }
+    lb.Imprimir();
+    lb.PrintDialog = false;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The two boleto engines a boleto screen owns, filled from stored boletos:
+// ZEDu for the banks it has layouts of (and every remittance file), LB for
+// the others and for no bank.
+
+#include "boleto/engine/zeduboleto.h"
+#include "boleto/engine/zeduboletofcfortes.h"
+#include "boleto/lb/titulo.h"
+#include "boleto/screens/confboleto.h"
+#include "boleto/screens/storedboleto.h"
+
+#include <functional>
+
+struct PageModel;
+
+// One boleto as an engine gets it.
+struct BoletoToPrint {
+    ConfBoleto conf;
+    Payee payee;
+    StoredBoleto boleto;
+    Customer customer;
+    PayerAddress address;
+    QString carteira;  // as the LB title gets it
+    QString nossoNumero;
+    Currency jurosAoDia;  // percent of the value per day
+    QString mensagem1;
+    QString mensagem2;
+    QString seuNumero;
+    QString numeroDocumento;
+};
+
+class BoletoEngines {
+public:
+    // `programFolder`: where the "logo" folder of the bank logos lies.
+    explicit BoletoEngines(const QString& programFolder);
+    BoletoEngines(const BoletoEngines&) = delete;
+    BoletoEngines& operator=(const BoletoEngines&) = delete;
+
+    // The send button of both engines' previews.
+    void setSend(const std::function<void(const PageModel&)>& send);
+
+    // Selects bank and payee of the row and appends one ZEDu title. `remessa`:
+    // the title goes into a remittance file (SICOOB's modality "01").
+    void addZEDuTitle(const BoletoToPrint& print, bool remessa);
+    // Prints the ZEDu titles collected, with the standard messages.
+    void printZEDu();
+    // Writes the remittance file of the ZEDu titles collected.
+    QString writeRemittance(const QString& folder, const QString& fileName, int numeroArquivo, const QDate& date);
+
+    // Fills the LB title (an interest line when the rate is above zero).
+    void fillLB(const BoletoToPrint& print);
+    // Prints the LB title on the row's printer: previewed when VISUALIZAR is
+    // "S"; otherwise printed, the print dialog only before the first one.
+    void printLB(const ConfBoleto& conf);
+
+    TZEDuBoleto zedu;
+    TZEDuBoletoFCFortes driver;
+    TLBTitulo lb;
+};

@@ -1,0 +1,104 @@
+#include "boleto/screens/boletoissue.h"
+
+#include "boleto/screens/boletonumbering.h"
+#include "platform/db/connection.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Receivable {
+    bool found = false;
+    QString documento;  // CTR_BANCO, else HIS_CODIGO
+};
+
+Receivable readReceivable(Connection& db, const WorkListRow& row) {
+    const ResultSet result =
+        db.query(u"select ctr_banco, his_codigo from receber where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+                 {{u"emp"_s, row.EMP_CODIGO}, {u"lcto"_s, row.CTR_LCTO}});
+    if (result.rows.isEmpty()) return {};
+    const QVariantList& r = result.rows.front();
+    const QString banco = r[0].toString().trimmed();
+    return {true, banco.isEmpty() ? r[1].toString() : banco};
+}
+
+void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& options, int sequencia) {
+    db.execute(
+        u"update receber set ctr_envio = :hoje, ctr_enviar = 'F', ctr_nossonum = :seq "
+        "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+        {{u"hoje"_s, QDateTime(options.today, QTime(0, 0))},
+         {u"seq"_s, QString::number(sequencia)},
+         {u"emp"_s, row.EMP_CODIGO},
+         {u"lcto"_s, row.CTR_LCTO}});
+}
+
+void insertBoleto(Connection& db, const IssuedBoleto& b, const IssueOptions& options) {
+    db.execute(
+        u"insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, bol_status, "
+        "bol_desconto, emp_codigo, ctr_lcto, cid_nome, cid_nomecob, bol_inicio, bol_ins1, bol_ins2, "
+        "bol_moradia, bol_banco, bol_carteira, bol_ndoc) values (:id, :id, :cli, :valor, :hoje, :vencto, 'E', "
+        ":desconto, :emp, :lcto, :cid, :cidcob, :inicio, :ins1, :ins2, :mora, :banco, :carteira, :ndoc)"_s,
+        {{u"id"_s, b.ID_BOLETO},
+         {u"cli"_s, b.BOL_CODIGO},
+         {u"valor"_s, currencyValue(b.BOL_VALOR)},
+         {u"hoje"_s, options.today},
+         {u"vencto"_s, b.BOL_VENCTO},
+         {u"desconto"_s, currencyValue(b.BOL_DESCONTO)},
+         {u"emp"_s, b.EMP_CODIGO},
+         {u"lcto"_s, b.CTR_LCTO},
+         {u"cid"_s, b.CID_NOME},
+         {u"cidcob"_s, b.CID_NOMECOB},
+         {u"inicio"_s, options.runMark},
+         {u"ins1"_s, options.mensagem1},
+         {u"ins2"_s, options.mensagem2},
+         {u"mora"_s, currencyValue(options.jurosAoDia.rounded(2, Rounding::HalfUp))},
+         {u"banco"_s, options.conf.BANCO.left(3)},
+         {u"carteira"_s, options.conf.CARTEIRA.left(5)},
+         {u"ndoc"_s, b.BOL_NDOC.isEmpty() ? QVariant() : QVariant(b.BOL_NDOC.left(10))}});
+}
+
+}  // namespace
+
+QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows, const IssueOptions& options) {
+    TransactionGuard transaction(db);
+    ReceivableSequence sequence(options.conf.SEQUENCIA, options.conf.BANCO);
+    QList<IssuedBoleto> boletos;
+    QHash<int, qsizetype> boletoOfCustomer;  // summing mode
+    struct Mark {
+        const WorkListRow* row;
+        qsizetype boleto;
+    };
+    QList<Mark> marks;
+    for (const WorkListRow& row : rows) {
+        if (row.CTR_ENVIAR != u"T"_s) continue;
+        const Receivable receivable = readReceivable(db, row);
+        if (options.somar && boletoOfCustomer.contains(row.CLI_CODIGO)) {
+            IssuedBoleto& b = boletos[boletoOfCustomer.value(row.CLI_CODIGO)];
+            b.BOL_VALOR += row.CTR_DEBITO;
+            b.BOL_DESCONTO += row.CTR_DESCONTO;
+        } else {
+            IssuedBoleto b;
+            b.ID_BOLETO = db.nextGeneratorValue(u"GEN_ID_BOLETO"_s);
+            b.BOL_CODIGO = row.CLI_CODIGO;
+            b.BOL_VALOR = row.CTR_DEBITO;
+            b.BOL_DESCONTO = row.CTR_DESCONTO;
+            b.BOL_VENCTO = options.somar ? options.vencimento : row.CTR_VENCTO;
+            b.EMP_CODIGO = row.EMP_CODIGO;
+            b.CTR_LCTO = row.CTR_LCTO;
+            b.CID_NOME = row.CID_NOME;
+            b.CID_NOMECOB = row.CID_NOMECOB;
+            if (options.somar) b.BOL_NDOC = receivable.documento;
+            b.sequencia = sequence.next();
+            if (options.somar) boletoOfCustomer.insert(row.CLI_CODIGO, boletos.size());
+            boletos.append(b);
+        }
+        if (receivable.found)
+            marks.append({&row, options.somar ? boletoOfCustomer.value(row.CLI_CODIGO) : boletos.size() - 1});
+    }
+    for (const IssuedBoleto& b : boletos) insertBoleto(db, b, options);
+    for (const Mark& mark : marks) markReceivable(db, *mark.row, options, boletos[mark.boleto].sequencia);
+    transaction.commit();
+    return boletos;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The numbers and names a boleto run is made of: which engine prints a bank's
+// boletos, the nosso número handed to it, the receivable sequence, the
+// remittance file's folder and name, and the interest per day.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The ZEDu engine has layouts (and remittance writers) for Banco do Brasil
+// and SICOOB only; every other bank, and no bank, prints through LB.
+enum class BoletoEngine { ZEDu, LB };
+BoletoEngine engineForBank(const QString& banco);
+
+// Nosso número of an issued boleto: 7 digits of the boleto number on the
+// ZEDu engine, 11 on LB. The same text on the first print, in the remittance
+// file and on any later print.
+QString nossoNumeroDoBoleto(const QString& banco, qint64 bolBoleto);
+
+// Stand-alone boletos: C customer, E company.
+QString nossoNumeroAvulso(const QString& banco, const QString& convenio, int cliente, int empresa);
+QString seuNumeroAvulso(int cliente, int empresa);
+
+// Values written to CTR_NOSSONUM during one run: SICOOB with a configured
+// start counts in sevens, everything else in ones; each run starts again
+// from the configured value.
+class ReceivableSequence {
+public:
+    ReceivableSequence(int sequencia, const QString& banco);
+    int next();
+
+private:
+    int value_;
+    int step_;
+};
+
+// "CB" + day and month + the file number with at least two digits + ".TXT".
+QString remittanceFileName(const QDate& date, int numeroArquivo);
+// "<base>/remessa" + the company with at least two digits.
+QString remittanceFolder(const QString& baseFolder, int empresa);
+
+// "Juros ao dia" is a percentage of the boleto's value; the amount per day
+// keeps four decimals.
+Currency interestPerDay(Currency valor, Currency percentPerDay);
+// The LB instruction line of that amount; empty for no interest.
+QString interestInstruction(Currency perDay);
+
+// A customer or company code typed in a box: a positive whole number.
+std::optional<int> wholeCode(const QString& text);

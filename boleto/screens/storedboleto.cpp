@@ -1,0 +1,123 @@
+#include "boleto/screens/storedboleto.h"
+
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString BoletoColumns =
+    u"select id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, emp_codigo, cid_nome, cid_nomecob, "
+    "bol_inicio, bol_ins1, bol_ins2, bol_moradia, bol_banco, bol_carteira, bol_ndoc from boleto "_s;
+
+QList<StoredBoleto> boletos(const ResultSet& result) {
+    QList<StoredBoleto> list;
+    for (const QVariantList& r : result.rows) {
+        StoredBoleto b;
+        b.ID_BOLETO = r[0].toLongLong();
+        b.BOL_BOLETO = r[1].toInt();
+        b.BOL_CODIGO = r[2].toInt();
+        b.BOL_VALOR = r[3].value<Currency>();
+        b.BO_DATA = r[4].toDate();
+        b.BOL_VENCTO = r[5].toDate();
+        b.EMP_CODIGO = r[6].toInt();
+        b.CID_NOME = r[7].toString();
+        b.CID_NOMECOB = r[8].toString();
+        b.BOL_INICIO = r[9].toDateTime();
+        b.BOL_INS1 = r[10].toString();
+        b.BOL_INS2 = r[11].toString();
+        b.BOL_MORADIA = r[12].value<Currency>();
+        b.BOL_BANCO = r[13].toString();
+        b.BOL_CARTEIRA = r[14].toString();
+        b.BOL_NDOC = r[15].toString();
+        list.append(b);
+    }
+    return list;
+}
+
+}  // namespace
+
+QList<StoredBoleto> boletosOfRun(Connection& db, const QDateTime& runMark) {
+    return boletos(
+        db.query(BoletoColumns + u"where bol_inicio = :inicio order by id_boleto"_s, {{u"inicio"_s, runMark}}));
+}
+
+std::optional<StoredBoleto> boletoById(Connection& db, qint64 id) {
+    const QList<StoredBoleto> list = boletos(db.query(BoletoColumns + u"where id_boleto = :id"_s, {{u"id"_s, id}}));
+    if (list.isEmpty()) return std::nullopt;
+    return list.front();
+}
+
+std::optional<Payee> payeeOf(Connection& db, int empresa) {
+    const ResultSet r =
+        db.query(u"select emp_descricao, emp_cgc from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}});
+    if (r.rows.isEmpty()) return std::nullopt;
+    return Payee{r.rows.front()[0].toString(), r.rows.front()[1].toString()};
+}
+
+std::optional<Customer> customerOf(Connection& db, int code) {
+    const ResultSet r = db.query(
+        u"select c.cli_codigo, c.cli_nome, c.cli_cpf, c.cli_cgc, c.cli_endereco, c.cli_endnumero, c.cli_bairro, "
+        "c.cli_cep, c.cli_estado, c.cli_codend, c.cli_cobbairro, c.cli_cobcep, c.cli_codestado, cob.cid_nome "
+        "from cliente c left join cidade cob on cob.cid_codigo = c.cli_cobcid where c.cli_codigo = :cli"_s,
+        {{u"cli"_s, code}});
+    if (r.rows.isEmpty()) return std::nullopt;
+    const QVariantList& v = r.rows.front();
+    Customer c;
+    c.CLI_CODIGO = v[0].toInt();
+    c.CLI_NOME = v[1].toString();
+    c.CLI_CPF = v[2].toString();
+    c.CLI_CGC = v[3].toString();
+    c.CLI_ENDERECO = v[4].toString();
+    c.CLI_ENDNUMERO = v[5].toString();
+    c.CLI_BAIRRO = v[6].toString();
+    c.CLI_CEP = v[7].toString();
+    c.CLI_ESTADO = v[8].toString();
+    c.CLI_CODEND = v[9].toString();
+    c.CLI_COBBAIRRO = v[10].toString();
+    c.CLI_COBCEP = v[11].toString();
+    c.CLI_CODESTADO = v[12].toString();
+    c.cidadeCobranca = v[13].toString();
+    return c;
+}
+
+QString TiraMascara(const QString& text) {
+    QString result = text;
+    result.remove(u'.').remove(u'-').remove(u'/').remove(u'\\');
+    return result;
+}
+
+PayerDocument payerDocument(const Customer& customer) {
+    if (TiraMascara(customer.CLI_CGC.trimmed()).size() >= 12) return {TiraMascara(customer.CLI_CGC.trimmed()), true};
+    return {TiraMascara(customer.CLI_CPF.trimmed()), false};
+}
+
+PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto) {
+    PayerAddress a;
+    if (customer.CLI_CODEND.trimmed().isEmpty()) {
+        a.logradouro = customer.CLI_ENDERECO.trimmed();
+        a.numero = customer.CLI_ENDNUMERO;
+        a.rua = a.logradouro + u", "_s + a.numero;
+        a.bairro = customer.CLI_BAIRRO;
+        a.cep = TiraMascara(customer.CLI_CEP).left(8);
+        a.cidade = boleto.CID_NOME;
+        a.estado = customer.CLI_ESTADO.left(2);
+    } else {
+        a.logradouro = a.rua = customer.CLI_CODEND.trimmed();
+        a.bairro = customer.CLI_COBBAIRRO;
+        a.cep = TiraMascara(customer.CLI_COBCEP).left(8);
+        a.cidade = boleto.CID_NOMECOB;
+        a.estado = customer.CLI_CODESTADO.left(2);
+    }
+    return a;
+}
+
+PayerAddress standAloneAddress(const Customer& customer) {
+    PayerAddress a;
+    a.rua = a.logradouro = customer.CLI_CODEND;
+    a.bairro = customer.CLI_BAIRRO;
+    a.cep = TiraMascara(customer.CLI_CEP).left(8);
+    a.cidade = customer.cidadeCobranca;
+    a.estado = customer.CLI_CODESTADO.left(2);
+    return a;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What printing a boleto reads: the BOLETO row, the payee (EMPRESA) and the
+// payer (CLIENTE with the name of its billing city).
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Connection;
+
+struct StoredBoleto {
+    qint64 ID_BOLETO = 0;  // 0 for a stand-alone boleto
+    int BOL_BOLETO = 0;
+    int BOL_CODIGO = 0;
+    Currency BOL_VALOR;
+    QDate BO_DATA;
+    QDate BOL_VENCTO;
+    int EMP_CODIGO = 0;
+    QString CID_NOME;
+    QString CID_NOMECOB;
+    QDateTime BOL_INICIO;
+    QString BOL_INS1;
+    QString BOL_INS2;
+    Currency BOL_MORADIA;
+    QString BOL_BANCO;
+    QString BOL_CARTEIRA;
+    QString BOL_NDOC;
+};
+
+// The boletos of one run, in ascending number.
+QList<StoredBoleto> boletosOfRun(Connection& db, const QDateTime& runMark);
+std::optional<StoredBoleto> boletoById(Connection& db, qint64 id);
+
+struct Payee {
+    QString nome;  // EMP_DESCRICAO
+    QString cnpj;  // EMP_CGC
+};
+std::optional<Payee> payeeOf(Connection& db, int empresa);
+
+struct Customer {
+    int CLI_CODIGO = 0;
+    QString CLI_NOME, CLI_CPF, CLI_CGC, CLI_ENDERECO, CLI_ENDNUMERO, CLI_BAIRRO, CLI_CEP, CLI_ESTADO;
+    QString CLI_CODEND, CLI_COBBAIRRO, CLI_COBCEP, CLI_CODESTADO;
+    QString cidadeCobranca;  // CIDADE by CLI_COBCID
+};
+std::optional<Customer> customerOf(Connection& db, int code);
+
+// Text without ".", "-", "/" and "\" (CPF, CNPJ, CEP).
+QString TiraMascara(const QString& text);
+
+// The payer's document: the CNPJ when CLI_CGC holds one, else the CPF.
+struct PayerDocument {
+    QString digits;
+    bool legalPerson = false;
+};
+PayerDocument payerDocument(const Customer& customer);
+
+// The payer's address: the billing one when it has a street.
+struct PayerAddress {
+    QString rua;  // LB: street and number in one
+    QString logradouro;  // ZEDu: street
+    QString numero;  // ZEDu: number
+    QString bairro, cep, cidade, estado;
+};
+PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto);
+// A stand-alone boleto's: the billing street as stored, the main
+// neighbourhood and CEP, the billing city and state.
+PayerAddress standAloneAddress(const Customer& customer);

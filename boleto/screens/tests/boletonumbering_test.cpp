@@ -1,0 +1,91 @@
+#include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/storedboleto.h"
+
+#include <gtest/gtest.h>
+
+TEST(BoletoNumbering, BanksWithoutAZEDuLayoutPrintThroughLBWithElevenDigits) {
+    EXPECT_EQ(nossoNumeroDoBoleto("756", 42), "0000042");
+    EXPECT_EQ(nossoNumeroDoBoleto("001", 42), "0000042");
+    EXPECT_EQ(nossoNumeroDoBoleto(" 001", 42), "0000042");
+    for (const char* bank : {"", "   ", "104", "237", "275", "341", "399", "409"}) {
+        EXPECT_EQ(engineForBank(bank), BoletoEngine::LB) << bank;
+        EXPECT_EQ(nossoNumeroDoBoleto(bank, 42), "00000000042") << bank;
+    }
+}
+
+TEST(BoletoNumbering, StandAloneNumbersCarryCustomerAndCompany) {
+    EXPECT_EQ(nossoNumeroAvulso("341", "", 1234, 2), "00001234002");
+    EXPECT_EQ(seuNumeroAvulso(1234, 2), "020001234");
+    EXPECT_EQ(nossoNumeroAvulso("001", " 1234567 ", 1234, 2), "123456700001234002");
+    EXPECT_EQ(nossoNumeroAvulso("", "99", 1234, 2), "00001234002");
+}
+
+TEST(BoletoNumbering, ReceivableSequenceCountsInSevensOnlyForSicoobWithAStart) {
+    struct Case {
+        int sequencia;
+        const char* banco;
+        int first, second, third;
+    };
+    for (const Case& c : {Case{100, "756", 107, 114, 121}, Case{100, "001", 101, 102, 103}, Case{0, "756", 1, 2, 3},
+                          Case{0, "001", 1, 2, 3}, Case{100, " 756", 101, 102, 103}}) {
+        ReceivableSequence sequence(c.sequencia, c.banco);
+        EXPECT_EQ(sequence.next(), c.first) << c.banco;
+        EXPECT_EQ(sequence.next(), c.second) << c.banco;
+        EXPECT_EQ(sequence.next(), c.third) << c.banco;
+    }
+}
+
+TEST(BoletoNumbering, RemittanceFileNameKeepsTheWholeFileNumber) {
+    EXPECT_EQ(remittanceFileName(QDate(2024, 3, 5), 10), "CB050310.TXT");
+    EXPECT_EQ(remittanceFileName(QDate(2024, 3, 5), 100), "CB0503100.TXT");
+    EXPECT_EQ(remittanceFileName(QDate(2024, 12, 13), 7), "CB131207.TXT");
+    EXPECT_EQ(remittanceFolder("/opt/rerodadu/", 3), "/opt/rerodadu/remessa03");
+    EXPECT_EQ(remittanceFolder("/dados", 123), "/dados/remessa123");
+}
+
+TEST(BoletoNumbering, InterestPerDayIsAPercentOfTheValueShownWithTwoDecimals) {
+    const Currency perDay = interestPerDay(Currency(150), *Currency::parse(u"0,333"));
+    EXPECT_EQ(perDay, *Currency::parse(u"0,4995"));
+    EXPECT_EQ(interestInstruction(perDay), "Apos o vencimento, mora diaria de R$ 0,50");
+    EXPECT_EQ(interestPerDay(Currency(200), *Currency::parse(u"1,5")), Currency(3));
+    EXPECT_EQ(interestInstruction(interestPerDay(Currency(150), Currency())), "");
+}
+
+TEST(BoletoNumbering, CodesAreWholePositiveNumbers) {
+    EXPECT_EQ(wholeCode(" 12 "), 12);
+    for (const char* text : {"", "0", "-3", "1a", "1,5"}) EXPECT_FALSE(wholeCode(text).has_value()) << text;
+}
+
+TEST(BoletoNumbering, ThePayerDocumentIsTheCnpjWhenThereIsOneElseTheCpf) {
+    Customer person;
+    person.CLI_CPF = " 123.456.789-09 ";
+    const PayerDocument cpf = payerDocument(person);
+    EXPECT_EQ(cpf.digits, "12345678909");
+    EXPECT_FALSE(cpf.legalPerson);
+    Customer company = person;
+    company.CLI_CGC = "11.444.777/0001-61";
+    const PayerDocument cnpj = payerDocument(company);
+    EXPECT_EQ(cnpj.digits, "11444777000161");
+    EXPECT_TRUE(cnpj.legalPerson);
+}
+
+TEST(BoletoNumbering, TheBillingAddressIsUsedWhenItHasAStreet) {
+    Customer customer;
+    customer.CLI_ENDERECO = " RUA UM ";
+    customer.CLI_ENDNUMERO = "5";
+    customer.CLI_CEP = "14800-000";
+    customer.CLI_ESTADO = "SP";
+    StoredBoleto boleto;
+    boleto.CID_NOME = "ARARAQUARA";
+    boleto.CID_NOMECOB = "MATAO";
+    const PayerAddress main = payerAddress(customer, boleto);
+    EXPECT_EQ(main.rua, "RUA UM, 5");
+    EXPECT_EQ(main.cep, "14800000");
+    EXPECT_EQ(main.cidade, "ARARAQUARA");
+    customer.CLI_CODEND = "AV DOIS";
+    customer.CLI_COBCEP = "14.801-000";
+    const PayerAddress billing = payerAddress(customer, boleto);
+    EXPECT_EQ(billing.rua, "AV DOIS");
+    EXPECT_EQ(billing.cep, "14801000");
+    EXPECT_EQ(billing.cidade, "MATAO");
+}

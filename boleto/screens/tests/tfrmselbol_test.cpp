@@ -1,0 +1,209 @@
+#include "boleto/screens/tfrmselbol.h"
+
+#include "app/frmsendmail.h"
+#include "app/globals.h"
+#include "app/testing/standinscreen.h"
+#include "boleto/screens/boletoengines.h"
+#include "boleto/screens/worklistmodel.h"
+#include "platform/report/reportpreview.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/amountedit.h"
+#include "screenfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class IssueScreen : public BoletoScreenFixture {
+protected:
+    std::unique_ptr<Tfrmselbol> form;
+    QDate first{2024, 3, 1};
+
+    void open(const char* bank = "", const char* visualizar = "S") {
+        configure(2, bank, "1", "123", visualizar);
+        form = std::make_unique<Tfrmselbol>();
+        form->show();
+        form->FormShow();
+        form->combo2->setCurrentIndex(form->combo2->findText("LOJA DOIS"));
+        form->combo2Exit();
+        form->maskdatain->setDate(first);
+        form->maskdatafin->setDate(QDate(2024, 3, 31));
+        form->vencto->setDate(QDate(2024, 4, 10));
+    }
+    QStringList marks() {
+        QStringList list;
+        for (const WorkListRow& row : form->workList().rows()) list << row.CTR_ENVIAR;
+        return list;
+    }
+    int count(const char* sql) { return db->value(sql).toInt(); }
+};
+
+TEST_F(IssueScreen, LeavingTheCompanyBringsItsMessagesAndConfigurations) {
+    open("756");
+    EXPECT_EQ(form->windowTitle(), "Emissão de boletos bancários");
+    EXPECT_EQ(form->Edit1->text(), "NAO RECEBER APOS 30 DIAS");
+    EXPECT_EQ(form->Edit2->text(), "OBRIGADO");
+    EXPECT_EQ(form->DBLookupComboBox1->currentText(), "756 - 1");
+    EXPECT_EQ(EmpresaOrcamento, 2);
+}
+
+TEST_F(IssueScreen, MarksFlipBySpaceF11AndSelectAllWithTheirColours) {
+    addReceivable(2, 10, "10,00", first.addDays(1));
+    addReceivable(2, 10, "20,00", first.addDays(2));
+    addReceivable(2, 1234, "5,50", first.addDays(3));
+    addReceivable(1, 1234, "7,00", first.addDays(3));  // another company's
+    open();
+    form->Edit2Exit();
+    EXPECT_TRUE(form->Label8->isVisible());
+    EXPECT_EQ(marks(), QStringList({"F", "F", "F"}));
+    form->wwDBGrid1->setFocus();
+    form->wwDBGrid1->selectRow(0);
+    QTest::keyClick(form->wwDBGrid1, Qt::Key_Space);
+    EXPECT_EQ(marks(), QStringList({"T", "F", "F"}));
+    EXPECT_EQ(form->workList().data(form->workList().index(0, 0), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(192, 220, 192));
+    QTest::keyClick(form->wwDBGrid1, Qt::Key_F11);
+    EXPECT_EQ(marks(), QStringList({"F", "T", "F"}));
+    form->BitBtn1->click();
+    EXPECT_EQ(marks(), QStringList({"T", "T", "T"}));
+    EXPECT_EQ(form->BitBtn1->text(), "&Deselecionar Todos");
+    form->BitBtn1->click();
+    EXPECT_EQ(marks(), QStringList({"F", "F", "F"}));
+    EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");
+}
+
+TEST_F(IssueScreen, AnEmptyPeriodAndBadBoxesAreTold) {
+    open();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit2Exit();
+        EXPECT_EQ(answers.texts(), QStringList{"Não existe contas a receber no período informado"});
+    }
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit3->setText("12a");
+        form->Edit3Exit();
+        EXPECT_EQ(answers.texts(), QStringList{"Cliente Inválido!"});
+    }
+    form->Edit3->setText("1234");
+    form->Edit3Exit();
+    EXPECT_EQ(form->Label12->text(), "COMERCIO LTDA");
+    form->combo2->setCurrentIndex(0);
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnimprimirClick();
+    EXPECT_EQ(answers.texts(), QStringList{"A empresa não pode ficar em branco!"});
+}
+
+TEST_F(IssueScreen, F5OpensTheCustomerPickerByName) {
+    open();
+    StandInScreen picker("Tfrmccli");
+    picker.onShow([](Form&) { CodigoSelecionado = 1234; }).closeWith(mrOk);
+    form->activateWindow();
+    form->Edit3->setFocus();
+    QTest::keyClick(form->Edit3, Qt::Key_F5);
+    EXPECT_EQ(picker.timesOpened(), 1);
+    EXPECT_EQ(form->Edit3->text(), "1234");
+}
+
+TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
+    const int a = addReceivable(2, 10, "10,00", first.addDays(1));
+    addReceivable(2, 10, "20,00", first.addDays(2), "1,00");
+    addReceivable(2, 10, "5,50", first.addDays(3));
+    const int d = addReceivable(2, 1234, "8,00", first.addDays(3));
+    db->execute("insert into boleto (bol_boleto, id_boleto) values (41, 41)");
+    db->execute("set generator GEN_ID_BOLETO to 41");
+    open("756");
+    form->Edit2Exit();
+    form->BitBtn1->click();
+    form->CheckBox2->setChecked(true);
+    ScriptedModals noPreview;
+    ScriptedDialogs answers{Answer::No};
+    form->btnimprimirClick();
+    EXPECT_EQ(answers.shown().at(0).text, "Deseja emitir os boletos?");
+    EXPECT_EQ(answers.shown().at(0).title, "Impressão");
+    const ResultSet first = db->query(
+        "select bol_valor, bol_desconto, bol_vencto, bol_ndoc, ctr_lcto from boleto "
+        "where id_boleto = 42");
+    ASSERT_EQ(first.rows.size(), 1);
+    EXPECT_EQ(first.rows[0][0].value<Currency>(), money("35,50"));
+    EXPECT_EQ(first.rows[0][1].value<Currency>(), money("1,00"));
+    EXPECT_EQ(first.rows[0][2].toDate(), QDate(2024, 4, 10));
+    EXPECT_EQ(first.rows[0][3].toString(), "NF 55");
+    EXPECT_EQ(first.rows[0][4].toInt(), a);
+    EXPECT_EQ(count("select count(*) from boleto where id_boleto = 43"), 1);
+    EXPECT_EQ(count("select count(distinct ctr_nossonum) from receber where emp_codigo = 2 and cli_codigo = 10"), 1);
+    EXPECT_EQ(db->value("select ctr_nossonum from receber where emp_codigo = 2 and cli_codigo = 10 "
+                        "and ctr_vencto = :v",
+                        {{"v", QDateTime(QDate(2024, 3, 2), QTime())}})
+                  .toString(),
+              "107");
+    EXPECT_EQ(
+        db->value("select ctr_nossonum from receber where emp_codigo = 2 and ctr_lcto = :l", {{"l", d}}).toString(),
+        "114");
+}
+
+TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
+    addReceivable(2, 10, "150,00", first.addDays(1));
+    addReceivable(2, 1234, "20,00", first.addDays(2));
+    db->execute("set generator GEN_ID_BOLETO to 41");
+    open("237");
+    form->Edit2Exit();
+    form->BitBtn1->click();
+    form->juros->setValue(money("0,333"));
+    QStringList previewed;
+    auto step = [&previewed](ReportPreview& p) {
+        previewed << p.model().pages[0].texts().join('|');
+        p.setModalResult(mrOk);
+    };
+    ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
+                              step(p);
+                              p.sendButton()->click();
+                          }),
+                          modalStep<Tfrmsendmail>([](Tfrmsendmail& f) { f.setModalResult(mrCancel); }),
+                          modalStep<ReportPreview>(step)};
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnimprimirClick();
+    ASSERT_EQ(previewed.size(), 2);
+    EXPECT_TRUE(previewed[0].contains("Apos o vencimento, mora diaria de R$ 0,50")) << previewed[0].toStdString();
+    EXPECT_TRUE(previewed[0].contains("ANA PAULA"));
+    EXPECT_TRUE(previewed[1].contains("COMERCIO LTDA"));
+    EXPECT_EQ(TextoEmail, "Em anexo boleto referenfe o período de 01/03/2024 a 31/03/2024");
+    EXPECT_EQ(form->engines().lb.NossoNumero, "00000000043");
+}
+
+TEST_F(IssueScreen, AnEngineFailureIsShownWithTheBoletosPrintedAndTheRunStays) {
+    addReceivable(2, 10, "150,00", first.addDays(1));
+    addReceivable(2, 1234, "20,00", first.addDays(2));
+    db->execute("set generator GEN_ID_BOLETO to 41");
+    open("341");
+    form->Edit2Exit();
+    form->BitBtn1->click();
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+    form->btnimprimirClick();
+    EXPECT_EQ(answers.texts().at(1),
+              "O nosso número 00000000042 não cabe no campo de 8 dígitos do banco.\nNenhum boleto foi impresso.");
+    EXPECT_EQ(count("select count(*) from boleto"), 2);
+    EXPECT_EQ(count("select count(*) from receber where ctr_enviar = 'F' and ctr_nossonum is not null"), 2);
+}
+
+TEST_F(IssueScreen, ARefusedRemittanceLeavesTheFileNumber) {
+    addReceivable(2, 10, "150,00", first.addDays(1));
+    open("341");
+    form->Edit2Exit();
+    form->BitBtn1->click();
+    form->CheckBox5->setChecked(true);
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+    form->btnimprimirClick();
+    EXPECT_EQ(answers.texts().at(1), "Não há arquivo de remessa para o banco 341.");
+    EXPECT_TRUE(db->value("select numarq from confboleto").isNull());
+}
+
+}  // namespace

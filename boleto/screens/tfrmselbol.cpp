@@ -1,0 +1,331 @@
+#include "boleto/screens/tfrmselbol.h"
+
+#include "app/datamodule.h"
+#include "app/frmsendmail.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "boleto/screens/boletoboxes.h"
+#include "boleto/screens/boletoemission.h"
+#include "boleto/screens/boletoissue.h"
+#include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/worklistmodel.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/settings/inifile.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/fieldrows.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SelecionarTodos = u"&Selecionar Todos"_s;
+const QString DeselecionarTodos = u"&Deselecionar Todos"_s;
+
+QDateEdit* dateEdit(QWidget* parent, const QString& name) {
+    auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());
+    edit->setDisplayFormat(u"dd/MM/yyyy"_s);
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QString printedList(const QList<qint64>& printed) {
+    if (printed.isEmpty()) return u"Nenhum boleto foi impresso."_s;
+    QStringList numbers;
+    for (qint64 id : printed) numbers << QString::number(id);
+    return u"Boletos impressos: "_s + numbers.join(u", "_s);
+}
+
+}  // namespace
+
+Tfrmselbol::Tfrmselbol(QWidget* parent)
+    : Form(parent), model_(new WorkListModel(this)), engines_(std::make_unique<BoletoEngines>(gPastaSistema)) {
+    setObjectName(u"frmselbol"_s);
+    setWindowTitle(u"Emissão de boletos bancários"_s);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+
+    combo2 = make<QComboBox>(this, u"combo2"_s);
+    DBLookupComboBox1 = make<QComboBox>(this, u"DBLookupComboBox1"_s);
+    maskdatain = dateEdit(this, u"maskdatain"_s);
+    maskdatafin = dateEdit(this, u"maskdatafin"_s);
+    vencto = dateEdit(this, u"vencto"_s);
+    juros = make<AmountEdit>(this, u"juros"_s);
+    juros->setDecimals(3);
+    Edit3 = make<QLineEdit>(this, u"Edit3"_s);
+    BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"..."_s);
+    BitBtn2->setFocusPolicy(Qt::NoFocus);
+    BitBtn2->setFixedWidth(32);
+    Label12 = make<QLabel>(this, u"Label12"_s);
+    CheckBox1 = make<QCheckBox>(this, u"CheckBox1"_s, u"Selecionar p/ data de emissão"_s);
+    CheckBox2 = make<QCheckBox>(this, u"CheckBox2"_s, u"Somar contas em um único boleto"_s);
+    CheckBox5 = make<QCheckBox>(this, u"CheckBox5"_s, u"Arquivo de Remessa"_s);
+    CheckBox6 = make<QCheckBox>(this, u"CheckBox6"_s, u"Remessa com Impressão"_s);
+    Edit1 = make<QLineEdit>(this, u"Edit1"_s);
+    Edit2 = make<QLineEdit>(this, u"Edit2"_s);
+    Edit1->setMaxLength(80);
+    Edit2->setMaxLength(80);
+    wwDBGrid1 = make<QTableView>(this, u"wwDBGrid1"_s);
+    wwDBGrid1->setModel(model_);
+    wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    wwDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    wwDBGrid1->installEventFilter(this);
+    BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, SelecionarTodos);
+    anda = make<QProgressBar>(this, u"anda"_s);
+    anda->hide();
+    Label6 = make<QLabel>(this, u"Label6"_s, u"ESC para limpar a empresa"_s);
+    Label8 = make<QLabel>(this, u"Label8"_s, u"F11 - Seleciona todas as notas do cliente selecionado"_s);
+    Label6->hide();
+    Label8->hide();
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Emitir"_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+
+    auto* fields = new QWidget(this);
+    FieldRows rows(fields);
+    rows.row(u"&Empresa"_s, combo2).beside(u"&Carteira"_s, DBLookupComboBox1);
+    rows.row(u"Data &Inicial"_s, maskdatain).beside(u"Data &Final"_s, maskdatafin);
+    rows.row(u"&Vecimento"_s, vencto).beside(u"&Juros ao dia %"_s, juros);
+    rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);
+    rows.wide(CheckBox1);
+    rows.wide(CheckBox2);
+    rows.row(QString(), CheckBox5).beside(QString(), CheckBox6);
+    rows.row(u"&Mensagem"_s, Edit1);
+    rows.row(QString(), Edit2);
+    auto* hints = new QHBoxLayout;
+    hints->addWidget(Label6);
+    hints->addWidget(Label8);
+    hints->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch();
+    buttons->addWidget(btnimprimir);
+    buttons->addWidget(btnsair);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fields);
+    layout->addLayout(hints);
+    layout->addWidget(wwDBGrid1, 1);
+    layout->addWidget(anda);
+    layout->addLayout(buttons);
+    setTabOrder(Edit2, wwDBGrid1);
+    setTabOrder(wwDBGrid1, BitBtn1);
+    setTabOrder(BitBtn1, btnimprimir);
+    setTabOrder(btnimprimir, btnsair);
+    resize(900, 680);
+
+    connect(qApp, &QApplication::focusChanged, this, &Tfrmselbol::focusMoved);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tfrmselbol::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tfrmselbol::BitBtn2Click);
+    connect(btnimprimir, &QPushButton::clicked, this, &Tfrmselbol::btnimprimirClick);
+    connect(btnsair, &QPushButton::clicked, this, &Form::close);
+    engines_->setSend([this](const PageModel& pages) { sendPreview(pages); });
+}
+
+Tfrmselbol::~Tfrmselbol() = default;
+
+QString Tfrmselbol::remittanceBase() {
+    return IniFile(settingsFilePath(gPastaSistema)).readString(u"BOLETO", u"PASTAREMESSA", gPastaSistema);
+}
+
+void Tfrmselbol::FormShow() {
+    fillCompanies(combo2, *dmvend->zcon);
+    combo2->setFocus();
+}
+
+void Tfrmselbol::focusMoved(QWidget* from, QWidget* to) {
+    if (from == combo2) combo2Exit();
+    if (to == combo2) combo2Enter();
+    if (from == Edit2 && to == wwDBGrid1) Edit2Exit();
+    if (from == Edit3) Edit3Exit();
+}
+
+void Tfrmselbol::combo2Enter() { Label6->show(); }
+
+void Tfrmselbol::combo2Exit() {
+    Label6->hide();
+    const std::optional<int> company = chosenCompany(combo2);
+    if (!company) return;
+    EmpresaOrcamento = *company;
+    const QVariantList messages =
+        dmvend->zcon
+            ->query(u"select emp_mensbol1, emp_mensbol2 from empresa where emp_empresa = :emp"_s,
+                    {{u"emp"_s, *company}})
+            .rows.value(0);
+    Edit1->setText(messages.value(0).toString());
+    Edit2->setText(messages.value(1).toString());
+    configurations_ = confBoletosOf(*dmvend->zcon, *company);
+    fillConfigurations(DBLookupComboBox1, configurations_);
+}
+
+void Tfrmselbol::Edit2Exit() {
+    Label8->show();
+    const std::optional<int> company = chosenCompany(combo2);
+    if (!company) {
+        dialogs().warning(u"A empresa não pode ficar em branco!"_s);
+        combo2->setFocus();
+        return;
+    }
+    WorkListCriteria criteria{*company, maskdatain->date(), maskdatafin->date(), CheckBox1->isChecked(), {}};
+    if (!Edit3->text().trimmed().isEmpty()) {
+        criteria.cliente = wholeCode(Edit3->text());
+        if (!criteria.cliente) {
+            dialogs().warning(u"Cliente Inválido!"_s);
+            Edit3->setFocus();
+            return;
+        }
+    }
+    QList<WorkListRow> rows = loadWorkList(*dmvend->zcon, criteria);
+    if (rows.isEmpty()) {
+        model_->setRows({});
+        dialogs().message(u"Não existe contas a receber no período informado"_s);
+        combo2->setFocus();
+        return;
+    }
+    model_->setRows(std::move(rows));
+    BitBtn1->setText(SelecionarTodos);
+    wwDBGrid1->selectRow(0);
+    wwDBGrid1->setFocus();
+}
+
+void Tfrmselbol::Edit3Exit() {
+    if (Edit3->text().trimmed().isEmpty()) {
+        Label12->clear();
+        return;
+    }
+    const std::optional<int> code = wholeCode(Edit3->text());
+    const std::optional<QString> name = code ? customerName(*dmvend->zcon, *code) : std::nullopt;
+    if (!name) {
+        Label12->clear();
+        dialogs().warning(u"Cliente Inválido!"_s);
+        Edit3->setFocus();
+        return;
+    }
+    Label12->setText(*name);
+}
+
+void Tfrmselbol::BitBtn2Click() {
+    CodigoSelecionado = 0;
+    if (!openScreen(u"Tfrmccli"_s, this)) return;
+    Edit3->setText(QString::number(CodigoSelecionado));
+    Edit3->setFocus();
+}
+
+bool Tfrmselbol::FormKeyDown(QKeyEvent& event) {
+    if (event.key() == Qt::Key_F11) {
+        flipCurrentCustomer();
+        return true;
+    }
+    if (event.key() == Qt::Key_F5 && focusWidget() == Edit3) {
+        BitBtn2Click();
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape && focusWidget() == combo2) {
+        combo2Enter();
+        return true;
+    }
+    return Form::FormKeyDown(event);
+}
+
+bool Tfrmselbol::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        toggleCurrentRow();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void Tfrmselbol::toggleCurrentRow() {
+    const int row = wwDBGrid1->currentIndex().row();
+    if (row < 0) return;
+    model_->setMark(row, toggledMark(model_->rows().at(row).CTR_ENVIAR));
+}
+
+void Tfrmselbol::flipCurrentCustomer() {
+    if (model_->rowCount() == 0) {
+        dialogs().warning(u"Não existe nenhuma nota selecionada!"_s);
+        return;
+    }
+    const int current = std::max(0, wwDBGrid1->currentIndex().row());
+    const int customer = model_->rows().at(current).CLI_CODIGO;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (model_->rows().at(row).CLI_CODIGO == customer)
+            model_->setMark(row, customerFlippedMark(model_->rows().at(row).CTR_ENVIAR));
+}
+
+void Tfrmselbol::BitBtn1Click() {
+    const bool select = BitBtn1->text() == SelecionarTodos;
+    for (int row = 0; row < model_->rowCount(); ++row) model_->setMark(row, select ? u"T"_s : u"F"_s);
+    BitBtn1->setText(select ? DeselecionarTodos : SelecionarTodos);
+}
+
+void Tfrmselbol::btnimprimirClick() {
+    const std::optional<int> company = chosenCompany(combo2);
+    if (!company) {
+        dialogs().warning(u"A empresa não pode ficar em branco!"_s);
+        combo2->setFocus();
+        return;
+    }
+    const std::optional<ConfBoleto> conf = chosenConfiguration(DBLookupComboBox1, configurations_);
+    if (!conf) {
+        dialogs().warning(u"A empresa não tem configuração de boletos."_s);
+        combo2->setFocus();
+        return;
+    }
+    IssueOptions options;
+    options.conf = *conf;
+    options.runMark = QDateTime::currentDateTime();
+    options.today = options.runMark.date();
+    options.somar = CheckBox2->isChecked();
+    options.vencimento = vencto->date();
+    options.jurosAoDia = juros->value();
+    options.mensagem1 = Edit1->text();
+    options.mensagem2 = Edit2->text();
+    anda->show();
+    issueBoletos(*dmvend->zcon, model_->rows(), options);
+    anda->hide();
+
+    if (dialogs().ask(u"Deseja emitir os boletos?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes) {
+        EmissionRequest request;
+        request.conf = *conf;
+        request.runMark = options.runMark;
+        request.today = options.today;
+        request.jurosAoDia = options.jurosAoDia;
+        request.mensagem1 = options.mensagem1;
+        request.mensagem2 = options.mensagem2;
+        request.remessa = CheckBox5->isChecked();
+        request.imprimirAposRemessa = CheckBox6->isChecked();
+        request.remittanceBase = remittanceBase();
+        const EmissionResult result = emitRun(*dmvend->zcon, *engines_, request);
+        if (!result.refused.isEmpty()) dialogs().warning(result.refused);
+        if (!result.remittancePath.isEmpty())
+            dialogs().info(u"O arquivo foi gerado com sucesso.\r"_s +
+                           remittanceFolder(request.remittanceBase, request.conf.EMPRESA));
+        if (!result.remittanceFailure.isEmpty()) dialogs().error(result.remittanceFailure);
+        if (!result.failure.isEmpty()) dialogs().error(result.failure + u"\n"_s + printedList(result.printed));
+    }
+    combo2->setFocus();
+}
+
+void Tfrmselbol::sendPreview(const PageModel& pages) {
+    TextoEmail = u"Em anexo boleto referenfe o período de "_s + maskdatain->date().toString(u"dd/MM/yyyy"_s) +
+                 u" a "_s + maskdatafin->date().toString(u"dd/MM/yyyy"_s);
+    Tfrmsendmail::EnviaRelatorio(pages);
+}

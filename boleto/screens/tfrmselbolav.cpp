@@ -1,0 +1,192 @@
+#include "boleto/screens/tfrmselbolav.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "boleto/screens/boletoboxes.h"
+#include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/standaloneboleto.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/fieldrows.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_unique<BoletoEngines>(gPastaSistema)) {
+    setObjectName(u"frmselbolav"_s);
+    setWindowTitle(u"Emissão de boletos bancários  avulsos"_s);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+
+    combo2 = make<QComboBox>(this, u"combo2"_s);
+    DBLookupComboBox1 = make<QComboBox>(this, u"DBLookupComboBox1"_s);
+    cured1 = make<AmountEdit>(this, u"cured1"_s);
+    vencto = make<QDateEdit>(this, u"vencto"_s, QDate::currentDate());
+    vencto->setDisplayFormat(u"dd/MM/yyyy"_s);
+    vencto->setCalendarPopup(true);
+    Edit3 = make<QLineEdit>(this, u"Edit3"_s);
+    BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"..."_s);
+    BitBtn2->setFocusPolicy(Qt::NoFocus);
+    BitBtn2->setFixedWidth(32);
+    Label12 = make<QLabel>(this, u"Label12"_s);
+    Edit1 = make<QLineEdit>(this, u"Edit1"_s);
+    Edit2 = make<QLineEdit>(this, u"Edit2"_s);
+    Edit1->setMaxLength(80);
+    Edit2->setMaxLength(80);
+    Label6 = make<QLabel>(this, u"Label6"_s, u"ESC para limpar a empresa"_s);
+    Label6->hide();
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Emitir"_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+
+    auto* fields = new QWidget(this);
+    FieldRows rows(fields);
+    rows.row(u"&Empresa"_s, combo2);
+    rows.row(u"&Carteira"_s, DBLookupComboBox1);
+    rows.row(u"&Valor"_s, cured1);
+    rows.row(u"V&ecimento"_s, vencto);
+    rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);
+    rows.row(u"&Mensagem"_s, Edit1);
+    rows.row(QString(), Edit2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Label6);
+    buttons->addStretch();
+    buttons->addWidget(btnimprimir);
+    buttons->addWidget(btnsair);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setTabOrder(Edit2, btnimprimir);
+    setTabOrder(btnimprimir, btnsair);
+    resize(640, 340);
+
+    connect(qApp, &QApplication::focusChanged, this, &Tfrmselbolav::focusMoved);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tfrmselbolav::BitBtn2Click);
+    connect(btnimprimir, &QPushButton::clicked, this, &Tfrmselbolav::btnimprimirClick);
+    connect(btnsair, &QPushButton::clicked, this, &Form::close);
+}
+
+Tfrmselbolav::~Tfrmselbolav() = default;
+
+void Tfrmselbolav::FormShow() {
+    fillCompanies(combo2, *dmvend->zcon);
+    combo2->setFocus();
+}
+
+void Tfrmselbolav::focusMoved(QWidget* from, QWidget* to) {
+    if (from == combo2 && isAncestorOf(to)) combo2Exit();
+    if (to == combo2) combo2Enter();
+    if (from == Edit3) Edit3Exit();
+}
+
+void Tfrmselbolav::combo2Enter() { Label6->show(); }
+
+void Tfrmselbolav::clearCompany() {
+    combo2->setCurrentIndex(0);
+    cured1->setValue(std::nullopt);
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Label12->clear();
+    customer_ = 0;
+}
+
+void Tfrmselbolav::combo2Exit() {
+    Label6->hide();
+    const std::optional<int> company = chosenCompany(combo2);
+    if (!company) {
+        dialogs().warning(u"A empresa não pode ficar em branco!"_s);
+        combo2->setFocus();
+        return;
+    }
+    const QVariantList messages =
+        dmvend->zcon
+            ->query(u"select emp_mensbol1, emp_mensbol2 from empresa where emp_empresa = :emp"_s,
+                    {{u"emp"_s, *company}})
+            .rows.value(0);
+    Edit1->setText(messages.value(0).toString());
+    Edit2->setText(messages.value(1).toString());
+    configurations_ = confBoletosOf(*dmvend->zcon, *company);
+    fillConfigurations(DBLookupComboBox1, configurations_);
+}
+
+void Tfrmselbolav::Edit3Exit() {
+    if (Edit3->text().trimmed().isEmpty()) return;
+    const std::optional<int> code = wholeCode(Edit3->text());
+    const std::optional<QString> name = code ? customerName(*dmvend->zcon, *code) : std::nullopt;
+    if (!name) {
+        Label12->clear();
+        dialogs().warning(u"Cliente Inválido!"_s);
+        Edit3->setFocus();
+        return;
+    }
+    customer_ = *code;
+    Label12->setText(*name);
+}
+
+void Tfrmselbolav::BitBtn2Click() {
+    CodigoSelecionado = 0;
+    if (!openScreen(u"Tfrmccli"_s, this)) return;
+    Edit3->setText(QString::number(CodigoSelecionado));
+    Edit3->setFocus();
+}
+
+bool Tfrmselbolav::FormKeyDown(QKeyEvent& event) {
+    if (event.key() == Qt::Key_F5 && focusWidget() == Edit3) {
+        BitBtn2Click();
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape && focusWidget() == combo2) {
+        clearCompany();
+        return true;
+    }
+    return Form::FormKeyDown(event);
+}
+
+void Tfrmselbolav::btnimprimirClick() {
+    const std::optional<int> company = chosenCompany(combo2);
+    const std::optional<ConfBoleto> conf = chosenConfiguration(DBLookupComboBox1, configurations_);
+    if (!company || !conf) {
+        dialogs().warning(u"A empresa não pode ficar em branco!"_s);
+        combo2->setFocus();
+        return;
+    }
+    if (customer_ == 0) {
+        dialogs().warning(u"Cliente Inválido!"_s);
+        Edit3->setFocus();
+        return;
+    }
+    StandAloneRequest request;
+    request.conf = *conf;
+    request.empresa = *company;
+    request.cliente = customer_;
+    request.valor = cured1->value();
+    request.vencimento = vencto->date();
+    request.mensagem1 = Edit1->text();
+    request.mensagem2 = Edit2->text();
+    request.runMark = QDateTime::currentDateTime();
+    request.today = request.runMark.date();
+    recordStandAlone(*dmvend->zcon, request);
+    engines_->lb.LayoutNN = lnN11;
+    try {
+        engines_->fillLB(standAloneToPrint(*dmvend->zcon, request));
+        engines_->printLB(*conf);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
+    cured1->setFocus();
+}

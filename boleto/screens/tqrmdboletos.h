@@ -1,0 +1,22 @@
+#pragma once
+// TQRMDboletos: the list of boletos sent, Letter portrait: company, period
+// and printing time on each page, one line per boleto, the total at the end.
+
+#include "boleto/screens/boletossent.h"
+#include "platform/report/report.h"
+#include "platform/report/reportdata.h"
+
+struct PageModel;
+
+class TQRMDboletos {
+public:
+    TQRMDboletos(const QList<SentBoleto>& boletos, const QDate& de, const QDate& ate, const QString& empresa);
+
+    PageModel pages();
+    // The preview, from which the operator prints.
+    void preview();
+
+private:
+    TableData data_;
+    Report report_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The issue screen's work list: the open receivables of one company in a
+// period, each with its mark. "T" issues the row, "F" leaves it, "J" tells a
+// receivable issued before (left unless marked again).
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Connection;
+
+struct WorkListRow {
+    int EMP_CODIGO = 0;
+    int CTR_LCTO = 0;
+    int CLI_CODIGO = 0;
+    QString CLI_NOME;
+    Currency CTR_DEBITO;
+    Currency CTR_DESCONTO;
+    QDate CTR_VENCTO;
+    QString CTR_NOSSONUM;
+    QString CTR_ENVIAR;
+    QString CID_NOME;
+    QString CID_NOMECOB;
+};
+
+struct WorkListCriteria {
+    int empresa = 0;
+    QDate de;
+    QDate ate;
+    bool porDataEmissao = false;  // CTR_DATA in place of CTR_VENCTO
+    std::optional<int> cliente;
+};
+
+// In customer, due date and receivable order.
+QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria);
+
+// The listed mark of a receivable.
+QString workListMark(const QString& ctrEnviar, const QDate& ctrEnvio);
+
+// Space: "T" becomes "F", anything else "T". F11 on a customer's rows: "F"
+// becomes "T", "T" and "J" become "F".
+QString toggledMark(const QString& mark);
+QString customerFlippedMark(const QString& mark);
