@@ -3,7 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
-#include "masterdata/charcase.h"
+#include "platform/ui/charcase.h"
 #include "masterdata/customersearch.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"

@@ -4,7 +4,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
-#include "masterdata/charcase.h"
+#include "platform/ui/charcase.h"
 #include "masterdata/itemsplit.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"

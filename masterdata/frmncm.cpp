@@ -2,7 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "masterdata/charcase.h"
+#include "platform/ui/charcase.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -36,4 +37,16 @@ std::optional<QString> customerName(Connection& db, int code) {
     const ResultSet r = db.query(u"select cli_nome from cliente where cli_codigo = :cli"_s, {{u"cli"_s, code}});
     if (r.rows.isEmpty()) return std::nullopt;
     return r.rows.front().front().toString();
+}
+
+QList<ConfBoleto> showCompanyBoletoSettings(Connection& db, int company, QLineEdit* message1, QLineEdit* message2,
+                                            QComboBox* configurations) {
+    const QVariantList messages =
+        db.query(u"select emp_mensbol1, emp_mensbol2 from empresa where emp_empresa = :emp"_s, {{u"emp"_s, company}})
+            .rows.value(0);
+    message1->setText(messages.value(0).toString());
+    message2->setText(messages.value(1).toString());
+    QList<ConfBoleto> rows = confBoletosOf(db, company);
+    fillConfigurations(configurations, rows);
+    return rows;
 }

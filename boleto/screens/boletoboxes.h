@@ -8,6 +8,7 @@
 
 class Connection;
 class QComboBox;
+class QLineEdit;
 
 // A blank entry, then every company by description; the code in the data.
 void fillCompanies(QComboBox* box, Connection& db);
@@ -18,3 +19,7 @@ void fillConfigurations(QComboBox* box, const QList<ConfBoleto>& rows);
 std::optional<ConfBoleto> chosenConfiguration(const QComboBox* box, const QList<ConfBoleto>& rows);
 // The customer's name, when there is such a customer.
 std::optional<QString> customerName(Connection& db, int code);
+// The chosen company's two boleto messages into the message edits and its
+// configuration rows into the box; the rows are returned.
+QList<ConfBoleto> showCompanyBoletoSettings(Connection& db, int company, QLineEdit* message1, QLineEdit* message2,
+                                            QComboBox* configurations);

@@ -163,15 +163,7 @@ void Tfrmselbol::combo2Exit() {
     const std::optional<int> company = chosenCompany(combo2);
     if (!company) return;
     EmpresaOrcamento = *company;
-    const QVariantList messages =
-        dmvend->zcon
-            ->query(u"select emp_mensbol1, emp_mensbol2 from empresa where emp_empresa = :emp"_s,
-                    {{u"emp"_s, *company}})
-            .rows.value(0);
-    Edit1->setText(messages.value(0).toString());
-    Edit2->setText(messages.value(1).toString());
-    configurations_ = confBoletosOf(*dmvend->zcon, *company);
-    fillConfigurations(DBLookupComboBox1, configurations_);
+    configurations_ = showCompanyBoletoSettings(*dmvend->zcon, *company, Edit1, Edit2, DBLookupComboBox1);
 }
 
 void Tfrmselbol::Edit2Exit() {

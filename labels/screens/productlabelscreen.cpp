@@ -7,6 +7,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
 #include "platform/text/currency.h"
+#include "platform/ui/charcase.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -25,21 +26,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The search field takes what is typed in capitals.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 const QString productMissing = u"Produto não localizado no cadastro!"_s;
 
@@ -91,7 +81,7 @@ ProductLabelScreen::ProductLabelScreen(const LabelScreenPolicy& policy, const QL
     Query1->defineField(u"QTDATUAL"_s).setDisplayFormat(u"###0.000"_s);
 
     Edit1->setFixedWidth(313);
-    Edit1->setValidator(new UpperCase(Edit1));
+    setUpperCase(Edit1);  // the search field takes what is typed in capitals
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setColumns(columns);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,5 +1,5 @@
 #pragma once
-// Search boxes that take what is typed in upper case, before their change
+// Edits that take what is typed in upper case, before their change
 // handlers see it.
 
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "masterdata/charcase.h"
+#include "platform/ui/charcase.h"
 
 #include <QLineEdit>
 #include <QValidator>
