@@ -10,10 +10,10 @@ bool reservedByQt(QChar c) { return u"AaNnXx90Dd#HhBb<>!\\[]{};"_s.contains(c); 
 
 }  // namespace
 
-EditMask::EditMask(QStringView spec) {
+EditMask::EditMask(QStringView mask) {
     qsizetype i = 0;
-    for (; i < spec.size(); ++i) {
-        const QChar c = spec[i];
+    for (; i < mask.size(); ++i) {
+        const QChar c = mask[i];
         if (c == u';') break;
         auto place = [&](QChar qt) {
             slots_.append(QChar());
@@ -58,7 +58,7 @@ EditMask::EditMask(QStringView spec) {
             inputMask_ += u'>';
             break;
         case u'<':
-            if (i + 1 < spec.size() && spec[i + 1] == u'>') {
+            if (i + 1 < mask.size() && mask[i + 1] == u'>') {
                 inputMask_ += u'!';
                 ++i;
             } else {
@@ -66,14 +66,14 @@ EditMask::EditMask(QStringView spec) {
             }
             break;
         case u'\\':
-            if (i + 1 < spec.size()) literal(spec[++i]);
+            if (i + 1 < mask.size()) literal(mask[++i]);
             break;
         default:
             literal(c);
             break;
         }
     }
-    const QStringView rest = i < spec.size() ? spec.mid(i + 1) : QStringView();
+    const QStringView rest = i < mask.size() ? mask.mid(i + 1) : QStringView();
     const qsizetype second = rest.indexOf(u';');
     const QStringView save = second < 0 ? rest : rest.left(second);
     if (save.trimmed() == u"0") savesLiterals_ = false;

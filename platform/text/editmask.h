@@ -21,7 +21,7 @@
 class EditMask {
 public:
     EditMask() = default;
-    explicit EditMask(QStringView spec);
+    explicit EditMask(QStringView mask);
 
     bool isEmpty() const { return slots_.isEmpty(); }
     // The mask for QLineEdit::setInputMask.
