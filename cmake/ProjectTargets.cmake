@@ -6,6 +6,20 @@ set(PROJECT_PCH_HEADERS
   <QtCore/QDateTime> <QtCore/QVariant> <QtCore/QByteArray>
   <memory> <optional> <string> <vector> <functional>)
 
+# Every library reuses one precompiled header, and every test program another:
+# a header per target cost a 180 MB file and its compile each. The carriers
+# are built with the same flags as the targets that reuse them (a static
+# library is position independent through Qt, a program is not).
+add_library(project_library_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/library_carrier.cpp)
+target_link_libraries(project_library_pch PUBLIC Qt6::Core)
+target_compile_options(project_library_pch PRIVATE -Wall -Wextra)
+target_precompile_headers(project_library_pch PRIVATE ${PROJECT_PCH_HEADERS})
+
+add_executable(project_tests_pch ${CMAKE_CURRENT_LIST_DIR}/pch/tests_carrier.cpp)
+target_link_libraries(project_tests_pch PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+target_compile_options(project_tests_pch PRIVATE -Wall -Wextra)
+target_precompile_headers(project_tests_pch PRIVATE ${PROJECT_PCH_HEADERS} <gtest/gtest.h>)
+
 # project_library(<name> SOURCES ... [PUBLIC_LIBS ...] [LIBS ...])
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;LIBS" ${ARGN})
@@ -13,7 +27,7 @@ function(project_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM project_library_pch)
 endfunction()
 
 # project_tests(<name> SOURCES ... LIBS ...): <name>_tests, each test case
@@ -23,7 +37,7 @@ function(project_tests name)
   add_executable(${name}_tests ${ARG_SOURCES})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} platform_testing GTest::gtest GTest::gmock)
   target_compile_options(${name}_tests PRIVATE -Wall -Wextra)
-  target_precompile_headers(${name}_tests PRIVATE ${PROJECT_PCH_HEADERS} <gtest/gtest.h>)
+  target_precompile_headers(${name}_tests REUSE_FROM project_tests_pch)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
