@@ -2,12 +2,14 @@
 // 1 000 000 products: a description typed letter by letter, and a bar code
 // scanned (its digits arrive one by one, then Enter). Each keystroke's search
 // is timed on its own; the counters give the median and the 99th percentile
-// in microseconds.
+// in microseconds. Then the ZPL label screen's search of a whole code or bar
+// code, each search timed alone (goal: under 1 ms at the 99th percentile).
 
 #include "app/datamodule.h"
 #include "app/schemascripts.h"
 #include "labels/screens/labelscreenrules.h"
 #include "labels/screens/productlist.h"
+#include "labels/screens/zpllabelrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 
@@ -79,7 +81,7 @@ double percentile(std::vector<double> samples, double fraction) {
 // the end when `enter`), timing each keystroke's search.
 void typeAll(benchmark::State& state, const std::function<QString(int)>& text, bool enter) {
     ProductList& list = productList();
-    const LabelScreenPolicy policy = LabelScreenPolicy::arqox3();
+    const LabelScreenPolicy policy = LabelScreenPolicy::singleAcross();
     std::mt19937 random(42);
     std::uniform_int_distribution<int> pick(1, Products);
     std::vector<double> micros;
@@ -120,9 +122,40 @@ void ScanningABarcode(benchmark::State& state) {
         state, [](int n) { return u"789%1"_s.arg(n, 10, 10, QLatin1Char('0')); }, true);
 }
 
+// Searches the product of each code as the ZPL label screen does on leaving
+// its product field.
+void searchByLength(benchmark::State& state, const std::function<QString(int)>& code) {
+    productList();
+    Dataset products(dmvend->mdcon.get());
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(1, 999999);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const QString typed = code(pick(random));
+        QElapsedTimer clock;
+        clock.start();
+        if (!findProductByLength(products, typed)) state.SkipWithError("product not found");
+        const double elapsed = double(clock.nsecsElapsed()) / 1e3;
+        micros.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1e6);
+    }
+    state.counters["search_p50_us"] = percentile(micros, 0.50);
+    state.counters["search_p99_us"] = percentile(micros, 0.99);
+}
+
+void ZplSearchByCode(benchmark::State& state) {
+    searchByLength(state, [](int n) { return QString::number(n); });
+}
+
+void ZplSearchByBarcode(benchmark::State& state) {
+    searchByLength(state, [](int n) { return u"789%1"_s.arg(n, 10, 10, QLatin1Char('0')); });
+}
+
 }  // namespace
 
 BENCHMARK(TypingADescription)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanningABarcode)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZplSearchByCode)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ZplSearchByBarcode)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -19,7 +19,7 @@
 using namespace Qt::StringLiterals;
 
 Tfrmarqox3::Tfrmarqox3(QWidget* parent)
-    : ProductLabelScreen(LabelScreenPolicy::arqox3(),
+    : ProductLabelScreen(LabelScreenPolicy::singleAcross(),
                          {{u"PRO_CODIGO"_s, u"Codigo"_s},
                           {u"DESCRICAO"_s, u"Descrição"_s, 513},
                           {u"PRECO"_s, u"Preço a Vista"_s, 100},

@@ -36,13 +36,13 @@ LabelScreenPolicy LabelScreenPolicy::arqox() {
     return p;
 }
 
-LabelScreenPolicy LabelScreenPolicy::arqox1() {
+LabelScreenPolicy LabelScreenPolicy::threeAcross() {
     LabelScreenPolicy p;
     p.hotterForPplb = true;
     return p;
 }
 
-LabelScreenPolicy LabelScreenPolicy::arqox3() { return {}; }
+LabelScreenPolicy LabelScreenPolicy::singleAcross() { return {}; }
 
 SearchField searchFieldFor(const QString& typed, const LabelScreenPolicy& policy) {
     const QString trimmed = typed.trimmed();

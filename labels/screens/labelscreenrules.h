@@ -27,8 +27,8 @@ struct LabelScreenPolicy {
     bool hotterForPplb = false;
 
     static LabelScreenPolicy arqox();  // two across
-    static LabelScreenPolicy arqox1();  // three across, 3 x 2 cm
-    static LabelScreenPolicy arqox3();  // one across, 3 x 2 cm
+    static LabelScreenPolicy threeAcross();  // three across: 3 x 2 cm and tear-off
+    static LabelScreenPolicy singleAcross();  // one across: 3 x 2 and 4 x 3 cm
 };
 
 enum class SearchField { Code, Barcode, Description };

@@ -90,4 +90,6 @@ std::optional<TZEDuETQDPI> labelResolution(int position) {
     return TZEDuETQDPI(position);
 }
 
+QString programRegistryPath() { return gPastaSistema + u"registro.ini"_s; }
+
 PortMap labelPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }

@@ -17,6 +17,27 @@ void text(TZEDuETQ& etq, int fonte, int multV, int vertical, int horizontal, con
     etq.ImprimirTexto(O::orNormal, fonte, 1, multV, vertical, horizontal, texto, subFonte, false);
 }
 
+void text(TZEDuETQ& etq, O orientacao, int fonte, int multH, int multV, int vertical, int horizontal,
+          const QString& texto) {
+    etq.ImprimirTexto(orientacao, fonte, multH, multV, vertical, horizontal, texto, 0, false);
+}
+
+// The three columns of the 3 x 2 and 5 x 3 cm labels: the description, a
+// second line (the middle one 10 higher) and the bar code (the first one 5
+// left of its texts).
+void queueThreeColumns(TZEDuETQ& etq, const ProductLabel& product, const QString& secondLine, int secondLineShift,
+                       const QString& barcodeType) {
+    struct Column {
+        int horizontal, secondRow, barcodeHorizontal;
+    };
+    for (const Column& column : {Column{70, 140, 65}, Column{390, 150, 390}, Column{725, 140, 725}}) {
+        text(etq, 2, 1, 180, column.horizontal, product.descricao.left(18));
+        text(etq, 2, 1, column.secondRow, column.horizontal + secondLineShift, secondLine);
+        etq.ImprimirBarras(O::orNormal, barcodeType, u"2"_s, u"2"_s, 20, column.barcodeHorizontal,
+                           product.barras.trimmed(), 70, B::becPadrao);
+    }
+}
+
 // "99,90  Cod:057": the price and the code of the several-across layouts.
 QString priceAndCode(const ProductLabel& product) {
     return formatFloat(u"####0.00", product.preco) + u"  Cod:"_s + formatFloat(u"###000", Currency(product.codigo));
@@ -34,6 +55,8 @@ ProductLabel productLabelFrom(const Dataset& products) {
     product.barras = products.fieldByName(u"PRO_CODBARRAS"_s).asString();
     product.preco = products.fieldByName(u"PRECO"_s).asCurrency();
     product.custo = products.fieldByName(u"CUSTO"_s).asCurrency();
+    product.prazo = products.fieldByName(u"PRPRAZO"_s).asCurrency();
+    product.referencia = products.fieldByName(u"REFERENCIA"_s).asString();
     return product;
 }
 
@@ -80,17 +103,32 @@ void queueTwoAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
     }
 }
 
+void queueFourByThreePpla(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
+                          const QString& tradeName) {
+    const QString d = printedDescription(shown.descricao);
+    text(etq, O::orNormal, 2, 2, 1, 300, 40, Centraliza(tradeName.trimmed(), 12));
+    etq.ImprimirBarras(O::orNormal, u"F"_s, u"1"_s, u"2"_s, 160, 80, thirteenDigitBarcode(shown.barras), 100,
+                       B::becPadrao);
+    text(etq, O::orNormal, 2, 2, 1, 120, 120, u"R$ "_s + formatFloat(u"###0.00", shown.preco));
+    text(etq, fonte, 1, 90, 35, d.left(24));
+    text(etq, fonte, 1, 55, 35, d.mid(24, 15));
+    text(etq, fonte, 1, 15, 35, u"C:"_s + formatFloat(u"00000", Currency(stored.codigo)));
+}
+
+void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
+                          const QString& tradeName) {
+    const QString d = printedDescription(shown.descricao);
+    text(etq, O::orNormal, 2, 2, 1, 30, 350, Centraliza(tradeName.trimmed(), 12));
+    etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 70, 390, thirteenDigitBarcode(stored.barras), 90,
+                       B::becSIM);
+    text(etq, O::orNormal, 2, 2, 1, 190, 350, u"R$ "_s + formatFloat(u"#,##0.00", stored.preco));
+    text(etq, fonte, 1, 235, 350, d.left(24));
+    text(etq, fonte, 1, 265, 350, d.mid(24, 15));
+    text(etq, fonte, 1, 265, 600, u"C:"_s + formatFloat(u"00000", Currency(stored.codigo)));
+}
+
 void queueThreeAcrossPpla(TZEDuETQ& etq, const ProductLabel& product) {
-    struct Column {
-        int horizontal, priceRow, barcodeHorizontal;
-    };
-    // The middle label's price sits 10 higher; the first bar code starts 5 left of its texts.
-    for (const Column& column : {Column{70, 140, 65}, Column{390, 150, 390}, Column{725, 140, 725}}) {
-        text(etq, 2, 1, 180, column.horizontal, product.descricao.left(18));
-        text(etq, 2, 1, column.priceRow, column.horizontal, priceAndCode(product));
-        etq.ImprimirBarras(O::orNormal, u"F"_s, u"2"_s, u"2"_s, 20, column.barcodeHorizontal, product.barras.trimmed(),
-                           70, B::becPadrao);
-    }
+    queueThreeColumns(etq, product, priceAndCode(product), 0, u"F"_s);
 }
 
 void queueThreeAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
@@ -100,4 +138,31 @@ void queueThreeAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
         etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 120, horizontal, product.barras.trimmed(), 70,
                            B::becPadrao);
     }
+}
+
+void queueTearOffPpla(TZEDuETQ& etq, const ProductLabel& product, const QString& companyName) {
+    const QString code = u"Cod:"_s + formatFloat(u"###000", Currency(product.codigo));
+    const QString price = u"R$ "_s + formatFloat(u"####0.00", product.preco);
+    struct Column {
+        int turned, stub;
+    };
+    for (const Column& column : {Column{150, 55}, Column{480, 390}, Column{850, 725}}) {
+        etq.ImprimirBarras(O::or90, u"F"_s, u"2"_s, u"2"_s, 180, column.turned, product.barras.trimmed(), 80,
+                           B::becPadrao);
+        text(etq, O::or90, 2, 1, 1, 180, column.turned + 40, code);
+        text(etq, O::or90, 2, 1, 1, 180, column.turned + 80, product.descricao.left(20));
+        text(etq, O::or90, 1, 1, 2, 180, column.turned + 180, companyName.left(20));
+        text(etq, O::orNormal, 2, 2, 2, 80, column.stub, price);
+        text(etq, O::orNormal, 2, 2, 1, 30, column.stub, code);
+    }
+}
+
+void queueThreeAcrossZpl(TZEDuETQ& etq, const ProductLabel& product, bool reference) {
+    // The reference stands 120 right of where the price would.
+    if (reference) {
+        queueThreeColumns(etq, product, product.referencia, 120, u"E"_s);
+        return;
+    }
+    const Currency price = product.prazo > Currency() ? product.prazo : product.preco;
+    queueThreeColumns(etq, product, formatFloat(u"####0.00", price), 0, u"E"_s);
 }

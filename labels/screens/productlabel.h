@@ -17,6 +17,8 @@ struct ProductLabel {
     QString barras;
     Currency preco;
     Currency custo;
+    Currency prazo;  // the instalment price; 0 when the product has none
+    QString referencia;
 };
 
 // The product of the dataset's current row.
@@ -32,6 +34,21 @@ void queueSingleAcrossEpl2(TZEDuETQ& etq, const ProductLabel& shown, const Produ
 void queueTwoAcrossPpla(TZEDuETQ& etq, const ProductLabel& product, int fonte);
 void queueTwoAcrossPplb(TZEDuETQ& etq, const ProductLabel& product);
 
-// Three across, 3 x 2 cm.
+// One across, 4 x 3 cm, under the company's trade name. `shown` is the grid
+// row, `stored` the product as read again from PRODUTOS.
+void queueFourByThreePpla(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
+                          const QString& tradeName);
+void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
+                          const QString& tradeName);
+
+// Three across, 3 x 2 cm; also the range run of the tear-off labels.
 void queueThreeAcrossPpla(TZEDuETQ& etq, const ProductLabel& product);
 void queueThreeAcrossPplb(TZEDuETQ& etq, const ProductLabel& product);
+
+// Three tear-off labels across, 3.5 x 5.5 cm: a part turned by 90 degrees
+// with the company name, and a stub with the price.
+void queueTearOffPpla(TZEDuETQ& etq, const ProductLabel& product, const QString& companyName);
+
+// Three 5 x 3 cm labels across on ZPL II: the price (the instalment price
+// when there is one), or with `reference` the product's reference.
+void queueThreeAcrossZpl(TZEDuETQ& etq, const ProductLabel& product, bool reference);

@@ -51,15 +51,26 @@ void printWhileActive(TZEDuETQ& etq, const std::function<void()>& queue) {
     etq.Desativar();
 }
 
-std::unique_ptr<TZEDuETQ> storedLabelComponent() {
+std::unique_ptr<TZEDuETQ> storedLabelComponent(std::optional<int> temperatura) {
     auto etq = std::make_unique<TZEDuETQ>(labelPorts());
     etq->SetModelo(TZEDuETQModelo::etqPpla);
-    etq->SetTemperatura(6);
+    if (temperatura) etq->SetTemperatura(*temperatura);
     etq->SetPorta(u"LPT1"_s);
     return etq;
 }
 
 void showProductMissing() { dialogs().message(productMissing); }
+
+const Dataset* openStoredProduct(int codigo) {
+    Dataset& product = *dmvend->tblproduto;
+    product.close();
+    product.setSql(u"select * from produtos where pro_codigo = :cod"_s);
+    product.setParam(u"cod"_s, codigo);
+    product.open();
+    if (!product.isEmpty()) return &product;
+    showProductMissing();
+    return nullptr;
+}
 
 ProductLabelScreen::ProductLabelScreen(const LabelScreenPolicy& policy, const QList<GridColumn>& columns,
                                        QWidget* parent)

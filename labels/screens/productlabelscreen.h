@@ -9,6 +9,7 @@
 #include "platform/ui/form.h"
 
 #include <memory>
+#include <optional>
 
 class DataSource;
 class Dataset;
@@ -73,8 +74,12 @@ private:
 void printWhileActive(TZEDuETQ& etq, const std::function<void()>& queue);
 
 // The component a screen keeps for its whole life, with its design values:
-// PPLA, temperature 6, port LPT1.
-std::unique_ptr<TZEDuETQ> storedLabelComponent();
+// PPLA, port LPT1 and the heat given (none: the component's own, 10).
+std::unique_ptr<TZEDuETQ> storedLabelComponent(std::optional<int> temperatura = 6);
 
 // "Produto não localizado no cadastro!"
 void showProductMissing();
+
+// Points the data module's product dataset at the product; when PRODUTOS no
+// longer has it, says so and gives nullptr.
+const Dataset* openStoredProduct(int codigo);

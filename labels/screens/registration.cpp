@@ -3,6 +3,9 @@
 #include "labels/screens/frmarqox.h"
 #include "labels/screens/frmarqox1.h"
 #include "labels/screens/frmarqox3.h"
+#include "labels/screens/frmarqox2.h"
+#include "labels/screens/frmargox4.h"
+#include "labels/screens/frmetq.h"
 #include "labels/screens/frmconfig.h"
 #include "platform/ui/screens.h"
 
@@ -11,4 +14,7 @@ void registerLabelScreens() {
     registerScreen<Tfrmarqox>();
     registerScreen<Tfrmarqox1>();
     registerScreen<Tfrmarqox3>();
+    registerScreen<Tfrmarqox2>();
+    registerScreen<Tfrmargox4>();
+    registerScreen<Tfrmetq>();
 }

@@ -17,8 +17,8 @@ struct Screen {
 };
 
 const Screen arqox{"Tfrmarqox", LabelScreenPolicy::arqox()};
-const Screen arqox1{"Tfrmarqox1", LabelScreenPolicy::arqox1()};
-const Screen arqox3{"Tfrmarqox3", LabelScreenPolicy::arqox3()};
+const Screen arqox1{"Tfrmarqox1", LabelScreenPolicy::threeAcross()};
+const Screen arqox3{"Tfrmarqox3", LabelScreenPolicy::singleAcross()};
 
 }  // namespace
 

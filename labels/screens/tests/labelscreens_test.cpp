@@ -1,7 +1,9 @@
 // The product label screens driven headless: their jobs go through LPT1 of the
 // port table, mapped to a file, and are compared with what the printer must get.
 
+#include "labeljobs.h"
 #include "labelscreenfixture.h"
+#include "menuentries.h"
 
 #include "app/globals.h"
 #include "app/menucatalog.h"
@@ -22,14 +24,6 @@ using namespace Qt::StringLiterals;
 int LabelScreens::currentCode(const Dataset& list) const { return list.fieldByName(u"PRO_CODIGO"_s).asInteger(); }
 
 namespace {
-
-// The PPLA job around its fields: heat, copies, advance 600.
-QByteArray pplaJob(const QByteArray& heat, const QByteArray& fields, int copies = 1) {
-    return "\x02L\r\x02m\r\x02Q\rH" + heat + "\rD11\r" + fields + "Q" +
-           QByteArray::number(copies).rightJustified(4, '0') +
-           "\rE\r\x02"
-           "f820\r\x02Q\r";
-}
 
 class SingleAcross : public LabelScreens {
 protected:
@@ -354,24 +348,6 @@ TEST_F(LabelScreens, AnAbandonedPrintSendsNothing) {
         EXPECT_FALSE(printed().contains("\x02L"));
     }
 }
-
-namespace {
-
-const MenuEntry* menuEntry(const QList<MenuEntry>& entries, const QString& caption) {
-    for (const MenuEntry& entry : entries) {
-        if (entry.caption == caption) return &entry;
-        if (const MenuEntry* child = menuEntry(entry.children, caption)) return child;
-    }
-    return nullptr;
-}
-
-const MenuEntry* menuEntry(const QString& caption) {
-    for (const MenuGroup& group : menuPrincipal())
-        if (const MenuEntry* entry = menuEntry(group.entries, caption)) return entry;
-    return nullptr;
-}
-
-}  // namespace
 
 TEST_F(LabelScreens, MenuEntriesAndF11OpenTheScreens) {
     registerLabelScreens();

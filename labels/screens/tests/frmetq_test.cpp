@@ -1,0 +1,321 @@
+// The ZPL II three-across labels: the job, the search by length, the quantity
+// check, the lookup's hand-off and what the screen does as it opens.
+
+#include "labelscreenfixture.h"
+#include "menuentries.h"
+
+#include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "labels/component/zeduetq.h"
+#include "labels/screens/frmargox4.h"
+#include "labels/screens/frmarqox2.h"
+#include "labels/screens/frmetq.h"
+#include "labels/screens/labelsettings.h"
+#include "labels/screens/registration.h"
+#include "labels/screens/zpllabelrules.h"
+#include "platform/db/dataset.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/registrystore.h"
+#include "platform/ui/formactivation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString comPortKey = u"HKEY_LOCAL_MACHINE\\Software\\Quenz\\ComPort"_s;
+
+class ZplLabels : public LabelScreens {
+protected:
+    void SetUp() override {
+        LabelScreens::SetUp();
+        db->execute(
+            "insert into produtos (pro_codigo, descricao, pro_codbarras, referencia, preco, prprazo, qtdatual) "
+            "values (30, 'CAFE TORRADO EM GRAOS 500G', ' 7891000000305 ', 'REF-30', 10, 12.5, 5)");
+        addProduct(123456, "SEIS DIGITOS", "999", "1");
+        addProduct(77, "SETE DIGITOS", "1234567", "1", "0", "2.5");
+        form = openScreen<Tfrmetq>();
+        QApplication::setActiveWindow(form.get());
+    }
+
+    // Moves the focus as Tab or a click would; the screen's handlers run on the way.
+    void focus(QWidget* to) { to->setFocus(); }
+    // The lookup closes and the screen is the active one again.
+    void returnFromLookup() {
+        for (Form* lookup : form->findChildren<Form*>()) lookup->close();
+        QApplication::setActiveWindow(form.get());
+        formactivation::setActive(form.get());
+    }
+    // Types a code and moves on to the quantity, as Enter does.
+    void search(const QString& code) {
+        focus(form->dbedit6);
+        form->dbedit6->setText(code);
+        focus(form->Edit1);
+    }
+    // "&Imprimir" answered with `answer`; the messages shown before the question, in order.
+    QStringList imprimir(std::initializer_list<ScriptedAnswer> answers) {
+        ScriptedDialogs scripted(answers);
+        form->btngravar->click();
+        return scripted.texts();
+    }
+
+    FormHandle<Tfrmetq> form;
+};
+
+QByteArray zplJob(const QByteArray& fields, int copies) {
+    return "^XA\r\n^MCY\r\n~SD10\r\n^PON\r\n" + fields + "^PQ" + QByteArray::number(copies) +
+           "\r\n^XZ\r\n^PH\r\n^MCY\r\n";
+}
+
+}  // namespace
+
+TEST_F(ZplLabels, ThreeColumnsOfOneProduct) {
+    // No settings file is read: this one would name another printer and port.
+    writeLabelSettings("Modelo=1\r\nPorta=LPT2\r\nAvanco=100\r\n");
+    search(u"30"_s);
+    EXPECT_EQ(form->Edit1->text(), u"5"_s);
+    EXPECT_EQ(form->Label1->text(), u"CAFE TORRADO EM GRAOS 500G"_s);
+    form->Edit1->setText(u"2"_s);
+    EXPECT_EQ(imprimir({Answer::Yes}), QStringList{u"Confirma a Impressão?"_s});
+    const QByteArray column1 =
+        "^FO56,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
+        "^FO56,112^A2N,1,1^FD12,50^FS\r\n"
+        "^FO52,16^BEN,56,N,N^FD7891000000305^FS\r\n";
+    const QByteArray column2 =
+        "^FO312,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
+        "^FO312,120^A2N,1,1^FD12,50^FS\r\n"
+        "^FO312,16^BEN,56,N,N^FD7891000000305^FS\r\n";
+    const QByteArray column3 =
+        "^FO579,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
+        "^FO579,112^A2N,1,1^FD12,50^FS\r\n"
+        "^FO579,16^BEN,56,N,N^FD7891000000305^FS\r\n";
+    EXPECT_EQ(printed(), zplJob(column1 + column2 + column3, 2)) << printed().toStdString();
+    EXPECT_EQ(form->ZEDuETQ->Avanco(), 595);
+    EXPECT_EQ(form->ZEDuETQ->Porta(), u"LPT1"_s);
+    EXPECT_FALSE(form->ZEDuETQ->Ativo());
+    EXPECT_EQ(QApplication::focusWidget(), form->dbedit6);
+
+    // "Sem preço": the reference 120 further right, no price.
+    form->CheckBox1->setChecked(true);
+    search(u"30"_s);
+    imprimir({Answer::Yes});
+    for (const char* reference :
+         {"^FO152,112^A2N,1,1^FDREF-30^FS", "^FO408,120^A2N,1,1^FDREF-30^FS", "^FO675,112^A2N,1,1^FDREF-30^FS"})
+        EXPECT_TRUE(printed().contains(reference)) << reference;
+    EXPECT_FALSE(printed().contains("12,50"));
+
+    // No instalment price: the cash price.
+    form->CheckBox1->setChecked(false);
+    search(u"10"_s);
+    imprimir({Answer::Yes});
+    EXPECT_TRUE(printed().contains("^FO56,112^A2N,1,1^FD10,00^FS")) << printed().toStdString();
+}
+
+TEST_F(ZplLabels, SearchByLengthOfTheCode) {
+    const struct {
+        QString typed;
+        int found;  // 0: "Produto não encontrado!!"
+    } cases[] = {
+        {u"123456"_s, 123456}, {u" 1234567 "_s, 77}, {u"10"_s, 10}, {u"123456 7"_s, 0},
+        {u"999"_s, 0},         {u"ABC"_s, 0},        {u""_s, 0},    {u"1234568"_s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        form->Tag = Tfrmetq::TagLookup;
+        ScriptedDialogs answers;
+        if (!c.found) answers.add(Answer::Ok);
+        search(c.typed);
+        if (c.found) {
+            EXPECT_EQ(form->tblproduto->fieldByName(u"PRO_CODIGO"_s).asInteger(), c.found);
+            EXPECT_EQ(form->Tag, Tfrmetq::TagLookup);
+            EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+        } else {
+            EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado!!"_s});
+            EXPECT_EQ(form->Tag, 0);
+            EXPECT_EQ(QApplication::focusWidget(), form->dbedit6);
+            EXPECT_TRUE(form->Edit1->text().isEmpty());
+        }
+    }
+    // Only the move to the quantity searches.
+    focus(form->dbedit6);
+    form->dbedit6->setText(u"10"_s);
+    focus(form->CheckBox1);
+    EXPECT_TRUE(form->Label1->text().isEmpty());
+}
+
+TEST_F(ZplLabels, QuantityCheckAndConfirmation) {
+    // A stock with decimals is no whole number: 0 and the message on the way to "&Imprimir".
+    search(u"77"_s);
+    EXPECT_EQ(form->Edit1->text(), u"2,5"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        focus(form->btngravar);
+        EXPECT_EQ(answers.texts(), QStringList{u"Quantidade inválida!!"_s});
+        EXPECT_EQ(form->Edit1->text(), u"0"_s);
+        EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+        form->btngravar->click();  // the click that moved the focus prints nothing
+    }
+    EXPECT_TRUE(printed().isEmpty());
+
+    // A negative quantity passes and prints one row.
+    form->Edit1->setText(u"-3"_s);
+    focus(form->btngravar);
+    EXPECT_EQ(form->Edit1->text(), u"-3"_s);
+    EXPECT_EQ(imprimir({Answer::No}), QStringList{u"Confirma a Impressão?"_s});
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->dbedit6);
+    form->Edit1->setText(u"-3"_s);
+    imprimir({Answer::Yes});
+    EXPECT_TRUE(printed().contains("^PQ1\r\n")) << printed().toStdString();
+}
+
+TEST_F(ZplLabels, PrintingTakesTheCodeInTheProductField) {
+    // Nothing searched yet.
+    EXPECT_EQ(imprimir({Answer::Ok}), QStringList{u"Produto não encontrado!!"_s});
+    search(u"30"_s);
+    // A new code and straight to "&Imprimir": the new product, one row.
+    focus(form->dbedit6);
+    form->dbedit6->setText(u"10"_s);
+    focus(form->btngravar);
+    imprimir({Answer::Yes});
+    EXPECT_TRUE(printed().contains("^FDPRODUTO DEZ^FS")) << printed().toStdString();
+    EXPECT_FALSE(printed().contains("CAFE"));
+    EXPECT_TRUE(printed().contains("^PQ1\r\n"));
+
+    // A code that finds nothing sends nothing.
+    clearPrinted();
+    form->dbedit6->setText(u"ABC"_s);
+    EXPECT_EQ(imprimir({Answer::Ok}), QStringList{u"Produto não encontrado!!"_s});
+    EXPECT_TRUE(printed().isEmpty());
+}
+
+TEST_F(ZplLabels, TheLookupHandsItsChoiceBackAtEachActivation) {
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    focus(form->dbedit6);
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    EXPECT_TRUE(form->FormKeyDown(f5));
+    EXPECT_EQ(lookup.timesOpened(), 1);
+    EXPECT_EQ(form->Tag, Tfrmetq::TagLookup);
+    returnFromLookup();  // left with "Ignorar": nothing changes
+    EXPECT_TRUE(form->dbedit6->text().isEmpty());
+
+    form->SpeedButton2->click();
+    EXPECT_EQ(lookup.timesOpened(), 2);
+    TextoSelecionado = u"30"_s;
+    returnFromLookup();
+    EXPECT_EQ(form->dbedit6->text(), u"30"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->dbedit6);
+    focus(form->Edit1);  // the search runs on the move to the quantity
+    EXPECT_EQ(form->Label1->text(), u"CAFE TORRADO EM GRAOS 500G"_s);
+
+    form->dbedit6->setText(u"12"_s);
+    form->FormActivate();
+    EXPECT_EQ(form->dbedit6->text(), u"30"_s);  // again, while Tag is 2
+    TextoSelecionado.clear();
+    form->dbedit6->setText(u"12"_s);
+    form->FormActivate();
+    EXPECT_EQ(form->dbedit6->text(), u"12"_s);
+
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        search(u"555"_s);
+    }
+    EXPECT_EQ(form->Tag, 0);
+    TextoSelecionado = u"30"_s;
+    form->FormActivate();
+    EXPECT_EQ(form->dbedit6->text(), u"555"_s);
+}
+
+TEST_F(ZplLabels, APointIsTypedAsAComma) {
+    search(u"10"_s);
+    for (QLineEdit* field : {form->Edit1, form->dbedit6}) {
+        field->setText(u"1"_s);
+        QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, u"."_s);
+        QApplication::sendEvent(field, &point);
+        EXPECT_EQ(field->text(), u"1,"_s) << field->objectName().toStdString();
+    }
+}
+
+TEST_F(ZplLabels, OpeningLoadsThePortSettingsAndRunsNoBatchFromTheCurrentFolder) {
+    RegistryStore registry(programRegistryPath());
+    EXPECT_TRUE(registry.keyExists(comPortKey));
+    EXPECT_TRUE(registry.valueNames(comPortKey).isEmpty());
+    EXPECT_EQ(form->ComPort.portName, u"COM1"_s);
+    EXPECT_EQ(form->ComPort.baudRate, 9600);
+
+    registry.writeString(comPortKey, u"Port", u"COM3");
+    registry.writeString(comPortKey, u"BaudRate", u"19200");
+    auto again = openScreen<Tfrmetq>();
+    EXPECT_EQ(again->ComPort.portName, u"COM3"_s);
+    EXPECT_EQ(again->ComPort.baudRate, 19200);
+
+    // A COPY_IMG.BAT beside the program or in the current folder is never a command.
+    QTemporaryDir folder;
+    const QString batch = QDir(folder.path()).filePath(u"COPY_IMG.BAT"_s);
+    QFile file(batch);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch ran\n");
+    file.close();
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    EXPECT_TRUE(configuredImageCopy().isEmpty());
+    EXPECT_TRUE(imageCopyCommand(u"COPY_IMG.BAT"_s).isEmpty());
+    EXPECT_TRUE(imageCopyCommand(batch).isEmpty());  // not executable
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    EXPECT_TRUE(imageCopyCommand(u"COPY_IMG.BAT"_s).isEmpty());
+    EXPECT_TRUE(imageCopyCommand(u"./COPY_IMG.BAT"_s).isEmpty());
+    EXPECT_EQ(imageCopyCommand(batch), batch);
+    QDir::setCurrent(here);
+
+    IniFile(settingsFilePath(gPastaSistema)).writeString(u"CONFIG", u"COPYIMG", batch);
+    EXPECT_EQ(configuredImageCopy(), batch);
+    IniFile(settingsFilePath(gPastaSistema)).writeString(u"CONFIG", u"COPYIMG", folder.path());
+    EXPECT_TRUE(configuredImageCopy().isEmpty());  // a folder
+}
+
+TEST_F(LabelScreens, MenuEntriesAndKeysOpenTheNewScreens) {
+    registerLabelScreens();
+    const std::pair<const char*, const char*> entries[] = {
+        {"Etiquetas 1 Carreira (4 X 3 cm)", "Tfrmarqox2"},
+        {"Etiquetas de destacar (3,5 X 5,5)", "Tfrmargox4"},
+        {"Etiquetas 3 Carreiras (5 x 3)", "Tfrmetq"},
+    };
+    for (const auto& [caption, screen] : entries) {
+        EXPECT_TRUE(isScreenRegistered(QString::fromLatin1(screen))) << screen;
+        StandInScreen standIn(QString::fromLatin1(screen));
+        const MenuEntry* entry = menuEntry(QString::fromUtf8(caption));
+        ASSERT_TRUE(entry) << caption;
+        ScriptedDialogs none;
+        openMenuScreen(*entry);
+        EXPECT_EQ(standIn.timesOpened(), 1) << caption;
+    }
+
+    StandInScreen settings(u"Tfrmconfig"_s);
+    auto arqox2 = openScreen<Tfrmarqox2>();
+    auto argox4 = openScreen<Tfrmargox4>();
+    for (ProductLabelScreen* screen : std::initializer_list<ProductLabelScreen*>{arqox2.get(), argox4.get()}) {
+        screen->Edit2->setFocus();
+        QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+        EXPECT_TRUE(screen->FormKeyDown(f11));
+        EXPECT_EQ(screen->focusWidget(), screen->Edit1);
+    }
+    EXPECT_EQ(settings.timesOpened(), 2);
+
+    // LABEL_SCREENSHOTS=<folder> keeps a picture of each screen to look at.
+    const QString pictures = qEnvironmentVariable("LABEL_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        auto etq = openScreen<Tfrmetq>();
+        arqox2->grab().save(QDir(pictures).filePath(u"frmarqox2.png"_s));
+        argox4->grab().save(QDir(pictures).filePath(u"frmargox4.png"_s));
+        etq->grab().save(QDir(pictures).filePath(u"frmetq.png"_s));
+    }
+}
