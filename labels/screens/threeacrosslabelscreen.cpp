@@ -31,9 +31,14 @@ qint64 typedCode(const QLineEdit* edit) { return edit->text().trimmed().toLongLo
 
 }  // namespace
 
-ThreeAcrossLabelScreen::ThreeAcrossLabelScreen(const QList<GridColumn>& columns, std::optional<int> temperatura,
-                                               QWidget* parent)
-    : ProductLabelScreen(LabelScreenPolicy::threeAcross(), columns, parent),
+ThreeAcrossLabelScreen::ThreeAcrossLabelScreen(std::optional<int> temperatura, QWidget* parent)
+    : ProductLabelScreen(LabelScreenPolicy::threeAcross(),
+                         {{u"PRO_CODIGO"_s, u"Codigo"_s},
+                          {u"DESCRICAO"_s, u"Descrição"_s, 433},
+                          {u"PRECO"_s, u"Preço a Vista"_s, 100},
+                          {u"PRPRAZO"_s, u"Preço a Prazo"_s, 100},
+                          {u"QTDATUAL"_s, u"Estoque"_s, 67}},
+                         parent),
       Label3(boldLabel(GroupBox2, u"Label3"_s, u"Codigo inicial"_s)), Edit3(make<QLineEdit>(GroupBox2, u"Edit3"_s)),
       Label4(boldLabel(GroupBox2, u"Label4"_s, u"Codigo Final"_s)), Edit4(make<QLineEdit>(GroupBox2, u"Edit4"_s)),
       Label5(boldLabel(GroupBox2, u"Label5"_s,

@@ -1,8 +1,8 @@
 #pragma once
 // Three labels across the roll: the product of the grid row, or a run of
 // products from the code in "Codigo inicial" on, while the codes do not pass
-// "Codigo Final". Each screen gives its columns, its component's heat and its
-// layout of one product on PPLA; the range run on PPLA and every run on the
+// "Codigo Final". Each screen gives its component's heat and its layout of one
+// product on PPLA; the range run on PPLA and every run on the
 // EPL2 printers share theirs.
 
 #include "labels/screens/productlabelscreen.h"
@@ -30,7 +30,7 @@ public:
     void DBGrid1TitleClick(const QString& field);
 
 protected:
-    ThreeAcrossLabelScreen(const QList<GridColumn>& columns, std::optional<int> temperatura, QWidget* parent);
+    ThreeAcrossLabelScreen(std::optional<int> temperatura, QWidget* parent);
 
     void printLabels(const LabelPrint& print) override;
     // One product of a single run on a PPLA printer.
