@@ -176,6 +176,16 @@ TEST_F(ZplLabels, QuantityCheckAndConfirmation) {
     form->Edit1->setText(u"-3"_s);
     imprimir({Answer::Yes});
     EXPECT_TRUE(printed().contains("^PQ1\r\n")) << printed().toStdString();
+
+    // More copies than ZPL II takes: the component's message, nothing sent, the port closed.
+    clearPrinted();
+    form->Edit1->setText(u"1000"_s);
+    const QStringList shown = imprimir({Answer::Yes, Answer::Ok});
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains(u"999"_s)) << shown[1].toStdString();
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_FALSE(form->ZEDuETQ->Ativo());
+    EXPECT_EQ(form->ZEDuETQ->ListaCmd().Count(), 0);
 }
 
 TEST_F(ZplLabels, PrintingTakesTheCodeInTheProductField) {
