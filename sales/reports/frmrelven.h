@@ -50,9 +50,6 @@ public:
     void btnimprimirClick();
 
     SalesFilter filter() const;
-    // The selections of the last run, and its daily totals (`tbltotal`).
-    const SalesReportData* data() const { return data_.get(); }
-    const std::map<QDate, Currency>& tbltotal() const { return tbltotal_; }
 
 private:
     void focusMoved(QWidget* from, QWidget* to);
@@ -61,6 +58,6 @@ private:
     void printReport();
     void RLPreviewSetup1Send(const PageModel& pages);
 
-    std::unique_ptr<SalesReportData> data_;
+    std::unique_ptr<SalesReportData> data_;  // query1, query2, tblreceber of the last run
     std::map<QDate, Currency> tbltotal_;
 };

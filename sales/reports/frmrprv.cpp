@@ -15,6 +15,7 @@
 #include "platform/textprint/textreport.h"
 #include "platform/device/printerport.h"
 #include "platform/ui/amountedit.h"
+#include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
@@ -110,6 +111,7 @@ Tfrmrprv::Tfrmrprv(QWidget* parent) : Form(parent) {
     lucroabaixo = make<AmountEdit>(this, u"lucroabaixo"_s);
     lucroabaixo->setDecimals(2);
     lucroabaixo->setMaximumWidth(90);
+    setDecimalPoint(*lucroabaixo, DecimalPoint::Comma);
     Label17 = make<QLabel>(this, u"Label17"_s, u"Lucro Abaixo de"_s);
     Label18 = make<QLabel>(this, u"Label18"_s, u"%"_s);
     radio2 = make<RadioGroup>(this, u"radio2"_s, QString(), QStringList{u"Exibir"_s, u"Não exibir"_s});

@@ -17,7 +17,6 @@ public:
     ~Tfrmven();
 
     PageModel pages();
-    Report& report() { return RLReport1; }
 
     Report RLReport1;
 

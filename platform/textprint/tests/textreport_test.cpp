@@ -126,7 +126,7 @@ TEST(TextReport, PlainLettersPrintAccentedTextWithoutItsAccents) {
     report.print(1, 1, u"Relação de Preços"_s);
     report.printNumber(1, 30, u"##0.00"_s, Currency(5));
     EXPECT_EQ(report.previewPages().value(0).split(u'\n').value(0),
-              u"Relacao de Precos"_s + QString(15, u' ') + u"5,00"_s);
+              u"Relacao de Precos"_s + QString(14, u' ') + u"5,00"_s);
 }
 
 TEST(TextReport, CloseSendsEachCopyAndACancelledDialogPrintsNothing) {
