@@ -27,15 +27,15 @@ FirebirdConnection& database() {
         connection->open();
         connection->executeDirect(
             u"execute block as begin "
-            "insert into cfo (cfo_codigo, cfo_tipo) values ('5102', 'S'); "
-            "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) values (1, 'DINHEIRO', 'S', 'S'); "
-            "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) values (2, 'CARTAO', 'N', 'S'); "
-            "insert into grupo (codigo, nome) values (1, 'GERAL'); end"_s);
+            "update or insert into cfo (cfo_codigo, cfo_tipo) values ('5102', 'S') matching (cfo_codigo); "
+            "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) values (1, 'DINHEIRO', 'S', 'S') matching (fpg_codigo); "
+            "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) values (2, 'CARTAO', 'N', 'S') matching (fpg_codigo); "
+            "update or insert into grupo (codigo, nome) values (1, 'GERAL') matching (codigo); end"_s);
         connection->executeDirect(
             u"execute block as declare i integer = 1; begin "
-            "while (i <= 5000) do begin insert into produtos (pro_codigo, descricao, gru_codigo, qtdatual) "
-            "values (:i, 'PRODUTO ' || :i, 1, 10); insert into cliente (cli_codigo, cli_nome) "
-            "values (:i, 'CLIENTE ' || :i); i = i + 1; end end"_s);
+            "while (i <= 5000) do begin update or insert into produtos (pro_codigo, descricao, gru_codigo, qtdatual) "
+            "values (:i, 'PRODUTO ' || :i, 1, 10) matching (pro_codigo); update or insert into cliente (cli_codigo, "
+            "cli_nome) values (:i, 'CLIENTE ' || :i) matching (cli_codigo); i = i + 1; end end"_s);
         for (const char* trigger : {"TRIG_PRODUTOS_3", "TRIG_RECEBER_LCTO", "TRIG_RECEBER_LOG"})
             connection->executeDirect(u"alter trigger %1 inactive"_s.arg(QString::fromLatin1(trigger)));
         connection->executeDirect(

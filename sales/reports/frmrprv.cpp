@@ -10,7 +10,7 @@
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
 #include "platform/report/pagemodel.h"
-#include "platform/report/reportjob.h"
+#include "platform/report/reportpreview.h"
 #include "platform/security/usercontrol.h"
 #include "platform/textprint/textreport.h"
 #include "platform/device/printerport.h"
@@ -400,7 +400,9 @@ void Tfrmrprv::btnimprimirClick() {
         const QString client = typedNumber(Edit1).value_or(0) != 0 ? h.clientName.trimmed() : QString();
         TQRMDprv report({client, h.salesperson.trimmed(), h.brand.trimmed(), h.company, h.from, h.to, h.now}, rows,
                         lucroabaixo->amount(), radio2->itemIndex() == 0);
-        outputPages(report.pages(), {.showSetup = true, .preview = true});
+        ReportPreview preview(report.pages());
+        preview.resize(800, 600);
+        preview.showModal();
         return;
     }
     if (tipo == Extrato && CheckBox8->isChecked()) {

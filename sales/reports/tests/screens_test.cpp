@@ -120,6 +120,17 @@ TEST_F(SalesScreens, SalesReportChecksItsFiltersAndForgetsItsCallerOnClose) {
     EXPECT_TRUE(OrigemChamada.isEmpty());
 }
 
+TEST_F(SalesScreens, SalesReportOfATouchScreenInARestaurant) {
+    gTipoTela = u"TOUCH"_s;
+    gTipoLoja = u"REST"_s;
+    FormHandle<Tfrmrelven> form = openScreen<Tfrmrelven>();
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->CheckBox3->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->CheckBox4->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_EQ(form->radio1->itemIndex(), int(Situacao::Todas));
+}
+
 TEST_F(SalesScreens, ProductsSoldWithoutThePrivilegeIsOnlySintetico) {
     FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
     EXPECT_FALSE(form->lucroabaixo->isVisibleTo(form.get()));
