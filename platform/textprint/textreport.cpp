@@ -2,6 +2,7 @@
 
 #include "platform/device/printerport.h"
 #include "platform/report/reportjob.h"
+#include "platform/text/accents.h"
 #include "platform/text/numberformat.h"
 #include "platform/text/windows1252.h"
 #include "platform/textprint/textpages.h"
@@ -52,10 +53,11 @@ void TextReport::put(int line, int column, const QString& text, int style) {
     if (line < 1 || column < 1) return;  // off the page to the top or left: nothing to place
     Line& cells = pages_.back()[line];
     const int effective = effectiveStyle(style);
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const QString placed = settings_.plainLetters ? foldAccents(text, AccentFolding::Decomposition) : text;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
         const size_t at = size_t(column - 1 + i);
         if (cells.size() <= at) cells.resize(at + 1);
-        cells[at] = {text[i], effective, true};
+        cells[at] = {placed[i], effective, true};
     }
 }
 

@@ -29,6 +29,8 @@ struct TextReportSettings {
     QString printerName{};
     QString title{};  // the name of the print job
     bool showProgress = true;  // a window with "Cancelar" while drawn pages are sent
+    // Accented letters printed as plain ones, for printers without them.
+    bool plainLetters = false;
 };
 
 // What the print dialog may change before the report goes out.

@@ -121,6 +121,14 @@ TEST(TextReport, PreviewShowsThePagesAsPlainText) {
               u"Pão francês"_s + QString(23, u' ') + u"12,50"_s);
 }
 
+TEST(TextReport, PlainLettersPrintAccentedTextWithoutItsAccents) {
+    TextReport report({.pageLines = 1, .columns = 40, .plainLetters = true});
+    report.print(1, 1, u"Relação de Preços"_s);
+    report.printNumber(1, 30, u"##0.00"_s, Currency(5));
+    EXPECT_EQ(report.previewPages().value(0).split(u'\n').value(0),
+              u"Relacao de Precos"_s + QString(14, u' ') + u"5,00"_s);
+}
+
 TEST(TextReport, CloseSendsEachCopyAndACancelledDialogPrintsNothing) {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"lpt1.prn"_s);

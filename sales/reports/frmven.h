@@ -1,0 +1,38 @@
+#pragma once
+// Tfrmven: the sales report on A4 landscape. One row per document and
+// payment line with its share of the total and cost, the items of each
+// document, the summary, the totals by payment form and the receipts.
+
+#include "platform/report/report.h"
+#include "platform/report/reportdata.h"
+#include "sales/reports/salesreportinput.h"
+
+#include <memory>
+
+struct PageModel;
+
+class Tfrmven {
+public:
+    explicit Tfrmven(const SalesReportInput& input);
+    ~Tfrmven();
+
+    PageModel pages();
+
+    Report RLReport1;
+
+private:
+    void buildHeader();
+    void buildDetail();
+    void buildItems();
+    bool detailBeforePrint(ReportBand& band);
+    bool summaryBeforePrint(ReportBand& band);
+
+    const SalesReportInput& in_;
+    int row_ = 0;  // the current row of query1, from 1
+    bool listItems_ = false;
+    std::unique_ptr<TableData> items_;
+    // Running sums.
+    int count_ = 0;
+    Currency discounts_, sales_, costs_, liquid_;
+    int previousDocument_ = 0;
+};

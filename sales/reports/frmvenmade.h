@@ -1,0 +1,28 @@
+#pragma once
+// Tfrmvenmade: the sales report of the store type "MADE", on A4 portrait:
+// each document once with its total, discount, item cost and difference,
+// then the totals by payment form.
+
+#include "platform/report/report.h"
+#include "sales/reports/salesreportinput.h"
+
+struct PageModel;
+
+class Tfrmvenmade {
+public:
+    explicit Tfrmvenmade(const SalesReportInput& input);
+
+    PageModel pages();
+
+    Report RLReport1;
+
+private:
+    bool detailBeforePrint(ReportBand& band);
+    bool summaryBeforePrint(ReportBand& band);
+
+    const SalesReportInput& in_;
+    int row_ = 0;  // the current row of query1, from 1
+    int count_ = 0;
+    Currency totals_, discounts_, costs_, differences_;
+    std::pair<int, int> previousDocument_{};
+};

@@ -1,0 +1,12 @@
+#include "sales/reports/registration.h"
+
+#include "platform/ui/screens.h"
+#include "sales/reports/frmrelven.h"
+#include "sales/reports/frmrprv.h"
+#include "sales/reports/frmrprvdia.h"
+
+void registerSalesReports() {
+    registerScreen<Tfrmrprv>();
+    registerScreen<Tfrmrelven>();
+    registerScreen<Tfrmrprvdia>();
+}

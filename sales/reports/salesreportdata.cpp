@@ -1,0 +1,54 @@
+#include "sales/reports/salesreportdata.h"
+
+#include "platform/db/connection.h"
+#include "sales/reports/resultrow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ResultSet run(Connection& db, const Statement& statement) { return db.query(statement.sql, statement.params); }
+
+}  // namespace
+
+SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter)
+    : db_(db), filter_(filter), query1_(run(db, salesDocuments(filter))), query2_(paymentFormSummary(db, filter)),
+      tblreceber_(run(db, receiptsOfPeriod(filter))) {}
+
+ResultSet SalesReportData::items(int company, int document) const {
+    return db_.query(
+        u"select * from itensorca where emp_codigo = :emp and orc_numero = :orca"
+        u" order by ite_item, pro_codigo"_s,
+        {{u"emp"_s, company}, {u"orca"_s, document}});
+}
+
+QString SalesReportData::instalmentCredit(int company, int document, int instalment) const {
+    return db_
+        .value(
+            u"select f.fpg_credito from pagamento p left join formapg f on f.fpg_codigo = p.fpg_codigo"
+            u" where p.emp_numero = :emp and p.orc_numero = :orca and p.pag_ordem = :ordem"_s,
+            {{u"emp"_s, company}, {u"orca"_s, document}, {u"ordem"_s, instalment}})
+        .toString();
+}
+
+Currency SalesReportData::documentCost(int company, int document) const {
+    return moneyOf(
+        db_.value(u"select sum(ite_totcusto) as custo from itensorca where emp_codigo = :emp"
+                  u" and orc_numero = :orc"_s,
+                  {{u"emp"_s, company}, {u"orc"_s, document}}));
+}
+
+SalesReportInput SalesReportData::layoutInput(const QString& fantasia, const QDateTime& now) const {
+    SalesReportInput in;
+    in.fantasia = fantasia;
+    in.from = filter_.from;
+    in.to = filter_.to;
+    in.now = now;
+    in.documents = &query1_;
+    in.formTotals = &query2_;
+    in.receipts = &tblreceber_;
+    in.items = [this](int company, int document) { return items(company, document); };
+    in.instalmentCredit = [this](int c, int d, int i) { return instalmentCredit(c, d, i); };
+    in.documentCost = [this](int company, int document) { return documentCost(company, document); };
+    return in;
+}

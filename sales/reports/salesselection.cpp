@@ -1,0 +1,147 @@
+#include "sales/reports/salesselection.h"
+
+#include "platform/db/connection.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a payment line brings in; a service-order sale whose line carries no
+// value counts its whole total.
+const QString lineAmount =
+    u"case when o.ord_numero > 0 and coalesce(pg.opg_real, 0) = 0 then o.onf_total else pg.opg_real end"_s;
+
+const QString lineSources =
+    uR"(
+ from orcamento o
+ left join orcapg pg on pg.emp_codigo = o.emp_codigo and pg.orc_numero = o.orc_numero
+ left join formapg f on f.fpg_codigo = pg.fpg_codigo
+ left join cfo cf on cf.cfo_codigo = o.cfo_codigo)"_s;
+
+enum class FormOf { Line, Header };
+
+// The conditions the document selections share.
+Conditions documentConditions(const SalesFilter& s, FormOf form) {
+    Conditions c;
+    c.add(u"o.orc_datacancel is null"_s).add(u"o.orc_pedido > 0"_s);
+    if (s.cashier) c.add(u"o.orc_caixa = :caixa"_s, u"caixa"_s, *s.cashier);
+    if (s.salesperson) c.add(u"o.fun_codigo = :fun"_s, u"fun"_s, *s.salesperson);
+    if (s.financialOnly)
+        c.add(form == FormOf::Line ? u"(f.fpg_credito is null or f.fpg_credito <> 'C')"_s : u"f.fpg_credito <> 'C'"_s);
+    if (s.company) c.add(u"o.emp_codigo = :emp"_s, u"emp"_s, *s.company);
+    if (s.client) c.add(u"o.cli_codigo = :cli"_s, u"cli"_s, *s.client);
+    if (s.shift) c.add(u"o.cax_turno = :turno"_s, u"turno"_s, *s.shift);
+    switch (s.situacao) {
+    case Situacao::NfEmitidas:
+        c.add(u"o.onf_nota > 0"_s);
+        break;
+    case Situacao::NfAEmitir:
+        c.add(u"(o.onf_nota = 0 or o.onf_nota is null)"_s);
+        break;
+    case Situacao::CuponsFiscais:
+        c.add(u"o.onf_cupom > 0"_s);
+        break;
+    case Situacao::Todas:
+    case Situacao::Orcamentos:
+        break;
+    }
+    c.addPeriod(u"o.orc_data"_s, s.from, s.to);
+    return c;
+}
+
+}  // namespace
+
+Statement salesDocuments(const SalesFilter& s) {
+    Conditions c = documentConditions(s, FormOf::Line);
+    c.add(u"(cf.cfo_tipo = 'S' or o.cfo_codigo is null)"_s);
+    c.add(s.looseInvoices ? u"o.orc_tipo in ('O', 'S', 'A')"_s : u"o.orc_tipo in ('O', 'S')"_s);
+    if (s.paymentForm) c.add(u"pg.fpg_codigo = :fpg"_s, u"fpg"_s, *s.paymentForm);
+    const QString sql =
+        u"select "_s + lineAmount +
+        u" as opg_real, o.onf_total, (select coalesce(sum(i.ite_totcusto), 0) from itensorca i"
+        u" where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero) as custo,"
+        u" f.fpg_somarel, f.fpg_credito, f.fpg_descricao, o.orc_data, o.orc_hora, o.fun_codigo, o.orc_pedido,"
+        u" o.onf_nota, o.onf_cupom, o.cli_codigo, o.orc_nome, o.orc_desconto, o.orc_numero, o.emp_codigo,"
+        u" o.ord_numero, o.orc_formapg"_s +
+        lineSources + c.where() + u" order by "_s +
+        (s.byOrder ? u"o.orc_pedido, o.orc_data, o.onf_nota"_s : u"o.orc_data, o.onf_nota, o.orc_pedido"_s) +
+        u", o.emp_codigo, o.orc_numero, pg.opg_ordem, pg.fpg_codigo"_s;
+    return {sql, c.params()};
+}
+
+Statement paymentFormTotals(const SalesFilter& s) {
+    Conditions c = documentConditions(s, FormOf::Line);
+    c.add(u"cf.cfo_tipo = 'S'"_s).add(u"o.orc_tipo in ('O', 'S')"_s);
+    if (s.paymentForm) c.add(u"(pg.fpg_codigo = :fpg or o.orc_formapg = :fpg)"_s, u"fpg"_s, *s.paymentForm);
+    return {u"select f.fpg_somarel, f.fpg_descricao, sum("_s + lineAmount + u") as total"_s + lineSources + c.where() +
+                u" group by f.fpg_somarel, f.fpg_descricao order by f.fpg_descricao"_s,
+            c.params()};
+}
+
+Statement headerFormTotals(const SalesFilter& s) {
+    Conditions c = documentConditions(s, FormOf::Header);
+    c.add(u"cf.cfo_tipo = 'S'"_s).add(u"o.orc_tipo in ('O', 'S')"_s);
+    if (s.paymentForm) c.add(u"o.orc_formapg = :fpg"_s, u"fpg"_s, *s.paymentForm);
+    return {
+        u"select f.fpg_somarel, f.fpg_descricao, sum(o.onf_total) as total from orcamento o"
+        u" left join formapg f on f.fpg_codigo = o.orc_formapg left join cfo cf on cf.cfo_codigo = o.cfo_codigo"_s +
+            c.where() + u" group by f.fpg_somarel, f.fpg_descricao order by f.fpg_descricao"_s,
+        c.params()};
+}
+
+ResultSet paymentFormSummary(Connection& db, const SalesFilter& filter) {
+    const Statement byLines = paymentFormTotals(filter);
+    ResultSet totals = db.query(byLines.sql, byLines.params);
+    const bool noForm = totals.rows.isEmpty() || totals.rows.front().value(1).toString().isEmpty();
+    if (totals.rows.size() < 2 && noForm) {
+        const Statement byHeader = headerFormTotals(filter);
+        totals = db.query(byHeader.sql, byHeader.params);
+    }
+    return totals;
+}
+
+Statement receiptsOfPeriod(const SalesFilter& s) {
+    Conditions c;
+    c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
+    if (s.cashier) c.add(u"r.cax_codigo = :caixa"_s, u"caixa"_s, *s.cashier);
+    if (s.client) c.add(u"o.cli_codigo = :cli"_s, u"cli"_s, *s.client);
+    if (s.skipWalkInReceipts) c.add(u"(r.cli_codigo is null or r.cli_codigo <> 1)"_s);
+    Params params;
+    if (s.shift) {
+        // A shift belongs to one day: the first of the period.
+        c.add(u"r.cax_data >= :caxdata and r.cax_data < :caxdata1"_s)
+            .add(u"r.cax_turno = :turno"_s, u"turno"_s, *s.shift);
+        params.insert(u"caxdata"_s, QDateTime(s.from, QTime(0, 0)));
+        params.insert(u"caxdata1"_s, QDateTime(s.from.addDays(1), QTime(0, 0)));
+    }
+    params.insert(c.params());
+    return {
+        u"select r.orc_numero, r.ctr_titular, c.cli_nome, r.emp_codigo, r.ctr_pgto, r.ctr_lcto,"
+        u" r.ctr_credito as credito, r.ctr_hora from receber r left join cliente c on c.cli_codigo = r.cli_codigo"
+        u" left join orcamento o on o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero"_s +
+            c.where() + u" order by c.cli_nome, r.ctr_hora"_s,
+        params};
+}
+
+Statement dailySalesTotals(const DailySalesFilter& d) {
+    Conditions c;
+    c.add(u"cf.cfo_tipo = 'S'"_s);
+    if (d.company) c.add(u"o.emp_codigo = :emp"_s, u"emp"_s, *d.company);
+    if (d.shift) c.add(u"o.cax_turno = :turno"_s, u"turno"_s, *d.shift);
+    c.add(u"o.orc_pedido > 0"_s);
+    c.addPeriod(u"o.orc_data"_s, d.from, d.to);
+    c.add(
+        u"(exists (select 1 from orcapg pg left join formapg f on f.fpg_codigo = pg.fpg_codigo"
+        u" where pg.emp_codigo = o.emp_codigo and pg.orc_numero = o.orc_numero"
+        u" and (f.fpg_credito is null or f.fpg_credito <> 'C'))"
+        u" or not exists (select 1 from orcapg pg where pg.emp_codigo = o.emp_codigo"
+        u" and pg.orc_numero = o.orc_numero))"_s);
+    c.add(u"o.orc_datacancel is null"_s).add(u"o.orc_tipo in ('O', 'S')"_s);
+    return {
+        u"select o.emp_codigo, cast(o.orc_data as date) as orc_data, sum(o.onf_total) as expr1002"
+        u" from orcamento o left join cfo cf on cf.cfo_codigo = o.cfo_codigo"_s +
+            c.where() + u" group by 1, 2 order by 2"_s,
+        c.params()};
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The selections of the sales report: the documents of a period with their
+// payment lines (`query1`), the totals per payment form (`query2`, or by
+// the header's form when the lines give none), the receivables paid in the
+// period (`tblreceber`); and the daily totals of the daily-totals screen.
+
+#include "sales/reports/conditions.h"
+
+#include <optional>
+
+class Connection;
+
+enum class Situacao { NfEmitidas, NfAEmitir, Todas, Orcamentos, CuponsFiscais };
+
+struct SalesFilter {
+    QDate from, to;
+    std::optional<int> shift;  // CAX_TURNO
+    std::optional<int> cashier, salesperson, company, paymentForm;
+    std::optional<int> client;
+    Situacao situacao = Situacao::Todas;
+    bool financialOnly = true;
+    bool looseInvoices = false;
+    bool byOrder = false;  // "Ordenar por pedido"
+    bool skipWalkInReceipts = false;  // GRAVA_VENDAS_AVULSAS "S": no receipts of client 1
+};
+
+Statement salesDocuments(const SalesFilter& filter);  // query1
+Statement paymentFormTotals(const SalesFilter& filter);  // query2
+Statement headerFormTotals(const SalesFilter& filter);  // query2 when the lines name no form
+Statement receiptsOfPeriod(const SalesFilter& filter);  // tblreceber
+
+// query2's rows, by the payment lines or, when they name no form, by the
+// document headers' forms.
+ResultSet paymentFormSummary(Connection& db, const SalesFilter& filter);
+
+struct DailySalesFilter {
+    QDate from, to;
+    std::optional<int> shift, company;
+};
+
+// Query1 of the daily-totals screen: EMP_CODIGO, ORC_DATA, EXPR1002.
+Statement dailySalesTotals(const DailySalesFilter& filter);

@@ -1,0 +1,219 @@
+#include "app/globals.h"
+#include "app/menucatalog.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/radiogroup.h"
+#include "platform/ui/screens.h"
+#include "platform/testing/scripteddialogs.h"
+#include "sales/reports/filterboxes.h"
+#include "sales/reports/frmrelven.h"
+#include "sales/reports/frmrprv.h"
+#include "sales/reports/frmrprvdia.h"
+#include "sales/reports/registration.h"
+#include "salesfixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const MenuEntry* entryCaptioned(const QList<MenuEntry>& entries, const QString& caption) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.caption == caption) return &entry;
+        if (const MenuEntry* child = entryCaptioned(entry.children, caption)) return child;
+    }
+    return nullptr;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Offscreen pictures of the screens, for their developer to look at:
+// SALES_SCREENSHOTS names the folder.
+void keepScreenshot(QWidget& screen, const QString& name) {
+    const QString folder = qEnvironmentVariable("SALES_SCREENSHOTS");
+    if (!folder.isEmpty()) screen.grab().save(QDir(folder).filePath(name + u".png"_s));
+}
+
+class SalesScreens : public SalesFixture {
+protected:
+    void SetUp() override {
+        SalesFixture::SetUp();
+        registerSalesReports();
+        gPastaSistema = database.folder() + u'/';
+        gBobina = QDir(database.folder()).filePath(u"bobina.txt"_s);
+    }
+    QString rollFile() const { return gBobina; }
+};
+
+TEST_F(SalesScreens, TheMenuEntriesOpenTheirScreens) {
+    for (const auto& [caption, screen] :
+         {std::pair{"Relação das Vendas", "Tfrmrelven"}, std::pair{"Produtos Vendidos", "Tfrmrprv"}}) {
+        const MenuEntry* entry = nullptr;
+        for (const MenuGroup& group : menuPrincipal())
+            if (!entry) entry = entryCaptioned(group.entries, QString::fromUtf8(caption));
+        ASSERT_TRUE(entry) << caption;
+        EXPECT_EQ(entry->screen(), QString::fromLatin1(screen));
+        EXPECT_TRUE(isScreenRegistered(entry->screen())) << caption;
+    }
+    EXPECT_TRUE(isScreenRegistered(u"Tfrmrprvdia"_s));
+}
+
+TEST_F(SalesScreens, TheQuoteScreensRunPrintsOneDayOnTheReceiptPrinter) {
+    // As the quote screen prepares it, by name only.
+    FormHandle<Form> form(createScreen(u"Tfrmrelven"_s));
+    ASSERT_TRUE(form);
+    form->findChild<QWidget*>(u"JvDateEdit2"_s)->setEnabled(false);
+    form->findChild<QCheckBox*>(u"CheckBox2"_s)->setChecked(true);
+    showScreen(*form);
+    auto& relven = dynamic_cast<Tfrmrelven&>(*form);
+    setTypedDate(relven.JvDateEdit1, day);
+    relven.JvDateEdit1Exit();
+    EXPECT_EQ(typedDate(relven.JvDateEdit2), day);
+    keepScreenshot(relven, u"tfrmrelven"_s);
+    relven.btnimprimirClick();
+    const QByteArray roll = fileBytes(rollFile());
+    EXPECT_TRUE(roll.startsWith("\x12\x1bM\x0f\r\n")) << roll.left(20).toHex().toStdString();
+    EXPECT_TRUE(roll.contains("Vendas de 05/03/2024 a 05/03/2024"));
+    EXPECT_TRUE(roll.contains("Rec.                  35,00 ANA PAULA"));
+    EXPECT_FALSE(roll.contains("CONSUMIDOR"));  // GRAVA_VENDAS_AVULSAS "S"
+}
+
+TEST_F(SalesScreens, SalesReportChecksItsFiltersAndForgetsItsCallerOnClose) {
+    FormHandle<Tfrmrelven> form = openScreen<Tfrmrelven>();
+    setTypedDate(form->JvDateEdit1, day);
+    setTypedDate(form->JvDateEdit2, day.addDays(1));
+    form->Edit2->setText(u"1"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit2Exit();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, u"Para emitir apenas um turno as datas devem ser iguais!!"_s);
+        EXPECT_EQ(answers.shown()[0].title, u"Atenção"_s);
+    }
+    form->CheckBox3->setChecked(true);
+    form->CheckBox4->click();
+    EXPECT_FALSE(form->CheckBox3->isChecked());
+    form->Edit1->setText(u"999"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit1Exit();
+        EXPECT_EQ(answers.shown().at(0).text, u"Cliente Inválido!"_s);
+    }
+    form->Edit1->setText(u"10"_s);
+    form->Edit1Exit();
+    EXPECT_EQ(form->Label10->text(), u"ANA PAULA"_s);
+    OrigemChamada = u"RELVEN"_s;
+    form->close();
+    EXPECT_TRUE(OrigemChamada.isEmpty());
+}
+
+TEST_F(SalesScreens, SalesReportOfATouchScreenInARestaurant) {
+    gTipoTela = u"TOUCH"_s;
+    gTipoLoja = u"REST"_s;
+    FormHandle<Tfrmrelven> form = openScreen<Tfrmrelven>();
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->CheckBox3->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->CheckBox4->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_EQ(form->radio1->itemIndex(), int(Situacao::Todas));
+}
+
+TEST_F(SalesScreens, ProductsSoldWithoutThePrivilegeIsOnlySintetico) {
+    FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
+    EXPECT_FALSE(form->lucroabaixo->isVisibleTo(form.get()));
+    form->radio1->setItemIndex(Tfrmrprv::Analitico);
+    form->radio1Click();
+    EXPECT_TRUE(form->lucroabaixo->isVisibleTo(form.get()));
+    setTypedDate(form->maskdatain, day);
+    setTypedDate(form->maskdatafin, day);
+    {
+        ScriptedDialogs answers{Answer::Cancel};  // the printer set-up
+        form->btnimprimirClick();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].kind, DialogKind::Printer);
+    }
+    EXPECT_EQ(form->radio1->itemIndex(), Tfrmrprv::Sintetico);
+    EXPECT_FALSE(form->lucroabaixo->isVisibleTo(form.get()));
+}
+
+TEST_F(SalesScreens, ProductsSoldPresetsHintsAndActivation) {
+    gTipoTela = u"TOUCH"_s;
+    gMovf = u"S"_s;
+    FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
+    EXPECT_TRUE(form->CheckBox8->isChecked());
+    EXPECT_TRUE(form->CheckBox3->isChecked());
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_EQ(form->radio1->itemIndex(), Tfrmrprv::Extrato);
+    EXPECT_EQ(form->Panel2->text(),
+              u"Ao colocar uma forma de pagamento, o  relatorio  ficará\nimpreciso, pois, caso a venda tenha sido "
+              u"feita com mais\nde uma forma, os valores dos  produtos não serão  divi-\ndidos proporcionalmente, de "
+              u"acordo com a venda."_s);
+    EXPECT_EQ(form->dblmarca->count(), 2);
+    form->CheckBox3->setChecked(false);
+    form->CheckBox8->click();  // unticked
+    form->CheckBox8->click();
+    EXPECT_TRUE(form->CheckBox3->isChecked());
+
+    setTypedDate(form->maskdatain, day);
+    form->Edit1->setText(u"10"_s);
+    form->Edit2->setText(u"100"_s);
+    form->Edit2Exit();
+    EXPECT_EQ(form->Label14->text(), u"PARAFUSO"_s);
+    form->FormActivate();
+    EXPECT_FALSE(typedDate(form->maskdatain).isValid());
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    EXPECT_EQ(form->Edit2->text(), u"100"_s);
+    form->Edit2->setText(u"999"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    form->Edit2Exit();
+    EXPECT_EQ(answers.shown().at(0).text, u"Produto não encontrado!"_s);
+    EXPECT_EQ(answers.shown().at(0).title, u"Atenção!"_s);
+    keepScreenshot(*form, u"tfrmrprv"_s);
+}
+
+TEST_F(SalesScreens, ProductsSoldOnTheReceiptPrinterAsksFirst) {
+    gCompacta = 3;
+    FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
+    setTypedDate(form->maskdatain, day);
+    setTypedDate(form->maskdatafin, day);
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->BitBtn3Click();
+        EXPECT_EQ(answers.shown().at(0).text, u"Deseja emitir o relatório em bobina?"_s);
+        EXPECT_EQ(answers.shown().at(0).title, u"Impressão"_s);
+    }
+    EXPECT_FALSE(QFile::exists(rollFile()));
+    ScriptedDialogs answers{Answer::Yes};
+    form->BitBtn3Click();
+    const QByteArray roll = fileBytes(rollFile());
+    EXPECT_TRUE(roll.startsWith("\x1b!\x09\r\nLOJA UM" + QByteArray(33, ' ') + "\r\n"));
+}
+
+TEST_F(SalesScreens, DailyTotalsScreenSelectsAndCloses) {
+    auto* form = new Tfrmrprvdia;
+    QPointer<Tfrmrprvdia> alive(form);
+    showScreen(*form);
+    keepScreenshot(*form, u"tfrmrprvdia"_s);
+    setTypedDate(form->maskdatain, day);
+    setTypedDate(form->maskdatafin, day);
+    form->btnimprimirClick();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->Query1->isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+}  // namespace
