@@ -433,6 +433,9 @@ void Tfrmos1::FormShow() {
                       .readString(u"SAT"_s, u"SATREFEREN"_s, u"N"_s);
     dmvend->tblos->close();
     dmvend->tblitos->close();
+    // The lists of the header show what other terminals registered meanwhile.
+    for (Dataset* list : {dmvend->tblempresa, dmvend->tblvendedor, dmvend->tblformas})
+        if (list->isActive()) list->refresh();
     refreshOpenOrders();
 }
 

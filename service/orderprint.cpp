@@ -110,7 +110,7 @@ ReportElement text(const QString& name, QRectF rect, const QString& value, doubl
 
 ReportBand titleBand(const OrderData& data, Layout layout, double width) {
     const bool roll = layout == Layout::Roll;
-    ReportBand band(BandType::Title, u"title"_s, roll ? 34 : 28);
+    ReportBand band(BandType::Title, u"title"_s, 0);
     auto company = [&data](const char* column) { return toText(data.company.value(QLatin1String(column))).trimmed(); };
     const QStringList lines{
         company(roll ? "EMP_FANTASIA" : "EMP_DESCRICAO"),
@@ -138,6 +138,7 @@ ReportBand titleBand(const OrderData& data, Layout layout, double width) {
         band.add(text(u"title%1"_s.arg(i + 1), {left, top + i * lineHeight, lineWidth, lineHeight}, lines.at(i),
                       roll ? 6.5 : (i == lines.size() - 1 ? 10 : 8.5), strong, Qt::AlignHCenter | Qt::AlignVCenter));
     }
+    band.height = std::max(logo.isNull() || roll ? 0.0 : 28.0, top + lines.size() * lineHeight + 2);
     if (!roll) band.add(ReportElement::rectangle({0, 0, width, band.height}));
     return band;
 }
@@ -275,7 +276,7 @@ ReportBand summaryBand(const OrderData& data, Layout layout, double width) {
     const double size = layout == Layout::Roll ? 7 : 8.5;
     const double h = layout == Layout::Roll ? 4 : 5;
     const double valueWidth = 25, captionWidth = 40;
-    const double x = width - valueWidth - captionWidth;
+    const double x = width - valueWidth - captionWidth - 2;  // clear of the frame
     const Currency discount = toCurrency(data.order.value(u"ORD_DESCONTO"_s));
     const bool discounted = layout != Layout::Cost && discount > Currency();
     const Currency total = discounted ? toCurrency(data.order.value(u"ORD_TOTAL"_s)) : data.services + data.parts;
