@@ -892,6 +892,11 @@ void Tfrmos1::BitBtn3Click() {
         DBEdit8->setFocus();
         return;
     }
+    if (os.fieldByName(u"RESP_CODIGO"_s).isNull()) {
+        dialogs().message(u"Falta o responsável pela manutenção!"_s);
+        dblock1->setFocus();
+        return;
+    }
     btnnova->setEnabled(true);
     // The delivery date is stored by closing itself, so a failed closing
     // leaves the order open.
@@ -932,8 +937,9 @@ void Tfrmos1::BitBtn3Click() {
 // --- prints --------------------------------------------------------------
 
 void Tfrmos1::print(const QString& layout, bool lockHeader) {
-    if (!dmvend->tblos->isActive()) return;
     Dataset& os = *dmvend->tblos;
+    // A new order prints once it is saved.
+    if (!os.isActive() || os.state() == Dataset::State::Insert) return;
     const int number = orderNumber();
     EmpresaOrcamento = os.fieldByName(u"EMP_CODIGO"_s).asInteger();
     if (orderBeingWritten()) saveOrderHeader(os);
