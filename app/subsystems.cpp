@@ -6,6 +6,7 @@
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 #include "sales/reports/registration.h"
+#include "service/registration.h"
 
 // Each subsystem plugs into the program through one register<Subsystem>() in
 // its folder's registration.h: its screens into the screen registry (screens
@@ -20,4 +21,5 @@ void registerSubsystems() {
     registerBoletoScreens();
     registerLabelScreens();
     registerSalesReports();
+    registerService();
 }

@@ -1,0 +1,138 @@
+// The service desk on the embedded database with 100 000 orders (two items
+// each): the search's first list and the desk's list of open orders, each
+// opened until its first rows are there (the rest comes as the grid
+// scrolls), and showing one order (its document removed, the order and its
+// items read). The counters give the median and the 99th percentile in
+// milliseconds; the targets are 100 ms for the lists and 50 ms for showing.
+
+#include "app/datamodule.h"
+#include "app/schemascripts.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "service/orderheader.h"
+#include "service/ordersearch.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Orders = 100000;
+
+QString programFolder() {
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        const QString database = root.filePath(u"juxdados.fdb"_s);
+        createSchemaDatabase(database, u"SYSDBA"_s, {});
+        QFile ini(root.filePath(u"juxdados.ini"_s));
+        ini.open(QIODevice::WriteOnly);
+        ini.write((u"[BANCO]\nBAN="_s + database + u"\nTERMINAL=1\n"_s).toUtf8());
+        ini.close();
+        FirebirdConnection db(database);
+        db.open();
+        db.executeDirect(u"insert into produtos (pro_codigo, descricao, preco, qtdatual) values (1, 'PECA', 10, 0)"_s);
+        // One order in ten is still open; the others are closed.
+        db.executeDirect(
+            u"execute block as declare i integer = 1; begin "
+            "while (i <= %1) do begin "
+            "insert into ordemserv (ord_numero, emp_codigo, cli_codigo, ord_cliente, ord_data, ord_previsao, "
+            "ord_horaprev, ord_status, ord_entregue, ord_nserie, ord_total, ord_desconto) "
+            "values (:i, 1, 1, 'CLIENTE ' || :i, dateadd(-mod(:i, 900) day to current_date), "
+            "dateadd(-mod(:i, 900) day to current_date), '10:00', iif(mod(:i, 10) = 0, '1', '5'), "
+            "iif(mod(:i, 10) = 0, null, current_date), 'SERIE' || :i, 20, 0); "
+            "insert into itos (ord_numero, pro_codigo, ite_nitem, pro_descricao, ite_quantidade, ite_unitario, "
+            "ite_total) values (:i, 1, 1, 'PECA', 1, 10, 10); "
+            "insert into itos (ord_numero, pro_codigo, ite_nitem, pro_descricao, ite_quantidade, ite_unitario, "
+            "ite_total) values (:i, 1, 2, 'PECA', 1, 10, 10); "
+            "i = i + 1; end end"_s.arg(Orders));
+        db.close();
+        return root.path();
+    }();
+    return folder;
+}
+
+Tdmvend& dataModule() {
+    static Tdmvend* module = [] {
+        auto* started = new Tdmvend(programFolder());
+        started->start();
+        dmvend = started;
+        return started;
+    }();
+    return *module;
+}
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+}
+
+void timeRuns(benchmark::State& state, const std::function<bool(int iteration)>& run) {
+    std::vector<double> millis;
+    int iteration = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = run(iteration++);
+        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        if (!ok) state.SkipWithError("nothing listed");
+        state.SetIterationTime(elapsed / 1e3);
+        millis.push_back(elapsed);
+    }
+    state.counters["p50_ms"] = percentile(millis, 0.50);
+    state.counters["p99_ms"] = percentile(millis, 0.99);
+}
+
+void SearchFirstRows(benchmark::State& state) {
+    dataModule();
+    Dataset list(dmvend->juxdados.get());
+    timeRuns(state, [&list](int) {
+        const SelectQuery query = orderSearchQuery();
+        list.close();
+        list.setSql(query.sql);
+        list.open();
+        return list.recordCount() >= 20;
+    });
+}
+
+void OpenOrdersFirstRows(benchmark::State& state) {
+    dataModule();
+    Dataset list(dmvend->juxdados.get());
+    list.setSql(openOrdersSql());
+    timeRuns(state, [&list](int) {
+        list.close();
+        list.open();
+        return list.recordCount() >= 20;
+    });
+}
+
+void ShowingAnOrder(benchmark::State& state) {
+    dataModule();
+    timeRuns(state, [](int i) {
+        const int order = 1 + (i * 7919) % Orders;
+        if (!reopenShownOrder(*dmvend->juxdados, order)) return false;
+        Dataset& os = *dmvend->tblos;
+        os.close();
+        os.setParam(u"ordem"_s, order);
+        os.open();
+        Dataset& items = *dmvend->tblitos;
+        items.close();
+        items.setParam(u"ordem"_s, order);
+        items.open();
+        return !os.isEmpty() && items.recordCount() == 2;
+    });
+}
+
+}  // namespace
+
+BENCHMARK(SearchFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenOrdersFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowingAnOrder)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

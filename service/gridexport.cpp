@@ -1,0 +1,60 @@
+#include "service/gridexport.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+
+#include <xlsxwriter.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Puts the dataset back on its row however the reading ends.
+class RowKeeper {
+public:
+    explicit RowKeeper(Dataset& rows) : rows_(rows), row_(rows.currentRow()) {}
+    ~RowKeeper() {
+        if (row_ >= 0 && row_ < rows_.recordCount()) rows_.setCurrentRow(row_);
+    }
+    RowKeeper(const RowKeeper&) = delete;
+    RowKeeper& operator=(const RowKeeper&) = delete;
+
+private:
+    Dataset& rows_;
+    int row_;
+};
+
+}  // namespace
+
+QString gridText(Dataset& rows, const QList<GridColumn>& columns) {
+    QString text;
+    for (const GridColumn& column : columns) text += column.title + u'\t';
+    text += u'\n';
+    if (!rows.isActive()) return text;
+    RowKeeper keeper(rows);
+    rows.fetchAll();
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        rows.setCurrentRow(row);
+        for (const GridColumn& column : columns) text += rows.fieldByName(column.field).displayText() + u'\t';
+        text += u'\n';
+    }
+    return text;
+}
+
+void writeGridWorkbook(const QString& text, const QString& path) {
+    const QByteArray file = path.toUtf8();
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book) throw std::runtime_error("workbook");
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Grid Data");
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (int row = 0; row < lines.size(); ++row) {
+        const QStringList cells = lines.at(row).split(u'\t');
+        for (int column = 0; column < cells.size(); ++column)
+            if (!cells.at(column).isEmpty())
+                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), cells.at(column).toUtf8().constData(),
+                                       nullptr);
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The stored side of the service order header: numbering and saving it, the
+// copy of the client's data into it, and reopening a closed order when it is
+// shown again.
+
+#include "platform/text/currency.h"
+
+class Connection;
+class Dataset;
+
+// GravaOrdem's writes. A new row (insert state) takes the highest order
+// number plus one in the transaction that stores it, together with company
+// 1's EMP_OS (that number) and EMP_ORCAMENTO (one more): two terminals saving
+// at once both save, with distinct numbers. ORD_TOTAL is recomputed and an
+// empty delivery date stored as none. Answers the order's number.
+int saveOrderHeader(Dataset& order);
+
+// ORD_TOTAL := the items' sum minus ORD_DESCONTO, on the row being edited.
+Currency recomputeOrderTotal(Dataset& order, Currency itemsSum);
+
+// Reselects the shared client dataset on `client` and, when it exists, copies
+// its data into the order row being edited (the name too when `withName`).
+// The city is the client's, else company 1's, else empty.
+bool copyClient(Dataset& order, int client, bool withName = true);
+
+// Showing an order reopens it: its sales documents (header, items, payment
+// lines) go and its delivery date is emptied, in one transaction. False when
+// the order is not stored.
+bool reopenShownOrder(Connection& db, int order);
+
+// Deletes the order's sales documents (header, items, payment lines), in the
+// caller's transaction.
+void deleteOrderDocuments(Connection& db, int order);
+
+// Receivables written for the order by closing it.
+void deleteOrderReceivables(Connection& db, int order);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the service-order screens into the screen registry.
+void registerService();

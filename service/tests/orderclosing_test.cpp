@@ -1,0 +1,115 @@
+#include "service/tests/serviceorderfixture.h"
+
+#include "platform/db/databaseerror.h"
+#include "platform/db/valueconversion.h"
+#include "service/orderclosing.h"
+#include "service/orderitems.h"
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+class OrderClosing : public ServiceOrderFixture {
+protected:
+    const QDate today = QDate::currentDate();
+
+    ClosedDocument close(int order, int form) {
+        const PaymentForm payment = paymentFormFor(*db, form);
+        ClosedDocument document = closeServiceOrder(*dmvend->juxdados, order, today, payment);
+        LancaRecebimento(order, document, payment, today);
+        return document;
+    }
+    QVariant receivable(const char* column) {
+        return db->value(u"select %1 from receber where ord_numero = 1"_s.arg(QLatin1String(column)));
+    }
+};
+
+TEST_F(OrderClosing, ACashFormWritesOneSettledReceivableAndEveryTotalAgrees) {
+    storeOrder(1, u"1"_s, Currency(5));
+    addItem(1, Part, 2);
+    addItem(1, Service, 1, Currency(30));
+    const ClosedDocument document = close(1, 1);
+    EXPECT_EQ(document.total, Currency(45));
+    EXPECT_EQ(toCurrency(db->value(u"select ord_total from ordemserv where ord_numero = 1"_s)), Currency(45));
+    EXPECT_EQ(db->value(u"select ord_status from ordemserv where ord_numero = 1"_s).toString(), u"5"_s);
+    const QVariantList doc = db->query(
+                                   u"select onf_total, orc_tipo, cfo_codigo, orc_pedido from orcamento "
+                                   "where ord_numero = 1"_s)
+                                 .rows.value(0);
+    ASSERT_EQ(doc.size(), 4);
+    EXPECT_EQ(toCurrency(doc[0]), Currency(45));
+    EXPECT_EQ(doc[1].toString(), u"O"_s);
+    EXPECT_EQ(doc[2].toString(), u"5102"_s);
+    EXPECT_FALSE(doc[3].isNull());
+    EXPECT_EQ(db->value(u"select count(*) from itensorca where orc_numero = :orc and orc_tipo = 'S' "
+                        "and ite_csosn = '102' and ite_ncm = '84212300'"_s,
+                        {{u"orc"_s, document.number}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(toCurrency(receivable("ctr_debito")), Currency(45));
+    EXPECT_EQ(toCurrency(receivable("ctr_credito")), Currency(45));
+    EXPECT_EQ(toCurrency(receivable("ctr_saldo")), Currency());
+    EXPECT_EQ(toDate(receivable("ctr_pgto")), today);
+    EXPECT_EQ(toDate(receivable("ctr_vencto")), today);
+    EXPECT_EQ(
+        toCurrency(db->value(u"select opg_valor from orcapg where orc_numero = :orc"_s, {{u"orc"_s, document.number}})),
+        Currency(45));
+    EXPECT_EQ(stock(Part), Currency(98));  // taken as it was entered, not again
+}
+
+TEST_F(OrderClosing, ATermFormLeavesTheReceivableOwedAndDueAfterItsDays) {
+    storeOrder(1);
+    addItem(1, Part, 1);
+    close(1, OnAccount);
+    EXPECT_EQ(toCurrency(receivable("ctr_credito")), Currency());
+    EXPECT_TRUE(receivable("ctr_pgto").isNull());
+    EXPECT_EQ(toCurrency(receivable("ctr_debito")), Currency(10));
+    EXPECT_EQ(toDate(receivable("ctr_vencto")), today.addDays(30));
+    EXPECT_GT(receivable("ctr_lcto").toInt(), 0);
+}
+
+TEST_F(OrderClosing, WithoutAFormTheFirstOneIsUsed) { EXPECT_EQ(paymentFormFor(*db, 0).code, 1); }
+
+TEST_F(OrderClosing, ClosingTwiceEditsTheDocumentAndKeepsItsOrderNumber) {
+    storeOrder(1);
+    addItem(1, Part, 1);
+    const ClosedDocument first = close(1, 1);
+    const QVariant pedido = db->value(u"select orc_pedido from orcamento where ord_numero = 1"_s);
+    addItem(1, Part, 1);
+    const ClosedDocument second = close(1, 1);
+    EXPECT_EQ(second.number, first.number);
+    EXPECT_EQ(db->value(u"select orc_pedido from orcamento where ord_numero = 1"_s), pedido);
+    EXPECT_EQ(db->value(u"select count(*) from itensorca"_s).toInt(), 2);
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(toCurrency(receivable("ctr_debito")), Currency(20));
+}
+
+TEST_F(OrderClosing, ClosingAQuoteTakesItsPartsOutOfStock) {
+    storeOrder(1, QuoteStatus);
+    addItem(1, Part, 4);
+    EXPECT_EQ(stock(Part), Currency(100));
+    close(1, 1);
+    EXPECT_EQ(stock(Part), Currency(96));
+}
+
+TEST_F(OrderClosing, AFailureBetweenTheDocumentAndItsItemsLeavesTheOrderOpenWithoutDocument) {
+    storeOrder(1, QuoteStatus);
+    addItem(1, Part, 1);
+    db->executeDirect(u"create table FALHA (X integer)"_s);
+    db->executeDirect(u"create exception E_TEST 'falha'"_s);
+    db->executeDirect(
+        u"create trigger T_FAIL for itensorca before insert as begin "
+        "if (exists(select 1 from falha)) then exception E_TEST; end"_s);
+    db->execute(u"insert into falha values (1)"_s);
+    EXPECT_THROW(closeServiceOrder(*dmvend->juxdados, 1, today, paymentFormFor(*db, 1)), DatabaseError);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
+    EXPECT_EQ(db->value(u"select ord_status from ordemserv where ord_numero = 1"_s).toString(), QuoteStatus);
+    EXPECT_TRUE(db->value(u"select ord_entregue from ordemserv where ord_numero = 1"_s).isNull());
+    EXPECT_EQ(stock(Part), Currency(100));
+    db->execute(u"delete from falha"_s);
+    close(1, 1);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "service/tests/serviceorderfixture.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+#include "service/gridexport.h"
+#include "service/orderitems.h"
+#include "service/ordersearch.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OrderSearch : public ServiceOrderFixture {
+protected:
+    QList<int> found(const OrderSelection& selection) {
+        const SelectQuery query = orderSearchQuery(selection);
+        QList<int> numbers;
+        for (const QVariantList& row : db->query(query.sql, query.params).rows) numbers << row.at(1).toInt();
+        return numbers;
+    }
+};
+
+TEST_F(OrderSearch, SelectionsPickOneConditionInOrder) {
+    for (int number = 1; number <= 3; ++number) storeOrder(number);
+    db->execute(
+        u"update ordemserv set ord_nserie = 'ABC', ord_cliente = 'MARIA SILVA', "
+        "ord_data = '2026-02-10' where ord_numero = 2"_s);
+    db->execute(u"update ordemserv set ord_data = '2025-01-10' where ord_numero = 3"_s);
+    const struct {
+        OrderSelection selection;
+        QList<int> expected;
+    } cases[] = {
+        {{}, {3, 2, 1}},
+        {{2, {}, {}, u"ZZZ"_s, u"ZZZ"_s}, {2}},
+        {{0, {}, {}, u"ABC"_s, u"ZZZ"_s}, {2}},
+        {{0, {}, {}, {}, u"SILV"_s}, {2}},
+        {{0, QDate(2026, 1, 1), {}, u"ZZZ"_s, {}}, {2, 1}},
+        {{0, QDate(2025, 1, 1), QDate(2025, 12, 31), {}, {}}, {3}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(found(c.selection), c.expected);
+}
+
+TEST_F(OrderSearch, DeletingAnOrdinaryOrderReturnsStockAndRemovesEverything) {
+    storeOrder(1);
+    addItem(1, Part, 5);
+    db->execute(u"insert into receber (emp_codigo, ctr_lcto, ord_numero, cli_codigo) values (1, 1, 1, 1)"_s);
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, ord_numero) values (1, 50, 1)"_s);
+    db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item) values (1, 50, 10, 1)"_s);
+    EXPECT_TRUE(deleteServiceOrder(*db, 1));
+    EXPECT_EQ(stock(Part), Currency(100));
+    for (const char* table : {"receber", "itos", "ordemserv", "orcamento", "itensorca"})
+        EXPECT_EQ(db->value(u"select count(*) from "_s + QLatin1String(table)).toInt(), 0) << table;
+    EXPECT_FALSE(deleteServiceOrder(*db, 1));
+}
+
+TEST_F(OrderSearch, DeletingAQuoteReturnsNoStock) {
+    storeOrder(1, QuoteStatus);
+    addItem(1, Part, 5);
+    EXPECT_TRUE(deleteServiceOrder(*db, 1));
+    EXPECT_EQ(stock(Part), Currency(100));
+}
+
+TEST_F(OrderSearch, TheSupplyListHoldsOnlyPartsStillToHandOver) {
+    storeOrder(1);
+    storeOrder(2);
+    addItem(1, Part, 1);
+    addItem(1, Part, 1);
+    addItem(1, PartWithoutGroup, 1);
+    addItem(1, Service, 1);
+    addItem(2, Part, 1);
+    db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 2"_s);
+    toggleHandOver(*db, 1, Part, 1, QDateTime::currentDateTime());
+    const ResultSet rows = db->query(supplyListSql());
+    QList<int> items;
+    for (const QVariantList& row : rows.rows) items << row.at(rows.indexOf(u"ITE_NITEM"_s)).toInt();
+    EXPECT_EQ(items.size(), 2);
+    EXPECT_TRUE(items.contains(2));
+    EXPECT_TRUE(items.contains(3));
+}
+
+TEST_F(OrderSearch, EveryExportedLineEndsWithATab) {
+    storeOrder(1);
+    storeOrder(2);
+    Dataset list(db.get());
+    const SelectQuery query = orderSearchQuery();
+    list.setSql(query.sql);
+    list.open();
+    list.next();
+    const QString text = gridText(list, {{u"ORD_NUMERO"_s, u"O.S."_s}, {u"ORD_CLIENTE"_s, u"Cliente"_s}});
+    EXPECT_EQ(text, u"O.S.\tCliente\t\n2\tCONSUMIDOR\t\n1\tCONSUMIDOR\t\n"_s);
+    EXPECT_EQ(list.currentRow(), 1);
+}
+
+}  // namespace
