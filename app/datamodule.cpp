@@ -1,5 +1,6 @@
 #include "app/datamodule.h"
 
+#include "app/confnfefile.h"
 #include "app/connectionsettings.h"
 #include "app/firstrun.h"
 #include "app/globals.h"
@@ -484,12 +485,10 @@ void Tdmvend::connectDatabases() {
         writeDatabasePassword(programFolder_, password);
     }
     zcon = firebird(gBanco);
-    // SQLite would make an empty file where none is: the NF-e settings file
-    // is only opened when it exists.
-    if (!isNoDatabase(gSqlite) && QFileInfo::exists(gSqlite)) {
-        zsqlite = SqlConnection::sqlite(gSqlite);
-        zsqlite->open();
-    }
+    // The NF-e settings file and its table are made when missing.
+    zsqlite = SqlConnection::sqlite(confNFeFilePath(gSqlite, programFolder_));
+    zsqlite->open();
+    createConfNFeTable(*zsqlite);
     juxdados = firebird(gBanco);
 
     const OnlineDatabaseSettings online = readOnlineDatabaseSettings(programFolder_);

@@ -5,6 +5,7 @@
 #include "boleto/screens/registration.h"
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
+#include "nfe/screens/registration.h"
 
 // Each subsystem plugs into the program through one register<Subsystem>() in
 // its folder's registration.h: its screens into the screen registry (screens
@@ -18,4 +19,5 @@ void registerSubsystems() {
     registerMasterdata();
     registerBoletoScreens();
     registerLabelScreens();
+    registerNFeScreens();
 }
