@@ -230,7 +230,7 @@ const Definition definitions[] = {
     // NF-e settings and the maker's online tables; tblvaskprod comes last, so
     // an unreachable online server stops nothing but the state seeding.
     {&Tdmvend::tblconfnfe, "tblconfnfe", Target::Sqlite, "select * from confnfe order by emp_codigo", "confnfe",
-     AtStart::Closed},
+     AtStart::Closed, "EMP_CODIGO"},
     {&Tdmvend::tblibpt, "tblibpt", Target::Vask,
      "select codigo, nacionalfed, importadosfed, estadual, municipal, versao, descricao from IBPT order by codigo",
      nullptr, AtStart::Closed},

@@ -134,8 +134,8 @@ void emitente(TNFe& nfe, const NFeDocumento& doc) {
     emissor.xFant = e.text(u"EMP_FANTASIA"_s);
     const QString simples = e.text(u"EMP_SIMPLES"_s);
     emissor.CRT = simples == u"1"_s   ? TdfCRT::crtSimplesNacional
-               : simples == u"0"_s ? TdfCRT::crtRegimeNormal
-                                   : TdfCRT::crtSimplesExcessoReceita;
+                  : simples == u"0"_s ? TdfCRT::crtRegimeNormal
+                                      : TdfCRT::crtSimplesExcessoReceita;
     TenderEmit& end = emissor.enderEmit;
     end.fone = e.text(u"EMP_TELEFONE"_s);
     end.CEP = numeroOu(SoNumeros(e.text(u"EMP_CEP"_s)), 0);

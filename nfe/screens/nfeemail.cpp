@@ -102,6 +102,8 @@ MailMessage NFeEmail::MensagemMapi(const QString& pastaPrograma) const {
     const NFeDocumento& doc = emissao_.documento();
     const QString fantasia = doc.empresaRow.text(u"EMP_FANTASIA"_s);
     MailMessage mensagem;
+    mensagem.from = doc.configuracao.trimmed(u"CFG_USUARIO"_s);
+    mensagem.fromName = fantasia;
     const QString para = destinatario().trimmed();
     if (!para.isEmpty()) mensagem.to << para;
     mensagem.subject = Assunto(fantasia);

@@ -231,8 +231,8 @@ void MontarItens(TNFe& nfe, const NFeDocumento& doc, const QString& marcador, Ta
     pagamento(nfe, doc);
     QString informacoes;
     const QString linha = aproximado.linha(doc.orca.money(u"ONF_TOTAL"_s));
-    if (!linha.isEmpty()) informacoes += linha + u'\n';
+    if (!linha.isEmpty()) informacoes += linha + u"\r\n"_s;
     const QString observacoes = doc.orca.text(u"ONF_OBS"_s);
-    if (!observacoes.isEmpty()) informacoes += observacoes + u'\n';
+    if (!observacoes.isEmpty()) informacoes += observacoes + u"\r\n"_s;
     nfe.infAdic.infCpl = informacoes;
 }

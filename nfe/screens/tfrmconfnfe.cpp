@@ -6,6 +6,7 @@
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/db/firebirdconnection.h"
 #include "platform/settings/protectedstore.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
@@ -118,8 +119,8 @@ void Tfrmconfnfe::dtsStateChange() {
     Tfrmpai::dtsStateChange();
     const Dataset::State state = dts->state();
     const bool editando = state == Dataset::State::Edit || state == Dataset::State::Insert;
-    edtsenha->setEnabled(editando);
-    btncertificado->setEnabled(editando);
+    if (edtsenha) edtsenha->setEnabled(editando);
+    if (btncertificado) btncertificado->setEnabled(editando);
 }
 
 void Tfrmconfnfe::btnincluirClick() {
@@ -134,9 +135,9 @@ void Tfrmconfnfe::btnincluirClick() {
 void Tfrmconfnfe::btngravarClick() {
     Dataset& rows = *dts->dataset();
     if (rows.state() == Dataset::State::Edit || rows.state() == Dataset::State::Insert) {
-        if (!dmvend->tblempresa->isActive()) dmvend->tblempresa->open();
-        if (dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, rows.fieldByName(u"EMP_CODIGO"_s).value()))
-            rows.fieldByName(u"CFG_UF"_s).setValue(dmvend->tblempresa->fieldByName(u"EMP_UF"_s).value());
+        rows.fieldByName(u"CFG_UF"_s)
+            .setValue(dmvend->juxdados->value(u"select emp_uf from empresa where emp_empresa = :emp"_s,
+                                              {{u"emp"_s, rows.fieldByName(u"EMP_CODIGO"_s).value()}}));
         rows.fieldByName(u"CFG_DANFE"_s).setValue(u"R"_s);
     }
     Tfrmpai::btngravarClick();

@@ -24,8 +24,8 @@ public:
     DBLookupComboBox* dblempresa;
     DBRadioGroup *rgdanfe, *rgambiente, *rgssl;
     DBEdit *edtlogo, *edtenvio, *edtresposta, *edtcontingencia, *edtcertificado, *edtsmtp, *edtporta, *edtusuario;
-    QLineEdit* edtsenha;  // CFG_SENHA as typed; the row keeps it protected
-    QPushButton* btncertificado;
+    QLineEdit* edtsenha = nullptr;  // CFG_SENHA as typed; the row keeps it protected
+    QPushButton* btncertificado = nullptr;
 
     void btnincluirClick() override;
     void btngravarClick() override;

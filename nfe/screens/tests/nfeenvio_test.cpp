@@ -35,6 +35,18 @@ protected:
     QString nfe(const char* coluna) const {
         return valor(u"select %1 from nfe where orc_numero = 100"_s.arg(QString::fromLatin1(coluna))).toString();
     }
+    // The consultation answers about the note document 100 becomes.
+    void consultaResponde(int cStat, const QString& xMotivo) {
+        auto previa = servico();
+        NotaFiscal& nota = previa->Montar(pedido());
+        nota.Assinar();
+        servidor.RespostaPadrao({200, Soap(RetConsSitNFe(nota, cStat, xMotivo))});
+    }
+    PedidoNFe reconstrucao() const {
+        PedidoNFe p = pedido();
+        p.apenasGerarXML = true;
+        return p;
+    }
     int numero() const { return valor(u"select onf_nota from orcamento where orc_numero = 100"_s).toInt(); }
     int linhasNFe() const { return valor(u"select count(*) from nfe"_s).toInt(); }
     // Signed notes saved under the NF-e folder.
@@ -101,37 +113,24 @@ TEST_F(NFeEnvio, SendWithoutAnswerOrProtocolKeepsTheNumberAndTheKey) {
 
 TEST_F(NFeEnvio, RebuildingAKnownNoteRefreshesItsRowWithoutAQuestion) {
     db->execute("insert into nfe (emp_codigo, orc_numero, nfe_status) values (1, 100, 'E')");
+    consultaResponde(100, u"Autorizado o uso da NF-e"_s);
     auto emissao = servico();
-    TZEDuNFe& componente = emissao->ZEDuNFe1();
-    componente.OnStatusChange = [&](TZEDuDFe&) {
-        if (componente.Status() == TStatusNFe::stConsulta && componente.NotasFiscais().Count() > 0)
-            servidor.RespostaPadrao(
-                {200, Soap(RetConsSitNFe(componente.NotasFiscais()[0], 100, u"Autorizado o uso da NF-e"_s))});
-    };
-    PedidoNFe p = pedido();
-    p.apenasGerarXML = true;
-    emissao->GeraNFe(p);
+    emissao->GeraNFe(reconstrucao());
     EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
     EXPECT_EQ(nfe("nfe_arquivo").size(), 44);
+    EXPECT_EQ(nfe("nfe_motivo"), u"Autorizado o uso da NF-e"_s);
     EXPECT_EQ(nfe("nfe_status"), u"E"_s);
     EXPECT_EQ(numero(), 1234);
 }
 
 TEST_F(NFeEnvio, RebuildingAnUnknownNoteAsksAndYesFreesTheNumber) {
+    consultaResponde(217, u"Rejeição: NF-e não consta na base de dados da SEFAZ"_s);
     for (const Answer resposta : {Answer::No, Answer::Yes}) {
         db->execute("delete from nfe");
         db->execute("insert into nfe (emp_codigo, orc_numero, nfe_status) values (1, 100, 'E')");
         auto emissao = servico();
-        TZEDuNFe& componente = emissao->ZEDuNFe1();
-        componente.OnStatusChange = [&](TZEDuDFe&) {
-            if (componente.Status() == TStatusNFe::stConsulta && componente.NotasFiscais().Count() > 0)
-                servidor.RespostaPadrao(
-                    {200, Soap(RetConsSitNFe(componente.NotasFiscais()[0], 217, u"Rejeição: NF-e não consta"_s))});
-        };
         ScriptedDialogs respostas{resposta};
-        PedidoNFe p = pedido();
-        p.apenasGerarXML = true;
-        emissao->GeraNFe(p);
+        emissao->GeraNFe(reconstrucao());
         EXPECT_EQ(respostas.texts(),
                   QStringList{u"Esta nota não consta nas base de dados do sefaz, deseja reeditá-la?"_s});
         EXPECT_EQ(linhasNFe(), resposta == Answer::Yes ? 0 : 1);

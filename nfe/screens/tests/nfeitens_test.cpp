@@ -132,6 +132,11 @@ protected:
         NFeFixture::SetUp();
         if (!MariaDbServer::available()) GTEST_SKIP() << "MariaDB is not installed";
         mariadb = std::make_unique<MariaDbServer>();
+        {
+            auto admin = SqlConnection::mysql(mariadb->server());
+            admin->open();
+            admin->executeDirect(u"create database vask"_s);
+        }
         online = SqlConnection::mysql(mariadb->server(u"vask"_s));
         online->open();
         online->executeDirect(
@@ -150,9 +155,9 @@ TEST_F(NFeIbpt, RatesFromTheOnlineTableGoIntoTheAdditionalInformation) {
     documento({{u"onf_total"_s, 200}, {u"onf_obs"_s, u"PEDIDO 55"_s}});
     auto emissao = servico(online.get());
     NotaFiscal& nota = emissao->Montar(pedido());
-    EXPECT_EQ(nota.NFe().infAdic.infCpl,
-              u"Valor aproximado dos impostos: Nac. R$29,50 Est. R$36,00 Mun. R$0,00 - Fonte IBPT;\r\n"
-              "PEDIDO 55\r\n"_s);
+    EXPECT_EQ(nota.NFe().infAdic.infCpl.toStdString(),
+              "Valor aproximado dos impostos: Nac. R$29,50 Est. R$36,00 Mun. R$0,00 - Fonte IBPT;\r\n"
+              "PEDIDO 55\r\n");
     EXPECT_EQ(validar(nota), QString());
 }
 
