@@ -1,5 +1,6 @@
 #include "app/datamodule.h"
 
+#include "app/confnfefile.h"
 #include "app/connectionsettings.h"
 #include "app/firstrun.h"
 #include "app/globals.h"
@@ -229,7 +230,7 @@ const Definition definitions[] = {
     // NF-e settings and the maker's online tables; tblvaskprod comes last, so
     // an unreachable online server stops nothing but the state seeding.
     {&Tdmvend::tblconfnfe, "tblconfnfe", Target::Sqlite, "select * from confnfe order by emp_codigo", "confnfe",
-     AtStart::Closed},
+     AtStart::Closed, "EMP_CODIGO"},
     {&Tdmvend::tblibpt, "tblibpt", Target::Vask,
      "select codigo, nacionalfed, importadosfed, estadual, municipal, versao, descricao from IBPT order by codigo",
      nullptr, AtStart::Closed},
@@ -484,12 +485,10 @@ void Tdmvend::connectDatabases() {
         writeDatabasePassword(programFolder_, password);
     }
     zcon = firebird(gBanco);
-    // SQLite would make an empty file where none is: the NF-e settings file
-    // is only opened when it exists.
-    if (!isNoDatabase(gSqlite) && QFileInfo::exists(gSqlite)) {
-        zsqlite = SqlConnection::sqlite(gSqlite);
-        zsqlite->open();
-    }
+    // The NF-e settings file and its table are made when missing.
+    zsqlite = SqlConnection::sqlite(confNFeFilePath(gSqlite, programFolder_));
+    zsqlite->open();
+    createConfNFeTable(*zsqlite);
     juxdados = firebird(gBanco);
 
     const OnlineDatabaseSettings online = readOnlineDatabaseSettings(programFolder_);

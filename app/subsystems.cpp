@@ -7,6 +7,7 @@
 #include "masterdata/registration.h"
 #include "sales/reports/registration.h"
 #include "service/registration.h"
+#include "nfe/screens/registration.h"
 
 // Each subsystem plugs into the program through one register<Subsystem>() in
 // its folder's registration.h: its screens into the screen registry (screens
@@ -22,4 +23,5 @@ void registerSubsystems() {
     registerLabelScreens();
     registerSalesReports();
     registerService();
+    registerNFeScreens();
 }

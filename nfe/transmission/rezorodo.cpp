@@ -5,5 +5,6 @@
 void TREZoRodo::Enviar(MailMessage mensagem) const {
     mensagem.from = De;
     mensagem.fromName = NomeDe;
+    mensagem.readReceipt = ConfirmacaoLeitura;
     sendMail(Conta, mensagem);
 }

@@ -15,6 +15,7 @@ public:
     SmtpAccount Conta;
     QString De;
     QString NomeDe;
+    bool ConfirmacaoLeitura = false;  // asks the recipient for a read receipt
 
     // Sends with this component's sender; raises what the SMTP client raises.
     virtual void Enviar(MailMessage mensagem) const;

@@ -98,6 +98,7 @@ QByteArray mimeMessage(const MailMessage& message, const QDateTime& date) {
         "Subject: " + headerText(QString(message.subject).replace(u'\r', u' ').replace(u'\n', u' '), charset) + "\r\n";
     out += "Message-ID: <" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + "." +
            QByteArray::number(date.toSecsSinceEpoch()) + "@" + message.from.section(u'@', 1).toLatin1() + ">\r\n";
+    if (message.readReceipt) out += "Disposition-Notification-To: <" + message.from.toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
 

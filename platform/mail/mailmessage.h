@@ -18,6 +18,7 @@ struct MailMessage {
     bool html = false;
     QByteArray charset = "UTF-8";  // "ISO-8859-1", "windows-1252", ...
     QStringList attachments;  // file paths
+    bool readReceipt = false;  // asks the recipient's program to confirm the reading, to the sender
 
     QStringList recipients() const { return to + cc + bcc; }
 };

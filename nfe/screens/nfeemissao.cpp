@@ -1,0 +1,294 @@
+#include "nfe/screens/nfeemissao.h"
+
+#include "app/globals.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/retconsrecidfe.h"
+#include "nfe/screens/impostoaproximado.h"
+#include "nfe/screens/nfedocumento.h"
+#include "nfe/screens/nfemontagem.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/certificadosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nferecepcao.h"
+#include "nfe/transmission/nferetrecepcao.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/webservicesconf.h"
+#include "nfe/transmission/webservicesnfe.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/connection.h"
+#include "platform/net/connectionstate.h"
+#include "platform/settings/protectedstore.h"
+#include "platform/ui/dialogs.h"
+
+using namespace Qt::StringLiterals;
+
+const QString AvisoSemProtocolo =
+    u"Esta nota pode não ter sido enviada, pois o protocolo de envio não foi retornado pelo PORTAL DA NOTA FISCAL "
+    "ELETRONICA!\r\nTente reenviá-la!"_s;
+
+// The document's NFE row as this call leaves it, and whether the document
+// keeps its number.
+struct NFeEmissao::Registro {
+    bool existia = false;
+    bool excluir = false;
+    QString recibo, protocolo, arquivo, status, motivo;
+    bool liberarNumero = false;
+};
+
+namespace {
+
+// Whether a failed send may have reached the authority: no answer to the
+// batch or to its receipt query, a batch still in process, or a processed
+// batch without this note's protocol. Its number is then not free.
+bool desfechoDesconhecido(TWebServices& ws) {
+    TNFeRecepcao& recepcao = ws.Recepcao();
+    if (!recepcao.EnvioIniciado()) return false;
+    if (recepcao.RespostaXML.isEmpty()) return true;
+    if (recepcao.GetRecibo().isEmpty()) return false;  // the batch was refused
+    TNFeRetRecepcao& resultado = ws.RetRecepcao();
+    if (resultado.RespostaXML.isEmpty() || resultado.cStat == 105) return true;
+    return !resultado.RetornoRecibo || resultado.RetornoRecibo->ProtDFe.Count() == 0;
+}
+
+}  // namespace
+
+NFeEmissao::NFeEmissao(Connection& db, Connection* settings, Connection* online)
+    : db_(db), settings_(settings), online_(online), zeduNFe_(std::make_unique<TZEDuNFe>()),
+      danfe_(std::make_unique<TZEDuNFeDANFeRL>()), documento_(std::make_unique<NFeDocumento>()) {
+    TemConexao = [] { return systemReportsConnection(); };
+    TConfiguracoesNFe& conf = zeduNFe_->Configuracoes();
+    conf.WebServices().SetUF(u"SP"_s);
+    conf.WebServices().SetTimeOut(8000);
+    conf.WebServices().AguardarConsultaRet = 0;
+    conf.WebServices().QuebradeLinha = u"|"_s;
+    conf.Geral().Salvar = true;
+    conf.Geral().AtualizarXMLCancelado = true;
+    conf.Geral().ValidarDigest = false;
+    conf.Geral().ExibirErroSchema = false;
+    conf.Arquivos().SetSepararPorMes(true);
+    conf.Arquivos().SalvarEvento = true;
+    conf.Arquivos().AdicionarLiteral = true;
+    danfe_->SetPathPDF(u"./pdf/"_s);
+    danfe_->Sistema = u"MIRDAX - Vask Sistemas"_s;
+    danfe_->CasasDecimais.MaskqCom = u",0.000"_s;
+    danfe_->CasasDecimais.MaskvUnCom = u",0.000"_s;
+    danfe_->CasasDecimais.SetqCom(3);
+    danfe_->CasasDecimais.SetvUnCom(3);
+    danfe_->ExibeCampoFatura = false;
+    zeduNFe_->SetDANFE(danfe_.get());
+}
+
+NFeEmissao::~NFeEmissao() { zeduNFe_->SetDANFE(nullptr); }
+
+void NFeEmissao::status(const QString& texto) const {
+    if (OnStatus) OnStatus(texto);
+}
+
+void NFeEmissao::erro(const QString& texto) const {
+    if (OnErro) OnErro(texto);
+}
+
+void NFeEmissao::configurar(const PedidoNFe& pedido, bool conectado) {
+    const NFeDocumento& doc = *documento_;
+    TConfiguracoesNFe& conf = zeduNFe_->Configuracoes();
+    conf.Geral().FormaEmissao = pedido.svcan ? TdfTipoEmissao::teSVCAN
+                                : conectado  ? TdfTipoEmissao::teNormal
+                                             : TdfTipoEmissao::teContingencia;
+    zeduNFe_->NotasFiscais().Clear();
+    zeduNFe_->SetDANFE(danfe_.get());
+    danfe_->SetTipoDANFE(TdfTipoImpressao::tiRetrato);
+    conf.Geral().SetModeloDF(TdfModeloDF::moNFe);
+    conf.Geral().VersaoDF = TdfVersaoDF::ve400;
+    conf.Geral().Salvar = true;
+    const QString pasta = doc.configuracao.text(u"CFG_ENVIO"_s);
+    conf.Arquivos().SetPathSalvar(pasta);
+    conf.Arquivos().PathNFe = pasta;
+    conf.WebServices().SetUF(doc.empresaRow.text(u"EMP_UF"_s));
+    conf.WebServices().Ambiente = AmbienteConfigurado(doc);
+    conf.WebServices().Visualizar = false;
+    danfe_->Logo = doc.configuracao.text(u"CFG_LOGO"_s);
+
+    const DocumentRow& e = doc.empresaRow;
+    conf.Certificados().SetArquivoPFX(e.text(u"CAMINOSSL"_s));
+    conf.Certificados().SetNumeroSerie(e.text(u"SERIECERT"_s));
+    // The password stays protected in the database: it is revealed only here.
+    conf.Certificados().SetSenha(ProtectedStore(gPastaSistema).reveal(e.text(u"SENHASSL"_s)));
+    conf.Geral().SetSSLLib(TSSLLib(e.integer(u"SSLLIB"_s)));
+    conf.Geral().SetSSLCryptLib(TSSLCryptLib(e.integer(u"CRYPTLIB"_s)));
+    conf.Geral().SetSSLHttpLib(TSSLHttpLib(e.integer(u"HTTPLIB"_s)));
+    conf.Geral().SetSSLXmlSignLib(TSSLXmlSignLib(e.integer(u"XMLSIGNLIB"_s)));
+    conf.WebServices().SetSSLType(TSSLType(e.integer(u"SSLTYPE"_s)));
+    zeduNFe_->SSL().CarregarCertificado();
+}
+
+NotaFiscal& NFeEmissao::Montar(const PedidoNFe& recebido) {
+    PedidoNFe pedido = recebido;
+    *documento_ = NFeDocumento::carregar(db_, settings_, pedido.empresa, pedido.orcamento);
+    const NFeDocumento& doc = *documento_;
+    if (pedido.apenasGerarXML) pedido.serieNota = doc.empresaRow.trimmed(u"EMP_SERIENF"_s);
+    conectado_ = pedido.svcan || pedido.apenasGerarXML || TemConexao();
+    configurar(pedido, conectado_);
+    NotaFiscal& nota = zeduNFe_->NotasFiscais().Add();
+    TabelaIbpt ibpt(online_);
+    MontarNFe(nota.NFe(), doc, {pedido.numeroNota, pedido.serieNota, zeduNFe_->Configuracoes().Geral().FormaEmissao},
+              ibpt);
+    return nota;
+}
+
+void NFeEmissao::GeraNFe(const PedidoNFe& pedido) {
+    Montar(pedido);
+    Registro registro;
+    const DocumentRow row =
+        DocumentRow::first(db_, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
+                           {{u"emp"_s, pedido.empresa}, {u"orca"_s, pedido.orcamento}});
+    registro.existia = row.found();
+    registro.recibo = row.text(u"NFE_RECIBO"_s);
+    registro.protocolo = row.text(u"NFE_PROTOCOLO"_s);
+    registro.arquivo = row.text(u"NFE_ARQUIVO"_s);
+    registro.status = row.text(u"NFE_STATUS"_s);
+    registro.motivo = row.text(u"NFE_MOTIVO"_s);
+
+    if (pedido.apenasGerarXML) reconstruir(registro);
+    else if (conectado_) enviar(registro);
+    else contingencia(registro);
+    try {
+        gravar(registro);
+    } catch (const std::exception& falha) {
+        // Nothing of the outcome was stored; the saved XML lets a
+        // consultation of the key settle the note.
+        const QString mensagem = QString::fromUtf8(falha.what());
+        erro(mensagem);
+        dialogs().error(mensagem);
+    }
+}
+
+void NFeEmissao::enviar(Registro& registro) {
+    TNotasFiscais& notas = zeduNFe_->NotasFiscais();
+    TConfiguracoesNFe& conf = zeduNFe_->Configuracoes();
+    status(u"Gerando nf-e..."_s);
+    conf.Geral().FormaEmissao = TdfTipoEmissao::teNormal;
+    status(u"Assinando nf-e..."_s);
+    notas.Assinar();
+    status(u"Validando nf-e..."_s);
+    conf.Geral().ExibirErroSchema = false;
+    conf.Geral().SetFormatoAlerta(u"Campo:%DESCRICAO% - %MSG%"_s);
+    try {
+        notas.Validar();
+    } catch (const std::exception&) {
+        const NotaFiscal& nota = notas[0];
+        erro(nota.ErroValidacao() + u"\r\n \r\n"_s + nota.ErroValidacaoCompleto());
+        registro.liberarNumero = true;
+        return;
+    }
+    status(u"Enviando nf-e..."_s);
+    const QString chave = notas[0].NumID();
+    try {
+        zeduNFe_->Enviar(0, false, false, false);
+    } catch (const std::exception& falha) {
+        const QString mensagem = QString::fromUtf8(falha.what());
+        erro(mensagem);
+        if (!desfechoDesconhecido(zeduNFe_->WebServices())) {
+            registro.liberarNumero = true;
+            return;
+        }
+        // The note may be at the authority: its number stays, and a
+        // consultation of its key settles it.
+        registro.arquivo = chave;
+        registro.protocolo.clear();
+        registro.motivo = mensagem.left(150);
+        registro.status = u"E"_s;
+        dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+        return;
+    }
+    TNFeRetRecepcao& resultado = zeduNFe_->WebServices().RetRecepcao();
+    registro.recibo = resultado.GetRecibo();
+    registro.protocolo = resultado.nProt;
+    registro.arquivo = resultado.chNFe.isEmpty() ? chave : resultado.chNFe;
+    registro.motivo = resultado.xMotivo.left(150);
+    registro.status = u"E"_s;
+    danfe_->ProtocoloImpresso = registro.protocolo;
+    if (registro.protocolo.trimmed().isEmpty()) {
+        dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+        return;
+    }
+    status(u"Nota enviada, clique em Imprimir Danfe"_s);
+    if (OnNotaEnviada) OnNotaEnviada();
+}
+
+void NFeEmissao::contingencia(Registro& registro) {
+    const Answer resposta = dialogs().ask(
+        u"Foram  encontrados problemas para acessar o portal da nota fiscal eletronica!\r\nDeseja emitir esta nota "
+        "fiscal em contingência?"_s,
+        u"Poblemas Técnicos"_s, DialogButtons::YesNo, DialogIcon::Question);
+    if (resposta != Answer::Yes) {
+        registro.liberarNumero = true;
+        return;
+    }
+    dialogs().warning(u"Coloque o formulário de segurança na imperessora!!"_s, u"Atenção"_s);
+    TNotasFiscais& notas = zeduNFe_->NotasFiscais();
+    zeduNFe_->Configuracoes().Geral().FormaEmissao = TdfTipoEmissao::teContingencia;
+    notas.GerarNFe();
+    notas.Assinar();
+    notas.Validar();
+    danfe_->SetTipoDANFE(TdfTipoImpressao::tiRetrato);
+    danfe_->CasasDecimais.Formato = TDetFormato::tdetInteger;
+    danfe_->CasasDecimais.SetvUnCom(3);
+    notas.Imprimir();
+    notas.ImprimirPDF();
+    registro.arquivo = u"NFe"_s + notas[0].NumID();
+    registro.status = u"C"_s;
+}
+
+void NFeEmissao::reconstruir(Registro& registro) {
+    TNotasFiscais& notas = zeduNFe_->NotasFiscais();
+    zeduNFe_->Configuracoes().Geral().FormaEmissao = TdfTipoEmissao::teNormal;
+    notas.GerarNFe();
+    notas.Assinar();
+    notas.Validar();
+    zeduNFe_->Consultar(notas[0].NumID());
+    TNFeConsulta& consulta = zeduNFe_->WebServices().Consulta();
+    registro.protocolo = consulta.nProt;
+    registro.arquivo = consulta.NFeChave();
+    registro.motivo = consulta.xMotivo.left(150);
+    registro.status = u"E"_s;
+    if (!registro.protocolo.trimmed().isEmpty()) return;
+    const Answer resposta = dialogs().ask(u"Esta nota não consta nas base de dados do sefaz, deseja reeditá-la?"_s,
+                                          u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No);
+    if (resposta != Answer::Yes) return;
+    registro.excluir = true;
+    registro.liberarNumero = true;
+}
+
+// The row and the document's number together or not at all.
+void NFeEmissao::gravar(const Registro& registro) {
+    const Params chave{{u"emp"_s, documento_->empresa}, {u"orca"_s, documento_->orcamento}};
+    auto nulo = [](const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); };
+    Params valores = chave;
+    valores.insert(u"recibo"_s, nulo(registro.recibo));
+    valores.insert(u"protocolo"_s, nulo(registro.protocolo));
+    valores.insert(u"arquivo"_s, nulo(registro.arquivo));
+    valores.insert(u"status"_s, nulo(registro.status));
+    valores.insert(u"motivo"_s, nulo(registro.motivo));
+    TransactionGuard transacao(db_);
+    if (registro.excluir) {
+        db_.execute(u"delete from nfe where emp_codigo = :emp and orc_numero = :orca"_s, chave);
+    } else if (registro.existia) {
+        db_.execute(
+            u"update nfe set nfe_recibo = :recibo, nfe_protocolo = :protocolo, nfe_arquivo = :arquivo, "
+            "nfe_status = :status, nfe_motivo = :motivo where emp_codigo = :emp and orc_numero = :orca"_s,
+            valores);
+    } else {
+        db_.execute(
+            u"insert into nfe (emp_codigo, orc_numero, nfe_recibo, nfe_protocolo, nfe_arquivo, nfe_status, "
+            "nfe_motivo) values (:emp, :orca, :recibo, :protocolo, :arquivo, :status, :motivo)"_s,
+            valores);
+    }
+    if (registro.liberarNumero)
+        db_.execute(u"update orcamento set onf_nota = 0 where emp_codigo = :emp and orc_numero = :orca"_s, chave);
+    transacao.commit();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The NF-e of a sales document, without a window: builds the note into the
+// NF-e component, then signs, validates and sends it, emits it in
+// contingency when there is no connection, or rebuilds and consults a note
+// already numbered; the outcome goes to the NFE row and the document in one
+// transaction. Progress and the error panel's text go to the caller's
+// handlers; questions go through the dialog service.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Connection;
+class NotaFiscal;
+class TZEDuNFe;
+class TZEDuNFeDANFeRL;
+struct NFeDocumento;
+
+struct PedidoNFe {
+    int empresa = 0;
+    int orcamento = 0;
+    int numeroNota = 0;  // nNF
+    QString serieNota;  // replaced by the company's EMP_SERIENF when only rebuilding
+    bool apenasGerarXML = false;  // the note exists: rebuild its XML and consult it
+    bool svcan = false;  // "Enviar para SEFAZ VIRTUAL (AN)"
+};
+
+class NFeEmissao {
+public:
+    // `db`: the main database; `settings`: confnfe.sq3 (none: no settings);
+    // `online`: the maker's online database (none: not configured).
+    NFeEmissao(Connection& db, Connection* settings, Connection* online);
+    ~NFeEmissao();
+    NFeEmissao(const NFeEmissao&) = delete;
+    NFeEmissao& operator=(const NFeEmissao&) = delete;
+
+    TZEDuNFe& ZEDuNFe1() const { return *zeduNFe_; }
+    TZEDuNFeDANFeRL& danfe() const { return *danfe_; }
+    // The document of the last call, for the e-mail and the DANFE.
+    const NFeDocumento& documento() const { return *documento_; }
+    Connection* conexao() const { return &db_; }
+
+    std::function<void(const QString&)> OnStatus;  // first panel of the status bar
+    std::function<void(const QString&)> OnErro;  // the error panel
+    std::function<void()> OnNotaEnviada;  // "&Imprimir Danfe" may be enabled
+    // Whether the machine is connected; the system's state unless replaced.
+    std::function<bool()> TemConexao;
+
+    // Throws what the component, the database and the online tax table throw
+    // where the roads end with the error; the document is then unchanged.
+    void GeraNFe(const PedidoNFe& pedido);
+    // The first stages alone: the component set up for the document's
+    // company and holding its one note, built and not yet signed.
+    NotaFiscal& Montar(const PedidoNFe& pedido);
+
+private:
+    struct Registro;
+    void configurar(const PedidoNFe& pedido, bool conectado);
+    void enviar(Registro& registro);
+    void contingencia(Registro& registro);
+    void reconstruir(Registro& registro);
+    void gravar(const Registro& registro);
+    void status(const QString& texto) const;
+    void erro(const QString& texto) const;
+
+    Connection& db_;
+    Connection* settings_;
+    Connection* online_;
+    std::unique_ptr<TZEDuNFe> zeduNFe_;
+    std::unique_ptr<TZEDuNFeDANFeRL> danfe_;
+    std::unique_ptr<NFeDocumento> documento_;
+    bool conectado_ = true;
+};
+
+// The warning of a send that came back without a protocol.
+extern const QString AvisoSemProtocolo;

@@ -1,0 +1,238 @@
+#include "nfe/model/docvalidators.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/paymentcodes.h"
+#include "nfe/screens/impostoaproximado.h"
+#include "nfe/screens/nfedocumento.h"
+#include "nfe/screens/nfemontagem.h"
+#include "nfe/screens/sonumeros.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Partilha {
+    Currency fcp, destino, remetente;
+};
+
+// Bar codes from Brazil (prefix 789) with a right check digit; anything else
+// goes without GTIN.
+QString gtin(const QString& codigo) {
+    const QString limpo = codigo.trimmed();
+    QString digitos = limpo;
+    digitos.remove(u'.').remove(u'/').remove(u'-');
+    if (limpo.startsWith(u"789"_s) && validateGtin(digitos).isEmpty()) return limpo;
+    return u"SEM GTIN"_s;
+}
+
+TdfCSTIcms cstIcms(const QString& strib) {
+    const QString dois = strib.left(2), tres = strib.left(3);
+    if (dois == u"00"_s) return TdfCSTIcms::cst00;
+    if (dois == u"01"_s) return TdfCSTIcms::cst10;
+    if (dois == u"02"_s) return TdfCSTIcms::cst20;
+    if (dois == u"03"_s) return TdfCSTIcms::cst30;
+    if (tres == u"041"_s) return TdfCSTIcms::cst41;
+    if (dois == u"04"_s) return TdfCSTIcms::cst40;
+    if (tres == u"050"_s) return TdfCSTIcms::cst50;
+    if (tres == u"051"_s) return TdfCSTIcms::cst51;
+    if (dois == u"06"_s) return TdfCSTIcms::cst60;
+    if (dois == u"07"_s) return TdfCSTIcms::cst70;
+    if (dois == u"09"_s) return TdfCSTIcms::cst90;
+    return TdfCSTIcms::cstVazio;
+}
+
+TdfCSOSNIcms csosn(const QString& valor) {
+    static const QStringList codigos{u"101"_s, u"102"_s, u"103"_s, u"201"_s, u"202"_s,
+                                     u"203"_s, u"300"_s, u"400"_s, u"500"_s, u"900"_s};
+    bool ok = false;
+    const TdfCSOSNIcms codigo = StrToCSOSNIcms(ok, valor);
+    return ok && codigos.contains(valor) ? codigo : TdfCSOSNIcms::csosnVazio;
+}
+
+void icms(TICMS& icms, const DocumentRow& item) {
+    icms.CST = cstIcms(item.text(u"ITE_STRIB"_s));
+    icms.CSOSN = csosn(item.trimmed(u"ITE_CSOSN"_s));
+    icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
+    icms.vBC = item.money(u"ITE_BASEICMS"_s).rounded(4);
+    icms.pICMS = item.money(u"ITE_ALICMS"_s).rounded(4);
+    icms.vICMS = item.money(u"ITE_ICMS"_s).rounded(4);
+    if (item.trimmed(u"ITE_CSOSN"_s) != u"500"_s) {
+        icms.vBCST = item.money(u"ITE_BASEICMSSUB"_s);
+        icms.vICMSST = item.money(u"ITE_ICMSSUB"_s);
+        icms.pICMSST = item.money(u"ITE_ALIQICMSSUB"_s);
+        icms.pMVAST = item.money(u"ITE_MVAST"_s);
+        icms.pRedBCST = item.money(u"ITE_REDUCST"_s);
+    } else {
+        icms.vBCSTRet = item.money(u"ITE_BASEICMSSUB"_s);
+        icms.vICMSSTRet = item.money(u"ITE_ICMSSUB"_s);
+    }
+}
+
+// Interstate sale to a final consumer: the ICMS of the difference of rates
+// is shared between the states by the year of the note.
+void partilhar(TICMSUFDest& uf, const DocumentRow& item, int ano, Partilha& somas) {
+    const Currency base = item.money(u"ITE_BASEICMS"_s);
+    const Currency interna = item.money(u"ITE_INTERNA"_s), destino = item.money(u"ITE_DESTINO"_s),
+                   pobreza = item.money(u"ITE_FUNPOBR"_s);
+    uf.vBCUFDest = base;
+    uf.pFCPUFDest = pobreza;
+    uf.pICMSUFDest = destino;
+    uf.pICMSInter = interna;
+    uf.pICMSInterPart = ano >= 2019   ? Currency(100)
+                        : ano == 2018 ? Currency(80)
+                        : ano == 2017 ? Currency(60)
+                        : ano == 2016 ? Currency(40)
+                                      : Currency();
+    const Currency diferenca = destino * base / 100 - interna * base / 100;
+    uf.vFCPUFDest = pobreza * base / 100;
+    uf.vICMSUFDest = diferenca / 100 * uf.pICMSInterPart;
+    uf.vICMSUFRemet = (Currency(100) - uf.pICMSInterPart) * diferenca / 100;
+    somas.fcp += uf.vFCPUFDest;
+    somas.destino += uf.vICMSUFDest;
+    somas.remetente += uf.vICMSUFRemet;
+}
+
+void ipiPisCofins(TImposto& imposto, const DocumentRow& item, bool simples, bool devolucao) {
+    TIPI& ipi = imposto.IPI;
+    ipi.CST = TdfCstIpi::ipi99;
+    ipi.cEnq = u"999"_s;
+    ipi.clEnq.clear();
+    ipi.CNPJProd.clear();
+    ipi.cSelo.clear();
+    ipi.qSelo = 0;
+    ipi.vBC = ipi.qUnid = ipi.vUnid = Currency();
+    const Currency valorIpi = item.money(u"ITE_IPI"_s);
+    const bool comIpi = simples ? !valorIpi.isZero() : !devolucao;
+    ipi.pIPI = comIpi ? item.money(u"ITE_ALIQIPI"_s) : Currency();
+    ipi.vIPI = comIpi ? valorIpi : Currency();
+    imposto.II = TII{};
+    if (!simples) return;
+    imposto.PIS = TPIS{};
+    imposto.PIS.CST = TdfCstPis::pis99;
+    imposto.PISST = TPISST{};
+    imposto.COFINS = TCOFINS{};
+    imposto.COFINS.CST = TdfCstCofins::cof99;
+    imposto.COFINSST = TCOFINSST{};
+}
+
+void produto(TDetCollectionItem& det, const DocumentRow& item, const QString& ufEmitente) {
+    QString complemento = item.text(u"ITE_COMPLEMENTO"_s);
+    det.infAdProd = complemento.remove(u'\r').remove(u'\n');
+    TProd& prod = det.prod;
+    prod.SetCFOP(item.text(u"CFO_CODIGO"_s));
+    prod.cProd = item.text(u"PRO_CODIGO"_s);
+    prod.xProd = item.text(u"PRO_DESCRICAO"_s);
+    prod.qCom = prod.qTrib = item.money(u"ITE_QUANTIDADE"_s).rounded(4);
+    prod.uCom = prod.uTrib = item.text(u"ITE_UNIDADE"_s);
+    prod.vUnCom = prod.vUnTrib = Decimal10::fromCurrency(item.money(u"ITE_UNITARIO"_s).rounded(4));
+    prod.vProd = item.money(u"ITE_TOTAL"_s).rounded(4);
+    prod.NCM = item.trimmed(u"ITE_NCM"_s);
+    if (!item.trimmed(u"P_CODCEST"_s).isEmpty()) prod.CEST = item.text(u"P_CODCEST"_s);
+    prod.vDesc = item.money(u"ITE_DESCONTO"_s).rounded(4);
+    prod.vFrete = item.money(u"ITE_FRETE"_s).rounded(4);
+    prod.vOutro = item.money(u"ITE_OUTRAS"_s).rounded(4);
+    prod.indTot = TdfIndicadorTotal::itSomaTotalNFe;
+    prod.cEAN = prod.cEANTrib = gtin(item.text(u"P_CODBARRAS"_s));
+    const QString anp = item.trimmed(u"P_CODIGOANP"_s);
+    if (!anp.isEmpty()) {
+        bool ok = false;
+        const int codigo = anp.toInt(&ok);
+        prod.comb.cProdANP = ok ? codigo : 0;
+        prod.comb.UFcons = ufEmitente;
+        if (!item.value(u"ANP_DESCRICAO"_s).isNull()) prod.comb.descANP = item.trimmed(u"ANP_DESCRICAO"_s);
+    }
+}
+
+void totais(TNFe& nfe, const NFeDocumento& doc, const Partilha& partilha, bool simples, bool devolucao) {
+    const DocumentRow& o = doc.orca;
+    auto valor = [&](const char* coluna) { return o.money(QString::fromLatin1(coluna)).rounded(4); };
+    TICMSTot& tot = nfe.total.ICMSTot;
+    tot.vBC = valor("ONF_BASEICMS");
+    tot.vICMS = valor("ONF_ICMS");
+    tot.vBCST = valor("ONF_BASICMSUB");
+    tot.vST = valor("ONF_ICMSSUB");
+    tot.vProd = doc.totalItens.rounded(4);
+    tot.vFrete = valor("ONF_VALORFRETE");
+    tot.vDesc = valor("ORC_DESCONTO");
+    tot.vOutro = valor("ONF_OUTRAS");
+    tot.vNF = valor("ONF_TOTAL");
+    tot.vFCPUFDest = partilha.fcp;
+    tot.vICMSUFDest = partilha.destino;
+    tot.vICMSUFRemet = partilha.remetente;
+    const Currency ipi = valor("ONF_TOTIPI");
+    if (!devolucao) tot.vIPI = ipi;
+    else if (!simples || ipi > Currency()) tot.vIPIDevol = ipi;
+}
+
+void transporte(TNFe& nfe, const DocumentRow& o) {
+    const QString modalidade = o.trimmed(u"ONF_FRETEPOR"_s);
+    static const QStringList codigos{u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"9"_s};
+    bool ok = false;
+    const TdfModalidadeFrete frete = StrToModFrete(ok, modalidade);
+    nfe.transp.modFrete = ok && codigos.contains(modalidade) ? frete : TdfModalidadeFrete::mfContaEmitente;
+    if (modalidade == u"9"_s) return;
+    TTransporta& t = nfe.transp.transporta;
+    t.CNPJCPF = SoNumeros(o.text(u"ONF_CNPJCPF"_s));
+    t.xNome = o.text(u"ONF_TRANSP"_s);
+    t.IE = SoNumeros(o.text(u"ONF_INSCREST"_s));
+    t.xEnder = o.text(u"ONF_ENDERE"_s);
+    t.xMun = o.text(u"ONF_MUNICIPIO"_s);
+    t.UF = o.text(u"ONF_UFTR"_s);
+    nfe.transp.veicTransp.placa = SoNumeros(o.text(u"ONF_PLACAV"_s));
+    nfe.transp.veicTransp.UF = o.text(u"ONF_UFV"_s);
+    nfe.transp.vol.Clear();
+    TVolCollectionItem& vol = nfe.transp.vol.Add();
+    vol.esp = o.text(u"ONF_ESPECIE"_s);
+    vol.marca = o.text(u"ONF_MARCA"_s);
+    vol.qVol = int(o.money(u"ONF_QTDE"_s).rounded(0).whole());
+    vol.pesoL = o.money(u"ONF_PESOLIQ"_s).rounded(4);
+    vol.pesoB = o.money(u"ONF_PESOBR"_s).rounded(4);
+}
+
+void pagamento(TNFe& nfe, const NFeDocumento& doc) {
+    TpagCollectionItem& pag = nfe.pag.Add();
+    const int tipoNFe = int(doc.formaPagamento.integer(u"FPG_TIPONFE"_s));
+    if (doc.orca.integer(u"ORC_TIPONOTA"_s) == 1) {
+        static const QList<int> codigos{1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 90, 99};
+        bool ok = false;
+        const QString codigo = QString::number(codigos.contains(tipoNFe) ? tipoNFe : 1).rightJustified(2, u'0');
+        pag.tPag = StrToFormaPagamento(ok, codigo);
+        pag.vPag = doc.orca.money(u"ONF_TOTAL"_s).rounded(4);
+    } else {
+        pag.tPag = TdfFormaPagamento::fpSemPagamento;
+        pag.vPag = Currency();
+    }
+    if (tipoNFe == 3 || tipoNFe == 4 || tipoNFe == 10) pag.tpIntegra = TdfTipoIntegracao::tpiPagNaoIntegrado;
+}
+
+}  // namespace
+
+void MontarItens(TNFe& nfe, const NFeDocumento& doc, const QString& marcador, TabelaIbpt& ibpt) {
+    const bool simples = doc.empresaRow.text(u"EMP_SIMPLES"_s) == u"1"_s;
+    const bool devolucao = doc.orca.integer(u"ORC_TIPONOTA"_s) == 4;
+    const int ano = doc.orca.date(u"ORC_DATA"_s).year();
+    ImpostoAproximado aproximado(doc.empresaRow.money(u"EMP_ALSIMPLES"_s));
+    Partilha partilha;
+    int numero = 0;
+    for (const DocumentRow& item : doc.itens) {
+        TDetCollectionItem& det = nfe.det.Add();
+        det.prod.nItem = ++numero;
+        produto(det, item, doc.empresaRow.text(u"EMP_UF"_s));
+        aproximado.somar(ibpt.ler(item.trimmed(u"ITE_NCM"_s)));
+        if (devolucao && item.money(u"ITE_IPI"_s) > Currency()) {
+            det.pDevol = Currency(100);
+            det.vIPIDevol = item.money(u"ITE_IPI"_s);
+        }
+        icms(det.imposto.ICMS, item);
+        if (marcador == u"C"_s) partilhar(det.imposto.ICMSUFDest, item, ano, partilha);
+        ipiPisCofins(det.imposto, item, simples, devolucao);
+    }
+    totais(nfe, doc, partilha, simples, devolucao);
+    transporte(nfe, doc.orca);
+    pagamento(nfe, doc);
+    QString informacoes;
+    const QString linha = aproximado.linha(doc.orca.money(u"ONF_TOTAL"_s));
+    if (!linha.isEmpty()) informacoes += linha + u"\r\n"_s;
+    const QString observacoes = doc.orca.text(u"ONF_OBS"_s);
+    if (!observacoes.isEmpty()) informacoes += observacoes + u"\r\n"_s;
+    nfe.infAdic.infCpl = informacoes;
+}

@@ -1,0 +1,6 @@
+#include "nfe/screens/registration.h"
+
+#include "nfe/screens/tfrmconfnfe.h"
+#include "platform/ui/screens.h"
+
+void registerNFeScreens() { registerScreen<Tfrmconfnfe>(); }

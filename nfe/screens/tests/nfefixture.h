@@ -1,0 +1,50 @@
+#pragma once
+// A company of São Paulo with its certificate, NF-e settings in a
+// confnfe.sq3 of the test, a customer, CFOPs, payment forms, products and a
+// one-item sale (company 1, document 100) dated 17/05/2024; the NF-e
+// service set up to reach the loopback tax authority and to check notes
+// against the official schemas.
+
+#include "app/testing/datamodulefixture.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/transmission/tests/certificadosteste.h"
+#include "nfe/transmission/tests/httpsservidorteste.h"
+#include "platform/db/sqlconnection.h"
+
+#include <QTemporaryDir>
+
+class NotaFiscal;
+
+class NFeFixture : public StartedDataModule {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new service on the test's databases (and the online one, when given).
+    std::unique_ptr<NFeEmissao> servico(Connection* online = nullptr);
+    PedidoNFe pedido(int numeroNota = 1234, const QString& serie = u"1"_s) const;
+    // Signs and checks the note against the schema; the validation message
+    // when it fails.
+    static QString validar(NotaFiscal& nota);
+
+    // An item of document 100 (or `orcamento`).
+    void item(int numero, const QVariantMap& colunas, int orcamento = 100);
+    // Sets columns of document 100.
+    void documento(const QVariantMap& colunas);
+    void configuracao(const QString& coluna, const QString& valor);
+    QVariant valor(const QString& sql) const { return db->value(sql); }
+
+    CertificadosTeste certificados;
+    HttpsServidorTeste servidor{HttpsServidorTeste::CertificadoLocalhost(certificados.ac), certificados.ac};
+    QTemporaryDir pasta;
+    std::unique_ptr<SqlConnection> sqlite;
+    QStringList status, erros;  // what the service reported
+    bool enviada = false;
+
+    static QByteArray Soap(const QString& xml);
+    static QString RetEnviNFe(int cStat = 103, const QString& xMotivo = u"Lote recebido com sucesso"_s);
+    static QString RetConsReciNFe(int cStat, const QString& xMotivo, const QString& protocolo = {});
+    static QString ProtNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
+    static QString RetConsSitNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
+    static QString PastaSchemas();
+};

@@ -1,0 +1,134 @@
+#include "nfe/screens/tfrmconfnfe.h"
+
+#include "app/globals.h"
+#include "app/menucatalog.h"
+#include "nfe/screens/registration.h"
+#include "app/testing/datamodulefixture.h"
+#include "nfe/transmission/frmseletorcertificado.h"
+#include "platform/db/dataset.h"
+#include "platform/settings/protectedstore.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/screens.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ConfNFeScreen : public StartedDataModule {
+protected:
+    void SetUp() override {
+        StartedDataModule::SetUp();
+        gPastaSistema = database.folder();
+        db->execute("update empresa set emp_uf = 'MG' where emp_empresa = 1");
+    }
+    void open() {
+        form = std::make_unique<Tfrmconfnfe>();
+        form->show();
+    }
+    QVariant stored(const char* column) {
+        return module->zsqlite->value(
+            u"select %1 from confnfe where emp_codigo = 1"_s.arg(QString::fromLatin1(column)));
+    }
+    void existingRow() {
+        module->zsqlite->execute(
+            u"insert into confnfe (emp_codigo, cfg_danfe, cfg_uf, cfg_ambiente, cfg_certificado, cfg_senha, cfg_ssl) "
+            "values (1, 'P', 'XX', 'P', 'AB12', 'velha', 'N')"_s);
+    }
+    std::unique_ptr<Tfrmconfnfe> form;
+};
+
+TEST_F(ConfNFeScreen, NewRowStartsPortraitHomologationSslAndSavesTheCompanyState) {
+    open();
+    EXPECT_EQ(form->windowTitle(), u"Configuração da Nota Fiscal Eletrônica"_s);
+    EXPECT_TRUE(form->btnprocurar->isHidden());
+    form->btnincluir->click();
+    Dataset& rows = *dmvend->tblconfnfe;
+    EXPECT_EQ(rows.fieldByName(u"CFG_DANFE"_s).asString(), u"R"_s);
+    EXPECT_EQ(rows.fieldByName(u"CFG_AMBIENTE"_s).asString(), u"H"_s);
+    EXPECT_EQ(rows.fieldByName(u"CFG_SSL"_s).asString(), u"S"_s);
+    rows.fieldByName(u"EMP_CODIGO"_s).setValue(1);
+    form->edtsenha->setFocus();
+    QTest::keyClicks(form->edtsenha, u"segredo"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja gravar este registro?"_s});
+    }
+    EXPECT_EQ(stored("cfg_uf").toString(), u"MG"_s);
+    EXPECT_EQ(stored("cfg_danfe").toString(), u"R"_s);
+    const QString senha = stored("cfg_senha").toString();
+    EXPECT_FALSE(senha.contains(u"segredo"_s));
+    EXPECT_EQ(ProtectedStore(gPastaSistema).reveal(senha), u"segredo"_s);
+}
+
+TEST_F(ConfNFeScreen, SavingWithYesStoresStateAndPortraitAndProtectsALegacyPasswordNoLeavesTheRow) {
+    existingRow();
+    open();
+    EXPECT_EQ(form->edtsenha->text(), u"velha"_s);
+    EXPECT_EQ(form->edtsenha->echoMode(), QLineEdit::Password);
+    form->btnalterar->click();
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btngravar->click();
+    }
+    EXPECT_EQ(stored("cfg_uf").toString(), u"XX"_s);
+    EXPECT_EQ(stored("cfg_danfe").toString(), u"P"_s);
+    EXPECT_EQ(stored("cfg_senha").toString(), u"velha"_s);
+
+    form->btnalterar->click();
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+    }
+    EXPECT_EQ(stored("cfg_uf").toString(), u"MG"_s);
+    EXPECT_EQ(stored("cfg_danfe").toString(), u"R"_s);
+    EXPECT_TRUE(ProtectedStore::isProtected(stored("cfg_senha").toString()));
+    EXPECT_EQ(form->edtsenha->text(), u"velha"_s);
+}
+
+TEST_F(ConfNFeScreen, NoCertificateChosenClearsTheSerial) {
+    existingRow();
+    open();
+    form->btnalterar->click();
+    {
+        ScriptedModals picker{modalStep<TfrmSeletorCertificado>([](TfrmSeletorCertificado& f) { f.close(); })};
+        form->btncertificado->click();
+    }
+    EXPECT_TRUE(dmvend->tblconfnfe->fieldByName(u"CFG_CERTIFICADO"_s).asString().isEmpty());
+    ScriptedDialogs answers{Answer::Yes};
+    form->btngravar->click();
+    EXPECT_TRUE(stored("cfg_certificado").toString().isEmpty());
+}
+
+const MenuEntry* entryCaptioned(const QList<MenuEntry>& entries, const QString& caption) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.caption == caption) return &entry;
+        if (const MenuEntry* child = entryCaptioned(entry.children, caption)) return child;
+    }
+    return nullptr;
+}
+
+TEST_F(ConfNFeScreen, MenuEntryOpensTheScreen) {
+    registerNFeScreens();
+    const MenuEntry* entry = nullptr;
+    for (const MenuGroup& group : menuPrincipal())
+        if (!entry) entry = entryCaptioned(group.entries, u"Configuração da Nota Fiscal Eletrônica"_s);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->screen(), u"Tfrmconfnfe"_s);
+    std::unique_ptr<Form> screen(createScreen(entry->screen()));
+    EXPECT_TRUE(dynamic_cast<Tfrmconfnfe*>(screen.get()));
+    if (qEnvironmentVariableIsSet("NFE_SCREENSHOT")) {
+        existingRow();
+        open();
+        form->resize(form->sizeHint().expandedTo(form->size()));
+        form->grab().save(qEnvironmentVariable("NFE_SCREENSHOT"));
+    }
+}
+
+}  // namespace
