@@ -5,9 +5,9 @@
 #include "boleto/screens/registration.h"
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
+#include "nfe/screens/registration.h"
 #include "sales/reports/registration.h"
 #include "service/registration.h"
-#include "nfe/screens/registration.h"
 
 // Each subsystem plugs into the program through one register<Subsystem>() in
 // its folder's registration.h: its screens into the screen registry (screens
