@@ -4,6 +4,7 @@
 #include "labels/screens/frmarqox1.h"
 #include "labels/screens/frmarqox3.h"
 #include "labels/screens/frmconfig.h"
+#include "labels/screens/frmetqentr.h"
 #include "platform/ui/screens.h"
 
 void registerLabelScreens() {
@@ -11,4 +12,5 @@ void registerLabelScreens() {
     registerScreen<Tfrmarqox>();
     registerScreen<Tfrmarqox1>();
     registerScreen<Tfrmarqox3>();
+    registerScreen<Tfrmetqentr>();
 }
