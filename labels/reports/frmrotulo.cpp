@@ -68,10 +68,11 @@ Tfrmrotulo::Tfrmrotulo(QWidget* parent)
     ZQuery1->setSql(formulaItemsSql());
     ZQuery1->defineField(u"ORC_DATA"_s).setDisplayFormat(u"dd/mm/yyyy"_s);
     DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setColumns({{u"ORC_DATA"_s, u"Data"_s, 76},
+    // Wide enough for a whole date in the desktop's font; the names give that room back.
+    DBGrid1->setColumns({{u"ORC_DATA"_s, u"Data"_s, 86},
                          {u"ORC_PEDIDO"_s, u"Pedido"_s},
-                         {u"ORC_NOME"_s, u"Cliente"_s, 352},
-                         {u"PRO_DESCRICAO"_s, u"Produto"_s, 352}});
+                         {u"ORC_NOME"_s, u"Cliente"_s, 330},
+                         {u"PRO_DESCRICAO"_s, u"Produto"_s, 330}});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setOrderOnTitleClick(false);
     DBGrid1->setFixedSize(881, 225);

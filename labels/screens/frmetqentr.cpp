@@ -121,7 +121,7 @@ Tfrmetqentr::Tfrmetqentr(QWidget* parent)
     JvDBGrid1->setStyleSheet(u"QTableView { background-color: #c0dcc0; }"_s);  // money green
     JvDBGrid1->verticalHeader()->setDefaultSectionSize(22);
     for (int column = 0; column < model_->columnCount(); ++column)
-        if (const int width = ReceiptItemsModel::columnWidth(column)) JvDBGrid1->setColumnWidth(column, width);
+        JvDBGrid1->setColumnWidth(column, ReceiptItemsModel::columnWidth(column));
 
     layOut();
 

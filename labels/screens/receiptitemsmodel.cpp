@@ -71,13 +71,13 @@ int ReceiptItemsModel::columnWidth(int column) {
     case Data:
         return 88;
     case Produto:
-        return 55;
+        return 62;
     case Descricao:
-        return 250;
+        return 197;
     case Quantidade:
-        return 70;
+        return 84;
     default:
-        return 0;
+        return 76;
     }
 }
 

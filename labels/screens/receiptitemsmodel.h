@@ -24,7 +24,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The column widths of the screen; 0: the grid's own.
+    // The column widths of the screen.
     static int columnWidth(int column);
 
 private:

@@ -135,6 +135,14 @@ TEST_F(ReceiptLabels, GerarListsTheCompanysItemsOfThePeriodInDescriptionOrder) {
     EXPECT_EQ(dez.FOR_NOME, u"DISTRIBUIDORA"_s);
     EXPECT_EQ(dez.labelPrice(), money("10,5"));
     EXPECT_EQ(form->memtb1()[0].labelPrice(), money("12,5"));  // no instalment price: the cash price
+    if (const QString folder = qEnvironmentVariable("SCREENSHOT_DIR"); !folder.isEmpty()) {
+        form->setCurrentRow(0);
+        press(*form, Qt::Key_Space);
+        form->setCurrentRow(2);
+        form->grab().save(folder + u"/frmetqentr.png"_s);
+        form->BitBtn4Click();
+        form->grab().save(folder + u"/frmetqentr_panel.png"_s);
+    }
 
     form = generated(2);
     EXPECT_EQ(descriptions(form->memtb1()), QStringList({u"ARROZ DOZE"_s}));
