@@ -204,6 +204,7 @@ void Tfrmetqentr::FormShow() {
         Dataset& companies = *dmvend->tblempresa;
         dblempresa->clear();
         dblempresa->addItem(QString(), QVariant());
+        if (companies.isActive()) companies.fetchAll();
         for (int row = 0; companies.isActive() && row < companies.recordCount(); ++row) {
             companies.setCurrentRow(row);
             dblempresa->addItem(companies.fieldByName(u"EMP_DESCRICAO"_s).asString(),
