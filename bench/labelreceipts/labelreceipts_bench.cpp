@@ -58,6 +58,12 @@ FirebirdConnection& database() {
             "insert into itensorca (emp_codigo, orc_numero, ite_item, pro_codigo, pro_descricao) "
             "values (1, :d, 1, iif(mod(:d, 10) = 0, 10, 1), 'ITEM'); "
             "d = d + 1; end end"_s.arg(Documents));
+        // The indexes were made on empty tables: their statistics are brought up
+        // to date, as a shop's database has them after a restore.
+        const ResultSet indexes =
+            connection->query(u"select trim(rdb$index_name) from rdb$indices where rdb$system_flag = 0"_s);
+        for (const QVariantList& index : indexes.rows)
+            connection->executeDirect(u"set statistics index "_s + index.first().toString());
         return connection;
     }();
     return *db;
