@@ -3,6 +3,7 @@
 #include "app/registration.h"
 #include "boleto/banks/registration.h"
 #include "boleto/screens/registration.h"
+#include "labels/reports/registration.h"
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 #include "nfe/screens/registration.h"
@@ -24,4 +25,5 @@ void registerSubsystems() {
     registerSalesReports();
     registerService();
     registerNFeScreens();
+    registerLabelReports();
 }

@@ -7,6 +7,7 @@
 #include "labels/screens/frmargox4.h"
 #include "labels/screens/frmetq.h"
 #include "labels/screens/frmconfig.h"
+#include "labels/screens/frmetqentr.h"
 #include "platform/ui/screens.h"
 
 void registerLabelScreens() {
@@ -17,4 +18,5 @@ void registerLabelScreens() {
     registerScreen<Tfrmarqox2>();
     registerScreen<Tfrmargox4>();
     registerScreen<Tfrmetq>();
+    registerScreen<Tfrmetqentr>();
 }

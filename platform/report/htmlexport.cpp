@@ -20,6 +20,7 @@ QString textStyle(const PageItem& item) {
     QString css = u"font-family:'%1';font-size:%2pt;"_s.arg(item.font.family()).arg(item.font.pointSizeF());
     if (item.font.bold()) css += u"font-weight:bold;"_s;
     if (item.font.italic()) css += u"font-style:italic;"_s;
+    if (item.color != Qt::black) css += u"color:%1;"_s.arg(item.color.name());
     if (item.alignment & Qt::AlignRight) css += u"text-align:right;"_s;
     else if (item.alignment & Qt::AlignHCenter) css += u"text-align:center;"_s;
     css += item.wordWrap ? u"white-space:pre-wrap;"_s : u"white-space:pre;"_s;
@@ -45,7 +46,7 @@ QString itemHtml(const PageItem& item) {
             .arg(at, mm(item.rect.width()), mm(item.rect.height()), mm(item.penWidth));
     case PageItem::Kind::Rectangle:
         return u"<div style=\"%1border:%2 solid black;box-sizing:border-box;%3\"></div>\n"_s.arg(
-            at, mm(item.penWidth), item.filled ? u"background:black;"_s : QString());
+            at, mm(item.penWidth), item.filled ? u"background:%1;"_s.arg(item.color.name()) : QString());
     case PageItem::Kind::Image:
         return u"<img style=\"%1\" src=\"%2\">\n"_s.arg(at, pngDataUrl(item.image));
     case PageItem::Kind::Bars: {

@@ -5,6 +5,7 @@
 
 #include "platform/report/reportband.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -29,6 +30,7 @@ struct PageItem {
     QList<QRectF> bars;  // absolute, for bar and QR codes
     double penWidth = 0.2;
     bool filled = false;
+    QColor color{Qt::black};  // of a text, or a filled rectangle's inside
 };
 
 struct PlacedBand {

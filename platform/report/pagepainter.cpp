@@ -38,6 +38,7 @@ void paintPage(QPainter& painter, const Page& page, double dpi) {
         painter.setBrush(Qt::NoBrush);
         switch (item.kind) {
         case PageItem::Kind::Text: {
+            painter.setPen(item.color);
             painter.setFont(item.font);
             const int flags = int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0);
             if (item.angle == 0 && !item.wordWrap && !item.text.contains(u'\n')) {
@@ -62,7 +63,7 @@ void paintPage(QPainter& painter, const Page& page, double dpi) {
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case PageItem::Kind::Rectangle:
-            if (item.filled) painter.setBrush(Qt::black);
+            if (item.filled) painter.setBrush(item.color);
             painter.drawRect(r);
             break;
         case PageItem::Kind::Image:

@@ -2,6 +2,7 @@
 // One thing printed on a band. Positions and sizes are millimetres from the
 // band's top-left corner.
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRectF>
@@ -38,6 +39,8 @@ struct ReportElement {
     BarcodeType barcode = BarcodeType::Code128C;
     double penWidth = 0.2;  // mm, lines and rectangles
     bool filled = false;
+    // Texts are written in it, filled rectangles filled with it.
+    QColor color{Qt::black};
 
     static ReportElement label(QString name, QRectF rect, QString text);
     static ReportElement data(QString name, QRectF rect, QString field, QString mask = {});

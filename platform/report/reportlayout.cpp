@@ -168,6 +168,7 @@ private:
         it.angle = e.angle;
         it.penWidth = e.penWidth;
         it.filled = e.filled;
+        it.color = e.color;
         auto source = [&] { return e.field.isEmpty() ? e.text : valueText(fields(e.field)); };
         switch (e.kind) {
         case ReportElement::Kind::Label:
