@@ -3,6 +3,7 @@
 #include "app/registration.h"
 #include "boleto/banks/registration.h"
 #include "boleto/screens/registration.h"
+#include "labels/reports/registration.h"
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 
@@ -18,4 +19,5 @@ void registerSubsystems() {
     registerMasterdata();
     registerBoletoScreens();
     registerLabelScreens();
+    registerLabelReports();
 }
