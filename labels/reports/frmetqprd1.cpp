@@ -317,13 +317,13 @@ void Tfrmetqprd1::Edit2KeyDown(int key) {
 
 void Tfrmetqprd1::DBGrid1KeyDown(int key) {
     if (isEnter(key)) DBGrid1DblClick();
-    else if (key == Qt::Key_F4) searchByDialog(int(SheetProducts::Column::Barcode), u"Digite o código de barras"_s);
-    else if (key == Qt::Key_F5) searchByDialog(int(SheetProducts::Column::Description), u"Digite a Descrição"_s);
+    else if (key == Qt::Key_F4) searchByDialog(SearchColumn::Barcode, u"Digite o código de barras"_s);
+    else if (key == Qt::Key_F5) searchByDialog(SearchColumn::Description, u"Digite a Descrição"_s);
 }
 
-void Tfrmetqprd1::searchByDialog(int column, const QString& prompt) {
+void Tfrmetqprd1::searchByDialog(SearchColumn column, const QString& prompt) {
     const QString answer = dialogs().input(inputTitle, prompt).value_or(QString()).trimmed().toUpper();
-    products_->openContaining(SheetProducts::Column(column), answer);
+    products_->openContaining(column, answer);
     DBGrid1->setFocus();
 }
 

@@ -22,6 +22,7 @@ class QStatusBar;
 class QTableView;
 class RadioGroup;
 class SheetProducts;
+enum class SearchColumn;
 
 class Tfrmetqprd1 : public Form {
     Q_OBJECT
@@ -86,7 +87,7 @@ private:
     void restoreChoice();
     QString iniPath() const;
     LabelRow currentProduct(int etiquetas) const;
-    void searchByDialog(int column, const QString& prompt);
+    void searchByDialog(SearchColumn column, const QString& prompt);
 
     LabelSelection selection_;
     LabelList memtb1_;

@@ -66,8 +66,8 @@ void SheetProducts::openAll(Order order) { open({}, {}, order); }
 
 void SheetProducts::openGroup(int group) { open(u"gru_codigo = :gru"_s, {{u"GRU"_s, group}}, Order::Description); }
 
-void SheetProducts::openContaining(Column column, const QString& text) {
-    const QString name = column == Column::Barcode ? u"pro_codbarras"_s : u"descricao"_s;
+void SheetProducts::openContaining(SearchColumn column, const QString& text) {
+    const QString name = column == SearchColumn::Barcode ? u"pro_codbarras"_s : u"descricao"_s;
     // position() matches letter case as it is; a null column never matches.
     open(u"position(cast(:txt as varchar(250)) in %1) > 0"_s.arg(name), {{u"TXT"_s, text}}, Order::Description);
 }
@@ -76,21 +76,22 @@ QString SheetProducts::filteredWhere(const QString& condition) const {
     return where_.isEmpty() ? condition : u"("_s + where_ + u") and "_s + condition;
 }
 
-std::optional<qint64> SheetProducts::firstMatch(const QString& condition, const QVariantMap& params) const {
+std::optional<SheetProducts::Match> SheetProducts::firstMatch(const QString& condition,
+                                                              const QVariantMap& params) const {
     QVariantMap all = params_;
     all.insert(params);
-    const QVariant code =
-        query_.connection()->value(u"select first 1 pro_codigo from produtos where %1 order by %2"_s.arg(
-                                       filteredWhere(condition), orderColumn(order_)),
-                                   all);
-    if (!code.isValid() || code.isNull()) return std::nullopt;
-    return code.toLongLong();
+    const QString order = orderColumn(order_);
+    const ResultSet found = query_.connection()->query(
+        u"select first 1 pro_codigo, %1 from produtos where %2 order by %1"_s.arg(order, filteredWhere(condition)),
+        all);
+    if (found.rows.isEmpty()) return std::nullopt;
+    return Match{found.rows[0][0].toLongLong(), found.rows[0][1]};
 }
 
 bool SheetProducts::positionAsTyped(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty() || !query_.isActive()) return false;
-    std::optional<qint64> found;
+    std::optional<Match> found;
     if (allDigits(text)) {
         QVariantMap params;
         const QString condition = codePrefixCondition(text, params);
@@ -107,27 +108,22 @@ bool SheetProducts::positionAsTyped(const QString& typed) {
 
 bool SheetProducts::moveToCode(qint64 code) {
     if (!query_.isActive()) return false;
-    return firstMatch(u"pro_codigo = :cod"_s, {{u"COD"_s, code}}) && moveTo(code);
+    const std::optional<Match> found = firstMatch(u"pro_codigo = :cod"_s, {{u"COD"_s, code}});
+    return found && moveTo(*found);
 }
 
 bool SheetProducts::moveToBarcode(const QString& barcode) {
     if (!query_.isActive()) return false;
-    const std::optional<qint64> code = firstMatch(u"pro_codbarras = :bar"_s, {{u"BAR"_s, barcode}});
-    return code && moveTo(*code);
+    const std::optional<Match> found = firstMatch(u"pro_codbarras = :bar"_s, {{u"BAR"_s, barcode}});
+    return found && moveTo(*found);
 }
 
-bool SheetProducts::moveTo(qint64 code) {
+bool SheetProducts::moveTo(const Match& match) {
     if (query_.isEmpty()) return false;
-    QVariant orderValue = code;
-    if (order_ == Order::Description) {
-        orderValue =
-            query_.connection()->value(u"select descricao from produtos where pro_codigo = :c"_s, {{u"C"_s, code}});
-        if (!orderValue.isValid()) return false;
-    }
     const int before = query_.currentRow();
-    if (query_.findNearest(orderValue)) {
+    if (query_.findNearest(match.orderValue)) {
         for (int step = 0; step < MostRowsWithOneValue && !query_.eof(); ++step) {
-            if (query_.fieldByName(u"PRO_CODIGO"_s).asDouble() == double(code)) return true;
+            if (query_.fieldByName(u"PRO_CODIGO"_s).asDouble() == double(match.code)) return true;
             query_.next();
         }
     }

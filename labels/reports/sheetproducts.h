@@ -12,10 +12,11 @@
 
 class Dataset;
 
+enum class SearchColumn { Barcode, Description };
+
 class SheetProducts {
 public:
     enum class Order { Description, Code };
-    enum class Column { Barcode, Description };
 
     explicit SheetProducts(Dataset& query);
 
@@ -25,7 +26,7 @@ public:
     void openGroup(int group);
     // Products whose column contains the text, letter case respected; an
     // empty text: every product with a value in the column. By description.
-    void openContaining(Column column, const QString& text);
+    void openContaining(SearchColumn column, const QString& text);
 
     // As the search box is typed: digits go to the first product whose code
     // begins with them, other text to the first whose description begins
@@ -38,8 +39,13 @@ public:
 private:
     void open(const QString& where, const QVariantMap& params, Order order);
     QString filteredWhere(const QString& condition) const;
-    std::optional<qint64> firstMatch(const QString& condition, const QVariantMap& params) const;
-    bool moveTo(qint64 code);
+    // A product found: its code and its value in the grid's order.
+    struct Match {
+        qint64 code;
+        QVariant orderValue;
+    };
+    std::optional<Match> firstMatch(const QString& condition, const QVariantMap& params) const;
+    bool moveTo(const Match& match);
 
     Dataset& query_;
     QString where_;
