@@ -1,4 +1,5 @@
 #pragma once
 
-// The report-printed label screens of this folder, made known to the screen registry.
+// The report-printed label screens of this folder (bar-code sheets, formula
+// labels), made known to the screen registry.
 void registerLabelReports();

@@ -1,0 +1,70 @@
+#pragma once
+// The sixteen label layouts of the bar-code sheet screen as data: paper,
+// margins, how labels sit on a page, and the elements of one label with the
+// text each shows. One builder (sheetreport.h) turns any of them into a report.
+
+#include "labels/reports/labellist.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+// What the elements of one label read: its row of the print list, the
+// company texts of the run and the cost-code switch.
+struct LabelValues {
+    const LabelRow& row;
+    QString companyName;
+    QString companyPhone;
+    int comCus = 0;
+
+    QString code() const { return QString::number(row.codigo); }
+    QString code(QStringView pattern) const;
+    QString price(QStringView pattern) const;
+    // The cost in hundredths, at least four digits; a blank when gComCus is 0.
+    QString costCode() const;
+};
+
+struct SheetElement {
+    enum class Kind {
+        Text,
+        Wrapped,  // word-wrapped text
+        Ean13,  // bars of the text; none when it is no EAN-13 (ean13Text)
+        Frame,
+    };
+    Kind kind = Kind::Text;
+    QRectF rect;  // mm from the label's top-left corner
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    std::function<QString(const LabelValues&)> text;
+    double penWidth = 0.2;  // frames, mm
+};
+
+struct SheetLayout {
+    QString className;
+    // The printer dialog comes before the preview.
+    bool printerDialog = false;
+    QSizeF paper;  // width by length, mm
+    double marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;
+    int columns = 1;
+    double columnGap = 0;
+    QSizeF label;  // the band or grid cell
+    // Rows of labels on a page; 0: as many as the page holds.
+    int rowsPerPage = 0;
+    // The company dataset goes to its first row when the report starts.
+    bool companyFromFirstRow = false;
+    std::vector<SheetElement> elements;
+};
+
+inline constexpr int SheetLayoutCount = 16;
+// The layout of an entry; an index without a layout of its own gets layout 3.
+const SheetLayout& sheetLayout(int index);
+
+// The text an EAN-13 element draws: 13 digits as given, fewer zero-filled on
+// the left; empty for an empty text, letters or more than 13 digits.
+QString ean13Text(const QString& barcode);
+// Layout 14's bar code: the trimmed text read as a 64-bit number (0 when it is
+// none) and written back, so its leading zeros go, then as any EAN-13 text.
+QString ean13OfNumber(const QString& barcode);

@@ -1,0 +1,119 @@
+#include "labels/reports/sheetreport.h"
+
+#include "labels/reports/sheetlayouts.h"
+#include "platform/db/dataset.h"
+#include "platform/report/report.h"
+#include "platform/report/reportdata.h"
+#include "platform/report/reportjob.h"
+#include "platform/report/reportlayout.h"
+#include "platform/ui/dialogs.h"
+
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+// The print list as report data; the layout's band reads its current row.
+class SheetReport::Rows : public ReportData {
+public:
+    explicit Rows(const LabelList& labels) : labels_(labels) {}
+
+    void first() override { row_ = 0; }
+    void next() override { ++row_; }
+    bool eof() const override { return row_ >= size_t(labels_.size()); }
+    QVariant value(const QString&) const override { return {}; }
+    const LabelRow& current() const { return labels_.rows()[row_]; }
+
+private:
+    const LabelList& labels_;
+    size_t row_ = 0;
+};
+
+CompanyTexts companyTexts(Dataset* company, const SheetLayout& layout) {
+    if (!company || !company->isActive()) return {};
+    if (layout.companyFromFirstRow) company->first();
+    if (company->isEmpty()) return {};
+    return {company->fieldByName(u"EMP_FANTASIA"_s).asString(), company->fieldByName(u"EMP_TELEFONE"_s).asString()};
+}
+
+namespace {
+
+ReportElement reportElement(const SheetElement& e) {
+    switch (e.kind) {
+    case SheetElement::Kind::Text: {
+        ReportElement element = ReportElement::label({}, e.rect, {});
+        element.font = e.font;
+        element.alignment = e.alignment;
+        return element;
+    }
+    case SheetElement::Kind::Wrapped: {
+        ReportElement element = ReportElement::memo({}, e.rect, {});
+        element.font = e.font;
+        element.alignment = e.alignment;
+        return element;
+    }
+    case SheetElement::Kind::Ean13:
+        return ReportElement::barcodeOf(BarcodeType::Ean13, {}, e.rect, {});
+    case SheetElement::Kind::Frame:
+        return ReportElement::rectangle(e.rect, e.penWidth);
+    }
+    return {};
+}
+
+}  // namespace
+
+SheetReport::SheetReport(const SheetLayout& layout, const LabelList& labels, CompanyTexts company, int comCus)
+    : rows_(std::make_unique<Rows>(labels)), report_(std::make_unique<Report>()) {
+    Report& r = *report_;
+    r.title = u"Etiquetas"_s;
+    r.pageSize = layout.paper;
+    // The paper is given as it lies: a label roll wider than long turns the page.
+    r.orientation = layout.paper.width() > layout.paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    r.columns = layout.columns;
+    r.columnSpacing = layout.columnGap;
+    r.marginTop = layout.marginTop;
+    r.marginLeft = layout.marginLeft;
+    // The labels take their own width, whatever the right margin leaves.
+    const double gridWidth = layout.columns * layout.label.width() + (layout.columns - 1) * layout.columnGap;
+    r.marginRight = layout.paper.width() - layout.marginLeft - gridWidth;
+    r.marginBottom = layout.marginBottom;
+    if (layout.rowsPerPage > 0)
+        r.marginBottom = std::max(
+            r.marginBottom, layout.paper.height() - layout.marginTop - layout.rowsPerPage * layout.label.height());
+
+    ReportBand& band = r.detail.detail;
+    band.height = layout.label.height();
+    for (const SheetElement& e : layout.elements) band.add(reportElement(e));
+    r.detail.data = rows_.get();
+    band.beforePrint = [&layout, rows = rows_.get(), company = std::move(company), comCus](ReportBand& b) {
+        const LabelValues values{rows->current(), company.name, company.phone, comCus};
+        for (size_t i = 0; i < layout.elements.size(); ++i) {
+            const SheetElement& e = layout.elements[i];
+            if (!e.text) continue;
+            b.elements[i].text = e.text(values);
+            if (e.kind == SheetElement::Kind::Ean13) b.elements[i].visible = !b.elements[i].text.isEmpty();
+        }
+        return true;
+    };
+}
+
+SheetReport::~SheetReport() = default;
+
+PageModel SheetReport::pages() { return layoutReport(*report_); }
+
+void runSheetReport(int layoutIndex, const LabelList& labels, Dataset* company, int comCus) {
+    const SheetLayout& layout = sheetLayout(layoutIndex);
+    SheetReport sheet(layout, labels, companyTexts(company, layout), comCus);
+    PrintSettings settings{.preview = true};
+    if (layout.printerDialog) {
+        // A cancelled dialog keeps the default printer and still previews.
+        settings.showSetup = false;
+        QPrinter printer;
+        if (dialogs().choosePrinter(printer, u"Imprimir"_s)) {
+            settings.printerName = printer.printerName();
+            settings.copies = printer.copyCount();
+        }
+    } else {
+        settings.showSetup = true;
+    }
+    outputPages(sheet.pages(), settings);
+}
