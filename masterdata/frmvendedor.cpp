@@ -35,7 +35,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     setWindowTitle(u"Vendedores"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
-    resize(900, 520);
+    resize(1000, 520);
     Dataset& d = salespeople();
     d.defineField(u"FUN_TELEFONE"_s).setEditMask(u"(99)9999-9999;1;_"_s);
     d.defineField(u"FUN_CEP"_s).setEditMask(u"99999-999;1;_"_s);
@@ -95,7 +95,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     DBGrid1->setReadOnly(true);
     DBGrid1->setColumns({{u"EMP_CODIGO"_s, u"Empresa"_s, 70},
                          {u"FUN_CODIGO"_s, u"Código"_s, 70},
-                         {u"FUN_NOME"_s, u"Nome"_s, 220},
+                         {u"FUN_NOME"_s, u"Nome"_s, 180},
                          {u"FUN_TELEFONE"_s, u"Telefone"_s, 120}});
     layout->addWidget(DBGrid1, 1);
 }
