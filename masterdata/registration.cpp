@@ -1,16 +1,29 @@
 #include "masterdata/registration.h"
 
+#include "masterdata/frmcadcfo.h"
 #include "masterdata/frmccli.h"
+#include "masterdata/frmcfo.h"
+#include "masterdata/frmcfopest.h"
 #include "masterdata/frmclirapido.h"
+#include "masterdata/frmcfor.h"
 #include "masterdata/frmcliresu.h"
+#include "masterdata/frmclientes.h"
 #include "masterdata/frmcodbar.h"
 #include "masterdata/frmcomposi.h"
 #include "masterdata/frmconsulta.h"
 #include "masterdata/frmcpro.h"
+#include "masterdata/frmctra.h"
 #include "masterdata/frmdadosprod.h"
+#include "masterdata/frmfornec.h"
+#include "masterdata/frmformas.h"
 #include "masterdata/frmgrupo.h"
+#include "masterdata/frmmenucid.h"
 #include "masterdata/frmncm.h"
+#include "masterdata/frmprecos.h"
+#include "masterdata/frmpropri.h"
+#include "masterdata/frmtexto.h"
 #include "masterdata/frmultimas.h"
+#include "masterdata/frmvendedor.h"
 #include "platform/ui/screens.h"
 
 void registerMasterdata() {
@@ -29,4 +42,18 @@ void registerMasterdata() {
     registerScreen<Tfrmcodbar>();
     registerScreen<Tfrmdadosprod>();
     registerScreen<Tfrmgrupo>();
+    registerScreen<TFrmClientes1>();
+    registerScreen<TFrmClientes>();
+    registerScreen<Tfrmprecos>();
+    registerScreen<Tfrmpropri>();
+    registerScreen<TFrmFornec>();
+    registerScreen<Tfrmcfor>();
+    registerScreen<Tfrmvendedor>();
+    registerScreen<Tfrmmenucid>();
+    registerScreen<TFRMCTRA>();
+    registerScreen<Tfrmformas>();
+    registerScreen<Tfrmcadcfo>();
+    registerScreen<TFRMCFO>();
+    registerScreen<Tfrmcfopest>();
+    registerScreen<Tfrmtexto>();
 }

@@ -1,0 +1,182 @@
+#include "masterdata/frmvendedor.h"
+
+#include "app/datamodule.h"
+#include "app/nextcode.h"
+#include "masterdata/registerrules.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dbradiogroup.h"
+#include "platform/ui/decimalpoint.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString incluir = u"&Incluir"_s;
+const QString gravar = u"&Gravar"_s;
+
+Dataset& salespeople() { return *dmvend->tblvendedor; }
+
+}  // namespace
+
+Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSource(dmvend->tblvendedor, this)) {
+    setWindowTitle(u"Vendedores"_s);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+    resize(1000, 520);
+    Dataset& d = salespeople();
+    d.defineField(u"FUN_TELEFONE"_s).setEditMask(u"(99)9999-9999;1;_"_s);
+    d.defineField(u"FUN_CEP"_s).setEditMask(u"99999-999;1;_"_s);
+    d.defineField(u"FUN_CNPJ"_s).setEditMask(u"99.999.999/9999-99;1;_"_s);
+    for (const char* column : {"FUN_NOME", "FUN_ENDERECO", "FUN_BAIRRO"})
+        d.defineField(QLatin1String(column)).setCharCase(CharCase::Upper);
+
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    layout->addLayout(left, 1);
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    const auto edit = [&](const QString& name, const QString& caption, const QString& column) {
+        auto* box = make<DBEdit>(this, name, source_, column);
+        form->addRow(caption, box);
+        return box;
+    };
+    edtcodigo = edit(u"edtcodigo"_s, u"Codigo"_s, u"FUN_CODIGO"_s);
+    edtcodigo->setDataReadOnly(true);  // the next free code is given on saving
+    edtnome = edit(u"edtnome"_s, u"Nome"_s, u"FUN_NOME"_s);
+    edttelefone = edit(u"edttelefone"_s, u"Telefone"_s, u"FUN_TELEFONE"_s);
+    edttelefone->setMaxLength(13);
+    edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"FUN_ENDERECO"_s);
+    edtbairro = edit(u"edtbairro"_s, u"Bairro"_s, u"FUN_BAIRRO"_s);
+    cmbcidade = make<DBLookupComboBox>(this, u"cmbcidade"_s);
+    cmbcidade->setDataSource(source_);
+    cmbcidade->setDataField(u"CID_CODIGO"_s);
+    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
+    cmbcidade->setKeyField(u"CID_CODIGO"_s);
+    cmbcidade->setListField(u"CID_NOME"_s);
+    form->addRow(u"Cidade"_s, cmbcidade);
+    edtcep = edit(u"edtcep"_s, u"CEP"_s, u"FUN_CEP"_s);
+    edtcpf = edit(u"edtcpf"_s, u"CPF"_s, u"FUN_CPF"_s);
+    edtcnpj = edit(u"edtcnpj"_s, u"CNPJ"_s, u"FUN_CNPJ"_s);
+    edtcomissao = edit(u"edtcomissao"_s, u"Comissão"_s, u"FUN_COMISSAO"_s);
+    setDecimalPoint(*edtcomissao, DecimalPoint::Comma);
+    rgsitua = make<DBRadioGroup>(this, u"rgsitua"_s, source_, u"FUN_SITUA"_s);
+    rgsitua->setTitle(u"Tipo de Vendedor"_s);
+    rgsitua->setItems({u"Sem Movimentação"_s, u"Com Movimentação"_s}, {u"S"_s, u"C"_s});
+    form->addRow(rgsitua);
+
+    auto* buttons = new QHBoxLayout;
+    left->addLayout(buttons);
+    btnincluir = make<QPushButton>(this, u"btnincluir"_s, incluir);
+    btneditar = make<QPushButton>(this, u"btneditar"_s, u"&Editar"_s);
+    btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+    for (QPushButton* button : {btnincluir, btneditar, btnexcluir, btnsair}) buttons->addWidget(button);
+    left->addStretch();
+    connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmvendedor::btnincluirClick);
+    connectHandler(btneditar, &QPushButton::clicked, this, &Tfrmvendedor::btneditarClick);
+    connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmvendedor::btnexcluirClick);
+    connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+
+    DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, source_);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setColumns({{u"EMP_CODIGO"_s, u"Empresa"_s, 70},
+                         {u"FUN_CODIGO"_s, u"Código"_s, 70},
+                         {u"FUN_NOME"_s, u"Nome"_s, 180},
+                         {u"FUN_TELEFONE"_s, u"Telefone"_s, 120}});
+    layout->addWidget(DBGrid1, 1);
+}
+
+// The CNPJ and the kind of salesperson stay open in every state.
+void Tfrmvendedor::setEditsEnabled(bool enabled) {
+    for (QWidget* box : std::initializer_list<QWidget*>{edtcodigo, edtnome, edttelefone, edtendereco, edtbairro,
+                                                        cmbcidade, edtcep, edtcpf, edtcomissao})
+        box->setEnabled(enabled);
+}
+
+void Tfrmvendedor::setButtonsEnabled(bool enabled) {
+    for (QPushButton* button : {btnincluir, btneditar, btnexcluir, btnsair}) button->setEnabled(enabled);
+}
+
+void Tfrmvendedor::browsing() {
+    setEditsEnabled(false);
+    DBGrid1->setEnabled(true);
+    btnincluir->setFocus();
+}
+
+void Tfrmvendedor::FormActivate() {
+    dmvend->tblcidade->setOrder({u"CID_NOME"_s});
+    salespeople().setOrder({u"FUN_CODIGO"_s});
+    browsing();
+}
+
+void Tfrmvendedor::btnincluirClick() {
+    if (btnincluir->text() == gravar) {
+        save();
+        return;
+    }
+    Dataset& d = salespeople();
+    const int highest = d.connection()->value(u"select coalesce(max(fun_codigo), 0) from funcionario"_s).toInt();
+    setButtonsEnabled(false);
+    btnincluir->setEnabled(true);
+    btnincluir->setText(gravar);
+    DBGrid1->setEnabled(false);
+    setEditsEnabled(true);
+    d.setOrder({u"FUN_CODIGO"_s});
+    d.append();
+    d.fieldByName(u"EMP_CODIGO"_s).setValue(1);
+    d.fieldByName(u"FUN_CODIGO"_s).setValue(highest + 1);
+    d.fieldByName(u"FUN_SITUA"_s).setValue(u"C"_s);
+    edtnome->setFocus();
+}
+
+void Tfrmvendedor::btneditarClick() {
+    Dataset& d = salespeople();
+    if (d.isEmpty()) return;
+    setButtonsEnabled(false);
+    btnincluir->setEnabled(true);
+    btnincluir->setText(gravar);
+    d.edit();
+    setEditsEnabled(true);
+    edtnome->setFocus();
+}
+
+void Tfrmvendedor::save() {
+    Dataset& d = salespeople();
+    setButtonsEnabled(true);
+    btnincluir->setText(incluir);
+    if (d.fieldByName(u"FUN_NOME"_s).asString().trimmed().isEmpty()) {
+        dialogs().info(u"Nome do Vendedor deve ser digitado"_s, u"Informação"_s);
+        d.cancel();
+    } else if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
+        if (d.state() == Dataset::State::Insert) postWithNextCode(d, {u"FUNCIONARIO"_s, u"FUN_CODIGO"_s, {}, {}});
+        else d.post();
+    } else {
+        d.cancel();
+    }
+    d.setFiltered(false);
+    d.setOrder({u"FUN_NOME"_s});
+    browsing();
+}
+
+void Tfrmvendedor::btnexcluirClick() {
+    Dataset& d = salespeople();
+    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
+    if (d.isEmpty()) dialogs().message(u"Banco de Dados Vazio"_s);
+    else d.deleteRecord();
+    d.cancel();
+    browsing();
+}

@@ -1,0 +1,65 @@
+#include "masterdata/registerrules.h"
+
+#include "app/nextcode.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+using namespace Qt::StringLiterals;
+
+int postWithNextCode(Dataset& rows, const NextCodeQuery& query) {
+    return insertWithNextCode(*rows.connection(), query, [&rows, &query](Connection&, int code) {
+        rows.fieldByName(query.codeColumn).setValue(code);
+        rows.post();
+    });
+}
+
+bool isReferenced(Connection& db, std::initializer_list<Reference> references, const QVariant& key) {
+    for (const Reference& reference : references) {
+        const QString table = QLatin1String(reference.table);
+        const QString column = QLatin1String(reference.column);
+        requireIdentifier(table);
+        requireIdentifier(column);
+        const QVariant found =
+            db.value(u"select first 1 1 from %1 where %2 = :key"_s.arg(table, column), {{u"key"_s, key}});
+        if (found.isValid() && !found.isNull()) return true;
+    }
+    return false;
+}
+
+bool customerInUse(Connection& db, int customer) {
+    return isReferenced(db, {{"ORCAMENTO", "CLI_CODIGO"}, {"RECEBER", "CLI_CODIGO"}}, customer);
+}
+
+bool supplierInUse(Connection& db, int supplier) {
+    return isReferenced(db, {{"PAGAR", "FOR_CODIGO"}, {"COMPRA", "FOR_CODIGO"}, {"PEDCOMPRA", "FOR_CODIGO"}}, supplier);
+}
+
+bool paymentFormInUse(Connection& db, int paymentForm) {
+    return isReferenced(db, {{"ORCAPG", "FPG_CODIGO"}, {"ORCAMENTO", "ORC_FORMAPG"}, {"RECEBER", "FPG_CODIGO"}},
+                        paymentForm);
+}
+
+bool hasDocumentDigits(const QString& text) {
+    for (const QChar c : text)
+        if (c != u'.' && c != u'-' && c != u'/' && c != u'\\' && !c.isSpace()) return true;
+    return false;
+}
+
+int countWithValue(Connection& db, const QString& table, const QString& column, const QString& value) {
+    requireIdentifier(table);
+    requireIdentifier(column);
+    return db.value(u"select count(*) from %1 where %2 = :value"_s.arg(table, column), {{u"value"_s, value}}).toInt();
+}
+
+std::optional<SupplierMatch> supplierWithDocument(Connection& db, const QString& column, const QString& value) {
+    requireIdentifier(column);
+    const ResultSet found = db.query(
+        u"select first 1 for_codigo, for_nome from fornecedor where %1 = :value order by for_codigo"_s.arg(column),
+        {{u"value"_s, value}});
+    if (found.rows.isEmpty()) return std::nullopt;
+    return SupplierMatch{found.rows.first().at(0).toInt(), found.rows.first().at(1).toString()};
+}
+
+QString existingSupplierWarning(const SupplierMatch& match) {
+    return u"Ja existe como "_s + QString::number(match.code) + u' ' + match.name;
+}

@@ -1,0 +1,300 @@
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "masterdata/frmclientes.h"
+#include "masterdata/frmprecos.h"
+#include "masterdata/frmpropri.h"
+#include "masterdata/tests/lookupfixture.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Variant = CustomerRegister::Variant;
+
+// The box gets the focus as the operator's click would give it.
+void enter(QWidget* box) {
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(box, &in);
+}
+
+class CustomersTest : public MasterdataFixture {
+protected:
+    void SetUp() override {
+        MasterdataFixture::SetUp();
+        db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FRANCA', 'SP')"_s);
+        db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'UBERABA', 'MG')"_s);
+        db->execute(
+            u"insert into cliente (cli_codigo, cli_nome, cli_cpf, cli_cgc, cid_codigo) "
+            "values (15, 'JOSE', '111.222.333-44', '11.222.333/0001-81', 1)"_s);
+        gCidade = 0;
+        gCep = QString();
+    }
+    FormHandle<CustomerRegister> open(Variant variant, int current = 15) {
+        Dataset& customers = *dmvend->tblcliente;
+        customers.close();
+        customers.setParam(u"cli"_s, current);
+        customers.open();
+        FormHandle<CustomerRegister> form(variant == Variant::Reco ? static_cast<CustomerRegister*>(new TFrmClientes)
+                                                                   : new TFrmClientes1);
+        showScreen(*form);
+        return form;
+    }
+    Dataset& customer() { return *dmvend->tblcliente; }
+    void name(const QString& text) { customer().fieldByName(u"CLI_NOME"_s).setValue(text); }
+    // Starts editing the customer of `code` the way each register does: the
+    // complete one by "&Alterar", RECO by the code typed after "&Alterar".
+    void editCustomer(CustomerRegister& form, int code) {
+        form.btnalterar->click();
+        if (form.variant() == Variant::Reco) {
+            form.edtcodigo->setText(QString::number(code));
+            form.edtcodigoExit();
+        }
+    }
+};
+
+class BothRegisters : public CustomersTest, public ::testing::WithParamInterface<Variant> {};
+
+TEST_F(CustomersTest, AnUnknownCodeStartsACustomerUnderItOrIsInvalid) {
+    auto complete = open(Variant::Complete);
+    complete->btnincluir->click();
+    complete->edtcodigo->setText(u"50"_s);
+    complete->edtcodigoExit();
+    ASSERT_EQ(customer().state(), Dataset::State::Insert);
+    name(u"NOVO"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        enter(complete->edtnome);
+        complete->btnincluir->click();
+    }
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo = 50 and cli_nome = 'NOVO'"_s), 1);
+    complete.reset();
+
+    auto reco = open(Variant::Reco);
+    reco->btnalterar->click();
+    reco->edtcodigo->setText(u"51"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    reco->edtcodigoExit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Cliente inválido"_s});
+    EXPECT_NE(customer().state(), Dataset::State::Insert);
+}
+
+TEST_P(BothRegisters, CustomerOneIsNeverDeleted) {
+    auto form = open(GetParam(), 1);
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnexcluir->click();
+    EXPECT_EQ(answers.texts(),
+              QStringList{u"O Cliente numero 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s});
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo = 1"_s), 1);
+}
+
+TEST_P(BothRegisters, DeletingNeedsTheCustomerInEditing) {
+    auto form = open(GetParam());
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts().last(), u"O cliente deve estar editado na tela"_s);
+    }
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo = 15"_s), 1);
+    editCustomer(*form, 15);
+    EXPECT_TRUE(form->ClienteEditado);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnexcluir->click();
+    }
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo = 15"_s), 0);
+    EXPECT_FALSE(form->ClienteEditado);
+}
+
+TEST_P(BothRegisters, ACustomerNamedByDocumentsIsNotDeleted) {
+    db->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo) values (1, 1, 15)"_s);
+    auto form = open(GetParam());
+    editCustomer(*form, 15);
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+    form->btnexcluir->click();
+    EXPECT_EQ(answers.texts().last(), u"Este cliente não pode ser excluído: há documentos ou contas em seu nome."_s);
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo = 15"_s), 1);
+}
+
+TEST_P(BothRegisters, FinanceiroHandsTheCustomerToTheAccountScreen) {
+    StandInScreen account(u"Tfrmpgcli"_s);
+    QStringList seen;
+    account.onShow([&seen](Form&) {
+        seen = {EmpresaReceber, QString::number(CodigoSelecionado), DescricaoCliFor, OrigemChamada};
+    });
+    auto form = open(GetParam());
+    form->btnfinanceiro->click();
+    EXPECT_EQ(account.timesOpened(), 1);
+    const QString origin = GetParam() == Variant::Reco ? u"CLI"_s : u"BC"_s;
+    EXPECT_EQ(seen, (QStringList{u"01"_s, u"15"_s, u"JOSE"_s, origin}));
+}
+
+TEST_P(BothRegisters, ANewCustomerWithoutCityIsSavedInCityOne) {
+    auto form = open(GetParam());
+    form->btnincluir->click();
+    const int shown = customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    EXPECT_EQ(shown, 16);
+    name(u"MARIA"_s);
+    enter(form->edtnome);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluir->click();
+    EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'MARIA'"_s).toInt(), 1);
+    EXPECT_EQ(db->value(u"select cli_codigo from cliente where cli_nome = 'MARIA'"_s).toInt(), shown);
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+}
+
+TEST_P(BothRegisters, AnEmptyNameIsRefused) {
+    auto form = open(GetParam());
+    form->btnincluir->click();
+    enter(form->edtnome);
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnincluir->click();
+    EXPECT_EQ(answers.texts(), QStringList{u"O nome do Cliente deve ser digitado"_s});
+    EXPECT_EQ(count(u"select count(*) from cliente"_s), 2);
+}
+
+TEST_P(BothRegisters, MovimentacaoWhileEditingAsksToSaveAndCancelKeepsEditing) {
+    auto form = open(GetParam());
+    editCustomer(*form, 15);
+    ScriptedDialogs answers{Answer::Cancel};
+    form->PageControl1->setCurrentWidget(form->Movimentacao);
+    EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    EXPECT_EQ(customer().state(), Dataset::State::Edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters, ::testing::Values(Variant::Complete, Variant::Reco),
+                         [](const auto& info) { return info.param == Variant::Reco ? "Reco" : "Complete"; });
+
+TEST_F(CustomersTest, ADuplicateCpfMaySaveAfterYes) {
+    auto form = open(Variant::Complete);
+    form->btnincluir->click();
+    name(u"OUTRO JOSE"_s);
+    form->edtcpf->setText(u"111.222.333-44"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->edtcpfExit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Este CPF ja consta no cadastro, deseja cadastrar mesmo assim?"_s});
+    }
+    customer().fieldByName(u"CLI_CPF"_s).setValue(u"111.222.333-44"_s);
+    enter(form->edtnome);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluir->click();
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_cpf = '111.222.333-44'"_s), 2);
+}
+
+TEST_F(CustomersTest, RecoDuplicateCnpjAnsweredNoDropsTheNewCustomer) {
+    auto form = open(Variant::Reco);
+    form->btnincluir->click();
+    form->edtcnpj->setText(u"11.222.333/0001-81"_s);
+    ScriptedDialogs answers{Answer::No};
+    form->edtcnpjExit();
+    EXPECT_EQ(customer().state(), Dataset::State::Browse);
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+    EXPECT_EQ(count(u"select count(*) from cliente"_s), 2);
+}
+
+TEST_F(CustomersTest, RecoBillingAddressIsCopiedWhileInserting) {
+    auto form = open(Variant::Reco);
+    form->btnincluir->click();
+    customer().fieldByName(u"CLI_ENDERECO"_s).setValue(u"RUA A"_s);
+    customer().fieldByName(u"CID_CODIGO"_s).setValue(2);
+    customer().fieldByName(u"CLI_ESTADO"_s).setValue(u"MG"_s);
+    form->cobrancaEnter();
+    EXPECT_EQ(customer().fieldByName(u"CLI_CODEND"_s).asString(), u"RUA A"_s);
+    EXPECT_EQ(customer().fieldByName(u"CLI_COBCID"_s).asInteger(), 2);
+    EXPECT_EQ(customer().fieldByName(u"CLI_CODESTADO"_s).asString(), u"MG"_s);
+}
+
+TEST_F(CustomersTest, RecoContactsTakeTheCustomersNextCode) {
+    db->execute(u"insert into clicontatos (cli_codigo, clc_codigo, clc_nome) values (15, 3, 'ANA')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome) values (16, 'OUTRO')"_s);
+    db->execute(u"insert into clicontatos (cli_codigo, clc_codigo, clc_nome) values (16, 9, 'BIA')"_s);
+    auto form = open(Variant::Reco);
+    form->btnincluircontato->click();
+    dmvend->tblclicontatos->fieldByName(u"CLC_NOME"_s).setValue(u"CARLOS"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluircontato->click();
+    EXPECT_EQ(db->value(u"select clc_codigo from clicontatos where clc_nome = 'CARLOS'"_s).toInt(), 4);
+    EXPECT_EQ(db->value(u"select cli_codigo from clicontatos where clc_nome = 'CARLOS'"_s).toInt(), 15);
+}
+
+TEST_F(CustomersTest, RecoProductsShowTheCustomersPriceAndTheFormProposesTheListPrice) {
+    addProducts();
+    db->execute(u"insert into tbpreco (pro_codigo, cli_codigo, tpr_preco) values (1, 15, 8.5)"_s);
+    auto form = open(Variant::Reco);
+    form->PageControl1->setCurrentWidget(form->Produtos);
+    Dataset& products = *form->tblprodcli;
+    ASSERT_TRUE(products.locate(u"PRO_CODIGO"_s, 1));
+    EXPECT_EQ(products.fieldByName(u"TPR_PRECO"_s).displayText(), u"8,50"_s);
+    form->edtprocurar->setText(u"PO"_s);
+    form->edtprocurarChange(u"PO"_s);
+    EXPECT_EQ(products.fieldByName(u"PRO_CODIGO"_s).asInteger(), 3);
+
+    FormHandle<Tfrmprecos> prices(new Tfrmprecos);
+    prices->prepare({15, u"JOSE"_s, 4, u"ARRUELA"_s, Currency(40)});
+    EXPECT_EQ(prices->tblpreco->state(), Dataset::State::Insert);
+    EXPECT_EQ(prices->tblpreco->fieldByName(u"TPR_PRECO"_s).asCurrency(), Currency(40));
+    prices->btndesistir->click();
+    EXPECT_EQ(count(u"select count(*) from tbpreco where pro_codigo = 4"_s), 0);
+    prices = FormHandle<Tfrmprecos>(new Tfrmprecos);
+    prices->prepare({15, u"JOSE"_s, 4, u"ARRUELA"_s, Currency(40)});
+    prices->btngravar->click();
+    EXPECT_EQ(count(u"select count(*) from tbpreco where pro_codigo = 4 and cli_codigo = 15 and tpr_preco = 40"_s), 1);
+}
+
+class PropertiesTest : public CustomersTest {
+protected:
+    FormHandle<Tfrmpropri> openProperties() {
+        Dataset& properties = *dmvend->tblpropri;
+        properties.close();
+        properties.setParam(u"cli"_s, 15);
+        FormHandle<Tfrmpropri> form(new Tfrmpropri);
+        showScreen(*form);
+        return form;
+    }
+    void add(Tfrmpropri& form, const QString& address) {
+        form.btnincluir->click();
+        dmvend->tblpropri->fieldByName(u"ENDERECO"_s).setValue(address);
+        ScriptedDialogs answers{Answer::Yes};
+        form.btngravar->click();
+    }
+    QList<int> orders() {
+        QList<int> found;
+        for (const QVariantList& row :
+             db->query(u"select ordem from propriedade where cli_codigo = 15 order by ordem"_s).rows)
+            found << row.at(0).toInt();
+        return found;
+    }
+};
+
+TEST_F(PropertiesTest, NumbersFollowTheHighestOfTheCustomer) {
+    auto customers = open(Variant::Complete);
+    auto form = openProperties();
+    add(*form, u"SITIO A"_s);
+    EXPECT_EQ(orders(), QList<int>{1});
+    add(*form, u"SITIO B"_s);
+    add(*form, u"SITIO C"_s);
+    db->execute(u"delete from propriedade where cli_codigo = 15 and ordem = 2"_s);
+    add(*form, u"SITIO D"_s);
+    EXPECT_EQ(orders(), (QList<int>{1, 3, 4}));
+}
+
+TEST_F(PropertiesTest, AnAddressIsRequiredBeforeTheQuestion) {
+    auto customers = open(Variant::Complete);
+    auto form = openProperties();
+    form->btnincluir->click();
+    ScriptedDialogs answers{Answer::Ok};
+    form->btngravar->click();
+    EXPECT_EQ(answers.texts(), QStringList{u"O endereço é obrigatório!"_s});
+    EXPECT_EQ(dmvend->tblpropri->state(), Dataset::State::Insert);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "app/globals.h"
+#include "app/nextcode.h"
+#include "masterdata/cfostates.h"
+#include "masterdata/frmcadcfo.h"
+#include "masterdata/frmcfo.h"
+#include "masterdata/frmcfopest.h"
+#include "masterdata/frmctra.h"
+#include "masterdata/frmformas.h"
+#include "masterdata/frmmenucid.h"
+#include "masterdata/frmtexto.h"
+#include "masterdata/frmvendedor.h"
+#include "masterdata/registerrules.h"
+#include "masterdata/tests/lookupfixture.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SmallRegistersTest : public MasterdataFixture {
+protected:
+    template <class T>
+    FormHandle<T> open() {
+        FormHandle<T> form(new T);
+        showScreen(*form);
+        return form;
+    }
+    void reopen(Dataset& d) {
+        d.close();
+        d.open();
+    }
+};
+
+TEST_F(SmallRegistersTest, SalespeopleTakeTheNextCodeOfCompanyOne) {
+    auto form = open<Tfrmvendedor>();
+    Dataset& people = *dmvend->tblvendedor;
+    form->btnincluir->click();
+    EXPECT_EQ(people.fieldByName(u"FUN_CODIGO"_s).asInteger(), 1);
+    people.fieldByName(u"FUN_NOME"_s).setValue(u"ANA"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluir->click();
+    }
+    EXPECT_EQ(db->value(u"select emp_codigo from funcionario where fun_codigo = 1"_s).toInt(), 1);
+    EXPECT_EQ(db->value(u"select fun_situa from funcionario where fun_codigo = 1"_s).toString(), u"C"_s);
+    db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 5, 'BIA')"_s);
+    reopen(people);
+    form->btnincluir->click();
+    EXPECT_EQ(people.fieldByName(u"FUN_CODIGO"_s).asInteger(), 6);
+    form->edtcomissao->setFocus();
+    QTest::keyClicks(form->edtcomissao, u"2.5"_s);
+    EXPECT_EQ(form->edtcomissao->text(), u"2,5"_s);
+    people.fieldByName(u"FUN_NOME"_s).setValue(u"CAIO"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluir->click();
+    EXPECT_EQ(db->value(u"select fun_codigo from funcionario where fun_nome = 'CAIO'"_s).toInt(), 6);
+    EXPECT_EQ(people.order(), QStringList{u"FUN_NOME"_s});
+}
+
+TEST_F(SmallRegistersTest, CitiesTakeTheNextCodeAndTheSearchLandsOnTheNextName) {
+    auto form = open<Tfrmmenucid>();
+    Dataset& cities = *dmvend->tblcidade;
+    form->btnincluir->click();
+    EXPECT_EQ(cities.fieldByName(u"CID_CODIGO"_s).asInteger(), 1);
+    cities.fieldByName(u"CID_NOME"_s).setValue(u"ARARAQUARA"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluir->click();
+    }
+    db->execute(u"insert into cidade (cid_codigo, cid_nome) values (5, 'MATAO')"_s);
+    reopen(cities);
+    form->btnincluir->click();
+    EXPECT_EQ(cities.fieldByName(u"CID_CODIGO"_s).asInteger(), 6);
+    cities.fieldByName(u"CID_NOME"_s).setValue(u"BAURU"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluir->click();
+    }
+    ScriptedDialogs answers{u"  lim "_s};
+    form->btnprocurarClick();
+    EXPECT_EQ(cities.fieldByName(u"CID_NOME"_s).asString(), u"MATAO"_s);
+    EXPECT_EQ(cities.order(), QStringList{u"CID_CODIGO"_s});
+}
+
+TEST_F(SmallRegistersTest, TheCarrierPickerGivesTheCodeOrZero) {
+    db->execute(u"insert into transporta (tra_codigo, tra_nome) values (3, 'RAPIDO SUL')"_s);
+    db->execute(u"insert into transporta (tra_codigo, tra_nome) values (4, 'EXPRESSO')"_s);
+    CodigoSelecionado = 9;
+    auto form = open<TFRMCTRA>();
+    EXPECT_EQ(CodigoSelecionado, 0);
+    form->Edit1->setText(u"RAP"_s);
+    form->btnaceitar->click();
+    EXPECT_EQ(CodigoSelecionado, 3);
+    auto again = open<TFRMCTRA>();
+    press(again->Edit1, Qt::Key_Escape);
+    EXPECT_EQ(CodigoSelecionado, 0);
+}
+
+class PaymentFormsTest : public SmallRegistersTest {
+protected:
+    int saveNew(Tfrmformas& form, const QString& name, const QString& credit) {
+        form.btnincluir->click();
+        form.tblformas->fieldByName(u"FPG_DESCRICAO"_s).setValue(name);
+        form.tblformas->fieldByName(u"FPG_CREDITO"_s).setValue(credit);
+        ScriptedDialogs answers{Answer::Yes};
+        form.btngravar->click();
+        return db->value(u"select con_codigo from formapg where fpg_descricao = :n"_s, {{u"n"_s, name}}).toInt();
+    }
+};
+
+TEST_F(PaymentFormsTest, TheConditionFollowsTheCreditKind) {
+    auto form = open<Tfrmformas>();
+    EXPECT_EQ(saveNew(*form, u"A VISTA"_s, u"S"_s), 1);
+    EXPECT_EQ(saveNew(*form, u"FIADO"_s, u"N"_s), 2);
+    EXPECT_EQ(saveNew(*form, u"PERMUTA"_s, u"C"_s), 1);
+    const int highest = db->value(u"select max(fpg_codigo) from formapg"_s).toInt();
+    EXPECT_EQ(db->value(u"select fpg_codigo from formapg where fpg_descricao = 'PERMUTA'"_s).toInt(), highest);
+    EXPECT_EQ(db->value(u"select fpg_arredonda from formapg where fpg_descricao = 'PERMUTA'"_s).toString(), u"N"_s);
+}
+
+TEST_F(PaymentFormsTest, NoShowsTheLastFormAndClickingAnOptionEdits) {
+    auto form = open<Tfrmformas>();
+    saveNew(*form, u"ULTIMA"_s, u"S"_s);
+    form->tblformas->first();
+    form->btnincluir->click();
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btngravar->click();
+    }
+    EXPECT_EQ(form->tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(), u"ULTIMA"_s);
+    form->rgpreco->findChildren<QRadioButton*>().at(1)->click();
+    EXPECT_TRUE(form->btngravar->isEnabled());
+    EXPECT_TRUE(form->btncancelar->isEnabled());
+    form->btncancelar->click();
+}
+
+TEST_F(PaymentFormsTest, DeletingIsRefusedOnAnEmptyTableAndForFormsInUse) {
+    db->execute(u"delete from formapg"_s);
+    auto form = open<Tfrmformas>();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Não há registro a ser excluído!"_s});
+    }
+    saveNew(*form, u"CARTAO"_s, u"S"_s);
+    const int code = form->tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
+    db->execute(u"insert into receber (emp_codigo, ctr_lcto, fpg_codigo) values (1, 1, :f)"_s, {{u"f"_s, code}});
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+    form->btnexcluir->click();
+    EXPECT_EQ(count(u"select count(*) from formapg"_s), 1);
+}
+
+TEST_F(PaymentFormsTest, TwoConnectionsGetDifferentCodes) {
+    auto other = database.connect();
+    Dataset first(dmvend->mdcon.get()), second(other.get());
+    for (Dataset* rows : {&first, &second}) {
+        rows->setSql(u"select * from formapg where fpg_codigo = 0"_s);
+        rows->setUpdateTable(u"FORMAPG"_s);
+        rows->open();
+        rows->insert();
+        rows->fieldByName(u"FPG_DESCRICAO"_s).setValue(u"NOVA"_s);
+    }
+    const NextCodeQuery codes{u"FORMAPG"_s, u"FPG_CODIGO"_s, {}, {}};
+    int secondCode = 0;
+    auto once = first.afterPost.add([&](Dataset&) {
+        if (!secondCode) secondCode = postWithNextCode(second, codes);
+    });
+    EXPECT_NE(postWithNextCode(first, codes), secondCode);
+    EXPECT_EQ(count(u"select count(distinct fpg_codigo) from formapg where fpg_descricao = 'NOVA'"_s), 2);
+}
+
+TEST_F(SmallRegistersTest, ANewCfopOpensWithItsDefaultsAndIsSavedAsTyped) {
+    auto form = open<Tfrmcadcfo>();
+    form->edtcodigo->setText(u"5102"_s);
+    form->edtcodigoExit(true);
+    Dataset& cfops = *dmvend->tblcfo;
+    ASSERT_EQ(cfops.state(), Dataset::State::Insert);
+    EXPECT_EQ(form->btnexcluir->text(), u"&Cancelar"_s);
+    EXPECT_EQ(form->StatusBar1->text(), u"Cadastrando novo CFOP"_s);
+    EXPECT_EQ(cfops.fieldByName(u"CFO_TIPO"_s).asString(), u"E"_s);
+    EXPECT_EQ(cfops.fieldByName(u"CFO_RECEBER"_s).asString(), u"S"_s);
+    EXPECT_EQ(cfops.fieldByName(u"CFO_FRETE"_s).asString(), u"N"_s);
+    cfops.fieldByName(u"CFO_DESCRICAO"_s).setValue(u"VENDA"_s);
+    form->btngravar->click();
+    EXPECT_EQ(count(u"select count(*) from cfo where cfo_codigo = '5102'"_s), 1);
+    EXPECT_EQ(form->StatusBar1->text(), u"F5 - Procurar CFOP"_s);
+
+    // Opened again and deleted without a question.
+    form->edtcodigo->setText(u"5102"_s);
+    form->edtcodigoExit(true);
+    EXPECT_EQ(form->btnexcluir->text(), u"&Excluir"_s);
+    form->btnexcluir->click();
+    EXPECT_EQ(count(u"select count(*) from cfo"_s), 0);
+    EXPECT_EQ(form->edtcodigo->text(), u"5102"_s);
+}
+
+TEST_F(SmallRegistersTest, TheLookupsChoiceOpensInTheRegisterOnce) {
+    db->execute(u"insert into cfo (cfo_codigo, cfo_descricao) values ('6102', 'VENDA FORA')"_s);
+    auto form = open<Tfrmcadcfo>();
+    form->Tag = 2;
+    TextoSelecionado = u"6102"_s;
+    form->FormActivate();
+    EXPECT_EQ(dmvend->tblcfo->state(), Dataset::State::Edit);
+    EXPECT_EQ(form->Tag, 0);
+    dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).setValue(u"MUDADA"_s);
+    form->FormActivate();
+    EXPECT_EQ(dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).asString(), u"MUDADA"_s);
+    form->btnexcluir->click();
+}
+
+TEST_F(SmallRegistersTest, F11InTheLookupEndsTheItemsAndKeepsTheChoice) {
+    db->execute(u"insert into cfo (cfo_codigo, cfo_descricao) values ('5102', 'VENDA')"_s);
+    TextoSelecionado = u"1102"_s;
+    FimItensNota.clear();
+    auto lookup = open<TFRMCFO>();
+    press(lookup->Edit1, Qt::Key_F11);
+    EXPECT_EQ(FimItensNota, u"X"_s);
+    EXPECT_EQ(TextoSelecionado, u"1102"_s);
+    auto again = open<TFRMCFO>();
+    again->Edit1->setText(u"VEN"_s);
+    press(again->Edit1, Qt::Key_Return);
+    EXPECT_EQ(TextoSelecionado, u"5102"_s);
+}
+
+TEST_F(SmallRegistersTest, TheInterstateTableCreatesItsRowsOnceAndEnterAddsARow) {
+    db->execute(u"insert into cfo (cfo_codigo, cfo_descricao) values ('5403', 'ST')"_s);
+    auto table = open<Tfrmcfopest>();
+    table->cfop = u"5403"_s;
+    table->FormShow();
+    EXPECT_EQ(count(u"select count(*) from cfoestado where cfo_codigo = '5403'"_s), 27);
+    EXPECT_EQ(createStateRows(*db, u"5403"_s), 0);
+    EXPECT_EQ(federalUnits().first(), u"SP"_s);
+    EXPECT_EQ(federalUnits().last(), u"RO"_s);
+    EXPECT_EQ(dmvend->tblcfoestado->fieldByName(u"CFE_ESTADO"_s).asString(), u"AC"_s);  // shown by unit
+
+    Dataset& rates = *dmvend->tblcfoestado;
+    rates.last();
+    rates.edit();
+    rates.fieldByName(u"CFE_FUNDOPBR"_s).setValue(2);
+    rates.post();
+    auto* model = table->DBGrid1->model();
+    table->DBGrid1->setCurrentIndex(model->index(rates.currentRow(), model->columnCount() - 1));
+    EXPECT_TRUE(table->gridEnter());
+    EXPECT_EQ(rates.state(), Dataset::State::Insert);
+    EXPECT_EQ(rates.fieldByName(u"CFO_CODIGO"_s).asString(), u"5403"_s);
+    rates.cancel();
+}
+
+TEST_F(SmallRegistersTest, AFailingStateRowLeavesNone) {
+    db->executeDirect(u"create exception no_state 'recusado'"_s);
+    db->executeDirect(
+        u"create trigger refuse_ms for cfoestado before insert as begin "
+        "if (new.cfe_estado = 'MS') then exception no_state; end"_s);
+    EXPECT_EQ(federalUnits().indexOf(u"MS"_s), 9);
+    EXPECT_THROW(createStateRows(*db, u"5405"_s), DatabaseError);
+    EXPECT_EQ(count(u"select count(*) from cfoestado where cfo_codigo = '5405'"_s), 0);
+}
+
+class TextsTest : public SmallRegistersTest {
+protected:
+    void SetUp() override {
+        SmallRegistersTest::SetUp();
+        db->execute(u"insert into texto (tex_codigo, tex_descricao) values (7, 'BETA')"_s);
+        db->execute(u"insert into texto (tex_codigo, tex_descricao) values (3, 'ALFA')"_s);
+        reopen(*dmvend->tbltexto);
+    }
+    FormHandle<Tfrmtexto> picker() {
+        FormHandle<Tfrmtexto> form(new Tfrmtexto);
+        form->Tag = 1;
+        showScreen(*form);
+        return form;
+    }
+};
+
+TEST_F(TextsTest, ThePickerGivesTheChosenCodeOrZero) {
+    auto form = picker();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->Lista);
+    form->edtpesquisa->setText(u"BE"_s);
+    press(form->edtpesquisa, Qt::Key_Return);
+    EXPECT_EQ(form->Tag, 2);
+    EXPECT_EQ(CodigoCliFor, 7);
+    auto again = picker();
+    press(again->edtpesquisa, Qt::Key_Escape);
+    EXPECT_EQ(CodigoCliFor, 0);
+    EXPECT_EQ(again->Tag, 1);
+}
+
+TEST_F(TextsTest, TheCodeTitleReloadsAndKeepsTheSelection) {
+    auto form = open<Tfrmtexto>();
+    form->PageControl1->setCurrentWidget(form->Lista);
+    Dataset& texts = *dmvend->tbltexto;
+    ASSERT_TRUE(texts.locate(u"TEX_CODIGO"_s, 7));
+    form->DBGrid1TitleClick(u"TEX_CODIGO"_s);
+    EXPECT_EQ(texts.order(), QStringList{u"TEX_CODIGO"_s});
+    EXPECT_EQ(texts.fieldByName(u"TEX_CODIGO"_s).asInteger(), 7);
+}
+
+TEST_F(TextsTest, ANewTextGetsARealCode) {
+    auto form = open<Tfrmtexto>();
+    form->btnincluir->click();
+    dmvend->tbltexto->fieldByName(u"TEX_DESCRICAO"_s).setValue(u"GAMA"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btngravar->click();
+    EXPECT_EQ(db->value(u"select tex_codigo from texto where tex_descricao = 'GAMA'"_s).toInt(), 8);
+}
+
+}  // namespace
