@@ -10,6 +10,11 @@
 #include "masterdata/frmdadosprod.h"
 #include "masterdata/frmgrupo.h"
 #include "masterdata/frmncm.h"
+#include "masterdata/frmprodrap.h"
+#include "masterdata/frmprodrap1.h"
+#include "masterdata/frmproduto.h"
+#include "masterdata/frmproduto1.h"
+#include "masterdata/frmproduto2.h"
 #include "masterdata/frmultimas.h"
 #include "platform/ui/screens.h"
 
@@ -29,4 +34,9 @@ void registerMasterdata() {
     registerScreen<Tfrmcodbar>();
     registerScreen<Tfrmdadosprod>();
     registerScreen<Tfrmgrupo>();
+    registerScreen<TFrmproduto>();
+    registerScreen<TFrmproduto2>();
+    registerScreen<Tfrmproduto1>();
+    registerScreen<Tfrmprodrap>();
+    registerScreen<Tfrmprodrap1>();
 }
