@@ -86,6 +86,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     place(u"Forma de Calculo"_s, calculation);
     edtaplicacao = field(u"edtaplicacao"_s, u"Aplicação"_s, u"APLICACAO"_s, true);
     edtmarca = make<TAutoEdit>(this, u"edtmarca"_s);
+    edtmarca->setCaption(QString());  // captioned by the form's label
     setUpperCase(edtmarca);
     place(u"Marca"_s, edtmarca);
     edtlocal = field(u"edtlocal"_s, u"Local Armazenado"_s, u"LOCAL"_s);

@@ -514,6 +514,7 @@ void ProductRegister::showNutrition() {
         nutri.open();
     }
     nutri.edit();
+    DBGrid1->setVisible(false);  // the panel takes the grid's place
     pnlnutri->setVisible(true);
     pnlnutri->findChild<QWidget*>(u"edtporcao"_s)->setFocus();
 }
@@ -524,12 +525,14 @@ void ProductRegister::saveNutrition() {
         nutri.post();
     else nutri.cancel();
     pnlnutri->setVisible(false);
+    DBGrid1->setVisible(true);
     btnincluir->setFocus();
 }
 
 void ProductRegister::cancelNutrition() {
     dmvend->tblnutri->cancel();
     pnlnutri->setVisible(false);
+    DBGrid1->setVisible(true);
     btnincluir->setFocus();
 }
 

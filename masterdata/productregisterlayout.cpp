@@ -153,14 +153,13 @@ void ProductRegister::buildFields() {
         return box;
     };
     const auto choice = [&](const QString& column, const QString& caption, const QStringList& captions,
-                            const QStringList& values) {
-        auto* combo = make<DBComboBox>(page, u"cmb"_s + column.toLower(), source_, column);
-        combo->addItems(values);
-        for (int i = 0; i < captions.size(); ++i) combo->setItemData(i, captions[i], Qt::ToolTipRole);
-        combo->setToolTip(captions.join(u", "_s));
-        fields_.insert(column, combo);
-        place(caption, combo);
-        return combo;
+                            const QStringList& values, int span) {
+        auto* options = make<DBRadioGroup>(page, u"rg"_s + column.toLower(), source_, column);
+        options->setItems(captions, values);
+        options->setColumns(int(captions.size()));
+        fields_.insert(column, options);
+        place(caption, options, span);
+        return options;
     };
     const auto group = [&] {
         cmbgrupo = make<DBLookupComboBox>(page, u"cmbgrupo"_s);
@@ -199,11 +198,13 @@ void ProductRegister::buildFields() {
         auto* iva = make<DBRadioGroup>(page, u"rgivapauta"_s, source_, u"IVAPAUTA"_s);
         iva->setItems({u"ST p/ IVA"_s, u"ST p/ Pauta"_s}, {u"I"_s, u"P"_s});
         fields_.insert(u"IVAPAUTA"_s, iva);
-        place(u"ICMS"_s, iva);
+        iva->setColumns(2);
+        place(u"ICMS"_s, iva, 2);
         auto* kind = make<DBRadioGroup>(page, u"rgtipo"_s, source_, u"MATERIAPRIMA"_s);
         kind->setItems({u"Produto Final"_s, u"Materia-prima"_s}, {u"N"_s, u"S"_s});
         fields_.insert(u"MATERIAPRIMA"_s, kind);
-        place(u"Tipo"_s, kind);
+        kind->setColumns(2);
+        place(u"Tipo"_s, kind, 2);
         locked_ = {fieldFor(u"PRO_CODIGO"_s),
                    fieldFor(u"PRO_CODBARRAS"_s),
                    fieldFor(u"DESCRICAO"_s),
@@ -250,6 +251,7 @@ void ProductRegister::buildFields() {
         unit->setToolTip(u"Quando o produto é locação colocar GR para grande e PQ para pequena"_s);
         group();
         edtmarca = make<TAutoEdit>(page, u"edtmarca"_s);
+        edtmarca->setCaption(QString());  // captioned by the form's label
         setUpperCase(edtmarca);
         place(u"Marca"_s, edtmarca);
         field({u"APLICACAO"_s, u"Aplicação"_s, 50, false, true});
@@ -295,7 +297,7 @@ void ProductRegister::buildFields() {
              })
             field(spec);
         edit(u"SUGESTAO"_s)->setDataReadOnly(true);
-        choice(u"IVAPAUTA"_s, u"Modalidade de ST"_s, {u"IVA"_s, u"Pauta"_s}, {u"I"_s, u"P"_s});
+        choice(u"IVAPAUTA"_s, u"Modalidade de ST"_s, {u"IVA"_s, u"Pauta"_s}, {u"I"_s, u"P"_s}, 1);
         field({u"FOR_CODIGO"_s, u"Fornecedor"_s, 9, true});
         lblfornecedor = make<QLabel>(page, u"lblfornecedor"_s);
         grid->addWidget(lblfornecedor, cell / pairs, 2 * (cell % pairs), 1, 2 * (pairs - cell % pairs));
@@ -304,7 +306,7 @@ void ProductRegister::buildFields() {
         check(u"PAGACOMIS"_s, u"Não pagar comissão"_s);
         check(u"BALANCA"_s, u"Balança"_s);
         choice(u"MATERIAPRIMA"_s, u"Tipo"_s, {u"Produto"_s, u"Insumos"_s, u"Formula"_s, u"Produção"_s},
-               {u"N"_s, u"S"_s, u"F"_s, u"P"_s});
+               {u"N"_s, u"S"_s, u"F"_s, u"P"_s}, 2);
         for (const QString& column :
              {u"PRO_CODIGO"_s, u"PRO_CODBARRAS"_s, u"DESCRICAO"_s, u"UNIDADE"_s, u"GRU_CODIGO"_s, u"PRECO"_s,
               u"PRO_COMPLEMENTO"_s, u"PRO_FIXACOMPL"_s, u"CUSTO"_s, u"ALIQUOTA"_s, u"REDUCAO"_s, u"IPI"_s, u"MINIMO"_s,
@@ -450,19 +452,22 @@ void ProductRegister::buildNutritionPanel() {
     pnlnutri->setObjectName(u"pnlnutri"_s);
     auto* nutrition = new DataSource(dmvend->tblnutri, this);
     auto* grid = new QGridLayout(pnlnutri);
-    int row = 0;
-    const auto add = [&](QWidget* widget, const QString& caption, int column) {
-        grid->addWidget(new QLabel(caption, pnlnutri), row, column);
-        grid->addWidget(widget, row, column + 1);
-        if (column == 2) ++row;
+    grid->setVerticalSpacing(3);
+    // Four caption and field pairs a row; `span` pairs for the wide ones.
+    int cell = 0;
+    const auto add = [&](QWidget* widget, const QString& caption, int span = 1) {
+        if (cell % 4 + span > 4) cell += 4 - cell % 4;
+        grid->addWidget(new QLabel(caption, pnlnutri), cell / 4, 2 * (cell % 4));
+        grid->addWidget(widget, cell / 4, 2 * (cell % 4) + 1, 1, 2 * span - 1);
+        cell += span;
     };
     auto* portion = make<DBEdit>(pnlnutri, u"edtporcao"_s, nutrition, u"NUT_PORCAO"_s);
     portion->setMaxLength(35);
-    add(portion, u"Porção"_s, 0);
+    add(portion, u"Porção"_s, 2);
     grid->addWidget(
         new QLabel(u"Filizola: o texto, como \"200 ml (1 copo)\"; Toledo: só os três primeiros dígitos"_s, pnlnutri),
-        row++, 2, 1, 2);
-    int column = 0;
+        cell / 4, 4, 1, 4);
+    cell += 2;
     for (const auto& [field, caption] : std::initializer_list<std::pair<QString, QString>>{
              {u"NUT_KCAL"_s, u"Calorias (KCAL)"_s},
              {u"NUT_CARBOID"_s, u"Carboidratos"_s},
@@ -476,29 +481,25 @@ void ProductRegister::buildNutritionPanel() {
          }) {
         auto* e = make<DBEdit>(pnlnutri, u"edt"_s + field.toLower(), nutrition, field);
         setDecimalPoint(*e, DecimalPoint::Comma);
-        add(e, caption, column);
-        column = 2 - column;
+        add(e, caption);
     }
-    if (column == 2) ++row;
-    column = 0;
     for (const auto& [field, caption, items] : std::initializer_list<std::tuple<QString, QString, QStringList>>{
              {u"NUT_QTDPORCAO"_s, u"Unidade de Porção"_s, portionUnits},
-             {u"NUT_FRAC"_s, u"Parte Decimal da Medida Caseira"_s, fractions},
+             {u"NUT_FRAC"_s, u"Parte Decimal da\nMedida Caseira"_s, fractions},
              {u"NUT_MEDIDACAS"_s, u"Medida Caseira"_s, householdMeasures},
          }) {
         auto* combo = make<DBComboBox>(pnlnutri, u"cmb"_s + field.toLower(), nutrition, field);
         combo->addItems(items);
-        add(combo, caption, column);
-        column = 2 - column;
+        add(combo, caption, field == u"NUT_FRAC" ? 1 : 2);
     }
-    if (column == 2) ++row;
+    const int row = cell / 4 + (cell % 4 ? 1 : 0);
     auto* buttons = new QHBoxLayout;
     auto* save = make<QPushButton>(pnlnutri, u"btngravanutri"_s, gravar);
     auto* cancel = make<QPushButton>(pnlnutri, u"btndesistenutri"_s, u"&Desistir"_s);
     buttons->addStretch();
     buttons->addWidget(save);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, row, 0, 1, 4);
+    grid->addLayout(buttons, row, 0, 1, 8);
     onClick(save, [this] { saveNutrition(); });
     onClick(cancel, [this] { cancelNutrition(); });
     pnlnutri->setVisible(false);

@@ -410,8 +410,9 @@ TEST_F(ProductRegisterTest, Screenshots) {
     {
         auto form = openScreen<TFrmproduto>();
         shoot(*form, u"TFrmproduto"_s);
-        form->pnlnutri->setVisible(true);
+        form->showNutrition();
         shoot(*form, u"TFrmproduto_nutri"_s);
+        form->cancelNutrition();
     }
     {
         auto form = openScreen<TFrmproduto2>();
