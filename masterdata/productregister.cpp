@@ -122,7 +122,7 @@ void ProductRegister::FormShow() {
     groups.setOrder({u"NOME"_s});
     if (policy_.purchaseOrigin && OrigemChamada == u"COMPRA") btnalterar->setFocus();
     else reopenProducts();
-    if (policy_.full || variant_ == ProductRegisterVariant::Produto2) refreshBrands();
+    brandsStale_ = true;
     if (policy_.full) applyStoreType();
     showRowExtras();
 }
@@ -145,7 +145,10 @@ void ProductRegister::applyStoreType() {
         if (label->buddy() == height) label->setVisible(made);
 }
 
+// The brand list reads the whole table: it is filled when the operator
+// first reaches the brand, not when the screen opens.
 void ProductRegister::refreshBrands() {
+    brandsStale_ = false;
     const QStringList list = productBrands(*products().connection());
     if (edtmarca) edtmarca->List = list;
     if (cmbmarca) {
@@ -361,7 +364,7 @@ void ProductRegister::save() {
         setEntry(true);
         throw;
     }
-    if (edtmarca || cmbmarca) refreshBrands();
+    brandsStale_ = true;
     updateComponentDescription(*p.connection(), p.fieldByName(byCode).asInteger(), p.fieldByName(byName).asString());
     lockFields(true);
     blankFields();
@@ -421,21 +424,25 @@ void ProductRegister::btnexcluirClick() {
 
 void ProductRegister::btnbarrasClick() {
     Dataset& p = products();
-    orderBy(byBarcode);
     const std::optional<QString> typed = dialogs().input(u"Entrada de dados"_s, u"Digite o código de barras"_s);
     if (typed && !p.isEmpty()) {
         const QString text = typed->trimmed().toUpper();
-        p.findNearest(text);
-        if (policy_.extraBarcodeSearch && p.fieldByName(byBarcode).asString().trimmed() != text) {
-            const ResultSet extra =
-                p.connection()->query(u"select * from barras where pro_barras = :pro "_s, {{u"pro"_s, text}});
-            orderBy(byCode);
-            if (extra.rows.isEmpty()) {
+        // The nearest bar code, read by its index: the list then moves once, by code.
+        Connection& db = *p.connection();
+        ResultSet nearest = db.query(
+            u"select first 1 pro_codigo, pro_codbarras from produtos "
+            u"where pro_codbarras >= :cod order by pro_codbarras"_s,
+            {{u"cod"_s, text}});
+        if (nearest.rows.isEmpty())
+            nearest = db.query(
+                u"select first 1 pro_codigo, pro_codbarras from produtos "
+                u"order by pro_codbarras desc"_s);
+        if (!nearest.rows.isEmpty()) moveTo(byCode, nearest.rows.first().at(0).toInt());
+        const QString found = nearest.rows.isEmpty() ? QString() : nearest.rows.first().at(1).toString().trimmed();
+        if (policy_.extraBarcodeSearch && found != text) {
+            const ResultSet extra = db.query(u"select * from barras where pro_barras = :pro "_s, {{u"pro"_s, text}});
+            if (extra.rows.isEmpty() || !moveTo(byCode, extra.rows.first().at(extra.indexOf(u"PRO_CODIGO"_s)).toInt()))
                 dialogs().message(notFound);
-            } else {
-                if (!moveTo(byCode, extra.rows.first().at(extra.indexOf(u"PRO_CODIGO"_s)).toInt()))
-                    dialogs().message(notFound);
-            }
         }
     }
     orderBy(byCode);
@@ -837,6 +844,9 @@ bool ProductRegister::eventFilter(QObject* watched, QEvent* event) {
             run([this, handler] { (this->*handler)(); });
     } else if (event->type() == QEvent::FocusIn && watched == fieldFor(u"SUGESTAO"_s)) {
         run([this] { suggestionEnter(); });
+    } else if (event->type() == QEvent::FocusIn && brandsStale_ && watched &&
+               (watched == edtmarca || watched == cmbmarca)) {
+        run([this] { refreshBrands(); });
     }
     return Form::eventFilter(watched, event);
 }

@@ -146,5 +146,5 @@ private:
     int bookmark_ = 0;
     bool lookupPending_ = true;  // the first activation runs as after a lookup
     QString generatedBarcode_;
-    QString lastBrand_;
+    bool brandsStale_ = true;
 };

@@ -369,6 +369,8 @@ void ProductRegister::wireFieldRules() {
             exits_.insert(w, handler);
         }
     if (QWidget* suggestion = fieldFor(u"SUGESTAO"_s)) suggestion->installEventFilter(this);
+    if (edtmarca) edtmarca->installEventFilter(this);
+    if (cmbmarca) cmbmarca->installEventFilter(this);
 }
 
 void ProductRegister::buildButtons() {
