@@ -22,6 +22,11 @@
 #include "masterdata/frmprecos.h"
 #include "masterdata/frmpropri.h"
 #include "masterdata/frmtexto.h"
+#include "masterdata/frmprodrap.h"
+#include "masterdata/frmprodrap1.h"
+#include "masterdata/frmproduto.h"
+#include "masterdata/frmproduto1.h"
+#include "masterdata/frmproduto2.h"
 #include "masterdata/frmultimas.h"
 #include "masterdata/frmvendedor.h"
 #include "platform/ui/screens.h"
@@ -56,4 +61,9 @@ void registerMasterdata() {
     registerScreen<TFRMCFO>();
     registerScreen<Tfrmcfopest>();
     registerScreen<Tfrmtexto>();
+    registerScreen<TFrmproduto>();
+    registerScreen<TFrmproduto2>();
+    registerScreen<Tfrmproduto1>();
+    registerScreen<Tfrmprodrap>();
+    registerScreen<Tfrmprodrap1>();
 }

@@ -1,0 +1,18 @@
+#pragma once
+// What the quick product registrations share: the saving of the new row with
+// the next free code, and the text handed back to the opener.
+
+#include <QStringList>
+
+class Connection;
+class Dataset;
+
+// Posts the shared product row: a new row without a code (or with 0) takes
+// the next free one; answers the code saved.
+int postQuickProduct(Dataset& products);
+
+// The saved product's code, or its REFERENCIA when PESQPROD is "R".
+QString handedBackText(const Dataset& products);
+
+// The distinct brands of the products, in order.
+QStringList productBrands(Connection& db);

@@ -1,0 +1,79 @@
+#include "masterdata/registerlabels.h"
+
+#include "labels/component/zeduetq.h"
+#include "labels/screens/labelscreenrules.h"
+#include "labels/screens/labelsettings.h"
+#include "labels/screens/productlabelscreen.h"
+#include "platform/device/portmap.h"
+#include "platform/text/numberformat.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto normal = TZEDuETQOrientacao::orNormal;
+
+void text(TZEDuETQ& etq, int font, int vertical, int horizontal, const QString& value) {
+    etq.ImprimirTexto(normal, font, 1, 1, vertical, horizontal, value, 0, false);
+}
+
+}  // namespace
+
+void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label) {
+    const QString priceLine =
+        formatFloat(u"####0.00", label.preco) + u"  Cod:"_s + formatFloat(u"###000", Currency(label.codigo));
+    const int columns[] = {70, 390, 725};
+    const int barColumns[] = {65, 390, 725};
+    for (int i = 0; i < 3; ++i) {
+        text(etq, 2, 180, columns[i], label.descricao.left(18));
+        text(etq, 2, i == 1 ? 150 : 140, columns[i], priceLine);
+        etq.ImprimirBarras(normal, u"F"_s, u"2"_s, u"2"_s, 20, barColumns[i], label.barras.trimmed(), 70,
+                           TZEDuETQBarraExibeCodigo::becPadrao);
+    }
+}
+
+void queueTwoColumns(TZEDuETQ& etq, const RegisterLabel& label, bool ppla) {
+    const QString codeLine = u"Cod:"_s + formatFloat(u"00000", Currency(label.codigo)) + u"  R$ "_s +
+                             formatFloat(u"###0.00", label.precoEtiqueta);
+    const QString barcode = thirteenDigitBarcode(label.barras.trimmed());
+    for (int i = 0; i < 2; ++i) {
+        if (ppla) {
+            const int column = i == 0 ? 65 : 605;
+            text(etq, 2, 240, column, label.fantasia);
+            text(etq, 2, 200, column, codeLine);
+            text(etq, 2, 165, column, label.descricao.left(30));
+            etq.ImprimirBarras(normal, u"F"_s, u"2"_s, u"3"_s, 20, i == 0 ? 55 : 585, barcode, 100,
+                               TZEDuETQBarraExibeCodigo::becPadrao);
+        } else {
+            const int column = i == 0 ? 20 : 520;
+            text(etq, 3, 60, column, label.fantasia);
+            text(etq, 2, 135, column, codeLine);
+            text(etq, 2, 95, column, label.descricao.left(30));
+            etq.ImprimirBarras(normal, u"E30"_s, u"2"_s, u"2"_s, 180, i == 0 ? 100 : 600, barcode, 80,
+                               TZEDuETQBarraExibeCodigo::becSIM);
+        }
+    }
+}
+
+void applyRegisterLabelSettings(TZEDuETQ& etq, const LabelSettings& settings) {
+    etq.SetPorta(settings.porta);
+    if (const auto modelo = labelModel(settings.modelo)) etq.SetModelo(*modelo);
+    etq.SetAvanco(wholeNumber(settings.avanco));
+    if (const auto dpi = labelResolution(settings.dpi)) etq.SetDPI(*dpi);
+    etq.SetLimparMemoria(true);
+}
+
+bool printRegisterLabels(RegisterLabelLayout layout, const RegisterLabel& label, int copies, bool ppla) {
+    if (!labelSettingsExist()) return false;
+    // The register's component starts with its design values: PPLB on LPT1.
+    TZEDuETQ etq(labelPorts());
+    etq.SetModelo(TZEDuETQModelo::etqPplb);
+    etq.SetPorta(u"LPT1"_s);
+    applyRegisterLabelSettings(etq, readLabelSettings(LabelSettingsDefaults::productRegister()));
+    printWhileActive(etq, [&] {
+        if (layout == RegisterLabelLayout::ThreeColumns) queueThreeColumns(etq, label);
+        else queueTwoColumns(etq, label, ppla);
+        etq.Imprimir(copies, etq.Avanco());
+    });
+    return true;
+}

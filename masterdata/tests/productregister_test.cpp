@@ -1,0 +1,428 @@
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "masterdata/frmproduto.h"
+#include "masterdata/frmproduto1.h"
+#include "masterdata/frmproduto2.h"
+#include "masterdata/productcodes.h"
+#include "masterdata/registration.h"
+#include "masterdata/tests/lookupfixture.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+
+#include <QDate>
+#include <QDir>
+#include <QPushButton>
+#include <QTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
+
+class ProductRegisterTest : public MasterdataFixture {
+protected:
+    void SetUp() override {
+        MasterdataFixture::SetUp();
+        db->execute(u"insert into grupo (codigo, nome, estoque) values (9, 'GERAL', 'S')"_s);
+        dmvend->tblgrupo->close();
+        dmvend->tblgrupo->open();
+    }
+    Dataset& products() { return *dmvend->tblproduto; }
+    template <class T>
+    void set(const QString& column, const T& value) {
+        products().fieldByName(column).setValue(value);
+    }
+    QVariant stored(const QString& column, int code) {
+        return db->value(u"select %1 from produtos where pro_codigo = :c"_s.arg(column), {{u"c"_s, code}});
+    }
+};
+
+TEST_F(ProductRegisterTest, AnInclusionSavesTheNextCodeWithItsDefaultsAndABarcode) {
+    auto form = openScreen<TFrmproduto>();
+    ASSERT_TRUE(form);
+    form->btnincluirClick();
+    EXPECT_EQ(form->Tag, 6);
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_FALSE(form->fieldFor(u"PRO_CODIGO"_s)->isEnabled());
+    set(u"DESCRICAO"_s, u"PARAFUSO"_s);
+    form->descriptionExit();
+    EXPECT_EQ(products().fieldByName(u"UNIDADE"_s).asString(), u"PC"_s);
+    form->barcodeExit();
+    EXPECT_EQ(form->Tag, 7);
+    set(u"GRU_CODIGO"_s, 9);
+    set(u"PRECO"_s, money("12,5"));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluirClick();
+    }
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+    EXPECT_EQ(stored(u"count(*)"_s, 1).toInt(), 1);
+    for (const auto& [column, value] : {std::pair{u"ATIVO"_s, u"N"_s},
+                                        {u"PISCOFINS"_s, u"N"_s},
+                                        {u"IVAPAUTA"_s, u"I"_s},
+                                        {u"BALANCA"_s, u"N"_s},
+                                        {u"MATERIAPRIMA"_s, u"N"_s}})
+        EXPECT_EQ(stored(column, 1).toString(), value) << column.toStdString();
+    const QString barcode = stored(u"PRO_CODBARRAS"_s, 1).toString();
+    EXPECT_EQ(barcode.size(), 13);
+    EXPECT_EQ(barcode, DigitoEAN13(barcode));
+    EXPECT_TRUE(barcode.startsWith(u"111"_s + QDate::currentDate().toString(u"yyMMdd"_s)));
+    EXPECT_EQ(stored(u"PR_ANTERIOR"_s, 1).value<Currency>(), money("12,5"));
+    EXPECT_EQ(stored(u"DATACAD"_s, 1).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(stored(u"PRO_ENVIAR"_s, 1).toInt(), 1);
+}
+
+TEST_F(ProductRegisterTest, TheSaveRefusesAMissingNameOrGroupAndKeepsTheEntryOpen) {
+    auto form = openScreen<TFrmproduto>();
+    form->btnincluirClick();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"O nome do produto deve ser digitado!"_s});
+    }
+    set(u"DESCRICAO"_s, u"  "_s);  // blanks pass the name check
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"O grupo é uma informação obrigatória!"_s});
+    }
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(products().state(), Dataset::State::Insert);
+    ScriptedDialogs answers{Answer::No};
+    set(u"GRU_CODIGO"_s, 9);
+    form->btnincluirClick();
+    EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 0);
+}
+
+TEST_F(ProductRegisterTest, WithPgpTheRowIsKeptAtOnceAndNoLeavesItsDefaults) {
+    gTela = u"PGP"_s;
+    auto form = openScreen<TFrmproduto>();
+    form->btnincluirClick();
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
+    EXPECT_EQ(products().state(), Dataset::State::Edit);
+    set(u"DESCRICAO"_s, u"ESQUECIDO"_s);
+    set(u"GRU_CODIGO"_s, 9);
+    ScriptedDialogs answers{Answer::No};
+    form->btnincluirClick();
+    EXPECT_EQ(stored(u"DESCRICAO"_s, 1), QVariant());
+    EXPECT_EQ(stored(u"ATIVO"_s, 1).toString(), u"N"_s);
+}
+
+TEST_F(ProductRegisterTest, ABarcodeOfAnotherProductCancelsTheInclusion) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, pro_codbarras) values (1, 'A', '7891000100103')"_s);
+    auto form = openScreen<TFrmproduto>();
+    form->btnincluirClick();
+    set(u"PRO_CODBARRAS"_s, u"7891000100103"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    form->barcodeExit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Este codigo de barras ja foi cadastrado"_s});
+    EXPECT_EQ(products().state(), Dataset::State::Browse);
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
+}
+
+TEST_F(ProductRegisterTest, ASaveRenamesTheProductInTheCompositionsThatUseIt) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (1, 'KIT', 1)"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (2, 'PECA', 1)"_s);
+    db->execute(
+        u"insert into composicao (pro_codigo, com_produto, pro_descricao, com_qtde) values (1, 2, 'PECA', 1)"_s);
+    auto form = openScreen<TFrmproduto>();
+    ASSERT_TRUE(products().locate(u"PRO_CODIGO"_s, 2));
+    form->btnalterarClick();
+    EXPECT_EQ(form->Tag, 5);
+    set(u"DESCRICAO"_s, u"PECA NOVA"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluirClick();
+    EXPECT_EQ(db->value(u"select pro_descricao from composicao"_s).toString(), u"PECA NOVA"_s);
+}
+
+TEST_F(ProductRegisterTest, TwoTerminalsIncludingAtOnceGetDifferentCodesAndBarcodes) {
+    auto form = openScreen<TFrmproduto>();
+    form->btnincluirClick();
+    set(u"DESCRICAO"_s, u"DESTE TERMINAL"_s);
+    set(u"GRU_CODIGO"_s, 9);
+    form->barcodeExit();
+    const QString generated = products().fieldByName(u"PRO_CODBARRAS"_s).asString();
+    // Another terminal saves first, with the same code and bar code.
+    db->execute(u"insert into produtos (pro_codigo, descricao, pro_codbarras) values (1, 'DO OUTRO', :b)"_s,
+                {{u"b"_s, generated}});
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluirClick();
+    EXPECT_EQ(products().fieldByName(u"PRO_CODIGO"_s).asInteger(), 2);
+    EXPECT_EQ(stored(u"DESCRICAO"_s, 2).toString(), u"DESTE TERMINAL"_s);
+    EXPECT_NE(stored(u"PRO_CODBARRAS"_s, 2).toString(), generated);
+    EXPECT_EQ(stored(u"PRO_CODBARRAS"_s, 2).toString(),
+              DigitoEAN13(QString::number(generated.left(12).toLongLong() + 1)));
+}
+
+TEST_F(ProductRegisterTest, FieldRulesOfPricesAndMargins) {
+    auto form = openScreen<TFrmproduto>();
+    form->btnincluirClick();
+    set(u"CUSTO"_s, money("10"));
+    set(u"PRECO"_s, money("15"));
+    form->priceExit();
+    EXPECT_EQ(products().fieldByName(u"MARGEM"_s).asCurrency(), money("50"));
+    set(u"TAB2MARGEM"_s, money("20"));
+    form->wholesaleMarginExit();
+    EXPECT_EQ(products().fieldByName(u"TAB2PRECO"_s).asCurrency(), money("12"));
+    set(u"TAB2PRECO"_s, money("13"));
+    form->wholesalePriceExit();
+    EXPECT_EQ(products().fieldByName(u"TAB2MARGEM"_s).asCurrency(), money("30"));
+    // The suggested price takes the first company's rates; no company: cost plus margin.
+    set(u"PRECO"_s, Currency());
+    form->suggestionEnter();
+    EXPECT_EQ(products().fieldByName(u"SUGESTAO"_s).asCurrency(), money("15"));
+    EXPECT_EQ(products().fieldByName(u"PRECO"_s).asCurrency(), money("15"));
+    set(u"REFERENCIA"_s, QVariant());
+    form->referenceExit();
+    EXPECT_EQ(products().fieldByName(u"REFERENCIA"_s).asString(), u"1"_s);
+    set(u"PRO_PRODREF"_s, 0);
+    form->originalProductExit();
+    EXPECT_EQ(products().fieldByName(u"PRO_PRODREF"_s).asInteger(), 1);
+}
+
+TEST_F(ProductRegisterTest, AnAlteredWholesaleMarginAsksBeforeRepricing) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, custo, tab2preco) values (1, 'A', 10, 11)"_s);
+    auto form = openScreen<TFrmproduto>();
+    form->btnalterarClick();
+    set(u"TAB2MARGEM"_s, money("50"));
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->wholesaleMarginExit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja recalcular o preço no atacado pela margem?"_s});
+    }
+    EXPECT_EQ(products().fieldByName(u"TAB2PRECO"_s).asCurrency(), money("11"));
+    ScriptedDialogs answers{Answer::Yes};
+    form->wholesaleMarginExit();
+    EXPECT_EQ(products().fieldByName(u"TAB2PRECO"_s).asCurrency(), money("15"));
+}
+
+TEST_F(ProductRegisterTest, CestAnpAndSupplierChecks) {
+    db->execute(u"insert into tab_cest (cest, ncm) values ('0300300', '21')"_s);
+    db->execute(u"insert into codanp (codigo, descricao) values ('210203001', 'GLP')"_s);
+    dmvend->tblcodanp->close();
+    dmvend->tblcodanp->open();
+    auto form = openScreen<TFrmproduto>();
+    form->btnincluirClick();
+    set(u"NCM"_s, u"21069090"_s);
+    form->ncmExit();
+    EXPECT_EQ(products().fieldByName(u"PRO_CODCEST"_s).asString(), u"0300300"_s);
+    set(u"CODIGOANP"_s, u"210203001"_s);
+    form->anpExit();
+    set(u"CODIGOANP"_s, u"999"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->anpExit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Código ANP não encontrado!"_s});
+    }
+    set(u"FOR_CODIGO"_s, 77);
+    ScriptedDialogs answers{Answer::Ok};
+    form->supplierExit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Fornecedor Inválido!"_s});
+}
+
+TEST_F(ProductRegisterTest, Searches) {
+    addProducts();
+    db->execute(u"insert into barras (pro_barras, pro_codigo) values ('EXTRA3', 3)"_s);
+    auto form = openScreen<TFrmproduto>();
+    const auto code = [this] { return products().fieldByName(u"PRO_CODIGO"_s).asInteger(); };
+    {
+        ScriptedDialogs answers{u"extra3"_s};
+        form->btnbarrasClick();
+    }
+    EXPECT_EQ(code(), 3);
+    {
+        ScriptedDialogs answers{u"789001"_s};
+        form->btnbarrasClick();
+    }
+    EXPECT_EQ(code(), 1);
+    EXPECT_EQ(products().order(), QStringList{u"PRO_CODIGO"_s});
+    {
+        ScriptedDialogs answers{u"4"_s};
+        form->btncodigoClick();
+    }
+    EXPECT_EQ(code(), 4);
+    for (const QString& typed : {u"0"_s, u"AB"_s}) {
+        ScriptedDialogs answers{typed, Answer::Ok};
+        form->btncodigoClick();
+        EXPECT_EQ(answers.texts().last(), u"Código do Produto deve ser número"_s);
+    }
+    {
+        ScriptedDialogs answers{u"99"_s, Answer::Ok};
+        form->btncodigoClick();
+        EXPECT_EQ(answers.texts().last(), u"Produto não encontrado!"_s);
+    }
+    {
+        ScriptedDialogs answers{u"r3"_s};
+        form->btnreferenciaClick();
+    }
+    EXPECT_EQ(code(), 3);
+    ScriptedDialogs answers{u""_s};
+    form->btnreferenciaClick();  // nothing typed: nothing happens
+    EXPECT_EQ(code(), 3);
+}
+
+TEST_F(ProductRegisterTest, TheDescriptionLookupHandsTheProductBack) {
+    addProducts();
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"4"_s; });
+    auto form = openScreen<TFrmproduto>();
+    form->btndescricaoClick();
+    EXPECT_EQ(lookup.timesOpened(), 1);
+    EXPECT_EQ(products().fieldByName(u"PRO_CODIGO"_s).asInteger(), 4);
+    EXPECT_EQ(form->Tag, 0);
+}
+
+TEST_F(ProductRegisterTest, DeletingAProductStillNamedIsRefused) {
+    db->execute(u"insert into produtos (pro_codigo, descricao) values (1, 'KIT')"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao) values (2, 'PECA')"_s);
+    db->execute(u"insert into composicao (pro_codigo, com_produto, com_qtde) values (1, 2, 1)"_s);
+    auto form = openScreen<TFrmproduto>();
+    products().locate(u"PRO_CODIGO"_s, 2);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->btnexcluirClick();
+    }
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
+    db->execute(u"delete from composicao"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnexcluirClick();
+    EXPECT_EQ(count(u"select count(*) from produtos where pro_codigo = 2"_s), 0);
+}
+
+TEST_F(ProductRegisterTest, TheComposedCostBatchAndTheNutritionPanel) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, custo) values (1, 'KIT', 0)"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao, custo) values (2, 'PECA', 3)"_s);
+    db->execute(u"insert into composicao (pro_codigo, com_produto, com_qtde) values (1, 2, 2)"_s);
+    auto form = openScreen<TFrmproduto>();
+    form->btnprocessarClick();
+    EXPECT_EQ(stored(u"CUSTO"_s, 1).value<Currency>(), money("6"));
+    EXPECT_FALSE(form->pnlaguarde->isVisible());
+    products().locate(u"PRO_CODIGO"_s, 1);
+    form->showNutrition();
+    EXPECT_TRUE(form->pnlnutri->isVisible());
+    dmvend->tblnutri->fieldByName(u"NUT_PORCAO"_s).setValue(u"200 ml (1 copo)"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->saveNutrition();
+    EXPECT_EQ(db->value(u"select nut_porcao from nutri where pro_codigo = 1"_s).toString(), u"200 ml (1 copo)"_s);
+    EXPECT_FALSE(form->pnlnutri->isVisible());
+}
+
+TEST_F(ProductRegisterTest, TheScaleKeysWriteTheFilesAndReportAFailure) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, preco, balanca) values (1, 'QUEIJO', 10, 'S')"_s);
+    auto form = openScreen<TFrmproduto>();
+    QDir().mkpath(database.folder() + u"/filizola"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->ExportaFilizola();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"Arquivo exportado, va para o programa da filizola e importe o cadastro!"_s});
+    }
+    EXPECT_TRUE(QFile::exists(database.folder() + u"/filizola/cadtxt.txt"_s));
+    ScriptedDialogs answers{Answer::Ok};
+    form->ExportaToledo();  // no toledo folder
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(u"Não foi possível gravar o arquivo"_s));
+    EXPECT_FALSE(form->pnlaguarde->isVisible());
+}
+
+// The variants: their own bar codes and rules.
+TEST_F(ProductRegisterTest, TheVariantsGenerateTheirBarcodesAndCheckThemOnInclusion) {
+    {
+        auto form = openScreen<TFrmproduto2>();
+        form->btnincluirClick();
+        form->barcodeExit();
+        EXPECT_EQ(products().fieldByName(u"PRO_CODBARRAS"_s).asString(), barcodeFromDoubledCode(1));
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"O nome do produto deve ser digitado!"_s});
+        products().cancel();
+    }
+    db->execute(u"insert into produtos (pro_codigo, descricao, pro_codbarras) values (1, 'A', '555')"_s);
+    auto form = openScreen<Tfrmproduto1>();
+    form->btnincluirClick();
+    EXPECT_EQ(products().fieldByName(u"UNIDADE"_s).asString(), u"PC"_s);
+    const QTime before = QTime::currentTime();
+    form->barcodeExit();
+    const QString generated = products().fieldByName(u"PRO_CODBARRAS"_s).asString();
+    EXPECT_TRUE(generated == barcodeFromTimeAndCode(before, 2) ||
+                generated == barcodeFromTimeAndCode(QTime::currentTime(), 2));
+    form->codeExit();  // leaving the code blanks the bar code for a new one
+    EXPECT_TRUE(products().fieldByName(u"PRO_CODBARRAS"_s).isNull());
+    set(u"PRO_CODBARRAS"_s, u"555"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    form->barcodeExit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Este produto já foi cadastrado"_s});
+    EXPECT_EQ(products().state(), Dataset::State::Browse);
+}
+
+TEST_F(ProductRegisterTest, TheSimplifiedRegisterSavesWithoutAGroupAndPricesByMargin) {
+    auto form = openScreen<Tfrmproduto1>();
+    form->btnincluirClick();
+    set(u"CUSTO"_s, money("8"));
+    set(u"MARGEM"_s, money("25"));
+    form->marginExit();
+    EXPECT_EQ(products().fieldByName(u"PRECO"_s).asCurrency(), money("10"));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->descriptionExit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Preenchimento Obrigatório"_s});
+    }
+    set(u"DESCRICAO"_s, u"SEM GRUPO"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    }
+    EXPECT_EQ(stored(u"DESCRICAO"_s, 1).toString(), u"SEM GRUPO"_s);
+    EXPECT_EQ(stored(u"ACOMPANHA"_s, 1).toString(), u"N"_s);
+    EXPECT_EQ(stored(u"GRU_CODIGO"_s, 1), QVariant());
+    form->btnalterarClick();
+    set(u"MARGEM"_s, money("50"));
+    ScriptedDialogs answers{Answer::No};
+    form->marginExit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja recalcular o preço pela margem de lucro?"_s});
+    EXPECT_EQ(products().fieldByName(u"PRECO"_s).asCurrency(), money("10"));
+}
+
+TEST_F(ProductRegisterTest, TheMenuAndTheLookupOpenTheRegistersByName) {
+    registerMasterdata();
+    for (const char* name : {"TFrmproduto", "TFrmproduto2", "Tfrmproduto1", "Tfrmprodrap", "Tfrmprodrap1"})
+        EXPECT_TRUE(isScreenRegistered(QString::fromLatin1(name))) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// With SCREENSHOT_DIR set, each register is saved there as a PNG to look at.
+TEST_F(ProductRegisterTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    addProducts();
+    const auto shoot = [&folder](QWidget& form, const QString& name) {
+        form.resize(form.sizeHint().boundedTo(QSize(1280, 800)).expandedTo(QSize(1000, 700)));
+        form.grab().save(folder + u'/' + name + u".png"_s);
+    };
+    {
+        auto form = openScreen<TFrmproduto>();
+        shoot(*form, u"TFrmproduto"_s);
+        form->showNutrition();
+        shoot(*form, u"TFrmproduto_nutri"_s);
+        form->cancelNutrition();
+    }
+    {
+        auto form = openScreen<TFrmproduto2>();
+        shoot(*form, u"TFrmproduto2"_s);
+    }
+    {
+        auto form = openScreen<Tfrmproduto1>();
+        form->showLabelPanel(RegisterLabelLayout::TwoColumns);
+        shoot(*form, u"Tfrmproduto1"_s);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "app/globals.h"
+#include "app/settings.h"
+#include "masterdata/frmprodrap.h"
+#include "masterdata/frmprodrap1.h"
+#include "masterdata/tests/lookupfixture.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QuickProduct : public MasterdataFixture {
+protected:
+    Dataset& products() { return *dmvend->tblproduto; }
+    template <class T>
+    void set(const QString& column, const T& value) {
+        products().fieldByName(column).setValue(value);
+    }
+    // The shared dataset in insert, as the item screens leave it.
+    void prepareNewRow() {
+        if (!products().isActive()) products().open();
+        products().insert();
+    }
+};
+
+TEST_F(QuickProduct, ACodeLeftEmptyTakesTheNextOneAndIsHandedBack) {
+    db->execute(u"insert into produtos (pro_codigo, descricao) values (41, 'A')"_s);
+    prepareNewRow();
+    auto form = openScreen<Tfrmprodrap>();
+    EXPECT_EQ(products().fieldByName(u"UNIDADE"_s).asString(), u"UN"_s);
+    set(u"DESCRICAO"_s, u"NOVO"_s);
+    form->edtbarrasExit();
+    EXPECT_EQ(products().fieldByName(u"PRO_CODBARRAS"_s).asString().left(3), u"111"_s);
+    form->btngravarClick();
+    EXPECT_EQ(TextoSelecionado, u"42"_s);
+    EXPECT_EQ(db->value(u"select materiaprima || ativo || unidade from produtos where pro_codigo = 42"_s).toString(),
+              u"SNUN"_s);
+    EXPECT_EQ(db->value(u"select qtdatual from produtos where pro_codigo = 42"_s).value<Currency>(), Currency());
+}
+
+TEST_F(QuickProduct, AnExistingProductKeepsItsStockAndItsUnit) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, unidade, qtdatual) values (5, 'A', 'KG', 3)"_s);
+    products().close();
+    products().setParam(u"pro"_s, 5);
+    products().open();
+    products().edit();
+    auto form = openScreen<Tfrmprodrap>();
+    set(u"QTDATUAL"_s, 1);
+    db->execute(u"update produtos set qtdatual = 7 where pro_codigo = 5"_s);  // a sale meanwhile
+    form->btngravarClick();
+    EXPECT_EQ(db->value(u"select qtdatual from produtos where pro_codigo = 5"_s).value<Currency>(), Currency(7));
+    EXPECT_EQ(db->value(u"select unidade from produtos where pro_codigo = 5"_s).toString(), u"KG"_s);
+}
+
+TEST_F(QuickProduct, ATypedCodeInUseAndABarcodeInUseAreWarned) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, pro_codbarras) values (5, 'A', '789')"_s);
+    prepareNewRow();
+    auto form = openScreen<Tfrmprodrap>();
+    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+    set(u"PRO_CODIGO"_s, 5);
+    form->edtcodigoExit();
+    set(u"PRO_CODIGO"_s, 6);
+    set(u"PRO_CODBARRAS"_s, u"789"_s);
+    form->edtbarrasExit();
+    EXPECT_EQ(answers.texts(), (QStringList{u"Este código ja existe e não pode ser substituído!"_s,
+                                            u"Este codigo de barras ja foi cadastrado"_s}));
+    EXPECT_EQ(products().state(), Dataset::State::Insert);
+}
+
+TEST_F(QuickProduct, SeveralInARowKeepEveryOneAndHandBackTheLast) {
+    auto form = openScreen<Tfrmprodrap1>();
+    set(u"DESCRICAO"_s, u"PRIMEIRO"_s);
+    form->btngravarClick();
+    EXPECT_EQ(form->lblcodigo->text(), u"1"_s);
+    EXPECT_TRUE(form->btnincluir->isEnabled());
+    form->btnincluirClick();
+    set(u"DESCRICAO"_s, u"SEGUNDO"_s);
+    set(u"PRO_CODBARRAS"_s, u"ABC"_s);
+    form->edtbarrasExit();
+    form->btngravarClick();
+    form->btndesistirClick();
+    EXPECT_EQ(TextoSelecionado, u"2"_s);
+    EXPECT_EQ(db->value(u"select count(*) from produtos where unidade = 'UN' and materiaprima = 'S'"_s).toInt(), 2);
+}
+
+TEST_F(QuickProduct, ByReferenceAProductWithoutOneHandsBackNothing) {
+    gPesqProd = u"R"_s;
+    auto form = openScreen<Tfrmprodrap1>();
+    set(u"DESCRICAO"_s, u"SEM REFERENCIA"_s);
+    TextoSelecionado = u"antes"_s;
+    form->btngravarClick();
+    EXPECT_EQ(TextoSelecionado, QString());
+    form->btnincluirClick();
+    set(u"DESCRICAO"_s, u"COM"_s);
+    set(u"REFERENCIA"_s, u"R-9"_s);
+    form->btngravarClick();
+    EXPECT_EQ(TextoSelecionado, u"R-9"_s);
+}
+
+}  // namespace

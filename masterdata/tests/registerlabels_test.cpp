@@ -1,0 +1,94 @@
+#include "app/settings.h"
+#include "app/testing/datamodulefixture.h"
+#include "masterdata/frmproduto1.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Tfrmproduto1's labels on a PPLA printer whose port LPT1 is a file.
+class RegisterLabels : public DataModuleFixture {
+protected:
+    QString printerFile() const { return database.folder() + u"/lpt1.prn"_s; }
+
+    void SetUp() override {
+        startDataModule(u"[PORTAS]\nLPT1=file:"_s + printerFile() + u'\n');
+        db->execute(
+            u"update or insert into empresa (emp_empresa, emp_fantasia) values (1, 'LOJA DO ZE') matching (emp_empresa)"_s);
+        db->execute(
+            u"insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
+            u"values (7, 'CANETA ESFEROGRAFICA AZUL PONTA FINA 0.7', ' 7891000100103 ', 2.5, 3)"_s);
+        db->execute(
+            u"insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
+            u"values (8, 'SEM CODIGO', 'ABC', 1, 0)"_s);
+        dmvend->tblempresa->close();
+        dmvend->tblempresa->open();
+    }
+    void writeLabelSettings() {
+        QFile file(database.folder() + u"/confetq.ini"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Dados]\r\nPorta=LPT1\r\nModelo=1\r\nAvanco=600\r\n");
+    }
+    QByteArray printed() const {
+        QFile file(printerFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray golden(const char* name) const {
+        QFile file(QStringLiteral(MASTERDATA_GOLDEN_DIR "/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing golden file>");
+    }
+    // Prints the layout of product `code` with the quantity proposed.
+    QByteArray print(Tfrmproduto1& form, int code, RegisterLabelLayout layout) {
+        QFile::remove(printerFile());
+        dmvend->tblproduto->locate(u"PRO_CODIGO"_s, code);
+        form.showLabelPanel(layout);
+        form.btnemitirClick();
+        EXPECT_FALSE(form.pnletiqueta->isVisible());
+        return printed();
+    }
+};
+
+TEST_F(RegisterLabels, BothLayoutsOfOneProduct) {
+    writeLabelSettings();
+    auto form = openScreen<Tfrmproduto1>();
+    dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 7);
+    form->showLabelPanel(RegisterLabelLayout::TwoColumns);
+    EXPECT_EQ(form->edtcarreiras->text(), u"3"_s);
+    EXPECT_EQ(form->edtprecoetq->text(), u"2,50"_s);
+    form->btndesistirClick();
+    const QByteArray twoColumns = print(*form, 7, RegisterLabelLayout::TwoColumns);
+    EXPECT_EQ(twoColumns, golden("twocolumns_ppla.prn"));
+    gTipoImpEtq = u"PPLB"_s;  // the other geometry, still through the PPLA printer
+    const QByteArray otherGeometry = print(*form, 7, RegisterLabelLayout::TwoColumns);
+    EXPECT_EQ(otherGeometry, golden("twocolumns_other.prn"));
+    const QByteArray threeColumns = print(*form, 7, RegisterLabelLayout::ThreeColumns);
+    EXPECT_EQ(threeColumns, golden("threecolumns_ppla.prn"));
+}
+
+TEST_F(RegisterLabels, ANonNumericBarcodePrintsThirteenZeros) {
+    writeLabelSettings();
+    auto form = openScreen<Tfrmproduto1>();
+    dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 8);
+    form->showLabelPanel(RegisterLabelLayout::TwoColumns);
+    form->edtcarreiras->setText(u"1"_s);  // no stock proposes 0 rows
+    form->btnemitirClick();
+    EXPECT_TRUE(printed().contains("0000000000000"));
+    EXPECT_FALSE(printed().contains("ABC"));
+}
+
+TEST_F(RegisterLabels, WithoutSettingsNothingIsSent) {
+    auto form = openScreen<Tfrmproduto1>();
+    dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 7);
+    form->showLabelPanel(RegisterLabelLayout::ThreeColumns);
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnemitirClick();
+    EXPECT_EQ(answers.texts(), QStringList{u"Falta configuração da impressora!"_s});
+    EXPECT_FALSE(QFile::exists(printerFile()));
+}
+
+}  // namespace
