@@ -120,7 +120,7 @@ void ProductRegister::FormShow() {
     Dataset& groups = *dmvend->tblgrupo;
     if (!groups.isActive()) groups.open();
     groups.setOrder({u"NOME"_s});
-    if (policy_.purchaseOrigin && OrigemChamada == u"COMPRA") btnalterar->setFocus();
+    if (policy_.purchaseOrigin && OrigemChamada == u"COMPRA") btneditar->setFocus();
     else reopenProducts();
     brandsStale_ = true;
     if (policy_.full) applyStoreType();
@@ -255,7 +255,7 @@ void ProductRegister::blankFields() {
 
 void ProductRegister::setEntry(bool entering) {
     for (QWidget* w :
-         {static_cast<QWidget*>(btnalterar), static_cast<QWidget*>(btnexcluir), static_cast<QWidget*>(btnsair),
+         {static_cast<QWidget*>(btneditar), static_cast<QWidget*>(BTNDELETAR), static_cast<QWidget*>(btnsair),
           static_cast<QWidget*>(btndescricao), static_cast<QWidget*>(btnbarras), static_cast<QWidget*>(btncodigo),
           static_cast<QWidget*>(btnreferencia), static_cast<QWidget*>(btnfornecedor),
           static_cast<QWidget*>(btnprocessar), static_cast<QWidget*>(DBGrid1)})
@@ -385,7 +385,7 @@ void ProductRegister::cancelEntry() {
     btnincluir->setFocus();
 }
 
-void ProductRegister::btnalterarClick() {
+void ProductRegister::btneditarClick() {
     Dataset& p = products();
     if (p.isEmpty()) return;
     Tag = 5;
@@ -402,7 +402,7 @@ void ProductRegister::btnalterarClick() {
     }
 }
 
-void ProductRegister::btnexcluirClick() {
+void ProductRegister::BTNDELETARClick() {
     Dataset& p = products();
     if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
         if (p.isEmpty()) {

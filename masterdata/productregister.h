@@ -50,7 +50,7 @@ public:
     QLabel* lblprprazo = nullptr;
     DBGrid* DBGrid1 = nullptr;
     DBGrid* grdfornecedores = nullptr;
-    QPushButton *btnincluir, *btnalterar, *btnexcluir, *btnsair;
+    QPushButton *btnincluir, *btneditar, *BTNDELETAR, *btnsair;
     QPushButton *btndescricao, *btnbarras, *btncodigo, *btnreferencia;
     QPushButton *btnfornecedor = nullptr, *btnprocessar = nullptr, *btncomposicao = nullptr;
     QWidget* pnlnutri = nullptr;
@@ -63,8 +63,8 @@ public:
     bool FormKeyDown(QKeyEvent& event) override;
 
     void btnincluirClick();  // "&Incluir" / "&Gravar"
-    void btnalterarClick();
-    void btnexcluirClick();
+    void btneditarClick();
+    void BTNDELETARClick();
     void btnbarrasClick();
     void btncodigoClick();
     void btnreferenciaClick();

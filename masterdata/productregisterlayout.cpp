@@ -134,7 +134,9 @@ void ProductRegister::buildFields() {
         return label;
     };
     const auto field = [&](const FieldSpec& spec, int span = 1) {
-        auto* e = make<DBEdit>(page, u"edt"_s + spec.column.toLower(), source_, spec.column);
+        // The stock edit keeps the name the access rights know it by.
+        const QString name = spec.column == u"QTDATUAL"_s ? u"DBEdit8"_s : u"edt"_s + spec.column.toLower();
+        auto* e = make<DBEdit>(page, name, source_, spec.column);
         if (spec.number) setDecimalPoint(*e, DecimalPoint::Comma);
         if (spec.upper) setUpperCase(e);
         if (spec.width) e->setMaxLength(spec.width);
@@ -382,8 +384,8 @@ void ProductRegister::buildButtons() {
         return b;
     };
     btnincluir = button(u"btnincluir"_s, incluir);
-    btnalterar = button(u"btnalterar"_s, u"&Alterar"_s);
-    btnexcluir = button(u"btnexcluir"_s, u"E&xcluir"_s);
+    btneditar = button(u"btneditar"_s, u"&Alterar"_s);
+    BTNDELETAR = button(u"BTNDELETAR"_s, u"E&xcluir"_s);
     btnsair = button(u"btnsair"_s, u"&Sair"_s);
     auto* searches = new QGroupBox(u"Pesquisas"_s, buttonColumn_);
     column->addWidget(searches);
@@ -418,8 +420,8 @@ void ProductRegister::buildButtons() {
     }
     column->addStretch();
     onClick(btnincluir, [this] { btnincluirClick(); });
-    onClick(btnalterar, [this] { btnalterarClick(); });
-    onClick(btnexcluir, [this] { btnexcluirClick(); });
+    onClick(btneditar, [this] { btneditarClick(); });
+    onClick(BTNDELETAR, [this] { BTNDELETARClick(); });
     onClick(btndescricao, [this] { btndescricaoClick(); });
     onClick(btnbarras, [this] { btnbarrasClick(); });
     onClick(btncodigo, [this] { btncodigoClick(); });

@@ -131,7 +131,7 @@ TEST_F(ProductRegisterTest, ASaveRenamesTheProductInTheCompositionsThatUseIt) {
         u"insert into composicao (pro_codigo, com_produto, pro_descricao, com_qtde) values (1, 2, 'PECA', 1)"_s);
     auto form = openScreen<TFrmproduto>();
     ASSERT_TRUE(products().locate(u"PRO_CODIGO"_s, 2));
-    form->btnalterarClick();
+    form->btneditarClick();
     EXPECT_EQ(form->Tag, 5);
     set(u"DESCRICAO"_s, u"PECA NOVA"_s);
     ScriptedDialogs answers{Answer::Yes};
@@ -187,7 +187,7 @@ TEST_F(ProductRegisterTest, FieldRulesOfPricesAndMargins) {
 TEST_F(ProductRegisterTest, AnAlteredWholesaleMarginAsksBeforeRepricing) {
     db->execute(u"insert into produtos (pro_codigo, descricao, custo, tab2preco) values (1, 'A', 10, 11)"_s);
     auto form = openScreen<TFrmproduto>();
-    form->btnalterarClick();
+    form->btneditarClick();
     set(u"TAB2MARGEM"_s, money("50"));
     {
         ScriptedDialogs answers{Answer::No};
@@ -284,12 +284,12 @@ TEST_F(ProductRegisterTest, DeletingAProductStillNamedIsRefused) {
     products().locate(u"PRO_CODIGO"_s, 2);
     {
         ScriptedDialogs answers{Answer::Yes, Answer::Ok};
-        form->btnexcluirClick();
+        form->BTNDELETARClick();
     }
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
     db->execute(u"delete from composicao"_s);
     ScriptedDialogs answers{Answer::Yes};
-    form->btnexcluirClick();
+    form->BTNDELETARClick();
     EXPECT_EQ(count(u"select count(*) from produtos where pro_codigo = 2"_s), 0);
 }
 
@@ -380,7 +380,7 @@ TEST_F(ProductRegisterTest, TheSimplifiedRegisterSavesWithoutAGroupAndPricesByMa
     EXPECT_EQ(stored(u"DESCRICAO"_s, 1).toString(), u"SEM GRUPO"_s);
     EXPECT_EQ(stored(u"ACOMPANHA"_s, 1).toString(), u"N"_s);
     EXPECT_EQ(stored(u"GRU_CODIGO"_s, 1), QVariant());
-    form->btnalterarClick();
+    form->btneditarClick();
     set(u"MARGEM"_s, money("50"));
     ScriptedDialogs answers{Answer::No};
     form->marginExit();
