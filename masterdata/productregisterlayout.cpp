@@ -133,15 +133,15 @@ void ProductRegister::buildFields() {
         cell += span;
         return label;
     };
-    const auto field = [&](const FieldSpec& spec, int span = 1) {
+    const auto field = [&](const FieldSpec& entry, int span = 1) {
         // The stock edit keeps the name the access rights know it by.
-        const QString name = spec.column == u"QTDATUAL"_s ? u"DBEdit8"_s : u"edt"_s + spec.column.toLower();
-        auto* e = make<DBEdit>(page, name, source_, spec.column);
-        if (spec.number) setDecimalPoint(*e, DecimalPoint::Comma);
-        if (spec.upper) setUpperCase(e);
-        if (spec.width) e->setMaxLength(spec.width);
-        fields_.insert(spec.column, e);
-        place(spec.caption, e, span);
+        const QString name = entry.column == u"QTDATUAL"_s ? u"DBEdit8"_s : u"edt"_s + entry.column.toLower();
+        auto* e = make<DBEdit>(page, name, source_, entry.column);
+        if (entry.number) setDecimalPoint(*e, DecimalPoint::Comma);
+        if (entry.upper) setUpperCase(e);
+        if (entry.width) e->setMaxLength(entry.width);
+        fields_.insert(entry.column, e);
+        place(entry.caption, e, span);
         return e;
     };
     const auto check = [&](const QString& column, const QString& caption) {
@@ -180,23 +180,23 @@ void ProductRegister::buildFields() {
         field({u"DESCRICAO"_s, u"Descrição"_s, 250, false, true}, 2);
         field({u"UNIDADE"_s, u"Unidade"_s, 2, false, true});
         group();
-        for (const FieldSpec& spec :
+        for (const FieldSpec& entry :
              {FieldSpec{u"PRECO"_s, u"Preço"_s, 0, true}, FieldSpec{u"CUSTO"_s, u"Custo"_s, 0, true},
               FieldSpec{u"QTDATUAL"_s, u"Estoque"_s, 0, true}, FieldSpec{u"STRIB"_s, u"Sit Trib."_s, 3, false, true}})
-            field(spec);
+            field(entry);
         cmbmarca = make<QComboBox>(page, u"cmbmarca"_s);
         cmbmarca->setEditable(true);
         place(u"Marca"_s, cmbmarca);
-        for (const FieldSpec& spec :
+        for (const FieldSpec& entry :
              {FieldSpec{u"MARGEM"_s, u"Margem"_s, 0, true}, FieldSpec{u"CSOSN"_s, u"CSOSN"_s, 3, false, true},
               FieldSpec{u"NCM"_s, u"NCM"_s, 10}, FieldSpec{u"SUGESTAO"_s, u"Sugestão"_s, 0, true},
               FieldSpec{u"CFOP"_s, u"CFOP"_s, 4}, FieldSpec{u"PRO_CODCEST"_s, u"Cest"_s, 10}})
-            field(spec);
+            field(entry);
         check(u"ATIVO"_s, u"Inativo"_s);
-        for (const FieldSpec& spec :
+        for (const FieldSpec& entry :
              {FieldSpec{u"REDUCAO"_s, u"Base ICMS(%)"_s, 0, true}, FieldSpec{u"ALIQUOTA"_s, u"Al. ICMS"_s, 0, true},
               FieldSpec{u"PRO_IVA"_s, u"IVA/Pauta"_s, 0, true}, FieldSpec{u"PRO_ALISUB"_s, u"AL. ST"_s, 0, true}})
-            field(spec);
+            field(entry);
         auto* iva = make<DBRadioGroup>(page, u"rgivapauta"_s, source_, u"IVAPAUTA"_s);
         iva->setItems({u"ST p/ IVA"_s, u"ST p/ Pauta"_s}, {u"I"_s, u"P"_s});
         fields_.insert(u"IVAPAUTA"_s, iva);
@@ -222,7 +222,7 @@ void ProductRegister::buildFields() {
     } else if (variant_ == ProductRegisterVariant::Produto1) {
         field({u"DESCRICAO"_s, u"Descrição"_s, 250, false, true}, 2);
         group();
-        for (const FieldSpec& spec :
+        for (const FieldSpec& entry :
              {FieldSpec{u"PRECO"_s, u"Preço"_s, 0, true}, FieldSpec{u"CUSTO"_s, u"Custo"_s, 0, true},
               FieldSpec{u"REFERENCIA"_s, u"Referência"_s, 20, false, true},
               FieldSpec{u"MARGEM"_s, u"Margem"_s, 0, true}, FieldSpec{u"QTDATUAL"_s, u"Estoque"_s, 0, true},
@@ -231,7 +231,7 @@ void ProductRegister::buildFields() {
               FieldSpec{u"NCM"_s, u"NCM"_s, 10}, FieldSpec{u"PRO_CODCEST"_s, u"CEST"_s, 10},
               FieldSpec{u"MINIMO"_s, u"Estoque Mínimo"_s, 0, true},
               FieldSpec{u"UNIDADE"_s, u"Unidade"_s, 2, false, true}})
-            field(spec);
+            field(entry);
         check(u"BALANCA"_s, u"Balança"_s);
         locked_ = {fieldFor(u"PRO_CODIGO"_s), fieldFor(u"PRO_CODBARRAS"_s), fieldFor(u"DESCRICAO"_s), cmbgrupo,
                    fieldFor(u"PRECO"_s),      fieldFor(u"CUSTO"_s)};
@@ -257,7 +257,7 @@ void ProductRegister::buildFields() {
         setUpperCase(edtmarca);
         place(u"Marca"_s, edtmarca);
         field({u"APLICACAO"_s, u"Aplicação"_s, 50, false, true});
-        for (const FieldSpec& spec : {
+        for (const FieldSpec& entry : {
                  FieldSpec{u"PESOBR"_s, u"Peso Br"_s, 0, true},
                  FieldSpec{u"PESOLIQ"_s, u"Peso Liq"_s, 0, true},
                  FieldSpec{u"ALTURA"_s, u"Altura"_s, 0, true},
@@ -267,10 +267,10 @@ void ProductRegister::buildFields() {
                  FieldSpec{u"MARGEM"_s, u"Margem"_s, 0, true},
                  FieldSpec{u"PRECO"_s, u"Preço"_s, 0, true},
              })
-            field(spec);
+            field(entry);
         edit(u"CUSTOMEDIO"_s)->setDataReadOnly(true);
         field({u"PRPRAZO"_s, u"Pr. Prazo"_s, 0, true});
-        for (const FieldSpec& spec : {
+        for (const FieldSpec& entry : {
                  FieldSpec{u"SUGESTAO"_s, u"Sugest."_s, 0, true},
                  FieldSpec{u"FRETE"_s, u"% Frete"_s, 0, true},
                  FieldSpec{u"OUTRAS"_s, u"% Outras"_s, 0, true},
@@ -297,7 +297,7 @@ void ProductRegister::buildFields() {
                  FieldSpec{u"CFOP"_s, u"CFOP"_s, 4},
                  FieldSpec{u"CODIGOANP"_s, u"Cod. ANP"_s, 10},
              })
-            field(spec);
+            field(entry);
         edit(u"SUGESTAO"_s)->setDataReadOnly(true);
         choice(u"IVAPAUTA"_s, u"Modalidade de ST"_s, {u"IVA"_s, u"Pauta"_s}, {u"I"_s, u"P"_s}, 1);
         field({u"FOR_CODIGO"_s, u"Fornecedor"_s, 9, true});
