@@ -6,6 +6,7 @@
 // its own; the counters give the median and the 99th percentile in
 // microseconds.
 
+#include "bench/support/benchsupport.h"
 #include "app/connectionsettings.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
@@ -105,11 +106,6 @@ Tdmvend& dataModule(const QString& folder) {
     }
     dmvend = module;
     return *module;
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
 }
 
 // Times BuscaProduto on codes drawn from [first, last], shaped by `code`.

@@ -5,14 +5,12 @@
 // milliseconds; the goal is under 100 ms at p99.
 
 #include "app/datamodule.h"
-#include "app/schemascripts.h"
+#include "bench/support/benchsupport.h"
 #include "masterdata/customerdata.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,48 +26,25 @@ constexpr int Customer = 2;
 // A program folder whose database holds the products and some of the
 // customer's own prices, made once per run in a temporary folder.
 QString programFolder() {
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString database = root.filePath(u"juxdados.fdb"_s);
-        createSchemaDatabase(database, u"SYSDBA"_s, {});
-        QFile ini(root.filePath(u"juxdados.ini"_s));
-        ini.open(QIODevice::WriteOnly);
-        ini.write((u"[BANCO]\nBAN="_s + database + u"\nTERMINAL=1\n"_s).toUtf8());
-        ini.close();
-        FirebirdConnection db(database);
-        db.open();
-        const QStringList triggers = {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s};
-        for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
-        db.executeDirect(u"insert into cliente (cli_codigo, cli_nome) values (2, 'CLIENTE')"_s);
-        db.executeDirect(
-            u"execute block as declare i integer = 1; begin "
-            "while (i <= %1) do begin "
-            "insert into produtos (pro_codigo, descricao, preco) "
-            "values (:i, ascii_char(65 + mod(:i * 7, 26)) || 'PRODUTO ' || lpad(:i, 7, '0'), mod(:i, 500) + 0.99); "
-            "if (mod(:i, 50) = 0) then insert into tbpreco (pro_codigo, cli_codigo, tpr_preco) "
-            "values (:i, %2, mod(:i, 400) + 0.5); "
-            "i = i + 1; end end"_s.arg(Products)
-                .arg(Customer));
-        for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" active"_s);
-        db.close();
-        return root.path();
-    }();
+    static const QString folder = loadedProgramFolder(
+        {}, {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s}, [](FirebirdConnection& db) {
+            db.executeDirect(u"insert into cliente (cli_codigo, cli_nome) values (2, 'CLIENTE')"_s);
+            db.executeDirect(
+                u"execute block as declare i integer = 1; begin "
+                "while (i <= %1) do begin "
+                "insert into produtos (pro_codigo, descricao, preco) "
+                "values (:i, ascii_char(65 + mod(:i * 7, 26)) || 'PRODUTO ' || lpad(:i, 7, '0'), mod(:i, 500) + 0.99); "
+                "if (mod(:i, 50) = 0) then insert into tbpreco (pro_codigo, cli_codigo, tpr_preco) "
+                "values (:i, %2, mod(:i, 400) + 0.5); "
+                "i = i + 1; end end"_s.arg(Products)
+                    .arg(Customer));
+        });
     return folder;
 }
 
 Tdmvend& dataModule() {
-    static Tdmvend* module = [] {
-        auto* started = new Tdmvend(programFolder());
-        started->start();
-        dmvend = started;
-        return started;
-    }();
-    return *module;
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+    startDataModuleOnce(programFolder());
+    return *dmvend;
 }
 
 void timeEach(benchmark::State& state, const std::function<bool(int iteration)>& step) {

@@ -6,7 +6,7 @@
 // code, each search timed alone (goal: under 1 ms at the 99th percentile).
 
 #include "app/datamodule.h"
-#include "app/schemascripts.h"
+#include "bench/support/benchsupport.h"
 #include "labels/screens/labelscreenrules.h"
 #include "labels/screens/productlist.h"
 #include "labels/screens/zpllabelrules.h"
@@ -14,8 +14,6 @@
 #include "platform/db/firebirdconnection.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,52 +27,30 @@ constexpr int Products = 1000000;
 
 // A program folder whose database holds the products, made once per run.
 QString programFolder() {
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString database = root.filePath("juxdados.fdb");
-        createSchemaDatabase(database, "SYSDBA", {});
-        QFile ini(root.filePath("juxdados.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(("[BANCO]\nBAN=" + database + "\n").toUtf8());
-        ini.close();
-        FirebirdConnection db(database);
-        db.open();
-        // Bulk load with the product triggers off; the indexes are built once at the end.
-        const QStringList indexes = {"PRONOME", "IDX_PRODUTOS_BARRAS"};
-        const QStringList triggers = {"TRIG_PRODUTOS_1", "TRIG_PRODUTOS_3", "TRIG_PRODNCM"};
-        for (const QString& index : indexes) db.executeDirect("alter index " + index + " inactive");
-        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " inactive");
-        db.executeDirect(
-            u"execute block as declare i integer = 1; begin "
-            "while (i <= %1) do begin "
-            "insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
-            "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), "
-            "mod(:i, 500) + 0.99, mod(:i, 90)); "
-            "i = i + 1; end end"_s.arg(Products));
-        for (const QString& index : indexes) db.executeDirect("alter index " + index + " active");
-        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " active");
-        db.close();
-        return root.path();
-    }();
+    // Bulk load with the product triggers off; the indexes are built once at the end.
+    static const QString folder = loadedProgramFolder(
+        {u"PRONOME"_s, u"IDX_PRODUTOS_BARRAS"_s}, {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s},
+        [](FirebirdConnection& db) {
+            db.executeDirect(
+                u"execute block as declare i integer = 1; begin "
+                "while (i <= %1) do begin "
+                "insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
+                "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), "
+                "mod(:i, 500) + 0.99, mod(:i, 90)); "
+                "i = i + 1; end end"_s.arg(Products));
+        });
     return folder;
 }
 
 // The list of the screens, opened as they open it.
 ProductList& productList() {
     static ProductList* list = [] {
-        auto* module = new Tdmvend(programFolder());
-        module->start();
-        dmvend = module;
-        auto* products = new ProductList(*new Dataset(module->zcon.get()));
+        startDataModuleOnce(programFolder());
+        auto* products = new ProductList(*new Dataset(dmvend->zcon.get()));
         products->openAll();
         return products;
     }();
     return *list;
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
 }
 
 // Types `text` into the search field one character at a time (with Enter at

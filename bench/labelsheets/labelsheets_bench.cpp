@@ -4,6 +4,7 @@
 // the counters give the median and the 99th percentile in microseconds); and
 // a list of 10 000 labels expanded and laid out on the A4 sheet of 126.
 
+#include "bench/support/benchsupport.h"
 #include "app/schemascripts.h"
 #include "labels/reports/labellist.h"
 #include "labels/reports/sheetlayouts.h"
@@ -51,11 +52,6 @@ FirebirdConnection& database() {
         return connection;
     }();
     return *db;
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
 }
 
 // Types `text` into the search box one character at a time, timing each

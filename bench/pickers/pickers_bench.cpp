@@ -5,15 +5,13 @@
 // and the 99th percentile in milliseconds.
 
 #include "app/datamodule.h"
-#include "app/schemascripts.h"
+#include "bench/support/benchsupport.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/productlist.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,28 +27,16 @@ constexpr int Customers = 100000;
 
 // A program folder whose database holds the products and customers, made once per run.
 QString programFolder() {
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString database = root.filePath(u"juxdados.fdb"_s);
-        createSchemaDatabase(database, u"SYSDBA"_s, {});
-        QFile ini(root.filePath(u"juxdados.ini"_s));
-        ini.open(QIODevice::WriteOnly);
-        ini.write((u"[BANCO]\nBAN="_s + database + u"\nTERMINAL=1\n"_s).toUtf8());
-        ini.close();
-
-        FirebirdConnection db(database);
-        db.open();
-        // Bulk load with the secondary indexes and the product triggers off.
-        const QStringList indexes = {u"PRONOME"_s,
-                                     u"IDX_PRODUTOS_BARRAS"_s,
-                                     u"IDX_PRODUTOS_REFERENCIA"_s,
-                                     u"IDX_PRODUTOS_PRODREF"_s,
-                                     u"IDX_PRODUTOS_ATIVO"_s,
-                                     u"IDX_PRODUTOS_MATERIAPRIMA"_s,
-                                     u"CLINOME"_s};
-        const QStringList triggers = {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s};
-        for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" inactive"_s);
-        for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
+    // Bulk load with the secondary indexes and the product triggers off.
+    const QStringList indexes = {u"PRONOME"_s,
+                                 u"IDX_PRODUTOS_BARRAS"_s,
+                                 u"IDX_PRODUTOS_REFERENCIA"_s,
+                                 u"IDX_PRODUTOS_PRODREF"_s,
+                                 u"IDX_PRODUTOS_ATIVO"_s,
+                                 u"IDX_PRODUTOS_MATERIAPRIMA"_s,
+                                 u"CLINOME"_s};
+    const QStringList triggers = {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s};
+    static const QString folder = loadedProgramFolder(indexes, triggers, [](FirebirdConnection& db) {
         db.executeDirect(u"insert into grupo (codigo, nome) values (1, 'GERAL')"_s);
         // Descriptions start with one of 26 words, so a typed text matches
         // rows spread over the whole table.
@@ -70,27 +56,13 @@ QString programFolder() {
             "values (:i, ascii_char(65 + mod(:i * 7, 26)) || iif(mod(:i, 3) = 0, ' SILVA ', ' SOUZA ') || :i, "
             "'RUA ' || mod(:i, 300), 1); "
             "i = i + 1; end end"_s.arg(Customers));
-        for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" active"_s);
-        for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" active"_s);
-        db.close();
-        return root.path();
-    }();
+    });
     return folder;
 }
 
 Tdmvend& dataModule() {
-    static Tdmvend* module = [] {
-        auto* started = new Tdmvend(programFolder());
-        started->start();
-        dmvend = started;
-        return started;
-    }();
-    return *module;
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+    startDataModuleOnce(programFolder());
+    return *dmvend;
 }
 
 // Times `open` and checks that it listed a first batch.

@@ -5,7 +5,7 @@
 // milliseconds; the goal is under 50 ms at the 99th percentile.
 
 #include "app/datamodule.h"
-#include "app/schemascripts.h"
+#include "bench/support/benchsupport.h"
 #include "masterdata/frmproduto.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -14,8 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,27 +28,15 @@ constexpr int Products = 1000000;
 // A program folder whose database holds the products, made once per run in
 // a temporary folder that goes away with the run.
 QString programFolder() {
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString database = root.filePath(u"juxdados.fdb"_s);
-        createSchemaDatabase(database, u"SYSDBA"_s, {});
-        QFile ini(root.filePath(u"juxdados.ini"_s));
-        ini.open(QIODevice::WriteOnly);
-        ini.write((u"[BANCO]\nBAN="_s + database + u"\nTERMINAL=1\n"_s).toUtf8());
-        ini.close();
-
-        FirebirdConnection db(database);
-        db.open();
-        // Bulk load with the secondary indexes and the product triggers off.
-        const QStringList indexes = {u"PRONOME"_s,
-                                     u"IDX_PRODUTOS_BARRAS"_s,
-                                     u"IDX_PRODUTOS_REFERENCIA"_s,
-                                     u"IDX_PRODUTOS_PRODREF"_s,
-                                     u"IDX_PRODUTOS_ATIVO"_s,
-                                     u"IDX_PRODUTOS_MATERIAPRIMA"_s};
-        const QStringList triggers = {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s};
-        for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" inactive"_s);
-        for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
+    // Bulk load with the secondary indexes and the product triggers off.
+    const QStringList indexes = {u"PRONOME"_s,
+                                 u"IDX_PRODUTOS_BARRAS"_s,
+                                 u"IDX_PRODUTOS_REFERENCIA"_s,
+                                 u"IDX_PRODUTOS_PRODREF"_s,
+                                 u"IDX_PRODUTOS_ATIVO"_s,
+                                 u"IDX_PRODUTOS_MATERIAPRIMA"_s};
+    const QStringList triggers = {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s};
+    static const QString folder = loadedProgramFolder(indexes, triggers, [](FirebirdConnection& db) {
         db.executeDirect(u"insert into grupo (codigo, nome) values (1, 'GERAL')"_s);
         db.executeDirect(
             u"execute block as declare i integer = 1; begin "
@@ -60,28 +46,11 @@ QString programFolder() {
             "values (:i, ascii_char(65 + mod(:i * 7, 26)) || 'PRODUTO ' || lpad(:i, 7, '0'), "
             "'789' || lpad(:i, 10, '0'), 'REF' || :i, mod(:i, 500) + 0.99, mod(:i, 90), 1, 'N', 'S'); "
             "i = i + 1; end end"_s.arg(Products));
-        for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" active"_s);
-        for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" active"_s);
-        db.close();
-        return root.path();
-    }();
+    });
     return folder;
 }
 
-void startDataModule() {
-    static Tdmvend* module = [] {
-        auto* started = new Tdmvend(programFolder());
-        started->start();
-        dmvend = started;
-        return started;
-    }();
-    Q_UNUSED(module);
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
-}
+void startDataModule() { startDataModuleOnce(programFolder()); }
 
 // Times `step` each iteration; `check` tells whether it reached its row.
 void timeSteps(benchmark::State& state, const std::function<void(int)>& step, const std::function<bool(int)>& check) {

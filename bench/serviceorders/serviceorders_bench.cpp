@@ -6,15 +6,13 @@
 // milliseconds; the targets are 100 ms for the lists and 50 ms for showing.
 
 #include "app/datamodule.h"
-#include "app/schemascripts.h"
+#include "bench/support/benchsupport.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "service/orderheader.h"
 #include "service/ordersearch.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,16 +25,7 @@ namespace {
 constexpr int Orders = 100000;
 
 QString programFolder() {
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString database = root.filePath(u"juxdados.fdb"_s);
-        createSchemaDatabase(database, u"SYSDBA"_s, {});
-        QFile ini(root.filePath(u"juxdados.ini"_s));
-        ini.open(QIODevice::WriteOnly);
-        ini.write((u"[BANCO]\nBAN="_s + database + u"\nTERMINAL=1\n"_s).toUtf8());
-        ini.close();
-        FirebirdConnection db(database);
-        db.open();
+    static const QString folder = loadedProgramFolder({}, {}, [](FirebirdConnection& db) {
         db.executeDirect(u"insert into produtos (pro_codigo, descricao, preco, qtdatual) values (1, 'PECA', 10, 0)"_s);
         // One order in ten is still open; the others are closed.
         db.executeDirect(
@@ -52,25 +41,13 @@ QString programFolder() {
             "insert into itos (ord_numero, pro_codigo, ite_nitem, pro_descricao, ite_quantidade, ite_unitario, "
             "ite_total) values (:i, 1, 2, 'PECA', 1, 10, 10); "
             "i = i + 1; end end"_s.arg(Orders));
-        db.close();
-        return root.path();
-    }();
+    });
     return folder;
 }
 
 Tdmvend& dataModule() {
-    static Tdmvend* module = [] {
-        auto* started = new Tdmvend(programFolder());
-        started->start();
-        dmvend = started;
-        return started;
-    }();
-    return *module;
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+    startDataModuleOnce(programFolder());
+    return *dmvend;
 }
 
 void timeRuns(benchmark::State& state, const std::function<bool(int iteration)>& run) {

@@ -1,0 +1,50 @@
+#include "bench/support/benchsupport.h"
+
+#include "app/datamodule.h"
+#include "app/schemascripts.h"
+#include "platform/db/firebirdconnection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+QString loadedProgramFolder(const QStringList& indexes, const QStringList& triggers,
+                            const std::function<void(FirebirdConnection&)>& load) {
+    // The folders go, with their databases, when the run ends.
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    const QTemporaryDir& root = *folders.emplace_back(std::make_unique<QTemporaryDir>());
+    const QString database = root.filePath(u"juxdados.fdb"_s);
+    createSchemaDatabase(database, u"SYSDBA"_s, {});
+    QFile ini(root.filePath(u"juxdados.ini"_s));
+    ini.open(QIODevice::WriteOnly);
+    ini.write((u"[BANCO]\nBAN="_s + database + u"\nTERMINAL=1\n"_s).toUtf8());
+    ini.close();
+
+    FirebirdConnection db(database);
+    db.open();
+    for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" inactive"_s);
+    for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
+    load(db);
+    for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" active"_s);
+    for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" active"_s);
+    db.close();
+    return root.path();
+}
+
+void startDataModuleOnce(const QString& folder) {
+    static Tdmvend* module = [&folder] {
+        auto* started = new Tdmvend(folder);
+        started->start();
+        return started;
+    }();
+    dmvend = module;
+}
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+}

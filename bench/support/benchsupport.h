@@ -1,0 +1,21 @@
+#pragma once
+// What the benches share: a program folder whose database is loaded once per
+// run, the data module started on it, and percentiles of timed samples.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class FirebirdConnection;
+
+// A new database and its juxdados.ini in a temporary folder that lasts for
+// the run. `load` fills the database while `indexes` and `triggers` are
+// inactive (a bulk load builds each index once, at the end).
+QString loadedProgramFolder(const QStringList& indexes, const QStringList& triggers,
+                            const std::function<void(FirebirdConnection&)>& load);
+
+// Starts the data module on `folder` the first time and makes it `dmvend`.
+void startDataModuleOnce(const QString& folder);
+
+double percentile(std::vector<double> samples, double fraction);
