@@ -2,7 +2,7 @@
 // check, the lookup's hand-off and what the screen does as it opens.
 
 #include "labelscreenfixture.h"
-#include "menuentries.h"
+#include "app/testing/menuentries.h"
 
 #include "app/globals.h"
 #include "app/menuopen.h"

@@ -3,7 +3,7 @@
 
 #include "labeljobs.h"
 #include "labelscreenfixture.h"
-#include "menuentries.h"
+#include "app/testing/menuentries.h"
 
 #include "app/globals.h"
 #include "app/menucatalog.h"
