@@ -1,5 +1,8 @@
 #include "platform/text/accents.h"
 
+#include <iterator>
+#include <string>
+
 namespace {
 
 bool keptAsIs(char16_t c) { return (c >= 0x20 && c <= 0x7E) || c == 0x08 || c == u'\n' || c == u'\r'; }
@@ -24,7 +27,20 @@ QChar byDecomposition(QChar c) {
     return !decomposed.isEmpty() && isPrintableAscii(decomposed.front()) ? decomposed.front() : QChar(u' ');
 }
 
+constexpr char16_t counterAccented[] = u"àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ";
+constexpr char16_t counterPlain[] = u"aaeouaoaeioucuAAEOUAOAEIOUCU";
+static_assert(std::size(counterAccented) == std::size(counterPlain));
+
 }  // namespace
+
+QString RetiraAcentos(QStringView text) {
+    QString result = text.toString();
+    for (QChar& c : result) {
+        const auto* found = std::char_traits<char16_t>::find(counterAccented, std::size(counterAccented) - 1, c.unicode());
+        if (found) c = QChar(counterPlain[found - counterAccented]);
+    }
+    return result;
+}
 
 QString foldAccents(QStringView text, AccentFolding folding) {
     QString result;

@@ -19,3 +19,8 @@ enum class AccentFolding {
 // Printable ASCII, backspace, CR and LF stay; accented letters become plain
 // ones; every other character becomes a blank.
 QString foldAccents(QStringView text, AccentFolding folding);
+
+// The counters' receipt and export table: only the 28 accented letters
+// "àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ" become plain; every other character,
+// "è" and "Ñ" included, stays as it is.
+QString RetiraAcentos(QStringView text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(Accents, FoldedByEitherTableWithLineBreaksKeptAndOtherCharactersBlanked) {
@@ -29,6 +31,13 @@ TEST(Accents, FoldedByEitherTableWithLineBreaksKeptAndOtherCharactersBlanked) {
         EXPECT_EQ(foldAccents(text, AccentFolding::Windows1252), QString::fromUtf16(c.windows1252))
             << text.toStdString();
     }
+}
+
+TEST(Accents, CounterTableTouchesOnlyItsTwentyEightLetters) {
+    EXPECT_EQ(RetiraAcentos(u"àâêôûãõáéíóúçü ÀÂÊÔÛÃÕÁÉÍÓÚÇÜ"), u"aaeouaoaeioucu AAEOUAOAEIOUCU"_s);
+    // Letters outside the table, signs and line breaks stay.
+    EXPECT_EQ(RetiraAcentos(u"è Ñ ì ª º\r\nR$ 1,50"), u"è Ñ ì ª º\r\nR$ 1,50"_s);
+    EXPECT_EQ(RetiraAcentos(u""), QString());
 }
 
 }  // namespace

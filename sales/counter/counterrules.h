@@ -1,0 +1,16 @@
+#pragma once
+// Rules shared by the counter screens (the default, pharmacy and weighing
+// counters), apart from any window.
+
+#include "platform/text/currency.h"
+
+#include <QString>
+
+// The counters' rounding of item totals: the value is cut to decimals + 1
+// places, then that last place is rounded half to even.
+Currency Arredonda(Currency value, int decimals);
+
+// A code that starts a sale loses the scanner's leading zeros in front of
+// "111": "00111…" keeps its text from the third character, then "0111…" from
+// the second, each time at most 13 characters of the trimmed text.
+QString stripSaleStartPrefix(const QString& code);
