@@ -1,11 +1,13 @@
 #include "app/application.h"
 #include "app/frmmenu.h"
+#include "app/heaptuning.h"
 #include "app/programblock.h"
 #include "app/subsystems.h"
 #include "app/terminationsignals.h"
 #include "platform/ui/form.h"
 
 int main(int argc, char** argv) {
+    keepFreedMemoryForReuse();
     Application app(argc, argv);
     // Each subsystem's registration; app/subsystems.cpp tells how one joins.
     registerSubsystems();

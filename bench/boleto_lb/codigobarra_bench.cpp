@@ -46,4 +46,3 @@ BENCHMARK(CodigoBarraELinhaDigitavel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -57,4 +57,3 @@ BENCHMARK(BM_RemessaCnab400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

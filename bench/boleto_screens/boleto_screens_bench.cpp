@@ -70,4 +70,3 @@ BENCHMARK(BM_BoletosSentInAMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -152,4 +152,3 @@ BENCHMARK(ByShortCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMic
 BENCHMARK(BySixDigitCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ByBarCodeOverServer)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

@@ -89,4 +89,3 @@ void ProductsPageSearchKeystroke(benchmark::State& state) {
 BENCHMARK(ProductsPageFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProductsPageSearchKeystroke)->UseManualTime()->Iterations(700)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

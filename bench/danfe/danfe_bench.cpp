@@ -6,7 +6,6 @@
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/danfe/tests/notateste.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -28,12 +27,3 @@ void PortraitDanfeOf990Items(benchmark::State& state) {
 BENCHMARK(PortraitDanfeOf990Items)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

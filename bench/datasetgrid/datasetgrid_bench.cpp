@@ -147,4 +147,3 @@ BENCHMARK(FirstBatchBeforeTheWindow)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();

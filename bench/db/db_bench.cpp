@@ -80,4 +80,3 @@ BENCHMARK(PrefixSearchFirst20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -92,4 +92,3 @@ void FirstRowsOfTheFormulaList(benchmark::State& state) {
 BENCHMARK(GerarOneMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FirstRowsOfTheFormulaList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();

@@ -134,4 +134,3 @@ BENCHMARK(ScanningABarcode)->UseManualTime()->Iterations(300)->Unit(benchmark::k
 BENCHMARK(ZplSearchByCode)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ZplSearchByBarcode)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

@@ -14,7 +14,6 @@
 #include "platform/db/firebirdconnection.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -109,11 +108,3 @@ void LayingOut10000Labels(benchmark::State& state) {
 BENCHMARK(TypingADescription)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypingACode)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayingOut10000Labels)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);  // fonts for the text measures
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}

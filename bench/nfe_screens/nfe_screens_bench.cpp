@@ -120,4 +120,3 @@ BENCHMARK(BM_NotaDe990Itens)
 
 }  // namespace
 
-BENCHMARK_MAIN();

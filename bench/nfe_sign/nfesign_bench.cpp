@@ -83,4 +83,3 @@ BENCHMARK(assinarNota)
     ->Arg(int(TSSLXmlSignLib::xsXmlSec))
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

@@ -113,4 +113,3 @@ BENCHMARK(ProductFirstList)->UseManualTime()->Iterations(300)->Unit(benchmark::k
 BENCHMARK(ProductKeystrokeModeL)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomerSearchModeL)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

@@ -12,7 +12,6 @@
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/screens.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -119,12 +118,3 @@ void SearchByBarcode(benchmark::State& state) {
 BENCHMARK(RegisterOpening)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchByCode)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchByBarcode)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

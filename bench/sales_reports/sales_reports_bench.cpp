@@ -91,4 +91,3 @@ BENCHMARK(BM_SinteticoOfAMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -112,4 +112,3 @@ BENCHMARK(SearchFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kM
 BENCHMARK(OpenOrdersFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowingAnOrder)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

@@ -83,4 +83,3 @@ void StartUp(benchmark::State& state) {
 
 BENCHMARK(StartUp)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK_MAIN();
