@@ -41,6 +41,36 @@ const QStringList Consultas{u"rllConsulta1"_s, u"rllConsulta2"_s, u"rllConsulta3
 
 TfrlDANFeRLA4::TfrlDANFeRLA4(const Variante& variante) : variante_(variante) {}
 
+void TfrlDANFeRLA4::MontarBandasDePagina() {
+    RLNFe.pageHeader = ReportBand(BandType::PageHeader, u"rlbCabecalhoPagina"_s, 0);
+    RLNFe.pageHeader->beforePrint = [this](ReportBand& banda) {
+        ++pagina_;
+        montarPagina(banda);
+        return true;
+    };
+    RLNFe.titleBand = ReportBand(BandType::Title, u"rlbTitulos"_s, 0);
+    RLNFe.columnHeader = ReportBand(BandType::ColumnHeader, u"rlbCabecalhoColunas"_s, 0);
+    RLNFe.columnHeader->beforePrint = [this](ReportBand& banda) {
+        ComporBanda(banda, {&rlbCanceladaDenegada, &rlbAvisoContingencia, &rlbCabecalhoItens});
+        return banda.height > 0;
+    };
+    RLNFe.pageFooter = ReportBand(BandType::PageFooter, u"rlbRodapePagina"_s, 0);
+}
+
+void TfrlDANFeRLA4::DesenharAvisos(double largura) {
+    constexpr Qt::Alignment centro = Qt::AlignCenter;
+    const QString arial = u"Arial"_s;
+    rlbCanceladaDenegada = ReportBand(BandType::ColumnHeader, u"rlbCanceladaDenegada"_s, mm(34));
+    rlbCanceladaDenegada.add(CaixaRL(0, 2, largura, 30))
+        .add(RotuloRL(u"RLLCanceladaDenegada"_s, 0, 2, largura, 30, {}, FonteRL(arial, 16, true), centro));
+    rlbAvisoContingencia = ReportBand(BandType::ColumnHeader, u"rlbAvisoContingencia"_s, mm(46));
+    rlbAvisoContingencia.add(CaixaRL(0, 2, largura, 42))
+        .add(RotuloRL(u"rllAvisoContingencia"_s, 0, 3, largura, 24,
+                      u"DANFE em Contingência - Impresso em decorrência de problemas técnicos"_s,
+                      FonteRL(arial, 12, true), centro))
+        .add(RotuloRL(u"rllContingencia"_s, 0, 28, largura, 14, {}, FonteRL(arial, 7), centro));
+}
+
 ReportBand& TfrlDANFeRLA4::BandaItem() { return RLNFe.detail.subDetails[0].detail; }
 ReportBand& TfrlDANFeRLA4::BandaInfAd() { return RLNFe.detail.subDetails[0].subDetails[0].detail; }
 

@@ -40,6 +40,13 @@ protected:
     virtual void PreencherCelulasDoModelo(ReportBand& linha, int item) = 0;
     virtual double AlturaMinimaItem() const = 0;
 
+    // The four page bands through which the designed bands reach each page;
+    // the page header puts its page together with `montarPagina`.
+    void MontarBandasDePagina();
+    virtual void montarPagina(ReportBand& cabecalho) = 0;
+    // The cancelled-or-denied banner and the contingency notice, as wide as the page body.
+    void DesenharAvisos(double largura);
+
     // The item row and its extra-information row, in the items section.
     ReportBand& BandaItem();
     ReportBand& BandaInfAd();

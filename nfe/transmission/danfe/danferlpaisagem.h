@@ -40,7 +40,7 @@ private:
     void PlaceStubStrip();
     // Page 2 on: the strips' width given to the header, items and continuation.
     void WidenAfterFirstPage();
-    void montarPagina(ReportBand& cabecalho);
+    void montarPagina(ReportBand& cabecalho) override;
     std::vector<ReportBand*> BandasDoConteudo();
 
     double esquerdaConteudo_ = 0;  // units the blocks stand right of the page body's left on page 1

@@ -251,15 +251,7 @@ void TfrlDANFeRLPaisagem::desenharCorpo() {
                    {u"rllTransPesoLiq"_s, u"PESO LÍQUIDO"_s, 680, 160, Direita},
                    {u"rllTransPesoBruto"_s, u"PESO BRUTO"_s, 840, 157, Direita}});
 
-    rlbCanceladaDenegada = ReportBand(BandType::ColumnHeader, u"rlbCanceladaDenegada"_s, mm(34));
-    rlbCanceladaDenegada.add(CaixaRL(0, 2, Largura, 30))
-        .add(RotuloRL(u"RLLCanceladaDenegada"_s, 0, 2, Largura, 30, {}, FonteRL(Arial, 16, true), Centro));
-    rlbAvisoContingencia = ReportBand(BandType::ColumnHeader, u"rlbAvisoContingencia"_s, mm(46));
-    rlbAvisoContingencia.add(CaixaRL(0, 2, Largura, 42))
-        .add(RotuloRL(u"rllAvisoContingencia"_s, 0, 3, Largura, 24,
-                      u"DANFE em Contingência - Impresso em decorrência de problemas técnicos"_s,
-                      FonteRL(Arial, 12, true), Centro))
-        .add(RotuloRL(u"rllContingencia"_s, 0, 28, Largura, 14, {}, FonteRL(Arial, 7), Centro));
+    DesenharAvisos(Largura);
 }
 
 namespace {

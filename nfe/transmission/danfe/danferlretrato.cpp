@@ -31,21 +31,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato()
     desenharRodape();
     padraoRecebemos_ = ElementoRL(rlbReciboHeader, u"rllRecebemosDe"_s).text;
 
-    // The designed bands reach the page through four page bands, put
-    // together for each page as it starts.
-    RLNFe.pageHeader = ReportBand(BandType::PageHeader, u"rlbCabecalhoPagina"_s, 0);
-    RLNFe.pageHeader->beforePrint = [this](ReportBand& banda) {
-        ++pagina_;
-        montarPagina(banda);
-        return true;
-    };
-    RLNFe.titleBand = ReportBand(BandType::Title, u"rlbTitulos"_s, 0);
-    RLNFe.columnHeader = ReportBand(BandType::ColumnHeader, u"rlbCabecalhoColunas"_s, 0);
-    RLNFe.columnHeader->beforePrint = [this](ReportBand& banda) {
-        ComporBanda(banda, {&rlbCanceladaDenegada, &rlbAvisoContingencia, &rlbCabecalhoItens});
-        return banda.height > 0;
-    };
-    RLNFe.pageFooter = ReportBand(BandType::PageFooter, u"rlbRodapePagina"_s, 0);
+    MontarBandasDePagina();
 }
 
 void TfrlDANFeRLRetrato::Preparar() {

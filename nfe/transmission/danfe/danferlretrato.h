@@ -37,5 +37,5 @@ private:
     void LayoutItemColumns();
 
     // Header and footer of the page starting now; page 2 on changes the items header.
-    void montarPagina(ReportBand& cabecalho);
+    void montarPagina(ReportBand& cabecalho) override;
 };
