@@ -1,6 +1,6 @@
 // The bar-code sheet screen driven headless on a database of a few products:
 // searches, the lists, the settings it keeps in juxdados.ini and the print it
-// starts. SHEET_SCREEN_PNG names a file for a picture of the screen.
+// starts. SCREENSHOT_DIR gets a picture of the screen.
 
 #include "app/globals.h"
 #include "app/menucatalog.h"
@@ -13,6 +13,7 @@
 #include "labels/reports/sheetreport.h"
 #include "platform/db/dataset.h"
 #include "platform/report/reportpreview.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbgrid.h"
@@ -107,8 +108,7 @@ TEST_F(SheetScreen, OpensOnTheFirstLayoutWithEveryProductByDescription) {
     for (QLabel* label : form->StatusBar1->findChildren<QLabel*>()) status << label->text();
     EXPECT_TRUE(status.contains(u"F8 para incluir todos os produtos  -  F11 para preencher a quantidade"_s));
 
-    const QString picture = qEnvironmentVariable("SHEET_SCREEN_PNG");
-    if (!picture.isEmpty()) form->grab().save(picture);
+    saveScreenshot(*form, u"frmetqprd1"_s);
 }
 
 TEST_F(SheetScreen, ExactSearchesByCodeBarCodeAndExtraBarCode) {

@@ -6,6 +6,7 @@
 #include "labels/reports/registration.h"
 #include "platform/db/dataset.h"
 #include "platform/report/reportpreview.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbgrid.h"
@@ -79,8 +80,7 @@ TEST_F(FormulaLabels, ListsTheFormulaItemsOfOrdersNewestFirstWithTheirLabel) {
     // Rows of other days on their colour.
     const QModelIndex first = form->DBGrid1->datasetModel()->index(0, 0);
     EXPECT_EQ(first.data(Qt::BackgroundRole).value<QColor>(), QColor(2, 184, 204));
-    if (const QString folder = qEnvironmentVariable("SCREENSHOT_DIR"); !folder.isEmpty())
-        form->grab().save(folder + u"/frmrotulo.png"_s);
+    saveScreenshot(*form, u"frmrotulo"_s);
 
     form->Memo1->setPlainText(u"EDITADO"_s);
     list.next();

@@ -7,6 +7,7 @@
 #include "nfe/transmission/frmseletorcertificado.h"
 #include "platform/db/dataset.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
@@ -123,11 +124,11 @@ TEST_F(ConfNFeScreen, MenuEntryOpensTheScreen) {
     EXPECT_EQ(entry->screen(), u"Tfrmconfnfe"_s);
     std::unique_ptr<Form> screen(createScreen(entry->screen()));
     EXPECT_TRUE(dynamic_cast<Tfrmconfnfe*>(screen.get()));
-    if (qEnvironmentVariableIsSet("NFE_SCREENSHOT")) {
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         existingRow();
         open();
         form->resize(form->sizeHint().expandedTo(form->size()));
-        form->grab().save(qEnvironmentVariable("NFE_SCREENSHOT"));
+        saveScreenshot(*form, u"Tfrmconfnfe"_s);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "app/menucatalog.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/radiogroup.h"
@@ -40,13 +41,6 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Offscreen pictures of the screens, for their developer to look at:
-// SALES_SCREENSHOTS names the folder.
-void keepScreenshot(QWidget& screen, const QString& name) {
-    const QString folder = qEnvironmentVariable("SALES_SCREENSHOTS");
-    if (!folder.isEmpty()) screen.grab().save(QDir(folder).filePath(name + u".png"_s));
-}
-
 class SalesScreens : public SalesFixture {
 protected:
     void SetUp() override {
@@ -82,7 +76,7 @@ TEST_F(SalesScreens, TheQuoteScreensRunPrintsOneDayOnTheReceiptPrinter) {
     setTypedDate(relven.JvDateEdit1, day);
     relven.JvDateEdit1Exit();
     EXPECT_EQ(typedDate(relven.JvDateEdit2), day);
-    keepScreenshot(relven, u"tfrmrelven"_s);
+    saveScreenshot(relven, u"tfrmrelven"_s);
     relven.btnimprimirClick();
     const QByteArray roll = fileBytes(rollFile());
     EXPECT_TRUE(roll.startsWith("\x12\x1bM\x0f\r\n")) << roll.left(20).toHex().toStdString();
@@ -181,7 +175,7 @@ TEST_F(SalesScreens, ProductsSoldPresetsHintsAndActivation) {
     form->Edit2Exit();
     EXPECT_EQ(answers.shown().at(0).text, u"Produto não encontrado!"_s);
     EXPECT_EQ(answers.shown().at(0).title, u"Atenção!"_s);
-    keepScreenshot(*form, u"tfrmrprv"_s);
+    saveScreenshot(*form, u"tfrmrprv"_s);
 }
 
 TEST_F(SalesScreens, ProductsSoldOnTheReceiptPrinterAsksFirst) {
@@ -206,7 +200,7 @@ TEST_F(SalesScreens, DailyTotalsScreenSelectsAndCloses) {
     auto* form = new Tfrmrprvdia;
     QPointer<Tfrmrprvdia> alive(form);
     showScreen(*form);
-    keepScreenshot(*form, u"tfrmrprvdia"_s);
+    saveScreenshot(*form, u"tfrmrprvdia"_s);
     setTypedDate(form->maskdatain, day);
     setTypedDate(form->maskdatafin, day);
     form->btnimprimirClick();
