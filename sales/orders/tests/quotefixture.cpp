@@ -8,6 +8,8 @@ using namespace valueconversion;
 
 void QuoteFixture::SetUp() {
     StartedDataModule::SetUp();
+    db->execute(u"insert into cfo (cfo_codigo, cfo_tipo) values ('5102', 'S')"_s);
+    db->execute(u"update empresa set cfop = '5102' where emp_empresa = 1"_s);
     db->execute(u"insert into grupo (codigo, nome, estoque, proprio) values (1, 'LOJA', 'S', 'S')"_s);
     db->execute(u"insert into grupo (codigo, nome, estoque, proprio) values (2, 'SERVICOS', 'N', 'N')"_s);
     const struct {
@@ -48,8 +50,8 @@ void QuoteFixture::storeDocument(int number, int pedido, int client, int formaPg
                                  const QString& nome) {
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, cli_codigo, orc_formapg, orc_tipo, "
-        "orc_nome, orc_data, orc_desconto, onf_nota) values (1, :orca, :ped, :cli, :fpg, :tipo, :nome, "
-        "current_date, 0, 0)"_s,
+        "orc_nome, orc_data, orc_desconto, onf_nota, cfo_codigo) values (1, :orca, :ped, :cli, :fpg, :tipo, :nome, "
+        "current_date, 0, 0, '5102')"_s,
         {{u"orca"_s, number},
          {u"ped"_s, pedido},
          {u"cli"_s, client},
