@@ -56,6 +56,12 @@ Tfrmedorca11::Tfrmedorca11(QWidget* parent) : Form(parent) {
     query2->setModifySql(
         u"update itensorca set ite_encomenda = :ITE_ENCOMENDA where emp_codigo = :OLD_EMP_CODIGO "
         "and orc_numero = :OLD_ORC_NUMERO and pro_codigo = :OLD_PRO_CODIGO and ite_item = :OLD_ITE_ITEM"_s);
+    const std::pair<const char*, const char*> formats[] = {{"ITE_QUANTIDADE", "#####0.000"},
+                                                           {"ITE_UNITARIO", "#####0.0000"},
+                                                           {"ITE_DESCONTO", "###0.00"},
+                                                           {"ITE_TOTAL", "#####0.00"}};
+    for (const auto& [name, format] : formats)
+        query2->defineField(QLatin1String(name)).setDisplayFormat(QLatin1String(format));
     dtsquery1 = new DataSource(query1, this);
     dtsquery2 = new DataSource(query2, this);
 
@@ -157,6 +163,7 @@ int Tfrmedorca11::number() const { return query1->fieldByName(u"ORC_NUMERO"_s).a
 void Tfrmedorca11::FormShow() {
     for (Dataset* pending : {dmvend->tblorca, dmvend->tblitensorca})
         if (pending->state() == Dataset::State::Edit || pending->state() == Dataset::State::Insert) pending->cancel();
+    dmvend->tblformas->refresh();  // forms registered since the start
     query1->open();
     query1->first();
     listMoved();

@@ -9,6 +9,12 @@ Currency percentOf(Currency value, Currency percent) { return value * percent / 
 
 }  // namespace
 
+QString lastPricesSql() {
+    return u"select first 8 o.orc_data, i.ite_unitario from itensorca i "
+           "left join orcamento o on o.emp_codigo = i.emp_codigo and i.orc_numero = o.orc_numero "
+           "where o.cli_codigo = :cli and i.pro_codigo = :pro order by orc_data desc, o.orc_numero desc"_s;
+}
+
 LineAmounts priceLine(Currency quantity, Currency unitPrice, const ProductTaxes& taxes) {
     LineAmounts line;
     line.total = quantity * unitPrice;

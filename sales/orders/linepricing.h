@@ -20,6 +20,10 @@ struct LineAmounts {
 // decimals; no ICMS means no base either.
 LineAmounts priceLine(Currency quantity, Currency unitPrice, const ProductTaxes& taxes);
 
+// The client's last 8 prices of a product (:cli, :pro), newest first, any
+// company, quotes included.
+QString lastPricesSql();
+
 // Furniture: the unit price of a size (a size of 0 sells the plain price).
 Currency priceForSize(Currency preco, Currency size);
 // Furniture: the fitting's value from its percentage of the unit price.

@@ -22,6 +22,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/documenttotals.h"
+#include "sales/orders/linepricing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,10 +42,6 @@ namespace {
 const QString formasSql =
     u"select formapg.*, ban_codigo from FORMAPG left join categoria on codigo = fpg_categ "
     "order by fpg_codigo"_s;
-const QString lastPricesSql =
-    u"select first 8 o.orc_data, i.ite_unitario from itensorca i "
-    "left join orcamento o on o.emp_codigo = i.emp_codigo and i.orc_numero = o.orc_numero "
-    "where o.cli_codigo = :cli and i.pro_codigo = :pro order by orc_data desc, o.orc_numero desc"_s;
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -83,7 +80,7 @@ QuoteScreen::QuoteScreen(const QuotePolicy& policy, QWidget* parent) : Form(pare
     tblcondic->setSql(u"select * from CONDICAOPGTO"_s);
     tblvencidos = make<Dataset>(this, u"tblvencidos"_s, dmvend->mdcon.get());
     tblprecos = make<Dataset>(this, u"tblprecos"_s, dmvend->mdcon.get());
-    tblprecos->setSql(lastPricesSql);
+    tblprecos->setSql(lastPricesSql());
     dtsorca = new DataSource(dmvend->tblorca, this);
     dtsitensorca = new DataSource(dmvend->tblitensorca, this);
     dtsempresa = new DataSource(dmvend->tblempresa, this);
@@ -176,13 +173,17 @@ QWidget* QuoteScreen::buildHeader() {
 QWidget* QuoteScreen::buildLine() {
     const bool reseller = policy_.hasResellerKeys;
     auto* box = new QGroupBox(this);
-    auto* row = new QHBoxLayout(box);
+    auto* lines = new QVBoxLayout(box);
+    auto* row = new QHBoxLayout;
+    lines->addLayout(row);
     editbar = make<QLineEdit>(box, u"editbar"_s);
+    editbar->setMinimumWidth(130);
     BitBtn1 = make<QPushButton>(box, u"BitBtn1"_s, u"..."_s);
     BitBtn1->setFixedWidth(32);
     BitBtn1->setFocusPolicy(Qt::NoFocus);
     descricao = make<DBEdit>(box, reseller ? u"DBEdit8"_s : u"DBEdit1"_s, dtsitensorca, u"PRO_DESCRICAO"_s);
     setUpperCase(descricao);
+    descricao->setMinimumWidth(reseller ? 260 : 200);
     auto amount = [box, this](const QString& name, const QString& field, int decimals) {
         auto* edit = make<DBAmountEdit>(box, name, dtsitensorca, field);
         edit->setDecimals(decimals);
@@ -222,7 +223,7 @@ QWidget* QuoteScreen::buildLine() {
     row->addWidget(dbetot);
     Label14 = make<QLabel>(box, u"Label14"_s,
                            reseller ? u"F5 - F11- Finalização"_s : u"F5 - Procura Produto     F11- Finalização"_s);
-    row->addWidget(Label14);
+    lines->addWidget(Label14);
     connectHandler(BitBtn1, &QPushButton::clicked, this, &QuoteScreen::BitBtn1Click);
     return box;
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -332,6 +333,22 @@ TEST_F(QuoteScreenTest, DiscountAndFreight) {
     form->CurrencyEdit2->setValue(Currency(50));
     moveTo(form->dbedesconto);
     EXPECT_EQ(header.fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(20));
+}
+
+TEST_F(QuoteScreenTest, ScreenKeys) {
+    open(QuoteVariant::Reseller);
+    StandInScreen browser(u"Tfrmedorca"_s);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    EXPECT_TRUE(form->FormKeyDown(f4));
+    EXPECT_EQ(gPro, u"COND");
+    EXPECT_EQ(browser.timesOpened(), 1);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    form->Panel6->show();
+    form->FormKeyDown(esc);
+    EXPECT_TRUE(form->isVisible());  // not while the last prices are shown
+    form->Panel6->hide();
+    form->FormKeyDown(esc);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(QuoteScreenTest, SaleEntryOpensTheScreenOfTheStoreType) {
