@@ -35,6 +35,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -462,6 +464,7 @@ void QuoteScreen::focusMoved(QWidget* from, QWidget* to) {
 }
 
 void QuoteScreen::FormShow() {
+    firstActivation_ = true;
     ItensNovos = 0;
     ModoBuscaItem = 0;
     // No document on the screen yet: the company field offers the first company.
@@ -484,6 +487,7 @@ void QuoteScreen::FormShow() {
         caixa.setSql(u"select * from caixa where cax_data = :data order by cax_id"_s);
         caixa.setParam(u"data"_s, QDateTime(QDate::currentDate(), QTime()));
         if (gTela == u"PGP") Label25->setText(u"Acresc. %"_s);
+        if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this);
     } else {
         OrigemChamada.clear();
         caixa.setSql(u"select * from caixa where cax_terminal = :term order by cax_id"_s);
@@ -494,7 +498,8 @@ void QuoteScreen::FormShow() {
 }
 
 void QuoteScreen::FormActivate() {
-    if (NumeroOrdem > 0) {
+    // A service order's document is taken up once, as the screen opens.
+    if (std::exchange(firstActivation_, false) && NumeroOrdem > 0) {
         Dataset& header = orca();
         header.setSql(u"select * from orcamento where ord_numero = :ord"_s);
         header.setParam(u"ord"_s, NumeroOrdem);

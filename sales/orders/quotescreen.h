@@ -163,4 +163,5 @@ private:
     QHash<QWidget*, std::function<void()>> enterHandlers_;
     QHash<QWidget*, std::function<void(QWidget*)>> exitHandlers_;
     QWidget* passingThrough_ = nullptr;
+    bool firstActivation_ = false;
 };
