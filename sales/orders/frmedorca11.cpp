@@ -374,6 +374,7 @@ bool Tfrmedorca11::FormKeyDown(QKeyEvent& event) {
         reloadLines();
         Edit2->clear();
         Edit2->setFocus();
+        return false;
     }
-    return false;
+    return Form::FormKeyDown(event);
 }

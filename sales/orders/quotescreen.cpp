@@ -575,7 +575,7 @@ void QuoteScreen::FormClose(CloseAction& action) {
     tblformas->close();
     cancelPending(orca());
     cancelPending(itens());
-    action = CloseAction::Free;
+    Form::FormClose(action);
 }
 
 void QuoteScreen::btnsairClick() { close(); }

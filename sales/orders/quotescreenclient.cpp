@@ -3,6 +3,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/menurules.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -119,7 +120,8 @@ void QuoteScreen::dbeclienteDblClick() {
             DescricaoCliFor = u"%1 - %2 - %3 - %4"_s.arg(typed, cliente.fieldByName(u"CLI_NOME"_s).asString().trimmed(),
                                                          cliente.fieldByName(u"CLI_CPF"_s).asString(),
                                                          cliente.fieldByName(u"CLI_TELEFONE"_s).asString());
-            openScreen(u"Tfrmpgcli"_s, this, [](Form& account) { account.Tag = 0; });
+            if (!openScreen(u"Tfrmpgcli"_s, this, [](Form& account) { account.Tag = 0; }))
+                dialogs().message(screenNotAvailableMessage(u"Lançamento de Pagamentos"_s));
         }
     }
     dbecliente->setFocus();

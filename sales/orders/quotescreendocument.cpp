@@ -3,6 +3,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/menurules.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -145,7 +146,7 @@ void QuoteScreen::btnprocurarClick() {
     cancelPending(orca());
     cancelPending(itens());
     NumeroOrcamento = 0;
-    openScreen(u"Tfrmedorca"_s, this);
+    if (!openScreen(u"Tfrmedorca"_s, this)) dialogs().message(screenNotAvailableMessage(u"Pesquisa Orçamentos"_s));
     if (NumeroOrcamento <= 0 && policy_.hasResellerKeys) {
         Tag = 0;
         return;
