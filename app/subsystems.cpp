@@ -7,6 +7,7 @@
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 #include "nfe/screens/registration.h"
+#include "sales/orders/registration.h"
 #include "sales/reports/registration.h"
 #include "service/registration.h"
 
@@ -22,6 +23,7 @@ void registerSubsystems() {
     registerMasterdata();
     registerBoletoScreens();
     registerLabelScreens();
+    registerSalesOrders();
     registerSalesReports();
     registerService();
     registerNFeScreens();

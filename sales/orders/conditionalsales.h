@@ -1,0 +1,47 @@
+#pragma once
+// The conditional sales (goods handed over on approval, paid with a form of
+// kind "C"): their list and its selections, who may take one up again, and
+// the goods brought back: their lines marked, then deleted with their stock.
+
+#include <QString>
+#include <QVariantMap>
+
+class Connection;
+
+// The list: documents of kinds O, A, R paid conditionally, newest first.
+QString conditionalListSql();
+
+// The selection panel's fields as typed.
+struct ConditionalSelection {
+    QString empresa, orcamento, codigo, pedido, nota, manuped, cliente;
+};
+
+// What "&Confirma" does with the first field filled.
+struct SelectionStep {
+    enum Kind { Query, FilterCompany, PositionOnNumber } kind = Query;
+    QString sql;
+    QVariantMap params;
+    int value = 0;  // company or document number of the other two kinds
+};
+SelectionStep selectionFor(const ConditionalSelection& selection);
+
+// Who may take a document up again.
+enum class ChoiceRule { Choose, AskAgreement, Refuse, AskSupervisor };
+ChoiceRule choiceFor(bool privileged, int onfNota, int orcPedido, const QString& fpgCredito);
+// The privileged user's answer to the agreement prompt.
+bool agreementGiven(const QString& answer);
+
+inline const QString InvoiceWarning = QStringLiteral(
+    "Ja foi emitida uma nota para este pedido, tome cuidado ao alterar para não deixar\r\nos dados diefrentes do "
+    "documento!");
+inline const QString InvoiceRefused = QStringLiteral("Esta nota ja foi emitida e não pode ser mais alterada!");
+
+// Marks the document's first line of the product as brought back; false when
+// the document has no line of it.
+bool markReturnedLine(Connection& db, int company, int number, int product);
+
+// Deletes the marked lines in one transaction, giving their stock back first
+// when `giveBackStock`; a document left without lines goes with them, and
+// one with lines left gets its totals from them. Answers whether the header
+// went.
+bool deleteReturnedLines(Connection& db, int company, int number, bool giveBackStock);

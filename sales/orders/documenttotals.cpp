@@ -1,0 +1,55 @@
+#include "sales/orders/documenttotals.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/sqlvalue.h"
+#include "platform/db/valueconversion.h"
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+Params documentKey(int company, int number) { return {{u"emp"_s, company}, {u"orc"_s, number}}; }
+
+}  // namespace
+
+LineTotals readLineTotals(Connection& db, int company, int number) {
+    const ResultSet rows = db.query(
+        u"select sum(ite_total), sum(ite_baseicms), sum(ite_icms) from itensorca "
+        "where emp_codigo = :emp and orc_numero = :orc"_s,
+        documentKey(company, number));
+    const QVariantList& row = rows.rows.first();
+    return {toCurrency(row[0]), toCurrency(row[1]), toCurrency(row[2])};
+}
+
+Currency readQuantitySum(Connection& db, int company, int number) {
+    return toCurrency(
+        db.value(u"select sum(ite_quantidade) from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
+                 documentKey(company, number)));
+}
+
+int readLineCount(Connection& db, int company, int number) {
+    return db
+        .value(u"select count(*) from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
+               documentKey(company, number))
+        .toInt();
+}
+
+Currency discountFromPercent(Currency total, Currency percent) { return total / Currency(100) * percent; }
+
+Currency percentFromDiscount(Currency discount, Currency total) {
+    return total.isZero() ? Currency() : discount * Currency(100) / total;
+}
+
+void writeHeaderTotals(Connection& db, int company, int number, bool simplesNacional) {
+    const LineTotals lines = readLineTotals(db, company, number);
+    Params values = documentKey(company, number);
+    values.insert(u"total"_s, currencyValue(lines.total));
+    values.insert(u"base"_s, currencyValue(simplesNacional ? Currency() : lines.base));
+    values.insert(u"icms"_s, currencyValue(simplesNacional ? Currency() : lines.icms));
+    db.execute(
+        u"update orcamento set onf_total = cast(:total as numeric(18,4)) - coalesce(orc_desconto, 0) + coalesce(onf_valorfrete, 0) "
+        "+ coalesce(onf_outras, 0), onf_baseicms = :base, onf_icms = :icms "
+        "where emp_codigo = :emp and orc_numero = :orc"_s,
+        values);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The sales document of the quote screens as plain rules on the database:
+// creating a new quote, dropping one abandoned before a client was named,
+// and what recalling an earlier document does (reopen, reverse, refuse).
+
+#include "sales/orders/quotevariant.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Connection;
+
+// Takes the next document number from `orcamento_id`, records it as the
+// company's last quote and writes the quote header (kind "O", no order, no
+// invoice, the company's CFOP and document model). Answers the number.
+int createQuoteHeader(Connection& db, int company);
+
+// Deletes the header and its lines when it is still a quote without a client
+// name. The caller vouches that its screen made it and never saved it.
+// Answers whether anything went.
+bool deleteAbandonedQuote(Connection& db, int company, int number);
+
+// Header facts a recall decides on.
+struct RecalledHeader {
+    QVariant pedido;  // ORC_PEDIDO, may be null
+    int ordNumero = 0;  // ORD_NUMERO
+    QString tipo;  // ORC_TIPO
+    int client = 0;  // CLI_CODIGO
+    int formaPg = 0;  // ORC_FORMAPG
+
+    bool isOrder() const { return pedido.toInt() > 0; }
+    // A quote reopens unasked; a service-order document with a null order
+    // number goes through the question like an order.
+    bool reopensUnasked(const QuotePolicy& policy) const;
+    bool isServiceOrderQuote() const { return ordNumero >= 1 && pedido.toInt() == 0; }
+};
+
+std::optional<RecalledHeader> readRecalledHeader(Connection& db, int company, int number);
+
+// Whether the user may change a recalled document: an order not paid with a
+// conditional form ("C") needs a privileged user where the policy says so.
+bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, const QString& fpgCredito,
+                       bool privileged);
+
+// The confirmation asked before an order is reversed.
+QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header);
+
+inline const QString ReversalRefused = QStringLiteral("Esta venda não pode ser extornada por haver recebimentos!");
+
+struct ReversalDecision {
+    bool allowed = false;
+    bool setsFinanceCompany = false;
+};
+// With `gExtReceb` "N" an order with money received is not reversed (the
+// reseller screen lets client 1 through).
+ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client, bool moneyReceived);
+
+// Whether a receivable of the document has money received on it.
+bool hasMoneyReceived(Connection& db, int company, int number);
+
+// Reverses an order in one transaction: its stock comes back (unless its kind
+// is "A"), its receivables and receipts go, it becomes a quote again and,
+// when given, takes the finance company. The balances of its clients are
+// recomputed. A failure leaves everything as it was.
+void reverseOrder(Connection& db, int company, int number, const QString& tipo,
+                  const std::optional<QVariant>& financeCompany);
+
+// Numbers the lines 1..n in their order; a line of a product still in the
+// register takes its fixed complement and its CFOP (reseller: the product's
+// when the line has none; furniture: the group's, else the header's).
+void renumberLines(Connection& db, const QuotePolicy& policy, int company, int number);

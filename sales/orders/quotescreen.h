@@ -1,0 +1,167 @@
+#pragma once
+// The quote screens of the resellers (Tfrmorcares) and of the furniture
+// shops (Tfrmorcares3), "Orçamentos e Pedidos": one operator writes one
+// sales document at a time, a quote that may later become an order. One
+// implementation; what sets the two apart is their QuotePolicy.
+
+#include "platform/text/currency.h"
+#include "platform/ui/form.h"
+#include "sales/orders/quotevariant.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <functional>
+
+class DataSource;
+class Dataset;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class DBMemo;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class AmountEdit;
+
+// Local Tag values besides the shared ones.
+enum QuoteScreenTag : int { TagBloqueado = 50, TagFinalizando = 95 };
+
+class QuoteScreen : public Form {
+    Q_OBJECT
+public:
+    QuoteScreen(const QuotePolicy& policy, QWidget* parent);
+    ~QuoteScreen() override;
+
+    const QuotePolicy& policy() const { return policy_; }
+
+    // Header.
+    DBLookupComboBox *dblempresa, *dblvendedor;
+    DBEdit *dbecliente, *dbenome;
+    QPushButton *BitBtn1, *BitBtn2;
+    // Line.
+    QLineEdit* editbar;
+    DBEdit* descricao;  // the line's description (reseller: DBEdit8)
+    QLineEdit *dbeqtd, *dbeunit, *dbetot;
+    QLineEdit *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8, *DBEdit9, *DBEdit16, *DBEdit21, *DBEdit22;
+    DBGrid* dbgitens;
+    QLabel *Label14, *Label25, *Label40, *label30, *lblitens;
+    AmountEdit *CurrencyEdit1, *CurrencyEdit2;
+    QLineEdit *dbedesconto, *Edit1, *Edit2, *editpar;
+    DBMemo *DBMemo2, *DBRichEdit1;
+    DBLookupComboBox* dblfin;
+    QGroupBox* GroupBox3;
+    QWidget *Panel4, *Panel6, *Panel7;
+    DBGrid *DBGrid1, *DBGrid2;
+    QCheckBox* CheckBox1;
+    QPushButton *btngravar, *btnpedido, *BitBtn3, *BitBtn5, *btnsair, *btnprocurar, *btnexcluit;
+    QStatusBar* StatusBar1;
+    // The form's own datasets.
+    Dataset *tblformas, *tblcondic, *tblvencidos, *tblprecos;
+
+    // Screen state.
+    Currency TotalItens, TotalItem, PrecoProduto, ValorFinanciado;
+    QString DescricaoProduto, UnidadeProduto, ProdutoEscolhido;
+    int ProximoItem = 0, ItensNovos = 0, DocumentoNovo = 0, EnderecoDoPedido = 0, ModoBuscaItem = 0;
+    int ImpressoraPedido = 1;
+    QDate DataDocumento;
+    int NumeroImpressao = 0, EmpresaImpressao = 0;
+    Currency SaldoAPagar;
+
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose(CloseAction& action) override;
+    bool FormKeyDown(QKeyEvent& event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Document (company field, recall, give up).
+    void dblempresaEnter();
+    void dblempresaExit(QWidget* towards);
+    void btnprocurarClick();
+    void CarregaDocumento();
+    void BitBtn3Click();
+    void BitBtn5Click();
+    void btnsairClick();
+    void LimpaCampos();
+    void HabilitaItens();
+    void DesabilitaItens();
+    // Items.
+    void LocalizaProduto();
+    void editbarEnter();
+    void editbarExit(QWidget* towards);
+    void BitBtn1Click();
+    void dbeqtdEnter();
+    void dbeqtdExit(QWidget* towards);
+    void dbeunitEnter();
+    void dbeunitExit();
+    void dbetotExit();
+    void DBEdit6Exit();
+    void DBEdit7Exit();
+    void DBEdit8Exit();
+    void showLastPrices();
+    void lastPriceChosen(bool take);
+    void complementPanel();
+    void editLine(QWidget* focus);
+    void deleteLine();
+    void nextLineOfProduct();
+    void btnexcluitClick();
+    // Client.
+    void dbeclienteEnter();
+    void dbeclienteExit(QWidget* towards);
+    void BitBtn2Click();
+    void dbeclienteDblClick();
+    void dbenomeExit(QWidget* towards);
+    void addressPanel();
+    void addressPanelLeft(QWidget* towards);
+    // Totals.
+    void closingStep();
+    void CurrencyEdit2Exit(QWidget* towards);
+    void dbedescontoExit(QWidget* towards);
+    void DBEdit5Exit(QWidget* towards);
+    void DBEdit16Enter();
+    void DBEdit16Exit();
+    void DBEdit21Enter();
+    void DBEdit21Exit(QWidget* towards);
+    void DBEdit22Exit();
+
+private:
+    Dataset& orca() const;
+    Dataset& itens() const;
+    int company() const;
+    bool privileged() const;
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildLine();
+    QWidget* buildTotals();
+    QWidget* buildButtons();
+    void buildPanels();
+    void wireFocus();
+    void focusMoved(QWidget* from, QWidget* to);
+    void onEnter(QWidget* control, std::function<void()> handler);
+    void onExit(QWidget* control, std::function<void(QWidget*)> handler);
+    bool handleKey(QWidget* focus, QKeyEvent& event);
+    void showTotal(Currency total);
+    void showQuantities();
+    void openDocument(int company, int number);
+    void lockDocument(bool runDesistir);
+    void openFinanceConditions();
+    void addLine();
+    void searchLine();
+    void resolveCurrentProduct();
+    void refreshHeaderTotals();
+    void loadClient(int code);
+    void copyClientAddress();
+    void cancelPending(Dataset& dataset);
+
+    const QuotePolicy& policy_;
+    Currency linesTotal_, linesBase_;  // the lines' totals as the closing step last read them
+    DataSource *dtsorca, *dtsitensorca, *dtsempresa, *dtsvendedor, *dtscidade, *dtsformas, *dtsvencidos, *dtsprecos;
+    QHash<QWidget*, std::function<void()>> enterHandlers_;
+    QHash<QWidget*, std::function<void(QWidget*)>> exitHandlers_;
+    QWidget* passingThrough_ = nullptr;
+    bool firstActivation_ = false;
+};

@@ -1,0 +1,107 @@
+// The closing step of the quote screens: the lines' totals go to the header
+// and discount, freight, amounts and issue date recompute the amount to pay.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/ui/amountedit.h"
+#include "sales/orders/documenttotals.h"
+#include "sales/orders/quotescreen.h"
+
+#include <QDateTime>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency headerValue(Dataset& header, const char* name) { return header.fieldByName(QLatin1String(name)).asCurrency(); }
+
+}  // namespace
+
+void QuoteScreen::closingStep() {
+    Tag = TagProduto;
+    if (!orca().isActive() || orca().isEmpty()) return;
+    if (itens().isActive()) itens().first();
+    const LineTotals totals = readLineTotals(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    linesTotal_ = totals.total;
+    linesBase_ = totals.base;
+    const bool simples = dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1";
+    Dataset& header = orca();
+    header.edit();
+    header.fieldByName(u"ONF_TOTAL"_s).setValue(totals.total);
+    header.fieldByName(u"ONF_BASEICMS"_s).setValue(simples ? Currency() : totals.base);
+    if (simples) header.fieldByName(u"ONF_ICMS"_s).setValue(Currency());
+    showTotal(totals.total);
+    CurrencyEdit2->setFocus();
+}
+
+void QuoteScreen::CurrencyEdit2Exit(QWidget* towards) {
+    if (towards != dbedesconto || !orca().isActive() || orca().isEmpty()) return;
+    const Currency percent = CurrencyEdit2->value();
+    if (percent <= Currency() || !headerValue(orca(), "ORC_DESCONTO").isZero()) return;
+    orca().edit();
+    orca().fieldByName(u"ORC_DESCONTO"_s).setValue(discountFromPercent(headerValue(orca(), "ONF_TOTAL"), percent));
+}
+
+void QuoteScreen::dbedescontoExit(QWidget* towards) {
+    if (towards != DBEdit5 || !orca().isActive() || orca().isEmpty()) return;
+    Dataset& header = orca();
+    header.edit();
+    const Currency discount = headerValue(header, "ORC_DESCONTO");
+    header.fieldByName(u"ONF_TOTAL"_s).setValue(linesTotal_ - discount);
+    const bool simples = dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1";
+    header.fieldByName(u"ONF_BASEICMS"_s).setValue(simples ? Currency() : linesBase_);
+    if (simples) header.fieldByName(u"ONF_ICMS"_s).setValue(Currency());
+    showTotal(linesTotal_ - discount);
+}
+
+void QuoteScreen::DBEdit5Exit(QWidget* towards) {
+    const bool reseller = policy_.hasResellerKeys;
+    if (towards != (reseller ? DBEdit16 : DBEdit21) || !orca().isActive() || orca().isEmpty()) return;
+    Dataset& header = orca();
+    header.edit();
+    Currency toPay = linesTotal_ - headerValue(header, "ORC_DESCONTO") + headerValue(header, "ONF_VALORFRETE");
+    if (reseller) toPay += headerValue(header, "ONF_OUTRAS");
+    header.fieldByName(u"ONF_TOTAL"_s).setValue(toPay);
+    if (reseller) showTotal(toPay);
+    else CurrencyEdit1->setValue(toPay);
+}
+
+void QuoteScreen::DBEdit16Enter() {
+    if (!orca().isActive() || orca().isEmpty()) return;
+    Dataset& header = orca();
+    header.edit();
+    if (policy_.hasResellerKeys) {
+        // The whole amount is financed until the payment panel says otherwise.
+        header.fieldByName(u"ORC_VFINAN"_s).setValue(CurrencyEdit1->value());
+        showTotal(CurrencyEdit1->value());
+    }
+    if (header.fieldByName(u"ORC_DATA"_s).isNull())
+        header.fieldByName(u"ORC_DATA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+}
+
+void QuoteScreen::DBEdit16Exit() {
+    if (orca().isActive() && !orca().isEmpty()) DataDocumento = orca().fieldByName(u"ORC_DATA"_s).asDate();
+}
+
+void QuoteScreen::DBEdit21Enter() {
+    if (!orca().isActive() || orca().isEmpty()) return;
+    orca().edit();
+    orca().fieldByName(u"ORC_VFINAN"_s).setValue(CurrencyEdit1->value());
+}
+
+void QuoteScreen::DBEdit21Exit(QWidget* towards) {
+    if (towards != DBEdit22 || !orca().isActive() || orca().isEmpty()) return;
+    orca().edit();
+    ValorFinanciado = headerValue(orca(), "ORC_VFINAN");
+    orca().fieldByName(u"ORC_VPROPRIO"_s).setValue(CurrencyEdit1->value() - ValorFinanciado);
+}
+
+void QuoteScreen::DBEdit22Exit() {
+    if (!orca().isActive() || orca().isEmpty()) return;
+    if (headerValue(orca(), "ORC_VFINAN") != ValorFinanciado) return;
+    orca().edit();
+    orca().fieldByName(u"ORC_VFINAN"_s).setValue(CurrencyEdit1->value() - headerValue(orca(), "ORC_VPROPRIO"));
+}

@@ -1,0 +1,12 @@
+#include "sales/orders/registration.h"
+
+#include "platform/ui/screens.h"
+#include "sales/orders/frmedorca11.h"
+#include "sales/orders/frmorcares.h"
+#include "sales/orders/frmorcares3.h"
+
+void registerSalesOrders() {
+    registerScreen<Tfrmorcares>();
+    registerScreen<Tfrmorcares3>();
+    registerScreen<Tfrmedorca11>();
+}

@@ -1,0 +1,94 @@
+#include "platform/db/databaseerror.h"
+#include "platform/db/valueconversion.h"
+#include "sales/orders/conditionalsales.h"
+#include "sales/orders/tests/quotefixture.h"
+
+using namespace Qt::StringLiterals;
+
+class ConditionalSales : public QuoteFixture {};
+
+TEST_F(ConditionalSales, TheFirstFilledCriterionSelects) {
+    const struct {
+        ConditionalSelection selection;
+        SelectionStep::Kind kind;
+        const char* where;
+    } cases[] = {
+        {{u"1"_s, u"5"_s, u"7"_s, u"9"_s, u"3"_s, u"M1"_s, u"ANA"_s}, SelectionStep::Query, "orc_pedido = :valor"},
+        {{u"1"_s, u"5"_s, u"7"_s, u"0"_s, u"3"_s, u"M1"_s, u"ANA"_s}, SelectionStep::Query, "orc_manuped = :valor"},
+        {{u"1"_s, u"5"_s, u"7"_s, u"0"_s, u"3"_s, {}, u"ANA"_s}, SelectionStep::Query, "onf_nota = :valor"},
+        {{u"1"_s, u"5"_s, u"7"_s, u"0"_s, u"0"_s, {}, u"ANA"_s}, SelectionStep::Query, "cli_codigo = :valor"},
+        {{u"1"_s, u"5"_s, u"0"_s, u"0"_s, u"0"_s, {}, u"ANA"_s}, SelectionStep::FilterCompany, ""},
+        {{u"0"_s, u"5"_s, u"0"_s, u"0"_s, u"0"_s, {}, u"ANA"_s}, SelectionStep::PositionOnNumber, ""},
+        {{u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, {}, u"ANA"_s}, SelectionStep::Query, "orc_nome containing :valor"},
+    };
+    for (const auto& c : cases) {
+        const SelectionStep step = selectionFor(c.selection);
+        EXPECT_EQ(step.kind, c.kind);
+        EXPECT_TRUE(step.sql.contains(QLatin1String(c.where))) << step.sql.toStdString();
+    }
+    // Every selection but the one by name lists conditional documents only.
+    storeDocument(1, 0, Client, Conditional, u"O"_s, u"ANA CONDICIONAL"_s);
+    storeDocument(2, 0, Client, OnAccount, u"O"_s, u"ANA A PRAZO"_s);
+    const SelectionStep byName = selectionFor({{}, {}, {}, {}, {}, {}, u"ANA"_s});
+    EXPECT_EQ(db->query(byName.sql, byName.params).rows.size(), 2);
+    const SelectionStep byClient = selectionFor({{}, {}, QString::number(Client), {}, {}, {}, {}});
+    EXPECT_EQ(db->query(byClient.sql, byClient.params).rows.size(), 1);
+    EXPECT_EQ(db->query(conditionalListSql()).rows.size(), 1);
+}
+
+TEST_F(ConditionalSales, WhoMayTakeADocumentUp) {
+    EXPECT_EQ(choiceFor(true, 0, 9, u"N"_s), ChoiceRule::Choose);
+    EXPECT_EQ(choiceFor(true, 12, 9, u"N"_s), ChoiceRule::AskAgreement);
+    EXPECT_EQ(choiceFor(false, 12, 0, u"C"_s), ChoiceRule::Refuse);
+    EXPECT_EQ(choiceFor(false, 0, 9, u"N"_s), ChoiceRule::AskSupervisor);
+    EXPECT_EQ(choiceFor(false, 0, 9, u"C"_s), ChoiceRule::Choose);
+    EXPECT_TRUE(agreementGiven(u"  concordo "_s));
+    EXPECT_FALSE(agreementGiven(u"CONCORDA"_s));
+}
+
+TEST_F(ConditionalSales, ACodeTypedTwiceMarksOneLine) {
+    storeDocument(1, 0, Client, Conditional);
+    addLine(1, Plain, 1, 1);
+    addLine(1, Plain, 2, 1);
+    EXPECT_TRUE(markReturnedLine(*db, 1, 1, Plain));
+    EXPECT_TRUE(markReturnedLine(*db, 1, 1, Plain));
+    EXPECT_FALSE(markReturnedLine(*db, 1, 1, Kit));
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca and ite_encomenda = 'X'"_s, 1), 1);
+}
+
+TEST_F(ConditionalSales, ReturnedGoodsComeBackAsTheWriteOffTookThem) {
+    storeDocument(1, 0, Client, Conditional);
+    addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
+    addLine(1, NoStockGroup, 2, 3, Currency(10), u"X"_s);
+    addLine(1, Kit, 3, 1, Currency(10), u"X"_s);
+    addLine(1, KitSoldWhole, 4, 1, Currency(10), u"X"_s);
+    addLine(1, MissingGroup, 5, 2, Currency(10), u"X"_s);
+    addLine(1, Plain, 6, 5, Currency(10));
+    EXPECT_FALSE(deleteReturnedLines(*db, 1, 1, true));
+    EXPECT_EQ(stock(Plain), Currency(105));
+    EXPECT_EQ(stock(NoStockGroup), Currency(101));
+    EXPECT_EQ(stock(Kit), Currency(100));
+    EXPECT_EQ(stock(KitSoldWhole), Currency(101));
+    EXPECT_EQ(stock(MissingGroup), Currency(102));
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, 1), 1);
+    EXPECT_EQ(valueconversion::toCurrency(db->value(u"select onf_total from orcamento where orc_numero = 1"_s)),
+              Currency(50));
+}
+
+TEST_F(ConditionalSales, DeletingEveryLineDeletesTheHeaderAndWithoutTheSwitchMovesNoStock) {
+    storeDocument(1, 0, Client, Conditional);
+    addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
+    EXPECT_TRUE(deleteReturnedLines(*db, 1, 1, false));
+    EXPECT_EQ(stock(Plain), Currency(100));
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 0);
+}
+
+TEST_F(ConditionalSales, AFailureWhileDeletingLeavesLinesAndStockAsTheyWere) {
+    storeDocument(1, 0, Client, Conditional);
+    addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
+    failDeletesOf(u"ITENSORCA"_s);
+    EXPECT_THROW(deleteReturnedLines(*dmvend->juxdados, 1, 1, true), DatabaseError);
+    EXPECT_EQ(stock(Plain), Currency(100));
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, 1), 1);
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 1);
+}

@@ -1,0 +1,106 @@
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/screens.h"
+#include "sales/orders/frmedorca11.h"
+#include "sales/orders/frmorcares.h"
+#include "sales/orders/frmorcares3.h"
+#include "sales/orders/registration.h"
+#include "sales/orders/tests/quotefixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ConditionalBrowser : public QuoteFixture {
+protected:
+    void SetUp() override {
+        QuoteFixture::SetUp();
+        registerSalesOrders();
+        storeDocument(1, 0, Client, Conditional, u"O"_s, u"ANA"_s);
+        addLine(1, Plain, 1, 3);
+        addLine(1, NoStockGroup, 2, 1);
+        storeDocument(2, 0, Client, OnAccount, u"O"_s, u"ANA A PRAZO"_s);
+        storeDocument(3, 12, Client, OnAccount, u"O"_s, u"ANA PEDIDO"_s);
+        form = openScreen<Tfrmedorca11>();
+    }
+    void typeProduct(const QString& code) {
+        form->Edit2->setText(code);
+        form->Edit2Exit();
+    }
+    int marked(int number) {
+        return count(u"select count(*) from itensorca where orc_numero = :orca and ite_encomenda = 'X'"_s, number);
+    }
+
+    FormHandle<Tfrmedorca11> form;
+};
+
+TEST_F(ConditionalBrowser, ListsConditionalDocumentsWithTheirLines) {
+    EXPECT_EQ(form->query1->recordCount(), 1);
+    EXPECT_EQ(form->query2->recordCount(), 2);
+    EXPECT_EQ(form->st1->text(), u"CONDICIONAL");
+}
+
+TEST_F(ConditionalBrowser, ACodeTypedTwiceMarksOneLineAndAnUnknownOneSaysSo) {
+    typeProduct(u"10"_s);
+    typeProduct(u"10"_s);
+    EXPECT_EQ(marked(1), 1);
+    ScriptedDialogs answers{Answer::Ok};
+    typeProduct(QString::number(Kit));
+    EXPECT_EQ(answers.texts(), QStringList{u"Este produto não foi localizado!"_s});
+}
+
+TEST_F(ConditionalBrowser, DeletingEveryLineDeletesTheDocumentAndGivesStockBack) {
+    gTrgEstoque = u"N"_s;
+    typeProduct(u"10"_s);
+    typeProduct(QString::number(NoStockGroup));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnexcluirClick();
+    }
+    EXPECT_EQ(stock(Plain), Currency(103));
+    EXPECT_EQ(stock(NoStockGroup), Currency(100));
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 0);
+    EXPECT_EQ(form->query1->recordCount(), 0);
+}
+
+TEST_F(ConditionalBrowser, ChoosingAndTheSupervisorPanel) {
+    form->btnaceitarClick();  // a conditional quote: chosen at once
+    EXPECT_EQ(NumeroOrcamento, 1);
+    EXPECT_EQ(EmpresaOrcamento, 1);
+
+    auto again = openScreen<Tfrmedorca11>();
+    again->edclie->setText(u"PEDIDO"_s);
+    again->btnconfirmaClick();  // by name: any payment form
+    ASSERT_EQ(again->query1->recordCount(), 1);
+    NumeroOrcamento = 0;
+    again->btnaceitarClick();  // an order on account needs the supervisor
+    EXPECT_TRUE(again->Panel3->isVisible());
+    again->Edit1->setText(u"errada"_s);
+    again->Edit1Exit();
+    EXPECT_FALSE(again->Panel3->isVisible());
+    EXPECT_EQ(NumeroOrcamento, 0);
+}
+
+// Offscreen pictures of the screens to look at: QUOTE_SCREENSHOTS names a folder.
+TEST_F(ConditionalBrowser, Screenshots) {
+    const QString folder = qEnvironmentVariable("QUOTE_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP();
+    form->resize(1000, 680);
+    form->grab().save(QDir(folder).filePath(u"frmedorca11.png"_s));
+    auto reseller = openScreen<Tfrmorcares>();
+    reseller->grab().save(QDir(folder).filePath(u"frmorcares.png"_s));
+    reseller->Panel7->show();
+    reseller->grab().save(QDir(folder).filePath(u"frmorcares_endereco.png"_s));
+    auto furniture = openScreen<Tfrmorcares3>();
+    furniture->grab().save(QDir(folder).filePath(u"frmorcares3.png"_s));
+}
+
+}  // namespace

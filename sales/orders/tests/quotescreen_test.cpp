@@ -1,0 +1,365 @@
+#include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/screens.h"
+#include "sales/orders/frmorcares.h"
+#include "sales/orders/frmorcares3.h"
+#include "sales/orders/registration.h"
+#include "sales/orders/tests/quotefixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+const QuoteVariant variants[] = {QuoteVariant::Reseller, QuoteVariant::Furniture};
+
+class QuoteScreenTest : public QuoteFixture {
+protected:
+    void SetUp() override {
+        QuoteFixture::SetUp();
+        registerSalesOrders();
+        gTerminal = 50;
+    }
+    void open(QuoteVariant variant) {
+        reseller.reset();
+        furniture.reset();
+        if (variant == QuoteVariant::Reseller) {
+            reseller = openScreen<Tfrmorcares>();
+            form = reseller.get();
+        } else {
+            furniture = openScreen<Tfrmorcares3>();
+            form = furniture.get();
+        }
+    }
+    // Focus moves as the operator's Tab would: the leave and enter handlers run.
+    void moveTo(QWidget* control) {
+        control->setFocus();
+        QApplication::processEvents();
+    }
+    // A new document through the company field, for the walk-in client.
+    int newDocument() {
+        moveTo(form->BitBtn3);
+        moveTo(form->dblempresa);
+        moveTo(form->dbecliente);
+        typeClient(1);
+        moveTo(form->dbenome);
+        return NumeroOrcamento;
+    }
+    void typeClient(int code) {
+        dmvend->tblorca->fieldByName(u"CLI_CODIGO"_s).setValue(code);
+        form->dbecliente->setText(QString::number(code));
+    }
+    QWidget* lineTrigger() const {
+        return form->policy().hasResellerKeys ? static_cast<QWidget*>(form->descricao) : form->dbeqtd;
+    }
+    // Types a code in the product field and leaves it for the line.
+    void enterProduct(const QString& code) {
+        moveTo(form->editbar);
+        form->editbar->setText(code);
+        moveTo(lineTrigger());
+    }
+    void postLine(Currency quantity, Currency price) {
+        static_cast<AmountEdit*>(form->dbeqtd)->setValue(quantity);
+        dmvend->tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).setValue(quantity);
+        static_cast<AmountEdit*>(form->dbeunit)->setValue(price);
+        form->dbeunitExit();
+    }
+    Currency column(const QString& sql, int number) { return toCurrency(db->value(sql, {{u"orca"_s, number}})); }
+
+    FormHandle<Tfrmorcares> reseller;
+    FormHandle<Tfrmorcares3> furniture;
+    QuoteScreen* form = nullptr;
+};
+
+TEST_F(QuoteScreenTest, FocusMovesRunTheLeaveHandlers) {
+    open(QuoteVariant::Reseller);
+    const int number = newDocument();
+    EXPECT_GT(number, 0);
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, number), 1);
+}
+
+TEST_F(QuoteScreenTest, DocumentsByTheCompanyFieldOverBothVariants) {
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        open(variant);
+        const qint64 before = db->value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toLongLong();
+        for (QPushButton* button : {form->btnsair, form->BitBtn3, form->btnprocurar}) {
+            moveTo(form->dblempresa);
+            form->dblempresaExit(button);
+        }
+        EXPECT_EQ(db->value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toLongLong(), before);
+        const int first = newDocument();
+        const int second = newDocument();
+        EXPECT_EQ(second, first + 1);
+        // The nameless header of the first went when the field was entered again (resellers only).
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, first),
+                  form->policy().deletesAbandonedHeader ? 0 : 1);
+    }
+}
+
+TEST_F(QuoteScreenTest, AnAbandonedHeaderGoesWithItsLinesButARecalledOneStays) {
+    open(QuoteVariant::Reseller);
+    const int number = newDocument();
+    enterProduct(u"10"_s);
+    postLine(Currency(2), Currency(10));
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 1);
+    moveTo(form->dblempresa);
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, number), 0);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 0);
+
+    storeDocument(40, 0, Client, OnAccount, u"O"_s, {});
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([](Form&) {
+        NumeroOrcamento = 40;
+        EmpresaOrcamento = 1;
+    });
+    form->btnprocurarClick();
+    EXPECT_EQ(browser.timesOpened(), 1);
+    moveTo(form->dblempresa);
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 40), 1);
+}
+
+TEST_F(QuoteScreenTest, AMissingLabelFileIsWrittenByTheResellerScreen) {
+    const QString path = gPastaSistema + u"confetq.ini"_s;
+    QFile::remove(path);
+    open(QuoteVariant::Furniture);
+    EXPECT_FALSE(QFile::exists(path));
+    open(QuoteVariant::Reseller);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("[Dados]\r\nPorta=\\\\127.0.0.1\\ARGOX\r\nDPI=0\r\nFonte=2\r\nAvanco=600\r\nImppedido=1\r\n"));
+    EXPECT_EQ(form->ImpressoraPedido, 1);
+}
+
+TEST_F(QuoteScreenTest, RecallOverBothVariants) {
+    struct Case {
+        const char* name;
+        QuoteVariant variant;
+        int pedido;
+        int formaPg;
+        const char* extReceb;
+        int client;
+        bool partlyPaid;
+        std::vector<ScriptedAnswer> answers;
+        bool reversed;
+    };
+    const QString question = u"Esta venda já foi confirmada, deseja realmente extorna-la?"_s;
+    const Case cases[] = {
+        {"quote", QuoteVariant::Reseller, 0, OnAccount, "N", Client, false, {}, false},
+        {"conditional order", QuoteVariant::Reseller, 9, Conditional, "S", Client, false, {Answer::Yes}, true},
+        {"order without rights", QuoteVariant::Reseller, 9, OnAccount, "S", Client, false, {Answer::Ok}, false},
+        {"paid, N", QuoteVariant::Reseller, 9, Conditional, "N", Client, true, {Answer::Yes, Answer::Ok}, false},
+        {"paid, N, client 1", QuoteVariant::Reseller, 9, Conditional, "N", 1, true, {Answer::Yes}, true},
+        {"furniture quote", QuoteVariant::Furniture, 0, OnAccount, "N", Client, false, {}, false},
+        {"furniture order", QuoteVariant::Furniture, 9, OnAccount, "S", Client, true, {Answer::Yes}, true},
+        {"furniture paid, N, client 1",
+         QuoteVariant::Furniture,
+         9,
+         OnAccount,
+         "N",
+         1,
+         true,
+         {Answer::Yes, Answer::Ok},
+         false},
+    };
+    int number = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++number;
+        gExtReceb = QString::fromLatin1(c.extReceb);
+        storeDocument(number, c.pedido, c.client, c.formaPg);
+        addLine(number, Plain, 7, 2);
+        addLine(number, NoStockGroup, 3, 1);
+        addReceivable(number, number, Currency(100), c.partlyPaid ? Currency(30) : Currency());
+        const Currency stockBefore = stock(Plain);
+        open(c.variant);
+        StandInScreen browser(u"Tfrmedorca"_s);
+        browser.onShow([number](Form&) {
+            NumeroOrcamento = number;
+            EmpresaOrcamento = 1;
+        });
+        ScriptedDialogs answers;
+        for (const ScriptedAnswer& answer : c.answers) answers.add(answer);
+        form->btnprocurarClick();
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), c.reversed ? 0 : 1);
+        EXPECT_EQ(stock(Plain), c.reversed ? stockBefore + Currency(2) : stockBefore);
+        if (c.pedido == 0) {
+            const ResultSet lines = db->query(
+                u"select ite_item from itensorca where orc_numero = :orca "
+                "order by ite_item"_s,
+                {{u"orca"_s, number}});
+            ASSERT_EQ(lines.rows.size(), 2);
+            EXPECT_EQ(lines.rows[0][0].toInt(), 1);
+            EXPECT_EQ(lines.rows[1][0].toInt(), 2);
+            EXPECT_TRUE(form->btnpedido->isEnabled());
+        }
+    }
+}
+
+TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
+    db->execute(u"update produtos set aliquota = 18, reducao = 100 where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        open(variant);
+        const int number = newDocument();
+        enterProduct(u"10"_s);
+        EXPECT_EQ(form->PrecoProduto, Currency(12));  // PRPRAZO
+        postLine(Currency(3), *Currency::parse(u"1,3333"));
+        const ResultSet line = db->query(
+            u"select ite_total, ite_baseicms, ite_icms, ite_item from itensorca "
+            "where orc_numero = :orca"_s,
+            {{u"orca"_s, number}});
+        ASSERT_EQ(line.rows.size(), 1);
+        EXPECT_EQ(toCurrency(line.rows[0][0]), *Currency::parse(u"3,9999"));
+        EXPECT_EQ(toCurrency(line.rows[0][1]), Currency());
+        EXPECT_EQ(toCurrency(line.rows[0][2]), Currency());
+        EXPECT_EQ(line.rows[0][3].toInt(), 1);
+        EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), *Currency::parse(u"3,9999"));
+    }
+}
+
+TEST_F(QuoteScreenTest, ACashPriceFormProposesThePrice) {
+    db->execute(u"update formapg set fpg_preco = 'V' where fpg_codigo = :fpg"_s, {{u"fpg"_s, OnAccount}});
+    db->execute(u"update cliente set fpg_formapg = :fpg where cli_codigo = :cli"_s,
+                {{u"fpg"_s, OnAccount}, {u"cli"_s, Client}});
+    open(QuoteVariant::Reseller);
+    newDocument();
+    moveTo(form->dbecliente);
+    typeClient(Client);
+    moveTo(form->dbenome);
+    enterProduct(u"10"_s);
+    EXPECT_EQ(form->PrecoProduto, Currency(10));
+}
+
+TEST_F(QuoteScreenTest, TheClientsItemLimitForcesTheClosingStep) {
+    db->execute(u"update cliente set cli_ip = '3' where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    open(QuoteVariant::Reseller);
+    const int number = newDocument();
+    moveTo(form->dbecliente);
+    typeClient(Client);
+    moveTo(form->dbenome);
+    for (int line = 1; line <= 4; ++line) {
+        enterProduct(u"10"_s);
+        ASSERT_EQ(form->Tag, 0) << line;
+        postLine(Currency(1), Currency(10));
+        ASSERT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), line);
+    }
+    moveTo(form->dbgitens);
+    moveTo(form->editbar);
+    // More lines than allowed: straight to the closing, which adds no line.
+    EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit2);
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(40));
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 4);
+}
+
+TEST_F(QuoteScreenTest, AnEmptyLastPricesPanelSetsZero) {
+    open(QuoteVariant::Reseller);
+    newDocument();
+    enterProduct(u"10"_s);
+    static_cast<AmountEdit*>(form->dbeqtd)->setValue(Currency(1));
+    dmvend->tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).setValue(Currency(1));
+    moveTo(form->dbeunit);
+    form->showLastPrices();
+    EXPECT_TRUE(form->Panel6->isVisible());
+    form->lastPriceChosen(true);
+    EXPECT_FALSE(form->Panel6->isVisible());
+    EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_UNITARIO"_s).asCurrency(), Currency());
+}
+
+TEST_F(QuoteScreenTest, FurnitureSizeAndFitting) {
+    open(QuoteVariant::Furniture);
+    newDocument();
+    enterProduct(u"10"_s);
+    Dataset& line = *dmvend->tblitensorca;
+    line.fieldByName(u"ITE_ALTURA"_s).setValue(Currency(2));
+    form->DBEdit6Exit();
+    EXPECT_EQ(line.fieldByName(u"ITE_UNITARIO"_s).asCurrency(), Currency(20));
+    line.fieldByName(u"ITE_ACRESCIMO"_s).setValue(Currency(10));
+    form->DBEdit7Exit();
+    form->DBEdit8Exit();
+    EXPECT_EQ(line.fieldByName(u"ITE_UNITARIO"_s).asCurrency(), Currency(22));
+    EXPECT_EQ(line.fieldByName(u"PRO_DESCRICAO"_s).asString(), u"PRODUTO 10 APARELHADO");
+}
+
+TEST_F(QuoteScreenTest, ARefusedClientKeepsTheFocus) {
+    db->execute(u"update cliente set cli_limite = 1000 where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    db->execute(u"insert into saldocli (cli_codigo, saldo) values (:cli, 1000)"_s, {{u"cli"_s, Client}});
+    open(QuoteVariant::Reseller);
+    newDocument();
+    moveTo(form->dbecliente);
+    typeClient(Client);
+    ScriptedDialogs answers{Answer::Ok};
+    moveTo(form->dbenome);
+    EXPECT_EQ(answers.texts(), QStringList{u"Saldo insuficiente, procurar a administração!"_s});
+    EXPECT_EQ(QApplication::focusWidget(), form->dbecliente);
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_NOME"_s).asString(), u"MARIA DA SILVA");
+}
+
+TEST_F(QuoteScreenTest, DiscountAndFreight) {
+    open(QuoteVariant::Reseller);
+    newDocument();
+    enterProduct(u"10"_s);
+    postLine(Currency(4), Currency(50));
+    moveTo(form->editbar);
+    form->closingStep();
+    Dataset& header = *dmvend->tblorca;
+    form->CurrencyEdit2->setValue(Currency(10));
+    moveTo(form->dbedesconto);
+    EXPECT_EQ(header.fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(20));
+    moveTo(form->DBEdit5);
+    header.fieldByName(u"ONF_VALORFRETE"_s).setValue(Currency(15));
+    moveTo(form->DBEdit16);
+    EXPECT_EQ(header.fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(195));
+    EXPECT_EQ(form->Label40->text(), u"195,00");
+    EXPECT_EQ(header.fieldByName(u"ORC_DATA"_s).asDate(), QDate::currentDate());
+    // A percent typed after a value leaves the value.
+    moveTo(form->CurrencyEdit2);
+    form->CurrencyEdit2->setValue(Currency(50));
+    moveTo(form->dbedesconto);
+    EXPECT_EQ(header.fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(20));
+}
+
+TEST_F(QuoteScreenTest, ScreenKeys) {
+    open(QuoteVariant::Reseller);
+    StandInScreen browser(u"Tfrmedorca"_s);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    EXPECT_TRUE(form->FormKeyDown(f4));
+    EXPECT_EQ(gPro, u"COND");
+    EXPECT_EQ(browser.timesOpened(), 1);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    form->Panel6->show();
+    form->FormKeyDown(esc);
+    EXPECT_TRUE(form->isVisible());  // not while the last prices are shown
+    form->Panel6->hide();
+    form->FormKeyDown(esc);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(QuoteScreenTest, SaleEntryOpensTheScreenOfTheStoreType) {
+    for (const char* type : {"RECO", "DISTRO", "MADE"}) {
+        gTipoLoja = QString::fromLatin1(type);
+        const QString screen = gTipoLoja == u"MADE" ? u"Tfrmorcares3"_s : u"Tfrmorcares"_s;
+        ASSERT_TRUE(isScreenRegistered(screen));
+        StandInScreen standIn(screen);
+        openSaleScreen();
+        EXPECT_EQ(standIn.timesOpened(), 1) << type;
+    }
+}
+
+}  // namespace
