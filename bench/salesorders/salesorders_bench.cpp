@@ -140,4 +140,3 @@ BENCHMARK(LocalizaProdutoByCode)->UseManualTime()->Iterations(20000)->Unit(bench
 BENCHMARK(LastEightPrices)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConditionalListFirstRows)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

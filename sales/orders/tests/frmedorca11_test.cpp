@@ -2,6 +2,7 @@
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/frmedorca11.h"
 #include "sales/orders/frmorcares.h"
@@ -10,7 +11,6 @@
 #include "sales/orders/tests/quotefixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,18 +89,17 @@ TEST_F(ConditionalBrowser, ChoosingAndTheSupervisorPanel) {
     EXPECT_EQ(NumeroOrcamento, 0);
 }
 
-// Offscreen pictures of the screens to look at: QUOTE_SCREENSHOTS names a folder.
+// Offscreen pictures of the screens to look at.
 TEST_F(ConditionalBrowser, Screenshots) {
-    const QString folder = qEnvironmentVariable("QUOTE_SCREENSHOTS");
-    if (folder.isEmpty()) GTEST_SKIP();
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP();
     form->resize(1000, 680);
-    form->grab().save(QDir(folder).filePath(u"frmedorca11.png"_s));
+    saveScreenshot(*form, u"frmedorca11"_s);
     auto reseller = openScreen<Tfrmorcares>();
-    reseller->grab().save(QDir(folder).filePath(u"frmorcares.png"_s));
+    saveScreenshot(*reseller, u"frmorcares"_s);
     reseller->Panel7->show();
-    reseller->grab().save(QDir(folder).filePath(u"frmorcares_endereco.png"_s));
+    saveScreenshot(*reseller, u"frmorcares_endereco"_s);
     auto furniture = openScreen<Tfrmorcares3>();
-    furniture->grab().save(QDir(folder).filePath(u"frmorcares3.png"_s));
+    saveScreenshot(*furniture, u"frmorcares3"_s);
 }
 
 }  // namespace
