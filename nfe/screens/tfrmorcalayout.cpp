@@ -95,14 +95,14 @@ void Tfrmorca::buildHeader(QWidget* pai) {
         return combo;
     };
     dblempresa = lookup(u"dblempresa"_s, dtsorca, dtsempresa, u"EMP_CODIGO"_s, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
-    dblempresa->setMinimumWidth(170);
+    dblempresa->setMinimumWidth(140);
     DBEdit19 = make<DBEdit>(pai, u"DBEdit19"_s, dtsorca, u"CFO_CODIGO"_s);
     DBEdit19->setFixedWidth(60);
     BitBtn5 = make<QPushButton>(pai, u"BitBtn5"_s, u"..."_s);
     BitBtn5->setFixedWidth(26);
     BitBtn5->setFocusPolicy(Qt::NoFocus);
     Label6 = make<QLabel>(pai, u"Label6"_s);
-    Label6->setFixedWidth(150);
+    Label6->setMinimumWidth(90);
     DBRadioGroup3 = make<DBRadioGroup>(pai, u"DBRadioGroup3"_s, dtsorca, u"ORC_TIPONOTA"_s);
     DBRadioGroup3->setTitle(u"Tipo de Nota"_s);
     DBRadioGroup3->setItems({u"Normal"_s, u"Devolução"_s, u"Complem."_s}, {u"1"_s, u"4"_s, u"2"_s});
@@ -113,7 +113,7 @@ void Tfrmorca::buildHeader(QWidget* pai) {
     BitBtn2->setFocusPolicy(Qt::NoFocus);
     dbenome = make<DBEdit>(pai, u"dbenome"_s, dtsorca, u"ORC_NOME"_s);
     dbenome->setDataReadOnly(true);
-    dbenome->setMinimumWidth(220);
+    dbenome->setMinimumWidth(150);
     dblfin = lookup(u"dblfin"_s, dtsorca, dtsformas, u"ORC_FORMAPG"_s, u"FPG_CODIGO"_s, u"FPG_DESCRICAO"_s);
     dblvendedor = lookup(u"dblvendedor"_s, dtsorca, dtsvendedor, u"FUN_CODIGO"_s, u"FUN_CODIGO"_s, u"FUN_NOME"_s);
     DBRadioGroup2 = make<DBRadioGroup>(pai, u"DBRadioGroup2"_s, dtsorca, u"ORC_TIPO"_s);
@@ -159,7 +159,7 @@ void Tfrmorca::buildItems(QWidget* pai) {
         return edit;
     };
     editbar = make<QLineEdit>(pai, u"editbar"_s);
-    editbar->setFixedWidth(120);
+    editbar->setFixedWidth(100);
     BitBtn1 = make<QPushButton>(pai, u"BitBtn1"_s, u"..."_s);
     BitBtn1->setFixedWidth(26);
     BitBtn1->setFocusPolicy(Qt::NoFocus);
@@ -220,7 +220,7 @@ void Tfrmorca::buildTotals(QWidget* pai) {
     linha->setContentsMargins(0, 0, 0, 0);
     auto campo = [this, pai](const QString& nome, const QString& coluna) {
         auto* edit = make<DBEdit>(pai, nome, dtsorca, coluna);
-        edit->setFixedWidth(82);
+        edit->setFixedWidth(74);
         setDecimalPoint(*edit, DecimalPoint::Comma);
         return edit;
     };
@@ -241,7 +241,7 @@ void Tfrmorca::buildTotals(QWidget* pai) {
     CurrencyEdit3 = make<AmountEdit>(pai, u"CurrencyEdit3"_s);
     CurrencyEdit1 = make<AmountEdit>(pai, u"CurrencyEdit1"_s);
     for (AmountEdit* e : {CurrencyEdit3, CurrencyEdit1}) {
-        e->setFixedWidth(100);
+        e->setFixedWidth(92);
         setDecimalPoint(*e, DecimalPoint::Comma);
     }
     linha->addWidget(rotulado(u"Item"_s, stitem, pai));
@@ -263,10 +263,12 @@ void Tfrmorca::buildTotals(QWidget* pai) {
 void Tfrmorca::buildBottom(QWidget* pai) {
     auto* linha = new QHBoxLayout(pai);
     linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(3);
     auto* transporte = new QGroupBox(u"Transporte"_s, pai);
     auto* grade = new QGridLayout(transporte);
     grade->setContentsMargins(4, 2, 4, 2);
     grade->setVerticalSpacing(1);
+    grade->setHorizontalSpacing(3);
     auto campo = [this, transporte](const QString& nome, const QString& coluna, int largura) {
         auto* edit = make<DBEdit>(transporte, nome, dtsorca, coluna);
         if (largura > 0) edit->setFixedWidth(largura);
@@ -324,6 +326,7 @@ void Tfrmorca::buildBottom(QWidget* pai) {
     DBMemo2 = make<DBMemo>(pai, u"DBMemo2"_s, dtsorca, u"ONF_OBS"_s);
     meio->addWidget(rotulado(u"Informações Complementares (Tecle F5 para procurar texto padrão)"_s, DBMemo2, pai), 1);
     auto* botoes = new QHBoxLayout;
+    botoes->setSpacing(2);
     btnprocurar = make<QPushButton>(pai, u"btnprocurar"_s, u"&Procurar"_s);
     btnpedido = make<QPushButton>(pai, u"btnpedido"_s, u"&Salvar"_s);
     BitBtn7 = make<QPushButton>(pai, u"BitBtn7"_s, u"&Imprimir Danfe"_s);
@@ -338,6 +341,7 @@ void Tfrmorca::buildBottom(QWidget* pai) {
     auto* parcelas = new QGridLayout(GroupBox3);
     parcelas->setContentsMargins(4, 2, 4, 2);
     parcelas->setVerticalSpacing(1);
+    parcelas->setHorizontalSpacing(3);
     Edit1 = make<QLineEdit>(GroupBox3, u"Edit1"_s);
     Edit2 = make<QLineEdit>(GroupBox3, u"Edit2"_s);
     Edit3 = make<QLineEdit>(GroupBox3, u"Edit3"_s);

@@ -60,6 +60,9 @@ TEST_F(TelaDeEmissao, OMenuNotasFiscaisAbreATela) {
     std::unique_ptr<Form> criada(createScreen(entrada->screen()));
     EXPECT_TRUE(dynamic_cast<Tfrmorca*>(criada.get()));
     EXPECT_EQ(tela->windowTitle(), u"Emissão de Notas Fiscais"_s);
+    // It fits a 1280 × 800 screen.
+    EXPECT_LE(tela->minimumSizeHint().width(), 1280);
+    EXPECT_LE(tela->minimumSizeHint().height(), 800);
     if (const QString arquivo = qEnvironmentVariable("ORCA_SCREENSHOT"); !arquivo.isEmpty()) {
         novoCabecalho();
         destinatario(10);
