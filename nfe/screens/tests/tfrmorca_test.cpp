@@ -14,6 +14,9 @@
 #include "platform/ui/amountedit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,6 +274,83 @@ TEST_F(TelaDeEmissao, ReferenciasDoPainel) {
         EXPECT_EQ(respostas.texts(),
                   (QStringList{u"Chave inválida, confira e digite novamente!"_s, u"Esta nota ja foi referenciada!"_s}));
     }
+}
+
+TEST_F(TelaDeEmissao, OsOutrosSeletoresAbremPeloNomeComSeuTag) {
+    novoCabecalho();
+    destinatario(10);
+    StandInScreen textos(u"Tfrmtexto"_s), rapido(u"Tfrmclirapido"_s), cupons(u"Tfrmselcupom"_s), ncm(u"Tfrmncm"_s),
+        consulta(u"Tfrmconsulta"_s), cadastro(u"Tfrmprodrap"_s);
+    QList<int> tags;
+    auto anota = [&tags](Form& aberta) { tags << aberta.Tag; };
+    db->execute("insert into texto (tex_codigo, tex_texto) values (1, 'MERCADORIA SEM GARANTIA')");
+    dmvend->tbltexto->close();
+    dmvend->tbltexto->open();
+    textos.onShow([&](Form& aberta) {
+        anota(aberta);
+        aberta.Tag = 2;
+    });
+    orca().fieldByName(u"ONF_OBS"_s).setValue(u"LINHA UM"_s);
+    tela->DBMemo2F5();
+    EXPECT_EQ(orca().fieldByName(u"ONF_OBS"_s).asString(), u"LINHA UM\nMERCADORIA SEM GARANTIA"_s);
+
+    rapido.onShow(anota);
+    tela->dbecliente->setText(u"10"_s);
+    tela->dbenomeF5();
+    EXPECT_EQ(CodigoSelecionado, 10);
+
+    cupons.onShow(anota);
+    ncm.onShow([&](Form& aberta) {
+        anota(aberta);
+        TextoSelecionado = u"04069010"_s;
+    });
+    consulta.onShow(anota);
+    tela->editbar->setText(u"123"_s);
+    tela->ProcessaCodigo = u"S"_s;
+    tela->editbarExit(tela->dbeqtd);
+    auto tecla = [&](QWidget* campo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        campo->setFocus();
+        QKeyEvent evento(QEvent::KeyPress, codigo, mods);
+        return tela->FormKeyDown(evento);
+    };
+    EXPECT_TRUE(tecla(tela->editbar, Qt::Key_F9, Qt::ShiftModifier));
+    EXPECT_TRUE(tecla(tela->DBEdit31, Qt::Key_F5));
+    EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_NCM"_s).asString(), u"04069010"_s);
+    EXPECT_TRUE(tecla(tela->dbeqtd, Qt::Key_F3));
+
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        cadastro.onShow([&](Form& aberta) {
+            anota(aberta);
+            TextoSelecionado = u"777"_s;
+        });
+        tela->editbar->setText(u"99999"_s);
+        tela->ProcessaCodigo = u"S"_s;
+        tela->editbarExit(tela->dbeqtd);
+        EXPECT_EQ(respostas.texts(), QStringList{u"Produto não encontrado, deseja cadastrá-lo?"_s});
+        EXPECT_EQ(tela->editbar->text(), u"777"_s);
+    }
+    EXPECT_EQ(tags, (QList<int>{1, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(cupons.timesOpened() + ncm.timesOpened() + consulta.timesOpened() + cadastro.timesOpened(), 4);
+}
+
+TEST_F(TelaDeEmissao, ErroDeUmPassoVaiParaOLogNotaEAparece) {
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(database.folder());
+    novoCabecalho();
+    tela->dbecliente->setText(u"ABC"_s);
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        tela->executa([this] { tela->dbeclienteExit(); });
+        ASSERT_EQ(respostas.texts().size(), 1);
+        EXPECT_TRUE(respostas.texts().first().contains(u"ABC"_s));
+    }
+    QFile log(u"LogNota.log"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linha = QString::fromUtf8(log.readAll());
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(linha.contains(u"ABC"_s));
+    EXPECT_TRUE(linha.startsWith(QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
 }
 
 }  // namespace
