@@ -237,8 +237,9 @@ void Tfrmorca::dblempresaEnter() {
     if (!dmvend->tblempresa->isEmpty()) {
         dmvend->tblempresa->first();
         dblempresa->setCurrentIndex(0);
-        DBEdit17->setToolTip(dmvend->tblempresa->fieldByName(u"EMP_DIGITO"_s).asString() == u"S" ? u"% ICMS"_s
-                                                                                                 : u"Base ICMS"_s);
+        const bool percentual = dmvend->tblempresa->fieldByName(u"EMP_DIGITO"_s).asString() == u"S";
+        for (QLabel* rotulo : findChildren<QLabel*>())
+            if (rotulo->buddy() == DBEdit18) rotulo->setText(percentual ? u"% ICMS"_s : u"ICMS"_s);
     }
     for (QLineEdit* e : {Edit1, Edit2, Edit3, editpar}) e->clear();
     dbgitens->setEnabled(false);
