@@ -101,7 +101,7 @@ void PorCodigoDeBarras(benchmark::State& state) {
          [](FirebirdConnection& db, int n) { return produto(db, u"789%1"_s.arg(n, 10, 10, QLatin1Char('0'))); });
 }
 
-void Destinatario(benchmark::State& state) {
+void DestinatarioPorCodigo(benchmark::State& state) {
     mede(state, 2, Clientes, [](FirebirdConnection& db, int n) { return LeDestinatario(db, n, true).encontrado; });
 }
 
@@ -110,6 +110,6 @@ void Destinatario(benchmark::State& state) {
 BENCHMARK(PorCodigo)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PorEtiqueta)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PorCodigoDeBarras)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Destinatario)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DestinatarioPorCodigo)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
