@@ -1,0 +1,168 @@
+#include "nfe/screens/boletosnota.h"
+
+#include "boleto/lb/titulo.h"
+#include "platform/db/connection.h"
+#include "platform/settings/inifile.h"
+#include "platform/text/digits.h"
+#include "platform/text/numberformat.h"
+#include "platform/textprint/textreport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString zeros(qint64 valor, int digitos) { return u"%1"_s.arg(valor, digitos, 10, QLatin1Char('0')); }
+
+QString data(QDate d) { return d.toString(u"dd/MM/yyyy"_s); }
+
+}  // namespace
+
+QString NossoNumero(const QString& banco, const QString& convenio, int orcamento, int ordem) {
+    if (banco.trimmed() == u"001") return convenio.trimmed() + zeros(orcamento, 8) + zeros(ordem, 3);
+    return zeros(orcamento, 6) + zeros(ordem, 3);
+}
+
+TBoletoLayout LayoutDosBoletos(int quantidade) { return quantidade >= 2 ? blCarne : blPadrao; }
+
+QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,
+                            QDate hoje) {
+    const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
+    TransactionGuard transacao(db);
+    for (const DocumentRow& r : DocumentRow::all(
+             db, u"select ctr_lcto, ctr_ordem from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave))
+        db.execute(
+            u"update receber set ctr_nossonum = :nn, ctr_envio = :hoje where emp_codigo = :emp and "
+            "ctr_lcto = :lcto"_s,
+            {{u"nn"_s, NossoNumero(banco, convenio, orcamento, int(r.integer(u"CTR_ORDEM"_s)))},
+             {u"hoje"_s, hoje},
+             {u"emp"_s, empresa},
+             {u"lcto"_s, r.value(u"CTR_LCTO"_s)}});
+    transacao.commit();
+    QList<Boleto> boletos;
+    for (const DocumentRow& r : DocumentRow::all(
+             db, u"select * from receber where emp_codigo = :emp and orc_numero = :orc order by ctr_ordem, ctr_lcto"_s,
+             chave)) {
+        Boleto b;
+        b.receber = r;
+        b.cliente = DocumentRow::first(db, u"select * from cliente where cli_codigo = :cli"_s,
+                                       {{u"cli"_s, r.value(u"CLI_CODIGO"_s)}});
+        b.cidadeCobranca = db.value(u"select cid_nome from cidade where cid_codigo = :cid"_s,
+                                    {{u"cid"_s, b.cliente.value(u"CLI_COBCID"_s)}})
+                               .toString()
+                               .trimmed();
+        boletos.append(b);
+    }
+    return boletos;
+}
+
+void PreencheTitulo(TLBTitulo& titulo, const Boleto& boleto, const DocumentRow& empresa,
+                    const DocumentRow& configuracao, QDate hoje) {
+    TRLCedente& cedente = titulo.Cedente;
+    cedente.TipoInscricao = tiPessoaJuridica;
+    cedente.NumeroCPFCGC = empresa.text(u"EMP_CGC"_s);
+    cedente.Nome = empresa.text(u"EMP_DESCRICAO"_s);
+    cedente.CodigoCedente = configuracao.trimmed(u"CODCEDENTE"_s);
+    cedente.DigitoCodigoCedente = configuracao.text(u"DIGITOCODCED"_s);
+    TRLContaBancaria& conta = cedente.ContaBancaria;
+    conta.Banco.SetCodigo(configuracao.trimmed(u"BANCO"_s));
+    conta.CodigoAgencia = configuracao.trimmed(u"AGENCIA"_s);
+    conta.DigitoAgencia = configuracao.text(u"DIGAGENCIA"_s);
+    conta.NumeroConta = configuracao.trimmed(u"CONTA"_s);
+    conta.DigitoConta = configuracao.text(u"DIGCONTA"_s);
+    conta.Convenio = configuracao.trimmed(u"CONVENIO"_s);
+    conta.NomeCliente = empresa.text(u"EMP_DESCRICAO"_s);
+    titulo.Carteira = configuracao.trimmed(u"CARTEIRA"_s);
+
+    const DocumentRow& cliente = boleto.cliente;
+    QString documento = digitsOnly(cliente.text(u"CLI_CGC"_s));
+    const bool fisica = documento.size() < 12;
+    if (fisica) documento = digitsOnly(cliente.text(u"CLI_CPF"_s));
+    TRLPessoa& sacado = titulo.Sacado;
+    sacado.TipoInscricao = fisica ? tiPessoaFisica : tiPessoaJuridica;
+    sacado.NumeroCPFCGC = documento;
+    sacado.Nome = cliente.text(u"CLI_NOME"_s);
+    sacado.Endereco.Rua = cliente.text(u"CLI_CODEND"_s);
+    sacado.Endereco.Bairro = cliente.text(u"CLI_COBBAIRRO"_s);
+    sacado.Endereco.Cidade = boleto.cidadeCobranca;
+    sacado.Endereco.Estado = cliente.text(u"CLI_CODESTADO"_s).left(2);
+    sacado.Endereco.CEP = digitsOnly(cliente.text(u"CLI_COBCEP"_s)).left(8);
+
+    const DocumentRow& r = boleto.receber;
+    titulo.NossoNumero = r.trimmed(u"CTR_NOSSONUM"_s);
+    titulo.ValorDocumento = r.money(u"CTR_DEBITO"_s);
+    titulo.DataDocumento = hoje;
+    titulo.DataVencimento = r.date(u"CTR_VENCTO"_s);
+    const QString titular = r.trimmed(u"CTR_TITULAR"_s);
+    titulo.NumeroDocumento = titular.isEmpty() ? r.trimmed(u"CTR_BANCO"_s) : titular;
+    titulo.ID = r.text(u"CTR_LCTO"_s);
+    titulo.Instrucoes = {empresa.text(u"EMP_MENSBOL1"_s), empresa.text(u"EMP_MENSBOL2"_s)};
+}
+
+TextReport BoletosPreImpressos(const QList<Boleto>& boletos, const DocumentRow& empresa, QDate hoje) {
+    TextReportSettings ajustes;
+    ajustes.pageLines = 32;
+    ajustes.columns = 136;
+    ajustes.linesPerInch = 6;
+    ajustes.title = u"Boletos"_s;
+    TextReport texto(ajustes);
+    bool primeira = true;
+    for (const Boleto& b : boletos) {
+        if (!primeira) texto.newPage();
+        primeira = false;
+        const DocumentRow& r = b.receber;
+        const DocumentRow& c = b.cliente;
+        texto.print(2, 95, data(r.date(u"CTR_VENCTO"_s)));
+        texto.print(5, 3, data(hoje));
+        texto.print(5, 64, data(hoje));
+        texto.printNumber(6, 95, u"####,##0.00"_s, r.money(u"CTR_DEBITO"_s));
+        texto.print(12, 1, empresa.text(u"EMP_MENSBOL1"_s));
+        texto.print(13, 1, empresa.text(u"EMP_MENSBOL2"_s));
+        texto.print(15, 14, c.text(u"CLI_NOME"_s));
+        texto.print(15, 59, u" ** "_s + r.trimmed(u"CTR_NOSSONUM"_s) + u" **"_s);
+        texto.print(16, 14, c.trimmed(u"CLI_CODEND"_s) + u"   "_s + c.trimmed(u"CLI_COBBAIRRO"_s));
+        texto.print(16, 59, u"CEP "_s + c.text(u"CLI_COBCEP"_s) + u" "_s + c.text(u"CLI_CPF"_s));
+        texto.print(17, 14, b.cidadeCobranca + u"   "_s + c.text(u"CLI_CODESTADO"_s));
+    }
+    return texto;
+}
+
+TextReport CarneNota(const IniFile& layout, const QList<Boleto>& receber, const DocumentRow& documento,
+                     const DocumentRow& empresa, int parcelas) {
+    auto valor = [&layout](const char16_t* chave) { return layout.readInteger(u"CARNE", chave, 1); };
+    TextReportSettings ajustes;
+    ajustes.pageLines = valor(u"LINHAS");
+    ajustes.columns = valor(u"COLUNAS");
+    ajustes.linesPerInch = layout.readString(u"CARNE", u"LPP", u"1"_s) == u"6" ? 6 : 8;
+    ajustes.title = u"Carnê de pagamento"_s;
+    TextReport texto(ajustes);
+    auto em = [&](const char16_t* campo, const QString& conteudo) {
+        const QString nome = QString::fromUtf16(campo);
+        texto.print(layout.readInteger(u"CARNE", QString(nome + u"LIN"_s), 1),
+                    layout.readInteger(u"CARNE", QString(nome + u"COL"_s), 1), conteudo);
+    };
+    auto vencimento = [&](const char16_t* campo, QDate d) {
+        const QString nome = QString::fromUtf16(campo);
+        const int linha = layout.readInteger(u"CARNE", QString(nome + u"LIN"_s), 1);
+        const int coluna = layout.readInteger(u"CARNE", QString(nome + u"COL"_s), 1);
+        texto.print(linha, coluna, zeros(d.day(), 2));
+        texto.print(linha, coluna + 8, zeros(d.month(), 2));
+        texto.print(linha, coluna + 17, zeros(d.year(), 4));
+    };
+    int conta = 0;
+    for (const Boleto& b : receber) {
+        if (conta > 0) texto.newPage();
+        ++conta;
+        const DocumentRow& r = b.receber;
+        const QString prestacao = zeros(conta, 2) + u"/"_s + QString::number(parcelas);
+        const QString debito = formatFloat(u"#,###,##0.00", r.money(u"CTR_DEBITO"_s));
+        for (const char16_t* nome : {u"NOME1", u"NOME2"}) em(nome, documento.text(u"ORC_NOME"_s));
+        for (const char16_t* loja : {u"LOJA1", u"LOJA2"}) em(loja, empresa.text(u"EMP_LOJA"_s));
+        for (const char16_t* presta : {u"PRESTA1", u"PRESTA2"}) em(presta, prestacao);
+        for (const char16_t* val : {u"VAL1", u"VAL2"}) em(val, debito);
+        for (const char16_t* venc : {u"VENC1", u"VENC2"}) vencimento(venc, r.date(u"CTR_VENCTO"_s));
+        em(u"BARRAS", zeros(r.integer(u"CTR_LCTO"_s), 6));
+        em(u"COD", zeros(r.integer(u"CLI_CODIGO"_s), 6));
+        em(u"NF", zeros(documento.integer(u"ONF_NOTA"_s), 6));
+    }
+    return texto;
+}

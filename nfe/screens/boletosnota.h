@@ -1,0 +1,48 @@
+#pragma once
+// The papers of an emitted document's receivables: the nosso número of each,
+// the LB title of each laser boleto, the boletos on pre-printed forms and the
+// payment booklet, both as text pages for the dot-matrix printer.
+
+#include "boleto/lb/boletoenums.h"
+#include "nfe/screens/documentrow.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Connection;
+class IniFile;
+class TLBTitulo;
+class TextReport;
+
+// Bank "001": the convênio, the document in 8 digits and the instalment in 3;
+// any other bank: the document in 6 digits and the instalment in 3.
+QString NossoNumero(const QString& banco, const QString& convenio, int orcamento, int ordem);
+
+// Two or more boletos go out as a booklet.
+TBoletoLayout LayoutDosBoletos(int quantidade);
+
+// A receivable with what its boleto prints.
+struct Boleto {
+    DocumentRow receber;  // RECEBER
+    DocumentRow cliente;  // CLIENTE of the receivable
+    QString cidadeCobranca;  // name of the customer's billing city
+};
+
+// Stores the nosso número and CTR_ENVIO of each receivable of the document
+// and answers them with their customers, by instalment.
+QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,
+                            QDate hoje);
+
+// One laser boleto: payee from the company and the boleto configuration,
+// payer, amounts and dates from the receivable.
+void PreencheTitulo(TLBTitulo& titulo, const Boleto& boleto, const DocumentRow& empresa,
+                    const DocumentRow& configuracao, QDate hoje);
+
+// Boletos on pre-printed forms: 32 lines a page at 6 lines per inch.
+TextReport BoletosPreImpressos(const QList<Boleto>& boletos, const DocumentRow& empresa, QDate hoje);
+
+// The payment booklet by the [CARNE] layout of juxdados.ini: one page per
+// receivable of the document.
+TextReport CarneNota(const IniFile& layout, const QList<Boleto>& receber, const DocumentRow& documento,
+                     const DocumentRow& empresa, int parcelas);

@@ -1,0 +1,76 @@
+#include "nfe/screens/parcelas.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/valueconversion.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate FixoDesde(2000, 1, 1);
+
+QDate diaNoMes(int ano, int mes, int dia) {
+    const QDate primeiro(ano, mes, 1);
+    return QDate(ano, mes, std::min(dia, primeiro.daysInMonth()));
+}
+
+}  // namespace
+
+QDate ProximoVencimentoMensal(QDate atual) {
+    const QDate proximoMes = QDate(atual.year(), atual.month(), 1).addMonths(1);
+    const int dia = atual.day();
+    if (proximoMes.month() == 2 && dia > proximoMes.daysInMonth()) {
+        const int bissexto = proximoMes.year() % 4 == 0 ? 29 : 28;
+        return QDate(proximoMes.year(), 3, dia - bissexto);
+    }
+    return diaNoMes(proximoMes.year(), proximoMes.month(), dia);
+}
+
+QDate VencimentoCliente(QDate vencimento, QDate hoje) {
+    const bool mesCorrente = vencimento.year() == hoje.year() && vencimento.month() == hoje.month();
+    if (!mesCorrente && vencimento >= hoje) return vencimento;
+    const QDate seguinte = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    return diaNoMes(seguinte.year(), seguinte.month(), vencimento.day());
+}
+
+std::vector<Parcela> CalculaParcelas(const CondicaoParcelas& c) {
+    QDate data = c.saida.addDays(c.carencia);
+    if (c.vencimentoCliente > FixoDesde && !c.formaCredito) data = c.vencimentoCliente;
+    Currency valor = c.valorParcela;
+    if (valor == Currency()) valor = c.parcelas > 0 ? c.vfinan / c.parcelas : c.vfinan;
+
+    std::vector<Parcela> parcelas;
+    int ordem = 1;
+    if (c.vproprio > Currency()) parcelas.push_back({ordem++, c.hoje, c.vproprio});
+    const bool mensal = c.difdia == 30 || c.difdia == 0;
+    for (int i = 1; i <= c.parcelas; ++i) {
+        parcelas.push_back({ordem++, data, valor});
+        data = mensal ? ProximoVencimentoMensal(data) : data.addDays(c.intervalo);
+    }
+    return parcelas;
+}
+
+void GravaParcelas(Connection& db, int empresa, int orcamento, const std::vector<Parcela>& parcelas,
+                   const QString& origem, int forma) {
+    TransactionGuard transacao(db);
+    for (const Parcela& p : parcelas)
+        db.execute(
+            u"update or insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, "
+            "pag_origem, fpg_codigo) values (:emp, :orc, :ordem, :venc, :valor, :origem, :forma) "
+            "matching (emp_numero, orc_numero, pag_ordem)"_s,
+            {{u"emp"_s, empresa},
+             {u"orc"_s, orcamento},
+             {u"ordem"_s, p.ordem},
+             {u"venc"_s, p.vencimento},
+             {u"valor"_s, currencyValue(p.valor)},
+             {u"origem"_s, origem.left(20)},
+             {u"forma"_s, forma}});
+    transacao.commit();
+}
+
+Currency SomaParcelas(Connection& db, int empresa, int orcamento) {
+    const QVariant soma =
+        db.value(u"select sum(pag_valor) from pagamento where emp_numero = :emp and orc_numero = :orc"_s,
+                 {{u"emp"_s, empresa}, {u"orc"_s, orcamento}});
+    return soma.isNull() ? Currency() : valueconversion::toCurrency(soma);
+}

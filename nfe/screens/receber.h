@@ -1,0 +1,28 @@
+#pragma once
+// The customer's receivables of an emitted document (RECEBER) from its
+// instalments, and the running balance of the client's account.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class Connection;
+
+struct PedidoReceber {
+    int empresa = 0;
+    int orcamento = 0;
+    int caixa = 0;  // CAX_CODIGO of this terminal's shift
+    bool fatura = false;  // FATURA "S": the duplicates are numbered
+    // Asked when the document already has receivables: true replaces them,
+    // false keeps them and writes none.
+    std::function<bool()> substituir;
+};
+
+// Writes the entries (CTR_LCTO 99999999, EMP_RECEBER + 1 each) and the
+// balance in one transaction: a refused entry leaves none of them. Nothing
+// unless the document's CFOP has CFO_RECEBER "S". Answers how many were written.
+int GeraReceber(Connection& db, const PedidoReceber& pedido);
+
+// From the first entry due on `inicio` (the whole account when none is):
+// each entry's CTR_SALDO is the one before − debit + credit − discount + addition.
+void RecalculaSaldos(Connection& db, int cliente, QDate inicio);

@@ -1,0 +1,89 @@
+#include "nfe/screens/cabecalhonota.h"
+#include "nfe/screens/documentrow.h"
+#include "nfe/screens/tests/emissaofixture.h"
+
+#include <QSet>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+class CabecalhoTeste : public EmissaoFixture {
+protected:
+    DocumentRow empresa() { return DocumentRow::first(*db, u"select * from empresa where emp_empresa = 1"_s); }
+};
+
+TEST_F(CabecalhoTeste, OCabecalhoNovoEOContadorDaEmpresa) {
+    const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10));
+    EXPECT_GT(numero, 0);
+    EXPECT_EQ(valor("select emp_orcamento from empresa where emp_empresa = 1").toInt(), numero);
+    const DocumentRow row =
+        DocumentRow::first(*db, u"select * from orcamento where orc_numero = :n"_s, {{u"n"_s, numero}});
+    ASSERT_TRUE(row.found());
+    EXPECT_EQ(row.text(u"ONF_FRETEPOR"_s), u"2"_s);
+    EXPECT_EQ(row.integer(u"ORC_TIPONOTA"_s), 1);
+    EXPECT_EQ(row.text(u"ORC_TIPO"_s), u"O"_s);
+    EXPECT_EQ(row.text(u"ONF_SERIE"_s), u"1"_s);
+    EXPECT_EQ(row.integer(u"ONF_MODELO"_s), 55);
+    EXPECT_EQ(row.integer(u"ONF_NOTA"_s), 0);
+    EXPECT_EQ(row.integer(u"ORC_PEDIDO"_s), 0);
+    EXPECT_EQ(row.date(u"ONF_SAIDA"_s), QDate(2026, 5, 10));
+}
+
+TEST_F(CabecalhoTeste, DoisTerminaisAoMesmoTempoTemNumerosDistintos) {
+    const DocumentRow dados = empresa();
+    QList<int> numeros[2];
+    auto terminal = [&](QList<int>& meus) {
+        const auto conexao = database.connect();
+        for (int i = 0; i < 15; ++i) meus << CriaCabecalho(*conexao, dados, QDate(2026, 5, 10));
+    };
+    std::thread outro(terminal, std::ref(numeros[1]));
+    terminal(numeros[0]);
+    outro.join();
+    QSet<int> todos(numeros[0].begin(), numeros[0].end());
+    todos.unite(QSet<int>(numeros[1].begin(), numeros[1].end()));
+    EXPECT_EQ(todos.size(), 30);
+    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero <> 100").toInt(), 30);
+    EXPECT_EQ(valor("select emp_orcamento from empresa where emp_empresa = 1").toInt(),
+              *std::max_element(todos.begin(), todos.end()));
+}
+
+TEST_F(CabecalhoTeste, SoOCabecalhoSemDestinatarioSai) {
+    const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10));
+    RemoveCabecalhoSemDestinatario(*db, 1, 100);
+    RemoveCabecalhoSemDestinatario(*db, 1, numero);
+    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = 100").toInt(), 1);
+    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toInt(), 0);
+    EXPECT_GT(CriaCabecalho(*db, empresa(), QDate(2026, 5, 10)), numero);
+}
+
+TEST(Cabecalho, LimiteDeCredito) {
+    EXPECT_TRUE(SaldoInsuficiente(Currency(1000), Currency(1000)));
+    EXPECT_FALSE(SaldoInsuficiente(Currency(1000), *Currency::parsePlain(u"999.99")));
+    EXPECT_FALSE(SaldoInsuficiente(Currency(), Currency(5000)));
+}
+
+TEST(Cabecalho, CfopDoDestinatarioDeOutroEstado) {
+    EXPECT_EQ(CfopDoDestinatario(u"5102"_s, u"6102"_s, true), u"6102"_s);
+    EXPECT_EQ(CfopDoDestinatario(u"5102"_s, u"6102"_s, false), u"5102"_s);
+    EXPECT_EQ(CfopDoDestinatario(u"5102"_s, u"  "_s, true), u"5102"_s);
+}
+
+TEST_F(CabecalhoTeste, ClienteFornecedorEDocumentos) {
+    const Destinatario ana = LeDestinatario(*db, 10, true);
+    ASSERT_TRUE(ana.encontrado);
+    EXPECT_EQ(ana.cabecalho.value(u"ONF_CLICNPJ"_s).toString(), u"123.456.789-09"_s);  // no CNPJ: the CPF
+    EXPECT_EQ(ana.cabecalho.value(u"ORC_UF"_s).toString(), u"SP"_s);
+    EXPECT_EQ(ana.ibge, u"3503208"_s);
+    EXPECT_TRUE(ana.saldoAberto);
+    const Destinatario rio = LeDestinatario(*db, 20, true);
+    EXPECT_EQ(rio.cabecalho.value(u"ONF_CLICNPJ"_s).toString(), u"33.444.555/0001-81"_s);
+    EXPECT_EQ(rio.cabecalho.value(u"ORC_UF"_s).toString(), u"RJ"_s);
+    const Destinatario fornecedor = LeDestinatario(*db, 30, false);
+    ASSERT_TRUE(fornecedor.encontrado);
+    EXPECT_EQ(fornecedor.cabecalho.value(u"ORC_NOME"_s).toString(), u"FORNECEDOR SA"_s);
+    EXPECT_FALSE(LeDestinatario(*db, 30, true).encontrado);
+    // Customers 0 and 1 open no balance.
+    EXPECT_FALSE(LeDestinatario(*db, 1, true).saldoAberto);
+    EXPECT_TRUE(DestinatarioCliente(u"R"_s));
+    EXPECT_FALSE(DestinatarioCliente(u"D"_s));
+}

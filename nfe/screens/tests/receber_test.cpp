@@ -1,0 +1,100 @@
+#include "nfe/screens/parcelas.h"
+#include "nfe/screens/receber.h"
+#include "nfe/screens/tests/emissaofixture.h"
+#include "platform/db/databaseerror.h"
+
+using namespace Qt::StringLiterals;
+
+class GeraReceberTeste : public EmissaoFixture {
+protected:
+    void SetUp() override {
+        EmissaoFixture::SetUp();
+        db->execute(
+            "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_categ, for_codigo) values "
+            "(2, 'DUPLICATA', 'N', 'VENDAS', 8)");
+        db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");
+        GravaParcelas(
+            *db, 1, 100,
+            {{1, {2026, 6, 10}, Currency(100)}, {2, {2026, 7, 10}, Currency(100)}, {3, {2026, 8, 10}, Currency(100)}},
+            u"DUPLICATA"_s, 2);
+    }
+    PedidoReceber pedido(bool substituir = true) {
+        return {1, 100, 5, true, [substituir] { return substituir; }};
+    }
+    int contas() { return valor("select count(*) from receber where orc_numero = 100").toInt(); }
+    int contador() { return valor("select emp_receber from empresa where emp_empresa = 1").toInt(); }
+};
+
+TEST_F(GeraReceberTeste, UmaContaAbertaPorParcela) {
+    EXPECT_EQ(GeraReceber(*db, pedido()), 3);
+    EXPECT_EQ(contas(), 3);
+    EXPECT_EQ(contador(), 3);
+    EXPECT_EQ(valor("select count(*) from receber where ctr_lcto = 99999999").toInt(), 0);
+    EXPECT_EQ(valor("select ctr_duplicata from receber where orc_numero = 100 and ctr_ordem = 2").toString(),
+              u"000045/2"_s);
+    EXPECT_EQ(valor("select ctr_banco || '|' || ctr_titular || '|' || his_codigo || '|' || cax_codigo || '|' || "
+                    "ctp_cc || '|' || ctr_categ || '|' || ctr_obsv from receber where ctr_ordem = 1")
+                  .toString(),
+              u"45|M-1|77|5|8|VENDAS|ANA PAULA"_s);
+    EXPECT_EQ(dinheiro("select saldo from saldocli where cli_codigo = 10"), Currency(300));
+    EXPECT_EQ(dinheiro("select ctr_saldo from receber where ctr_ordem = 3"), Currency(-300));
+    EXPECT_TRUE(valor("select ctr_pgto from receber where ctr_ordem = 1").isNull());
+}
+
+TEST_F(GeraReceberTeste, FormaACreditoGravaContasQuitadas) {
+    db->execute("update formapg set fpg_credito = 'S' where fpg_codigo = 2");
+    GeraReceber(*db, pedido());
+    EXPECT_EQ(valor("select count(*) from receber where orc_numero = 100 and ctr_pgto = '2026-05-10' "
+                    "and ctr_credito = ctr_debito")
+                  .toInt(),
+              3);
+    EXPECT_EQ(dinheiro("select saldo from saldocli where cli_codigo = 10"), Currency());
+}
+
+TEST_F(GeraReceberTeste, ComFinanceiraOClienteQuitaEAFinanceiraDeve) {
+    db->execute("insert into cliente (cli_codigo, cli_nome) values (40, 'FINANCEIRA SA')");
+    db->execute("update formapg set cli_codigo = 40 where fpg_codigo = 2");
+    db->execute("update orcamento set orc_financeira = 40, orc_vproprio = 50 where orc_numero = 100");
+    EXPECT_EQ(GeraReceber(*db, pedido()), 4);
+    EXPECT_EQ(valor("select ctr_financeira from receber where cli_codigo = 10 and ctr_ordem = 1").toInt(), 999999);
+    EXPECT_EQ(valor("select ctr_financeira from receber where cli_codigo = 10 and ctr_ordem = 2").toInt(), 40);
+    EXPECT_EQ(dinheiro("select ctr_debito from receber where cli_codigo = 40"), Currency(300));
+    EXPECT_EQ(valor("select ctr_obsv from receber where cli_codigo = 40").toString(), u"ANA PAULA"_s);
+    EXPECT_EQ(dinheiro("select saldo from saldocli where cli_codigo = 40"), Currency(300));
+}
+
+TEST_F(GeraReceberTeste, ContasExistentesENaoNaoGravamMasRecalculamOSaldo) {
+    GeraReceber(*db, pedido());
+    db->execute("update receber set ctr_saldo = 0 where orc_numero = 100");
+    EXPECT_EQ(GeraReceber(*db, pedido(false)), 0);
+    EXPECT_EQ(contas(), 3);
+    EXPECT_EQ(contador(), 3);
+    EXPECT_EQ(dinheiro("select ctr_saldo from receber where ctr_ordem = 3"), Currency(-300));
+    EXPECT_EQ(GeraReceber(*db, pedido(true)), 3);
+    EXPECT_EQ(contas(), 3);
+    EXPECT_EQ(contador(), 6);
+}
+
+TEST_F(GeraReceberTeste, UmaContaRecusadaNaoDeixaNenhuma) {
+    db->executeDirect("create exception recusa 'Conta recusada'");
+    db->executeDirect(
+        "create trigger recusa_terceira for receber active before insert position 5 as begin "
+        "if (new.ctr_ordem = 3) then exception recusa; end");
+    EXPECT_ANY_THROW(GeraReceber(*db, pedido()));
+    EXPECT_EQ(contas(), 0);
+    EXPECT_EQ(contador(), 0);
+}
+
+TEST_F(GeraReceberTeste, CfopQueNaoGeraContas) {
+    db->execute("update orcamento set cfo_codigo = '5929' where orc_numero = 100");
+    EXPECT_EQ(GeraReceber(*db, pedido()), 0);
+    EXPECT_EQ(contas(), 0);
+}
+
+TEST_F(GeraReceberTeste, RecalculaSaldosDesdeOVencimento) {
+    GeraReceber(*db, pedido());
+    db->execute("update receber set ctr_saldo = 0, ctr_credito = 40 where ctr_ordem = 2");
+    RecalculaSaldos(*db, 10, QDate(2026, 7, 10));
+    EXPECT_EQ(dinheiro("select ctr_saldo from receber where ctr_ordem = 2"), Currency(-160));
+    EXPECT_EQ(dinheiro("select ctr_saldo from receber where ctr_ordem = 3"), Currency(-260));
+}

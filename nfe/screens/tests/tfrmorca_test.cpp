@@ -1,0 +1,356 @@
+#include "nfe/screens/tfrmorca.h"
+
+#include "app/globals.h"
+#include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
+#include "nfe/screens/registration.h"
+#include "nfe/screens/tests/emissaofixture.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dbradiogroup.h"
+
+#include "platform/ui/amountedit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TelaDeEmissao : public EmissaoFixture {
+protected:
+    void SetUp() override {
+        EmissaoFixture::SetUp();
+        module->zsqlite->execute(u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente) values (1, 'R', 'H')"_s);
+        tela = openScreen<Tfrmorca>();
+        ASSERT_TRUE(tela);
+    }
+    // Chooses company 1 and leaves the field towards the CFOP: a new header.
+    int novoCabecalho() {
+        tela->dblempresaEnter();
+        tela->dblempresa->setCurrentIndex(0);
+        tela->dblempresaExit(tela->DBEdit19);
+        return NumeroOrcamento;
+    }
+    Dataset& orca() { return *dmvend->tblorca; }
+    // A recipient typed and the code field left towards the name.
+    void destinatario(int codigo) {
+        tela->Tag = 0;
+        orca().fieldByName(u"CFO_CODIGO"_s).setValue(u"5102"_s);
+        dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
+        orca().fieldByName(u"CLI_CODIGO"_s).setValue(codigo);
+        tela->dbecliente->setText(QString::number(codigo));
+        tela->dbeclienteExit();
+    }
+    int cabecalhos() { return valor("select count(*) from orcamento where orc_numero <> 100").toInt(); }
+    FormHandle<Tfrmorca> tela;
+};
+
+TEST_F(TelaDeEmissao, OMenuNotasFiscaisAbreATela) {
+    registerNFeScreens();
+    const MenuEntry* entrada = menuEntry(u"&Notas Fiscais"_s);
+    ASSERT_TRUE(entrada);
+    EXPECT_EQ(entrada->screen(), u"Tfrmorca"_s);
+    std::unique_ptr<Form> criada(createScreen(entrada->screen()));
+    EXPECT_TRUE(dynamic_cast<Tfrmorca*>(criada.get()));
+    EXPECT_EQ(tela->windowTitle(), u"Emissão de Notas Fiscais"_s);
+    // It fits a 1280 × 800 screen.
+    EXPECT_LE(tela->minimumSizeHint().width(), 1280);
+    EXPECT_LE(tela->minimumSizeHint().height(), 800);
+    if (const QString arquivo = qEnvironmentVariable("ORCA_SCREENSHOT"); !arquivo.isEmpty()) {
+        novoCabecalho();
+        destinatario(10);
+        tela->editbar->setText(u"123"_s);
+        tela->ProcessaCodigo = u"S"_s;
+        tela->editbarExit(tela->dbeqtd);
+        tela->resize(1280, 800);
+        tela->grab().save(arquivo);
+    }
+}
+
+TEST_F(TelaDeEmissao, SairDaEmpresaCriaOCabecalhoESobeOContador) {
+    const int numero = novoCabecalho();
+    EXPECT_GT(numero, 0);
+    EXPECT_EQ(valor("select emp_orcamento from empresa where emp_empresa = 1").toInt(), numero);
+    EXPECT_EQ(valor("select onf_fretepor from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toString(), u"2"_s);
+    EXPECT_EQ(orca().fieldByName(u"ORC_NUMERO"_s).asInteger(), numero);
+    EXPECT_EQ(tela->Tag, int(TagClienteCompleto));
+    EXPECT_TRUE(tela->btnpedido->isEnabled());
+    EXPECT_EQ(tela->CabecalhoNovo, 1);
+}
+
+TEST_F(TelaDeEmissao, EmpresaSemConfiguracaoNaoCriaCabecalho) {
+    module->zsqlite->execute(u"delete from confnfe"_s);
+    ScriptedDialogs respostas{Answer::Ok};
+    novoCabecalho();
+    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
+    EXPECT_EQ(cabecalhos(), 0);
+}
+
+TEST_F(TelaDeEmissao, DuasVezesSemDestinatarioApagaOPrimeiroENumeraDeNovo) {
+    const int primeiro = novoCabecalho();
+    const int segundo = novoCabecalho();
+    EXPECT_GT(segundo, primeiro);
+    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, primeiro}}).toInt(), 0);
+    EXPECT_EQ(cabecalhos(), 1);
+}
+
+TEST_F(TelaDeEmissao, RumoAProcurarOuSairNadaSeCria) {
+    tela->dblempresaEnter();
+    tela->dblempresa->setCurrentIndex(0);
+    tela->dblempresaExit(tela->btnprocurar);
+    tela->dblempresaExit(tela->btnsair);
+    EXPECT_EQ(cabecalhos(), 0);
+}
+
+TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
+    novoCabecalho();
+    StandInScreen clientes(u"Tfrmccli"_s), fornecedores(u"Tfrmcfor"_s), cfops(u"TFRMCFO"_s),
+        transportadores(u"TFRMCTRA"_s), produtos(u"Tfrmcpro"_s);
+    int tagAoAbrir = -1;
+    auto anota = [&](int codigo, const QString& texto) {
+        return [&, codigo, texto](Form&) {
+            tagAoAbrir = tela->Tag;
+            CodigoSelecionado = codigo;
+            TextoSelecionado = texto;
+        };
+    };
+    clientes.onShow(anota(20, {}));
+    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
+    tela->BitBtn2Click();
+    EXPECT_EQ(clientes.timesOpened(), 1);
+    EXPECT_EQ(tagAoAbrir, int(TagCliente));
+    EXPECT_EQ(orca().fieldByName(u"CLI_CODIGO"_s).asInteger(), 20);
+    EXPECT_EQ(tela->Tag, 0);
+
+    cfops.onShow(anota(0, u"5929"_s));
+    tela->BitBtn5Click();
+    EXPECT_EQ(tagAoAbrir, int(TagCFOP));
+    tela->FormActivate();
+    EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+
+    transportadores.onShow(anota(7, {}));
+    tela->BitBtn6Click();
+    EXPECT_EQ(tagAoAbrir, int(TagTransportador));
+    tela->FormActivate();
+    EXPECT_EQ(orca().fieldByName(u"ONF_TRANSP"_s).asString(), u"7"_s);
+
+    produtos.onShow(anota(0, u"501"_s));
+    tela->BitBtn1Click();
+    EXPECT_EQ(tagAoAbrir, int(TagProduto));
+    EXPECT_EQ(ModoConsulta, 0);
+    EXPECT_EQ(tela->editbar->text(), u"501"_s);
+
+    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5101"_s);  // not registered: supplier picker
+    db->execute("insert into cfo (cfo_codigo, cfo_tipo) values ('1202', 'D')");
+    dmvend->tblcfo->refresh();
+    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"1202"_s);
+    fornecedores.onShow(anota(30, {}));
+    tela->BitBtn2Click();
+    EXPECT_EQ(fornecedores.timesOpened(), 1);
+    EXPECT_EQ(tagAoAbrir, int(TagCliente));
+
+    tela->Tag = 0;
+    tela->FormActivate();
+    EXPECT_FALSE(tela->GroupBox3->isEnabled());
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+}
+
+TEST_F(TelaDeEmissao, DestinatarioDeOutroEstadoTrocaOCfop) {
+    novoCabecalho();
+    destinatario(20);
+    EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"6102"_s);
+    EXPECT_EQ(tela->Label6->text(), u"VENDA FORA DO ESTADO"_s);
+    EXPECT_EQ(tela->Interestadual, u"S"_s);
+    EXPECT_EQ(orca().fieldByName(u"ORC_NOME"_s).asString(), u"COMERCIO RIO LTDA"_s);
+}
+
+TEST_F(TelaDeEmissao, LimiteDeCreditoNoDestinatario) {
+    db->execute("update cliente set cli_limite = 1000 where cli_codigo = 10");
+    db->execute("insert into saldocli (cli_codigo, saldo) values (10, 1000)");
+    novoCabecalho();
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        destinatario(10);
+        EXPECT_EQ(respostas.texts(), QStringList{u"Saldo insuficiente, procurar a administração!"_s});
+    }
+    db->execute("update saldocli set saldo = 999.99 where cli_codigo = 10");
+    ScriptedDialogs nenhuma;
+    destinatario(10);
+}
+
+TEST_F(TelaDeEmissao, CidadeSemIbgeBloqueiaOsItens) {
+    db->execute("update cliente set cid_codigo = 3 where cli_codigo = 10");
+    novoCabecalho();
+    ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
+    destinatario(10);
+    tela->editbarEnter();
+    EXPECT_EQ(respostas.texts(),
+              (QStringList{u"Falta código do IBGE na cidade!"_s, u"Falta código do IBGE na cidade!"_s}));
+}
+
+TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
+    novoCabecalho();
+    destinatario(10);
+    Dataset& itens = *dmvend->tblitensorca;
+    auto digita = [&](const QString& codigo) {
+        tela->editbar->setText(codigo);
+        tela->ProcessaCodigo = u"S"_s;
+        tela->editbarExit(tela->dbeqtd);
+    };
+    digita(u"123"_s);
+    digita(u"123"_s);  // the same item number: the same item again
+    itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(2);
+    tela->dbeunitEnter();
+    tela->dbeunitExit();
+    EXPECT_EQ(itens.fieldByName(u"ITE_TOTAL"_s).asCurrency(), Currency(60));
+    EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency(60));
+    EXPECT_EQ(itens.fieldByName(u"ITE_ICMS"_s).asCurrency(), *Currency::parsePlain(u"10.8"));
+    tela->DBEdit4Exit();
+    EXPECT_EQ(valor("select count(*) from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}).toInt(), 1);
+    EXPECT_EQ(tela->ItemAtual, 2);
+    EXPECT_EQ(dinheiro("select ite_totcusmed from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}),
+              Currency(42));
+
+    digita(u"501"_s);  // REDUCAO 100, average cost over a million
+    itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(1);
+    tela->dbeunitEnter();
+    tela->dbeunitExit();
+    EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency());
+    EXPECT_EQ(itens.fieldByName(u"ITE_TOTCUSMED"_s).asCurrency(), Currency(4));
+    tela->DBEdit21Exit();
+    EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency(10));  // the whole total at the CFOP
+    tela->DBEdit4Exit();
+    EXPECT_EQ(tela->ItemAtual, 3);
+
+    tela->finalizaItens();
+    EXPECT_EQ(orca().fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(70));
+    EXPECT_EQ(tela->CurrencyEdit3->text().isEmpty(), false);
+}
+
+TEST_F(TelaDeEmissao, SemFreteEsvaziaOTransporte) {
+    novoCabecalho();
+    orca().fieldByName(u"ONF_TRANSP"_s).setValue(u"TRANSPORTADORA"_s);
+    orca().fieldByName(u"ONF_PESOBR"_s).setValue(5);
+    orca().fieldByName(u"ONF_FRETEPOR"_s).setValue(u"9"_s);
+    tela->DBRadioGroup1Exit(tela->DBEdit16);
+    EXPECT_TRUE(orca().fieldByName(u"ONF_TRANSP"_s).isNull());
+    EXPECT_TRUE(orca().fieldByName(u"ONF_PESOBR"_s).isNull());
+}
+
+TEST_F(TelaDeEmissao, ReferenciasDoPainel) {
+    novoCabecalho();
+    orca().fieldByName(u"CFO_CODIGO"_s).setValue(u"5929"_s);
+    orca().fieldByName(u"ORC_TIPONOTA"_s).setValue(4);
+    tela->DBRadioGroup3Click();
+    EXPECT_TRUE(tela->Panel8->isVisible());
+    tela->Edit5->setText(QString(44, u'3'));
+    tela->Edit5Exit();
+    EXPECT_EQ(valor("select count(*) from nfref").toInt(), 1);
+    EXPECT_TRUE(tela->Edit5->text().isEmpty());
+    tela->Edit5->setText(QString(20, u'1'));
+    tela->Edit5Exit();
+    EXPECT_EQ(valor("select count(*) from nfref").toInt(), 1);
+    EXPECT_EQ(tela->ComboBox2->currentText(), u"ECF"_s);
+    EXPECT_EQ(tela->Edit7->text(), u"1"_s);
+    tela->ComboBox1->setCurrentIndex(8);
+    tela->btnsalvarrefClick();
+    EXPECT_EQ(valor("select ufemit from nfref where nfref = :r", {{u"r"_s, QString(20, u'1')}}).toString(), u"22"_s);
+    {
+        ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
+        tela->Edit5->setText(QString(21, u'1'));
+        tela->Edit5Exit();
+        tela->Edit5->setText(QString(20, u'1'));
+        tela->Edit5Exit();
+        EXPECT_EQ(respostas.texts(),
+                  (QStringList{u"Chave inválida, confira e digite novamente!"_s, u"Esta nota ja foi referenciada!"_s}));
+    }
+}
+
+TEST_F(TelaDeEmissao, OsOutrosSeletoresAbremPeloNomeComSeuTag) {
+    novoCabecalho();
+    destinatario(10);
+    StandInScreen textos(u"Tfrmtexto"_s), rapido(u"Tfrmclirapido"_s), cupons(u"Tfrmselcupom"_s), ncm(u"Tfrmncm"_s),
+        consulta(u"Tfrmconsulta"_s), cadastro(u"Tfrmprodrap"_s);
+    QList<int> tags;
+    auto anota = [&tags](Form& aberta) { tags << aberta.Tag; };
+    db->execute("insert into texto (tex_codigo, tex_texto) values (1, 'MERCADORIA SEM GARANTIA')");
+    dmvend->tbltexto->close();
+    dmvend->tbltexto->open();
+    textos.onShow([&](Form& aberta) {
+        anota(aberta);
+        aberta.Tag = 2;
+    });
+    orca().fieldByName(u"ONF_OBS"_s).setValue(u"LINHA UM"_s);
+    tela->DBMemo2F5();
+    EXPECT_EQ(orca().fieldByName(u"ONF_OBS"_s).asString(), u"LINHA UM\nMERCADORIA SEM GARANTIA"_s);
+
+    rapido.onShow(anota);
+    tela->dbecliente->setText(u"10"_s);
+    tela->dbenomeF5();
+    EXPECT_EQ(CodigoSelecionado, 10);
+
+    cupons.onShow(anota);
+    ncm.onShow([&](Form& aberta) {
+        anota(aberta);
+        TextoSelecionado = u"04069010"_s;
+    });
+    consulta.onShow(anota);
+    tela->editbar->setText(u"123"_s);
+    tela->ProcessaCodigo = u"S"_s;
+    tela->editbarExit(tela->dbeqtd);
+    auto tecla = [&](QWidget* campo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        campo->setFocus();
+        QKeyEvent evento(QEvent::KeyPress, codigo, mods);
+        return tela->FormKeyDown(evento);
+    };
+    EXPECT_TRUE(tecla(tela->editbar, Qt::Key_F9, Qt::ShiftModifier));
+    EXPECT_TRUE(tecla(tela->DBEdit31, Qt::Key_F5));
+    EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_NCM"_s).asString(), u"04069010"_s);
+    EXPECT_TRUE(tecla(tela->dbeqtd, Qt::Key_F3));
+
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        cadastro.onShow([&](Form& aberta) {
+            anota(aberta);
+            TextoSelecionado = u"777"_s;
+        });
+        tela->editbar->setText(u"99999"_s);
+        tela->ProcessaCodigo = u"S"_s;
+        tela->editbarExit(tela->dbeqtd);
+        EXPECT_EQ(respostas.texts(), QStringList{u"Produto não encontrado, deseja cadastrá-lo?"_s});
+        EXPECT_EQ(tela->editbar->text(), u"777"_s);
+    }
+    EXPECT_EQ(tags, (QList<int>{1, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(cupons.timesOpened() + ncm.timesOpened() + consulta.timesOpened() + cadastro.timesOpened(), 4);
+}
+
+TEST_F(TelaDeEmissao, ErroDeUmPassoVaiParaOLogNotaEAparece) {
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(database.folder());
+    novoCabecalho();
+    tela->dbecliente->setText(u"ABC"_s);
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        tela->executa([this] { tela->dbeclienteExit(); });
+        ASSERT_EQ(respostas.texts().size(), 1);
+        EXPECT_TRUE(respostas.texts().first().contains(u"ABC"_s));
+    }
+    QFile log(u"LogNota.log"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linha = QString::fromUtf8(log.readAll());
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(linha.contains(u"ABC"_s));
+    EXPECT_TRUE(linha.startsWith(QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
+}
+
+}  // namespace

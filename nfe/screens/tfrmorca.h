@@ -1,0 +1,215 @@
+#pragma once
+// Tfrmorca: "Emissão de Notas Fiscais". A sales document entered with its
+// invoice data: the header created when the company is chosen, the recipient,
+// the items with their taxes, the totals and the apportioning of discount,
+// freight and other expenses, the transport, the referenced documents and
+// the instalments. Errors of its handlers go to LogNota.log and are shown.
+
+#include "platform/text/currency.h"
+#include "platform/ui/form.h"
+
+#include <functional>
+#include <memory>
+
+class AmountEdit;
+class DataSource;
+class Dataset;
+class DBCheckBox;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class DBMemo;
+class DBRadioGroup;
+class NFeEmissao;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class TLBTitulo;
+
+class Tfrmorca : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrmorca(QWidget* parent = nullptr);
+    ~Tfrmorca() override;
+
+    // Header.
+    DBLookupComboBox *dblempresa, *dblfin, *dblvendedor;
+    DBEdit *DBEdit19, *dbecliente, *dbenome;
+    QPushButton *BitBtn5, *BitBtn2;
+    QLabel* Label6;
+    DBRadioGroup *DBRadioGroup3, *DBRadioGroup2;
+    QCheckBox* CheckBox3;
+    // Item row and items.
+    QLineEdit* editbar;
+    QPushButton* BitBtn1;
+    DBEdit *dbedescr, *dbeqtd, *dbeunit, *dbetot, *DBEdit37, *DBEdit33, *DBEdit31, *DBEdit21, *DBEdit25, *DBEdit15,
+        *DBEdit29, *DBEdit30, *DBEdit38, *DBEdit34, *DBEdit35, *DBEdit39, *DBEdit36, *DBEdit26, *DBEdit4;
+    QLabel* Label57;
+    DBGrid* dbgitens;
+    // Totals.
+    QLineEdit* stitem;
+    DBEdit *DBEdit32, *DBEdit17, *DBEdit18, *DBEdit22, *DBEdit23, *DBEdit27, *DBEdit28, *dbedesconto;
+    QCheckBox* nabase;
+    AmountEdit *CurrencyEdit3, *CurrencyEdit1;
+    QLabel* Label40;
+    // Transport, dates and information.
+    DBRadioGroup* DBRadioGroup1;
+    DBEdit *DBEdit3, *DBEdit9, *DBEdit10, *DBEdit11, *DBEdit7, *DBEdit8, *DBEdit5, *DBEdit6, *DBEdit12, *DBEdit13,
+        *DBEdit14, *DBEdit1, *DBEdit2, *DBEdit16, *DBEdit24;
+    QPushButton* BitBtn6;
+    DBMemo* DBMemo2;
+    // Instalments.
+    QGroupBox* GroupBox3;
+    QLineEdit *Edit1, *Edit2, *Edit3, *editpar;
+    DBGrid* DBGrid3;
+    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit20;
+    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
+    QCheckBox* CheckBox2;
+    // Buttons.
+    QPushButton *btnprocurar, *btnpedido, *BitBtn7, *BitBtn3, *btnsair;
+    // Panels shown on demand.
+    QWidget *Panel2, *Panel4, *Panel7, *Panel8;
+    DBMemo* DBRichEdit1;
+    DBGrid* PriceGrid;
+    QPlainTextEdit* Memo5;
+    QLineEdit *Edit5, *Edit7, *Edit6, *Edit10, *Edit8, *Edit9, *Edit11, *MaskEdit1;
+    QComboBox *ComboBox2, *ComboBox1;
+    QPushButton *btnsalvarref, *btndesistirref;
+    DBGrid* DBGridRef;
+    QStatusBar* StatusBar1;
+
+    // Working values of the document in entry.
+    int ItemAtual = 0;
+    QString ProcessaCodigo = QStringLiteral("N"), PrecoDigitado = QStringLiteral("N");
+    Currency TotalDigitado, TotalParcelas;
+    int DocumentoNovo = 0, CabecalhoNovo = 0;
+    QString Interestadual = QStringLiteral("N");
+    Currency MvaEstado, AliqInternaEstado, AliqSubstEstado;
+    bool EntradaEstoque = false;
+
+    // The NF-e service (ZEDuNFe1, danfe) and the boleto title rlt.
+    NFeEmissao& emissao() const { return *emissao_; }
+    TLBTitulo& rlt() const { return *rlt_; }
+
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose(CloseAction& action) override;
+    bool FormKeyDown(QKeyEvent& event) override;
+
+    // Life cycle.
+    void dblempresaEnter();
+    void dblempresaExit(QWidget* destino);
+    void BitBtn3Click();
+    void btnsairClick();
+    void btnprocurarClick();
+    void LimpaCampos();
+    void LimpaEmissao();
+    void BuscaProdutoNota();
+    // Header.
+    void DBEdit19Enter();
+    void DBEdit19Exit();
+    void BitBtn5Click();
+    void DBRadioGroup3Click();
+    void dbeclienteEnter();
+    void dbeclienteExit();
+    void BitBtn2Click();
+    void dbenomeF5();
+    void dblfinEnter();
+    void dblfinExit();
+    // Items.
+    void editbarEnter();
+    void editbarExit(QWidget* destino);
+    void BitBtn1Click();
+    void complementoF8();
+    void finalizaItens();
+    void dbeqtdExit(QWidget* destino);
+    void dbeunitEnter();
+    void dbeunitExit();
+    void DBEdit15Exit();
+    void DBEdit21Enter();
+    void DBEdit21Exit();
+    void DBEdit31Exit(QWidget* destino);
+    void DBEdit29Exit();
+    void DBEdit38Exit();
+    void DBEdit39Exit();
+    void DBEdit35Exit();
+    void DBEdit4Exit();
+    void dbgitensReabre();
+    void dbgitensExclui();
+    void dbgitensF5();
+    QString BuscaCest();
+    // Totals.
+    void totalDaNotaExit();
+    void DBEdit23Exit();
+    void nabaseExit();
+    // Transport and references.
+    void DBRadioGroup1Exit(QWidget* destino);
+    void DBEdit3Exit();
+    void BitBtn6Click();
+    void DBEdit5Exit();
+    void Edit5Exit();
+    void btnsalvarrefClick();
+    void btndesistirrefClick();
+    void referenciaExclui();
+    // Dates, instalments and information.
+    void DBEdit16Enter();
+    void DBEdit24Enter();
+    void DBEdit2Exit();
+    void GroupBox3Enter();
+    void refazParcelas();
+    void BTNINCLUIRClick();
+    void btnalterarClick();
+    void btnexcluirClick();
+    void DBMemo2F5();
+
+    // Runs a handler: an error is appended to LogNota.log and shown.
+    void executa(const std::function<void()>& handler);
+
+private:
+    void buildLayout();
+    void buildHeader(QWidget* parent);
+    void buildItems(QWidget* parent);
+    void buildTotals(QWidget* parent);
+    void buildBottom(QWidget* parent);
+    void buildPanels();
+    void focusMoved(QWidget* from, QWidget* to);
+    bool handleKey(QKeyEvent& event);
+    void wire();
+
+    Dataset& orca() const;
+    Dataset& itens() const;
+    Dataset& pagamento() const;
+    bool cabecalhoEmEdicao() const;
+    void editaCabecalho();
+    void gravaCabecalho();
+    void editaItem();
+    void cancelaEdicoes();
+    int empresa() const;
+    int documento() const;
+    void abreItens();
+    void abreParcelas();
+    void localizaCfop(const QString& codigo);
+    bool cfopImposto() const;
+    bool cfopCliente() const;
+    void estadoDoCfop(const QString& cfop, bool copiaItem);
+    void produtoAtual();
+    void atualizaTotais(bool totalCompleto);
+    void mostraTotalDaNota();
+    void aplica(Dataset& dataset, const QVariantMap& colunas);
+    void mostraSaida(const QString& texto);
+    void condicoesDaForma();
+
+    DataSource *dtsorca, *dtsitensorca, *dtspagamento, *dtsempresa, *dtsformas, *dtsvendedor, *dtsnfref;
+    Dataset* tblformas;
+    std::unique_ptr<NFeEmissao> emissao_;
+    std::unique_ptr<TLBTitulo> rlt_;
+    Currency percentualBase_;  // of the product of the item in entry
+};
+
+inline Tfrmorca* frmorca = nullptr;

@@ -1,0 +1,633 @@
+// Tfrmorca: item entry, totals, dates and instalments.
+#include "nfe/screens/tfrmorca.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "nfe/screens/buscaprodutonota.h"
+#include "nfe/screens/itemnota.h"
+#include "nfe/screens/parcelas.h"
+#include "nfe/screens/rateio.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dbmemo.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString TeclasItens =
+    u"Shift + F9 - Sel. cupons  F5 - Procura Produto   F8 - Descrição Complementar   F11- Finalização      "
+    "Para excluir item clique na linha corresp. abaixo e pressione DEL"_s;
+
+Currency valorDe(const Dataset& d, const char* coluna) { return d.fieldByName(QLatin1String(coluna)).asCurrency(); }
+
+Currency numero(const QLineEdit* edit) { return Currency::parse(edit->text().trimmed()).value_or(Currency()); }
+
+}  // namespace
+
+// --- product field ---------------------------------------------------------------
+
+void Tfrmorca::BuscaProdutoNota() {
+    const ProdutoNota achado = ::BuscaProdutoNota(*dmvend->juxdados, editbar->text(), gTipoLoja);
+    Dataset& produto = *dmvend->tblproduto;
+    produto.close();
+    produto.setSql(u"select * from produtos where pro_codigo = :pro "_s);
+    produto.setParam(u"pro"_s, achado.encontrado ? achado.produto.integer(u"PRO_CODIGO"_s) : 0);
+    produto.open();
+    gProDescricao = achado.produto.text(u"DESCRICAO"_s);
+    if (!achado.encontrado) {
+        Tag = 1;
+        return;
+    }
+    Tag = 0;
+    gProCodigo = int(achado.produto.integer(u"PRO_CODIGO"_s));
+    gProPreco = achado.produto.money(u"PRECO"_s);
+    gProUnidade = achado.produto.trimmed(u"UNIDADE"_s);
+}
+
+void Tfrmorca::editbarEnter() {
+    const QVariant cidade =
+        orca().isActive() && !orca().isEmpty() ? orca().fieldByName(u"CID_CODIGO"_s).value() : QVariant();
+    const QVariant ibge =
+        dmvend->juxdados->value(u"select cid_ibge from cidade where cid_codigo = :cid"_s, {{u"cid"_s, cidade}});
+    if (ibge.toString().trimmed().isEmpty()) {
+        dialogs().warning(u"Falta código do IBGE na cidade!"_s, u"Aviso"_s);
+        dbecliente->setFocus();
+        return;
+    }
+    Label57->setText(TeclasItens);
+    btnpedido->setText(u"&Emitir"_s);
+    btnpedido->setEnabled(true);
+    if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().cancel();
+}
+
+void Tfrmorca::editbarExit(QWidget* destino) {
+    if (Tag == TagProduto) return;
+    if (destino == dbedescr) ProcessaCodigo = u"S"_s;
+    if (ProcessaCodigo == u"S") {
+        ProcessaCodigo = u"N"_s;
+        BuscaProdutoNota();
+        if (Tag == 1) {
+            if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
+                Answer::Yes) {
+                openScreen(u"Tfrmprodrap"_s, this);
+                editbar->setText(TextoSelecionado);
+            }
+            Tag = 0;
+            editbar->setFocus();
+            return;
+        }
+        produtoAtual();
+        if (gNfDescr == u"S" && destino != btnsair) {
+            dbedescr->setEnabled(true);
+            dbedescr->setFocus();
+        }
+    }
+    Tag = 0;
+    if (destino == btnsair) cancelaEdicoes();
+}
+
+// The found product becomes the item with number ItemAtual: reopened when
+// the document has it, appended otherwise.
+void Tfrmorca::produtoAtual() {
+    if (const auto promocao = PrecoPromocional(*dmvend->juxdados, gProCodigo, QDate::currentDate()))
+        gProPreco = *promocao;
+    const bool promocional = gProPreco != dmvend->tblproduto->fieldByName(u"PRECO"_s).asCurrency();
+    if (!itens().isActive()) abreItens();
+    const Dataset& p = *dmvend->tblproduto;
+    if (itens().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {gProCodigo, ItemAtual})) {
+        itens().edit();
+    } else {
+        itens().append();
+        const QString cfop = p.fieldByName(u"CFOP"_s).asString().trimmed();
+        const QString doc = orca().fieldByName(u"CFO_CODIGO"_s).asString();
+        const bool simples = dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1";
+        aplica(itens(), {{u"EMP_CODIGO"_s, EmpresaOrcamento},
+                         {u"ORC_NUMERO"_s, NumeroOrcamento},
+                         {u"ITE_ITEM"_s, ItemAtual},
+                         {u"PRO_CODIGO"_s, gProCodigo},
+                         {u"PRO_DESCRICAO"_s, p.fieldByName(u"DESCRICAO"_s).value()},
+                         {u"ITE_UNITARIO"_s, currencyValue(gProPreco)},
+                         {u"ITE_NCM"_s, p.fieldByName(u"NCM"_s).value()},
+                         {u"ITE_CODCEST"_s, p.fieldByName(u"PRO_CODCEST"_s).value()},
+                         {u"ITE_IMPOSTO"_s, p.fieldByName(u"IMPOSTO"_s).value()},
+                         {u"CFO_CODIGO"_s, cfop.isEmpty() ? doc : cfop},
+                         {u"ITE_CFOP"_s, cfop.isEmpty() ? doc : cfop},
+                         {u"ITE_UNIDADE"_s, gProUnidade},
+                         {u"ITE_NSERIE"_s, gProUnidade},
+                         {u"ITE_CLASFIS"_s, p.fieldByName(u"CLASSFIS"_s).value()},
+                         {u"ITE_ENCOMENDA"_s, u"Não"_s}});
+        itens()
+            .fieldByName(simples ? u"ITE_CSOSN"_s : u"ITE_STRIB"_s)
+            .setValue(p.fieldByName(simples ? u"CSOSN"_s : u"STRIB"_s).value());
+        if (p.fieldByName(u"PRO_FIXACOMPL"_s).asString() == u"S")
+            itens().fieldByName(u"ITE_COMPLEMENTO"_s).setValue(p.fieldByName(u"PRO_COMPLEMENTO"_s).value());
+    }
+    const Currency aliquota = p.fieldByName(u"ALIQUOTA"_s).asCurrency();
+    aplica(itens(), {{u"ITE_PROMOCAO"_s, promocional ? u"S"_s : u"N"_s},
+                     {u"ITE_ALICMS"_s, currencyValue(aliquota)},
+                     {u"ITE_REDUCST"_s, p.fieldByName(u"REDUCST"_s).value()},
+                     {u"ITE_MVAST"_s, p.fieldByName(u"PRO_IVA"_s).value()}});
+    const Currency base = Percentual(valorDe(itens(), "ITE_TOTAL"),
+                                     PercentualBase(aliquota, p.fieldByName(u"REDUCAO"_s).asCurrency(), false));
+    if (cfopImposto()) {
+        itens().fieldByName(u"ITE_BASEICMS"_s).setValue(base);
+        itens().fieldByName(u"ITE_ICMS"_s).setValue(Percentual(base, aliquota));
+    }
+    dmvend->tblgrupo->locate(u"CODIGO"_s, p.fieldByName(u"GRU_CODIGO"_s).value());
+}
+
+void Tfrmorca::BitBtn1Click() {
+    ModoConsulta = 99;
+    Tag = TagProduto;
+    CodigoCliFor = CodigoSelecionado;
+    openScreen(u"Tfrmcpro"_s, this);
+    ModoConsulta = 0;
+    editbar->setText(TextoSelecionado);
+    Tag = 0;
+    editbar->setFocus();
+}
+
+void Tfrmorca::complementoF8() {
+    Tag = 0;
+    const QString coluna = gPesqProd == u"R" ? u"ITE_PRODUTO"_s : u"PRO_CODIGO"_s;
+    if (!itens().isActive() || !itens().locate(coluna, editbar->text().trimmed())) {
+        dialogs().info(u"Clique no produto que deseja complementar a descrição!"_s, u"Atenção"_s);
+        editbar->setFocus();
+        return;
+    }
+    itens().edit();
+    Panel2->move(8, 200);
+    Panel2->show();
+    Panel2->raise();
+    DBRichEdit1->setFocus();
+}
+
+void Tfrmorca::finalizaItens() {
+    Tag = TagProduto;
+    if (!itens().isActive() || !cabecalhoEmEdicao()) return;
+    itens().first();
+    aplica(orca(), FinalizaItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, valorDe(orca(), "ONF_OUTRAS"),
+                                 valorDe(orca(), "ONF_VALORFRETE"), valorDe(orca(), "ONF_ICMSSUB"),
+                                 valorDe(orca(), "ONF_TOTIPI")));
+    CurrencyEdit3->setValue(LerTotaisItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).total);
+    CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+    DBEdit32->setFocus();
+}
+
+// --- item fields -----------------------------------------------------------------
+
+void Tfrmorca::dbeqtdExit(QWidget* destino) {
+    if (destino == editbar) {
+        if (itens().state() != Dataset::State::Browse) itens().cancel();
+        itens().refresh();
+        itens().last();
+        return;
+    }
+    if (destino != dbeunit || Tag == 95 || orca().fieldByName(u"ORC_TIPONOTA"_s).asInteger() == 2) return;
+    if (valorDe(itens(), "ITE_QUANTIDADE") == Currency()) {
+        dialogs().message(u"Quantidade inválida, digite novamente!"_s);
+        dbeqtd->setFocus();
+    }
+}
+
+void Tfrmorca::dbeunitEnter() { PrecoDigitado = u"S"_s; }
+
+void Tfrmorca::dbeunitExit() {
+    if (PrecoDigitado != u"S" || !itens().isActive() || itens().isEmpty()) return;
+    editaItem();
+    Dataset& i = itens();
+    const Dataset& p = *dmvend->tblproduto;
+    const Currency quantidade = valorDe(i, "ITE_QUANTIDADE");
+    const Currency total = quantidade * valorDe(i, "ITE_UNITARIO");
+    TotalDigitado += total;
+    CurrencyEdit1->setValue(TotalDigitado);
+    aplica(i, {{u"ITE_TOTAL"_s, currencyValue(total)},
+               {u"EMP_CODIGO"_s, EmpresaOrcamento},
+               {u"ORC_NUMERO"_s, NumeroOrcamento},
+               {u"PRO_CODIGO"_s, gProCodigo}});
+    // Another state as this one: the base is the product's, as for a recipient of the same state.
+    const Currency percentual = Currency(100) - p.fieldByName(u"REDUCAO"_s).asCurrency();
+    i.fieldByName(u"ITE_BASEICMS"_s).setValue(Percentual(total, percentual));
+    const Currency icms = Percentual(valorDe(i, "ITE_BASEICMS"), valorDe(i, "ITE_ALICMS"));
+    i.fieldByName(u"ITE_ICMS"_s).setValue(icms);
+    if (icms == Currency()) i.fieldByName(u"ITE_BASEICMS"_s).setValue(Currency());
+    const Currency custo = p.fieldByName(u"CUSTO"_s).asCurrency();
+    const Currency proprio = Comissao(
+        total, tblformas->isEmpty() ? Currency() : tblformas->fieldByName(u"FPG_COMISSAO"_s).asCurrency(),
+        dmvend->tblvendedor->isEmpty() ? Currency() : dmvend->tblvendedor->fieldByName(u"FUN_COMISSAO"_s).asCurrency(),
+        dmvend->tblgrupo->isEmpty() ? QString() : dmvend->tblgrupo->fieldByName(u"PROPRIO"_s).asString());
+    aplica(i, {{u"ITE_FALTA"_s, currencyValue(p.fieldByName(u"QTDATUAL"_s).asCurrency() - quantidade)},
+               {u"ITE_IPI"_s, currencyValue(Percentual(total, p.fieldByName(u"IPI"_s).asCurrency()))},
+               {u"ITE_NSERIE"_s, gProUnidade},
+               {u"ITE_UNIDADE"_s, gProUnidade},
+               {u"ITE_CLASFIS"_s, p.fieldByName(u"CLASSFIS"_s).value()},
+               {u"ITE_TOTCUSTO"_s, currencyValue(quantidade * custo)},
+               {u"ITE_TOTCUSMED"_s,
+                currencyValue(CustoMedioTotal(quantidade, custo, p.fieldByName(u"CUSTOMEDIO"_s).asCurrency()))},
+               {u"ITE_COMISSAO"_s, currencyValue(proprio)},
+               {u"ITE_ENCOMENDA"_s, u"Não"_s}});
+}
+
+void Tfrmorca::DBEdit15Exit() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    editaItem();
+    Dataset& i = itens();
+    const Currency aliquota = valorDe(i, "ITE_ALICMS");
+    const Currency percentual =
+        PercentualBase(aliquota, dmvend->tblproduto->fieldByName(u"REDUCAO"_s).asCurrency(), true);
+    const Currency total = valorDe(i, "ITE_TOTAL");
+    const Currency base =
+        valorDe(i, "ITE_BASEICMS") != total ? valorDe(i, "ITE_BASEICMS") : Percentual(total, percentual);
+    if (!cfopImposto()) return;
+    i.fieldByName(u"ITE_BASEICMS"_s).setValue(base);
+    i.fieldByName(u"ITE_ICMS"_s).setValue(Percentual(base, aliquota));
+}
+
+void Tfrmorca::DBEdit21Enter() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    const QString doc = orca().fieldByName(u"CFO_CODIGO"_s).asString();
+    const QString item = itens().fieldByName(u"CFO_CODIGO"_s).asString();
+    if ((doc.startsWith(u'5') || doc.startsWith(u'6')) && (item.startsWith(u'1') || item.startsWith(u'2'))) {
+        editaItem();
+        itens().fieldByName(u"CFO_CODIGO"_s).setValue(doc);
+    }
+}
+
+void Tfrmorca::DBEdit21Exit() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    editaItem();
+    Dataset& i = itens();
+    const Dataset& p = *dmvend->tblproduto;
+    const Currency aliquota = p.fieldByName(u"ALIQUOTA"_s).asCurrency();
+    const Currency percentual =
+        PercentualBase(valorDe(i, "ITE_ALICMS"), p.fieldByName(u"REDUCAO"_s).asCurrency(), true);
+    const Currency base = Percentual(valorDe(i, "ITE_TOTAL"), percentual);
+    if (cfopImposto()) {
+        i.fieldByName(u"ITE_BASEICMS"_s).setValue(base);
+        i.fieldByName(u"ITE_ICMS"_s).setValue(Percentual(base, aliquota));
+    }
+    const QString cfop = i.fieldByName(u"CFO_CODIGO"_s).asString().trimmed();
+    MvaEstado = AliqInternaEstado = AliqSubstEstado = Currency();
+    const QVariant existe =
+        dmvend->juxdados->value(u"select cfo_codigo from cfo where cfo_codigo = :cfo"_s, {{u"cfo"_s, cfop}});
+    if (existe.isNull()) {
+        dialogs().message(u"CFOP Inválido"_s);
+        DBEdit21->setFocus();
+        return;
+    }
+    estadoDoCfop(cfop, true);
+    i.fieldByName(u"ITE_ALIQICMSSUB"_s).setValue(AliqSubstEstado);
+    i.fieldByName(u"ITE_ALINTERNA"_s).setValue(AliqInternaEstado);
+}
+
+void Tfrmorca::DBEdit31Exit(QWidget* destino) {
+    if (destino != DBEdit21 || !DBEdit31->text().trimmed().isEmpty()) return;
+    if (dmvend->tblempresa->fieldByName(u"EMP_MODELONOTA"_s).asInteger() <= 3) return;
+    dialogs().warning(u"Falta NCM!"_s, u"Erro"_s);
+    DBEdit31->setFocus();
+}
+
+void Tfrmorca::DBEdit29Exit() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    editaItem();
+    itens()
+        .fieldByName(u"ITE_IPI"_s)
+        .setValue(Percentual(valorDe(itens(), "ITE_TOTAL"), valorDe(itens(), "ITE_ALIQIPI")));
+}
+
+void Tfrmorca::DBEdit38Exit() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    editaItem();
+    Dataset& i = itens();
+    const Currency base = Percentual(valorDe(i, "ITE_TOTAL") - valorDe(i, "ITE_DESCONTO") + valorDe(i, "ITE_IPI"),
+                                     Currency(100) - valorDe(i, "ITE_REDUCST"));
+    i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(base * (Currency(1) + MvaEstado / 100));
+}
+
+void Tfrmorca::DBEdit39Exit() {
+    if (!itens().isActive() || itens().isEmpty() || valorDe(itens(), "ITE_ICMSSUB") != Currency()) return;
+    editaItem();
+    Dataset& i = itens();
+    i.fieldByName(u"ITE_ICMSSUB"_s)
+        .setValue(Percentual(valorDe(i, "ITE_BASEICMSSUB"), valorDe(i, "ITE_ALIQICMSSUB")) - valorDe(i, "ITE_ICMS"));
+}
+
+void Tfrmorca::DBEdit35Exit() {
+    if (!itens().isActive() || itens().isEmpty() || valorDe(itens(), "ITE_ALIQICMSSUB") != Currency()) return;
+    editaItem();
+    itens().fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
+}
+
+// Leaving the CST completes and stores the item and refreshes the totals.
+void Tfrmorca::DBEdit4Exit() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    editaItem();
+    Dataset& i = itens();
+    const Dataset& p = *dmvend->tblproduto;
+    const Currency quantidade = valorDe(i, "ITE_QUANTIDADE");
+    aplica(i, {{u"ITE_NSERIE"_s, i.fieldByName(u"ITE_UNIDADE"_s).value()},
+               {u"ITE_TOTCUSTO"_s, currencyValue(quantidade * p.fieldByName(u"CUSTO"_s).asCurrency())},
+               {u"ITE_TOTCUSMED"_s, currencyValue(quantidade * p.fieldByName(u"CUSTOMEDIO"_s).asCurrency())}});
+    if (p.fieldByName(u"IVAPAUTA"_s).asString() == u"P") {
+        if (valorDe(i, "ITE_BASEICMSSUB") == Currency())
+            i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(quantidade * MvaEstado);
+        if (valorDe(i, "ITE_BASEICMSSUB") > Currency() && valorDe(i, "ITE_ICMSSUB") == Currency())
+            i.fieldByName(u"ITE_ICMSSUB"_s)
+                .setValue(Percentual(valorDe(i, "ITE_BASEICMSSUB"), AliqInternaEstado) -
+                          Percentual(valorDe(i, "ITE_TOTAL"), AliqSubstEstado));
+        if (valorDe(i, "ITE_ICMSSUB") == Currency()) i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
+    }
+    if (valorDe(i, "ITE_ICMS") == Currency()) i.fieldByName(u"ITE_BASEICMS"_s).setValue(Currency());
+    const bool simples = dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1";
+    if (simples && !cfopImposto() && i.fieldByName(u"ITE_CSOSN"_s).asString() == u"102") {
+        i.fieldByName(u"ITE_ICMSSUB"_s).setValue(Currency());
+        i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
+    }
+    const Dataset& caixa = *dmvend->tblcaixa;
+    if (cabecalhoEmEdicao() && caixa.isActive() && !caixa.isEmpty())
+        aplica(orca(), {{u"ORC_CAIXA"_s, caixa.fieldByName(u"CAX_CODIGO"_s).value()},
+                        {u"CAX_DATA"_s, caixa.fieldByName(u"CAX_DATA"_s).value()},
+                        {u"CAX_TERMINAL"_s, caixa.fieldByName(u"CAX_TERMINAL"_s).value()},
+                        {u"CAX_TURNO"_s, caixa.fieldByName(u"CAX_TURNO"_s).value()}});
+    i.post();
+    atualizaTotais(false);
+    i.refresh();
+    i.last();
+    ItemAtual = i.isEmpty() ? 1 : i.fieldByName(u"ITE_ITEM"_s).asInteger() + 1;
+    TotalDigitado = LerTotaisItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).total;
+    editbar->clear();
+    editbar->setFocus();
+}
+
+// The header's totals from its items; during item entry ONF_TOTAL is the items' total.
+void Tfrmorca::atualizaTotais(bool totalCompleto) {
+    if (!cabecalhoEmEdicao()) return;
+    const TotaisItens t = LerTotaisItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    CurrencyEdit3->setValue(t.total);
+    if (cfopImposto())
+        aplica(orca(), {{u"ONF_BASEICMS"_s, currencyValue(t.base)}, {u"ONF_ICMS"_s, currencyValue(t.icms)}});
+    aplica(orca(), {{u"ONF_ICMSSUB"_s, currencyValue(t.icmssub)},
+                    {u"ONF_BASICMSUB"_s, currencyValue(t.basesub)},
+                    {u"ONF_TOTIPI"_s, currencyValue(t.ipi)}});
+    orca()
+        .fieldByName(u"ONF_TOTAL"_s)
+        .setValue(totalCompleto ? t.total - valorDe(orca(), "ORC_DESCONTO") + valorDe(orca(), "ONF_OUTRAS") +
+                                      valorDe(orca(), "ONF_VALORFRETE") + t.icmssub + t.ipi
+                                : t.total);
+    CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+}
+
+QString Tfrmorca::BuscaCest() { return ::BuscaCest(*dmvend->juxdados, itens().fieldByName(u"ITE_NCM"_s).asString()); }
+
+// --- items grid ------------------------------------------------------------------
+
+void Tfrmorca::dbgitensReabre() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    if (itens().state() != Dataset::State::Browse) itens().cancel();
+    editbar->setText(itens().fieldByName(u"PRO_CODIGO"_s).asString());
+    gProCodigo = itens().fieldByName(u"PRO_CODIGO"_s).asInteger();
+    const int item = itens().fieldByName(u"ITE_ITEM"_s).asInteger();
+    BuscaProdutoNota();
+    ItemAtual = item;
+    if (itens().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {gProCodigo, ItemAtual})) itens().edit();
+    dbeqtd->setFocus();
+}
+
+void Tfrmorca::dbgitensExclui() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    if (itens().state() != Dataset::State::Browse) itens().cancel();
+    dmvend->juxdados->execute(
+        u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca and pro_codigo = :pro and ite_item = :item"_s,
+        {{u"emp"_s, EmpresaOrcamento},
+         {u"orca"_s, NumeroOrcamento},
+         {u"pro"_s, itens().fieldByName(u"PRO_CODIGO"_s).value()},
+         {u"item"_s, itens().fieldByName(u"ITE_ITEM"_s).value()}});
+    itens().refresh();
+    editbar->setFocus();
+}
+
+void Tfrmorca::dbgitensF5() {
+    Tag = 0;
+    if (!itens().isActive() || itens().isEmpty()) return;
+    editbar->setText(itens().fieldByName(u"PRO_CODIGO"_s).asString());
+    BuscaProdutoNota();
+    if (Tag == 1) {
+        Tag = 0;
+        dialogs().error(u"Produto não encontrado! Verifique se não foi excluído do cadastro."_s, u"ERRO"_s);
+        return;
+    }
+    dmvend->tblproduto->edit();
+    openScreen(u"Tfrmprodrap"_s, this, [](Form& rapido) {
+        if (QWidget* codigo = rapido.findChild<QWidget*>(u"DBEdit12"_s)) codigo->setEnabled(false);
+    });
+    editbar->setText(TextoSelecionado);
+}
+
+// --- totals ----------------------------------------------------------------------
+
+void Tfrmorca::mostraTotalDaNota() {
+    const TotaisItens t = LerTotaisItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    orca()
+        .fieldByName(u"ONF_TOTAL"_s)
+        .setValue(t.total - valorDe(orca(), "ORC_DESCONTO") + valorDe(orca(), "ONF_OUTRAS") +
+                  valorDe(orca(), "ONF_VALORFRETE") + valorDe(orca(), "ONF_ICMSSUB") + valorDe(orca(), "ONF_TOTIPI"));
+    CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+}
+
+void Tfrmorca::totalDaNotaExit() {
+    if (cabecalhoEmEdicao()) mostraTotalDaNota();
+}
+
+namespace {
+ContextoRateio contexto(const Tfrmorca& tela) {
+    ContextoRateio c;
+    c.mva = tela.MvaEstado;
+    c.aliqInterna = tela.AliqInternaEstado;
+    c.aliqSubst = tela.AliqSubstEstado;
+    c.naBase = tela.nabase->isChecked();
+    return c;
+}
+}  // namespace
+
+void Tfrmorca::DBEdit23Exit() {
+    if (!cabecalhoEmEdicao() || dmvend->tblempresa->fieldByName(u"EMP_MODELONOTA"_s).asInteger() <= 3) return;
+    const Currency frete = valorDe(orca(), "ONF_VALORFRETE");
+    const TotaisItens t = LerTotaisItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    if (Interestadual == u"S" && !dmvend->tblcfo->isEmpty() &&
+        dmvend->tblcfo->fieldByName(u"CFU_SUBST"_s).asString() == u"S")
+        orca().fieldByName(u"ONF_BASICMSUB"_s).setValue((frete + t.total) * (Currency(1) + MvaEstado / 100));
+    if (frete <= Currency()) return;
+    orca().post();
+    RateioNota(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).Frete(frete, contexto(*this));
+    orca().refresh();
+    orca().edit();
+    itens().refresh();
+    CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+}
+
+void Tfrmorca::nabaseExit() {
+    if (!cabecalhoEmEdicao()) return;
+    const Currency outras = valorDe(orca(), "ONF_OUTRAS");
+    const bool itemComOutras = itens().isActive() && !itens().isEmpty() && valorDe(itens(), "ITE_OUTRAS") > Currency();
+    if (outras <= Currency() && !itemComOutras) return;
+    orca().post();
+    RateioNota(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).Outras(outras, contexto(*this));
+    orca().refresh();
+    orca().edit();
+    itens().refresh();
+    CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+}
+
+// --- dates, instalments and information --------------------------------------------
+
+void Tfrmorca::DBEdit16Enter() {
+    if (!cabecalhoEmEdicao()) return;
+    aplica(orca(), {{u"ORC_DATA"_s, QDate::currentDate()},
+                    {u"ORC_VFINAN"_s, currencyValue(CurrencyEdit1->value())},
+                    {u"ORC_VPROPRIO"_s, currencyValue(Currency())}});
+}
+
+void Tfrmorca::DBEdit2Exit() { DBEdit16Enter(); }
+
+void Tfrmorca::DBEdit24Enter() {
+    if (!cabecalhoEmEdicao()) return;
+    const QDate saida = orca().fieldByName(u"ONF_SAIDA"_s).asDate();
+    if (saida.isValid() && saida >= QDate(2000, 1, 1)) return;
+    aplica(orca(), {{u"ONF_SAIDA"_s, QDate::currentDate()}, {u"ONF_HORASAIDA"_s, QTime::currentTime()}});
+}
+
+void Tfrmorca::GroupBox3Enter() {
+    if (!cabecalhoEmEdicao()) return;
+    const QDate vencimento = dmvend->juxdados
+                                 ->value(u"select cli_vencimento from cliente where cli_codigo = :cli"_s,
+                                         {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}})
+                                 .toDate();
+    const bool receber = !dmvend->tblcfo->isEmpty() && dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString() == u"S";
+    if (receber && vencimento > QDate(2000, 1, 1)) {
+        Edit2->setText(u"0"_s);
+        const QDate novo = VencimentoCliente(vencimento, QDate::currentDate());
+        if (novo != vencimento)
+            dmvend->juxdados->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
+                                      {{u"venc"_s, novo}, {u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}});
+    }
+    condicoesDaForma();
+    if (gPro == u"NF") {
+        refazParcelas();
+        btnpedido->setFocus();
+    }
+}
+
+// GeraParcelas and SomaParcelas over the document's instalments, built again.
+void Tfrmorca::refazParcelas() {
+    if (!cabecalhoEmEdicao()) return;
+    orca().post();
+    orca().edit();
+    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
+    dmvend->juxdados->execute(u"delete FROM pagamento WHERE emp_numero = :emp and orc_numero= :orc"_s, chave);
+    CondicaoParcelas c;
+    c.saida = orca().fieldByName(u"ONF_SAIDA"_s).asDate();
+    c.carencia = Edit2->text().trimmed().toInt();
+    c.parcelas = Edit1->text().trimmed().toInt();
+    c.intervalo = Edit3->text().trimmed().toInt();
+    c.difdia = dmvend->tblcondic->isActive() && !dmvend->tblcondic->isEmpty()
+                   ? dmvend->tblcondic->fieldByName(u"CON_DIFDIA"_s).asInteger()
+                   : 0;
+    c.valorParcela = numero(editpar);
+    c.vfinan = valorDe(orca(), "ORC_VFINAN");
+    c.vproprio = valorDe(orca(), "ORC_VPROPRIO");
+    c.vencimentoCliente = dmvend->juxdados
+                              ->value(u"select cli_vencimento from cliente where cli_codigo = :cli"_s,
+                                      {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}})
+                              .toDate();
+    c.formaCredito = !tblformas->isEmpty() && tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"S";
+    c.hoje = QDate::currentDate();
+    GravaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, CalculaParcelas(c),
+                  tblformas->isEmpty() ? QString() : tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(),
+                  orca().fieldByName(u"ORC_FORMAPG"_s).asInteger());
+    TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    Label40->setText(TotalParcelas.format(2));
+    abreParcelas();
+}
+
+void Tfrmorca::BTNINCLUIRClick() {
+    Dataset& p = pagamento();
+    if (BTNINCLUIR->text() == u"&Gravar") {
+        if (dialogs().ask(u"Deseja gravar os dados do pagamento?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
+            Answer::Yes) {
+            p.post();
+            TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+            Label40->setText(TotalParcelas.format(2));
+        } else {
+            p.cancel();
+        }
+        BTNINCLUIR->setText(u"&Incluir"_s);
+        for (QWidget* w :
+             {static_cast<QWidget*>(DBEVENCIMENTO), static_cast<QWidget*>(DBEVALOR), static_cast<QWidget*>(DBEdit20)})
+            w->setEnabled(false);
+        DBGrid3->setEnabled(true);
+        if (p.currentRow() >= p.recordCount() - 1) btnpedido->setFocus();
+        else DBGrid3->setFocus();
+        return;
+    }
+    if (!p.isActive()) abreParcelas();
+    int ordem = 0;
+    for (int row = 0; row < p.recordCount(); ++row)
+        ordem = std::max(ordem, p.valueAt(row, p.fieldByName(u"PAG_ORDEM"_s).index()).toInt());
+    p.append();
+    aplica(p, {{u"EMP_NUMERO"_s, EmpresaOrcamento},
+               {u"ORC_NUMERO"_s, NumeroOrcamento},
+               {u"PAG_ORDEM"_s, ordem + 1},
+               {u"FPG_CODIGO"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value()}});
+    BTNINCLUIR->setText(u"&Gravar"_s);
+    DBGrid3->setEnabled(false);
+    DBEVENCIMENTO->setEnabled(true);
+    DBEVALOR->setEnabled(true);
+    DBEVENCIMENTO->setFocus();
+}
+
+void Tfrmorca::btnalterarClick() {
+    Dataset& p = pagamento();
+    if (!p.isActive() || p.isEmpty()) return;
+    p.edit();
+    for (QWidget* w :
+         {static_cast<QWidget*>(DBEVENCIMENTO), static_cast<QWidget*>(DBEVALOR), static_cast<QWidget*>(DBEdit20)})
+        w->setEnabled(true);
+    BTNINCLUIR->setText(u"&Gravar"_s);
+    DBEVENCIMENTO->setFocus();
+}
+
+void Tfrmorca::btnexcluirClick() {
+    Dataset& p = pagamento();
+    if (!p.isActive() || p.isEmpty()) return;
+    if (dialogs().ask(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
+        Answer::Yes)
+        p.deleteRecord();
+    TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    Label40->setText(TotalParcelas.format(2));
+}
+
+void Tfrmorca::DBMemo2F5() {
+    FormHandle<Form> textos(createScreen(u"Tfrmtexto"_s));
+    if (!textos) return;
+    textos->Tag = 1;
+    textos->showModal(this);
+    // Tag 2: a text was chosen and stays the current row of tbltexto.
+    if (!textos || textos->Tag != 2 || !cabecalhoEmEdicao()) return;
+    const QString escolhido = dmvend->tbltexto->fieldByName(u"TEX_TEXTO"_s).asString();
+    QString atual = DBMemo2->toPlainText();
+    if (!atual.isEmpty() && !atual.endsWith(u'\n')) atual += u'\n';
+    orca().fieldByName(u"ONF_OBS"_s).setValue(atual + escolhido);
+}
