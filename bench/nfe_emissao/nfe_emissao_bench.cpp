@@ -112,4 +112,3 @@ BENCHMARK(PorEtiqueta)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMic
 BENCHMARK(PorCodigoDeBarras)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DestinatarioPorCodigo)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

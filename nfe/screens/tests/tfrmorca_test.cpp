@@ -7,6 +7,7 @@
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbradiogroup.h"
@@ -66,14 +67,14 @@ TEST_F(TelaDeEmissao, OMenuNotasFiscaisAbreATela) {
     // It fits a 1280 × 800 screen.
     EXPECT_LE(tela->minimumSizeHint().width(), 1280);
     EXPECT_LE(tela->minimumSizeHint().height(), 800);
-    if (const QString arquivo = qEnvironmentVariable("ORCA_SCREENSHOT"); !arquivo.isEmpty()) {
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         novoCabecalho();
         destinatario(10);
         tela->editbar->setText(u"123"_s);
         tela->ProcessaCodigo = u"S"_s;
         tela->editbarExit(tela->dbeqtd);
         tela->resize(1280, 800);
-        tela->grab().save(arquivo);
+        saveScreenshot(*tela, u"Tfrmorca"_s);
     }
 }
 
