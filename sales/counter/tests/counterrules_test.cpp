@@ -44,3 +44,31 @@ TEST(CounterRules, SaleStartPrefixOfScannedCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CounterRules, QuantityStepAddsThePendingQuantityOrOneUnit) {
+    struct Case {
+        int row, pending, expected;
+    };
+    const Case cases[] = {{0, 0, 1}, {2, 0, 3}, {0, 3, 3}, {2, 3, 5}, {-1, 0, 1}, {-1, -2, -2}, {0, -2, -2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(quantityStep(c.row, c.pending), Currency(c.expected)) << c.row << " " << c.pending;
+}
+
+TEST(CounterRules, CommissionTakesThePaymentFormThenTheSalespersonThenTheProduct) {
+    struct Case {
+        int form, salesperson, product, expected;  // rates in %, commission on 200
+    };
+    const Case cases[] = {
+        {5, 3, 0, 10},  // the payment form's rate first
+        {0, 3, 0, 6},  // else the salesperson's
+        {5, 3, 1, 2},  // a product's own rate wins
+        {0, 3, -4, 0},  // a negative commission is stored as 0
+        {0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(itemCommission(200, c.form, c.salesperson, c.product), Currency(c.expected)) << c.product;
+}
+
+}  // namespace

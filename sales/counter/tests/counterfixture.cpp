@@ -1,0 +1,1 @@
+#include "sales/counter/tests/counterfixture.h"
