@@ -150,6 +150,7 @@ Tfrmbalcao0::Tfrmbalcao0(QWidget* parent)
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmbalcao0::btnprocurarClick);
     connectHandler(btncondicionais, &QPushButton::clicked, this, &Tfrmbalcao0::btncondicionaisClick);
     connectHandler(btnsair, &QPushButton::clicked, this, &Tfrmbalcao0::btnsairClick);
+    connectHandler(Edit10, &QLineEdit::returnPressed, this, &Tfrmbalcao0::Edit10KeyPress);
 
     Timer1 = make<QTimer>(this, u"Timer1"_s);
     Timer1->setInterval(1000);
@@ -342,7 +343,7 @@ void Tfrmbalcao0::FormShow() {
     gCompacta = settings_.compacta;
 
     Dataset& empresa = *dmvend->tblempresa;
-    if (!empresa.isActive()) empresa.open();
+    empresa.isActive() ? empresa.refresh() : empresa.open();
     dmvend->tblcfo->open();
     empresa.first();
     jva4->setVisible(empresa.fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 2);
@@ -354,7 +355,7 @@ void Tfrmbalcao0::FormShow() {
     caixa.open();
     const int shiftSalesperson = caixa.isEmpty() ? 0 : caixa.fieldByName(u"CAX_CODIGO"_s).asInteger();
     Dataset& vendedor = *dmvend->tblvendedor;
-    if (!vendedor.isActive()) vendedor.open();
+    vendedor.isActive() ? vendedor.refresh() : vendedor.open();
     const bool found = !caixa.isEmpty() && vendedor.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, shiftSalesperson});
     NomeVendedor = found ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : u"Caixa...."_s;
     salespersonRate_ = found ? vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency() : Currency();
@@ -594,6 +595,11 @@ bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return Form::eventFilter(watched, event);
     const bool in = type == QEvent::FocusIn;
     if (!isVisible()) return Form::eventFilter(watched, event);
+    // A handler may move the focus on while the focus is moving; a control
+    // that never got it is not left.
+    if (in) entered_ = static_cast<QWidget*>(watched);
+    else if (entered_ == watched) entered_ = nullptr;
+    else return Form::eventFilter(watched, event);
     dispatchReportingErrors([&] {
         QWidget* next = QApplication::focusWidget();
         if (watched == editbar) in ? editbarEnter() : editbarExit(next);

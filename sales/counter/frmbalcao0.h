@@ -153,4 +153,5 @@ private:
     Currency salespersonRate_;
     bool promotionTaken_ = false;
     DataSource* itens_;
+    QWidget* entered_ = nullptr;  // the control whose enter handler ran last
 };

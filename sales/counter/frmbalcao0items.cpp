@@ -69,6 +69,7 @@ void Tfrmbalcao0::editbarEnter() {
         LiberaBotoes();
         Tag = 0;
         dmvend->tblempresa->setFiltered(false);
+        dmvend->tblempresa->refresh();
         dmvend->tblempresa->first();
         for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
             if (editing(*dataset)) dataset->cancel();
@@ -140,7 +141,8 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         }
     }
     if (Tag == TagProduto) return;
-    if (next == dbeqtd || ResolverItem == u"S") {
+    // An empty field has nothing to resolve.
+    if (!editbar->text().trimmed().isEmpty() && (next == dbeqtd || ResolverItem == u"S")) {
         ResolverItem.clear();
         TotalItem = 0;
         const CodeSearch search = planCodeSearch(editbar->text(), gSatReferen, gTipoLoja);
@@ -546,17 +548,13 @@ void Tfrmbalcao0::Edit10Exit() {
 // and it is not kept.
 void Tfrmbalcao0::Edit10KeyPress() {
     const QString password = Edit10->text();
-    Edit10->clear();
+    editbar->setFocus();  // leaving the panel clears and hides it
     UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
-    const bool valid = control && control->checkLogin(u"exclu"_s, password) == UserControl::Valid;
-    Panel10->hide();
-    if (!valid) {
+    if (!control || control->checkLogin(u"exclu"_s, password) != UserControl::Valid) {
         dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
-    } else {
-        ExcluiItem();
+        return;
     }
-    setKeyPreview(true);
-    editbar->setFocus();
+    ExcluiItem();
 }
 
 void Tfrmbalcao0::ExcluiItem() {

@@ -60,12 +60,13 @@ TEST(CodeFieldText, WhatOpensTheLookupWhileTyping) {
         bool opens;
     };
     const Case cases[] = {
-        {u"ARRO", true}, {u"ARR", false},  // four letters open it, three do not
-        {u"0ABC", true}, {u"1ABC", false},  // a code starting 1 to 9 never does
+        {u"ARRO", true},   {u"ARR", false},  // four letters open it, three do not
+        {u"0ABC", true},   {u"1ABC", false},  // a code starting 1 to 9 never does
         {u"-ARRO", false}, {u"0012", false}, {u"00,5", false}, {u"    ", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(looksLikeDescription(QString::fromUtf16(c.text)), c.opens) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(looksLikeDescription(QString::fromUtf16(c.text)), c.opens)
+            << QString::fromUtf16(c.text).toStdString();
     EXPECT_TRUE(ApenasNumeros(u""));
     EXPECT_TRUE(ApenasNumeros(u"12,5"));
     EXPECT_FALSE(ApenasNumeros(u"12.5"));

@@ -17,8 +17,9 @@ using namespace Qt::StringLiterals;
 void CounterFixture::SetUp() {
     StartedDataModule::SetUp();
     db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome, fun_comissao) values (1, 7, 'ANA', 0)"_s);
-    db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
-                "values (current_date, 0, 1, 7, 1)"_s);
+    db->execute(
+        u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
+        "values (current_date, 0, 1, 7, 1)"_s);
     db->execute(u"insert into grupo (codigo, nome, estoque) values (1, 'GERAL', 'S')"_s);
     gTerminal = 0;
     gTipoLoja = u"LOJA"_s;
@@ -29,22 +30,23 @@ void CounterFixture::SetUp() {
 }
 
 void CounterFixture::addProduct(const TestProduct& p) {
-    db->execute(u"insert into produtos (pro_codigo, descricao, preco, prprazo, tab2preco, acimade, qtdatual, "
-                "aliquota, comissao, pro_codbarras, referencia, gru_codigo, materiaprima, ativo, unidade, custo) "
-                "values (:pro, :descricao, :preco, :prprazo, :tab2, :acimade, :qtd, :aliquota, :comissao, :barras, "
-                ":referencia, :grupo, 'S', 'N', 'UN', 1)"_s,
-                {{u"pro"_s, p.code},
-                 {u"descricao"_s, p.description},
-                 {u"preco"_s, currencyValue(p.preco)},
-                 {u"prprazo"_s, currencyValue(p.prprazo)},
-                 {u"tab2"_s, currencyValue(p.tab2preco)},
-                 {u"acimade"_s, currencyValue(p.acimade)},
-                 {u"qtd"_s, currencyValue(p.qtdatual)},
-                 {u"aliquota"_s, currencyValue(p.aliquota)},
-                 {u"comissao"_s, currencyValue(p.comissao)},
-                 {u"barras"_s, p.barcode.isEmpty() ? QVariant() : QVariant(p.barcode)},
-                 {u"referencia"_s, p.reference.isEmpty() ? QVariant() : QVariant(p.reference)},
-                 {u"grupo"_s, p.group ? QVariant(p.group) : QVariant()}});
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, preco, prprazo, tab2preco, acimade, qtdatual, "
+        "aliquota, comissao, pro_codbarras, referencia, gru_codigo, materiaprima, ativo, unidade, custo) "
+        "values (:pro, :descricao, :preco, :prprazo, :tab2, :acimade, :qtd, :aliquota, :comissao, :barras, "
+        ":referencia, :grupo, 'S', 'N', 'UN', 1)"_s,
+        {{u"pro"_s, p.code},
+         {u"descricao"_s, p.description},
+         {u"preco"_s, currencyValue(p.preco)},
+         {u"prprazo"_s, currencyValue(p.prprazo)},
+         {u"tab2"_s, currencyValue(p.tab2preco)},
+         {u"acimade"_s, currencyValue(p.acimade)},
+         {u"qtd"_s, currencyValue(p.qtdatual)},
+         {u"aliquota"_s, currencyValue(p.aliquota)},
+         {u"comissao"_s, currencyValue(p.comissao)},
+         {u"barras"_s, p.barcode.isEmpty() ? QVariant() : QVariant(p.barcode)},
+         {u"referencia"_s, p.reference.isEmpty() ? QVariant() : QVariant(p.reference)},
+         {u"grupo"_s, p.group ? QVariant(p.group) : QVariant()}});
 }
 
 void CounterFixture::writeParecf(const QString& text) {
