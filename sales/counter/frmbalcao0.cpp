@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,7 @@ Tfrmbalcao0::Tfrmbalcao0(QWidget* parent)
                           {u"ITE_UNITARIO"_s, u"Unit."_s, 80},
                           {u"ITE_DESCONTO"_s, u"Desc"_s, 60},
                           {u"ITE_TOTAL"_s, u"Total"_s, 90}});
+    dbgitens->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     dbgitens->setEnabled(false);
     dbgitens->installEventFilter(this);
     right->addWidget(dbgitens, 1);
@@ -331,6 +333,9 @@ void Tfrmbalcao0::buildPanels() {
 
 void Tfrmbalcao0::FormShow() {
     dmvend->tblitensorca->defineField(u"ITE_UNITARIO"_s).setDisplayFormat(u"#####0.000"_s);
+    for (const QString& amount : {u"ITE_TOTAL"_s, u"ITE_DESCONTO"_s})
+        dmvend->tblitensorca->defineField(amount).setDisplayFormat(u"###,##0.00"_s);
+    dmvend->tblitensorca->defineField(u"ITE_QUANTIDADE"_s).setDisplayFormat(u"###,##0.000"_s);
     DocumentoConsumidor.clear();
     Tag = 0;
     DocumentoAberto = 0;
