@@ -152,6 +152,7 @@ private:
     int pendingReopening_ = 0;
     Currency salespersonRate_;
     bool promotionTaken_ = false;
+    std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered
     DataSource* itens_;
     QWidget* entered_ = nullptr;  // the control whose enter handler ran last
 };

@@ -215,14 +215,14 @@ bool Tfrmbalcao0::productCodeAutomatic() const {
 
 void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
     promotionTaken_ = false;
-    if (const std::optional<Promotion> promotion = todaysPromotion(gProCodigo);
-        promotion && EditandoItem != 1 && promotionApplies(*promotion)) {
+    itemPromotion_ = todaysPromotion(gProCodigo);
+    if (itemPromotion_ && EditandoItem != 1 && promotionApplies(*itemPromotion_)) {
         promotionTaken_ = true;
-        if (promotion->precoP > Currency()) {
-            PrecoUnitario = promotion->precoP;
-            PrecoLista = promotion->precoV;
+        if (itemPromotion_->precoP > Currency()) {
+            PrecoUnitario = itemPromotion_->precoP;
+            PrecoLista = itemPromotion_->precoV;
         } else {
-            PrecoUnitario = promotion->precoV;
+            PrecoUnitario = itemPromotion_->precoV;
         }
     }
     if (!items().isActive()) reopenItems();
@@ -470,8 +470,7 @@ void Tfrmbalcao0::GravaItem() {
     SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
 
     refreshTotals();
-    if (const std::optional<Promotion> promotion = todaysPromotion(gProCodigo);
-        promotion && promotionCountsSold(*promotion))
+    if (itemPromotion_ && promotionCountsSold(*itemPromotion_))
         dmvend->zcon->execute(
             u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) + :qtd "
             "where pro_codigo = :pro and pro_inicio = :inicio"_s,
