@@ -7,6 +7,7 @@
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 #include "nfe/screens/registration.h"
+#include "sales/counter/registration.h"
 #include "sales/orders/registration.h"
 #include "sales/reports/registration.h"
 #include "service/registration.h"
@@ -28,4 +29,5 @@ void registerSubsystems() {
     registerService();
     registerNFeScreens();
     registerLabelReports();
+    registerCounterSales();
 }

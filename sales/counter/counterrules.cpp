@@ -13,3 +13,15 @@ QString stripSaleStartPrefix(const QString& code) {
     if (text.startsWith(u"0111"_s)) text = text.mid(1, 13);
     return text;
 }
+
+Currency quantityStep(Currency rowQuantity, Currency pending) {
+    const Currency added = pending.isZero() ? Currency(1) : pending;
+    return rowQuantity > Currency() ? rowQuantity + added : added;
+}
+
+Currency itemCommission(Currency itemTotal, Currency paymentFormRate, Currency salespersonRate, Currency productRate) {
+    Currency rate = paymentFormRate > Currency() ? paymentFormRate : salespersonRate;
+    if (!productRate.isZero()) rate = productRate;
+    const Currency commission = itemTotal * rate / 100;
+    return commission.isNegative() ? Currency() : commission;
+}

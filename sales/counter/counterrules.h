@@ -14,3 +14,12 @@ Currency Arredonda(Currency value, int decimals);
 // "111": "00111…" keeps its text from the third character, then "0111…" from
 // the second, each time at most 13 characters of the trimmed text.
 QString stripSaleStartPrefix(const QString& code);
+
+// Quantity of an item row once one more entry of its product is counted:
+// `pending` (a label's or the typed quantity) or, when none, one unit, added
+// to the row's quantity when that is above 0, else taking its place.
+Currency quantityStep(Currency rowQuantity, Currency pending);
+
+// Commission of an item: the payment form's rate when above 0, else the
+// salesperson's; a product's own non-zero rate overrides both. Never negative.
+Currency itemCommission(Currency itemTotal, Currency paymentFormRate, Currency salespersonRate, Currency productRate);

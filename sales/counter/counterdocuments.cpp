@@ -1,0 +1,173 @@
+#include "sales/counter/counterdocuments.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/valueconversion.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Params documentKey(int number) { return {{u"emp"_s, CounterDocuments::Company}, {u"orc"_s, number}}; }
+
+}  // namespace
+
+int CounterDocuments::create(const NewDocument& document) {
+    const int number = int(db_.nextGeneratorValue(u"orcamento_id"_s));
+    const DocumentCustomer& c = document.customer;
+    db_.execute(
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
+        "cid_codigo, orc_telefone, fun_codigo, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, "
+        "cfo_codigo, onf_serie) values (:emp, :orc, :cli, :nome, :endereco, :bairro, :cid, :telefone, :fun, "
+        ":data, 0, 0, 1, 'O', '5102', :serie)"_s,
+        {{u"emp"_s, Company},
+         {u"orc"_s, number},
+         {u"cli"_s, c.code},
+         {u"nome"_s, c.nome},
+         {u"endereco"_s, (c.endereco.trimmed() + u' ' + c.endNumero.left(7)).left(80)},
+         {u"bairro"_s, c.bairro},
+         {u"cid"_s, c.cidade},
+         {u"telefone"_s, c.telefone},
+         {u"fun"_s, document.salesperson},
+         {u"data"_s, QDateTime(document.date, QTime())},
+         {u"serie"_s, document.serie}});
+    return number;
+}
+
+void CounterDocuments::setCustomer(int number, const DocumentCustomer& c) {
+    Params params = documentKey(number);
+    params.insert(u"cli"_s, c.code);
+    params.insert(u"nome"_s, c.nome);
+    params.insert(u"endereco"_s, c.endereco.left(80));
+    params.insert(u"bairro"_s, c.bairro);
+    params.insert(u"cid"_s, c.cidade);
+    params.insert(u"telefone"_s, c.telefone);
+    db_.execute(
+        u"update orcamento set cli_codigo = :cli, orc_nome = :nome, orc_endereco = :endereco, "
+        "orc_bairro = :bairro, cid_codigo = :cid, orc_telefone = :telefone "
+        "where emp_codigo = :emp and orc_numero = :orc"_s,
+        params);
+}
+
+bool CounterDocuments::removeOpen(int number) {
+    TransactionGuard transaction(db_);
+    const ResultSet header =
+        db_.query(u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc with lock"_s,
+                  documentKey(number));
+    if (header.rows.isEmpty() || header.rows[0][0].toInt() > 0) return false;
+    db_.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    transaction.commit();
+    return true;
+}
+
+void CounterDocuments::removeWithItems(int number) {
+    TransactionGuard transaction(db_);
+    db_.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    transaction.commit();
+}
+
+void CounterDocuments::reverseOrder(int number, bool returnStockToo) {
+    TransactionGuard transaction(db_);
+    if (returnStockToo) returnStock(number);
+    db_.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"update orcamento set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc"_s,
+                documentKey(number));
+    transaction.commit();
+}
+
+void CounterDocuments::applyReopening(int number, const QString& trgEstoque) {
+    if (trgEstoque == u"N") {
+        const QVariant pedido = db_.value(
+            u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+        if (pedido.toInt() > 0) returnStock(number);
+        db_.execute(
+            u"update itensorca set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc "
+            "and pro_codigo < 1"_s,
+            documentKey(number));
+    } else {
+        db_.execute(u"update itensorca set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc"_s,
+                    documentKey(number));
+    }
+    deleteLedgers(number);
+    db_.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"update orcamento set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc"_s,
+                documentKey(number));
+}
+
+void CounterDocuments::deleteLedgers(int number) {
+    db_.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
+}
+
+// Gives back the stock of every item: a kit (not a raw material "P") to its
+// components, any other product to itself unless its group keeps no stock.
+// Each update adds in the database, so another terminal's movement stays.
+void CounterDocuments::returnStock(int number) {
+    const ResultSet items = db_.query(
+        u"select i.pro_codigo, i.ite_quantidade, p.materiaprima, g.estoque from itensorca i "
+        "join produtos p on p.pro_codigo = i.pro_codigo left join grupo g on g.codigo = p.gru_codigo "
+        "where i.emp_codigo = :emp and i.orc_numero = :orc and i.pro_codigo >= 1 order by i.ite_item"_s,
+        documentKey(number));
+    const QDateTime today(QDate::currentDate(), QTime());
+    for (const QVariantList& item : items.rows) {
+        const int product = item[0].toInt();
+        const Currency quantity = valueconversion::toCurrency(item[1]);
+        const ResultSet parts =
+            db_.query(u"select com_produto, com_qtde from composicao where pro_codigo = :pro order by com_produto"_s,
+                      {{u"pro"_s, product}});
+        if (!parts.rows.isEmpty() && item[2].toString() != u"P") {
+            for (const QVariantList& part : parts.rows)
+                db_.execute(
+                    u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd, ultimavenda = :hoje "
+                    "where pro_codigo = :pro"_s,
+                    {{u"qtd"_s, currencyValue(valueconversion::toCurrency(part[1]) * quantity)},
+                     {u"hoje"_s, today},
+                     {u"pro"_s, part[0]}});
+            continue;
+        }
+        if (item[3].toString() == u"N") continue;
+        db_.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd where pro_codigo = :pro"_s,
+                    {{u"qtd"_s, currencyValue(quantity)}, {u"pro"_s, product}});
+    }
+}
+
+int CounterDocuments::convenienceAccount(int customer, int form) {
+    return db_
+        .value(u"select max(orc_numero) as coman from orcamento where cli_codigo = :cli and orc_formapg = :conv"_s,
+               {{u"cli"_s, customer}, {u"conv"_s, form}})
+        .toInt();
+}
+
+bool CounterDocuments::hasOverdue(int customer, const QDate& before) {
+    return !db_.query(
+                   u"select first 1 ctr_lcto from receber where ctr_vencto < :venc "
+                   "and (ctr_credito = 0 or ctr_credito is null) and cli_codigo = :cod"_s,
+                   {{u"venc"_s, QDateTime(before, QTime())}, {u"cod"_s, customer}})
+                .rows.isEmpty();
+}
+
+DocumentCustomer loadDocumentCustomer(Connection& db, int code, bool* found) {
+    const ResultSet rows = db.query(
+        u"select cli_codigo, cli_nome, cli_endereco, cli_endnumero, cli_bairro, "
+        "cid_codigo, cli_telefone from cliente where cli_codigo = :cli"_s,
+        {{u"cli"_s, code}});
+    if (found) *found = !rows.rows.isEmpty();
+    DocumentCustomer customer;
+    customer.code = code;
+    if (rows.rows.isEmpty()) return customer;
+    const QVariantList& r = rows.rows[0];
+    customer.nome = r[1].toString();
+    customer.endereco = r[2].toString();
+    customer.endNumero = r[3].toString();
+    customer.bairro = r[4].toString();
+    customer.cidade = r[5].toInt();
+    customer.telefone = r[6].toString();
+    return customer;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The default counter's sales documents in the database: a new header, the
+// removals and reversals the screen asks for, and the recall of a closed
+// order. Each change that touches several tables is one transaction, so a
+// failure half-way leaves the document as it was.
+
+#include <QDate>
+#include <QString>
+
+class Connection;
+
+// The customer copied into a header.
+struct DocumentCustomer {
+    int code = 1;
+    QString nome, endereco, endNumero, bairro, telefone;
+    int cidade = 0;
+};
+
+struct NewDocument {
+    DocumentCustomer customer;
+    int salesperson = 0;  // CAX_CODIGO of the terminal's shift
+    QString serie;  // parecf.ini SERIE
+    QDate date;
+};
+
+class CounterDocuments {
+public:
+    static constexpr int Company = 1;
+
+    explicit CounterDocuments(Connection& db) : db_(db) {}
+
+    // A new quote header of company 1 numbered from `orcamento_id`.
+    int create(const NewDocument& document);
+    // Copies the customer into the header of an open document.
+    void setCustomer(int number, const DocumentCustomer& customer);
+
+    // Ctrl+End: the header with its items, payments and instalments, unless
+    // it is a closed order (or does not exist). Answers whether it went.
+    bool removeOpen(int number);
+    // A header left without customer, with its items.
+    void removeWithItems(int number);
+
+    // Reversal of a closed order: stock back when asked, its receivables
+    // and receipts deleted, order number 0.
+    void reverseOrder(int number, bool returnStock);
+
+    // What reopening a closed order changes, to run inside the transaction
+    // that closes it again: with `trgEstoque` "N" its stock comes back (kits
+    // through their components), else the items lose their order number; its
+    // receivables, receipts, payments and instalments go; order number 0.
+    void applyReopening(int number, const QString& trgEstoque);
+
+    // The newest convenience account (payment form `form`) of a customer, 0
+    // when none.
+    int convenienceAccount(int customer, int form);
+    // Whether the customer has unpaid receivables due before `before`.
+    bool hasOverdue(int customer, const QDate& before);
+
+private:
+    void returnStock(int number);
+    void deleteLedgers(int number);
+
+    Connection& db_;
+};
+
+// The customer's fields as a header takes them.
+DocumentCustomer loadDocumentCustomer(Connection& db, int code, bool* found = nullptr);

@@ -1,0 +1,622 @@
+#include "sales/counter/frmbalcao0.h"
+
+#include "app/datamodule.h"
+#include "app/frmmenu.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/security/usercontrol.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/decimalpoint.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QGroupBox* framed(QWidget* parent, const QString& title, QWidget* content) {
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 4);
+    layout->addWidget(content);
+    return box;
+}
+
+QLabel* amountLabel(QWidget* parent, const QString& name, const QString& text, int pointSize) {
+    auto* label = make<QLabel>(parent, name, text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QWidget* hiddenPanel(QWidget* parent, const QString& name, const QString& title, int width, int height) {
+    auto* panel = make<QGroupBox>(parent, name, title);
+    panel->setGeometry(200, 136, width, height);
+    panel->setAutoFillBackground(true);
+    panel->hide();
+    return panel;
+}
+
+}  // namespace
+
+Tfrmbalcao0::Tfrmbalcao0(QWidget* parent)
+    : Form(parent), tblformas(new Dataset(dmvend->juxdados.get(), this)),
+      tbltotitens(new Dataset(dmvend->juxdados.get(), this)), tbltotitensp(new Dataset(dmvend->juxdados.get(), this)),
+      tblsomaitens(new Dataset(dmvend->juxdados.get(), this)), tblpromocao(new Dataset(dmvend->zcon.get(), this)),
+      tblsaldo(new Dataset(dmvend->zcon.get(), this)), itens_(new DataSource(dmvend->tblitensorca, this)) {
+    setObjectName(u"frmbalcao0"_s);
+    setWindowTitle(u"Vendas no Balcao"_s);
+    setFixedSize(1020, 728);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+    setReleaseOnClose(true);
+
+    tblformas->setSql(u"select FORMAPG.*, BAN_CODIGO from FORMAPG LEFT JOIN CATEGORIA ON CODIGO = FPG_CATEG"_s);
+    tbltotitens->setSql(
+        u"select sum(ite_total) as total, sum(ite_baseicms) as base, sum(ite_icms) as icms, "
+        "sum(ite_totcusto) as totcusto from itensorca where emp_codigo = :emp and orc_numero = :orc"_s);
+    tbltotitensp->setSql(
+        u"select sum(ite_total) as total, sum(ite_baseicms) as base, sum(ite_icms) as icms, "
+        "sum(ite_totcusto) as totcusto, sum(ite_totv) as totv from itensorca "
+        "where emp_codigo = :emp and orc_numero = :orc "
+        "and (ite_promocao = 'N' or ite_promocao is null)"_s);
+    tblsomaitens->setSql(
+        u"select sum(ite_quantidade) as total from itensorca where emp_codigo = :emp and orc_numero = :orc"_s);
+    tblpromocao->setSql(
+        u"select * from promocao where pro_codigo = :produto and pro_inicio <= :inicio and "
+        "pro_fim >= :fim order by pro_data"_s);
+    tblsaldo->setSql(
+        u"SELECT CLI_CODIGO, SUM(CTR_DEBITO) AS DEBITO, SUM(CTR_CREDITO) AS CREDITO, "
+        "(SUM(CTR_DEBITO) - SUM(CTR_CREDITO)) AS SALDO FROM RECEBER WHERE CLI_CODIGO = :cli "
+        "AND CTR_VENCTO < :data GROUP BY CLI_CODIGO"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    auto* header = new QWidget(this);
+    buildHeader(header);
+    layout->addWidget(header);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildEntryColumn());
+    auto* right = new QVBoxLayout;
+    dbgitens = make<DBGrid>(this, u"dbgitens"_s, itens_);
+    dbgitens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgitens->setOrderOnTitleClick(false);
+    dbgitens->setColumns({{u"PRO_CODIGO"_s, u"Código"_s, 70},
+                          {u"PRO_DESCRICAO"_s, u"Descrição"_s, 280},
+                          {u"ITE_QUANTIDADE"_s, u"Quant."_s, 70},
+                          {u"ITE_UNITARIO"_s, u"Unit."_s, 80},
+                          {u"ITE_DESCONTO"_s, u"Desc"_s, 60},
+                          {u"ITE_TOTAL"_s, u"Total"_s, 90}});
+    dbgitens->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    dbgitens->setEnabled(false);
+    dbgitens->installEventFilter(this);
+    right->addWidget(dbgitens, 1);
+    auto* customerLine = new QHBoxLayout;
+    Edit5 = make<QLineEdit>(this, u"Edit5"_s);
+    Edit5->setReadOnly(true);
+    Edit5->setFocusPolicy(Qt::NoFocus);
+    saldo1 = make<QLabel>(this, u"saldo1"_s);
+    saldo1->setStyleSheet(u"color: red; font-weight: bold"_s);
+    saldo1->hide();
+    stcusto = make<QLabel>(this, u"stcusto"_s, u"0,00"_s);
+    stcusto->hide();
+    customerLine->addWidget(Edit5, 1);
+    customerLine->addWidget(saldo1);
+    customerLine->addWidget(stcusto);
+    right->addLayout(customerLine);
+    middle->addLayout(right, 1);
+    layout->addLayout(middle, 1);
+    layout->addWidget(buildFooter());
+    layout->addWidget(buildButtonBar());
+    buildPanels();
+
+    for (QWidget* edit :
+         {static_cast<QWidget*>(editbar), static_cast<QWidget*>(dbeunit), static_cast<QWidget*>(DBEdit1),
+          static_cast<QWidget*>(DBEdit2), static_cast<QWidget*>(dbetot), static_cast<QWidget*>(recebido)})
+        setDecimalPoint(*edit, DecimalPoint::Comma);
+    for (QWidget* watched :
+         {static_cast<QWidget*>(editbar), static_cast<QWidget*>(dbeqtd), static_cast<QWidget*>(dbeunit),
+          static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(dbetot), static_cast<QWidget*>(Edit10),
+          static_cast<QWidget*>(DBEdit5)})
+        watched->installEventFilter(this);
+    connectHandler(editbar, &QLineEdit::textEdited, this, &Tfrmbalcao0::editbarChange);
+    connectHandler(dbgitens, &QAbstractItemView::doubleClicked, this, &Tfrmbalcao0::dbgitensDblClick);
+    connect(dbgitens, &QAbstractItemView::clicked, this, [this] {
+        st3->setText(formatFloat(u"#####0.000", dmvend->tblitensorca->fieldByName(u"ITE_FALTA"_s).asCurrency()));
+    });
+    connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmbalcao0::btnprocurarClick);
+    connectHandler(btncondicionais, &QPushButton::clicked, this, &Tfrmbalcao0::btncondicionaisClick);
+    connectHandler(btnsair, &QPushButton::clicked, this, &Tfrmbalcao0::btnsairClick);
+    connectHandler(Edit10, &QLineEdit::returnPressed, this, &Tfrmbalcao0::Edit10KeyPress);
+
+    Timer1 = make<QTimer>(this, u"Timer1"_s);
+    Timer1->setInterval(1000);
+    connectHandler(Timer1, &QTimer::timeout, this, &Tfrmbalcao0::Timer1Timer);
+    setTabOrder(editbar, dbeqtd);
+    setTabOrder(dbeqtd, dbeunit);
+    setTabOrder(dbeunit, DBEdit1);
+    setTabOrder(DBEdit1, DBEdit2);
+    setTabOrder(DBEdit2, dbetot);
+}
+
+Tfrmbalcao0::~Tfrmbalcao0() = default;
+
+void Tfrmbalcao0::buildHeader(QWidget* parent) {
+    auto* row = new QHBoxLayout(parent);
+    row->setContentsMargins(0, 0, 0, 0);
+    label1 = make<QLabel>(parent, u"label1"_s);
+    QFont font = label1->font();
+    font.setPointSize(14);
+    font.setBold(true);
+    label1->setFont(font);
+    row->addWidget(framed(parent, u"Operador"_s, label1), 1);
+    label40 = amountLabel(parent, u"label40"_s, u"0,00"_s, 30);
+    label40->setStyleSheet(u"color: navy"_s);
+    auto* total = framed(parent, u"Total a Pagar"_s, label40);
+    total->setMinimumWidth(330);
+    row->addWidget(total);
+}
+
+QWidget* Tfrmbalcao0::buildEntryColumn() {
+    auto* column = new QWidget(this);
+    column->setFixedWidth(310);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* fields = new QGridLayout;
+    const auto add = [&](int row, const QString& caption, QWidget* edit) {
+        fields->addWidget(new QLabel(caption, column), row, 0);
+        fields->addWidget(edit, row, 1);
+    };
+    editbar = make<QLineEdit>(column, u"editbar"_s);
+    QFont big = editbar->font();
+    big.setPointSize(13);
+    editbar->setFont(big);
+    dbeqtd = make<DBEdit>(column, u"dbeqtd"_s, itens_, u"ITE_QUANTIDADE"_s);
+    dbeunit = make<DBEdit>(column, u"dbeunit"_s, itens_, u"ITE_UNITARIO"_s);
+    DBEdit1 = make<DBEdit>(column, u"DBEdit1"_s, itens_, u"ITE_PERDESC"_s);
+    DBEdit2 = make<DBEdit>(column, u"DBEdit2"_s, itens_, u"ITE_DESCONTO"_s);
+    dbetot = make<DBEdit>(column, u"dbetot"_s, itens_, u"ITE_TOTAL"_s);
+    dbeunit->setEnabled(false);
+    dbetot->setEnabled(false);
+    add(0, u"Produto"_s, editbar);
+    add(1, u"Quantidade"_s, dbeqtd);
+    add(2, u"Unitário"_s, dbeunit);
+    add(3, u"% Desc"_s, DBEdit1);
+    add(4, u"Desconto"_s, DBEdit2);
+    add(5, u"Total"_s, dbetot);
+    layout->addLayout(fields);
+    auto* hints = new QLabel(
+        u"F2   - Identificar Cliente\nF3   - Consultar Preços\nF4   - Preços p/ Fornecedor\n"
+        "F5   - Procura Produto \nF6   - Pré-Venda (Num.+F6)\nF7   - Por Valor (Valor+F7)\n"
+        "F8   - Troca ( - QTD + F8)\nF11 - Concluir Venda"_s,
+        column);
+    layout->addWidget(hints);
+    Label12 = make<QLabel>(column, u"Label12"_s, u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
+    Label12->setWordWrap(true);
+    Label12->hide();
+    layout->addWidget(Label12);
+    Label23 = amountLabel(column, u"Label23"_s, QString(), 16);
+    Label23->setStyleSheet(u"color: lime; background: black"_s);
+    Label23->setMinimumHeight(34);
+    layout->addWidget(Label23);
+    auto* indicators = new QGridLayout;
+    CheckBox1 = make<QCheckBox>(column, u"CheckBox1"_s, u"Orçamento"_s);
+    CheckBox1->setFocusPolicy(Qt::NoFocus);
+    jva4 = make<QCheckBox>(column, u"jva4"_s, u"Impr. em A4"_s);
+    jva4->setFocusPolicy(Qt::NoFocus);
+    st2 = make<QLabel>(column, u"st2"_s, u"00000"_s);
+    st3 = make<QLabel>(column, u"st3"_s, u"0,000"_s);
+    indicators->addWidget(CheckBox1, 0, 0);
+    indicators->addWidget(jva4, 0, 1);
+    indicators->addWidget(new QLabel(u"Documento"_s, column), 1, 0);
+    indicators->addWidget(st2, 1, 1);
+    indicators->addWidget(new QLabel(u"Estoque"_s, column), 2, 0);
+    indicators->addWidget(st3, 2, 1);
+    layout->addLayout(indicators);
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* Tfrmbalcao0::buildFooter() {
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto group = [&](const QString& title, const QString& name, const QString& text) {
+        QLabel* label = amountLabel(footer, name, text, 14);
+        row->addWidget(framed(footer, title, label), 1);
+        return label;
+    };
+    lblitens = group(u"Total de Itens"_s, u"lblitens"_s, u"000"_s);
+    lblrecebido = group(u"Total Recebido"_s, u"lblrecebido"_s, u"0,00 "_s);
+    lbltroco = group(u"Troco"_s, u"lbltroco"_s, u"0,00 "_s);
+    lbltotal = group(u"Total dos Produtos"_s, u"lbltotal"_s, u"0,00 "_s);
+    lbldesc = group(u"Desconto no total"_s, u"lbldesc"_s, u"0,00 "_s);
+    lblbal = make<QLabel>(footer, u"lblbal"_s, u"BL"_s);
+    row->addWidget(lblbal);
+    return footer;
+}
+
+QWidget* Tfrmbalcao0::buildButtonBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [&](const QString& name, const QString& caption) {
+        auto* b = make<QPushButton>(bar, name, caption);
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+        return b;
+    };
+    btndesistir = button(u"btndesistir"_s, u"&Desistir"_s);
+    btnprocurar = button(u"btnprocurar"_s, u"&Procurar"_s);
+    BitBtn300 = button(u"BitBtn300"_s, u"&Caixa"_s);
+    btntroca = button(u"btntroca"_s, u"&Troca"_s);
+    btntroca->hide();
+    btncondicionais = button(u"btncondicionais"_s, u"Condicionais"_s);
+    BitBtn301 = button(u"BitBtn301"_s, u"&Recebimento"_s);
+    btngaveta = button(u"btngaveta"_s, u"&Gaveta"_s);
+    btnsair = button(u"btnsair"_s, u"&Sair"_s);
+    return bar;
+}
+
+void Tfrmbalcao0::buildPanels() {
+    Panel5 = hiddenPanel(this, u"Panel5"_s, u"Pagamento"_s, 620, 300);
+    Panel5->move(200, 106);
+    auto* payment = new QGridLayout(Panel5);
+    const auto field = [&](int row, int column, const QString& caption, QWidget* edit) {
+        payment->addWidget(new QLabel(caption, Panel5), row, column);
+        payment->addWidget(edit, row, column + 1);
+    };
+    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
+    lblcliente = make<QLabel>(Panel5, u"lblcliente"_s);
+    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
+    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
+    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
+    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
+    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
+    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
+    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
+    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
+    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
+    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
+    field(0, 0, u"Cliente"_s, Edit9);
+    payment->addWidget(lblcliente, 0, 2, 1, 2);
+    field(1, 0, u"Forma"_s, edit3);
+    field(1, 2, u"Vendedor"_s, Edit4);
+    payment->addWidget(lblvendedor, 2, 3);
+    field(3, 0, u"Desconto"_s, jvdesconto);
+    field(3, 2, u"% Desconto"_s, jvperdes);
+    field(4, 0, u"Recebido"_s, recebido);
+    field(5, 0, u"Observações"_s, Edit2);
+    payment->addWidget(Edit8, 6, 1, 1, 3);
+    payment->addWidget(StaticText2, 7, 0, 1, 2);
+    payment->addWidget(btparcela, 7, 3);
+    CurrencyEdit1 = make<AmountEdit>(this, u"CurrencyEdit1"_s);
+    CurrencyEdit1->hide();
+
+    Panel2 = hiddenPanel(this, u"Panel2"_s, u"Parcelas"_s, 560, 260);
+    Panel1 = hiddenPanel(this, u"Panel1"_s, u"Senha"_s, 260, 90);
+    Panel10 = hiddenPanel(this, u"Panel10"_s, u"Senha"_s, 260, 70);
+    Panel10->move(206, 480);
+    Edit10 = make<QLineEdit>(Panel10, u"Edit10"_s);
+    Edit10->setEchoMode(QLineEdit::Password);
+    (new QVBoxLayout(Panel10))->addWidget(Edit10);
+    Panel3 = hiddenPanel(this, u"Panel3"_s, u"Complemente o nome do produto e tecle ENTER ou TAB"_s, 560, 70);
+    DBEdit5 = make<DBEdit>(Panel3, u"DBEdit5"_s, itens_, u"PRO_DESCRICAO"_s);
+    (new QVBoxLayout(Panel3))->addWidget(DBEdit5);
+    Panel7 = hiddenPanel(this, u"Panel7"_s, u"Configurações da Balança"_s, 300, 120);
+}
+
+void Tfrmbalcao0::FormShow() {
+    dmvend->tblitensorca->defineField(u"ITE_UNITARIO"_s).setDisplayFormat(u"#####0.000"_s);
+    for (const QString& amount : {u"ITE_TOTAL"_s, u"ITE_DESCONTO"_s})
+        dmvend->tblitensorca->defineField(amount).setDisplayFormat(u"###,##0.00"_s);
+    dmvend->tblitensorca->defineField(u"ITE_QUANTIDADE"_s).setDisplayFormat(u"###,##0.000"_s);
+    DocumentoConsumidor.clear();
+    Tag = 0;
+    DocumentoAberto = 0;
+    TextoSelecionado.clear();
+    LiberaBotoes();
+
+    settings_ = readBalcaoSettings(gPastaSistema);
+    gSatReferen = settings_.satReferen;
+    EmpresaOrcamento = settings_.empresa;
+    gCompacta = settings_.compacta;
+
+    Dataset& empresa = *dmvend->tblempresa;
+    empresa.isActive() ? empresa.refresh() : empresa.open();
+    dmvend->tblcfo->open();
+    empresa.first();
+    jva4->setVisible(empresa.fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 2);
+    tblformas->open();
+
+    Dataset& caixa = *dmvend->tblcaixa;
+    caixa.close();
+    caixa.setParam(u"term"_s, gTerminal);
+    caixa.open();
+    const int shiftSalesperson = caixa.isEmpty() ? 0 : caixa.fieldByName(u"CAX_CODIGO"_s).asInteger();
+    Dataset& vendedor = *dmvend->tblvendedor;
+    vendedor.isActive() ? vendedor.refresh() : vendedor.open();
+    const bool found = !caixa.isEmpty() && vendedor.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, shiftSalesperson});
+    NomeVendedor = found ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : u"Caixa...."_s;
+    salespersonRate_ = found ? vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency() : Currency();
+    dmvend->tblitensorca->close();
+
+    if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this, UserControl::NotAllowed::Disable);
+
+    if (settings_.preVenda == u"S") {
+        CheckBox1->setChecked(true);
+        setWindowTitle(u"PRE-VENDA"_s);
+    }
+    btntroca->setVisible(gTroca > 0);
+    Timer1Timer();
+    Timer1->start();
+    editbar->clear();
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::Timer1Timer() {
+    const QDateTime now = QDateTime::currentDateTime();
+    label1->setText(NomeVendedor + u" - "_s + now.toString(u"dd/MM/yyyy hh:mm:ss"_s));
+}
+
+void Tfrmbalcao0::LiberaBotoes() {
+    btndesistir->setEnabled(true);
+    BitBtn300->setEnabled(true);
+    btnprocurar->setEnabled(true);
+    btnsair->setEnabled(true);
+}
+
+void Tfrmbalcao0::TravaBotoes() {
+    btndesistir->setEnabled(true);
+    BitBtn300->setEnabled(false);
+    btnprocurar->setEnabled(false);
+    btnsair->setEnabled(false);
+}
+
+void Tfrmbalcao0::LimpaCampos() {
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (auto* data = qobject_cast<DBEdit*>(edit)) {
+            if (data->field() && data->dataSource()->state() != Dataset::State::Browse &&
+                data->dataSource()->state() != Dataset::State::Inactive)
+                data->field()->clear();
+            continue;
+        }
+        edit->clear();
+    }
+}
+
+void Tfrmbalcao0::FormActivate() {
+    switch (Tag) {
+    case TagProduto:
+        editbar->setText(TextoSelecionado);
+        Tag = 0;
+        editbar->setFocus();
+        break;
+    case TagDocumento:
+        activateTagDocumento();
+        break;
+    case TagClienteCompleto: {
+        Tag = 0;
+        loadCustomer(CodigoSelecionado);
+        if (!dmvend->tblcliente->isEmpty()) copyCustomerToHeader();
+        Tag = TagProdutoConsulta;
+        if (dmvend->tblitensorca->state() != Dataset::State::Browse && dmvend->tblitensorca->isActive())
+            dmvend->tblitensorca->cancel();
+        OrigemChamada = u"balcao"_s;
+        openScreen(u"Tfrmcpro"_s, this);
+        break;
+    }
+    case TagProdutoConsulta:
+        Tag = 0;
+        if (!TextoSelecionado.isEmpty()) {
+            editbar->setText(TextoSelecionado);
+            ResolverItem = u"S"_s;
+            editbarExit(dbeqtd);
+            dbeqtd->setFocus();
+        } else {
+            editbar->setFocus();
+        }
+        break;
+    default:
+        editbar->setFocus();
+    }
+}
+
+bool Tfrmbalcao0::FormKeyDown(QKeyEvent& event) {
+    const int key = event.key();
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    QWidget* focused = focusWidget();
+    if (key == Qt::Key_F3) {
+        openScreen(u"Tfrmconsulta"_s, this);
+        editbar->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F12) {
+        stcusto->setVisible(!stcusto->isVisible());
+        return true;
+    }
+    if (key == Qt::Key_Escape) return escape();
+    if (focused == editbar && codeFieldKey(event)) return true;
+    if (focused == dbeqtd && ctrl && key == Qt::Key_End) {
+        Tag = 93;
+        removeOpenDocument();
+        if (ClienteBalcao == 0) ClienteBalcao = 1;
+        editbar->setFocus();
+        return true;
+    }
+    if (focused == dbeqtd && key == Qt::Key_F11) return true;
+    if (focused == dbgitens && key == Qt::Key_Delete) {
+        onDeleteKey();
+        return true;
+    }
+    return Form::FormKeyDown(event);
+}
+
+bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
+    const int key = event.key();
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    if (ctrl && key == Qt::Key_F10) {
+        CheckBox1->setChecked(!CheckBox1->isChecked());
+        return true;
+    }
+    if (ctrl && key == Qt::Key_End) {
+        removeOpenDocument();
+        return true;
+    }
+    if (ctrl) return key == Qt::Key_F8;
+    switch (key) {
+    case Qt::Key_F2:
+        identifyCustomer();
+        return true;
+    case Qt::Key_F4:
+        Tag = TagProduto;
+        OrigemChamada = u"PROD"_s;
+        openScreen(u"Tfrmcfor"_s, this);
+        OrigemChamada.clear();
+        editbar->setText(TextoSelecionado);
+        Tag = 0;
+        return true;
+    case Qt::Key_F5:
+        openProductLookup({});
+        return true;
+    case Qt::Key_F6:
+        if (DocumentoAberto == 0) recallByNumber();
+        return true;
+    case Qt::Key_F7:
+        saleByValueKey();
+        return true;
+    case Qt::Key_F8:
+        pendingQuantityKey();
+        return true;
+    case Qt::Key_F9:
+        if (!hasItems()) {
+            dialogs().error(u"Esta venda não contém itens para ser fechada!"_s, u"Atenção"_s);
+            editbar->setFocus();
+        } else {
+            startPayment(false);
+        }
+        return true;
+    case Qt::Key_F11:
+        if (!hasItems()) {
+            gPro = u"COND"_s;
+            btnprocurarClick();
+        } else {
+            startPayment(true);
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        Dataset& items = *dmvend->tblitensorca;
+        if (!items.isActive()) return true;
+        if (items.state() != Dataset::State::Browse) items.cancel();
+        if (!items.isEmpty()) gProCodigo = items.fieldByName(u"PRO_CODIGO"_s).asInteger();
+        if (key == Qt::Key_Up) items.prior();
+        else items.next();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Tfrmbalcao0::pendingQuantityKey() {
+    const Currency typed = Currency::parse(editbar->text().trimmed()).value_or(Currency());
+    QuantidadePendente = typed;
+    QuantidadeDigitada = typed;
+    Label23->setText(formatFloat(u"00", typed));
+    editbar->clear();
+    if (typed.isNegative() && gTela == u"M") {
+        QuantidadePendente = 1;
+        dialogs().warning(u"Venda negativa proibida!"_s, u"Atenção!"_s);
+    }
+}
+
+void Tfrmbalcao0::saleByValueKey() {
+    if (Panel5->isVisible()) return;  // the instalments' key (payment panel)
+    ValorPendente = Currency::parse(editbar->text().trimmed()).value_or(Currency());
+    Label23->setText(formatFloat(u"00.000", ValorPendente));
+    editbar->clear();
+}
+
+bool Tfrmbalcao0::escape() {
+    if (Panel2->isVisible()) {
+        Tag = 91;
+        Panel2->hide();
+        Panel5->setEnabled(true);
+        edit3->setFocus();
+        return true;
+    }
+    if (Panel5->isVisible()) {
+        Tag = 91;
+        Panel5->hide();
+        editbar->setFocus();
+        return true;
+    }
+    if (DocumentoAberto == 0) close();
+    return true;
+}
+
+void Tfrmbalcao0::btnsairClick() {
+    for (Dataset* dataset : {dmvend->tblitensorca, dmvend->tblorca})
+        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+    close();
+}
+
+void Tfrmbalcao0::FormClose(CloseAction& action) {
+    Q_UNUSED(action);
+    Timer1->stop();
+    tblformas->close();
+    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
+        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+}
+
+bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut) return Form::eventFilter(watched, event);
+    const bool in = type == QEvent::FocusIn;
+    if (!isVisible()) return Form::eventFilter(watched, event);
+    // A handler may move the focus on while the focus is moving; a control
+    // that never got it is not left.
+    if (in) entered_ = static_cast<QWidget*>(watched);
+    else if (entered_ == watched) entered_ = nullptr;
+    else return Form::eventFilter(watched, event);
+    dispatchReportingErrors([&] {
+        QWidget* next = QApplication::focusWidget();
+        if (watched == editbar) in ? editbarEnter() : editbarExit(next);
+        else if (watched == dbeqtd) in ? dbeqtdEnter() : dbeqtdExit(next);
+        else if (watched == dbeunit) in ? dbeunitEnter() : dbeunitExit();
+        else if (watched == DBEdit1 && !in) DBEdit1Exit();
+        else if (watched == dbetot && in) dbetotEnter();
+        else if (watched == dbgitens && in) dbgitensEnter();
+        else if (watched == Edit10) in ? Edit10Enter() : Edit10Exit();
+        else if (watched == DBEdit5 && in) DBEdit5->setCursorPosition(DBEdit5->text().trimmed().size());
+        else if (watched == DBEdit5 && !in) Panel3Exit();
+        return true;
+    });
+    return Form::eventFilter(watched, event);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// Tfrmbalcao0: the default point-of-sale screen ("Vendas no Balcao"). The
+// operator scans or types codes; one sales document (an ORCAMENTO header
+// with its ITENSORCA items) is open at a time until it is paid or dropped.
+
+#include "platform/text/currency.h"
+#include "platform/ui/form.h"
+#include "sales/counter/balcaosettings.h"
+#include "sales/counter/itemamounts.h"
+#include "sales/counter/itemcode.h"
+
+#include <optional>
+
+class AmountEdit;
+class DataSource;
+class Dataset;
+class DBEdit;
+class DBGrid;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+class Tfrmbalcao0 : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrmbalcao0(QWidget* parent = nullptr);
+    ~Tfrmbalcao0() override;
+
+    // Header.
+    QLabel *label1, *label40;
+    // Entry column.
+    QLineEdit* editbar;
+    DBEdit *dbeqtd, *dbeunit, *DBEdit1, *DBEdit2, *dbetot;
+    QLabel *Label12, *Label23, *st2, *st3;
+    QCheckBox *CheckBox1, *jva4;
+    // Items and customer line.
+    DBGrid* dbgitens;
+    QLineEdit* Edit5;
+    QLabel *saldo1, *stcusto;
+    // Footer.
+    QLabel *lblitens, *lblrecebido, *lbltroco, *lbltotal, *lbldesc, *lblbal;
+    QPushButton *btndesistir, *btnprocurar, *BitBtn300, *btntroca, *btncondicionais, *BitBtn301, *btngaveta, *btnsair;
+    // Payment panel (its handlers are the payment's): customer, form, received.
+    QWidget* Panel5;
+    QLineEdit *Edit9, *edit3, *Edit4, *Edit2, *Edit8;
+    QLabel *lblcliente, *lblvendedor, *StaticText2;
+    AmountEdit *jvdesconto, *jvperdes, *recebido, *CurrencyEdit1;
+    QPushButton* btparcela;
+    // Instalment, discount password, item deletion password, description, scale.
+    QWidget *Panel2, *Panel1, *Panel10, *Panel3, *Panel7;
+    QLineEdit* Edit10;
+    DBEdit* DBEdit5;
+    QTimer* Timer1;
+
+    // The screen's own datasets.
+    Dataset *tblformas, *tbltotitens, *tbltotitensp, *tblsomaitens, *tblpromocao, *tblsaldo;
+
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormKeyDown(QKeyEvent& event) override;
+    void FormClose(CloseAction& action) override;
+
+    void Timer1Timer();
+    void editbarEnter();
+    // `next`: the control the focus went to.
+    void editbarExit(QWidget* next);
+    void editbarChange();
+    void dbeqtdEnter();
+    void dbeqtdExit(QWidget* next);
+    void dbeunitEnter();
+    void dbeunitExit();
+    void DBEdit1Exit();
+    void dbetotEnter();
+    void dbgitensEnter();
+    void dbgitensDblClick();
+    void Panel3Exit();
+    void Edit10Enter();
+    void Edit10Exit();
+    void Edit10KeyPress();
+    void btnprocurarClick();
+    void btncondicionaisClick();
+    void btnsairClick();
+
+    void NovoDocumento();
+    void AbreDocumento();
+    void GravaItem();
+    void ExcluiItem();
+    void AtualizaRestante();
+    void LiberaBotoes();
+    void TravaBotoes();
+    void LimpaCampos();
+
+    const BalcaoSettings& settings() const { return settings_; }
+    // A recalled closed order whose reopening waits for the closing of the
+    // sale (0 when none): the closing runs CounterDocuments::applyReopening
+    // in its transaction; dropping the sale leaves the order as it was.
+    int pendingReopening() const { return pendingReopening_; }
+
+    // Working values of the sale in progress.
+    Currency QuantidadePendente, ValorPendente, QuantidadeDigitada, PrecoUnitario, PrecoAtacado, QuantidadeAtacado,
+        PrecoLista, TotalItem, TotalVenda;
+    Currency TotalRecebido, Restante;
+    int SequenciaItem = 1, EditandoItem = 0, PrimeiroItem = 0;
+    QString ResolverItem, DocumentoConsumidor, NomeVendedor, UnidadeProduto;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader(QWidget* parent);
+    QWidget* buildEntryColumn();
+    QWidget* buildFooter();
+    QWidget* buildButtonBar();
+    void buildPanels();
+
+    bool codeFieldKey(QKeyEvent& event);
+    void identifyCustomer();
+    void pendingQuantityKey();
+    void saleByValueKey();
+    void recallByNumber();
+    void startPayment(bool customerFirst);
+    void removeOpenDocument();
+    void searchDocuments(const QString& browser);
+    void openProductLookup(const QString& initialText);
+    void onDeleteKey();
+    bool escape();
+
+    void itemStart(const ResolvedCode& resolved);
+    void applyWholesale(Currency quantity);
+    void readPriceAndQuantity();
+    void quantityStepOnRow();
+    void postAutomatically();
+    void refreshTotals();
+    void showItemCount();
+    void reopenItems();
+    void loadCustomer(int code);
+    void copyCustomerToHeader();
+    void showCustomer();
+    void clearPending();
+    void activateTagDocumento();
+    void confirmReversal();
+    bool hasItems() const;
+    bool productCodeAutomatic() const;
+    QString groupValue(const QString& field) const;
+    std::optional<Promotion> todaysPromotion(int product);
+
+    BalcaoSettings settings_;
+    int pendingReopening_ = 0;
+    Currency salespersonRate_;
+    bool promotionTaken_ = false;
+    std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered
+    DataSource* itens_;
+    QWidget* entered_ = nullptr;  // the control whose enter handler ran last
+};

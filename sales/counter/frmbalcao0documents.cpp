@@ -1,0 +1,430 @@
+// Tfrmbalcao0: the document before payment: new document, customer
+// identification, recall, reversal of a closed order, payment start.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/menurules.h"
+#include "app/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "sales/counter/counterdocuments.h"
+#include "sales/counter/customercheck.h"
+#include "sales/counter/frmbalcao0.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Connection& database() { return *dmvend->juxdados; }
+Dataset& header() { return *dmvend->tblorca; }
+Dataset& customer() { return *dmvend->tblcliente; }
+QString customerText(const QString& field) {
+    return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
+}
+
+int wholeNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void openHeader(int number, bool uncancelledOnly) {
+    Dataset& orca = header();
+    orca.setSql(uncancelledOnly ? u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca "
+                                  "and orc_datacancel is null order by orc_numero desc"_s
+                                : u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
+    orca.setParam(u"emp"_s, 1);
+    orca.setParam(u"orca"_s, number);
+    orca.open();
+}
+
+void cancelEdits() {
+    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
+        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+}
+
+std::optional<QDate> lastShift() {
+    Dataset& caixa = *dmvend->tblcaixa;
+    if (!caixa.isActive() || caixa.isEmpty() || caixa.fieldByName(u"CAX_DATA"_s).isNull()) return std::nullopt;
+    return caixa.fieldByName(u"CAX_DATA"_s).asDate();
+}
+
+// The customer's document for a sale: the CNPJ when filled, else the CPF.
+QString consumerDocument() {
+    const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
+    return cgc.size() >= 15 ? cgc : customerText(u"CLI_CPF"_s);
+}
+
+}  // namespace
+
+void Tfrmbalcao0::loadCustomer(int code) {
+    Dataset& cliente = customer();
+    cliente.close();
+    cliente.setParam(u"cli"_s, code);
+    cliente.open();
+}
+
+void Tfrmbalcao0::NovoDocumento() {
+    SequenciaItem = 1;
+    DocumentoConsumidor = DocumentoConsumidor.trimmed();
+    DocumentoAberto = 1;
+    TravaBotoes();
+    dbgitens->setEnabled(true);
+    if (!dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, 1)) return;
+    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    loadCustomer(ClienteBalcao);
+    bool found = false;
+    NewDocument document;
+    document.customer = loadDocumentCustomer(database(), ClienteBalcao, &found);
+    if (!found) document.customer = DocumentCustomer{0, {}, {}, {}, {}, {}, 0};
+    Dataset& caixa = *dmvend->tblcaixa;
+    document.salesperson = caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
+    document.serie = settings_.serie;
+    document.date = QDate::currentDate();
+    NumeroOrcamento = CounterDocuments(database()).create(document);
+    PrimeiroItem = 1;
+    openHeader(NumeroOrcamento, false);
+    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
+    reopenItems();
+    Tag = TagClienteCompleto;
+    ResolverItem = u"S"_s;
+    DocumentoConsumidor = consumerDocument();
+}
+
+void Tfrmbalcao0::copyCustomerToHeader() {
+    if (!header().isActive() || header().isEmpty()) return;
+    DocumentCustomer copied;
+    copied.code = customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    copied.nome = customerText(u"CLI_NOME"_s);
+    copied.endereco = customerText(u"CLI_ENDERECO"_s);
+    copied.bairro = customerText(u"CLI_BAIRRO"_s);
+    copied.telefone = customerText(u"CLI_TELEFONE"_s);
+    copied.cidade = customer().fieldByName(u"CID_CODIGO"_s).asInteger();
+    CounterDocuments(database()).setCustomer(header().fieldByName(u"ORC_NUMERO"_s).asInteger(), copied);
+    header().refresh();
+}
+
+void Tfrmbalcao0::identifyCustomer() {
+    const QString typed = editbar->text().trimmed();
+    if (typed.isEmpty()) {
+        ClienteBalcao = 1;
+        openScreen(u"Tfrmccli"_s, this);
+    } else {
+        ClienteBalcao = wholeNumber(typed);
+        CodigoSelecionado = ClienteBalcao;
+    }
+    ClienteBalcao = CodigoSelecionado;
+    loadCustomer(ClienteBalcao);
+
+    CustomerStanding standing;
+    if (!customer().isEmpty()) {
+        standing.limite = customer().fieldByName(u"CLI_LIMITE"_s).asCurrency();
+        standing.blocked = customerText(u"CLI_SITUACAO"_s) == u"S";
+        standing.libera = customer().fieldByName(u"CLI_LIBERA"_s).asInteger();
+        standing.liberacao = customer().fieldByName(u"CLI_LIBERACAO"_s).asDate();
+        Dataset& saldo = *dmvend->tblsaldocli;
+        saldo.close();
+        saldo.setParam(u"cli"_s, ClienteBalcao);
+        saldo.open();
+        if (!saldo.isEmpty()) standing.saldo = saldo.fieldByName(u"SALDO"_s).asCurrency();
+        if (gVencidos < VencidosDesligado)
+            standing.hasOverdue =
+                CounterDocuments(database()).hasOverdue(ClienteBalcao, overdueBefore(QDate::currentDate(), gVencidos));
+    }
+    const CustomerCheck check = checkCustomer(standing, CodigoSelecionado, gVencidos, QDate::currentDate());
+    if (check.endRelease)
+        database().execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s, {{u"cli"_s, ClienteBalcao}});
+    const auto refuse = [this](const QString& text, const QString& title) {
+        dialogs().warning(text, title);
+        ClienteBalcao = 1;
+        loadCustomer(1);
+        editbar->setFocus();
+    };
+    switch (check.refusal) {
+    case CustomerRefusal::OverLimit:
+        refuse(u"Saldo insuficiente, procurar a administração!"_s, u"Aviso"_s);
+        break;
+    case CustomerRefusal::Blocked:
+        refuse(u"Procurar a Administração!"_s, u"Aviso"_s);
+        break;
+    case CustomerRefusal::Overdue:
+        refuse(u"Não será possível concluir esta venda, favor pedir ao cliente para que se dirija a administração!"_s,
+               u"Atenção"_s);
+        break;
+    case CustomerRefusal::None:
+        break;
+    }
+    if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
+        if (DocumentoAberto == 1) {
+            openHeader(NumeroOrcamento, false);
+            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
+            header().refresh();
+            DocumentoConsumidor = consumerDocument();
+        } else if (!typed.isEmpty()) {
+            if (saleNeedsShiftOpened(gTerminal, lastShift(), QDate::currentDate())) {
+                dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
+            } else {
+                NovoDocumento();
+                DocumentoConsumidor = consumerDocument();
+            }
+        }
+    }
+    showCustomer();
+    if (settings_.convenienceAccounts()) {
+        Tag = 9999;
+        AbreDocumento();
+        Tag = 0;
+    }
+    editbar->clear();
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::showCustomer() {
+    saldo1->hide();
+    if (ClienteBalcao != 1) {
+        const QDate today = QDate::currentDate();
+        tblsaldo->close();
+        tblsaldo->setParam(u"cli"_s, ClienteBalcao);
+        tblsaldo->setParam(u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime()));
+        tblsaldo->open();
+        const Currency due = tblsaldo->isEmpty() ? Currency() : tblsaldo->fieldByName(u"SALDO"_s).asCurrency();
+        if (due > Currency()) {
+            saldo1->setText(u"R$ "_s + formatFloat(u"###,##0.00", due));
+            saldo1->show();
+        }
+    }
+    Edit9->setText(customerText(u"CLI_CODIGO"_s));
+    lblcliente->setText(customerText(u"CLI_NOME"_s));
+    Edit5->setText(customerText(u"CLI_CODIGO"_s) + u" - "_s + customerText(u"CLI_NOME"_s));
+}
+
+void Tfrmbalcao0::removeOpenDocument() {
+    // Only the document being entered goes, never a closed order.
+    if (DocumentoAberto == 1 && NumeroOrcamento > 0) {
+        cancelEdits();
+        CounterDocuments(database()).removeOpen(NumeroOrcamento);
+    }
+    DocumentoAberto = 0;
+    pendingReopening_ = 0;
+    dmvend->tblitensorca->close();
+}
+
+void Tfrmbalcao0::recallByNumber() {
+    NumeroOrcamento = wholeNumber(editbar->text());
+    AbreDocumento();
+    DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
+    TravaBotoes();
+    editbar->clear();
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::btnprocurarClick() { searchDocuments(u"Tfrmedorca"_s); }
+
+void Tfrmbalcao0::btncondicionaisClick() { searchDocuments(u"Tfrmedorca11"_s); }
+
+void Tfrmbalcao0::searchDocuments(const QString& browser) {
+    Tag = TagDocumento;
+    cancelEdits();
+    if (header().isActive() && !header().isEmpty() && header().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0)
+        CounterDocuments(database()).removeWithItems(header().fieldByName(u"ORC_NUMERO"_s).asInteger());
+    openScreen(browser, this);
+    if (NumeroOrcamento < 1) {
+        QuantidadePendente = Currency::parse(editbar->text().trimmed()).value_or(Currency());
+        Label23->setText(formatFloat(u"00", QuantidadePendente));
+        editbar->clear();
+    } else {
+        AbreDocumento();
+        DocumentoAberto = 1;
+        TravaBotoes();
+    }
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::activateTagDocumento() {
+    DocumentoAberto = 1;
+    LiberaBotoes();
+    openHeader(NumeroOrcamento, false);
+    if (header().isEmpty()) {
+        header().setFiltered(false);
+        return;
+    }
+    dbgitens->setEnabled(true);
+    reopenItems();
+    TotalVenda = 0;
+    for (Dataset& rows = *dmvend->tblitensorca; !rows.eof(); rows.next())
+        TotalVenda += rows.fieldByName(u"ITE_TOTAL"_s).asCurrency();
+    dmvend->tblitensorca->first();
+    refreshTotals();
+    loadCustomer(header().fieldByName(u"CLI_CODIGO"_s).asInteger());
+    CurrencyEdit1->setValue(TotalVenda);
+    if (header().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) confirmReversal();
+    else editbar->setFocus();
+}
+
+void Tfrmbalcao0::confirmReversal() {
+    if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
+        Answer::Yes) {
+        const QString tipo = header().fieldByName(u"ORC_TIPO"_s).asString();
+        const bool returnStock =
+            gTrgEstoque == u"N" && tipo != u"A" && tipo != u"L" && (gBxEst == u"S" || gBxEst == u"P");
+        CounterDocuments(database()).reverseOrder(NumeroOrcamento, returnStock);
+        header().refresh();
+        editbar->setFocus();
+        return;
+    }
+    cancelEdits();
+    DocumentoAberto = 0;
+    LiberaBotoes();
+    lbltotal->setText(u"0,00 "_s);
+    lbldesc->setText(u"0,00 "_s);
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::AbreDocumento() {
+    if (settings_.convenienceAccounts()) {
+        ClienteBalcao = wholeNumber(editbar->text());
+        NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
+        EmpresaOrcamento = 1;
+    }
+    openHeader(NumeroOrcamento, true);
+    if (header().isEmpty() && settings_.convenienceAccounts() && Tag != 9999)
+        dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
+    NumeroOrcamento = header().isEmpty() ? 0 : header().fieldByName(u"ORC_NUMERO"_s).asInteger();
+    DocumentoAberto = 0;
+    pendingReopening_ = 0;
+    if (header().isEmpty()) return;
+
+    if (header().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
+        const int client = header().fieldByName(u"CLI_CODIGO"_s).asInteger();
+        loadCustomer(client < 1 ? 1 : client);
+        DocumentoAberto = 1;
+        TravaBotoes();
+        Dataset& formas = *tblformas;
+        if (formas.locate(u"FPG_CODIGO"_s, header().fieldByName(u"ORC_FORMAPG"_s).value())) {
+            const int formCustomer = formas.fieldByName(u"CLI_CODIGO"_s).asInteger();
+            const int condition = formas.fieldByName(u"CON_CODIGO"_s).asInteger();
+            Dataset& condic = *dmvend->tblcondic;
+            condic.setFilter([formCustomer, condition](const Dataset& row) {
+                const int rowCustomer = row.fieldByName(u"CLI_CODIGO"_s).asInteger();
+                if (formCustomer != 0) return rowCustomer == formCustomer;
+                return rowCustomer == 0 && row.fieldByName(u"CON_CODIGO"_s).asInteger() == condition;
+            });
+            condic.setFiltered(true);
+        }
+        dbgitens->setEnabled(true);
+        TotalVenda = 0;
+        EmpresaOrcamento = header().fieldByName(u"EMP_CODIGO"_s).asInteger();
+        NumeroOrcamento = header().fieldByName(u"ORC_NUMERO"_s).asInteger();
+        // A closed order keeps its stock, receivables and payments until it
+        // is closed again; the closing applies the reopening in its own
+        // transaction, and dropping the sale leaves the order as it was.
+        if (header().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
+            pendingReopening_ = NumeroOrcamento;
+        } else {
+            TransactionGuard transaction(database());
+            CounterDocuments(database()).applyReopening(NumeroOrcamento, gTrgEstoque);
+            transaction.commit();
+        }
+        reopenItems();
+        DocumentoConsumidor = DocumentoConsumidor.trimmed();
+        for (QLabel* display : {lblrecebido, stcusto, lbltotal, lbltroco, lbldesc}) display->setText(u"0,00"_s);
+        for (Dataset& rows = *dmvend->tblitensorca; !rows.eof(); rows.next()) {
+            TotalVenda += rows.fieldByName(u"ITE_TOTAL"_s).asCurrency();
+            SequenciaItem = settings_.itemPerEntry() ? rows.currentRow() + 2 : 1;
+        }
+        dmvend->tblitensorca->first();
+        header().refresh();
+        refreshTotals();
+        dmvend->tblcfo->locate(u"CFO_CODIGO"_s, header().fieldByName(u"CFO_CODIGO"_s).value());
+    }
+    const int salesperson = header().fieldByName(u"FUN_CODIGO"_s).asInteger();
+    if (salesperson > 0) {
+        Edit4->setText(QString::number(salesperson));
+        Dataset& vendedor = *dmvend->tblvendedor;
+        lblvendedor->setText(
+            vendedor.locate(u"FUN_CODIGO"_s, salesperson) ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : QString());
+    }
+    if (Tag == 9999) return;
+    const QStringList notes = header().fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
+    Edit2->setText(notes.value(0).trimmed());
+    Edit8->setText(notes.value(1).trimmed());
+    ClienteBalcao = header().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    const QString code = header().fieldByName(u"CLI_CODIGO"_s).asString();
+    const QString name = header().fieldByName(u"ORC_NOME"_s).asString();
+    Edit9->setText(code);
+    Edit5->setText(code + u'-' + name);
+    lblcliente->setText(name);
+    if (!tbltotitens->isActive()) refreshTotals();
+    const Currency total = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
+    CurrencyEdit1->setValue(total);
+    stcusto->setText(formatFloat(u"###,##0.00", tbltotitens->fieldByName(u"TOTCUSTO"_s).asCurrency()));
+    label40->setText(formatFloat(u"###,##0.00", total));
+    lbltotal->setText(formatFloat(u"###,##0.00", total));
+    lbldesc->setText(formatFloat(u"###,##0.00", header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
+}
+
+void Tfrmbalcao0::startPayment(bool customerFirst) {
+    Tag = TagProduto;
+    {
+        TransactionGuard transaction(database());
+        database().execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
+                           {{u"orc"_s, NumeroOrcamento}});
+        database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
+                           {{u"orc"_s, NumeroOrcamento}});
+        transaction.commit();
+    }
+    dmvend->tblitensorca->first();
+    refreshTotals();
+    CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
+    tblformas->first();
+    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    loadCustomer(ClienteBalcao);
+    if (!customerFirst) {
+        openHeader(NumeroOrcamento, false);
+        Dataset& orca = header();
+        if (!orca.isEmpty()) {
+            orca.edit();
+            orca.fieldByName(u"ONF_TOTAL"_s).setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
+            const bool simples = dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1";
+            orca.fieldByName(u"ONF_BASEICMS"_s)
+                .setValue(simples ? Currency() : tbltotitens->fieldByName(u"BASE"_s).asCurrency());
+            if (simples) orca.fieldByName(u"ONF_ICMS"_s).setValue(Currency());
+            if (!customer().isEmpty()) {
+                orca.fieldByName(u"CLI_CODIGO"_s).setValue(ClienteBalcao);
+                orca.fieldByName(u"ORC_NOME"_s).setValue(customerText(u"CLI_NOME"_s));
+                orca.fieldByName(u"ORC_BAIRRO"_s).setValue(customerText(u"CLI_BAIRRO"_s));
+                orca.fieldByName(u"CID_CODIGO"_s).setValue(customer().fieldByName(u"CID_CODIGO"_s).value());
+                orca.fieldByName(u"ORC_TELEFONE"_s).setValue(customerText(u"CLI_TELEFONE"_s));
+            }
+            orca.post();
+        }
+        Edit9->setText(QString::number(ClienteBalcao));
+    }
+    jvdesconto->setValue(std::nullopt);
+    jvperdes->setValue(std::nullopt);
+    Tag = 1;
+    Panel5->move(200, 106);
+    Panel5->show();
+    Panel5->raise();
+    TotalRecebido = 0;
+    Restante = CurrencyEdit1->value();
+    if (customerFirst) {
+        AtualizaRestante();
+        Edit9->setText(customerText(u"CLI_CODIGO"_s));
+        Edit9->setFocus();
+        return;
+    }
+    edit3->setText(u"1"_s);
+    edit3->setFocus();
+}

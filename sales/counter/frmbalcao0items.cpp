@@ -1,0 +1,637 @@
+// Tfrmbalcao0: the code field, item entry and posting, item deletion.
+
+#include "app/datamodule.h"
+#include "app/frmmenu.h"
+#include "app/globals.h"
+#include "app/menurules.h"
+#include "app/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/security/usercontrol.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "sales/counter/codetext.h"
+#include "sales/counter/counterrules.h"
+#include "sales/counter/frmbalcao0.h"
+#include "sales/counter/itemamounts.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Dataset& items() { return *dmvend->tblitensorca; }
+Dataset& product() { return *dmvend->tblproduto; }
+Field& item(const QString& name) { return items().fieldByName(name); }
+Currency productValue(const QString& name) { return product().fieldByName(name).asCurrency(); }
+bool editing(const Dataset& dataset) {
+    return dataset.state() == Dataset::State::Edit || dataset.state() == Dataset::State::Insert;
+}
+
+std::optional<QDate> lastShift() {
+    Dataset& caixa = *dmvend->tblcaixa;
+    if (!caixa.isActive() || caixa.isEmpty() || caixa.fieldByName(u"CAX_DATA"_s).isNull()) return std::nullopt;
+    return caixa.fieldByName(u"CAX_DATA"_s).asDate();
+}
+
+// Whether the terminal may not start a sale: below 50 without a shift of today.
+bool shiftMissing() { return saleNeedsShiftOpened(gTerminal, lastShift(), QDate::currentDate()); }
+
+}  // namespace
+
+void Tfrmbalcao0::editbarEnter() {
+    if (EditandoItem == 1) {
+        editbar->clear();
+        EditandoItem = 0;
+    }
+    Label12->show();
+    st2->setText(formatFloat(u"00000", NumeroOrcamento));
+    btndesistir->setEnabled(true);
+    dbeqtd->setEnabled(true);
+    dbeunit->setEnabled(false);
+    dbetot->setEnabled(false);
+    if (DocumentoAberto == 0) {
+        if (settings_.preVenda == u"S") {
+            CheckBox1->setChecked(true);
+            setWindowTitle(u"PRE-VENDA"_s);
+        }
+        LiberaBotoes();
+        Tag = 0;
+        dmvend->tblempresa->setFiltered(false);
+        dmvend->tblempresa->refresh();
+        dmvend->tblempresa->first();
+        for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
+            if (editing(*dataset)) dataset->cancel();
+        PrimeiroItem = 0;
+        dbgitens->setEnabled(false);
+        LimpaCampos();
+        TotalVenda = 0;
+        dmvend->tblorca->setFiltered(false);
+        dmvend->tblpagamento->close();
+        dmvend->tblitensorca->close();
+        dmvend->tblcondic->close();
+        pendingReopening_ = 0;
+        if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
+        jva4->setChecked(dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 3);
+    }
+    if (editing(items())) items().cancel();
+    Tag = 0;
+    if (ClienteBalcao > 1 && !dmvend->tblcliente->isEmpty())
+        Edit5->setText(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).asString() + u" - "_s +
+                       dmvend->tblcliente->fieldByName(u"CLI_NOME"_s).asString());
+    Edit5->show();
+    editbar->selectAll();
+}
+
+void Tfrmbalcao0::editbarChange() {
+    if (gSatReferen != u"N" || !looksLikeDescription(editbar->text())) return;
+    openProductLookup(editbar->text());
+}
+
+void Tfrmbalcao0::openProductLookup(const QString& initialText) {
+    ModoConsulta = 1;
+    Tag = TagProduto;
+    CodigoCliFor = CodigoSelecionado;
+    OrigemChamada = u"balcao"_s;
+    const QString lookup = initialText.isEmpty() && gTela == u"PGM" ? u"Tfrmcpro_m"_s : u"Tfrmcpro"_s;
+    openScreen(lookup, this, [&](Form& form) {
+        if (initialText.isEmpty()) return;
+        // The typed letters go on in the lookup's search field.
+        if (auto* search = form.findChild<QLineEdit*>(u"Edit1"_s)) {
+            search->setText(initialText);
+            search->setCursorPosition(int(initialText.size()));
+        }
+    });
+    editbar->setText(TextoSelecionado);
+    Tag = 0;
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::editbarExit(QWidget* next) {
+    Label12->hide();
+    if (DocumentoAberto == 0 && !editbar->text().trimmed().isEmpty()) {
+        const QString stripped = stripSaleStartPrefix(editbar->text());
+        if (stripped != editbar->text().trimmed()) editbar->setText(stripped);
+        lblrecebido->setText(u"0,00 "_s);
+        lbltroco->setText(u"0,00 "_s);
+        Tag = 0;
+        if (shiftMissing()) {
+            dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
+            Tag = TagProduto;
+        }
+        if (next == btndesistir || next == btnsair) Tag = TagProduto;
+        if (Tag == 0) {
+            dbeqtd->setEnabled(true);
+            stcusto->setText(u"0,00"_s);
+            lbltotal->setText(u"0,00"_s);
+            NovoDocumento();
+        } else {
+            editbar->setFocus();
+        }
+    }
+    if (Tag == TagProduto) return;
+    // An empty field has nothing to resolve.
+    if (!editbar->text().trimmed().isEmpty() && (next == dbeqtd || ResolverItem == u"S")) {
+        ResolverItem.clear();
+        TotalItem = 0;
+        const CodeSearch search = planCodeSearch(editbar->text(), gSatReferen, gTipoLoja);
+        if (search.kind == CodeSearchKind::Reference) editbar->setText(search.text);
+        const bool sellWithoutStock = dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
+        const ResolvedCode resolved = LocalizaProduto(search, product(), *dmvend->tblbarras, sellWithoutStock);
+        const bool found = resolved.result != ProdutoNaoEncontrado;
+        if (resolved.result == ProdutoEncontrado) {
+            PrecoLista = productValue(u"PRECO"_s);
+            gProCodigo = product().fieldByName(u"PRO_CODIGO"_s).asInteger();
+            UnidadeProduto = product().fieldByName(u"UNIDADE"_s).asString();
+            const Currency prazo = productValue(u"PRPRAZO"_s);
+            PrecoUnitario = prazo > Currency() ? prazo : PrecoLista;
+            if (!resolved.pendingQuantity.isZero()) QuantidadePendente = resolved.pendingQuantity;
+            TotalItem = resolved.itemTotal;
+        }
+        PrecoAtacado = found ? productValue(u"TAB2PRECO"_s) : Currency();
+        QuantidadeAtacado = found ? productValue(u"ACIMADE"_s) : Currency();
+        st3->setText(formatFloat(u"#####0.000", found ? productValue(u"QTDATUAL"_s) : Currency()));
+        if (resolved.result == ProdutoSemEstoque) {
+            dialogs().warning(u"Produto sem estoque!"_s, u"Atenção!!!"_s);
+            Tag = 0;
+            editbar->setFocus();
+        } else if (resolved.result == ProdutoNaoEncontrado) {
+            if (settings_.cadastra == u"S") {
+                if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastra-lo?"_s, u"Atenção"_s,
+                                  DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
+                    product().insert();
+                    openScreen(u"Tfrmprodrap1"_s, this);
+                    editbar->setText(TextoSelecionado);
+                }
+            } else {
+                dialogs().warning(u"Produto não encontrado no cadastro!"_s, u"Atenção!!!"_s);
+            }
+            Tag = 0;
+            editbar->setFocus();
+        } else {
+            itemStart(resolved);
+        }
+    }
+    Tag = 0;
+    if (next == btnsair)
+        for (Dataset* dataset : {dmvend->tblitensorca, dmvend->tblorca})
+            if (editing(*dataset)) dataset->cancel();
+}
+
+std::optional<Promotion> Tfrmbalcao0::todaysPromotion(int code) {
+    const QDateTime today(QDate::currentDate(), QTime());
+    tblpromocao->close();
+    tblpromocao->setParam(u"produto"_s, code);
+    tblpromocao->setParam(u"inicio"_s, today);
+    tblpromocao->setParam(u"fim"_s, today);
+    tblpromocao->open();
+    if (tblpromocao->isEmpty()) return std::nullopt;
+    const auto value = [&](const char16_t* name) {
+        return tblpromocao->fieldByName(QString::fromUtf16(name)).asCurrency();
+    };
+    return Promotion{value(u"PRO_PRECOV"), value(u"PRO_PRECOP"), value(u"PRO_QTDE"), value(u"PRO_VENDIDOS")};
+}
+
+QString Tfrmbalcao0::groupValue(const QString& field) const {
+    Dataset& grupo = *dmvend->tblgrupo;
+    if (!grupo.locate(u"CODIGO"_s, product().fieldByName(u"GRU_CODIGO"_s).value())) return {};
+    return grupo.fieldByName(field).asString();
+}
+
+bool Tfrmbalcao0::productCodeAutomatic() const {
+    return gQtdVenda.compare(u"AUTO"_s, Qt::CaseInsensitive) == 0 && gProCodigo > settings_.prDiversos;
+}
+
+void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
+    promotionTaken_ = false;
+    itemPromotion_ = todaysPromotion(gProCodigo);
+    if (itemPromotion_ && EditandoItem != 1 && promotionApplies(*itemPromotion_)) {
+        promotionTaken_ = true;
+        if (itemPromotion_->precoP > Currency()) {
+            PrecoUnitario = itemPromotion_->precoP;
+            PrecoLista = itemPromotion_->precoV;
+        } else {
+            PrecoUnitario = itemPromotion_->precoV;
+        }
+    }
+    if (!items().isActive()) reopenItems();
+    EmpresaOrcamento = 1;
+    SequenciaItem = settings_.itemPerEntry() ? SequenciaItem + 1 : 1;
+    if (EditandoItem == 1) {
+        items().edit();
+        QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    } else if (items().locate({u"EMP_CODIGO"_s, u"ORC_NUMERO"_s, u"PRO_CODIGO"_s, u"ITE_ITEM"_s},
+                              {EmpresaOrcamento, NumeroOrcamento, gProCodigo, SequenciaItem})) {
+        items().edit();
+        if (QuantidadeDigitada > Currency()) QuantidadePendente = QuantidadeDigitada;
+        else if (!settings_.itemPerEntry()) QuantidadePendente = 1;
+        else QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    } else {
+        items().append();
+        item(u"ITE_ITEM"_s).setValue(SequenciaItem);
+        item(u"EMP_CODIGO"_s).setValue(1);
+        item(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
+        item(u"PRO_CODIGO"_s).setValue(gProCodigo);
+        item(u"ITE_UNITARIO"_s).setValue(PrecoUnitario);
+        item(u"PRO_DESCRICAO"_s).setValue(product().fieldByName(u"DESCRICAO"_s).asString().trimmed() + u' ');
+    }
+    item(u"ITE_PROMOCAO"_s).setValue(promotionTaken_ ? u"S"_s : u"N"_s);
+    const QString groupCfop = groupValue(u"CFO_CODIGO"_s);
+    if (!groupCfop.isEmpty()) item(u"CFO_CODIGO"_s).setValue(groupCfop);
+    else if (dmvend->tblorca->isActive() && !dmvend->tblorca->isEmpty())
+        item(u"CFO_CODIGO"_s).setValue(dmvend->tblorca->fieldByName(u"CFO_CODIGO"_s).asString());
+
+    // Nothing to divide by: the operator types the price.
+    const bool unpriced = resolved.needsPrice || (ValorPendente > Currency() && PrecoUnitario.isZero());
+    if (unpriced) {
+        ValorPendente = 0;
+        QuantidadePendente = 0;
+        TotalItem = 0;
+        Label23->clear();
+        dbeunit->setEnabled(true);
+        dbeunit->setFocus();
+        return;
+    }
+    if (ValorPendente > Currency()) QuantidadePendente = ValorPendente / PrecoUnitario;
+
+    const bool automatic = productCodeAutomatic();
+    const bool unitChange = groupValue(u"ALTUNITARIO"_s) == u"S";
+    if (automatic && !QuantidadePendente.isNegative() && !unitChange) {
+        ValorPendente = 0;
+        Tag = 1;
+        quantityStepOnRow();
+        if (!(productValue(u"PRECO"_s) > Currency()) && !(productValue(u"TAB2PRECO"_s) > Currency())) {
+            dbeunit->setEnabled(true);
+            dbeunit->setFocus();
+            return;
+        }
+        postAutomatically();
+        return;
+    }
+    if (!automatic || !QuantidadePendente.isNegative()) {
+        if (product().fieldByName(u"PRO_FIXACOMPLEMENTO"_s).asString() == u"S") {
+            Panel3->move(200, 136);
+            Panel3->show();
+            Panel3->raise();
+            DBEdit5->setFocus();
+        } else if (unitChange) {
+            quantityStepOnRow();
+            readPriceAndQuantity();
+            dbeunit->setEnabled(true);
+            dbeunit->setFocus();
+        } else {
+            dbeqtd->setFocus();
+        }
+        return;
+    }
+    item(u"ITE_QUANTIDADE"_s).setValue(QuantidadePendente);
+    readPriceAndQuantity();
+    dbeunit->setEnabled(true);
+    dbeunit->setFocus();
+}
+
+void Tfrmbalcao0::quantityStepOnRow() {
+    item(u"ITE_QUANTIDADE"_s).setValue(quantityStep(item(u"ITE_QUANTIDADE"_s).asCurrency(), QuantidadePendente));
+    QuantidadePendente = 0;
+    Label23->clear();
+}
+
+void Tfrmbalcao0::readPriceAndQuantity() { PrecoUnitario = item(u"ITE_UNITARIO"_s).asCurrency(); }
+
+void Tfrmbalcao0::applyWholesale(Currency quantity) {
+    const QString cliTipo =
+        dmvend->tblcliente->isEmpty() ? QString() : dmvend->tblcliente->fieldByName(u"CLI_TIPO"_s).asString();
+    if (!wholesaleApplies(cliTipo, QuantidadeAtacado, quantity)) return;
+    PrecoUnitario = PrecoAtacado;
+    item(u"ITE_UNITARIO"_s).setValue(PrecoAtacado);
+}
+
+// Posts the row at once: automatic entry of a priced product.
+void Tfrmbalcao0::postAutomatically() {
+    readPriceAndQuantity();
+    const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    applyWholesale(quantity);
+    QuantidadePendente = 0;
+    Label23->clear();
+    if (TotalItem.isZero()) TotalItem = quantity * PrecoUnitario;
+    TotalItem = Arredonda(TotalItem, 2);
+    item(u"ITE_TOTAL"_s).setValue(TotalItem);
+    GravaItem();
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::dbeqtdEnter() {
+    if (editbar->text().isEmpty() || DocumentoAberto == 0 || !editing(items())) {
+        editbar->setFocus();
+        return;
+    }
+    item(u"ITE_QUANTIDADE"_s).setValue(ValorPendente.isZero() ? Currency() : QuantidadePendente);
+    QuantidadePendente = 0;
+    ValorPendente = 0;
+    if (productCodeAutomatic()) {
+        Tag = 1;
+        quantityStepOnRow();
+        readPriceAndQuantity();
+        applyWholesale(item(u"ITE_QUANTIDADE"_s).asCurrency());
+        if (productValue(u"PRECO"_s) > Currency()) {
+            dbeunitExit();
+            dbetotEnter();
+        } else {
+            dbeunit->setEnabled(true);
+            dbeunit->setFocus();
+        }
+        return;
+    }
+    dbeunit->setEnabled(true);
+    dbetot->setEnabled(true);
+    dbeqtd->selectAll();
+}
+
+void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
+    if (!editing(items())) return;
+    if (next == editbar && !hasItems()) {
+        items().cancel();
+        reopenItems();
+        return;
+    }
+    if (editbar->text().isEmpty() || DocumentoAberto == 0) {
+        editbar->setFocus();
+        return;
+    }
+    const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    if ((quantity.isZero() || (quantity.isNegative() && gTela == u"M")) && Tag != 93) {
+        dialogs().message(u"Falta quantidade!"_s);
+        dbeqtd->setFocus();
+        return;
+    }
+    readPriceAndQuantity();
+    applyWholesale(quantity);
+    TotalItem = quantity * PrecoUnitario;
+    item(u"ITE_TOTAL"_s).setValue(TotalItem);
+    item(u"ITE_UNITV"_s).setValue(PrecoLista);
+    item(u"ITE_TOTV"_s).setValue(Arredonda(PrecoLista * quantity, 2));
+    const bool fixedPrice = EditandoItem != 1 && !productValue(u"PRECO"_s).isZero() && !quantity.isNegative() &&
+                            product().fieldByName(u"PRO_ALTPRECO"_s).asString() != u"S";
+    if (fixedPrice) {
+        if (settings_.unitNao == u"N") {
+            dbeunitExit();
+            dbetotEnter();
+        }
+        return;
+    }
+    dbeunit->setEnabled(true);
+    dbeunit->setFocus();
+}
+
+void Tfrmbalcao0::dbeunitEnter() { dbetot->setEnabled(true); }
+
+void Tfrmbalcao0::dbeunitExit() {
+    if (!editing(items())) return;
+    const Currency typed = item(u"ITE_UNITARIO"_s).asCurrency();
+    if (typed != PrecoUnitario) PrecoLista = typed;
+    PrecoUnitario = typed;
+    TotalItem = Arredonda(item(u"ITE_QUANTIDADE"_s).asCurrency() * PrecoUnitario, 2);
+    item(u"ITE_TOTAL"_s).setValue(TotalItem);
+    dbetot->setEnabled(true);
+    QuantidadePendente = 1;
+}
+
+void Tfrmbalcao0::DBEdit1Exit() {
+    if (!editing(items())) return;
+    dbetot->setEnabled(true);
+    item(u"ITE_DESCONTO"_s).setValue(item(u"ITE_PERDESC"_s).asCurrency() * TotalItem / 100);
+}
+
+void Tfrmbalcao0::dbetotEnter() {
+    if (!editing(items())) return;
+    GravaItem();
+    dbetot->setEnabled(false);
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::GravaItem() {
+    if (PrimeiroItem == 1) {
+        PrimeiroItem = 0;
+        gLiberado = 1;
+        for (Dataset* dataset : {dmvend->tblpagamento, dmvend->tblorcapg}) {
+            dataset->close();
+            dataset->setParam(u"emp"_s, 1);
+            dataset->setParam(u"orc"_s, NumeroOrcamento);
+            dataset->open();
+        }
+        dmvend->tblcondic->open();
+    }
+    ItemPosting posting;
+    posting.grossTotal = TotalItem;
+    posting.discount = item(u"ITE_DESCONTO"_s).asCurrency();
+    posting.percent = item(u"ITE_PERDESC"_s).asCurrency();
+    posting.quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    posting.listPrice = PrecoLista;
+    posting.product = {productValue(u"REDUCAO"_s), productValue(u"ALIQUOTA"_s), productValue(u"IPI"_s),
+                       productValue(u"CUSTO"_s), productValue(u"COMISSAO"_s)};
+    posting.paymentFormRate = tblformas->isActive() && !tblformas->isEmpty()
+                                  ? tblformas->fieldByName(u"FPG_COMISSAO"_s).asCurrency()
+                                  : Currency();
+    posting.salespersonRate = salespersonRate_;
+    const ItemAmounts amounts = itemAmounts(posting);
+
+    TotalItem = amounts.total;
+    TotalVenda += TotalItem;
+    CurrencyEdit1->setValue(TotalVenda);
+    item(u"ITE_PERDESC"_s).setValue(amounts.perdesc);
+    item(u"ITE_TOTAL"_s).setValue(amounts.total);
+    item(u"EMP_CODIGO"_s).setValue(1);
+    item(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
+    item(u"PRO_CODIGO"_s).setValue(gProCodigo);
+    item(u"ITE_BASEICMS"_s).setValue(amounts.baseIcms);
+    item(u"ITE_ICMS"_s).setValue(amounts.icms);
+    item(u"ITE_IPI"_s).setValue(amounts.ipi);
+    item(u"ITE_ALICMS"_s).setValue(productValue(u"ALIQUOTA"_s));
+    item(u"ITE_STRIB"_s).setValue(product().fieldByName(u"STRIB"_s).asString());
+    item(u"ITE_NSERIE"_s).setValue(UnidadeProduto.left(9));
+    item(u"ITE_TOTCUSTO"_s).setValue(amounts.totCusto);
+    item(u"ITE_UNITV"_s).setValue(PrecoLista);
+    item(u"ITE_TOTV"_s).setValue(amounts.totV);
+    item(u"ITE_COMISSAO"_s).setValue(amounts.commission);
+    item(u"ITE_ENCOMENDA"_s).setValue(u"Não"_s);
+    item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
+    items().post();
+    SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
+
+    refreshTotals();
+    if (itemPromotion_ && promotionCountsSold(*itemPromotion_))
+        dmvend->zcon->execute(
+            u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) + :qtd "
+            "where pro_codigo = :pro and pro_inicio = :inicio"_s,
+            {{u"qtd"_s, currencyValue(posting.quantity)},
+             {u"pro"_s, gProCodigo},
+             {u"inicio"_s, tblpromocao->fieldByName(u"PRO_INICIO"_s).value()}});
+    showItemCount();
+    editbar->clear();
+}
+
+void Tfrmbalcao0::refreshTotals() {
+    for (Dataset* totals : {tbltotitens, tbltotitensp}) {
+        totals->close();
+        totals->setParam(u"emp"_s, 1);
+        totals->setParam(u"orc"_s, NumeroOrcamento);
+        totals->open();
+    }
+    gLiberado = 0;
+    const Currency total = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
+    CurrencyEdit1->setValue(total);
+    TotalVenda = total;
+    stcusto->setText(formatFloat(u"###,##0.00", tbltotitens->fieldByName(u"TOTCUSTO"_s).asCurrency()));
+    label40->setText(formatFloat(u"#,###,##0.00", total));
+    lbltotal->setText(formatFloat(u"#,###,##0.00", TotalVenda) + u' ');
+    gLiberado = 1;
+}
+
+void Tfrmbalcao0::showItemCount() {
+    tblsomaitens->close();
+    tblsomaitens->setParam(u"emp"_s, 1);
+    tblsomaitens->setParam(u"orc"_s, NumeroOrcamento);
+    tblsomaitens->open();
+    lblitens->setText(formatFloat(u"000", tblsomaitens->fieldByName(u"TOTAL"_s).asCurrency()));
+}
+
+void Tfrmbalcao0::reopenItems() {
+    items().close();
+    items().setParam(u"emp"_s, 1);
+    items().setParam(u"orca"_s, NumeroOrcamento);
+    items().open();
+}
+
+bool Tfrmbalcao0::hasItems() const {
+    Dataset& rows = *dmvend->tblitensorca;
+    if (!rows.isActive()) return false;
+    const int pending = rows.state() == Dataset::State::Insert ? 1 : 0;
+    return rows.recordCount() - pending > 0;
+}
+
+void Tfrmbalcao0::onDeleteKey() {
+    if (!hasItems()) return;
+    const bool privileged = frmmenu && frmmenu->UserControl2 && frmmenu->UserControl2->currentUser().privileged;
+    if (privileged) {
+        ExcluiItem();
+        editbar->setFocus();
+        return;
+    }
+    Panel10->move(206, 480);
+    Panel10->show();
+    Panel10->raise();
+    Edit10->setFocus();
+}
+
+void Tfrmbalcao0::Edit10Enter() { setKeyPreview(false); }
+
+void Tfrmbalcao0::Edit10Exit() {
+    setKeyPreview(true);
+    Edit10->clear();
+    Panel10->hide();
+    editbar->setFocus();
+}
+
+// The supervisor's password is checked without logging anybody in or out,
+// and it is not kept.
+void Tfrmbalcao0::Edit10KeyPress() {
+    const QString password = Edit10->text();
+    editbar->setFocus();  // leaving the panel clears and hides it
+    UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
+    if (!control || control->checkLogin(u"exclu"_s, password) != UserControl::Valid) {
+        dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
+        return;
+    }
+    ExcluiItem();
+}
+
+void Tfrmbalcao0::ExcluiItem() {
+    if (dialogs().ask(u"Deseja exluir este item?"_s, u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question,
+                      Answer::No) != Answer::Yes)
+        return;
+    const int code = item(u"PRO_CODIGO"_s).asInteger();
+    const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    // Only a limited promotion counted the item as sold.
+    if (const std::optional<Promotion> promotion = todaysPromotion(code);
+        promotion && promotion->precoV > Currency() && promotion->qtde > Currency())
+        dmvend->zcon->execute(
+            u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) - :qtd "
+            "where pro_codigo = :pro and pro_inicio = :inicio"_s,
+            {{u"qtd"_s, currencyValue(quantity)},
+             {u"pro"_s, code},
+             {u"inicio"_s, tblpromocao->fieldByName(u"PRO_INICIO"_s).value()}});
+    Dataset& zmax = *dmvend->tblzmax;
+    zmax.setSql(
+        u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca and pro_codigo = :pro "
+        "and ite_item = :item"_s);
+    zmax.setParam(u"emp"_s, item(u"EMP_CODIGO"_s).value());
+    zmax.setParam(u"orca"_s, item(u"ORC_NUMERO"_s).value());
+    zmax.setParam(u"pro"_s, code);
+    zmax.setParam(u"item"_s, item(u"ITE_ITEM"_s).value());
+    zmax.execute();
+    reopenItems();
+    refreshTotals();
+    const Currency discount = dmvend->tblorca->isActive() && !dmvend->tblorca->isEmpty()
+                                  ? dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency()
+                                  : Currency();
+    CurrencyEdit1->setValue(TotalVenda - discount);
+    label40->setText(formatFloat(u"#,###,##0.00", TotalVenda - discount));
+    lbldesc->setText(formatFloat(u"##,##0.00", discount) + u' ');
+    showItemCount();
+}
+
+void Tfrmbalcao0::dbgitensEnter() {
+    if (editing(items())) items().cancel();
+    if (product().isActive() && !product().isEmpty())
+        st3->setText(formatFloat(u"#####0.000", productValue(u"QTDATUAL"_s)));
+}
+
+void Tfrmbalcao0::dbgitensDblClick() {
+    if (!items().isActive() || items().isEmpty()) return;
+    editbar->setText(item(u"PRO_CODIGO"_s).asString());
+    ResolverItem = u"S"_s;
+    EditandoItem = 1;
+    ValorPendente = -1;
+    QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    editbarExit(nullptr);
+}
+
+void Tfrmbalcao0::Panel3Exit() {
+    Panel3->hide();
+    if (groupValue(u"ALTUNITARIO"_s) != u"S") {
+        dbeqtd->setFocus();
+        return;
+    }
+    quantityStepOnRow();
+    readPriceAndQuantity();
+    dbeunit->setEnabled(true);
+    dbeunit->setFocus();
+}
+
+void Tfrmbalcao0::AtualizaRestante() {
+    Currency received;
+    Dataset& payments = *dmvend->tblorcapg;
+    payments.close();
+    payments.setParam(u"emp"_s, 1);
+    payments.setParam(u"orc"_s, NumeroOrcamento);
+    payments.open();
+    for (payments.first(); !payments.eof(); payments.next())
+        received += payments.fieldByName(u"OPG_REAL"_s).asCurrency();
+    TotalRecebido = received;
+    recebido->setValue(Currency());
+    lblrecebido->setText(formatFloat(u"###,##0.00", TotalRecebido) + u' ');
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + formatFloat(u"###,##0.00", Restante));
+    st2->setText(formatFloat(u"00000", NumeroOrcamento));
+}

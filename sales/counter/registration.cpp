@@ -1,0 +1,6 @@
+#include "sales/counter/registration.h"
+
+#include "platform/ui/screens.h"
+#include "sales/counter/frmbalcao0.h"
+
+void registerCounterSales() { registerScreen<Tfrmbalcao0>(); }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the counter sale screens into the screen registry.
+void registerCounterSales();
