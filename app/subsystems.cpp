@@ -3,10 +3,12 @@
 #include "app/registration.h"
 #include "boleto/banks/registration.h"
 #include "boleto/screens/registration.h"
+#include "finance/registration.h"
 #include "labels/reports/registration.h"
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 #include "nfe/screens/registration.h"
+#include "sales/counter/weighingregistration.h"
 #include "sales/reports/registration.h"
 #include "service/registration.h"
 
@@ -20,6 +22,8 @@ void registerSubsystems() {
     registerApp();
     registerBoletoBanks();
     registerMasterdata();
+    registerWeighingCounter();
+    registerFinance();
     registerBoletoScreens();
     registerLabelScreens();
     registerSalesReports();
