@@ -23,7 +23,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
-#include "sales/counter/counterdocument.h"
+#include "sales/counter/weighingdocument.h"
 #include "sales/counter/counterrules.h"
 #include "sales/counter/itemrules.h"
 #include "sales/counter/scaleconfig.h"
@@ -411,6 +411,9 @@ void Tfrmbalcao8::LimpaCampos() {
 
 void Tfrmbalcao8::FormShow() {
     items().defineField(u"ITE_UNITARIO"_s).setDisplayFormat(u"#####0.00"_s);
+    items().defineField(u"ITE_QUANTIDADE"_s).setDisplayFormat(u"#,##0.000"_s);
+    for (const QString& money : {u"ITE_TOTAL"_s, u"ITE_DESCONTO"_s})
+        items().defineField(money).setDisplayFormat(u"#,##0.00"_s);
     TextoCpfCnpj.clear();
     Tag = 0;
     DocumentoAberto = 0;

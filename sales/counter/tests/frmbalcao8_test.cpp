@@ -10,7 +10,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
-#include "sales/counter/counterdocument.h"
+#include "sales/counter/weighingdocument.h"
 #include "sales/counter/tests/weighingfixture.h"
 #include "sales/counter/weighingregistration.h"
 

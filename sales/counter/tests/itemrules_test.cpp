@@ -1,4 +1,5 @@
 #include "sales/counter/itemrules.h"
+#include "sales/counter/tirapontuacao.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,12 @@ TEST(ItemRules, TheListTotalIsCutThenRoundedToCents) {
     item.quantity = Currency::fromScaled(1235, 3);  // 1,235 kg
     item.listPrice = Currency::fromScaled(1095, 2);  // at 10,95: 13,52325
     EXPECT_EQ(itemPostingValues(item).listTotal, cents(1352));
+}
+
+TEST(WeighingText, TiraPontuacaoDropsPointsDashesAndSlashes) {
+    EXPECT_EQ(TiraPontuacao(u"123.456.789-09"_s), u"12345678909"_s);
+    EXPECT_EQ(TiraPontuacao(u"12.345.678/0001-95"_s), u"12345678000195"_s);
+    EXPECT_EQ(TiraPontuacao(u"15/12/2026 C:\\x, y"_s), u"15122026 C:x, y"_s);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sales/counter/counterdocument.h"
+#include "sales/counter/weighingdocument.h"
 
 #include "platform/db/connection.h"
 
