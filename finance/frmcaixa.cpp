@@ -73,6 +73,9 @@ Tfrmcaixa::Tfrmcaixa(QWidget* parent) : Tfrmpai(parent) {
     resize(560, 330);
 }
 
+// The children go in ~QWidget, after this class: no focus handler may run then.
+Tfrmcaixa::~Tfrmcaixa() { disconnect(qApp, nullptr, this, nullptr); }
+
 void Tfrmcaixa::FormShow() {
     Tfrmpai::FormShow();
     openTerminalShifts(shifts(), gTerminal);

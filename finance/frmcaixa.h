@@ -13,6 +13,7 @@ class Tfrmcaixa : public Tfrmpai {
     Q_OBJECT
 public:
     explicit Tfrmcaixa(QWidget* parent = nullptr);
+    ~Tfrmcaixa() override;
 
     DBDateEdit* edtdata;
     DBEdit *edtturno, *edtinicial;

@@ -1,5 +1,6 @@
 #include "app/datamodule.h"
 #include "app/menucatalog.h"
+#include "app/menuopen.h"
 #include "app/settings.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/menuentries.h"
@@ -9,6 +10,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
 
 #include <QPushButton>
@@ -123,9 +125,11 @@ TEST_F(CashShifts, TheScreenListsTheTerminalsShiftsAndHidesSearchAndAlter) {
     EXPECT_EQ(dmvend->tblcaixa->fieldByName(u"CAX_TURNO"_s).asInteger(), 2);
     EXPECT_TRUE(form->btnprocurar->isHidden());
     EXPECT_TRUE(form->btnalterar->isHidden());
-    EXPECT_EQ(menuEntry(u"Abertura do Caixa"_s)->screen(), u"Tfrmcaixa"_s);
     registerFinance();
-    EXPECT_TRUE(isScreenRegistered(u"Tfrmcaixa"_s));
+    {
+        ScriptedModals modals{modalStep<Tfrmcaixa>([](Tfrmcaixa& shiftScreen) { shiftScreen.close(); })};
+        openMenuScreen(*menuEntry(u"Abertura do Caixa"_s));
+    }
     if (qEnvironmentVariableIsSet("FINANCE_SCREENSHOT")) form->grab().save(qEnvironmentVariable("FINANCE_SCREENSHOT"));
 }
 

@@ -105,7 +105,8 @@ Tfrmbalcao8::Tfrmbalcao8(QWidget* parent) : Form(parent) {
     connect(qApp, &QApplication::focusChanged, this, &Tfrmbalcao8::focusChanged);
 }
 
-Tfrmbalcao8::~Tfrmbalcao8() = default;
+// The children go in ~QWidget, after this class: no focus handler may run then.
+Tfrmbalcao8::~Tfrmbalcao8() { disconnect(qApp, nullptr, this, nullptr); }
 
 void Tfrmbalcao8::buildControls() {
     const QFont base = font();

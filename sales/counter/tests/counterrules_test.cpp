@@ -14,13 +14,8 @@ TEST(CounterRules, ArredondaIgnoresEveryPlaceAfterTheThirdAndSendsAHalfToTheEven
     };
     const Case cases[] = {
         {12'3450, 12'3400},  // a third place of exactly 5 goes to the even cent
-        {12'3550, 12'3600},
-        {12'3459, 12'3400},  // the fourth place is cut first, so this is still a half
-        {12'3460, 12'3500},
-        {12'3449, 12'3400},
-        {-12'3450, -12'3400},
-        {-12'3460, -12'3500},
-        {0, 0},
+        {12'3550, 12'3600}, {12'3459, 12'3400},  // the fourth place is cut first, so this is still a half
+        {12'3460, 12'3500}, {12'3449, 12'3400}, {-12'3450, -12'3400}, {-12'3460, -12'3500}, {0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Arredonda(units(c.value), 2), units(c.expected)) << c.value;
 }

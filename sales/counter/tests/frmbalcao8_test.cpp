@@ -2,12 +2,13 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/menurules.h"
+#include "app/menuopen.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/weighingdocument.h"
@@ -311,9 +312,12 @@ TEST_F(CounterScreen, TwoConnectionsStartingDocumentsGetDistinctNumbers) {
 }
 
 TEST_F(CounterScreen, TheScreenIsTheSaleScreenOfWeighingShopsAndOpensTheShifts) {
-    EXPECT_EQ(saleScreenFor(u"QUIT"_s), u"Tfrmbalcao8"_s);
     registerWeighingCounter();
-    EXPECT_TRUE(isScreenRegistered(u"Tfrmbalcao8"_s));
+    gTipoLoja = u"QUIT"_s;
+    {
+        ScriptedModals modals{modalStep<Tfrmbalcao8>([](Tfrmbalcao8& counter) { counter.close(); })};
+        openSaleScreen();
+    }
     db->execute(u"update empresa set emp_fantasia = 'EMPORIO DO PESO'"_s);
     dmvend->tblempresa->refresh();
     StandInScreen shifts(u"Tfrmcaixa"_s);

@@ -39,7 +39,7 @@ void WeighingCounter::SetUp() {
     db->execute(u"insert into cfo (cfo_codigo, cfo_tipo) values ('5102', 'S')"_s);
     db->execute(u"insert into grupo (codigo, nome, cfo_codigo, altunitario) values (1, 'MERCEARIA', '', 'N')"_s);
     db->execute(u"insert into grupo (codigo, nome, cfo_codigo, altunitario) values (2, 'DIVERSOS', '5405', 'S')"_s);
-    for (Dataset* d : {dmvend->tblvendedor, dmvend->tblgrupo, dmvend->tblcfo}) {
+    for (Dataset* d : {dmvend->tblvendedor, dmvend->tblgrupo, dmvend->tblcfo, dmvend->tblcaixa}) {
         d->close();
         d->open();
     }
