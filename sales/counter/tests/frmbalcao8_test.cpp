@@ -10,6 +10,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/weighingdocument.h"
 #include "sales/counter/tests/weighingfixture.h"
@@ -271,6 +272,31 @@ TEST_F(CounterScreen, DeletingAnItemNeedsTheExcluPasswordOfANonPrivilegedUser) {
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja exluir este item?"_s});
     EXPECT_EQ(itemCount(), 0);
     EXPECT_EQ(form->label40->text(), u"0,00"_s);
+    EXPECT_EQ(control->currentUser().login, operatorLogin);
+}
+
+TEST_F(CounterScreen, TheRootPasswordAuthorisesTheDiscount) {
+    auto form = openCounter();
+    enterItem(*form, u"2000123045679"_s);
+    form->Panel1->show();  // as the payment panel shows it
+    form->jvdesconto->setValue(Currency(5));
+    form->Edit1->setFocus();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit1->setText(u"errada"_s);
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha invalida!"_s});
+    }
+    EXPECT_TRUE(value(u"select orc_desconto from orcamento"_s).value<Currency>().isZero());
+    form->Panel1->show();
+    form->Edit1->setFocus();
+    form->Edit1->setText(u"r00t"_s);
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(value(u"select orc_desconto from orcamento"_s).value<Currency>(), Currency(5));
+    EXPECT_EQ(form->label40->text(), u"40,67"_s);
+    EXPECT_EQ(form->lbldesc->text(), u"5,00 "_s);
+    EXPECT_EQ(gLiberado, 1);
+    EXPECT_FALSE(form->Panel1->isVisible());
     EXPECT_EQ(control->currentUser().login, operatorLogin);
 }
 
