@@ -134,8 +134,11 @@ void PostingOnA300ItemDocument(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1e6);
         micros.push_back(elapsed);
         state.PauseTiming();
-        db.execute(u"delete from itensorca where emp_codigo = 1 and orc_numero = :n and ite_item > :items"_s,
-                   {{u"n"_s, document}, {u"items"_s, DocumentItems}});
+        // Back to the 300 items (item i is product i) for the next scan.
+        db.execute(
+            u"delete from itensorca where emp_codigo = 1 and orc_numero = :n "
+            "and (ite_item <> pro_codigo or ite_item > :items)"_s,
+            {{u"n"_s, document}, {u"items"_s, DocumentItems}});
         dmvend->tblitensorca->close();
         state.ResumeTiming();
     }
