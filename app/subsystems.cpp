@@ -3,6 +3,7 @@
 #include "app/registration.h"
 #include "boleto/banks/registration.h"
 #include "boleto/screens/registration.h"
+#include "finance/registration.h"
 #include "labels/reports/registration.h"
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
@@ -22,6 +23,7 @@ void registerSubsystems() {
     registerApp();
     registerBoletoBanks();
     registerMasterdata();
+    registerFinance();
     registerBoletoScreens();
     registerLabelScreens();
     registerSalesOrders();

@@ -2,5 +2,9 @@
 
 #include "platform/ui/screens.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/frmbalcao8.h"
 
-void registerCounterSales() { registerScreen<Tfrmbalcao0>(); }
+void registerCounterSales() {
+    registerScreen<Tfrmbalcao0>();
+    registerScreen<Tfrmbalcao8>();
+}

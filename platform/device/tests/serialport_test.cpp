@@ -3,47 +3,12 @@
 #include "platform/device/portmap.h"
 #include "platform/settings/registrystore.h"
 
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
+#include "platform/device/tests/pseudoterminal.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The far end of a pseudo-terminal plays the scale.
-class PseudoTerminal {
-public:
-    PseudoTerminal() {
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0) slaveName_ = QString::fromLocal8Bit(name);
-    }
-    ~PseudoTerminal() {
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
-    }
-    const QString& slaveName() const { return slaveName_; }
-    void write(const QByteArray& b) { ASSERT_EQ(::write(master_, b.constData(), b.size()), b.size()); }
-    QByteArray read(int count) {
-        QByteArray out;
-        while (out.size() < count) {
-            char buf[64];
-            const auto n = ::read(master_, buf, std::min<int>(sizeof buf, count - out.size()));
-            if (n <= 0) break;
-            out.append(buf, n);
-        }
-        return out;
-    }
-
-private:
-    int master_ = -1, slave_ = -1;
-    QString slaveName_;
-};
-
-}  // namespace
 
 TEST(SerialPort, WritesAndReadsThroughAPseudoTerminal) {
     PseudoTerminal pty;

@@ -1,0 +1,33 @@
+#pragma once
+// Tfrmcaixa ("Abertura do Dia"): opens the cash-register shifts of this
+// terminal and lists them, on the data module's tblcaixa. A saved shift is
+// not edited here: it is deleted and opened again.
+
+#include "app/frmpai.h"
+
+class DBDateEdit;
+class DBEdit;
+class DBLookupComboBox;
+
+class Tfrmcaixa : public Tfrmpai {
+    Q_OBJECT
+public:
+    explicit Tfrmcaixa(QWidget* parent = nullptr);
+    ~Tfrmcaixa() override;
+
+    DBDateEdit* edtdata;
+    DBEdit *edtturno, *edtinicial;
+    DBLookupComboBox* cmbcaixa;
+    QPushButton *btnrelatorio, *btnretiradas;
+
+    void FormShow() override;
+    void btnincluirClick() override;
+    void btngravarClick() override;
+    // Leaving "Turno": the duplicate check.
+    void edtturnoExit();
+    void btnrelatorioClick();
+    void btnretiradasClick();
+
+private:
+    void refuseDuplicate();
+};

@@ -1,0 +1,155 @@
+#pragma once
+// Tfrmbalcao8 ("Vendas no Balcao"): the point-of-sale screen of weighing
+// shops. Items come from the keyboard, a bar-code scanner, scale labels and
+// the serial scale, into one ORCAMENTO document of company 1 at a time.
+
+#include "platform/text/currency.h"
+#include "platform/ui/form.h"
+#include "sales/counter/buscaitem.h"
+#include "sales/counter/weighingsettings.h"
+
+#include <QPointer>
+
+class AmountEdit;
+class Dataset;
+class DataSource;
+class DBEdit;
+class DBGrid;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class TZEDuBAL;
+class UserControl;
+
+class Tfrmbalcao8 : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrmbalcao8(QWidget* parent = nullptr);
+    ~Tfrmbalcao8() override;
+
+    // The user-control pack of the main window; its current user and the
+    // supervisor checks.
+    UserControl* userControl = nullptr;
+
+    QLabel *Panel3, *label1, *label40, *Label23, *st, *stcusto, *saldo1, *lblbal, *stbal;
+    QLabel *lbltotal, *lbldesc, *lblrecebido, *lbltroco, *lblitens, *Label16;
+    QLineEdit *editbar, *Edit5;
+    DBEdit *dbeqtd, *dbeunit, *DBEdit1, *DBEdit2, *dbetot;
+    DBGrid* dbgitens;
+    QCheckBox* CheckBox1;
+    QPushButton *BitBtn2, *btnprocurar, *BitBtn1, *BitBtn301, *BitBtn3, *btnsair;
+    QFrame *jvpanel1, *Panel5, *Panel2, *Panel7, *Panel10, *Panel1;
+    QLineEdit *Edit10, *Edit1;
+    AmountEdit *jvdesconto, *CurrencyEdit1;
+    QComboBox *cmbBalanca, *cmbPortaSerial, *cmbBaudRate, *cmbDataBits, *cmbParity, *cmbStopBits, *cmbHandShaking;
+    QPushButton *BitBtn5, *BitBtn6;
+    QTimer* Timer1;
+    TZEDuBAL *ZEDuBAL1, *ZEDuBAL2;
+    Dataset* tblformas;  // its current row is the payment form chosen
+
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormKeyDown(QKeyEvent& event) override;
+    bool FormCloseQuery() override;
+    void FormClose(CloseAction& action) override;
+
+    void LiberaBotoes();
+    void TravaBotoes();
+    void LimpaCampos();
+    void btnsairClick();
+    void BitBtn2Click();
+    void Timer1Timer();
+    void Edit1Enter();
+    void Edit1Exit();
+    void Edit1KeyPress();
+
+    // Item entry.
+    void BuscaItem();
+    void editbarEnter();
+    void editbarExit();
+    void editbarChange();
+    void dbgitensDblClick();
+    void procuraProduto(const QString& preset);  // F5 and the description search
+
+    // Scales.
+    void ZEDuBAL1LePeso(Currency weight, const QByteArray& answer);
+    void ZEDuBAL2LePeso(Currency weight, const QByteArray& answer);
+    void dbeqtdEnter();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void lblbalDblClick();
+    bool weighing() const;
+
+    // Items.
+    void GravaItem();
+    void ExcluiItem();
+    void dbeqtdExit();
+    void dbeunitEnter();
+    void dbeunitExit();
+    void DBEdit1Exit();
+    void dbetotEnter();
+    void dbetotExit();
+    void dbgitensEnter();
+    void Edit10Enter();
+    void Edit10Exit();
+    void Edit10KeyPress();
+    void deleteItemKey();  // Delete in the empty item field or the grid
+
+    // Document.
+    void IniciaDocumento();
+    void abandonDocument();  // Ctrl+End
+
+    // The weighing counter's "&Caixa" before the payment panel comes: the shift screen.
+    void BitBtn1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleKey(QKeyEvent& event);
+    void buildControls();
+    void buildScalePanel();
+    void focusChanged(QWidget* old, QWidget* now);
+    void refreshTotals();
+    void showItemTotals(Currency total, Currency discount, Currency quantity);
+    void setUpScales();
+    void applyScaleConfig();
+    void activateScale();
+    void finishWeighing();
+    void stopWeighing();
+    void postWhenPriced();
+    void prepareItem();
+    void automaticLabelItem();
+    void applySecondPrice();
+    Currency typedQuantity() const;
+    Currency typedUnitPrice() const;
+    Dataset& items() const;
+    Dataset& product() const;
+    QString productText(const QString& column) const;
+    bool documentOpen() const;
+    bool hasFocus(QWidget* control) const;
+    bool supervisorAccepts(const QString& login, QLineEdit* password);
+    bool panelsVisible() const;
+
+    DataSource *dtsitens, *dts;
+    WeighingSettings settings_;
+    ItemSearch found_;
+    QString NomeOperador;
+    QString TextoCpfCnpj;
+    Currency TotalItens;
+    int ProximoItem = 0;
+    Currency QuantidadeEtiqueta;
+    bool entryPending_ = false;
+    Currency unitPrice_, listPrice_, itemAmount_;
+    int firstItem_ = 0;
+    bool reopenedItem_ = false;
+    QString PesarItem = QStringLiteral("N");
+    Currency PesoLido;
+    bool weighingCancelled_ = false;
+    QTimer* weighingTimer_;
+    QPointer<QWidget> lastFocus_;
+};

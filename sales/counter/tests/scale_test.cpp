@@ -1,0 +1,149 @@
+#include "sales/counter/scaleconfig.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "platform/db/dataset.h"
+#include "platform/device/serialport.h"
+#include "platform/device/tests/pseudoterminal.h"
+#include "platform/device/zedubal.h"
+#include "platform/settings/inifile.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
+#include "sales/counter/tests/weighingfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(ScaleConfig, AMissingFileIsWrittenWithTheDefaults) {
+    QTemporaryDir dir;
+    const QString path = scaleConfigPath(dir.path());
+    createScaleConfigWhenMissing(path);
+    EXPECT_EQ(contents(path), QByteArray("[CONFIG]\r\nMODELO=1\r\nBAUDRATE=6\r\nDATABITS=3\r\nPARIDADE=0\r\n"
+                                         "STOPBITS=0\r\nHANDSHAKING=0\r\nPORTA=COM1\r\nMENSAGEM1=\r\nMENSAGEM2=\r\n"
+                                         "PRECO=0,00\r\nNOME=NOME DO RESTAURANTE\r\nIMPRESSORA=1\r\nSKIN= \r\n"));
+    const ScaleConfig config = readScaleConfig(path);
+    const SerialSettings serial = config.serialSettings();
+    EXPECT_EQ(config.model, 1);
+    EXPECT_EQ(serial.portName, u"COM1"_s);
+    EXPECT_EQ(serial.baudRate, 9600);
+    EXPECT_EQ(serial.dataBits, 8);
+    EXPECT_EQ(serial.parity, SerialSettings::Parity::None);
+    EXPECT_EQ(serial.stopBits, SerialSettings::StopBits::One);
+    // An existing file is left as it is.
+    writeScaleConfig(path, {4, 8, 2, 2, 2, 1, u"COM3"_s});
+    createScaleConfigWhenMissing(path);
+    const ScaleConfig saved = readScaleConfig(path);
+    EXPECT_EQ(saved.model, 4);
+    EXPECT_EQ(saved.serialSettings().baudRate, 19200);
+    EXPECT_EQ(saved.serialSettings().dataBits, 7);
+    EXPECT_EQ(saved.serialSettings().parity, SerialSettings::Parity::Even);
+    EXPECT_EQ(saved.serialSettings().stopBits, SerialSettings::StopBits::Two);
+    EXPECT_EQ(saved.port, u"COM3"_s);
+    EXPECT_TRUE(contents(path).contains("NOME=NOME DO RESTAURANTE"));
+}
+
+TEST(ScaleConfig, ValuesOutsideTheirListsTakeTheDefaults) {
+    QTemporaryDir dir;
+    const QString path = scaleConfigPath(dir.path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[CONFIG]\nMODELO=12\nBAUDRATE=x\nDATABITS=-1\nPARIDADE=5\nSTOPBITS=3\nHANDSHAKING=9\n");
+    file.close();
+    const ScaleConfig config = readScaleConfig(path);
+    EXPECT_EQ(config.model, 1);
+    EXPECT_EQ(config.baudRate, 6);
+    EXPECT_EQ(config.dataBits, 3);
+    EXPECT_EQ(config.parity, 0);
+    EXPECT_EQ(config.stopBits, 3);  // the list's empty fourth entry: one stop bit
+    EXPECT_EQ(config.serialSettings().stopBits, SerialSettings::StopBits::One);
+    EXPECT_EQ(config.handshaking, 0);
+    EXPECT_EQ(config.port, u"COM1"_s);
+}
+
+class Weighing : public WeighingCounter {
+protected:
+    void SetUp() override {
+        WeighingCounter::SetUp();
+        addProduct(40, {{u"BALANCA"_s, u"S"_s}, {u"UNIDADE"_s, u"KG"_s}, {u"PRECO"_s, currencyValue(20)}});
+        IniFile(scaleConfigPath(database.folder())).writeString(u"CONFIG", u"PORTA", scale.slaveName());
+    }
+    PseudoTerminal scale;
+};
+
+TEST_F(Weighing, AWeighedProductIsPostedOnTheFirstPositiveWeight) {
+    auto form = openCounter();
+    ASSERT_EQ(form->lblbal->text(), u"BL"_s);
+    scale.write(
+        "\x02"
+        "SSSSS"
+        "\x03");
+    scale.write(
+        "\x02"
+        "01250"
+        "\x03");
+    enterItem(*form, u"40"_s);
+    EXPECT_TRUE(form->weighing());
+    EXPECT_TRUE(form->stbal->isVisible());
+    ASSERT_TRUE(waitFor([&] { return itemCount() == 1; }));
+    EXPECT_EQ(form->Label16->text(), u"Sobrepeso !"_s);
+    EXPECT_EQ(value(u"select ite_quantidade from itensorca"_s).value<Currency>(), Currency::fromScaled(125, 2));
+    EXPECT_EQ(value(u"select ite_total from itensorca"_s).value<Currency>(), Currency(25));
+    EXPECT_FALSE(form->stbal->isVisible());
+    EXPECT_TRUE(scale.readAvailable().startsWith("\x05\x05"));  // asked for the weight each time
+}
+
+TEST_F(Weighing, EscStopsTheWeighingAndLeavesTheDocumentOpenWithNoQuantity) {
+    auto form = openCounter();
+    enterItem(*form, u"40"_s);
+    ASSERT_TRUE(form->weighing());
+    QTest::keyClick(form->dbeqtd, Qt::Key_Escape);
+    EXPECT_FALSE(form->weighing());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(value(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}).toInt(), 1);
+    EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).asCurrency(), Currency());
+    EXPECT_TRUE(form->dbeunit->isEnabled());
+    EXPECT_EQ(itemCount(), 0);
+}
+
+TEST_F(Weighing, SavingThePanelWithAnUnusablePortLeavesNoScale) {
+    auto form = openCounter();
+    ASSERT_EQ(form->lblbal->text(), u"BL"_s);
+    QTest::mouseDClick(form->lblbal, Qt::LeftButton);
+    ASSERT_TRUE(form->Panel7->isVisible());
+    form->cmbPortaSerial->setCurrentText(u"COM7"_s);  // no device behind it here
+    ScriptedDialogs answers{Answer::Ok};
+    form->BitBtn5->click();
+    EXPECT_EQ(answers.texts(), QStringList{u"Configurações gravadas com sucesso!!!"_s});
+    EXPECT_EQ(form->lblbal->text(), QString());
+    EXPECT_FALSE(form->Panel7->isVisible());
+    EXPECT_EQ(readScaleConfig(scaleConfigPath(database.folder())).port, u"COM7"_s);
+}
+
+TEST_F(Weighing, WithoutAScaleTheWeightIsTyped) {
+    QFile::remove(scaleConfigPath(database.folder()));
+    auto form = openCounter();
+    EXPECT_EQ(form->lblbal->text(), QString());  // COM1 leads nowhere here
+    EXPECT_TRUE(QFile::exists(scaleConfigPath(database.folder())));
+    enterItem(*form, u"40"_s);
+    EXPECT_FALSE(form->weighing());
+    type(form->dbeqtd, u"0,5"_s, form->dbetot);
+    EXPECT_EQ(value(u"select ite_total from itensorca"_s).value<Currency>(), Currency(10));
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+# The weighing shops' counter (Tfrmbalcao8): item entry, scale labels, the
+# serial scale and item posting.
+list(APPEND SALES_COUNTER_SOURCES
+  buscaitem.cpp itemrules.cpp scaleconfig.cpp weighingsettings.cpp weighingdocument.cpp tirapontuacao.cpp
+  frmbalcao8.cpp)
+list(APPEND SALES_COUNTER_LIBS app finance platform_device platform_security)
+list(APPEND SALES_COUNTER_TESTS
+  tests/weighingfixture.cpp tests/buscaitem_test.cpp tests/itemrules_test.cpp tests/scale_test.cpp
+  tests/frmbalcao8_test.cpp)
+list(APPEND SALES_COUNTER_TEST_LIBS app_testing Qt6::Test)
+list(REMOVE_DUPLICATES SALES_COUNTER_LIBS)
+list(REMOVE_DUPLICATES SALES_COUNTER_TEST_LIBS)

@@ -1,0 +1,35 @@
+#pragma once
+// The weighing counter's document (ORCAMENTO of company 1 with its
+// ITENSORCA rows) as the screen starts, abandons and leaves it.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class Connection;
+
+struct NewCounterDocument {
+    int client = 1;  // ClienteBalcao; its columns are copied when it exists
+    int salesperson = 0;  // the shift's CAX_CODIGO
+    QString serie;  // parecf.ini SERIE
+    QDate date;
+};
+
+// Inserts the header numbered from orcamento_id and answers the number.
+int startCounterDocument(Connection& db, const NewCounterDocument& document);
+
+// Deletes the document's items and its header in one transaction.
+void abandonCounterDocument(Connection& db, int number);
+
+// "&Desistir" with DESISTIRDEL "N": the document stays, cancelled on `date`.
+void cancelCounterDocument(Connection& db, int number, const QDate& date);
+
+// ONF_TOTAL := the items total, less the document's discount when asked.
+void storeCounterDocumentTotal(Connection& db, int number, bool lessDiscount);
+
+struct CounterDocumentTotals {
+    Currency total, cost, quantity, discount;
+};
+CounterDocumentTotals counterDocumentTotals(Connection& db, int number);
