@@ -1,0 +1,3 @@
+#include "purchasing/registration.h"
+
+void registerPurchasing() {}
