@@ -7,6 +7,7 @@
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 #include "nfe/screens/registration.h"
+#include "purchasing/registration.h"
 #include "sales/reports/registration.h"
 #include "service/registration.h"
 
@@ -24,6 +25,7 @@ void registerSubsystems() {
     registerLabelScreens();
     registerSalesReports();
     registerService();
+    registerPurchasing();
     registerNFeScreens();
     registerLabelReports();
 }
