@@ -503,7 +503,19 @@ void TFrmcompra1::FormShow() {
     setItemEditsEnabled(false);
 }
 
+void TFrmcompra1::openDialog(const QString& className, const std::function<void(Form&)>& setUp) {
+    inDialog_ = true;
+    try {
+        openScreen(className, this, setUp);
+    } catch (...) {
+        inDialog_ = false;
+        throw;
+    }
+    inDialog_ = false;
+}
+
 void TFrmcompra1::FormActivate() {
+    if (inDialog_) return;
     switch (Tag) {
     case 5:
         Tag = 0;
@@ -816,7 +828,7 @@ void TFrmcompra1::quickRegistration() {
     products.append();
     products.fieldByName(u"FOR_CODIGO"_s).setValue(CodigoCliFor);
     TextoSelecionado.clear();
-    openScreen(u"Tfrmprodrap"_s, this);
+    openDialog(u"Tfrmprodrap"_s);
 }
 
 void TFrmcompra1::productLookup() {
@@ -1085,7 +1097,7 @@ void TFrmcompra1::splitItem() {
     Dataset& desmem = *dmvend->tbldesmem;
     recreateItemSplit(desmem, lines);
     const QString supplier = dmvend->tblfornec->fieldByName(u"FOR_NOME"_s).asString();
-    openScreen(u"Tfrmcpro3"_s, this, [&supplier](Form& lookup) { lookup.setWindowTitle(supplier); });
+    openDialog(u"Tfrmcpro3"_s, [&supplier](Form& lookup) { lookup.setWindowTitle(supplier); });
     if (desmem.isActive() && !desmem.isEmpty()) {
         QList<ReceiptLine> parts;
         for (desmem.first(); !desmem.eof(); desmem.next()) parts << lineOf(desmem);
@@ -1100,8 +1112,7 @@ void TFrmcompra1::completePlaceholder() {
     ModoItem = 1;
     TextoSelecionado.clear();
     ModoConsulta = 2;
-    openScreen(gTela == u"PGM" ? u"Tfrmcpro_m"_s : u"Tfrmcpro"_s, this);
-    Tag = 0;
+    openDialog(gTela == u"PGM" ? u"Tfrmcpro_m"_s : u"Tfrmcpro"_s);
     if (!TextoSelecionado.trimmed().isEmpty()) {
         EditBar->setText(TextoSelecionado);
         ItemAtual = items().fieldByName(u"ICO_ITEM"_s).asInteger();
@@ -1145,7 +1156,7 @@ void TFrmcompra1::quickRegisterItemProduct() {
             logCalculation(failure);
         }
     }
-    openScreen(u"Tfrmprodrap"_s, this, [&landedCost](Form& registration) {
+    openDialog(u"Tfrmprodrap"_s, [&landedCost](Form& registration) {
         // The registration's computed cost and margin boxes show this line's.
         if (landedCost.isEmpty()) return;
         for (const char* name : {"edtcustocalc", "edtmargem"})
@@ -1167,7 +1178,7 @@ void TFrmcompra1::extraBarcodes() {
     products.setSql(u"select * from produtos where pro_codigo = :pro "_s);
     products.setParam(u"pro"_s, lines.fieldByName(u"PRO_CODIGO"_s).asInteger());
     products.open();
-    if (!products.isEmpty()) openScreen(u"Tfrmcodbar"_s, this);
+    if (!products.isEmpty()) openDialog(u"Tfrmcodbar"_s);
     EditBar->clear();
 }
 
@@ -1184,7 +1195,7 @@ void TFrmcompra1::registerPlaceholder() {
 void TFrmcompra1::RzBitBtn2Click() {
     if (!items().isActive() || items().isEmpty()) return;
     OrigemChamada = u"COMPRA"_s;
-    openScreen(u"Tfrmarqox3"_s, this);
+    openDialog(u"Tfrmarqox3"_s);
 }
 
 // --- Saving ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 
+#include <functional>
 #include <memory>
 
 class DataSource;
@@ -142,11 +143,14 @@ private:
     void registerPlaceholder();
     void quickRegistration();
     void productLookup();
-    void putCodeBack();
+    // Opens a dialog whose closing leaves the screen as the step left it
+    // (no activation handling).
+    void openDialog(const QString& className, const std::function<void(Form&)>& setUp = {});
 
     DataSource *dtscompra, *dtsitenscompra, *dtsempresa, *dtsformas;
     Dataset* tblproduto;
     std::unique_ptr<ProductValues> product_;
+    bool inDialog_ = false;
 };
 
 inline TFrmcompra1* Frmcompra1 = nullptr;

@@ -9,7 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
-#include "purchasing/focushighlight.h"
+#include "masterdata/itemsplit.h"
 #include "purchasing/frmcompra1.h"
 #include "purchasing/frmparpag.h"
 #include "purchasing/receiptclock.h"
@@ -311,6 +311,48 @@ TEST_F(ReceiptScreen, GridDeletesAndRefusesPlaceholders) {
     }
 }
 
+TEST_F(ReceiptScreen, GridOpensTheLookupsAndTheLabels) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(6), Currency(6));
+    items().first();
+
+    // F9: the split lookup's lines replace the item.
+    StandInScreen split(u"Tfrmcpro3"_s);
+    split.onShow([](Form& lookup) {
+        EXPECT_EQ(lookup.windowTitle(), u"DISTRIBUIDORA"_s);
+        appendSplitLine(*dmvend->tbldesmem, *dmvend->tblitenscompra, {Part1, u"FEIJAO"_s, Currency(4), Currency(3)});
+    });
+    form->dbgitensKeyDown(Qt::Key_F9);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(14));
+    EXPECT_EQ(db->value(u"select pro_codigo from itenscompra"_s).toInt(), Part1);
+
+    // The labels of the selected item.
+    StandInScreen labels(u"Tfrmarqox3"_s);
+    int labelled = 0;
+    labels.onShow([&labelled](Form&) {
+        EXPECT_EQ(OrigemChamada, u"COMPRA"_s);
+        labelled = dmvend->tblitenscompra->fieldByName(u"PRO_CODIGO"_s).asInteger();
+    });
+    items().first();
+    form->RzBitBtn2Click();
+    EXPECT_EQ(labelled, Part1);
+
+    // F5 on a placeholder: the product chosen takes its place.
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "pro_descricao, ico_quantidade, ico_custo) values (1, 7, '123', '1', 999991, 9, 'NOVO', 2, 6)"_s);
+    items().refresh();
+    ASSERT_TRUE(items().locate(u"PRO_CODIGO"_s, 999991));
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"6"_s; });
+    ScriptedDialogs answers{Answer::Yes};
+    form->dbgitensKeyDown(Qt::Key_F5);
+    EXPECT_EQ(amountOf(Part2, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra where pro_codigo = 6 and ico_item = 9"_s).toInt(), 1);
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+}
+
 TEST_F(ReceiptScreen, ACalculationThatFailsIsLoggedAndLeavesTheCost) {
     startReceipt();
     header().fieldByName(u"COM_TOTPROD"_s).setValue(100);
@@ -358,9 +400,16 @@ TEST_F(ReceiptScreen, Screenshot) {
     form->EditBarExit();
     form->resize(1280, 800);
     const QString path = qEnvironmentVariable("RECEIPT_SCREENSHOT");
-    if (!path.isEmpty()) form->grab().save(path);
-    EXPECT_LE(form->minimumSizeHint().width(), 1280);
-    EXPECT_LE(form->minimumSizeHint().height(), 800);
+    FormHandle<Tfrmparpag> instalments(new Tfrmparpag);
+    instalments->FormShow();
+    if (!path.isEmpty()) {
+        form->grab().save(path);
+        instalments->grab().save(QString(path).replace(u".png"_s, u"-parpag.png"_s));
+    }
+    for (const QWidget* screen : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(instalments.get())}) {
+        EXPECT_LE(screen->minimumSizeHint().width(), 1280);
+        EXPECT_LE(screen->minimumSizeHint().height(), 800);
+    }
 }
 
 }  // namespace
