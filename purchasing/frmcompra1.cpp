@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "masterdata/itemsplit.h"
+#include "masterdata/productpricing.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -961,8 +962,9 @@ void TFrmcompra1::DBEdit22Exit() {
     const Currency price = lines.fieldByName(u"ICO_VENDA"_s).asCurrency();
     if (price <= Currency(0)) return;
     try {
-        lines.fieldByName(u"ICO_MARGEM"_s)
-            .setValue(currencyValue(marginFromPrice(price, lines.fieldByName(u"ICO_CUSTO"_s).asCurrency())));
+        const std::optional<Currency> margin = marginOverCost(price, lines.fieldByName(u"ICO_CUSTO"_s).asCurrency());
+        if (!margin) throw std::domain_error("divisão por zero");
+        lines.fieldByName(u"ICO_MARGEM"_s).setValue(currencyValue(*margin));
         if (product_->termPrice > Currency(0))
             lines.fieldByName(u"ICO_PRPRAZO"_s)
                 .setValue(currencyValue(raisedTermPrice(product_->termPrice, product_->price, price)));

@@ -44,10 +44,6 @@ Currency QuantityConversion::leave(Currency shown, Currency factor, const QStrin
     return *converted_;
 }
 
-Currency priceFromMargin(Currency cost, Currency margin) { return r4(cost + cost / 100 * margin); }
-
-Currency marginFromPrice(Currency price, Currency cost) { return r4((price / cost - Currency(1)) * 100); }
-
 Currency raisedTermPrice(Currency storedTermPrice, Currency storedCashPrice, Currency newCashPrice) {
     const Currency rise = r4((newCashPrice / storedCashPrice - Currency(1)) * 100);
     return r4(storedTermPrice + storedTermPrice / 100 * rise);

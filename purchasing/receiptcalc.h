@@ -64,10 +64,6 @@ private:
     std::optional<Currency> converted_;
 };
 
-// cost grown by the margin.
-Currency priceFromMargin(Currency cost, Currency margin);
-// The margin of `price` over `cost`.
-Currency marginFromPrice(Currency price, Currency cost);
 // The product's term price grown as its cash price grows to `newCashPrice`:
 // always taken from the stored prices, so leaving the edit again adds nothing.
 Currency raisedTermPrice(Currency storedTermPrice, Currency storedCashPrice, Currency newCashPrice);

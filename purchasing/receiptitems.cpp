@@ -1,5 +1,6 @@
 #include "purchasing/receiptitems.h"
 
+#include "app/nextcode.h"
 #include "masterdata/productcodes.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
@@ -287,36 +288,36 @@ void replacePlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
 
 int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item,
                                const ReceiptHeaderValues& header, const QDateTime& now, bool simples) {
+    auto make = [&](Connection& c, int code) {
+        ReceiptLine line = storedLine(c, key, placeholder, item);
+        const QString invoiceBarcode = text(line, u"ICO_CODBARRAS"_s).trimmed();
+        const bool noBarcode = invoiceBarcode.isEmpty() || invoiceBarcode == u"SEM GTIN";
+        const bool ownCsosn = text(line, u"ICO_CSOSN"_s).trimmed().size() >= 3;
+        c.execute(
+            u"insert into produtos (pro_codigo, for_codigo, pro_codbarras, descricao, ncm, custo, cfop, aliquota, "
+            "strib, csosn, referencia, preco, prprazo, ativo, qtdatual, pro_enviar) values (:pro, :forn, :barras, "
+            ":descr, :ncm, 0, :cfop, :aliq, :strib, :csosn, :ref, 0, 0, 'N', 0, 1)"_s,
+            {{u"pro"_s, code},
+             {u"forn"_s, key.supplier},
+             {u"barras"_s, noBarcode ? barcodeFromClock(now) : invoiceBarcode},
+             {u"descr"_s, text(line, u"PRO_DESCRICAO"_s)},
+             {u"ncm"_s, text(line, u"ICO_NCM"_s)},
+             {u"cfop"_s, text(line, u"CFO_CODIGO"_s).left(4)},
+             {u"aliq"_s, line.value(u"ICO_ALIQICMS"_s)},
+             {u"strib"_s, simples ? QVariant() : QVariant(text(line, u"ICO_ST"_s))},
+             {u"csosn"_s, simples && !ownCsosn ? QVariant(u"102"_s) : QVariant()},
+             {u"ref"_s, text(line, u"ICO_DESCOMPRA"_s).left(20)}});
+        line.insert(u"PRO_CODIGO"_s, code);
+        c.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, placeholder, item));
+        insertLine(c, line);
+        QStringList ignored;
+        applyLine(c, key, line, amount(line, u"ICO_QUANTIDADE"_s), receiptProductsTotal(c, key), header, ignored);
+    };
+    if (key.series != u"888") return insertWithNextCode(db, {u"PRODUTOS"_s, u"PRO_CODIGO"_s, {}, {}}, make);
     TransactionGuard transaction(db);
-    ReceiptLine line = storedLine(db, key, placeholder, item);
-    const int code = key.series == u"888"
-                         ? placeholder
-                         : int(toInt64(db.value(u"select coalesce(max(pro_codigo), 0) + 1 from produtos"_s)));
-    const QString invoiceBarcode = text(line, u"ICO_CODBARRAS"_s).trimmed();
-    Params params{
-        {u"pro"_s, code},
-        {u"forn"_s, key.supplier},
-        {u"barras"_s,
-         invoiceBarcode.isEmpty() || invoiceBarcode == u"SEM GTIN" ? barcodeFromClock(now) : invoiceBarcode},
-        {u"descr"_s, text(line, u"PRO_DESCRICAO"_s)},
-        {u"ncm"_s, text(line, u"ICO_NCM"_s)},
-        {u"cfop"_s, text(line, u"CFO_CODIGO"_s).left(4)},
-        {u"aliq"_s, line.value(u"ICO_ALIQICMS"_s)},
-        {u"strib"_s, simples ? QVariant() : QVariant(text(line, u"ICO_ST"_s))},
-        {u"csosn"_s, simples && text(line, u"ICO_CSOSN"_s).trimmed().size() < 3 ? QVariant(u"102"_s) : QVariant()},
-        {u"ref"_s, text(line, u"ICO_DESCOMPRA"_s).left(20)}};
-    db.execute(
-        u"insert into produtos (pro_codigo, for_codigo, pro_codbarras, descricao, ncm, custo, cfop, aliquota, "
-        "strib, csosn, referencia, preco, prprazo, ativo, qtdatual, pro_enviar) values (:pro, :forn, :barras, "
-        ":descr, :ncm, 0, :cfop, :aliq, :strib, :csosn, :ref, 0, 0, 'N', 0, 1)"_s,
-        params);
-    line.insert(u"PRO_CODIGO"_s, code);
-    db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, placeholder, item));
-    insertLine(db, line);
-    QStringList ignored;
-    applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s), receiptProductsTotal(db, key), header, ignored);
+    make(db, placeholder);
     transaction.commit();
-    return code;
+    return placeholder;
 }
 
 bool isPlaceholderProduct(int product) { return QString::number(product).startsWith(u"99999"_s); }

@@ -79,10 +79,7 @@ TEST(ReceiptCalculation, ConversionAppliesOnceToWhatWasTyped) {
     EXPECT_EQ(conversion.leave(Currency(3), Currency(12), u"*"_s, Currency()), Currency(36));
 }
 
-TEST(ReceiptCalculation, MarginPricesAndAverageCost) {
-    EXPECT_EQ(priceFromMargin(Currency(10), Currency(50)), Currency(15));
-    EXPECT_EQ(marginFromPrice(Currency(15), Currency(10)), Currency(50));
-    EXPECT_THROW(marginFromPrice(Currency(15), Currency()), std::domain_error);
+TEST(ReceiptCalculation, TermPriceAndAverageCost) {
     // The cash price goes from 8 to 10 (+25 %): the term price 9 becomes 11,25,
     // however often it is computed.
     EXPECT_EQ(raisedTermPrice(Currency(9), Currency(8), Currency(10)), c("11.25"));
