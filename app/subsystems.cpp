@@ -8,6 +8,7 @@
 #include "labels/screens/registration.h"
 #include "masterdata/registration.h"
 #include "nfe/screens/registration.h"
+#include "purchasing/registration.h"
 #include "sales/counter/registration.h"
 #include "sales/orders/registration.h"
 #include "sales/reports/registration.h"
@@ -29,6 +30,7 @@ void registerSubsystems() {
     registerSalesOrders();
     registerSalesReports();
     registerService();
+    registerPurchasing();
     registerNFeScreens();
     registerLabelReports();
     registerCounterSales();

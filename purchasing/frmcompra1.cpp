@@ -1,0 +1,1278 @@
+#include "purchasing/frmcompra1.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "masterdata/itemsplit.h"
+#include "masterdata/productpricing.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/errorlog.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+#include "purchasing/focushighlight.h"
+#include "purchasing/productresolution.h"
+#include "purchasing/receiptcalc.h"
+#include "purchasing/receiptclock.h"
+#include "purchasing/receiptheader.h"
+#include "purchasing/receiptitems.h"
+#include "purchasing/receiptkey.h"
+#include "purchasing/receiptlog.h"
+#include "purchasing/receiptpayables.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+// The product of the line being entered, as it was stored before the line.
+struct TFrmcompra1::ProductValues {
+    Currency price, termPrice, conversion, cut;
+    QString conversionOperator, ivaByPriceList;
+    QuantityConversion quantity;
+};
+
+namespace {
+
+const QString NewReceipt = u"&Nova Nota"_s;
+const QString Confirm = u"&Confirmar"_s;
+
+QString money(Currency value) { return value.rounded(2).toPlain(2).replace(u'.', u','); }
+
+QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+RowColors placeholdersInBlue(const DatasetRow& row) {
+    if (isPlaceholderProduct(int(toInt64(row.value(u"PRO_CODIGO"_s))))) return {{}, QColor(Qt::blue)};
+    return {};
+}
+
+ReceiptLine lineOf(const Dataset& items) {
+    ReceiptLine line;
+    for (int i = 0; i < items.fieldCount(); ++i) {
+        const Field& field = items.field(i);
+        if (!field.isCalculated()) line.insert(field.name().toUpper(), field.value());
+    }
+    return line;
+}
+
+Connection& database() { return *dmvend->juxdados; }
+
+}  // namespace
+
+TFrmcompra1::TFrmcompra1(QWidget* parent) : Form(parent), product_(std::make_unique<ProductValues>()) {
+    Frmcompra1 = this;
+    setWindowTitle(u"Entrada de Mercadorias"_s);
+    resize(1270, 780);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+    dtscompra = new DataSource(dmvend->tblcompra, this);
+    dtsitenscompra = new DataSource(dmvend->tblitenscompra, this);
+    dtsempresa = new DataSource(dmvend->tblempresa, this);
+    dtsformas = new DataSource(dmvend->tblformas, this);
+    tblproduto = make<Dataset>(this, u"tblproduto"_s, dmvend->juxdados.get());
+    tblproduto->setSql(u"select * from produtos where pro_codigo = :pro "_s);
+    new FocusHighlight(this);
+
+    auto* layout = new QVBoxLayout(this);
+    grpitens = make<QGroupBox>(this, u"grpitens"_s);
+    layout->addWidget(grpitens, 1);
+    auto* grid = new QGridLayout(grpitens);
+    buildHeader(grid);
+    buildItemLine(grid);
+    connectExits();
+}
+
+TFrmcompra1::~TFrmcompra1() {
+    if (Frmcompra1 == this) Frmcompra1 = nullptr;
+}
+
+void TFrmcompra1::buildHeader(QGridLayout* grid) {
+    QWidget* parent = grpitens;
+    auto lookup = [parent](const QString& name, DataSource* list, const QString& key, const QString& text) {
+        auto* box = make<DBLookupComboBox>(parent, name);
+        box->setListSource(list);
+        box->setKeyField(key);
+        box->setListField(text);
+        return box;
+    };
+    auto dbedit = [this, parent](const QString& name, const QString& field) {
+        auto* edit = make<DBEdit>(parent, name, dtscompra, field);
+        edit->setMaximumWidth(110);
+        return edit;
+    };
+    dblock1 = lookup(u"dblock1"_s, dtsempresa, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
+    dblock1->setToolTip(u"Empresa Receptora"_s);
+    dbedit14 = make<QLineEdit>(parent, u"dbedit14"_s);
+    dbedit14->setMaximumWidth(80);
+    bitbtn1 = make<QPushButton>(parent, u"bitbtn1"_s, u"..."_s);
+    bitbtn1->setFixedWidth(30);
+    Label16 = make<QLabel>(parent, u"Label16"_s);
+    dbenota = make<QLineEdit>(parent, u"dbenota"_s);
+    dbenota->setMaxLength(10);
+    dbenota->setMaximumWidth(110);
+    dbedit5 = make<QLineEdit>(parent, u"dbedit5"_s);
+    dbedit5->setMaxLength(4);
+    dbedit5->setMaximumWidth(60);
+    dblfin = lookup(u"dblfin"_s, dtsformas, u"FPG_CODIGO"_s, u"FPG_DESCRICAO"_s);
+    dblfin->setDataSource(dtscompra);
+    dblfin->setDataField(u"COM_FORMAPG"_s);
+    DBDateEdit1 = make<DBDateEdit>(parent, u"DBDateEdit1"_s, dtscompra, u"COM_DATA"_s);
+    DBDateEdit2 = make<DBDateEdit>(parent, u"DBDateEdit2"_s, dtscompra, u"COM_RECEBIMENTO"_s);
+    DBDateEdit3 = make<DBDateEdit>(parent, u"DBDateEdit3"_s, dtscompra, u"COM_VENCTO"_s);
+    DBEdit4 = dbedit(u"DBEdit4"_s, u"COM_DESCONTO"_s);
+    DBEdit3 = dbedit(u"DBEdit3"_s, u"COM_ICMS"_s);
+    DBEdit2 = dbedit(u"DBEdit2"_s, u"COM_IPI"_s);
+    DBEdit1 = dbedit(u"DBEdit1"_s, u"COM_FRETE"_s);
+    DBEdit6 = dbedit(u"DBEdit6"_s, u"COM_OUTRAS"_s);
+    DBEdit8 = dbedit(u"DBEdit8"_s, u"COM_BASESUB"_s);
+    DBEdit7 = dbedit(u"DBEdit7"_s, u"COM_ICMSSUB"_s);
+    DBEdit28 = dbedit(u"DBEdit28"_s, u"COM_TOTPROD"_s);
+    DBEdit29 = dbedit(u"DBEdit29"_s, u"COM_TOTNF"_s);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(caption(u"Empresa"_s, dblock1, parent));
+    top->addWidget(dblock1, 2);
+    top->addWidget(caption(u"Fornecedor"_s, dbedit14, parent));
+    top->addWidget(dbedit14);
+    top->addWidget(bitbtn1);
+    top->addWidget(Label16, 3);
+    top->addWidget(caption(u"Nota Fiscal"_s, dbenota, parent));
+    top->addWidget(dbenota);
+    top->addWidget(caption(u"Série"_s, dbedit5, parent));
+    top->addWidget(dbedit5);
+    grid->addLayout(top, 0, 0, 1, 12);
+
+    auto* second = new QHBoxLayout;
+    second->addWidget(caption(u"Forma de Pagamento"_s, dblfin, parent));
+    second->addWidget(dblfin, 2);
+    const std::pair<const char*, QWidget*> dates[] = {
+        {"Emissão", DBDateEdit1}, {"Recebimento", DBDateEdit2}, {"Vencimento", DBDateEdit3}};
+    for (const auto& [text, edit] : dates) {
+        edit->setMinimumWidth(120);
+        second->addWidget(caption(QString::fromUtf8(text), edit, parent));
+        second->addWidget(edit);
+    }
+    grid->addLayout(second, 1, 0, 1, 12);
+
+    const std::pair<const char*, QWidget*> values[] = {{"Desconto", DBEdit4},      {"ICMS", DBEdit3},
+                                                       {"IPI", DBEdit2},           {"Frete", DBEdit1},
+                                                       {"Outras Desp.", DBEdit6},  {"Base Subst.", DBEdit8},
+                                                       {"ICMS Subst.", DBEdit7},   {"Total dos Produtos", DBEdit28},
+                                                       {"Total da Nota", DBEdit29}};
+    auto* third = new QGridLayout;
+    int column = 0;
+    for (const auto& [text, edit] : values) {
+        third->addWidget(caption(QString::fromUtf8(text), edit, parent), 0, column);
+        third->addWidget(edit, 1, column++);
+    }
+    grid->addLayout(third, 2, 0, 1, 12);
+
+    connectHandler(bitbtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+}
+
+void TFrmcompra1::buildItemLine(QGridLayout* grid) {
+    QWidget* parent = grpitens;
+    auto dbedit = [this, parent](const QString& name, const QString& field) {
+        return make<DBEdit>(parent, name, dtsitenscompra, field);
+    };
+    EditBar = make<QLineEdit>(parent, u"EditBar"_s);
+    EditBar->setToolTip(u"Código do produto"_s);
+    RzBitBtn1 = make<QPushButton>(parent, u"RzBitBtn1"_s, u"..."_s);
+    RzBitBtn1->setToolTip(u"Procura os produtos pelo nome"_s);
+    RzBitBtn1->setFixedWidth(30);
+    DBEdit23 = dbedit(u"DBEdit23"_s, u"ICO_NCM"_s);
+    DBEdit24 = dbedit(u"DBEdit24"_s, u"ICO_CSOSN"_s);
+    DBEdit25 = dbedit(u"DBEdit25"_s, u"ICO_ST"_s);
+    DBEdit31 = dbedit(u"DBEdit31"_s, u"ICO_UNIDADE"_s);
+    DBEDIT9 = dbedit(u"DBEDIT9"_s, u"ICO_QUANTIDADE"_s);
+    DBEDIT9->setToolTip(u"F3 para acionar a calculadora"_s);
+    dbedit10 = dbedit(u"dbedit10"_s, u"ICO_UNITARIO"_s);
+    DBEdit12 = dbedit(u"DBEdit12"_s, u"ICO_TOTAL"_s);
+    DBEdit20 = dbedit(u"DBEdit20"_s, u"CFO_CODIGO"_s);
+    DBEdit15 = dbedit(u"DBEdit15"_s, u"ICO_ALIQIPI"_s);
+    DBEdit13 = dbedit(u"DBEdit13"_s, u"ICO_IPI"_s);
+    DBEdit16 = dbedit(u"DBEdit16"_s, u"ICO_ALIQICMS"_s);
+    DBEdit17 = dbedit(u"DBEdit17"_s, u"ICO_ICMS"_s);
+    DBEdit21 = dbedit(u"DBEdit21"_s, u"ICO_ALIQSUB"_s);
+    DBEdit19 = dbedit(u"DBEdit19"_s, u"ICO_IVA"_s);
+    DBEdit18 = dbedit(u"DBEdit18"_s, u"ICO_ICMSSUB"_s);
+    DBEdit27 = dbedit(u"DBEdit27"_s, u"ICO_CUSTO"_s);
+    DBEdit27->setDataReadOnly(true);
+    DBEdit26 = dbedit(u"DBEdit26"_s, u"ICO_MARGEM"_s);
+    DBEdit22 = dbedit(u"DBEdit22"_s, u"ICO_VENDA"_s);
+    DBEdit30 = dbedit(u"DBEdit30"_s, u"ICO_PRPRAZO"_s);
+    DBEdit11 = dbedit(u"DBEdit11"_s, u"ICO_DESCONTO"_s);
+
+    auto* line = new QGridLayout;
+    const std::pair<const char*, QWidget*> first[] = {
+        {"NCM", DBEdit23},       {"CSOSN", DBEdit24},          {"CST", DBEdit25},   {"Unid.", DBEdit31},
+        {"Quantidade", DBEDIT9}, {"Valor Unitário", dbedit10}, {"Total", DBEdit12}, {"CFOP", DBEdit20}};
+    const std::pair<const char*, QWidget*> second[] = {
+        {"% IPI", DBEdit15},         {"IPI", DBEdit13},       {"% ICMS", DBEdit16},  {"Val. ICMS", DBEdit17},
+        {"Aliq. S.Trib.", DBEdit21}, {"IVA/Pauta", DBEdit19}, {"ICMS ST", DBEdit18}, {"Custo Calculado", DBEdit27}};
+    const std::pair<const char*, QWidget*> third[] = {
+        {"Margem", DBEdit26}, {"Preço de Venda", DBEdit22}, {"Preço a Prazo", DBEdit30}, {"Desconto", DBEdit11}};
+    auto code = new QHBoxLayout;
+    code->addWidget(EditBar, 1);
+    code->addWidget(RzBitBtn1);
+    line->addWidget(caption(u"Código do Produto"_s, EditBar, parent), 0, 0, 1, 2);
+    line->addLayout(code, 1, 0, 1, 2);
+    int column = 2;
+    for (const auto& [text, edit] : first) {
+        line->addWidget(caption(QString::fromUtf8(text), edit, parent), 0, column);
+        line->addWidget(edit, 1, column++);
+    }
+    column = 0;
+    for (const auto& [text, edit] : second) {
+        line->addWidget(caption(QString::fromUtf8(text), edit, parent), 2, column + 2);
+        line->addWidget(edit, 3, column++ + 2);
+    }
+    column = 0;
+    for (const auto& [text, edit] : third) {
+        line->addWidget(caption(QString::fromUtf8(text), edit, parent), 4, column + 2);
+        line->addWidget(edit, 5, column++ + 2);
+    }
+    btngravar = make<QPushButton>(parent, u"btngravar"_s, NewReceipt);
+    btngravar->setMinimumHeight(32);
+    line->addWidget(btngravar, 5, 8, 1, 2);
+    grid->addLayout(line, 3, 0, 1, 12);
+
+    dbgitens = make<DBGrid>(parent, u"dbgitens"_s, dtsitenscompra);
+    dbgitens->setColumns({{u"ICO_DESCOMPRA"_s, u"Cod. Fornecedor"_s, 120},
+                          {u"PRO_CODIGO"_s, u"Codigo"_s, 80},
+                          {u"PRO_DESCRICAO"_s, u"Produto"_s, 470},
+                          {u"ICO_QUANTIDADE"_s, u"Quantidade"_s, 100},
+                          {u"ICO_UNITARIO"_s, u"Unitário"_s, 100},
+                          {u"ICO_DESCONTO"_s, u"Desconto"_s, 90},
+                          {u"ICO_TOTAL"_s, u"Total"_s, 100}});
+    dbgitens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgitens->setRowColoring(placeholdersInBlue);
+    grid->addWidget(dbgitens, 4, 0, 1, 12);
+    grid->setRowStretch(4, 1);
+
+    auto* legend = new QLabel(
+        u"F2 - Cadastrar Produto     F5 - Consultar Cadastro     F9 - Desmembramento do produto "
+        "selecionado    DEL - excluir item (clique no item antes)"_s,
+        parent);
+    legend->setStyleSheet(u"color: red"_s);
+    grid->addWidget(legend, 5, 0, 1, 12);
+
+    auto* bottom = new QHBoxLayout;
+    StaticText1 = make<QLabel>(parent, u"StaticText1"_s);
+    bottom->addWidget(StaticText1);
+    Label40 = make<QLabel>(parent, u"Label40"_s, u"Pressione F11 para finalizar"_s);
+    bottom->addWidget(Label40);
+    bottom->addStretch();
+    auto display = [parent, bottom](const QString& title, const QString& name) {
+        bottom->addWidget(new QLabel(title, parent));
+        auto* box = make<QLabel>(parent, name);
+        box->setFrameShape(QFrame::Panel);
+        box->setFrameShadow(QFrame::Sunken);
+        box->setMinimumWidth(110);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont bold = box->font();
+        bold.setBold(true);
+        box->setFont(bold);
+        bottom->addWidget(box);
+        return box;
+    };
+    lbltot = display(u"Total dos Produtos"_s, u"lbltot"_s);
+    lbltotal = display(u"Total da Nota"_s, u"lbltotal"_s);
+    grid->addLayout(bottom, 6, 0, 1, 12);
+
+    auto* buttons = new QHBoxLayout;
+    btncancelar = make<QPushButton>(parent, u"btncancelar"_s, u"Cancela&r"_s);
+    btncancelar->hide();
+    RzBitBtn4 = make<QPushButton>(parent, u"RzBitBtn4"_s, u"Importar XML"_s);
+    RzBitBtn4->setEnabled(false);  // the supplier's NF-e import comes with its own screen work
+    RzBitBtn2 = make<QPushButton>(parent, u"RzBitBtn2"_s, u"Etiq. 1c 3 X 2"_s);
+    RzBitBtn3 = make<QPushButton>(parent, u"RzBitBtn3"_s, u"&Sair"_s);
+    for (QPushButton* b : {btncancelar, RzBitBtn4, RzBitBtn2, RzBitBtn3}) {
+        b->setFocusPolicy(Qt::ClickFocus);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    grid->addLayout(buttons, 7, 0, 1, 12);
+
+    connectHandler(btngravar, &QPushButton::clicked, this, [this] { guarded([this] { btngravarClick(); }); });
+    connectHandler(btncancelar, &QPushButton::clicked, this, [this] { guarded([this] { btncancelarClick(); }); });
+    connectHandler(RzBitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn3Click(); }); });
+    connectHandler(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn2Click(); }); });
+    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn1Click(); }); });
+    connectHandler(dbgitens, &QAbstractItemView::doubleClicked, this,
+                   [this] { guarded([this] { dbgitensDblClick(); }); });
+}
+
+// Exits and entries are focus events: a handler runs each time the control is
+// left, changed or not.
+void TFrmcompra1::connectExits() {
+    for (QWidget* w : grpitens->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || w == dbgitens) w->installEventFilter(this);
+    dbgitens->viewport()->installEventFilter(this);
+}
+
+bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+        QWidget* next = QApplication::focusWidget();
+        const std::pair<QObject*, void (TFrmcompra1::*)()> exits[] = {
+            {dblock1, &TFrmcompra1::lock1Exit},     {dbedit14, &TFrmcompra1::DBEdit14Exit},
+            {dbenota, &TFrmcompra1::dbenotaExit},   {dbedit5, &TFrmcompra1::Setf},
+            {DBEdit28, &TFrmcompra1::DBEdit28Exit}, {EditBar, &TFrmcompra1::EditBarExit},
+            {DBEDIT9, &TFrmcompra1::DBEdit9Exit},   {dbedit10, &TFrmcompra1::DBEdit10Exit},
+            {DBEdit12, &TFrmcompra1::DBEdit12Exit}, {DBEdit20, &TFrmcompra1::DBEdit20Exit},
+            {DBEdit15, &TFrmcompra1::DBEdit15Exit}, {DBEdit16, &TFrmcompra1::DBEdit16Exit},
+            {DBEdit19, &TFrmcompra1::DBEdit19Exit}, {DBEdit26, &TFrmcompra1::DBEdit26Exit},
+            {DBEdit22, &TFrmcompra1::DBEdit22Exit}, {DBEdit30, &TFrmcompra1::DBEdit22Exit}};
+        for (const auto& [control, handler] : exits)
+            if (watched == control) guarded([this, handler] { (this->*handler)(); });
+        if (watched == dblfin) guarded([this, next] { dblfinExit(next == DBDateEdit1); });
+        if (watched == DBEdit11) guarded([this, next] { DBEdit11Exit(next == btngravar); });
+    } else if (event->type() == QEvent::FocusIn) {
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+        if (watched == dblock1) guarded([this] { dblock1Enter(); });
+        else if (watched == EditBar) guarded([this] { EditBarEnter(); });
+        else if (watched == DBEdit27) guarded([this] { DBEdit27Enter(); });
+        else if (watched == dbgitens) guarded([this] { dbgitensEnter(); });
+        else if (qobject_cast<DBEdit*>(watched) && watched->parent() == grpitens &&
+                 static_cast<DBEdit*>(watched)->dataSource() == dtsitenscompra)
+            guarded([this] { dbedit10Enter(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == dbgitens && (key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                                    key == Qt::Key_F9 || key == Qt::Key_F5 || key == Qt::Key_F7 || key == Qt::Key_F2)) {
+            guarded([this, key] { dbgitensKeyDown(key); });
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFrmcompra1::FormKeyDown(QKeyEvent& event) {
+    const int key = event.key();
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == EditBar && (key == Qt::Key_F2 || key == Qt::Key_F5 || key == Qt::Key_F11)) {
+        guarded([this, key] { EditBarKeyDown(key); });
+        return true;
+    }
+    if (focused == dbedit14 && key == Qt::Key_F5) {
+        guarded([this] { BitBtn1Click(); });
+        return true;
+    }
+    if (focused == DBEdit20 && key == Qt::Key_F5) {
+        Tag = 8;
+        openScreenModeless(u"TFRMCFO"_s);
+        return true;
+    }
+    if (focused == DBEDIT9 && key == Qt::Key_F7) {
+        guarded([this] { extraBarcodes(); });
+        DBEDIT9->setFocus();
+        return true;
+    }
+    return Form::FormKeyDown(event);
+}
+
+// Every failure of a handler goes to LogCompra.log with the step it was at,
+// then on to the application's own handler.
+void TFrmcompra1::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        appendReceiptLog(QString::fromUtf8(failure.what()), EtapaLog);
+        throw;
+    }
+}
+
+// A computation that divides by zero leaves its field as it was: only the
+// logs hear of it.
+void TFrmcompra1::logCalculation(const std::exception& failure) {
+    const QString message = QString::fromUtf8(failure.what());
+    appendReceiptLog(message, EtapaLog);
+    appendErrorLog(message);
+}
+
+Dataset& TFrmcompra1::header() const { return *dmvend->tblcompra; }
+Dataset& TFrmcompra1::items() const { return *dmvend->tblitenscompra; }
+
+bool TFrmcompra1::itemEditing() const {
+    return items().isActive() && (items().state() == Dataset::State::Edit || items().state() == Dataset::State::Insert);
+}
+
+bool TFrmcompra1::receiptOpen() const { return header().isActive() && !header().isEmpty(); }
+
+ReceiptKey TFrmcompra1::receiptKey() const { return {EmpresaPagar.toInt(), CodigoCliFor, NotaCompra, SerieCompra}; }
+
+ReceiptHeaderValues TFrmcompra1::headerValues() const {
+    if (!receiptOpen()) return {};
+    return {header().fieldByName(u"COM_FRETE"_s).asCurrency(), header().fieldByName(u"COM_OUTRAS"_s).asCurrency(),
+            header().fieldByName(u"COM_DATA"_s).asDateTime()};
+}
+
+void TFrmcompra1::setItemEditsEnabled(bool enabled) {
+    for (DBEdit* edit : grpitens->findChildren<DBEdit*>())
+        if (edit->dataSource() == dtsitenscompra) edit->setEnabled(enabled);
+}
+
+void TFrmcompra1::DesabilitarCampos() {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
+                                         DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin})
+        w->setEnabled(false);
+}
+
+void TFrmcompra1::HabilitarCampos() {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
+                                         DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin, dbgitens})
+        w->setEnabled(true);
+}
+
+void TFrmcompra1::LimparCampos() {
+    for (QLineEdit* edit : {EditBar, dbenota, dbedit5, dbedit14}) edit->clear();
+    for (QLabel* label : {Label16, lbltot, lbltotal}) label->clear();
+}
+
+void TFrmcompra1::openItems(bool toLast) {
+    Dataset& lines = items();
+    lines.close();
+    const ReceiptKey key = receiptKey();
+    lines.setParam(u"emp"_s, key.company);
+    lines.setParam(u"fonr"_s, key.supplier);
+    lines.setParam(u"nota"_s, key.number);
+    lines.setParam(u"serie"_s, key.series);
+    lines.setSql(
+        u"select * from itenscompra where emp_codigo = :emp and for_codigo = :fonr and com_nota = :nota "
+        "and com_serie = :serie order by ico_item"_s);
+    lines.open();
+    if (toLast) lines.last();
+}
+
+void TFrmcompra1::openHeader() {
+    Dataset& receipt = header();
+    receipt.close();
+    const ReceiptKey key = receiptKey();
+    receipt.setParam(u"emp"_s, key.company);
+    receipt.setParam(u"for"_s, key.supplier);
+    receipt.setParam(u"nota"_s, key.number);
+    receipt.setParam(u"serie"_s, key.series);
+    receipt.open();
+}
+
+void TFrmcompra1::showItemCount() {
+    const int count = items().isActive() ? receiptItemCount(database(), receiptKey()) : 0;
+    StaticText1->setText(u"Numero de Itens: "_s + u"%1"_s.arg(count, 3, 10, QChar(u'0')));
+}
+
+void TFrmcompra1::showTotals() {
+    lbltot->setText(money(TotalProdutos));
+    lbltotal->setText(money(TotalNotaCompra));
+}
+
+// --- Opening and leaving ---------------------------------------------------
+
+void TFrmcompra1::FormShow() {
+    items().defineField(u"ICO_UNITARIO"_s).setDisplayFormat(u"#####0.0000"_s);
+    items().close();
+    LimparCampos();
+    dblfin->clearKey();
+    if (!dmvend->tblcfo->isActive()) dmvend->tblcfo->open();
+    if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
+    if (!dmvend->tblempresa->isActive()) dmvend->tblempresa->open();
+    setItemEditsEnabled(false);
+}
+
+void TFrmcompra1::openDialog(const QString& className, const std::function<void(Form&)>& setUp) {
+    inDialog_ = true;
+    try {
+        openScreen(className, this, setUp);
+    } catch (...) {
+        inDialog_ = false;
+        throw;
+    }
+    inDialog_ = false;
+}
+
+void TFrmcompra1::FormActivate() {
+    if (inDialog_) return;
+    switch (Tag) {
+    case 5:
+        Tag = 0;
+        EditBar->setText(TextoSelecionado);
+        EditBar->setFocus();
+        return;
+    case 8:
+        Tag = 0;
+        if (itemEditing()) items().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
+        DBEdit20->setFocus();
+        return;
+    case 9:
+        Tag = 0;
+        btngravar->setFocus();
+        return;
+    case 20:
+        Tag = 0;
+        dbedit14->setText(QString::number(CodigoSelecionado));
+        dbedit14->setFocus();
+        return;
+    default:
+        Tag = 1;
+        DesabilitarCampos();
+        if (itemEditing()) items().cancel();
+        btngravar->setFocus();
+    }
+}
+
+bool TFrmcompra1::FormCloseQuery() {
+    ModoCadastro = 0;
+    if (NotaEmAndamento == 1 && items().isActive() && !items().isEmpty()) {
+        dialogs().info(u"Voce deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
+        btngravar->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFrmcompra1::FormClose(CloseAction&) {
+    if (itemEditing()) items().cancel();
+    if (header().isActive() && header().state() != Dataset::State::Browse) header().cancel();
+}
+
+void TFrmcompra1::RzBitBtn3Click() {
+    if (NotaEmAndamento == 1 && btngravar->text() != NewReceipt) {
+        dialogs().info(u"Voce deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
+        btngravar->setFocus();
+        return;
+    }
+    close();
+}
+
+void TFrmcompra1::btncancelarClick() {
+    if (itemEditing()) items().cancel();
+    if (header().isActive() && header().state() != Dataset::State::Browse) header().cancel();
+    LimparCampos();
+    dblock1->setCurrentIndex(-1);
+    DesabilitarCampos();
+    btngravar->setText(NewReceipt);
+    header().close();
+    items().close();
+    btncancelar->setEnabled(false);
+    NotaEmAndamento = 0;
+    btngravar->setFocus();
+}
+
+// --- Header ----------------------------------------------------------------
+
+void TFrmcompra1::btngravarClick() {
+    if (btngravar->text() == Confirm) {
+        saveReceipt();
+        return;
+    }
+    EtapaLog = u"Nova Nota"_s;
+    TotalNotaCompra = Currency();
+    NotaEmAndamento = 1;
+    Tag = 0;
+    LimparCampos();
+    btngravar->setText(Confirm);
+    btncancelar->setEnabled(true);
+    dmvend->tblempresa->first();
+    for (QWidget* w : std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, dbenota, dbedit5})
+        w->setEnabled(true);
+    dblock1->setFocus();
+}
+
+void TFrmcompra1::dblock1Enter() {
+    Dataset& lines = items();
+    lines.close();
+    lines.setParam(u"emp"_s, 999999);
+    lines.setParam(u"fonr"_s, 999999);
+    lines.setParam(u"nota"_s, u"9999999999"_s);
+    lines.setParam(u"serie"_s, u"9999"_s);
+    lines.open();
+}
+
+void TFrmcompra1::lock1Exit() {
+    if (dblock1->currentIndex() < 0) {
+        dmvend->tblempresa->first();
+        dblock1->setCurrentIndex(0);
+    }
+    EmpresaPagar = dblock1->keyValue().isValid() ? dblock1->keyValue().toString()
+                                                 : dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asString();
+}
+
+void TFrmcompra1::BitBtn1Click() {
+    Tag = 20;
+    openScreen(u"Tfrmcfor"_s, this);
+}
+
+void TFrmcompra1::DBEdit14Exit() {
+    const QString typed = dbedit14->text().trimmed();
+    if (typed.isEmpty()) return;
+    Dataset& suppliers = *dmvend->tblfornec;
+    if (!suppliers.isActive()) suppliers.open();
+    // A supplier registered since the table was read is found too.
+    if (!suppliers.locate(u"FOR_CODIGO"_s, typed.toInt())) suppliers.refresh();
+    if (!suppliers.locate(u"FOR_CODIGO"_s, typed.toInt())) {
+        dialogs().message(u"Fornecedor Inválido!"_s);
+        dbedit14->setFocus();
+        return;
+    }
+    Label16->setText(suppliers.fieldByName(u"FOR_NOME"_s).asString());
+    CodigoCliFor = suppliers.fieldByName(u"FOR_CODIGO"_s).asInteger();
+    DescricaoCliFor = suppliers.fieldByName(u"FOR_NOME"_s).asString();
+}
+
+void TFrmcompra1::dbenotaExit() {
+    if (!dbenota->text().trimmed().isEmpty()) return;
+    dialogs().error(u"Falata o número da nota!"_s, u"Erro"_s);
+    dbenota->setFocus();
+}
+
+void TFrmcompra1::Setf() {
+    if (dbedit5->text().trimmed().isEmpty()) {
+        dialogs().error(u"Falata a série!"_s, u"Erro"_s);
+        dbedit5->setFocus();
+        return;
+    }
+    if (btngravar->text() != Confirm || receiptOpen()) return;
+    HabilitarCampos();
+    NotaCompra = dbenota->text();
+    SerieCompra = dbedit5->text();
+    const ReceiptKey key = receiptKey();
+    if (receiptExists(database(), key)) {
+        openHeader();
+        openItems(false);
+        reopenReceipt();
+        return;
+    }
+    NotaEmAndamento = 1;
+    createReceipt(database(), key);
+    ParcelasLancadas = 0;
+    TotalProdutos = Currency();
+    openItems(false);
+    openHeader();
+    header().edit();
+    showItemCount();
+    dblfin->setFocus();
+}
+
+void TFrmcompra1::dblfinExit(bool towardsDate) {
+    if (!towardsDate || (dblfin->keyValue().isValid() && dblfin->keyValue().toInt() != -1)) return;
+    dialogs().error(u"Preenchimento obrigatório!!!"_s, u"Atenção!!!"_s);
+    dblfin->setFocus();
+}
+
+void TFrmcompra1::DBEdit28Exit() {
+    if (!receiptOpen() || !header().fieldByName(u"COM_TOTPROD"_s).asCurrency().isZero()) return;
+    dialogs().info(u"Preenchimento obrigatório para cálculo do custo."_s, u"Atenção!"_s);
+    DBEdit28->setFocus();
+}
+
+void TFrmcompra1::reopenReceipt() {
+    const Answer answer = dialogs().ask(
+        u"Esta nota ja foi cadastrada, tecle SIM para EXLUIR a nota toda, \nNÃO para alterar dados da nota ou "
+        "CANCELAR para desistir."_s,
+        u"Atenção!"_s, DialogButtons::YesNoCancel, DialogIcon::Question, Answer::Cancel);
+    if (answer == Answer::Cancel) {
+        btncancelarClick();
+        return;
+    }
+    const ReceiptKey key = receiptKey();
+    if (answer == Answer::Yes) {
+        const QString typed =
+            dialogs().input(u"Entrada de dados"_s, u"Digite a palavra EXCLUIR para confirmar"_s).value_or(QString());
+        if (typed.trimmed().toUpper() != u"EXCLUIR") return;
+        if (itemEditing()) items().cancel();
+        header().cancel();
+        header().close();
+        items().close();
+        deleteReceipt(database(), key);
+        LimparCampos();
+        DesabilitarCampos();
+        btngravar->setText(NewReceipt);
+        NotaEmAndamento = 0;
+        btngravar->setFocus();
+        return;
+    }
+    NotaEmAndamento = 1;
+    header().edit();
+    const ReceiptTaxes taxes = receiptTaxes(database(), key);
+    TotalProdutos = taxes.productsTotal;
+    header().fieldByName(u"COM_IPI"_s).setValue(currencyValue(taxes.ipi));
+    header().fieldByName(u"COM_BASESUB"_s).setValue(currencyValue(taxes.substitutionBase));
+    header().fieldByName(u"COM_ICMS"_s).setValue(currencyValue(taxes.icms));
+    header().fieldByName(u"COM_ICMSSUB"_s).setValue(currencyValue(taxes.substitutionIcms));
+    auto value = [this](const char* column) { return header().fieldByName(QLatin1String(column)).asCurrency(); };
+    TotalNotaCompra = invoiceTotal(taxes.ipi, TotalProdutos, value("COM_FRETE"), value("COM_OUTRAS"),
+                                   taxes.substitutionIcms, value("COM_DESCONTO"));
+    showTotals();
+    showItemCount();
+    if (value("COM_TOTPROD").isZero()) header().fieldByName(u"COM_TOTPROD"_s).setValue(currencyValue(TotalProdutos));
+    if (value("COM_TOTNF").isZero()) header().fieldByName(u"COM_TOTNF"_s).setValue(currencyValue(TotalNotaCompra));
+    dblfin->setFocus();
+}
+
+// --- Items -----------------------------------------------------------------
+
+bool TFrmcompra1::LocalizaProduto() {
+    Tag = 0;
+    const bool byReference = gCompraRef == u"S";
+    if (gCompraRef == u"X") gCompraRef = u"S"_s;
+    const std::optional<int> found = resolveReceiptProduct(database(), EditBar->text(), byReference);
+    if (!found) {
+        Tag = 1;
+        return false;
+    }
+    tblproduto->close();
+    tblproduto->setParam(u"pro"_s, *found);
+    tblproduto->open();
+    const Dataset& p = *tblproduto;
+    ProdutoAtual = *found;
+    product_->price = p.fieldByName(u"PRECO"_s).asCurrency();
+    product_->termPrice = p.fieldByName(u"PRPRAZO"_s).asCurrency();
+    product_->conversion = p.fieldByName(u"PRO_CONVERSAO"_s).asCurrency();
+    product_->conversionOperator = p.fieldByName(u"CONVOPERADOR"_s).asString();
+    product_->cut = p.fieldByName(u"PRO_CORTE"_s).asCurrency();
+    product_->ivaByPriceList = p.fieldByName(u"IVAPAUTA"_s).asString();
+    if (ModoItem != 0) return true;
+
+    Dataset& lines = items();
+    if (itemEditing()) lines.cancel();
+    const ReceiptKey key = receiptKey();
+    if (ItemAtual == 0) ItemAtual = nextReceiptItemNumber(database(), key);
+    if (lines.locate(QStringList{u"PRO_CODIGO"_s, u"ICO_ITEM"_s}, QVariantList{ProdutoAtual, ItemAtual})) lines.edit();
+    else lines.append();
+    product_->quantity.reset();
+    auto set = [&lines](const char* column, const QVariant& value) {
+        lines.fieldByName(QLatin1String(column)).setValue(value);
+    };
+    auto from = [&p](const char* column) { return p.fieldByName(QLatin1String(column)).value(); };
+    set("EMP_CODIGO", key.company);
+    set("PRO_CODIGO", ProdutoAtual);
+    set("FOR_CODIGO", dbedit14->text().trimmed().toInt());
+    set("COM_NOTA", key.number);
+    set("COM_SERIE", key.series);
+    set("ICO_ITEM", ItemAtual);
+    set("ICO_IVA", from("PRO_IVA"));
+    set("ICO_ALIQSUB", from("PRO_ALISUB"));
+    set("PRO_DESCRICAO", from("DESCRICAO"));
+    set("ICO_ALIQICMS", from("ALIQUOTA"));
+    set("ICO_ALIQIPI", from("IPI"));
+    set("CFO_CODIGO", header().fieldByName(u"CFO_CODIGO"_s).value());
+    set("ICO_UNIDADE", from("UNIDADE"));
+    set("ICO_NCM", from("NCM"));
+    set("ICO_CSOSN", from("CSOSN"));
+    set("ICO_MARGEM", from("MARGEM"));
+    set("ICO_VENDA", from("PRECO"));
+    set("ICO_PRPRAZO", from("PRPRAZO"));
+    set("ICO_UNITARIO", from("CUSTO"));
+    return true;
+}
+
+void TFrmcompra1::EditBarEnter() {
+    QuantidadeAnterior = Currency();
+    HabilitarCampos();
+}
+
+void TFrmcompra1::EditBarExit() {
+    EtapaLog = u"Inicia Item"_s;
+    if (EditBar->text().trimmed().isEmpty() || !receiptOpen()) return;
+    HabilitarCampos();
+    dbgitens->setEnabled(false);
+    ModoItem = 0;
+    ItemAtual = 0;
+    if (LocalizaProduto()) {
+        setItemEditsEnabled(true);
+        Tag = 0;
+        DBEdit23->setFocus();
+        return;
+    }
+    const Answer answer = dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s,
+                                        DialogButtons::YesNo, DialogIcon::Question, Answer::No);
+    Tag = 0;
+    if (answer == Answer::Yes) {
+        quickRegistration();
+        EditBar->setText(TextoSelecionado);
+    }
+    openItems(true);
+    dbgitens->setEnabled(true);
+    EditBar->setFocus();
+}
+
+void TFrmcompra1::quickRegistration() {
+    Dataset& products = *dmvend->tblproduto;
+    products.close();
+    products.setSql(u"select * from produtos where pro_codigo is null"_s);
+    products.open();
+    products.append();
+    products.fieldByName(u"FOR_CODIGO"_s).setValue(CodigoCliFor);
+    TextoSelecionado.clear();
+    openDialog(u"Tfrmprodrap"_s);
+}
+
+void TFrmcompra1::productLookup() {
+    Tag = 5;
+    ModoConsulta = 2;
+    openScreen(gTela == u"PGM" ? u"Tfrmcpro_m"_s : u"Tfrmcpro"_s, this);
+}
+
+void TFrmcompra1::EditBarKeyDown(int key) {
+    if (key == Qt::Key_F2) {
+        Tag = 5;
+        quickRegistration();
+        EditBar->setText(TextoSelecionado);
+        EditBar->setFocus();
+    } else if (key == Qt::Key_F5) {
+        productLookup();
+    } else if (key == Qt::Key_F11) {
+        Tag = 4;
+        TotalProdutos = receiptProductsTotal(database(), receiptKey());
+        auto value = [this](const char* column) {
+            return receiptOpen() ? header().fieldByName(QLatin1String(column)).asCurrency() : Currency();
+        };
+        TotalNotaCompra = invoiceTotal(value("COM_IPI"), TotalProdutos, value("COM_FRETE"), value("COM_OUTRAS"),
+                                       value("COM_ICMSSUB"), value("COM_DESCONTO"));
+        showTotals();
+        btngravar->setFocus();
+    }
+}
+
+void TFrmcompra1::RzBitBtn1Click() { productLookup(); }
+
+void TFrmcompra1::dbedit10Enter() {
+    if (items().isActive() && items().state() == Dataset::State::Browse) dbgitensDblClick();
+}
+
+void TFrmcompra1::DBEdit9Exit() {
+    Label40->hide();
+    if (!itemEditing()) return;
+    Field& quantity = items().fieldByName(u"ICO_QUANTIDADE"_s);
+    const Currency converted = product_->quantity.leave(quantity.asCurrency(), product_->conversion,
+                                                        product_->conversionOperator, product_->cut);
+    if (converted != quantity.asCurrency()) quantity.setValue(currencyValue(converted));
+}
+
+void TFrmcompra1::DBEdit10Exit() {
+    if (!itemEditing()) return;
+    Dataset& lines = items();
+    lines.fieldByName(u"ICO_VENDA"_s).setValue(currencyValue(product_->price));
+    lines.fieldByName(u"ICO_PRPRAZO"_s).setValue(currencyValue(product_->termPrice));
+    const Currency unit = lines.fieldByName(u"ICO_UNITARIO"_s).asCurrency();
+    if (unit <= Currency(0)) return;
+    TotalItem = (lines.fieldByName(u"ICO_QUANTIDADE"_s).asCurrency() * unit).rounded(4);
+    lines.fieldByName(u"ICO_TOTAL"_s).setValue(currencyValue(TotalItem));
+}
+
+void TFrmcompra1::DBEdit12Exit() {
+    if (!itemEditing()) return;
+    Dataset& lines = items();
+    TotalItem = lines.fieldByName(u"ICO_TOTAL"_s).asCurrency();
+    if (!lines.fieldByName(u"ICO_UNITARIO"_s).asCurrency().isZero()) return;
+    try {
+        lines.fieldByName(u"ICO_UNITARIO"_s)
+            .setValue(currencyValue(TotalItem / lines.fieldByName(u"ICO_QUANTIDADE"_s).asCurrency()));
+    } catch (const std::domain_error&) {
+        dialogs().error(u"Não foi possível efetuar o cálculo, verifique os valores!"_s, u"Atenção"_s);
+        DBEDIT9->setFocus();
+    }
+}
+
+void TFrmcompra1::DBEdit20Exit() {
+    if (!itemEditing()) return;
+    const OutgoingCfop out = outgoingCfop(items().fieldByName(u"CFO_CODIGO"_s).asString());
+    items().fieldByName(u"CFO_CODIGO"_s).setValue(out.cfop);
+    items().fieldByName(u"ICO_CSOSN"_s).setValue(out.csosn);
+    if (!dmvend->tblcfo->isActive()) dmvend->tblcfo->open();
+}
+
+void TFrmcompra1::DBEdit15Exit() {
+    if (!itemEditing()) return;
+    const Currency rate = items().fieldByName(u"ICO_ALIQIPI"_s).asCurrency();
+    if (rate > Currency(0)) items().fieldByName(u"ICO_IPI"_s).setValue(currencyValue(percentOf(rate, TotalItem)));
+}
+
+void TFrmcompra1::DBEdit16Exit() {
+    if (!itemEditing()) return;
+    const Currency rate = items().fieldByName(u"ICO_ALIQICMS"_s).asCurrency();
+    if (rate > Currency(0)) items().fieldByName(u"ICO_ICMS"_s).setValue(currencyValue(percentOf(rate, TotalItem)));
+}
+
+void TFrmcompra1::DBEdit19Exit() {
+    if (!itemEditing()) return;
+    Dataset& lines = items();
+    auto value = [&lines](const char* column) { return lines.fieldByName(QLatin1String(column)).asCurrency(); };
+    if (value("ICO_ALIQSUB") <= Currency(0) || value("ICO_IVA") <= Currency(0)) return;
+    const Substitution st = substitution(TotalItem, value("ICO_IPI"), value("ICO_IVA"), value("ICO_ALIQSUB"),
+                                         value("ICO_ICMS"), product_->ivaByPriceList == u"P");
+    lines.fieldByName(u"ICO_BASESUB"_s).setValue(currencyValue(st.base));
+    lines.fieldByName(u"ICO_ICMSSUB"_s).setValue(currencyValue(st.icms));
+}
+
+void TFrmcompra1::DBEdit27Enter() {
+    if (!itemEditing() || !receiptOpen()) return;
+    const Currency base = header().fieldByName(u"COM_TOTPROD"_s).asCurrency();
+    if (base <= Currency(0)) return;
+    Dataset& lines = items();
+    auto value = [&lines](const char* column) { return lines.fieldByName(QLatin1String(column)).asCurrency(); };
+    const ReceiptHeaderValues values = headerValues();
+    try {
+        lines.fieldByName(u"ICO_CUSTO"_s)
+            .setValue(currencyValue(landedUnitCost({value("ICO_TOTAL"), base, values.freight, values.otherExpenses,
+                                                    value("ICO_QUANTIDADE"), value("ICO_UNITARIO"), value("ICO_IPI"),
+                                                    value("ICO_ICMSSUB"), value("ICO_DESCONTO")})));
+    } catch (const std::domain_error& failure) {
+        logCalculation(failure);
+    }
+}
+
+void TFrmcompra1::DBEdit26Exit() {
+    if (!itemEditing()) return;
+    const Currency margin = items().fieldByName(u"ICO_MARGEM"_s).asCurrency();
+    if (margin <= Currency(0)) return;
+    items()
+        .fieldByName(u"ICO_VENDA"_s)
+        .setValue(currencyValue(priceFromMargin(items().fieldByName(u"ICO_CUSTO"_s).asCurrency(), margin)));
+}
+
+void TFrmcompra1::DBEdit22Exit() {
+    if (!itemEditing()) return;
+    Dataset& lines = items();
+    const Currency price = lines.fieldByName(u"ICO_VENDA"_s).asCurrency();
+    if (price <= Currency(0)) return;
+    try {
+        const std::optional<Currency> margin = marginOverCost(price, lines.fieldByName(u"ICO_CUSTO"_s).asCurrency());
+        if (!margin) throw std::domain_error("divisão por zero");
+        lines.fieldByName(u"ICO_MARGEM"_s).setValue(currencyValue(*margin));
+        if (product_->termPrice > Currency(0))
+            lines.fieldByName(u"ICO_PRPRAZO"_s)
+                .setValue(currencyValue(raisedTermPrice(product_->termPrice, product_->price, price)));
+    } catch (const std::domain_error& failure) {
+        logCalculation(failure);
+    }
+}
+
+void TFrmcompra1::DBEdit11Exit(bool towardsMainButton) {
+    EtapaLog = u"Desconto exit"_s;
+    if (towardsMainButton && itemEditing()) AtualizaProduto();
+    endItem();
+}
+
+// Commits the line being entered: stored and applied to its product in one
+// transaction.
+void TFrmcompra1::AtualizaProduto() {
+    Dataset& lines = items();
+    lines.fieldByName(u"PRO_CODIGO"_s).setValue(ProdutoAtual);
+    lines.fieldByName(u"PRO_DESCRICAO"_s).setValue(tblproduto->fieldByName(u"DESCRICAO"_s).value());
+    if (lines.fieldByName(u"ICO_OUTRAS1"_s).asCurrency().isZero())
+        lines.fieldByName(u"ICO_OUTRAS1"_s).setValue(lines.fieldByName(u"ICO_UNITARIO"_s).value());
+    const ReceiptLine line = lineOf(lines);
+    EtapaLog = u"Baixaest"_s;
+    const QStringList failures = commitReceiptLine(database(), receiptKey(), line, headerValues());
+    for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
+    EtapaLog = u"Volta do Baixaest"_s;
+    lines.cancel();
+    openItems(true);
+    TotalProdutos = receiptProductsTotal(database(), receiptKey());
+    lbltot->setText(money(TotalProdutos));
+}
+
+void TFrmcompra1::endItem() {
+    if (itemEditing()) items().cancel();
+    setItemEditsEnabled(false);
+    dbgitens->setEnabled(true);
+    QuantidadeAnterior = Currency();
+    showItemCount();
+    RzBitBtn1->setEnabled(true);
+    EditBar->setEnabled(true);
+    EditBar->clear();
+    EditBar->setFocus();
+}
+
+void TFrmcompra1::dbgitensEnter() {
+    if (itemEditing()) items().cancel();
+    QuantidadeAnterior = Currency();
+}
+
+void TFrmcompra1::dbgitensDblClick() {
+    Dataset& lines = items();
+    if (!lines.isActive() || lines.isEmpty() || isPlaceholderProduct(lines.fieldByName(u"PRO_CODIGO"_s).asInteger())) {
+        dialogs().message(u"Não existem registros a serem editados"_s);
+        return;
+    }
+    setItemEditsEnabled(true);
+    HabilitarCampos();
+    EditBar->setText(lines.fieldByName(u"PRO_CODIGO"_s).asString());
+    ItemAtual = lines.fieldByName(u"ICO_ITEM"_s).asInteger();
+    ModoItem = 2;
+    QuantidadeAnterior = lines.fieldByName(u"ICO_QUANTIDADE"_s).asCurrency();
+    if (gCompraRef == u"S") gCompraRef = u"X"_s;  // the code box holds the product code
+    LocalizaProduto();
+    product_->quantity.settle(QuantidadeAnterior);
+    TotalItem = lines.fieldByName(u"ICO_TOTAL"_s).asCurrency();
+    lines.edit();
+    dbgitens->setEnabled(false);
+    EditBar->setEnabled(false);
+    RzBitBtn1->setEnabled(false);
+    DBEdit23->setFocus();
+}
+
+// --- Grid actions ----------------------------------------------------------
+
+void TFrmcompra1::dbgitensKeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Delete:
+        deleteItem();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        dbgitensDblClick();
+        break;
+    case Qt::Key_F9:
+        splitItem();
+        break;
+    case Qt::Key_F5:
+        if (!items().isEmpty() && isPlaceholderProduct(items().fieldByName(u"PRO_CODIGO"_s).asInteger()))
+            completePlaceholder();
+        else quickRegisterItemProduct();
+        break;
+    case Qt::Key_F7:
+        extraBarcodes();
+        dbgitens->setFocus();
+        break;
+    case Qt::Key_F2:
+        if (!items().isEmpty() && isPlaceholderProduct(items().fieldByName(u"PRO_CODIGO"_s).asInteger())) {
+            registerPlaceholder();
+        } else {
+            dialogs().warning(u"Este produto ja esta cadastrado!"_s, u"Impossível"_s);
+            dbgitens->setFocus();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmcompra1::deleteItem() {
+    Dataset& lines = items();
+    if (dialogs().ask(u"Deseja excluir o item selecionado?"_s, u"Exclusão"_s, DialogButtons::YesNo,
+                      DialogIcon::Question, Answer::No) == Answer::Yes) {
+        if (lines.isActive() && !lines.isEmpty()) {
+            deleteReceiptLine(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                              lines.fieldByName(u"ICO_ITEM"_s).asInteger());
+            openItems(true);
+            TotalProdutos = receiptProductsTotal(database(), receiptKey());
+            lbltot->setText(money(TotalProdutos));
+        }
+        dialogs().info(u"O Item foi excluído com sucesso!"_s, QString());
+    } else {
+        dialogs().message(u"Você clicou em NÃO, portanto nenhum item foi excluído!"_s);
+    }
+    showItemCount();
+    EditBar->setFocus();
+}
+
+void TFrmcompra1::splitItem() {
+    Dataset& lines = items();
+    if (!lines.isActive() || lines.isEmpty()) return;
+    Dataset& desmem = *dmvend->tbldesmem;
+    recreateItemSplit(desmem, lines);
+    const QString supplier = dmvend->tblfornec->fieldByName(u"FOR_NOME"_s).asString();
+    openDialog(u"Tfrmcpro3"_s, [&supplier](Form& lookup) { lookup.setWindowTitle(supplier); });
+    if (desmem.isActive() && !desmem.isEmpty()) {
+        QList<ReceiptLine> parts;
+        for (desmem.first(); !desmem.eof(); desmem.next()) parts << lineOf(desmem);
+        splitReceiptLine(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                         lines.fieldByName(u"ICO_ITEM"_s).asInteger(), parts, headerValues());
+        openItems(true);
+    }
+    showItemCount();
+}
+
+void TFrmcompra1::completePlaceholder() {
+    ModoItem = 1;
+    TextoSelecionado.clear();
+    ModoConsulta = 2;
+    openDialog(gTela == u"PGM" ? u"Tfrmcpro_m"_s : u"Tfrmcpro"_s);
+    if (!TextoSelecionado.trimmed().isEmpty()) {
+        EditBar->setText(TextoSelecionado);
+        ItemAtual = items().fieldByName(u"ICO_ITEM"_s).asInteger();
+        const int placeholder = items().fieldByName(u"PRO_CODIGO"_s).asInteger();
+        if (LocalizaProduto() && dialogs().ask(u"Deseja realmente substituir este produto?"_s,
+                                               u"Cadastro de Produtos"_s, DialogButtons::YesNo) == Answer::Yes) {
+            replacePlaceholderProduct(database(), receiptKey(), placeholder, ItemAtual, ProdutoAtual, headerValues());
+            openItems(true);
+        }
+    }
+    EditBar->clear();
+}
+
+void TFrmcompra1::quickRegisterItemProduct() {
+    Dataset& lines = items();
+    if (!lines.isActive() || lines.isEmpty()) return;
+    Tag = 0;
+    EditBar->setText(lines.fieldByName(u"PRO_CODIGO"_s).asString());
+    ItemAtual = lines.fieldByName(u"ICO_ITEM"_s).asInteger();
+    Dataset& products = *dmvend->tblproduto;
+    products.close();
+    products.setSql(u"select * from produtos where pro_codigo = :pro "_s);
+    products.setParam(u"pro"_s, lines.fieldByName(u"PRO_CODIGO"_s).asInteger());
+    products.open();
+    if (products.isEmpty()) {
+        dialogs().warning(u"Produto não encontrado no cadastro!"_s, QString());
+        EditBar->clear();
+        return;
+    }
+    products.edit();
+    QString landedCost;
+    const Currency base = receiptOpen() ? header().fieldByName(u"COM_TOTPROD"_s).asCurrency() : Currency();
+    if (base > Currency(0)) {
+        auto value = [&lines](const char* column) { return lines.fieldByName(QLatin1String(column)).asCurrency(); };
+        const ReceiptHeaderValues values = headerValues();
+        try {
+            landedCost = money(
+                landedUnitCost({value("ICO_TOTAL"), base, values.freight, values.otherExpenses, value("ICO_QUANTIDADE"),
+                                value("ICO_UNITARIO"), value("ICO_IPI"), value("ICO_ICMSSUB"), value("ICO_DESCONTO")}));
+        } catch (const std::domain_error& failure) {
+            logCalculation(failure);
+        }
+    }
+    openDialog(u"Tfrmprodrap"_s, [&landedCost](Form& registration) {
+        // The registration's computed cost and margin boxes show this line's.
+        if (landedCost.isEmpty()) return;
+        for (const char* name : {"edtcustocalc", "edtmargem"})
+            if (auto* box = registration.findChild<QLineEdit*>(QLatin1String(name))) box->setEnabled(true);
+        if (auto* cost = registration.findChild<QLineEdit*>(u"edtcustocalc"_s)) cost->setText(landedCost);
+        if (auto* code = registration.findChild<QLineEdit*>(u"edtcodigo"_s)) code->setEnabled(false);
+    });
+    EditBar->setText(TextoSelecionado);
+    EditBar->clear();
+}
+
+void TFrmcompra1::extraBarcodes() {
+    Dataset& lines = items();
+    if (!lines.isActive() || lines.isEmpty()) return;
+    EditBar->setText(lines.fieldByName(u"PRO_CODIGO"_s).asString());
+    ItemAtual = lines.fieldByName(u"ICO_ITEM"_s).asInteger();
+    Dataset& products = *dmvend->tblproduto;
+    products.close();
+    products.setSql(u"select * from produtos where pro_codigo = :pro "_s);
+    products.setParam(u"pro"_s, lines.fieldByName(u"PRO_CODIGO"_s).asInteger());
+    products.open();
+    if (!products.isEmpty()) openDialog(u"Tfrmcodbar"_s);
+    EditBar->clear();
+}
+
+void TFrmcompra1::registerPlaceholder() {
+    Dataset& lines = items();
+    const bool simples =
+        dmvend->tblempresa->isActive() && !dmvend->tblempresa->isEmpty() &&
+        database().value(u"select first 1 emp_simples from empresa order by emp_empresa"_s).toString() == u"1";
+    registerPlaceholderProduct(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                               lines.fieldByName(u"ICO_ITEM"_s).asInteger(), headerValues(), receiptClock(), simples);
+    openItems(true);
+}
+
+void TFrmcompra1::RzBitBtn2Click() {
+    if (!items().isActive() || items().isEmpty()) return;
+    OrigemChamada = u"COMPRA"_s;
+    openDialog(u"Tfrmarqox3"_s);
+}
+
+// --- Saving ----------------------------------------------------------------
+
+void TFrmcompra1::saveReceipt() {
+    EtapaLog = u"Grava Nota"_s;
+    StaticText1->clear();
+    btncancelar->setEnabled(false);
+    if (itemEditing()) items().cancel();
+    if (!header().isActive() || header().state() == Dataset::State::Browse) {
+        openHeader();
+        if (!header().isEmpty()) header().edit();
+    }
+    if (header().isEmpty()) {
+        finishReceipt();
+        return;
+    }
+    header().fieldByName(u"COM_DATALCTO"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    header().fieldByName(u"COM_LANCADO"_s).setValue(u"N"_s);
+    if (header().fieldByName(u"COM_DATA"_s).isNull())
+        header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    header().post();
+    ParcelasLancadas = 0;
+    const Settlement settlement =
+        settlementOf(toText(database().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+                                             {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
+    if (settlement != Settlement::NoCash && dialogs().confirm(u"Esta nota está completa?"_s, u"Confirmação"_s)) {
+        applyReceiptPrices(database(), receiptKey());
+        raisePayables(int(settlement));
+    }
+    finishReceipt();
+}
+
+void TFrmcompra1::raisePayables(int settlement) {
+    const ReceiptKey key = receiptKey();
+    const PayableHeader payableHeader{header().fieldByName(u"COM_DATA"_s).asDateTime(),
+                                      header().fieldByName(u"COM_SUBCATEG"_s).asString(), Settlement(settlement)};
+    // The instalment screen works on the receipt's payables, chosen by parameters.
+    Dataset& payables = *dmvend->tblpagar;
+    payables.close();
+    payables.setSql(u"select * from pagar where "_s + payablesCondition() + u" order by ctp_vencto, ctp_lcto"_s);
+    const Params params = key.params();
+    for (auto it = params.begin(); it != params.end(); ++it) payables.setParam(it.key(), it.value());
+    payables.open();
+    if (dialogs().confirm(u"Deseja lançar as parcelas de pagamento?"_s, u"Confirmação"_s)) {
+        markReceiptPayables(database(), key, payableHeader);
+        Tag = 9;
+        openScreen(u"Tfrmparpag"_s, this);
+        if (receiptPayableCount(database(), key) == 0) singlePayable(settlement);
+    } else if (receiptPayableCount(database(), key) > 0) {
+        markReceiptPayables(database(), key, payableHeader);
+    } else {
+        singlePayable(settlement);
+    }
+    payables.close();
+    payables.open();
+}
+
+void TFrmcompra1::singlePayable(int settlement) {
+    const PayableHeader payableHeader{header().fieldByName(u"COM_DATA"_s).asDateTime(),
+                                      header().fieldByName(u"COM_SUBCATEG"_s).asString(), Settlement(settlement)};
+    addReceiptPayables(database(), receiptKey(), payableHeader,
+                       {{header().fieldByName(u"COM_VENCTO"_s).asDate(),
+                         header().fieldByName(u"COM_TOTNF"_s).asCurrency(), NotaCompra}});
+}
+
+void TFrmcompra1::finishReceipt() {
+    LimparCampos();
+    dblock1->setCurrentIndex(-1);
+    DesabilitarCampos();
+    btngravar->setText(NewReceipt);
+    dblfin->setCurrentIndex(-1);
+    ModoCadastro = 1;
+    header().close();
+    items().close();
+    NotaEmAndamento = 0;
+    btngravar->update();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A goods receipt's header and the totals read back from its lines.
+
+#include "platform/text/currency.h"
+
+class Connection;
+struct ReceiptKey;
+
+bool receiptExists(Connection& db, const ReceiptKey& key);
+// A new header with the key and zero discount, taxes, freight and expenses.
+void createReceipt(Connection& db, const ReceiptKey& key);
+// Sum of the lines' totals.
+Currency receiptProductsTotal(Connection& db, const ReceiptKey& key);
+int receiptItemCount(Connection& db, const ReceiptKey& key);
+// The receipt's highest line number plus one: a new line never takes over
+// another line's row.
+int nextReceiptItemNumber(Connection& db, const ReceiptKey& key);
+
+// The header values a reopened receipt gets again from its lines.
+struct ReceiptTaxes {
+    Currency productsTotal, ipi, substitutionBase, icms, substitutionIcms;
+};
+ReceiptTaxes receiptTaxes(Connection& db, const ReceiptKey& key);
+
+// What the invoice comes to: IPI + products + freight + expenses +
+// substitution ICMS - discount.
+Currency invoiceTotal(Currency ipi, Currency products, Currency freight, Currency otherExpenses,
+                      Currency substitutionIcms, Currency discount);

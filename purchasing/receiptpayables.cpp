@@ -1,0 +1,101 @@
+#include "purchasing/receiptpayables.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/valueconversion.h"
+#include "purchasing/receiptkey.h"
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+void recomputeSupplierBalance(Connection& db, int supplier) {
+    db.execute(u"execute procedure prc_gravapag(:forn, null, 0, 0, 0, 0, 0)"_s, {{u"forn"_s, supplier}});
+}
+
+}  // namespace
+
+Settlement settlementOf(const QString& credit) {
+    if (credit == u"S") return Settlement::Paid;
+    if (credit == u"C") return Settlement::NoCash;
+    return Settlement::Owed;
+}
+
+QString payablesCondition() {
+    return u"emp_codigo = :emp and for_codigo = :forn and ctp_nota = :nota and ctp_serie = :serie"_s;
+}
+
+void applyReceiptPrices(Connection& db, const ReceiptKey& key) {
+    TransactionGuard transaction(db);
+    const ResultSet lines =
+        db.query(u"select pro_codigo, ico_custo, ico_venda, ico_margem, ico_prprazo from itenscompra where "_s +
+                     receiptCondition() + u" order by ico_item"_s,
+                 key.params());
+    for (const QVariantList& line : lines.rows) {
+        if (toCurrency(line.at(1)) > Currency(0))
+            db.execute(
+                u"update produtos set custoant = custo, custo = :custo, pro_enviar = 1 "
+                "where pro_codigo = :pro"_s,
+                {{u"pro"_s, line.at(0)}, {u"custo"_s, line.at(1)}});
+        if (toCurrency(line.at(2)) > Currency(0))
+            db.execute(
+                u"update produtos set preco = :preco, margem = :margem, prprazo = case when prprazo > 0 "
+                "then :prazo else prprazo end, pro_enviar = 1 where pro_codigo = :pro"_s,
+                {{u"pro"_s, line.at(0)},
+                 {u"preco"_s, line.at(2)},
+                 {u"margem"_s, line.at(3)},
+                 {u"prazo"_s, line.at(4)}});
+    }
+    transaction.commit();
+}
+
+int nextPayableNumber(Connection& db) { return int(db.nextGeneratorValue(u"PAGLCTO"_s)); }
+
+QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header,
+                              const QList<ReceiptPayable>& payables) {
+    QList<int> numbers;
+    if (header.settlement == Settlement::NoCash || payables.isEmpty()) return numbers;
+    const bool paid = header.settlement == Settlement::Paid;
+    TransactionGuard transaction(db);
+    for (const ReceiptPayable& payable : payables) {
+        db.execute(u"update empresa set emp_pagar = coalesce(emp_pagar, 0) + 1 where emp_empresa = :emp"_s,
+                   {{u"emp"_s, key.company}});
+        const int number = nextPayableNumber(db);
+        db.execute(
+            u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_data, ctp_vencto, "
+            "ctp_conta, ctp_debito, ctp_credito, ctp_dtpg, ctp_cheque, ctp_banco) values (:emp, :lcto, :forn, "
+            ":nota, :serie, :data, :vencto, :conta, :debito, :credito, :dtpg, :cheque, 'COMPRA')"_s,
+            {{u"emp"_s, key.company},
+             {u"lcto"_s, number},
+             {u"forn"_s, key.supplier},
+             {u"nota"_s, key.number},
+             {u"serie"_s, key.series},
+             {u"data"_s, header.invoiceDate.isValid() ? QVariant(header.invoiceDate) : QVariant()},
+             {u"vencto"_s, payable.due.isValid() ? QVariant(QDateTime(payable.due, QTime())) : QVariant()},
+             {u"conta"_s, header.account},
+             {u"debito"_s, currencyValue(payable.amount)},
+             {u"credito"_s, currencyValue(paid ? payable.amount : Currency())},
+             {u"dtpg"_s, paid && header.invoiceDate.isValid() ? QVariant(header.invoiceDate) : QVariant()},
+             {u"cheque"_s, payable.document.left(10)}});
+        numbers << number;
+    }
+    recomputeSupplierBalance(db, key.supplier);
+    transaction.commit();
+    return numbers;
+}
+
+void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header) {
+    const bool paid = header.settlement == Settlement::Paid;
+    Params params = key.params();
+    params.insert(u"dtpg"_s, paid && header.invoiceDate.isValid() ? QVariant(header.invoiceDate) : QVariant());
+    TransactionGuard transaction(db);
+    db.execute(u"update pagar set ctp_credito = "_s + (paid ? u"ctp_debito"_s : u"0"_s) +
+                   u", ctp_dtpg = :dtpg where "_s + payablesCondition(),
+               params);
+    recomputeSupplierBalance(db, key.supplier);
+    transaction.commit();
+}
+
+int receiptPayableCount(Connection& db, const ReceiptKey& key) {
+    return db.value(u"select count(*) from pagar where "_s + payablesCondition(), key.params()).toInt();
+}

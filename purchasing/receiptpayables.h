@@ -1,0 +1,52 @@
+#pragma once
+// What saving a goods receipt writes besides its header: the new sale prices
+// of its products and its payables. Each call is one transaction. Every
+// payable takes its entry number from the generator PAGLCTO (the company's
+// counter EMP_PAGAR is advanced too), so two terminals never collide, and
+// the supplier's balance is recomputed in the same transaction.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Connection;
+struct ReceiptKey;
+
+// How the payment form's FPG_CREDITO settles a receipt: "S" paid at once,
+// "N" owed, "C" no payables at all.
+enum class Settlement { Paid, Owed, NoCash };
+Settlement settlementOf(const QString& credit);
+
+// Copies each line's landed cost, price, margin and term price into its product.
+void applyReceiptPrices(Connection& db, const ReceiptKey& key);
+
+struct ReceiptPayable {
+    QDate due;
+    Currency amount;
+    QString document;  // CTP_CHEQUE
+};
+
+// Header values every payable of the receipt carries.
+struct PayableHeader {
+    QDateTime invoiceDate;  // COM_DATA: CTP_DATA, and the payment date when paid
+    QString account;  // COM_SUBCATEG
+    Settlement settlement = Settlement::Owed;
+};
+
+// Stores the payables (nothing for "C"); answers their entry numbers.
+QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header,
+                              const QList<ReceiptPayable>& payables);
+
+// Marks every payable of the receipt paid on the invoice date ("S") or open.
+void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header);
+
+int receiptPayableCount(Connection& db, const ReceiptKey& key);
+
+// A fresh payable entry number.
+int nextPayableNumber(Connection& db);
+
+// The receipt's payables condition on PAGAR, with the parameters of ReceiptKey.
+QString payablesCondition();

@@ -1,0 +1,415 @@
+#include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/settings.h"
+#include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/screens.h"
+#include "masterdata/itemsplit.h"
+#include "purchasing/frmcompra1.h"
+#include "purchasing/frmparpag.h"
+#include "purchasing/receiptclock.h"
+#include "purchasing/receiptheader.h"
+#include "purchasing/receiptlog.h"
+#include "purchasing/registration.h"
+#include "purchasing/tests/receiptfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+class ReceiptScreen : public ReceiptFixture {
+protected:
+    void SetUp() override {
+        ReceiptFixture::SetUp();
+        registerPurchasing();
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(database.folder());
+        form = openScreen<TFrmcompra1>();
+    }
+    void TearDown() override {
+        form.reset();
+        QDir::setCurrent(previousFolder);
+    }
+
+    Dataset& items() { return *dmvend->tblitenscompra; }
+    Dataset& header() { return *dmvend->tblcompra; }
+    void setItem(const char* column, Currency value) {
+        items().fieldByName(QLatin1String(column)).setValue(currencyValue(value));
+    }
+
+    // "&Nova Nota", company 1, supplier 7, the number and series.
+    void startReceipt(const QString& number = u"123"_s, const QString& series = u"1"_s) {
+        form->btngravarClick();
+        form->dblock1->setCurrentIndex(0);
+        form->lock1Exit();
+        form->dbedit14->setText(u"7"_s);
+        form->DBEdit14Exit();
+        form->dbenota->setText(number);
+        form->dbenotaExit();
+        form->dbedit5->setText(series);
+        form->Setf();
+    }
+    void enterLine(const QString& code, Currency quantity, Currency unit) {
+        form->EditBar->setText(code);
+        form->EditBarExit();
+        setItem("ICO_QUANTIDADE", quantity);
+        form->DBEdit9Exit();
+        setItem("ICO_UNITARIO", unit);
+        form->DBEdit10Exit();
+        form->DBEdit11Exit(true);
+    }
+    void saveWith(int paymentForm, Currency total) {
+        header().fieldByName(u"COM_FORMAPG"_s).setValue(paymentForm);
+        header().fieldByName(u"COM_TOTNF"_s).setValue(currencyValue(total));
+        header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(QDate(2026, 12, 10), QTime()));
+        header().fieldByName(u"COM_VENCTO"_s).setValue(QDateTime(QDate(2027, 1, 10), QTime()));
+        form->btngravarClick();
+    }
+
+    QString previousFolder;
+    FormHandle<TFrmcompra1> form;
+};
+
+TEST_F(ReceiptScreen, ANewSeriesStoresTheHeaderWithZeroValues) {
+    startReceipt();
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+    EXPECT_EQ(form->NotaEmAndamento, 1);
+    EXPECT_EQ(EmpresaPagar, u"1"_s);
+    EXPECT_EQ(form->Label16->text(), u"DISTRIBUIDORA"_s);
+    ASSERT_TRUE(receiptExists(*db, key));
+    EXPECT_EQ(toCurrency(db->value(u"select com_frete + com_outras + com_ipi + com_icms + com_desconto from compra"_s)),
+              Currency());
+    EXPECT_EQ(header().state(), Dataset::State::Edit);
+    EXPECT_EQ(form->StaticText1->text(), u"Numero de Itens: 000"_s);
+}
+
+TEST_F(ReceiptScreen, HeaderRefusals) {
+    form->btngravarClick();
+    ScriptedDialogs answers{Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok};
+    form->dbedit14->setText(u"99"_s);
+    form->DBEdit14Exit();
+    form->dbenotaExit();
+    form->Setf();
+    form->dbedit14->setText(u"7"_s);
+    form->DBEdit14Exit();
+    form->dbenota->setText(u"1"_s);
+    form->dbedit5->setText(u"1"_s);
+    form->dblock1->setCurrentIndex(0);
+    form->lock1Exit();
+    form->Setf();
+    form->DBEdit28Exit();
+    EXPECT_EQ(answers.texts(),
+              (QStringList{u"Fornecedor Inválido!"_s, u"Falata o número da nota!"_s, u"Falata a série!"_s,
+                           u"Preenchimento obrigatório para cálculo do custo."_s}));
+}
+
+TEST_F(ReceiptScreen, ALineIsComputedAndCommittedToItsProduct) {
+    db->execute(
+        u"update produtos set pro_conversao = 12, convoperador = '*', ipi = 10, aliquota = 18, "
+        "pro_iva = 40, pro_alisub = 18 where pro_codigo = 1"_s);
+    startReceipt();
+    form->EditBar->setText(u"1"_s);
+    form->EditBarExit();
+    ASSERT_EQ(items().state(), Dataset::State::Insert);
+    EXPECT_EQ(items().fieldByName(u"ICO_ITEM"_s).asInteger(), 1);
+    EXPECT_EQ(items().fieldByName(u"ICO_UNITARIO"_s).asCurrency(), Currency(5));
+    setItem("ICO_QUANTIDADE", Currency(1));
+    form->DBEdit9Exit();
+    form->DBEdit9Exit();
+    EXPECT_EQ(items().fieldByName(u"ICO_QUANTIDADE"_s).asCurrency(), Currency(12));
+    setItem("ICO_UNITARIO", Currency(5));
+    form->DBEdit10Exit();
+    EXPECT_EQ(items().fieldByName(u"ICO_TOTAL"_s).asCurrency(), Currency(60));
+    items().fieldByName(u"CFO_CODIGO"_s).setValue(u"6404"_s);
+    form->DBEdit20Exit();
+    EXPECT_EQ(items().fieldByName(u"CFO_CODIGO"_s).asString(), u"5405"_s);
+    EXPECT_EQ(items().fieldByName(u"ICO_CSOSN"_s).asString(), u"500"_s);
+    form->DBEdit15Exit();
+    form->DBEdit16Exit();
+    form->DBEdit19Exit();
+    EXPECT_EQ(items().fieldByName(u"ICO_IPI"_s).asCurrency(), Currency(6));
+    EXPECT_EQ(items().fieldByName(u"ICO_ICMS"_s).asCurrency(), *Currency::parsePlain(u"10.8"));
+    EXPECT_EQ(items().fieldByName(u"ICO_BASESUB"_s).asCurrency(), *Currency::parsePlain(u"86.4"));
+    // Price 10 over cost 5 is 100 %; the term price 9 rises as the price 8 did, once.
+    setItem("ICO_CUSTO", Currency(5));
+    setItem("ICO_VENDA", Currency(10));
+    form->DBEdit22Exit();
+    form->DBEdit22Exit();
+    EXPECT_EQ(items().fieldByName(u"ICO_MARGEM"_s).asCurrency(), Currency(100));
+    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), *Currency::parsePlain(u"11.25"));
+    form->DBEdit11Exit(true);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(22));
+    EXPECT_EQ(form->TotalProdutos, Currency(60));
+    EXPECT_EQ(form->lbltot->text(), u"60,00"_s);
+    EXPECT_EQ(form->StaticText1->text(), u"Numero de Itens: 001"_s);
+    EXPECT_TRUE(form->EditBar->text().isEmpty());
+
+    // Editing it from 12 to 13 adds one; the conversion does not apply again.
+    items().first();
+    form->dbgitensDblClick();
+    EXPECT_EQ(form->ModoItem, 2);
+    form->DBEdit9Exit();
+    EXPECT_EQ(items().fieldByName(u"ICO_QUANTIDADE"_s).asCurrency(), Currency(12));
+    form->DBEdit11Exit(true);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(22));
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 1);
+}
+
+TEST_F(ReceiptScreen, UnknownCodeOffersTheQuickRegistration) {
+    startReceipt();
+    StandInScreen registration(u"Tfrmprodrap"_s);
+    registration.onShow([](Form&) { TextoSelecionado = u"77"_s; });
+    ScriptedDialogs answers{Answer::Yes};
+    form->EditBar->setText(u"555"_s);
+    form->EditBarExit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Produto não cadastrado, deseja cadastrar?"_s});
+    EXPECT_EQ(registration.timesOpened(), 1);
+    EXPECT_EQ(dmvend->tblproduto->fieldByName(u"FOR_CODIGO"_s).asInteger(), Supplier);
+    EXPECT_EQ(form->EditBar->text(), u"77"_s);
+}
+
+TEST_F(ReceiptScreen, ReopeningDeletesOnlyOnExcluir) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    enterLine(u"3"_s, Currency(2), Currency(6));
+    form->btncancelarClick();
+    {
+        ScriptedDialogs answers{Answer::Yes, u"apagar"_s};
+        startReceipt();
+    }
+    EXPECT_TRUE(receiptExists(*db, key));
+    form->btncancelarClick();
+    {
+        ScriptedDialogs answers{Answer::Yes, u" excluir "_s};
+        startReceipt();
+    }
+    EXPECT_FALSE(receiptExists(*db, key));
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(EmptyFlagGroup, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
+}
+
+TEST_F(ReceiptScreen, SavingRaisesOnePayableAndReopeningReMarksIt) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        saveWith(Owed, Currency(100));
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Esta nota está completa?"_s, u"Deseja lançar as parcelas de pagamento?"_s}));
+    }
+    EXPECT_EQ(ModoCadastro, 1);
+    EXPECT_EQ(form->NotaEmAndamento, 0);
+    const ResultSet payable = db->query(u"select ctp_debito, ctp_credito, ctp_vencto, ctp_cheque from pagar"_s);
+    ASSERT_EQ(payable.rows.size(), 1);
+    EXPECT_EQ(toCurrency(payable.rows.first().at(0)), Currency(100));
+    EXPECT_EQ(toCurrency(payable.rows.first().at(1)), Currency());
+    EXPECT_EQ(toDate(payable.rows.first().at(2)), QDate(2027, 1, 10));
+    EXPECT_EQ(amountOf(Rice, u"PRECO"_s), Currency(8));  // the line kept the product's price
+    EXPECT_EQ(db->value(u"select com_lancado from compra"_s).toString(), u"N"_s);
+
+    // Reopened (No), paid at once and confirmed again: re-marked, not duplicated.
+    {
+        ScriptedDialogs answers{Answer::No};
+        startReceipt();
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        saveWith(1, Currency(100));
+    }
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
+    EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(100));
+}
+
+TEST_F(ReceiptScreen, NoCashCreatesNoPayablesAndCopiesNoPrices) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    ScriptedDialogs none;
+    saveWith(NoCash, Currency(100));
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+    EXPECT_EQ(db->value(u"select com_lancado from compra"_s).toString(), u"N"_s);
+}
+
+TEST_F(ReceiptScreen, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    StandInScreen instalments(u"Tfrmparpag"_s);
+    instalments.onShow([](Form&) {
+        FormHandle<Tfrmparpag> screen(new Tfrmparpag);
+        screen->FormShow();
+        for (const QDate due : {QDate(2027, 1, 10), QDate(2027, 2, 10)}) {
+            screen->btnincluirClick();
+            dmvend->tblpagar->fieldByName(u"CTP_VENCTO"_s).setValue(QDateTime(due, QTime()));
+            dmvend->tblpagar->fieldByName(u"CTP_DEBITO"_s).setValue(50);
+            screen->btnincluirClick();
+        }
+        EXPECT_EQ(screen->Label8->text(), u"0,00"_s);
+        EXPECT_EQ(ParcelasLancadas, 1);
+    });
+    ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+    saveWith(Owed, Currency(100));
+    EXPECT_EQ(instalments.timesOpened(), 1);
+    const ResultSet rows = db->query(
+        u"select count(distinct ctp_lcto), min(for_codigo), min(ctp_nota), min(ctp_serie), min(ctp_data), "
+        "count(*) from pagar"_s);
+    const QVariantList& r = rows.rows.first();
+    EXPECT_EQ(r.at(0).toInt(), 2);
+    EXPECT_EQ(r.at(1).toInt(), Supplier);
+    EXPECT_EQ(r.at(2).toString(), u"123"_s);
+    EXPECT_EQ(r.at(3).toString(), u"1"_s);
+    EXPECT_EQ(toDate(r.at(4)), QDate(2026, 12, 10));
+    EXPECT_EQ(r.at(5).toInt(), 2);
+}
+
+TEST_F(ReceiptScreen, GridDeletesAndRefusesPlaceholders) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->dbgitensKeyDown(Qt::Key_Delete);
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Deseja excluir o item selecionado?"_s, u"O Item foi excluído com sucesso!"_s}));
+    }
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
+
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "pro_descricao, ico_quantidade, ico_codbarras) values (1, 7, '123', '1', 999991, 1, 'NOVO', 2, "
+        "'SEM GTIN')"_s);
+    items().refresh();
+    items().first();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->dbgitensDblClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"Não existem registros a serem editados"_s});
+    }
+    receiptClock = [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 7, 35)); };
+    form->dbgitensKeyDown(Qt::Key_F2);
+    receiptClock = [] { return QDateTime::currentDateTime(); };
+    EXPECT_EQ(product(7, u"PRO_CODBARRAS"_s).toString(), u"1112612130736"_s);
+    EXPECT_EQ(amountOf(7, u"QTDATUAL"_s), Currency(2));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        items().first();
+        form->dbgitensKeyDown(Qt::Key_F2);
+        EXPECT_EQ(answers.texts(), QStringList{u"Este produto ja esta cadastrado!"_s});
+    }
+}
+
+TEST_F(ReceiptScreen, GridOpensTheLookupsAndTheLabels) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(6), Currency(6));
+    items().first();
+
+    // F9: the split lookup's lines replace the item.
+    StandInScreen split(u"Tfrmcpro3"_s);
+    split.onShow([](Form& lookup) {
+        EXPECT_EQ(lookup.windowTitle(), u"DISTRIBUIDORA"_s);
+        appendSplitLine(*dmvend->tbldesmem, *dmvend->tblitenscompra, {Part1, u"FEIJAO"_s, Currency(4), Currency(3)});
+    });
+    form->dbgitensKeyDown(Qt::Key_F9);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(14));
+    EXPECT_EQ(db->value(u"select pro_codigo from itenscompra"_s).toInt(), Part1);
+
+    // The labels of the selected item.
+    StandInScreen labels(u"Tfrmarqox3"_s);
+    int labelled = 0;
+    labels.onShow([&labelled](Form&) {
+        EXPECT_EQ(OrigemChamada, u"COMPRA"_s);
+        labelled = dmvend->tblitenscompra->fieldByName(u"PRO_CODIGO"_s).asInteger();
+    });
+    items().first();
+    form->RzBitBtn2Click();
+    EXPECT_EQ(labelled, Part1);
+
+    // F5 on a placeholder: the product chosen takes its place.
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "pro_descricao, ico_quantidade, ico_custo) values (1, 7, '123', '1', 999991, 9, 'NOVO', 2, 6)"_s);
+    items().refresh();
+    ASSERT_TRUE(items().locate(u"PRO_CODIGO"_s, 999991));
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"6"_s; });
+    ScriptedDialogs answers{Answer::Yes};
+    form->dbgitensKeyDown(Qt::Key_F5);
+    EXPECT_EQ(amountOf(Part2, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra where pro_codigo = 6 and ico_item = 9"_s).toInt(), 1);
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+}
+
+TEST_F(ReceiptScreen, ACalculationThatFailsIsLoggedAndLeavesTheCost) {
+    startReceipt();
+    header().fieldByName(u"COM_TOTPROD"_s).setValue(100);
+    form->EditBar->setText(u"1"_s);
+    form->EditBarExit();
+    setItem("ICO_QUANTIDADE", Currency());
+    setItem("ICO_TOTAL", Currency(10));
+    setItem("ICO_CUSTO", Currency(3));
+    form->DBEdit27Enter();
+    EXPECT_EQ(items().fieldByName(u"ICO_CUSTO"_s).asCurrency(), Currency(3));
+    QFile log(u"LogCompra.log"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(log.readAll()).trimmed();
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d:\\d\\d)?:divisão por zero - Inicia Item$"_s)
+                    .match(line)
+                    .hasMatch())
+        << line.toStdString();
+}
+
+TEST_F(ReceiptScreen, LeavingWithAnUnsavedReceiptIsRefused) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+    form->RzBitBtn3Click();
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(ModoCadastro, 0);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(ReceiptScreen, MenuOpensTheScreen) {
+    EXPECT_TRUE(isScreenRegistered(u"TFrmcompra1"_s));
+    form.reset();
+    StandInScreen standIn(u"TFrmcompra1"_s);
+    const MenuEntry* entry = menuEntry(u"&Entrada de Mercadorias Com Preço de Venda"_s);
+    ASSERT_TRUE(entry);
+    ScriptedDialogs none;
+    openMenuScreen(*entry);
+    EXPECT_EQ(standIn.timesOpened(), 1);
+}
+
+TEST_F(ReceiptScreen, Screenshot) {
+    startReceipt();
+    form->EditBar->setText(u"1"_s);
+    form->EditBarExit();
+    form->resize(1280, 800);
+    const QString path = qEnvironmentVariable("RECEIPT_SCREENSHOT");
+    FormHandle<Tfrmparpag> instalments(new Tfrmparpag);
+    instalments->FormShow();
+    if (!path.isEmpty()) {
+        form->grab().save(path);
+        instalments->grab().save(QString(path).replace(u".png"_s, u"-parpag.png"_s));
+    }
+    for (const QWidget* screen : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(instalments.get())}) {
+        EXPECT_LE(screen->minimumSizeHint().width(), 1280);
+        EXPECT_LE(screen->minimumSizeHint().height(), 800);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "platform/db/valueconversion.h"
+#include "purchasing/productresolution.h"
+#include "purchasing/receiptheader.h"
+#include "purchasing/receiptpayables.h"
+#include "purchasing/tests/receiptfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+Currency c(const char* text) { return *Currency::parsePlain(QString::fromLatin1(text)); }
+
+class ReceiptLines : public ReceiptFixture {};
+
+TEST_F(ReceiptLines, NewHeaderHasZeroValues) {
+    createReceipt(*db, key);
+    EXPECT_TRUE(receiptExists(*db, key));
+    const ResultSet row = db->query(
+        u"select com_desconto, com_icms, com_ipi, com_frete, com_outras from compra where "_s + receiptCondition(),
+        key.params());
+    for (const QVariant& value : row.rows.first()) EXPECT_EQ(toCurrency(value), Currency());
+}
+
+TEST_F(ReceiptLines, ResolvesTypedCodes) {
+    db->execute(u"update produtos set pro_codbarras = '7891000100103', referencia = 'REF-9' where pro_codigo = 1"_s);
+    db->execute(u"insert into barras (pro_barras, pro_codigo) values ('7890000000017', 5)"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao) values (123456, 'CODIGO LONGO')"_s);
+    const struct {
+        const char* typed;
+        bool byReference;
+        int product;  // 0: none
+    } cases[] = {{"1", false, Rice},
+                 {"00004", false, Kit},
+                 {"7891000100103", false, Rice},
+                 {"7890000000017", false, Part1},
+                 {"123456", false, 123456},
+                 {"999999", false, 0},
+                 {"ABC", false, 0},
+                 {"REF-9", true, Rice},
+                 {"1", true, 0}};
+    for (const auto& t : cases)
+        EXPECT_EQ(resolveReceiptProduct(*db, QString::fromLatin1(t.typed), t.byReference).value_or(0), t.product)
+            << t.typed;
+}
+
+TEST_F(ReceiptLines, CommittingAppliesCostAverageAndStock) {
+    storeHeader();
+    EXPECT_TRUE(commit(line(Rice, 1, Currency(2), Currency(6))).isEmpty());
+    EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
+    EXPECT_EQ(amountOf(Rice, u"CUSTOANT"_s), Currency(5));
+    EXPECT_EQ(amountOf(Rice, u"CUSTOMANT"_s), Currency(5));
+    EXPECT_EQ(amountOf(Rice, u"CUSTOMEDIO"_s), c("5.1667"));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(amountOf(Rice, u"PR_ANTERIOR"_s), Currency(8));
+    EXPECT_EQ(amountOf(Rice, u"ULTCUSTO"_s), Currency(6));
+    EXPECT_EQ(toDate(product(Rice, u"ULTIMACOMPRA"_s)), QDate(2026, 12, 10));
+    EXPECT_EQ(product(Rice, u"PRO_ENVIAR"_s).toInt(), 1);
+    EXPECT_EQ(count(u"select count(*) from prodfor where produto = 1 and fornecedor = 7"_s), 1);
+
+    // Editing the line from 2 to 3 adds only 1; a second commit adds no PRODFOR row.
+    commit(line(Rice, 1, Currency(3), Currency(6)));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(13));
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from prodfor where produto = 1 and fornecedor = 7"_s), 1);
+}
+
+TEST_F(ReceiptLines, NoStockBeforeTakesTheNewCost) {
+    db->execute(u"update produtos set qtdatual = 0 where pro_codigo = 1"_s);
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    EXPECT_EQ(amountOf(Rice, u"CUSTOMEDIO"_s), Currency(6));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(2));
+}
+
+TEST_F(ReceiptLines, GroupWithoutStockGetsCostButNoStock) {
+    commit(line(NoStockGroup, 1, Currency(2), Currency(6)));
+    EXPECT_EQ(amountOf(NoStockGroup, u"CUSTO"_s), Currency(6));
+    EXPECT_EQ(amountOf(NoStockGroup, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(NoStockGroup, u"CUSTOMEDIO"_s), Currency(5));
+    EXPECT_TRUE(product(NoStockGroup, u"ULTIMACOMPRA"_s).isNull());
+}
+
+TEST_F(ReceiptLines, ProducedProductMovesItsComponents) {
+    commit(line(Kit, 1, Currency(4), Currency(6)));
+    EXPECT_EQ(amountOf(Kit, u"QTDATUAL"_s), Currency(14));
+    EXPECT_EQ(amountOf(Kit, u"CUSTO"_s), Currency(5));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(2));
+    EXPECT_EQ(amountOf(Part2, u"QTDATUAL"_s), Currency(-2));
+    EXPECT_EQ(toDate(product(Part1, u"ULTIMAVENDA"_s)), QDate::currentDate());
+    // Deleting the line gives everything back.
+    ASSERT_TRUE(deleteReceiptLine(*db, key, Kit, 1));
+    EXPECT_EQ(amountOf(Kit, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part2, u"QTDATUAL"_s), Currency(10));
+}
+
+TEST_F(ReceiptLines, BarcodeAndTaxFieldsFillOnlyBlanks) {
+    db->execute(u"update produtos set ncm = '10063021' where pro_codigo = 1"_s);
+    ReceiptLine typed = line(Rice, 1, Currency(1), Currency(6));
+    typed.insert(u"ICO_CODBARRAS"_s, u"07891000100103"_s);
+    typed.insert(u"ICO_NCM"_s, u"99999999"_s);
+    typed.insert(u"ICO_CSOSN"_s, u"102"_s);
+    commit(typed);
+    EXPECT_EQ(product(Rice, u"PRO_CODBARRAS"_s).toString(), u"7891000100103"_s);
+    EXPECT_EQ(product(Rice, u"NCM"_s).toString(), u"10063021"_s);
+    EXPECT_EQ(product(Rice, u"CSOSN"_s).toString(), u"102"_s);
+    ReceiptLine noGtin = line(Part1, 2, Currency(1), Currency(6));
+    noGtin.insert(u"ICO_CODBARRAS"_s, u"SEM GTIN"_s);
+    commit(noGtin);
+    EXPECT_EQ(product(Part1, u"PRO_CODBARRAS"_s).toString(), u"SEM GTIN"_s);
+}
+
+TEST_F(ReceiptLines, ZeroQuantityIsReportedAndKeepsTheCost) {
+    ReceiptLine zero = line(Rice, 1, Currency(), Currency(6));
+    zero.insert(u"ICO_CUSTO"_s, 0);
+    zero.insert(u"ICO_TOTAL"_s, 10);
+    const QStringList errors = commit(zero);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), u"divisão por zero"_s);
+    EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(5));
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+}
+
+TEST_F(ReceiptLines, DeletingAReceiptGivesStockBackUnderTheSameRule) {
+    storeHeader();
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    commit(line(EmptyFlagGroup, 2, Currency(3), Currency(6)));
+    commit(line(NoStockGroup, 3, Currency(4), Currency(6)));
+    addReceiptPayables(*db, key, {QDateTime(QDate(2026, 12, 10), QTime()), u"MERC"_s, Settlement::Owed},
+                       {{QDate(2027, 1, 10), Currency(30), u"123"_s}});
+    EXPECT_EQ(amountOf(EmptyFlagGroup, u"QTDATUAL"_s), Currency(13));
+    deleteReceipt(*db, key);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(EmptyFlagGroup, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(NoStockGroup, u"QTDATUAL"_s), Currency(10));
+    EXPECT_FALSE(receiptExists(*db, key));
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from pagar"_s), 0);
+}
+
+TEST_F(ReceiptLines, SplittingMovesTheReplacedAndTheNewProducts) {
+    commit(line(Rice, 1, Currency(6), Currency(6)));
+    commit(line(Part2, 2, Currency(1), Currency(6)));
+    splitReceiptLine(*db, key, Rice, 1,
+                     {line(Part1, 0, Currency(4), Currency(3)), line(Kit, 0, Currency(2), Currency(3))}, {});
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(14 - 4));  // 4 received, 2 x 2 used by the kits
+    EXPECT_EQ(amountOf(Kit, u"QTDATUAL"_s), Currency(12));
+    const ResultSet items = db->query(u"select pro_codigo, ico_item from itenscompra order by ico_item"_s);
+    ASSERT_EQ(items.rows.size(), 3);
+    EXPECT_EQ(items.rows.at(1), (QVariantList{Part1, 3}));
+    EXPECT_EQ(items.rows.at(2), (QVariantList{Kit, 4}));
+}
+
+TEST_F(ReceiptLines, PlaceholderLinesGetAProduct) {
+    ReceiptLine imported = line(999991, 1, Currency(2), Currency(6));
+    imported.insert(u"PRO_DESCRICAO"_s, u"PRODUTO NOVO"_s);
+    imported.insert(u"ICO_DESCOMPRA"_s, u"F-77"_s);
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "pro_descricao, ico_quantidade, ico_unitario, ico_total, ico_custo, ico_descompra) values "
+        "(1, 7, '123', '1', 999991, 1, 'PRODUTO NOVO', 2, 6, 12, 6, 'F-77')"_s);
+    const QDateTime clock(QDate(2026, 12, 13), QTime(14, 7, 35));
+    const int code = registerPlaceholderProduct(*db, key, 999991, 1, {}, clock, true);
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(product(code, u"PRO_CODBARRAS"_s).toString(), u"1112612130736"_s);
+    EXPECT_EQ(product(code, u"REFERENCIA"_s).toString(), u"F-77"_s);
+    EXPECT_EQ(product(code, u"CSOSN"_s).toString(), u"102"_s);
+    EXPECT_EQ(amountOf(code, u"QTDATUAL"_s), Currency(2));
+    EXPECT_EQ(db->value(u"select for_produto from prodfor where produto = 7"_s).toString(), u"F-77"_s);
+
+    // Series "888": the line's own code is the product's.
+    const ReceiptKey own{1, Supplier, u"9"_s, u"888"_s};
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "ico_quantidade, ico_codbarras) values (1, 7, '9', '888', 999992, 1, 1, '7891000100103')"_s);
+    EXPECT_EQ(registerPlaceholderProduct(*db, own, 999992, 1, {}, clock, false), 999992);
+    EXPECT_EQ(product(999992, u"PRO_CODBARRAS"_s).toString(), u"7891000100103"_s);
+
+    // F5: an existing product replaces the placeholder with its prices.
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "ico_quantidade, ico_custo) values (1, 7, '123', '1', 999993, 2, 5, 6)"_s);
+    replacePlaceholderProduct(*db, key, 999993, 2, Part1, {});
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(15));
+    EXPECT_EQ(toCurrency(db->value(u"select ico_venda from itenscompra where pro_codigo = 5"_s)), Currency(8));
+}
+
+TEST_F(ReceiptLines, FailuresHalfWayLeaveEverythingAsBefore) {
+    storeHeader();
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    db->executeDirect(u"create exception NO_WAY 'falha injetada'"_s);
+    // A commit failing at its PRODFOR row.
+    db->executeDirect(u"create trigger FAIL_PRODFOR for PRODFOR before insert as begin exception NO_WAY; end"_s);
+    EXPECT_ANY_THROW(commit(line(Part1, 2, Currency(3), Currency(6))));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part1, u"CUSTO"_s), Currency(5));
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+    // A deletion failing at its header.
+    db->executeDirect(u"create trigger FAIL_COMPRA for COMPRA before delete as begin exception NO_WAY; end"_s);
+    EXPECT_ANY_THROW(deleteReceipt(*db, key));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+    // A save failing at its second payable.
+    db->executeDirect(
+        u"create trigger FAIL_PAGAR for PAGAR before insert as begin "
+        "if (new.ctp_debito = 2) then exception NO_WAY; end"_s);
+    EXPECT_ANY_THROW(
+        addReceiptPayables(*db, key, {{}, {}, Settlement::Owed},
+                           {{QDate(2027, 1, 1), Currency(1), u"1"_s}, {QDate(2027, 2, 1), Currency(2), u"2"_s}}));
+    EXPECT_EQ(count(u"select count(*) from pagar"_s), 0);
+    EXPECT_EQ(db->value(u"select emp_pagar from empresa where emp_empresa = 1"_s).toInt(), 0);
+}
+
+TEST_F(ReceiptLines, TwoTerminalsSavingReceiptsOfOneCompany) {
+    auto other = database.connect();
+    const ReceiptKey theirs{1, Supplier, u"456"_s, u"1"_s};
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    commitReceiptLine(*other, theirs, line(Rice, 1, Currency(3), Currency(6)), {});
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(15));
+    const QList<int> ours =
+        addReceiptPayables(*db, key, {{}, {}, Settlement::Owed}, {{QDate(2027, 1, 1), Currency(1), {}}});
+    const QList<int> them =
+        addReceiptPayables(*other, theirs, {{}, {}, Settlement::Owed}, {{QDate(2027, 1, 1), Currency(1), {}}});
+    EXPECT_NE(ours.first(), them.first());
+    EXPECT_EQ(count(u"select count(distinct ctp_lcto) from pagar"_s), 2);
+    EXPECT_EQ(db->value(u"select emp_pagar from empresa where emp_empresa = 1"_s).toInt(), 2);
+}
+
+TEST_F(ReceiptLines, PayablesBySettlement) {
+    storeHeader();
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    const QDateTime invoiceDate(QDate(2026, 12, 10), QTime());
+    const struct {
+        Settlement settlement;
+        int rows;
+        Currency credit;
+        bool datePaid;
+    } cases[] = {{Settlement::Paid, 1, Currency(100), true},
+                 {Settlement::Owed, 1, Currency(), false},
+                 {Settlement::NoCash, 0, Currency(), false}};
+    for (const auto& t : cases) {
+        db->execute(u"delete from pagar"_s);
+        addReceiptPayables(*db, key, {invoiceDate, u"MERC"_s, t.settlement},
+                           {{QDate(2027, 1, 10), Currency(100), u"123"_s}});
+        ASSERT_EQ(receiptPayableCount(*db, key), t.rows);
+        if (!t.rows) continue;
+        const ResultSet row =
+            db->query(u"select ctp_credito, ctp_dtpg, ctp_banco, ctp_conta, ctp_data, ctp_cheque from pagar"_s);
+        EXPECT_EQ(toCurrency(row.rows.first().at(0)), t.credit);
+        EXPECT_EQ(toDateTime(row.rows.first().at(1)).isValid(), t.datePaid);
+        EXPECT_EQ(row.rows.first().at(2).toString(), u"COMPRA"_s);
+        EXPECT_EQ(row.rows.first().at(3).toString(), u"MERC"_s);
+        EXPECT_EQ(toDate(row.rows.first().at(4)), QDate(2026, 12, 10));
+        EXPECT_EQ(row.rows.first().at(5).toString(), u"123"_s);
+    }
+    // Marking an owed payable paid adds no row.
+    addReceiptPayables(*db, key, {invoiceDate, {}, Settlement::Owed}, {{QDate(2027, 1, 10), Currency(100), {}}});
+    markReceiptPayables(*db, key, {invoiceDate, {}, Settlement::Paid});
+    EXPECT_EQ(receiptPayableCount(*db, key), 1);
+    EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(100));
+    // The supplier's balance is recomputed.
+    EXPECT_EQ(toCurrency(db->value(u"select ctp_saldo from pagar"_s)), Currency());
+}
+
+TEST_F(ReceiptLines, PricesCopiedIntoProducts) {
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    applyReceiptPrices(*db, key);
+    EXPECT_EQ(amountOf(Rice, u"PRECO"_s), Currency(12));
+    EXPECT_EQ(amountOf(Rice, u"MARGEM"_s), Currency(100));
+    EXPECT_EQ(amountOf(Rice, u"PRPRAZO"_s), Currency(13));
+    EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
+}
+
+}  // namespace
