@@ -23,7 +23,8 @@ bool FormRights::eventFilter(QObject* watched, QEvent* event) {
         auto* form = qobject_cast<Form*>(watched);
         if (form && !form->property(rightsApplied).toBool()) {
             form->setProperty(rightsApplied, true);
-            control_.applyRights(form);
+            const bool ownComponent = form->findChild<UCControls*>(QString(), Qt::FindDirectChildrenOnly);
+            control_.applyRights(form, ownComponent ? UserControl::NotAllowed::Disable : UserControl::NotAllowed::Hide);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #pragma once
 // Applies the current user's rights to every screen as it first shows:
-// controls the user may not use are hidden before anyone sees them.
+// controls the user may not use are hidden before anyone sees them, or
+// disabled on a screen that has its own rights component (UCControls).
 
 #include <QObject>
 
@@ -18,4 +19,12 @@ protected:
 
 private:
     UserControl& control_;
+};
+
+// A screen's own rights component: the controls of the screen the user may
+// not use are disabled instead of hidden.
+class UCControls : public QObject {
+    Q_OBJECT
+public:
+    explicit UCControls(QObject* form) : QObject(form) {}
 };

@@ -42,6 +42,12 @@ MenuEntry prepared(MenuEntry entry, Preparation preparation, const QString& shor
     return entry;
 }
 
+// An entry whose component name is not made from its caption.
+MenuEntry called(MenuEntry entry, const QString& name) {
+    entry.name = name;
+    return entry;
+}
+
 MenuEntry command(const QString& caption, MenuCommand what) { return named({caption, what}); }
 
 MenuEntry separator() { return {{}, MenuCommand::Separator}; }
@@ -94,7 +100,7 @@ QList<MenuGroup> build() {
                   screen(u"Entrada de Mercadorias"_s, u"TFrmcompra3"_s),
                   screen(u"Sugestão de Preços pela Entrada"_s, u"Tfrmaltprecos"_s),
                   screen(u"&Pagamentos"_s, u"Tfrmpagfor"_s),
-                  screen(u"Ordens de Serviço"_s, u"Tfrmos1"_s),
+                  called(screen(u"Ordens de Serviço"_s, u"Tfrmos1"_s), u"OSSimplificada1"_s),
                   screen(u"Abertura do Caixa"_s, u"Tfrmcaixa"_s),
               }),
         group(u"&Consultas"_s,
@@ -107,7 +113,7 @@ QList<MenuGroup> build() {
                            u"F3"_s),
                   prepared(chosen(u"Preços pela Descrição"_s, gTela, u"PGM"_s, u"Tfrmcpro_m"_s, u"Tfrmcpro"_s),
                            Preparation::PriceByDescription, u"F5"_s),
-                  screen(u"Suprimento para O.S."_s, u"Tfrmedos1"_s),
+                  called(screen(u"Suprimento para O.S."_s, u"Tfrmedos1"_s), u"O1"_s),
               }),
         group(u"&Relatórios"_s,
               {

@@ -217,6 +217,17 @@ const std::vector<Step>& steps() {
           definition("create or alter sequence GEN_ID_BOLETO start with 0"),
           dataChange("select gen_id(GEN_ID_BOLETO, maxvalue((select coalesce(max(id_boleto), 0) from boleto) - "
                      "gen_id(GEN_ID_BOLETO, 0), 0)) from rdb$database")}},
+        // The labels' receipts by company and period; the formula-label list
+        // newest first then by name (the list orders by this expression); the
+        // product lists read backwards in description order.
+        {112,
+         113,
+         {createIndex("PRONOME_DESC", "create descending index PRONOME_DESC on PRODUTOS (DESCRICAO)"),
+          createIndex("IDX_COMPRA_EMP_DATA", "create index IDX_COMPRA_EMP_DATA on COMPRA (EMP_CODIGO, COM_DATA)"),
+          createIndex("IDX_ORCAMENTO_ROTULO",
+                      "create index IDX_ORCAMENTO_ROTULO on ORCAMENTO computed by ("
+                      "lpad(datediff(millisecond from coalesce(ORC_DATA, timestamp '0001-01-01 00:00:00') "
+                      "to timestamp '9999-12-31 23:59:59'), 15, '0') || coalesce(ORC_NOME, ''))")}},
     };
     return all;
 }

@@ -9,7 +9,7 @@
 class Connection;
 
 // Version of a new database; no step applies to it.
-constexpr int CurrentSchemaVersion = 112;
+constexpr int CurrentSchemaVersion = 113;
 
 struct UpgradeStep {
     int from = 0;

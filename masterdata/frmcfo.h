@@ -1,33 +1,23 @@
 #pragma once
 // TFRMCFO: the CFOP lookup, shown without waiting. Hands the chosen code
 // back in TextoSelecionado (empty: none); F5 opens the interstate rates of
-// the CFOP on the current row.
+// the CFOP on the current row; F11 in the box ends the invoice's items.
 
-#include "platform/ui/form.h"
+#include "masterdata/pickerwindow.h"
 
-class Dataset;
-class DBGrid;
-class QLineEdit;
-class QPushButton;
-
-class TFRMCFO : public Form {
+class TFRMCFO : public PickerWindow {
     Q_OBJECT
 public:
     explicit TFRMCFO(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;
-    DBGrid* DBGrid1;
-    QPushButton *btnaceitar, *btnignorar;
     Dataset* tblcfo;
 
     void FormShow() override;
-    bool FormKeyDown(QKeyEvent& event) override;
-
-    void Edit1Change(const QString& text);
-    void btnaceitarClick();
-    void btnignorarClick();
     void interstateRates();  // F5
 
-private:
-    bool handleKey(QKeyEvent& event);
+protected:
+    void search(const QString& text) override;
+    void handOver() override;
+    void handOverNothing() override;
+    bool pickerKey(QKeyEvent& event, bool inBox) override;
 };

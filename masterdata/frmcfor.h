@@ -2,32 +2,19 @@
 // Tfrmcfor: the supplier picker. Hands the chosen supplier back in
 // CodigoSelecionado (0: none) with tblfornec positioned on it.
 
-#include "platform/ui/form.h"
+#include "masterdata/pickerwindow.h"
 
-class DataSource;
-class DBGrid;
-class QLineEdit;
-class QPushButton;
-
-class Tfrmcfor : public Form {
+class Tfrmcfor : public PickerWindow {
     Q_OBJECT
 public:
     explicit Tfrmcfor(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;
-    DBGrid* DBGrid1;
-    QPushButton *btnaceitar, *btncadastrar, *btnignorar;
-
     void FormShow() override;
     void FormClose(CloseAction& action) override;
-    bool FormKeyDown(QKeyEvent& event) override;
+    void btncadastrarClick() override;
 
-    void Edit1Change(const QString& text);
-    void btnaceitarClick();
-    void btnignorarClick();
-    void btncadastrarClick();
-
-private:
-    bool handleKey(QKeyEvent& event);
-    DataSource* source_;
+protected:
+    void search(const QString& text) override;
+    void handOver() override;
+    void handOverNothing() override;
 };

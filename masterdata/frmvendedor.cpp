@@ -2,12 +2,11 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
-#include "masterdata/registerrules.h"
+#include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
-#include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
@@ -16,16 +15,11 @@
 #include "platform/ui/make.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString incluir = u"&Incluir"_s;
-const QString gravar = u"&Gravar"_s;
 
 Dataset& salespeople() { return *dmvend->tblvendedor; }
 
@@ -43,61 +37,42 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     for (const char* column : {"FUN_NOME", "FUN_ENDERECO", "FUN_BAIRRO"})
         d.defineField(QLatin1String(column)).setCharCase(CharCase::Upper);
 
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    layout->addLayout(left, 1);
-    auto* form = new QFormLayout;
-    left->addLayout(form);
-    const auto edit = [&](const QString& name, const QString& caption, const QString& column) {
-        auto* box = make<DBEdit>(this, name, source_, column);
-        form->addRow(caption, box);
-        return box;
-    };
-    edtcodigo = edit(u"edtcodigo"_s, u"Codigo"_s, u"FUN_CODIGO"_s);
+    SmallRegisterLayout layout(this, source_);
+    edtcodigo = layout.edit(u"edtcodigo"_s, u"Codigo"_s, u"FUN_CODIGO"_s);
     edtcodigo->setDataReadOnly(true);  // the next free code is given on saving
-    edtnome = edit(u"edtnome"_s, u"Nome"_s, u"FUN_NOME"_s);
-    edttelefone = edit(u"edttelefone"_s, u"Telefone"_s, u"FUN_TELEFONE"_s);
+    edtnome = layout.edit(u"edtnome"_s, u"Nome"_s, u"FUN_NOME"_s);
+    edttelefone = layout.edit(u"edttelefone"_s, u"Telefone"_s, u"FUN_TELEFONE"_s);
     edttelefone->setMaxLength(13);
-    edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"FUN_ENDERECO"_s);
-    edtbairro = edit(u"edtbairro"_s, u"Bairro"_s, u"FUN_BAIRRO"_s);
+    edtendereco = layout.edit(u"edtendereco"_s, u"Endereço"_s, u"FUN_ENDERECO"_s);
+    edtbairro = layout.edit(u"edtbairro"_s, u"Bairro"_s, u"FUN_BAIRRO"_s);
     cmbcidade = make<DBLookupComboBox>(this, u"cmbcidade"_s);
     cmbcidade->setDataSource(source_);
     cmbcidade->setDataField(u"CID_CODIGO"_s);
     cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
     cmbcidade->setKeyField(u"CID_CODIGO"_s);
     cmbcidade->setListField(u"CID_NOME"_s);
-    form->addRow(u"Cidade"_s, cmbcidade);
-    edtcep = edit(u"edtcep"_s, u"CEP"_s, u"FUN_CEP"_s);
-    edtcpf = edit(u"edtcpf"_s, u"CPF"_s, u"FUN_CPF"_s);
-    edtcnpj = edit(u"edtcnpj"_s, u"CNPJ"_s, u"FUN_CNPJ"_s);
-    edtcomissao = edit(u"edtcomissao"_s, u"Comissão"_s, u"FUN_COMISSAO"_s);
+    layout.fields()->addRow(u"Cidade"_s, cmbcidade);
+    edtcep = layout.edit(u"edtcep"_s, u"CEP"_s, u"FUN_CEP"_s);
+    edtcpf = layout.edit(u"edtcpf"_s, u"CPF"_s, u"FUN_CPF"_s);
+    edtcnpj = layout.edit(u"edtcnpj"_s, u"CNPJ"_s, u"FUN_CNPJ"_s);
+    edtcomissao = layout.edit(u"edtcomissao"_s, u"Comissão"_s, u"FUN_COMISSAO"_s);
     setDecimalPoint(*edtcomissao, DecimalPoint::Comma);
     rgsitua = make<DBRadioGroup>(this, u"rgsitua"_s, source_, u"FUN_SITUA"_s);
     rgsitua->setTitle(u"Tipo de Vendedor"_s);
     rgsitua->setItems({u"Sem Movimentação"_s, u"Com Movimentação"_s}, {u"S"_s, u"C"_s});
-    form->addRow(rgsitua);
-
-    auto* buttons = new QHBoxLayout;
-    left->addLayout(buttons);
-    btnincluir = make<QPushButton>(this, u"btnincluir"_s, incluir);
-    btneditar = make<QPushButton>(this, u"btneditar"_s, u"&Editar"_s);
-    btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
-    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
-    for (QPushButton* button : {btnincluir, btneditar, btnexcluir, btnsair}) buttons->addWidget(button);
-    left->addStretch();
+    layout.fields()->addRow(rgsitua);
+    btnincluir = layout.button(u"btnincluir"_s, IncluirText);
+    btneditar = layout.button(u"btneditar"_s, u"&Editar"_s);
+    btnexcluir = layout.button(u"btnexcluir"_s, u"&Excluir"_s);
+    btnsair = layout.button(u"btnsair"_s, u"&Sair"_s);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmvendedor::btnincluirClick);
     connectHandler(btneditar, &QPushButton::clicked, this, &Tfrmvendedor::btneditarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmvendedor::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
-
-    DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, source_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setColumns({{u"EMP_CODIGO"_s, u"Empresa"_s, 70},
-                         {u"FUN_CODIGO"_s, u"Código"_s, 70},
-                         {u"FUN_NOME"_s, u"Nome"_s, 180},
-                         {u"FUN_TELEFONE"_s, u"Telefone"_s, 120}});
-    layout->addWidget(DBGrid1, 1);
+    DBGrid1 = layout.list({{u"EMP_CODIGO"_s, u"Empresa"_s, 70},
+                           {u"FUN_CODIGO"_s, u"Código"_s, 70},
+                           {u"FUN_NOME"_s, u"Nome"_s, 180},
+                           {u"FUN_TELEFONE"_s, u"Telefone"_s, 120}});
 }
 
 // The CNPJ and the kind of salesperson stay open in every state.
@@ -124,7 +99,7 @@ void Tfrmvendedor::FormActivate() {
 }
 
 void Tfrmvendedor::btnincluirClick() {
-    if (btnincluir->text() == gravar) {
+    if (btnincluir->text() == GravarText) {
         save();
         return;
     }
@@ -132,7 +107,7 @@ void Tfrmvendedor::btnincluirClick() {
     const int highest = d.connection()->value(u"select coalesce(max(fun_codigo), 0) from funcionario"_s).toInt();
     setButtonsEnabled(false);
     btnincluir->setEnabled(true);
-    btnincluir->setText(gravar);
+    btnincluir->setText(GravarText);
     DBGrid1->setEnabled(false);
     setEditsEnabled(true);
     d.setOrder({u"FUN_CODIGO"_s});
@@ -148,7 +123,7 @@ void Tfrmvendedor::btneditarClick() {
     if (d.isEmpty()) return;
     setButtonsEnabled(false);
     btnincluir->setEnabled(true);
-    btnincluir->setText(gravar);
+    btnincluir->setText(GravarText);
     d.edit();
     setEditsEnabled(true);
     edtnome->setFocus();
@@ -157,16 +132,10 @@ void Tfrmvendedor::btneditarClick() {
 void Tfrmvendedor::save() {
     Dataset& d = salespeople();
     setButtonsEnabled(true);
-    btnincluir->setText(incluir);
-    if (d.fieldByName(u"FUN_NOME"_s).asString().trimmed().isEmpty()) {
-        dialogs().info(u"Nome do Vendedor deve ser digitado"_s, u"Informação"_s);
-        d.cancel();
-    } else if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
-        if (d.state() == Dataset::State::Insert) postWithNextCode(d, {u"FUNCIONARIO"_s, u"FUN_CODIGO"_s, {}, {}});
-        else d.post();
-    } else {
-        d.cancel();
-    }
+    btnincluir->setText(IncluirText);
+    saveAfterConfirmation(d, u"FUN_NOME"_s,
+                          [] { dialogs().info(u"Nome do Vendedor deve ser digitado"_s, u"Informação"_s); },
+                          {u"FUNCIONARIO"_s, u"FUN_CODIGO"_s, {}, {}});
     d.setFiltered(false);
     d.setOrder({u"FUN_NOME"_s});
     browsing();
@@ -174,9 +143,7 @@ void Tfrmvendedor::save() {
 
 void Tfrmvendedor::btnexcluirClick() {
     Dataset& d = salespeople();
-    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
-    if (d.isEmpty()) dialogs().message(u"Banco de Dados Vazio"_s);
-    else d.deleteRecord();
+    if (!deleteAfterConfirmation(d)) return;
     d.cancel();
     browsing();
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/waitcursor.h"
 #include "service/gridexport.h"
 #include "service/orderheader.h"
+#include "service/ordergrids.h"
 #include "service/orderitems.h"
 #include "service/orderprint.h"
 #include "service/ordersearch.h"
@@ -41,16 +42,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-RowColors quotesInYellow(const DatasetRow& row) {
-    if (row.value(u"ORD_STATUS"_s).toString() == QuoteStatus) return {QColor(0xFF, 0xFF, 0x80), QColor(Qt::black)};
-    return {};
-}
-
-RowColors handedOverInBlue(const DatasetRow& row) {
-    if (isHandedOver(row.value(u"ITE_ENTREGUE"_s).toDateTime())) return {{}, QColor(Qt::blue)};
-    return {};
-}
 
 QDate typedDate(const MaskEdit* edit) { return QDate::fromString(edit->text(), u"dd/MM/yyyy"_s); }
 
@@ -81,7 +72,7 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, dtsos);
     DBGrid1->setColumns(listColumns());
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setRowColoring(quotesInYellow);
+    paintRows(DBGrid1, quotePaint);
     layout->addWidget(DBGrid1, 3);
 
     Panel1 = make<QGroupBox>(this, u"Panel1"_s, u"Seleção de Ordens de Serviço"_s);
@@ -117,13 +108,7 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     Panel2->hide();
     layout->addWidget(Panel2);
 
-    DBGrid2 = make<DBGrid>(this, u"DBGrid2"_s, dtsitos);
-    DBGrid2->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 70},
-                         {u"PRO_DESCRICAO"_s, u"Descrição"_s, 400},
-                         {u"ITE_QUANTIDADE"_s, u"Quantidade"_s, 100},
-                         {u"ITE_UNITARIO"_s, u"Unitário"_s, 100},
-                         {u"ITE_TOTAL"_s, u"Total"_s, 100}});
-    DBGrid2->setRowColoring(handedOverInBlue);
+    DBGrid2 = makeOrderItemsGrid(this, u"DBGrid2"_s, dtsitos, 400, 100);
     DBGrid2->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(DBGrid2, 2);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/make.h"
+#include "service/ordergrids.h"
 #include "service/orderitems.h"
 #include "service/ordersearch.h"
 
@@ -17,15 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-RowColors handedOverInBlue(const DatasetRow& row) {
-    if (isHandedOver(row.value(u"ITE_ENTREGUE"_s).toDateTime())) return {{}, QColor(Qt::blue)};
-    return {};
-}
-
-}  // namespace
 
 Tfrmedos1::Tfrmedos1(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Suprimento para O.S."_s);
@@ -49,7 +41,7 @@ Tfrmedos1::Tfrmedos1(QWidget* parent) : Form(parent) {
                          {u"ITE_QUANTIDADE"_s, u"Quantidade"_s, 100},
                          {u"LOCAL"_s, u"Localização"_s, 150}});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setRowColoring(handedOverInBlue);
+    paintRows(DBGrid1, handOverPaint);
     layout->addWidget(DBGrid1, 1);
     DBText1 = new DBText(this);
     DBText1->setObjectName(u"DBText1"_s);

@@ -1,6 +1,7 @@
 #include "service/frmos1.h"
 
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/globals.h"
 #include "app/productlookup.h"
 #include "app/settings.h"
@@ -22,6 +23,7 @@
 #include "service/ordercolor.h"
 #include "service/orderclosing.h"
 #include "service/orderheader.h"
+#include "service/ordergrids.h"
 #include "service/orderitems.h"
 #include "service/orderprint.h"
 #include "service/ordersearch.h"
@@ -53,17 +55,6 @@ const QString historySql =
 
 QString money(Currency value) { return value.format(2).remove(u'.'); }
 
-RowColors colourMark(const DatasetRow& row) {
-    const QColor mark = colorFromText(row.value(u"ORD_COR"_s).toString());
-    if (!mark.isValid()) return {};
-    return {mark, isDarkMark(mark) ? QColor(Qt::white) : QColor(Qt::black)};
-}
-
-RowColors handedOverInBlue(const DatasetRow& row) {
-    if (isHandedOver(row.value(u"ITE_ENTREGUE"_s).toDateTime())) return {{}, QColor(Qt::blue)};
-    return {};
-}
-
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -78,6 +69,7 @@ Tfrmos1::Tfrmos1(QWidget* parent) : Form(parent), pending_(std::make_unique<Pend
     resize(1270, 760);
     setKeyPreview(true);
     setEnterAsTab(true);
+    UCControls1 = make<UCControls>(this, u"UCControls1"_s);
     query3 = make<Dataset>(this, u"query3"_s, dmvend->juxdados.get());
     query3->setSql(openOrdersSql());
     Query1 = make<Dataset>(this, u"Query1"_s, dmvend->juxdados.get());
@@ -278,14 +270,7 @@ void Tfrmos1::buildItems(QWidget* parent) {
     for (QWidget* w : {static_cast<QWidget*>(dbeqtd), static_cast<QWidget*>(dbeunit), static_cast<QWidget*>(dbetot)})
         w->setEnabled(false);
 
-    dbgitens = make<DBGrid>(parent, u"dbgitens"_s, dtsitos);
-    dbgitens->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 70},
-                          {u"PRO_DESCRICAO"_s, u"Descrição"_s, 330},
-                          {u"ITE_QUANTIDADE"_s, u"Quantidade"_s, 90},
-                          {u"ITE_UNITARIO"_s, u"Unitário"_s, 90},
-                          {u"ITE_TOTAL"_s, u"Total"_s, 90}});
-    dbgitens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgitens->setRowColoring(handedOverInBlue);
+    dbgitens = makeOrderItemsGrid(parent, u"dbgitens"_s, dtsitos, 330, 90);
     layout->addWidget(dbgitens, 1);
     layout->addWidget(new QLabel(u"Selecione o Produto e pressione DEL para excluir"_s, parent));
 
@@ -316,7 +301,7 @@ void Tfrmos1::buildOpenOrders(QWidget* parent) {
                          {u"ORD_HORAPREV"_s, u"Hora"_s, 45},
                          {u"ORD_CLIENTE"_s, u"Cliente"_s, 150}});
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid2->setRowColoring(colourMark);
+    paintRows(DBGrid2, colourMarkPaint);
     layout->addWidget(DBGrid2, 1);
     auto* hint = new QLabel(u"F8 - atribuir COR                            F9 - COR Original"_s, parent);
     hint->setWordWrap(true);

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class UCControls;
 
 class Tfrmos1 : public Form {
     Q_OBJECT
@@ -53,6 +54,8 @@ public:
     QPushButton* BitBtn2;
     Dataset* query3;
     Dataset* Query1;
+    // Rights the user lacks disable their controls.
+    UCControls* UCControls1;
 
     // "S" while the order on screen is a quote.
     QString Orcamento = QStringLiteral("N");

@@ -7,6 +7,8 @@
 #include "platform/db/valueconversion.h"
 #include "service/orderitems.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
 
@@ -90,8 +92,16 @@ void deleteOrderDocuments(Connection& db, int order) {
 }
 
 void deleteOrderReceivables(Connection& db, int order) {
-    db.execute(
-        u"delete from receber where ord_numero = :ord and emp_codigo = "
-        "(select emp_codigo from ordemserv where ord_numero = :ord)"_s,
-        {{u"ord"_s, order}});
+    std::optional<TransactionGuard> own;
+    if (!db.inTransaction()) own.emplace(db);
+    const QString ofTheOrder =
+        u"from receber where ord_numero = :ord and emp_codigo = (select emp_codigo from ordemserv where ord_numero = :ord)"_s;
+    const Params key{{u"ord"_s, order}};
+    const ResultSet owners = db.query(u"select distinct cli_codigo, emp_codigo "_s + ofTheOrder, key);
+    db.execute(u"delete "_s + ofTheOrder, key);
+    // The customers' running balances, as after any receivable deleted.
+    for (const QVariantList& owner : owners.rows)
+        db.execute(u"execute procedure prc_gravarec(:cli, null, 0, :emp, 0, 0, 0)"_s,
+                   {{u"cli"_s, owner.at(0)}, {u"emp"_s, owner.at(1)}});
+    if (own) own->commit();
 }

@@ -32,5 +32,6 @@ bool reopenShownOrder(Connection& db, int order);
 // caller's transaction.
 void deleteOrderDocuments(Connection& db, int order);
 
-// Receivables written for the order by closing it.
+// Deletes the receivables written for the order by closing it and recomputes
+// their customers' balances, in the caller's transaction or in one of its own.
 void deleteOrderReceivables(Connection& db, int order);

@@ -35,8 +35,11 @@ SelectQuery orderSearchQuery(const OrderSelection& selection) {
 }
 
 QString openOrdersSql() {
+    // Latest forecast date first, then by time: the key of IDX_ORDEMSERV_PREVISAO.
     return u"select * from ordemserv where ((ord_entregue < '2010-01-01' or ord_entregue is null) "
-           "and ord_status <> '2') or ord_status is null order by ord_previsao desc, ord_horaprev"_s;
+           "and ord_status <> '2') or ord_status is null "
+           "order by lpad(datediff(day from coalesce(ord_previsao, date '0001-01-01') to date '9999-12-31'), 7, '0') "
+           "|| coalesce(ord_horaprev, '')"_s;
 }
 
 QString supplyListSql() {
@@ -53,11 +56,10 @@ QString supplyListSql() {
 bool deleteServiceOrder(Connection& db, int order) {
     TransactionGuard transaction(db);
     const Params key{{u"ord"_s, order}};
-    const ResultSet os = db.query(u"select ord_status, emp_codigo from ordemserv where ord_numero = :ord"_s, key);
+    const ResultSet os = db.query(u"select ord_status from ordemserv where ord_numero = :ord"_s, key);
     if (os.rows.isEmpty()) return false;
     if (toText(os.rows[0][0]) != QuoteStatus) moveOrderStock(db, order, 1);
-    db.execute(u"delete from receber where emp_codigo = :emp and ord_numero = :ord"_s,
-               {{u"emp"_s, os.rows[0][1]}, {u"ord"_s, order}});
+    deleteOrderReceivables(db, order);
     db.execute(u"delete from itos where ord_numero = :ord"_s, key);
     deleteOrderDocuments(db, order);
     db.execute(u"delete from ordemserv where ord_numero = :ord"_s, key);

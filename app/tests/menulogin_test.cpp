@@ -1,4 +1,5 @@
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/frmmenu.h"
 #include "app/settings.h"
 #include "app/testing/datamodulefixture.h"
@@ -122,6 +123,25 @@ TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
         menu->menuAction("AberturadoCaixa1")->trigger();
     }
     EXPECT_FALSE(deletionHidden);
+}
+
+TEST_F(MenuLogin, AScreenWithItsOwnRightsComponentDisablesWhatTheUserMayNotUse) {
+    gVlig = "N";
+    prepareAdmin();
+    UCUser maria;
+    maria.name = "Maria";
+    maria.login = "maria";
+    menu->UserControl2->store().add(maria, "m-123");
+    {
+        ScriptedModals modals{loginStep("maria", "m-123")};
+        ASSERT_TRUE(menu->loginAtStart());
+    }
+    Tfrmcaixa form;
+    new UCControls(&form);
+    form.show();
+    auto* deletion = form.findChild<QPushButton*>("btnexcluir");
+    EXPECT_FALSE(deletion->isHidden());
+    EXPECT_FALSE(deletion->isEnabled());
 }
 
 TEST_F(MenuLogin, ScreensReadTheCurrentUserAndTheSupervisorCheckKeepsIt) {

@@ -104,7 +104,7 @@ TEST_F(Schema, NarrowUnitPriceIsWidened) {
 }
 
 TEST_F(Schema, VersionsWithoutAStepAreLeftAlone) {
-    for (int version : {59, 81, 112, 113}) {
+    for (int version : {59, 81, 113, 114}) {
         setSchemaVersion(*db, version);
         EXPECT_FALSE(runUpgradeStep(*db).has_value()) << version;
         EXPECT_EQ(schemaVersion(*db), version);
@@ -259,4 +259,12 @@ TEST_F(Schema, BoletoNumbersStartPastTheHighestOneAfterTheUpgrade) {
     setSchemaVersion(*db, 111);
     ASSERT_EQ(runUpgradeStep(*db)->to, 112);
     EXPECT_EQ(db->nextGeneratorValue("GEN_ID_BOLETO"), 42);
+}
+
+TEST_F(Schema, ListIndexesComeWithTheUpgrade) {
+    setSchemaVersion(*db, 112);
+    ASSERT_EQ(runUpgradeStep(*db)->to, 113);
+    EXPECT_TRUE(indexExists(*db, "IDX_COMPRA_EMP_DATA"));
+    EXPECT_TRUE(indexExists(*db, "IDX_ORCAMENTO_ROTULO"));
+    EXPECT_TRUE(indexExists(*db, "PRONOME_DESC"));
 }

@@ -46,13 +46,16 @@ QStringList formulaLabelLines(const QString& customer, const std::vector<Formula
 }
 
 QString formulaItemsSql() {
-    // Inner joins: only items whose product is a formula are wanted, and the
-    // database then starts from the formula products instead of every document.
+    // Newest date first, then by name: the order is the key of the index
+    // IDX_ORCAMENTO_ROTULO, so the first rows come straight from it. The left
+    // joins keep the documents as the leading stream the index walks; the
+    // filter on the product keeps formula items only.
     return u"select o.EMP_CODIGO, o.ORC_NUMERO, i.ITE_ITEM, o.ORC_DATA, o.ORC_PEDIDO, o.ORC_NOME, "
            "i.PRO_DESCRICAO, i.ITE_COMPLEMENTO "
            "from ORCAMENTO o "
-           "join ITENSORCA i on i.EMP_CODIGO = o.EMP_CODIGO and i.ORC_NUMERO = o.ORC_NUMERO "
-           "join PRODUTOS p on p.PRO_CODIGO = i.PRO_CODIGO "
+           "left join ITENSORCA i on i.EMP_CODIGO = o.EMP_CODIGO and i.ORC_NUMERO = o.ORC_NUMERO "
+           "left join PRODUTOS p on p.PRO_CODIGO = i.PRO_CODIGO "
            "where o.ORC_PEDIDO > 0 and o.ORC_DATACANCEL is null and p.MATERIAPRIMA = 'F' "
-           "order by o.ORC_DATA desc, o.ORC_NOME"_s;
+           "order by lpad(datediff(millisecond from coalesce(o.ORC_DATA, timestamp '0001-01-01 00:00:00') "
+           "to timestamp '9999-12-31 23:59:59'), 15, '0') || coalesce(o.ORC_NOME, '')"_s;
 }

@@ -9,7 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Days as whole days: the last day's receipts count at any hour.
+// Days as whole days: the last day's receipts count at any hour. The rows
+// come in date order straight from IDX_COMPRA_EMP_DATA (company, date), with
+// no sort in the database; the list is then put in description order here.
 const QString itemsSql =
     u"select p.ACIMADE, p.TAB2PRECO, c.FOR_CODIGO, c.COM_DATA, f.FOR_NOME, i.PRO_CODIGO, i.PRO_DESCRICAO, "
     "i.ICO_QUANTIDADE, p.PRECO, p.PRPRAZO, p.PRO_CODBARRAS "
@@ -19,7 +21,7 @@ const QString itemsSql =
     "join FORNECEDOR f on f.FOR_CODIGO = c.FOR_CODIGO "
     "left join PRODUTOS p on p.PRO_CODIGO = i.PRO_CODIGO "
     "where c.EMP_CODIGO = :emp and c.COM_DATA >= :dat1 and c.COM_DATA < :dat2 "
-    "order by c.COM_DATA, i.PRO_DESCRICAO"_s;
+    "order by c.EMP_CODIGO, c.COM_DATA"_s;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "masterdata/cfostates.h"
 #include "masterdata/frmcadcfo.h"
 #include "masterdata/frmcfo.h"
+#include "masterdata/frmcfor.h"
 #include "masterdata/frmcfopest.h"
 #include "masterdata/frmctra.h"
 #include "masterdata/frmformas.h"
@@ -314,6 +315,27 @@ TEST_F(TextsTest, ANewTextGetsARealCode) {
     ScriptedDialogs answers{Answer::Yes};
     form->btngravar->click();
     EXPECT_EQ(db->value(u"select tex_codigo from texto where tex_descricao = 'GAMA'"_s).toInt(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// With SCREENSHOT_DIR set, the pickers and the small registers are saved there
+// as PNGs to look at.
+TEST_F(SmallRegistersTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    db->execute(u"insert into cfo (cfo_codigo, cfo_descricao, cfo_tipo) values ('5102', 'VENDA', 'S')"_s);
+    db->execute(u"insert into transporta (tra_codigo, tra_nome, tra_placa) values (1, 'RAPIDO', 'ABC1234')"_s);
+    const auto shoot = [&folder](QWidget& form, const char* name) {
+        form.grab().save(folder + u'/' + QLatin1String(name) + u".png"_s);
+    };
+    shoot(*open<TFRMCFO>(), "TFRMCFO");
+    shoot(*open<TFRMCTRA>(), "TFRMCTRA");
+    shoot(*open<Tfrmcfor>(), "Tfrmcfor");
+    shoot(*open<Tfrmmenucid>(), "Tfrmmenucid");
+    shoot(*open<Tfrmvendedor>(), "Tfrmvendedor");
 }
 
 }  // namespace

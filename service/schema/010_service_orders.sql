@@ -24,7 +24,13 @@ alter table ORDEMSERV alter ORD_EQUIPAMENTO type VARCHAR(80);
 
 -- The open-orders list and the search read by these.
 create descending index IDX_ORDEMSERV_NUMERO_DESC on ORDEMSERV (ORD_NUMERO);
-create descending index IDX_ORDEMSERV_PREVISAO on ORDEMSERV (ORD_PREVISAO);
+-- The open-orders list runs by forecast date, latest first, then by forecast
+-- time. An index has one direction, so its key is the days left until 9999
+-- (zero-padded, rising as the date falls) followed by the time; the list
+-- orders by the very same expression and reads its first rows from the index.
+create index IDX_ORDEMSERV_PREVISAO on ORDEMSERV computed by (
+  lpad(datediff(day from coalesce(ORD_PREVISAO, date '0001-01-01') to date '9999-12-31'), 7, '0')
+  || coalesce(ORD_HORAPREV, ''));
 create index IDX_ORDEMSERV_CLIENTE on ORDEMSERV (CLI_CODIGO);
 create index IDX_ORDEMSERV_ENTREGUE on ORDEMSERV (ORD_ENTREGUE);
 create index IDX_ORDEMSERV_STATUS on ORDEMSERV (ORD_STATUS);

@@ -1,6 +1,8 @@
 #include "service/tests/serviceorderfixture.h"
 
+#include "app/formrights.h"
 #include "app/globals.h"
+#include "app/testing/menuentries.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/scripteddialogs.h"
@@ -160,6 +162,14 @@ TEST_F(ServiceDesk, TheListRefusesAnotherOrderWhileOneIsBeingEntered) {
 
 TEST_F(ServiceDesk, TheMenuScreensAreRegistered) {
     for (const char* name : {"Tfrmos1", "Tfrmedos", "Tfrmedos1"}) EXPECT_TRUE(isScreenRegistered(QLatin1String(name)));
+    // The rights of the menu know the entries by these names.
+    for (const auto& [caption, name] :
+         {std::pair{"Ordens de Serviço", "OSSimplificada1"}, std::pair{"Suprimento para O.S.", "O1"}}) {
+        const MenuEntry* entry = menuEntry(QString::fromUtf8(caption));
+        ASSERT_TRUE(entry) << caption;
+        EXPECT_EQ(entry->name, QLatin1String(name));
+    }
+    EXPECT_TRUE(form->findChild<UCControls*>(u"UCControls1"_s));
 }
 
 class OrderSearchScreen : public ServiceOrderFixture {};

@@ -2,11 +2,14 @@
 
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/db/valueconversion.h"
 #include "service/gridexport.h"
+#include "service/orderheader.h"
 #include "service/orderitems.h"
 #include "service/ordersearch.h"
 
 using namespace Qt::StringLiterals;
+using valueconversion::toCurrency;
 
 namespace {
 
@@ -40,6 +43,30 @@ TEST_F(OrderSearch, SelectionsPickOneConditionInOrder) {
     for (const auto& c : cases) EXPECT_EQ(found(c.selection), c.expected);
 }
 
+TEST_F(OrderSearch, OpenOrdersRunByLatestForecastDateThenByTime) {
+    const struct {
+        int number;
+        const char* date;
+        const char* time;
+    } orders[] = {{1, "2026-03-01", "10:00"},
+                  {2, "2026-03-01", "08:00"},
+                  {3, "2026-03-05", "09:00"},
+                  {4, nullptr, "07:00"},
+                  {5, "2026-04-01", "08:00"}};
+    for (const auto& o : orders) {
+        storeOrder(o.number);
+        db->execute(u"update ordemserv set ord_previsao = :d, ord_horaprev = :h where ord_numero = :n"_s,
+                    {{u"d"_s, o.date ? QVariant(QDate::fromString(QLatin1String(o.date), Qt::ISODate)) : QVariant()},
+                     {u"h"_s, QLatin1String(o.time)},
+                     {u"n"_s, o.number}});
+    }
+    db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 5"_s);
+    QList<int> listed;
+    const ResultSet open = db->query(openOrdersSql());
+    for (const QVariantList& row : open.rows) listed << row.at(open.indexOf(u"ORD_NUMERO"_s)).toInt();
+    EXPECT_EQ(listed, (QList<int>{3, 2, 1, 4}));
+}
+
 TEST_F(OrderSearch, DeletingAnOrdinaryOrderReturnsStockAndRemovesEverything) {
     storeOrder(1);
     addItem(1, Part, 5);
@@ -51,6 +78,23 @@ TEST_F(OrderSearch, DeletingAnOrdinaryOrderReturnsStockAndRemovesEverything) {
     for (const char* table : {"receber", "itos", "ordemserv", "orcamento", "itensorca"})
         EXPECT_EQ(db->value(u"select count(*) from "_s + QLatin1String(table)).toInt(), 0) << table;
     EXPECT_FALSE(deleteServiceOrder(*db, 1));
+}
+
+TEST_F(OrderSearch, DeletingOrReopeningRecomputesTheCustomersBalance) {
+    const auto balance = [&] { return toCurrency(db->value(u"select saldo from saldocli where cli_codigo = 1"_s)); };
+    for (int number : {1, 2}) {
+        storeOrder(number);
+        db->execute(
+            u"insert into receber (emp_codigo, ctr_lcto, ord_numero, cli_codigo, ctr_vencto, ctr_debito) "
+            "values (1, :n, :n, 1, current_date, 30)"_s,
+            {{u"n"_s, number}});
+    }
+    db->execute(u"execute procedure prc_gravarec(1, null, 0, 1, 0, 0, 0)"_s);
+    ASSERT_EQ(balance(), Currency(60));
+    deleteOrderReceivables(*db, 1);  // reopened
+    EXPECT_EQ(balance(), Currency(30));
+    EXPECT_TRUE(deleteServiceOrder(*db, 2));
+    EXPECT_EQ(balance(), Currency(0));
 }
 
 TEST_F(OrderSearch, DeletingAQuoteReturnsNoStock) {

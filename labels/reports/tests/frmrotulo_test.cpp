@@ -2,6 +2,7 @@
 // the label text of the current row, Enter in the text and the 90 x 40 mm page.
 
 #include "app/testing/datamodulefixture.h"
+#include "labels/reports/formulalabel.h"
 #include "labels/reports/frmrotulo.h"
 #include "labels/reports/registration.h"
 #include "platform/db/dataset.h"
@@ -14,6 +15,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -128,4 +130,21 @@ TEST_F(FormulaLabels, AnEmptyListSaysThereIsNoLabel) {
     ScriptedModals none;
     form->BitBtn1->click();
     EXPECT_EQ(answers.texts(), QStringList({u"Não há rótulo para emitir."_s}));
+}
+
+TEST_F(FormulaLabels, OrdersOfTheSameTimeRunByNameAndUndatedOnesComeLast) {
+    for (const auto& [number, name, date] :
+         {std::tuple{30, "CARLA", "2026-02-01 09:00:00"}, std::tuple{31, "BRUNO", "2026-02-01 09:00:00"},
+          std::tuple{32, "ZECA", "2026-02-01 09:00:01"}}) {
+        document(number, number, name, date);
+        item(number, 1, 1, "CREME MANIPULADO");
+    }
+    db->execute("insert into orcamento (emp_codigo, orc_numero, orc_pedido, orc_nome) values (1, 33, 33, 'SEM DATA')");
+    item(33, 1, 1, "CREME MANIPULADO");
+    Dataset list(db.get());
+    list.setSql(formulaItemsSql());
+    list.open();
+    QStringList names;
+    for (; !list.eof(); list.next()) names << list.fieldByName(u"ORC_NOME"_s).asString();
+    EXPECT_EQ(names, (QStringList{u"ZECA"_s, u"ANA"_s, u"BRUNO"_s, u"CARLA"_s, u"MARIA"_s, u"SEM DATA"_s}));
 }
