@@ -14,19 +14,26 @@
 #include "masterdata/frmcpro.h"
 #include "masterdata/frmctra.h"
 #include "masterdata/frmdadosprod.h"
+#include "masterdata/frmempresas.h"
+#include "masterdata/frmexpfrente.h"
 #include "masterdata/frmfornec.h"
 #include "masterdata/frmformas.h"
 #include "masterdata/frmgrupo.h"
+#include "masterdata/frmlista.h"
 #include "masterdata/frmmenucid.h"
 #include "masterdata/frmncm.h"
 #include "masterdata/frmprecos.h"
 #include "masterdata/frmpropri.h"
+#include "masterdata/frmrelcli.h"
+#include "masterdata/frmrelcliniver.h"
+#include "masterdata/frmrelfor.h"
 #include "masterdata/frmtexto.h"
 #include "masterdata/frmprodrap.h"
 #include "masterdata/frmprodrap1.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmproduto1.h"
 #include "masterdata/frmproduto2.h"
+#include "masterdata/frmproduto3.h"
 #include "masterdata/frmultimas.h"
 #include "masterdata/frmvendedor.h"
 #include "platform/ui/screens.h"
@@ -66,4 +73,11 @@ void registerMasterdata() {
     registerScreen<Tfrmproduto1>();
     registerScreen<Tfrmprodrap>();
     registerScreen<Tfrmprodrap1>();
+    registerScreen<Tfrmempresas>();
+    registerScreen<Tfrmproduto3>();
+    registerScreen<Tfrmexpfrente>();
+    registerScreen<Tfrmrelcli>();
+    registerScreen<Tfrmrelcliniver>();
+    registerScreen<Tfrmrelfor>();
+    registerScreen<Tfrmlista>();
 }

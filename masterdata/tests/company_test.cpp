@@ -1,0 +1,172 @@
+#include "app/globals.h"
+#include "masterdata/frmempresas.h"
+#include "masterdata/tests/lookupfixture.h"
+#include "nfe/transmission/dfessl.h"
+#include "platform/db/dataset.h"
+#include "platform/security/certificatestore.h"
+#include "platform/security/tests/testcertificates.h"
+#include "platform/settings/protectedstore.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/dbedit.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CompanyRegister : public MasterdataFixture {
+protected:
+    void SetUp() override {
+        MasterdataFixture::SetUp();
+        gPastaSistema = database.folder() + u'/';
+        db->execute(
+            u"update empresa set emp_descricao = 'MATRIZ', emp_bolnanota = 'S', emp_digito = 'S', "
+            u"ssllib = 0, cryptlib = 0, httplib = 0, xmlsignlib = 0, ssltype = 0"_s);
+        dmvend->tblempresa->close();
+        dmvend->tblempresa->open();
+        form = openScreen<Tfrmempresas>();
+        form->DFeSSL->ModulosPKCS11.clear();  // no card reader of the machine joins the store
+        form->btnsair->setFocus();  // the code edit is entered only when a test says so
+    }
+    // Types the code and goes on to `next` (the description when null).
+    void typeCode(const QString& code, QWidget* next = nullptr) {
+        form->edtempresaEnter();
+        form->edtempresa->setText(code);
+        form->edtempresaExit(next ? next : static_cast<QWidget*>(form->edtdescricao));
+    }
+    void save() {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravarClick();
+    }
+    QVariant column(int company, const QString& name) {
+        return db->value(u"select "_s + name + u" from empresa where emp_empresa = :e"_s, {{u"e"_s, company}});
+    }
+    QList<int> positions() const {
+        QList<int> chosen;
+        for (QComboBox* box : {form->cbSSLLib, form->cbCryptLib, form->cbHttpLib, form->cbXmlSignLib, form->cbSSLType})
+            chosen << box->currentIndex();
+        return chosen;
+    }
+    void choose(const QList<int>& chosen) {
+        const QList<QComboBox*> boxes{form->cbSSLLib, form->cbCryptLib, form->cbHttpLib, form->cbXmlSignLib,
+                                      form->cbSSLType};
+        for (int i = 0; i < boxes.size(); ++i) boxes[i]->setCurrentIndex(chosen[i]);
+    }
+
+    FormHandle<Tfrmempresas> form;
+};
+
+TEST_F(CompanyRegister, ZeroNothingOrLettersGiveTheNextCodeAndOnlyDescriptionOpensACompany) {
+    typeCode(u"5"_s, form->btnsair);
+    EXPECT_EQ(dmvend->tblempresa->state(), Dataset::State::Browse);
+    EXPECT_FALSE(form->btngravar->isEnabled());
+    int expected = 2;
+    for (const QString& typed : {u"0"_s, u""_s, u"abc"_s}) {
+        typeCode(typed);
+        EXPECT_EQ(form->edtempresa->text(), QString::number(expected)) << typed.toStdString();
+        EXPECT_TRUE(form->btngravar->isEnabled());
+        EXPECT_FALSE(form->btnexcluir->isEnabled());
+        save();
+        EXPECT_EQ(column(expected, u"emp_vendezero"_s).toString(), u"S"_s);
+        EXPECT_EQ(column(expected, u"sonota"_s).toString(), u"S"_s);
+        EXPECT_EQ(column(expected, u"emp_botao"_s).toString(), u"P"_s);
+        ++expected;
+    }
+}
+
+TEST_F(CompanyRegister, LibraryPositionsAndProtectedPasswordAreStoredAndReadBack) {
+    typeCode(u"1"_s);
+    EXPECT_TRUE(form->btnexcluir->isEnabled());
+    choose({4, 3, 2, 4, 5});
+    form->edtsenhassl->setText(u"S3nh@Certificado"_s);
+    save();
+    EXPECT_EQ(column(1, u"emp_bolnanota"_s).toString(), u"N"_s);
+    EXPECT_EQ(column(1, u"emp_digito"_s).toString(), u"N"_s);
+    EXPECT_EQ(column(1, u"ssllib"_s).toInt(), 4);
+    EXPECT_EQ(column(1, u"cryptlib"_s).toInt(), 3);
+    EXPECT_EQ(column(1, u"httplib"_s).toInt(), 2);
+    EXPECT_EQ(column(1, u"xmlsignlib"_s).toInt(), 4);
+    EXPECT_EQ(column(1, u"ssltype"_s).toInt(), 5);
+    const QString stored = column(1, u"senhassl"_s).toString();
+    EXPECT_FALSE(stored.contains(u"S3nh@"_s));
+    EXPECT_TRUE(ProtectedStore::isProtected(stored));
+
+    choose({0, 0, 0, 0, 0});
+    typeCode(u"1"_s);
+    EXPECT_EQ(positions(), (QList<int>{4, 3, 2, 4, 5}));
+    EXPECT_EQ(form->edtsenhassl->text(), u"S3nh@Certificado"_s);
+    // A new company saved right after keeps the choices shown.
+    typeCode(u"0"_s);
+    save();
+    EXPECT_EQ(column(2, u"ssltype"_s).toInt(), 5);
+    EXPECT_EQ(column(2, u"emp_bolnanota"_s).toString(), u"N"_s);
+}
+
+// SCREENSHOT_DIR in the environment keeps a picture of the screen there.
+TEST_F(CompanyRegister, FitsTheScreen) {
+    typeCode(u"1"_s);
+    EXPECT_LE(form->width(), 1280);
+    EXPECT_LE(form->height(), 800);
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (!folder.isEmpty()) form->grab().save(folder + u"/frmempresas.png"_s);
+}
+
+TEST_F(CompanyRegister, APasswordLeftInClearIsReadAndProtectedAtTheNextSave) {
+    db->execute(u"update empresa set senhassl = 'antiga' where emp_empresa = 1"_s);
+    dmvend->tblempresa->refresh();
+    typeCode(u"1"_s);
+    EXPECT_EQ(form->edtsenhassl->text(), u"antiga"_s);
+    save();
+    const QString stored = column(1, u"senhassl"_s).toString();
+    EXPECT_TRUE(ProtectedStore::isProtected(stored));
+    EXPECT_EQ(ProtectedStore(gPastaSistema).reveal(stored), u"antiga"_s);
+}
+
+TEST_F(CompanyRegister, TheStoreDialogListsOnlyCertificatesWithACnpj) {
+    QTemporaryDir folder;
+    const QString previousRoot = CertificateStore::root();
+    CertificateStore::setRoot(folder.filePath(u"store"_s));
+    const TestCertificate ca = makeTestCa();
+    const TestCertificate company =
+        makeTestCertificate(ca, certificateFields(u"EMPRESA TESTE LTDA:11222333000181"_s, u"4A1B2C3D5E6F"_s,
+                                                  u"otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181"_s));
+    const TestCertificate person = makeTestCertificate(ca, certificateFields(u"FULANO DE TAL"_s, u"6D01"_s));
+    CertificateStore store(u"CurrentUser"_s, u"My"_s);
+    store.install(makeTestPfx(company, &ca, u"a"_s), u"a"_s);
+    store.install(makeTestPfx(person, nullptr, u"b"_s), u"b"_s);
+
+    typeCode(u"1"_s);
+    {
+        ScriptedModals modals{modalStep<TfrSelecionarCertificado>([](TfrSelecionarCertificado& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), u"Seleção de Certificado"_s);
+            ASSERT_EQ(dialog.grade()->rowCount(), 1);
+            EXPECT_EQ(dialog.grade()->item(0, 2)->text(), u"11222333000181"_s);
+            EXPECT_EQ(dialog.grade()->columnWidth(1), 250);
+            EXPECT_TRUE(dialog.EscolherNumeroSerie(u"4A1B2C3D5E6F"_s));
+        })};
+        form->btnseriecertClick();
+    }
+    EXPECT_EQ(dmvend->tblempresa->fieldByName(u"SERIECERT"_s).asString(), u"4A1B2C3D5E6F"_s);
+
+    store.remove(store.entries().first());
+    store.remove(store.entries().first());
+    {
+        ScriptedModals modals{modalStep<TfrSelecionarCertificado>([](TfrSelecionarCertificado& dialog) {
+            EXPECT_EQ(dialog.grade()->rowCount(), 0);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        })};
+        form->btnseriecertClick();
+    }
+    save();
+    EXPECT_EQ(column(1, u"seriecert"_s).toString(), QString());
+    CertificateStore::setRoot(previousRoot);
+}
+
+}  // namespace
