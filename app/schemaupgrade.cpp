@@ -228,6 +228,40 @@ const std::vector<Step>& steps() {
                       "create index IDX_ORCAMENTO_ROTULO on ORCAMENTO computed by ("
                       "lpad(datediff(millisecond from coalesce(ORC_DATA, timestamp '0001-01-01 00:00:00') "
                       "to timestamp '9999-12-31 23:59:59'), 15, '0') || coalesce(ORC_NOME, ''))")}},
+        // The certificate password is kept protected, which needs more than
+        // twenty characters; the goods receipts' columns.
+        {113,
+         114,
+         {definition("alter table EMPRESA alter SENHASSL type VARCHAR(200)"),
+          addColumn("COMPRA", "COM_ICMS", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "COM_IPI", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "COM_ISS", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "COM_LANCADO", "VARCHAR(1)"),
+          addColumn("COMPRA", "COM_DATALCTO", "TIMESTAMP"),
+          addColumn("COMPRA", "COM_FRETE", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "COM_OUTRAS", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "COM_DESCONTO", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "CFO_CODIGO", "VARCHAR(7)"),
+          addColumn("COMPRA", "COM_SUBCATEG", "VARCHAR(10)"),
+          addColumn("COMPRA", "COM_RECEBIMENTO", "TIMESTAMP"),
+          addColumn("COMPRA", "ORC_NUMERO", "INTEGER"),
+          addColumn("COMPRA", "COM_VENCTO", "TIMESTAMP"),
+          addColumn("COMPRA", "COM_DTPEDIDO", "TIMESTAMP"),
+          addColumn("COMPRA", "COM_BASESUB", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "COM_ICMSSUB", "NUMERIC(18,2)"),
+          addColumn("COMPRA", "COM_ALTERPR", "VARCHAR(1)"),
+          addColumn("ITENSCOMPRA", "ICO_DESCONTO", "NUMERIC(18,2)"),
+          addColumn("ITENSCOMPRA", "ICO_CUSTOA", "NUMERIC(18,2)"),
+          addColumn("ITENSCOMPRA", "ICO_OUTRAS1", "NUMERIC(18,2)"),
+          addColumn("ITENSCOMPRA", "ICO_SUGESTAO", "NUMERIC(18,2)"),
+          addColumn("ITENSCOMPRA", "ICO_ALIQIPI", "NUMERIC(18,2)"),
+          addColumn("ITENSCOMPRA", "ICO_SERIENOTADEV", "VARCHAR(3)"),
+          addColumn("ITENSCOMPRA", "ICO_NOTADEV", "INTEGER"),
+          addColumn("ITENSCOMPRA", "ICO_IVA", "NUMERIC(18,2)"),
+          addColumn("ITENSCOMPRA", "ICO_IVAPAUTA", "VARCHAR(1)"),
+          addColumn("ITENSCOMPRA", "ICO_ALIQSUB", "NUMERIC(18,2)"),
+          addColumn("ITENSCOMPRA", "CFO_CODIGO", "VARCHAR(7)"),
+          addColumn("ITENSCOMPRA", "ICO_ALIQICMS", "NUMERIC(18,2)")}},
     };
     return all;
 }

@@ -104,7 +104,7 @@ TEST_F(Schema, NarrowUnitPriceIsWidened) {
 }
 
 TEST_F(Schema, VersionsWithoutAStepAreLeftAlone) {
-    for (int version : {59, 81, 113, 114}) {
+    for (int version : {59, 81, 114, 115}) {
         setSchemaVersion(*db, version);
         EXPECT_FALSE(runUpgradeStep(*db).has_value()) << version;
         EXPECT_EQ(schemaVersion(*db), version);
@@ -267,4 +267,17 @@ TEST_F(Schema, ListIndexesComeWithTheUpgrade) {
     EXPECT_TRUE(indexExists(*db, "IDX_COMPRA_EMP_DATA"));
     EXPECT_TRUE(indexExists(*db, "IDX_ORCAMENTO_ROTULO"));
     EXPECT_TRUE(indexExists(*db, "PRONOME_DESC"));
+}
+
+TEST_F(Schema, AProtectedCertificatePasswordAndTheReceiptColumnsComeWithTheUpgrade) {
+    setSchemaVersion(*db, 113);
+    ASSERT_EQ(runUpgradeStep(*db)->to, 114);
+    const auto length = db->query(
+        "select f.rdb$character_length from rdb$relation_fields r join rdb$fields f "
+        "on f.rdb$field_name = r.rdb$field_source "
+        "where r.rdb$relation_name = 'EMPRESA' and r.rdb$field_name = 'SENHASSL'");
+    ASSERT_EQ(length.rows.size(), 1);
+    EXPECT_EQ(length.rows.front().front().toInt(), 200);
+    EXPECT_TRUE(columnExists(*db, "COMPRA", "COM_ALTERPR"));
+    EXPECT_TRUE(columnExists(*db, "ITENSCOMPRA", "ICO_ALIQICMS"));
 }
