@@ -1,6 +1,16 @@
 #include "nfe/screens/registration.h"
 
+#include "nfe/screens/tfrmatualiza.h"
 #include "nfe/screens/tfrmconfnfe.h"
+#include "nfe/screens/tfrmconsnf.h"
+#include "nfe/screens/tfrmenviarcont.h"
+#include "nfe/screens/tfrmenviarsat.h"
 #include "platform/ui/screens.h"
 
-void registerNFeScreens() { registerScreen<Tfrmconfnfe>(); }
+void registerNFeScreens() {
+    registerScreen<Tfrmconfnfe>();
+    registerScreen<Tfrmenviarcont>();
+    registerScreen<Tfrmenviarsat>();
+    registerScreen<Tfrmconsnf>();
+    registerScreen<Tfrmatualiza>();
+}
