@@ -48,10 +48,10 @@ const ListColumn Columns[] = {
     {u"DATA"_s, u"ORC_DATA"_s, 0, 22, u"dd/mm/yyyy"_s},
     {u"NUMERO"_s, u"ONF_NOTA"_s, 24, 18, {}},
     {u"CFOP"_s, u"CFO_CODIGO"_s, 44, 14, {}},
-    {u"Destinatario"_s, u"ORC_NOME"_s, 60, 62, {}},
-    {u"ICMS"_s, u"ONF_ICMS"_s, 124, 18, u"#####0.00"_s, true},
-    {u"Total"_s, u"ONF_TOTAL"_s, 144, 22, u"#####0.00"_s, true},
-    {u"Cancelamento"_s, u"ORC_DATACANCEL"_s, 168, 22, u"dd/mm/yyyy"_s},
+    {u"Destinatario"_s, u"ORC_NOME"_s, 60, 58, {}},
+    {u"ICMS"_s, u"ONF_ICMS"_s, 120, 18, u"#####0.00"_s, true},
+    {u"Total"_s, u"ONF_TOTAL"_s, 140, 22, u"#####0.00"_s, true},
+    {u"Cancelamento"_s, u"ORC_DATACANCEL"_s, 164, 26, u"dd/mm/yyyy"_s},
 };
 
 }  // namespace
@@ -99,7 +99,7 @@ Tfrmqnf::Tfrmqnf(Connection& db, const InvoiceListFilter& filter, const QString&
 
     ReportBand summary(BandType::Summary, u"RLBand4"_s, 20);
     summary.add(ReportElement::line({0, 0.5, width, 0}));
-    ReportElement sum = ReportElement::sum(u"RLDBResult1"_s, {144, 2, 22, 5}, u"ONF_TOTAL"_s, u"#####0.00"_s);
+    ReportElement sum = ReportElement::sum(u"RLDBResult1"_s, {140, 2, 22, 5}, u"ONF_TOTAL"_s, u"#####0.00"_s);
     sum.alignment = Qt::AlignRight | Qt::AlignVCenter;
     sum.font = bold(9);
     summary.add(sum);
@@ -112,7 +112,7 @@ Tfrmqnf::Tfrmqnf(Connection& db, const InvoiceListFilter& filter, const QString&
         ReportElement caption = ReportElement::label(u"lbl"_s + line.caption, {60, line.y, 60, 5}, line.caption);
         caption.font = bold(9);
         ReportElement value =
-            ReportElement::label(u"val"_s + line.caption, {124, line.y, 42, 5}, formatFloat(u"######0.00", line.value));
+            ReportElement::label(u"val"_s + line.caption, {120, line.y, 42, 5}, formatFloat(u"######0.00", line.value));
         value.alignment = Qt::AlignRight | Qt::AlignVCenter;
         value.font = bold(9);
         summary.add(caption).add(value);
