@@ -42,6 +42,7 @@ struct SslCase {
     SmtpSink::Mode sink;
     bool startTls;
 };
+void PrintTo(const SslCase& c, std::ostream* out) { *out << c.ssl; }
 
 class NFeExportSmtp : public NFeExportScreen, public ::testing::WithParamInterface<SslCase> {};
 
