@@ -77,6 +77,7 @@ QByteArray addressList(const QStringList& addresses) { return addresses.join(u",
 
 void checkAddresses(const MailMessage& message) {
     checkAddress(message.from);
+    if (!message.replyTo.isEmpty()) checkAddress(message.replyTo);
     if (message.recipients().isEmpty()) invalid(u"Informe o destinatário do e-mail."_s);
     for (const QString& address : message.recipients()) checkAddress(address);
     for (const QString& file : message.attachments)
@@ -92,6 +93,7 @@ QByteArray mimeMessage(const MailMessage& message, const QDateTime& date) {
     out += "Date: " + rfc5322Date(date) + "\r\n";
     out += "From: " + (message.fromName.isEmpty() ? QByteArray() : headerText(message.fromName, charset) + " ") + "<" +
            message.from.toLatin1() + ">\r\n";
+    if (!message.replyTo.isEmpty()) out += "Reply-To: <" + message.replyTo.toLatin1() + ">\r\n";
     out += "To: " + addressList(message.to) + "\r\n";
     if (!message.cc.isEmpty()) out += "Cc: " + addressList(message.cc) + "\r\n";
     out +=

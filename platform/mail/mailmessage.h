@@ -10,6 +10,7 @@
 struct MailMessage {
     QString from;  // "loja@exemplo.com.br"
     QString fromName;  // "Loja Exemplo"
+    QString replyTo;  // where answers go, when not to the sender; empty: none
     QStringList to;
     QStringList cc;
     QStringList bcc;

@@ -7,48 +7,16 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
-#include "platform/mail/tests/smtpsink.h"
+#include "platform/mail/tests/smtpsinkthread.h"
 #include "platform/settings/protectedstore.h"
 #include "platform/testing/scripteddialogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The sink serves on a thread of its own: the send blocks this one.
-class SinkOnThread {
-public:
-    explicit SinkOnThread(SmtpSink::Mode mode) {
-        thread_.start();
-        context_.moveToThread(&thread_);
-        QMetaObject::invokeMethod(
-            &context_, [&] { sink_ = new SmtpSink(mode, u"loja@exemplo.com.br"_s, u"s3nh@"_s); },
-            Qt::BlockingQueuedConnection);
-    }
-    ~SinkOnThread() {
-        QMetaObject::invokeMethod(
-            &context_, [this] { delete sink_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    int port() const { return sink_->serverPort(); }
-    QString caFile() const { return sink_->caFile(); }
-    QList<QByteArray> messages() const {
-        QList<QByteArray> copy;
-        QMetaObject::invokeMethod(
-            &context_, [&] { copy = sink_->messages; }, Qt::BlockingQueuedConnection);
-        return copy;
-    }
-
-private:
-    QThread thread_;
-    mutable QObject context_;
-    SmtpSink* sink_ = nullptr;
-};
 
 class NFeEmailTeste : public NFeFixture {
 protected:

@@ -148,3 +148,12 @@ TEST(MailMessage, AddressesThatCouldBreakTheHeadersAreRefused) {
     message.charset = "no-such-charset";
     EXPECT_THROW(mimeMessage(message), std::invalid_argument);
 }
+
+TEST(MailMessage, ReplyToIsWrittenOnlyWhenGivenAndChecked) {
+    MailMessage message = simpleMessage(u"a@b.com"_s);
+    EXPECT_FALSE(mimeMessage(message).contains("Reply-To:"));
+    message.replyTo = u"fiscal@loja.com.br"_s;
+    EXPECT_TRUE(mimeMessage(message).contains("\r\nReply-To: <fiscal@loja.com.br>\r\n"));
+    message.replyTo = u"x@y.com\r\nBcc: z@w.com"_s;
+    EXPECT_THROW(mimeMessage(message), std::invalid_argument);
+}

@@ -1,0 +1,118 @@
+#include "nfe/screens/nfexmlexport.h"
+
+#include "platform/mail/mailclient.h"
+#include "platform/mail/mailmessage.h"
+#include "platform/mail/smtpclient.h"
+#include "platform/net/ziparchive.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString NoFiles = u"Não existem arquivos a serem transmitidos!"_s;
+}
+
+NFeXmlExport::NFeXmlExport(ExportCompany company, DocumentRow conf, QString programFolder)
+    : company_(std::move(company)), conf_(std::move(conf)), programFolder_(std::move(programFolder)) {}
+
+QString NFeXmlExport::monthFolder(const ExportMonth& month) const {
+    return absoluteFolder(conf_.text(u"CFG_ENVIO"_s), programFolder_) + u'/' + month.tag() + u"/NFe"_s;
+}
+
+QString NFeXmlExport::archiveName(const ExportMonth& month) const {
+    return company_.fantasia.trimmed() + month.tag() + u".zip"_s;
+}
+
+QStringList NFeXmlExport::xmlFiles(const QString& folder) {
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString& name : dir.entryList({u"*.xml"_s}, QDir::Files | QDir::Hidden, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+void NFeXmlExport::status(const QString& text) const {
+    if (OnStatus) OnStatus(text);
+}
+
+MailMessage NFeXmlExport::smtpMessage(const ExportMonth& month, const QString& archive) const {
+    MailMessage message;
+    message.from = conf_.trimmed(u"CFG_USUARIO"_s);
+    message.fromName = company_.fantasia.trimmed();
+    message.replyTo = company_.email.trimmed();
+    message.to = {company_.hp.trimmed()};
+    message.subject = u"Arquivos XML"_s;
+    message.body = u"Arquivos XML ref mes "_s + month.typed;
+    message.attachments = {archive};
+    if (conf_.trimmed(u"CFG_SSL"_s) == u"S"_s) message.charset = "ISO-8859-1";
+    return message;
+}
+
+MailMessage NFeXmlExport::mailClientMessage(const QString& archive) const {
+    MailMessage message;
+    message.from = mailClientSender(company_, conf_);
+    message.to = {company_.hp.trimmed()};
+    message.subject = u"Arquivos NF-e"_s;
+    message.body = u"Arquivos XML da nota fiscal eletrônica a ser importado pelo seu sistema fiscal"_s;
+    message.attachments = {archive};
+    return message;
+}
+
+void NFeXmlExport::run(const QString& typedMonth, bool viaMailClient) {
+    status(u"Compactando..."_s);
+    const std::optional<ExportMonth> month = ExportMonth::parse(typedMonth);
+    const QString folder = month ? monthFolder(*month) : QString();
+    const QStringList files = month && QFileInfo(folder).isDir() ? xmlFiles(folder) : QStringList();
+    if (files.isEmpty()) {
+        status({});
+        dialogs().message(NoFiles);
+        return;
+    }
+    const QString archive = folder + u'/' + archiveName(*month);
+    try {
+        addFilesToZip(archive, files);
+    } catch (const std::exception& e) {
+        status({});
+        dialogs().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    status(u"Enviando ..."_s);
+    if (!company_.viaMailClient() && !viaMailClient) sendSmtp(*month, archive);
+    else if (!handToMailClient(archive)) return;
+    status({});
+    dialogs().message(u"Processo concluído!"_s);
+}
+
+void NFeXmlExport::sendSmtp(const ExportMonth& month, const QString& archive) const {
+    if (!hasSmtpAccount(conf_)) {
+        dialogs().message(u"O e-mail não foi enviado!"_s);
+        return;
+    }
+    status(u"Enviando e-mail..."_s);
+    SmtpAccount account = smtpAccountOf(conf_, SmtpSecurity::None, programFolder_);
+    account.caFile = caFile;
+    try {
+        sendMail(account, smtpMessage(month, archive));
+    } catch (const std::exception&) {
+        dialogs().message(u"O e-mail não foi enviado!"_s);
+        return;
+    }
+    dialogs().message(u"O e-mail foi enviado com sucesso!"_s);
+}
+
+bool NFeXmlExport::handToMailClient(const QString& archive) const {
+    try {
+        openInMailClient(mailClientMessage(archive));
+    } catch (const std::exception& e) {
+        status({});
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    dialogs().info(
+        u"Caso o programa de email não tenha sido aberto, verifique no rodapé\r\ne clique no botão para enviar."_s,
+        QString());
+    return true;
+}

@@ -1,0 +1,230 @@
+#include "nfe/screens/satxmlexport.h"
+
+#include "platform/db/connection.h"
+#include "platform/mail/mailclient.h"
+#include "platform/mail/mailmessage.h"
+#include "platform/mail/smtpclient.h"
+#include "platform/net/ftpclient.h"
+#include "platform/net/ziparchive.h"
+#include "platform/settings/protectedstore.h"
+#include "platform/text/accents.h"
+#include "platform/text/currency.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/errorlog.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+QList<SatArchive> satArchives(const ExportMonth& month) {
+    const QString tag = month.tag();
+    return {
+        {u"sat/canc"_s, u"cfe*.xml"_s, true, true, u"-canc.zip"_s, u"Cancelados"_s},
+        {u"sat/venda"_s, u"cfe*.xml"_s, true, true, u"-cfe.zip"_s, u"Validos"_s},
+        {u"sat/canc/"_s + tag, u"cfe*.xml"_s, false, false, u"-xcanc.zip"_s, u"Cancelados."_s},
+        {u"sat/venda/"_s + tag, u"cfe*.xml"_s, false, false, u"-xcfe.zip"_s, u"Validos."_s},
+        {u"sat-cfe/"_s + tag, u"*.xml"_s, false, false, u"-sat.zip"_s, u"Validos."_s},
+    };
+}
+
+QString satBaseName(const QString& fantasia) { return RetiraAcentos(QString(fantasia).remove(u' ')); }
+
+std::optional<FtpParameters> FtpParameters::read(Connection& db, const QString& programFolder) {
+    try {
+        const ResultSet rows =
+            db.query(u"select endftp, usuftp, senhaftp, pastaftp1, pastaftp2, link from parametros where codigo = 1"_s);
+        if (rows.rows.isEmpty()) return std::nullopt;
+        const QVariantList& row = rows.rows.first();
+        auto text = [&](int column) { return row.at(column).toString().trimmed(); };
+        return FtpParameters{text(0), text(1), ProtectedStore(programFolder).reveal(text(2)),
+                             text(3), text(4), row.at(5).toString()};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString satTransferredText(qint64 sent, qint64 total) {
+    auto kb = [](qint64 bytes) { return formatFloat(u"##,###,##0", Currency::fromDouble(double(bytes) / 1024)); };
+    return u"Transferidos: "_s + kb(sent) + u" Kb de "_s + kb(total) + u" Kb"_s;
+}
+
+QString satRateText(qint64 sent, double seconds) {
+    const double rate = seconds > 0 ? double(sent) / 1024 / seconds : 0;
+    QString text = u"Taxa de Transferencia: "_s + formatFloat(u"0.00", Currency::fromDouble(rate)) + u" KB/s; "_s;
+    if (seconds > 0) {
+        const int whole = int(seconds);
+        text += u"Tempo de download %1:%2:%3"_s.arg(whole / 3600, 2).arg(whole / 60 % 60, 2).arg(whole % 60, 2);
+    }
+    return text;
+}
+
+SatXmlExport::SatXmlExport(ExportCompany company, DocumentRow conf, QString programFolder, Connection& db)
+    : company_(std::move(company)), conf_(std::move(conf)), programFolder_(std::move(programFolder)), db_(db) {}
+
+void SatXmlExport::status(const QString& text) const {
+    if (OnStatus) OnStatus(text);
+}
+
+QString SatXmlExport::archivePath(const SatArchive& archive, const ExportMonth& month) const {
+    return QDir(programFolder_).filePath(archive.folder) + u'/' + baseName() + month.tag() + archive.suffix;
+}
+
+void SatXmlExport::writeArchives(const ExportMonth& month) const {
+    const QDateTime from(QDate(month.year, month.month, 1), QTime(0, 0));
+    const QDateTime to = from.addMonths(1);
+    for (const SatArchive& archive : satArchives(month)) {
+        const QDir dir(QDir(programFolder_).filePath(archive.folder));
+        if (!dir.exists()) {
+            if (archive.required) throw std::runtime_error(u"Pasta não encontrada: %1"_s.arg(dir.path()).toStdString());
+            continue;
+        }
+        QStringList files;
+        for (const QFileInfo& file : dir.entryInfoList({archive.pattern}, QDir::Files | QDir::Hidden, QDir::Name)) {
+            const QDateTime changed = file.lastModified();
+            if (!archive.byFileTime || (changed >= from && changed < to)) files << file.absoluteFilePath();
+        }
+        if (files.isEmpty()) continue;
+        try {
+            addFilesToZip(archivePath(archive, month), files);
+        } catch (const std::exception&) {
+            // An archive that cannot be written is left out; the others still go.
+        }
+    }
+}
+
+QList<SatArchive> SatXmlExport::readyArchives(const ExportMonth& month) const {
+    QList<SatArchive> ready;
+    for (const SatArchive& archive : satArchives(month))
+        if (QFileInfo(archivePath(archive, month)).isFile()) ready << archive;
+    return ready;
+}
+
+QStringList SatXmlExport::mailText(const ExportMonth& month, bool forMailClient) const {
+    QStringList text{u" "_s,
+                     u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal"_s,
+                     u" "_s,
+                     u"<<< A T E N Ç Ã O >>>"_s,
+                     u"O arquivo identificado com o final -sat, é o mais completo e contém tanto xml de cancelamento "
+                     "quanto de venda juntos. "_s,
+                     u" "_s};
+    if (forMailClient) text << u" "_s << company_.descricao;
+    else text << u"ref mes "_s + month.typed;
+    return text;
+}
+
+MailMessage SatXmlExport::smtpMessage(const QStringList& text, const QStringList& attachments) const {
+    MailMessage message;
+    message.subject = u"Arquivos SAT CF-e -"_s + baseName();
+    message.fromName = baseName();
+    const QString own = company_.email.trimmed();
+    const QString login = conf_.trimmed(u"CFG_USUARIO"_s);
+    if (own != login) {
+        message.from = login;
+        message.replyTo = own;
+    } else {
+        message.from = own;
+    }
+    message.to = {company_.hp.trimmed()};
+    message.body = text.join(u"\r\n"_s);
+    message.attachments = attachments;
+    return message;
+}
+
+MailMessage SatXmlExport::mailClientMessage(const QStringList& text, const QStringList& attachments) const {
+    MailMessage message;
+    message.from = mailClientSender(company_, conf_);
+    message.to = {company_.hp.trimmed()};
+    message.subject = u"Arquivos SAT CF-e -"_s + baseName();
+    message.body = text.join(u"\r\n"_s);
+    message.attachments = attachments;
+    return message;
+}
+
+bool SatXmlExport::run(const QString& typedMonth, Route route) {
+    const std::optional<ExportMonth> month = ExportMonth::parse(typedMonth);
+    if (!month) {
+        dialogs().warning(u"Informe o mês e o ano (MM/AAAA)!"_s);
+        return false;
+    }
+    status(u"Compactanto..."_s);
+    try {
+        writeArchives(*month);
+        status(u"Enviando ..."_s);
+        if (route == Route::Mail) {
+            QStringList attachments;
+            for (const SatArchive& archive : readyArchives(*month)) attachments << archivePath(archive, *month);
+            const QStringList text = mailText(*month, company_.viaMailClient());
+            if (!sendMessage(text, attachments)) return false;
+        } else if (const std::optional<QStringList> links = upload(*month)) {
+            QStringList text = *links;
+            if (company_.viaMailClient()) text << u" "_s << u" "_s << company_.descricao;
+            if (!sendMessage(text, {})) return false;
+        } else {
+            dialogs().ask(
+                u"No momento o servidor para envio está incomunicável.\r\nTente novamente mais tarde!\r\n"
+                "Caso esteja sem internet, providencie a manutenção do acesso e tente novamente."_s,
+                u"Sem Comunicação!!!"_s, DialogButtons::Ok, DialogIcon::Error);
+        }
+    } catch (const std::exception& e) {
+        status({});
+        appendErrorLog(QString::fromUtf8(e.what()));
+        return false;
+    }
+    status({});
+    dialogs().info(
+        u"Processo concluído! O programa será ecerrado.\r\nEntre novamente para continuar com os trabalhos."_s,
+        QString());
+    return true;
+}
+
+bool SatXmlExport::sendMessage(const QStringList& text, const QStringList& attachments) const {
+    if (company_.viaMailClient()) {
+        openInMailClient(mailClientMessage(text, attachments));
+        return true;
+    }
+    if (!hasSmtpAccount(conf_)) {
+        status({});
+        dialogs().message(u"O e-mail não foi enviado!"_s);
+        return false;
+    }
+    status(u"Enviando e-mail..."_s);
+    SmtpAccount account = smtpAccountOf(conf_, SmtpSecurity::StartTls, programFolder_);
+    account.caFile = caFile;
+    sendMail(account, smtpMessage(text, attachments));
+    return true;
+}
+
+std::optional<QStringList> SatXmlExport::upload(const ExportMonth& month) const {
+    const std::optional<FtpParameters> parameters = FtpParameters::read(db_, programFolder_);
+    if (!parameters) return std::nullopt;
+    QStringList links{u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal ref mes "_s + month.typed,
+                      u" "_s, u" "_s};
+    for (const SatArchive& archive : readyArchives(month)) {
+        const QString file = archivePath(archive, month);
+        uploadOne(*parameters, file);
+        links << parameters->link + QFileInfo(file).fileName() << u" "_s;
+    }
+    return links;
+}
+
+void SatXmlExport::uploadOne(const FtpParameters& parameters, const QString& file) const {
+    FtpClient ftp({parameters.host, ftpPort, parameters.user, parameters.password, true});
+    QElapsedTimer started;
+    started.start();
+    ftp.setProgress([&](qint64 sent, qint64 total) {
+        if (OnProgress) OnProgress(sent, total, double(started.nsecsElapsed()) / 1e9);
+    });
+    ftp.changeFolder(parameters.folder1);
+    if (!parameters.folder2.isEmpty()) ftp.changeFolder(parameters.folder2);
+    const QString name = QFileInfo(file).fileName();
+    try {
+        ftp.remove(name);
+    } catch (const std::exception&) {
+        // Nothing of that name there yet.
+    }
+    // Appended to nothing: the remote copy equals the local file.
+    ftp.upload(file, name, true);
+}

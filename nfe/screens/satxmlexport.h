@@ -1,0 +1,87 @@
+#pragma once
+// The month's SAT CF-e XML files to the accountant: up to five ZIP archives
+// from the coupon folders below the program folder, mailed through the SMTP
+// account of the NF-e settings or the workstation's mail client, or uploaded
+// to the FTP server of the PARAMETROS row with their download addresses
+// mailed. Paths are absolute; the current folder is never changed.
+
+#include "nfe/screens/accountantexport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class Connection;
+struct MailMessage;
+
+// One of the five archives: where its files are, which, and its name.
+struct SatArchive {
+    QString folder;  // below the program folder, "/"-separated
+    QString pattern;  // "cfe*.xml"
+    bool byFileTime = false;  // only files last changed in the month
+    bool required = false;  // a missing folder stops the export
+    QString suffix;  // "-canc.zip"
+    QString description;  // "Cancelados"
+};
+
+// The five archives of `month`, in sending order.
+QList<SatArchive> satArchives(const ExportMonth& month);
+
+// The trade name without blanks and with the counters' accented letters plain.
+QString satBaseName(const QString& fantasia);
+
+// The transfer parameters: row CODIGO 1 of PARAMETROS, the password kept
+// protected. Nothing when there is no row or it cannot be read.
+struct FtpParameters {
+    QString host, user, password, folder1, folder2, link;
+    static std::optional<FtpParameters> read(Connection& db, const QString& programFolder);
+};
+
+// The progress lines under the route choice.
+QString satTransferredText(qint64 sent, qint64 total);
+QString satRateText(qint64 sent, double seconds);
+
+class SatXmlExport {
+public:
+    enum class Route { Mail, Ftp };
+
+    SatXmlExport(ExportCompany company, DocumentRow conf, QString programFolder, Connection& db);
+
+    QString caFile;  // extra trusted certificates of the SMTP server (PEM)
+    int ftpPort = 21;
+    std::function<void(const QString&)> OnStatus;
+    std::function<void(qint64 sent, qint64 total, double seconds)> OnProgress;
+
+    QString baseName() const { return satBaseName(company_.fantasia); }
+    QString archivePath(const SatArchive& archive, const ExportMonth& month) const;
+    // Writes each archive that has files (an earlier one of the name is
+    // updated; a failure is ignored). Throws std::runtime_error when a
+    // required folder is missing.
+    void writeArchives(const ExportMonth& month) const;
+    // The archives whose file is there, written now or earlier, in order.
+    QList<SatArchive> readyArchives(const ExportMonth& month) const;
+
+    MailMessage smtpMessage(const QStringList& text, const QStringList& attachments) const;
+    MailMessage mailClientMessage(const QStringList& text, const QStringList& attachments) const;
+    QStringList mailText(const ExportMonth& month, bool forMailClient) const;
+
+    // Packs and sends; true when it ran to its end, the final message shown
+    // (the program is to end then). A failure goes to the error log, or is
+    // told, and gives false.
+    bool run(const QString& typedMonth, Route route);
+
+private:
+    void status(const QString& text) const;
+    // False when nothing could be sent.
+    bool sendMessage(const QStringList& text, const QStringList& attachments) const;
+    // The link lines of the uploaded archives; nothing when the parameters
+    // cannot be read.
+    std::optional<QStringList> upload(const ExportMonth& month) const;
+    void uploadOne(const FtpParameters& parameters, const QString& file) const;
+
+    ExportCompany company_;
+    DocumentRow conf_;
+    QString programFolder_;
+    Connection& db_;
+};
