@@ -229,10 +229,15 @@ const std::vector<Step>& steps() {
                       "lpad(datediff(millisecond from coalesce(ORC_DATA, timestamp '0001-01-01 00:00:00') "
                       "to timestamp '9999-12-31 23:59:59'), 15, '0') || coalesce(ORC_NOME, ''))")}},
         // The certificate password is kept protected, which needs more than
-        // twenty characters; the goods receipts' columns.
+        // twenty characters; the SAT export's transfer parameters; the goods
+        // receipts' columns.
         {113,
          114,
          {definition("alter table EMPRESA alter SENHASSL type VARCHAR(200)"),
+          createTable("PARAMETROS",
+                      "create table PARAMETROS (CODIGO INTEGER NOT NULL, ENDFTP VARCHAR(250), USUFTP VARCHAR(15), "
+                      "SENHAFTP VARCHAR(100), PASTAFTP1 VARCHAR(15), PASTAFTP2 VARCHAR(15), LINK VARCHAR(250), "
+                      "constraint XPKPARAMETROS primary key (CODIGO))"),
           addColumn("COMPRA", "COM_ICMS", "NUMERIC(18,2)"),
           addColumn("COMPRA", "COM_IPI", "NUMERIC(18,2)"),
           addColumn("COMPRA", "COM_ISS", "NUMERIC(18,2)"),

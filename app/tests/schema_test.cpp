@@ -269,7 +269,7 @@ TEST_F(Schema, ListIndexesComeWithTheUpgrade) {
     EXPECT_TRUE(indexExists(*db, "PRONOME_DESC"));
 }
 
-TEST_F(Schema, AProtectedCertificatePasswordAndTheReceiptColumnsComeWithTheUpgrade) {
+TEST_F(Schema, AProtectedCertificatePasswordTheTransferParametersAndTheReceiptColumnsComeWithTheUpgrade) {
     setSchemaVersion(*db, 113);
     ASSERT_EQ(runUpgradeStep(*db)->to, 114);
     const auto length = db->query(
@@ -280,4 +280,5 @@ TEST_F(Schema, AProtectedCertificatePasswordAndTheReceiptColumnsComeWithTheUpgra
     EXPECT_EQ(length.rows.front().front().toInt(), 200);
     EXPECT_TRUE(columnExists(*db, "COMPRA", "COM_ALTERPR"));
     EXPECT_TRUE(columnExists(*db, "ITENSCOMPRA", "ICO_ALIQICMS"));
+    EXPECT_TRUE(tableExists(*db, "PARAMETROS"));
 }

@@ -13,7 +13,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/frmbalcao0.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -95,12 +95,3 @@ void ScanToPostedItem(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ScanToPostedItem)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -57,4 +57,3 @@ BENCHMARK(BM_WriteProdutoTxt)->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();

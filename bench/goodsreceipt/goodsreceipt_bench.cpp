@@ -112,4 +112,3 @@ BENCHMARK(ResolveExtraBarcode)->UseManualTime()->Iterations(2000)->Unit(benchmar
 BENCHMARK(ResolveReference)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CommitLine)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

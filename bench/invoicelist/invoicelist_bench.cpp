@@ -58,4 +58,3 @@ BENCHMARK(BM_InvoiceListFirstPageOfAMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -15,7 +15,6 @@
 #include "sales/counter/buscaitem.h"
 #include "sales/counter/frmbalcao8.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -156,12 +155,3 @@ BENCHMARK(ByBarCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicro
 BENCHMARK(ByExtraBarCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ByScaleLabel)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PostingOnA300ItemDocument)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,10 +2,10 @@
 
 #include "nfe/screens/tfrmatualiza.h"
 #include "nfe/screens/tfrmconfnfe.h"
-#include "nfe/screens/tfrmorca.h"
 #include "nfe/screens/tfrmconsnf.h"
 #include "nfe/screens/tfrmenviarcont.h"
 #include "nfe/screens/tfrmenviarsat.h"
+#include "nfe/screens/tfrmorca.h"
 #include "platform/ui/screens.h"
 
 void registerNFeScreens() {

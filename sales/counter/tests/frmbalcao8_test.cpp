@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CounterScreen : public WeighingCounter {
+class WeighingScreen : public WeighingCounter {
 protected:
     void SetUp() override {
         WeighingCounter::SetUp();
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(CounterScreen, APriceLabelIsPostedAtOnce) {
+TEST_F(WeighingScreen, APriceLabelIsPostedAtOnce) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     ASSERT_EQ(itemCount(), 1);
@@ -73,7 +73,7 @@ TEST_F(CounterScreen, APriceLabelIsPostedAtOnce) {
     EXPECT_EQ(header.rows.at(0), (QVariantList{1, 7, u"O"_s, u"5102"_s, u"XXX"_s, 0, 1}));
 }
 
-TEST_F(CounterScreen, APriceLabelWaitsWhenTheGroupAsksThePriceOrTheCodeIsOpenPriced) {
+TEST_F(WeighingScreen, APriceLabelWaitsWhenTheGroupAsksThePriceOrTheCodeIsOpenPriced) {
     writeParecf(u"PRDIVERSOS=150\n"_s);
     auto form = openCounter();
     enterItem(*form, u"2000150045679"_s);  // at most PRDIVERSOS: the quantity is typed
@@ -85,7 +85,7 @@ TEST_F(CounterScreen, APriceLabelWaitsWhenTheGroupAsksThePriceOrTheCodeIsOpenPri
     EXPECT_TRUE(form->dbeunit->hasFocus());
 }
 
-TEST_F(CounterScreen, AnItemIsPostedWithEveryColumn) {
+TEST_F(WeighingScreen, AnItemIsPostedWithEveryColumn) {
     auto form = openCounter();
     sellWithDiscount(*form);
     ASSERT_EQ(itemCount(), 1);
@@ -109,7 +109,7 @@ TEST_F(CounterScreen, AnItemIsPostedWithEveryColumn) {
     EXPECT_EQ(form->lblitens->text(), u"002"_s);
 }
 
-TEST_F(CounterScreen, ItemsAreNumberedOrAccumulatedBySetting) {
+TEST_F(WeighingScreen, ItemsAreNumberedOrAccumulatedBySetting) {
     {
         auto form = openCounter();
         for (int i = 0; i < 3; ++i) enterItem(*form, u"2000123001009"_s);
@@ -132,7 +132,7 @@ TEST_F(CounterScreen, ItemsAreNumberedOrAccumulatedBySetting) {
     EXPECT_EQ(value(u"select ite_item from itensorca"_s).toInt(), 1);
 }
 
-TEST_F(CounterScreen, TheSecondPriceFromItsQuantityOn) {
+TEST_F(WeighingScreen, TheSecondPriceFromItsQuantityOn) {
     auto form = openCounter();
     enterItem(*form, u"11"_s);
     type(form->dbeqtd, u"9,9"_s, form->dbetot);
@@ -143,7 +143,7 @@ TEST_F(CounterScreen, TheSecondPriceFromItsQuantityOn) {
     EXPECT_EQ(itemValue(u"ite_total"_s, 3), Currency(80));
 }
 
-TEST_F(CounterScreen, RefusalsOfTheItemField) {
+TEST_F(WeighingScreen, RefusalsOfTheItemField) {
     db->execute(u"update empresa set emp_vendezero = 'N'"_s);
     auto form = openCounter();
     {
@@ -160,7 +160,7 @@ TEST_F(CounterScreen, RefusalsOfTheItemField) {
     EXPECT_TRUE(form->editbar->hasFocus());
 }
 
-TEST_F(CounterScreen, AnUnknownProductMayBeRegisteredOnTheSpot) {
+TEST_F(WeighingScreen, AnUnknownProductMayBeRegisteredOnTheSpot) {
     writeParecf(u"CADASTRA=S\n"_s);
     StandInScreen quick(u"Tfrmprodrap1"_s);
     quick.onShow([](Form&) {
@@ -174,7 +174,7 @@ TEST_F(CounterScreen, AnUnknownProductMayBeRegisteredOnTheSpot) {
     EXPECT_EQ(form->editbar->text(), u"777"_s);
 }
 
-TEST_F(CounterScreen, ADescriptionOpensTheLookupWithItsText) {
+TEST_F(WeighingScreen, ADescriptionOpensTheLookupWithItsText) {
     QString preset;
     StandInScreen lookup(u"Tfrmcpro1"_s);
     lookup.withControls([](Form& f) { (new QLineEdit(&f))->setObjectName(u"Edit1"_s); }).onShow([&](Form& f) {
@@ -195,13 +195,13 @@ TEST_F(CounterScreen, ADescriptionOpensTheLookupWithItsText) {
     EXPECT_EQ(preset, QString());
 }
 
-TEST_F(CounterScreen, ScannerPrefixesAreStripped) {
+TEST_F(WeighingScreen, ScannerPrefixesAreStripped) {
     auto form = openCounter();
     enterItem(*form, u"0011112"_s);
     EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"PRO_CODIGO"_s).asInteger(), 11112);
 }
 
-TEST_F(CounterScreen, AShiftOfAnotherDayStopsTheSaleBelowTerminal50) {
+TEST_F(WeighingScreen, AShiftOfAnotherDayStopsTheSaleBelowTerminal50) {
     db->execute(u"update caixa set cax_data = :d"_s, {{u"d"_s, QDate::currentDate().addDays(-1)}});
     {
         auto form = openCounter();
@@ -217,7 +217,7 @@ TEST_F(CounterScreen, AShiftOfAnotherDayStopsTheSaleBelowTerminal50) {
     EXPECT_EQ(documents(), 1);
 }
 
-TEST_F(CounterScreen, EscClosesOnlyWithoutADocument) {
+TEST_F(WeighingScreen, EscClosesOnlyWithoutADocument) {
     auto form = openCounter();
     enterItem(*form, u"10"_s);
     form->editbar->setFocus();
@@ -230,7 +230,7 @@ TEST_F(CounterScreen, EscClosesOnlyWithoutADocument) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(CounterScreen, GivingUpMarksTheDocumentCancelled) {
+TEST_F(WeighingScreen, GivingUpMarksTheDocumentCancelled) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     form->BitBtn2->click();
@@ -241,7 +241,7 @@ TEST_F(CounterScreen, GivingUpMarksTheDocumentCancelled) {
     EXPECT_TRUE(form->btnsair->isEnabled());
 }
 
-TEST_F(CounterScreen, ClosingStoresTheItemsTotalLessTheDiscount) {
+TEST_F(WeighingScreen, ClosingStoresTheItemsTotalLessTheDiscount) {
     auto form = openCounter();
     sellWithDiscount(*form);
     db->execute(u"update orcamento set orc_desconto = 2"_s);
@@ -249,7 +249,7 @@ TEST_F(CounterScreen, ClosingStoresTheItemsTotalLessTheDiscount) {
     EXPECT_EQ(value(u"select onf_total from orcamento"_s).value<Currency>(), Currency(12));
 }
 
-TEST_F(CounterScreen, DeletingAnItemNeedsTheExcluPasswordOfANonPrivilegedUser) {
+TEST_F(WeighingScreen, DeletingAnItemNeedsTheExcluPasswordOfANonPrivilegedUser) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     form->dbgitens->setFocus();
@@ -275,7 +275,7 @@ TEST_F(CounterScreen, DeletingAnItemNeedsTheExcluPasswordOfANonPrivilegedUser) {
     EXPECT_EQ(control->currentUser().login, operatorLogin);
 }
 
-TEST_F(CounterScreen, TheRootPasswordAuthorisesTheDiscount) {
+TEST_F(WeighingScreen, TheRootPasswordAuthorisesTheDiscount) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     form->Panel1->show();  // as the payment panel shows it
@@ -300,7 +300,7 @@ TEST_F(CounterScreen, TheRootPasswordAuthorisesTheDiscount) {
     EXPECT_EQ(control->currentUser().login, operatorLogin);
 }
 
-TEST_F(CounterScreen, CtrlEndDropsTheDocumentWithItsItemsOrNothing) {
+TEST_F(WeighingScreen, CtrlEndDropsTheDocumentWithItsItemsOrNothing) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     enterItem(*form, u"10"_s);
@@ -324,7 +324,7 @@ TEST_F(CounterScreen, CtrlEndDropsTheDocumentWithItsItemsOrNothing) {
     EXPECT_TRUE(form->editbar->hasFocus());
 }
 
-TEST_F(CounterScreen, TwoConnectionsStartingDocumentsGetDistinctNumbers) {
+TEST_F(WeighingScreen, TwoConnectionsStartingDocumentsGetDistinctNumbers) {
     auto other = database.connect();
     const NewCounterDocument document{1, 7, u"XXX"_s, QDate::currentDate()};
     QSet<int> numbers;
@@ -337,7 +337,7 @@ TEST_F(CounterScreen, TwoConnectionsStartingDocumentsGetDistinctNumbers) {
     EXPECT_EQ(value(u"select max(orc_nome) from orcamento"_s).toString(), u"CONSUMIDOR"_s);
 }
 
-TEST_F(CounterScreen, TheScreenIsTheSaleScreenOfWeighingShopsAndOpensTheShifts) {
+TEST_F(WeighingScreen, TheScreenIsTheSaleScreenOfWeighingShopsAndOpensTheShifts) {
     registerCounterSales();
     gTipoLoja = u"QUIT"_s;
     {
