@@ -9,6 +9,7 @@
 #include "finance/registration.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
@@ -130,7 +131,7 @@ TEST_F(CashShifts, TheScreenListsTheTerminalsShiftsAndHidesSearchAndAlter) {
         ScriptedModals modals{modalStep<Tfrmcaixa>([](Tfrmcaixa& shiftScreen) { shiftScreen.close(); })};
         openMenuScreen(*menuEntry(u"Abertura do Caixa"_s));
     }
-    if (qEnvironmentVariableIsSet("FINANCE_SCREENSHOT")) form->grab().save(qEnvironmentVariable("FINANCE_SCREENSHOT"));
+    saveScreenshot(*form, u"frmcaixa"_s);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/security/certificatestore.h"
 #include "platform/security/tests/testcertificates.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
@@ -114,8 +115,7 @@ TEST_F(CompanyRegister, FitsTheScreen) {
     typeCode(u"1"_s);
     EXPECT_LE(form->width(), 1280);
     EXPECT_LE(form->height(), 800);
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
-    if (!folder.isEmpty()) form->grab().save(folder + u"/frmempresas.png"_s);
+    saveScreenshot(*form, u"frmempresas"_s);
 }
 
 TEST_F(CompanyRegister, APasswordLeftInClearIsReadAndProtectedAtTheNextSave) {

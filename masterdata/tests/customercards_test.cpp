@@ -5,6 +5,7 @@
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/report/pdfexport.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 
 #include <QFile>
@@ -85,8 +86,7 @@ TEST_F(CustomerCards, TheSelectionKeepsEachCustomerOnceAsTheCardsPrintIt) {
     form->DBGrid2->setCurrentCell(1, 0);
     form->btnexcluirClick();
     EXPECT_EQ(selected.size(), 2);
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
-    if (!folder.isEmpty()) form->grab().save(folder + u"/frmrelcli.png"_s);
+    saveScreenshot(*form, u"frmrelcli"_s);
     form->btnlimparClick();
     EXPECT_EQ(selected.size(), 0);
 }

@@ -5,6 +5,7 @@
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -399,13 +400,10 @@ TEST_F(ReceiptScreen, Screenshot) {
     form->EditBar->setText(u"1"_s);
     form->EditBarExit();
     form->resize(1280, 800);
-    const QString path = qEnvironmentVariable("RECEIPT_SCREENSHOT");
     FormHandle<Tfrmparpag> instalments(new Tfrmparpag);
     instalments->FormShow();
-    if (!path.isEmpty()) {
-        form->grab().save(path);
-        instalments->grab().save(QString(path).replace(u".png"_s, u"-parpag.png"_s));
-    }
+    saveScreenshot(*form, u"frmcompra1"_s);
+    saveScreenshot(*instalments, u"frmparpag"_s);
     for (const QWidget* screen : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(instalments.get())}) {
         EXPECT_LE(screen->minimumSizeHint().width(), 1280);
         EXPECT_LE(screen->minimumSizeHint().height(), 800);

@@ -5,6 +5,7 @@
 #include "app/testing/menuentries.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/screens.h"
@@ -214,9 +215,9 @@ TEST_F(OrderSearchScreen, TheSupplyListHandsOverOnlyTheToggledItem) {
 namespace {
 
 // Pictures of the screens and of the A4 print for a developer to look at:
-// SERVICE_SCREENSHOTS names the folder they go to.
+// SCREENSHOT_DIR names the folder they go to.
 TEST_F(ServiceDesk, Screenshots) {
-    const QString folder = qEnvironmentVariable("SERVICE_SCREENSHOTS");
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP();
     storeOrder(1);
     db->execute(
@@ -234,12 +235,12 @@ TEST_F(ServiceDesk, Screenshots) {
     form->Tag = 2;
     form->FormActivate();
     form->resize(1270, 760);
-    EXPECT_TRUE(form->grab().save(QDir(folder).filePath(u"tfrmos1.png"_s)));
+    saveScreenshot(*form, u"tfrmos1"_s);
     auto search = openScreen<Tfrmedos>();
     search->btnselecaoClick();
-    EXPECT_TRUE(search->grab().save(QDir(folder).filePath(u"tfrmedos.png"_s)));
+    saveScreenshot(*search, u"tfrmedos"_s);
     auto supply = openScreen<Tfrmedos1>();
-    EXPECT_TRUE(supply->grab().save(QDir(folder).filePath(u"tfrmedos1.png"_s)));
+    saveScreenshot(*supply, u"tfrmedos1"_s);
     const PageModel pages = serviceOrderPages(u"Tfrmordem"_s, 1);
     EXPECT_TRUE(renderPage(pages.pages.front(), 100).save(QDir(folder).filePath(u"tfrmordem.png"_s)));
     const PageModel roll = serviceOrderPages(u"Tfrmordembob"_s, 1);

@@ -18,6 +18,7 @@
 #include "platform/db/dataset.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/registrystore.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/formactivation.h"
 
 #include <QApplication>
@@ -320,12 +321,10 @@ TEST_F(LabelScreens, MenuEntriesAndKeysOpenTheNewScreens) {
     }
     EXPECT_EQ(settings.timesOpened(), 2);
 
-    // LABEL_SCREENSHOTS=<folder> keeps a picture of each screen to look at.
-    const QString pictures = qEnvironmentVariable("LABEL_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         auto etq = openScreen<Tfrmetq>();
-        arqox2->grab().save(QDir(pictures).filePath(u"frmarqox2.png"_s));
-        argox4->grab().save(QDir(pictures).filePath(u"frmargox4.png"_s));
-        etq->grab().save(QDir(pictures).filePath(u"frmetq.png"_s));
+        saveScreenshot(*arqox2, u"frmarqox2"_s);
+        saveScreenshot(*argox4, u"frmargox4"_s);
+        saveScreenshot(*etq, u"frmetq"_s);
     }
 }

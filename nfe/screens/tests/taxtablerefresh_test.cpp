@@ -5,6 +5,7 @@
 #include "nfe/screens/tfrmatualiza.h"
 #include "platform/db/sqlconnection.h"
 #include "platform/db/tests/mariadbserver.h"
+#include "platform/testing/screenshot.h"
 
 #include <QDir>
 #include <QLabel>
@@ -160,12 +161,12 @@ TEST_F(TaxRefresh, TheScreenRefreshesOnlyForANewVersionAndStaysOpenOnAFailure) {
     EXPECT_TRUE(log.open(QIODevice::ReadOnly));
 
     online->executeDirect(u"delete from CEST where cest_cest = '12345678901'"_s);
-    if (qEnvironmentVariableIsSet("NFE_SCREENSHOTS")) {
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         form->Panel1->show();
         form->Panel1->setText(u"Aguarde, atualizando os impostos dos produtos..."_s);
         form->ProgressBar1->setMaximum(7);
         form->ProgressBar1->setValue(3);
-        form->grab().save(QDir(qEnvironmentVariable("NFE_SCREENSHOTS")).filePath(u"tfrmatualiza.png"_s));
+        saveScreenshot(*form, u"tfrmatualiza"_s);
         form->Panel1->hide();
     }
     form->Timer1Timer();

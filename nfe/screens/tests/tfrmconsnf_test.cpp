@@ -10,6 +10,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/maskedit.h"
@@ -135,17 +136,16 @@ TEST_F(InvoiceList, EachActivationStartsAgainAndABadDateShowsNothing) {
     {
         ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
             lines = int(preview.model().pages[0].bandsNamed(u"RLBand3"_s).size());
-            if (qEnvironmentVariableIsSet("NFE_SCREENSHOTS")) {
+            if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
                 preview.resize(1000, 780);
-                preview.grab().save(QDir(qEnvironmentVariable("NFE_SCREENSHOTS")).filePath(u"tfrmqnf.png"_s));
+                saveScreenshot(preview, u"tfrmqnf"_s);
             }
             preview.setModalResult(mrOk);
         })};
         form->btnrelatorio->click();
     }
     EXPECT_EQ(lines, 4);
-    if (qEnvironmentVariableIsSet("NFE_SCREENSHOTS"))
-        form->grab().save(QDir(qEnvironmentVariable("NFE_SCREENSHOTS")).filePath(u"tfrmconsnf.png"_s));
+    saveScreenshot(*form, u"tfrmconsnf"_s);
 }
 
 TEST_F(InvoiceList, MenuEntriesOpenTheirScreens) {

@@ -7,6 +7,7 @@
 #include "platform/mail/tests/smtpsinkthread.h"
 #include "platform/net/ziparchive.h"
 #include "platform/settings/inifile.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/maskedit.h"
 #include "sales/reports/filterboxes.h"
@@ -170,8 +171,7 @@ TEST_F(NFeExportScreen, LeavingACompanyWithoutNFeSettingsIsTold) {
     form->dblempresa->setCurrentIndex(0);
     form->dblempresaExit();
     EXPECT_EQ(answers.shown().size(), 1u);
-    if (qEnvironmentVariableIsSet("NFE_SCREENSHOTS"))
-        form->grab().save(QDir(qEnvironmentVariable("NFE_SCREENSHOTS")).filePath(u"tfrmenviarcont.png"_s));
+    saveScreenshot(*form, u"tfrmenviarcont"_s);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/net/tests/ftpserver.h"
 #include "platform/net/ziparchive.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/radiogroup.h"
@@ -172,8 +173,7 @@ TEST_F(SatExportScreen, MissingParametersAndMissingFoldersAndAccount) {
     QFile log(folder() + u"/LogMenu.log"_s);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("sat/canc"));
-    if (qEnvironmentVariableIsSet("NFE_SCREENSHOTS"))
-        form->grab().save(QDir(qEnvironmentVariable("NFE_SCREENSHOTS")).filePath(u"tfrmenviarsat.png"_s));
+    saveScreenshot(*form, u"tfrmenviarsat"_s);
 }
 
 TEST(SatProgress, TransferAndRateLines) {

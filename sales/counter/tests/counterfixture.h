@@ -12,8 +12,8 @@
 struct TestProduct {
     int code = 0;
     QString description = QStringLiteral("PRODUTO");
-    Currency preco, prprazo, tab2preco, acimade, qtdatual = 100, aliquota, comissao;
-    QString barcode, reference;
+    Currency preco{}, prprazo{}, tab2preco{}, acimade{}, qtdatual = 100, aliquota{}, comissao{};
+    QString barcode{}, reference{};
     int group = 0;
 };
 

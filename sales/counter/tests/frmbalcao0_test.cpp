@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -521,9 +522,9 @@ TEST_F(ClosedOrder, DecliningTheReversalLeavesTheOrderUntilItIsClosedAgain) {
 TEST_F(CounterScreen, PedidoDeVendaOpensThisScreenForOtherStoreTypes) {
     registerCounterSales();
     EXPECT_TRUE(isScreenRegistered(u"Tfrmbalcao0"_s));
-    for (const QString type : {u"LOJA"_s, u"COME"_s, u""_s, u"FARMACIA"_s, u"COMP"_s})
+    for (const QString& type : {u"LOJA"_s, u"COME"_s, u""_s, u"FARMACIA"_s, u"COMP"_s})
         EXPECT_EQ(saleScreenFor(type), u"Tfrmbalcao0"_s) << type.toStdString();
-    for (const QString type : {u"QUIT"_s, u"RECO"_s, u"DISTRO"_s, u"FARMA"_s, u"MADE"_s, u"COMPAX"_s})
+    for (const QString& type : {u"QUIT"_s, u"RECO"_s, u"DISTRO"_s, u"FARMA"_s, u"MADE"_s, u"COMPAX"_s})
         EXPECT_NE(saleScreenFor(type), u"Tfrmbalcao0"_s) << type.toStdString();
 }
 
@@ -543,10 +544,9 @@ TEST_F(CounterScreen, FunctionKeysOpenThePickers) {
     EXPECT_EQ(lookup.timesOpened(), 1);
 }
 
-// COUNTER_SCREENSHOT=<file.png> saves the screen with three items.
+// With SCREENSHOT_DIR set, the screen with three items is saved there.
 TEST_F(CounterScreen, ScreenshotWithThreeItems) {
-    const QString path = qEnvironmentVariable("COUNTER_SCREENSHOT");
-    if (path.isEmpty()) GTEST_SKIP() << "COUNTER_SCREENSHOT not set";
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";
     addProduct({.code = 12345, .description = u"ARROZ TIPO 1 5KG"_s, .preco = units(24'9000)});
     addProduct({.code = 12346, .description = u"FEIJAO CARIOCA 1KG"_s, .preco = units(8'4900)});
     addProduct({.code = 12347, .description = u"OLEO DE SOJA 900ML"_s, .preco = units(6'9900)});
@@ -556,7 +556,7 @@ TEST_F(CounterScreen, ScreenshotWithThreeItems) {
     scan(*form, u"12346"_s);
     scan(*form, u"12347"_s);
     form->editbar->setFocus();
-    ASSERT_TRUE(form->grab().save(path));
+    saveScreenshot(*form, u"frmbalcao0"_s);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
@@ -353,10 +354,10 @@ TEST_F(WeighingScreen, TheScreenIsTheSaleScreenOfWeighingShopsAndOpensTheShifts)
     EXPECT_EQ(form->size(), QSize(1180, 725));
     form->BitBtn1->click();
     EXPECT_EQ(shifts.timesOpened(), 1);
-    if (qEnvironmentVariableIsSet("COUNTER_SCREENSHOT")) {
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         enterItem(*form, u"2000123045679"_s);
         sellWithDiscount(*form);
-        form->grab().save(qEnvironmentVariable("COUNTER_SCREENSHOT"));
+        saveScreenshot(*form, u"frmbalcao8"_s);
     }
 }
 
