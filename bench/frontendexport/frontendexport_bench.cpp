@@ -22,8 +22,9 @@ QString programFolder() {
     static const QString folder = loadedProgramFolder(
         {}, {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s}, [](FirebirdConnection& db) {
             db.executeDirect(
-                u"execute block as declare i integer = 1; begin "
-                "while (i <= %1) do begin "
+                // Codes 0 to 999 999: the file's code field holds six digits.
+                u"execute block as declare i integer = 0; begin "
+                "while (i < %1) do begin "
                 "insert into produtos (pro_codigo, descricao, pro_codbarras, preco, prprazo) "
                 "values (:i, 'PRODUTO AÇÚCAR ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), "
                 "mod(:i, 500) + 0.99, mod(:i, 500) + 1.49); "
