@@ -2,6 +2,7 @@
 
 #include "platform/db/databaseerror.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -30,11 +31,15 @@ bool MariaDbServer::available() { return !program("mariadbd").isEmpty() && !prog
 
 MariaDbServer::MariaDbServer() {
     const QString data = dir_.filePath("data");
+    // A temporary folder of its own: servers of tests running side by side
+    // must not meet in /tmp, where one's bootstrap can lose another's tables.
+    const QString temporary = dir_.filePath("tmp");
+    QDir().mkpath(temporary);
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(program("mariadb-install-db"),
-                  QStringList{"--no-defaults", "--datadir=" + data, "--auth-root-authentication-method=normal",
-                              "--skip-test-db"} +
+                  QStringList{"--no-defaults", "--datadir=" + data, "--tmpdir=" + temporary,
+                              "--auth-root-authentication-method=normal", "--skip-test-db"} +
                       asRoot());
     if (!install.waitForFinished(120000) || install.exitCode() != 0)
         throw std::runtime_error("mariadb-install-db failed: " + install.readAll().toStdString());
@@ -43,9 +48,9 @@ MariaDbServer::MariaDbServer() {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(dir_.filePath("server.log"));
     process_.start(program("mariadbd"),
-                   QStringList{"--no-defaults", "--datadir=" + data, "--socket=" + dir_.filePath("sock"),
-                               "--port=" + QString::number(port_), "--bind-address=127.0.0.1",
-                               "--innodb-buffer-pool-size=16M", "--skip-name-resolve"} +
+                   QStringList{"--no-defaults", "--datadir=" + data, "--tmpdir=" + temporary,
+                               "--socket=" + dir_.filePath("sock"), "--port=" + QString::number(port_),
+                               "--bind-address=127.0.0.1", "--innodb-buffer-pool-size=16M", "--skip-name-resolve"} +
                        asRoot());
     if (!process_.waitForStarted()) throw std::runtime_error("mariadbd did not start");
     QElapsedTimer timer;
