@@ -888,7 +888,7 @@ void Tfrmbalcao8::prepareItem() {
             dbeqtd->setEnabled(true);
             dbeqtd->setFocus();
         } else {
-            d.fieldByName(u"ITE_QUANTIDADE"_s).setValue(accumulateQuantity(typedQuantity(), QuantidadeEtiqueta));
+            d.fieldByName(u"ITE_QUANTIDADE"_s).setValue(quantityStep(typedQuantity(), QuantidadeEtiqueta));
             QuantidadeEtiqueta = {};
             Label23->clear();
             unitPrice_ = typedUnitPrice();
@@ -908,7 +908,7 @@ void Tfrmbalcao8::prepareItem() {
 void Tfrmbalcao8::automaticLabelItem() {
     Dataset& d = items();
     Tag = 1;
-    d.fieldByName(u"ITE_QUANTIDADE"_s).setValue(accumulateQuantity(typedQuantity(), QuantidadeEtiqueta));
+    d.fieldByName(u"ITE_QUANTIDADE"_s).setValue(quantityStep(typedQuantity(), QuantidadeEtiqueta));
     const bool unpriced = product().fieldByName(u"PRECO"_s).asCurrency() <= Currency() &&
                           product().fieldByName(u"TAB2PRECO"_s).asCurrency() <= Currency();
     if (unpriced || found_.pricelessLabel) {
@@ -1039,7 +1039,7 @@ void Tfrmbalcao8::dbeqtdEnter() {
     stbal->hide();
     if (gQtdVenda.toUpper() == u"AUTO" && gProCodigo > settings_.prDiversos && PesarItem != u"S") {
         Tag = 1;
-        items().fieldByName(u"ITE_QUANTIDADE"_s).setValue(accumulateQuantity(typedQuantity(), QuantidadeEtiqueta));
+        items().fieldByName(u"ITE_QUANTIDADE"_s).setValue(quantityStep(typedQuantity(), QuantidadeEtiqueta));
         unitPrice_ = typedUnitPrice();
         QuantidadeItem = typedQuantity();
         applySecondPrice();

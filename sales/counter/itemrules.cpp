@@ -10,11 +10,6 @@ Currency percentOf(Currency value, Currency percent) { return value * percent / 
 
 }  // namespace
 
-Currency accumulateQuantity(Currency current, Currency labelQuantity) {
-    const Currency step = labelQuantity.isZero() ? Currency(1) : labelQuantity;
-    return current > Currency() ? current + step : step;
-}
-
 bool takesSecondPrice(Currency quantity, int secondPriceFrom, const QString& clientKind) {
     return (secondPriceFrom >= 1 && quantity.whole() >= secondPriceFrom) || clientKind == u"R";
 }
@@ -34,9 +29,7 @@ ItemPostingValues itemPostingValues(const ItemPostingInput& item) {
     v.ipi = percentOf(v.total, item.ipiRate);
     v.totalCost = item.quantity * item.cost;
     v.listTotal = Arredonda(item.quantity * item.listPrice, 2);
-    v.commission = percentOf(
-        v.total, item.paymentFormCommission > Currency() ? item.paymentFormCommission : item.salespersonCommission);
-    if (!item.productCommission.isZero()) v.commission = percentOf(v.total, item.productCommission);
-    if (v.commission.isNegative()) v.commission = {};
+    v.commission =
+        itemCommission(v.total, item.paymentFormCommission, item.salespersonCommission, item.productCommission);
     return v;
 }

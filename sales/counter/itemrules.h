@@ -8,10 +8,6 @@
 
 #include <optional>
 
-// The quantity of an item row after one more entry of it: the label's
-// quantity (or 1 without a label), added to what the row has when above 0.
-Currency accumulateQuantity(Currency current, Currency labelQuantity);
-
 // Whether the item takes the product's second price: a threshold of 1 or more
 // reached by the whole part of the quantity, or a reseller client ("R").
 bool takesSecondPrice(Currency quantity, int secondPriceFrom, const QString& clientKind);

@@ -9,14 +9,6 @@ namespace {
 
 Currency cents(qint64 value) { return Currency::fromScaled(value, 2); }
 
-TEST(ItemRules, QuantityAccumulatesByTheLabelOrByOne) {
-    EXPECT_EQ(accumulateQuantity({}, {}), Currency(1));
-    EXPECT_EQ(accumulateQuantity(Currency(2), {}), Currency(3));
-    EXPECT_EQ(accumulateQuantity({}, cents(150)), cents(150));
-    EXPECT_EQ(accumulateQuantity(Currency(1), cents(150)), cents(250));
-    EXPECT_EQ(accumulateQuantity(Currency(-1), cents(150)), cents(150));
-}
-
 TEST(ItemRules, TheSecondPriceFromItsQuantityOrForResellers) {
     EXPECT_FALSE(takesSecondPrice(cents(990), 10, u"F"_s));
     EXPECT_TRUE(takesSecondPrice(Currency(10), 10, u"F"_s));
