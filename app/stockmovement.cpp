@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,10 +66,14 @@ bool moveDocument(int sign) {
     Dataset& itens = *dm.tblitensorca;
     if (sign > 0) itens.open();  // no-op when already open
     dm.tblgrupo->refresh();  // groups changed by other screens count
-    TransactionGuard transaction(*dm.tblproduto->connection());
+    // A caller closing a whole document holds its own transaction: the
+    // movement joins it and commits or rolls back with the rest.
+    Connection& connection = *dm.tblproduto->connection();
+    std::optional<TransactionGuard> transaction;
+    if (!connection.inTransaction()) transaction.emplace(connection);
     try {
         for (itens.first(); !itens.eof(); itens.next()) moveLine(dm, sign);
-        transaction.commit();
+        if (transaction) transaction->commit();
     } catch (...) {
         const Dataset::State state = dm.tblproduto->state();
         if (state == Dataset::State::Edit || state == Dataset::State::Insert) dm.tblproduto->cancel();

@@ -5,6 +5,9 @@
 // transaction: a failure on any line leaves every stock as it was and the
 // error goes to the caller. A product another terminal is moving at the same
 // moment fails at once with the "in use by another terminal" message.
+// Called inside a transaction the caller holds on the data module's
+// connection, the movement joins it: nothing is committed here, and the
+// caller's rollback undoes it with the rest of its work.
 
 // Deducts the stock of every line; `tblitensorca` must be open.
 bool BaixaEstoque();

@@ -175,6 +175,23 @@ TEST_F(StockRoutines, AFailureHalfWayLeavesEveryStockAsItWas) {
     for (int code : {1, 2, 3}) EXPECT_EQ(stock(code), "9.0000") << code;
 }
 
+TEST_F(StockRoutines, AMovementJoinsTheCallersTransaction) {
+    product(1, "10");
+    line(1, 1, "2");
+    startDataModule();
+    openDocument();
+    Connection& connection = *module->tblproduto->connection();
+    connection.beginTransaction();
+    EXPECT_TRUE(BaixaEstoque());
+    EXPECT_TRUE(connection.inTransaction());  // left for the caller to end
+    connection.rollback();
+    EXPECT_EQ(stock(1), "10.0000");
+    connection.beginTransaction();
+    EXPECT_TRUE(BaixaEstoque());
+    connection.commit();
+    EXPECT_EQ(stock(1), "8.0000");
+}
+
 TEST_F(StockRoutines, DeductingNeedsTheDocumentOpen) {
     startDataModule();
     module->tblitensorca->close();
