@@ -138,7 +138,9 @@ void PostingOnA300ItemDocument(benchmark::State& state) {
             u"delete from itensorca where emp_codigo = 1 and orc_numero = :n "
             "and (ite_item <> pro_codigo or ite_item > :items)"_s,
             {{u"n"_s, document}, {u"items"_s, DocumentItems}});
-        dmvend->tblitensorca->close();
+        // The screen keeps its items open between scans: read them again
+        // here, off the clock, rather than leave a reopen to the next scan.
+        dmvend->tblitensorca->refresh();
         state.ResumeTiming();
     }
     if (db.value(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, document}}).toInt() !=
