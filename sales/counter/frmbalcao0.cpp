@@ -233,6 +233,7 @@ void Tfrmbalcao0::buildPaymentPanel() {
     DBGrid3 = make<DBGrid>(Panel5, u"DBGrid3"_s, new DataSource(tblformas, this));
     DBGrid3->setReadOnly(true);
     DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 50}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 220}});
+    DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
     QFont big = StaticText2->font();
     big.setPointSize(13);
@@ -308,7 +309,9 @@ void Tfrmbalcao0::buildInstalmentPanel() {
     DBGrid1->setReadOnly(true);
     DBGrid1->setColumns({{u"PAG_VENCIMENTO"_s, u"Vencimento"_s, 110},
                          {u"PAG_VALOR"_s, u"Valor"_s, 110},
-                         {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110}});
+                         {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110},
+                         {u"PAG_TITULAR"_s, u"Titular"_s, 200}});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     btnalterar = make<QPushButton>(GroupBox3, u"btnalterar"_s, u"&Alterar"_s);
     btnexcluir = make<QPushButton>(GroupBox3, u"btnexcluir"_s, u"&Excluir"_s);
     BTNINCLUIR = make<QPushButton>(GroupBox3, u"BTNINCLUIR"_s, u"&Incluir"_s);
@@ -476,6 +479,8 @@ void Tfrmbalcao0::FormShow() {
     for (const QString& amount : {u"ITE_TOTAL"_s, u"ITE_DESCONTO"_s})
         dmvend->tblitensorca->defineField(amount).setDisplayFormat(u"###,##0.00"_s);
     dmvend->tblitensorca->defineField(u"ITE_QUANTIDADE"_s).setDisplayFormat(u"###,##0.000"_s);
+    dmvend->tblorcapg->defineField(u"OPG_VALOR"_s).setDisplayFormat(u"###,##0.00"_s);
+    dmvend->tblpagamento->defineField(u"PAG_VALOR"_s).setDisplayFormat(u"###,##0.00"_s);
     DocumentoConsumidor.clear();
     Tag = 0;
     DocumentoAberto = 0;

@@ -412,6 +412,7 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
             orca.post();
         }
         Edit9->setText(QString::number(ClienteBalcao));
+        if (lblcliente->text().trimmed().isEmpty()) lblcliente->setText(customerText(u"CLI_NOME"_s));
     }
     jvdesconto->setValue(std::nullopt);
     jvperdes->setValue(std::nullopt);
