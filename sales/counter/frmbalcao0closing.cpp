@@ -251,6 +251,7 @@ void Tfrmbalcao0::FechaVenda() {
         input.billingDate = billingDateAfterPayment(customer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), today);
     if (pendingReopening_ > 0 && closedOrder_) input.reopening = closedOrder_.get();
 
+    DataLancamento = today;
     header().close();
     dbgitens->setDataSource(nullptr);
     SaleClosingResult result;

@@ -332,6 +332,33 @@ TEST_F(CounterPayment, QuotesAndPrintSettings) {
     EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
 }
 
+TEST_F(CounterPayment, AClosingThatFailsLeavesTheSaleToBePaidAgain) {
+    db->executeDirect(u"create exception stock_refused 'estoque recusado'"_s);
+    db->executeDirect(
+        u"create trigger refuse_stock for produtos active before update position 50 as "
+        "begin exception stock_refused; end"_s);
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        receive(*form, Currency(30));
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].contains(u"estoque recusado"_s));
+    }
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from pagamento"_s), 0);
+
+    db->executeDirect(u"drop trigger refuse_stock"_s);
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(30));
+    EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from receber"_s), 1);
+}
+
 TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {
     auto form = openPrinting();
     scan(*form, u"10"_s);
@@ -356,8 +383,8 @@ TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {
 
 TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
     db->execute(
-        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo) "
-        "values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O')"_s);
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
+        "orc_pedobs, orc_data) values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O', 'ENTREGAR', '2026-03-01')"_s);
     db->execute(
         u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
         "ite_total, orc_pedido) values (1, 700, 10, 1, 1, 30, 30, 55)"_s);
@@ -374,6 +401,8 @@ TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
     EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = 700"_s), 1);
     EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 55);
     EXPECT_FALSE(value(u"select orc_datacancel from orcamento where orc_numero = 700"_s).isValid());
+    EXPECT_EQ(value(u"select orc_pedobs from orcamento where orc_numero = 700"_s).toString(), u"ENTREGAR"_s);
+    EXPECT_EQ(value(u"select orc_data from orcamento where orc_numero = 700"_s).toDateTime().date(), QDate(2026, 3, 1));
 }
 
 TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {
