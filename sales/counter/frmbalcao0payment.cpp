@@ -102,7 +102,7 @@ bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
 bool Tfrmbalcao0::paymentFocus(QObject* watched, bool in, QWidget* next) {
     if (watched == Edit9 || watched == edit3) Label12->setVisible(in);
     if (watched == Edit9 && !in) Edit9Exit();
-    else if (watched == lblcliente && in) repaint();
+    else if (watched == lblcliente && in && saldo->isVisible()) repaint();
     else if (watched == Edit4 && !in) Edit4Exit();
     else if (watched == edit3 && !in) edit3Exit(next);
     else if (watched == jvdesconto) in ? jvdescontoEnter() : jvdescontoExit();
