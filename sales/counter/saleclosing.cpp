@@ -172,9 +172,15 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
                      .toInt();
     }
     const int customer = input.customer > 0 ? input.customer : 1;
-    if (!hasInstalments(db, input.number))
+    // A payment that made no instalments gets the automatic plan, from the
+    // document's date as it stood before the closing.
+    if (!hasInstalments(db, input.number)) {
+        const QVariant stored = db.value(u"select orc_data from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
+                                         {{u"orc"_s, input.number}});
+        const QDate planDate = stored.isNull() ? input.date : stored.toDateTime().date();
         writeInstalments(db, input.number,
-                         ParcelasPorForma(formPlanFor(db, input.number, customer, input.date, input.dueField)));
+                         ParcelasPorForma(formPlanFor(db, input.number, customer, planDate, input.dueField)));
+    }
     if (input.quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
     writeHeader(db, input, customer, pedido);

@@ -233,7 +233,9 @@ TEST_F(SaleClosing, ARecalledOrderIsGivenBackInTheClosingAndKeepsItsNumber) {
     recordPayment(*db, number, paymentFormTerms(*db, 1), Currency(30), Currency(30));
     SaleClosingInput in = input(number);
     in.reopening = &closed;
+    const qint64 generator = db->nextGeneratorValue(u"pedido_id"_s, 0);
     EXPECT_EQ(closeSale(*dmvend->juxdados, in).pedido, pedido);
+    EXPECT_EQ(db->nextGeneratorValue(u"pedido_id"_s, 0), generator);
     EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), pedido);
     EXPECT_EQ(stock(), Currency(7));
     EXPECT_EQ(receivables(number), 1);
