@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -153,6 +154,29 @@ Tfrmbalcao0::Tfrmbalcao0(QWidget* parent)
     connectHandler(btncondicionais, &QPushButton::clicked, this, &Tfrmbalcao0::btncondicionaisClick);
     connectHandler(btnsair, &QPushButton::clicked, this, &Tfrmbalcao0::btnsairClick);
     connectHandler(Edit10, &QLineEdit::returnPressed, this, &Tfrmbalcao0::Edit10KeyPress);
+    for (QWidget* watched :
+         {static_cast<QWidget*>(Edit9), static_cast<QWidget*>(lblcliente), static_cast<QWidget*>(Edit4),
+          static_cast<QWidget*>(edit3), static_cast<QWidget*>(jvdesconto), static_cast<QWidget*>(jvperdes),
+          static_cast<QWidget*>(recebido), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(JvDateEdit2),
+          static_cast<QWidget*>(saldo), static_cast<QWidget*>(saldo1)})
+        watched->installEventFilter(this);
+    connectHandler(SpeedButton1, &QPushButton::clicked, this, &Tfrmbalcao0::SpeedButton1Click);
+    connectHandler(btparcela, &QPushButton::clicked, this, &Tfrmbalcao0::btparcelaClick);
+    connectHandler(DBGrid3, &QAbstractItemView::clicked, this, &Tfrmbalcao0::DBGrid3CellClick);
+    connectHandler(BTNINCLUIR, &QPushButton::clicked, this, &Tfrmbalcao0::BTNINCLUIRClick);
+    connectHandler(btnalterar, &QPushButton::clicked, this, &Tfrmbalcao0::btnalterarClick);
+    connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmbalcao0::btnexcluirClick);
+    connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmbalcao0::btndesistirClick);
+    connectHandler(BitBtn300, &QPushButton::clicked, this, &Tfrmbalcao0::BitBtn300Click);
+    connectHandler(BitBtn301, &QPushButton::clicked, this, &Tfrmbalcao0::BitBtn301Click);
+    // The instalments group is entered when the focus comes into it from outside.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (isVisible() && now && GroupBox3->isAncestorOf(now) && !(old && GroupBox3->isAncestorOf(old)))
+            dispatchReportingErrors([this] {
+                GroupBox3Enter();
+                return true;
+            });
+    });
 
     Timer1 = make<QTimer>(this, u"Timer1"_s);
     Timer1->setInterval(1000);
@@ -165,6 +189,153 @@ Tfrmbalcao0::Tfrmbalcao0(QWidget* parent)
 }
 
 Tfrmbalcao0::~Tfrmbalcao0() = default;
+
+void Tfrmbalcao0::buildPaymentPanel() {
+    Panel5 = hiddenPanel(this, u"Panel5"_s, u"Pagamento"_s, 760, 440);
+    Panel5->move(200, 106);
+    auto* grid = new QGridLayout(Panel5);
+    const auto caption = [&](const QString& text, int row, int column) {
+        grid->addWidget(new QLabel(text, Panel5), row, column);
+    };
+    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
+    Edit9->setMaximumWidth(90);
+    lblcliente = make<QLineEdit>(Panel5, u"lblcliente"_s);
+    lblcliente->setMaxLength(40);
+    SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"F2   - Procurar Cliente"_s);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    saldo = make<QLabel>(Panel5, u"saldo"_s);
+    saldo->setStyleSheet(u"color: red; font-weight: bold"_s);
+    saldo->hide();
+    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
+    Edit4->setMaximumWidth(90);
+    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
+    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
+    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
+    for (QLineEdit* line : {Edit2, Edit8, lblcliente}) {
+        line->setMaxLength(line == lblcliente ? 40 : 47);
+        connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
+            const int cursor = line->cursorPosition();
+            line->setText(text.toUpper());
+            line->setCursorPosition(cursor);
+        });
+    }
+    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
+    edit3->setMaximumWidth(90);
+    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
+    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
+    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
+    for (AmountEdit* amount : {jvperdes, jvdesconto, recebido}) amount->setMaximumWidth(120);
+    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
+    btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
+    DBGrid2 = make<DBGrid>(Panel5, u"DBGrid2"_s, new DataSource(dmvend->tblorcapg, this));
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setColumns({{u"OPG_DESCRICAO"_s, u"Forma de Pagamento"_s, 190}, {u"OPG_VALOR"_s, u"Valor"_s, 100}});
+    DBGrid3 = make<DBGrid>(Panel5, u"DBGrid3"_s, new DataSource(tblformas, this));
+    DBGrid3->setReadOnly(true);
+    DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 50}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 220}});
+    DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
+    QFont big = StaticText2->font();
+    big.setPointSize(13);
+    big.setBold(true);
+    StaticText2->setFont(big);
+
+    caption(u"Cliente"_s, 0, 0);
+    grid->addWidget(Edit9, 0, 1);
+    grid->addWidget(lblcliente, 0, 2, 1, 3);
+    grid->addWidget(SpeedButton1, 0, 5);
+    caption(u"Vendedor"_s, 1, 0);
+    grid->addWidget(Edit4, 1, 1);
+    grid->addWidget(lblvendedor, 1, 2, 1, 3);
+    grid->addWidget(saldo, 1, 5);
+    caption(u"Observações"_s, 2, 0);
+    grid->addWidget(Edit2, 2, 1, 1, 5);
+    caption(u"Não Ficarão Gravadas"_s, 3, 0);
+    grid->addWidget(Edit8, 3, 1, 1, 5);
+    caption(u"Forma Pagto"_s, 4, 0);
+    grid->addWidget(edit3, 4, 1);
+    caption(u"Desc."_s, 4, 2);
+    auto* discount = new QHBoxLayout;
+    discount->addWidget(jvperdes);
+    discount->addWidget(new QLabel(u"%"_s, Panel5));
+    discount->addWidget(jvdesconto);
+    discount->addStretch(1);
+    grid->addLayout(discount, 4, 3, 1, 3);
+    caption(u"Recebido"_s, 5, 0);
+    grid->addWidget(recebido, 5, 1);
+    grid->addWidget(btparcela, 5, 5);
+    grid->addWidget(DBGrid2, 6, 0, 1, 3);
+    auto* forms = new QGroupBox(u"Formas de Pagamento"_s, Panel5);
+    (new QVBoxLayout(forms))->addWidget(DBGrid3);
+    grid->addWidget(forms, 6, 3, 2, 3);
+    grid->addWidget(StaticText2, 7, 0, 1, 3);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(4, 1);
+    QWidget::setTabOrder(Edit9, lblcliente);
+    QWidget::setTabOrder(lblcliente, Edit4);
+    QWidget::setTabOrder(Edit4, Edit2);
+    QWidget::setTabOrder(Edit2, Edit8);
+    QWidget::setTabOrder(Edit8, edit3);
+    QWidget::setTabOrder(edit3, jvperdes);
+    QWidget::setTabOrder(jvperdes, jvdesconto);
+    QWidget::setTabOrder(jvdesconto, recebido);
+    QWidget::setTabOrder(recebido, DBGrid2);
+    QWidget::setTabOrder(DBGrid2, DBGrid3);
+    QWidget::setTabOrder(DBGrid3, btparcela);
+}
+
+void Tfrmbalcao0::buildInstalmentPanel() {
+    Panel2 = hiddenPanel(this, u"Panel2"_s, u"Parcelas de Pagamento"_s, 600, 470);
+    auto* layout = new QVBoxLayout(Panel2);
+    auto* plan = new QGridLayout;
+    Edit6 = make<QLineEdit>(Panel2, u"Edit6"_s);
+    Edit7 = make<QLineEdit>(Panel2, u"Edit7"_s);
+    JvDateEdit2 = make<QDateEdit>(Panel2, u"JvDateEdit2"_s);
+    JvDateEdit2->setCalendarPopup(true);
+    JvDateEdit2->setDisplayFormat(u"dd/MM/yyyy"_s);
+    JvDateEdit2->setDate(QDate::currentDate());
+    plan->addWidget(new QLabel(u"Número de Parcelas"_s, Panel2), 0, 0);
+    plan->addWidget(new QLabel(u"Carência"_s, Panel2), 0, 1);
+    plan->addWidget(new QLabel(u"Dia p/ o Vencimento"_s, Panel2), 0, 2);
+    plan->addWidget(Edit6, 1, 0);
+    plan->addWidget(Edit7, 1, 1);
+    plan->addWidget(JvDateEdit2, 1, 2);
+    layout->addLayout(plan);
+    GroupBox3 = new QGroupBox(Panel2);
+    GroupBox3->setObjectName(u"GroupBox3"_s);
+    auto* group = new QGridLayout(GroupBox3);
+    auto* source = new DataSource(dmvend->tblpagamento, this);
+    DBGrid1 = make<DBGrid>(GroupBox3, u"DBGrid1"_s, source);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setColumns({{u"PAG_VENCIMENTO"_s, u"Vencimento"_s, 110},
+                         {u"PAG_VALOR"_s, u"Valor"_s, 110},
+                         {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110},
+                         {u"PAG_TITULAR"_s, u"Titular"_s, 200}});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    btnalterar = make<QPushButton>(GroupBox3, u"btnalterar"_s, u"&Alterar"_s);
+    btnexcluir = make<QPushButton>(GroupBox3, u"btnexcluir"_s, u"&Excluir"_s);
+    BTNINCLUIR = make<QPushButton>(GroupBox3, u"BTNINCLUIR"_s, u"&Incluir"_s);
+    DBEVENCIMENTO = make<DBEdit>(GroupBox3, u"DBEVENCIMENTO"_s, source, u"PAG_VENCIMENTO"_s);
+    DBEVENCIMENTO->setMaxLength(10);
+    DBEVALOR = make<DBEdit>(GroupBox3, u"DBEVALOR"_s, source, u"PAG_VALOR"_s);
+    DBEdit4 = make<DBEdit>(GroupBox3, u"DBEdit4"_s, source, u"PAG_DOCUMENTO"_s);
+    DBEdit6 = make<DBEdit>(GroupBox3, u"DBEdit6"_s, source, u"PAG_TITULAR"_s);
+    group->addWidget(DBGrid1, 0, 0, 1, 4);
+    group->addWidget(btnalterar, 1, 0);
+    group->addWidget(btnexcluir, 1, 1);
+    group->addWidget(BTNINCLUIR, 1, 3);
+    int column = 0;
+    for (auto [text, edit] : {std::pair{u"Vencimento"_s, DBEVENCIMENTO}, std::pair{u"Valor"_s, DBEVALOR},
+                              std::pair{u"Documento"_s, DBEdit4}, std::pair{u"Titular"_s, DBEdit6}}) {
+        group->addWidget(new QLabel(text, GroupBox3), 2, column);
+        group->addWidget(edit, 3, column++);
+        edit->setEnabled(false);
+    }
+    layout->addWidget(GroupBox3, 1);
+    QWidget::setTabOrder(Edit6, Edit7);
+    QWidget::setTabOrder(Edit7, JvDateEdit2);
+    QWidget::setTabOrder(JvDateEdit2, DBGrid1);
+}
 
 void Tfrmbalcao0::buildHeader(QWidget* parent) {
     auto* row = new QHBoxLayout(parent);
@@ -284,42 +455,14 @@ QWidget* Tfrmbalcao0::buildButtonBar() {
 }
 
 void Tfrmbalcao0::buildPanels() {
-    Panel5 = hiddenPanel(this, u"Panel5"_s, u"Pagamento"_s, 620, 300);
-    Panel5->move(200, 106);
-    auto* payment = new QGridLayout(Panel5);
-    const auto field = [&](int row, int column, const QString& caption, QWidget* edit) {
-        payment->addWidget(new QLabel(caption, Panel5), row, column);
-        payment->addWidget(edit, row, column + 1);
-    };
-    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
-    lblcliente = make<QLabel>(Panel5, u"lblcliente"_s);
-    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
-    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
-    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
-    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
-    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
-    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
-    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
-    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
-    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
-    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
-    field(0, 0, u"Cliente"_s, Edit9);
-    payment->addWidget(lblcliente, 0, 2, 1, 2);
-    field(1, 0, u"Forma"_s, edit3);
-    field(1, 2, u"Vendedor"_s, Edit4);
-    payment->addWidget(lblvendedor, 2, 3);
-    field(3, 0, u"Desconto"_s, jvdesconto);
-    field(3, 2, u"% Desconto"_s, jvperdes);
-    field(4, 0, u"Recebido"_s, recebido);
-    field(5, 0, u"Observações"_s, Edit2);
-    payment->addWidget(Edit8, 6, 1, 1, 3);
-    payment->addWidget(StaticText2, 7, 0, 1, 2);
-    payment->addWidget(btparcela, 7, 3);
+    buildPaymentPanel();
+    buildInstalmentPanel();
     CurrencyEdit1 = make<AmountEdit>(this, u"CurrencyEdit1"_s);
     CurrencyEdit1->hide();
-
-    Panel2 = hiddenPanel(this, u"Panel2"_s, u"Parcelas"_s, 560, 260);
-    Panel1 = hiddenPanel(this, u"Panel1"_s, u"Senha"_s, 260, 90);
+    Panel1 = hiddenPanel(this, u"Panel1"_s, u"Senha"_s, 260, 70);
+    Edit1 = make<QLineEdit>(Panel1, u"Edit1"_s);
+    Edit1->setEchoMode(QLineEdit::Password);
+    (new QVBoxLayout(Panel1))->addWidget(Edit1);
     Panel10 = hiddenPanel(this, u"Panel10"_s, u"Senha"_s, 260, 70);
     Panel10->move(206, 480);
     Edit10 = make<QLineEdit>(Panel10, u"Edit10"_s);
@@ -336,6 +479,8 @@ void Tfrmbalcao0::FormShow() {
     for (const QString& amount : {u"ITE_TOTAL"_s, u"ITE_DESCONTO"_s})
         dmvend->tblitensorca->defineField(amount).setDisplayFormat(u"###,##0.00"_s);
     dmvend->tblitensorca->defineField(u"ITE_QUANTIDADE"_s).setDisplayFormat(u"###,##0.000"_s);
+    dmvend->tblorcapg->defineField(u"OPG_VALOR"_s).setDisplayFormat(u"###,##0.00"_s);
+    dmvend->tblpagamento->defineField(u"PAG_VALOR"_s).setDisplayFormat(u"###,##0.00"_s);
     DocumentoConsumidor.clear();
     Tag = 0;
     DocumentoAberto = 0;
@@ -358,12 +503,7 @@ void Tfrmbalcao0::FormShow() {
     caixa.close();
     caixa.setParam(u"term"_s, gTerminal);
     caixa.open();
-    const int shiftSalesperson = caixa.isEmpty() ? 0 : caixa.fieldByName(u"CAX_CODIGO"_s).asInteger();
-    Dataset& vendedor = *dmvend->tblvendedor;
-    vendedor.isActive() ? vendedor.refresh() : vendedor.open();
-    const bool found = !caixa.isEmpty() && vendedor.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, shiftSalesperson});
-    NomeVendedor = found ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : u"Caixa...."_s;
-    salespersonRate_ = found ? vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency() : Currency();
+    loadShiftSalesperson();
     dmvend->tblitensorca->close();
 
     if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this, UserControl::NotAllowed::Disable);
@@ -377,6 +517,17 @@ void Tfrmbalcao0::FormShow() {
     Timer1->start();
     editbar->clear();
     editbar->setFocus();
+}
+
+// The salesperson of the terminal's current shift names the clock line.
+void Tfrmbalcao0::loadShiftSalesperson() {
+    Dataset& caixa = *dmvend->tblcaixa;
+    const int shiftSalesperson = caixa.isEmpty() ? 0 : caixa.fieldByName(u"CAX_CODIGO"_s).asInteger();
+    Dataset& vendedor = *dmvend->tblvendedor;
+    vendedor.isActive() ? vendedor.refresh() : vendedor.open();
+    const bool found = !caixa.isEmpty() && vendedor.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, shiftSalesperson});
+    NomeVendedor = found ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : u"Caixa...."_s;
+    salespersonRate_ = found ? vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency() : Currency();
 }
 
 void Tfrmbalcao0::Timer1Timer() {
@@ -461,6 +612,7 @@ bool Tfrmbalcao0::FormKeyDown(QKeyEvent& event) {
         return true;
     }
     if (key == Qt::Key_Escape) return escape();
+    if (paymentKey(event)) return true;
     if (focused == editbar && codeFieldKey(event)) return true;
     if (focused == dbeqtd && ctrl && key == Qt::Key_End) {
         Tag = 93;
@@ -597,6 +749,25 @@ void Tfrmbalcao0::FormClose(CloseAction& action) {
 
 bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Enter in the password field is taken there: passed on, it would move
+    // the focus on from wherever the check put it.
+    if (type == QEvent::KeyPress && watched == Edit1) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            dispatchReportingErrors([this] {
+                Edit1KeyPress();
+                return true;
+            });
+            return true;
+        }
+    }
+    if (type == QEvent::MouseButtonDblClick && (watched == saldo || watched == saldo1)) {
+        dispatchReportingErrors([&] {
+            watched == saldo ? saldoDblClick() : saldo1DblClick();
+            return true;
+        });
+        return true;
+    }
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return Form::eventFilter(watched, event);
     const bool in = type == QEvent::FocusIn;
     if (!isVisible()) return Form::eventFilter(watched, event);
@@ -616,6 +787,7 @@ bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == Edit10) in ? Edit10Enter() : Edit10Exit();
         else if (watched == DBEdit5 && in) DBEdit5->setCursorPosition(DBEdit5->text().trimmed().size());
         else if (watched == DBEdit5 && !in) Panel3Exit();
+        else paymentFocus(watched, in, next);
         return true;
     });
     return Form::eventFilter(watched, event);

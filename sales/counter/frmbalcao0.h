@@ -9,6 +9,8 @@
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemcode.h"
 
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 class AmountEdit;
@@ -16,7 +18,9 @@ class DataSource;
 class Dataset;
 class DBEdit;
 class DBGrid;
+class DocumentSnapshot;
 class QCheckBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,15 +48,23 @@ public:
     // Footer.
     QLabel *lblitens, *lblrecebido, *lbltroco, *lbltotal, *lbldesc, *lblbal;
     QPushButton *btndesistir, *btnprocurar, *BitBtn300, *btntroca, *btncondicionais, *BitBtn301, *btngaveta, *btnsair;
-    // Payment panel (its handlers are the payment's): customer, form, received.
+    // Payment panel: customer, salesperson, observations, form, discount, received.
     QWidget* Panel5;
-    QLineEdit *Edit9, *edit3, *Edit4, *Edit2, *Edit8;
-    QLabel *lblcliente, *lblvendedor, *StaticText2;
-    AmountEdit *jvdesconto, *jvperdes, *recebido, *CurrencyEdit1;
-    QPushButton* btparcela;
-    // Instalment, discount password, item deletion password, description, scale.
-    QWidget *Panel2, *Panel1, *Panel10, *Panel3, *Panel7;
-    QLineEdit* Edit10;
+    QLineEdit *Edit9, *lblcliente, *Edit4, *Edit2, *Edit8, *edit3;
+    QLabel *lblvendedor, *StaticText2, *saldo;
+    AmountEdit *jvperdes, *jvdesconto, *recebido, *CurrencyEdit1;
+    DBGrid *DBGrid2, *DBGrid3;
+    QPushButton *btparcela, *SpeedButton1;
+    // Instalment panel.
+    QWidget *Panel2, *GroupBox3;
+    QLineEdit *Edit6, *Edit7;
+    QDateEdit* JvDateEdit2;
+    DBGrid* DBGrid1;
+    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit4, *DBEdit6;
+    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
+    // Discount password, item deletion password, description, scale.
+    QWidget *Panel1, *Panel10, *Panel3, *Panel7;
+    QLineEdit *Edit1, *Edit10;
     DBEdit* DBEdit5;
     QTimer* Timer1;
 
@@ -62,6 +74,7 @@ public:
     void FormShow() override;
     void FormActivate() override;
     bool FormKeyDown(QKeyEvent& event) override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
 
     void Timer1Timer();
@@ -85,6 +98,40 @@ public:
     void btncondicionaisClick();
     void btnsairClick();
 
+    // Payment panel.
+    void Edit9Exit();
+    void Edit4Exit();
+    void edit3Exit(QWidget* next);
+    bool ValidaFormaPagamento();
+    void DBGrid3CellClick();
+    void jvdescontoEnter();
+    void jvdescontoExit();
+    void jvperdesExit();
+    void recebidoExit(QWidget* next);
+    void Edit1Enter();
+    void Edit1Exit();
+    void Edit1KeyPress();
+    void SpeedButton1Click();
+    void saldoDblClick();
+    void saldo1DblClick();
+    // Instalment panel.
+    void btparcelaClick();
+    void ParcelasPorForma();
+    void GroupBox3Enter();
+    void JvDateEdit2Enter();
+    void JvDateEdit2Exit(QWidget* next);
+    void DBGrid1Return();
+    void BTNINCLUIRClick();
+    void btnalterarClick();
+    void btnexcluirClick();
+    // Closing and the ways out of a sale.
+    void FechaVenda();
+    void btndesistirClick();
+    void BitBtn300Click();
+    void BitBtn301Click();
+    // The order print of the closed sale (the print routes).
+    virtual void impedido();
+
     void NovoDocumento();
     void AbreDocumento();
     void GravaItem();
@@ -103,7 +150,10 @@ public:
     // Working values of the sale in progress.
     Currency QuantidadePendente, ValorPendente, QuantidadeDigitada, PrecoUnitario, PrecoAtacado, QuantidadeAtacado,
         PrecoLista, TotalItem, TotalVenda;
-    Currency TotalRecebido, Restante;
+    Currency TotalRecebido, Restante, Troco, TotalAPagar;
+    QStringList ObservacoesVenda;
+    int NumeroPedido = 0;
+    QDate DataBaseParcelas;
     int SequenciaItem = 1, EditandoItem = 0, PrimeiroItem = 0;
     QString ResolverItem, DocumentoConsumidor, NomeVendedor, UnidadeProduto;
 
@@ -116,6 +166,23 @@ private:
     QWidget* buildFooter();
     QWidget* buildButtonBar();
     void buildPanels();
+    void buildPaymentPanel();
+    void buildInstalmentPanel();
+    bool paymentKey(QKeyEvent& event);
+    bool paymentFocus(QObject* watched, bool in, QWidget* next);
+    void customerStep();
+    void pickCustomerForForm();
+    void creditChecks();
+    void showAmountToPay();
+    void finishPayment();
+    void resetAfterSale();
+    void offerPrint();
+    void dropRecalledOrder();
+    void reopenInstalments();
+    void showInstalmentsTotal();
+    void openCustomerAccount(int customer, QWidget* focusAfter);
+    void loadShiftSalesperson();
+    bool onAccount() const;
 
     bool codeFieldKey(QKeyEvent& event);
     void identifyCustomer();
@@ -138,6 +205,7 @@ private:
     void showItemCount();
     void reopenItems();
     void loadCustomer(int code);
+    void openHeader(int number, bool uncancelledOnly = false);
     void copyCustomerToHeader();
     void showCustomer();
     void clearPending();
@@ -150,6 +218,8 @@ private:
 
     BalcaoSettings settings_;
     int pendingReopening_ = 0;
+    // The recalled closed order as it was closed, while pendingReopening_.
+    std::shared_ptr<DocumentSnapshot> closedOrder_;
     Currency salespersonRate_;
     bool promotionTaken_ = false;
     std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered

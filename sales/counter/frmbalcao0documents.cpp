@@ -15,6 +15,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
+#include "sales/counter/documentsnapshot.h"
 #include "sales/counter/frmbalcao0.h"
 
 #include <QDateTime>
@@ -39,16 +40,6 @@ int wholeNumber(const QString& text) {
     return ok ? value : 0;
 }
 
-void openHeader(int number, bool uncancelledOnly) {
-    Dataset& orca = header();
-    orca.setSql(uncancelledOnly ? u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca "
-                                  "and orc_datacancel is null order by orc_numero desc"_s
-                                : u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
-    orca.setParam(u"emp"_s, 1);
-    orca.setParam(u"orca"_s, number);
-    orca.open();
-}
-
 void cancelEdits() {
     for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
         if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
@@ -67,6 +58,16 @@ QString consumerDocument() {
 }
 
 }  // namespace
+
+void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
+    Dataset& orca = header();
+    orca.setSql(uncancelledOnly ? u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca "
+                                  "and orc_datacancel is null order by orc_numero desc"_s
+                                : u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
+    orca.setParam(u"emp"_s, 1);
+    orca.setParam(u"orca"_s, number);
+    orca.open();
+}
 
 void Tfrmbalcao0::loadCustomer(int code) {
     Dataset& cliente = customer();
@@ -216,7 +217,7 @@ void Tfrmbalcao0::removeOpenDocument() {
         CounterDocuments(database()).removeOpen(NumeroOrcamento);
     }
     DocumentoAberto = 0;
-    pendingReopening_ = 0;
+    dropRecalledOrder();
     dmvend->tblitensorca->close();
 }
 
@@ -302,7 +303,7 @@ void Tfrmbalcao0::AbreDocumento() {
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = header().isEmpty() ? 0 : header().fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
-    pendingReopening_ = 0;
+    dropRecalledOrder();
     if (header().isEmpty()) return;
 
     if (header().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
@@ -331,6 +332,7 @@ void Tfrmbalcao0::AbreDocumento() {
         // transaction, and dropping the sale leaves the order as it was.
         if (header().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
             pendingReopening_ = NumeroOrcamento;
+            closedOrder_ = std::make_shared<DocumentSnapshot>(DocumentSnapshot::take(database(), NumeroOrcamento));
         } else {
             TransactionGuard transaction(database());
             CounterDocuments(database()).applyReopening(NumeroOrcamento, gTrgEstoque);
@@ -410,6 +412,7 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
             orca.post();
         }
         Edit9->setText(QString::number(ClienteBalcao));
+        if (lblcliente->text().trimmed().isEmpty()) lblcliente->setText(customerText(u"CLI_NOME"_s));
     }
     jvdesconto->setValue(std::nullopt);
     jvperdes->setValue(std::nullopt);
@@ -427,4 +430,12 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     }
     edit3->setText(u"1"_s);
     edit3->setFocus();
+}
+
+// A recalled closed order goes back to the rows it was closed with: the
+// items, payments and instalments the dropped sale changed are undone.
+void Tfrmbalcao0::dropRecalledOrder() {
+    if (pendingReopening_ > 0 && closedOrder_) closedOrder_->restoreAll(database());
+    pendingReopening_ = 0;
+    closedOrder_.reset();
 }

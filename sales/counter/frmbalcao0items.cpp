@@ -81,7 +81,7 @@ void Tfrmbalcao0::editbarEnter() {
         dmvend->tblpagamento->close();
         dmvend->tblitensorca->close();
         dmvend->tblcondic->close();
-        pendingReopening_ = 0;
+        dropRecalledOrder();
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
         jva4->setChecked(dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 3);
     }

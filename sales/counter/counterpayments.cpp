@@ -1,0 +1,119 @@
+#include "sales/counter/counterpayments.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/valueconversion.h"
+#include "sales/counter/paymentrules.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Params documentKey(int number) { return {{u"orc"_s, number}}; }
+
+QDate dateOf(const QVariant& value) { return value.isNull() ? QDate() : value.toDateTime().date(); }
+
+PaymentFormTerms termsOf(const QVariantList& row, int first) {
+    PaymentFormTerms form;
+    form.code = row[first].toInt();
+    form.description = row[first + 1].toString();
+    form.credito = row[first + 2].toString();
+    form.parcelas = row[first + 3].toInt();
+    form.dia = row[first + 4].toInt();
+    return form;
+}
+
+const QString formColumns = u"f.fpg_codigo, f.fpg_descricao, f.fpg_credito, f.fpg_parcelas, f.fpg_dia"_s;
+
+}  // namespace
+
+PaymentFormTerms paymentFormTerms(Connection& db, int code) {
+    const ResultSet rows =
+        db.query(u"select "_s + formColumns + u" from formapg f where f.fpg_codigo = :fpg"_s, {{u"fpg"_s, code}});
+    return rows.rows.isEmpty() ? PaymentFormTerms{} : termsOf(rows.rows.front(), 0);
+}
+
+int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Currency typed, Currency restante) {
+    const int order =
+        db.value(u"select max(opg_ordem) as maxi from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
+                 documentKey(number))
+            .toInt() +
+        1;
+    db.execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, opg_ordem) "
+        "values (1, :orc, :fpg, :descricao, :valor, :real, :ordem)"_s,
+        {{u"orc"_s, number},
+         {u"fpg"_s, form.code},
+         {u"descricao"_s, form.description.left(20)},
+         {u"valor"_s, currencyValue(typed)},
+         {u"real"_s, currencyValue(paymentReal(typed, restante))},
+         {u"ordem"_s, order}});
+    return order;
+}
+
+std::vector<PaymentShare> paymentShares(Connection& db, int number) {
+    const ResultSet rows = db.query(u"select op.opg_real, "_s + formColumns +
+                                        u" from orcapg op join formapg f on f.fpg_codigo = op.fpg_codigo "
+                                        "where op.emp_codigo = 1 and op.orc_numero = :orc order by op.opg_ordem"_s,
+                                    documentKey(number));
+    std::vector<PaymentShare> shares;
+    for (const QVariantList& row : rows.rows) shares.push_back({valueconversion::toCurrency(row[0]), termsOf(row, 1)});
+    return shares;
+}
+
+FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& saleDate, const QDate& dueField) {
+    FormPlan plan;
+    plan.saleDate = saleDate;
+    plan.dueField = dueField.isValid() ? dueField : saleDate;
+    const ResultSet rows = db.query(
+        u"select cli_inifat1, cli_fimfat1, cli_diav1, cli_inifat2, cli_fimfat2, cli_diav2, cli_vencimento "
+        "from cliente where cli_codigo = :cli"_s,
+        {{u"cli"_s, customer}});
+    if (!rows.rows.isEmpty()) {
+        const QVariantList& c = rows.rows.front();
+        plan.window1 = {c[0].toInt(), c[1].toInt(), c[2].toInt()};
+        plan.window2 = {c[3].toInt(), c[4].toInt(), c[5].toInt()};
+        plan.billingDate = dateOf(c[6]);
+    }
+    plan.payments = paymentShares(db, number);
+    return plan;
+}
+
+void writeInstalments(Connection& db, int number, const std::vector<Instalment>& rows) {
+    for (const Instalment& row : rows) {
+        const Params values{{u"orc"_s, number},
+                            {u"ordem"_s, row.ordem},
+                            {u"venc"_s, QDateTime(row.vencimento, QTime())},
+                            {u"valor"_s, currencyValue(row.valor)},
+                            {u"origem"_s, row.origem.left(20)},
+                            {u"fpg"_s, row.formCode}};
+        const qint64 changed = db.execute(
+            u"update pagamento set pag_vencimento = :venc, pag_valor = :valor, pag_origem = :origem, "
+            "fpg_codigo = :fpg where emp_numero = 1 and orc_numero = :orc and pag_ordem = :ordem"_s,
+            values);
+        if (changed == 0)
+            db.execute(
+                u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, pag_origem, "
+                "fpg_codigo, pag_documento) values (1, :orc, :ordem, :venc, :valor, :origem, :fpg, 0)"_s,
+                values);
+    }
+}
+
+void deleteInstalments(Connection& db, int number) {
+    db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s, documentKey(number));
+}
+
+bool hasInstalments(Connection& db, int number) { return lastInstalmentOrder(db, number) >= 0; }
+
+int lastInstalmentOrder(Connection& db, int number) {
+    const QVariant last = db.value(u"select max(pag_ordem) from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
+                                   documentKey(number));
+    return last.isNull() ? -1 : last.toInt();
+}
+
+Currency instalmentsTotal(Connection& db, int number) {
+    return valueconversion::toCurrency(
+        db.value(u"select coalesce(sum(pag_valor), 0) from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
+                 documentKey(number)));
+}

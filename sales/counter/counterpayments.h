@@ -1,0 +1,34 @@
+#pragma once
+// The payment rows (ORCAPG) and instalments (PAGAMENTO) of a counter
+// document in the database, as the payment and instalment panels and the
+// closing read and write them.
+
+#include "platform/text/currency.h"
+#include "sales/counter/instalmentschedule.h"
+
+#include <QDate>
+#include <vector>
+
+class Connection;
+
+// The payment form's terms by its code (an empty form when there is none).
+PaymentFormTerms paymentFormTerms(Connection& db, int code);
+
+// Inserts the ORCAPG row of an amount received with `form`: OPG_REAL is the
+// part that pays `restante`; the order follows the document's highest.
+// Answers the order.
+int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Currency typed, Currency restante);
+
+// The document's payment rows in order, with their forms' terms.
+std::vector<PaymentShare> paymentShares(Connection& db, int number);
+
+// The automatic plan's inputs for the document's customer and payments.
+FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& saleDate, const QDate& dueField);
+
+// Writes each instalment, editing the document's row of the same order.
+void writeInstalments(Connection& db, int number, const std::vector<Instalment>& rows);
+void deleteInstalments(Connection& db, int number);
+bool hasInstalments(Connection& db, int number);
+// The highest PAG_ORDEM of the document, -1 when it has none.
+int lastInstalmentOrder(Connection& db, int number);
+Currency instalmentsTotal(Connection& db, int number);

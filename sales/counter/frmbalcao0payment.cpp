@@ -1,0 +1,507 @@
+// Tfrmbalcao0: the payment panel (customer, salesperson, payment forms,
+// discount on the total, amounts received) and the balance displays.
+
+#include "app/datamodule.h"
+#include "app/frmmenu.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/security/usercontrol.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterpayments.h"
+#include "sales/counter/customercheck.h"
+#include "sales/counter/frmbalcao0.h"
+#include "sales/counter/paymentrules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Connection& database() { return *dmvend->juxdados; }
+Dataset& header() { return *dmvend->tblorca; }
+Dataset& customer() { return *dmvend->tblcliente; }
+Dataset& company() { return *dmvend->tblempresa; }
+QString customerText(const QString& field) {
+    return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
+}
+bool hasHeader() { return header().isActive() && !header().isEmpty(); }
+int headerCustomer() { return hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1; }
+
+// A code typed as text: `otherwise` when blank or not a number.
+int codeOf(const QString& text, int otherwise) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
+
+// A field that refuses what was typed takes the focus back once the focus
+// has finished moving away from it.
+void focusAgain(QWidget* field) {
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+const QString onAccountNeedsCustomer =
+    u"Para esta forma de pagamento é necessário informar o cliente!\nClique em OK, tecle ESC e em seguida F2 para "
+    "selecionar o cliente correto!"_s;
+
+}  // namespace
+
+bool Tfrmbalcao0::onAccount() const {
+    return tblformas->isActive() && !tblformas->isEmpty() &&
+           tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"N";
+}
+
+bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
+    if (!Panel5->isVisible()) return false;
+    const int key = event.key();
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    QWidget* focused = focusWidget();
+    if (key == Qt::Key_F7) {
+        btparcelaClick();
+        return true;
+    }
+    if ((focused == Edit9 || focused == edit3) && ctrl && key == Qt::Key_F10) {
+        CheckBox1->setChecked(!CheckBox1->isChecked());
+        editbar->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == Edit9) {
+        SpeedButton1Click();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == edit3) {
+        pickCustomerForForm();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == DBGrid1) {
+        DBGrid1Return();
+        return true;
+    }
+    return false;
+}
+
+bool Tfrmbalcao0::paymentFocus(QObject* watched, bool in, QWidget* next) {
+    if (watched == Edit9 || watched == edit3) Label12->setVisible(in);
+    if (watched == Edit9 && !in) Edit9Exit();
+    else if (watched == lblcliente && in && saldo->isVisible()) repaint();
+    else if (watched == Edit4 && !in) Edit4Exit();
+    else if (watched == edit3 && !in) edit3Exit(next);
+    else if (watched == jvdesconto) in ? jvdescontoEnter() : jvdescontoExit();
+    else if (watched == jvperdes && !in) jvperdesExit();
+    else if (watched == recebido && !in) recebidoExit(next);
+    else if (watched == Edit1) in ? Edit1Enter() : Edit1Exit();
+    else if (watched == JvDateEdit2) in ? JvDateEdit2Enter() : JvDateEdit2Exit(next);
+    else if (watched == GroupBox3 && in) GroupBox3Enter();
+    else return false;
+    return true;
+}
+
+void Tfrmbalcao0::Edit9Exit() {
+    saldo->hide();
+    customerStep();
+}
+
+// The customer of the payment, steps in order; also when the payment form
+// finds the field blank.
+void Tfrmbalcao0::customerStep() {
+    const int code = codeOf(Edit9->text(), 1);
+    Edit9->setText(QString::number(code));
+    ClienteBalcao = code;
+    if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
+    loadCustomer(code);
+    if (customer().isEmpty()) {
+        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
+        focusAgain(Edit9);
+        return;
+    }
+    if (customerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
+    jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+    if (code != 1) {
+        const QDate today = QDate::currentDate();
+        tblsaldo->close();
+        tblsaldo->setParam(u"cli"_s, code);
+        tblsaldo->setParam(u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime()));
+        tblsaldo->open();
+        const Currency due = tblsaldo->isEmpty() ? Currency() : tblsaldo->fieldByName(u"SALDO"_s).asCurrency();
+        saldo->setText(u"R$ "_s + money(due));
+        saldo->setVisible(due > Currency());
+    }
+    if (!hasHeader()) openHeader(NumeroOrcamento);
+    if (hasHeader() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
+        const QString model = dialogs()
+                                  .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
+                                  .value_or(QString())
+                                  .trimmed()
+                                  .toUpper();
+        lblcliente->setText(model);
+        Edit4->setFocus();
+    }
+    Edit5->show();
+    if (lblcliente->text().trimmed().isEmpty() || code >= 2) lblcliente->setText(customerText(u"CLI_NOME"_s));
+    lblcliente->setReadOnly(code >= 2);
+    const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
+    if (usual >= 1) edit3->setText(QString::number(usual));
+    else if (gTela == u"PGM") edit3->setText(code == 1 ? u"1"_s : u"2"_s);
+    if (hasHeader()) {
+        header().edit();
+        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
+        header().fieldByName(u"ORC_NOME"_s).setValue(lblcliente->text().trimmed().left(30));
+        header().post();
+    }
+    Edit5->setText(QString::number(code) + u" - "_s + customerText(u"CLI_NOME"_s).trimmed().left(30));
+    if (gTela == u"PGPX" && focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
+}
+
+void Tfrmbalcao0::SpeedButton1Click() {
+    ClienteBalcao = 1;
+    CodigoSelecionado = 0;
+    openScreen(u"Tfrmccli"_s, this);
+    if (CodigoSelecionado > 0) Edit9->setText(QString::number(CodigoSelecionado));
+    Edit9->setFocus();
+}
+
+void Tfrmbalcao0::pickCustomerForForm() {
+    ClienteBalcao = 1;
+    CodigoSelecionado = 0;
+    openScreen(u"Tfrmccli"_s, this);
+    if (CodigoSelecionado > 0) {
+        ClienteBalcao = CodigoSelecionado;
+        loadCustomer(ClienteBalcao);
+        if (ClienteBalcao >= 2 && DocumentoAberto == 1 && !customer().isEmpty()) {
+            openHeader(NumeroOrcamento);
+            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
+            header().refresh();
+            const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
+            DocumentoConsumidor = cgc.size() >= 15 ? cgc : customerText(u"CLI_CPF"_s);
+        }
+        Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
+        Edit5->show();
+    }
+    edit3->setFocus();
+}
+
+void Tfrmbalcao0::Edit4Exit() {
+    if (Tag == 91) return;
+    jvdesconto->setEnabled(true);
+    if (Edit4->text().trimmed().isEmpty()) return;
+    Dataset& vendedor = *dmvend->tblvendedor;
+    if (!vendedor.isActive()) vendedor.open();
+    lblvendedor->setText(vendedor.locate(u"FUN_CODIGO"_s, codeOf(Edit4->text(), 1))
+                             ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
+                             : QString());
+}
+
+void Tfrmbalcao0::edit3Exit(QWidget* next) {
+    if (settings_.preVenda == u"S" && onAccount()) CheckBox1->setChecked(false);
+    if (codeOf(Edit9->text(), 0) == 0) {
+        Edit9->setText(u"1"_s);
+        customerStep();
+    }
+    Label12->hide();
+    if (next != DBGrid3 && Tag != 91 && !ValidaFormaPagamento()) return;
+    Edit6->setText(tblformas->fieldByName(u"FPG_PARCELAS"_s).asString());
+    Edit7->setText(tblformas->fieldByName(u"FPG_DIA"_s).asString());
+    if (tblformas->fieldByName(u"FPG_PRECO"_s).asString() == u"V" && settings_.tpPreco != u"V") {
+        const Currency percent = cashPriceDiscount(tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency(),
+                                                   tbltotitensp->fieldByName(u"TOTV"_s).asCurrency());
+        jvperdes->setValue(percent);
+        if (percent.isZero()) jvdesconto->setValue(Currency());
+    }
+    if (!onAccount()) return;
+    if (headerCustomer() == 1 && Tag != 91) {
+        dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
+        focusAgain(edit3);
+    }
+    creditChecks();
+}
+
+bool Tfrmbalcao0::ValidaFormaPagamento() {
+    if (!tblformas->locate(u"FPG_CODIGO"_s, codeOf(edit3->text(), -1))) {
+        dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
+        focusAgain(edit3);
+        return false;
+    }
+    if (codeOf(edit3->text(), 0) == 0) edit3->setText(u"01"_s);
+    CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value());
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    recebido->setValue(Restante);
+    return true;
+}
+
+void Tfrmbalcao0::creditChecks() {
+    if (customer().isEmpty()) return;
+    CreditStanding standing;
+    standing.code = customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    standing.blocked = customerText(u"CLI_SITUACAO"_s) == u"S";
+    standing.libera = customer().fieldByName(u"CLI_LIBERA"_s).asInteger();
+    standing.liberacao = customer().fieldByName(u"CLI_LIBERACAO"_s).asDate();
+    standing.limite = customer().fieldByName(u"CLI_LIMITE"_s).asCurrency();
+    const QDate today = QDate::currentDate();
+    if (standing.limite > Currency()) {
+        Dataset& balance = *dmvend->tblsaldocli;
+        balance.close();
+        balance.setParam(u"cli"_s, standing.code);
+        balance.open();
+        if (!balance.isEmpty()) standing.saldo = balance.fieldByName(u"SALDO"_s).asCurrency();
+    }
+    if (gVencidos < VencidosDesligado)
+        standing.hasOverdue = CounterDocuments(database()).hasOverdue(standing.code, overdueBefore(today, gVencidos));
+    const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    const CreditCheck check =
+        checkCredit(standing, tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, gCaderno, gVencidos, today);
+    if (check.endRelease) {
+        database().execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s, {{u"cli"_s, standing.code}});
+        customer().refresh();
+    }
+    if (check.blocked) {
+        dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
+        Edit9->setFocus();
+    }
+    if (check.overLimit) {
+        dialogs().warning(u"Saldo insuficiente, procurar a administração!"_s, u"Aviso"_s);
+        Panel2->hide();
+        Panel5->setEnabled(true);
+        Edit9->setFocus();
+    }
+    if (check.overdue) {
+        dialogs().warning(
+            u"Não será possível concluir esta venda, favor pedir ao cliente para que se dirija a administração!"_s,
+            u"Atenção"_s);
+        ClienteBalcao = 1;
+        loadCustomer(1);
+        if (Panel5->isVisible()) Edit9->setFocus();
+    }
+}
+
+void Tfrmbalcao0::DBGrid3CellClick() {
+    edit3->setText(tblformas->fieldByName(u"FPG_CODIGO"_s).asString());
+    edit3->setFocus();
+}
+
+void Tfrmbalcao0::jvdescontoEnter() { gLiberado = 0; }
+
+void Tfrmbalcao0::jvperdesExit() {
+    PercentDiscount discount;
+    discount.itemsTotal = tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency();
+    discount.percent = jvperdes->value();
+    Dataset& items = *dmvend->tblitensorca;
+    discount.itemRows = items.isActive() ? items.recordCount() : 0;
+    if (discount.itemRows > 0) {
+        const int row = items.currentRow();
+        items.first();
+        discount.firstItemQuantity = items.fieldByName(u"ITE_QUANTIDADE"_s).asCurrency();
+        items.setCurrentRow(row);
+    }
+    discount.arredonda = tblformas->fieldByName(u"FPG_ARREDONDA"_s).asString() == u"S";
+    jvdesconto->setValue(discountFromPercent(discount));
+}
+
+void Tfrmbalcao0::jvdescontoExit() {
+    if (Tag != 91) {
+        const Currency totalP = tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency();
+        const Currency itemsTotal = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
+        if (totalP.isZero()) {
+            jvperdes->setValue(Currency());
+            jvdesconto->setValue(Currency());
+        }
+        if (jvperdes->value().isZero()) {
+            jvperdes->setValue(itemsTotal > Currency() && !totalP.isZero() ? jvdesconto->value() * 100 / totalP
+                                                                           : Currency());
+            if (jvperdes->value().isZero()) jvdesconto->setValue(Currency());
+        }
+        if (jvdesconto->value().isZero()) jvperdes->setValue(Currency());
+        if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), itemsTotal,
+                                    tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
+                                    tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
+            Panel1->move(486, 241);
+            Panel1->show();
+            Panel1->raise();
+            Edit1->clear();
+            Edit1->setFocus();
+        } else {
+            lbldesc->setText(formatFloat(u"##,##0.00", header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()) + u' ');
+            showAmountToPay();
+        }
+    }
+    if (onAccount() && gCaderno == u"N") btparcelaClick();
+}
+
+// The amount to pay once the discount is known, and what is left of it.
+void Tfrmbalcao0::showAmountToPay() {
+    CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value());
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    label40->setText(formatFloat(u"#,###,##0.00", Restante));
+    recebido->setValue(Restante);
+}
+
+void Tfrmbalcao0::Edit1Enter() { setKeyPreview(false); }
+
+void Tfrmbalcao0::Edit1Exit() {
+    setKeyPreview(true);
+    Edit1->clear();
+    Panel1->hide();
+    if (gLiberado == 0) jvdesconto->setFocus();
+}
+
+// The "root" password is checked without logging anybody in or out.
+void Tfrmbalcao0::Edit1KeyPress() {
+    UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
+    const bool privileged = control && control->currentUser().privileged;
+    if (!privileged && (!control || control->checkLogin(u"root"_s, Edit1->text()) != UserControl::Valid)) {
+        dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
+        jvdesconto->setFocus();
+        return;
+    }
+    gLiberado = 1;
+    openHeader(NumeroOrcamento);
+    if (hasHeader()) {
+        header().edit();
+        header().fieldByName(u"ORC_DESCONTO"_s).setValue(jvdesconto->value());
+        header().post();
+    }
+    lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
+    showAmountToPay();
+    recebido->setFocus();
+}
+
+void Tfrmbalcao0::recebidoExit(QWidget* next) {
+    if (recebido->value().isZero()) recebido->setValue(CurrencyEdit1->value());
+    else if (recebido->value().isNegative())
+        recebido->setValue(TotalRecebido > Currency() ? Restante : CurrencyEdit1->value());
+    const QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
+    // Nor towards the instalments.
+    if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
+    if (!tblformas->isActive() || tblformas->isEmpty()) return;
+    // Nothing is owed on account by the walk-in customer.
+    if (onAccount() && headerCustomer() == 1) {
+        dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
+        edit3->setFocus();
+        return;
+    }
+    Panel2->hide();
+    jvperdes->setEnabled(false);
+    jvdesconto->setEnabled(false);
+    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    PaymentFormTerms form;
+    form.code = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
+    form.description = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
+    recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
+    TotalRecebido += recebido->value();
+    lblrecebido->setText(money(TotalRecebido) + u' ');
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    Dataset& payments = *dmvend->tblorcapg;
+    payments.close();
+    payments.setParam(u"emp"_s, 1);
+    payments.setParam(u"orc"_s, NumeroOrcamento);
+    payments.open();
+    Panel5->show();
+    if (!paymentComplete(TotalRecebido, CurrencyEdit1->value())) {
+        edit3->setFocus();
+        return;
+    }
+    finishPayment();
+}
+
+// The amounts cover the total: observations, change, closing, next sale.
+void Tfrmbalcao0::finishPayment() {
+    ObservacoesVenda = saleObservations(Edit2->text(), Edit8->text(), onAccount(),
+                                        company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
+                                        tblformas->fieldByName(u"FPG_OBSV"_s).asString());
+    recebido->setValue(TotalRecebido);
+    if (TotalRecebido.isZero() && hasHeader())
+        recebido->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
+                           header().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
+    TotalAPagar = Currency::parse(label40->text().trimmed()).value_or(Currency());
+    label40->setText(formatFloat(u"##,##0.00", TotalAPagar) + u' ');
+    Troco = changeFor(recebido->value(), TotalAPagar);
+    lblrecebido->setText(formatFloat(u"##,##0.00", recebido->value()) + u' ');
+    lbltroco->setText(formatFloat(u"##,##0.00", Troco) + u' ');
+    DocumentoAberto = 0;
+    if (settings_.gaveta == u"S") btngaveta->click();
+    Label12->setText(u"Preparando a impressão..."_s);
+    try {
+        FechaVenda();
+    } catch (const std::exception& error) {
+        // Nothing of the closing was written: the sale is paid again.
+        DocumentoAberto = 1;
+        dialogs().error(QString::fromUtf8(error.what()), u"Erro"_s);
+        startPayment(false);
+        return;
+    }
+    Label12->setText(u"Encerrando..."_s);
+    resetAfterSale();
+}
+
+void Tfrmbalcao0::resetAfterSale() {
+    Panel5->hide();
+    company().refresh();
+    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
+        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+    DocumentoAberto = 0;
+    LiberaBotoes();
+    lbltotal->setText(u"0,00 "_s);
+    lbldesc->setText(u"0,00 "_s);
+    TextoSelecionado.clear();
+    ClienteBalcao = 1;
+    for (QLineEdit* edit : {Edit5, Edit4, Edit2, Edit8, editbar, lblcliente}) edit->clear();
+    for (AmountEdit* edit : {jvdesconto, jvperdes}) {
+        edit->setValue(std::nullopt);
+        edit->setEnabled(true);
+    }
+    lblvendedor->clear();
+    BitBtn300->setEnabled(true);
+    btnprocurar->setEnabled(true);
+    CheckBox1->setChecked(false);
+    QCoreApplication::processEvents();
+    Tag = 0;
+    NumeroOrcamento = 0;
+    btndesistirClick();
+    Label12->setText(u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
+    editbar->setFocus();
+}
+
+void Tfrmbalcao0::saldoDblClick() { openCustomerAccount(headerCustomer(), Edit9); }
+
+void Tfrmbalcao0::saldo1DblClick() {
+    openCustomerAccount(customer().isEmpty() ? 1 : customer().fieldByName(u"CLI_CODIGO"_s).asInteger(), editbar);
+}
+
+void Tfrmbalcao0::openCustomerAccount(int code, QWidget* focusAfter) {
+    const ResultSet found =
+        database().query(u"select cli_codigo, cli_nome, cli_cpf, cli_telefone from cliente where cli_codigo = :cli"_s,
+                         {{u"cli"_s, code}});
+    const QVariantList c =
+        found.rows.isEmpty() ? QVariantList{code, QString(), QString(), QString()} : found.rows.front();
+    OrigemChamada = u"BC"_s;
+    EmpresaReceber = u"01"_s;
+    CodigoSelecionado = code;
+    DescricaoCliFor = c[0].toString() + u" - "_s + c[1].toString().trimmed() + u" - "_s + c[2].toString() + u" - "_s +
+                      c[3].toString();
+    openScreen(u"Tfrmpgcli"_s, this, [](Form& account) {
+        account.Tag = 0;
+        if (auto* include = account.findChild<QPushButton*>(u"btnincluir"_s)) include->setText(u"&Incluir"_s);
+    });
+    focusAfter->setFocus();
+}

@@ -1,0 +1,130 @@
+#include "sales/counter/instalmentschedule.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Days of a month as the instalment rules count them: February has 29 in
+// every year divisible by 4.
+int daysInMonth(int year, int month) {
+    if (month == 2) return year % 4 == 0 ? 29 : 28;
+    return QDate(year, month, 1).daysInMonth();
+}
+
+int wholeNumber(const QString& text, int otherwise) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+// The window's due date when `base` lies in it.
+std::optional<QDate> windowDue(const QDate& base, const BillingWindow& window) {
+    const int year = base.year(), month = base.month();
+    QDate start = dayOfMonth(year, month, window.firstDay);
+    const QDate end = dayOfMonth(year, month, window.lastDay);
+    if (window.firstDay > window.lastDay) start = dayOfMonth(year, month - 1, window.firstDay);
+    if (base < start || base > end) return std::nullopt;
+    const QDate due = dayOfMonth(year, month, window.dueDay);
+    return due > end ? due : dayOfMonth(year, month + 1, window.dueDay);
+}
+
+}  // namespace
+
+QDate dayOfMonth(int year, int month, int day) {
+    while (month < 1) {
+        month += 12;
+        --year;
+    }
+    while (month > 12) {
+        month -= 12;
+        ++year;
+    }
+    const QDate first(year, month, 1);
+    return first.addDays(std::clamp(day, 1, first.daysInMonth()) - 1);
+}
+
+QDate VencimentoInicial(const QDate& base, const BillingWindow& window1, const BillingWindow& window2,
+                        const QString& fpgCredito, const QDate& current) {
+    QDate due = current;
+    std::optional<QDate> matched;
+    if (window1.inUse()) matched = windowDue(base, window1);
+    else due = base;
+    if (!matched) {
+        if (window2.inUse()) matched = windowDue(base, window2);
+        else due = base;
+    }
+    if (matched) due = *matched;
+    return fpgCredito == u"N" ? due : base;
+}
+
+QDate nextInstalmentDate(const QDate& due) {
+    int year = due.year(), month = due.month() + 1;
+    if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    const int length = daysInMonth(year, month);
+    if (due.day() <= length) {
+        const QDate same(year, month, due.day());
+        // 29 February of a year divisible by 4 that the calendar skips.
+        return same.isValid() ? same : QDate(year, 3, 1);
+    }
+    return dayOfMonth(year, month + 1, due.day() - length);
+}
+
+std::vector<Currency> splitInstalments(Currency amount, int count) {
+    if (count <= 0) return {};
+    const Currency each = (amount / count).rounded(2);
+    std::vector<Currency> shares(size_t(count), each);
+    shares.back() = amount - each * (count - 1);
+    return shares;
+}
+
+TypedPlanResult GeraParcelas(const TypedPlan& plan) {
+    TypedPlanResult result;
+    result.restante = plan.restante - plan.downPayment;
+    const int grace = wholeNumber(plan.graceDays, 0);
+    result.baseDate = plan.saleDate.addDays(grace);
+    QDate due = plan.firstDue;
+    if (grace > 0 && due.isValid()) {
+        if (due.day() == 31) due = due.addDays(1);
+        else if (due.month() == 2 && due.day() == 29) due = QDate(due.year(), 3, 1);
+    }
+    if (plan.downPayment > Currency())
+        result.rows.push_back({0, plan.saleDate, plan.downPayment, plan.form.code, plan.form.description});
+    const Currency base = result.restante > Currency() ? result.restante : plan.financed;
+    const int count = wholeNumber(plan.count, 0);
+    int order = plan.firstOrder;
+    for (const Currency share : splitInstalments(base, count)) {
+        result.rows.push_back({order++, due, share, plan.form.code, plan.form.description});
+        due = nextInstalmentDate(due);
+    }
+    return result;
+}
+
+std::vector<Instalment> ParcelasPorForma(const FormPlan& plan) {
+    std::vector<Instalment> rows;
+    QDate dueField = plan.dueField;
+    int order = 1;
+    const bool billingDate = plan.billingDate > QDate(2000, 1, 1);
+    for (const PaymentShare& payment : plan.payments) {
+        const PaymentFormTerms& form = payment.form;
+        const QDate base = plan.saleDate.addDays(form.dia);
+        dueField = VencimentoInicial(base, plan.window1, plan.window2, form.credito, dueField);
+        QDate due = dueField;
+        for (const Currency share : splitInstalments(payment.real, std::max(form.parcelas, 1))) {
+            const QDate written = billingDate && form.credito == u"N" ? plan.billingDate : due;
+            rows.push_back({order++, written, share, form.code, form.description});
+            due = nextInstalmentDate(due);
+        }
+    }
+    return rows;
+}
+
+Currency SomaParcelas(const std::vector<Instalment>& rows) {
+    Currency total;
+    for (const Instalment& row : rows) total += row.valor;
+    return total;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The instalments of a counter sale on terms (PAGAMENTO rows): the first due
+// date from the customer's billing windows, the plan typed in the instalment
+// panel, and the automatic plan from the payment rows. Plain rules: the
+// screens write what they answer.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// A billing window of the customer: from `firstDay` to `lastDay` of the month,
+// due on `dueDay`; not in use when `dueDay` is 0 or less.
+struct BillingWindow {
+    int firstDay = 0, lastDay = 0, dueDay = 0;
+    bool inUse() const { return dueDay > 0; }
+};
+
+// The day `day` of a month, or the month's last day when it has fewer.
+QDate dayOfMonth(int year, int month, int day);
+
+// VencimentoInicial: the first due date for `base` (DataBaseParcelas).
+// `current` is what the due date field holds; it stays when both windows are
+// in use and neither holds the base date. A payment form that is not on
+// account (`fpgCredito` other than "N") starts on the base date.
+QDate VencimentoInicial(const QDate& base, const BillingWindow& window1, const BillingWindow& window2,
+                        const QString& fpgCredito, const QDate& current);
+
+// The same day of the next month; a day the month lacks runs into the month
+// after by the excess (31 April is 1 May). February has 29 days in a year
+// divisible by 4.
+QDate nextInstalmentDate(const QDate& due);
+
+// Splits `amount` into `count` instalments rounded to the cents the
+// receivables keep; the remainder goes on the last one.
+std::vector<Currency> splitInstalments(Currency amount, int count);
+
+struct PaymentFormTerms {
+    int code = 0;  // FPG_CODIGO
+    QString description;  // FPG_DESCRICAO
+    QString credito;  // FPG_CREDITO
+    int parcelas = 0;  // FPG_PARCELAS
+    int dia = 0;  // FPG_DIA
+};
+
+struct Instalment {
+    int ordem = 0;  // PAG_ORDEM; 0 is the down payment
+    QDate vencimento;
+    Currency valor;
+    int formCode = 0;
+    QString origem;  // PAG_ORIGEM
+};
+
+// What the instalment panel holds when the plan is typed (GeraParcelas).
+struct TypedPlan {
+    QDate saleDate;  // ORC_DATA
+    Currency downPayment;  // ORC_VPROPRIO
+    Currency financed;  // ORC_VFINAN
+    Currency restante;  // Restante before the down payment is taken off
+    QString count;  // "Número de Parcelas" as typed
+    QString graceDays;  // "Carência" as typed
+    QDate firstDue;  // "Dia p/ o Vencimento"
+    PaymentFormTerms form;
+    int firstOrder = 1;  // order of the first instalment
+};
+
+struct TypedPlanResult {
+    Currency restante;  // less the down payment
+    QDate baseDate;  // DataBaseParcelas
+    std::vector<Instalment> rows;  // the down payment (order 0) first when there is one
+};
+
+TypedPlanResult GeraParcelas(const TypedPlan& plan);
+
+// One ORCAPG row as the automatic plan reads it.
+struct PaymentShare {
+    Currency real;  // OPG_REAL
+    PaymentFormTerms form;
+};
+
+struct FormPlan {
+    QDate saleDate;  // ORC_DATA
+    BillingWindow window1, window2;
+    QDate billingDate;  // CLI_VENCIMENTO
+    QDate dueField;  // what the first due date field holds
+    std::vector<PaymentShare> payments;
+};
+
+// ParcelasPorForma: every payment row split by its form's instalments and
+// days, numbered from 1 across the rows.
+std::vector<Instalment> ParcelasPorForma(const FormPlan& plan);
+
+// SomaParcelas.
+Currency SomaParcelas(const std::vector<Instalment>& rows);

@@ -1,0 +1,215 @@
+#include "sales/counter/saleclosing.h"
+
+#include "app/datamodule.h"
+#include "app/stockmovement.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterpayments.h"
+#include "sales/counter/documentsnapshot.h"
+#include "sales/counter/receivablemapping.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Part = DocumentSnapshot::Part;
+
+Currency currency(const QVariant& value) { return valueconversion::toCurrency(value); }
+QVariant timestamp(const QDate& date) { return QDateTime(date, QTime()); }
+
+struct ItemTotals {
+    Currency total, base, icms;
+};
+
+ItemTotals itemTotals(Connection& db, int number) {
+    const ResultSet rows = db.query(
+        u"select sum(ite_total), sum(ite_baseicms), sum(ite_icms) from itensorca "
+        "where emp_codigo = 1 and orc_numero = :orc"_s,
+        {{u"orc"_s, number}});
+    const QVariantList& r = rows.rows.front();
+    return {currency(r[0]), currency(r[1]), currency(r[2])};
+}
+
+// The given-back closed order: its stock, receivables and payments go as it
+// was closed, then the sale's own items, payments and instalments come back.
+void giveBackClosedOrder(Connection& db, const SaleClosingInput& input) {
+    const DocumentSnapshot sale = DocumentSnapshot::take(db, input.number);
+    input.reopening->restore(db, {Part::Items});
+    CounterDocuments(db).applyReopening(input.number, input.trgEstoque);
+    sale.restore(db, {Part::Items, Part::Payments, Part::Instalments});
+}
+
+void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido) {
+    const ResultSet found = db.query(
+        u"select cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_telefone from cliente "
+        "where cli_codigo = :cli"_s,
+        {{u"cli"_s, customer}});
+    const QVariantList c = found.rows.isEmpty() ? QVariantList(5) : found.rows.front();
+    const ItemTotals totals = itemTotals(db, input.number);
+    Currency icms, base;
+    if (input.empDigito != u"S" && input.cfoImposto == u"S" && input.empSimples != u"1") {
+        icms = totals.icms;
+        base = icms.isZero() ? Currency() : totals.base;
+    }
+    const ResultSet shift = db.query(
+        u"select first 1 cax_codigo, cax_data, cax_terminal, cax_turno from caixa where cax_terminal = :term "
+        "order by cax_id desc"_s,
+        {{u"term"_s, input.terminal}});
+    const QVariantList s = shift.rows.isEmpty() ? QVariantList(4) : shift.rows.front();
+    const QVariant lastForm = db.value(
+        u"select first 1 fpg_codigo from orcapg where emp_codigo = 1 and orc_numero = :orc order by opg_ordem desc"_s,
+        {{u"orc"_s, input.number}});
+    QString notes;
+    for (const QString& line : input.observations) notes += line + u"\r\n"_s;
+    db.execute(
+        u"update orcamento set orc_data = :data, orc_tipo = 'O', orc_desconto = :desconto, cli_codigo = :cli, "
+        "orc_endereco = :endereco, orc_nome = :nome, orc_bairro = :bairro, cid_codigo = :cid, "
+        "orc_telefone = :telefone, onf_baseicms = :base, onf_icms = :icms, onf_total = :total, orc_obsv = :obsv, "
+        "orc_pedobs = :pedobs, orc_hora = :hora, orc_caixa = :caixa, cax_data = :caxdata, "
+        "cax_terminal = :caxterminal, cax_turno = :caxturno, onf_modelo = :modelo, fun_codigo = :fun, "
+        "orc_pedido = :pedido, orc_formapg = coalesce(:formapg, orc_formapg) "
+        "where emp_codigo = 1 and orc_numero = :orc"_s,
+        {{u"orc"_s, input.number},
+         {u"data"_s, timestamp(input.date)},
+         {u"desconto"_s, currencyValue(input.discount)},
+         {u"cli"_s, customer},
+         {u"endereco"_s, (c[0].toString().trimmed() + u' ' + c[1].toString().left(7)).left(80)},
+         {u"nome"_s, input.nome.left(80)},
+         {u"bairro"_s, c[2]},
+         {u"cid"_s, c[3]},
+         {u"telefone"_s, c[4]},
+         {u"base"_s, currencyValue(base)},
+         {u"icms"_s, currencyValue(icms)},
+         {u"total"_s, currencyValue(totals.total - input.discount)},
+         // The column keeps 100 characters; the order text keeps them all.
+         {u"obsv"_s, notes.left(100)},
+         {u"pedobs"_s, notes},
+         {u"hora"_s, input.hora},
+         {u"caixa"_s, s[0]},
+         {u"caxdata"_s, s[1]},
+         {u"caxterminal"_s, s[2]},
+         {u"caxturno"_s, s[3]},
+         {u"modelo"_s, input.empModeloNota},
+         {u"fun"_s, input.salesperson},
+         {u"pedido"_s, pedido},
+         {u"formapg"_s, lastForm}});
+}
+
+int writeReceivables(Connection& db, const SaleClosingInput& input, int customer, int pedido) {
+    const ResultSet header = db.query(
+        u"select o.onf_cupom, o.orc_nome, c.cli_diav1, c.cli_diav2 from orcamento o "
+        "left join cliente c on c.cli_codigo = o.cli_codigo where o.emp_codigo = 1 and o.orc_numero = :orc"_s,
+        {{u"orc"_s, input.number}});
+    const QVariantList& h = header.rows.front();
+    ReceivableDocument document{input.number,
+                                customer,
+                                input.date,
+                                pedido,
+                                h[0].toInt(),
+                                h[1].toString(),
+                                h[2].toInt() > 0 || h[3].toInt() > 0};
+    const ResultSet shift = db.query(
+        u"select first 1 cax_codigo, cax_turno, cax_data from caixa where cax_terminal = :term order by cax_id desc"_s,
+        {{u"term"_s, input.terminal}});
+    ReceivableShift onShift;
+    if (!shift.rows.isEmpty()) onShift = {shift.rows[0][0], shift.rows[0][1], shift.rows[0][2]};
+    const ResultSet instalments = db.query(
+        u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
+        "p.pag_titular, f.fpg_credito, f.fpg_categ, c.ban_codigo from pagamento p "
+        "left join formapg f on f.fpg_codigo = p.fpg_codigo left join categoria c on c.codigo = f.fpg_categ "
+        "where p.emp_numero = 1 and p.orc_numero = :orc order by p.pag_ordem"_s,
+        {{u"orc"_s, input.number}});
+    for (const QVariantList& row : instalments.rows) {
+        const InstalmentDetails details{
+            {row[0].toInt(), row[1].toDateTime().date(), currency(row[2]), row[3].toInt(), row[4].toString()},
+            row[5].toInt(),
+            row[6].toString()};
+        const Params values =
+            receivableRow(details, {row[7].toString(), row[8].toString(), row[9]}, document, onShift, input.today);
+        QStringList columns, marks;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            columns << it.key();
+            marks << u':' + it.key();
+        }
+        db.execute(u"insert into receber (%1) values (%2)"_s.arg(columns.join(u", "_s), marks.join(u", "_s)), values);
+        if (input.naoAtualizaSaldo != u"S" && customer > 0)
+            db.executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, customer},
+                                                    {u"CTR_VENCTO"_s, values.value(u"CTR_VENCTO"_s)},
+                                                    {u"SALDO"_s, 0},
+                                                    {u"EMPRESA"_s, 1},
+                                                    {u"LANCTO"_s, 0},
+                                                    {u"DEBITO"_s, 0},
+                                                    {u"CREDITO"_s, 0}});
+    }
+    return int(instalments.rows.size());
+}
+
+void writeOffStock(int number) {
+    Dataset& itens = *dmvend->tblitensorca;
+    itens.close();
+    itens.setParam(u"emp"_s, 1);
+    itens.setParam(u"orca"_s, number);
+    itens.open();
+    BaixaEstoque();
+}
+
+}  // namespace
+
+SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
+    SaleClosingResult result;
+    TransactionGuard transaction(db);
+    int pedido = 0;
+    if (input.reopening) {
+        giveBackClosedOrder(db, input);
+        pedido = input.reopening->headerValue(u"ORC_PEDIDO"_s).toInt();
+    } else {
+        pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,
+                          {{u"orc"_s, input.number}})
+                     .toInt();
+    }
+    const int customer = input.customer > 0 ? input.customer : 1;
+    // A payment that made no instalments gets the automatic plan, from the
+    // document's date as it stood before the closing.
+    if (!hasInstalments(db, input.number)) {
+        const QVariant stored = db.value(u"select orc_data from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
+                                         {{u"orc"_s, input.number}});
+        const QDate planDate = stored.isNull() ? input.date : stored.toDateTime().date();
+        writeInstalments(db, input.number,
+                         ParcelasPorForma(formPlanFor(db, input.number, customer, planDate, input.dueField)));
+    }
+    if (input.quote) pedido = 0;
+    else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
+    writeHeader(db, input, customer, pedido);
+    result.pedido = pedido;
+    // The payment has used the customer's release; a customer without one is
+    // not written, so that terminals selling to the same one do not collide.
+    db.execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli and cli_libera <> 0"_s,
+               {{u"cli"_s, customer}});
+    if (input.billingDate)
+        db.execute(u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
+                   {{u"venc"_s, timestamp(*input.billingDate)}, {u"cli"_s, customer}});
+
+    if (!input.quote) {
+        ReceivableConditions conditions{false, input.gravaRec, input.gravaVendasAvulsas, {},
+                                        0,     customer,       input.cfoReceber};
+        const ResultSet form = db.query(
+            u"select first 1 f.fpg_credito, f.cli_codigo from orcapg op join formapg f on f.fpg_codigo = op.fpg_codigo "
+            "where op.emp_codigo = 1 and op.orc_numero = :orc order by op.opg_ordem desc"_s,
+            {{u"orc"_s, input.number}});
+        if (!form.rows.isEmpty()) {
+            conditions.formCredito = form.rows[0][0].toString();
+            conditions.formCustomer = form.rows[0][1].toInt();
+        }
+        if (writesReceivables(conditions)) result.receivables = writeReceivables(db, input, customer, pedido);
+        if (input.trgEstoque == u"N" && (input.bxEst == u"S" || input.bxEst == u"P")) {
+            writeOffStock(input.number);
+            result.stockMoved = true;
+        }
+    }
+    transaction.commit();
+    return result;
+}

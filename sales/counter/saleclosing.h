@@ -1,0 +1,57 @@
+#pragma once
+// FechaVenda's database work: one transaction on the data module's main
+// connection writes the header (totals, customer, shift, order number), the
+// instalments when the payment made none, the receivables with the
+// customer's balance, and the stock write-off. A failure anywhere rolls all
+// of it back and leaves the document open for payment. A recalled closed
+// order is given back (stock, receivables, payments) inside the same
+// transaction and keeps its order number.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Connection;
+class DocumentSnapshot;
+
+struct SaleClosingInput {
+    int number = 0;  // NumeroOrcamento
+    bool quote = false;  // "Orçamento" ticked
+    QDate date;  // ORC_DATA as the operator keeps it or today
+    Currency discount;  // the discount on the total
+    int customer = 0;  // the loaded customer, 0 when none (then 1)
+    QString nome;  // the payment panel's customer name
+    QStringList observations;  // ObservacoesVenda
+    QString hora;  // ORC_HORA
+    int salesperson = 0;  // FUN_CODIGO
+    int terminal = 0;
+    QDate dueField;  // the first due date field, for the automatic plan
+    QDate today;
+    // The customer's billing date moved on by the payment, when it moves.
+    std::optional<QDate> billingDate;
+    // Settings.
+    QString gravaRec = QStringLiteral("S"), gravaVendasAvulsas = QStringLiteral("S");
+    QString naoAtualizaSaldo;  // gNaoAtualizaSaldo: "S" skips the balance procedure
+    QString trgEstoque = QStringLiteral("N"), bxEst = QStringLiteral("S");
+    // The company's and the sale CFOP's flags.
+    QString empDigito, empSimples;
+    int empModeloNota = 0;
+    QString cfoImposto, cfoReceber;
+    // The closed order recalled for this sale, as it was closed; null when
+    // the document is not one.
+    const DocumentSnapshot* reopening = nullptr;
+};
+
+struct SaleClosingResult {
+    int pedido = 0;  // NumeroPedido: 0 for a quote
+    int receivables = 0;  // rows written
+    bool stockMoved = false;
+};
+
+// Runs the closing on `db`, which must be the data module's main connection
+// (the stock write-off joins its transaction). Throws with the database's
+// message; then nothing of it is written.
+SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input);

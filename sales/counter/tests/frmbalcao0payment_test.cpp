@@ -1,0 +1,466 @@
+// The default counter's payment panel, instalment panel, closing and the
+// ways out of a sale, driven through the screen's controls.
+
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "sales/counter/tests/counterfixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
+
+// The counter with its print counted (and failing when asked).
+class PrintingCounter : public Tfrmbalcao0 {
+public:
+    int prints = 0;
+    bool failPrint = false;
+    void impedido() override {
+        ++prints;
+        if (failPrint) throw std::runtime_error("impressora sem papel");
+    }
+};
+
+class CounterPayment : public CounterFixture {
+protected:
+    void SetUp() override {
+        CounterFixture::SetUp();
+        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+        dmvend->tblcfo->refresh();
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_descon) values (2, 'CARTAO', 'S', 5)"_s);
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
+            "values (3, 'CREDIARIO', 'N', 3, 30)"_s);
+        db->execute(
+            u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+        addProduct({.code = 10, .preco = 30});
+        addProduct({.code = 11, .preco = Currency::fromUnits(1234'5600)});
+    }
+
+    FormHandle<PrintingCounter> openPrinting() {
+        FormHandle<PrintingCounter> form(new PrintingCounter);
+        showScreen(*form);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->editbar->setFocus();
+        return form;
+    }
+
+    // Scans the products and opens the payment panel (F9).
+    void startSale(Tfrmbalcao0& form, std::initializer_list<const char*> codes) {
+        for (const char* code : codes) scan(form, QString::fromLatin1(code));
+        press(form, form.editbar, Qt::Key_F9);
+        ASSERT_TRUE(form.Panel5->isVisible());
+    }
+
+    // Chooses the payment form and moves on to the amount.
+    void chooseForm(Tfrmbalcao0& form, int code) {
+        form.edit3->setFocus();
+        form.edit3->setText(QString::number(code));
+        form.recebido->setFocus();
+    }
+
+    // Types the amount and leaves the field forward.
+    void receive(Tfrmbalcao0& form, Currency amount) {
+        form.recebido->setFocus();
+        form.recebido->setValue(amount);
+        form.DBGrid2->setFocus();
+    }
+
+    int payments() {
+        return count(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, lastDocument()}});
+    }
+    int lastDocument() { return value(u"select max(orc_numero) from orcamento"_s).toInt(); }
+    QVariant headerValue(const QString& column) {
+        return value(u"select %1 from orcamento where orc_numero = :orc"_s.arg(column), {{u"orc"_s, lastDocument()}});
+    }
+};
+
+TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    EXPECT_EQ(form->recebido->value(), Currency(30));
+    ScriptedDialogs answers{Answer::Yes};
+    receive(*form, Currency(50));
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+    const ResultSet rows = db->query(u"select opg_valor, opg_real, opg_ordem from orcapg"_s);
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[0][0]), Currency(50));
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[0][1]), Currency(30));
+    EXPECT_EQ(rows.rows[0][2].toInt(), 1);
+    EXPECT_EQ(form->Troco, Currency(20));
+    EXPECT_EQ(form->lbltroco->text(), u"20,00 "_s);
+    EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(form->prints, 1);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->editbar);
+}
+
+TEST_F(CounterPayment, LargeChangeAndTheToleranceOfFourCents) {
+    auto form = openPrinting();
+    startSale(*form, {"11"});
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(1300));
+    }
+    EXPECT_EQ(form->Troco, cents(6544));
+    EXPECT_EQ(form->prints, 0);
+
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    receive(*form, cents(2995));
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->edit3);
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, cents(2));  // 29,97 of 30,00 counts as paid
+    EXPECT_FALSE(form->Panel5->isVisible());
+}
+
+TEST_F(CounterPayment, TwoFormsAreNumberedAndLeavingBackwardsRecordsNothing) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseForm(*form, 2);
+    form->recebido->setValue(Currency(20));
+    form->jvdesconto->setFocus();  // towards the discount
+    EXPECT_EQ(payments(), 0);
+    receive(*form, Currency(20));
+    EXPECT_EQ(form->StaticText2->text(), u"Restante R$ 10,00"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->edit3);
+    chooseForm(*form, 1);
+    EXPECT_EQ(form->recebido->value(), Currency(10));
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(10));
+    const ResultSet rows = db->query(u"select fpg_codigo, opg_ordem from orcapg order by opg_ordem"_s);
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(rows.rows[0][0].toInt(), 2);
+    EXPECT_EQ(rows.rows[0][1].toInt(), 1);
+    EXPECT_EQ(rows.rows[1][1].toInt(), 2);
+    EXPECT_EQ(headerValue(u"orc_formapg"_s).toInt(), 1);
+}
+
+TEST_F(CounterPayment, ALargeDiscountAsksForTheRootPassword) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseForm(*form, 2);
+    form->jvdesconto->setFocus();
+    form->jvdesconto->setValue(Currency(3));  // 10 %
+    {
+        ScriptedDialogs answers;
+        form->recebido->setFocus();
+    }
+    EXPECT_TRUE(form->Panel1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    QTest::keyClicks(form->Edit1, u"errada"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha invalida!"_s});
+    }
+    EXPECT_FALSE(form->Panel1->isVisible());
+    EXPECT_EQ(gLiberado, 0);
+
+    // Form 1 sets no limit: no password whatever the percent.
+    form->jvdesconto->setValue(Currency());
+    chooseForm(*form, 1);
+    form->jvdesconto->setFocus();
+    form->jvdesconto->setValue(Currency(15));
+    form->recebido->setFocus();
+    EXPECT_FALSE(form->Panel1->isVisible());
+    EXPECT_EQ(form->recebido->value(), Currency(15));
+}
+
+TEST_F(CounterPayment, CustomerTextAndSalesOnAccountForTheWalkInCustomer) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    form->Edit9->setFocus();
+    form->Edit9->setText(u"abc"_s);
+    form->Edit4->setFocus();
+    EXPECT_EQ(form->Edit9->text(), u"1"_s);
+    EXPECT_EQ(ClienteBalcao, 1);
+
+    const QString message =
+        u"Para esta forma de pagamento é necessário informar o cliente!\nClique em OK, tecle ESC e em seguida F2 "
+        "para selecionar o cliente correto!"_s;
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        chooseForm(*form, 3);
+        EXPECT_EQ(answers.texts(), QStringList{message});
+    }
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        receive(*form, Currency(30));
+        EXPECT_EQ(answers.texts(), QStringList{message});
+    }
+    EXPECT_EQ(payments(), 0);
+}
+
+TEST_F(CounterPayment, OverdueReceivablesSendTheSaleBackToTheWalkInCustomer) {
+    gVencidos = 30;
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_vencto, ctr_debito) "
+        "values (1, 1, 20, current_date - 31, 50)"_s);
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    form->Edit9->setFocus();
+    form->Edit9->setText(u"20"_s);
+    form->edit3->setFocus();
+    ScriptedDialogs answers{Answer::Ok};
+    chooseForm(*form, 3);
+    EXPECT_EQ(
+        answers.texts(),
+        QStringList{
+            u"Não será possível concluir esta venda, favor pedir ao cliente para que se dirija a administração!"_s});
+    EXPECT_EQ(ClienteBalcao, 1);
+    EXPECT_EQ(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).asInteger(), 1);
+}
+
+TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMove) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    form->Edit9->setFocus();
+    form->Edit9->setText(u"20"_s);
+    form->edit3->setFocus();
+    chooseForm(*form, 3);
+    db->execute(u"update orcamento set orc_data = current_date - 1, orc_vproprio = null where orc_numero = :orc"_s,
+                {{u"orc"_s, NumeroOrcamento}});
+    ScriptedDialogs answers{Answer::No, Answer::No};
+    receive(*form, Currency(30));
+    EXPECT_EQ(answers.texts(), (QStringList{u"Manter a data original da venda?"_s, u"Deseja imprimir o pedido?"_s}));
+    EXPECT_EQ(headerValue(u"orc_data"_s).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(count(u"select count(*) from pagamento"_s), 3);
+    EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and ctr_credito = 0"_s), 3);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
+}
+
+TEST_F(CounterPayment, TheInstalmentPanelSplitsTheTypedPlan) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    form->Edit9->setFocus();
+    form->Edit9->setText(u"20"_s);
+    form->edit3->setFocus();
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    EXPECT_FALSE(form->Panel5->isEnabled());
+    form->Edit6->setText(u"3"_s);
+    form->Edit7->setText(u"0"_s);
+    form->JvDateEdit2->setFocus();
+    form->JvDateEdit2->setDate(QDate(2027, 1, 31));
+    form->DBGrid1->setFocus();
+    const ResultSet rows = db->query(u"select pag_vencimento, pag_valor from pagamento order by pag_ordem"_s);
+    ASSERT_EQ(rows.rows.size(), 3);
+    EXPECT_EQ(rows.rows[1][0].toDateTime().date(), QDate(2027, 3, 3));
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[2][1]), Currency(10));
+    EXPECT_EQ(form->TotalAPagar, Currency(30));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnexcluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir esses dados de pagamento?"_s});
+    }
+    EXPECT_EQ(form->TotalAPagar, Currency(20));
+    EXPECT_EQ(form->label40->text(), u"20,00"_s);
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) saveScreenshot(*form, u"frmbalcao0_parcelas"_s);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->recebido);
+}
+
+TEST_F(CounterPayment, QuotesAndPrintSettings) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    form->CheckBox1->setChecked(true);
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        receive(*form, Currency(30));
+    }
+    EXPECT_EQ(form->prints, 1);
+    EXPECT_EQ(form->NumeroPedido, 0);
+    EXPECT_EQ(count(u"select count(*) from receber"_s), 0);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 10"_s)),
+              Currency(100));
+
+    for (auto [vias, simOuNao] : {std::pair{0, 2}, std::pair{1, 3}}) {
+        gViasBobina = vias;
+        writeParecf(u"[PARAM]\nSIMOUNAO=%1\n"_s.arg(simOuNao));
+        form->FormShow();
+        startSale(*form, {"10"});
+        chooseForm(*form, 1);
+        ScriptedDialogs none;
+        receive(*form, Currency(30));
+    }
+    EXPECT_EQ(form->prints, 1);
+
+    // A failing print is told; the sale stays closed.
+    gViasBobina = 1;
+    writeParecf(u"[PARAM]\nSIMOUNAO=2\n"_s);
+    form->FormShow();
+    form->failPrint = true;
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::Ok};
+    receive(*form, Currency(30));
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].contains(u"impressora sem papel"_s));
+    EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+}
+
+TEST_F(CounterPayment, AClosingThatFailsLeavesTheSaleToBePaidAgain) {
+    db->executeDirect(u"create exception stock_refused 'estoque recusado'"_s);
+    db->executeDirect(
+        u"create trigger refuse_stock for produtos active before update position 50 as "
+        "begin exception stock_refused; end"_s);
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        receive(*form, Currency(30));
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].contains(u"estoque recusado"_s));
+    }
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from pagamento"_s), 0);
+
+    db->executeDirect(u"drop trigger refuse_stock"_s);
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(30));
+    EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from receber"_s), 1);
+}
+
+TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {
+    auto form = openPrinting();
+    scan(*form, u"10"_s);
+    const int dropped = NumeroOrcamento;
+    form->btndesistir->click();
+    EXPECT_TRUE(
+        value(u"select orc_datacancel from orcamento where orc_numero = :orc"_s, {{u"orc"_s, dropped}}).isValid());
+    EXPECT_EQ(DocumentoAberto, 0);
+
+    QFile ini(QDir(database.folder()).filePath(u"juxdados.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("DESISTIRDEL=S\n");
+    ini.close();
+    form->FormShow();
+    scan(*form, u"10"_s);
+    const int kept = NumeroOrcamento;
+    form->btndesistir->click();
+    EXPECT_FALSE(
+        value(u"select orc_datacancel from orcamento where orc_numero = :orc"_s, {{u"orc"_s, kept}}).isValid());
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orc"_s, {{u"orc"_s, kept}}), 1);
+}
+
+TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
+    db->execute(
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
+        "orc_pedobs, orc_data) values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O', 'ENTREGAR', '2026-03-01')"_s);
+    db->execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+        "ite_total, orc_pedido) values (1, 700, 10, 1, 1, 30, 30, 55)"_s);
+    db->execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
+        "values (1, 700, 1, 1, 30, 30)"_s);
+    auto form = openPrinting();
+    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    scan(*form, u"11"_s);
+    press(*form, form->editbar, Qt::Key_F9);  // the payment start clears the payments
+    press(*form, form->edit3, Qt::Key_Escape);
+    form->btndesistir->click();
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 700"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = 700"_s), 1);
+    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 55);
+    EXPECT_FALSE(value(u"select orc_datacancel from orcamento where orc_numero = 700"_s).isValid());
+    EXPECT_EQ(value(u"select orc_pedobs from orcamento where orc_numero = 700"_s).toString(), u"ENTREGAR"_s);
+    EXPECT_EQ(value(u"select orc_data from orcamento where orc_numero = 700"_s).toDateTime().date(), QDate(2026, 3, 1));
+}
+
+TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {
+    StandInScreen caixa(u"Tfrmcaixa"_s), pgto(u"Tfrmpgto"_s), pgcli(u"Tfrmpgcli"_s);
+    QString origin, caption, description;
+    pgto.onShow([&](Form&) { origin = OrigemChamada; });
+    pgcli.withControls([](Form& screen) { (new QPushButton(&screen))->setObjectName(u"btnincluir"_s); })
+        .onShow([&](Form& screen) {
+            caption = screen.findChild<QPushButton*>(u"btnincluir"_s)->text();
+            description = DescricaoCliFor;
+            EXPECT_EQ(CodigoSelecionado, 20);
+            EXPECT_EQ(EmpresaReceber, u"01"_s);
+        });
+    caixa.onShow([this](Form&) {
+        db->execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
+            "values (current_date, 0, 2, 9, 2)"_s);
+        db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 9, 'BIA')"_s);
+    });
+    auto form = openPrinting();
+    form->BitBtn300->click();
+    EXPECT_EQ(caixa.timesOpened(), 1);
+    EXPECT_EQ(form->NomeVendedor, u"BIA"_s);
+    form->BitBtn301->click();
+    EXPECT_EQ(pgto.timesOpened(), 1);
+    EXPECT_EQ(origin, u"BC"_s);
+
+    db->execute(u"update caixa set cax_data = current_date - 1"_s);
+    dmvend->tblcaixa->refresh();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn301->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Falta Turno!!"_s});
+    }
+    EXPECT_EQ(pgto.timesOpened(), 1);
+    gTerminal = 50;
+    form->BitBtn301->click();
+    EXPECT_EQ(pgto.timesOpened(), 2);
+
+    db->execute(u"update cliente set cli_cpf = '123', cli_telefone = '555' where cli_codigo = 20"_s);
+    dmvend->tblcliente->close();
+    dmvend->tblcliente->setParam(u"cli"_s, 20);
+    dmvend->tblcliente->open();
+    form->saldo1DblClick();
+    EXPECT_EQ(pgcli.timesOpened(), 1);
+    EXPECT_EQ(caption, u"&Incluir"_s);
+    EXPECT_EQ(description, u"20 - JOAO - 123 - 555"_s);
+}
+
+// With SCREENSHOT_DIR set, the payment panel is saved there.
+TEST_F(CounterPayment, ScreenshotOfThePaymentPanel) {
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    auto form = openPrinting();
+    startSale(*form, {"10", "11"});
+    chooseForm(*form, 2);
+    receive(*form, Currency(20));
+    form->Edit2->setText(u"ENTREGAR NA PORTARIA"_s);
+    saveScreenshot(*form, u"frmbalcao0_pagamento"_s);
+}
+
+}  // namespace

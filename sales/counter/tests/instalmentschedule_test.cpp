@@ -1,0 +1,151 @@
+#include "sales/counter/instalmentschedule.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
+
+std::vector<QDate> dates(const std::vector<Instalment>& rows) {
+    std::vector<QDate> result;
+    for (const Instalment& row : rows) result.push_back(row.vencimento);
+    return result;
+}
+std::vector<Currency> amounts(const std::vector<Instalment>& rows) {
+    std::vector<Currency> result;
+    for (const Instalment& row : rows) result.push_back(row.valor);
+    return result;
+}
+
+TypedPlan typed(Currency financed, const QString& count, const QDate& firstDue) {
+    TypedPlan plan;
+    plan.saleDate = QDate(2027, 1, 10);
+    plan.financed = financed;
+    plan.restante = financed;
+    plan.count = count;
+    plan.graceDays = u"0"_s;
+    plan.firstDue = firstDue;
+    plan.form = {3, u"CREDIARIO"_s, u"N"_s, 3, 30};
+    return plan;
+}
+
+TEST(InstalmentSchedule, TypedPlans) {
+    struct Case {
+        const char* name;
+        Currency financed;
+        QDate firstDue;
+        std::vector<Currency> amounts;
+        std::vector<QDate> dates;
+    };
+    const Case cases[] = {
+        {"equal",
+         cents(30000),
+         QDate(2027, 2, 10),
+         {cents(10000), cents(10000), cents(10000)},
+         {QDate(2027, 2, 10), QDate(2027, 3, 10), QDate(2027, 4, 10)}},
+        {"remainder on the last",
+         cents(10000),
+         QDate(2027, 2, 10),
+         {cents(3333), cents(3333), cents(3334)},
+         {QDate(2027, 2, 10), QDate(2027, 3, 10), QDate(2027, 4, 10)}},
+        {"31 January",
+         cents(30000),
+         QDate(2027, 1, 31),
+         {cents(10000), cents(10000), cents(10000)},
+         {QDate(2027, 1, 31), QDate(2027, 3, 3), QDate(2027, 4, 3)}},
+        {"31 January, year divisible by 4",
+         cents(30000),
+         QDate(2028, 1, 31),
+         {cents(10000), cents(10000), cents(10000)},
+         {QDate(2028, 1, 31), QDate(2028, 3, 2), QDate(2028, 4, 2)}},
+        {"31 March",
+         cents(30000),
+         QDate(2027, 3, 31),
+         {cents(10000), cents(10000), cents(10000)},
+         {QDate(2027, 3, 31), QDate(2027, 5, 1), QDate(2027, 6, 1)}},
+    };
+    for (const Case& c : cases) {
+        const TypedPlanResult result = GeraParcelas(typed(c.financed, u"3"_s, c.firstDue));
+        EXPECT_EQ(amounts(result.rows), c.amounts) << c.name;
+        EXPECT_EQ(dates(result.rows), c.dates) << c.name;
+        EXPECT_EQ(SomaParcelas(result.rows), c.financed) << c.name;
+        EXPECT_EQ(result.rows.front().ordem, 1) << c.name;
+        EXPECT_EQ(result.rows.back().ordem, 3) << c.name;
+    }
+    EXPECT_EQ(nextInstalmentDate(QDate(2027, 5, 3)), QDate(2027, 6, 3));
+    EXPECT_EQ(nextInstalmentDate(QDate(2027, 12, 31)), QDate(2028, 1, 31));
+}
+
+TEST(InstalmentSchedule, DownPaymentGraceAndTexts) {
+    TypedPlan plan = typed(cents(25000), u"2"_s, QDate(2027, 3, 31));
+    plan.downPayment = cents(5000);
+    plan.graceDays = u"30"_s;
+    const TypedPlanResult result = GeraParcelas(plan);
+    ASSERT_EQ(result.rows.size(), 3u);
+    EXPECT_EQ(result.rows[0].ordem, 0);
+    EXPECT_EQ(result.rows[0].vencimento, plan.saleDate);
+    EXPECT_EQ(result.rows[0].valor, cents(5000));
+    EXPECT_EQ(result.restante, cents(20000));
+    EXPECT_EQ(result.baseDate, QDate(2027, 2, 9));
+    // With grace days the 31st starts on the 1st of the next month.
+    EXPECT_EQ(result.rows[1].vencimento, QDate(2027, 4, 1));
+    EXPECT_EQ(result.rows[1].valor, cents(10000));
+    EXPECT_EQ(result.rows[2].ordem, 2);
+
+    plan.firstDue = QDate(2028, 2, 29);
+    EXPECT_EQ(GeraParcelas(plan).rows[1].vencimento, QDate(2028, 3, 1));
+    // Texts that are not numbers: no instalments and no grace.
+    plan.count = u"x"_s;
+    plan.graceDays = u"y"_s;
+    const TypedPlanResult none = GeraParcelas(plan);
+    EXPECT_EQ(none.rows.size(), 1u);
+    EXPECT_EQ(none.baseDate, plan.saleDate);
+}
+
+TEST(InstalmentSchedule, FirstDueDateFromTheBillingWindows) {
+    const BillingWindow off{};
+    const QDate kept(2000, 1, 1);
+    struct Case {
+        const char* name;
+        QDate base;
+        BillingWindow w1, w2;
+        QString credito;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"due after the window", QDate(2027, 6, 10), {1, 15, 20}, off, u"N"_s, QDate(2027, 6, 20)},
+        {"due inside the window: next month", QDate(2027, 6, 10), {1, 15, 10}, off, u"N"_s, QDate(2027, 7, 10)},
+        {"across the month turn", QDate(2027, 6, 10), {26, 25, 10}, {1, 31, 5}, u"N"_s, QDate(2027, 7, 10)},
+        {"27th outside a 26-25 window", QDate(2027, 6, 27), {26, 25, 10}, {1, 15, 5}, u"N"_s, kept},
+        {"second window", QDate(2027, 6, 20), {1, 15, 20}, {16, 31, 5}, u"N"_s, QDate(2027, 7, 5)},
+        {"no windows", QDate(2027, 6, 10), off, off, u"N"_s, QDate(2027, 6, 10)},
+        {"form paid at once", QDate(2027, 6, 10), {1, 15, 20}, off, u"S"_s, QDate(2027, 6, 10)},
+        {"due day the month lacks", QDate(2027, 2, 10), {1, 15, 31}, off, u"N"_s, QDate(2027, 2, 28)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VencimentoInicial(c.base, c.w1, c.w2, c.credito, kept), c.expected) << c.name;
+}
+
+TEST(InstalmentSchedule, PlanByPaymentForm) {
+    FormPlan plan;
+    plan.saleDate = QDate(2027, 1, 1);
+    plan.payments = {{cents(2000), {1, u"DINHEIRO"_s, u"S"_s, 0, 0}},
+                     {cents(10000), {3, u"CREDIARIO"_s, u"N"_s, 3, 30}}};
+    const std::vector<Instalment> rows = ParcelasPorForma(plan);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].ordem, 1);
+    EXPECT_EQ(rows[0].vencimento, plan.saleDate);
+    EXPECT_EQ(rows[0].valor, cents(2000));
+    EXPECT_EQ(dates({rows.begin() + 1, rows.end()}),
+              (std::vector<QDate>{QDate(2027, 1, 31), QDate(2027, 3, 3), QDate(2027, 4, 3)}));
+    EXPECT_EQ(amounts({rows.begin() + 1, rows.end()}), (std::vector<Currency>{cents(3333), cents(3333), cents(3334)}));
+    EXPECT_EQ(rows[3].ordem, 4);
+    EXPECT_EQ(rows[3].formCode, 3);
+
+    plan.billingDate = QDate(2027, 6, 10);
+    for (const Instalment& row : ParcelasPorForma(plan))
+        EXPECT_EQ(row.vencimento, row.formCode == 3 ? QDate(2027, 6, 10) : plan.saleDate);
+}
+
+}  // namespace

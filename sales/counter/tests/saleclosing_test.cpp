@@ -1,0 +1,247 @@
+// The closing's database work on a real database: what an order, a quote and
+// a recalled order write, and that a failure writes nothing.
+
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/valueconversion.h"
+#include "sales/counter/counterpayments.h"
+#include "sales/counter/documentsnapshot.h"
+#include "sales/counter/saleclosing.h"
+#include "sales/counter/tests/counterfixture.h"
+
+#include <QDateTime>
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
+
+class SaleClosing : public CounterFixture {
+protected:
+    void SetUp() override {
+        CounterFixture::SetUp();
+        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia, fpg_categ) "
+            "values (3, 'CREDIARIO', 'N', 3, 30, 'VENDA')"_s);
+        db->execute(u"insert into categoria (codigo, descricao, ban_codigo) values ('VENDA', 'VENDAS', 4)"_s);
+        db->execute(
+            u"insert into cliente (cli_codigo, cli_nome, cli_endereco, cli_endnumero, cli_situacao, cli_libera) "
+            "values (20, 'JOAO', 'RUA A', '12', 'N', 1)"_s);
+        addProduct({.code = 5, .preco = 10, .qtdatual = 10});
+    }
+
+    // A document of two units of product 5 (20,00) paid by `form`.
+    int document(int form, int customer = 20, Currency paid = Currency(20)) {
+        const int number = int(db->nextGeneratorValue(u"orcamento_id"_s));
+        db->execute(
+            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
+            "orc_tipo, orc_data, cfo_codigo) values (1, :orc, :cli, 'JOAO', 0, 1, 'O', current_date, '5102')"_s,
+            {{u"orc"_s, number}, {u"cli"_s, customer}});
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+            "ite_total, ite_baseicms, ite_icms) values (1, :orc, 5, 1, 2, 10, 20, 20, 3.6)"_s,
+            {{u"orc"_s, number}});
+        recordPayment(*db, number, paymentFormTerms(*db, form), paid, Currency(20));
+        return number;
+    }
+
+    SaleClosingInput input(int number, int customer = 20) {
+        SaleClosingInput in;
+        in.number = number;
+        in.date = QDate::currentDate();
+        in.today = QDate::currentDate();
+        in.customer = customer;
+        in.nome = u"JOAO"_s;
+        in.observations = {u"ENTREGAR"_s};
+        in.hora = u"10:00:00"_s;
+        in.salesperson = 7;
+        in.cfoImposto = u"S"_s;
+        in.cfoReceber = u"S"_s;
+        return in;
+    }
+
+    QVariant headerValue(int number, const QString& column) {
+        return value(u"select %1 from orcamento where orc_numero = :orc"_s.arg(column), {{u"orc"_s, number}});
+    }
+    int receivables(int number) {
+        return count(u"select count(*) from receber where orc_numero = :orc"_s, {{u"orc"_s, number}});
+    }
+    Currency stock() {
+        return valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 5"_s));
+    }
+    Currency balance(int customer) {
+        return valueconversion::toCurrency(
+            value(u"select saldo from saldocli where cli_codigo = :cli"_s, {{u"cli"_s, customer}}));
+    }
+};
+
+TEST_F(SaleClosing, AnOrderOnAccountWritesItsNumberInstalmentsReceivablesBalanceAndStock) {
+    const int number = document(3);
+    const SaleClosingResult result = closeSale(*dmvend->juxdados, input(number));
+    EXPECT_GT(result.pedido, 0);
+    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), result.pedido);
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(number, u"onf_total"_s)), Currency(20));
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(number, u"onf_icms"_s)), Currency::fromUnits(3'6000));
+    EXPECT_EQ(headerValue(number, u"orc_endereco"_s).toString(), u"RUA A 12"_s);
+    EXPECT_EQ(headerValue(number, u"orc_caixa"_s).toInt(), 7);
+    EXPECT_EQ(headerValue(number, u"orc_formapg"_s).toInt(), 3);
+    EXPECT_EQ(headerValue(number, u"orc_obsv"_s).toString(), u"ENTREGAR\r\n"_s);
+    EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :orc"_s, {{u"orc"_s, number}}), 3);
+
+    const ResultSet rows = db->query(
+        u"select ctr_lcto, ctr_debito, ctr_credito, ctr_titular, ctp_cc, ctr_cheque from receber "
+        "where orc_numero = :orc order by ctr_titular"_s,
+        {{u"orc"_s, number}});
+    ASSERT_EQ(rows.rows.size(), 3);
+    QSet<int> entries;
+    Currency total;
+    for (const QVariantList& row : rows.rows) {
+        EXPECT_LT(row[0].toInt(), 99999999);
+        entries << row[0].toInt();
+        total += valueconversion::toCurrency(row[1]);
+        EXPECT_EQ(valueconversion::toCurrency(row[2]), Currency());
+        EXPECT_EQ(row[4].toInt(), 4);
+        EXPECT_EQ(row[5].toInt(), result.pedido);
+    }
+    EXPECT_EQ(entries.size(), 3);
+    EXPECT_EQ(total, Currency(20));
+    EXPECT_EQ(rows.rows[0][3].toString(), u"01"_s);
+    EXPECT_EQ(balance(20), Currency(20));
+    EXPECT_EQ(stock(), Currency(8));
+    EXPECT_EQ(value(u"select cli_libera from cliente where cli_codigo = 20"_s).toInt(), 0);
+}
+
+TEST_F(SaleClosing, TheDownPaymentIsPaidOnTheSaleDateAndTheBillingDateDatesEveryInstalment) {
+    const int number = document(3);
+    const QDate billing = QDate::currentDate().addDays(40);
+    db->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = 20"_s,
+                {{u"venc"_s, QDateTime(billing, QTime())}});
+    SaleClosingInput in = input(number);
+    in.date = QDate::currentDate().addDays(-1);  // kept by the operator
+    writeInstalments(*db, number, ParcelasPorForma(formPlanFor(*db, number, 20, in.date, {})));
+    writeInstalments(*db, number, {{0, in.date, cents(500), 1, u"DINHEIRO"_s}});
+    closeSale(*dmvend->juxdados, in);
+    const ResultSet entrada = db->query(
+        u"select ctr_credito, ctr_data, ctr_pgto from receber where orc_numero = :orc and ctr_titular = 'Entrada'"_s,
+        {{u"orc"_s, number}});
+    ASSERT_EQ(entrada.rows.size(), 1);
+    EXPECT_EQ(valueconversion::toCurrency(entrada.rows[0][0]), cents(500));
+    EXPECT_EQ(entrada.rows[0][1].toDateTime().date(), in.date);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orc and ctr_titular <> 'Entrada' "
+                    "and ctr_vencto = :venc"_s,
+                    {{u"orc"_s, number}, {u"venc"_s, QDateTime(billing, QTime())}}),
+              3);
+}
+
+TEST_F(SaleClosing, WhatSettingsAndQuotesLeaveOut) {
+    // A cash sale to the walk-in customer without GRAVAVENDASAVULSAS: no receivables.
+    const int walkIn = document(1, 1);
+    SaleClosingInput cash = input(walkIn, 1);
+    cash.gravaVendasAvulsas = u"N"_s;
+    EXPECT_EQ(closeSale(*dmvend->juxdados, cash).receivables, 0);
+    EXPECT_EQ(receivables(walkIn), 0);
+    EXPECT_EQ(stock(), Currency(8));
+
+    // A form paid at once writes paid receivables.
+    const int paidAtOnce = document(1);
+    closeSale(*dmvend->juxdados, input(paidAtOnce));
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orc and ctr_pgto is not null "
+                    "and ctr_credito = ctr_debito"_s,
+                    {{u"orc"_s, paidAtOnce}}),
+              1);
+    EXPECT_EQ(stock(), Currency(6));
+
+    // A quote: no number, receivables or stock.
+    const int pedidoBefore = int(db->nextGeneratorValue(u"pedido_id"_s, 0));
+    const int quote = document(3);
+    SaleClosingInput quoted = input(quote);
+    quoted.quote = true;
+    EXPECT_EQ(closeSale(*dmvend->juxdados, quoted).pedido, 0);
+    EXPECT_EQ(headerValue(quote, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(receivables(quote), 0);
+    EXPECT_EQ(stock(), Currency(6));
+    EXPECT_EQ(db->nextGeneratorValue(u"pedido_id"_s, 0), pedidoBefore);
+
+    // The database moves the stock.
+    const int byTrigger = document(1);
+    SaleClosingInput trigger = input(byTrigger);
+    trigger.trgEstoque = u"S"_s;
+    EXPECT_FALSE(closeSale(*dmvend->juxdados, trigger).stockMoved);
+    EXPECT_EQ(stock(), Currency(6));
+}
+
+TEST_F(SaleClosing, AFailureBeforeTheStockWritesNothingAndTheSaleClosesLater) {
+    const int number = document(3);
+    db->executeDirect(u"create exception stock_refused 'estoque recusado'"_s);
+    db->executeDirect(
+        u"create trigger refuse_stock for produtos active before update position 50 as "
+        "begin exception stock_refused; end"_s);
+    EXPECT_THROW(closeSale(*dmvend->juxdados, input(number)), DatabaseError);
+    EXPECT_FALSE(dmvend->juxdados->inTransaction());
+    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(receivables(number), 0);
+    EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :orc"_s, {{u"orc"_s, number}}), 0);
+    EXPECT_EQ(count(u"select count(*) from saldocli where cli_codigo = 20"_s), 0);
+    EXPECT_EQ(value(u"select cli_libera from cliente where cli_codigo = 20"_s).toInt(), 1);
+    EXPECT_EQ(stock(), Currency(10));
+
+    db->executeDirect(u"drop trigger refuse_stock"_s);
+    EXPECT_GT(closeSale(*dmvend->juxdados, input(number)).pedido, 0);
+    EXPECT_EQ(receivables(number), 3);
+    EXPECT_EQ(stock(), Currency(8));
+}
+
+TEST_F(SaleClosing, TwoTerminalsClosingAtOnceGetTheirOwnNumbers) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (21, 'ANA', 'N', 0)"_s);
+    const int first = document(3), second = document(3, 21);
+    std::vector<std::unique_ptr<FirebirdConnection>> terminals;
+    terminals.push_back(database.connect());
+    terminals.push_back(database.connect());
+    SaleClosingResult results[2];
+    std::vector<std::thread> closing;
+    for (int i = 0; i < 2; ++i) {
+        SaleClosingInput in = input(i == 0 ? first : second, i == 0 ? 20 : 21);
+        in.trgEstoque = u"S"_s;  // the stock write-off is the data module's
+        closing.emplace_back([&, i, in] { results[i] = closeSale(*terminals[size_t(i)], in); });
+    }
+    for (std::thread& t : closing) t.join();
+    EXPECT_NE(results[0].pedido, results[1].pedido);
+    EXPECT_GT(results[0].pedido, 0);
+    EXPECT_EQ(count(u"select count(distinct ctr_lcto) from receber where orc_numero in (:a, :b)"_s,
+                    {{u"a"_s, first}, {u"b"_s, second}}),
+              6);
+    EXPECT_EQ(balance(20), Currency(20));
+    EXPECT_EQ(balance(21), Currency(20));
+}
+
+TEST_F(SaleClosing, ARecalledOrderIsGivenBackInTheClosingAndKeepsItsNumber) {
+    const int number = document(1);
+    closeSale(*dmvend->juxdados, input(number));
+    const int pedido = headerValue(number, u"orc_pedido"_s).toInt();
+    EXPECT_EQ(stock(), Currency(8));
+    const DocumentSnapshot closed = DocumentSnapshot::take(*db, number);
+    // The sale adds a unit and is paid again.
+    db->execute(u"update itensorca set ite_quantidade = 3, ite_total = 30 where orc_numero = :orc"_s,
+                {{u"orc"_s, number}});
+    db->execute(u"delete from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}});
+    db->execute(u"delete from pagamento where orc_numero = :orc"_s, {{u"orc"_s, number}});
+    recordPayment(*db, number, paymentFormTerms(*db, 1), Currency(30), Currency(30));
+    SaleClosingInput in = input(number);
+    in.reopening = &closed;
+    const qint64 generator = db->nextGeneratorValue(u"pedido_id"_s, 0);
+    EXPECT_EQ(closeSale(*dmvend->juxdados, in).pedido, pedido);
+    EXPECT_EQ(db->nextGeneratorValue(u"pedido_id"_s, 0), generator);
+    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(stock(), Currency(7));
+    EXPECT_EQ(receivables(number), 1);
+    EXPECT_EQ(valueconversion::toCurrency(
+                  value(u"select ctr_debito from receber where orc_numero = :orc"_s, {{u"orc"_s, number}})),
+              Currency(30));
+}
+
+}  // namespace
