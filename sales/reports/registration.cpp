@@ -1,6 +1,7 @@
 #include "sales/reports/registration.h"
 
 #include "platform/ui/screens.h"
+#include "sales/reports/frmcomiss.h"
 #include "sales/reports/frmrelven.h"
 #include "sales/reports/frmrprv.h"
 #include "sales/reports/frmrprvdia.h"
@@ -9,4 +10,5 @@ void registerSalesReports() {
     registerScreen<Tfrmrprv>();
     registerScreen<Tfrmrelven>();
     registerScreen<Tfrmrprvdia>();
+    registerScreen<Tfrmcomiss>();
 }
