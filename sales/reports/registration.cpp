@@ -5,10 +5,12 @@
 #include "sales/reports/frmrelven.h"
 #include "sales/reports/frmrprv.h"
 #include "sales/reports/frmrprvdia.h"
+#include "sales/reports/frmvendidos.h"
 
 void registerSalesReports() {
     registerScreen<Tfrmrprv>();
     registerScreen<Tfrmrelven>();
     registerScreen<Tfrmrprvdia>();
     registerScreen<Tfrmcomiss>();
+    registerScreen<Tfrmvendidos>();
 }
