@@ -4,6 +4,7 @@
 #include "sales/reports/frmcomiss.h"
 #include "sales/reports/frmrelven.h"
 #include "sales/reports/frmrprv.h"
+#include "sales/reports/frmrprv1.h"
 #include "sales/reports/frmrprvdia.h"
 #include "sales/reports/frmvendidos.h"
 
@@ -13,4 +14,5 @@ void registerSalesReports() {
     registerScreen<Tfrmrprvdia>();
     registerScreen<Tfrmcomiss>();
     registerScreen<Tfrmvendidos>();
+    registerScreen<Tfrmrprv1>();
 }
