@@ -2,6 +2,7 @@
 
 #include "platform/ui/screens.h"
 #include "sales/reports/frmcomiss.h"
+#include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrelven.h"
 #include "sales/reports/frmrprv.h"
 #include "sales/reports/frmrprv1.h"
@@ -15,4 +16,6 @@ void registerSalesReports() {
     registerScreen<Tfrmcomiss>();
     registerScreen<Tfrmvendidos>();
     registerScreen<Tfrmrprv1>();
+    registerScreen<Tfrmprvfor>();
+    registerScreen<Tfrmvendasgru>();
 }
