@@ -58,9 +58,10 @@ PageModel Tfrmtermo::pages() {
     title.alignment = Qt::AlignCenter;
     band.add(title);
     band.add(text(u"QRLabel3"_s, {0, 24, width, 6}, u"Cliente: "_s + field(clients, u"CLI_NOME"_s)));
-    band.add(text(u"QRLabel4"_s, {0, 30, width, 6},
-                  u"Endereço: "_s + field(clients, u"CLI_ENDERECO"_s) + u", "_s + field(clients, u"CLI_ENDNUMERO"_s) +
-                      u" - "_s + field(clients, u"CLI_BAIRRO"_s)));
+    QString address = field(clients, u"CLI_ENDERECO"_s);
+    if (!field(clients, u"CLI_ENDNUMERO"_s).isEmpty()) address += u", "_s + field(clients, u"CLI_ENDNUMERO"_s);
+    if (!field(clients, u"CLI_BAIRRO"_s).isEmpty()) address += u" - "_s + field(clients, u"CLI_BAIRRO"_s);
+    band.add(text(u"QRLabel4"_s, {0, 30, width, 6}, u"Endereço: "_s + address));
     const QString document =
         field(clients, u"CLI_CPF"_s).isEmpty() ? field(clients, u"CLI_CGC"_s) : field(clients, u"CLI_CPF"_s);
     band.add(text(u"QRLabel5"_s, {0, 36, width, 6}, u"CPF/CNPJ: "_s + document));

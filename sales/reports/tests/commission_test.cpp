@@ -176,6 +176,7 @@ TEST_F(CommissionScreen, TheReceivedBasisIgnoresTheRollAndACancelledDialogPrints
     FormHandle<Tfrmcomiss> form = openScreen<Tfrmcomiss>();
     setTypedDate(form->JvDateEdit1, april);
     setTypedDate(form->JvDateEdit2, april);
+    form->dblvendedor->setCurrentIndex(0);
     form->CheckBox1->setChecked(true);
     form->CheckBox3->setChecked(true);
     ScriptedDialogs answers{Answer::Cancel};
