@@ -114,6 +114,7 @@ QList<MenuGroup> build() {
                   prepared(chosen(u"Preços pela Descrição"_s, gTela, u"PGM"_s, u"Tfrmcpro_m"_s, u"Tfrmcpro"_s),
                            Preparation::PriceByDescription, u"F5"_s),
                   called(screen(u"Suprimento para O.S."_s, u"Tfrmedos1"_s), u"O1"_s),
+                  screen(u"Histórico de Serviços por Cliente"_s, u"Tfrmhis"_s, modeless),
               }),
         group(u"&Relatórios"_s,
               {
@@ -129,6 +130,8 @@ QList<MenuGroup> build() {
                               screen(u"Relação das Vendas"_s, u"Tfrmrelven"_s),
                               screen(u"Produtos Vendidos"_s, u"Tfrmrprv"_s),
                               screen(u"Comissões dos Vendedores"_s, u"Tfrmcomiss"_s),
+                              screen(u"Produtos Vendidos por Fornecedor"_s, u"Tfrmprvfor"_s, modeless),
+                              screen(u"Total das Vendas por Grupo"_s, u"Tfrmvendasgru"_s, modeless),
                           }),
                   screen(u"Relação das Compras"_s, u"Tfrmrelcom"_s),
                   screen(u"Sugestão de Compra"_s, u"Tfrmsugestao"_s),

@@ -4,9 +4,11 @@
 #include "sales/orders/frmedorca11.h"
 #include "sales/orders/frmorcares.h"
 #include "sales/orders/frmorcares3.h"
+#include "sales/orders/frmtermo.h"
 
 void registerSalesOrders() {
     registerScreen<Tfrmorcares>();
     registerScreen<Tfrmorcares3>();
     registerScreen<Tfrmedorca11>();
+    registerScreen<Tfrmtermo>();
 }

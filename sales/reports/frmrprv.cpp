@@ -7,13 +7,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/device/portmap.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/usercontrol.h"
 #include "platform/textprint/textreport.h"
-#include "platform/device/printerport.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/waitcursor.h"
 #include "sales/reports/filterboxes.h"
+#include "sales/reports/printout.h"
 #include "sales/reports/productsworkbook.h"
 #include "sales/reports/qrmdprv.h"
 #include "sales/reports/receiptroll.h"
@@ -36,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -414,22 +414,9 @@ void Tfrmrprv::btnimprimirClick() {
 
 void Tfrmrprv::printText(Tipo tipo, const ResultSet& rows, const ProductsSoldHeading& h) {
     TextReport report = productsSoldTextReport();
-    report.setPrintDialog([](TextPrintChoice& choice) {
-        QPrinter printer;
-        if (!dialogs().choosePrinter(printer, u"Produtos Vendidos"_s)) return false;
-        choice.printerName = printer.printerName();
-        choice.copies = std::max(1, printer.copyCount());
-        return true;
-    });
     if (tipo == Sintetico) printSintetico(report, h, rows, privileged());
     else printExtrato(report, h, rows, CheckBox3->isChecked());
-    PrinterPort port(rollPorts());
-    port.setPortName(u"LPT1"_s);
-    try {
-        report.close(port);
-    } catch (const std::exception& e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    sendTextReport(report, u"Produtos Vendidos"_s);
 }
 
 void Tfrmrprv::sendWorkbook(const ResultSet& rows) {

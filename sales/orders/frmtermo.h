@@ -1,0 +1,24 @@
+#pragma once
+// Tfrmtermo: the warranty terms of a service order's client, previewed. Its
+// opener sets the client and the two warranty dates; the terms are the text
+// of TERMO.RTF in the program folder.
+
+#include "platform/ui/form.h"
+
+struct PageModel;
+
+class Tfrmtermo : public Form {
+    Q_OBJECT
+    Q_PROPERTY(int cliente MEMBER cliente)
+    Q_PROPERTY(QString inicio MEMBER inicio)
+    Q_PROPERTY(QString fim MEMBER fim)
+public:
+    explicit Tfrmtermo(QWidget* parent = nullptr);
+
+    int cliente = 0;  // CLI_CODIGO
+    QString inicio, fim;  // the warranty dates as typed
+
+    // Reopens the data module's client dataset on the client; the pages of the terms.
+    PageModel pages();
+    void FormShow() override;
+};

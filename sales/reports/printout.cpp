@@ -1,0 +1,29 @@
+#include "sales/reports/printout.h"
+
+#include "platform/device/portmap.h"
+#include "platform/device/printerport.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/dialogs.h"
+#include "sales/reports/receiptroll.h"
+
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+bool sendTextReport(TextReport& report, const QString& title) {
+    report.setPrintDialog([title](TextPrintChoice& choice) {
+        QPrinter printer;
+        if (!dialogs().choosePrinter(printer, title)) return false;
+        choice.printerName = printer.printerName();
+        choice.copies = std::max(1, printer.copyCount());
+        return true;
+    });
+    PrinterPort port(rollPorts());
+    port.setPortName(u"LPT1"_s);
+    try {
+        return report.close(port);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}

@@ -1,0 +1,116 @@
+#include "app/testing/menuentries.h"
+#include "platform/report/pagemodel.h"
+#include "platform/testing/screenshot.h"
+#include "platform/ui/radiogroup.h"
+#include "platform/ui/screens.h"
+#include "sales/reports/frmrprv1.h"
+#include "sales/reports/qrmdprv1.h"
+#include "sales/reports/registration.h"
+#include "sales/reports/resultrow.h"
+#include "sales/reports/servicesperformed.h"
+#include "salesfixture.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ServicesPerformed : public SalesFixture {
+protected:
+    void SetUp() override {
+        SalesFixture::SetUp();
+        // 1: delivered; 2: a quote; 3: delivered before 2000; 4: open, no
+        // items; 5: the same day as 1, for a client whose name comes first.
+        addOrder(1, "ZECA", day, QDate(2024, 3, 8), "1");
+        addOrder(2, "BETO", day, {}, "2");
+        addOrder(3, "CARLA", day.addDays(1), QDate(1999, 12, 31), "1");
+        addOrder(4, "DORA", day.addDays(1), {}, "1");
+        addOrder(5, "ANA", day, QDate(2024, 3, 9), "1");
+        addPart(1, 100, "30", "12");
+        addPart(1, 200, "20", "8");
+        addPart(2, 100, "15", "6");
+        addPart(3, 100, "10", "4");
+        addPart(5, 100, "5", "2");
+    }
+    void addOrder(int number, const char* client, const QDate& entry, const QDate& delivered, const char* status) {
+        db->execute(
+            "insert into ordemserv (ord_numero, cli_codigo, ord_cliente, ord_data, ord_entregue, ord_status) "
+            "values (:n, 10, :c, :d, :e, :s)",
+            {{"n", number},
+             {"c", client},
+             {"d", QDateTime(entry, {})},
+             {"e", delivered.isValid() ? QVariant(QDateTime(delivered, {})) : QVariant()},
+             {"s", status}});
+    }
+    void addPart(int order, int product, const char* total, const char* cost) {
+        db->execute(
+            "insert into itos (ord_numero, pro_codigo, ite_nitem, ite_total, ite_totcusto) values (:o, :p, "
+            "(select count(*) + 1 from itos where ord_numero = :o), :t, :c)",
+            {{"o", order}, {"p", product}, {"t", currencyValue(money(total))}, {"c", currencyValue(money(cost))}});
+    }
+    QList<int> selected(const ServicesFilter& f) {
+        const Statement s = servicesSelection(f);
+        QList<int> orders;
+        const ResultSet rows = db->query(s.sql, s.params);
+        for (const ResultRow row : rowsOf(rows)) orders << row.integer(u"ORD_NUMERO"_s);
+        return orders;
+    }
+    // The detail and summary texts of the report of `f`.
+    QStringList reportTexts(const ServicesFilter& f) {
+        const Statement s = servicesSelection(f);
+        const ResultSet orders = db->query(s.sql, s.params);
+        TQRMDprv1 report(servicesCompanyName(*db), f.from, f.to, QDateTime(day, QTime(18, 0)), orders,
+                         [this](int order) { return orderSums(*db, order); });
+        QStringList texts;
+        for (const Page& page : report.pages().pages) texts << page.texts();
+        return texts;
+    }
+};
+
+TEST_F(ServicesPerformed, SelectionsByDateAndState) {
+    const QDate from = day, to = day.addDays(10);
+    // One day's orders by the client's name.
+    EXPECT_EQ(selected({.from = from, .to = to}), (QList<int>{5, 2, 1, 3, 4}));
+    EXPECT_EQ(selected({.from = from, .to = to, .onlyQuotes = true}), QList<int>{2});
+    // Delivered before 2000 counts as not delivered.
+    EXPECT_EQ(selected({.from = from, .to = to, .notDelivered = true}), (QList<int>{3, 4}));
+    EXPECT_EQ(selected({.from = from, .to = to, .byDelivery = true}), (QList<int>{1, 5}));
+    EXPECT_TRUE(selected({.from = from, .to = to, .byDelivery = true, .notDelivered = true}).isEmpty());
+}
+
+TEST_F(ServicesPerformed, PageModelSumsEachOrderAndLeavesAnOrderWithoutItemsEmpty) {
+    const QString text = reportTexts({.from = day, .to = day.addDays(10)}).join(u'|');
+    EXPECT_TRUE(text.contains(u"LOJA UM COMERCIO LTDA"_s));
+    EXPECT_TRUE(text.contains(u"SERVIÇOS EFETUADOS"_s));
+    EXPECT_TRUE(text.contains(u"Período: 05/03/2024 A 15/03/2024"_s));
+    EXPECT_TRUE(text.contains(u"ZECA|05/03/2024|08/03/2024|1|20,00|50,00"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"DORA|06/03/2024||4|||TOTAL"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"TOTAL|32,00|80,00"_s)) << text.toStdString();
+}
+
+TEST_F(ServicesPerformed, AnEmptyListAndAMissingCompany) {
+    db->execute("delete from empresa");
+    const QString text =
+        reportTexts({.from = day, .to = day.addDays(10), .byDelivery = true, .notDelivered = true}).join(u'|');
+    EXPECT_TRUE(text.contains(u"Empresa Inválida"_s));
+    EXPECT_TRUE(text.contains(u"TOTAL|0,00|0,00"_s)) << text.toStdString();
+}
+
+TEST_F(ServicesPerformed, TheMenuOpensTheScreenAndItsTwoBoxesExcludeEachOther) {
+    registerSalesReports();
+    const MenuEntry* entry = menuEntry(u"Relação das Ordens se Serviço"_s);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->screen(), u"Tfrmrprv1"_s);
+    EXPECT_TRUE(isScreenRegistered(entry->screen()));
+    FormHandle<Tfrmrprv1> form = openScreen<Tfrmrprv1>();
+    form->CheckBox1->click();
+    form->CheckBox2->click();
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    form->CheckBox1->click();
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    saveScreenshot(*form, u"tfrmrprv1"_s);
+}
+
+}  // namespace
