@@ -134,17 +134,11 @@ struct FirebirdConnection::Impl {
             throw;
         }
     }
-    // A statement prepared once and kept for the next run of the same text.
-    // One held by an open cursor is busy: a second one is prepared beside it
-    // and not kept.
     std::shared_ptr<FirebirdStatement> prepared(const QString& sql) {
         requireOpen();
-        const auto found = statements.constFind(sql);
-        const bool busy = found != statements.cend() && found->use_count() > 1;
-        if (found != statements.cend() && !busy) return *found;
-        auto statement = std::make_shared<FirebirdStatement>(&db, explicitTransaction ? &tr : readerTransaction(), sql);
-        if (busy) return statement;
+        if (auto found = statements.value(sql)) return found;
         if (statements.size() >= StatementCacheLimit) statements.clear();
+        auto statement = std::make_shared<FirebirdStatement>(&db, explicitTransaction ? &tr : readerTransaction(), sql);
         statements.insert(sql, statement);
         return statement;
     }
@@ -307,7 +301,7 @@ std::unique_ptr<Cursor> FirebirdConnection::openGuardedCursor(const QString& sql
     d->requireOpen();
     const PositionalSql positional = toPositional(sql);
     isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
-    auto statement = d->prepared(positional.sql);
+    auto statement = std::make_unique<FirebirdStatement>(&d->db, transaction, positional.sql);
     // Anything else runs whole in a transaction of its own, as query() does.
     if (!statement->isSelect() || (!d->explicitTransaction && !statement->isPlainSelect()))
         return Connection::openCursor(sql, params);

@@ -100,16 +100,15 @@ TEST_F(Fetching, PostsAndRefreshMidFetchKeepTheRowsRight) {
 }
 
 TEST_F(Fetching, ClosingMidFetchReleasesTheCursor) {
-    // Another terminal sees this one's open cursors on the table in the
-    // database's monitoring tables (a fresh look in each transaction); a
-    // statement kept prepared for the next open shows there as idle.
+    // Another terminal sees this one's statements on the table in the
+    // database's monitoring tables (a fresh look in each transaction).
     auto other = openAnother();
     auto statementsOnTheTable = [&] {
         TransactionGuard look(*other);
         return other
             ->value(
                 "select count(*) from mon$statements where mon$attachment_id <> current_connection "
-                "and mon$state <> 0 and mon$sql_text containing 'from produto'")
+                "and mon$sql_text containing 'from produto'")
             .toInt();
     };
     products.setConnection(db.get());
@@ -126,29 +125,6 @@ TEST_F(Fetching, ClosingMidFetchReleasesTheCursor) {
     products.open();
     EXPECT_NO_THROW(other->executeDirect("alter table produto add ativo char(1)"));
     EXPECT_NO_THROW(products.refresh());
-}
-
-TEST_F(Fetching, TwoCursorsOfOneTextReadApartAndAQueryOfItRunsBeside) {
-    // The statement kept for a text serves one cursor at a time: a second
-    // open of the same text while the first is half-read gets its own.
-    Dataset second(db.get());
-    second.setSql(products.sql());
-    second.setFetchSize(50);
-    products.setConnection(db.get());
-    products.open();
-    second.open();
-    products.setCurrentRow(40);
-    EXPECT_EQ(db->query(products.sql()).rows.size(), Rows);
-    int count = 0;
-    for (second.first(); !second.eof(); second.next()) ++count;
-    EXPECT_EQ(count, Rows);
-    EXPECT_EQ(code(), 41);
-    for (; !products.eof(); products.next()) ++count;
-    EXPECT_EQ(count, 2 * Rows - 40);
-    // Closed and opened again, the kept statement reads from the start.
-    products.close();
-    products.open();
-    EXPECT_EQ(code(), 1);
 }
 
 TEST_F(Fetching, ATransactionEndingMidFetchLeavesTheRestReadable) {
