@@ -1,6 +1,14 @@
 #include "finance/registration.h"
 
 #include "finance/frmcaixa.h"
+#include "finance/frmmovcaixa.h"
+#include "finance/frmpagfor.h"
+#include "finance/frmpgfor.h"
 #include "platform/ui/screens.h"
 
-void registerFinance() { registerScreen<Tfrmcaixa>(); }
+void registerFinance() {
+    registerScreen<Tfrmcaixa>();
+    registerScreen<Tfrmpagfor>();
+    registerScreen<Tfrmpgfor>();
+    registerScreen<Tfrmmovcaixa>();
+}
