@@ -40,7 +40,7 @@ const char* const receiptsSql =
     "and (exists (select 1 from orcapg op join formapg fp on fp.fpg_codigo = op.fpg_codigo "
     "where op.emp_codigo = r.emp_codigo and op.orc_numero = r.orc_numero and fp.fpg_credito <> 'S') "
     "or not exists (select 1 from orcapg op where op.emp_codigo = r.emp_codigo and op.orc_numero = r.orc_numero)) "
-    "group by f.empresa, f.fpg_somarel, f.fpg_descricao, c.cli_nome";
+    "group by f.empresa, f.fpg_somarel, f.fpg_descricao, c.cli_nome order by 3, 5";
 
 // Payment lines of the shift's sales by form, then the sales whose main form
 // brings no money ("C") by their totals.
@@ -58,7 +58,7 @@ const char* const salesSql =
     "where o.orc_data = :data2 and f.fpg_credito = 'C' and o.orc_datacancel is null and o.orc_pedido is not null "
     "and o.orc_caixa = :cax and o.cax_turno = :turno "
     "group by f.fpg_somarel, f.fpg_credito, f.fpg_descricao "
-    "order by 2";
+    "order by 2, 3";
 
 void addToForm(QList<std::pair<QString, Currency>>& totals, const ClosingFormLine& line) {
     for (auto& [description, value] : totals)

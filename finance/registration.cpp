@@ -4,6 +4,7 @@
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgfor.h"
+#include "finance/frmrelcaixa.h"
 #include "platform/ui/screens.h"
 
 void registerFinance() {
@@ -11,4 +12,5 @@ void registerFinance() {
     registerScreen<Tfrmpagfor>();
     registerScreen<Tfrmpgfor>();
     registerScreen<Tfrmmovcaixa>();
+    registerScreen<Tfrmrelcaixa>();
 }
