@@ -88,7 +88,7 @@ bool Tfrmpagfor::FormKeyDown(QKeyEvent& event) {
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (!Edit1->hasFocus()) break;
+        if (focusWidget() != Edit1) break;
         if (event.key() == Qt::Key_Up) suppliers().prior();
         else suppliers().next();
         return true;

@@ -1,9 +1,11 @@
 #include "finance/registration.h"
 
 #include "finance/frmcaixa.h"
+#include "finance/frmcompro.h"
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgfor.h"
+#include "finance/frmprevisao.h"
 #include "finance/frmrelcaixa.h"
 #include "platform/ui/screens.h"
 
@@ -13,4 +15,6 @@ void registerFinance() {
     registerScreen<Tfrmpgfor>();
     registerScreen<Tfrmmovcaixa>();
     registerScreen<Tfrmrelcaixa>();
+    registerScreen<Tfrmcompro>();
+    registerScreen<Tfrmprevisao>();
 }
