@@ -50,9 +50,9 @@ void placeCells(ReportBand& band, const QList<ListingColumn>& columns, const QSt
 }  // namespace
 
 ListingReport::ListingReport(QString title, QStringList header, QList<ListingColumn> columns,
-                             QPageLayout::Orientation orientation)
-    : title_(std::move(title)), header_(std::move(header)), orientation_(orientation),
-      pageColumns_(!columns.isEmpty()) {
+                             QPageLayout::Orientation orientation, QList<ListingColumn> groups)
+    : title_(std::move(title)), header_(std::move(header)), orientation_(orientation), pageColumns_(!columns.isEmpty()),
+      groups_(std::move(groups)) {
     columnSets_.push_back(std::move(columns));
 }
 
@@ -99,21 +99,25 @@ PageModel ListingReport::pages() const {
     header.add(text(u"QRSysData1"_s, {width - 50, LineHeight, 50, LineHeight},
                     QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s), false,
                     Qt::AlignRight | Qt::AlignVCenter));
-    if (pageColumns_) {
+    // Titles placed as a line of cells would be, copied into the page header.
+    auto titleRow = [&](const QList<ListingColumn>& columns) {
         ReportBand titles(BandType::Detail, {}, LineHeight);
         titles.add(ReportElement::label(u"fill"_s, {}, {}));
-        for (qsizetype i = 0; i < columnSets_.front().size(); ++i)
-            titles.add(ReportElement::label(u"c%1"_s.arg(i), {}, {}));
         QStringList names;
-        for (const ListingColumn& column : columnSets_.front()) names << column.title;
-        placeCells(titles, columnSets_.front(), names, true);
-        for (qsizetype i = 1; i < qsizetype(titles.elements.size()); ++i) {
-            ReportElement cell = titles.elements[size_t(i)];
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            titles.add(ReportElement::label(u"c%1"_s.arg(i), {}, {}));
+            names << columns.at(i).title;
+        }
+        placeCells(titles, columns, names, true);
+        for (size_t i = 1; i < titles.elements.size(); ++i) {
+            ReportElement cell = titles.elements[i];
             cell.rect.moveTop(y + 1);
             header.add(cell);
         }
         y += LineHeight + 1;
-    }
+    };
+    if (!groups_.isEmpty()) titleRow(groups_);
+    if (pageColumns_) titleRow(columnSets_.front());
     header.add(ReportElement::line({0, y + 0.5, width, 0}));
     header.height = y + 1.5;
     report.pageHeader = header;

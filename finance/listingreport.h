@@ -20,9 +20,10 @@ struct ListingColumn {
 class ListingReport {
 public:
     // `header`: the lines at the top of every page (the first one bold and
-    // centred); `columns`, when given, has its titles on every page too.
+    // centred); `columns`, when given, has its titles on every page too,
+    // under the titles of `groups` (columns spanning several of them).
     ListingReport(QString title, QStringList header, QList<ListingColumn> columns = {},
-                  QPageLayout::Orientation orientation = QPageLayout::Portrait);
+                  QPageLayout::Orientation orientation = QPageLayout::Portrait, QList<ListingColumn> groups = {});
 
     // The columns the next lines are placed in.
     void useColumns(QList<ListingColumn> columns);
@@ -50,6 +51,7 @@ private:
     QStringList header_;
     QPageLayout::Orientation orientation_;
     bool pageColumns_;
+    QList<ListingColumn> groups_;
     std::vector<QList<ListingColumn>> columnSets_;
     std::vector<Line> lines_;
 };

@@ -2,11 +2,13 @@
 
 #include "finance/frmcaixa.h"
 #include "finance/frmcompro.h"
+#include "finance/frmfluxo.h"
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgfor.h"
 #include "finance/frmprevisao.h"
 #include "finance/frmrelcaixa.h"
+#include "finance/frmresfin.h"
 #include "platform/ui/screens.h"
 
 void registerFinance() {
@@ -17,4 +19,6 @@ void registerFinance() {
     registerScreen<Tfrmrelcaixa>();
     registerScreen<Tfrmcompro>();
     registerScreen<Tfrmprevisao>();
+    registerScreen<TFRMFLUXO>();
+    registerScreen<Tfrmresfin>();
 }
