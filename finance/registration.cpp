@@ -6,7 +6,9 @@
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgfor.h"
+#include "finance/frmpgrextrato.h"
 #include "finance/frmprevisao.h"
+#include "finance/frmrchq1.h"
 #include "finance/frmrelcaixa.h"
 #include "finance/frmresfin.h"
 #include "platform/ui/screens.h"
@@ -21,4 +23,6 @@ void registerFinance() {
     registerScreen<Tfrmprevisao>();
     registerScreen<TFRMFLUXO>();
     registerScreen<Tfrmresfin>();
+    registerScreen<Tfrmpgrextrato>();
+    registerScreen<Tfrmrchq1>();
 }
