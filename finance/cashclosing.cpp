@@ -43,18 +43,19 @@ const char* const receiptsSql =
     "group by f.empresa, f.fpg_somarel, f.fpg_descricao, c.cli_nome order by 3, 5";
 
 // Payment lines of the shift's sales by form, then the sales whose main form
-// brings no money ("C") by their totals.
+// brings no money ("C") by their totals. The conditions on the document and
+// the form leave no row without them: inner joins let the date index lead.
 const char* const salesSql =
     "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(op.opg_real) as total "
     "from orcapg op "
-    "left join orcamento o on o.emp_codigo = op.emp_codigo and o.orc_numero = op.orc_numero "
-    "left join formapg f on f.fpg_codigo = op.fpg_codigo "
+    "join orcamento o on o.emp_codigo = op.emp_codigo and o.orc_numero = op.orc_numero "
+    "join formapg f on f.fpg_codigo = op.fpg_codigo "
     "where o.orc_data = :data1 and f.fpg_credito <> 'C' and o.orc_datacancel is null and o.orc_pedido > 0 "
     "and o.orc_tipo in ('O', 'S') and o.orc_caixa = :cax and o.cax_turno = :turno "
     "group by f.fpg_somarel, f.fpg_credito, f.fpg_descricao "
     "union all "
     "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(o.onf_total) as total "
-    "from orcamento o left join formapg f on f.fpg_codigo = o.orc_formapg "
+    "from orcamento o join formapg f on f.fpg_codigo = o.orc_formapg "
     "where o.orc_data = :data2 and f.fpg_credito = 'C' and o.orc_datacancel is null and o.orc_pedido is not null "
     "and o.orc_caixa = :cax and o.cax_turno = :turno "
     "group by f.fpg_somarel, f.fpg_credito, f.fpg_descricao "
