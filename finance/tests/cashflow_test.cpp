@@ -91,6 +91,9 @@ TEST_F(CashFlow, TheScreenPreviewsTheReport) {
     })};
     form.btnimprimir->click();
     EXPECT_TRUE(texts.contains(u"EMPRESA"_s));
+    ReportPreview preview(cashFlowPages(buildCashFlow(*dmvend->juxdados, day1, day3), u"EMPRESA"_s, day1, day3));
+    preview.resize(1200, 800);
+    saveScreenshot(preview, u"qrmdfluxo"_s);
     saveScreenshot(form, u"frmfluxo"_s);
 }
 

@@ -162,6 +162,8 @@ TEST_F(Closing, TheA4ReportRepeatsItsSectionsPerShiftRow) {
     EXPECT_TRUE(texts.contains(u"145,00"_s));  // opening 30
     EXPECT_TRUE(texts.contains(u"Pagamento a Fornecedores"_s));
     EXPECT_TRUE(texts.contains(u"160,00"_s));
+    ReportPreview preview(pages);
+    saveScreenshot(preview, u"frmcaixafr"_s);
 }
 
 TEST_F(Closing, TheScreenPrintsTheChosenShiftToTheRoll) {
