@@ -1,6 +1,6 @@
 // The cash screens on the embedded database of 1 000 000 sales documents
 // and 1 000 000 receivables over ten years (each document with one or two
-// payment lines, half of the receivables received by a shift), with 100 000
+// payment lines, the receivables of every other year received by a shift), with 100 000
 // payables: a shift's closing (goal: under 1 s), a day's commitments (under
 // 100 ms) and a month's cash flow (under 2 s).
 
@@ -62,14 +62,15 @@ void load(FirebirdConnection& db) {
         "if (mod(i, 2) = 0) then insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, "
         "opg_real) values (1, :i, 1, 2, 40, 40); "
         "i = i + 1; end end"_s.arg(Documents));
-    // Receivables due over the ten years; every other one received ten days later by a shift.
+    // Receivables due over the ten years; those of every other year received
+    // ten days later by the shift of their document's cashier.
     db.executeDirect(
         u"execute block as declare i integer = 1; declare d timestamp; begin "
         "while (i <= %1) do begin d = dateadd(mod(i, 3650) day to timestamp '2015-01-01'); "
-        "if (mod(i, 2) = 0) then "
+        "if (mod(i / 3650, 2) = 0) then "
         "insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_data, ctr_vencto, ctr_debito, "
         "ctr_credito, ctr_pgto, cax_codigo, cax_turno, fpg_codigo, ctr_titular) values (1, :i, mod(:i, 5000) + 2, "
-        ":i, dateadd(-20 day to :d), :d, 50, 50, dateadd(10 day to :d), mod(:i / 2, 2) + 1, mod(:i / 2, 2) + 1, 1, "
+        ":i, dateadd(-20 day to :d), :d, 50, 50, dateadd(10 day to :d), mod(:i, 2) + 1, mod(:i, 2) + 1, 1, "
         "'1/2'); "
         "else insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_data, ctr_vencto, "
         "ctr_debito, ctr_credito) values (1, :i, mod(:i, 5000) + 2, :i, dateadd(-20 day to :d), :d, 50, 0); "
@@ -99,7 +100,8 @@ FirebirdConnection& database() {
 void BM_ShiftClosing(benchmark::State& state) {
     FirebirdConnection& db = database();
     for (auto _ : state) {
-        const CashClosing closing = loadCashClosing(db, Day, 1, 1);
+        // The day's documents are of cashier 2's shift 2.
+        const CashClosing closing = loadCashClosing(db, Day, 2, 2);
         state.counters["sales"] = double(closing.sales.size());
         state.counters["receipts"] = double(closing.receipts.size());
         benchmark::DoNotOptimize(closing.cashTotal(closing.shifts.value(0).opening));
