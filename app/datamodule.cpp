@@ -306,17 +306,15 @@ void Tdmvend::attachEvents() {
 
     handlers_.push_back(tblpagar->afterPost.add([this](Dataset& payables) {
         recomputeSupplierBalance(payables.fieldByName(u"FOR_CODIGO"_s).value(),
-                                 payables.fieldByName(u"CTP_VENCTO"_s).value(),
-                                 {u"trig_pagar_2"_s, u"trig_pagar_3"_s, u"trig_pagar_4"_s});
+                                 payables.fieldByName(u"CTP_VENCTO"_s).value());
     }));
     auto deletedPayable = std::make_shared<std::pair<QVariant, QVariant>>();
     handlers_.push_back(tblpagar->beforeDelete.add([deletedPayable](Dataset& payables) {
         *deletedPayable = {payables.fieldByName(u"FOR_CODIGO"_s).value(),
                            payables.fieldByName(u"CTP_VENCTO"_s).value()};
     }));
-    handlers_.push_back(tblpagar->afterDelete.add([this, deletedPayable](Dataset&) {
-        recomputeSupplierBalance(deletedPayable->first, deletedPayable->second, {u"trig_pagar_2"_s});
-    }));
+    handlers_.push_back(tblpagar->afterDelete.add(
+        [this, deletedPayable](Dataset&) { recomputeSupplierBalance(deletedPayable->first, deletedPayable->second); }));
 
     // Look-up tables bound to combo boxes are read whole, so that look-ups
     // never go back to the database. The products are not: their lists fetch
@@ -388,28 +386,44 @@ void Tdmvend::recomputeCustomerBalance(const QVariant& customer, const QVariant&
     prc_saldocli.execute();
 }
 
-void Tdmvend::recomputeSupplierBalance(const QVariant& supplier, const QVariant& dueDate, const QStringList& triggers) {
-    auto switchTriggers = [this, &triggers](const char* state) {
-        for (const QString& trigger : triggers)
-            mdcon->executeDirect(u"alter trigger %1 %2"_s.arg(trigger, QLatin1String(state)));
-    };
-    switchTriggers("inactive");
-    try {
-        prc_saldofor.clearParams();
-        prc_saldofor.setParam(u"FOR_CODIGO"_s, supplier);
-        prc_saldofor.setParam(u"CTP_VENCTO"_s, dueDate);
-        for (const char* name : {"SALDO", "EMPRESA", "LANCTO", "DEBITO", "CREDITO"})
-            prc_saldofor.setParam(QLatin1String(name), 0);
-        prc_saldofor.execute();
-    } catch (...) {
-        // The triggers never stay switched off.
-        switchTriggers("active");
-        throw;
-    }
-    switchTriggers("active");
+void Tdmvend::recomputeSupplierBalance(const QVariant& supplier, const QVariant& dueDate) {
+    // The payables triggers have no work in this database, so they are not
+    // switched around the procedure: DDL would need PAGAR to itself and would
+    // refuse every other terminal's open transaction on it.
+    prc_saldofor.clearParams();
+    prc_saldofor.setParam(u"FOR_CODIGO"_s, supplier);
+    prc_saldofor.setParam(u"CTP_VENCTO"_s, dueDate);
+    for (const char* name : {"SALDO", "EMPRESA", "LANCTO", "DEBITO", "CREDITO"})
+        prc_saldofor.setParam(QLatin1String(name), 0);
+    prc_saldofor.execute();
     tblpagar->close();
     tblpagar->open();
     tblpagar->last();
+}
+
+void Tdmvend::postPayable() {
+    writePayable([this] { tblpagar->post(); });
+}
+
+void Tdmvend::deletePayable() {
+    writePayable([this] { tblpagar->deleteRecord(); });
+}
+
+void Tdmvend::writePayable(const std::function<void()>& write) {
+    try {
+        TransactionGuard transaction(*juxdados);
+        write();
+        transaction.commit();
+    } catch (...) {
+        // A row written but not recomputed was rolled back with it: show what
+        // the database holds. A refused write keeps the operator's edit.
+        if (tblpagar->state() == Dataset::State::Browse) {
+            tblpagar->close();
+            tblpagar->open();
+            tblpagar->last();
+        }
+        throw;
+    }
 }
 
 void Tdmvend::start(StartupProgress* progress) {

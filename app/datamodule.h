@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class Connection;
@@ -63,6 +64,11 @@ public:
     StoredProcedure prc_saldocli;  // PRC_GRAVAREC on zcon
     StoredProcedure prc_saldofor;  // PRC_GRAVAPAG on juxdados
 
+    // Posts or deletes the current row of tblpagar and recomputes its
+    // supplier's balances in one transaction: both happen or neither.
+    void postPayable();
+    void deletePayable();
+
 private:
     void createDatasets();
     void attachEvents();
@@ -71,7 +77,8 @@ private:
     void openDatasets(StartupProgress* progress);
     void seedServiceOrderStates();
     void recomputeCustomerBalance(const QVariant& customer, const QVariant& dueDate, const QVariant& company);
-    void recomputeSupplierBalance(const QVariant& supplier, const QVariant& dueDate, const QStringList& triggers);
+    void recomputeSupplierBalance(const QVariant& supplier, const QVariant& dueDate);
+    void writePayable(const std::function<void()>& write);
 
     QString programFolder_;
     QList<Dataset*> components_;

@@ -60,6 +60,10 @@ inline Currency QuantidadeItem;
 inline int LancamentoSelecionado = 0;
 inline QString ParcelaSelecionada;
 inline int SelecaoConfirmada = 0;
+// The supplier of the payables account: its name (window and statement
+// title) and its code as text (read by the statement).
+inline QString FornecedorPagamento;
+inline QString CodigoFornecedorExtrato;
 
 // Flags of the invoice screen that the lookups write: "X" in FlagItemNota
 // moves it to the customer field instead of entering a product; "X" in

@@ -1,6 +1,28 @@
 #include "finance/registration.h"
 
 #include "finance/frmcaixa.h"
+#include "finance/frmcompro.h"
+#include "finance/frmfluxo.h"
+#include "finance/frmmovcaixa.h"
+#include "finance/frmpagfor.h"
+#include "finance/frmpgfor.h"
+#include "finance/frmpgrextrato.h"
+#include "finance/frmprevisao.h"
+#include "finance/frmrchq1.h"
+#include "finance/frmrelcaixa.h"
+#include "finance/frmresfin.h"
 #include "platform/ui/screens.h"
 
-void registerFinance() { registerScreen<Tfrmcaixa>(); }
+void registerFinance() {
+    registerScreen<Tfrmcaixa>();
+    registerScreen<Tfrmpagfor>();
+    registerScreen<Tfrmpgfor>();
+    registerScreen<Tfrmmovcaixa>();
+    registerScreen<Tfrmrelcaixa>();
+    registerScreen<Tfrmcompro>();
+    registerScreen<Tfrmprevisao>();
+    registerScreen<TFRMFLUXO>();
+    registerScreen<Tfrmresfin>();
+    registerScreen<Tfrmpgrextrato>();
+    registerScreen<Tfrmrchq1>();
+}

@@ -250,7 +250,7 @@ TEST_F(DataModule, PostingAProductMarksItForSending) {
     EXPECT_EQ(db->value("select pro_enviar from produtos where pro_codigo = 5").toInt(), 1);
 }
 
-TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndRestoresItsTriggers) {
+TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndLeavesItsTriggersAlone) {
     startDataModule();
     Dataset& payables = *module->tblpagar;
     payables.close();
@@ -269,6 +269,47 @@ TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndRestoresItsTriggers) {
                         "and rdb$trigger_inactive = 1")
                   .toInt(),
               0);
+    EXPECT_EQ(payables.recordCount(), 1);
+}
+
+// Another terminal reading PAGAR in an open transaction neither blocks nor
+// is refused; a recompute that fails takes its post back with it.
+TEST_F(DataModule, APayablesPostAndItsRecomputeAreOneTransaction) {
+    // The recompute of entry 3 fails.
+    db->executeDirect("create exception E_RECOMPUTE 'recompute failed'");
+    db->executeDirect(
+        "create trigger TRIG_PAGAR_TEST for PAGAR before update as "
+        "begin if (new.ctp_lcto = 3) then exception E_RECOMPUTE; end");
+    startDataModule();
+    db->execute(
+        "insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_debito, ctp_vencto) "
+        "values (1, 1, 8, 10, '2026-04-01')");
+    db->beginTransaction();
+    EXPECT_EQ(db->value("select count(*) from pagar").toInt(), 1);
+    Dataset& payables = *module->tblpagar;
+    payables.close();
+    payables.setParam("emp", 1);
+    payables.setParam("for", 8);
+    payables.open();
+    auto add = [&](int entry) {
+        payables.append();
+        payables.fieldByName("EMP_CODIGO").setValue(1);
+        payables.fieldByName("CTP_LCTO").setValue(entry);
+        payables.fieldByName("FOR_CODIGO").setValue(8);
+        payables.fieldByName("CTP_DEBITO").setValue(40);
+        payables.fieldByName("CTP_VENCTO").setValue(QDate(2026, 4, 2));
+        module->postPayable();
+    };
+    add(2);
+    db->commit();
+    EXPECT_EQ(db->value("select ctp_saldo from pagar where ctp_lcto = 2").value<Currency>(), Currency(-50));
+    payables.last();
+    module->deletePayable();
+    EXPECT_EQ(db->value("select count(*) from pagar").toInt(), 1);
+
+    EXPECT_THROW(add(3), DatabaseError);
+    EXPECT_EQ(db->value("select count(*) from pagar where ctp_lcto = 3").toInt(), 0);
+    EXPECT_FALSE(module->juxdados->inTransaction());
     EXPECT_EQ(payables.recordCount(), 1);
 }
 

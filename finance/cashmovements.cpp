@@ -1,0 +1,44 @@
+#include "finance/cashmovements.h"
+
+#include "finance/rolltext.h"
+#include "platform/db/connection.h"
+#include "platform/text/numberformat.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Width = 40;
+
+}  // namespace
+
+int nextMovementSequence(Connection& db, const ShiftKey& shift) {
+    return db.value(
+                 u"select max(cax_seq) as seq from caixamov where cax_data = :dat and cax_terminal = :term "
+                 "and cax_turno = :turno and cax_codigo = :cod"_s,
+                 {{u"dat"_s, shift.date},
+                  {u"term"_s, shift.terminal},
+                  {u"turno"_s, shift.shift},
+                  {u"cod"_s, shift.cashier}})
+               .toInt() +
+           1;
+}
+
+QStringList movementReceiptLines(const MovementReceipt& receipt) {
+    const QString rule(Width, u'-');
+    QStringList lines{centredInRoll(receipt.company.trimmed(), Width),
+                      centredInRoll(receipt.cnpj.trimmed(), Width),
+                      centredInRoll(receipt.phone.trimmed(), Width),
+                      rule,
+                      centredInRoll(u"Em:"_s + receipt.now.toString(u"dd/MM/yyyy hh:mm:ss"_s), Width),
+                      centredInRoll(receipt.value >= Currency(0) ? u"RECEBIMENTO"_s : u"PAGAMENTO"_s, Width),
+                      rule,
+                      u"Valor:"_s + formatFloat(u"###,##0.00", receipt.value),
+                      u" "_s};
+    if (receipt.destination.trimmed().size() > Width)
+        lines << receipt.destination.left(Width) << receipt.destination.mid(Width, Width);
+    else lines << receipt.destination.left(Width);
+    for (int i = 0; i < receipt.feedLines; ++i) lines << u" "_s;
+    lines << u"."_s;
+    return lines;
+}

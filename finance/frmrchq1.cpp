@@ -1,0 +1,143 @@
+#include "finance/frmrchq1.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "finance/payablesreports.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/fieldrows.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/radiogroup.h"
+#include "platform/ui/screens.h"
+#include "sales/reports/filterboxes.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+Tfrmrchq1::Tfrmrchq1(QWidget* parent) : Form(parent) {
+    setObjectName(u"frmrchq1"_s);
+    setWindowTitle(u"Relação de Contas a Pagar"_s);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+    edtdata1 = makeDateEdit(this, u"edtdata1"_s);
+    edtdata2 = makeDateEdit(this, u"edtdata2"_s);
+    dblempresa = make<LookupBox>(this, u"dblempresa"_s);
+    edtfornecedor = make<QLineEdit>(this, u"edtfornecedor"_s);
+    edtfornecedor->setValidator(new QIntValidator(0, 999999999, edtfornecedor));
+    edtfornecedor->setMaximumWidth(90);
+    btnfornecedor = make<QPushButton>(this, u"btnfornecedor"_s, u"..."_s);
+    btnfornecedor->setFocusPolicy(Qt::NoFocus);
+    lblfornecedor = make<QLabel>(this, u"lblfornecedor"_s);
+    rgclassificacao = make<RadioGroup>(this, u"rgclassificacao"_s, u"Classificação"_s,
+                                       QStringList{u"A Pagar"_s, u"Pagos"_s, u"Lançamentos"_s});
+    rgclassificacao->setItemIndex(0);
+    rgtipo = make<RadioGroup>(this, u"rgtipo"_s, u"Tipo de Relatório"_s, QStringList{u"Analítico"_s, u"Sintético"_s});
+    rgtipo->setItemIndex(0);
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+
+    auto* fields = new QWidget(this);
+    FieldRows rows(fields);
+    rows.row(u"Data Inicial"_s, edtdata1).beside(u"Data Final"_s, edtdata2);
+    rows.row(u"Empresa"_s, dblempresa);
+    rows.row({}, new QLabel(u"Tecle ESC  na empresa para emitir todas"_s, fields));
+    auto* supplier = new QWidget(fields);
+    auto* supplierLine = new QHBoxLayout(supplier);
+    supplierLine->setContentsMargins(0, 0, 0, 0);
+    supplierLine->addWidget(edtfornecedor);
+    supplierLine->addWidget(btnfornecedor);
+    supplierLine->addWidget(lblfornecedor, 1);
+    rows.row(u"Fornecedor"_s, supplier);
+    setTabOrder(dblempresa, edtfornecedor);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(rgclassificacao);
+    choices->addWidget(rgtipo);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnimprimir);
+    buttons->addWidget(btnsair);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fields);
+    layout->addLayout(choices);
+    layout->addLayout(buttons);
+
+    if (!dmvend->tblempresa->isActive()) dmvend->tblempresa->open();
+    dblempresa->fill(*dmvend->tblempresa, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
+    connectHandler(btnfornecedor, &QPushButton::clicked, this, &Tfrmrchq1::btnfornecedorClick);
+    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmrchq1::btnimprimirClick);
+    connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == edtfornecedor && now && now->window() == this)
+            dispatchReportingErrors([this] { return edtfornecedorExit(); });
+    });
+    resize(560, 330);
+}
+
+// The children go in ~QWidget, after this class: no focus handler may run then.
+Tfrmrchq1::~Tfrmrchq1() { disconnect(qApp, nullptr, this, nullptr); }
+
+void Tfrmrchq1::FormActivate() {
+    dmvend->tblempresa->first();
+    dblempresa->setFocus();
+}
+
+bool Tfrmrchq1::edtfornecedorExit() {
+    lblfornecedor->clear();
+    const std::optional<int> code = typedNumber(edtfornecedor);
+    if (!code) return true;
+    const QVariant name =
+        dmvend->juxdados->value(u"select for_nome from fornecedor where for_codigo = :forn"_s, {{u"forn"_s, *code}});
+    if (!name.isNull()) {
+        lblfornecedor->setText(name.toString());
+        return true;
+    }
+    dialogs().warning(u"Fornecedor Inválido!"_s);
+    edtfornecedor->setFocus();
+    return false;
+}
+
+void Tfrmrchq1::btnfornecedorClick() {
+    openScreen(u"Tfrmcfor"_s, this);
+    if (CodigoSelecionado == 0) return;
+    edtfornecedor->setText(QString::number(CodigoSelecionado));
+    edtfornecedorExit();
+}
+
+void Tfrmrchq1::btnimprimirClick() {
+    const QDate from = typedDate(edtdata1), to = typedDate(edtdata2);
+    if (!from.isValid() || !to.isValid()) {
+        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
+        edtdata1->setFocus();
+        return;
+    }
+    if (!edtfornecedorExit()) return;
+    DataInicialRelatorio = from.toString(u"dd/MM/yyyy"_s);
+    DataFinalRelatorio = to.toString(u"dd/MM/yyyy"_s);
+    const std::optional<int> company = dblempresa->key();
+    EmpresaPagar = company ? QString::number(*company) : u"99999"_s;
+    std::optional<int> supplier = typedNumber(edtfornecedor);
+    if (supplier == 0) supplier.reset();
+    const ListingInput input{from, to, company, supplier, Classification(rgclassificacao->itemIndex())};
+    Dataset& companies = *dmvend->tblempresa;
+    ListingHeading heading{{}, input.classification, from, to};
+    if (companies.locate(u"EMP_EMPRESA"_s, company.value_or(1)))
+        heading.company = companies.fieldByName(u"EMP_DESCRICAO"_s).asString() + (company ? u""_s : u" - Todas"_s);
+    PageModel pages = rgtipo->itemIndex() == 1 ? categoryPages(payablesByCategory(*dmvend->zcon, input), heading)
+                                               : listingPages(payablesListing(*dmvend->juxdados, input), heading);
+    ReportPreview preview(std::move(pages));
+    preview.setWindowTitle(u"Relação de Contas a Pagar"_s);
+    preview.showModal();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Rules of the supplier payables account (PAGAR): what a new entry starts
+// with, what a save stamps on it, and which terminals may work on it.
+
+#include <QDate>
+#include <optional>
+
+class Connection;
+class Dataset;
+
+// The cash shift a payment is stamped with (the terminal's current one).
+struct ShiftStamp {
+    QDate date;
+    int cashier = 0;
+    int shift = 0;
+};
+
+// The current shift of the data module's tblcaixa, when it stands on one.
+std::optional<ShiftStamp> currentShift(const Dataset& caixa);
+
+// Terminals above 100 work without a shift; the others need one opened today.
+bool mayWorkOnPayables(int terminal, const std::optional<ShiftStamp>& shift, const QDate& today);
+
+// The values of a new entry: a placeholder number, not paid with the cash,
+// and today in its three dates for a current-account supplier (type "C").
+void startPayable(Dataset& payable, bool currentAccountSupplier, const QDate& today);
+
+// What "Gravar" writes before the post. A payment without a date (or one
+// before 2000) is dated today; a payment dated on the shift's day takes the
+// shift; a new entry takes the supplier, today as its creation date, the
+// next number of the generator and the shift whatever its payment date.
+void stampPayable(Dataset& payable, Connection& db, bool inserting, int supplier, int terminal,
+                  const std::optional<ShiftStamp>& shift, const QDate& today);

@@ -1,0 +1,185 @@
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/testing/standinscreen.h"
+#include "finance/frmpagfor.h"
+#include "finance/frmpgfor.h"
+#include "finance/tests/financefixture.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Payables : public FinanceFixture {
+protected:
+    void SetUp() override {
+        start(3);
+        addSupplier(8, u"PAPELARIA"_s);
+        addSupplier(9, u"CONTA CORRENTE"_s, u"C"_s);
+        addShift(today, 3, 2);
+        dmvend->tblfornec->refresh();
+    }
+    FormHandle<Tfrmpgfor> open(int supplier) {
+        CodigoSelecionado = supplier;
+        FornecedorPagamento = u"PAPELARIA"_s;
+        FormHandle<Tfrmpgfor> form(new Tfrmpgfor);
+        showScreen(*form);
+        return form;
+    }
+    // "&Incluir" with company 1 and a debit, then the fields `fill` sets, then "&Gravar".
+    void include(Tfrmpgfor& form, const std::function<void(Dataset&)>& fill = {}) {
+        form.btnincluir->click();
+        Dataset& p = *dmvend->tblpagar;
+        p.fieldByName(u"EMP_CODIGO"_s).setValue(1);
+        p.fieldByName(u"CTP_VENCTO"_s).setValue(today.addDays(10));
+        p.fieldByName(u"CTP_DEBITO"_s).setValue(150);
+        if (fill) fill(p);
+        form.btnincluir->click();
+    }
+    QVariant column(const QString& name, int entry) {
+        return db->value(u"select %1 from pagar where ctp_lcto = :l"_s.arg(name), {{u"l"_s, entry}});
+    }
+    int lastEntry() { return db->value(u"select max(ctp_lcto) from pagar"_s).toInt(); }
+};
+
+TEST_F(Payables, ANewEntryTakesTheGeneratorsNumberTheSupplierAndTheShift) {
+    auto form = open(8);
+    EXPECT_EQ(form->windowTitle(), u"PAPELARIA"_s);
+    EXPECT_EQ(CodigoFornecedorExtrato, u"8"_s);
+    include(*form);
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
+    const int entry = lastEntry();
+    EXPECT_NE(entry, 99999999);
+    EXPECT_EQ(entry, int(db->value(u"select gen_id(paglcto, 0) from rdb$database"_s).toLongLong()));
+    EXPECT_EQ(column(u"for_codigo"_s, entry).toInt(), 8);
+    EXPECT_EQ(column(u"ctp_term"_s, entry).toInt(), 3);
+    EXPECT_EQ(column(u"ctp_docaixa"_s, entry).toString(), u"N"_s);
+    EXPECT_EQ(column(u"ctp_dttrab"_s, entry).toDate(), today);
+    // Stamped with the shift although it is not paid.
+    EXPECT_EQ(column(u"cax_codigo"_s, entry).toInt(), 7);
+    EXPECT_EQ(column(u"cax_turno"_s, entry).toInt(), 2);
+    EXPECT_EQ(column(u"cax_data"_s, entry).toDate(), today);
+    EXPECT_EQ(column(u"ctp_saldo"_s, entry).value<Currency>(), Currency(-150));
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+    EXPECT_EQ(dmvend->tblpagar->recordCount(), 1);
+    saveScreenshot(*form, u"frmpgfor"_s);
+}
+
+TEST_F(Payables, ACreditWithoutADateIsPaidToday) {
+    auto form = open(8);
+    include(*form, [](Dataset& p) { p.fieldByName(u"CTP_CREDITO"_s).setValue(150); });
+    const int entry = lastEntry();
+    EXPECT_EQ(column(u"ctp_dtpg"_s, entry).toDate(), today);
+    EXPECT_EQ(column(u"ctp_saldo"_s, entry).value<Currency>(), Currency(0));
+}
+
+TEST_F(Payables, AnEditedEntryIsStampedOnlyWhenPaidOnTheShiftsDay) {
+    struct Case {
+        QDate paid;
+        bool stamped;
+    };
+    for (const Case& c : {Case{today.addDays(-3), false}, Case{today, true}}) {
+        db->execute(u"delete from pagar"_s);
+        db->execute(
+            u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) "
+            "values (1, 50, 8, :v, 80)"_s,
+            {{u"v"_s, today}});
+        auto form = open(8);
+        form->btnbaixar->click();
+        EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+        EXPECT_FALSE(form->cmbempresa->isEnabled());
+        Dataset& p = *dmvend->tblpagar;
+        p.fieldByName(u"CTP_CREDITO"_s).setValue(80);
+        p.fieldByName(u"CTP_DTPG"_s).setValue(c.paid);
+        form->btnincluir->click();
+        EXPECT_EQ(column(u"cax_turno"_s, 50).isNull(), !c.stamped) << c.paid.toString().toStdString();
+        EXPECT_EQ(column(u"ctp_dtpg"_s, 50).toDate(), c.paid);
+    }
+}
+
+TEST_F(Payables, ACurrentAccountSupplierGetsTodayInTheThreeDates) {
+    auto form = open(9);
+    form->btnincluir->click();
+    Dataset& p = *dmvend->tblpagar;
+    for (const QString& date : {u"CTP_VENCTO"_s, u"CTP_DATA"_s, u"CTP_DTPG"_s})
+        EXPECT_EQ(p.fieldByName(date).asDate(), today) << date.toStdString();
+    form->btncancelarClick();
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+}
+
+TEST_F(Payables, ACompanyIsRequiredBeforeTheDueDate) {
+    auto form = open(8);
+    form->btnincluir->click();
+    ScriptedDialogs answers{Answer::Ok};
+    form->cmbempresaExit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Preenchimento Obrigatorio"_s});
+}
+
+TEST_F(Payables, TerminalsUpToAHundredNeedTodaysShift) {
+    struct Case {
+        int terminal;
+        bool works;
+    };
+    for (const Case& c : {Case{101, true}, Case{100, false}}) {
+        startDataModule(u"TERMINAL=%1\n"_s.arg(c.terminal));
+        ScriptedDialogs answers = c.works ? ScriptedDialogs{} : ScriptedDialogs{Answer::Ok};
+        auto form = open(8);
+        EXPECT_EQ(form->isVisible(), c.works) << c.terminal;
+        if (!c.works) {
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"Não foi efetuada a abertura do dia em MOVIMENTO -> ABERTURA DO CAIXA"_s});
+        }
+    }
+}
+
+TEST_F(Payables, DeletingAsksFirstAndRecomputesTheBalances) {
+    auto form = open(8);
+    include(*form);
+    include(*form, [](Dataset& p) { p.fieldByName(u"CTP_DEBITO"_s).setValue(50); });
+    const int second = lastEntry();
+    EXPECT_EQ(column(u"ctp_saldo"_s, second).value<Currency>(), Currency(-200));
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente excluir este registro?"_s});
+        EXPECT_EQ(answers.shown().front().title, u"Confirmação"_s);
+    }
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 2);
+    dmvend->tblpagar->first();
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnexcluir->click();
+    }
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
+    EXPECT_EQ(column(u"ctp_saldo"_s, second).value<Currency>(), Currency(-50));
+}
+
+TEST_F(Payables, TheChooserOpensTheAccountOfTheSupplierOnEnter) {
+    StandInScreen account(u"Tfrmpgfor"_s);
+    int chosen = 0;
+    QString name;
+    account.onShow([&](Form&) {
+        chosen = CodigoSelecionado;
+        name = FornecedorPagamento;
+    });
+    FormHandle<Tfrmpagfor> chooser(new Tfrmpagfor);
+    showScreen(*chooser);
+    chooser->Edit1->setText(u"pap"_s);
+    chooser->Edit1Change(u"pap"_s);
+    QTest::keyClick(chooser->Edit1, Qt::Key_Return);
+    EXPECT_EQ(account.timesOpened(), 1);
+    EXPECT_EQ(chosen, 8);
+    EXPECT_EQ(name, u"PAPELARIA"_s);
+    saveScreenshot(*chooser, u"frmpagfor"_s);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "finance/frmpgrextrato.h"
+#include "finance/frmrchq1.h"
+#include "finance/payablesreports.h"
+#include "finance/tests/financefixture.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/radiogroup.h"
+#include "sales/reports/filterboxes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate day1(2026, 3, 2), day2(2026, 3, 31);
+
+QStringList allTexts(const PageModel& pages) {
+    QStringList texts;
+    for (const Page& page : pages.pages) texts += page.texts();
+    return texts;
+}
+
+QStringList remarks(const QList<PayableLine>& lines) {
+    QStringList list;
+    for (const PayableLine& line : lines) list << line.remarks;
+    return list;
+}
+
+class PayablesReports : public FinanceFixture {
+protected:
+    void SetUp() override {
+        start(3);
+        db->execute(u"insert into empresa (emp_empresa, emp_descricao, emp_telefone) values (2, 'FILIAL', '5555')"_s);
+        addSupplier(8, u"PAPELARIA"_s);
+        addSupplier(9, u"SOCIO"_s, u"C"_s);
+        entry(1, 1, 8, day1, 100, 0, u"ABERTA"_s);
+        entry(2, 2, 8, day2, 50, 50, u"PAGA"_s);  // due on the end date, fully paid
+        entry(3, 1, 9, day1, 80, 0, u"SOCIO"_s);  // a current-account supplier
+        entry(4, 77, 8, day1, 30, 0, u"SEM EMPRESA"_s);
+        entry(5, 1, 99, day1, 20, 0, u"SEM FORNECEDOR"_s);
+        dmvend->tblempresa->refresh();
+    }
+    void entry(int number, int company, int supplier, const QDate& due, int debit, int credit, const QString& text) {
+        db->execute(
+            u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_data, ctp_dtpg, "
+            "ctp_debito, ctp_credito, ctp_saldo, ctp_obsv) values (:e, :n, :f, :v, :v, :p, :d, :c, -100, :o)"_s,
+            {{u"e"_s, company},
+             {u"n"_s, number},
+             {u"f"_s, supplier},
+             {u"v"_s, due},
+             {u"p"_s, credit ? QVariant(due) : QVariant()},
+             {u"d"_s, debit},
+             {u"c"_s, credit},
+             {u"o"_s, text}});
+    }
+};
+
+TEST_F(PayablesReports, TheStatementWithAndWithoutACompany) {
+    const QList<PayableLine> all = supplierStatement(*dmvend->juxdados, {8, day1, day2, std::nullopt});
+    EXPECT_EQ(remarks(all), (QStringList{u"ABERTA"_s, u"PAGA"_s}));  // the end date included
+    const QStringList withoutCompany = allTexts(statementPages(all, {u"EMPRESA Todas"_s, {}, u"PAPELARIA"_s, false}));
+    EXPECT_TRUE(withoutCompany.contains(u"Saldo"_s));
+    EXPECT_FALSE(withoutCompany.contains(u"Total do período"_s));
+
+    FormHandle<Tfrmpgrextrato> form(new Tfrmpgrextrato);
+    showScreen(*form);
+    CodigoFornecedorExtrato = u"8"_s;
+    FornecedorPagamento = u"PAPELARIA"_s;
+    setTypedDate(form->edtdata1, day1);
+    setTypedDate(form->edtdata2, day2);
+    form->dblempresa->setCurrentIndex(form->dblempresa->findText(u"FILIAL"_s));
+    QStringList texts;
+    ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
+        texts = allTexts(preview.model());
+        preview.close();
+    })};
+    form->btnimprimir->click();
+    EXPECT_TRUE(texts.contains(u"FILIAL"_s));
+    EXPECT_TRUE(texts.contains(u"5555"_s));
+    EXPECT_FALSE(texts.contains(u"Saldo"_s));
+    EXPECT_TRUE(texts.contains(u"Total do período"_s));
+    EXPECT_FALSE(texts.contains(u"ABERTA"_s));
+    saveScreenshot(*form, u"frmpgrextrato"_s);
+}
+
+TEST_F(PayablesReports, EachClassificationTreatsMissingCompaniesAndSuppliersItsWay) {
+    struct Case {
+        Classification classification;
+        QStringList listed;
+    };
+    for (const Case& c : {Case{Classification::APagar, {u"ABERTA"_s, u"PAGA"_s, u"SEM FORNECEDOR"_s}},
+                          Case{Classification::Pagos, {u"PAGA"_s}},
+                          Case{Classification::Lancamentos, {u"ABERTA"_s, u"PAGA"_s, u"SEM EMPRESA"_s}}}) {
+        QStringList listed = remarks(payablesListing(*dmvend->juxdados, {day1, day2, {}, {}, c.classification}));
+        listed.sort();
+        EXPECT_EQ(listed, c.listed) << int(c.classification);
+    }
+}
+
+TEST_F(PayablesReports, APagarHidesSettledEntriesAndTotalsNothingPaid) {
+    const ListingHeading heading{u"EMPRESA - Todas"_s, Classification::APagar, day1, day2};
+    const QStringList texts = allTexts(
+        listingPages(payablesListing(*dmvend->juxdados, {day1, day2, {}, {}, Classification::APagar}), heading));
+    EXPECT_TRUE(texts.contains(u"Relação de Contas a Pagar"_s));
+    EXPECT_FALSE(texts.contains(u"PAGA"_s));
+    EXPECT_TRUE(texts.contains(u"120,00"_s));  // balances 100 + 20 (+0)
+    EXPECT_TRUE(texts.contains(u"0,00"_s));
+}
+
+TEST_F(PayablesReports, TheSummaryByCategoryFromTheScreen) {
+    FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
+    showScreen(*form);
+    setTypedDate(form->edtdata1, day1);
+    setTypedDate(form->edtdata2, day2);
+    form->rgclassificacao->setItemIndex(1);
+    form->rgtipo->setItemIndex(1);
+    QStringList texts;
+    ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
+        texts = allTexts(preview.model());
+        preview.close();
+    })};
+    form->btnimprimir->click();
+    EXPECT_EQ(EmpresaPagar, u"99999"_s);
+    EXPECT_TRUE(texts.contains(u"EMPRESA - Todas"_s));
+    EXPECT_TRUE(texts.contains(u"Relação de Contas Pagas"_s));
+    EXPECT_TRUE(texts.contains(u"PAPELARIA"_s));
+    EXPECT_TRUE(texts.contains(u"50,00"_s));
+    saveScreenshot(*form, u"frmrchq1"_s);
+}
+
+TEST_F(PayablesReports, AnUnknownSupplierIsRefused) {
+    FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
+    showScreen(*form);
+    form->edtfornecedor->setText(u"123"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    EXPECT_FALSE(form->edtfornecedorExit());
+    EXPECT_EQ(answers.texts(), QStringList{u"Fornecedor Inválido!"_s});
+}
+
+}  // namespace
