@@ -107,7 +107,7 @@ Tfrmaltprecos::Tfrmaltprecos(QWidget* parent) : Form(parent), memtb1(std::make_u
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
     DBGrid1->setStyleSheet(
         u"QTableWidget { background: black; color: white; selection-background-color: green; "
         "selection-color: white; } QHeaderView::section { background: silver; color: black; }"_s);
@@ -154,6 +154,20 @@ Tfrmaltprecos::~Tfrmaltprecos() {
 
 const QList<PriceChangeRow>& Tfrmaltprecos::rows() const { return memtb1->rows; }
 int Tfrmaltprecos::currentRow() const { return DBGrid1->currentRow(); }
+
+// Each column as wide as its title, and what is left shared by all.
+void Tfrmaltprecos::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    QList<int> widths;
+    int total = 0;
+    for (int column = 0; column < DBGrid1->columnCount(); ++column) {
+        const QString title = DBGrid1->horizontalHeaderItem(column)->text();
+        widths << std::max(60, DBGrid1->fontMetrics().horizontalAdvance(title) + 24);
+        total += widths.last();
+    }
+    const int spare = std::max(0, DBGrid1->viewport()->width() - total) / int(widths.size());
+    for (int column = 0; column < widths.size(); ++column) DBGrid1->setColumnWidth(column, widths.at(column) + spare);
+}
 
 bool Tfrmaltprecos::eventFilter(QObject* watched, QEvent* event) {
     QWidget* next = QApplication::focusWidget();

@@ -158,12 +158,34 @@ void TFrmcompra1::applyVariant() {
         break;
     }
     if (!variant_.hasLabelButton) absent << RzBitBtn2;
+    if (!variant_.showsCurrentPrice) absent << stpreco;
     for (QWidget* w : absent) w->hide();
-    for (QLabel* label : grpitens->findChildren<QLabel*>())
+    const QList<QLabel*> labels = grpitens->findChildren<QLabel*>();
+    for (QLabel* label : labels)
         if (label->buddy() && label->buddy()->isHidden()) label->hide();
     dbgitens->setColumns(columns);
     Label40->setText(variant_.quantityLabel);
-    if (!variant_.showsCurrentPrice) stpreco->hide();
+    // The edits left close up: an edit at (row, column) with its caption above.
+    auto place = [this, &labels](QWidget* edit, int row, int column) {
+        for (QLabel* label : labels) {
+            if (label->buddy() != edit) continue;
+            itemLine_->removeWidget(label);
+            itemLine_->addWidget(label, row, column);
+        }
+        itemLine_->removeWidget(edit);
+        itemLine_->addWidget(edit, row + 1, column);
+    };
+    if (variant_.screen == ReceiptScreen::Plain) {
+        place(DBEdit11, 2, 9);
+        itemLine_->removeWidget(btngravar);
+        itemLine_->addWidget(btngravar, 4, 8, 2, 2);
+    } else if (variant_.screen == ReceiptScreen::Simplified) {
+        int column = 2;
+        for (QWidget* edit : std::initializer_list<QWidget*>{DBEDIT9, dbedit10, DBEdit12, DBEdit22, DBEdit30})
+            place(edit, 0, column++);
+        itemLine_->removeWidget(btngravar);
+        itemLine_->addWidget(btngravar, 1, 8, 1, 2);
+    }
 }
 
 ProductUpdate TFrmcompra1::productUpdate() const { return {variant_.costLessDiscount, variant_.activatesProduct}; }
@@ -290,6 +312,7 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     DBEdit11 = dbedit(u"DBEdit11"_s, u"ICO_DESCONTO"_s);
 
     auto* line = new QGridLayout;
+    itemLine_ = line;
     const std::pair<const char*, QWidget*> first[] = {
         {"NCM", DBEdit23},       {"CSOSN", DBEdit24},          {"CST", DBEdit25},   {"Unid.", DBEdit31},
         {"Quantidade", DBEDIT9}, {"Valor Unitário", dbedit10}, {"Total", DBEdit12}, {"CFOP", DBEdit20}};

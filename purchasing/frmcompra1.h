@@ -167,6 +167,7 @@ private:
     // (no activation handling).
     void openDialog(const QString& className, const std::function<void(Form&)>& setUp = {});
 
+    QGridLayout* itemLine_ = nullptr;
     DataSource *dtscompra, *dtsitenscompra, *dtsempresa, *dtsformas;
     Dataset* tblproduto;
     const ReceiptVariant& variant_;
