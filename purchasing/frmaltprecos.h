@@ -4,6 +4,7 @@
 // types prices, and confirming writes them with every product's landed cost.
 
 #include "platform/ui/form.h"
+#include "purchasing/pricechanges.h"
 
 #include <memory>
 
@@ -14,8 +15,6 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class QWidget;
-struct PriceChangeRow;
-struct ReceiptKey;
 
 class Tfrmaltprecos : public Form {
     Q_OBJECT

@@ -589,7 +589,8 @@ void TFrmcompra1::showTotals() {
 // --- Opening and leaving ---------------------------------------------------
 
 void TFrmcompra1::FormShow() {
-    items().defineField(u"ICO_UNITARIO"_s).setDisplayFormat(u"#####0.0000"_s);
+    items().defineField(u"ICO_UNITARIO"_s).setDisplayFormat(variant_.unitFormat);
+    items().defineField(u"ICO_QUANTIDADE"_s).setDisplayFormat(variant_.quantityFormat);
     items().close();
     LimparCampos();
     dblfin->clearKey();
@@ -1354,14 +1355,19 @@ void TFrmcompra1::quickRegisterItemProduct() {
     products.setParam(u"pro"_s, lines.fieldByName(u"PRO_CODIGO"_s).asInteger());
     products.open();
     if (products.isEmpty()) {
-        dialogs().warning(u"Produto não encontrado no cadastro!"_s, QString());
-        EditBar->clear();
+        if (variant_.registersWithLandedCost) {
+            dialogs().warning(u"Produto não encontrado no cadastro!"_s, QString());
+            EditBar->clear();
+        } else {
+            dialogs().error(u"Produto não encontrado! Verifique se não foi excluído do cadastro."_s, u"ERRO"_s);
+            dbgitens->setFocus();
+        }
         return;
     }
     products.edit();
     QString landedCost;
     const Currency base = receiptOpen() ? header().fieldByName(u"COM_TOTPROD"_s).asCurrency() : Currency();
-    if (base > Currency(0)) {
+    if (variant_.registersWithLandedCost && base > Currency(0)) {
         auto value = [&lines](const char* column) { return lines.fieldByName(QLatin1String(column)).asCurrency(); };
         const ReceiptHeaderValues values = headerValues();
         try {
@@ -1373,12 +1379,12 @@ void TFrmcompra1::quickRegisterItemProduct() {
         }
     }
     openDialog(u"Tfrmprodrap"_s, [&landedCost](Form& registration) {
+        if (auto* code = registration.findChild<QLineEdit*>(u"edtcodigo"_s)) code->setEnabled(false);
         // The registration's computed cost and margin boxes show this line's.
         if (landedCost.isEmpty()) return;
         for (const char* name : {"edtcustocalc", "edtmargem"})
             if (auto* box = registration.findChild<QLineEdit*>(QLatin1String(name))) box->setEnabled(true);
         if (auto* cost = registration.findChild<QLineEdit*>(u"edtcustocalc"_s)) cost->setText(landedCost);
-        if (auto* code = registration.findChild<QLineEdit*>(u"edtcodigo"_s)) code->setEnabled(false);
     });
     EditBar->setText(TextoSelecionado);
     EditBar->clear();

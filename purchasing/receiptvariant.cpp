@@ -32,7 +32,10 @@ const ReceiptVariant WithPrices{
     .importSeries888 = true,
     .importTrimsSupplierCode = true,
     .purchaseOrderMode = false,
-    .keyLegend = BaseLegend.trimmed() + u"    "_s + DeleteLegend,
+    .registersWithLandedCost = true,
+    .unitFormat = u"#####0.0000"_s,
+    .quantityFormat = u"0.000"_s,
+    .keyLegend = BaseLegend + DeleteLegend,
     .quantityLabel = u"Pressione F11 para finalizar"_s,
 };
 
@@ -58,7 +61,10 @@ const ReceiptVariant Simplified{
     .importSeries888 = false,
     .importTrimsSupplierCode = false,
     .purchaseOrderMode = false,
-    .keyLegend = BaseLegend + u"\n"_s + TotalsLegend + DeleteLegend,
+    .registersWithLandedCost = false,
+    .unitFormat = u"0.#####"_s,
+    .quantityFormat = u"0.###"_s,
+    .keyLegend = BaseLegend.trimmed() + u"\n"_s + TotalsLegend + DeleteLegend,
     .quantityLabel = RegisterHint,
 };
 
@@ -84,6 +90,9 @@ const ReceiptVariant Plain{
     .importSeries888 = false,
     .importTrimsSupplierCode = false,
     .purchaseOrderMode = true,
+    .registersWithLandedCost = false,
+    .unitFormat = u"0.#####"_s,
+    .quantityFormat = u"0.###"_s,
     .keyLegend = BaseLegend + TotalsLegend + DeleteLegend,
     .quantityLabel = RegisterHint,
 };

@@ -56,6 +56,10 @@ struct ReceiptVariant {
     bool importTrimsSupplierCode;
     // Opened by a purchase order (ModoCadastro 9) it loads the prepared receipt.
     bool purchaseOrderMode;
+    // F5 on a registered line's product hands the registration the line's
+    // landed cost (and a missing product is a warning, not an error).
+    bool registersWithLandedCost;
+    QString unitFormat, quantityFormat;  // display of ICO_UNITARIO and ICO_QUANTIDADE
     QString keyLegend;
     QString quantityLabel;  // hidden when the quantity is left
 };

@@ -45,15 +45,19 @@ struct VariantCase {
     bool emissionFillsReceiptDate;
     bool resolvesOnClickOut;
     const char* splitOrigin;
+    const char* missingProduct;  // F5 on a line whose product is gone
 };
 
 const VariantCase Cases[] = {
     {ReceiptScreen::WithPrices, "TFrmcompra1", "&Entrada de Mercadorias Com Preço de Venda", "5102", Currency(5),
-     Currency(12), Currency(8), Currency(5), "1112612130736", false, false, false, true, "ANTES"},
+     Currency(12), Currency(8), Currency(5), "1112612130736", false, false, false, true, "ANTES",
+     "Produto não encontrado no cadastro!"},
     {ReceiptScreen::Simplified, "TFrmcompra2", "Entrada Simplificada", "6102", Currency(6), Currency(12), Currency(6),
-     Currency(8), "SEM GTIN", true, false, true, false, "COMPRA2"},
+     Currency(8), "SEM GTIN", true, false, true, false, "COMPRA2",
+     "Produto não encontrado! Verifique se não foi excluído do cadastro."},
     {ReceiptScreen::Plain, "TFrmcompra3", "Entrada de Mercadorias", "6102", Currency(6), Currency(8), Currency(8),
-     Currency(5), "SEM GTIN", false, true, false, false, "COMPRA3"},
+     Currency(5), "SEM GTIN", false, true, false, false, "COMPRA3",
+     "Produto não encontrado! Verifique se não foi excluído do cadastro."},
 };
 
 class ReceiptVariants : public ReceiptFixture, public ::testing::WithParamInterface<VariantCase> {
@@ -210,6 +214,14 @@ TEST_P(ReceiptVariants, TheSplitLookupKnowsItsCaller) {
     split.onShow([&origin](Form&) { origin = OrigemChamada; });
     form->dbgitensKeyDown(Qt::Key_F9);
     EXPECT_EQ(origin, QString::fromLatin1(GetParam().splitOrigin));
+
+    // F5 on a line whose product was deleted meanwhile.
+    db->execute(u"update itenscompra set pro_codigo = 9 where pro_codigo = 1"_s);
+    items().refresh();
+    items().first();
+    ScriptedDialogs answers{Answer::Ok};
+    form->dbgitensKeyDown(Qt::Key_F5);
+    EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(GetParam().missingProduct)});
 }
 
 TEST_P(ReceiptVariants, MenuOpensTheScreenAndItFits) {
