@@ -100,13 +100,12 @@ void moveComponents(Connection& db, int product, Currency quantity) {
     }
 }
 
+// A pair that has a row keeps it as it is.
 void recordSupplierCode(Connection& db, int product, int supplier, const QString& supplierCode) {
-    const Params pair{{u"pro"_s, product}, {u"forn"_s, supplier}};
-    if (db.value(u"select count(*) from prodfor where produto = :pro and fornecedor = :forn"_s, pair).toInt() > 0)
-        return;
-    Params params = pair;
-    params.insert(u"cod"_s, supplierCode.left(30));
-    db.execute(u"insert into prodfor (produto, fornecedor, for_produto) values (:pro, :forn, :cod)"_s, params);
+    db.execute(
+        u"merge into prodfor f using rdb$database on f.produto = :pro and f.fornecedor = :forn "
+        "when not matched then insert (produto, fornecedor, for_produto) values (:pro, :forn, :cod)"_s,
+        {{u"pro"_s, product}, {u"forn"_s, supplier}, {u"cod"_s, supplierCode.left(30)}});
 }
 
 QString blankOr(const QString& stored, const QString& fromLine) {
@@ -120,7 +119,9 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     const int product = int(toInt64(line.value(u"PRO_CODIGO"_s)));
     const ResultSet found = db.query(
         u"select custo, customedio, qtdatual, materiaprima, gru_codigo, ncm, unidade, strib, csosn, "
-        "pro_codbarras, preco from produtos where pro_codigo = :pro with lock"_s,
+        "pro_codbarras, preco, (select count(*) from grupo g where g.codigo = p.gru_codigo), "
+        "(select g.estoque from grupo g where g.codigo = p.gru_codigo) from produtos p "
+        "where pro_codigo = :pro with lock"_s,
         {{u"pro"_s, product}});
     if (found.rows.isEmpty()) return;
     const QVariantList& p = found.rows.first();
@@ -161,7 +162,7 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     if (update.activatesProduct) assignments << u"ativo = 'N'"_s << u"pro_codbarras = :barras"_s;
     else params.remove(u"barras"_s);
 
-    const StockGroup group = groupOf(db, p.at(4));
+    const StockGroup group{p.at(11).toInt() > 0, toText(p.at(12)).trimmed()};
     if (group.keepsStock()) {
         if (group.found) {
             assignments << u"customant = :customant"_s << u"custoant = :custoant"_s;
