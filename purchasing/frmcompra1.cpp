@@ -288,6 +288,7 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     RzBitBtn1 = make<QPushButton>(parent, u"RzBitBtn1"_s, u"..."_s);
     RzBitBtn1->setToolTip(u"Procura os produtos pelo nome"_s);
     RzBitBtn1->setFixedWidth(30);
+    RzBitBtn1->setFocusPolicy(Qt::ClickFocus);  // Tab goes from the code box on to the line
     DBEdit23 = dbedit(u"DBEdit23"_s, u"ICO_NCM"_s);
     DBEdit24 = dbedit(u"DBEdit24"_s, u"ICO_CSOSN"_s);
     DBEdit25 = dbedit(u"DBEdit25"_s, u"ICO_ST"_s);
@@ -453,7 +454,8 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == DBEdit27) guarded([this] { DBEdit27Enter(); });
         else if (watched == dbgitens) guarded([this] { dbgitensEnter(); });
         else if (qobject_cast<DBEdit*>(watched) && watched->parent() == grpitens &&
-                 static_cast<DBEdit*>(watched)->dataSource() == dtsitenscompra)
+                 static_cast<DBEdit*>(watched)->dataSource() == dtsitenscompra &&
+                 (!variant_.lineEditsWithHeader || watched == DBEdit23 || watched == DBEdit12))
             guarded([this] { dbedit10Enter(); });
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -526,22 +528,31 @@ ReceiptHeaderValues TFrmcompra1::headerValues() const {
             header().fieldByName(u"COM_DATA"_s).asDateTime()};
 }
 
+QList<QWidget*> TFrmcompra1::headerLineEdits() const {
+    if (!variant_.lineEditsWithHeader) return {};
+    return {DBEDIT9, dbedit10, DBEdit12, DBEdit11};
+}
+
 void TFrmcompra1::setItemEditsEnabled(bool enabled) {
+    const QList<QWidget*> withHeader = headerLineEdits();
     for (DBEdit* edit : grpitens->findChildren<DBEdit*>())
-        if (edit->dataSource() == dtsitenscompra) edit->setEnabled(enabled);
+        if (edit->dataSource() == dtsitenscompra && !withHeader.contains(edit))
+            edit->setEnabled(enabled || variant_.lineEditsWithHeader);
+    if (enabled)
+        for (QWidget* edit : withHeader) edit->setEnabled(true);
 }
 
 void TFrmcompra1::DesabilitarCampos() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
-                                         DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin})
+    for (QWidget* w : QList<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
+                                      DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin} +
+                          headerLineEdits())
         w->setEnabled(false);
 }
 
 void TFrmcompra1::HabilitarCampos() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
-                                         DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin, dbgitens})
+    for (QWidget* w : QList<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
+                                      DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin, dbgitens} +
+                          headerLineEdits())
         w->setEnabled(true);
 }
 
@@ -1243,9 +1254,11 @@ void TFrmcompra1::dbgitensDblClick() {
     product_->quantity.settle(QuantidadeAnterior);
     TotalItem = lines.fieldByName(u"ICO_TOTAL"_s).asCurrency();
     lines.edit();
-    dbgitens->setEnabled(false);
-    EditBar->setEnabled(false);
-    RzBitBtn1->setEnabled(false);
+    if (!variant_.lineEditsWithHeader) {
+        dbgitens->setEnabled(false);
+        EditBar->setEnabled(false);
+        RzBitBtn1->setEnabled(false);
+    }
     (variant_.screen == ReceiptScreen::Simplified ? static_cast<QWidget*>(DBEDIT9) : DBEdit23)->setFocus();
 }
 

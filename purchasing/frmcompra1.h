@@ -142,6 +142,8 @@ private:
     Dataset& items() const;
     bool itemEditing() const;
     void setItemEditsEnabled(bool enabled);
+    // Line edits enabled and disabled with the header rather than with the line.
+    QList<QWidget*> headerLineEdits() const;
     void DesabilitarCampos();
     void HabilitarCampos();
     void LimparCampos();

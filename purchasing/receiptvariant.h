@@ -35,6 +35,11 @@ struct ReceiptVariant {
     // OrigemChamada before the split lookup; empty leaves it as it is.
     QString splitOrigin;
     CodeResolution codeResolution;
+    // Quantity, unit value, total and discount are switched with the header
+    // and the other line edits are always enabled (otherwise every line edit
+    // waits for a resolved product); entering only the NCM or the total edit
+    // while the lines are browsed opens the selected line.
+    bool lineEditsWithHeader;
     // After F11 the next exit of the code box only moves on to the discount.
     bool totalsKeyDefersResolution;
     // F11 and the save store the computed invoice total in COM_TOTNF.

@@ -9,6 +9,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
@@ -20,7 +21,9 @@
 #include "purchasing/registration.h"
 #include "purchasing/tests/receiptfixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +190,19 @@ TEST_P(ReceiptVariants, DateRules) {
     form->JvDBDateEdit1Exit();
     EXPECT_EQ(header().fieldByName(u"COM_RECEBIMENTO"_s).asDate(),
               GetParam().emissionFillsReceiptDate ? QDate(2026, 12, 10) : QDate());
+}
+
+TEST_P(ReceiptVariants, TabbingOnFromTheCodeBoxResolvesIt) {
+    startReceipt();
+    QApplication::setActiveWindow(form.get());
+    form->EditBar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->EditBar);
+    form->EditBar->setText(u"1"_s);
+    DBEdit* next = simplified() ? form->DBEDIT9 : form->DBEdit23;
+    if (GetParam().screen != ReceiptScreen::WithPrices) EXPECT_TRUE(next->isEnabled());
+    QTest::keyClick(form->EditBar, Qt::Key_Tab);
+    EXPECT_EQ(items().state(), Dataset::State::Insert);
+    EXPECT_EQ(items().fieldByName(u"PRO_CODIGO"_s).asInteger(), Rice);
 }
 
 TEST_P(ReceiptVariants, ClickingOutOfTheCodeBox) {
