@@ -1160,8 +1160,16 @@ void TFrmcompra1::DBEdit22Exit() {
 
 void TFrmcompra1::DBEdit11Exit(bool towardsMainButton) {
     EtapaLog = u"Desconto exit"_s;
-    if (towardsMainButton && itemEditing()) AtualizaProduto();
-    endItem();
+    const bool commit = towardsMainButton && itemEditing();
+    if (commit) AtualizaProduto();
+    if (commit || !variant_.lineEditsWithHeader) {
+        endItem();
+        return;
+    }
+    // Leaving the line's last edit for another edit keeps the line open.
+    QuantidadeAnterior = Currency();
+    EditBar->clear();
+    showItemCount();
 }
 
 // The simplified receipt's last edit: margin and term price from the new

@@ -38,7 +38,8 @@ struct ReceiptVariant {
     // Quantity, unit value, total and discount are switched with the header
     // and the other line edits are always enabled (otherwise every line edit
     // waits for a resolved product); entering only the NCM or the total edit
-    // while the lines are browsed opens the selected line.
+    // while the lines are browsed opens the selected line; leaving the line's
+    // last edit for anything but the main button keeps the line open.
     bool lineEditsWithHeader;
     // After F11 the next exit of the code box only moves on to the discount.
     bool totalsKeyDefersResolution;
