@@ -263,6 +263,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, ReceiptVariants, ::testing::ValuesIn(Cases),
                              return std::string(info.param.className);
                          });
 
+// What only one of the screens does.
+class SimplifiedReceipt : public ReceiptVariants {};
+class PlainReceipt : public ReceiptVariants {};
+
+TEST_P(SimplifiedReceipt, TheTermPriceRisesOnceWithTheCashPrice) {
+    db->execute(u"update produtos set custo = 0, preco = 10, prprazo = 11 where pro_codigo = 1"_s);
+    startReceipt();
+    beginLine(u"1"_s, Currency(1), Currency(5));
+    setItem("ICO_VENDA", Currency(12));
+    form->DBEdit30Exit(false);
+    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), money(u"13.2"));
+    EXPECT_EQ(items().fieldByName(u"ICO_MARGEM"_s).asCurrency(), Currency(100));
+    form->DBEdit30Exit(false);
+    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), money(u"13.2"));
+    setItem("ICO_PRPRAZO", Currency(20));  // typed: it rises from what was typed
+    form->DBEdit30Exit(false);
+    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), Currency(24));
+}
+
+TEST_P(PlainReceipt, AfterTheTotalsKeyTheCodeBoxOnlyMovesOn) {
+    startReceipt();
+    form->EditBarKeyDown(Qt::Key_F11);
+    form->EditBar->setText(u"1"_s);
+    form->EditBarExit();
+    EXPECT_NE(items().state(), Dataset::State::Insert);
+    EXPECT_EQ(form->Tag, 0);
+    form->EditBarExit();
+    EXPECT_EQ(items().state(), Dataset::State::Insert);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, SimplifiedReceipt, ::testing::Values(Cases[1]));
+INSTANTIATE_TEST_SUITE_P(Screen, PlainReceipt, ::testing::Values(Cases[2]));
+
 // A receipt a purchase order prepared, completed on the plain receipt.
 class PurchaseOrderReceipt : public ReceiptFixture {
 protected:
