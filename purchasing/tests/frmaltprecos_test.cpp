@@ -1,4 +1,7 @@
 #include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
@@ -100,6 +103,17 @@ TEST_F(PriceChangeScreen, RefusesAnUnknownSupplierOrReceipt) {
     load(u"7"_s, u"999"_s);
     EXPECT_EQ(answers.texts(), (QStringList{u"Fornecedor Inválido"_s, u"Nota não encontrada!"_s}));
     EXPECT_TRUE(form->rows().isEmpty());
+}
+
+TEST_F(PriceChangeScreen, MenuOpensTheScreen) {
+    EXPECT_TRUE(isScreenRegistered(u"Tfrmaltprecos"_s));
+    form.reset();
+    StandInScreen standIn(u"Tfrmaltprecos"_s);
+    const MenuEntry* entry = menuEntry(u"Sugestão de Preços pela Entrada"_s);
+    ASSERT_TRUE(entry);
+    ScriptedDialogs none;
+    openMenuScreen(*entry);
+    EXPECT_EQ(standIn.timesOpened(), 1);
 }
 
 }  // namespace
