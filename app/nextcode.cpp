@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +34,22 @@ int insertWithNextCode(Connection& db, const NextCodeQuery& query,
     QString sql = u"select coalesce(max(%1), 0) + 1 from %2"_s.arg(query.codeColumn, query.table);
     if (!query.condition.isEmpty()) sql += u" where "_s + query.condition;
 
+    // Inside the caller's transaction each try is a savepoint: a collision
+    // undoes that try only, and the caller commits or rolls back the whole.
+    const bool joined = db.inTransaction();
     int lastTried = 0;
     for (int attempt = 1;; ++attempt) {
-        TransactionGuard transaction(db);
+        std::optional<TransactionGuard> transaction;
+        if (joined) db.execute(u"savepoint next_code"_s);
+        else transaction.emplace(db);
         const int code = std::max(db.value(sql, query.params).toInt(), lastTried + 1);
         try {
             insert(db, code);
-            transaction.commit();
+            if (joined) db.execute(u"release savepoint next_code only"_s);
+            else transaction->commit();
             return code;
         } catch (const DatabaseError& error) {
+            if (joined) db.execute(u"rollback to savepoint next_code"_s);
             if (!isKeyCollision(error) || attempt >= attempts) throw;
             lastTried = code;
             // Terminals that collided would all try the same next code

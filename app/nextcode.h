@@ -20,6 +20,7 @@ struct NextCodeQuery {
 };
 
 // Calls `insert` with the transaction's connection and a free code, commits,
-// and answers the code. Other failures, or too many collisions, are thrown.
+// and answers the code. Called inside a transaction of the caller, it joins
+// it: the caller commits. Other failures, or too many collisions, are thrown.
 int insertWithNextCode(Connection& db, const NextCodeQuery& query,
                        const std::function<void(Connection&, int code)>& insert, int attempts = 200);

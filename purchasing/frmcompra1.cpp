@@ -4,11 +4,16 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "masterdata/itemsplit.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/zedunfe.h"
 #include "masterdata/productpricing.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/settings/inifile.h"
+#include "platform/text/numberformat.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
@@ -24,12 +29,15 @@
 #include "purchasing/receiptcalc.h"
 #include "purchasing/receiptclock.h"
 #include "purchasing/receiptheader.h"
+#include "purchasing/receiptimport.h"
 #include "purchasing/receiptitems.h"
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptlog.h"
 #include "purchasing/receiptpayables.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,9 +54,16 @@ using namespace valueconversion;
 
 // The product of the line being entered, as it was stored before the line.
 struct TFrmcompra1::ProductValues {
-    Currency price, termPrice, conversion, cut;
+    Currency price, termPrice, cost, conversion, cut;
     QString conversionOperator, ivaByPriceList;
     QuantityConversion quantity;
+    Currency typedTerm;
+    std::optional<Currency> raisedTerm;
+};
+
+// The instalments of an imported invoice, kept until the receipt is saved.
+struct TFrmcompra1::ImportedInstalments {
+    QList<ReceiptPayable> rows;
 };
 
 namespace {
@@ -82,8 +97,13 @@ Connection& database() { return *dmvend->juxdados; }
 
 }  // namespace
 
-TFrmcompra1::TFrmcompra1(QWidget* parent) : Form(parent), product_(std::make_unique<ProductValues>()) {
+TFrmcompra1::TFrmcompra1(QWidget* parent) : TFrmcompra1(receiptVariant(ReceiptScreen::WithPrices), parent) {
     Frmcompra1 = this;
+}
+
+TFrmcompra1::TFrmcompra1(const ReceiptVariant& variant, QWidget* parent)
+    : Form(parent), variant_(variant), product_(std::make_unique<ProductValues>()),
+      tblpagto(std::make_unique<ImportedInstalments>()) {
     setWindowTitle(u"Entrada de Mercadorias"_s);
     resize(1270, 780);
     setKeyPreview(true);
@@ -94,7 +114,7 @@ TFrmcompra1::TFrmcompra1(QWidget* parent) : Form(parent), product_(std::make_uni
     dtsformas = new DataSource(dmvend->tblformas, this);
     tblproduto = make<Dataset>(this, u"tblproduto"_s, dmvend->juxdados.get());
     tblproduto->setSql(u"select * from produtos where pro_codigo = :pro "_s);
-    new FocusHighlight(this);
+    if (variant_.highlightsFocus) new FocusHighlight(this);
 
     auto* layout = new QVBoxLayout(this);
     grpitens = make<QGroupBox>(this, u"grpitens"_s);
@@ -102,8 +122,73 @@ TFrmcompra1::TFrmcompra1(QWidget* parent) : Form(parent), product_(std::make_uni
     auto* grid = new QGridLayout(grpitens);
     buildHeader(grid);
     buildItemLine(grid);
+    applyVariant();
     connectExits();
 }
+
+// Hides what this variant's screen does not have, with its captions.
+void TFrmcompra1::applyVariant() {
+    QList<QWidget*> absent;
+    QList<GridColumn> columns;
+    const GridColumn code{u"PRO_CODIGO"_s, u"Codigo"_s, 80}, name{u"PRO_DESCRICAO"_s, u"Produto"_s, 470},
+        quantity{u"ICO_QUANTIDADE"_s, u"Quantidade"_s, 100}, unit{u"ICO_UNITARIO"_s, u"Unitário"_s, 100},
+        discount{u"ICO_DESCONTO"_s, u"Desconto"_s, 90}, total{u"ICO_TOTAL"_s, u"Total"_s, 100};
+    switch (variant_.screen) {
+    case ReceiptScreen::WithPrices:
+        columns = {{u"ICO_DESCOMPRA"_s, u"Cod. Fornecedor"_s, 120}, code, name, quantity, unit, discount, total};
+        break;
+    case ReceiptScreen::Simplified:
+        absent = {DBDateEdit2, DBEdit4,  DBEdit3,  DBEdit2,  DBEdit1,  DBEdit6,  DBEdit8,  DBEdit7,  DBEdit28,
+                  DBEdit29,    DBEdit23, DBEdit24, DBEdit25, DBEdit31, DBEdit20, DBEdit15, DBEdit13, DBEdit16,
+                  DBEdit17,    DBEdit21, DBEdit19, DBEdit18, DBEdit27, DBEdit26, DBEdit11};
+        columns = {code, name, quantity, unit, total};
+        break;
+    case ReceiptScreen::Plain:
+        absent = {DBEdit27, DBEdit26, DBEdit22, DBEdit30};
+        columns = {code,
+                   {u"PRO_DESCRICAO"_s, u"Produto"_s, 330},
+                   quantity,
+                   unit,
+                   {u"CFO_CODIGO"_s, u"CFOP"_s, 60},
+                   {u"ICO_ICMS"_s, u"V.ICMS"_s, 80},
+                   {u"ICO_IPI"_s, u"IPI"_s, 80},
+                   {u"ICO_ICMSSUB"_s, u"ICMS Subst."_s, 90},
+                   discount,
+                   total};
+        break;
+    }
+    if (!variant_.hasLabelButton) absent << RzBitBtn2;
+    if (!variant_.showsCurrentPrice) absent << stpreco;
+    for (QWidget* w : absent) w->hide();
+    const QList<QLabel*> labels = grpitens->findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        if (label->buddy() && label->buddy()->isHidden()) label->hide();
+    dbgitens->setColumns(columns);
+    Label40->setText(variant_.quantityLabel);
+    // The edits left close up: an edit at (row, column) with its caption above.
+    auto place = [this, &labels](QWidget* edit, int row, int column) {
+        for (QLabel* label : labels) {
+            if (label->buddy() != edit) continue;
+            itemLine_->removeWidget(label);
+            itemLine_->addWidget(label, row, column);
+        }
+        itemLine_->removeWidget(edit);
+        itemLine_->addWidget(edit, row + 1, column);
+    };
+    if (variant_.screen == ReceiptScreen::Plain) {
+        place(DBEdit11, 2, 9);
+        itemLine_->removeWidget(btngravar);
+        itemLine_->addWidget(btngravar, 4, 8, 2, 2);
+    } else if (variant_.screen == ReceiptScreen::Simplified) {
+        int column = 2;
+        for (QWidget* edit : std::initializer_list<QWidget*>{DBEDIT9, dbedit10, DBEdit12, DBEdit22, DBEdit30})
+            place(edit, 0, column++);
+        itemLine_->removeWidget(btngravar);
+        itemLine_->addWidget(btngravar, 1, 8, 1, 2);
+    }
+}
+
+ProductUpdate TFrmcompra1::productUpdate() const { return {variant_.costLessDiscount, variant_.activatesProduct}; }
 
 TFrmcompra1::~TFrmcompra1() {
     if (Frmcompra1 == this) Frmcompra1 = nullptr;
@@ -203,6 +288,7 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     RzBitBtn1 = make<QPushButton>(parent, u"RzBitBtn1"_s, u"..."_s);
     RzBitBtn1->setToolTip(u"Procura os produtos pelo nome"_s);
     RzBitBtn1->setFixedWidth(30);
+    RzBitBtn1->setFocusPolicy(Qt::ClickFocus);  // Tab goes from the code box on to the line
     DBEdit23 = dbedit(u"DBEdit23"_s, u"ICO_NCM"_s);
     DBEdit24 = dbedit(u"DBEdit24"_s, u"ICO_CSOSN"_s);
     DBEdit25 = dbedit(u"DBEdit25"_s, u"ICO_ST"_s);
@@ -227,6 +313,7 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     DBEdit11 = dbedit(u"DBEdit11"_s, u"ICO_DESCONTO"_s);
 
     auto* line = new QGridLayout;
+    itemLine_ = line;
     const std::pair<const char*, QWidget*> first[] = {
         {"NCM", DBEdit23},       {"CSOSN", DBEdit24},          {"CST", DBEdit25},   {"Unid.", DBEdit31},
         {"Quantidade", DBEDIT9}, {"Valor Unitário", dbedit10}, {"Total", DBEdit12}, {"CFOP", DBEdit20}};
@@ -240,6 +327,12 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     code->addWidget(RzBitBtn1);
     line->addWidget(caption(u"Código do Produto"_s, EditBar, parent), 0, 0, 1, 2);
     line->addLayout(code, 1, 0, 1, 2);
+    stpreco = make<QLabel>(parent, u"stpreco"_s);
+    stpreco->setFrameShape(QFrame::Panel);
+    stpreco->setFrameShadow(QFrame::Sunken);
+    stpreco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(caption(u"Preço Atual"_s, stpreco, parent), 2, 0, 1, 2);
+    line->addWidget(stpreco, 3, 0, 1, 2);
     int column = 2;
     for (const auto& [text, edit] : first) {
         line->addWidget(caption(QString::fromUtf8(text), edit, parent), 0, column);
@@ -261,22 +354,12 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     grid->addLayout(line, 3, 0, 1, 12);
 
     dbgitens = make<DBGrid>(parent, u"dbgitens"_s, dtsitenscompra);
-    dbgitens->setColumns({{u"ICO_DESCOMPRA"_s, u"Cod. Fornecedor"_s, 120},
-                          {u"PRO_CODIGO"_s, u"Codigo"_s, 80},
-                          {u"PRO_DESCRICAO"_s, u"Produto"_s, 470},
-                          {u"ICO_QUANTIDADE"_s, u"Quantidade"_s, 100},
-                          {u"ICO_UNITARIO"_s, u"Unitário"_s, 100},
-                          {u"ICO_DESCONTO"_s, u"Desconto"_s, 90},
-                          {u"ICO_TOTAL"_s, u"Total"_s, 100}});
     dbgitens->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgitens->setRowColoring(placeholdersInBlue);
     grid->addWidget(dbgitens, 4, 0, 1, 12);
     grid->setRowStretch(4, 1);
 
-    auto* legend = new QLabel(
-        u"F2 - Cadastrar Produto     F5 - Consultar Cadastro     F9 - Desmembramento do produto "
-        "selecionado    DEL - excluir item (clique no item antes)"_s,
-        parent);
+    auto* legend = new QLabel(variant_.keyLegend, parent);
     legend->setStyleSheet(u"color: red"_s);
     grid->addWidget(legend, 5, 0, 1, 12);
 
@@ -307,7 +390,6 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     btncancelar = make<QPushButton>(parent, u"btncancelar"_s, u"Cancela&r"_s);
     btncancelar->hide();
     RzBitBtn4 = make<QPushButton>(parent, u"RzBitBtn4"_s, u"Importar XML"_s);
-    RzBitBtn4->setEnabled(false);  // the supplier's NF-e import comes with its own screen work
     RzBitBtn2 = make<QPushButton>(parent, u"RzBitBtn2"_s, u"Etiq. 1c 3 X 2"_s);
     RzBitBtn3 = make<QPushButton>(parent, u"RzBitBtn3"_s, u"&Sair"_s);
     for (QPushButton* b : {btncancelar, RzBitBtn4, RzBitBtn2, RzBitBtn3}) {
@@ -321,6 +403,7 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     connectHandler(btncancelar, &QPushButton::clicked, this, [this] { guarded([this] { btncancelarClick(); }); });
     connectHandler(RzBitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn3Click(); }); });
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn2Click(); }); });
+    connectHandler(RzBitBtn4, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn4Click(); }); });
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn1Click(); }); });
     connectHandler(dbgitens, &QAbstractItemView::doubleClicked, this,
                    [this] { guarded([this] { dbgitensDblClick(); }); });
@@ -338,17 +421,30 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
         QWidget* next = QApplication::focusWidget();
-        const std::pair<QObject*, void (TFrmcompra1::*)()> exits[] = {
-            {dblock1, &TFrmcompra1::lock1Exit},     {dbedit14, &TFrmcompra1::DBEdit14Exit},
-            {dbenota, &TFrmcompra1::dbenotaExit},   {dbedit5, &TFrmcompra1::Setf},
-            {DBEdit28, &TFrmcompra1::DBEdit28Exit}, {EditBar, &TFrmcompra1::EditBarExit},
-            {DBEDIT9, &TFrmcompra1::DBEdit9Exit},   {dbedit10, &TFrmcompra1::DBEdit10Exit},
-            {DBEdit12, &TFrmcompra1::DBEdit12Exit}, {DBEdit20, &TFrmcompra1::DBEdit20Exit},
-            {DBEdit15, &TFrmcompra1::DBEdit15Exit}, {DBEdit16, &TFrmcompra1::DBEdit16Exit},
-            {DBEdit19, &TFrmcompra1::DBEdit19Exit}, {DBEdit26, &TFrmcompra1::DBEdit26Exit},
-            {DBEdit22, &TFrmcompra1::DBEdit22Exit}, {DBEdit30, &TFrmcompra1::DBEdit22Exit}};
+        const std::pair<QObject*, void (TFrmcompra1::*)()> exits[] = {{dblock1, &TFrmcompra1::lock1Exit},
+                                                                      {dbedit14, &TFrmcompra1::DBEdit14Exit},
+                                                                      {dbenota, &TFrmcompra1::dbenotaExit},
+                                                                      {dbedit5, &TFrmcompra1::Setf},
+                                                                      {DBEdit28, &TFrmcompra1::DBEdit28Exit},
+                                                                      {DBEDIT9, &TFrmcompra1::DBEdit9Exit},
+                                                                      {dbedit10, &TFrmcompra1::DBEdit10Exit},
+                                                                      {DBEdit12, &TFrmcompra1::DBEdit12Exit},
+                                                                      {DBEdit20, &TFrmcompra1::DBEdit20Exit},
+                                                                      {DBEdit15, &TFrmcompra1::DBEdit15Exit},
+                                                                      {DBEdit16, &TFrmcompra1::DBEdit16Exit},
+                                                                      {DBEdit19, &TFrmcompra1::DBEdit19Exit},
+                                                                      {DBEdit26, &TFrmcompra1::DBEdit26Exit},
+                                                                      {DBDateEdit1, &TFrmcompra1::JvDBDateEdit1Exit},
+                                                                      {DBDateEdit3, &TFrmcompra1::JvDBDateEdit3Exit}};
         for (const auto& [control, handler] : exits)
             if (watched == control) guarded([this, handler] { (this->*handler)(); });
+        if (watched == EditBar) guarded([this, next] { EditBarExit(next); });
+        // The simplified receipt's sale price has no exit; its term price commits.
+        if (variant_.screen == ReceiptScreen::Simplified) {
+            if (watched == DBEdit30) guarded([this, next] { DBEdit30Exit(next == btngravar); });
+        } else if (watched == DBEdit22 || watched == DBEdit30) {
+            guarded([this] { DBEdit22Exit(); });
+        }
         if (watched == dblfin) guarded([this, next] { dblfinExit(next == DBDateEdit1); });
         if (watched == DBEdit11) guarded([this, next] { DBEdit11Exit(next == btngravar); });
     } else if (event->type() == QEvent::FocusIn) {
@@ -358,7 +454,8 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == DBEdit27) guarded([this] { DBEdit27Enter(); });
         else if (watched == dbgitens) guarded([this] { dbgitensEnter(); });
         else if (qobject_cast<DBEdit*>(watched) && watched->parent() == grpitens &&
-                 static_cast<DBEdit*>(watched)->dataSource() == dtsitenscompra)
+                 static_cast<DBEdit*>(watched)->dataSource() == dtsitenscompra &&
+                 (!variant_.lineEditsWithHeader || watched == DBEdit23 || watched == DBEdit12))
             guarded([this] { dbedit10Enter(); });
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -378,7 +475,7 @@ bool TFrmcompra1::FormKeyDown(QKeyEvent& event) {
         guarded([this, key] { EditBarKeyDown(key); });
         return true;
     }
-    if (focused == dbedit14 && key == Qt::Key_F5) {
+    if (focused == dbedit14 && key == Qt::Key_F5 && variant_.supplierCodeF5) {
         guarded([this] { BitBtn1Click(); });
         return true;
     }
@@ -401,7 +498,7 @@ void TFrmcompra1::guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& failure) {
-        appendReceiptLog(QString::fromUtf8(failure.what()), EtapaLog);
+        if (variant_.keepsErrorLog) appendReceiptLog(QString::fromUtf8(failure.what()), EtapaLog);
         throw;
     }
 }
@@ -410,7 +507,7 @@ void TFrmcompra1::guarded(const std::function<void()>& handler) {
 // logs hear of it.
 void TFrmcompra1::logCalculation(const std::exception& failure) {
     const QString message = QString::fromUtf8(failure.what());
-    appendReceiptLog(message, EtapaLog);
+    if (variant_.keepsErrorLog) appendReceiptLog(message, EtapaLog);
     appendErrorLog(message);
 }
 
@@ -431,22 +528,31 @@ ReceiptHeaderValues TFrmcompra1::headerValues() const {
             header().fieldByName(u"COM_DATA"_s).asDateTime()};
 }
 
+QList<QWidget*> TFrmcompra1::headerLineEdits() const {
+    if (!variant_.lineEditsWithHeader) return {};
+    return {DBEDIT9, dbedit10, DBEdit12, DBEdit11};
+}
+
 void TFrmcompra1::setItemEditsEnabled(bool enabled) {
+    const QList<QWidget*> withHeader = headerLineEdits();
     for (DBEdit* edit : grpitens->findChildren<DBEdit*>())
-        if (edit->dataSource() == dtsitenscompra) edit->setEnabled(enabled);
+        if (edit->dataSource() == dtsitenscompra && !withHeader.contains(edit))
+            edit->setEnabled(enabled || variant_.lineEditsWithHeader);
+    if (enabled)
+        for (QWidget* edit : withHeader) edit->setEnabled(true);
 }
 
 void TFrmcompra1::DesabilitarCampos() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
-                                         DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin})
+    for (QWidget* w : QList<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
+                                      DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin} +
+                          headerLineEdits())
         w->setEnabled(false);
 }
 
 void TFrmcompra1::HabilitarCampos() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
-                                         DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin, dbgitens})
+    for (QWidget* w : QList<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
+                                      DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin, dbgitens} +
+                          headerLineEdits())
         w->setEnabled(true);
 }
 
@@ -494,7 +600,8 @@ void TFrmcompra1::showTotals() {
 // --- Opening and leaving ---------------------------------------------------
 
 void TFrmcompra1::FormShow() {
-    items().defineField(u"ICO_UNITARIO"_s).setDisplayFormat(u"#####0.0000"_s);
+    items().defineField(u"ICO_UNITARIO"_s).setDisplayFormat(variant_.unitFormat);
+    items().defineField(u"ICO_QUANTIDADE"_s).setDisplayFormat(variant_.quantityFormat);
     items().close();
     LimparCampos();
     dblfin->clearKey();
@@ -502,6 +609,20 @@ void TFrmcompra1::FormShow() {
     if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
     if (!dmvend->tblempresa->isActive()) dmvend->tblempresa->open();
     setItemEditsEnabled(false);
+    if (variant_.purchaseOrderMode && ModoCadastro == 9) loadPreparedReceipt();
+}
+
+// The receipt a purchase order prepared (the data module's current receipt
+// row) is loaded as it is: no delete-or-change question, nothing recomputed.
+void TFrmcompra1::loadPreparedReceipt() {
+    Dataset& prepared = header();
+    dbedit14->setText(prepared.fieldByName(u"FOR_CODIGO"_s).asString());
+    dbenota->setText(prepared.fieldByName(u"COM_NOTA"_s).asString());
+    dbedit5->setText(prepared.fieldByName(u"COM_SERIE"_s).asString());
+    header().close();  // reopened by its key
+    btngravar->setText(Confirm);
+    btncancelar->setEnabled(true);
+    Setf();
 }
 
 void TFrmcompra1::openDialog(const QString& className, const std::function<void(Form&)>& setUp) {
@@ -538,6 +659,7 @@ void TFrmcompra1::FormActivate() {
         dbedit14->setFocus();
         return;
     default:
+        if (variant_.purchaseOrderMode && ModoCadastro == 9) return;
         Tag = 1;
         DesabilitarCampos();
         if (itemEditing()) items().cancel();
@@ -546,7 +668,8 @@ void TFrmcompra1::FormActivate() {
 }
 
 bool TFrmcompra1::FormCloseQuery() {
-    ModoCadastro = 0;
+    // A save reaches the purchase order that opened the plain receipt.
+    if (!variant_.purchaseOrderMode || ModoCadastro != 1) ModoCadastro = 0;
     if (NotaEmAndamento == 1 && items().isActive() && !items().isEmpty()) {
         dialogs().info(u"Voce deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
         btngravar->setFocus();
@@ -664,6 +787,13 @@ void TFrmcompra1::Setf() {
     if (receiptExists(database(), key)) {
         openHeader();
         openItems(false);
+        if (variant_.purchaseOrderMode && ModoCadastro == 9) {
+            DBEdit14Exit();
+            header().edit();
+            TotalProdutos = receiptProductsTotal(database(), key);
+            showItemCount();
+            return;
+        }
         reopenReceipt();
         return;
     }
@@ -685,7 +815,9 @@ void TFrmcompra1::dblfinExit(bool towardsDate) {
 }
 
 void TFrmcompra1::DBEdit28Exit() {
-    if (!receiptOpen() || !header().fieldByName(u"COM_TOTPROD"_s).asCurrency().isZero()) return;
+    if (!variant_.refusesZeroProductsTotal || !receiptOpen() ||
+        !header().fieldByName(u"COM_TOTPROD"_s).asCurrency().isZero())
+        return;
     dialogs().info(u"Preenchimento obrigatório para cálculo do custo."_s, u"Atenção!"_s);
     DBEdit28->setFocus();
 }
@@ -752,6 +884,7 @@ bool TFrmcompra1::LocalizaProduto() {
     ProdutoAtual = *found;
     product_->price = p.fieldByName(u"PRECO"_s).asCurrency();
     product_->termPrice = p.fieldByName(u"PRPRAZO"_s).asCurrency();
+    product_->cost = p.fieldByName(u"CUSTO"_s).asCurrency();
     product_->conversion = p.fieldByName(u"PRO_CONVERSAO"_s).asCurrency();
     product_->conversionOperator = p.fieldByName(u"CONVOPERADOR"_s).asString();
     product_->cut = p.fieldByName(u"PRO_CORTE"_s).asCurrency();
@@ -765,6 +898,7 @@ bool TFrmcompra1::LocalizaProduto() {
     if (lines.locate(QStringList{u"PRO_CODIGO"_s, u"ICO_ITEM"_s}, QVariantList{ProdutoAtual, ItemAtual})) lines.edit();
     else lines.append();
     product_->quantity.reset();
+    product_->raisedTerm.reset();
     auto set = [&lines](const char* column, const QVariant& value) {
         lines.fieldByName(QLatin1String(column)).setValue(value);
     };
@@ -792,13 +926,47 @@ bool TFrmcompra1::LocalizaProduto() {
 }
 
 void TFrmcompra1::EditBarEnter() {
+    if (variant_.showsCurrentPrice) showCurrentPrice(Currency());
     QuantidadeAnterior = Currency();
     HabilitarCampos();
 }
 
-void TFrmcompra1::EditBarExit() {
+void TFrmcompra1::showCurrentPrice(Currency price) { stpreco->setText(formatFloat(u"###,##0.00", price)); }
+
+void TFrmcompra1::EditBarExit(QWidget* next) {
     EtapaLog = u"Inicia Item"_s;
-    if (EditBar->text().trimmed().isEmpty() || !receiptOpen()) return;
+    if (variant_.codeResolution == CodeResolution::AnyExit) {
+        if (EditBar->text().trimmed().isEmpty() || !receiptOpen()) return;
+    } else {
+        // Only tabbing on to the line's next edit resolves the code.
+        QWidget* stop = variant_.codeResolution == CodeResolution::TowardsNcm ? DBEdit23 : DBEDIT9;
+        if ((next && next != stop) || !receiptOpen()) return;
+        if (EditBar->text().trimmed().isEmpty()) EditBar->setText(u"0"_s);
+        if (variant_.totalsKeyDefersResolution && Tag == 4) {
+            Tag = 0;
+            DBEdit4->setFocus();
+            return;
+        }
+        ModoItem = 0;
+        ItemAtual = 0;
+        const bool found = LocalizaProduto();
+        if (variant_.showsCurrentPrice) showCurrentPrice(found ? product_->price : Currency());
+        Tag = 0;
+        if (found) {
+            setItemEditsEnabled(true);
+            stop->setFocus();
+            return;
+        }
+        if (dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
+                          DialogIcon::Question, Answer::No) == Answer::Yes) {
+            Tag = 0;
+            quickRegistration();
+            EditBar->setText(TextoSelecionado);
+        }
+        Tag = 0;
+        EditBar->setFocus();
+        return;
+    }
     HabilitarCampos();
     dbgitens->setEnabled(false);
     ModoItem = 0;
@@ -848,15 +1016,28 @@ void TFrmcompra1::EditBarKeyDown(int key) {
         productLookup();
     } else if (key == Qt::Key_F11) {
         Tag = 4;
-        TotalProdutos = receiptProductsTotal(database(), receiptKey());
-        auto value = [this](const char* column) {
-            return receiptOpen() ? header().fieldByName(QLatin1String(column)).asCurrency() : Currency();
-        };
-        TotalNotaCompra = invoiceTotal(value("COM_IPI"), TotalProdutos, value("COM_FRETE"), value("COM_OUTRAS"),
-                                       value("COM_ICMSSUB"), value("COM_DESCONTO"));
-        showTotals();
+        TotalizaNota();
         btngravar->setFocus();
     }
+}
+
+// The invoice total from the lines; the simplified receipt stores it too.
+void TFrmcompra1::TotalizaNota() {
+    TotalProdutos = receiptProductsTotal(database(), receiptKey());
+    auto value = [this](const char* column) {
+        return receiptOpen() ? header().fieldByName(QLatin1String(column)).asCurrency() : Currency();
+    };
+    TotalNotaCompra = invoiceTotal(value("COM_IPI"), TotalProdutos, value("COM_FRETE"), value("COM_OUTRAS"),
+                                   value("COM_ICMSSUB"), value("COM_DESCONTO"))
+                          .rounded(4);
+    if (variant_.storesInvoiceTotal && receiptOpen()) {
+        Dataset& receipt = header();
+        const bool editing = receipt.state() != Dataset::State::Browse;
+        if (!editing) receipt.edit();
+        receipt.fieldByName(u"COM_TOTNF"_s).setValue(currencyValue(TotalNotaCompra));
+        if (!editing) receipt.post();
+    }
+    showTotals();
 }
 
 void TFrmcompra1::RzBitBtn1Click() { productLookup(); }
@@ -900,6 +1081,10 @@ void TFrmcompra1::DBEdit12Exit() {
 }
 
 void TFrmcompra1::DBEdit20Exit() {
+    if (!variant_.rewritesCfop) {
+        if (!dmvend->tblcfo->isActive()) dmvend->tblcfo->open();
+        return;
+    }
     if (!itemEditing()) return;
     const OutgoingCfop out = outgoingCfop(items().fieldByName(u"CFO_CODIGO"_s).asString());
     items().fieldByName(u"CFO_CODIGO"_s).setValue(out.cfop);
@@ -975,8 +1160,53 @@ void TFrmcompra1::DBEdit22Exit() {
 
 void TFrmcompra1::DBEdit11Exit(bool towardsMainButton) {
     EtapaLog = u"Desconto exit"_s;
-    if (towardsMainButton && itemEditing()) AtualizaProduto();
-    endItem();
+    const bool commit = towardsMainButton && itemEditing();
+    if (commit) AtualizaProduto();
+    if (commit || !variant_.lineEditsWithHeader) {
+        endItem();
+        return;
+    }
+    // Leaving the line's last edit for another edit keeps the line open.
+    QuantidadeAnterior = Currency();
+    EditBar->clear();
+    showItemCount();
+}
+
+// The simplified receipt's last edit: margin and term price from the new
+// cash price, then the line is committed when the focus went on to the
+// main button.
+void TFrmcompra1::DBEdit30Exit(bool towardsMainButton) {
+    if (itemEditing()) {
+        Dataset& lines = items();
+        const Currency price = lines.fieldByName(u"ICO_VENDA"_s).asCurrency();
+        if (price > Currency(0)) {
+            lines.fieldByName(u"ICO_MARGEM"_s)
+                .setValue(currencyValue(
+                    simplifiedMargin(price, lines.fieldByName(u"ICO_CUSTO"_s).asCurrency(), product_->cost)));
+            // The term price typed rises as the cash price did, once: leaving
+            // again starts from what was typed, not from the raised value.
+            Field& term = lines.fieldByName(u"ICO_PRPRAZO"_s);
+            if (product_->termPrice > Currency(0) && product_->price > Currency(0)) {
+                if (!product_->raisedTerm || term.asCurrency() != *product_->raisedTerm)
+                    product_->typedTerm = term.asCurrency();
+                product_->raisedTerm = raisedTermPrice(product_->typedTerm, product_->price, price);
+                term.setValue(currencyValue(*product_->raisedTerm));
+            }
+        }
+    }
+    DBEdit11Exit(towardsMainButton);
+}
+
+void TFrmcompra1::JvDBDateEdit1Exit() {
+    if (!variant_.emissionFillsReceiptDate || !receiptOpen() || header().state() == Dataset::State::Browse) return;
+    header().fieldByName(u"COM_RECEBIMENTO"_s).setValue(header().fieldByName(u"COM_DATA"_s).value());
+}
+
+void TFrmcompra1::JvDBDateEdit3Exit() {
+    if (!variant_.dueDateFillsEmission || !receiptOpen() || header().state() == Dataset::State::Browse) return;
+    Field& emission = header().fieldByName(u"COM_DATA"_s);
+    if (emission.isNull() || emission.asDateTime().date() < QDate(1910, 1, 1))
+        emission.setValue(QDateTime(QDate::currentDate(), QTime()));
 }
 
 // Commits the line being entered: stored and applied to its product in one
@@ -989,7 +1219,7 @@ void TFrmcompra1::AtualizaProduto() {
         lines.fieldByName(u"ICO_OUTRAS1"_s).setValue(lines.fieldByName(u"ICO_UNITARIO"_s).value());
     const ReceiptLine line = lineOf(lines);
     EtapaLog = u"Baixaest"_s;
-    const QStringList failures = commitReceiptLine(database(), receiptKey(), line, headerValues());
+    const QStringList failures = commitReceiptLine(database(), receiptKey(), line, headerValues(), productUpdate());
     for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     EtapaLog = u"Volta do Baixaest"_s;
     lines.cancel();
@@ -1032,10 +1262,12 @@ void TFrmcompra1::dbgitensDblClick() {
     product_->quantity.settle(QuantidadeAnterior);
     TotalItem = lines.fieldByName(u"ICO_TOTAL"_s).asCurrency();
     lines.edit();
-    dbgitens->setEnabled(false);
-    EditBar->setEnabled(false);
-    RzBitBtn1->setEnabled(false);
-    DBEdit23->setFocus();
+    if (!variant_.lineEditsWithHeader) {
+        dbgitens->setEnabled(false);
+        EditBar->setEnabled(false);
+        RzBitBtn1->setEnabled(false);
+    }
+    (variant_.screen == ReceiptScreen::Simplified ? static_cast<QWidget*>(DBEDIT9) : DBEdit23)->setFocus();
 }
 
 // --- Grid actions ----------------------------------------------------------
@@ -1098,13 +1330,14 @@ void TFrmcompra1::splitItem() {
     if (!lines.isActive() || lines.isEmpty()) return;
     Dataset& desmem = *dmvend->tbldesmem;
     recreateItemSplit(desmem, lines);
+    if (!variant_.splitOrigin.isEmpty()) OrigemChamada = variant_.splitOrigin;
     const QString supplier = dmvend->tblfornec->fieldByName(u"FOR_NOME"_s).asString();
     openDialog(u"Tfrmcpro3"_s, [&supplier](Form& lookup) { lookup.setWindowTitle(supplier); });
     if (desmem.isActive() && !desmem.isEmpty()) {
         QList<ReceiptLine> parts;
         for (desmem.first(); !desmem.eof(); desmem.next()) parts << lineOf(desmem);
         splitReceiptLine(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
-                         lines.fieldByName(u"ICO_ITEM"_s).asInteger(), parts, headerValues());
+                         lines.fieldByName(u"ICO_ITEM"_s).asInteger(), parts, headerValues(), productUpdate());
         openItems(true);
     }
     showItemCount();
@@ -1119,9 +1352,12 @@ void TFrmcompra1::completePlaceholder() {
         EditBar->setText(TextoSelecionado);
         ItemAtual = items().fieldByName(u"ICO_ITEM"_s).asInteger();
         const int placeholder = items().fieldByName(u"PRO_CODIGO"_s).asInteger();
-        if (LocalizaProduto() && dialogs().ask(u"Deseja realmente substituir este produto?"_s,
-                                               u"Cadastro de Produtos"_s, DialogButtons::YesNo) == Answer::Yes) {
-            replacePlaceholderProduct(database(), receiptKey(), placeholder, ItemAtual, ProdutoAtual, headerValues());
+        const bool found = LocalizaProduto();
+        if (found && variant_.showsCurrentPrice) showCurrentPrice(product_->price);
+        if (found && dialogs().ask(u"Deseja realmente substituir este produto?"_s, u"Cadastro de Produtos"_s,
+                                   DialogButtons::YesNo) == Answer::Yes) {
+            replacePlaceholderProduct(database(), receiptKey(), placeholder, ItemAtual, ProdutoAtual, headerValues(),
+                                      productUpdate());
             openItems(true);
         }
     }
@@ -1140,14 +1376,19 @@ void TFrmcompra1::quickRegisterItemProduct() {
     products.setParam(u"pro"_s, lines.fieldByName(u"PRO_CODIGO"_s).asInteger());
     products.open();
     if (products.isEmpty()) {
-        dialogs().warning(u"Produto não encontrado no cadastro!"_s, QString());
-        EditBar->clear();
+        if (variant_.registersWithLandedCost) {
+            dialogs().warning(u"Produto não encontrado no cadastro!"_s, QString());
+            EditBar->clear();
+        } else {
+            dialogs().error(u"Produto não encontrado! Verifique se não foi excluído do cadastro."_s, u"ERRO"_s);
+            dbgitens->setFocus();
+        }
         return;
     }
     products.edit();
     QString landedCost;
     const Currency base = receiptOpen() ? header().fieldByName(u"COM_TOTPROD"_s).asCurrency() : Currency();
-    if (base > Currency(0)) {
+    if (variant_.registersWithLandedCost && base > Currency(0)) {
         auto value = [&lines](const char* column) { return lines.fieldByName(QLatin1String(column)).asCurrency(); };
         const ReceiptHeaderValues values = headerValues();
         try {
@@ -1159,12 +1400,12 @@ void TFrmcompra1::quickRegisterItemProduct() {
         }
     }
     openDialog(u"Tfrmprodrap"_s, [&landedCost](Form& registration) {
+        if (auto* code = registration.findChild<QLineEdit*>(u"edtcodigo"_s)) code->setEnabled(false);
         // The registration's computed cost and margin boxes show this line's.
         if (landedCost.isEmpty()) return;
         for (const char* name : {"edtcustocalc", "edtmargem"})
             if (auto* box = registration.findChild<QLineEdit*>(QLatin1String(name))) box->setEnabled(true);
         if (auto* cost = registration.findChild<QLineEdit*>(u"edtcustocalc"_s)) cost->setText(landedCost);
-        if (auto* code = registration.findChild<QLineEdit*>(u"edtcodigo"_s)) code->setEnabled(false);
     });
     EditBar->setText(TextoSelecionado);
     EditBar->clear();
@@ -1190,7 +1431,8 @@ void TFrmcompra1::registerPlaceholder() {
         dmvend->tblempresa->isActive() && !dmvend->tblempresa->isEmpty() &&
         database().value(u"select first 1 emp_simples from empresa order by emp_empresa"_s).toString() == u"1";
     registerPlaceholderProduct(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
-                               lines.fieldByName(u"ICO_ITEM"_s).asInteger(), headerValues(), receiptClock(), simples);
+                               lines.fieldByName(u"ICO_ITEM"_s).asInteger(), headerValues(), receiptClock(), simples,
+                               variant_.keepsPlaceholderBarcode, productUpdate());
     openItems(true);
 }
 
@@ -1225,7 +1467,9 @@ void TFrmcompra1::saveReceipt() {
         settlementOf(toText(database().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
                                              {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
     if (settlement != Settlement::NoCash && dialogs().confirm(u"Esta nota está completa?"_s, u"Confirmação"_s)) {
-        applyReceiptPrices(database(), receiptKey());
+        if (variant_.storesInvoiceTotal && TotalNotaCompra.isZero()) TotalizaNota();
+        applyReceiptPrices(database(), receiptKey(), variant_.savedPrices);
+        raiseImportedInstalments();
         raisePayables(int(settlement));
     }
     finishReceipt();
@@ -1275,4 +1519,79 @@ void TFrmcompra1::finishReceipt() {
     items().close();
     NotaEmAndamento = 0;
     btngravar->update();
+}
+
+// --- Supplier NF-e import --------------------------------------------------
+
+void TFrmcompra1::RzBitBtn4Click() {
+    const QString settingsPath = QDir(gPastaSistema).filePath(u"localxml.ini"_s);
+    QString folder = gPastaSistema;
+    if (QFileInfo::exists(settingsPath)) {
+        const QString last = IniFile(settingsPath).readString(u"Dados", u"Local", u"c:\\"_s);
+        if (QFileInfo(last).isDir()) folder = last;
+    }
+    tblpagto->rows.clear();
+    const std::optional<QString> chosen = dialogs().openFile(u"Importar XML"_s, {}, folder);
+    if (!chosen || chosen->isEmpty()) return;
+    IniFile(settingsPath).writeString(u"Dados", u"Local", QFileInfo(*chosen).absolutePath() + u'/');
+    importFile(*chosen);
+}
+
+void TFrmcompra1::importFile(const QString& path) {
+    TZEDuNFe component;
+    TNotasFiscais& notes = component.NotasFiscais();
+    notes.Clear();
+    try {
+        if (!notes.LoadFromFile(path)) throw std::runtime_error("Arquivo sem NF-e.");
+    } catch (const std::exception& failure) {
+        logCalculation(failure);
+        return;
+    }
+    InvoiceImportOptions options;
+    options.company = EmpresaPagar.toInt() > 0 ? EmpresaPagar.toInt() : 1;
+    options.unitDivisor = gUnitXml > 0 ? gUnitXml : 1;
+    options.series888 = variant_.importSeries888;
+    options.trimsSupplierCode = variant_.importTrimsSupplierCode;
+    options.update = productUpdate();
+    const ImportedReceipt imported = importSupplierInvoice(database(), notes.GetItem(0).NFe(), options);
+    if (imported.alreadyReceived) {
+        dialogs().error(u"Esta nota ja foi cadastrada!"_s, u"Atenção!!!"_s);
+        RzBitBtn4->setFocus();
+        return;
+    }
+    for (const QString& failure : imported.failures) logCalculation(std::domain_error(failure.toStdString()));
+    EmpresaPagar = QString::number(imported.key.company);
+    CodigoCliFor = imported.key.supplier;
+    DescricaoCliFor = imported.supplierName;
+    NotaCompra = imported.key.number;
+    SerieCompra = imported.key.series;
+    dbenota->setText(NotaCompra);
+    dbedit14->setText(QString::number(CodigoCliFor));
+    Label16->setText(DescricaoCliFor);
+    dbedit5->setText(SerieCompra);
+    NotaEmAndamento = 1;
+    ParcelasLancadas = 0;
+    TotalProdutos = imported.productsTotal;
+    tblpagto->rows = imported.instalments;
+    moveToImported(path);
+    HabilitarCampos();
+    openHeader();
+    openItems(true);
+    header().edit();
+    showItemCount();
+    btngravar->setText(Confirm);
+    btncancelar->setEnabled(true);
+    dblfin->setFocus();
+}
+
+// The imported invoice's instalments become payables at the save.
+void TFrmcompra1::raiseImportedInstalments() {
+    if (tblpagto->rows.isEmpty()) return;
+    const QString credit = toText(database().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+                                                   {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}}));
+    addReceiptPayables(database(), receiptKey(),
+                       {header().fieldByName(u"COM_DATA"_s).asDateTime(),
+                        header().fieldByName(u"COM_SUBCATEG"_s).asString(), settlementOf(credit)},
+                       tblpagto->rows);
+    tblpagto->rows.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TFrmcompra1 ("Entrada de Mercadorias"): a supplier's invoice as a goods
-// receipt with sale prices. The header opens or reopens the receipt; each
+// receipt with sale prices; the simplified and plain receipts (TFrmcompra2,
+// TFrmcompra3) are this screen under their own variant policy. The header opens or reopens the receipt; each
 // line is resolved from a typed code, computed (conversion, taxes,
 // substitution, landed cost, margin and prices) and committed to its product
 // at once; "&Confirmar" copies the prices and raises the payables. The rules
@@ -9,6 +10,7 @@
 
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
+#include "purchasing/receiptvariant.h"
 
 #include <functional>
 #include <memory>
@@ -26,12 +28,15 @@ class QLineEdit;
 class QPushButton;
 struct ReceiptKey;
 struct ReceiptHeaderValues;
+struct ProductUpdate;
 
 class TFrmcompra1 : public Form {
     Q_OBJECT
 public:
     explicit TFrmcompra1(QWidget* parent = nullptr);
     ~TFrmcompra1() override;
+
+    const ReceiptVariant& variant() const { return variant_; }
 
     // Header.
     QGroupBox* grpitens;
@@ -50,7 +55,7 @@ public:
     QPushButton* btngravar;
     DBGrid* dbgitens;
     QPushButton *btncancelar, *RzBitBtn3, *RzBitBtn4, *RzBitBtn2;
-    QLabel *lbltot, *lbltotal, *StaticText1, *Label40;
+    QLabel *lbltot, *lbltotal, *StaticText1, *Label40, *stpreco;
 
     // Screen state.
     Currency TotalProdutos;
@@ -82,7 +87,8 @@ public:
     void dblfinExit(bool towardsDate);
     void DBEdit28Exit();
     void EditBarEnter();
-    void EditBarExit();
+    // `next`: where the focus went; none is the next tab stop.
+    void EditBarExit(QWidget* next = nullptr);
     void EditBarKeyDown(int key);
     void RzBitBtn1Click();
     void DBEdit9Exit();
@@ -98,6 +104,11 @@ public:
     // `towardsMainButton`: the focus went on to the main button.
     void DBEdit11Exit(bool towardsMainButton);
     void dbedit10Enter();
+    void DBEdit30Exit(bool towardsMainButton);
+    void JvDBDateEdit1Exit();
+    void JvDBDateEdit3Exit();
+    void RzBitBtn4Click();
+    void TotalizaNota();
     void dbgitensDblClick();
     void dbgitensKeyDown(int key);
     void dbgitensEnter();
@@ -106,10 +117,19 @@ public:
     void AtualizaProduto();
 
 protected:
+    TFrmcompra1(const ReceiptVariant& variant, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct ProductValues;
+    struct ImportedInstalments;
+    void applyVariant();
+    ProductUpdate productUpdate() const;
+    void importFile(const QString& path);
+    void raiseImportedInstalments();
+    void loadPreparedReceipt();
+    void commitItem();
+    void showCurrentPrice(Currency price);
     void buildHeader(QGridLayout* grid);
     void buildItemLine(QGridLayout* grid);
     void connectExits();
@@ -122,6 +142,8 @@ private:
     Dataset& items() const;
     bool itemEditing() const;
     void setItemEditsEnabled(bool enabled);
+    // Line edits enabled and disabled with the header rather than with the line.
+    QList<QWidget*> headerLineEdits() const;
     void DesabilitarCampos();
     void HabilitarCampos();
     void LimparCampos();
@@ -147,9 +169,12 @@ private:
     // (no activation handling).
     void openDialog(const QString& className, const std::function<void(Form&)>& setUp = {});
 
+    QGridLayout* itemLine_ = nullptr;
     DataSource *dtscompra, *dtsitenscompra, *dtsempresa, *dtsformas;
     Dataset* tblproduto;
+    const ReceiptVariant& variant_;
     std::unique_ptr<ProductValues> product_;
+    std::unique_ptr<ImportedInstalments> tblpagto;
     bool inDialog_ = false;
 };
 

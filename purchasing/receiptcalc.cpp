@@ -49,6 +49,12 @@ Currency raisedTermPrice(Currency storedTermPrice, Currency storedCashPrice, Cur
     return r4(storedTermPrice + storedTermPrice / 100 * rise);
 }
 
+Currency simplifiedMargin(Currency price, Currency lineCost, Currency productCost) {
+    const Currency divisor = lineCost > Currency(0) ? lineCost : productCost;
+    if (productCost <= Currency(0) || divisor <= Currency(0)) return Currency(100);
+    return r4((price - divisor) * 100 / divisor);
+}
+
 Currency weightedAverageCost(Currency averageBefore, Currency stockBefore, Currency cost, Currency received) {
     const Currency stockAfter = stockBefore + received;
     if (stockBefore <= Currency(0) || stockAfter <= Currency(0)) return cost;

@@ -68,6 +68,11 @@ private:
 // always taken from the stored prices, so leaving the edit again adds nothing.
 Currency raisedTermPrice(Currency storedTermPrice, Currency storedCashPrice, Currency newCashPrice);
 
+// The simplified receipt's margin of a new cash price: over the line's landed
+// cost, or the product's cost when the line has none; 100 when the product
+// has no cost (or no divisor is left).
+Currency simplifiedMargin(Currency price, Currency lineCost, Currency productCost);
+
 // Average cost after receiving `received` units (the change of quantity of an
 // edited line) at `cost`: weighted with the stock before; no stock before (0
 // or less) gives the new cost.

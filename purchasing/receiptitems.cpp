@@ -100,13 +100,12 @@ void moveComponents(Connection& db, int product, Currency quantity) {
     }
 }
 
+// A pair that has a row keeps it as it is.
 void recordSupplierCode(Connection& db, int product, int supplier, const QString& supplierCode) {
-    const Params pair{{u"pro"_s, product}, {u"forn"_s, supplier}};
-    if (db.value(u"select count(*) from prodfor where produto = :pro and fornecedor = :forn"_s, pair).toInt() > 0)
-        return;
-    Params params = pair;
-    params.insert(u"cod"_s, supplierCode.left(30));
-    db.execute(u"insert into prodfor (produto, fornecedor, for_produto) values (:pro, :forn, :cod)"_s, params);
+    db.execute(
+        u"merge into prodfor f using rdb$database on f.produto = :pro and f.fornecedor = :forn "
+        "when not matched then insert (produto, fornecedor, for_produto) values (:pro, :forn, :cod)"_s,
+        {{u"pro"_s, product}, {u"forn"_s, supplier}, {u"cod"_s, supplierCode.left(30)}});
 }
 
 QString blankOr(const QString& stored, const QString& fromLine) {
@@ -116,11 +115,13 @@ QString blankOr(const QString& stored, const QString& fromLine) {
 // Applies a line to its product by `received` units (the change of quantity
 // of an edited line); `base` is the receipt's products total.
 void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, Currency received, Currency base,
-               const ReceiptHeaderValues& header, QStringList& errors) {
+               const ReceiptHeaderValues& header, const ProductUpdate& update, QStringList& errors) {
     const int product = int(toInt64(line.value(u"PRO_CODIGO"_s)));
     const ResultSet found = db.query(
         u"select custo, customedio, qtdatual, materiaprima, gru_codigo, ncm, unidade, strib, csosn, "
-        "pro_codbarras, preco from produtos where pro_codigo = :pro with lock"_s,
+        "pro_codbarras, preco, (select count(*) from grupo g where g.codigo = p.gru_codigo), "
+        "(select g.estoque from grupo g where g.codigo = p.gru_codigo) from produtos p "
+        "where pro_codigo = :pro with lock"_s,
         {{u"pro"_s, product}});
     if (found.rows.isEmpty()) return;
     const QVariantList& p = found.rows.first();
@@ -137,7 +138,8 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
             try {
                 cost = landedUnitCost({amount(line, u"ICO_TOTAL"_s), base, header.freight, header.otherExpenses,
                                        amount(line, u"ICO_QUANTIDADE"_s), unitCost, amount(line, u"ICO_IPI"_s),
-                                       amount(line, u"ICO_ICMSSUB"_s), amount(line, u"ICO_DESCONTO"_s)});
+                                       amount(line, u"ICO_ICMSSUB"_s),
+                                       update.costLessDiscount ? amount(line, u"ICO_DESCONTO"_s) : Currency()});
             } catch (const std::domain_error& e) {
                 errors << QString::fromUtf8(e.what());
             }
@@ -154,12 +156,13 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
                   {u"csosn"_s, blankOr(toText(p.at(8)), text(line, u"ICO_CSOSN"_s))},
                   {u"barras"_s, toText(p.at(9)).trimmed().isEmpty() ? barcodeFromInvoice(text(line, u"ICO_CODBARRAS"_s))
                                                                     : toText(p.at(9))}};
-    QStringList assignments{u"ativo = 'N'"_s,          u"cfop = :cfop"_s,   u"custo = :custo"_s,
-                            u"ultcusto = :ultcusto"_s, u"ncm = :ncm"_s,     u"unidade = :unidade"_s,
-                            u"strib = :strib"_s,       u"csosn = :csosn"_s, u"pro_codbarras = :barras"_s,
-                            u"pro_enviar = 1"_s};
+    QStringList assignments{u"cfop = :cfop"_s,   u"custo = :custo"_s,     u"ultcusto = :ultcusto"_s,
+                            u"ncm = :ncm"_s,     u"unidade = :unidade"_s, u"strib = :strib"_s,
+                            u"csosn = :csosn"_s, u"pro_enviar = 1"_s};
+    if (update.activatesProduct) assignments << u"ativo = 'N'"_s << u"pro_codbarras = :barras"_s;
+    else params.remove(u"barras"_s);
 
-    const StockGroup group = groupOf(db, p.at(4));
+    const StockGroup group{p.at(11).toInt() > 0, toText(p.at(12)).trimmed()};
     if (group.keepsStock()) {
         if (group.found) {
             assignments << u"customant = :customant"_s << u"custoant = :custoant"_s;
@@ -206,7 +209,7 @@ ReceiptLine storedLine(Connection& db, const ReceiptKey& key, int product, int i
 }  // namespace
 
 QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptLine& entered,
-                              const ReceiptHeaderValues& header) {
+                              const ReceiptHeaderValues& header, const ProductUpdate& update) {
     const ReceiptLine line = withKey(entered, key);
     const int product = int(toInt64(line.value(u"PRO_CODIGO"_s)));
     const int item = int(toInt64(line.value(u"ICO_ITEM"_s)));
@@ -216,8 +219,18 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
     if (before) updateLine(db, key, product, item, line);
     else insertLine(db, line);
     applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s) - before.value_or(Currency()),
-              receiptProductsTotal(db, key), header, errors);
+              receiptProductsTotal(db, key), header, update, errors);
     transaction.commit();
+    return errors;
+}
+
+QStringList addReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptLine& entered, Currency base,
+                           const ReceiptHeaderValues& header, const ProductUpdate& update) {
+    const ReceiptLine line = withKey(entered, key);
+    insertLine(db, line);
+    QStringList errors;
+    if (!isPlaceholderProduct(int(toInt64(line.value(u"PRO_CODIGO"_s)))))
+        applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s), base, header, update, errors);
     return errors;
 }
 
@@ -250,7 +263,7 @@ void deleteReceipt(Connection& db, const ReceiptKey& key) {
 }
 
 void splitReceiptLine(Connection& db, const ReceiptKey& key, int product, int item, const QList<ReceiptLine>& parts,
-                      const ReceiptHeaderValues& header) {
+                      const ReceiptHeaderValues& header, const ProductUpdate& update) {
     TransactionGuard transaction(db);
     const std::optional<Currency> quantity = storedQuantity(db, key, product, item);
     if (!quantity) throw std::runtime_error("O item não existe mais nesta nota.");
@@ -261,13 +274,14 @@ void splitReceiptLine(Connection& db, const ReceiptKey& key, int product, int it
         part = withKey(part, key);
         part.insert(u"ICO_ITEM"_s, nextReceiptItemNumber(db, key));
         insertLine(db, part);
-        applyLine(db, key, part, amount(part, u"ICO_QUANTIDADE"_s), receiptProductsTotal(db, key), header, ignored);
+        applyLine(db, key, part, amount(part, u"ICO_QUANTIDADE"_s), receiptProductsTotal(db, key), header, update,
+                  ignored);
     }
     transaction.commit();
 }
 
 void replacePlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item, int product,
-                               const ReceiptHeaderValues& header) {
+                               const ReceiptHeaderValues& header, const ProductUpdate& update) {
     TransactionGuard transaction(db);
     ReceiptLine line = storedLine(db, key, placeholder, item);
     const ResultSet chosen = db.query(
@@ -282,16 +296,17 @@ void replacePlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
     db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, placeholder, item));
     insertLine(db, line);
     QStringList ignored;
-    applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s), receiptProductsTotal(db, key), header, ignored);
+    applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s), receiptProductsTotal(db, key), header, update, ignored);
     transaction.commit();
 }
 
 int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item,
-                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples) {
+                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples, bool keepBarcode,
+                               const ProductUpdate& update) {
     auto make = [&](Connection& c, int code) {
         ReceiptLine line = storedLine(c, key, placeholder, item);
         const QString invoiceBarcode = text(line, u"ICO_CODBARRAS"_s).trimmed();
-        const bool noBarcode = invoiceBarcode.isEmpty() || invoiceBarcode == u"SEM GTIN";
+        const bool noBarcode = !keepBarcode && (invoiceBarcode.isEmpty() || invoiceBarcode == u"SEM GTIN");
         const bool ownCsosn = text(line, u"ICO_CSOSN"_s).trimmed().size() >= 3;
         c.execute(
             u"insert into produtos (pro_codigo, for_codigo, pro_codbarras, descricao, ncm, custo, cfop, aliquota, "
@@ -299,7 +314,9 @@ int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
             ":descr, :ncm, 0, :cfop, :aliq, :strib, :csosn, :ref, 0, 0, 'N', 0, 1)"_s,
             {{u"pro"_s, code},
              {u"forn"_s, key.supplier},
-             {u"barras"_s, noBarcode ? barcodeFromClock(now) : invoiceBarcode},
+             {u"barras"_s, noBarcode     ? barcodeFromClock(now)
+                           : keepBarcode ? text(line, u"ICO_CODBARRAS"_s)
+                                         : invoiceBarcode},
              {u"descr"_s, text(line, u"PRO_DESCRICAO"_s)},
              {u"ncm"_s, text(line, u"ICO_NCM"_s)},
              {u"cfop"_s, text(line, u"CFO_CODIGO"_s).left(4)},
@@ -311,9 +328,11 @@ int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
         c.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, placeholder, item));
         insertLine(c, line);
         QStringList ignored;
-        applyLine(c, key, line, amount(line, u"ICO_QUANTIDADE"_s), receiptProductsTotal(c, key), header, ignored);
+        applyLine(c, key, line, amount(line, u"ICO_QUANTIDADE"_s), receiptProductsTotal(c, key), header, update,
+                  ignored);
     };
-    if (key.series != u"888") return insertWithNextCode(db, {u"PRODUTOS"_s, u"PRO_CODIGO"_s, {}, {}}, make);
+    if (keepBarcode || key.series != u"888")
+        return insertWithNextCode(db, {u"PRODUTOS"_s, u"PRO_CODIGO"_s, {}, {}}, make);
     TransactionGuard transaction(db);
     make(db, placeholder);
     transaction.commit();

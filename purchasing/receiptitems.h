@@ -27,12 +27,24 @@ struct ReceiptHeaderValues {
     QDateTime invoiceDate;  // COM_DATA
 };
 
+// How a line changes its product beyond cost and stock.
+struct ProductUpdate {
+    bool costLessDiscount = true;  // the landed cost takes the line's discount off
+    bool activatesProduct = true;  // ATIVO "N" and the invoice's bar code
+};
+
 // Stores the line (a new one, or the stored one with its product and number)
 // and applies it to its product, an edited line by its change of quantity.
 // Answers the calculation failures met (the cost they concern is left as it
 // was); the line is committed all the same.
 QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line,
-                              const ReceiptHeaderValues& header);
+                              const ReceiptHeaderValues& header, const ProductUpdate& update = {});
+
+// Within the caller's transaction: stores a new line and, unless it is a
+// placeholder, applies it to its product; `base` is the products total its
+// landed cost is shared by. Answers the calculation failures met.
+QStringList addReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, Currency base,
+                           const ReceiptHeaderValues& header, const ProductUpdate& update = {});
 
 // Gives the line's stock back and deletes it; false when there is no such line.
 bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int item);
@@ -44,20 +56,22 @@ void deleteReceipt(Connection& db, const ReceiptKey& key);
 // Replaces a line by `parts` (each a line of its own product): the replaced
 // line's stock goes back and every part is numbered and applied.
 void splitReceiptLine(Connection& db, const ReceiptKey& key, int product, int item, const QList<ReceiptLine>& parts,
-                      const ReceiptHeaderValues& header);
+                      const ReceiptHeaderValues& header, const ProductUpdate& update = {});
 
 // A placeholder line (an imported line with no product yet) takes `product`
 // with its description, margin and prices, and is applied to it.
 void replacePlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item, int product,
-                               const ReceiptHeaderValues& header);
+                               const ReceiptHeaderValues& header, const ProductUpdate& update = {});
 
 // Makes a new product of a placeholder line and applies the line to it;
 // answers its code: the highest code plus one, or, on series "888", the
 // line's own code. A line without a bar code (or "SEM GTIN") gives the
 // product the internal one of `now`. `simples`: the company is in Simples
-// Nacional.
+// Nacional. `keepBarcode`: the product takes the line's bar code as it is
+// (blank or "SEM GTIN" too) and the next code on every series.
 int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item,
-                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples);
+                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples,
+                               bool keepBarcode = false, const ProductUpdate& update = {});
 
 // Placeholder codes begin "99999".
 bool isPlaceholderProduct(int product);

@@ -25,18 +25,20 @@ QString payablesCondition() {
     return u"emp_codigo = :emp and for_codigo = :forn and ctp_nota = :nota and ctp_serie = :serie"_s;
 }
 
-void applyReceiptPrices(Connection& db, const ReceiptKey& key) {
+void applyReceiptPrices(Connection& db, const ReceiptKey& key, SavedPrices which) {
+    if (which == SavedPrices::None) return;
+    const bool unitCost = which == SavedPrices::UnitCostAndPrices;
     TransactionGuard transaction(db);
-    const ResultSet lines =
-        db.query(u"select pro_codigo, ico_custo, ico_venda, ico_margem, ico_prprazo from itenscompra where "_s +
-                     receiptCondition() + u" order by ico_item"_s,
-                 key.params());
+    const ResultSet lines = db.query(u"select pro_codigo, "_s + (unitCost ? u"ico_unitario"_s : u"ico_custo"_s) +
+                                         u", ico_venda, ico_margem, ico_prprazo from itenscompra where "_s +
+                                         receiptCondition() + u" order by ico_item"_s,
+                                     key.params());
     for (const QVariantList& line : lines.rows) {
-        if (toCurrency(line.at(1)) > Currency(0))
+        if (unitCost || toCurrency(line.at(1)) > Currency(0))
             db.execute(
                 u"update produtos set custoant = custo, custo = :custo, pro_enviar = 1 "
                 "where pro_codigo = :pro"_s,
-                {{u"pro"_s, line.at(0)}, {u"custo"_s, line.at(1)}});
+                {{u"pro"_s, line.at(0)}, {u"custo"_s, line.at(1).isNull() ? QVariant(0) : line.at(1)}});
         if (toCurrency(line.at(2)) > Currency(0))
             db.execute(
                 u"update produtos set preco = :preco, margem = :margem, prprazo = case when prprazo > 0 "

@@ -6,6 +6,7 @@
 // the supplier's balance is recomputed in the same transaction.
 
 #include "platform/text/currency.h"
+#include "purchasing/receiptvariant.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,8 +21,10 @@ struct ReceiptKey;
 enum class Settlement { Paid, Owed, NoCash };
 Settlement settlementOf(const QString& credit);
 
-// Copies each line's landed cost, price, margin and term price into its product.
-void applyReceiptPrices(Connection& db, const ReceiptKey& key);
+// Copies each line's cost (its landed cost when it has one, or always its unit
+// value, keeping the previous cost), price, margin and term price into its
+// product.
+void applyReceiptPrices(Connection& db, const ReceiptKey& key, SavedPrices which = SavedPrices::LandedCostAndPrices);
 
 struct ReceiptPayable {
     QDate due;

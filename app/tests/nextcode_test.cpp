@@ -51,4 +51,19 @@ TEST(NextCode, OtherFailuresAreNotRetried) {
     EXPECT_EQ(db->value("select count(*) from cidade").toInt(), 0);
 }
 
+TEST(NextCode, JoinsTheCallersTransaction) {
+    TestDatabase database;
+    auto db = database.connect();
+    auto otherTerminal = database.connect();
+    otherTerminal->beginTransaction();
+    insertCity(*otherTerminal, 1);  // not committed yet
+    db->beginTransaction();
+    // The held code is skipped within the caller's transaction too.
+    EXPECT_EQ(insertWithNextCode(*db, cities, insertCity), 2);
+    EXPECT_TRUE(db->inTransaction());
+    db->rollback();
+    otherTerminal->commit();
+    EXPECT_EQ(db->value("select count(*) from cidade").toInt(), 1);
+}
+
 }  // namespace

@@ -17,10 +17,13 @@
 #include "purchasing/receiptheader.h"
 #include "purchasing/receiptlog.h"
 #include "purchasing/registration.h"
+#include "platform/settings/inifile.h"
+#include "purchasing/tests/nfexml.h"
 #include "purchasing/tests/receiptfixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -393,6 +396,113 @@ TEST_F(ReceiptScreen, MenuOpensTheScreen) {
     ScriptedDialogs none;
     openMenuScreen(*entry);
     EXPECT_EQ(standIn.timesOpened(), 1);
+}
+
+class ReceiptImportScreen : public ReceiptScreen {
+protected:
+    void SetUp() override {
+        ReceiptScreen::SetUp();
+        gPastaSistema = database.folder() + u'/';
+        QDir(database.folder()).mkdir(u"xml"_s);
+        folder = database.folder() + u"/xml/"_s;
+        db->execute(u"update fornecedor set for_cgc = '11.222.333/0001-81' where for_codigo = 7"_s);
+        db->execute(u"insert into prodfor (produto, fornecedor, for_produto) values (1, 7, 'A1')"_s);
+    }
+    QString write(const NfeXmlInvoice& invoice, const QString& name = u"nota.xml"_s) {
+        writeNfeXml(folder + name, invoice);
+        return folder + name;
+    }
+    static NfeXmlInvoice invoice() {
+        NfeXmlItem line;
+        line.code = u"A1"_s;
+        line.quantity = u"2.0000"_s;
+        line.unitValue = u"6.0000000000"_s;
+        line.total = u"12.00"_s;
+        return invoiceOf({line});
+    }
+    QString folder;
+};
+
+TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
+    const QString path = write(invoice());
+    {
+        ScriptedDialogs answers{path};
+        form->RzBitBtn4Click();
+        EXPECT_EQ(answers.shown().front().text, gPastaSistema);  // no setting yet: the program folder
+    }
+    EXPECT_EQ(IniFile(gPastaSistema + u"localxml.ini"_s).readString(u"Dados", u"Local"), folder);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(folder + u"importados/nota.xml"_s));
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+    EXPECT_EQ(form->NotaEmAndamento, 1);
+    EXPECT_EQ(form->dbenota->text(), u"4321"_s);
+    EXPECT_EQ(form->Label16->text(), u"DISTRIBUIDORA"_s);
+    EXPECT_EQ(items().recordCount(), 1);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+
+    // No instalments in the file: no due date, and the save makes one payable.
+    EXPECT_TRUE(header().fieldByName(u"COM_VENCTO"_s).isNull());
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        header().fieldByName(u"COM_FORMAPG"_s).setValue(Owed);
+        form->btngravarClick();
+    }
+    const ResultSet payables = db->query(u"select ctp_debito, ctp_vencto from pagar"_s);
+    ASSERT_EQ(payables.rows.size(), 1);
+    EXPECT_EQ(toCurrency(payables.rows.first().at(0)), Currency(12));
+    EXPECT_TRUE(payables.rows.first().at(1).isNull());
+
+    // The same invoice again: refused, nothing changes; the dialog starts where the last file was.
+    const QString again = write(invoice(), u"de novo.xml"_s);
+    ScriptedDialogs answers{again, Answer::Ok};
+    form->RzBitBtn4Click();
+    EXPECT_EQ(answers.shown().front().text, folder);
+    EXPECT_EQ(answers.texts().last(), u"Esta nota ja foi cadastrada!"_s);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    EXPECT_TRUE(QFile::exists(again));
+}
+
+TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsBecomePayablesAtTheSave) {
+    NfeXmlInvoice withDups = invoice();
+    withDups.dups = {{u"001"_s, u"2027-01-10"_s, u"6.00"_s}, {u"002"_s, u"2027-02-10"_s, u"6.00"_s}};
+    {
+        ScriptedDialogs answers{write(withDups)};
+        form->RzBitBtn4Click();
+    }
+    EXPECT_EQ(header().fieldByName(u"COM_VENCTO"_s).asDate(), QDate(2027, 1, 10));
+    ScriptedDialogs answers{Answer::Yes, Answer::No};
+    header().fieldByName(u"COM_FORMAPG"_s).setValue(Owed);
+    form->btngravarClick();
+    EXPECT_EQ(db->value(u"select count(*) from pagar where ctp_cheque in ('001', '002')"_s).toInt(), 2);
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 2);
+}
+
+TEST_F(ReceiptImportScreen, AFileThatIsNoNfeIsOnlyLogged) {
+    QFile other(folder + u"leia.txt"_s);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("nada de NF-e aqui");
+    other.close();
+    {
+        ScriptedDialogs answers{other.fileName()};
+        form->RzBitBtn4Click();
+    }
+    EXPECT_EQ(db->value(u"select count(*) from compra"_s).toInt(), 0);
+    EXPECT_TRUE(QFile::exists(other.fileName()));
+    EXPECT_TRUE(QFile::exists(u"LogCompra.log"_s));
+    EXPECT_EQ(IniFile(gPastaSistema + u"localxml.ini"_s).readString(u"Dados", u"Local"), folder);
+}
+
+TEST_F(ReceiptImportScreen, ANameTakenInImportadosLeavesTheFile) {
+    QDir(folder).mkdir(u"importados"_s);
+    QFile taken(folder + u"importados/nota.xml"_s);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const QString path = write(invoice());
+    ScriptedDialogs answers{path};
+    form->RzBitBtn4Click();
+    EXPECT_EQ(db->value(u"select count(*) from compra"_s).toInt(), 1);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(taken.fileName()).size(), 0);
 }
 
 TEST_F(ReceiptScreen, Screenshot) {
