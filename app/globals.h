@@ -60,6 +60,9 @@ inline Currency QuantidadeItem;
 inline int LancamentoSelecionado = 0;
 inline QString ParcelaSelecionada;
 inline int SelecaoConfirmada = 0;
+// What the renegotiation opens for: "S" renegotiate, "N" no, "V" view only,
+// "X" no current entry.
+inline QString ModoRenegociacao;
 
 // Flags of the invoice screen that the lookups write: "X" in FlagItemNota
 // moves it to the customer field instead of entering a product; "X" in

@@ -16,10 +16,10 @@ auto globals() {
                     ModoConsulta, ModoCadastro, CodigoCliFor, DescricaoCliFor, EmpresaReceber, EmpresaPagar,
                     NumeroOrdem, VencimentoSelecionado, ProdutoComposicao, ItemFormula, ValorFormula, GrupoFormula,
                     FormaPagamentoAtual, QuantidadeItem, LancamentoSelecionado, ParcelaSelecionada, SelecaoConfirmada,
-                    FlagItemNota, FimItensNota, DataInicialRelatorio, DataFinalRelatorio, EmpresaRelatorio,
-                    NomeEmpresaRelatorio, PesquisaPorVencimento, TituloFaturamento, NotaCompra, SerieCompra,
-                    TotalNotaCompra, ParcelasLancadas, AssuntoEmail, TextoEmail, MensagemEmail, SaudacaoEmail,
-                    AnexoPlanilha, ArquivoAnexo, gSettings);
+                    ModoRenegociacao, FlagItemNota, FimItensNota, DataInicialRelatorio, DataFinalRelatorio,
+                    EmpresaRelatorio, NomeEmpresaRelatorio, PesquisaPorVencimento, TituloFaturamento, NotaCompra,
+                    SerieCompra, TotalNotaCompra, ParcelasLancadas, AssuntoEmail, TextoEmail, MensagemEmail,
+                    SaudacaoEmail, AnexoPlanilha, ArquivoAnexo, gSettings);
 }
 
 template <class... T>

@@ -1,0 +1,122 @@
+#pragma once
+// Tfrmpgcli ("Lançamento de Pagamentos"): the account of one client on the
+// data module's tblreceber: its entries and running balance, entry editing,
+// the write-offs, the instalment split, late charges on opening, receipts and
+// the summary, payments and history panels. Inputs: CodigoSelecionado,
+// EmpresaReceber, DescricaoCliFor, OrigemChamada, Tag (78, 79),
+// ParcelaSelecionada, LancamentoSelecionado.
+
+#include "platform/text/currency.h"
+#include "platform/ui/form.h"
+
+#include <QList>
+#include <QMap>
+
+class DataSource;
+class Dataset;
+class DBGrid;
+class DBEdit;
+class DBDateEdit;
+class DBLookupComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class UserControl;
+struct CashShift;
+struct PaymentDetails;
+
+class Tfrmpgcli : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrmpgcli(QWidget* parent = nullptr);
+    ~Tfrmpgcli() override;
+
+    DataSource* dtsreceber;
+    DBLookupComboBox *cmbempresa, *cmbforma;
+    DBDateEdit *edtdata, *edtvencto, *edtpgto, *edtenvio;
+    DBEdit *edtdocumento, *edttitular1, *edtnota, *edtpedido, *edtacrescimo, *edtdebito, *edtcredito, *edtobsv,
+        *edtnossonum;
+    DBGrid* dbchq;
+    DBGrid* dbsaldo;
+    QLabel* stsaldo;
+    QPushButton *btnincluir, *btncancelar, *btnalterar, *btnexcluir, *btnsair, *btnimprimir, *btnpedido, *btnpagto,
+        *btntotal, *btnresumo, *btnsaldoped, *btnparcial, *btnselecao;
+    QStatusBar* StatusBar1;
+    QFrame *Panel1, *Panel3, *Panel4, *Panel5;
+    QLineEdit* Edit1;
+    DBGrid *grdresumo, *grdpg, *grdlog;
+    QLabel* Label14;
+    Dataset *tblresumo, *tblpg, *tbllogrec;
+    // Checks the "root" password and applies the rights; the main window's.
+    UserControl* userControl = nullptr;
+
+    void FormShow() override;
+    bool FormKeyDown(QKeyEvent& event) override;
+    void FormClose(CloseAction& action) override;
+
+    void btnincluirClick();
+    void btncancelarClick();
+    void btnalterarClick();
+    void btnexcluirClick();
+    void btnimprimirClick();
+    void btnpedidoClick();
+    void btnpagtoClick();
+    void btntotalClick();
+    void btnparcialClick();
+    void btnselecaoClick();
+    void btnresumoClick();
+    void btnsaldopedClick();
+    void Edit1Exit();
+    void edtcreditoExit();
+    // Keys of the grid and the panels.
+    void markCurrent();  // Space
+    void payCurrentInFull();  // F8
+    void splitCurrent();  // F4
+    void payGroup();  // F8 in the summary
+    void showHistory();  // F7
+    void showPayments();  // F9
+    void renegotiate();  // F11
+    void reprintPayment();  // F11 in the payments panel
+    bool closeTopPanel();  // Esc
+
+    Currency selectionTotal() const;
+
+private:
+    enum Mode { None = 0, Include = 1, Alter = 2, PartialWriteOff = 3, Delete = 4 };
+    enum ReceiptSource { OwnCredit = 0, TypedAmount = 1, PickedDate = 2 };
+
+    Dataset& receivables() const;
+    int client() const;
+    void reopen();
+    void positionOnOpening();
+    void locateEntry(const QVariant& entry);
+    void updateBalanceLabel();
+    void setEditing(bool editing);
+    void restoreButtons();
+    CashShift currentShift() const;
+    // The dialogs shared by the write-offs; nothing when the operator gave up
+    // (the messages are shown here).
+    std::optional<int> choosePaymentForm();
+    std::optional<PaymentDetails> askPayment(bool nameRequired);
+    // Runs a change of the entries: a failure is shown, logged to LogRec.log
+    // and leaves everything as it was.
+    bool guarded(const std::function<void()>& change);
+    void saveEntry();
+    void offerReceipt(Currency amount, Currency balance, ReceiptSource source, const QDate& pickedDate = {});
+    void printReceipt();
+    void printText(const QStringList& lines, bool cut);
+    bool chargesOn() const;
+
+    Mode mode_ = None;
+    bool paymentRow_ = false;
+    QVariant paymentRowFor_;
+    ReceiptSource source_ = OwnCredit;
+    Currency received_, receiptAmount_, receiptBalance_;
+    QDate receiptDate_;
+    QString noReceipt_ = QStringLiteral("N");
+    QMap<int, Currency> selected_;  // tblsel: CTR_LCTO -> open amount
+    Currency oldDebit_, oldSurcharge_;
+    bool balanceFollows_ = false;
+};
