@@ -190,8 +190,9 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent) {
     btnimprimir->setToolTip(u"Imprime esta conta a partir da linha selecionada"_s);
     layout->addLayout(buttons);
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
-    StatusBar1->showMessage(
-        u"F4 - Dividir parcela      F7 - Registro de alterações     F9 - Pagamentos     F11 - Renegociar Dívida"_s);
+    StatusBar1->addWidget(new QLabel(
+        u"F4 - Dividir parcela      F7 - Registro de alterações     F9 - Pagamentos     F11 - Renegociar Dívida"_s,
+        StatusBar1));
     layout->addWidget(StatusBar1);
 
     // The panels float over the screen where they were placed.

@@ -73,10 +73,14 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
     RadioGroup1->setColumns(6);
     layout->addWidget(RadioGroup1);
     dbgcli = make<DBGrid>(this, u"dbgcli"_s, new DataSource(tblcli, this));
-    dbgcli->setColumns(
-        {u"CLI_CODIGO"_s, u"CLI_NOME"_s, u"CLI_FANTASIA"_s, u"CLI_ENDERECO"_s, u"CLI_ENDNUMERO"_s, u"CLI_TELEFONE"_s,
-         u"CLI_BAIRRO"_s, u"CLI_CPF"_s},
-        {u"Codigo"_s, u"Nome"_s, u"Fantasia"_s, u"Endereço"_s, u"Numero"_s, u"Telefone"_s, u"Bairro"_s, u"CPF"_s});
+    dbgcli->setColumns(QList<GridColumn>{{u"CLI_CODIGO"_s, u"Codigo"_s, 70},
+                                         {u"CLI_NOME"_s, u"Nome"_s, 280},
+                                         {u"CLI_FANTASIA"_s, u"Fantasia"_s, 170},
+                                         {u"CLI_ENDERECO"_s, u"Endereço"_s, 230},
+                                         {u"CLI_ENDNUMERO"_s, u"Numero"_s, 70},
+                                         {u"CLI_TELEFONE"_s, u"Telefone"_s, 110},
+                                         {u"CLI_BAIRRO"_s, u"Bairro"_s, 150},
+                                         {u"CLI_CPF"_s, u"CPF"_s, 130}});
     dbgcli->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(dbgcli, 1);
 
@@ -109,7 +113,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
     bottom->addWidget(GroupBox1);
     layout->addLayout(bottom);
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
-    StatusBar1->showMessage(u"Tecle F11 para emitir o extrato"_s);
+    StatusBar1->addWidget(new QLabel(u"Tecle F11 para emitir o extrato"_s, StatusBar1));
     layout->addWidget(StatusBar1);
 
     connectHandler(Edit1, &QLineEdit::textEdited, this, &Tfrmpgto::Edit1Change);
@@ -122,7 +126,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
     connectHandler(btnexecutar, &QPushButton::clicked, this, &Tfrmpgto::btnexecutarClick);
     setKeyPreview(true);
     setReleaseOnClose(true);
-    resize(1100, 640);
+    resize(1250, 640);
 }
 
 void Tfrmpgto::FormShow() { GroupBox1->setVisible(gTela == u"PGM"_s); }

@@ -1,5 +1,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/testing/menuentries.h"
 #include "app/settings.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/standinscreen.h"
@@ -12,9 +14,11 @@
 #include "platform/security/usercontrol.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/screens.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -290,10 +294,24 @@ TEST_F(ClientAccount, TheChooserNeedsTodaysShiftBelowTerminal50AndFindsClients) 
     EXPECT_EQ(account.timesOpened(), 2);
 }
 
+TEST_F(ClientAccount, RecebimentosOpensTheChooserWhichOpensTheAccount) {
+    StandInScreen account(u"Tfrmpgcli"_s);
+    {
+        ScriptedModals modals{modalStep<Tfrmpgto>([](Tfrmpgto& chooser) {
+            chooser.FormActivate();
+            chooser.btnpagamentosClick();
+            chooser.close();
+        })};
+        openMenuScreen(*menuEntry(u"&Recebimentos"_s));
+    }
+    EXPECT_EQ(account.timesOpened(), 1);
+}
+
 TEST_F(ClientAccount, Screenshot) {
     addEntry({2026, 1, 10}, "100,00");
     addEntry({2026, 2, 10}, "100,00");
     auto form = open();
+    QCoreApplication::processEvents();  // lays out the "Saldo" column shown on opening
     saveScreenshot(*form, u"frmpgcli"_s);
     FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
     gTela = u"PGM"_s;
