@@ -181,6 +181,66 @@ TEST_F(ClientAccount, ACancelledPaymentFormChangesNothingAndAFailureIsShownAndLo
     EXPECT_EQ(dmvend->tblreceber->recordCount(), 2);
 }
 
+TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
+    const int older = addEntry({2026, 1, 10}, "100,00");
+    const int current = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    // 40,00 on the unpaid current entry: that entry, even with an older one open.
+    {
+        ScriptedDialogs answers{u"40,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        form->btntotalClick();
+    }
+    EXPECT_EQ(amountOf(entry(older), u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), *Currency::parse(u"40"));
+    EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), *Currency::parse(u"40"));
+    EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
+    // The exact amount of the older one, on the date typed.
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, older);
+    {
+        ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"21/03/2026"_s, u"ANA"_s, Answer::No};
+        form->btntotalClick();
+    }
+    EXPECT_EQ(dateOf(entry(older), u"CTR_PGTO"_s), QDate(2026, 3, 21));
+    EXPECT_EQ(dateOf(entry(older), u"CAX_DATA"_s), today);
+    // A text that is not money changes nothing.
+    {
+        ScriptedDialogs answers{u"abc"_s, Answer::Ok};
+        form->btntotalClick();
+        EXPECT_EQ(answers.texts().last(), u"Valor inválido, verifique se colocou a vígula corretamente!"_s);
+    }
+}
+
+TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    const QString port = QDir(database.folder()).filePath(u"bobina.txt"_s);
+    gBobina = port;
+    gRecibo = u"X"_s;
+    gBobinaM = u"EPSON"_s;
+    gCortaBobina = u"S"_s;
+    auto form = open();
+    {
+        ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::Yes};
+        form->btntotalClick();
+    }
+    QFile printed(port);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray text = printed.readAll();
+    EXPECT_TRUE(text.contains("        COMPROVANTE DE PAGAMENTO        \r\n"));
+    EXPECT_TRUE(text.contains("Recebemos o valor de R$ 100,00"));
+    EXPECT_TRUE(text.endsWith("\x1bm\r\n"));
+
+    gBobinaM = u"BEMA"_s;
+    gBobinaUsb = u"/nonexistent/folder/usb"_s;
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+    form->tblpg->close();
+    press(*form, Qt::Key_F9);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        press(*form, Qt::Key_F11);
+        EXPECT_EQ(answers.texts(), QStringList{u"Problemas para inicializar a impressora"_s});
+    }
+}
+
 TEST_F(ClientAccount, ACreditAboveTheDebitBecomesASurchargeAndTheHistoryShowsTheChanges) {
     const int lcto = addEntry({2026, 1, 10}, "100,00");
     auto form = open();
