@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 
 #include <QDateTime>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -61,13 +62,16 @@ bool applySurcharges(Connection& db, int client, QDate today, bool wholeReais) {
     BalanceUpdatesHeld held;
     const ResultSet owing = db.query(
         u"select emp_codigo, ctr_lcto, ctr_vencto, ctr_debito, coalesce(ctr_acrescimo, 0), "
-        "(ctr_debito - coalesce(ctr_acrescimo, 0)) - coalesce(ctr_credito, 0) as saldo "
-        "from receber where cli_codigo = :cli and (ctr_debito - coalesce(ctr_credito, 0)) > 0 "
+        "(ctr_debito - coalesce(ctr_acrescimo, 0)) - coalesce(ctr_credito, 0) as saldo, "
+        "coalesce(ctr_dias, -1) from receber where cli_codigo = :cli and (ctr_debito - coalesce(ctr_credito, 0)) > 0 "
         "order by cli_codigo, ctr_vencto, his_codigo, ctr_lcto"_s,
         {{u"cli"_s, client}});
+    QHash<int, std::optional<CompanyRates>> companies;
     bool written = false;
     for (const QVariantList& row : owing.rows) {
-        const std::optional<CompanyRates> rates = ratesOf(db, row[0]);
+        const int company = row[0].toInt();
+        if (!companies.contains(company)) companies.insert(company, ratesOf(db, company));
+        const std::optional<CompanyRates>& rates = companies[company];
         if (!rates || !rates->charges() || row[2].isNull()) continue;
         const QDate limit = row[2].toDate().addDays(rates->grace);
         if (today <= limit) continue;
@@ -76,6 +80,8 @@ bool applySurcharges(Connection& db, int client, QDate today, bool wholeReais) {
         Currency charge =
             percentOf(open, rates->fine, period.months + 1) + percentOf(open, rates->interest, period.days);
         if (wholeReais) charge = charge.rounded(0, Rounding::Truncate);
+        // Charged already today: writing the same values again would change nothing.
+        if (row[4].value<Currency>() == charge && row[6].toInt() == period.days) continue;
         const Currency debit = row[3].value<Currency>() - row[4].value<Currency>() + charge;
         updateReceivable(db, row[0], row[1],
                          {{u"CTR_DEBITO"_s, currencyValue(debit)},

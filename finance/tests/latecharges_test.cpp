@@ -56,8 +56,10 @@ TEST_F(LateCharges, ASurchargeCountsTheFineForEveryStartedMonthAfterTheYears) {
     Params row = entry(due);
     EXPECT_EQ(amountOf(row, u"CTR_ACRESCIMO"_s), money("3,00"));
     EXPECT_EQ(amountOf(row, u"CTR_DEBITO"_s), money("103,00"));
-    // Charged again: the old surcharge is replaced, not added to.
-    EXPECT_TRUE(chargeOnOpening(*db, client, true, {2026, 3, 5}, false));
+    // Charged again the same day: nothing to write. A day later the old
+    // surcharge is replaced, not added to.
+    EXPECT_FALSE(chargeOnOpening(*db, client, true, {2026, 3, 5}, false));
+    EXPECT_TRUE(chargeOnOpening(*db, client, true, {2026, 3, 6}, false));
     EXPECT_EQ(amountOf(entry(due), u"CTR_DEBITO"_s), money("103,00"));
 }
 
