@@ -7,6 +7,7 @@
 #include "finance/cashshift.h"
 #include "finance/instalmentsplit.h"
 #include "finance/latecharges.h"
+#include "finance/receipts/frmrecibo.h"
 #include "finance/receipts/receiptlayouts.h"
 #include "finance/receipts/receiptoutput.h"
 #include "finance/receivablerows.h"
@@ -38,6 +39,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -999,6 +1001,10 @@ void Tfrmpgcli::printReceipt() {
                 writeReceiptText(receiptPorts(), gBobina, lines, 1, false);
             return;
         }
+        if (gRecibo == u"A4"_s) {
+            printA4Receipt(company);
+            return;
+        }
         const bool narrow = gRecibo == u"5"_s || (gRecibo != u"A4"_s && gBobinaM.toUpper() == u"EPSON"_s);
         QList<AccountLine> lines;
         const int current = r.currentRow();
@@ -1019,7 +1025,7 @@ void Tfrmpgcli::printReceipt() {
                                : source_ == TypedAmount ? QDate::currentDate()
                                                         : entry.payment;
             printText(narrowReceipt(company, caption, amount, date, lines.back().balance, gAvancoRec), true);
-        } else if (gRecibo != u"A4"_s) {
+        } else {
             const QStringList text =
                 wideReceipt(company, caption, lines, qMax(0, current), gBobinaM, gTela != u"PGPX"_s, gAvancoRec);
             if (gBobinaM == u"BEMA"_s) {
@@ -1032,6 +1038,32 @@ void Tfrmpgcli::printReceipt() {
         }
         r.last();
     });
+}
+
+void Tfrmpgcli::printA4Receipt(const ReceiptCompany& company) {
+    Dataset& r = receivables();
+    A4Receipt receipt{company,
+                      dmvend->tblcliente->fieldByName(u"CLI_NOME"_s).asString(),
+                      receiptAmount_,
+                      r.fieldByName(u"CTR_TITULAR"_s).asString(),
+                      r.fieldByName(u"CTR_CREDITO"_s).asCurrency(),
+                      r.fieldByName(u"CTR_PGTO"_s).asDate()};
+    // The receipt names the entry's own sales document, when it exists.
+    EmpresaOrcamento = 0;
+    NumeroOrcamento = 0;
+    const QVariant company_ = r.fieldByName(u"EMP_CODIGO"_s).value();
+    const int document = r.fieldByName(u"ORC_NUMERO"_s).asInteger();
+    if (document >= 1 &&
+        !accountDb()
+             .value(u"select orc_numero from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
+                    {{u"emp"_s, company_}, {u"orca"_s, document}})
+             .isNull()) {
+        EmpresaOrcamento = company_.toInt();
+        NumeroOrcamento = document;
+        receipt.order = document;
+    }
+    receipt.logo = QImage(gPastaSistema + u"logo.jpg"_s);
+    Tfrmrecibo(receipt).preview(this);
 }
 
 void Tfrmpgcli::btnimprimirClick() {

@@ -26,6 +26,7 @@ class QStatusBar;
 class UserControl;
 struct CashShift;
 struct PaymentDetails;
+struct ReceiptCompany;
 
 class Tfrmpgcli : public Form {
     Q_OBJECT
@@ -107,6 +108,7 @@ private:
     void offerReceipt(Currency amount, Currency balance, ReceiptSource source, const QDate& pickedDate = {});
     void printReceipt();
     void printText(const QStringList& lines, bool cut);
+    void printA4Receipt(const ReceiptCompany& company);
     bool chargesOn() const;
 
     Mode mode_ = None;

@@ -1,11 +1,14 @@
+#include "finance/receipts/frmrecibo.h"
 #include "finance/receipts/receiptlayouts.h"
 #include "finance/receipts/receiptoutput.h"
 #include "platform/device/mp2032.h"
 #include "platform/device/portmap.h"
+#include "platform/report/pdfexport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +91,44 @@ TEST_F(ReceiptOutput, TheBematechLibraryGetsEveryLineOrSaysItCannotStart) {
 
     Mp2032 unreachable(PortMap({{u"USB"_s, u"/nonexistent/folder/port"_s}}));
     EXPECT_FALSE(printThroughBematech(unreachable, u"USB"_s, {u"LINHA 1"_s}));
+}
+
+}  // namespace
+
+namespace {
+
+QString pdfText(const PageModel& pages, const QTemporaryDir& dir) {
+    const QString pdf = dir.filePath(u"recibo.pdf"_s);
+    EXPECT_TRUE(writePdf(pages, pdf));
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {pdf, u"-"_s});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+TEST(A4ReceiptTest, TheDownPaymentSentenceNamesTheOrderWhateverItsNumber) {
+    A4Receipt receipt{company, u" MARIA DA SILVA "_s, money("300,00"), u"Entrada"_s, money("150,50"), {2026, 3, 20},
+                      0,       {2026, 3, 25}};
+    const Tfrmrecibo form(receipt);
+    EXPECT_EQ(form.body(),
+              u"     Recebemos de MARIA DA SILVA a quantia de CENTO E CINQUENTA REAIS E CINQUENTA "
+              "CENTAVOS em 20/03/2026 referente a entrada do pedido 00000."_s);
+    QTemporaryDir dir;
+    const QString text = pdfText(form.pages(), dir);
+    EXPECT_TRUE(text.contains(u"RECIBO - R$ 300,00"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"referente a entrada do pedido 00000."_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"CNPJ: 12.345.678/0001-90 - Inscrição Estadual: ISENTO"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"CURITIBA, 25 de Março de 2026"_s)) << text.toStdString();
+}
+
+TEST(A4ReceiptTest, AnInstalmentOrAnAmountWithoutDocument) {
+    A4Receipt receipt{company, u"ANA"_s, money("80,00"), u"2/3"_s, money("100,00"), {2026, 3, 20}, 42};
+    EXPECT_EQ(Tfrmrecibo(receipt).body(),
+              u"     Recebemos de ANA a quantia de CEM REAIS em 20/03/2026 referente a "
+              "parcela 2/3 do pedido 00042."_s);
+    receipt.order = 0;
+    receipt.today = {2026, 3, 21};
+    EXPECT_EQ(Tfrmrecibo(receipt).body(), u"     Recebemos de ANA a quantia de OITENTA REAIS em 21/03/2026."_s);
 }
 
 }  // namespace
