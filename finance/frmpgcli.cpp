@@ -368,18 +368,21 @@ void Tfrmpgcli::FormShow() {
                        ? DescricaoCliFor
                        : DescricaoCliFor + u" - "_s + cliente.fieldByName(u"CLI_OBSV"_s).asString());
     receivables().setFiltered(false);
-    reopen();
-    positionOnOpening();
+    // The charges and the balances are written before the entries are read,
+    // so the account is read and positioned once.
+    bool balanced = false;
     if (chargesOn()) {
         const bool surcharge = dmvend->tblempresa->fieldByName(u"EMP_JURLOCAL"_s).asString() == u"P"_s;
         guarded([&] {
-            if (chargeOnOpening(accountDb(), client(), surcharge, QDate::currentDate(), gTela == u"PGPX"_s)) reopen();
+            balanced = chargeOnOpening(accountDb(), client(), surcharge, QDate::currentDate(), gTela == u"PGPX"_s);
         });
-        positionOnOpening();
     }
+    if (gSaldoPed == u"S"_s && !balanced) guarded([&] { recomputeClientBalance(accountDb(), client()); });
+    reopen();
+    positionOnOpening();
     updateBalanceLabel();
     balanceFollows_ = true;
-    if (gSaldoPed == u"S"_s) btnsaldopedClick();
+    if (gSaldoPed == u"S"_s) dbsaldo->show();
     setEditing(false);
     dbchq->setFocus();
 }

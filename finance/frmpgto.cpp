@@ -7,6 +7,7 @@
 #include "finance/cashshift.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/ui/charcase.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -65,6 +66,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
     label->setStyleSheet(u"font-weight: bold"_s);
     search->addWidget(label);
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
+    setUpperCase(Edit1);
     search->addWidget(Edit1, 1);
     layout->addLayout(search);
     RadioGroup1 = make<RadioGroup>(
@@ -144,8 +146,21 @@ void Tfrmpgto::Edit1Change(const QString& text) {
     const int code = text.toInt(&number);
     logged([&] {
         if (number && code != 0) {
-            tblcli->fetchAll();
-            tblcli->locate(u"CLI_CODIGO"_s, code);
+            // Among 100 000 names the client is found by its name, then by its code.
+            const QVariant name = tblcli->connection()->value(u"select cli_nome from cliente where cli_codigo = :cli"_s,
+                                                              {{u"cli"_s, code}});
+            if (name.isNull()) return;
+            if (!byName_) {
+                tblcli->fetchAll();
+                tblcli->locate(u"CLI_CODIGO"_s, code);
+                return;
+            }
+            tblcli->findNearest(name);
+            while (!tblcli->eof() && tblcli->fieldByName(u"CLI_CODIGO"_s).asInteger() != code &&
+                   tblcli->fieldByName(u"CLI_NOME"_s).value() == name)
+                tblcli->next();
+        } else if (byName_) {
+            tblcli->findNearest(text);
         } else {
             tblcli->locate(u"CLI_NOME"_s, text, LocateOptions{true, true});
         }
@@ -153,6 +168,7 @@ void Tfrmpgto::Edit1Change(const QString& text) {
 }
 
 void Tfrmpgto::reload(const QString& sql, const QString& pattern) {
+    byName_ = sql.endsWith(u"order by cli_nome"_s);
     logged([&] {
         tblcli->close();
         tblcli->setSql(sql);

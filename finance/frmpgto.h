@@ -46,4 +46,6 @@ public:
 
 private:
     void reload(const QString& sql, const QString& pattern = {});
+
+    bool byName_ = true;  // the list is in name order: searches go straight to the name
 };

@@ -80,6 +80,7 @@ bool applySurcharges(Connection& db, int client, QDate today, bool wholeReais) {
         Currency charge =
             percentOf(open, rates->fine, period.months + 1) + percentOf(open, rates->interest, period.days);
         if (wholeReais) charge = charge.rounded(0, Rounding::Truncate);
+        charge = charge.rounded(2);  // as the column keeps it
         // Charged already today: writing the same values again would change nothing.
         if (row[4].value<Currency>() == charge && row[6].toInt() == period.days) continue;
         const Currency debit = row[3].value<Currency>() - row[4].value<Currency>() + charge;

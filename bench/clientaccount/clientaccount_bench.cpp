@@ -73,6 +73,11 @@ void report(benchmark::State& state, std::vector<double>& millis) {
 
 void AccountOpening(benchmark::State& state) {
     start();
+    // The first opening of the day writes the charges; it is timed apart.
+    QElapsedTimer first;
+    first.start();
+    Tfrmpgcli(nullptr).FormShow();
+    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
     std::vector<double> millis;
     for (auto _ : state) {
         QElapsedTimer clock;

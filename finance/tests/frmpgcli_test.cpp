@@ -331,6 +331,8 @@ TEST_F(ClientAccount, TheChooserNeedsTodaysShiftBelowTerminal50AndFindsClients) 
     chooser->Edit1->setText(u"123"_s);
     chooser->Edit1Change(u"123"_s);
     EXPECT_EQ(chooser->tblcli->fieldByName(u"CLI_CODIGO"_s).asInteger(), 123);
+    chooser->Edit1Change(u"ma"_s);
+    EXPECT_EQ(chooser->tblcli->fieldByName(u"CLI_CODIGO"_s).asInteger(), 10);
     chooser->Edit1->setText(u"*SILVA"_s);
     chooser->Edit1KeyDown(Qt::Key_F7);
     EXPECT_EQ(chooser->tblcli->recordCount(), 1);
