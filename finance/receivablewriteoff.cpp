@@ -76,6 +76,8 @@ void ReceivableWriteOff::chargeAfterRemainder() {
 
 void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency oldDebit) {
     TransactionGuard transaction(db_);
+    const Params stored = loadReceivable(db_, entry.company, entry.entry);
+    for (auto it = edited.begin(); it != edited.end();) it = stored.contains(it.key()) ? ++it : edited.erase(it);
     const Currency credit = amountOf(edited, u"CTR_CREDITO"_s);
     const Currency remainder = oldDebit - credit;
     if (credit > Currency()) stampShift(edited, payment_.shift.date);
@@ -84,9 +86,9 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
     edited.remove(u"CTR_SALDO"_s);  // the balance procedure's
     updateReceivable(db_, entry.company, entry.entry, edited);
     if (remainder > Currency()) {
-        const Params stored = loadReceivable(db_, entry.company, entry.entry);
+        const Params paid = loadReceivable(db_, entry.company, entry.entry);
         Params copy;
-        for (const QString& column : receivableColumnsUpToHora()) copy.insert(column, stored.value(column));
+        for (const QString& column : receivableColumnsUpToHora()) copy.insert(column, paid.value(column));
         addRemainder(copy, remainder);
     }
     recomputeClientBalance(db_, client_);

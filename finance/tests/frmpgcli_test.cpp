@@ -210,6 +210,48 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
 }
 
+TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
+    const int lcto = addEntry({2026, 1, 31}, "100,00");
+    auto form = open();
+    form->btnparcialClick();
+    Dataset& r = *dmvend->tblreceber;
+    r.fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"30"));
+    r.fieldByName(u"CTR_PGTO"_s).setValue(today);
+    {
+        ScriptedDialogs answers{Answer::No};  // no receipt
+        form->btnincluirClick();
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
+    EXPECT_EQ(entry(lcto).value(u"CAX_TURNO"_s).toInt(), 2);
+    ASSERT_EQ(r.recordCount(), 2);
+    EXPECT_EQ(currentEntry(), lcto);
+
+    // F4 on the 70,00 left: three instalments from 31/01.
+    r.last();
+    const int rest = currentEntry();
+    {
+        ScriptedDialogs answers{u"3"_s, u"31/01/2026"_s};
+        press(*form, Qt::Key_F4);
+    }
+    EXPECT_EQ(currentEntry(), rest);
+    ASSERT_EQ(r.recordCount(), 4);
+    EXPECT_EQ(amountOf(entry(rest), u"CTR_DEBITO"_s), *Currency::parse(u"23,34"));
+    r.last();
+    EXPECT_EQ(r.fieldByName(u"CTR_VENCTO"_s).asDate(), QDate(2026, 3, 28));
+
+    // F2: a payment row for the first entry, saved with the credit typed.
+    r.first();
+    press(*form, Qt::Key_F2);
+    EXPECT_EQ(r.state(), Dataset::State::Insert);
+    r.fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"15"));
+    form->btnincluirClick();  // the list stands on the open entry after the first: no receipt
+    EXPECT_EQ(currentEntry(), rest);
+    ASSERT_EQ(r.recordCount(), 5);
+    const QVariant payment = db->value(u"select ctr_lcto from receber where ctr_debito = 0"_s);
+    EXPECT_EQ(entry(payment.toInt()).value(u"CAX_TURNO"_s).toInt(), 2);
+    EXPECT_EQ(amountOf(entry(payment.toInt()), u"CTR_CREDITO"_s), *Currency::parse(u"15"));
+}
+
 TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
     const int lcto = addEntry({2026, 1, 10}, "100,00");
     const QString port = QDir(database.folder()).filePath(u"bobina.txt"_s);
