@@ -629,13 +629,13 @@ std::optional<int> Tfrmpgcli::choosePaymentForm() {
     return ok ? code : 1;
 }
 
-std::optional<PaymentDetails> Tfrmpgcli::askPayment(bool nameRequired) {
+std::optional<PaymentDetails> Tfrmpgcli::askPayment(const PaymentQuestions& questions) {
     const std::optional<int> form = choosePaymentForm();
     if (!form) return std::nullopt;
     const std::optional<QString> dateText = dialogs().input(u"Data do Pagamento"_s, u"Data do Pagamento (dd/mm/aaaa)"_s,
                                                             formatShortDate(QDate::currentDate()));
     if (!dateText) {
-        dialogs().message(u"Você desistiu da baixa!"_s);
+        if (!questions.quietDateCancel) dialogs().message(u"Você desistiu da baixa!"_s);
         return std::nullopt;
     }
     const QDate date = parseShortDate(*dateText).value_or(QDate(1901, 1, 1));
@@ -643,8 +643,13 @@ std::optional<PaymentDetails> Tfrmpgcli::askPayment(bool nameRequired) {
         dialogs().message(u"Você digitou uma data inválida!"_s);
         return std::nullopt;
     }
-    const QString name = dialogs().input(u"Caixa"_s, u"Digite seu nome"_s).value_or(QString()).trimmed();
-    if (nameRequired && name.isEmpty()) {
+    const std::optional<QString> typedName = dialogs().input(u"Caixa"_s, u"Digite seu nome"_s);
+    if (!typedName && questions.nameCancelEnds) {
+        dialogs().message(u"Você desistiu da baixa!"_s);
+        return std::nullopt;
+    }
+    const QString name = typedName.value_or(QString()).trimmed();
+    if (questions.nameRequired && name.isEmpty()) {
         dialogs().error(u"Você não digitou o seu nome!"_s, u"Atenção"_s);
         return std::nullopt;
     }
@@ -669,7 +674,7 @@ void Tfrmpgcli::btntotalClick() {
         return;
     }
     const bool pgm = gTela == u"PGM"_s;
-    const std::optional<PaymentDetails> payment = askPayment(!exact && pgm);
+    const std::optional<PaymentDetails> payment = askPayment({.nameRequired = !exact && pgm});
     if (!payment) return;
     const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
     ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber,
@@ -725,7 +730,7 @@ void Tfrmpgcli::payCurrentInFull() {
     if (r.isEmpty()) return;
     const Currency amount = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();
     receiptBalance_ = r.fieldByName(u"CTR_SALDO"_s).asCurrency();
-    const std::optional<PaymentDetails> payment = askPayment(false);
+    const std::optional<PaymentDetails> payment = askPayment({.quietDateCancel = true});
     if (!payment) {
         btntotal->setFocus();
         return;
@@ -753,7 +758,7 @@ void Tfrmpgcli::btnselecaoClick() {
         dialogs().message(u"O valor recebido não pode ser inferior ao selecionado!"_s);
         return;
     }
-    const std::optional<PaymentDetails> payment = askPayment(false);
+    const std::optional<PaymentDetails> payment = askPayment({.nameCancelEnds = true});
     if (!payment) return;
     if (!guarded([&] {
             ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
@@ -781,18 +786,21 @@ void Tfrmpgcli::payGroup() {
     const DueDateGroup group{tblresumo->fieldByName(u"CTR_VENCTO"_s).value(),
                              tblresumo->fieldByName(u"CTR_NOSSONUM"_s).value()};
     const Currency amount = tblresumo->fieldByName(u"SALDO"_s).asCurrency();
-    const std::optional<PaymentDetails> payment = askPayment(true);
+    const std::optional<PaymentDetails> payment = askPayment({.nameRequired = true});
+    SpreadResult result;
     if (payment) {
         guarded([&] {
-            ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
-                .spread(amount,
-                        {receivables().fieldByName(u"EMP_CODIGO"_s).value(),
-                         receivables().fieldByName(u"CTR_LCTO"_s).value()},
-                        group);
+            result = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+                         .spread(amount,
+                                 {receivables().fieldByName(u"EMP_CODIGO"_s).value(),
+                                  receivables().fieldByName(u"CTR_LCTO"_s).value()},
+                                 group);
         });
     }
     reopen();
     receivables().last();
+    if (result.settled > Currency() && noReceipt_ == u"N"_s)
+        offerReceipt(result.settled, receivables().fieldByName(u"CTR_SALDO"_s).asCurrency(), TypedAmount);
     btnresumoClick();
 }
 

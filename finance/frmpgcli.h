@@ -100,7 +100,12 @@ private:
     // The dialogs shared by the write-offs; nothing when the operator gave up
     // (the messages are shown here).
     std::optional<int> choosePaymentForm();
-    std::optional<PaymentDetails> askPayment(bool nameRequired);
+    struct PaymentQuestions {
+        bool nameRequired = false;
+        bool quietDateCancel = false;  // giving up the date ends without a word
+        bool nameCancelEnds = false;
+    };
+    std::optional<PaymentDetails> askPayment(const PaymentQuestions& questions);
     // Runs a change of the entries: a failure is shown, logged to LogRec.log
     // and leaves everything as it was.
     bool guarded(const std::function<void()>& change);

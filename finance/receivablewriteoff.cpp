@@ -136,8 +136,9 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
         addRemainder(copy, debit - rest);
         rest = Currency();
     }
-    // Money above every open instalment stays on the account as a payment.
-    if (rest > Currency() && companyExists(companyForNewRows_)) {
+    // Money received above every open instalment stays on the account as a
+    // payment; a group's own balance is no money received.
+    if (!group && rest > Currency() && companyExists(companyForNewRows_)) {
         Params row = paymentRowFrom(loadReceivable(db_, template_.company, template_.entry), QDate::currentDate());
         row.insert(u"EMP_CODIGO"_s, companyForNewRows_.toInt());
         row.insert(u"CTR_CREDITO"_s, currencyValue(rest));

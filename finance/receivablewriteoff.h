@@ -68,7 +68,7 @@ public:
 
     // Spreads the amount over the client's open instalments from the oldest
     // (or over one due-date group's). A rest above every open instalment
-    // becomes a payment row copied from `template_`.
+    // becomes a payment row copied from `template_` (not for a group).
     SpreadResult spread(Currency amount, const EntryKey& template_, const std::optional<DueDateGroup>& group = {});
 
     // Every marked instalment paid in full.

@@ -65,6 +65,21 @@ TEST_F(WriteOffs, ASpreadSkipsPartlyPaidInstalmentsAndKeepsMoneyAboveTheDebtAsAP
     expectPaid(*payment, "200,00", "0", typed);
 }
 
+TEST_F(WriteOffs, AGroupWithoutBoletoNumberIsPaidByItsOwnOpenEntries) {
+    const int open = addEntry({2026, 1, 10}, "100,00");
+    const int partly = addEntry({2026, 1, 10}, "50,00", "20,00", {2026, 1, 5});
+    const int later = addEntry({2026, 2, 10}, "100,00");
+    // The group's balance counts the partly paid entry too; what is left of
+    // it after the open entries is no money received.
+    const SpreadResult result =
+        writeOff().spread(money("-130,00"), {1, open}, DueDateGroup{QDateTime(QDate(2026, 1, 10), QTime()), {}});
+    EXPECT_EQ(result.settled, money("100,00"));
+    expectPaid(entry(open), "100,00", "100,00", typed);
+    EXPECT_EQ(amountOf(entry(partly), u"CTR_CREDITO"_s), money("20,00"));
+    EXPECT_EQ(amountOf(entry(later), u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(entries().size(), 3);
+}
+
 TEST_F(WriteOffs, PartOfTheCurrentEntryIsPaidAndTheRestIsANewEntry) {
     addEntry({2026, 1, 10}, "100,00");  // older and open: not touched
     const int current = addEntry({2026, 2, 10}, "100,00");
