@@ -1,3 +1,4 @@
+#include "app/globals.h"
 #include "finance/latecharges.h"
 #include "finance/tests/receivablefixture.h"
 
@@ -69,6 +70,16 @@ TEST_F(LateCharges, ThePgpxVariantKeepsWholeReais) {
     // 80 days at 0,1 % of 160,00 = 12,80.
     EXPECT_TRUE(chargeOnOpening(*db, client, true, {2026, 3, 22}, true));
     EXPECT_EQ(amountOf(entry(due), u"CTR_ACRESCIMO"_s), money("12,00"));
+}
+
+TEST_F(LateCharges, AFailedPassWritesNothingAndLeavesTheBalanceUpdatesOn) {
+    const int due = addEntry({2025, 1, 1}, "100,00");
+    setRates(0, "2", "1", "P");
+    db->executeDirect(u"create exception E_TEST 'recusado'"_s);
+    db->executeDirect(u"create trigger TRG_TEST for receber before update as begin exception E_TEST; end"_s);
+    EXPECT_ANY_THROW(chargeOnOpening(*db, client, true, {2026, 3, 5}, false));
+    EXPECT_TRUE(gNaoAtualizaSaldo.isEmpty());
+    EXPECT_EQ(amountOf(entry(due), u"CTR_ACRESCIMO"_s), Currency());
 }
 
 TEST_F(LateCharges, TheWalkInClientAndEntriesOfAnUnknownCompanyAreNeverCharged) {

@@ -100,6 +100,9 @@ namespace {
 QString pdfText(const PageModel& pages, const QTemporaryDir& dir) {
     const QString pdf = dir.filePath(u"recibo.pdf"_s);
     EXPECT_TRUE(writePdf(pages, pdf));
+    // Kept beside the screenshots, to be looked at.
+    if (const QString shots = qEnvironmentVariable("SCREENSHOT_DIR"); !shots.isEmpty())
+        QFile::copy(pdf, shots + u"/recibo.pdf"_s);
     QProcess pdftotext;
     pdftotext.start(u"pdftotext"_s, {pdf, u"-"_s});
     pdftotext.waitForFinished();
