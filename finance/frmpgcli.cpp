@@ -7,18 +7,13 @@
 #include "finance/cashshift.h"
 #include "finance/instalmentsplit.h"
 #include "finance/latecharges.h"
-#include "finance/receipts/frmrecibo.h"
-#include "finance/receipts/receiptlayouts.h"
-#include "finance/receipts/receiptoutput.h"
+#include "finance/receipts/accountreceipts.h"
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
-#include "platform/device/mp2032.h"
-#include "platform/device/portmap.h"
 #include "platform/security/usercontrol.h"
-#include "platform/settings/inifile.h"
 #include "platform/text/dates.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/datasource.h"
@@ -39,7 +34,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -518,9 +512,8 @@ void Tfrmpgcli::saveEntry() {
         r.fieldByName(u"CAX_TURNO"_s).setValue(shift.turn);
         r.fieldByName(u"CAX_DATA"_s).setValue(shift.date);
     };
-    receiptAmount_ = r.fieldByName(u"CTR_CREDITO"_s).asCurrency();
-    receiptBalance_ = r.fieldByName(u"CTR_SALDO"_s).asCurrency();
-    source_ = OwnCredit;
+    const PaymentReceipt receipt{PaymentReceipt::Source::OwnCredit, r.fieldByName(u"CTR_CREDITO"_s).asCurrency(),
+                                 r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
     QVariant remembered = r.fieldByName(u"CTR_LCTO"_s).value();
     const QVariant paymentFor = paymentRowFor_;
     const bool wasPaymentRow = paymentRow_;
@@ -554,7 +547,7 @@ void Tfrmpgcli::saveEntry() {
         locateEntry(mode == Include ? QVariant() : remembered);
     }
     if (receivables().fieldByName(u"CTR_CREDITO"_s).asCurrency() > Currency() && noReceipt_ == u"N"_s)
-        offerReceipt(receiptAmount_, receiptBalance_, OwnCredit);
+        offerReceipt(receipt);
 }
 
 void Tfrmpgcli::btnexcluirClick() {
@@ -659,13 +652,11 @@ std::optional<PaymentDetails> Tfrmpgcli::askPayment(const PaymentQuestions& ques
 void Tfrmpgcli::btntotalClick() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
-    source_ = TypedAmount;
     const std::optional<QString> typed = dialogs().input(u"Recebimento"_s, u"Digite o valor recebido (ex: 10,00)"_s);
     if (!typed) return;
     const Currency amount = Currency::parse(*typed).value_or(Currency());
-    receiptAmount_ = amount;
-    received_ = amount;
-    receiptBalance_ = r.fieldByName(u"CTR_SALDO"_s).asCurrency();
+    const PaymentReceipt receipt{PaymentReceipt::Source::TypedAmount, amount,
+                                 r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
     const Currency debit = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();
     const bool exact = debit == amount && r.fieldByName(u"CTR_CREDITO"_s).asCurrency().isZero();
     if (amount.isZero()) {
@@ -683,7 +674,7 @@ void Tfrmpgcli::btntotalClick() {
         if (guarded([&] { writeOff.payInFull(current); })) {
             reopen();
             locateEntry(current.entry);
-            offerReceipt(amount, receiptBalance_, TypedAmount);
+            offerReceipt(receipt);
         }
         return;
     }
@@ -700,7 +691,7 @@ void Tfrmpgcli::btntotalClick() {
         if (guarded([&] { writeOff.payPart(current, edited, debit); })) {
             reopen();
             locateEntry(current.entry);
-            offerReceipt(amount, receiptBalance_, TypedAmount);
+            offerReceipt(receipt);
         }
         return;
     }
@@ -712,7 +703,7 @@ void Tfrmpgcli::btntotalClick() {
             setWindowTitle(DescricaoCliFor);
             reopen();
             locateEntry(first);
-            offerReceipt(total, {}, TypedAmount);
+            offerReceipt({PaymentReceipt::Source::TypedAmount, total});
         }
         return;
     }
@@ -721,15 +712,16 @@ void Tfrmpgcli::btntotalClick() {
         reopen();
         locateEntry(result.firstEntry);
         if (result.settled > Currency() && noReceipt_ == u"N"_s)
-            offerReceipt(result.settled, receivables().fieldByName(u"CTR_SALDO"_s).asCurrency(), TypedAmount);
+            offerReceipt({PaymentReceipt::Source::TypedAmount, result.settled,
+                          receivables().fieldByName(u"CTR_SALDO"_s).asCurrency()});
     }
 }
 
 void Tfrmpgcli::payCurrentInFull() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
-    const Currency amount = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();
-    receiptBalance_ = r.fieldByName(u"CTR_SALDO"_s).asCurrency();
+    const PaymentReceipt receipt{PaymentReceipt::Source::TypedAmount, r.fieldByName(u"CTR_DEBITO"_s).asCurrency(),
+                                 r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
     const std::optional<PaymentDetails> payment = askPayment({.quietDateCancel = true});
     if (!payment) {
         btntotal->setFocus();
@@ -739,7 +731,7 @@ void Tfrmpgcli::payCurrentInFull() {
     if (guarded([&] { ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).payInFull(current); })) {
         reopen();
         locateEntry(current.entry);
-        offerReceipt(amount, receiptBalance_, TypedAmount);
+        offerReceipt(receipt);
     }
 }
 
@@ -770,13 +762,9 @@ void Tfrmpgcli::btnselecaoClick() {
     reopen();
     locateEntry(first);
     if (gViasRecibo < 1) {
-        received_ = receiptAmount_ = total;
-        receiptBalance_ = {};
-        source_ = TypedAmount;
-        receiptDate_ = {};
-        printReceipt();
+        printReceipt({PaymentReceipt::Source::TypedAmount, total});
     } else {
-        offerReceipt(total, {}, TypedAmount);
+        offerReceipt({PaymentReceipt::Source::TypedAmount, total});
     }
     if (amount > total) dialogs().info(u"Troco de R$"_s + money(amount - total), u"Troco"_s);
 }
@@ -800,7 +788,8 @@ void Tfrmpgcli::payGroup() {
     reopen();
     receivables().last();
     if (result.settled > Currency() && noReceipt_ == u"N"_s)
-        offerReceipt(result.settled, receivables().fieldByName(u"CTR_SALDO"_s).asCurrency(), TypedAmount);
+        offerReceipt({PaymentReceipt::Source::TypedAmount, result.settled,
+                      receivables().fieldByName(u"CTR_SALDO"_s).asCurrency()});
     btnresumoClick();
 }
 
@@ -959,122 +948,15 @@ void Tfrmpgcli::reprintPayment() {
     r.fetchAll();
     for (r.first(); !r.eof(); r.next())
         if (r.fieldByName(u"CTR_PGTO"_s).asDate() == date) break;
-    received_ = receiptAmount_ = amount;
-    source_ = PickedDate;
-    receiptDate_ = date;
-    printReceipt();
+    printReceipt({PaymentReceipt::Source::PickedDate, amount, {}, date});
 }
 
-void Tfrmpgcli::offerReceipt(Currency amount, Currency balance, ReceiptSource source, const QDate& pickedDate) {
-    if (!dialogs().confirm(u"Deseja emitir o recido de pagamento?"_s, u"Recibo"_s)) return;
-    received_ = receiptAmount_ = amount;
-    receiptBalance_ = balance;
-    source_ = source;
-    receiptDate_ = pickedDate;
-    printReceipt();
+void Tfrmpgcli::offerReceipt(const PaymentReceipt& receipt) {
+    if (dialogs().confirm(u"Deseja emitir o recido de pagamento?"_s, u"Recibo"_s)) printReceipt(receipt);
 }
 
-namespace {
-
-ReceiptCompany currentCompany() {
-    Dataset& e = *dmvend->tblempresa;
-    auto text = [&e](const QString& f) { return e.fieldByName(f).asString(); };
-    ReceiptCompany company{text(u"EMP_DESCRICAO"_s), text(u"EMP_FANTASIA"_s), text(u"EMP_ENDERECO"_s),
-                           text(u"EMP_NUMERO"_s),    text(u"EMP_BAIRRO"_s),   text(u"EMP_TELEFONE"_s),
-                           text(u"EMP_CGC"_s),       text(u"EMP_IE"_s),       text(u"EMP_MENSAGEM1"_s)};
-    const ResultSet city = dmvend->zcon->query(u"select cid_nome, cid_estado from cidade where cid_codigo = :c"_s,
-                                               {{u"c"_s, e.fieldByName(u"CID_CODIGO"_s).value()}});
-    if (!city.rows.isEmpty()) {
-        company.cidade = city.rows.front()[0].toString();
-        company.estado = city.rows.front()[1].toString();
-    }
-    return company;
-}
-
-PortMap receiptPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }
-
-}  // namespace
-
-void Tfrmpgcli::printText(const QStringList& lines, bool cut) {
-    writeReceiptText(receiptPorts(), gBobina, lines, gViasRecibo == 2 ? 2 : 1, cut && gCortaBobina == u"S"_s);
-}
-
-void Tfrmpgcli::printReceipt() {
-    guarded([&] {
-        Dataset& r = receivables();
-        const ReceiptCompany company = currentCompany();
-        const QString caption = windowTitle();
-        if (gRecibo == u"1"_s) {
-            const QStringList lines =
-                balanceReceipt(company, caption, receiptBalance_, receiptAmount_, QDate::currentDate());
-            writeReceiptText(receiptPorts(), gBobina, lines, 1, false);
-            if (dialogs().confirm(u"Deseja emitir segunda via do recibo?"_s, u"Recibo"_s))
-                writeReceiptText(receiptPorts(), gBobina, lines, 1, false);
-            return;
-        }
-        if (gRecibo == u"A4"_s) {
-            printA4Receipt(company);
-            return;
-        }
-        const bool narrow = gRecibo == u"5"_s || (gRecibo != u"A4"_s && gBobinaM.toUpper() == u"EPSON"_s);
-        QList<AccountLine> lines;
-        const int current = r.currentRow();
-        r.fetchAll();
-        for (int row = 0; row < r.recordCount(); ++row) {
-            r.setCurrentRow(row);
-            lines << AccountLine{
-                r.fieldByName(u"CTR_TITULAR"_s).asString(),   r.fieldByName(u"CTR_PGTO"_s).asDate(),
-                r.fieldByName(u"CTR_VENCTO"_s).asDate(),      r.fieldByName(u"CTR_DEBITO"_s).asCurrency(),
-                r.fieldByName(u"CTR_CREDITO"_s).asCurrency(), r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
-        }
-        if (lines.isEmpty()) return;
-        r.setCurrentRow(qMax(0, current));
-        const AccountLine& entry = lines[qMax(0, current)];
-        if (narrow) {
-            const Currency amount = source_ == OwnCredit ? entry.credit : received_;
-            const QDate date = source_ == PickedDate    ? receiptDate_
-                               : source_ == TypedAmount ? QDate::currentDate()
-                                                        : entry.payment;
-            printText(narrowReceipt(company, caption, amount, date, lines.back().balance, gAvancoRec), true);
-        } else {
-            const QStringList text =
-                wideReceipt(company, caption, lines, qMax(0, current), gBobinaM, gTela != u"PGPX"_s, gAvancoRec);
-            if (gBobinaM == u"BEMA"_s) {
-                Mp2032 library(receiptPorts());
-                if (!printThroughBematech(library, gBobinaUsb, text))
-                    dialogs().message(u"Problemas para inicializar a impressora"_s);
-            } else {
-                printText(text, false);
-            }
-        }
-        r.last();
-    });
-}
-
-void Tfrmpgcli::printA4Receipt(const ReceiptCompany& company) {
-    Dataset& r = receivables();
-    A4Receipt receipt{company,
-                      dmvend->tblcliente->fieldByName(u"CLI_NOME"_s).asString(),
-                      receiptAmount_,
-                      r.fieldByName(u"CTR_TITULAR"_s).asString(),
-                      r.fieldByName(u"CTR_CREDITO"_s).asCurrency(),
-                      r.fieldByName(u"CTR_PGTO"_s).asDate()};
-    // The receipt names the entry's own sales document, when it exists.
-    EmpresaOrcamento = 0;
-    NumeroOrcamento = 0;
-    const QVariant company_ = r.fieldByName(u"EMP_CODIGO"_s).value();
-    const int document = r.fieldByName(u"ORC_NUMERO"_s).asInteger();
-    if (document >= 1 &&
-        !accountDb()
-             .value(u"select orc_numero from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
-                    {{u"emp"_s, company_}, {u"orca"_s, document}})
-             .isNull()) {
-        EmpresaOrcamento = company_.toInt();
-        NumeroOrcamento = document;
-        receipt.order = document;
-    }
-    receipt.logo = QImage(gPastaSistema + u"logo.jpg"_s);
-    Tfrmrecibo(receipt).preview(this);
+void Tfrmpgcli::printReceipt(const PaymentReceipt& receipt) {
+    guarded([&] { printPaymentReceipt(receivables(), windowTitle(), receipt, this); });
 }
 
 void Tfrmpgcli::btnimprimirClick() {
@@ -1082,21 +964,7 @@ void Tfrmpgcli::btnimprimirClick() {
     if (!dialogs().confirm(u"Deseja emitir o extrato a partir da linha selecionada?"_s,
                            u"Extrato da conta (somente em bobina)"_s))
         return;
-    guarded([&] {
-        Dataset& r = receivables();
-        const int current = r.currentRow();
-        QList<AccountLine> lines;
-        r.fetchAll();
-        for (int row = 0; row < r.recordCount(); ++row) {
-            r.setCurrentRow(row);
-            lines << AccountLine{
-                r.fieldByName(u"CTR_TITULAR"_s).asString(),   r.fieldByName(u"CTR_PGTO"_s).asDate(),
-                r.fieldByName(u"CTR_VENCTO"_s).asDate(),      r.fieldByName(u"CTR_DEBITO"_s).asCurrency(),
-                r.fieldByName(u"CTR_CREDITO"_s).asCurrency(), r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
-        }
-        printText(rollStatement(currentCompany(), windowTitle(), lines, current, gAvancoRec), true);
-        r.last();
-    });
+    guarded([&] { printAccountStatement(receivables(), windowTitle()); });
 }
 
 bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {

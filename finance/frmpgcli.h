@@ -26,7 +26,7 @@ class QStatusBar;
 class UserControl;
 struct CashShift;
 struct PaymentDetails;
-struct ReceiptCompany;
+struct PaymentReceipt;
 
 class Tfrmpgcli : public Form {
     Q_OBJECT
@@ -86,7 +86,6 @@ public:
 
 private:
     enum Mode { None = 0, Include = 1, Alter = 2, PartialWriteOff = 3, Delete = 4 };
-    enum ReceiptSource { OwnCredit = 0, TypedAmount = 1, PickedDate = 2 };
 
     Dataset& receivables() const;
     int client() const;
@@ -110,18 +109,14 @@ private:
     // and leaves everything as it was.
     bool guarded(const std::function<void()>& change);
     void saveEntry();
-    void offerReceipt(Currency amount, Currency balance, ReceiptSource source, const QDate& pickedDate = {});
-    void printReceipt();
-    void printText(const QStringList& lines, bool cut);
-    void printA4Receipt(const ReceiptCompany& company);
+    // After the question "Deseja emitir o recido de pagamento?".
+    void offerReceipt(const PaymentReceipt& receipt);
+    void printReceipt(const PaymentReceipt& receipt);
     bool chargesOn() const;
 
     Mode mode_ = None;
     bool paymentRow_ = false;
     QVariant paymentRowFor_;
-    ReceiptSource source_ = OwnCredit;
-    Currency received_, receiptAmount_, receiptBalance_;
-    QDate receiptDate_;
     QString noReceipt_ = QStringLiteral("N");
     QMap<int, Currency> selected_;  // tblsel: CTR_LCTO -> open amount
     Currency oldDebit_, oldSurcharge_;
