@@ -96,7 +96,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent) {
     cmbforma->setListField(u"FPG_DESCRICAO"_s);
     edtdata = make<DBDateEdit>(entry, u"edtdata"_s, dtsreceber, u"CTR_DATA"_s);
     edtvencto = make<DBDateEdit>(entry, u"edtvencto"_s, dtsreceber, u"CTR_VENCTO"_s);
-    edtpgto = make<DBDateEdit>(entry, u"edtpgto"_s, dtsreceber, u"CTR_PGTO"_s);
+    dbedatapg = make<DBDateEdit>(entry, u"dbedatapg"_s, dtsreceber, u"CTR_PGTO"_s);
     edtenvio = make<DBDateEdit>(entry, u"edtenvio"_s, dtsreceber, u"CTR_ENVIO"_s);
     edtenvio->setToolTip(u"Selecione a Data"_s);
     edtdocumento = make<DBEdit>(entry, u"edtdocumento"_s, dtsreceber, u"CTR_CHEQUE"_s);
@@ -121,7 +121,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent) {
                                                        {u"Acréscimo"_s, edtacrescimo},
                                                        {u"Débito"_s, edtdebito},
                                                        {u"Crédito"_s, edtcredito},
-                                                       {u"Recebimento"_s, edtpgto},
+                                                       {u"Recebimento"_s, dbedatapg},
                                                        {u"Forma de Pagamento"_s, cmbforma},
                                                        {u"Observações"_s, edtobsv},
                                                        {u"Boleto/Titulo"_s, edtnossonum},
@@ -172,15 +172,15 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent) {
     };
     button(btnincluir, u"btnincluir"_s, u"&Incluir"_s, 0, 0);
     button(btncancelar, u"btncancelar"_s, u"&Cancelar"_s, 0, 1);
-    button(btnalterar, u"btnalterar"_s, u"&Alterar"_s, 0, 2);
-    button(btnexcluir, u"btnexcluir"_s, u"&Excluir"_s, 0, 3);
+    button(btneditar, u"btneditar"_s, u"&Alterar"_s, 0, 2);
+    button(btndeletar, u"btndeletar"_s, u"&Excluir"_s, 0, 3);
     button(btnimprimir, u"btnimprimir"_s, u"&Imprimir"_s, 0, 4);
     button(btnpedido, u"btnpedido"_s, u"&Pedido"_s, 0, 5);
     button(btnsair, u"btnsair"_s, u"&Sair"_s, 0, 6);
-    button(btnpagto, u"btnpagto"_s, u"Incluir Pagto - F2"_s, 1, 0);
-    button(btntotal, u"btntotal"_s, u"Baixa por &Total"_s, 1, 1);
-    button(btnparcial, u"btnparcial"_s, u"Baixa Parcial"_s, 1, 2);
-    button(btnselecao, u"btnselecao"_s, u"Baixar Seleção"_s, 1, 3);
+    button(BitBtn5, u"BitBtn5"_s, u"Incluir Pagto - F2"_s, 1, 0);
+    button(BitBtn2, u"BitBtn2"_s, u"Baixa por &Total"_s, 1, 1);
+    button(BitBtn6, u"BitBtn6"_s, u"Baixa Parcial"_s, 1, 2);
+    button(BitBtn8, u"BitBtn8"_s, u"Baixar Seleção"_s, 1, 3);
     button(btnresumo, u"btnresumo"_s, u"Resumo p/ Vencto"_s, 1, 4);
     button(btnsaldoped, u"btnsaldoped"_s, u"Saldo por Pedido"_s, 1, 5);
     btnimprimir->setToolTip(u"Imprime esta conta a partir da linha selecionada"_s);
@@ -252,18 +252,18 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent) {
 
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmpgcli::btnincluirClick);
     connectHandler(btncancelar, &QPushButton::clicked, this, &Tfrmpgcli::btncancelarClick);
-    connectHandler(btnalterar, &QPushButton::clicked, this, &Tfrmpgcli::btnalterarClick);
-    connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmpgcli::btnexcluirClick);
+    connectHandler(btneditar, &QPushButton::clicked, this, &Tfrmpgcli::btneditarClick);
+    connectHandler(btndeletar, &QPushButton::clicked, this, &Tfrmpgcli::btndeletarClick);
     connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
     connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmpgcli::btnimprimirClick);
     connectHandler(btnpedido, &QPushButton::clicked, this, &Tfrmpgcli::btnpedidoClick);
-    connectHandler(btnpagto, &QPushButton::clicked, this, &Tfrmpgcli::btnpagtoClick);
-    connectHandler(btntotal, &QPushButton::clicked, this, &Tfrmpgcli::btntotalClick);
-    connectHandler(btnparcial, &QPushButton::clicked, this, &Tfrmpgcli::btnparcialClick);
-    connectHandler(btnselecao, &QPushButton::clicked, this, &Tfrmpgcli::btnselecaoClick);
+    connectHandler(BitBtn5, &QPushButton::clicked, this, &Tfrmpgcli::BitBtn5Click);
+    connectHandler(BitBtn2, &QPushButton::clicked, this, &Tfrmpgcli::BitBtn2Click);
+    connectHandler(BitBtn6, &QPushButton::clicked, this, &Tfrmpgcli::BitBtn6Click);
+    connectHandler(BitBtn8, &QPushButton::clicked, this, &Tfrmpgcli::BitBtn8Click);
     connectHandler(btnresumo, &QPushButton::clicked, this, &Tfrmpgcli::btnresumoClick);
     connectHandler(btnsaldoped, &QPushButton::clicked, this, &Tfrmpgcli::btnsaldopedClick);
-    connectHandler(dbchq, &DBGrid::doubleClicked, this, &Tfrmpgcli::btnalterarClick);
+    connectHandler(dbchq, &DBGrid::doubleClicked, this, &Tfrmpgcli::btneditarClick);
     connect(dtsreceber, &DataSource::dataChanged, this, [this] {
         if (balanceFollows_) updateBalanceLabel();
     });
@@ -399,13 +399,13 @@ void Tfrmpgcli::updateBalanceLabel() {
 
 void Tfrmpgcli::setEditing(bool editing) {
     for (QWidget* w : std::initializer_list<QWidget*>{cmbempresa, edtdata, edtvencto, edtdocumento, edttitular1,
-                                                      edtnota, edtpedido, edtacrescimo, edtdebito, edtcredito, edtpgto,
-                                                      cmbforma, edtobsv, edtnossonum, edtenvio})
+                                                      edtnota, edtpedido, edtacrescimo, edtdebito, edtcredito,
+                                                      dbedatapg, cmbforma, edtobsv, edtnossonum, edtenvio})
         w->setEnabled(editing);
     dbchq->setEnabled(!editing);
     btnincluir->setText(editing ? u"&Gravar"_s : u"&Incluir"_s);
-    btnalterar->setEnabled(!editing);
-    btnexcluir->setEnabled(!editing);
+    btneditar->setEnabled(!editing);
+    btndeletar->setEnabled(!editing);
     if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
 }
 
@@ -459,7 +459,7 @@ void Tfrmpgcli::btnincluirClick() {
     cmbempresa->setFocus();
 }
 
-void Tfrmpgcli::btnalterarClick() {
+void Tfrmpgcli::btneditarClick() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     mode_ = Alter;
@@ -469,7 +469,7 @@ void Tfrmpgcli::btnalterarClick() {
     edtdata->setFocus();
 }
 
-void Tfrmpgcli::btnparcialClick() {
+void Tfrmpgcli::BitBtn6Click() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     mode_ = PartialWriteOff;
@@ -550,7 +550,7 @@ void Tfrmpgcli::saveEntry() {
         offerReceipt(receipt);
 }
 
-void Tfrmpgcli::btnexcluirClick() {
+void Tfrmpgcli::btndeletarClick() {
     mode_ = Delete;
     Panel1->show();
     Panel1->raise();
@@ -649,7 +649,7 @@ std::optional<PaymentDetails> Tfrmpgcli::askPayment(const PaymentQuestions& ques
     return PaymentDetails{*form, date, name, currentShift(), gTerminal};
 }
 
-void Tfrmpgcli::btntotalClick() {
+void Tfrmpgcli::BitBtn2Click() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     const std::optional<QString> typed = dialogs().input(u"Recebimento"_s, u"Digite o valor recebido (ex: 10,00)"_s);
@@ -661,7 +661,7 @@ void Tfrmpgcli::btntotalClick() {
     const bool exact = debit == amount && r.fieldByName(u"CTR_CREDITO"_s).asCurrency().isZero();
     if (amount.isZero()) {
         dialogs().error(u"Valor inválido, verifique se colocou a vígula corretamente!"_s, u"Atenção"_s);
-        btntotal->setFocus();
+        BitBtn2->setFocus();
         return;
     }
     const bool pgm = gTela == u"PGM"_s;
@@ -724,7 +724,7 @@ void Tfrmpgcli::payCurrentInFull() {
                                  r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
     const std::optional<PaymentDetails> payment = askPayment({.quietDateCancel = true});
     if (!payment) {
-        btntotal->setFocus();
+        BitBtn2->setFocus();
         return;
     }
     const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
@@ -735,7 +735,7 @@ void Tfrmpgcli::payCurrentInFull() {
     }
 }
 
-void Tfrmpgcli::btnselecaoClick() {
+void Tfrmpgcli::BitBtn8Click() {
     mode_ = None;
     if (selected_.isEmpty()) {
         dialogs().warning(u"Você não selecionou nenhuma parcela!"_s, u"Seleção!!"_s);
@@ -793,7 +793,7 @@ void Tfrmpgcli::payGroup() {
     btnresumoClick();
 }
 
-void Tfrmpgcli::btnpagtoClick() {
+void Tfrmpgcli::BitBtn5Click() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     const Params copy = ReceivableWriteOff::paymentRowFrom(
@@ -974,7 +974,7 @@ bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {
         if (!closeTopPanel()) close();
         return true;
     case Qt::Key_F2:
-        if (btnpagto->isEnabled()) btnpagtoClick();
+        if (BitBtn5->isEnabled()) BitBtn5Click();
         return true;
     case Qt::Key_F4:
         splitCurrent();

@@ -36,14 +36,14 @@ public:
 
     DataSource* dtsreceber;
     DBLookupComboBox *cmbempresa, *cmbforma;
-    DBDateEdit *edtdata, *edtvencto, *edtpgto, *edtenvio;
+    DBDateEdit *edtdata, *edtvencto, *dbedatapg, *edtenvio;
     DBEdit *edtdocumento, *edttitular1, *edtnota, *edtpedido, *edtacrescimo, *edtdebito, *edtcredito, *edtobsv,
         *edtnossonum;
     DBGrid* dbchq;
     DBGrid* dbsaldo;
     QLabel* stsaldo;
-    QPushButton *btnincluir, *btncancelar, *btnalterar, *btnexcluir, *btnsair, *btnimprimir, *btnpedido, *btnpagto,
-        *btntotal, *btnresumo, *btnsaldoped, *btnparcial, *btnselecao;
+    QPushButton *btnincluir, *btncancelar, *btneditar, *btndeletar, *btnsair, *btnimprimir, *btnpedido, *BitBtn5,
+        *BitBtn2, *btnresumo, *btnsaldoped, *BitBtn6, *BitBtn8;
     QStatusBar* StatusBar1;
     QFrame *Panel1, *Panel3, *Panel4, *Panel5;
     QLineEdit* Edit1;
@@ -59,14 +59,14 @@ public:
 
     void btnincluirClick();
     void btncancelarClick();
-    void btnalterarClick();
-    void btnexcluirClick();
+    void btneditarClick();
+    void btndeletarClick();
     void btnimprimirClick();
     void btnpedidoClick();
-    void btnpagtoClick();
-    void btntotalClick();
-    void btnparcialClick();
-    void btnselecaoClick();
+    void BitBtn5Click();
+    void BitBtn2Click();
+    void BitBtn6Click();
+    void BitBtn8Click();
     void btnresumoClick();
     void btnsaldopedClick();
     void Edit1Exit();

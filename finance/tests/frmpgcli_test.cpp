@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
+#include "app/testing/namedcontrols.h"
 #include "app/settings.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/standinscreen.h"
@@ -135,13 +136,13 @@ TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort)
     }
     {
         ScriptedDialogs answers{u"250,00"_s, Answer::Ok};
-        form->btnselecaoClick();
+        form->BitBtn8Click();
         EXPECT_EQ(answers.texts().last(), u"O valor recebido não pode ser inferior ao selecionado!"_s);
     }
     EXPECT_EQ(amountOf(entry(a), u"CTR_CREDITO"_s), Currency());
     {
         ScriptedDialogs answers{u"350,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No, Answer::Ok};
-        form->btnselecaoClick();
+        form->BitBtn8Click();
         EXPECT_EQ(answers.texts().last(), u"Troco de R$50,00"_s);
     }
     for (int lcto : {a, b}) {
@@ -159,7 +160,7 @@ TEST_F(ClientAccount, ACancelledPaymentFormChangesNothingAndAFailureIsShownAndLo
     auto form = open();
     {
         ScriptedDialogs answers{u"150,00"_s, Answer::Cancel, Answer::Ok};
-        form->btntotalClick();
+        form->BitBtn2Click();
         EXPECT_EQ(answers.texts().last(), u"Você não escolheu a forma de pagamento!"_s);
     }
     EXPECT_EQ(amountOf(entry(january), u"CTR_CREDITO"_s), Currency());
@@ -171,7 +172,7 @@ TEST_F(ClientAccount, ACancelledPaymentFormChangesNothingAndAFailureIsShownAndLo
     QDir::setCurrent(database.folder());
     {
         ScriptedDialogs answers{u"150,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::Ok};
-        form->btntotalClick();
+        form->BitBtn2Click();
         EXPECT_TRUE(answers.texts().last().contains(u"recusado"_s));
     }
     QFile log(u"LogRec.log"_s);
@@ -188,7 +189,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     // 40,00 on the unpaid current entry: that entry, even with an older one open.
     {
         ScriptedDialogs answers{u"40,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
-        form->btntotalClick();
+        form->BitBtn2Click();
     }
     EXPECT_EQ(amountOf(entry(older), u"CTR_CREDITO"_s), Currency());
     EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), *Currency::parse(u"40"));
@@ -198,14 +199,14 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     dmvend->tblreceber->locate(u"CTR_LCTO"_s, older);
     {
         ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"21/03/2026"_s, u"ANA"_s, Answer::No};
-        form->btntotalClick();
+        form->BitBtn2Click();
     }
     EXPECT_EQ(dateOf(entry(older), u"CTR_PGTO"_s), QDate(2026, 3, 21));
     EXPECT_EQ(dateOf(entry(older), u"CAX_DATA"_s), today);
     // A text that is not money changes nothing.
     {
         ScriptedDialogs answers{u"abc"_s, Answer::Ok};
-        form->btntotalClick();
+        form->BitBtn2Click();
         EXPECT_EQ(answers.texts().last(), u"Valor inválido, verifique se colocou a vígula corretamente!"_s);
     }
 }
@@ -213,7 +214,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
 TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
     auto form = open();
-    form->btnparcialClick();
+    form->BitBtn6Click();
     Dataset& r = *dmvend->tblreceber;
     r.fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"30"));
     r.fieldByName(u"CTR_PGTO"_s).setValue(today);
@@ -262,7 +263,7 @@ TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
     auto form = open();
     {
         ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::Yes};
-        form->btntotalClick();
+        form->BitBtn2Click();
     }
     QFile printed(port);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
@@ -286,7 +287,7 @@ TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
 TEST_F(ClientAccount, ACreditAboveTheDebitBecomesASurchargeAndTheHistoryShowsTheChanges) {
     const int lcto = addEntry({2026, 1, 10}, "100,00");
     auto form = open();
-    form->btnalterarClick();
+    form->btneditarClick();
     dmvend->tblreceber->fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"120"));
     form->edtcreditoExit();
     EXPECT_EQ(dmvend->tblreceber->fieldByName(u"CTR_ACRESCIMO"_s).asCurrency(), *Currency::parse(u"20"));
@@ -322,14 +323,14 @@ TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
     const int lcto = addEntry({2026, 1, 10}, "100,00");
     auto form = open();
     form->userControl = &users;
-    form->btnexcluirClick();
+    form->btndeletarClick();
     form->Edit1->setText(u"errada"_s);
     {
         ScriptedDialogs answers{Answer::Ok};
         form->Edit1Exit();
         EXPECT_EQ(answers.texts(), QStringList{u"Senha inválida!"_s});
     }
-    form->btnexcluirClick();
+    form->btndeletarClick();
     form->Edit1->setText(u"r00t"_s);
     {
         ScriptedDialogs answers{Answer::Yes};
@@ -409,6 +410,11 @@ TEST_F(ClientAccount, RecebimentosOpensTheChooserWhichOpensTheAccount) {
         openMenuScreen(*menuEntry(u"&Recebimentos"_s));
     }
     EXPECT_EQ(account.timesOpened(), 1);
+}
+
+TEST_F(ClientAccount, TheScreensCarryTheControlsTheirRightsName) {
+    const QStringList missing = missingNamedControls();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u", "_s).toStdString();
 }
 
 TEST_F(ClientAccount, Screenshot) {
