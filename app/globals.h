@@ -64,6 +64,9 @@ inline int SelecaoConfirmada = 0;
 // title) and its code as text (read by the statement).
 inline QString FornecedorPagamento;
 inline QString CodigoFornecedorExtrato;
+// What the renegotiation opens for: "S" renegotiate, "N" no, "V" view only,
+// "X" no current entry.
+inline QString ModoRenegociacao;
 
 // Flags of the invoice screen that the lookups write: "X" in FlagItemNota
 // moves it to the customer field instead of entering a product; "X" in

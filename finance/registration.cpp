@@ -6,7 +6,9 @@
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgfor.h"
+#include "finance/frmpgcli.h"
 #include "finance/frmpgrextrato.h"
+#include "finance/frmpgto.h"
 #include "finance/frmprevisao.h"
 #include "finance/frmrchq1.h"
 #include "finance/frmrelcaixa.h"
@@ -25,4 +27,6 @@ void registerFinance() {
     registerScreen<Tfrmresfin>();
     registerScreen<Tfrmpgrextrato>();
     registerScreen<Tfrmrchq1>();
+    registerScreen<Tfrmpgcli>();
+    registerScreen<Tfrmpgto>();
 }

@@ -16,11 +16,11 @@ auto globals() {
                     ModoConsulta, ModoCadastro, CodigoCliFor, DescricaoCliFor, EmpresaReceber, EmpresaPagar,
                     NumeroOrdem, VencimentoSelecionado, ProdutoComposicao, ItemFormula, ValorFormula, GrupoFormula,
                     FormaPagamentoAtual, QuantidadeItem, LancamentoSelecionado, ParcelaSelecionada, SelecaoConfirmada,
-                    FornecedorPagamento, CodigoFornecedorExtrato,
-                    FlagItemNota, FimItensNota, DataInicialRelatorio, DataFinalRelatorio, EmpresaRelatorio,
-                    NomeEmpresaRelatorio, PesquisaPorVencimento, TituloFaturamento, NotaCompra, SerieCompra,
-                    TotalNotaCompra, ParcelasLancadas, AssuntoEmail, TextoEmail, MensagemEmail, SaudacaoEmail,
-                    AnexoPlanilha, ArquivoAnexo, gSettings);
+                    FornecedorPagamento, CodigoFornecedorExtrato, ModoRenegociacao, FlagItemNota, FimItensNota,
+                    DataInicialRelatorio, DataFinalRelatorio, EmpresaRelatorio, NomeEmpresaRelatorio,
+                    PesquisaPorVencimento, TituloFaturamento, NotaCompra, SerieCompra, TotalNotaCompra,
+                    ParcelasLancadas, AssuntoEmail, TextoEmail, MensagemEmail, SaudacaoEmail, AnexoPlanilha,
+                    ArquivoAnexo, gSettings);
 }
 
 template <class... T>

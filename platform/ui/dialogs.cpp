@@ -83,3 +83,7 @@ std::optional<QString> DialogService::saveFile(const QString& title, const QStri
 std::optional<QString> DialogService::chooseFolder(const QString& title, const QString& directory) {
     return chooseFile({FileChoice::Folder, title, {}, directory, {}});
 }
+
+std::optional<QString> DialogService::chooseItem(const ItemChoice& choice) {
+    return promptText({choice.title, choice.prompt, choice.items.value(0)});
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -27,6 +28,13 @@ struct TextPrompt {
     bool password = false;  // typed characters shown masked
 };
 
+// A list to choose one line from (selection only); the first is preselected.
+struct ItemChoice {
+    QString title;
+    QString prompt;
+    QStringList items;
+};
+
 enum class FileChoice { Open, Save, Folder };
 
 struct FileRequest {
@@ -46,6 +54,9 @@ public:
     virtual std::optional<QString> promptText(const TextPrompt& prompt) = 0;  // empty when cancelled
     virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;  // empty when cancelled
     virtual bool choosePrinter(QPrinter& printer, const QString& title) = 0;  // false when cancelled
+    // The chosen line, or nothing when cancelled. By default a text prompt
+    // whose answer is taken as the line (scripts answer with the line's text).
+    virtual std::optional<QString> chooseItem(const ItemChoice& choice);
 
     // The shapes the screens use.
     void info(const QString& text, const QString& title = QStringLiteral("Informação"));

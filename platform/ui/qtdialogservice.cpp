@@ -115,6 +115,19 @@ std::optional<QString> QtDialogService::promptText(const TextPrompt& prompt) {
     return dialog.textValue();
 }
 
+std::optional<QString> QtDialogService::chooseItem(const ItemChoice& choice) {
+    ActivationFreeze freeze;
+    QInputDialog dialog(ownerWindow());
+    dialog.setWindowTitle(choice.title);
+    dialog.setLabelText(choice.prompt);
+    dialog.setComboBoxItems(choice.items);
+    dialog.setComboBoxEditable(false);
+    dialog.setOkButtonText(buttonText(Answer::Ok));
+    dialog.setCancelButtonText(buttonText(Answer::Cancel));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
 std::optional<QString> QtDialogService::chooseFile(const FileRequest& request) {
     ActivationFreeze freeze;
     QFileDialog dialog(ownerWindow(), request.title, request.directory, request.filter);

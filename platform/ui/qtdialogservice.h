@@ -10,4 +10,5 @@ public:
     std::optional<QString> promptText(const TextPrompt& prompt) override;
     std::optional<QString> chooseFile(const FileRequest& request) override;
     bool choosePrinter(QPrinter& printer, const QString& title) override;
+    std::optional<QString> chooseItem(const ItemChoice& choice) override;
 };

@@ -1,0 +1,45 @@
+#include "finance/instalmentsplit.h"
+
+#include "finance/receivablerows.h"
+#include "platform/db/connection.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+QList<Currency> splitAmounts(Currency debit, int count) {
+    const Currency part = (debit / count).rounded(4).rounded(2, Rounding::Truncate);
+    QList<Currency> amounts(count, part);
+    amounts.front() = part + (debit - part * count);
+    return amounts;
+}
+
+QList<QDate> monthlyDueDates(QDate first, int count) {
+    QList<QDate> dates{first};
+    while (dates.size() < count) dates << dates.back().addMonths(1);
+    return dates;
+}
+
+void splitInstalments(Connection& db, int client, const QList<std::pair<QVariant, QVariant>>& entries, int count,
+                      QDate first) {
+    TransactionGuard transaction(db);
+    const QList<QDate> dueDates = monthlyDueDates(first, count);
+    for (const auto& [company, entry] : entries) {
+        const Params original = loadReceivable(db, company, entry);
+        const QList<Currency> amounts = splitAmounts(amountOf(original, u"CTR_DEBITO"_s), count);
+        updateReceivable(db, company, entry,
+                         {{u"CTR_DEBITO"_s, currencyValue(amounts[0])},
+                          {u"CTR_VENCTO"_s, QDateTime(dueDates[0], QTime())},
+                          {u"SELECIONADO"_s, u"N"_s}});
+        for (int i = 1; i < count; ++i) {
+            Params copy = original;
+            copy.remove(u"CTR_HORA"_s);
+            copy.insert(u"CTR_DEBITO"_s, currencyValue(amounts[i]));
+            copy.insert(u"CTR_VENCTO"_s, QDateTime(dueDates[i], QTime()));
+            copy.insert(u"SELECIONADO"_s, u"N"_s);
+            insertReceivable(db, copy);
+        }
+    }
+    recomputeClientBalance(db, client);
+    transaction.commit();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// F4 of the client account: an entry becomes N monthly instalments from a
+// first due date; the cents lost by dividing go on the first one. All the
+// entries of one split run in one transaction.
+
+#include <QDate>
+#include <QList>
+#include <QVariant>
+
+class Connection;
+class Currency;
+
+// The N amounts of a split: the first carries the cents left over.
+QList<Currency> splitAmounts(Currency debit, int count);
+
+// Due dates month after month; a day missing in a month falls on its last
+// day, and the next month keeps that day.
+QList<QDate> monthlyDueDates(QDate first, int count);
+
+// Splits each entry (by company and CTR_LCTO) into `count` instalments from
+// `first`, clearing its selection mark; the balance is recomputed once.
+void splitInstalments(Connection& db, int client, const QList<std::pair<QVariant, QVariant>>& entries, int count,
+                      QDate first);

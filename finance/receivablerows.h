@@ -1,0 +1,31 @@
+#pragma once
+// RECEIVABLE rows (RECEBER) read and written as column -> value maps, for the
+// write-offs and charges that copy an entry with some columns changed. Every
+// statement runs on the caller's connection, inside the caller's transaction.
+
+#include "platform/db/sqlvalue.h"
+
+#include <QDate>
+
+class Connection;
+
+// Columns of RECEBER from EMP_CODIGO up to CTR_HORA: what a payment row or a
+// partial write-off's remainder copies of its entry.
+QStringList receivableColumnsUpToHora();
+
+// The entry as stored; throws DatabaseError when it does not exist.
+Params loadReceivable(Connection& db, const QVariant& company, const QVariant& entry);
+
+// Inserts a row (the database numbers it when its CTR_LCTO is taken).
+void insertReceivable(Connection& db, const Params& row);
+
+// Writes `changes` into the entry.
+void updateReceivable(Connection& db, const QVariant& company, const QVariant& entry, const Params& changes);
+
+// Runs the client's balance procedure, as the data module runs it after a post.
+void recomputeClientBalance(Connection& db, int client);
+
+// A receivable's amount column as money (null as 0).
+Currency amountOf(const Params& row, const QString& column);
+// A receivable's date column (null as an invalid date).
+QDate dateOf(const Params& row, const QString& column);

@@ -1,0 +1,185 @@
+#include "finance/receivablewriteoff.h"
+
+#include "finance/latecharges.h"
+#include "finance/receivablerows.h"
+#include "platform/db/connection.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant day(QDate date) { return QDateTime(date, QTime()); }
+
+}  // namespace
+
+ReceivableWriteOff::ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
+                                       ChargeOptions charges)
+    : db_(db), client_(client), payment_(std::move(payment)), companyForNewRows_(std::move(companyForNewRows)),
+      charges_(charges) {}
+
+QString ReceivableWriteOff::notesWithName(const QVariant& notes, const QString& name) {
+    return (notes.toString() + u" - "_s + name).left(50);
+}
+
+void ReceivableWriteOff::stampShift(Params& row, const QVariant& cashDate) const {
+    row.insert(u"CAX_CODIGO"_s, payment_.shift.cashier);
+    row.insert(u"CAX_TURNO"_s, payment_.shift.turn);
+    row.insert(u"CAX_DATA"_s, cashDate);
+}
+
+// The changes that pay a row in full on the payment's date.
+Params ReceivableWriteOff::paidInFull(const Params& row) const {
+    Params changes{{u"CTR_CREDITO"_s, row.value(u"CTR_DEBITO"_s)},
+                   {u"CTR_PGTO"_s, day(payment_.date)},
+                   {u"FPG_CODIGO"_s, payment_.form},
+                   {u"CTR_OBSV"_s, notesWithName(row.value(u"CTR_OBSV"_s), payment_.operatorName)}};
+    stampShift(changes, day(payment_.date));
+    return changes;
+}
+
+void ReceivableWriteOff::payInFull(const EntryKey& entry) {
+    TransactionGuard transaction(db_);
+    const Params row = loadReceivable(db_, entry.company, entry.entry);
+    Params changes = paidInFull(row);
+    stampShift(changes, payment_.shift.date);
+    changes.insert(u"CTR_TERM"_s, payment_.terminal);
+    changes.insert(u"CTR_HORA"_s, QTime::currentTime());
+    changes.insert(u"DTLCT"_s, day(QDate::currentDate()));
+    updateReceivable(db_, entry.company, entry.entry, changes);
+    recomputeClientBalance(db_, client_);
+    transaction.commit();
+}
+
+bool ReceivableWriteOff::companyExists(const QVariant& company) {
+    return !db_.value(u"select emp_empresa from empresa where emp_empresa = :emp"_s, {{u"emp"_s, company}}).isNull();
+}
+
+void ReceivableWriteOff::addRemainder(Params copy, Currency remainder) {
+    if (!companyExists(companyForNewRows_)) return;
+    copy.insert(u"EMP_CODIGO"_s, companyForNewRows_.toInt());
+    copy.insert(u"CTR_DEBITO"_s, currencyValue(remainder));
+    copy.insert(u"CTR_CREDITO"_s, currencyValue(Currency()));
+    copy.insert(u"CTR_ACRESCIMO"_s, currencyValue(Currency()));
+    copy.insert(u"CTR_DESCONTO"_s, currencyValue(Currency()));
+    copy.insert(u"CTR_PGTO"_s, QVariant());
+    copy.insert(u"CAX_DATA"_s, QVariant());
+    copy.insert(u"CAX_TURNO"_s, payment_.shift.turn);
+    insertReceivable(db_, copy);
+    chargeAfterRemainder();
+}
+
+void ReceivableWriteOff::chargeAfterRemainder() {
+    if (charges_.chargeClient) applySurcharges(db_, client_, charges_.today, charges_.wholeReais);
+}
+
+void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency oldDebit) {
+    TransactionGuard transaction(db_);
+    const Params stored = loadReceivable(db_, entry.company, entry.entry);
+    for (auto it = edited.begin(); it != edited.end();) it = stored.contains(it.key()) ? ++it : edited.erase(it);
+    const Currency credit = amountOf(edited, u"CTR_CREDITO"_s);
+    const Currency remainder = oldDebit - credit;
+    if (credit > Currency()) stampShift(edited, payment_.shift.date);
+    edited.insert(u"CTR_DEBITO"_s, currencyValue(credit));
+    edited.insert(u"CTR_DESCONTO"_s, currencyValue(Currency()));
+    edited.remove(u"CTR_SALDO"_s);  // the balance procedure's
+    updateReceivable(db_, entry.company, entry.entry, edited);
+    if (remainder > Currency()) {
+        const Params paid = loadReceivable(db_, entry.company, entry.entry);
+        Params copy;
+        for (const QString& column : receivableColumnsUpToHora()) copy.insert(column, paid.value(column));
+        addRemainder(copy, remainder);
+    }
+    recomputeClientBalance(db_, client_);
+    transaction.commit();
+}
+
+SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& template_,
+                                        const std::optional<DueDateGroup>& group) {
+    TransactionGuard transaction(db_);
+    Params params{{u"cli"_s, client_}};
+    QString sql =
+        u"select emp_codigo, ctr_lcto from receber where cli_codigo = :cli "
+        "and coalesce(ctr_credito, 0) = 0 and ctr_debito > 0"_s;
+    if (group) {
+        // A group without a boleto number is found too.
+        sql += u" and ctr_vencto = :vencto and ctr_nossonum is not distinct from :nosso"_s;
+        params.insert(u"vencto"_s, group->dueDate);
+        params.insert(u"nosso"_s, group->boletoNumber);
+    }
+    sql += u" order by cli_codigo, ctr_vencto, his_codigo, ctr_lcto"_s;
+    const ResultSet open = db_.query(sql, params);
+
+    SpreadResult result;
+    Currency rest = amount.isNegative() ? -amount : amount;
+    for (const QVariantList& key : open.rows) {
+        if (rest.isZero()) break;
+        if (result.firstEntry.isNull()) result.firstEntry = key[1];
+        const Params row = loadReceivable(db_, key[0], key[1]);
+        const Currency debit = amountOf(row, u"CTR_DEBITO"_s);
+        Params changes = paidInFull(row);
+        if (rest >= debit) {
+            updateReceivable(db_, key[0], key[1], changes);
+            rest -= debit;
+            result.settled += debit;
+            continue;
+        }
+        changes.insert(u"CTR_CREDITO"_s, currencyValue(rest));
+        changes.insert(u"CTR_DEBITO"_s, currencyValue(rest));
+        updateReceivable(db_, key[0], key[1], changes);
+        result.settled += rest;
+        Params copy = row;
+        copy.insert(changes);
+        copy.insert(u"CTR_HORA"_s, QTime::currentTime());
+        copy.insert(u"CTR_OBSV"_s, notesWithName(changes.value(u"CTR_OBSV"_s), payment_.operatorName));
+        addRemainder(copy, debit - rest);
+        rest = Currency();
+    }
+    // Money received above every open instalment stays on the account as a
+    // payment; a group's own balance is no money received.
+    if (!group && rest > Currency() && companyExists(companyForNewRows_)) {
+        Params row = paymentRowFrom(loadReceivable(db_, template_.company, template_.entry), QDate::currentDate());
+        row.insert(u"EMP_CODIGO"_s, companyForNewRows_.toInt());
+        row.insert(u"CTR_CREDITO"_s, currencyValue(rest));
+        row.insert(u"CTR_PGTO"_s, day(payment_.date));
+        row.insert(u"FPG_CODIGO"_s, payment_.form);
+        row.insert(u"CTR_TERM"_s, payment_.terminal);
+        row.insert(u"DTLCT"_s, day(QDate::currentDate()));
+        row.insert(u"CTR_HORA"_s, QTime::currentTime());
+        stampShift(row, payment_.shift.date);
+        insertReceivable(db_, row);
+        result.settled += rest;
+    }
+    recomputeClientBalance(db_, client_);
+    transaction.commit();
+    return result;
+}
+
+void ReceivableWriteOff::paySelection(const QList<int>& entries) {
+    TransactionGuard transaction(db_);
+    for (int entry : entries) {
+        const ResultSet found =
+            db_.query(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
+                      {{u"cli"_s, client_}, {u"lcto"_s, entry}});
+        if (found.rows.isEmpty()) continue;
+        const QVariant company = found.rows.front()[0];
+        const Params row = loadReceivable(db_, company, entry);
+        Params changes = paidInFull(row);
+        changes.insert(u"CTR_OBSV"_s, row.value(u"CTR_OBSV"_s));
+        changes.insert(u"SELECIONADO"_s, u"N"_s);
+        changes.insert(u"CTR_TERM"_s, payment_.terminal);
+        updateReceivable(db_, company, entry, changes);
+    }
+    recomputeClientBalance(db_, client_);
+    transaction.commit();
+}
+
+Params ReceivableWriteOff::paymentRowFrom(const Params& entry, QDate today) {
+    Params row;
+    for (const QString& column : receivableColumnsUpToHora()) row.insert(column, entry.value(column));
+    row.insert(u"CTR_DEBITO"_s, currencyValue(Currency()));
+    row.insert(u"CTR_DATA"_s, day(today));
+    row.insert(u"CTR_PGTO"_s, day(today));
+    return row;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The write-offs of a client's receivables: a payment is written into the
+// entries themselves (credit, payment date, the cash shift that took it, the
+// payment form, the operator's name in the notes); an instalment paid in part
+// keeps the paid part and a new entry carries the rest. Each operation runs
+// in one transaction: it is written whole or not at all.
+
+#include "platform/db/sqlvalue.h"
+
+#include <QDate>
+#include <QList>
+
+class Connection;
+
+// The cash-register shift that takes the money (the terminal's current CAIXA row).
+struct CashShift {
+    QVariant cashier;  // CAX_CODIGO
+    QVariant turn;  // CAX_TURNO
+    QVariant date;  // CAX_DATA
+};
+
+// What the write-off dialogs gathered.
+struct PaymentDetails {
+    int form = 0;  // FPG_CODIGO
+    QDate date;  // "Data do Pagamento"
+    QString operatorName;  // "Caixa"
+    CashShift shift;
+    int terminal = 0;
+};
+
+// Where late charges go after a write-off leaves a remainder.
+struct ChargeOptions {
+    bool chargeClient = false;  // CLI_COBRARJUROS = "S"
+    bool wholeReais = false;  // screen variant "PGPX"
+    QDate today = QDate::currentDate();
+};
+
+// An entry of RECEBER by its key.
+struct EntryKey {
+    QVariant company;
+    QVariant entry;
+};
+
+// A due-date group of the summary: its entries share due date and boleto number.
+struct DueDateGroup {
+    QVariant dueDate;
+    QVariant boletoNumber;
+};
+
+struct SpreadResult {
+    Currency settled;  // paid into the instalments, plus the rest kept as a payment row
+    QVariant firstEntry;  // CTR_LCTO of the first instalment that took part, null when none
+};
+
+class ReceivableWriteOff {
+public:
+    // `companyForNewRows`: EmpresaReceber, the company of remainder and payment rows.
+    ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
+                       ChargeOptions charges);
+
+    // The entry paid in full (credit = debit) on the payment's date.
+    void payInFull(const EntryKey& entry);
+
+    // `edited`: the entry's row with the credit paid (and whatever else the
+    // operator changed). The debit becomes the credit; the rest of the old
+    // debit goes to a new entry.
+    void payPart(const EntryKey& entry, Params edited, Currency oldDebit);
+
+    // Spreads the amount over the client's open instalments from the oldest
+    // (or over one due-date group's). A rest above every open instalment
+    // becomes a payment row copied from `template_` (not for a group).
+    SpreadResult spread(Currency amount, const EntryKey& template_, const std::optional<DueDateGroup>& group = {});
+
+    // Every marked instalment paid in full.
+    void paySelection(const QList<int>& entries);
+
+    // A payment row as "Incluir Pagto - F2" starts it: a copy of the entry
+    // with no debit, dated today.
+    static Params paymentRowFrom(const Params& entry, QDate today);
+
+    // The notes with " - " and the name appended, cut to the column's 50 characters.
+    static QString notesWithName(const QVariant& notes, const QString& name);
+
+private:
+    Params paidInFull(const Params& row) const;
+    void stampShift(Params& row, const QVariant& cashDate) const;
+    bool companyExists(const QVariant& company);
+    void addRemainder(Params copy, Currency remainder);
+    void chargeAfterRemainder();
+
+    Connection& db_;
+    int client_;
+    PaymentDetails payment_;
+    QString companyForNewRows_;
+    ChargeOptions charges_;
+};

@@ -1,0 +1,432 @@
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/testing/menuentries.h"
+#include "app/testing/namedcontrols.h"
+#include "app/settings.h"
+#include "app/testing/datamodulefixture.h"
+#include "app/testing/standinscreen.h"
+#include "finance/frmpgcli.h"
+#include "finance/frmpgto.h"
+#include "finance/registration.h"
+#include "finance/receivablerows.h"
+#include "platform/db/dataset.h"
+#include "platform/security/ucuserstore.h"
+#include "platform/security/usercontrol.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/screens.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ClientAccount : public DataModuleFixture {
+protected:
+    static constexpr int client = 10;
+    const QDate today = QDate::currentDate();
+
+    void SetUp() override {
+        startDataModule(u"TERMINAL=3\n"_s);
+        db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_obsv) values (10, 'MARIA DA SILVA', 'BOA')"_s);
+        db->execute(u"insert into cliente (cli_codigo, cli_nome) values (123, 'JOSE SOUZA')"_s);
+        db->execute(u"insert into formapg (fpg_codigo, fpg_descricao) values (3, 'CARTAO')"_s);
+        db->execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
+            "values (:d, 3, 2, 7, 1)"_s,
+            {{u"d"_s, today}});
+        dmvend->tblformas->refresh();
+        gViasRecibo = 1;
+        CodigoSelecionado = client;
+        EmpresaReceber = u"01"_s;
+        DescricaoCliFor = u"10 - MARIA DA SILVA"_s;
+        OrigemChamada.clear();
+        registerFinance();
+    }
+    int addEntry(QDate due, const char* debit) {
+        const int lcto = int(db->nextGeneratorValue(u"GCTRLCTO"_s));
+        db->execute(
+            u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
+            "ctr_credito, his_codigo) values (1, :l, 10, :d, :v, :deb, 0, 0)"_s,
+            {{u"l"_s, lcto},
+             {u"d"_s, QDateTime(today, QTime())},
+             {u"v"_s, QDateTime(due, QTime())},
+             {u"deb"_s, currencyValue(*Currency::parse(QString::fromLatin1(debit)))}});
+        return lcto;
+    }
+    FormHandle<Tfrmpgcli> open(int tag = 0) {
+        FormHandle<Tfrmpgcli> form(new Tfrmpgcli);
+        form->Tag = tag;
+        showScreen(*form);
+        return form;
+    }
+    int currentEntry() { return dmvend->tblreceber->fieldByName(u"CTR_LCTO"_s).asInteger(); }
+    Params entry(int lcto) { return loadReceivable(*db, 1, lcto); }
+    static void press(Form& form, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        form.FormKeyDown(event);
+    }
+};
+
+TEST_F(ClientAccount, OpensOnTheNamedEntryOrTheLastAndTheCommitmentsEntryWins) {
+    const int first = addEntry({2026, 1, 10}, "100,00");
+    const int second = addEntry({2026, 2, 10}, "100,00");
+    const int last = addEntry({2026, 3, 10}, "100,00");
+    struct Case {
+        QString origin;
+        int tag;
+        QString parcela;
+        int lancamento;
+        int expected;
+    };
+    const Case cases[] = {
+        {{}, 78, QString::number(second), 0, second},
+        {{}, 78, u"999999"_s, 0, last},
+        {{}, 0, QString::number(second), 0, last},
+        {u"COM"_s, 78, QString::number(second), first, first},
+    };
+    for (const Case& c : cases) {
+        OrigemChamada = c.origin;
+        ParcelaSelecionada = c.parcela;
+        LancamentoSelecionado = c.lancamento;
+        auto form = open(c.tag);
+        EXPECT_EQ(currentEntry(), c.expected) << c.tag << c.origin.toStdString();
+    }
+    OrigemChamada.clear();
+    auto form = open();
+    EXPECT_EQ(currentEntry(), last);
+    EXPECT_EQ(form->windowTitle(), u"10 - MARIA DA SILVA - BOA"_s);
+    EXPECT_EQ(form->stsaldo->text(), u"Em 10/03/2026 R$ -300,00"_s);
+}
+
+TEST_F(ClientAccount, SpaceMarksAndUnmarksAndClosingClearsTheMarks) {
+    addEntry({2026, 1, 10}, "100,00");
+    const int marked = addEntry({2026, 2, 10}, "250,00");
+    auto form = open();
+    form->dbchq->setFocus();
+    press(*form, Qt::Key_Space);
+    EXPECT_EQ(form->windowTitle(), u"10 - MARIA DA SILVA - Valor selecionado: R$250,00"_s);
+    dmvend->tblreceber->first();
+    press(*form, Qt::Key_Space);
+    press(*form, Qt::Key_Space);
+    EXPECT_EQ(form->selectionTotal(), *Currency::parse(u"250"));
+    EXPECT_EQ(entry(marked).value(u"SELECIONADO"_s).toString(), u"S"_s);
+    form->close();
+    EXPECT_EQ(entry(marked).value(u"SELECIONADO"_s).toString(), u"N"_s);
+}
+
+TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort) {
+    const int a = addEntry({2026, 1, 10}, "100,00");
+    const int b = addEntry({2026, 2, 10}, "200,00");
+    auto form = open();
+    for (int lcto : {a, b}) {
+        dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+        form->markCurrent();
+    }
+    {
+        ScriptedDialogs answers{u"250,00"_s, Answer::Ok};
+        form->BitBtn8Click();
+        EXPECT_EQ(answers.texts().last(), u"O valor recebido não pode ser inferior ao selecionado!"_s);
+    }
+    EXPECT_EQ(amountOf(entry(a), u"CTR_CREDITO"_s), Currency());
+    {
+        ScriptedDialogs answers{u"350,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No, Answer::Ok};
+        form->BitBtn8Click();
+        EXPECT_EQ(answers.texts().last(), u"Troco de R$50,00"_s);
+    }
+    for (int lcto : {a, b}) {
+        const Params row = entry(lcto);
+        EXPECT_EQ(amountOf(row, u"CTR_CREDITO"_s), amountOf(row, u"CTR_DEBITO"_s));
+        EXPECT_EQ(row.value(u"CAX_TURNO"_s).toInt(), 2);
+        EXPECT_EQ(row.value(u"FPG_CODIGO"_s).toInt(), 3);
+    }
+    EXPECT_EQ(form->windowTitle(), DescricaoCliFor);
+}
+
+TEST_F(ClientAccount, ACancelledPaymentFormChangesNothingAndAFailureIsShownAndLogged) {
+    const int january = addEntry({2026, 1, 10}, "100,00");
+    const int february = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    {
+        ScriptedDialogs answers{u"150,00"_s, Answer::Cancel, Answer::Ok};
+        form->BitBtn2Click();
+        EXPECT_EQ(answers.texts().last(), u"Você não escolheu a forma de pagamento!"_s);
+    }
+    EXPECT_EQ(amountOf(entry(january), u"CTR_CREDITO"_s), Currency());
+
+    db->executeDirect(u"create exception E_TEST 'recusado'"_s);
+    db->executeDirect(u"create trigger TRG_TEST for receber before update as begin if (new.ctr_lcto = "_s +
+                      QString::number(february) + u") then exception E_TEST; end"_s);
+    const QString folder = QDir::currentPath();
+    QDir::setCurrent(database.folder());
+    {
+        ScriptedDialogs answers{u"150,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::Ok};
+        form->BitBtn2Click();
+        EXPECT_TRUE(answers.texts().last().contains(u"recusado"_s));
+    }
+    QFile log(u"LogRec.log"_s);
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly) && log.readAll().contains("recusado"));
+    QDir::setCurrent(folder);
+    EXPECT_EQ(amountOf(entry(january), u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(dmvend->tblreceber->recordCount(), 2);
+}
+
+TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
+    const int older = addEntry({2026, 1, 10}, "100,00");
+    const int current = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    // 40,00 on the unpaid current entry: that entry, even with an older one open.
+    {
+        ScriptedDialogs answers{u"40,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        form->BitBtn2Click();
+    }
+    EXPECT_EQ(amountOf(entry(older), u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), *Currency::parse(u"40"));
+    EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), *Currency::parse(u"40"));
+    EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
+    // The exact amount of the older one, on the date typed.
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, older);
+    {
+        ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"21/03/2026"_s, u"ANA"_s, Answer::No};
+        form->BitBtn2Click();
+    }
+    EXPECT_EQ(dateOf(entry(older), u"CTR_PGTO"_s), QDate(2026, 3, 21));
+    EXPECT_EQ(dateOf(entry(older), u"CAX_DATA"_s), today);
+    // A text that is not money changes nothing.
+    {
+        ScriptedDialogs answers{u"abc"_s, Answer::Ok};
+        form->BitBtn2Click();
+        EXPECT_EQ(answers.texts().last(), u"Valor inválido, verifique se colocou a vígula corretamente!"_s);
+    }
+}
+
+TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
+    const int lcto = addEntry({2026, 1, 31}, "100,00");
+    auto form = open();
+    form->BitBtn6Click();
+    Dataset& r = *dmvend->tblreceber;
+    r.fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"30"));
+    r.fieldByName(u"CTR_PGTO"_s).setValue(today);
+    {
+        ScriptedDialogs answers{Answer::No};  // no receipt
+        form->btnincluirClick();
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
+    EXPECT_EQ(entry(lcto).value(u"CAX_TURNO"_s).toInt(), 2);
+    ASSERT_EQ(r.recordCount(), 2);
+    EXPECT_EQ(currentEntry(), lcto);
+
+    // F4 on the 70,00 left: three instalments from 31/01.
+    r.last();
+    const int rest = currentEntry();
+    {
+        ScriptedDialogs answers{u"3"_s, u"31/01/2026"_s};
+        press(*form, Qt::Key_F4);
+    }
+    EXPECT_EQ(currentEntry(), rest);
+    ASSERT_EQ(r.recordCount(), 4);
+    EXPECT_EQ(amountOf(entry(rest), u"CTR_DEBITO"_s), *Currency::parse(u"23,34"));
+    r.last();
+    EXPECT_EQ(r.fieldByName(u"CTR_VENCTO"_s).asDate(), QDate(2026, 3, 28));
+
+    // F2: a payment row for the first entry, saved with the credit typed.
+    r.first();
+    press(*form, Qt::Key_F2);
+    EXPECT_EQ(r.state(), Dataset::State::Insert);
+    r.fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"15"));
+    form->btnincluirClick();  // the list stands on the open entry after the first: no receipt
+    EXPECT_EQ(currentEntry(), rest);
+    ASSERT_EQ(r.recordCount(), 5);
+    const QVariant payment = db->value(u"select ctr_lcto from receber where ctr_debito = 0"_s);
+    EXPECT_EQ(entry(payment.toInt()).value(u"CAX_TURNO"_s).toInt(), 2);
+    EXPECT_EQ(amountOf(entry(payment.toInt()), u"CTR_CREDITO"_s), *Currency::parse(u"15"));
+}
+
+TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    const QString port = QDir(database.folder()).filePath(u"bobina.txt"_s);
+    gBobina = port;
+    gRecibo = u"X"_s;
+    gBobinaM = u"EPSON"_s;
+    gCortaBobina = u"S"_s;
+    auto form = open();
+    {
+        ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::Yes};
+        form->BitBtn2Click();
+    }
+    QFile printed(port);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray text = printed.readAll();
+    EXPECT_TRUE(text.contains("        COMPROVANTE DE PAGAMENTO        \r\n"));
+    EXPECT_TRUE(text.contains("Recebemos o valor de R$ 100,00"));
+    EXPECT_TRUE(text.endsWith("\x1bm\r\n"));
+
+    gBobinaM = u"BEMA"_s;
+    gBobinaUsb = u"/nonexistent/folder/usb"_s;
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+    form->tblpg->close();
+    press(*form, Qt::Key_F9);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        press(*form, Qt::Key_F11);
+        EXPECT_EQ(answers.texts(), QStringList{u"Problemas para inicializar a impressora"_s});
+    }
+}
+
+TEST_F(ClientAccount, ACreditAboveTheDebitBecomesASurchargeAndTheHistoryShowsTheChanges) {
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    form->btneditarClick();
+    dmvend->tblreceber->fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"120"));
+    form->edtcreditoExit();
+    EXPECT_EQ(dmvend->tblreceber->fieldByName(u"CTR_ACRESCIMO"_s).asCurrency(), *Currency::parse(u"20"));
+    EXPECT_EQ(dmvend->tblreceber->fieldByName(u"CTR_DEBITO"_s).asCurrency(), *Currency::parse(u"120"));
+    {
+        ScriptedDialogs answers{Answer::No};  // no receipt
+        form->btnincluirClick();
+    }
+    EXPECT_EQ(entry(lcto).value(u"CAX_TURNO"_s).toInt(), 2);
+    EXPECT_EQ(entry(lcto).value(u"CTR_TERM"_s).toInt(), 3);
+    press(*form, Qt::Key_F7);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    QStringList operations;
+    for (int row = 0; row < form->tbllogrec->recordCount(); ++row) {
+        form->tbllogrec->setCurrentRow(row);
+        operations << form->tbllogrec->fieldByName(u"OPERACAO"_s).asString();
+    }
+    ASSERT_GE(operations.size(), 2);
+    EXPECT_EQ(operations.front(), u"I"_s);
+    for (const QString& later : operations.mid(1)) EXPECT_EQ(later, u"A"_s);
+}
+
+TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
+    UserControlSettings settings;
+    settings.initialAdminPassword = u"admin-inicial"_s;
+    settings.failureDelay = std::chrono::milliseconds(0);
+    UserControl users(*dmvend->juxdados, settings);
+    ASSERT_TRUE(users.prepare());
+    UCUser root;
+    root.name = u"ROOT"_s;
+    root.login = u"root"_s;
+    users.store().add(root, u"r00t"_s);
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    form->userControl = &users;
+    form->btndeletarClick();
+    form->Edit1->setText(u"errada"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit1Exit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha inválida!"_s});
+    }
+    form->btndeletarClick();
+    form->Edit1->setText(u"r00t"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->Edit1Exit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Exclusão?"_s});
+    }
+    EXPECT_TRUE(db->value(u"select ctr_lcto from receber where ctr_lcto = :l"_s, {{u"l"_s, lcto}}).isNull());
+    EXPECT_EQ(db->value(u"select operacao from logrec where ctr_lcto = :l order by datatrab desc"_s, {{u"l"_s, lcto}})
+                  .toString(),
+              u"E"_s);
+
+    addEntry({2026, 2, 10}, "50,00");
+    form->btnresumoClick();
+    press(*form, Qt::Key_F9);
+    press(*form, Qt::Key_Escape);
+    EXPECT_TRUE(form->Panel4->isVisible());
+    EXPECT_FALSE(form->Panel3->isVisible());
+    press(*form, Qt::Key_Escape);
+    EXPECT_FALSE(form->Panel4->isVisible());
+}
+
+TEST_F(ClientAccount, TheOrderAndTheRenegotiationOpenByName) {
+    addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    StandInScreen sold(u"Tfrmvendidos"_s);
+    StandInScreen reneg(u"Tfrmreneg"_s);
+    form->btnpedidoClick();
+    EXPECT_EQ(sold.timesOpened(), 1);
+    {
+        ScriptedDialogs answers{Answer::Cancel};
+        press(*form, Qt::Key_F11);
+    }
+    EXPECT_EQ(reneg.timesOpened(), 1);
+    EXPECT_EQ(ModoRenegociacao, u"V"_s);
+}
+
+TEST_F(ClientAccount, TheChooserNeedsTodaysShiftBelowTerminal50AndFindsClients) {
+    FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
+    showScreen(*chooser);
+    chooser->FormActivate();
+    chooser->Edit1->setText(u"123"_s);
+    chooser->Edit1Change(u"123"_s);
+    EXPECT_EQ(chooser->tblcli->fieldByName(u"CLI_CODIGO"_s).asInteger(), 123);
+    chooser->Edit1Change(u"ma"_s);
+    EXPECT_EQ(chooser->tblcli->fieldByName(u"CLI_CODIGO"_s).asInteger(), 10);
+    chooser->Edit1->setText(u"*SILVA"_s);
+    chooser->Edit1KeyDown(Qt::Key_F7);
+    EXPECT_EQ(chooser->tblcli->recordCount(), 1);
+    EXPECT_EQ(chooser->tblcli->fieldByName(u"CLI_NOME"_s).asString(), u"MARIA DA SILVA"_s);
+
+    StandInScreen account(u"Tfrmpgcli"_s);
+    account.onShow([](Form& f) { EXPECT_EQ(f.Tag, 0); });
+    chooser->btnpagamentosClick();
+    EXPECT_EQ(account.timesOpened(), 1);
+    EXPECT_EQ(CodigoSelecionado, 10);
+    EXPECT_EQ(DescricaoCliFor, u"10 - MARIA DA SILVA"_s);
+
+    db->execute(u"delete from caixa"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        chooser->btnpagamentosClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"Falta Abrir o Caixa!!"_s});
+    }
+    gTerminal = 50;
+    chooser->btnpagamentosClick();
+    EXPECT_EQ(account.timesOpened(), 2);
+}
+
+TEST_F(ClientAccount, RecebimentosOpensTheChooserWhichOpensTheAccount) {
+    StandInScreen account(u"Tfrmpgcli"_s);
+    {
+        ScriptedModals modals{modalStep<Tfrmpgto>([](Tfrmpgto& chooser) {
+            chooser.FormActivate();
+            chooser.btnpagamentosClick();
+            chooser.close();
+        })};
+        openMenuScreen(*menuEntry(u"&Recebimentos"_s));
+    }
+    EXPECT_EQ(account.timesOpened(), 1);
+}
+
+TEST_F(ClientAccount, TheScreensCarryTheControlsTheirRightsName) {
+    const QStringList missing = missingNamedControls();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u", "_s).toStdString();
+}
+
+TEST_F(ClientAccount, Screenshot) {
+    addEntry({2026, 1, 10}, "100,00");
+    addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    QCoreApplication::processEvents();  // lays out the "Saldo" column shown on opening
+    saveScreenshot(*form, u"frmpgcli"_s);
+    FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
+    gTela = u"PGM"_s;
+    showScreen(*chooser);
+    saveScreenshot(*chooser, u"frmpgto"_s);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "finance/receivablewriteoff.h"
+#include "finance/tests/receivablefixture.h"
+#include "platform/db/databaseerror.h"
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WriteOffs : public ReceivableDatabase {
+protected:
+    const QDate typed{2026, 3, 20};
+    PaymentDetails payment() const { return {3, typed, u"ANA"_s, {7, 2, QDateTime(QDate(2026, 3, 19), QTime())}, 4}; }
+    ReceivableWriteOff writeOff() { return {*db, client, payment(), u"01"_s, {}}; }
+    static void expectPaid(const Params& row, const char* credit, const char* debit, QDate on) {
+        EXPECT_EQ(amountOf(row, u"CTR_CREDITO"_s), money(credit));
+        EXPECT_EQ(amountOf(row, u"CTR_DEBITO"_s), money(debit));
+        EXPECT_EQ(dateOf(row, u"CTR_PGTO"_s), on);
+        EXPECT_EQ(row.value(u"CAX_CODIGO"_s).toInt(), 7);
+        EXPECT_EQ(row.value(u"CAX_TURNO"_s).toInt(), 2);
+        EXPECT_EQ(row.value(u"FPG_CODIGO"_s).toInt(), 3);
+    }
+};
+
+TEST_F(WriteOffs, AnAmountIsSpreadFromTheOldestAndTheRestOfTheLastGoesToANewEntry) {
+    const int paidBefore = addEntry({2025, 12, 10}, "80,00", "80,00", {2025, 12, 10});
+    const int january = addEntry({2026, 1, 10}, "100,00");
+    const int february = addEntry({2026, 2, 10}, "100,00");
+    const SpreadResult result = writeOff().spread(money("150,00"), {1, paidBefore});
+
+    EXPECT_EQ(result.settled, money("150,00"));
+    EXPECT_EQ(result.firstEntry.toInt(), january);
+    expectPaid(entry(january), "100,00", "100,00", typed);
+    EXPECT_EQ(entry(january).value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA"_s);
+    expectPaid(entry(february), "50,00", "50,00", typed);
+    const QList<Params> all = entries();
+    ASSERT_EQ(all.size(), 4);
+    const Params& rest = all.back();
+    EXPECT_NE(rest.value(u"CTR_LCTO"_s).toInt(), february);
+    EXPECT_EQ(amountOf(rest, u"CTR_DEBITO"_s), money("50,00"));
+    EXPECT_EQ(amountOf(rest, u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(dateOf(rest, u"CTR_VENCTO"_s), QDate(2026, 2, 10));
+    EXPECT_TRUE(rest.value(u"CTR_PGTO"_s).isNull());
+    EXPECT_EQ(rest.value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA - ANA"_s);
+    // The balance procedure ran: nothing but the new entry is owed.
+    EXPECT_EQ(amountOf(all.back(), u"CTR_SALDO"_s), money("-50,00"));
+}
+
+TEST_F(WriteOffs, ASpreadSkipsPartlyPaidInstalmentsAndKeepsMoneyAboveTheDebtAsAPaymentRow) {
+    const int partly = addEntry({2026, 1, 10}, "100,00", "30,00", {2026, 1, 12});
+    const int open1 = addEntry({2026, 2, 10}, "100,00");
+    const int open2 = addEntry({2026, 3, 10}, "200,00");
+    const SpreadResult result = writeOff().spread(money("500,00"), {1, open2});
+
+    EXPECT_EQ(amountOf(entry(partly), u"CTR_CREDITO"_s), money("30,00"));
+    expectPaid(entry(open1), "100,00", "100,00", typed);
+    expectPaid(entry(open2), "200,00", "200,00", typed);
+    EXPECT_EQ(result.settled, money("500,00"));
+    const QList<Params> all = entries();
+    ASSERT_EQ(all.size(), 4);
+    const auto payment =
+        std::find_if(all.begin(), all.end(), [](const Params& row) { return amountOf(row, u"CTR_DEBITO"_s).isZero(); });
+    ASSERT_NE(payment, all.end());
+    expectPaid(*payment, "200,00", "0", typed);
+}
+
+TEST_F(WriteOffs, AGroupWithoutBoletoNumberIsPaidByItsOwnOpenEntries) {
+    const int open = addEntry({2026, 1, 10}, "100,00");
+    const int partly = addEntry({2026, 1, 10}, "50,00", "20,00", {2026, 1, 5});
+    const int later = addEntry({2026, 2, 10}, "100,00");
+    // The group's balance counts the partly paid entry too; what is left of
+    // it after the open entries is no money received.
+    const SpreadResult result =
+        writeOff().spread(money("-130,00"), {1, open}, DueDateGroup{QDateTime(QDate(2026, 1, 10), QTime()), {}});
+    EXPECT_EQ(result.settled, money("100,00"));
+    expectPaid(entry(open), "100,00", "100,00", typed);
+    EXPECT_EQ(amountOf(entry(partly), u"CTR_CREDITO"_s), money("20,00"));
+    EXPECT_EQ(amountOf(entry(later), u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(entries().size(), 3);
+}
+
+TEST_F(WriteOffs, PartOfTheCurrentEntryIsPaidAndTheRestIsANewEntry) {
+    addEntry({2026, 1, 10}, "100,00");  // older and open: not touched
+    const int current = addEntry({2026, 2, 10}, "100,00");
+    Params edited = entry(current);
+    edited.insert(u"CTR_CREDITO"_s, currencyValue(money("40,00")));
+    edited.insert(u"CTR_PGTO"_s, QDateTime(typed, QTime()));
+    edited.insert(u"FPG_CODIGO"_s, 3);
+    writeOff().payPart({1, current}, edited, money("100,00"));
+
+    expectPaid(entry(current), "40,00", "40,00", typed);
+    const QList<Params> all = entries();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(amountOf(all[0], u"CTR_CREDITO"_s), Currency());
+    const Params& rest = all[2];
+    EXPECT_EQ(amountOf(rest, u"CTR_DEBITO"_s), money("60,00"));
+    EXPECT_TRUE(rest.value(u"CTR_PGTO"_s).isNull());
+    EXPECT_TRUE(rest.value(u"CAX_DATA"_s).isNull());
+    EXPECT_EQ(rest.value(u"CAX_TURNO"_s).toInt(), 2);
+    EXPECT_TRUE(rest.value(u"FPG_CODIGO"_s).isNull());
+}
+
+TEST_F(WriteOffs, AnExactAmountPaysTheEntryOnTheTypedDateInTheShift) {
+    const int current = addEntry({2026, 2, 10}, "100,00");
+    writeOff().payInFull({1, current});
+    const Params row = entry(current);
+    expectPaid(row, "100,00", "100,00", typed);
+    EXPECT_EQ(dateOf(row, u"CAX_DATA"_s), QDate(2026, 3, 19));
+    EXPECT_EQ(row.value(u"CTR_TERM"_s).toInt(), 4);
+}
+
+TEST_F(WriteOffs, TheMarkedInstalmentsArePaidAndUnmarked) {
+    const int a = addEntry({2026, 1, 10}, "100,00");
+    const int b = addEntry({2026, 2, 10}, "200,00");
+    const int untouched = addEntry({2026, 3, 10}, "50,00");
+    db->execute(u"update receber set selecionado = 'S' where ctr_lcto in (:a, :b)"_s, {{u"a"_s, a}, {u"b"_s, b}});
+    writeOff().paySelection({a, b});
+    for (int lcto : {a, b}) {
+        const Params row = entry(lcto);
+        EXPECT_EQ(amountOf(row, u"CTR_CREDITO"_s), amountOf(row, u"CTR_DEBITO"_s));
+        EXPECT_EQ(row.value(u"SELECIONADO"_s).toString(), u"N"_s);
+        EXPECT_EQ(row.value(u"CTR_OBSV"_s).toString(), u"VENDA"_s);
+        EXPECT_EQ(row.value(u"CAX_TURNO"_s).toInt(), 2);
+    }
+    EXPECT_EQ(amountOf(entry(untouched), u"CTR_CREDITO"_s), Currency());
+}
+
+TEST_F(WriteOffs, AFailureHalfWayLeavesEveryEntryAsItWas) {
+    const int january = addEntry({2026, 1, 10}, "100,00");
+    const int february = addEntry({2026, 2, 10}, "100,00");
+    db->executeDirect(u"create exception E_TEST 'recusado'"_s);
+    db->executeDirect(
+        u"create trigger TRG_TEST for receber before update as begin "
+        "if (new.ctr_lcto = "_s +
+        QString::number(february) + u") then exception E_TEST; end"_s);
+    EXPECT_THROW(writeOff().spread(money("150,00"), {1, january}), DatabaseError);
+    EXPECT_EQ(amountOf(entry(january), u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(entries().size(), 2);
+}
+
+TEST_F(WriteOffs, RemaindersWrittenFromTwoTerminalsGetTheirOwnNumbers) {
+    const int a = addEntry({2026, 1, 10}, "100,00");
+    const int b = addEntry({2026, 1, 10}, "100,00", "0", {}, 11);
+    auto other = database.connect();
+    ReceivableWriteOff first(*db, client, payment(), u"01"_s, {});
+    ReceivableWriteOff second(*other, 11, payment(), u"01"_s, {});
+    std::thread t([&] { second.spread(money("30,00"), {1, b}); });
+    first.spread(money("30,00"), {1, a});
+    t.join();
+    const QList<Params> rows = entries();
+    const QList<Params> others = entries(11);
+    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(others.size(), 2);
+    EXPECT_NE(rows[1].value(u"CTR_LCTO"_s), others[1].value(u"CTR_LCTO"_s));
+}
+
+}  // namespace
