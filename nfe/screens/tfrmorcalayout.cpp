@@ -1,5 +1,7 @@
 // Tfrmorca: its controls in entry order, their handlers and the form's keys.
 #include "nfe/screens/tfrmorca.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/transmission/zedunfe.h"
 
 #include "app/datamodule.h"
 #include "app/globals.h"
@@ -453,6 +455,14 @@ void Tfrmorca::wire() {
     clique(btnsair, &Tfrmorca::btnsairClick);
     clique(BitBtn3, &Tfrmorca::BitBtn3Click);
     clique(btnprocurar, &Tfrmorca::btnprocurarClick);
+    clique(btnpedido, &Tfrmorca::btnpedidoClick);
+    clique(BitBtn7, &Tfrmorca::BitBtn7Click);
+    emissao().OnStatus = [this](const QString& texto) { mostraSaida(texto); };
+    emissao().OnNotaEnviada = [this] { notaEnviada_ = true; };
+    // A transmission error resets the screen; the number and the NFE row stay
+    // for a consultation to settle.
+    emissao().ZEDuNFe1().OnTransmitError = [this](int, int, const QString&, const QString&, const QString&, bool&,
+                                                  bool&) { LimpaEmissao(); };
     clique(BitBtn5, &Tfrmorca::BitBtn5Click);
     clique(BitBtn2, &Tfrmorca::BitBtn2Click);
     clique(BitBtn1, &Tfrmorca::BitBtn1Click);
@@ -590,6 +600,7 @@ bool Tfrmorca::handleKey(QKeyEvent& event) {
             SelecaoConfirmada = 0;
             CodigoSelecionado = orca().isActive() ? orca().fieldByName(u"CLI_CODIGO"_s).asInteger() : 0;
             openScreen(u"Tfrmselcupom"_s, this, [](Form& cupons) { cupons.Tag = 1; });
+            if (SelecaoConfirmada == 1) NotaDeCupons();
             editbar->setFocus();
             return true;
         }
