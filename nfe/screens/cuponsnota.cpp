@@ -26,8 +26,7 @@ public:
     // One coupon item summed into the document's items.
     void soma(const DocumentRow& origem) {
         totalProdutos_ += origem.money(u"ITE_TOTAL"_s);
-        const DocumentRow produto =
-            BuscaProdutoNota(db_, origem.text(u"PRO_CODIGO"_s), p_.tipoLoja).produto;
+        const DocumentRow produto = BuscaProdutoNota(db_, origem.text(u"PRO_CODIGO"_s), p_.tipoLoja).produto;
         const DocumentRow atual = DocumentRow::first(
             db_,
             u"select * from itensorca where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro and "
@@ -165,8 +164,9 @@ void AtualizaCupons(Connection& db, int empresa, int orcamento, const QList<Cupo
         DocumentRow::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     if (doc.integer(u"ONF_NOTA"_s) <= 0) return;
     const DocumentRow primeira = DocumentRow::first(
-        db, u"select first 1 pag_vencimento from pagamento where emp_numero = :emp and orc_numero = :orc "
-            "order by pag_ordem"_s,
+        db,
+        u"select first 1 pag_vencimento from pagamento where emp_numero = :emp and orc_numero = :orc "
+        "order by pag_ordem"_s,
         chave);
     TransactionGuard transacao(db);
     for (const Cupom& c : cupons) {
@@ -176,10 +176,11 @@ void AtualizaCupons(Connection& db, int empresa, int orcamento, const QList<Cupo
         receber.insert(u"banco"_s, doc.text(u"ONF_NOTA"_s));
         receber.insert(u"serie"_s, doc.value(u"ONF_SERIE"_s));
         if (alterarVencimentos) receber.insert(u"vencto"_s, primeira.value(u"PAG_VENCIMENTO"_s));
-        db.execute(u"update receber set ctr_banco = :banco, ctr_serie = :serie%1 "
-                   "where emp_codigo = :emp and orc_numero = :orc and ctr_debito > 0"_s.arg(
-                       alterarVencimentos ? u", ctr_vencto = :vencto"_s : QString()),
-                   receber);
+        db.execute(
+            u"update receber set ctr_banco = :banco, ctr_serie = :serie%1 "
+            "where emp_codigo = :emp and orc_numero = :orc and ctr_debito > 0"_s.arg(
+                alterarVencimentos ? u", ctr_vencto = :vencto"_s : QString()),
+            receber);
         db.execute(u"update orcamento set onf_nota = 0 where emp_codigo = :emp and orc_numero = :orc"_s, cupom);
     }
     transacao.commit();

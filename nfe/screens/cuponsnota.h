@@ -42,5 +42,4 @@ struct PedidoCupons {
 Currency NotaDeCupons(Connection& db, const PedidoCupons& pedido);
 
 // Nothing unless the document has an invoice number.
-void AtualizaCupons(Connection& db, int empresa, int orcamento, const QList<Cupom>& cupons,
-                    bool alterarVencimentos);
+void AtualizaCupons(Connection& db, int empresa, int orcamento, const QList<Cupom>& cupons, bool alterarVencimentos);

@@ -56,8 +56,7 @@ QDate dataDigitada(const QLineEdit* campo) { return QDate::fromString(campo->tex
 }  // namespace
 
 Tfrmedorca::Tfrmedorca(QWidget* parent)
-    : Form(parent),
-      senhaDoSupervisor(raizValida),
+    : Form(parent), senhaDoSupervisor(raizValida),
       emissao_(std::make_unique<NFeEmissao>(*dmvend->juxdados, dmvend->zsqlite.get(), dmvend->zvask.get())) {
     setObjectName(u"frmedorca"_s);
     setWindowTitle(u"Pesquisa Orçamentos"_s);
@@ -165,27 +164,30 @@ void Tfrmedorca::buildLayout() {
     btnduplicar = make<QPushButton>(this, u"btnduplicar"_s, u"&Duplicar Nota"_s);
     btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"&Inutilizar Num."_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
-    for (QPushButton* b : {btnselecao, btnaceitar, btnexcluir, btnimprimir, btnimprimirA4, BitBtn6, btnduplicar,
-                           btninutilizar, btnsair})
+    for (QPushButton* b :
+         {btnselecao, btnaceitar, btnexcluir, btnimprimir, btnimprimirA4, BitBtn6, btnduplicar, btninutilizar, btnsair})
         botoes->addWidget(b);
     raiz->addLayout(botoes);
 
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
     StatusBar1->setSizeGripEnabled(false);
     stpainel0 = make<QLabel>(StatusBar1, u"stpainel0"_s);
-    stpainel1 = make<QLabel>(
-        StatusBar1, u"stpainel1"_s,
-        u"tecle F2 para acrescentar o número da nota para resolver o LOTE EM PROCESSAMENTO"_s);
+    stpainel1 = make<QLabel>(StatusBar1, u"stpainel1"_s,
+                             u"tecle F2 para acrescentar o número da nota para resolver o LOTE EM PROCESSAMENTO"_s);
     StatusBar1->addWidget(stpainel0, 1);
     StatusBar1->addWidget(stpainel1, 2);
     raiz->addWidget(StatusBar1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    const QStringList entradas{u"Buscar Protocolo (Nota em duplicidade)"_s, u"Enviar para o SEFAZ (Nota em contingência)"_s,
-                               u"Imprimir"_s,       u"Consultar"_s,
-                               u"Reenviar Nota para o SEFAZ"_s, u"Enviar e-mail"_s,
-                               u"Emitir Carta de Correção"_s, u"Reemitir Carta de Correção"_s};
+    const QStringList entradas{u"Buscar Protocolo (Nota em duplicidade)"_s,
+                               u"Enviar para o SEFAZ (Nota em contingência)"_s,
+                               u"Imprimir"_s,
+                               u"Consultar"_s,
+                               u"Reenviar Nota para o SEFAZ"_s,
+                               u"Enviar e-mail"_s,
+                               u"Emitir Carta de Correção"_s,
+                               u"Reemitir Carta de Correção"_s};
     for (const QString& entrada : entradas) {
         if (!PopupMenu1->isEmpty()) PopupMenu1->addSeparator();
         PopupMenu1->addAction(entrada);
@@ -231,7 +233,8 @@ void Tfrmedorca::buildPanels() {
 
 void Tfrmedorca::wire() {
     auto liga = [this](QPushButton* botao, void (Tfrmedorca::*handler)()) {
-        connect(botao, &QPushButton::clicked, this, [this, handler] { executa([this, handler] { (this->*handler)(); }); });
+        connect(botao, &QPushButton::clicked, this,
+                [this, handler] { executa([this, handler] { (this->*handler)(); }); });
     };
     liga(btnselecao, &Tfrmedorca::btnselecaoClick);
     liga(btnconfirma, &Tfrmedorca::btnconfirmaClick);
@@ -309,9 +312,8 @@ void Tfrmedorca::Query1AfterScroll() {
     const bool linha = temLinha();
     sttipo->setText(linha && Query1->fieldByName(u"ORC_TIPO"_s).asString() == u"A" ? u"AVULSA"_s : u"NORMAL"_s);
     if (linha) dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, empresa());
-    const bool vendedor =
-        linha && dmvend->tblvendedor->isActive() &&
-        dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, Query1->fieldByName(u"FUN_CODIGO"_s).value());
+    const bool vendedor = linha && dmvend->tblvendedor->isActive() &&
+                          dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, Query1->fieldByName(u"FUN_CODIGO"_s).value());
     stpainel0->setText(u"Vendedor: "_s +
                        (vendedor ? dmvend->tblvendedor->fieldByName(u"FUN_NOME"_s).asString() : QString()));
     query2->close();
@@ -326,8 +328,8 @@ void Tfrmedorca::Query1AfterScroll() {
     parcelas.setParam(u"orc"_s, numero());
     parcelas.open();
     parcelas.first();
-    const bool forma = !parcelas.isEmpty() &&
-                       tblformas->locate(u"FPG_CODIGO"_s, parcelas.fieldByName(u"FPG_CODIGO"_s).value());
+    const bool forma =
+        !parcelas.isEmpty() && tblformas->locate(u"FPG_CODIGO"_s, parcelas.fieldByName(u"FPG_CODIGO"_s).value());
     stforma->setText(forma ? tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString() : QString());
     sttotal->setText(linha ? Query1->fieldByName(u"ONF_TOTAL"_s).asCurrency().format(2) : QString());
     stprotocolo->setText(linha ? Query1->fieldByName(u"NFE_PROTOCOLO"_s).asString() : QString());
@@ -348,8 +350,9 @@ void Tfrmedorca::btncancelaClick() {
 }
 
 void Tfrmedorca::btnconfirmaClick() {
-    const PassoDaSelecao passo = PassoDe({edempresa->text(), edorcamento->text(), edcliente->text(), edpedido->text(),
-                                          ednota->text(), ednome->text(), dataDigitada(eddata1), dataDigitada(eddata2)});
+    const PassoDaSelecao passo =
+        PassoDe({edempresa->text(), edorcamento->text(), edcliente->text(), edpedido->text(), ednota->text(),
+                 ednome->text(), dataDigitada(eddata1), dataDigitada(eddata2)});
     switch (passo.tipo) {
     case PassoDaSelecao::Tipo::Consulta:
         abreLista(passo.consulta.sql, passo.consulta.params);
@@ -394,17 +397,19 @@ void Tfrmedorca::btnaceitarClick() {
         const QDate hoje = QDate::currentDate();
         const int recebidos =
             dmvend->juxdados
-                ->value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc and "
-                        "(ctr_data < :hoje or ctr_data >= :amanha or ctr_data is null) and ctr_credito > 0"_s,
-                        {{u"emp"_s, empresa()},
-                         {u"orc"_s, numero()},
-                         {u"hoje"_s, QDateTime(hoje, QTime())},
-                         {u"amanha"_s, QDateTime(hoje.addDays(1), QTime())}})
+                ->value(
+                    u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc and "
+                    "(ctr_data < :hoje or ctr_data >= :amanha or ctr_data is null) and ctr_credito > 0"_s,
+                    {{u"emp"_s, empresa()},
+                     {u"orc"_s, numero()},
+                     {u"hoje"_s, QDateTime(hoje, QTime())},
+                     {u"amanha"_s, QDateTime(hoje.addDays(1), QTime())}})
                 .toInt();
         if (recebidos > 0 &&
             dialogs().ask(u"Existem recebimentos para esta venda que serão perdidos ao estornar!\r\nDeseja estornar "
                           "mesmo assim?"_s,
-                          u"A T E N Ç Ã O ! ! !"_s, DialogButtons::YesNo, DialogIcon::Warning, Answer::No) != Answer::Yes)
+                          u"A T E N Ç Ã O ! ! !"_s, DialogButtons::YesNo, DialogIcon::Warning,
+                          Answer::No) != Answer::Yes)
             return;
         if (Query1->fieldByName(u"ORD_NUMERO"_s).asInteger() > 0) {
             dialogs().error(u"Você não pode alterar uma O.S. na tela de venda!"_s, u"ORDEM DE SERVIÇO"_s);

@@ -33,7 +33,8 @@ ConsultaDocumentos ListaInicial(const QString& tipoLoja, int terminal, QDate hoj
     if (tipoLoja == u"MADE") return {ListaDeDocumentos + u"where "_s + TiposListados + OrdemInicial, {}};
     const QDateTime desde(hoje.addDays(-DiasListados), QTime());
     if (terminal >= 1 && terminal <= 49)
-        return {ListaDeDocumentos + u"where orcamento.cax_terminal = :terminal and orcamento.orc_data >= :desde and "_s +
+        return {ListaDeDocumentos +
+                    u"where orcamento.cax_terminal = :terminal and orcamento.orc_data >= :desde and "_s +
                     TiposListados + OrdemInicial,
                 {{u"terminal"_s, terminal}, {u"desde"_s, desde}}};
     return {ListaDeDocumentos + u"where orcamento.orc_data >= :desde"_s + OrdemInicial, {{u"desde"_s, desde}}};
@@ -48,8 +49,9 @@ PassoDaSelecao PassoDe(const Selecao& s) {
     if (s.data1.isValid() && s.data1 > SemData) {
         const QDate ate = s.data2.isValid() && s.data2 > SemData ? s.data2 : s.data1;
         // The whole last day, whatever time of it a document carries.
-        passo.consulta = selecao(u"orcamento.orc_data >= :data1 and orcamento.orc_data < :data2"_s,
-                                 {{u"data1"_s, QDateTime(s.data1, QTime())}, {u"data2"_s, QDateTime(ate.addDays(1), QTime())}});
+        passo.consulta =
+            selecao(u"orcamento.orc_data >= :data1 and orcamento.orc_data < :data2"_s,
+                    {{u"data1"_s, QDateTime(s.data1, QTime())}, {u"data2"_s, QDateTime(ate.addDays(1), QTime())}});
         return passo;
     }
     if (const int nota = inteiro(s.nota); nota > 0) {

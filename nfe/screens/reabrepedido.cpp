@@ -20,7 +20,8 @@ void ReabrePedido(Connection& db, int empresa, int orcamento, bool programaMoveE
     db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     db.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     // Its stock is back: until a save moves it again nothing more goes back.
-    db.execute(u"update orcamento set orc_pedido = 0, orc_estoque = 'N' where emp_codigo = :emp and orc_numero = :orc"_s,
-               chave);
+    db.execute(
+        u"update orcamento set orc_pedido = 0, orc_estoque = 'N' where emp_codigo = :emp and orc_numero = :orc"_s,
+        chave);
     transacao.commit();
 }

@@ -111,10 +111,11 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     const DocumentRow doc =
         DocumentRow::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     if (!doc.found()) throw DatabaseError(u"Documento %1 não encontrado."_s.arg(p.orcamento));
-    const DocumentRow empresa = DocumentRow::first(db, u"select * from empresa where emp_empresa = :emp"_s,
-                                                   {{u"emp"_s, p.empresa}});
+    const DocumentRow empresa =
+        DocumentRow::first(db, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, p.empresa}});
     const QList<DocumentRow> parcelas = DocumentRow::all(
-        db, u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by pag_vencimento, pag_ordem"_s,
+        db,
+        u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by pag_vencimento, pag_ordem"_s,
         chave);
 
     PedidoSalvo salvo;
@@ -138,7 +139,8 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     obs << LinhasDeVencimento(parcelas, int(empresa.integer(u"EMP_MODELONOTA"_s)), p.hoje);
     const Currency comissoes =
         DocumentRow::first(
-            db, u"select sum(ite_comissao) as soma from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, chave)
+            db, u"select sum(ite_comissao) as soma from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
+            chave)
             .money(u"SOMA"_s);
     salvo.estoqueMovido = MoveEstoque(doc, p);
     db.execute(
@@ -157,8 +159,8 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     if (p.emitir) {
         const QString serie = empresa.trimmed(u"EMP_SERIENF"_s);
         salvo.nota = doc.integer(u"ONF_NOTA"_s) > 0 ? int(doc.integer(u"ONF_NOTA"_s))
-                     : p.notaDigitada                ? *p.notaDigitada
-                                                     : ReservaNota(db, p.empresa, serie);
+                     : p.notaDigitada               ? *p.notaDigitada
+                                                    : ReservaNota(db, p.empresa, serie);
         const QList<DocumentRow> grupos = DocumentRow::all(
             db,
             u"select g.gru_texto from grupo g where g.gru_fixatexto = 'S' and g.codigo in (select p.gru_codigo from "
@@ -169,7 +171,8 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
         const QList<DocumentRow> cfops = DocumentRow::all(
             db, u"select cfo_codigo from itensorca where emp_codigo = :emp and orc_numero = :orc group by cfo_codigo"_s,
             chave);
-        const QString cfopUnico = cfops.size() < 2 && !cfops.isEmpty() ? cfops.first().trimmed(u"CFO_CODIGO"_s) : QString();
+        const QString cfopUnico =
+            cfops.size() < 2 && !cfops.isEmpty() ? cfops.first().trimmed(u"CFO_CODIGO"_s) : QString();
         db.execute(
             u"update orcamento set onf_nota = :nota, onf_dtentrsai = orc_data, "
             "cfo_codigo = coalesce(:cfop, cfo_codigo) where emp_codigo = :emp and orc_numero = :orc"_s,

@@ -22,6 +22,7 @@
 #include "nfe/transmission/zedunfe.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/amountedit.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -53,8 +54,8 @@ const QString PerguntaXml =
     "referente a ela? \r\n(Confirme apenas em caso do arquivo ter sido interrompido no ato da\r\nsua emissão e o "
     "SEFAZ tenha aceito a nota como válida!!)"_s;
 
-const QStringList ColunasDoEndereco{u"ORC_ENDERECO"_s, u"ORC_ENDNUMERO"_s, u"ORC_NOME"_s,  u"ONF_CEP"_s,
-                                    u"ORC_BAIRRO"_s,   u"CID_CODIGO"_s,    u"ORC_UF"_s,    u"ORC_TELEFONE"_s};
+const QStringList ColunasDoEndereco{u"ORC_ENDERECO"_s, u"ORC_ENDNUMERO"_s, u"ORC_NOME"_s, u"ONF_CEP"_s,
+                                    u"ORC_BAIRRO"_s,   u"CID_CODIGO"_s,    u"ORC_UF"_s,   u"ORC_TELEFONE"_s};
 
 bool sim(Answer a) { return a == Answer::Yes; }
 
@@ -62,34 +63,34 @@ bool sim(Answer a) { return a == Answer::Yes; }
 
 Connection& Tfrmorca::db() const { return *dmvend->juxdados; }
 
-QString Tfrmorca::texto(const char* coluna) const {
-    return orca().fieldByName(QString::fromLatin1(coluna)).asString();
-}
+QString Tfrmorca::texto(const char* coluna) const { return orca().fieldByName(QString::fromLatin1(coluna)).asString(); }
 
 // The items' checks and the address; the CEST each item lacks is looked up
 // and stored on the way.
 QStringList Tfrmorca::problemasDaNota() {
     const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
-    const QString itensSql = u"select * from itensorca where emp_codigo = :emp and orc_numero = :orc order by ite_item"_s;
+    const QString itensSql =
+        u"select * from itensorca where emp_codigo = :emp and orc_numero = :orc order by ite_item"_s;
     for (const DocumentRow& item : DocumentRow::all(db(), itensSql, chave)) {
         if (!item.trimmed(u"ITE_CODCEST"_s).isEmpty()) continue;
         const QString cest = ::BuscaCest(db(), item.text(u"ITE_NCM"_s));
         if (cest.isEmpty()) continue;
-        db().execute(u"update itensorca set ite_codcest = :cest where emp_codigo = :emp and orc_numero = :orc and "
-                     "pro_codigo = :pro and ite_item = :item"_s,
-                     {{u"cest"_s, cest},
-                      {u"emp"_s, EmpresaOrcamento},
-                      {u"orc"_s, NumeroOrcamento},
-                      {u"pro"_s, item.value(u"PRO_CODIGO"_s)},
-                      {u"item"_s, item.value(u"ITE_ITEM"_s)}});
+        db().execute(
+            u"update itensorca set ite_codcest = :cest where emp_codigo = :emp and orc_numero = :orc and "
+            "pro_codigo = :pro and ite_item = :item"_s,
+            {{u"cest"_s, cest},
+             {u"emp"_s, EmpresaOrcamento},
+             {u"orc"_s, NumeroOrcamento},
+             {u"pro"_s, item.value(u"PRO_CODIGO"_s)},
+             {u"item"_s, item.value(u"ITE_ITEM"_s)}});
     }
     const Dataset& empresa = *dmvend->tblempresa;
     QStringList problemas = ProblemasDosItens(DocumentRow::all(db(), itensSql, chave),
                                               empresa.fieldByName(u"EMP_SIMPLES"_s).asString() == u"1",
                                               orca().fieldByName(u"ORC_TIPONOTA"_s).asInteger() == 2);
     const Dataset& cliente = *dmvend->tblcliente;
-    if (cliente.isActive() && !cliente.isEmpty() && cliente.fieldByName(u"CLI_CGC"_s).asString().trimmed().size() > 15 &&
-        !texto("ONF_INSCREST").isEmpty())
+    if (cliente.isActive() && !cliente.isEmpty() &&
+        cliente.fieldByName(u"CLI_CGC"_s).asString().trimmed().size() > 15 && !texto("ONF_INSCREST").isEmpty())
         orca().fieldByName(u"ONF_INSCREST"_s).clear();
     problemas << ProblemasDoEndereco(texto("ORC_ENDERECO"), texto("ORC_ENDNUMERO"), texto("ORC_BAIRRO"));
     return problemas;
@@ -139,8 +140,9 @@ void Tfrmorca::btnpedidoClick() {
     if (texto("ONF_PLACAV").trimmed().isEmpty()) orca().fieldByName(u"ONF_UFV"_s).clear();
     ItemAtual = 0;
     if (gAbreNumPedido == u"S") {
-        const auto manual = dialogs().input(u"Pedido Manual"_s, u"Digite o número do pedido manual ou tecle ENTER para continuar"_s,
-                                            texto("ORC_MANUPED"));
+        const auto manual =
+            dialogs().input(u"Pedido Manual"_s, u"Digite o número do pedido manual ou tecle ENTER para continuar"_s,
+                            texto("ORC_MANUPED"));
         if (manual) orca().fieldByName(u"ORC_MANUPED"_s).setValue(manual->trimmed().toUpper());
     }
     const Dataset& caixa = *dmvend->tblcaixa;
@@ -219,10 +221,9 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     emissao().GeraNFe({pedido.empresa, NumeroOrcamento, salvo.nota, serie, false, false});
     btnpedido->setEnabled(false);
     AtualizaCupons();
-    const QString status =
-        db().value(u"select nfe_status from nfe where emp_codigo = :emp and orc_numero = :orc"_s,
-                   {{u"emp"_s, pedido.empresa}, {u"orc"_s, NumeroOrcamento}})
-            .toString();
+    const QString status = db().value(u"select nfe_status from nfe where emp_codigo = :emp and orc_numero = :orc"_s,
+                                      {{u"emp"_s, pedido.empresa}, {u"orc"_s, NumeroOrcamento}})
+                               .toString();
     if (status == u"C" || !notaEnviada_) {
         dmvend->tblempresa->refresh();
         BitBtn3Click();
@@ -241,9 +242,8 @@ int Tfrmorca::caixaAtual() const {
 void Tfrmorca::BitBtn7Click() {
     mostraSaida({});
     btnpedido->setEnabled(false);
-    const DocumentRow configuracao =
-        DocumentRow::first(*dmvend->zsqlite, u"select * from confnfe where emp_codigo = :emp"_s,
-                           {{u"emp"_s, EmpresaOrcamento}});
+    const DocumentRow configuracao = DocumentRow::first(
+        *dmvend->zsqlite, u"select * from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
     TZEDuNFeDANFeRL& danfe = emissao().danfe();
     danfe.SetTipoDANFE(TdfTipoImpressao::tiRetrato);
     danfe.SetPathPDF(configuracao.text(u"CFG_ENVIO"_s) + u"pdf"_s);
@@ -308,7 +308,8 @@ void Tfrmorca::btnprocurarClick() {
     EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
     const bool configurada =
         dmvend->zsqlite && dmvend->zsqlite->isOpen() &&
-        !dmvend->zsqlite->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
+        !dmvend->zsqlite
+             ->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
              .isNull();
     if (!configurada) {
         dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
@@ -369,8 +370,9 @@ void Tfrmorca::recupera() {
             .Desconto(orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency(), contexto);
         abreItens();
     }
+    CurrencyEdit3->setValue(totais.total);
     estadoDoCfop(texto("CFO_CODIGO"), false);
-    mostraTotalDaNota();
+    CurrencyEdit1->setValue(TotalDigitado);
     if (orca().fieldByName(u"ORC_PEDIDO"_s).asInteger() == 0) {
         editaCabecalho();
         dbecliente->setFocus();
@@ -391,12 +393,15 @@ void Tfrmorca::recupera() {
                         : u"CFOP Inválido"_s);
     editaCabecalho();
     if (texto("ORC_ENDNUMERO").isEmpty())
-        orca().fieldByName(u"ORC_ENDNUMERO"_s).setValue(
-            db().value(u"select cli_endnumero from cliente where cli_codigo = :cli"_s,
-                       {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}}));
+        orca()
+            .fieldByName(u"ORC_ENDNUMERO"_s)
+            .setValue(db().value(u"select cli_endnumero from cliente where cli_codigo = :cli"_s,
+                                 {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}}));
     if (!totais.total.isZero())
-        orca().fieldByName(u"ORC_PERDESC"_s).setValue(
-            currencyValue((orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() * 100 / totais.total).rounded(4)));
+        orca()
+            .fieldByName(u"ORC_PERDESC"_s)
+            .setValue(
+                currencyValue((orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() * 100 / totais.total).rounded(4)));
     if (orca().fieldByName(u"ONF_SAIDA"_s).asDate() < QDate(2000, 1, 1))
         orca().fieldByName(u"ONF_SAIDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     orca().fieldByName(u"ONF_HORASAIDA"_s).setValue(QTime::currentTime());
@@ -434,9 +439,10 @@ void Tfrmorca::completaItens() {
         if (i.trimmed(u"PRO_FIXACOMPL"_s) != u"S") continue;
         Params complemento = chave;
         complemento.insert(u"complemento"_s, i.value(u"PRO_COMPLEMENTO"_s));
-        db().execute(u"update itensorca set ite_complemento = :complemento where emp_codigo = :emp and "
-                     "orc_numero = :orc and pro_codigo = :pro and ite_item = :item"_s,
-                     complemento);
+        db().execute(
+            u"update itensorca set ite_complemento = :complemento where emp_codigo = :emp and "
+            "orc_numero = :orc and pro_codigo = :pro and ite_item = :item"_s,
+            complemento);
     }
     abreItens();
 }
