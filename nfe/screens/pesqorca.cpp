@@ -67,6 +67,14 @@ Tfrmedorca::Tfrmedorca(QWidget* parent)
     Query1->setFetchSize(LinhasPorLeitura);
     query2 = make<Dataset>(this, u"query2"_s, dmvend->juxdados.get());
     query2->setSql(ItensDoDocumento);
+    for (const QString& data : {u"ORC_DATA"_s, u"ORC_DATACANCEL"_s})
+        Query1->defineField(data).setDisplayFormat(u"dd/mm/yyyy"_s);
+    const std::pair<const char*, const char*> formatos[] = {{"ITE_QUANTIDADE", "#####0.000"},
+                                                            {"ITE_UNITARIO", "#####0.0000"},
+                                                            {"ITE_DESCONTO", "###0.00"},
+                                                            {"ITE_TOTAL", "#####0.00"}};
+    for (const auto& [campo, formato] : formatos)
+        query2->defineField(QLatin1String(campo)).setDisplayFormat(QLatin1String(formato));
     tblformas = make<Dataset>(this, u"tblformas"_s, dmvend->juxdados.get());
     tblformas->setSql(
         u"select FORMAPG.*, C.BAN_CODIGO from FORMAPG left join CATEGORIA C on C.CODIGO = FORMAPG.FPG_CATEG"_s);
