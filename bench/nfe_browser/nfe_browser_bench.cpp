@@ -26,7 +26,7 @@ constexpr int Documents = 1000000;
 QString programFolder() {
     static const QString folder = loadedProgramFolder(
         {u"IDX_ORCAMENTO_DATA_DESC"_s, u"IDX_ORCAMENTO_PEDIDO"_s, u"IDX_ORCAMENTO_NOTA"_s, u"ORC_DATA"_s, u"CAX_DATA"_s,
-         u"ORCOS"_s, u"IDX_ORCAMENTO_CLI"_s, u"IDX_ORCAMENTO_ROTULO"_s},
+         u"ORCOS"_s, u"IDX_ORCAMENTO_CLI"_s},
         {}, [](FirebirdConnection& db) {
             db.executeDirect(
                 u"execute block as declare i integer = 1; begin "

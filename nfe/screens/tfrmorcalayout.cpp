@@ -1,11 +1,13 @@
 // Tfrmorca: its controls in entry order, their handlers and the form's keys.
 #include "nfe/screens/tfrmorca.h"
-#include "nfe/screens/nfeemissao.h"
-#include "nfe/transmission/zedunfe.h"
 
 #include "app/datamodule.h"
+#include "app/frmsendmail.h"
 #include "app/globals.h"
+#include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/transportenota.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "nfe/transmission/zedunfe.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/datasource.h"
@@ -459,6 +461,8 @@ void Tfrmorca::wire() {
     clique(BitBtn7, &Tfrmorca::BitBtn7Click);
     emissao().OnStatus = [this](const QString& texto) { mostraSaida(texto); };
     emissao().OnNotaEnviada = [this] { notaEnviada_ = true; };
+    emissao().danfe().TituloPreview = u"Nosta Fiscal"_s;
+    emissao().danfe().EnviarPreview = [](const PageModel& paginas) { Tfrmsendmail::EnviaRelatorio(paginas); };
     // A transmission error resets the screen; the number and the NFE row stay
     // for a consultation to settle.
     emissao().ZEDuNFe1().OnTransmitError = [this](int, int, const QString&, const QString&, const QString&, bool&,

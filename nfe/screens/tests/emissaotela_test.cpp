@@ -70,9 +70,17 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
 
     const QString chave = tela->emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
     ScriptedDialogs respostas{Answer::No};
-    ScriptedModals previa{modalStep<ReportPreview>([](ReportPreview& p) { p.close(); })};
+    QString titulo;
+    bool enviar = false;
+    ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
+        titulo = p.windowTitle();
+        enviar = !p.sendButton()->isHidden();
+        p.close();
+    })};
     tela->BitBtn7Click();
     EXPECT_EQ(respostas.texts(), QStringList{u"Deseja enviar o XML para o Destinatario?"_s});
+    EXPECT_EQ(titulo, u"Nosta Fiscal"_s);
+    EXPECT_TRUE(enviar);
     const QStringList pdfs = QDir(pasta.filePath(u"nfe/pdf"_s)).entryList({u"*-nfe.pdf"_s});
     EXPECT_EQ(pdfs, QStringList{chave.right(44) + u"-nfe.pdf"_s});
     EXPECT_FALSE(tela->BitBtn7->isEnabled());
