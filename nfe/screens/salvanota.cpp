@@ -158,6 +158,7 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
 
     if (p.emitir) {
         const QString serie = empresa.trimmed(u"EMP_SERIENF"_s);
+        const bool reservada = doc.integer(u"ONF_NOTA"_s) <= 0 && !p.notaDigitada;
         salvo.nota = doc.integer(u"ONF_NOTA"_s) > 0 ? int(doc.integer(u"ONF_NOTA"_s))
                      : p.notaDigitada               ? *p.notaDigitada
                                                     : ReservaNota(db, p.empresa, serie);
@@ -180,6 +181,11 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
              {u"cfop"_s, cfopUnico.isEmpty() ? QVariant() : QVariant(cfopUnico)},
              {u"emp"_s, p.empresa},
              {u"orc"_s, p.orcamento}});
+        // Once committed the document's number speaks for itself, and a number
+        // freed later by a refused emission can be taken again.
+        if (reservada)
+            db.execute(u"delete from notanumero where emp_codigo = :emp and onf_serie = :serie and onf_nota = :nota"_s,
+                       {{u"emp"_s, p.empresa}, {u"serie"_s, serie}, {u"nota"_s, salvo.nota}});
     }
     db.execute(u"update orcamento set onf_obs = :obs where emp_codigo = :emp and orc_numero = :orc"_s,
                {{u"obs"_s, texto(obs)}, {u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}});

@@ -34,7 +34,8 @@ QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNot
 int ProximaNota(Connection& db, int empresa, const QString& serie);
 // Takes the next invoice number inside the caller's transaction: a number
 // another terminal has taken and not yet committed collides, and the next
-// one is tried.
+// one is tried. The caller stores it and drops its NOTANUMERO row in the same
+// transaction.
 int ReservaNota(Connection& db, int empresa, const QString& serie);
 
 struct PedidoSalvar {

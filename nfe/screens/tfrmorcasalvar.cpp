@@ -277,7 +277,8 @@ QList<Cupom> Tfrmorca::cuponsListados() const {
 }
 
 void Tfrmorca::NotaDeCupons() {
-    cancelaEdicoes();
+    if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().cancel();
+    gravaCabecalho();
     const Dataset& caixa = *dmvend->tblcaixa;
     const bool turno = caixa.isActive() && !caixa.isEmpty();
     PedidoCupons pedido{EmpresaOrcamento,

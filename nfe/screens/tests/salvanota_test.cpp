@@ -192,6 +192,10 @@ TEST_F(GravacaoDoPedido, NotaEOMaiorDaSerieMaisUmSemAMarcaDeCupom) {
     EXPECT_EQ(valor("select onf_serie from orcamento where orc_numero = 100").toString(), u"1"_s);
     // A document that has its number keeps it.
     EXPECT_EQ(GravaPedido(conexao(), p).nota, 121);
+    // A number freed by a refused emission is taken again.
+    db->execute("update orcamento set onf_nota = 0 where orc_numero = 100");
+    EXPECT_EQ(GravaPedido(conexao(), p).nota, 121);
+    EXPECT_EQ(valor("select count(*) from notanumero").toInt(), 0);
 }
 
 TEST_F(GravacaoDoPedido, DuasConexoesAoMesmoTempoTomamDoisNumeros) {
@@ -200,6 +204,8 @@ TEST_F(GravacaoDoPedido, DuasConexoesAoMesmoTempoTomamDoisNumeros) {
     primeira.beginTransaction();
     segunda.beginTransaction();
     const int a = ReservaNota(primeira, 1, u"1"_s);
+    // Stored and its reservation dropped, as the save does, but not committed.
+    primeira.execute(u"delete from notanumero"_s);
     const int b = ReservaNota(segunda, 1, u"1"_s);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
