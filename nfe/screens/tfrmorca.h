@@ -113,6 +113,7 @@ public:
     void btnpedidoClick();
     void BitBtn7Click();
     void NotaDeCupons();
+    void GeraCarne();
     void AtualizaCupons();
     void LimpaCampos();
     void LimpaEmissao();

@@ -8,6 +8,8 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
+#include "masterdata/textreportoutput.h"
+#include "nfe/screens/boletosnota.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/cuponsnota.h"
 #include "nfe/screens/documentrow.h"
@@ -18,12 +20,14 @@
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
-#include "nfe/transmission/danfe/nfedanferl.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/amountedit.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/settings/inifile.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -212,6 +216,10 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
 
     const PedidoSalvo salvo = GravaPedido(db(), pedido);
     orca().refresh();
+    if (empresa.fieldByName(u"EMP_CARNE"_s).asString() == u"S" &&
+        sim(dialogs().ask(u"Deseja emitir o Carnê de pagamentos?"_s, u"Carnê de pagamento"_s, DialogButtons::YesNo,
+                          DialogIcon::Question)))
+        GeraCarne();
     if (!salvo.nota) {
         dmvend->tblempresa->refresh();
         BitBtn3Click();
@@ -261,6 +269,18 @@ void Tfrmorca::BitBtn7Click() {
     mostraSaida({});
     dmvend->tblempresa->refresh();
     BitBtn3Click();
+}
+
+// The payment booklet of the document's receivables on the dot-matrix
+// printer, laid out by the [CARNE] section of juxdados.ini.
+void Tfrmorca::GeraCarne() {
+    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
+    TextReport carne = CarneNota(
+        IniFile(settingsFilePath(gPastaSistema)), ReceberDoDocumento(db(), EmpresaOrcamento, NumeroOrcamento),
+        DocumentRow::first(db(), u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave),
+        DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave),
+        pagamento().isActive() ? pagamento().recordCount() : 0);
+    sendTextReport(carne);
 }
 
 // --- coupons -------------------------------------------------------------------

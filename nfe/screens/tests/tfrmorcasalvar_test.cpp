@@ -136,6 +136,18 @@ TEST_F(SalvarERecuperar, SemBaixarEstoqueORecuperarNaoDevolve) {
     EXPECT_EQ(doc("orc_pedido").toInt(), 0);
 }
 
+TEST_F(SalvarERecuperar, CarneEPerguntadoDepoisDeGravarOPedido) {
+    db->execute("update empresa set emp_carne = 'S' where emp_empresa = 1");
+    dmvend->tblempresa->refresh();
+    procura(100);
+    ScriptedDialogs respostas{Answer::Yes, Answer::Yes, Answer::Cancel};
+    tela->btnpedidoClick();
+    ASSERT_EQ(respostas.shown().size(), 3u);
+    EXPECT_EQ(respostas.texts().at(1), u"Deseja emitir o Carnê de pagamentos?"_s);
+    EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
+    EXPECT_GT(doc("orc_pedido").toInt(), 0);
+}
+
 TEST_F(SalvarERecuperar, FalhaNaConferenciaGravaOCabecalhoEMostraOPainel) {
     procura(100);
     db->execute("update itensorca set ite_ncm = '0406901' where ite_item = 2");
