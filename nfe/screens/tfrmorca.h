@@ -114,6 +114,7 @@ public:
     void BitBtn7Click();
     void NotaDeCupons();
     void GeraCarne();
+    void ImprimeBoletos();
     void AtualizaCupons();
     void LimpaCampos();
     void LimpaEmissao();

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
+#include "boleto/lb/titulo.h"
 #include "masterdata/textreportoutput.h"
 #include "nfe/screens/boletosnota.h"
 #include "nfe/screens/cabecalhonota.h"
@@ -220,6 +221,7 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
         sim(dialogs().ask(u"Deseja emitir o Carnê de pagamentos?"_s, u"Carnê de pagamento"_s, DialogButtons::YesNo,
                           DialogIcon::Question)))
         GeraCarne();
+    if (empresa.fieldByName(u"EMP_BOLNANOTA"_s).asString() != u"N") ImprimeBoletos();
     if (!salvo.nota) {
         dmvend->tblempresa->refresh();
         BitBtn3Click();
@@ -281,6 +283,50 @@ void Tfrmorca::GeraCarne() {
         DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave),
         pagamento().isActive() ? pagamento().recordCount() : 0);
     sendTextReport(carne);
+}
+
+// The receivables' nosso número, then their boletos: through the LB engine
+// on a laser printer ("L", when the bank is configured) or on pre-printed
+// forms on the dot-matrix printer ("I").
+void Tfrmorca::ImprimeBoletos() {
+    const QDate hoje = QDate::currentDate();
+    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
+    const DocumentRow empresa = DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave);
+    const DocumentRow forma = DocumentRow::first(db(), u"select * from formapg where fpg_codigo = :forma"_s,
+                                                 {{u"forma"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value()}});
+    const QList<Boleto> boletos = NumeraBoletos(db(), EmpresaOrcamento, NumeroOrcamento, forma.trimmed(u"BANCO"_s),
+                                                forma.trimmed(u"CONVENIO"_s), hoje);
+    const QString tipo = empresa.trimmed(u"EMP_BOLNANOTA"_s);
+    if (tipo == u"I") {
+        TextReport preImpressos = BoletosPreImpressos(boletos, empresa, hoje);
+        sendTextReport(preImpressos);
+        return;
+    }
+    if (tipo != u"L") return;
+    const DocumentRow configuracao = DocumentRow::first(
+        db(),
+        u"select * from confboleto where empresa = :emp and banco = :banco and carteira = :carteira and "
+        "convenio = :convenio"_s,
+        {{u"emp"_s, EmpresaOrcamento},
+         {u"banco"_s, forma.trimmed(u"BANCO"_s)},
+         {u"carteira"_s, forma.trimmed(u"CARTEIRA"_s)},
+         {u"convenio"_s, forma.trimmed(u"CONVENIO"_s)}});
+    if (!configuracao.found()) return;
+    TLBTitulo& titulo = rlt();
+    titulo.BoletoLayout = LayoutDosBoletos(int(boletos.size()));
+    titulo.Impressora = configuracao.text(u"IMPRESSORA"_s);
+    const bool visualizar = configuracao.trimmed(u"VISUALIZAR"_s) == u"S";
+    titulo.PrintDialog = true;
+    for (const Boleto& boleto : boletos) {
+        PreencheTitulo(titulo, boleto, empresa, configuracao, hoje);
+        if (visualizar) {
+            titulo.AdicionarBoleto();
+        } else {
+            titulo.Imprimir();
+            titulo.PrintDialog = false;  // the dialog only for the first
+        }
+    }
+    if (visualizar) titulo.Visualizar();
 }
 
 // --- coupons -------------------------------------------------------------------

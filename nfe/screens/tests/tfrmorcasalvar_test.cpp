@@ -148,6 +148,18 @@ TEST_F(SalvarERecuperar, CarneEPerguntadoDepoisDeGravarOPedido) {
     EXPECT_GT(doc("orc_pedido").toInt(), 0);
 }
 
+TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramOsRecebiveis) {
+    db->execute("update empresa set emp_bolnanota = 'I' where emp_empresa = 1");
+    db->execute("update formapg set banco = '237' where fpg_codigo = 1");
+    dmvend->tblempresa->refresh();
+    procura(100);
+    ScriptedDialogs respostas{Answer::Yes, Answer::Cancel};
+    tela->btnpedidoClick();
+    ASSERT_EQ(respostas.shown().size(), 2u);
+    EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
+    EXPECT_EQ(valor("select ctr_nossonum from receber where orc_numero = 100").toString().trimmed(), u"000100001"_s);
+}
+
 TEST_F(SalvarERecuperar, FalhaNaConferenciaGravaOCabecalhoEMostraOPainel) {
     procura(100);
     db->execute("update itensorca set ite_ncm = '0406901' where ite_item = 2");
