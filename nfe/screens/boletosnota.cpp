@@ -38,6 +38,11 @@ QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QS
              {u"emp"_s, empresa},
              {u"lcto"_s, r.value(u"CTR_LCTO"_s)}});
     transacao.commit();
+    return ReceberDoDocumento(db, empresa, orcamento);
+}
+
+QList<Boleto> ReceberDoDocumento(Connection& db, int empresa, int orcamento) {
+    const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
     QList<Boleto> boletos;
     for (const DocumentRow& r : DocumentRow::all(
              db, u"select * from receber where emp_codigo = :emp and orc_numero = :orc order by ctr_ordem, ctr_lcto"_s,

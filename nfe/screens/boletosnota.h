@@ -29,6 +29,9 @@ struct Boleto {
     QString cidadeCobranca;  // name of the customer's billing city
 };
 
+// The document's receivables with their customers, by instalment.
+QList<Boleto> ReceberDoDocumento(Connection& db, int empresa, int orcamento);
+
 // Stores the nosso número and CTR_ENVIO of each receivable of the document
 // and answers them with their customers, by instalment.
 QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,

@@ -3,6 +3,8 @@
 #include "nfe/screens/documentrow.h"
 #include "platform/db/connection.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,7 +86,9 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
     const QList<DocumentRow> parcelas = DocumentRow::all(
         db, u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by pag_ordem"_s, chave);
 
-    TransactionGuard transacao(db);
+    // The save of the document holds its own transaction: the entries join it.
+    std::optional<TransactionGuard> transacao;
+    if (!db.inTransaction()) transacao.emplace(db);
     bool escrever = true;
     const QVariant existentes =
         db.value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave);
@@ -137,7 +141,7 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
     db.executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, conta}});
     const QDate inicio = escritos > 0 && !parcelas.isEmpty() ? parcelas.first().date(u"PAG_VENCIMENTO"_s) : data;
     RecalculaSaldos(db, conta, inicio.addDays(-1));
-    transacao.commit();
+    if (transacao) transacao->commit();
     return escritos;
 }
 

@@ -19,7 +19,7 @@ struct PedidoReceber {
 };
 
 // Writes the entries (CTR_LCTO 99999999, EMP_RECEBER + 1 each) and the
-// balance in one transaction: a refused entry leaves none of them. Nothing
+// balance in one transaction, the caller's when it holds one: a refused entry leaves none of them. Nothing
 // unless the document's CFOP has CFO_RECEBER "S". Answers how many were written.
 int GeraReceber(Connection& db, const PedidoReceber& pedido);
 

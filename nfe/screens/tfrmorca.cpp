@@ -311,12 +311,6 @@ void Tfrmorca::BitBtn3Click() {
 
 void Tfrmorca::btnsairClick() { close(); }
 
-void Tfrmorca::btnprocurarClick() {
-    mostraSaida({});
-    Tag = TagDocumento;
-    openScreen(u"Tfrmedorca"_s, this);
-}
-
 void Tfrmorca::LimpaCampos() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         if (!qobject_cast<QComboBox*>(e->parentWidget())) e->clear();

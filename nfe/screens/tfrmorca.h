@@ -12,6 +12,8 @@
 #include <memory>
 
 class AmountEdit;
+class Connection;
+struct Cupom;
 class DataSource;
 class Dataset;
 class DBCheckBox;
@@ -108,6 +110,12 @@ public:
     void BitBtn3Click();
     void btnsairClick();
     void btnprocurarClick();
+    void btnpedidoClick();
+    void BitBtn7Click();
+    void NotaDeCupons();
+    void GeraCarne();
+    void ImprimeBoletos();
+    void AtualizaCupons();
     void LimpaCampos();
     void LimpaEmissao();
     void BuscaProdutoNota();
@@ -204,12 +212,23 @@ private:
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     void mostraSaida(const QString& texto);
     void condicoesDaForma();
+    // Save, emission and recall.
+    Connection& db() const;
+    QString texto(const char* coluna) const;
+    QStringList problemasDaNota();
+    bool copiaDestinatario();
+    void salva(bool estoqueConfirmado);
+    int caixaAtual() const;
+    void recupera();
+    void completaItens();
+    QList<Cupom> cuponsListados() const;
 
     DataSource *dtsorca, *dtsitensorca, *dtspagamento, *dtsempresa, *dtsformas, *dtsvendedor, *dtsnfref;
     Dataset* tblformas;
     std::unique_ptr<NFeEmissao> emissao_;
     std::unique_ptr<TLBTitulo> rlt_;
     Currency percentualBase_;  // of the product of the item in entry
+    bool notaEnviada_ = false;  // the last emission came back authorised
 };
 
 inline Tfrmorca* frmorca = nullptr;

@@ -2,8 +2,12 @@
 #include "nfe/screens/tfrmorca.h"
 
 #include "app/datamodule.h"
+#include "app/frmsendmail.h"
 #include "app/globals.h"
+#include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/transportenota.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "nfe/transmission/zedunfe.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/datasource.h"
@@ -453,6 +457,16 @@ void Tfrmorca::wire() {
     clique(btnsair, &Tfrmorca::btnsairClick);
     clique(BitBtn3, &Tfrmorca::BitBtn3Click);
     clique(btnprocurar, &Tfrmorca::btnprocurarClick);
+    clique(btnpedido, &Tfrmorca::btnpedidoClick);
+    clique(BitBtn7, &Tfrmorca::BitBtn7Click);
+    emissao().OnStatus = [this](const QString& texto) { mostraSaida(texto); };
+    emissao().OnNotaEnviada = [this] { notaEnviada_ = true; };
+    emissao().danfe().TituloPreview = u"Nosta Fiscal"_s;
+    emissao().danfe().EnviarPreview = [](const PageModel& paginas) { Tfrmsendmail::EnviaRelatorio(paginas); };
+    // A transmission error resets the screen; the number and the NFE row stay
+    // for a consultation to settle.
+    emissao().ZEDuNFe1().OnTransmitError = [this](int, int, const QString&, const QString&, const QString&, bool&,
+                                                  bool&) { LimpaEmissao(); };
     clique(BitBtn5, &Tfrmorca::BitBtn5Click);
     clique(BitBtn2, &Tfrmorca::BitBtn2Click);
     clique(BitBtn1, &Tfrmorca::BitBtn1Click);
@@ -590,6 +604,7 @@ bool Tfrmorca::handleKey(QKeyEvent& event) {
             SelecaoConfirmada = 0;
             CodigoSelecionado = orca().isActive() ? orca().fieldByName(u"CLI_CODIGO"_s).asInteger() : 0;
             openScreen(u"Tfrmselcupom"_s, this, [](Form& cupons) { cupons.Tag = 1; });
+            if (SelecaoConfirmada == 1) NotaDeCupons();
             editbar->setFocus();
             return true;
         }

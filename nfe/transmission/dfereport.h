@@ -7,6 +7,9 @@
 #include "platform/report/printsettings.h"
 
 #include <QString>
+#include <functional>
+
+struct PageModel;
 
 class TZEDuDFeReport {
 public:
@@ -20,6 +23,10 @@ public:
     bool MostraPreview = true;
     bool MostraSetup = false;
     bool MostraStatus = true;
+    // The preview's caption (empty: the document's own) and what its send
+    // button does (none: no send button).
+    QString TituloPreview;
+    std::function<void(const PageModel&)> EnviarPreview;
     // Empty reads as the program folder's "pdf/"; with UsaSeparadorPathPDF
     // the document's own folder under it.
     QString PathPDF();

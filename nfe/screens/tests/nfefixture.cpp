@@ -102,6 +102,15 @@ void NFeFixture::configuracao(const QString& coluna, const QString& valor) {
 
 std::unique_ptr<NFeEmissao> NFeFixture::servico(Connection* online) {
     auto emissao = std::make_unique<NFeEmissao>(*module->juxdados, sqlite.get(), online);
+    configura(*emissao);
+    emissao->OnStatus = [this](const QString& texto) { status << texto; };
+    emissao->OnErro = [this](const QString& texto) { erros << texto; };
+    emissao->OnNotaEnviada = [this] { enviada = true; };
+    return emissao;
+}
+
+void NFeFixture::configura(NFeEmissao& servico) {
+    NFeEmissao* emissao = &servico;
     TZEDuNFe& componente = emissao->ZEDuNFe1();
     TConfiguracoesNFe& conf = componente.Configuracoes();
     conf.Arquivos().SetPathSchemas(PastaSchemas());
@@ -117,11 +126,7 @@ std::unique_ptr<NFeEmissao> NFeFixture::servico(Connection* online) {
     arquivo.close();
     componente.SSL().ArquivoCA = ca;
     emissao->TemConexao = [] { return true; };
-    emissao->OnStatus = [this](const QString& texto) { status << texto; };
-    emissao->OnErro = [this](const QString& texto) { erros << texto; };
-    emissao->OnNotaEnviada = [this] { enviada = true; };
     emissao->danfe().SetPathPDF(pasta.filePath(u"pdf/"_s));
-    return emissao;
 }
 
 PedidoNFe NFeFixture::pedido(int numeroNota, const QString& serie) const {

@@ -22,6 +22,8 @@ protected:
 
     // A new service on the test's databases (and the online one, when given).
     std::unique_ptr<NFeEmissao> servico(Connection* online = nullptr);
+    // A service of a screen set up the same way.
+    void configura(NFeEmissao& servico);
     PedidoNFe pedido(int numeroNota = 1234, const QString& serie = u"1"_s) const;
     // Signs and checks the note against the schema; the validation message
     // when it fails.

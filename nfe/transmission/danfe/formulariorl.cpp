@@ -94,15 +94,17 @@ void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& form
         f->AjusteLarguraPDF = 0;
         lista.push_back(f.get());
     }
-    ExibirOuImprimir(prepararEMontar(lista), impressora.MostraPreview,
-                     TDFeReportFortes::ConfigurarImpressao(impressora), titulo, pdf);
+    ExibirOuImprimir(
+        prepararEMontar(lista), impressora.MostraPreview, TDFeReportFortes::ConfigurarImpressao(impressora),
+        impressora.TituloPreview.isEmpty() ? titulo : impressora.TituloPreview, pdf, impressora.EnviarPreview);
 }
 
 void ExibirOuImprimir(PageModel paginas, bool previa, const PrintOptions& opcoes, const QString& titulo,
-                      const PdfInfo& pdf) {
+                      const PdfInfo& pdf, const std::function<void(const PageModel&)>& enviar) {
     if (previa) {
         ReportPreview preview(std::move(paginas));
         preview.setWindowTitle(titulo);
+        if (enviar) preview.setSendHandler(enviar);
         preview.setPdfInfo(pdf);
         preview.showModal();
         return;

@@ -8,6 +8,7 @@
 #include "platform/report/reportprinter.h"
 #include "platform/report/report.h"
 
+#include <functional>
 #include <QFont>
 #include <memory>
 #include <vector>
@@ -41,9 +42,10 @@ public:
 // pages) and previews or prints it; the preview's PDF gets `pdf`.
 void ImprimirFormularios(const std::vector<std::unique_ptr<TFormularioRL>>& formularios, TZEDuDFeReport& impressora,
                          const QString& titulo, const PdfInfo& pdf);
-// The pages previewed (modal) or sent to the printer.
+// The pages previewed (modal, with a send button when `enviar` is set) or
+// sent to the printer.
 void ExibirOuImprimir(PageModel paginas, bool previa, const PrintOptions& opcoes, const QString& titulo,
-                      const PdfInfo& pdf);
+                      const PdfInfo& pdf, const std::function<void(const PageModel&)>& enviar = {});
 // Prepares one form and lays it out.
 PageModel PrepararEMontar(TFormularioRL& formulario);
 // Prepares one form and writes it as PDF.

@@ -1,0 +1,470 @@
+#include "nfe/screens/pesqorca.h"
+
+#include "app/datamodule.h"
+#include "app/frmmenu.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/pesqorcaselecao.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/security/usercontrol.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbmemo.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/errorlog.h"
+#include "platform/ui/make.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString ItensDoDocumento =
+    u"select i.*, p.descricao from itensorca i left join produtos p on p.pro_codigo = i.pro_codigo "
+    "where i.emp_codigo = :emp and i.orc_numero = :orca order by p.descricao"_s;
+const QString ParcelasDoDocumento =
+    u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by emp_numero, orc_numero, pag_ordem"_s;
+const int LinhasPorLeitura = 100;
+
+RowColors contingenciaEmAmarelo(const DatasetRow& row) {
+    if (row.value(u"NFE_STATUS"_s).toString() == u"C") return {QColor(Qt::yellow), {}};
+    return {};
+}
+
+bool raizValida(const QString& senha) {
+    return frmmenu && frmmenu->UserControl2 &&
+           frmmenu->UserControl2->checkLogin(u"root"_s, senha) == UserControl::Valid;
+}
+
+QDate dataDigitada(const QLineEdit* campo) { return QDate::fromString(campo->text().trimmed(), u"dd/MM/yyyy"_s); }
+
+}  // namespace
+
+Tfrmedorca::Tfrmedorca(QWidget* parent)
+    : Form(parent), senhaDoSupervisor(raizValida),
+      emissao_(std::make_unique<NFeEmissao>(*dmvend->juxdados, dmvend->zsqlite.get(), dmvend->zvask.get())) {
+    setObjectName(u"frmedorca"_s);
+    setWindowTitle(u"Pesquisa Orçamentos"_s);
+    setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+    setKeyPreview(true);
+    setEnterAsTab(true);
+    Query1 = make<Dataset>(this, u"Query1"_s, dmvend->juxdados.get());
+    Query1->setFetchSize(LinhasPorLeitura);
+    query2 = make<Dataset>(this, u"query2"_s, dmvend->juxdados.get());
+    query2->setSql(ItensDoDocumento);
+    for (const QString& data : {u"ORC_DATA"_s, u"ORC_DATACANCEL"_s})
+        Query1->defineField(data).setDisplayFormat(u"dd/mm/yyyy"_s);
+    const std::pair<const char*, const char*> formatos[] = {{"ITE_QUANTIDADE", "#####0.000"},
+                                                            {"ITE_UNITARIO", "#####0.0000"},
+                                                            {"ITE_DESCONTO", "###0.00"},
+                                                            {"ITE_TOTAL", "#####0.00"}};
+    for (const auto& [campo, formato] : formatos)
+        query2->defineField(QLatin1String(campo)).setDisplayFormat(QLatin1String(formato));
+    tblformas = make<Dataset>(this, u"tblformas"_s, dmvend->juxdados.get());
+    tblformas->setSql(
+        u"select FORMAPG.*, C.BAN_CODIGO from FORMAPG left join CATEGORIA C on C.CODIGO = FORMAPG.FPG_CATEG"_s);
+    DataSource1 = new DataSource(Query1, this);
+    DataSource2 = new DataSource(query2, this);
+    dtspagamento = new DataSource(dmvend->tblpagamento, this);
+    buildLayout();
+    buildPanels();
+    wire();
+    resize(1200, 760);
+}
+
+Tfrmedorca::~Tfrmedorca() = default;
+
+bool Tfrmedorca::temLinha() const { return Query1->isActive() && !Query1->isEmpty(); }
+int Tfrmedorca::empresa() const { return temLinha() ? Query1->fieldByName(u"EMP_CODIGO"_s).asInteger() : 0; }
+int Tfrmedorca::numero() const { return temLinha() ? Query1->fieldByName(u"ORC_NUMERO"_s).asInteger() : 0; }
+
+void Tfrmedorca::buildLayout() {
+    auto* raiz = new QVBoxLayout(this);
+    DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, DataSource1);
+    DBGrid1->setColumns({{u"ONF_NOTA"_s, u"Nota"_s, 80},
+                         {u"ONF_CUPOM"_s, u"Cupom"_s, 70},
+                         {u"ORC_DATACANCEL"_s, u"Cancelada"_s, 85},
+                         {u"ORC_PEDIDO"_s, u"Pedido"_s, 80},
+                         {u"ORC_NUMERO"_s, u"Orçamento"_s, 85},
+                         {u"ORC_DATA"_s, u"Emissão"_s, 85},
+                         {u"CLI_CODIGO"_s, u"Cliente"_s, 65},
+                         {u"ORC_NOME"_s, u"Nome"_s, 330},
+                         {u"ORC_TELEFONE"_s, u"Telefone"_s, 110},
+                         {u"NFE_PROTOCOLO"_s, u"Protocolo"_s, 150}});
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setRowColoring(contingenciaEmAmarelo);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    raiz->addWidget(DBGrid1, 5);
+
+    auto* meio = new QHBoxLayout;
+    auto* itens = new QVBoxLayout;
+    DBGrid2 = make<DBGrid>(this, u"DBGrid2"_s, DataSource2);
+    DBGrid2->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 70},
+                         {u"PRO_DESCRICAO"_s, u"Produto"_s, 300},
+                         {u"ITE_QUANTIDADE"_s, u"Quantidade"_s, 85},
+                         {u"ITE_UNITARIO"_s, u"Valor Unitário"_s, 95},
+                         {u"ITE_DESCONTO"_s, u"Desconto"_s, 80},
+                         {u"ITE_TOTAL"_s, u"Total"_s, 85}});
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    itens->addWidget(DBGrid2);
+    auto* aviso = new QLabel(u"Selecione o produto e pressione DEL para excluir"_s, this);
+    aviso->setStyleSheet(u"color: red;"_s);
+    itens->addWidget(aviso);
+    meio->addLayout(itens, 3);
+    auto* lado = new QVBoxLayout;
+    DBGrid3 = make<DBGrid>(this, u"DBGrid3"_s, dtspagamento);
+    DBGrid3->setColumns({{u"PAG_VENCIMENTO"_s, u"Vencimento"_s, 90}, {u"PAG_VALOR"_s, u"Valor"_s, 90}});
+    DBGrid3->setReadOnly(true);
+    lado->addWidget(DBGrid3);
+    DBMemo1 = make<DBMemo>(this, u"DBMemo1"_s, DataSource1, u"ORC_PEDOBS"_s);
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(70);
+    lado->addWidget(DBMemo1);
+    meio->addLayout(lado, 1);
+    raiz->addLayout(meio, 3);
+
+    auto* caixas = new QHBoxLayout;
+    auto caixa = [this, caixas](const QString& titulo, int peso) {
+        auto* grupo = new QGroupBox(titulo, this);
+        caixas->addWidget(grupo, peso);
+        return new QVBoxLayout(grupo);
+    };
+    stforma = make<QLabel>(this, u"stforma"_s);
+    caixa(u"Forma de Pagamento"_s, 2)->addWidget(stforma);
+    sttotal = make<QLabel>(this, u"sttotal"_s);
+    sttotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sttotal->setStyleSheet(u"background: black; color: lime; font-size: 20pt; font-weight: bold; padding: 2px 6px;"_s);
+    caixa(u"Total da Venda"_s, 2)->addWidget(sttotal);
+    auto* protocolo = caixa(u"Protocolo NF-e"_s, 2);
+    stprotocolo = make<QLabel>(this, u"stprotocolo"_s);
+    sttipo = make<QLabel>(this, u"sttipo"_s);
+    protocolo->addWidget(stprotocolo);
+    protocolo->addWidget(sttipo);
+    raiz->addLayout(caixas);
+    auto* teclas = new QLabel(u"F4 - Gerar Orçamento Paralelo         F9 - imprimir o pedido sem desconto"_s, this);
+    teclas->setStyleSheet(u"color: red; font-weight: bold;"_s);
+    raiz->addWidget(teclas);
+
+    auto* botoes = new QHBoxLayout;
+    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"&Seleção"_s);
+    btnaceitar = make<QPushButton>(this, u"btnaceitar"_s, u"&Aceitar"_s);
+    btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
+    btnimprimirA4 = make<QPushButton>(this, u"btnimprimirA4"_s, u"Imprimir &A4"_s);
+    BitBtn6 = make<QPushButton>(this, u"BitBtn6"_s, u"&Cancelar NF-e"_s);
+    btnduplicar = make<QPushButton>(this, u"btnduplicar"_s, u"&Duplicar Nota"_s);
+    btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"&Inutilizar Num."_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+    for (QPushButton* b :
+         {btnselecao, btnaceitar, btnexcluir, btnimprimir, btnimprimirA4, BitBtn6, btnduplicar, btninutilizar, btnsair})
+        botoes->addWidget(b);
+    raiz->addLayout(botoes);
+
+    StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
+    StatusBar1->setSizeGripEnabled(false);
+    stpainel0 = make<QLabel>(StatusBar1, u"stpainel0"_s);
+    stpainel1 = make<QLabel>(StatusBar1, u"stpainel1"_s,
+                             u"tecle F2 para acrescentar o número da nota para resolver o LOTE EM PROCESSAMENTO"_s);
+    StatusBar1->addWidget(stpainel0, 1);
+    StatusBar1->addWidget(stpainel1, 2);
+    raiz->addWidget(StatusBar1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    const QStringList entradas{u"Buscar Protocolo (Nota em duplicidade)"_s,
+                               u"Enviar para o SEFAZ (Nota em contingência)"_s,
+                               u"Imprimir"_s,
+                               u"Consultar"_s,
+                               u"Reenviar Nota para o SEFAZ"_s,
+                               u"Enviar e-mail"_s,
+                               u"Emitir Carta de Correção"_s,
+                               u"Reemitir Carta de Correção"_s};
+    for (const QString& entrada : entradas) {
+        if (!PopupMenu1->isEmpty()) PopupMenu1->addSeparator();
+        PopupMenu1->addAction(entrada);
+    }
+}
+
+void Tfrmedorca::buildPanels() {
+    Panel1 = make<QGroupBox>(this, u"Panel1"_s, u"Seleção"_s);
+    Panel1->setAutoFillBackground(true);
+    auto* campos = new QFormLayout(Panel1);
+    auto campo = [this, campos](const QString& nome, const QString& rotulo) {
+        auto* edit = make<QLineEdit>(Panel1, nome);
+        campos->addRow(rotulo, edit);
+        return edit;
+    };
+    edempresa = campo(u"edempresa"_s, u"Empresa"_s);
+    edorcamento = campo(u"edorcamento"_s, u"Orçamento"_s);
+    edcliente = campo(u"edcliente"_s, u"Cliente"_s);
+    edpedido = campo(u"edpedido"_s, u"Pedido"_s);
+    ednota = campo(u"ednota"_s, u"Nota Fiscal"_s);
+    ednome = campo(u"ednome"_s, u"Nome"_s);
+    eddata1 = campo(u"eddata1"_s, u"Data inicial"_s);
+    eddata2 = campo(u"eddata2"_s, u"Data final"_s);
+    for (QLineEdit* d : {eddata1, eddata2}) d->setPlaceholderText(u"dd/mm/aaaa"_s);
+    for (QLineEdit* e : {edempresa, edorcamento, edcliente, edpedido, ednota}) e->setText(u"0"_s);
+    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
+    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnconfirma);
+    botoes->addWidget(btncancela);
+    campos->addRow(botoes);
+    Panel1->setGeometry(300, 60, 420, 330);
+    Panel1->hide();
+
+    Panel3 = make<QGroupBox>(this, u"Panel3"_s, u"Digite a senha para continuar"_s);
+    Panel3->setAutoFillBackground(true);
+    Edit1 = make<QLineEdit>(Panel3, u"Edit1"_s);
+    Edit1->setEchoMode(QLineEdit::Password);
+    (new QFormLayout(Panel3))->addRow(u"Senha"_s, Edit1);
+    Panel3->setGeometry(400, 220, 320, 90);
+    Panel3->hide();
+}
+
+void Tfrmedorca::wire() {
+    auto liga = [this](QPushButton* botao, void (Tfrmedorca::*handler)()) {
+        connect(botao, &QPushButton::clicked, this,
+                [this, handler] { executa([this, handler] { (this->*handler)(); }); });
+    };
+    liga(btnselecao, &Tfrmedorca::btnselecaoClick);
+    liga(btnconfirma, &Tfrmedorca::btnconfirmaClick);
+    liga(btncancela, &Tfrmedorca::btncancelaClick);
+    liga(btnaceitar, &Tfrmedorca::btnaceitarClick);
+    liga(btnsair, &Tfrmedorca::btnsairClick);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { executa([this] { btnaceitarClick(); }); });
+    connect(Query1, &Dataset::currentRowChanged, this, [this] { executa([this] { Query1AfterScroll(); }); });
+    connect(dmvend->tblpagamento, &Dataset::currentRowChanged, this, [this] {
+        const Dataset& parcelas = *dmvend->tblpagamento;
+        const bool achou = parcelas.isActive() && !parcelas.isEmpty() &&
+                           tblformas->locate(u"FPG_CODIGO"_s, parcelas.fieldByName(u"FPG_CODIGO"_s).value());
+        stforma->setText(achou ? tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString() : QString());
+    });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& onde) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(onde)); });
+    connect(qApp, &QApplication::focusChanged, this, &Tfrmedorca::focusMoved);
+}
+
+void Tfrmedorca::executa(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& erro) {
+        const QString mensagem = QString::fromUtf8(erro.what());
+        QFile log(u"LogPesqOrca.log"_s);
+        if (log.open(QIODevice::Append | QIODevice::Text))
+            log.write((errorLogLine(QDateTime::currentDateTime(), mensagem) + u"\n"_s).toUtf8());
+        appendErrorLog(mensagem);
+        // Shown too: a failed action must not look like a success.
+        dialogs().error(mensagem);
+    }
+}
+
+void Tfrmedorca::focusMoved(QWidget* from, QWidget* to) {
+    if (!to || !isAncestorOf(to)) return;
+    if (from == Edit1) executa([this] { Edit1Exit(); });
+    if (to == DBGrid1) Panel1->hide();
+    if (to == edempresa) edempresa->selectAll();
+}
+
+// --- opening ---------------------------------------------------------------
+
+void Tfrmedorca::abreLista(const QString& sql, const QVariantMap& params) {
+    Query1->close();
+    Query1->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) Query1->setParam(it.key(), it.value());
+    Query1->open();
+    Query1->first();
+    Query1AfterScroll();
+}
+
+void Tfrmedorca::FormShow() {
+    executa([this] {
+        tblformas->open();
+        for (Dataset* pendente : {dmvend->tblorca, dmvend->tblitensorca})
+            if (pendente->state() == Dataset::State::Edit || pendente->state() == Dataset::State::Insert)
+                pendente->cancel();
+        const ConsultaDocumentos lista = ListaInicial(gTipoLoja, gTerminal, QDate::currentDate());
+        abreLista(lista.sql, lista.params);
+    });
+}
+
+void Tfrmedorca::FormActivate() {
+    executa([this] {
+        if (Query1->isActive()) Query1->first();
+    });
+}
+
+void Tfrmedorca::FormClose(CloseAction& action) {
+    dmvend->tblorca->setFiltered(false);
+    action = CloseAction::Free;
+}
+
+void Tfrmedorca::Query1AfterScroll() {
+    const bool linha = temLinha();
+    sttipo->setText(linha && Query1->fieldByName(u"ORC_TIPO"_s).asString() == u"A" ? u"AVULSA"_s : u"NORMAL"_s);
+    if (linha) dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, empresa());
+    const bool vendedor = linha && dmvend->tblvendedor->isActive() &&
+                          dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, Query1->fieldByName(u"FUN_CODIGO"_s).value());
+    stpainel0->setText(u"Vendedor: "_s +
+                       (vendedor ? dmvend->tblvendedor->fieldByName(u"FUN_NOME"_s).asString() : QString()));
+    query2->close();
+    query2->setParam(u"emp"_s, empresa());
+    query2->setParam(u"orca"_s, numero());
+    query2->open();
+    Dataset& parcelas = *dmvend->tblpagamento;
+    parcelas.close();
+    parcelas.setFiltered(false);
+    parcelas.setSql(ParcelasDoDocumento);
+    parcelas.setParam(u"emp"_s, empresa());
+    parcelas.setParam(u"orc"_s, numero());
+    parcelas.open();
+    parcelas.first();
+    const bool forma =
+        !parcelas.isEmpty() && tblformas->locate(u"FPG_CODIGO"_s, parcelas.fieldByName(u"FPG_CODIGO"_s).value());
+    stforma->setText(forma ? tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString() : QString());
+    sttotal->setText(linha ? Query1->fieldByName(u"ONF_TOTAL"_s).asCurrency().format(2) : QString());
+    stprotocolo->setText(linha ? Query1->fieldByName(u"NFE_PROTOCOLO"_s).asString() : QString());
+}
+
+// --- selection ---------------------------------------------------------------
+
+void Tfrmedorca::btnselecaoClick() {
+    Panel1->show();
+    Panel1->raise();
+    edempresa->setFocus();
+    edempresa->selectAll();
+}
+
+void Tfrmedorca::btncancelaClick() {
+    Panel1->hide();
+    DBGrid1->setFocus();
+}
+
+void Tfrmedorca::btnconfirmaClick() {
+    const PassoDaSelecao passo =
+        PassoDe({edempresa->text(), edorcamento->text(), edcliente->text(), edpedido->text(), ednota->text(),
+                 ednome->text(), dataDigitada(eddata1), dataDigitada(eddata2)});
+    switch (passo.tipo) {
+    case PassoDaSelecao::Tipo::Consulta:
+        abreLista(passo.consulta.sql, passo.consulta.params);
+        break;
+    case PassoDaSelecao::Tipo::FiltraEmpresa: {
+        const int escolhida = passo.valor;
+        Query1->setFilter(
+            [escolhida](const Dataset& d) { return d.fieldByName(u"EMP_CODIGO"_s).asInteger() == escolhida; });
+        Query1->setFiltered(true);
+        Query1->first();
+        Query1AfterScroll();
+        break;
+    }
+    case PassoDaSelecao::Tipo::PosicionaDocumento:
+        Query1->fetchAll();
+        Query1->locate(u"ORC_NUMERO"_s, passo.valor);
+        break;
+    }
+    Panel1->hide();
+    edempresa->setText(u"0"_s);
+    edorcamento->setText(u"0"_s);
+    ednome->clear();
+    if (btnaceitar->isEnabled()) btnaceitar->setFocus();
+}
+
+// --- accepting ---------------------------------------------------------------
+
+void Tfrmedorca::devolveDocumento() {
+    NumeroOrcamento = numero();
+    EmpresaOrcamento = empresa();
+    setModalResult(mrOk);
+    close();
+}
+
+void Tfrmedorca::btnaceitarClick() {
+    Tag = 0;
+    const int pedido = temLinha() ? Query1->fieldByName(u"ORC_PEDIDO"_s).asInteger() : 0;
+    if (pedido > 0 && dialogs().ask(u"Deseja estornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo,
+                                    DialogIcon::Question, Answer::No) != Answer::Yes)
+        return;
+    if (temLinha()) {
+        const QDate hoje = QDate::currentDate();
+        const int recebidos =
+            dmvend->juxdados
+                ->value(
+                    u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc and "
+                    "(ctr_data < :hoje or ctr_data >= :amanha or ctr_data is null) and ctr_credito > 0"_s,
+                    {{u"emp"_s, empresa()},
+                     {u"orc"_s, numero()},
+                     {u"hoje"_s, QDateTime(hoje, QTime())},
+                     {u"amanha"_s, QDateTime(hoje.addDays(1), QTime())}})
+                .toInt();
+        if (recebidos > 0 &&
+            dialogs().ask(u"Existem recebimentos para esta venda que serão perdidos ao estornar!\r\nDeseja estornar "
+                          "mesmo assim?"_s,
+                          u"A T E N Ç Ã O ! ! !"_s, DialogButtons::YesNo, DialogIcon::Warning,
+                          Answer::No) != Answer::Yes)
+            return;
+        if (Query1->fieldByName(u"ORD_NUMERO"_s).asInteger() > 0) {
+            dialogs().error(u"Você não pode alterar uma O.S. na tela de venda!"_s, u"ORDEM DE SERVIÇO"_s);
+            DBGrid1->setFocus();
+            return;
+        }
+        if (Query1->fieldByName(u"ONF_NOTA"_s).asInteger() > 0 &&
+            !Query1->fieldByName(u"NFE_PROTOCOLO"_s).asString().trimmed().isEmpty()) {
+            dialogs().message(u"Esta nota ja foi emitida e não pode ser mais alterada!"_s);
+            return;
+        }
+        if (pedido > 0 && Query1->fieldByName(u"FPG_CREDITO"_s).asString() != u"C") {
+            Panel3->show();
+            Panel3->raise();
+            Edit1->clear();
+            Edit1->setFocus();
+            return;
+        }
+    }
+    devolveDocumento();
+}
+
+void Tfrmedorca::Edit1Exit() {
+    if (!Panel3->isVisible()) return;
+    const QString senha = Edit1->text();
+    Edit1->clear();
+    Panel3->hide();
+    if (senhaDoSupervisor && senhaDoSupervisor(senha) && Tag == 0) devolveDocumento();
+}
+
+void Tfrmedorca::btnsairClick() {
+    dmvend->tblorca->close();
+    dmvend->tblitensorca->close();
+    NumeroOrcamento = 0;
+    close();
+}
+
+bool Tfrmedorca::FormKeyDown(QKeyEvent& event) {
+    QWidget* foco = QApplication::focusWidget();
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (enter && foco == DBGrid1) {
+        executa([this] { btnaceitarClick(); });
+        return true;
+    }
+    if (enter && foco == Edit1) {
+        executa([this] { Edit1Exit(); });
+        return true;
+    }
+    return Form::FormKeyDown(event);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Tfrmedorca, "Pesquisa Orçamentos": every sales document found by number,
+// date, customer, invoice number or name, with its items, instalments,
+// payment form, total and NF-e protocol; the chosen one goes back to the
+// screen that opened it (NumeroOrcamento, EmpresaOrcamento). An error of its
+// handlers is appended to LogPesqOrca.log and shown.
+
+#include "platform/ui/form.h"
+
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class DataSource;
+class Dataset;
+class DBGrid;
+class DBMemo;
+class NFeEmissao;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+
+class Tfrmedorca : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrmedorca(QWidget* parent = nullptr);
+    ~Tfrmedorca() override;
+
+    Dataset *Query1, *query2, *tblformas;
+    DBGrid *DBGrid1, *DBGrid2, *DBGrid3;
+    DBMemo* DBMemo1;
+    QLabel *stforma, *sttotal, *stprotocolo, *sttipo;
+    QStatusBar* StatusBar1;
+    QLabel *stpainel0, *stpainel1;
+    QPushButton *btnselecao, *btnaceitar, *btnexcluir, *btnimprimir, *btnimprimirA4, *BitBtn6, *btnduplicar,
+        *btninutilizar, *btnsair;
+    QMenu* PopupMenu1;
+    // The selection panel.
+    QGroupBox* Panel1;
+    QLineEdit *edempresa, *edorcamento, *edcliente, *edpedido, *ednota, *ednome;
+    QLineEdit *eddata1, *eddata2;  // dd/mm/yyyy; empty: no date
+    QPushButton *btnconfirma, *btncancela;
+    // The supervisor password panel.
+    QGroupBox* Panel3;
+    QLineEdit* Edit1;
+
+    // The supervisor check: the password is the user "root"'s; the current
+    // user stays logged in.
+    std::function<bool(const QString&)> senhaDoSupervisor;
+
+    // The NF-e service of the browser's actions, for the current row's company.
+    NFeEmissao& emissao() const { return *emissao_; }
+
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose(CloseAction& action) override;
+    bool FormKeyDown(QKeyEvent& event) override;
+
+    void Query1AfterScroll();
+    void btnselecaoClick();
+    void btnconfirmaClick();
+    void btncancelaClick();
+    void btnaceitarClick();
+    void Edit1Exit();
+    void btnsairClick();
+
+    // Runs a handler: an error is appended to LogPesqOrca.log and shown.
+    void executa(const std::function<void()>& handler);
+
+private:
+    void buildLayout();
+    void buildPanels();
+    void wire();
+    void focusMoved(QWidget* from, QWidget* to);
+    void abreLista(const QString& sql, const QVariantMap& params);
+    void devolveDocumento();
+    bool temLinha() const;
+    int empresa() const;
+    int numero() const;
+
+    DataSource *DataSource1, *DataSource2, *dtspagamento;
+    std::unique_ptr<NFeEmissao> emissao_;
+};

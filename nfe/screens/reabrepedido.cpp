@@ -1,0 +1,27 @@
+#include "nfe/screens/reabrepedido.h"
+
+#include "nfe/screens/documentrow.h"
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+bool DevolveEstoque(const DocumentRow& cabecalho, bool programaMoveEstoque) {
+    return cabecalho.trimmed(u"ORC_TIPO"_s) != u"A" && programaMoveEstoque &&
+           cabecalho.trimmed(u"ORC_ESTOQUE"_s) != u"N";
+}
+
+void ReabrePedido(Connection& db, int empresa, int orcamento, bool programaMoveEstoque,
+                  const std::function<void()>& estornaEstoque) {
+    const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
+    TransactionGuard transacao(db);
+    const DocumentRow doc =
+        DocumentRow::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    if (DevolveEstoque(doc, programaMoveEstoque) && estornaEstoque) estornaEstoque();
+    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    db.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    // Its stock is back: until a save moves it again nothing more goes back.
+    db.execute(
+        u"update orcamento set orc_pedido = 0, orc_estoque = 'N' where emp_codigo = :emp and orc_numero = :orc"_s,
+        chave);
+    transacao.commit();
+}

@@ -1,0 +1,201 @@
+#include "nfe/screens/salvanota.h"
+
+#include "nfe/screens/documentrow.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const int MarcaCupom = 99999999;
+// A document number another save holds when the key collides: Firebird
+// reports the uncommitted one as a lock conflict, a committed one as -803.
+const long ChaveDuplicada = -803;
+const int TentativasDeNumero = 1000;
+
+QString item(const DocumentRow& i, const QString& texto) {
+    return u"Item: %1%2"_s.arg(i.integer(u"ITE_ITEM"_s), 5, 10, QLatin1Char('0')).arg(texto);
+}
+
+bool totalNaoBate(const DocumentRow& i) {
+    const Currency calculado = (i.money(u"ITE_QUANTIDADE"_s) * i.money(u"ITE_UNITARIO"_s)).rounded(4);
+    const Currency diferenca = calculado - i.money(u"ITE_TOTAL"_s);
+    const Currency tolerancia = Currency::fromScaled(1, 2);
+    return diferenca > tolerancia || diferenca < -tolerancia;
+}
+
+QStringList linhas(const QString& texto) {
+    if (texto.isEmpty()) return {};
+    QString normal = texto;
+    normal.replace(u"\r\n"_s, u"\n"_s);
+    if (normal.endsWith(u'\n')) normal.chop(1);
+    return normal.split(u'\n');
+}
+
+// Lines of a text buffer stored back as one text, each line ended.
+QString texto(const QStringList& linhas) {
+    QString t;
+    for (const QString& l : linhas) t += l + u"\r\n"_s;
+    return t;
+}
+
+}  // namespace
+
+QStringList ProblemasDosItens(const QList<DocumentRow>& itens, bool simples, bool complementar) {
+    QStringList problemas;
+    for (const DocumentRow& i : itens) {
+        if (i.trimmed(u"CFO_CODIGO"_s).size() < 4) problemas << item(i, u" CFOP inválido"_s);
+        if (i.trimmed(u"ITE_UNIDADE"_s).size() < 2) problemas << item(i, u" Unidade deve ter 2 letras"_s);
+        if (i.trimmed(u"ITE_NCM"_s).size() != 8) problemas << item(i, u" Falta NCM ou não está com 8 digitos"_s);
+        if (!simples && i.trimmed(u"ITE_STRIB"_s).size() != 3)
+            problemas << item(i, u" Falta S.T. ou não está com 3 digitos"_s);
+        if (simples && i.trimmed(u"ITE_CSOSN"_s).size() != 3)
+            problemas << item(i, u" Falta CSOSN ou não está com 3 digitos"_s);
+        if (!complementar && totalNaoBate(i)) problemas << item(i, u" Quantidade X Unitario não bate com o Total"_s);
+    }
+    return problemas;
+}
+
+QStringList ProblemasDoEndereco(const QString& rua, const QString& numero, const QString& bairro) {
+    QStringList problemas;
+    if (rua.trimmed().isEmpty()) problemas << u"Falta o nome da Rua do destinatário"_s;
+    if (numero.isEmpty()) problemas << u"Endereço do destinatário está sem o número do imóvel"_s;
+    if (bairro.trimmed().isEmpty()) problemas << u"Falta o Bairro do destinatario"_s;
+    return problemas;
+}
+
+QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNota, QDate hoje) {
+    if (parcelas.size() == 1 && parcelas.first().date(u"PAG_VENCIMENTO"_s) == hoje) return {};
+    if (parcelas.size() >= 4 || modeloNota != 1) return {};
+    QStringList vencimentos;
+    for (const DocumentRow& p : parcelas) {
+        const Currency valor = p.money(u"PAG_VALOR"_s);
+        if (valor <= Currency()) continue;
+        vencimentos << u"Vencimento %1 - %2 - %3"_s.arg(vencimentos.size() + 1, 2, 10, QLatin1Char('0'))
+                           .arg(p.date(u"PAG_VENCIMENTO"_s).toString(u"dd/MM/yyyy"_s), valor.toPlain(2));
+    }
+    return vencimentos;
+}
+
+int ProximaNota(Connection& db, int empresa, const QString& serie) {
+    const QVariant maior = db.value(
+        u"select first 1 onf_nota from orcamento where emp_codigo = :emp and onf_serie = :serie and onf_nota < :marca "
+        "order by emp_codigo desc, onf_serie desc, onf_nota desc"_s,
+        {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"marca"_s, MarcaCupom}});
+    return maior.isNull() ? 1 : maior.toInt() + 1;
+}
+
+int ReservaNota(Connection& db, int empresa, const QString& serie) {
+    int numero = ProximaNota(db, empresa, serie);
+    for (int tentativa = 0;; ++tentativa, ++numero) {
+        try {
+            db.execute(u"insert into notanumero (emp_codigo, onf_serie, onf_nota) values (:emp, :serie, :nota)"_s,
+                       {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"nota"_s, numero}});
+            return numero;
+        } catch (const DatabaseError& e) {
+            const bool colisao = e.reason() == DatabaseError::Reason::LockConflict || e.sqlCode() == ChaveDuplicada;
+            if (!colisao || tentativa >= TentativasDeNumero) throw;
+        }
+    }
+}
+
+bool MoveEstoque(const DocumentRow& cabecalho, const PedidoSalvar& pedido) {
+    return cabecalho.trimmed(u"ORC_TIPO"_s) != u"A" && cabecalho.integer(u"ORD_NUMERO"_s) == 0 &&
+           pedido.programaMoveEstoque && pedido.estoqueConfirmado;
+}
+
+PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
+    const Params chave{{u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}};
+    TransactionGuard transacao(db);
+    const DocumentRow doc =
+        DocumentRow::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    if (!doc.found()) throw DatabaseError(u"Documento %1 não encontrado."_s.arg(p.orcamento));
+    const DocumentRow empresa =
+        DocumentRow::first(db, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, p.empresa}});
+    const QList<DocumentRow> parcelas = DocumentRow::all(
+        db,
+        u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by pag_vencimento, pag_ordem"_s,
+        chave);
+
+    PedidoSalvo salvo;
+    const int sorteado = int(db.nextGeneratorValue(u"pedido_id"_s));
+    salvo.pedido = doc.integer(u"ORC_PEDIDO"_s) > 0 ? int(doc.integer(u"ORC_PEDIDO"_s)) : sorteado;
+    db.execute(u"update empresa set emp_pedido = :pedido where emp_empresa = :emp"_s,
+               {{u"pedido"_s, salvo.pedido}, {u"emp"_s, p.empresa}});
+
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    db.execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
+        "select o.emp_codigo, o.orc_numero, coalesce(o.orc_formapg, 0), :ordem, o.onf_total, o.onf_total, "
+        "f.fpg_descricao from orcamento o left join formapg f on f.fpg_codigo = o.orc_formapg "
+        "where o.emp_codigo = :emp and o.orc_numero = :orc"_s,
+        {{u"emp"_s, p.empresa},
+         {u"orc"_s, p.orcamento},
+         {u"ordem"_s, parcelas.isEmpty() ? 1 : parcelas.first().integer(u"PAG_ORDEM"_s)}});
+
+    QStringList obs = linhas(doc.text(u"ONF_OBS"_s));
+    obs << linhas(empresa.text(u"MSGNOTA"_s));
+    obs << LinhasDeVencimento(parcelas, int(empresa.integer(u"EMP_MODELONOTA"_s)), p.hoje);
+    const Currency comissoes =
+        DocumentRow::first(
+            db, u"select sum(ite_comissao) as soma from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
+            chave)
+            .money(u"SOMA"_s);
+    salvo.estoqueMovido = MoveEstoque(doc, p);
+    db.execute(
+        u"update orcamento set orc_dtpedido = :hoje, orc_pedido = :pedido, orc_comissao = :comissao, "
+        "onf_modelo = :modelo, onf_serie = :serie, orc_estoque = :estoque where emp_codigo = :emp and orc_numero = :orc"_s,
+        {{u"hoje"_s, p.hoje},
+         {u"pedido"_s, salvo.pedido},
+         {u"comissao"_s, currencyValue(comissoes > Currency() ? comissoes - doc.money(u"ORC_DESCONTO"_s) : Currency())},
+         {u"modelo"_s, empresa.value(u"EMP_MODELONOTA"_s)},
+         {u"serie"_s, empresa.trimmed(u"EMP_SERIENF"_s)},
+         {u"estoque"_s, p.estoqueConfirmado ? u"S"_s : u"N"_s},
+         {u"emp"_s, p.empresa},
+         {u"orc"_s, p.orcamento}});
+    if (salvo.estoqueMovido && p.movimentaEstoque) p.movimentaEstoque();
+
+    if (p.emitir) {
+        const QString serie = empresa.trimmed(u"EMP_SERIENF"_s);
+        const bool reservada = doc.integer(u"ONF_NOTA"_s) <= 0 && !p.notaDigitada;
+        salvo.nota = doc.integer(u"ONF_NOTA"_s) > 0 ? int(doc.integer(u"ONF_NOTA"_s))
+                     : p.notaDigitada               ? *p.notaDigitada
+                                                    : ReservaNota(db, p.empresa, serie);
+        const QList<DocumentRow> grupos = DocumentRow::all(
+            db,
+            u"select g.gru_texto from grupo g where g.gru_fixatexto = 'S' and g.codigo in (select p.gru_codigo from "
+            "itensorca i join produtos p on p.pro_codigo = i.pro_codigo where i.emp_codigo = :emp and "
+            "i.orc_numero = :orc) order by g.codigo"_s,
+            chave);
+        for (const DocumentRow& g : grupos) obs << linhas(g.text(u"GRU_TEXTO"_s));
+        const QList<DocumentRow> cfops = DocumentRow::all(
+            db, u"select cfo_codigo from itensorca where emp_codigo = :emp and orc_numero = :orc group by cfo_codigo"_s,
+            chave);
+        const QString cfopUnico =
+            cfops.size() < 2 && !cfops.isEmpty() ? cfops.first().trimmed(u"CFO_CODIGO"_s) : QString();
+        db.execute(
+            u"update orcamento set onf_nota = :nota, onf_dtentrsai = orc_data, "
+            "cfo_codigo = coalesce(:cfop, cfo_codigo) where emp_codigo = :emp and orc_numero = :orc"_s,
+            {{u"nota"_s, salvo.nota},
+             {u"cfop"_s, cfopUnico.isEmpty() ? QVariant() : QVariant(cfopUnico)},
+             {u"emp"_s, p.empresa},
+             {u"orc"_s, p.orcamento}});
+        // Once committed the document's number speaks for itself, and a number
+        // freed later by a refused emission can be taken again.
+        if (reservada)
+            db.execute(u"delete from notanumero where emp_codigo = :emp and onf_serie = :serie and onf_nota = :nota"_s,
+                       {{u"emp"_s, p.empresa}, {u"serie"_s, serie}, {u"nota"_s, salvo.nota}});
+    }
+    db.execute(u"update orcamento set onf_obs = :obs where emp_codigo = :emp and orc_numero = :orc"_s,
+               {{u"obs"_s, texto(obs)}, {u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}});
+
+    const DocumentRow tipo = DocumentRow::first(
+        db,
+        u"select c.cfo_tipo, o.orc_tipo from orcamento o left join cfo c on c.cfo_codigo = o.cfo_codigo "
+        "where o.emp_codigo = :emp and o.orc_numero = :orc"_s,
+        chave);
+    if (tipo.trimmed(u"CFO_TIPO"_s) == u"S" && tipo.trimmed(u"ORC_TIPO"_s) == u"O") GeraReceber(db, p.receber);
+    transacao.commit();
+    return salvo;
+}

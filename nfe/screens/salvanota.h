@@ -1,0 +1,68 @@
+#pragma once
+// The save of a document on the invoice emission screen, without a window:
+// the checks that list every problem of the items and the address at once,
+// and the writes that make it an order and, when emitted, an invoice
+// (header, payment line, order and invoice numbers, stock, receivables), all
+// in one transaction. The screen asks its questions before and prints after.
+
+#include "nfe/screens/receber.h"
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Connection;
+class DocumentRow;
+
+// Each failure of the document's items (ITENSORCA rows in order) as
+// "Item: 00001 ..."; `simples` asks for a CSOSN instead of a CST, a
+// complementary note skips the quantity × unit price check.
+QStringList ProblemasDosItens(const QList<DocumentRow>& itens, bool simples, bool complementar);
+// The recipient's street, house number and district of the header.
+QStringList ProblemasDoEndereco(const QString& rua, const QString& numero, const QString& bairro);
+
+// The due-date lines of the complementary information: none for one
+// instalment due `hoje` or for four or more; one per instalment of a value
+// under model 1.
+QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNota, QDate hoje);
+
+// The highest invoice number of the company's series, the coupon mark
+// 99999999 ignored, plus 1.
+int ProximaNota(Connection& db, int empresa, const QString& serie);
+// Takes the next invoice number inside the caller's transaction: a number
+// another terminal has taken and not yet committed collides, and the next
+// one is tried. The caller stores it and drops its NOTANUMERO row in the same
+// transaction.
+int ReservaNota(Connection& db, int empresa, const QString& serie);
+
+struct PedidoSalvar {
+    int empresa = 0;
+    int orcamento = 0;
+    QDate hoje;
+    // The operator did not answer No to the stock question.
+    bool estoqueConfirmado = true;
+    // TRGESTOQUE "N": the program moves the stock itself.
+    bool programaMoveEstoque = true;
+    // Moves (or, for an entry CFOP, gives back) the document's stock; runs
+    // inside the save's transaction.
+    std::function<void()> movimentaEstoque;
+    bool emitir = false;  // "Deseja emitir a nota fiscal?" answered Yes
+    std::optional<int> notaDigitada;  // ABRENUMNOTA: the number the operator typed
+    PedidoReceber receber;  // its `substituir` is answered before the save
+};
+
+struct PedidoSalvo {
+    int pedido = 0;  // ORC_PEDIDO
+    int nota = 0;  // ONF_NOTA; 0 when not emitted
+    bool estoqueMovido = false;
+};
+
+// Whether the save moves the document's stock.
+bool MoveEstoque(const DocumentRow& cabecalho, const PedidoSalvar& pedido);
+
+// Everything the save writes, committed together; a failure anywhere leaves
+// the database as it was and goes to the caller.
+PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& pedido);

@@ -1,0 +1,183 @@
+#include "nfe/screens/tfrmorca.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "nfe/screens/tests/emissaofixture.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dblookupcombobox.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Document 100 as an order of customer 10 without an invoice, with valid
+// items, one instalment, two receivables (one settled) and stock of 50 each.
+class SalvarERecuperar : public EmissaoFixture {
+protected:
+    void SetUp() override {
+        EmissaoFixture::SetUp();
+        module->zsqlite->execute(u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente) values (1, 'R', 'H')"_s);
+        db->execute(
+            "update or insert into formapg (fpg_codigo, fpg_descricao) values (1, 'DINHEIRO') matching (fpg_codigo)");
+        db->execute(
+            "update orcamento set onf_nota = 0, orc_endereco = 'RUA DOIS', orc_endnumero = '20', "
+            "orc_bairro = 'CENTRO', onf_total = 30 where orc_numero = 100");
+        db->execute("update itensorca set ite_ncm = '04069010', ite_strib = '000', ite_unidade = 'UN'");
+        db->execute("update produtos set qtdatual = 50");
+        db->execute(
+            "insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
+            "values (1, 100, 1, current_date + 30, 30, 1)");
+        db->execute(
+            "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_vencto) values "
+            "(1, 1, 100, 10, 30, current_date + 30)");
+        db->execute("insert into recebido (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 1, 100, 10)");
+        gTrgEstoque = u"N"_s;
+        tela = openScreen<Tfrmorca>();
+        ASSERT_TRUE(tela);
+    }
+    // "&Procurar" with the browser choosing `numero` (0: left without a choice).
+    void procura(int numero) {
+        StandInScreen navegador(u"Tfrmedorca"_s);
+        navegador.onShow([numero](Form&) {
+            NumeroOrcamento = numero;
+            EmpresaOrcamento = 1;
+        });
+        tela->btnprocurarClick();
+        EXPECT_EQ(navegador.timesOpened(), 1);
+    }
+    int estoque() { return int(dinheiro("select sum(qtdatual) from produtos").whole()); }
+    QVariant doc(const char* coluna) {
+        return valor(u"select %1 from orcamento where orc_numero = 100"_s.arg(QString::fromLatin1(coluna)));
+    }
+    int contas() { return valor("select count(*) from receber where orc_numero = 100").toInt(); }
+    FormHandle<Tfrmorca> tela;
+};
+
+TEST_F(SalvarERecuperar, RecuperarReabreOPedido) {
+    procura(100);
+    EXPECT_EQ(estoque(), 153);
+    EXPECT_EQ(contas(), 0);
+    EXPECT_EQ(valor("select count(*) from recebido where orc_numero = 100").toInt(), 0);
+    EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+    EXPECT_TRUE(tela->btnpedido->isEnabled());
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_NUMERO"_s).asInteger(), 100);
+}
+
+TEST_F(SalvarERecuperar, AvulsaOuEstoquePeloBancoNaoDevolvem) {
+    db->execute("update orcamento set orc_tipo = 'A' where orc_numero = 100");
+    procura(100);
+    EXPECT_EQ(estoque(), 150);
+    EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+
+    db->execute("update orcamento set orc_tipo = 'O', orc_pedido = 78, orc_estoque = null where orc_numero = 100");
+    gTrgEstoque = u"S"_s;
+    procura(100);
+    EXPECT_EQ(estoque(), 150);
+    EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+}
+
+TEST_F(SalvarERecuperar, NotaEletronicaEmitidaSoOfereceReconstruir) {
+    db->execute("update orcamento set onf_nota = 45 where orc_numero = 100");
+    ScriptedDialogs respostas{Answer::No};
+    procura(100);
+    ASSERT_EQ(respostas.texts().size(), 1);
+    EXPECT_TRUE(respostas.texts().first().startsWith(u"Este documento é uma Nota Fiscal Eletrônica"_s));
+    EXPECT_EQ(doc("orc_pedido").toInt(), 77);
+    EXPECT_EQ(estoque(), 150);
+    EXPECT_EQ(contas(), 1);
+}
+
+TEST_F(SalvarERecuperar, NavegadorSemEscolhaLimpaATela) {
+    procura(0);
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+    EXPECT_TRUE(dmvend->tblorca->isEmpty());
+}
+
+TEST_F(SalvarERecuperar, ProcurarSoApagaOCabecalhoNovoSemDestinatario) {
+    tela->dblempresaEnter();
+    tela->dblempresa->setCurrentIndex(0);
+    tela->dblempresaExit(nullptr);
+    const int novo = NumeroOrcamento;
+    ASSERT_GT(novo, 0);
+    ASSERT_NE(novo, 100);
+    db->execute("update orcamento set cli_codigo = 0 where orc_numero = 100");
+    procura(100);
+    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, novo}}).toInt(), 0);
+    // The recalled document has no recipient either, and stays.
+    procura(0);
+    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = 100").toInt(), 1);
+}
+
+TEST_F(SalvarERecuperar, SemBaixarEstoqueORecuperarNaoDevolve) {
+    procura(100);
+    ASSERT_EQ(estoque(), 153);
+    db->execute("update produtos set qtdatual = 50");
+    {
+        // "No" to the stock question; SONOTA empty: an order, no invoice question.
+        ScriptedDialogs respostas{Answer::No};
+        tela->btnpedidoClick();
+        EXPECT_EQ(respostas.texts().size(), 1);
+    }
+    EXPECT_GT(doc("orc_pedido").toInt(), 0);
+    EXPECT_EQ(doc("onf_nota").toInt(), 0);
+    EXPECT_EQ(doc("orc_estoque").toString(), u"N"_s);
+    EXPECT_EQ(valor("select count(*) from orcapg where orc_numero = 100").toInt(), 1);
+    EXPECT_EQ(contas(), 1);
+    EXPECT_EQ(estoque(), 150);
+    EXPECT_FALSE(tela->btnpedido->isEnabled());  // the screen was reset
+    procura(100);
+    EXPECT_EQ(estoque(), 150);
+    EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+}
+
+TEST_F(SalvarERecuperar, CarneEPerguntadoDepoisDeGravarOPedido) {
+    db->execute("update empresa set emp_carne = 'S' where emp_empresa = 1");
+    dmvend->tblempresa->refresh();
+    procura(100);
+    ScriptedDialogs respostas{Answer::Yes, Answer::Yes, Answer::Cancel};
+    tela->btnpedidoClick();
+    ASSERT_EQ(respostas.shown().size(), 3u);
+    EXPECT_EQ(respostas.texts().at(1), u"Deseja emitir o Carnê de pagamentos?"_s);
+    EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
+    EXPECT_GT(doc("orc_pedido").toInt(), 0);
+}
+
+TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramOsRecebiveis) {
+    db->execute("update empresa set emp_bolnanota = 'I' where emp_empresa = 1");
+    db->execute("update formapg set banco = '237' where fpg_codigo = 1");
+    dmvend->tblempresa->refresh();
+    procura(100);
+    ScriptedDialogs respostas{Answer::Yes, Answer::Cancel};
+    tela->btnpedidoClick();
+    ASSERT_EQ(respostas.shown().size(), 2u);
+    EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
+    EXPECT_EQ(valor("select ctr_nossonum from receber where orc_numero = 100").toString().trimmed(), u"000100001"_s);
+}
+
+TEST_F(SalvarERecuperar, FalhaNaConferenciaGravaOCabecalhoEMostraOPainel) {
+    procura(100);
+    db->execute("update itensorca set ite_ncm = '0406901' where ite_item = 2");
+    db->execute("update orcamento set orc_bairro = '' where orc_numero = 100");
+    dmvend->tblorca->refresh();
+    dmvend->tblorca->edit();
+    dmvend->tblorca->fieldByName(u"ORC_MANUPED"_s).setValue(u"M-9"_s);
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        tela->btnpedidoClick();
+    }
+    EXPECT_TRUE(tela->Panel7->isVisibleTo(tela.get()));
+    EXPECT_EQ(tela->Memo5->toPlainText(),
+              u"Item: 00002 Falta NCM ou não está com 8 digitos\nFalta o Bairro do destinatario"_s);
+    EXPECT_EQ(doc("orc_manuped").toString(), u"M-9"_s);
+    EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+    EXPECT_EQ(valor("select count(*) from orcapg").toInt(), 0);
+    EXPECT_EQ(estoque(), 153);
+}
+
+}  // namespace

@@ -1,0 +1,515 @@
+// The invoice emission screen's save and emission ("&Salvar"), the DANFE
+// print ("&Imprimir Danfe"), the recall of a document ("&Procurar") and the
+// note from fiscal coupons.
+
+#include "nfe/screens/tfrmorca.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/stockmovement.h"
+#include "boleto/lb/titulo.h"
+#include "masterdata/textreportoutput.h"
+#include "nfe/screens/boletosnota.h"
+#include "nfe/screens/cabecalhonota.h"
+#include "nfe/screens/cuponsnota.h"
+#include "nfe/screens/documentrow.h"
+#include "nfe/screens/itemnota.h"
+#include "nfe/screens/nfeemail.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/parcelas.h"
+#include "nfe/screens/rateio.h"
+#include "nfe/screens/reabrepedido.h"
+#include "nfe/screens/salvanota.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/settings/inifile.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString PerguntaEstoque =
+    u"Esta nota não é avulsa e baixará os estoques! \r\n\r\nSIM   - para contiuar e baixar os estoques\r\nNÃO - para "
+    "continuar e NÃO BAIXAR os estoques"_s;
+const QString PerguntaReceber =
+    u"Os pagamentos já foram lançados anteriormente em contas a receber, clique em SIM para que sejam substituídos "
+    "ou NÃO para gravar apenas o pedido?"_s;
+const QString PerguntaXml =
+    u"Este documento é uma Nota Fiscal Eletrônica e não pode ser alterado! \r\nDeseja apenas gerar o arquivo XML "
+    "referente a ela? \r\n(Confirme apenas em caso do arquivo ter sido interrompido no ato da\r\nsua emissão e o "
+    "SEFAZ tenha aceito a nota como válida!!)"_s;
+
+const QStringList ColunasDoEndereco{u"ORC_ENDERECO"_s, u"ORC_ENDNUMERO"_s, u"ORC_NOME"_s, u"ONF_CEP"_s,
+                                    u"ORC_BAIRRO"_s,   u"CID_CODIGO"_s,    u"ORC_UF"_s,   u"ORC_TELEFONE"_s};
+
+bool sim(Answer a) { return a == Answer::Yes; }
+
+}  // namespace
+
+Connection& Tfrmorca::db() const { return *dmvend->juxdados; }
+
+QString Tfrmorca::texto(const char* coluna) const { return orca().fieldByName(QString::fromLatin1(coluna)).asString(); }
+
+// The items' checks and the address; the CEST each item lacks is looked up
+// and stored on the way.
+QStringList Tfrmorca::problemasDaNota() {
+    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
+    const QString itensSql =
+        u"select * from itensorca where emp_codigo = :emp and orc_numero = :orc order by ite_item"_s;
+    for (const DocumentRow& item : DocumentRow::all(db(), itensSql, chave)) {
+        if (!item.trimmed(u"ITE_CODCEST"_s).isEmpty()) continue;
+        const QString cest = ::BuscaCest(db(), item.text(u"ITE_NCM"_s));
+        if (cest.isEmpty()) continue;
+        db().execute(
+            u"update itensorca set ite_codcest = :cest where emp_codigo = :emp and orc_numero = :orc and "
+            "pro_codigo = :pro and ite_item = :item"_s,
+            {{u"cest"_s, cest},
+             {u"emp"_s, EmpresaOrcamento},
+             {u"orc"_s, NumeroOrcamento},
+             {u"pro"_s, item.value(u"PRO_CODIGO"_s)},
+             {u"item"_s, item.value(u"ITE_ITEM"_s)}});
+    }
+    const Dataset& empresa = *dmvend->tblempresa;
+    QStringList problemas = ProblemasDosItens(DocumentRow::all(db(), itensSql, chave),
+                                              empresa.fieldByName(u"EMP_SIMPLES"_s).asString() == u"1",
+                                              orca().fieldByName(u"ORC_TIPONOTA"_s).asInteger() == 2);
+    const Dataset& cliente = *dmvend->tblcliente;
+    if (cliente.isActive() && !cliente.isEmpty() &&
+        cliente.fieldByName(u"CLI_CGC"_s).asString().trimmed().size() > 15 && !texto("ONF_INSCREST").isEmpty())
+        orca().fieldByName(u"ONF_INSCREST"_s).clear();
+    problemas << ProblemasDoEndereco(texto("ORC_ENDERECO"), texto("ORC_ENDNUMERO"), texto("ORC_BAIRRO"));
+    return problemas;
+}
+
+// The recipient's address copied again from its register; false when the
+// recipient is not registered.
+bool Tfrmorca::copiaDestinatario() {
+    localizaCfop(texto("CFO_CODIGO"));
+    const bool cliente = cfopCliente();
+    const int codigo = cliente ? CodigoSelecionado : dbecliente->text().trimmed().toInt();
+    const Destinatario d = LeDestinatario(db(), codigo, cliente);
+    if (!d.encontrado) {
+        dialogs().message(cliente ? u"Cliente Inválido!"_s : u"Fornecedor Inválido!"_s);
+        return false;
+    }
+    for (const QString& coluna : ColunasDoEndereco) orca().fieldByName(coluna).setValue(d.cabecalho.value(coluna));
+    if (!cliente) return true;
+    TotalParcelas = SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento);
+    if (d.limite > Currency() && d.saldo + TotalParcelas > d.limite) {
+        dialogs().warning(u"Saldo insuficiente para esta transação!"_s, u"Aviso"_s);
+        return false;
+    }
+    return true;
+}
+
+void Tfrmorca::btnpedidoClick() {
+    if (!orca().isActive() || orca().isEmpty()) return;
+    if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().post();
+    editaCabecalho();
+    bool estoqueConfirmado = true;
+    if (texto("ORC_TIPO") != u"A") {
+        if (sim(dialogs().ask(PerguntaEstoque, u"A T E N Ç Ã O !"_s, DialogButtons::YesNo, DialogIcon::Warning,
+                              Answer::No)))
+            orca().fieldByName(u"ORC_TIPO"_s).setValue(u"O"_s);
+        else estoqueConfirmado = false;
+    }
+    mostraSaida(u"Verificando Iens..."_s);
+    const QStringList problemas = problemasDaNota();
+    bool falhou = !problemas.isEmpty();
+    if (falhou) {
+        Memo5->setPlainText(problemas.join(u'\n'));
+        Panel7->move(8, 128);
+        Panel7->show();
+        Panel7->raise();
+    }
+    if (texto("ONF_PLACAV").trimmed().isEmpty()) orca().fieldByName(u"ONF_UFV"_s).clear();
+    ItemAtual = 0;
+    if (gAbreNumPedido == u"S") {
+        const auto manual =
+            dialogs().input(u"Pedido Manual"_s, u"Digite o número do pedido manual ou tecle ENTER para continuar"_s,
+                            texto("ORC_MANUPED"));
+        if (manual) orca().fieldByName(u"ORC_MANUPED"_s).setValue(manual->trimmed().toUpper());
+    }
+    const Dataset& caixa = *dmvend->tblcaixa;
+    if (caixa.isActive() && !caixa.isEmpty()) {
+        orca().fieldByName(u"ORC_CAIXA"_s).setValue(caixa.fieldByName(u"CAX_CODIGO"_s).value());
+        for (const QString& coluna : {u"CAX_DATA"_s, u"CAX_TERMINAL"_s, u"CAX_TURNO"_s})
+            orca().fieldByName(coluna).setValue(caixa.fieldByName(coluna).value());
+    }
+    const Dataset& empresa = *dmvend->tblempresa;
+    if (texto("ONF_TRANSP").trimmed().isEmpty())
+        orca().fieldByName(u"ONF_TRANSP"_s).setValue(empresa.fieldByName(u"TRANSPORTADOR"_s).value());
+    if (const QString frete = texto("ONF_FRETEPOR"); frete != u"0" && frete != u"1" && frete != u"9")
+        orca().fieldByName(u"ONF_FRETEPOR"_s).setValue(u"9"_s);
+    CodigoSelecionado = orca().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    if (!copiaDestinatario()) falhou = true;
+    if (falhou) {
+        gravaCabecalho();
+        return;
+    }
+    salva(estoqueConfirmado);
+}
+
+// The save once the checks passed: the questions first, then every write
+// in one transaction, then the papers and the emission.
+void Tfrmorca::salva(bool estoqueConfirmado) {
+    if (pagamento().isActive() && pagamento().isEmpty()) {
+        Edit2->setText(u"0"_s);
+        refazParcelas();
+    }
+    gravaCabecalho();
+    const Dataset& empresa = *dmvend->tblempresa;
+    const QString serie = empresa.fieldByName(u"EMP_SERIENF"_s).asString().trimmed();
+    PedidoSalvar pedido;
+    pedido.empresa = EmpresaOrcamento = empresa.fieldByName(u"EMP_EMPRESA"_s).asInteger();
+    pedido.orcamento = NumeroOrcamento;
+    pedido.hoje = QDate::currentDate();
+    pedido.estoqueConfirmado = estoqueConfirmado;
+    pedido.programaMoveEstoque = gTrgEstoque == u"N";
+    pedido.movimentaEstoque = [this] {
+        abreItens();
+        if (EntradaEstoque) EstornaEstoque();
+        else BaixaEstoque();
+    };
+    const QString sonota = empresa.fieldByName(u"SONOTA"_s).asString();
+    if (sonota == u"S" || sonota == u"N")
+        pedido.emitir = sim(dialogs().ask(u"Deseja emitir a nota fiscal?"_s, u"Confirmação"_s, DialogButtons::YesNo,
+                                          DialogIcon::Question));
+    if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S") {
+        const int proposta = ProximaNota(db(), pedido.empresa, serie);
+        const QString sugerido = u"%1"_s.arg(proposta, 6, 10, QLatin1Char('0'));
+        if (const auto digitado = dialogs().input(u"Númeroa da nota"_s,
+                                                  u"Tecle ENTER para continuar ou troque o número da nota"_s, sugerido);
+            digitado && digitado->trimmed() != sugerido) {
+            bool inteiro = false;
+            const int numero = digitado->trimmed().toUpper().toInt(&inteiro);
+            pedido.notaDigitada = inteiro ? numero : 0;
+        }
+    }
+    pedido.receber = {pedido.empresa, NumeroOrcamento, caixaAtual(), gFatura == u"S", {}};
+    const bool receberExistentes =
+        db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
+                   {{u"emp"_s, pedido.empresa}, {u"orc"_s, NumeroOrcamento}})
+            .toInt() > 0;
+    const bool substituir = receberExistentes && sim(dialogs().ask(PerguntaReceber, u"Confirmação"_s,
+                                                                   DialogButtons::YesNo, DialogIcon::Question));
+    pedido.receber.substituir = [substituir] { return substituir; };
+
+    const PedidoSalvo salvo = GravaPedido(db(), pedido);
+    orca().refresh();
+    if (empresa.fieldByName(u"EMP_CARNE"_s).asString() == u"S" &&
+        sim(dialogs().ask(u"Deseja emitir o Carnê de pagamentos?"_s, u"Carnê de pagamento"_s, DialogButtons::YesNo,
+                          DialogIcon::Question)))
+        GeraCarne();
+    if (empresa.fieldByName(u"EMP_BOLNANOTA"_s).asString() != u"N") ImprimeBoletos();
+    if (!salvo.nota) {
+        dmvend->tblempresa->refresh();
+        BitBtn3Click();
+        return;
+    }
+    notaEnviada_ = false;
+    emissao().GeraNFe({pedido.empresa, NumeroOrcamento, salvo.nota, serie, false, false});
+    btnpedido->setEnabled(false);
+    AtualizaCupons();
+    const QString status = db().value(u"select nfe_status from nfe where emp_codigo = :emp and orc_numero = :orc"_s,
+                                      {{u"emp"_s, pedido.empresa}, {u"orc"_s, NumeroOrcamento}})
+                               .toString();
+    if (status == u"C" || !notaEnviada_) {
+        dmvend->tblempresa->refresh();
+        BitBtn3Click();
+        return;
+    }
+    mostraSaida(u"Nota enviada, clique em Imprimir Danfe"_s);
+    BitBtn7->setEnabled(true);
+    BitBtn7->setFocus();
+}
+
+int Tfrmorca::caixaAtual() const {
+    const Dataset& caixa = *dmvend->tblcaixa;
+    return caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
+}
+
+void Tfrmorca::BitBtn7Click() {
+    mostraSaida({});
+    btnpedido->setEnabled(false);
+    const DocumentRow configuracao = DocumentRow::first(
+        *dmvend->zsqlite, u"select * from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
+    TZEDuNFeDANFeRL& danfe = emissao().danfe();
+    danfe.SetTipoDANFE(TdfTipoImpressao::tiRetrato);
+    danfe.SetPathPDF(configuracao.text(u"CFG_ENVIO"_s) + u"pdf"_s);
+    emissao().ZEDuNFe1().NotasFiscais().Imprimir();
+    emissao().ZEDuNFe1().NotasFiscais().ImprimirPDF();
+    if (sim(dialogs().ask(u"Deseja enviar o XML para o Destinatario?"_s, u"Enviar email"_s, DialogButtons::YesNo,
+                          DialogIcon::Question))) {
+        NFeEmail email(emissao());
+        email.OnStatus = [this](const QString& t) { mostraSaida(t); };
+        if (dmvend->tblempresa->fieldByName(u"EMP_LOTES"_s).asString() == u"O" ||
+            configuracao.trimmed(u"CFG_SMTP"_s).isEmpty())
+            email.EnviaEmailMapi(gPastaSistema);
+        else email.EnviaEmailSmtp();
+    }
+    mostraSaida({});
+    dmvend->tblempresa->refresh();
+    BitBtn3Click();
+}
+
+// The payment booklet of the document's receivables on the dot-matrix
+// printer, laid out by the [CARNE] section of juxdados.ini.
+void Tfrmorca::GeraCarne() {
+    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
+    TextReport carne = CarneNota(
+        IniFile(settingsFilePath(gPastaSistema)), ReceberDoDocumento(db(), EmpresaOrcamento, NumeroOrcamento),
+        DocumentRow::first(db(), u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave),
+        DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave),
+        pagamento().isActive() ? pagamento().recordCount() : 0);
+    sendTextReport(carne);
+}
+
+// The receivables' nosso número, then their boletos: through the LB engine
+// on a laser printer ("L", when the bank is configured) or on pre-printed
+// forms on the dot-matrix printer ("I").
+void Tfrmorca::ImprimeBoletos() {
+    const QDate hoje = QDate::currentDate();
+    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
+    const DocumentRow empresa = DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave);
+    const DocumentRow forma = DocumentRow::first(db(), u"select * from formapg where fpg_codigo = :forma"_s,
+                                                 {{u"forma"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value()}});
+    const QList<Boleto> boletos = NumeraBoletos(db(), EmpresaOrcamento, NumeroOrcamento, forma.trimmed(u"BANCO"_s),
+                                                forma.trimmed(u"CONVENIO"_s), hoje);
+    const QString tipo = empresa.trimmed(u"EMP_BOLNANOTA"_s);
+    if (tipo == u"I") {
+        TextReport preImpressos = BoletosPreImpressos(boletos, empresa, hoje);
+        sendTextReport(preImpressos);
+        return;
+    }
+    if (tipo != u"L") return;
+    const DocumentRow configuracao = DocumentRow::first(
+        db(),
+        u"select * from confboleto where empresa = :emp and banco = :banco and carteira = :carteira and "
+        "convenio = :convenio"_s,
+        {{u"emp"_s, EmpresaOrcamento},
+         {u"banco"_s, forma.trimmed(u"BANCO"_s)},
+         {u"carteira"_s, forma.trimmed(u"CARTEIRA"_s)},
+         {u"convenio"_s, forma.trimmed(u"CONVENIO"_s)}});
+    if (!configuracao.found()) return;
+    TLBTitulo& titulo = rlt();
+    titulo.BoletoLayout = LayoutDosBoletos(int(boletos.size()));
+    titulo.Impressora = configuracao.text(u"IMPRESSORA"_s);
+    const bool visualizar = configuracao.trimmed(u"VISUALIZAR"_s) == u"S";
+    titulo.PrintDialog = true;
+    for (const Boleto& boleto : boletos) {
+        PreencheTitulo(titulo, boleto, empresa, configuracao, hoje);
+        if (visualizar) {
+            titulo.AdicionarBoleto();
+        } else {
+            titulo.Imprimir();
+            titulo.PrintDialog = false;  // the dialog only for the first
+        }
+    }
+    if (visualizar) titulo.Visualizar();
+}
+
+// --- coupons -------------------------------------------------------------------
+
+QList<Cupom> Tfrmorca::cuponsListados() const {
+    QList<Cupom> cupons;
+    Dataset& lista = *dmvend->tblcupom;
+    if (!lista.isActive()) return cupons;
+    for (int linha = 0; linha < lista.recordCount(); ++linha) {
+        lista.setCurrentRow(linha);
+        cupons.append({lista.fieldByName(u"EMP_CODIGO"_s).asInteger(), lista.fieldByName(u"ORC_NUMERO"_s).asInteger()});
+    }
+    return cupons;
+}
+
+void Tfrmorca::NotaDeCupons() {
+    if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().cancel();
+    gravaCabecalho();
+    const Dataset& caixa = *dmvend->tblcaixa;
+    const bool turno = caixa.isActive() && !caixa.isEmpty();
+    PedidoCupons pedido{EmpresaOrcamento,
+                        NumeroOrcamento,
+                        cuponsListados(),
+                        dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1",
+                        {caixaAtual(), turno ? caixa.fieldByName(u"CAX_DATA"_s).asDate() : QDate(),
+                         turno ? caixa.fieldByName(u"CAX_TERMINAL"_s).asInteger() : 0,
+                         turno ? caixa.fieldByName(u"CAX_TURNO"_s).asInteger() : 0},
+                        gTipoLoja};
+    ::NotaDeCupons(db(), pedido);
+    orca().refresh();
+    editaCabecalho();
+    abreItens();
+    if (dmvend->tblnfref->isActive()) dmvend->tblnfref->refresh();
+}
+
+void Tfrmorca::AtualizaCupons() {
+    ::AtualizaCupons(db(), EmpresaOrcamento, NumeroOrcamento, cuponsListados(), CheckBox2->isChecked());
+}
+
+// --- recall --------------------------------------------------------------------
+
+void Tfrmorca::btnprocurarClick() {
+    OrigemChamada = u"NF"_s;
+    mostraSaida({});
+    if (dblempresa->keyValue().isNull() && !dmvend->tblempresa->isEmpty()) dmvend->tblempresa->first();
+    EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
+    const bool configurada =
+        dmvend->zsqlite && dmvend->zsqlite->isOpen() &&
+        !dmvend->zsqlite
+             ->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
+             .isNull();
+    if (!configurada) {
+        dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
+                      DialogIcon::Error);
+        dblempresa->setFocus();
+        return;
+    }
+    DocumentoNovo = 0;
+    Tag = TagDocumento;
+    cancelaEdicoes();
+    // Only a header this screen created and left without a recipient goes.
+    if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
+        RemoveCabecalhoSemDestinatario(db(), EmpresaOrcamento, NumeroOrcamento);
+    CabecalhoNovo = 0;
+    openScreen(u"Tfrmedorca"_s, this);
+    dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
+    orca().close();
+    orca().setFiltered(false);
+    orca().setParam(u"emp"_s, EmpresaOrcamento);
+    orca().setParam(u"orca"_s, NumeroOrcamento);
+    orca().open();
+    if (orca().isEmpty()) {
+        GroupBox3->setEnabled(false);
+        btnpedido->setEnabled(false);
+        dblempresa->setFocus();
+        return;
+    }
+    recupera();
+}
+
+void Tfrmorca::recupera() {
+    if (texto("ORC_UF") != dmvend->tblempresa->fieldByName(u"EMP_UF"_s).asString()) Interestadual = u"S"_s;
+    if (tblformas->locate(u"FPG_CODIGO"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value())) condicoesDaForma();
+    else
+        dialogs().ask(u"A forma de pagamento não foi aceita, verifique!!!"_s, u"Atenção!!!"_s, DialogButtons::Ok,
+                      DialogIcon::Warning);
+    GroupBox3->setEnabled(true);
+    dbgitens->setEnabled(true);
+    btnpedido->setEnabled(true);
+    abreItens();
+    if (dmvend->tblnfref->isActive()) dmvend->tblnfref->close();
+    dmvend->tblnfref->setParam(u"emp"_s, EmpresaOrcamento);
+    dmvend->tblnfref->setParam(u"orca"_s, NumeroOrcamento);
+    dmvend->tblnfref->open();
+    pagamento().close();
+    pagamento().setFiltered(false);
+    pagamento().setSql(
+        u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by emp_numero, orc_numero, pag_ordem"_s);
+    pagamento().setParam(u"emp"_s, EmpresaOrcamento);
+    pagamento().setParam(u"orc"_s, NumeroOrcamento);
+    pagamento().open();
+    completaItens();
+    TotalDigitado = orca().fieldByName(u"ONF_TOTAL"_s).asCurrency();
+    const TotaisItens totais = LerTotaisItens(db(), EmpresaOrcamento, NumeroOrcamento);
+    if (totais.desconto.isZero() && orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() > Currency()) {
+        ContextoRateio contexto{MvaEstado, AliqInternaEstado, AliqSubstEstado, nabase->isChecked(), false};
+        RateioNota(db(), EmpresaOrcamento, NumeroOrcamento)
+            .Desconto(orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency(), contexto);
+        abreItens();
+    }
+    CurrencyEdit3->setValue(totais.total);
+    estadoDoCfop(texto("CFO_CODIGO"), false);
+    CurrencyEdit1->setValue(TotalDigitado);
+    if (orca().fieldByName(u"ORC_PEDIDO"_s).asInteger() == 0) {
+        editaCabecalho();
+        dbecliente->setFocus();
+        return;
+    }
+    const int modelo = dmvend->tblempresa->fieldByName(u"EMP_MODELONOTA"_s).asInteger();
+    if (modelo > 3 && orca().fieldByName(u"ONF_NOTA"_s).asInteger() > 0) {
+        if (sim(dialogs().ask(PerguntaXml, {}, DialogButtons::YesNo, DialogIcon::Question, Answer::No)))
+            emissao().GeraNFe({EmpresaOrcamento, NumeroOrcamento, orca().fieldByName(u"ONF_NOTA"_s).asInteger(),
+                               texto("ONF_SERIE"), true, false});
+        BitBtn3Click();
+        return;
+    }
+    ReabrePedido(db(), EmpresaOrcamento, NumeroOrcamento, gTrgEstoque == u"N", [this] { EstornaEstoque(); });
+    orca().refresh();
+    Label6->setText(dmvend->tblcfo->locate(u"CFO_CODIGO"_s, texto("CFO_CODIGO"))
+                        ? dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).asString()
+                        : u"CFOP Inválido"_s);
+    editaCabecalho();
+    if (texto("ORC_ENDNUMERO").isEmpty())
+        orca()
+            .fieldByName(u"ORC_ENDNUMERO"_s)
+            .setValue(db().value(u"select cli_endnumero from cliente where cli_codigo = :cli"_s,
+                                 {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}}));
+    if (!totais.total.isZero())
+        orca()
+            .fieldByName(u"ORC_PERDESC"_s)
+            .setValue(
+                currencyValue((orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() * 100 / totais.total).rounded(4)));
+    if (orca().fieldByName(u"ONF_SAIDA"_s).asDate() < QDate(2000, 1, 1))
+        orca().fieldByName(u"ONF_SAIDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    orca().fieldByName(u"ONF_HORASAIDA"_s).setValue(QTime::currentTime());
+    dbecliente->setFocus();
+}
+
+// Each item takes the document's CFOP and what it lacks of its product.
+void Tfrmorca::completaItens() {
+    const QString cfop = texto("CFO_CODIGO");
+    const QList<DocumentRow> lista = DocumentRow::all(
+        db(),
+        u"select i.pro_codigo, i.ite_item, p.pro_fixacompl, p.pro_complemento, p.ncm, p.pro_codcest, p.csosn, "
+        "p.strib, p.unidade from itensorca i join produtos p on p.pro_codigo = i.pro_codigo "
+        "where i.emp_codigo = :emp and i.orc_numero = :orc"_s,
+        {{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}});
+    for (const DocumentRow& i : lista) {
+        const Params chave{{u"emp"_s, EmpresaOrcamento},
+                           {u"orc"_s, NumeroOrcamento},
+                           {u"pro"_s, i.value(u"PRO_CODIGO"_s)},
+                           {u"item"_s, i.value(u"ITE_ITEM"_s)}};
+        Params valores = chave;
+        valores.insert({{u"cfop"_s, cfop},
+                        {u"ncm"_s, i.value(u"NCM"_s)},
+                        {u"cest"_s, i.value(u"PRO_CODCEST"_s)},
+                        {u"csosn"_s, i.value(u"CSOSN"_s)},
+                        {u"strib"_s, i.value(u"STRIB"_s)},
+                        {u"unidade"_s, i.value(u"UNIDADE"_s)}});
+        db().execute(
+            u"update itensorca set cfo_codigo = :cfop, "
+            "ite_ncm = coalesce(nullif(ite_ncm, ''), :ncm), ite_codcest = coalesce(nullif(ite_codcest, ''), :cest), "
+            "ite_csosn = coalesce(nullif(ite_csosn, ''), :csosn), ite_strib = coalesce(nullif(ite_strib, ''), :strib), "
+            "ite_unidade = coalesce(nullif(ite_unidade, ''), :unidade) "
+            "where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro and ite_item = :item"_s,
+            valores);
+        if (i.trimmed(u"PRO_FIXACOMPL"_s) != u"S") continue;
+        Params complemento = chave;
+        complemento.insert(u"complemento"_s, i.value(u"PRO_COMPLEMENTO"_s));
+        db().execute(
+            u"update itensorca set ite_complemento = :complemento where emp_codigo = :emp and "
+            "orc_numero = :orc and pro_codigo = :pro and ite_item = :item"_s,
+            complemento);
+    }
+    abreItens();
+}
