@@ -267,6 +267,24 @@ const std::vector<Step>& steps() {
           addColumn("ITENSCOMPRA", "ICO_ALIQSUB", "NUMERIC(18,2)"),
           addColumn("ITENSCOMPRA", "CFO_CODIGO", "VARCHAR(7)"),
           addColumn("ITENSCOMPRA", "ICO_ALIQICMS", "NUMERIC(18,2)")}},
+        // The finance screens select by due and payment dates; the invoice
+        // screen records whether its save moved stock, finds orders by
+        // number and the highest invoice of a series, and holds the number a
+        // save is taking so that two terminals never take the same one.
+        {114,
+         115,
+         {createIndex("IDX_RECEBER_CTR_VENCTO", "create index IDX_RECEBER_CTR_VENCTO on RECEBER (CTR_VENCTO)"),
+          createIndex("IDX_RECEBIDO_CTR_PGTO", "create index IDX_RECEBIDO_CTR_PGTO on RECEBIDO (CTR_PGTO)"),
+          createIndex("IDX_PAGAR_CTP_DTPG", "create index IDX_PAGAR_CTP_DTPG on PAGAR (CTP_DTPG)"),
+          createIndex("IDX_PAGAR_CTP_VENCTO", "create index IDX_PAGAR_CTP_VENCTO on PAGAR (CTP_VENCTO)"),
+          addColumn("ORCAMENTO", "ORC_ESTOQUE", "CHAR(1)"),
+          createIndex("IDX_ORCAMENTO_PEDIDO", "create index IDX_ORCAMENTO_PEDIDO on ORCAMENTO (ORC_PEDIDO)"),
+          createIndex("IDX_ORCAMENTO_NOTA",
+                      "create descending index IDX_ORCAMENTO_NOTA on ORCAMENTO (EMP_CODIGO, ONF_SERIE, ONF_NOTA)"),
+          createTable("NOTANUMERO",
+                      "create table NOTANUMERO (EMP_CODIGO INTEGER NOT NULL, ONF_SERIE VARCHAR(3) NOT NULL, "
+                      "ONF_NOTA INTEGER NOT NULL, constraint XPKNOTANUMERO primary key (EMP_CODIGO, ONF_SERIE, "
+                      "ONF_NOTA))")}},
     };
     return all;
 }

@@ -9,7 +9,7 @@
 class Connection;
 
 // Version of a new database; no step applies to it.
-constexpr int CurrentSchemaVersion = 114;
+constexpr int CurrentSchemaVersion = 115;
 
 struct UpgradeStep {
     int from = 0;

@@ -104,7 +104,7 @@ TEST_F(Schema, NarrowUnitPriceIsWidened) {
 }
 
 TEST_F(Schema, VersionsWithoutAStepAreLeftAlone) {
-    for (int version : {59, 81, 114, 115}) {
+    for (int version : {59, 81, 115, 116}) {
         setSchemaVersion(*db, version);
         EXPECT_FALSE(runUpgradeStep(*db).has_value()) << version;
         EXPECT_EQ(schemaVersion(*db), version);
@@ -281,4 +281,14 @@ TEST_F(Schema, AProtectedCertificatePasswordTheTransferParametersAndTheReceiptCo
     EXPECT_TRUE(columnExists(*db, "COMPRA", "COM_ALTERPR"));
     EXPECT_TRUE(columnExists(*db, "ITENSCOMPRA", "ICO_ALIQICMS"));
     EXPECT_TRUE(tableExists(*db, "PARAMETROS"));
+}
+
+TEST_F(Schema, FinanceDateIndexesAndTheInvoiceSaveTablesComeWithTheUpgrade) {
+    setSchemaVersion(*db, 114);
+    ASSERT_EQ(runUpgradeStep(*db)->to, 115);
+    for (const char* index : {"IDX_RECEBER_CTR_VENCTO", "IDX_RECEBIDO_CTR_PGTO", "IDX_PAGAR_CTP_DTPG",
+                              "IDX_PAGAR_CTP_VENCTO", "IDX_ORCAMENTO_PEDIDO", "IDX_ORCAMENTO_NOTA"})
+        EXPECT_TRUE(indexExists(*db, index)) << index;
+    EXPECT_TRUE(columnExists(*db, "ORCAMENTO", "ORC_ESTOQUE"));
+    EXPECT_TRUE(tableExists(*db, "NOTANUMERO"));
 }
