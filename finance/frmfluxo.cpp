@@ -48,12 +48,8 @@ TFRMFLUXO::TFRMFLUXO(QWidget* parent) : Form(parent) {
 void TFRMFLUXO::FormActivate() { edtdata1->setFocus(); }
 
 void TFRMFLUXO::btnimprimirClick() {
+    if (!periodTyped(edtdata1, edtdata2)) return;
     const QDate from = typedDate(edtdata1), to = typedDate(edtdata2);
-    if (!from.isValid() || !to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        edtdata1->setFocus();
-        return;
-    }
     Dataset& companies = *dmvend->tblempresa;
     if (!companies.isActive()) companies.open();
     EmpresaRelatorio =

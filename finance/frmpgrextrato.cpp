@@ -51,12 +51,8 @@ Tfrmpgrextrato::Tfrmpgrextrato(QWidget* parent) : Form(parent) {
 void Tfrmpgrextrato::FormActivate() { edtdata1->setFocus(); }
 
 void Tfrmpgrextrato::btnimprimirClick() {
+    if (!periodTyped(edtdata1, edtdata2)) return;
     const QDate from = typedDate(edtdata1), to = typedDate(edtdata2);
-    if (!from.isValid() || !to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        edtdata1->setFocus();
-        return;
-    }
     const std::optional<int> company = dblempresa->key();
     Dataset& companies = *dmvend->tblempresa;
     StatementHeading heading{{}, {}, FornecedorPagamento, company.has_value()};

@@ -90,12 +90,8 @@ void Tfrmprevisao::edtsaldoEnter() {
 }
 
 void Tfrmprevisao::btnimprimirClick() {
+    if (!periodTyped(edtdata1, edtdata2)) return;
     const QDate from = typedDate(edtdata1), to = typedDate(edtdata2);
-    if (!from.isValid() || !to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        edtdata1->setFocus();
-        return;
-    }
     QString company = dblempresa->text();
     if (company.isEmpty()) {
         dmvend->tblempresa->first();

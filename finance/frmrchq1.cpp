@@ -117,12 +117,8 @@ void Tfrmrchq1::btnfornecedorClick() {
 }
 
 void Tfrmrchq1::btnimprimirClick() {
+    if (!periodTyped(edtdata1, edtdata2)) return;
     const QDate from = typedDate(edtdata1), to = typedDate(edtdata2);
-    if (!from.isValid() || !to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        edtdata1->setFocus();
-        return;
-    }
     if (!edtfornecedorExit()) return;
     DataInicialRelatorio = from.toString(u"dd/MM/yyyy"_s);
     DataFinalRelatorio = to.toString(u"dd/MM/yyyy"_s);

@@ -56,12 +56,8 @@ void Tfrmresfin::FormActivate() {
 }
 
 void Tfrmresfin::btnimprimirClick() {
+    if (!periodTyped(edtdata1, edtdata2)) return;
     const QDate from = typedDate(edtdata1), to = typedDate(edtdata2);
-    if (!from.isValid() || !to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        edtdata1->setFocus();
-        return;
-    }
     Dataset& forms = *dmvend->tblformas;
     if (!forms.isActive()) forms.open();
     forms.first();

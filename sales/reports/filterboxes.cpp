@@ -80,6 +80,13 @@ bool checkClient(QLineEdit* edit, QLabel* name) {
     return false;
 }
 
+bool periodTyped(MaskEdit* from, MaskEdit* to) {
+    if (typedDate(from).isValid() && typedDate(to).isValid()) return true;
+    dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
+    from->setFocus();
+    return false;
+}
+
 std::optional<int> typedNumber(const QLineEdit* edit) {
     bool ok = false;
     const int number = edit->text().trimmed().toInt(&ok);

@@ -37,6 +37,9 @@ MaskEdit* makeDateEdit(QWidget* parent, const QString& name);
 QDate typedDate(const MaskEdit* edit);
 void clearDate(MaskEdit* edit);
 void setTypedDate(MaskEdit* edit, const QDate& date);
+// True when both ends of a period are dates; else "Data inválida!" is shown
+// and `from` gets the focus.
+bool periodTyped(MaskEdit* from, MaskEdit* to);
 
 // Re-selects the data module's client dataset on the code of `edit` when it
 // is a non-zero number: `name` shows the client's name, or "Cliente

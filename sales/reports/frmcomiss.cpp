@@ -75,12 +75,8 @@ CommissionHeading Tfrmcomiss::heading() const {
 }
 
 void Tfrmcomiss::btnimprimirClick() {
+    if (!periodTyped(JvDateEdit1, JvDateEdit2)) return;
     const CommissionHeading h = heading();
-    if (!h.from.isValid() || !h.to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        JvDateEdit1->setFocus();
-        return;
-    }
     FirebirdConnection& db = *dmvend->zcon;
     if (CheckBox3->isChecked()) {
         const Statement received = receivedSelection(h.from, h.to);

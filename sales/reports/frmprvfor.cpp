@@ -176,12 +176,8 @@ SoldByHeading Tfrmprvfor::heading() const {
 }
 
 void Tfrmprvfor::btnimprimirClick() {
+    if (!periodTyped(maskdatain, maskdatafin)) return;
     const SoldByFilter f = filter();
-    if (!f.from.isValid() || !f.to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        maskdatain->setFocus();
-        return;
-    }
     if (kind_ == SoldBy::Supplier && !Edit1Exit()) return;
     const Statement selection = soldBySelection(kind_, f);
     const ResultSet rows = dmvend->juxdados->query(selection.sql, selection.params);

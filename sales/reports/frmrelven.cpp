@@ -250,11 +250,7 @@ SalesFilter Tfrmrelven::filter() const {
 }
 
 void Tfrmrelven::btnimprimirClick() {
-    if (!typedDate(JvDateEdit1).isValid() || !typedDate(JvDateEdit2).isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        JvDateEdit1->setFocus();
-        return;
-    }
+    if (!periodTyped(JvDateEdit1, JvDateEdit2)) return;
     {
         WaitCursor busy;
         if (dblempresa->key()) dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, *dblempresa->key());

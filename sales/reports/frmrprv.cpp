@@ -373,15 +373,8 @@ ProductsSoldHeading Tfrmrprv::heading() {
     return h;
 }
 
-bool Tfrmrprv::periodTyped() {
-    if (typedDate(maskdatain).isValid() && typedDate(maskdatafin).isValid()) return true;
-    dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-    maskdatain->setFocus();
-    return false;
-}
-
 void Tfrmrprv::btnimprimirClick() {
-    if (!periodTyped()) return;
+    if (!periodTyped(maskdatain, maskdatafin)) return;
     const ProductsSoldHeading h = heading();
     if (!privileged()) radio1->setItemIndex(Sintetico);
     radio1Click();
@@ -449,7 +442,7 @@ void Tfrmrprv::sendWorkbook(const ResultSet& rows) {
 }
 
 void Tfrmrprv::BitBtn3Click() {
-    if (!periodTyped()) return;
+    if (!periodTyped(maskdatain, maskdatafin)) return;
     const ProductsSoldHeading h = heading();
     const Statement selection = productsSoldSelection(ProductsSoldKind::Bobina, filter());
     const ResultSet rows = dmvend->juxdados->query(selection.sql, selection.params);

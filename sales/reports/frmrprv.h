@@ -62,7 +62,6 @@ public:
 private:
     void focusMoved(QWidget* from, QWidget* to);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool periodTyped();
     void printText(Tipo tipo, const ResultSet& rows, const ProductsSoldHeading& heading);
     void sendWorkbook(const ResultSet& rows);
 

@@ -83,12 +83,8 @@ ServicesFilter Tfrmrprv1::filter() const {
 }
 
 void Tfrmrprv1::btnimprimirClick() {
+    if (!periodTyped(JvDateEdit1, JvDateEdit2)) return;
     const ServicesFilter f = filter();
-    if (!f.from.isValid() || !f.to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        JvDateEdit1->setFocus();
-        return;
-    }
     Connection& db = *dmvend->zcon;
     const Statement selection = servicesSelection(f);
     const ResultSet Query1 = db.query(selection.sql, selection.params);

@@ -72,12 +72,8 @@ void Tfrmrprvdia::FormActivate() {
 }
 
 void Tfrmrprvdia::btnimprimirClick() {
+    if (!periodTyped(maskdatain, maskdatafin)) return;
     const QDate from = typedDate(maskdatain), to = typedDate(maskdatafin);
-    if (!from.isValid() || !to.isValid()) {
-        dialogs().warning(u"Data inválida!"_s, u"Atenção"_s);
-        maskdatain->setFocus();
-        return;
-    }
     if (!dblempresa->key()) dmvend->tblempresa->first();
     const Statement selection = dailySalesTotals({from, to, typedNumber(Edit1), dblempresa->key()});
     Query1->close();

@@ -58,8 +58,12 @@ protected:
             EXPECT_EQ(line.name, QString::fromLatin1(e.name));
             EXPECT_EQ(line.sales, money(e.sales)) << e.name;
             EXPECT_EQ(line.commission, money(e.commission)) << e.name;
-            if (e.participation) EXPECT_EQ(line.participation, money(e.participation)) << e.name;
-            if (e.items >= 0) EXPECT_EQ(line.items, Currency(e.items)) << e.name;
+            if (e.participation) {
+                EXPECT_EQ(line.participation, money(e.participation)) << e.name;
+            }
+            if (e.items >= 0) {
+                EXPECT_EQ(line.items, Currency(e.items)) << e.name;
+            }
         }
     }
     static QByteArray pagesOf(const TextReport& report) { return report.previewPages().join(u"\n\f\n"_s).toUtf8(); }
