@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class AmountEdit;
+struct OrderTicket;
 class Dataset;
 class DataSource;
 class DBEdit;
@@ -207,6 +208,8 @@ private:
     void showInstalmentsTotal();
     void ParcelasPorForma();
     void offerPrint();
+    OrderTicket ticket() const;
+    void printTicket();
     void activateChosenDocument();
     void openHeader();
     void loadCustomer(int code);

@@ -1,0 +1,38 @@
+#pragma once
+// The weighing counter's order prints that do not go through a report form:
+// which print a closed sale gets, and the 32-column ticket of roll printers.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class TextReport;
+
+enum class CounterPrint { A4, Receipt, Ticket, TextOrder };
+
+// EMP_TIPOPEDIDO 2 is the A4 preview whatever the printer; "LX" roll
+// printers take the ticket; 3 the receipt report; the rest the text order.
+CounterPrint counterPrintFor(int tipoPedido, const QString& bobinaM);
+
+struct OrderTicket {
+    QString fantasia, telefone;  // the company's
+    int pedido = 0;  // the order number drawn by the closing; 0 for a quote
+    int numero = 0;  // the document's
+    QDate data;
+    int cliente = 1;
+    QString nome, clienteTelefone;
+    struct Item {
+        int codigo = 0;
+        QString descricao;
+        Currency quantidade, unitario, total;
+    };
+    std::vector<Item> items;
+    Currency desconto, recebido, troco;
+    QString mensagem, mensagem1;
+    bool onAccount = false;  // the payment form's FPG_CREDITO "N"
+};
+
+// umavia: the ticket, from line 1, in `report` (17 characters per inch).
+void umavia(TextReport& report, const OrderTicket& ticket);

@@ -1,0 +1,77 @@
+#include "sales/counter/orderticket.h"
+
+#include "platform/textprint/textreport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
+
+TEST(CounterPrintRoute, ByTheCompanysKindAndThePrinterModel) {
+    EXPECT_EQ(counterPrintFor(2, u"LX"_s), CounterPrint::A4);
+    EXPECT_EQ(counterPrintFor(3, u"LX"_s), CounterPrint::Ticket);
+    EXPECT_EQ(counterPrintFor(1, u"LX"_s), CounterPrint::Ticket);
+    EXPECT_EQ(counterPrintFor(3, u"EPSON"_s), CounterPrint::Receipt);
+    EXPECT_EQ(counterPrintFor(0, u"EPSON"_s), CounterPrint::TextOrder);
+}
+
+OrderTicket sample() {
+    OrderTicket t;
+    t.fantasia = u"MERCADO BOM"_s;
+    t.telefone = u"(11) 5555-0000"_s;
+    t.numero = 42;
+    t.data = QDate(2027, 3, 5);
+    t.cliente = 1;
+    t.nome = u"CONSUMIDOR"_s;
+    t.items = {{10, u"ARROZ"_s, Currency(2), cents(1500), cents(3000)},
+               {11, u"FEIJAO"_s, Currency(1), cents(2000), cents(2000)}};
+    t.desconto = cents(500);
+    return t;
+}
+
+// A printed line: each text from its column (from 1).
+QString at(std::initializer_list<std::pair<int, QString>> texts) {
+    QString line;
+    for (const auto& [column, text] : texts) line = line.leftJustified(column - 1, u' ') + text;
+    return line;
+}
+
+QStringList lines(const OrderTicket& ticket) {
+    TextReport report({.pageLines = 1, .columns = 60});
+    umavia(report, ticket);
+    return report.previewPages().value(0).split(u'\n');
+}
+
+TEST(CounterTicket, AQuoteWithADiscount) {
+    const QStringList text = lines(sample());
+    EXPECT_EQ(text.value(2).trimmed(), u"Orcamento:000042 05/03/2027"_s);
+    EXPECT_EQ(text.value(3), u"     "_s + QString(48, u'-'));
+    EXPECT_EQ(text.value(4).trimmed(), u"Cliente 000001  CONSUMIDOR"_s);
+    EXPECT_EQ(text.value(10), u"     000010  ARROZ"_s);
+    EXPECT_EQ(text.value(11), at({{18, u"   2,000"_s}, {27, u"  15,0000"_s}, {37, u"   30,00"_s}}));
+    EXPECT_EQ(text.value(15), at({{10, u"Tot. Produtos"_s}, {37, u"   50,00"_s}}));
+    EXPECT_EQ(text.value(16), at({{10, u"     Desconto"_s}, {37, u"   10,00"_s}}));
+    EXPECT_EQ(text.value(17), at({{10, u"Tot. da Venda"_s}, {37, u"   45,00"_s}}));
+    EXPECT_EQ(text.size(), 18 + 1 + 13);  // one empty line, then the paper feed
+}
+
+TEST(CounterTicket, AnOrderWithChangeAndASignature) {
+    OrderTicket t = sample();
+    t.pedido = 7;
+    t.desconto = {};
+    t.recebido = cents(6000);
+    t.troco = cents(1000);
+    t.mensagem = u"VOLTE SEMPRE E OBRIGADO PELA PREFERENCIA"_s;
+    t.onAccount = true;
+    const QStringList text = lines(t);
+    EXPECT_EQ(text.value(2).trimmed(), u"Pedido:000007 05/03/2027"_s);
+    EXPECT_EQ(text.value(16), at({{10, u"     Recebido"_s}, {37, u"   60,00"_s}}));
+    EXPECT_EQ(text.value(17), at({{10, u"        Troco"_s}, {37, u"   10,00"_s}}));
+    EXPECT_EQ(text.value(19), at({{6, u"VOLTE SEMPRE E OBRIGADO PELA "_s}}));
+    EXPECT_EQ(text.value(24).trimmed(), u"Assinatura do Cliente"_s);
+}
+
+}  // namespace
