@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class AmountEdit;
-struct OrderTicket;
+struct OrderPrintData;
 class Dataset;
 class DataSource;
 class DBEdit;
@@ -208,8 +208,8 @@ private:
     void showInstalmentsTotal();
     void ParcelasPorForma();
     void offerPrint();
-    OrderTicket ticket() const;
-    void printTicket();
+    OrderPrintData printData() const;
+    void printText(bool fullPage);
     void activateChosenDocument();
     void openHeader();
     void loadCustomer(int code);

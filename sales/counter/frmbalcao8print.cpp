@@ -86,16 +86,37 @@ void Tfrmbalcao8::impedido() {
         break;
     }
     case CounterPrint::Ticket:
+        printText(false);
+        break;
     case CounterPrint::TextOrder:
-        printTicket();
+        printText(true);
         break;
     }
 }
 
-OrderTicket Tfrmbalcao8::ticket() const {
-    OrderTicket t;
+OrderPrintData Tfrmbalcao8::printData() const {
+    OrderPrintData t;
     t.fantasia = companyText(u"EMP_FANTASIA"_s);
     t.telefone = companyText(u"EMP_TELEFONE"_s);
+    t.descricao = companyText(u"EMP_DESCRICAO"_s);
+    t.endereco = companyText(u"EMP_ENDERECO"_s);
+    t.bairro = companyText(u"EMP_BAIRRO"_s);
+    Dataset& client = *dmvend->tblcliente;
+    t.cpf = client.isActive() && !client.isEmpty() ? client.fieldByName(u"CLI_CPF"_s).asString() : QString();
+    t.clienteEndereco = headerText(u"ORC_ENDERECO"_s);
+    t.clienteBairro = headerText(u"ORC_BAIRRO"_s);
+    Dataset& city = *dmvend->tblcidade;
+    if (!city.isActive()) city.open();
+    if (city.locate(u"CID_CODIGO"_s, header().fieldByName(u"CID_CODIGO"_s).value()))
+        t.cidade = city.fieldByName(u"CID_NOME"_s).asString();
+    t.vendedor =
+        dmvend->tblvendedor->isEmpty() ? QString() : dmvend->tblvendedor->fieldByName(u"FUN_NOME"_s).asString();
+    Dataset& instalments = *dmvend->tblpagamento;
+    for (instalments.first(); !instalments.eof(); instalments.next())
+        t.instalments.push_back({instalments.fieldByName(u"PAG_VENCIMENTO"_s).asDate(),
+                                 instalments.fieldByName(u"PAG_VALOR"_s).asCurrency()});
+    t.observacoes = headerText(u"ORC_PEDOBS"_s);
+    t.twoColumns = gPedido2Colunas == u"N";
     t.pedido = NumeroPedido;
     t.numero = headerNumber(u"ORC_NUMERO"_s);
     t.data = header().fieldByName(u"ORC_DATA"_s).asDate();
@@ -117,15 +138,17 @@ OrderTicket Tfrmbalcao8::ticket() const {
     return t;
 }
 
-void Tfrmbalcao8::printTicket() {
+// The ticket, or the full-page order (also for the half-sheet setting PED4).
+void Tfrmbalcao8::printText(bool fullPage) {
     TextReportSettings settings;
     settings.pageLines = 1;
-    settings.columns = 60;
-    settings.defaultStyle = TextStyle::Cpi17;
+    settings.columns = fullPage ? 132 : 60;
+    settings.defaultStyle = fullPage ? TextStyle::Cpi20 : TextStyle::Cpi17;
     settings.title = u"Orçamento/Pedido"_s;
     settings.plainLetters = true;
     TextReport report(settings);
-    umavia(report, ticket());
+    if (fullPage) impedido1(report, printData());
+    else umavia(report, printData());
     report.setPrintDialog(textPrintSetUp);
     PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
     port.setPortName(gBobina);

@@ -18,8 +18,8 @@ TEST(CounterPrintRoute, ByTheCompanysKindAndThePrinterModel) {
     EXPECT_EQ(counterPrintFor(0, u"EPSON"_s), CounterPrint::TextOrder);
 }
 
-OrderTicket sample() {
-    OrderTicket t;
+OrderPrintData sample() {
+    OrderPrintData t;
     t.fantasia = u"MERCADO BOM"_s;
     t.telefone = u"(11) 5555-0000"_s;
     t.numero = 42;
@@ -39,7 +39,7 @@ QString at(std::initializer_list<std::pair<int, QString>> texts) {
     return line;
 }
 
-QStringList lines(const OrderTicket& ticket) {
+QStringList lines(const OrderPrintData& ticket) {
     TextReport report({.pageLines = 1, .columns = 60});
     umavia(report, ticket);
     return report.previewPages().value(0).split(u'\n');
@@ -59,7 +59,7 @@ TEST(CounterTicket, AQuoteWithADiscount) {
 }
 
 TEST(CounterTicket, AnOrderWithChangeAndASignature) {
-    OrderTicket t = sample();
+    OrderPrintData t = sample();
     t.pedido = 7;
     t.desconto = {};
     t.recebido = cents(6000);
@@ -72,6 +72,37 @@ TEST(CounterTicket, AnOrderWithChangeAndASignature) {
     EXPECT_EQ(text.value(17), at({{10, u"        Troco"_s}, {37, u"   10,00"_s}}));
     EXPECT_EQ(text.value(19), at({{6, u"VOLTE SEMPRE E OBRIGADO PELA "_s}}));
     EXPECT_EQ(text.value(24).trimmed(), u"Assinatura do Cliente"_s);
+}
+
+TEST(CounterTextOrder, FiveInstalmentsInTwoColumnsAndTheClientBlock) {
+    OrderPrintData order = sample();
+    order.pedido = 7;
+    order.descricao = u"MERCADO BOM LTDA"_s;
+    order.cpf = u"...-/"_s;  // nothing but punctuation: no CPF line
+    for (int i = 1; i <= 5; ++i) order.instalments.push_back({QDate(2027, 3 + i, 5), cents(1000)});
+    order.observacoes = u"ENTREGAR A TARDE\nPORTAO AZUL"_s;
+    TextReport report({.pageLines = 1, .columns = 132});
+    impedido1(report, order);
+    const QStringList text = report.previewPages().value(0).split(u'\n');
+    EXPECT_EQ(text.value(0), at({{3, u"MERCADO BOM LTDA"_s}, {115, u"Data: 05/03/2027"_s}}));
+    EXPECT_EQ(text.value(1).mid(112), u"Solicitacao:000007"_s);
+    EXPECT_EQ(text.value(4), at({{3, u"Cliente :000001-CONSUMIDOR"_s}}));
+    EXPECT_TRUE(text.value(5).startsWith(u"  Endereco:"_s));
+    const int title = int(text.indexOf(at({{3, u"P A G A M E N T O S"_s}})));
+    ASSERT_GT(title, 0);
+    EXPECT_EQ(text.value(title + 1), at({{3, u"Vencimento       Valor"_s}, {49, u"Vencimento      Valor"_s}}));
+    EXPECT_EQ(text.value(title + 2),
+              at({{3, u"05/04/2027"_s}, {23, u"     10,00"_s}, {49, u"05/05/2027"_s}, {69, u"     10,00"_s}}));
+    EXPECT_EQ(text.value(title + 4), at({{3, u"05/08/2027"_s}, {23, u"     10,00"_s}}));
+    EXPECT_EQ(text.value(title + 6), at({{3, u"Assinatura:___________________________"_s}}));
+    EXPECT_EQ(text.value(title + 8), at({{3, u"Observacoes:"_s}, {26, u"ENTREGAR A TARDE"_s}}));
+    EXPECT_EQ(text.value(title + 9), at({{26, u"PORTAO AZUL"_s}}));
+
+    order.twoColumns = false;
+    TextReport single({.pageLines = 1, .columns = 132});
+    impedido1(single, order);
+    const QStringList one = single.previewPages().value(0).split(u'\n');
+    EXPECT_EQ(one.value(title + 6), at({{3, u"05/08/2027"_s}, {23, u"     10,00"_s}}));
 }
 
 }  // namespace
