@@ -270,8 +270,11 @@ TEST_F(WeighingPayment, OverdueReceivablesRefuseUnlessReleasedUntilToday) {
 }
 
 TEST_F(WeighingPayment, ThePanelsButtonsOpenTheirScreens) {
-    StandInScreen account(u"Tfrmpgcli"_s), receipts(u"Tfrmpgto"_s), shift(u"Tfrmcaixa"_s);
+    StandInScreen account(u"Tfrmpgcli"_s), receipts(u"Tfrmpgto"_s), shift(u"Tfrmcaixa"_s), browser(u"Tfrmedorca"_s);
     auto form = openPrinting();
+    QTest::keyClick(form->editbar, Qt::Key_F11);  // no items: the documents browser
+    EXPECT_EQ(browser.timesOpened(), 1);
+    EXPECT_EQ(gPro, u"COND"_s);
     form->BitBtn301->click();
     EXPECT_EQ(receipts.timesOpened(), 1);
     EXPECT_EQ(OrigemChamada, u"BC"_s);
@@ -279,6 +282,45 @@ TEST_F(WeighingPayment, ThePanelsButtonsOpenTheirScreens) {
     EXPECT_EQ(shift.timesOpened(), 1);
     form->saldo1DblClick();
     EXPECT_EQ(account.timesOpened(), 1);
+}
+
+TEST_F(WeighingPayment, ASaleStartedOnAnotherDayMayTakeTodaysDate) {
+    auto form = openPrinting();
+    sell(*form, u"20"_s);
+    db->execute(u"update orcamento set orc_data = :d"_s, {{u"d"_s, QDate::currentDate().addDays(-2)}});
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, cents(3750));
+    EXPECT_EQ(answers.texts(), QStringList{u"Manter a data original da venda?"_s});
+    EXPECT_EQ(header(u"orc_data"_s).toDateTime().date(), QDate::currentDate());
+}
+
+TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
+    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'S')"_s);
+    auto form = openPrinting();
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);  // no tab yet: nothing is loaded, nothing is said
+    sell(*form, u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F9);  // closed at once under form 5
+    const int tab = value(u"select max(orc_numero) from orcamento where orc_formapg = 5"_s).toInt();
+    ASSERT_GT(tab, 0);
+    const int firstPedido = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt();
+    EXPECT_GT(firstPedido, 0);
+    EXPECT_EQ(value(u"select cli_codigo from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), 20);
+    EXPECT_EQ(stock(20), Currency(99));
+    EXPECT_FALSE(form->Panel5->isVisible());
+
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);  // the tab comes back open
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), 0);
+    EXPECT_EQ(stock(20), Currency(100));
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
+    EXPECT_EQ(stock(20), Currency(99));
 }
 
 TEST(CashDrawer, TheBytesOfEachModel) {
