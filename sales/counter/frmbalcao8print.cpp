@@ -117,6 +117,8 @@ OrderPrintData Tfrmbalcao8::printData() const {
                                  instalments.fieldByName(u"PAG_VALOR"_s).asCurrency()});
     t.observacoes = headerText(u"ORC_PEDOBS"_s);
     t.twoColumns = gPedido2Colunas == u"N";
+    t.numeroEndereco = companyText(u"EMP_NUMERO"_s);
+    t.formaPagamento = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
     t.pedido = NumeroPedido;
     t.numero = headerNumber(u"ORC_NUMERO"_s);
     t.data = header().fieldByName(u"ORC_DATA"_s).asDate();
@@ -138,17 +140,18 @@ OrderPrintData Tfrmbalcao8::printData() const {
     return t;
 }
 
-// The ticket, or the full-page order (also for the half-sheet setting PED4).
+// The ticket, or the text order: the full page, or two half sheets by PED4.
 void Tfrmbalcao8::printText(bool fullPage) {
     TextReportSettings settings;
-    settings.pageLines = 1;
+    settings.pageLines = fullPage && settings_.ped4 == 1 ? 46 : 1;
     settings.columns = fullPage ? 132 : 60;
     settings.defaultStyle = fullPage ? TextStyle::Cpi20 : TextStyle::Cpi17;
     settings.title = u"Orçamento/Pedido"_s;
     settings.plainLetters = true;
     TextReport report(settings);
-    if (fullPage) impedido1(report, printData());
-    else umavia(report, printData());
+    if (!fullPage) umavia(report, printData());
+    else if (settings_.ped4 != 0) impedido3(report, printData());
+    else impedido1(report, printData());
     report.setPrintDialog(textPrintSetUp);
     PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
     port.setPortName(gBobina);

@@ -12,6 +12,12 @@ namespace {
 
 QString six(int value) { return formatFloat(u"000000", Currency(value)); }
 
+// A CPF holding anything besides punctuation gets its line.
+bool printsCpf(QString cpf) {
+    cpf.remove(QRegularExpression(u"[.\\-/\\\\\\s]"_s));
+    return !cpf.isEmpty();
+}
+
 }  // namespace
 
 CounterPrint counterPrintFor(int tipoPedido, const QString& bobinaM) {
@@ -84,9 +90,7 @@ void impedido1(TextReport& report, const OrderPrintData& order) {
     report.print(line++, 3, u"Telefone:"_s + order.telefone);
     report.rule(line++, 3, 130);
     report.print(line++, 3, u"Cliente :"_s + six(order.cliente) + u'-' + order.nome, wide);
-    QString digits = order.cpf;
-    digits.remove(QRegularExpression(u"[.\\-/\\\\\\s]"_s));
-    if (!digits.isEmpty()) report.print(line++, 3, u"CPF ....:"_s + order.cpf, wide);
+    if (printsCpf(order.cpf)) report.print(line++, 3, u"CPF ....:"_s + order.cpf, wide);
     report.print(line++, 3, u"Endereco:"_s + order.clienteEndereco, wide);
     report.print(line++, 3, u"Bairro  :"_s + order.clienteBairro + u"  "_s + order.cidade, wide);
     report.print(line++, 3, u"Telefone:"_s + order.clienteTelefone + u"     Vendedor:"_s + order.vendedor, wide);
@@ -137,4 +141,118 @@ void impedido1(TextReport& report, const OrderPrintData& order) {
     report.print(line, 3, u"Observacoes:"_s, wide);
     for (const QString& note : order.observacoes.split(u'\n', Qt::SkipEmptyParts))
         report.print(line++, 26, note.trimmed());
+}
+
+namespace {
+
+// The half-sheet copies' place on the paper and their headers.
+class HalfSheets {
+public:
+    HalfSheets(TextReport& report, const OrderPrintData& order) : report_(report), order_(order) {}
+
+    void copy() {
+        if (line_ == 0) {
+            line_ = 1;
+            headers_ = 0;
+        } else {
+            nextHalf();
+        }
+        header();
+        for (const OrderPrintData::Item& item : order_.items) {
+            report_.print(line_, 2, six(item.codigo), TextStyle::Bold);
+            report_.print(line_, 10, item.descricao.left(37), TextStyle::Bold | TextStyle::Cpi17);
+            report_.printNumber(line_, 65, u"####0.000"_s, item.quantidade, TextStyle::Bold);
+            report_.printNumber(line_, 75, u"###0.00"_s, item.unitario, TextStyle::Bold);
+            report_.printNumber(line_, 84, u"##0.00"_s, item.desconto, TextStyle::Bold);
+            report_.printNumber(line_, 93, u"####0.00"_s, item.total, TextStyle::Bold);
+            advance();
+        }
+        Currency products;
+        for (const OrderPrintData::Item& item : order_.items) products += item.total;
+        report_.rule(line_, 65, 100);
+        advance();
+        report_.print(line_, 2, u"Assinatura:__________________________"_s, TextStyle::Bold);
+        report_.print(line_, 70, u"Total dos Produtos:"_s, TextStyle::Bold);
+        report_.printNumber(line_, 91, u"######0.00"_s, products, TextStyle::Bold);
+        advance();
+        if (order_.desconto > Currency()) {
+            report_.print(line_, 70, u"Desconto          :"_s, TextStyle::Bold);
+            report_.printNumber(line_, 91, u"######0.00"_s, order_.desconto, TextStyle::Bold);
+            advance();
+            report_.print(line_, 70, u"Total da Solicitação:"_s, TextStyle::Bold);
+            report_.printNumber(line_, 91, u"######0.00"_s, products - order_.desconto, TextStyle::Bold);
+            advance();
+        }
+        if (!order_.observacoes.trimmed().isEmpty()) {
+            report_.print(line_, 2, u"Observacoes:"_s);
+            for (const QString& note : order_.observacoes.split(u'\n', Qt::SkipEmptyParts)) {
+                report_.print(line_, 15, note.trimmed(), TextStyle::Bold);
+                advance();
+            }
+        }
+    }
+
+private:
+    void nextHalf() {
+        if (headers_ % 2 == 1) {
+            line_ = 26;
+        } else {
+            report_.newPage();
+            line_ = 1;
+        }
+    }
+
+    void header() {
+        ++headers_;
+        report_.frame(line_, 1, line_ + 3, 101);
+        report_.printCentered(line_ + 1, 50, order_.fantasia, TextStyle::Bold | TextStyle::Cpi5);
+        const QString document =
+            order_.pedido != 0 ? u"  Solicitação:"_s + six(order_.pedido) : u"  Orcamento:"_s + six(order_.numero);
+        report_.printCentered(line_ + 2, 50,
+                              order_.endereco.trimmed() + u", "_s + order_.numeroEndereco + u" - "_s + order_.bairro +
+                                  u" - "_s + order_.telefone + document + u" - "_s +
+                                  order_.data.toString(u"dd/MM/yyyy"_s),
+                              TextStyle::Bold);
+        line_ += 4;
+        report_.print(line_++, 2,
+                      u"Cliente :"_s + six(order_.cliente) + u'-' + order_.nome.left(39) + u"      Vendedor:"_s +
+                          order_.vendedor.left(20).trimmed(),
+                      TextStyle::Bold);
+        if (printsCpf(order_.cpf)) report_.print(line_++, 2, u"CPF ....:"_s + order_.cpf, TextStyle::Cpi10);
+        if (!order_.clienteEndereco.trimmed().isEmpty())
+            report_.print(line_++, 2,
+                          u"Endereco:"_s + order_.clienteEndereco + u" - "_s + order_.clienteBairro.left(25).trimmed() +
+                              u"  "_s + order_.cidade.left(30).trimmed() + order_.clienteTelefone.trimmed(),
+                          TextStyle::Bold);
+        report_.print(line_++, 2, u"Cond.Pag:"_s + order_.formaPagamento, TextStyle::Bold);
+        report_.print(line_, 2, u"Codigo"_s);
+        report_.print(line_, 10, u"Descricao"_s);
+        report_.print(line_, 65, u"   Quant."_s);
+        report_.print(line_, 75, u"  Unit."_s);
+        report_.print(line_, 84, u" Desc."_s);
+        report_.print(line_++, 92, u"    Total"_s);
+        report_.rule(line_++, 1, 100);
+        used_ = 7;
+    }
+
+    // One line of the half; past its 22 lines the copy goes on in the next half.
+    void advance() {
+        ++line_;
+        if (++used_ > 22) {
+            nextHalf();
+            header();
+        }
+    }
+
+    TextReport& report_;
+    const OrderPrintData& order_;
+    int line_ = 0, headers_ = 0, used_ = 0;
+};
+
+}  // namespace
+
+void impedido3(TextReport& report, const OrderPrintData& order) {
+    HalfSheets sheets(report, order);
+    sheets.copy();
+    sheets.copy();
 }

@@ -41,6 +41,8 @@ struct OrderPrintData {
     std::vector<Instalment> instalments;
     QString observacoes;  // ORC_PEDOBS
     bool twoColumns = true;  // PEDIDO2COLUNAS "N"
+    QString formaPagamento;  // FPG_DESCRICAO of the sale's form
+    QString numeroEndereco;  // the company's EMP_NUMERO
     bool onAccount = false;  // the payment form's FPG_CREDITO "N"
 };
 
@@ -49,3 +51,7 @@ void umavia(TextReport& report, const OrderPrintData& ticket);
 
 // impedido1: the full-page order, from line 1, on continuous paper.
 void impedido1(TextReport& report, const OrderPrintData& order);
+
+// impedido3: two copies on half sheets (lines 1 and 26 of a page); a copy
+// that outgrows its half goes on in the next one under a new header.
+void impedido3(TextReport& report, const OrderPrintData& order);

@@ -105,4 +105,25 @@ TEST(CounterTextOrder, FiveInstalmentsInTwoColumnsAndTheClientBlock) {
     EXPECT_EQ(one.value(title + 6), at({{3, u"05/08/2027"_s}, {23, u"     10,00"_s}}));
 }
 
+TEST(CounterTextOrder, SixteenItemsFillAHalfSheetAndTheTotalsGoOnUnderANewHeader) {
+    OrderPrintData order = sample();
+    order.items.clear();
+    for (int i = 1; i <= 16; ++i) order.items.push_back({i, u"ITEM"_s, Currency(1), cents(100), cents(100), {}});
+    order.formaPagamento = u"DINHEIRO"_s;
+    TextReport report({.pageLines = 46, .columns = 132});
+    impedido3(report, order);
+    ASSERT_EQ(report.pageCount(), 2);  // the second copy on a sheet of its own
+    const QStringList first = report.previewPages().value(0).split(u'\n');
+    QList<int> headers, totals;
+    for (int i = 0; i < first.size(); ++i) {
+        if (first[i].contains(u"Cond.Pag:DINHEIRO"_s)) headers << i + 1;
+        if (first[i].contains(u"Total dos Produtos:"_s)) totals << i + 1;
+    }
+    EXPECT_EQ(headers, (QList<int>{6, 31}));
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_GT(totals.front(), 31);
+    EXPECT_TRUE(first.value(totals.front() - 1).contains(u"    16,00"_s));
+    EXPECT_EQ(first.value(0), at({{1, u"+"_s + QString(99, u'-') + u"+"_s}}));
+}
+
 }  // namespace
