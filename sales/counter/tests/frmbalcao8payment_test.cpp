@@ -323,6 +323,31 @@ TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
     EXPECT_EQ(stock(20), Currency(99));
 }
 
+TEST_F(WeighingPayment, ThePrintIsAskedOrNotBySettings) {
+    struct Case {
+        const char* parecf;
+        int vias;
+        std::optional<Answer> answer;
+        int prints;
+    };
+    const Case cases[] = {{"SIMOUNAO=2\n", 1, std::nullopt, 1},
+                          {"SIMOUNAO=2\n", 0, std::nullopt, 0},
+                          {"SIMOUNAO=0\n", 1, Answer::Yes, 1},
+                          {"SIMOUNAO=1\n", 1, Answer::No, 0},
+                          {"SIMOUNAO=3\n", 1, std::nullopt, 0}};
+    for (const Case& c : cases) {
+        writeParecf(QString::fromLatin1(c.parecf));
+        gViasBobina = c.vias;
+        auto form = openPrinting();
+        startSale(*form);
+        chooseForm(*form, 1);
+        ScriptedDialogs answers = c.answer ? ScriptedDialogs{*c.answer} : ScriptedDialogs{};
+        receive(*form, cents(4750));
+        EXPECT_EQ(form->prints, c.prints) << c.parecf << c.vias;
+        EXPECT_EQ(answers.texts().size(), c.answer ? 1 : 0) << c.parecf;
+    }
+}
+
 TEST(CashDrawer, TheBytesOfEachModel) {
     EXPECT_EQ(drawerBytes(u"EPSON"_s).toHex(' '), "1b 70 00 30 32 0d 0a");
     EXPECT_EQ(drawerBytes(u"BEMATECH"_s).toHex(' '), "1d f9 20 00 1b 74 08 1b 76 8c 0d 0a");
