@@ -81,11 +81,11 @@ void CounterDocuments::reverseOrder(int number, bool returnStockToo) {
     transaction.commit();
 }
 
-void CounterDocuments::applyReopening(int number, const QString& trgEstoque) {
+void CounterDocuments::applyReopening(int number, const QString& trgEstoque, bool giveStockBack) {
     if (trgEstoque == u"N") {
         const QVariant pedido = db_.value(
             u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
-        if (pedido.toInt() > 0) returnStock(number);
+        if (giveStockBack && pedido.toInt() > 0) returnStock(number);
         db_.execute(
             u"update itensorca set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc "
             "and pro_codigo < 1"_s,

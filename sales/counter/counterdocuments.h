@@ -48,7 +48,8 @@ public:
     // that closes it again: with `trgEstoque` "N" its stock comes back (kits
     // through their components), else the items lose their order number; its
     // receivables, receipts, payments and instalments go; order number 0.
-    void applyReopening(int number, const QString& trgEstoque);
+    // `giveStockBack` false keeps the stock where it is.
+    void applyReopening(int number, const QString& trgEstoque, bool giveStockBack = true);
 
     // The newest convenience account (payment form `form`) of a customer, 0
     // when none.

@@ -117,3 +117,15 @@ Currency instalmentsTotal(Connection& db, int number) {
         db.value(u"select coalesce(sum(pag_valor), 0) from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
                  documentKey(number)));
 }
+
+ConditionTerms conditionOfForm(Connection& db, int formCode) {
+    const ResultSet rows = db.query(
+        u"select first 1 c.con_parcelas, c.con_juros, c.con_difdia from formapg f join condicaopgto c on "
+        "(coalesce(f.cli_codigo, 0) <> 0 and c.cli_codigo = f.cli_codigo) or "
+        "(coalesce(f.cli_codigo, 0) = 0 and coalesce(c.cli_codigo, 0) = 0 and c.con_codigo = f.con_codigo) "
+        "where f.fpg_codigo = :fpg order by c.con_codigo"_s,
+        {{u"fpg"_s, formCode}});
+    if (rows.rows.isEmpty()) return {};
+    const QVariantList& r = rows.rows.front();
+    return {r[0].toInt(), valueconversion::toCurrency(r[1]), r[2].toInt()};
+}

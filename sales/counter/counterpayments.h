@@ -32,3 +32,13 @@ bool hasInstalments(Connection& db, int number);
 // The highest PAG_ORDEM of the document, -1 when it has none.
 int lastInstalmentOrder(Connection& db, int number);
 Currency instalmentsTotal(Connection& db, int number);
+
+// The payment condition a sale on a payment form follows: the condition of
+// the form's finance company when it names one, else the form's general
+// condition (CON_CODIGO); all zero when there is none.
+struct ConditionTerms {
+    int parcelas = 0;  // CON_PARCELAS
+    Currency juros;  // CON_JUROS
+    int difDia = 0;  // CON_DIFDIA
+};
+ConditionTerms conditionOfForm(Connection& db, int formCode);

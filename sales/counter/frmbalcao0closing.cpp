@@ -16,6 +16,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/closingcontext.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/frmbalcao0.h"
@@ -232,23 +233,9 @@ void Tfrmbalcao0::FechaVenda() {
     bool ok = false;
     input.salesperson = Edit4->text().trimmed().toInt(&ok);
     if (!ok) input.salesperson = 0;
-    input.terminal = gTerminal;
     input.dueField = JvDateEdit2->date();
     input.today = today;
-    input.gravaRec = gGravaRec;
-    input.gravaVendasAvulsas = gGravaVendasAvulsas;
-    input.naoAtualizaSaldo = gNaoAtualizaSaldo;
-    input.trgEstoque = gTrgEstoque;
-    input.bxEst = gBxEst;
-    Dataset& empresa = *dmvend->tblempresa;
-    empresa.first();
-    input.empDigito = empresa.fieldByName(u"EMP_DIGITO"_s).asString();
-    input.empSimples = empresa.fieldByName(u"EMP_SIMPLES"_s).asString();
-    input.empModeloNota = empresa.fieldByName(u"EMP_MODELONOTA"_s).asInteger();
-    input.cfoImposto = dmvend->tblcfo->fieldByName(u"CFO_IMPOSTO"_s).asString();
-    input.cfoReceber = dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString();
-    if (!customer().isEmpty() && dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString() == u"S")
-        input.billingDate = billingDateAfterPayment(customer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), today);
+    fillClosingContext(input);
     if (pendingReopening_ > 0 && closedOrder_) input.reopening = closedOrder_.get();
 
     DataLancamento = today;
@@ -265,7 +252,7 @@ void Tfrmbalcao0::FechaVenda() {
     pendingReopening_ = 0;
     closedOrder_.reset();
     NumeroPedido = result.pedido;
-    EmpresaOrcamento = empresa.fieldByName(u"EMP_EMPRESA"_s).asInteger();
+    EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
     if (!customer().isEmpty()) {
         customer().refresh();
         const QString cgc = customer().fieldByName(u"CLI_CGC"_s).asString().trimmed();
@@ -276,7 +263,7 @@ void Tfrmbalcao0::FechaVenda() {
     reopenItems();
     offerPrint();
 
-    empresa.refresh();
+    dmvend->tblempresa->refresh();
     for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
         if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
     DocumentoAberto = 0;
@@ -289,21 +276,7 @@ void Tfrmbalcao0::FechaVenda() {
 
 // The sale is closed whatever the print does: a failure is told with its reason.
 void Tfrmbalcao0::offerPrint() {
-    if (gViasBobina <= 0) return;
-    bool print = false;
-    switch (settings_.simOuNao) {
-    case 0:
-    case 1:
-        print = dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo,
-                              DialogIcon::Question, settings_.simOuNao == 0 ? Answer::Yes : Answer::No) == Answer::Yes;
-        break;
-    case 2:
-        print = true;
-        break;
-    default:
-        break;
-    }
-    if (!print) return;
+    if (!printWanted(settings_.simOuNao)) return;
     try {
         impedido();
     } catch (const std::exception& error) {

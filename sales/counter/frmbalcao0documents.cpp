@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/countercredit.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/documentsnapshot.h"
@@ -128,43 +129,11 @@ void Tfrmbalcao0::identifyCustomer() {
     ClienteBalcao = CodigoSelecionado;
     loadCustomer(ClienteBalcao);
 
-    CustomerStanding standing;
-    if (!customer().isEmpty()) {
-        standing.limite = customer().fieldByName(u"CLI_LIMITE"_s).asCurrency();
-        standing.blocked = customerText(u"CLI_SITUACAO"_s) == u"S";
-        standing.libera = customer().fieldByName(u"CLI_LIBERA"_s).asInteger();
-        standing.liberacao = customer().fieldByName(u"CLI_LIBERACAO"_s).asDate();
-        Dataset& saldo = *dmvend->tblsaldocli;
-        saldo.close();
-        saldo.setParam(u"cli"_s, ClienteBalcao);
-        saldo.open();
-        if (!saldo.isEmpty()) standing.saldo = saldo.fieldByName(u"SALDO"_s).asCurrency();
-        if (gVencidos < VencidosDesligado)
-            standing.hasOverdue =
-                CounterDocuments(database()).hasOverdue(ClienteBalcao, overdueBefore(QDate::currentDate(), gVencidos));
-    }
-    const CustomerCheck check = checkCustomer(standing, CodigoSelecionado, gVencidos, QDate::currentDate());
-    if (check.endRelease)
-        database().execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s, {{u"cli"_s, ClienteBalcao}});
-    const auto refuse = [this](const QString& text, const QString& title) {
-        dialogs().warning(text, title);
+    const CustomerCheck check = checkIdentifiedCustomer(database(), CodigoSelecionado);
+    if (check.refusal != CustomerRefusal::None) {
         ClienteBalcao = 1;
         loadCustomer(1);
         editbar->setFocus();
-    };
-    switch (check.refusal) {
-    case CustomerRefusal::OverLimit:
-        refuse(u"Saldo insuficiente, procurar a administração!"_s, u"Aviso"_s);
-        break;
-    case CustomerRefusal::Blocked:
-        refuse(u"Procurar a Administração!"_s, u"Aviso"_s);
-        break;
-    case CustomerRefusal::Overdue:
-        refuse(u"Não será possível concluir esta venda, favor pedir ao cliente para que se dirija a administração!"_s,
-               u"Atenção"_s);
-        break;
-    case CustomerRefusal::None:
-        break;
     }
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (DocumentoAberto == 1) {

@@ -15,8 +15,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/countercredit.h"
 #include "sales/counter/counterpayments.h"
-#include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/paymentrules.h"
 
@@ -249,44 +249,16 @@ bool Tfrmbalcao0::ValidaFormaPagamento() {
 }
 
 void Tfrmbalcao0::creditChecks() {
-    if (customer().isEmpty()) return;
-    CreditStanding standing;
-    standing.code = customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
-    standing.blocked = customerText(u"CLI_SITUACAO"_s) == u"S";
-    standing.libera = customer().fieldByName(u"CLI_LIBERA"_s).asInteger();
-    standing.liberacao = customer().fieldByName(u"CLI_LIBERACAO"_s).asDate();
-    standing.limite = customer().fieldByName(u"CLI_LIMITE"_s).asCurrency();
-    const QDate today = QDate::currentDate();
-    if (standing.limite > Currency()) {
-        Dataset& balance = *dmvend->tblsaldocli;
-        balance.close();
-        balance.setParam(u"cli"_s, standing.code);
-        balance.open();
-        if (!balance.isEmpty()) standing.saldo = balance.fieldByName(u"SALDO"_s).asCurrency();
-    }
-    if (gVencidos < VencidosDesligado)
-        standing.hasOverdue = CounterDocuments(database()).hasOverdue(standing.code, overdueBefore(today, gVencidos));
     const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
     const CreditCheck check =
-        checkCredit(standing, tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, gCaderno, gVencidos, today);
-    if (check.endRelease) {
-        database().execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s, {{u"cli"_s, standing.code}});
-        customer().refresh();
-    }
-    if (check.blocked) {
-        dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
-        Edit9->setFocus();
-    }
+        checkCurrentCustomerCredit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio);
+    if (check.blocked) Edit9->setFocus();
     if (check.overLimit) {
-        dialogs().warning(u"Saldo insuficiente, procurar a administração!"_s, u"Aviso"_s);
         Panel2->hide();
         Panel5->setEnabled(true);
         Edit9->setFocus();
     }
     if (check.overdue) {
-        dialogs().warning(
-            u"Não será possível concluir esta venda, favor pedir ao cliente para que se dirija a administração!"_s,
-            u"Atenção"_s);
         ClienteBalcao = 1;
         loadCustomer(1);
         if (Panel5->isVisible()) Edit9->setFocus();

@@ -201,6 +201,7 @@ void Tfrmbalcao8::buildControls() {
     saldo1 = make<QLabel>(this, u"saldo1"_s);
     saldo1->setGeometry(720, 596, 150, 28);
     saldo1->hide();
+    saldo1->installEventFilter(this);
     CheckBox1 = make<QCheckBox>(this, u"CheckBox1"_s, u"Orçamento"_s);
     CheckBox1->setGeometry(880, 596, 200, 28);
     CheckBox1->setFocusPolicy(Qt::NoFocus);
@@ -237,6 +238,9 @@ void Tfrmbalcao8::buildControls() {
     connectHandler(BitBtn2, &QPushButton::clicked, this, &Tfrmbalcao8::BitBtn2Click);
     connectHandler(btnsair, &QPushButton::clicked, this, &Tfrmbalcao8::btnsairClick);
     connectHandler(BitBtn1, &QPushButton::clicked, this, &Tfrmbalcao8::BitBtn1Click);
+    connectHandler(BitBtn301, &QPushButton::clicked, this, &Tfrmbalcao8::BitBtn301Click);
+    connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmbalcao8::btnprocurarClick);
+    connectHandler(BitBtn3, &QPushButton::clicked, this, &Tfrmbalcao8::BitBtn3Click);
 
     stbal = make<QLabel>(this, u"stbal"_s, u"Coloque o produto sobre a balança"_s);
     stbal->setGeometry(256, 288, 620, 60);
@@ -246,17 +250,10 @@ void Tfrmbalcao8::buildControls() {
     stbal->setFrameShape(QFrame::Box);
     stbal->hide();
 
-    // The payment and instalment panels; the payment panel holds the
-    // discount the supervisor authorises.
-    Panel5 = panel(this, u"Panel5"_s, {300, 184, 560, 400});
-    Panel2 = panel(this, u"Panel2"_s, {300, 184, 560, 400});
-    auto* payment = new QFormLayout(Panel5);
-    Label16 = make<QLabel>(Panel5, u"Label16"_s, u"Recebido"_s);
-    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
-    payment->addRow(u"Desconto"_s, jvdesconto);
-    payment->addRow(Label16);
     CurrencyEdit1 = make<AmountEdit>(this, u"CurrencyEdit1"_s);
     CurrencyEdit1->hide();
+    buildPaymentPanel();
+    buildInstalmentPanel();
 
     const auto passwordPanel = [&](const QString& name, const QString& editName, const QRect& where) {
         QFrame* frame = panel(this, name, where);
@@ -349,6 +346,7 @@ void Tfrmbalcao8::focusChanged(QWidget*, QWidget* now) {
         else if (old == dbetot) dbetotExit();
         else if (old == Edit10) Edit10Exit();
         else if (old == Edit1) Edit1Exit();
+        else paymentExit(old, now);
         // An exit handler may have sent the focus elsewhere already.
         if (!now || QApplication::focusWidget() != now) return true;
         if (now == editbar) editbarEnter();
@@ -358,14 +356,17 @@ void Tfrmbalcao8::focusChanged(QWidget*, QWidget* now) {
         else if (now == dbgitens) dbgitensEnter();
         else if (now == Edit10) Edit10Enter();
         else if (now == Edit1) Edit1Enter();
+        else paymentEnter(now);
         return true;
     });
 }
 
 bool Tfrmbalcao8::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == lblbal) {
-        dispatchReportingErrors([this] {
-            lblbalDblClick();
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == lblbal || watched == saldo || watched == saldo1)) {
+        dispatchReportingErrors([&] {
+            if (watched == lblbal) lblbalDblClick();
+            else if (watched == saldo) saldoDblClick();
+            else saldo1DblClick();
             return true;
         });
         return true;
@@ -488,6 +489,9 @@ void Tfrmbalcao8::FormActivate() {
         }
         break;
     }
+    case TagDocumento:
+        activateChosenDocument();
+        break;
     case TagProdutoConsulta:
         if (!TextoSelecionado.isEmpty()) {
             editbar->setText(TextoSelecionado);
@@ -515,6 +519,7 @@ bool Tfrmbalcao8::FormKeyDown(QKeyEvent& event) {
 bool Tfrmbalcao8::handleKey(QKeyEvent& event) {
     const int key = event.key();
     const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    if (paymentKey(event)) return true;
     if (key == Qt::Key_F12) {
         stcusto->setVisible(!stcusto->isVisible());
         return true;
@@ -558,6 +563,18 @@ bool Tfrmbalcao8::handleKey(QKeyEvent& event) {
         }
         if (key == Qt::Key_F5) {
             procuraProduto({});
+            return true;
+        }
+        if (key == Qt::Key_F2) {
+            identifyCustomer();
+            return true;
+        }
+        if (key == Qt::Key_F9) {
+            Concluir();
+            return true;
+        }
+        if (key == Qt::Key_F11) {
+            Finalizar();
             return true;
         }
         if (key == Qt::Key_Delete && editbar->text().isEmpty()) {
@@ -640,11 +657,6 @@ void Tfrmbalcao8::FormClose(CloseAction& action) {
     Timer1->stop();
 }
 
-void Tfrmbalcao8::BitBtn1Click() {
-    openScreen(u"Tfrmcaixa"_s, this);
-    reopenCurrentShift(*dmvend->tblcaixa, gTerminal);
-}
-
 // ---- Supervisor checks ------------------------------------------------------
 
 bool Tfrmbalcao8::supervisorAccepts(const QString& login, QLineEdit* password) {
@@ -672,11 +684,9 @@ void Tfrmbalcao8::Edit1KeyPress() {
     database().execute(u"update orcamento set orc_desconto = :desc where emp_codigo = 1 and orc_numero = :orca"_s,
                        {{u"desc"_s, currencyValue(discount)}, {u"orca"_s, NumeroOrcamento}});
     lbldesc->setText(formatFloat(u"##,##0.00", discount) + u' ');
-    const CounterDocumentTotals totals = counterDocumentTotals(database(), NumeroOrcamento);
-    CurrencyEdit1->setValue(totals.total - discount);
-    label40->setText(money(CurrencyEdit1->value()));
+    showAmountToPay();
     Panel1->hide();
-    jvdesconto->setFocus();
+    recebido->setFocus();
 }
 
 // ---- Item entry ---------------------------------------------------------------
@@ -1301,6 +1311,7 @@ void Tfrmbalcao8::IniciaDocumento() {
         dmvend->tblcaixa->isEmpty() ? 0 : dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).asInteger();
     NumeroOrcamento =
         startCounterDocument(database(), {ClienteBalcao, salesperson, settings_.serie, QDate::currentDate()});
+    startedHere_ = NumeroOrcamento;
     Dataset& client = *dmvend->tblcliente;
     client.close();
     client.setParam(u"cli"_s, ClienteBalcao);

@@ -9,15 +9,19 @@
 #include "sales/counter/weighingsettings.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class AmountEdit;
+struct OrderPrintData;
 class Dataset;
 class DataSource;
 class DBEdit;
 class DBGrid;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +49,20 @@ public:
     QFrame *jvpanel1, *Panel5, *Panel2, *Panel7, *Panel10, *Panel1;
     QLineEdit *Edit10, *Edit1;
     AmountEdit *jvdesconto, *CurrencyEdit1;
+
+    // Payment panel (Panel5).
+    QLineEdit *Edit9, *lblcliente, *Edit4, *edit3, *Edit2, *Edit8;
+    QLabel *saldo, *lblvendedor, *StaticText2;
+    AmountEdit *jvperdes, *recebido;
+    DBGrid *DBGrid3, *DBGrid2;
+    QPushButton *SpeedButton1, *btparcela;
+    // Instalment panel (Panel2).
+    QGroupBox* GroupBox3;
+    QLineEdit *Edit6, *Edit7;
+    QDateEdit* JvDateEdit2;
+    DBGrid* DBGrid1;
+    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit4, *DBEdit6;
+    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
     QComboBox *cmbBalanca, *cmbPortaSerial, *cmbBaudRate, *cmbDataBits, *cmbParity, *cmbStopBits, *cmbHandShaking;
     QPushButton *BitBtn5, *BitBtn6;
     QTimer* Timer1;
@@ -101,10 +119,48 @@ public:
 
     // Document.
     void IniciaDocumento();
+    void btnprocurarClick();
+    void identifyCustomer();  // F2 in the item field
+    void RecuperaDocumento();
     void abandonDocument();  // Ctrl+End
 
-    // The weighing counter's "&Caixa" before the payment panel comes: the shift screen.
+    // Payment panel.
+    void Concluir();  // F9
+    void Finalizar();  // F11
+    void AtualizaRecebido();
+    bool LocalizaFormaPagamento();
+    void Edit9Exit();
+    void Edit4Exit();
+    void edit3Exit(QWidget* next);
+    void jvdescontoEnter();
+    void jvdescontoExit();
+    void jvperdesExit();
+    void recebidoExit(QWidget* next);
+    void DBGrid3CellClick();
+    void SpeedButton1Click();
+    void saldoDblClick();
+    void saldo1DblClick();
+    void BitBtn301Click();
     void BitBtn1Click();
+    void BitBtn3Click();
+
+    // Instalment panel.
+    void btparcelaClick();
+    void GroupBox3Enter();
+    void JvDateEdit2Enter();
+    void JvDateEdit2Exit(QWidget* next);
+    void DBGrid1Return();
+    void BTNINCLUIRClick();
+    void btnalterarClick();
+    void btnexcluirClick();
+
+    // Closing.
+    void FechaVenda();
+    virtual void impedido();
+
+    // The sale's amounts as the payment panel keeps them.
+    Currency TotalRecebido, Restante, Troco, TotalAPagar;
+    int NumeroPedido = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,6 +190,31 @@ private:
     bool hasFocus(QWidget* control) const;
     bool supervisorAccepts(const QString& login, QLineEdit* password);
     bool panelsVisible() const;
+    void buildPaymentPanel();
+    void buildInstalmentPanel();
+    bool paymentExit(QWidget* old, QWidget* now);
+    bool paymentEnter(QWidget* now);
+    bool paymentKey(QKeyEvent& event);
+    void openPayment(int left);
+    void clearPayments();
+    void customerStep();
+    void pickCustomerForForm();
+    bool creditChecks();
+    void showAmountToPay();
+    void finishPayment();
+    void resetAfterSale();
+    void openCustomerAccount(int code, QWidget* focusAfter, bool captioned);
+    void reopenInstalments();
+    void showInstalmentsTotal();
+    void ParcelasPorForma();
+    void offerPrint();
+    OrderPrintData printData() const;
+    void printText(bool fullPage);
+    void activateChosenDocument();
+    void openHeader();
+    void loadCustomer(int code);
+    bool onAccount() const;
+    Currency itemsTotal() const;
 
     DataSource *dtsitens, *dts;
     WeighingSettings settings_;
@@ -152,4 +233,9 @@ private:
     bool weighingCancelled_ = false;
     QTimer* weighingTimer_;
     QPointer<QWidget> lastFocus_;
+    QStringList ObservacoesVenda;
+    // The document this screen started and has not closed.
+    int startedHere_ = 0;
+    // What the operator answered about reversing a recalled closed order.
+    enum class Reversal { None, WithStock, WithoutStock, Refused } reversal_ = Reversal::None;
 };

@@ -74,6 +74,25 @@ QDate nextInstalmentDate(const QDate& due) {
     return dayOfMonth(year, month + 1, due.day() - length);
 }
 
+QDate nextInstalmentDate(const QDate& due, int difDia) {
+    if (difDia == 0 || difDia == 30 || difDia == 31) return nextInstalmentDate(due);
+    int year = due.year(), month = due.month(), day = due.day() + difDia;
+    if (day > 30) {
+        day -= 30;
+        ++month;
+    }
+    if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    const int length = daysInMonth(year, month);
+    if (day <= length) {
+        const QDate same(year, month, day);
+        return same.isValid() ? same : QDate(year, 3, 1);
+    }
+    return dayOfMonth(year, month + 1, day - length);
+}
+
 std::vector<Currency> splitInstalments(Currency amount, int count) {
     if (count <= 0) return {};
     const Currency each = (amount / count).rounded(2);
@@ -94,7 +113,8 @@ TypedPlanResult GeraParcelas(const TypedPlan& plan) {
     }
     if (plan.downPayment > Currency())
         result.rows.push_back({0, plan.saleDate, plan.downPayment, plan.form.code, plan.form.description});
-    const Currency base = result.restante > Currency() ? result.restante : plan.financed;
+    Currency base = result.restante > Currency() ? result.restante : plan.financed;
+    if (!plan.interestPercent.isZero()) base = (base * (Currency(100) + plan.interestPercent) / 100).rounded(2);
     const int count = wholeNumber(plan.count, 0);
     int order = plan.firstOrder;
     for (const Currency share : splitInstalments(base, count)) {
@@ -112,12 +132,13 @@ std::vector<Instalment> ParcelasPorForma(const FormPlan& plan) {
     for (const PaymentShare& payment : plan.payments) {
         const PaymentFormTerms& form = payment.form;
         const QDate base = plan.saleDate.addDays(form.dia);
-        dueField = VencimentoInicial(base, plan.window1, plan.window2, form.credito, dueField);
+        dueField = VencimentoInicial(base, plan.window1, plan.window2, form.credito,
+                                     plan.spacing.keepsDueField ? dueField : base);
         QDate due = dueField;
         for (const Currency share : splitInstalments(payment.real, std::max(form.parcelas, 1))) {
             const QDate written = billingDate && form.credito == u"N" ? plan.billingDate : due;
             rows.push_back({order++, written, share, form.code, form.description});
-            due = nextInstalmentDate(due);
+            due = nextInstalmentDate(due, plan.spacing.difDia);
         }
     }
     return rows;

@@ -32,6 +32,11 @@ QDate VencimentoInicial(const QDate& base, const BillingWindow& window1, const B
 // after by the excess (31 April is 1 May). February has 29 days in a year
 // divisible by 4.
 QDate nextInstalmentDate(const QDate& due);
+// The next due date `difDia` days on (CON_DIFDIA of the payment condition):
+// 0, 30 or 31 is the same day of the next month; other spacings add to the
+// day, a day past 30 runs into the next month less 30, and a day the month
+// lacks into the month after by the excess.
+QDate nextInstalmentDate(const QDate& due, int difDia);
 
 // Splits `amount` into `count` instalments rounded to the cents the
 // receivables keep; the remainder goes on the last one.
@@ -64,6 +69,8 @@ struct TypedPlan {
     QDate firstDue;  // "Dia p/ o Vencimento"
     PaymentFormTerms form;
     int firstOrder = 1;  // order of the first instalment
+    // CON_JUROS × CON_PARCELAS of the condition, added to the amount (percent).
+    Currency interestPercent;
 };
 
 struct TypedPlanResult {
@@ -80,12 +87,21 @@ struct PaymentShare {
     PaymentFormTerms form;
 };
 
+// How a counter spaces the automatic plan.
+struct PlanSpacing {
+    int difDia = 0;  // CON_DIFDIA; 0, 30 and 31 are monthly
+    // Whether the first due date field stays when both billing windows are
+    // in use and neither holds the base date (else the base date is taken).
+    bool keepsDueField = true;
+};
+
 struct FormPlan {
     QDate saleDate;  // ORC_DATA
     BillingWindow window1, window2;
     QDate billingDate;  // CLI_VENCIMENTO
     QDate dueField;  // what the first due date field holds
     std::vector<PaymentShare> payments;
+    PlanSpacing spacing;
 };
 
 // ParcelasPorForma: every payment row split by its form's instalments and

@@ -178,8 +178,9 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
         const QVariant stored = db.value(u"select orc_data from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
                                          {{u"orc"_s, input.number}});
         const QDate planDate = stored.isNull() ? input.date : stored.toDateTime().date();
-        writeInstalments(db, input.number,
-                         ParcelasPorForma(formPlanFor(db, input.number, customer, planDate, input.dueField)));
+        FormPlan plan = formPlanFor(db, input.number, customer, planDate, input.dueField);
+        plan.spacing = input.spacing;
+        writeInstalments(db, input.number, ParcelasPorForma(plan));
     }
     if (input.quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));

@@ -8,6 +8,7 @@
 // transaction and keeps its order number.
 
 #include "platform/text/currency.h"
+#include "sales/counter/instalmentschedule.h"
 
 #include <QDate>
 #include <QString>
@@ -29,6 +30,7 @@ struct SaleClosingInput {
     int salesperson = 0;  // FUN_CODIGO
     int terminal = 0;
     QDate dueField;  // the first due date field, for the automatic plan
+    PlanSpacing spacing;  // how the automatic plan spaces its due dates
     QDate today;
     // The customer's billing date moved on by the payment, when it moves.
     std::optional<QDate> billingDate;

@@ -148,4 +148,34 @@ TEST(InstalmentSchedule, PlanByPaymentForm) {
         EXPECT_EQ(row.vencimento, row.formCode == 3 ? QDate(2027, 6, 10) : plan.saleDate);
 }
 
+TEST(InstalmentSchedule, SpacingByTheCondition) {
+    FormPlan plan;
+    plan.saleDate = QDate(2027, 1, 10);
+    plan.payments = {{cents(30000), {3, u"CREDIARIO"_s, u"N"_s, 3, 0}}, {cents(1000), {4, u"CHEQUE"_s, u"N"_s, 2, 0}}};
+    plan.spacing = {15, false};
+    const std::vector<Instalment> rows = ParcelasPorForma(plan);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].ordem, 5);
+    EXPECT_EQ(dates({rows.begin(), rows.begin() + 3}),
+              (std::vector<QDate>{QDate(2027, 1, 10), QDate(2027, 1, 25), QDate(2027, 2, 10)}));
+    // Monthly from the 30th of January: 2 March, or 1 March in a leap year; the day stays.
+    EXPECT_EQ(nextInstalmentDate(QDate(2027, 1, 30), 30), QDate(2027, 3, 2));
+    EXPECT_EQ(nextInstalmentDate(QDate(2028, 1, 30), 0), QDate(2028, 3, 1));
+    EXPECT_EQ(nextInstalmentDate(QDate(2027, 3, 2), 31), QDate(2027, 4, 2));
+    EXPECT_EQ(nextInstalmentDate(QDate(2027, 12, 25), 10), QDate(2028, 1, 5));
+    // Both windows in use and neither holding the sale: the base date.
+    plan.window1 = {1, 5, 10};
+    plan.window2 = {6, 8, 12};
+    plan.dueField = QDate(2000, 1, 1);
+    EXPECT_EQ(ParcelasPorForma(plan).front().vencimento, plan.saleDate);
+}
+
+TEST(InstalmentSchedule, TypedPlanWithTheConditionsInterest) {
+    TypedPlan plan = typed(cents(30000), u"3"_s, QDate(2027, 2, 10));
+    plan.interestPercent = Currency(6);  // CON_JUROS 2 × CON_PARCELAS 3
+    EXPECT_EQ(amounts(GeraParcelas(plan).rows), (std::vector<Currency>{cents(10600), cents(10600), cents(10600)}));
+    plan.interestPercent = {};
+    EXPECT_EQ(amounts(GeraParcelas(plan).rows), (std::vector<Currency>{cents(10000), cents(10000), cents(10000)}));
+}
+
 }  // namespace

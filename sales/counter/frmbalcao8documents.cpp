@@ -1,0 +1,260 @@
+// Tfrmbalcao8: the customer of the sale (F2) and bringing a document back
+// ("&Procurar", the comanda's open tab).
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/menurules.h"
+#include "app/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "sales/counter/countercredit.h"
+#include "sales/counter/counterdocuments.h"
+#include "sales/counter/customercheck.h"
+#include "sales/counter/frmbalcao8.h"
+#include "sales/counter/weighingdocument.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Connection& database() { return *dmvend->juxdados; }
+Dataset& header() { return *dmvend->tblorca; }
+Dataset& customer() { return *dmvend->tblcliente; }
+QString customerText(const QString& field) {
+    return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(field).asString() : QString();
+}
+
+int wholeNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString consumerDocument() {
+    const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
+    return cgc.size() < 15 ? customerText(u"CLI_CPF"_s) : cgc;
+}
+
+}  // namespace
+
+// ---- F2 -----------------------------------------------------------------------------
+
+void Tfrmbalcao8::identifyCustomer() {
+    const QString typed = editbar->text().trimmed();
+    if (typed.isEmpty()) {
+        ClienteBalcao = 1;
+        CodigoSelecionado = 0;
+        openScreen(u"Tfrmccli"_s, this);
+    } else {
+        ClienteBalcao = wholeNumber(typed);
+        CodigoSelecionado = ClienteBalcao;
+    }
+    ClienteBalcao = CodigoSelecionado;
+    loadCustomer(ClienteBalcao);
+    const CustomerCheck check = checkIdentifiedCustomer(database(), CodigoSelecionado);
+    if (check.refusal != CustomerRefusal::None) {
+        ClienteBalcao = 1;
+        loadCustomer(1);
+    }
+    if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
+        if (!documentOpen() && !typed.isEmpty()) {
+            Tag = 0;
+            Dataset& shift = *dmvend->tblcaixa;
+            const bool today = shift.isActive() && !shift.isEmpty() &&
+                               shift.fieldByName(u"CAX_DATA"_s).asDate() == QDate::currentDate();
+            if (gTerminal < FirstTerminalWithoutShift && !today) {
+                dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
+                Tag = TagProduto;
+            } else {
+                IniciaDocumento();
+                TextoCpfCnpj = consumerDocument();
+            }
+        } else if (documentOpen()) {
+            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
+            TextoCpfCnpj = consumerDocument();
+        }
+    }
+    saldo1->hide();
+    if (ClienteBalcao != 1) {
+        const QDate today = QDate::currentDate();
+        const Currency due = valueconversion::toCurrency(database().value(
+            u"select sum(ctr_debito) - sum(ctr_credito) from receber where cli_codigo = :cli and ctr_vencto < :data"_s,
+            {{u"cli"_s, ClienteBalcao}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}}));
+        if (due > Currency()) {
+            saldo1->setText(u"R$ "_s + formatFloat(u"###,##0.00", due));
+            saldo1->show();
+            repaint();
+        }
+    }
+    Edit9->setText(customerText(u"CLI_CODIGO"_s));
+    lblcliente->setText(customerText(u"CLI_NOME"_s));
+    Edit5->setText(customerText(u"CLI_CODIGO"_s) + u" - "_s + customerText(u"CLI_NOME"_s));
+    if (settings_.conveniencia >= 2) {
+        Tag = 9999;
+        RecuperaDocumento();
+        Tag = 0;
+    }
+    editbar->clear();
+    editbar->setFocus();
+}
+
+// ---- "&Procurar" ------------------------------------------------------------------------
+
+void Tfrmbalcao8::btnprocurarClick() {
+    Tag = TagDocumento;
+    if (header().isActive() && header().state() != Dataset::State::Browse) header().cancel();
+    if (items().isActive() && items().state() != Dataset::State::Browse) items().cancel();
+    // Only a header this screen started and never closed goes, with its items.
+    if (startedHere_ > 0 && startedHere_ == NumeroOrcamento) {
+        const ResultSet started = database().query(
+            u"select cli_codigo, orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
+            {{u"orc"_s, startedHere_}});
+        if (!started.rows.isEmpty() && started.rows[0][0].toInt() == 0 && started.rows[0][1].toInt() == 0) {
+            CounterDocuments(database()).removeWithItems(startedHere_);
+            startedHere_ = 0;
+        }
+    }
+    reversal_ = Reversal::None;
+    openScreen(u"Tfrmedorca"_s, this);
+    if (NumeroOrcamento < 1) {
+        QuantidadeEtiqueta = Currency::parse(editbar->text().trimmed()).value_or(Currency());
+        Label23->setText(formatFloat(u"00", QuantidadeEtiqueta));
+        QCoreApplication::processEvents();
+        editbar->clear();
+    } else if (reversal_ != Reversal::Refused) {
+        RecuperaDocumento();
+        DocumentoAberto = 1;
+        TravaBotoes();
+    }
+    editbar->setFocus();
+}
+
+// The activation after the documents browser chose a document.
+void Tfrmbalcao8::activateChosenDocument() {
+    DocumentoAberto = 1;
+    LiberaBotoes();
+    openHeader();
+    if (header().isEmpty()) {
+        header().setFiltered(false);
+        return;
+    }
+    dbgitens->setEnabled(true);
+    items().close();
+    items().setParam(u"emp"_s, 1);
+    items().setParam(u"orca"_s, NumeroOrcamento);
+    items().open();
+    reopenInstalments();
+    TotalItens = counterDocumentTotals(database(), NumeroOrcamento).total;
+    loadCustomer(header().fieldByName(u"CLI_CODIGO"_s).asInteger());
+    CurrencyEdit1->setValue(TotalItens);
+    if (header().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
+        if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
+            Answer::Yes) {
+            const QString tipo = header().fieldByName(u"ORC_TIPO"_s).asString();
+            const bool stockBack =
+                gTrgEstoque == u"N" && tipo != u"A" && tipo != u"L" && (gBxEst == u"S" || gBxEst == u"P");
+            reversal_ = stockBack ? Reversal::WithStock : Reversal::WithoutStock;
+        } else {
+            reversal_ = Reversal::Refused;
+            if (items().isActive() && items().state() != Dataset::State::Browse) items().cancel();
+            DocumentoAberto = 0;
+            LiberaBotoes();
+            lbltotal->setText(u"0,00 "_s);
+            lbldesc->setText(u"0,00 "_s);
+        }
+    }
+    editbar->setFocus();
+}
+
+void Tfrmbalcao8::RecuperaDocumento() {
+    Dataset& orca = header();
+    if (settings_.conveniencia >= 2) {
+        ClienteBalcao = wholeNumber(editbar->text());
+        NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
+        EmpresaOrcamento = 1;
+    }
+    orca.close();
+    orca.setSql(
+        u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca and orc_datacancel is null "
+        "order by orc_numero desc"_s);
+    orca.setParam(u"emp"_s, 1);
+    orca.setParam(u"orca"_s, NumeroOrcamento);
+    orca.open();
+    if (orca.isEmpty() && settings_.conveniencia >= 2 && Tag != 9999)
+        dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
+    NumeroOrcamento = orca.isEmpty() ? 0 : orca.fieldByName(u"ORC_NUMERO"_s).asInteger();
+    DocumentoAberto = 0;
+    if (orca.isEmpty()) return;
+
+    const bool coupon = orca.fieldByName(u"ONF_CUPOM"_s).asInteger() != 0;
+    if (!coupon) {
+        const int client = orca.fieldByName(u"CLI_CODIGO"_s).asInteger();
+        loadCustomer(client < 1 ? 1 : client);
+        DocumentoAberto = 1;
+        TravaBotoes();
+        FormaPagamentoAtual = orca.fieldByName(u"ORC_FORMAPG"_s).asInteger();
+        EmpresaOrcamento = orca.fieldByName(u"EMP_CODIGO"_s).asInteger();
+        // The reversal and the reopening are one change: stock back once,
+        // receivables, receipts, payments and instalments gone, a quote again.
+        const bool stockBack =
+            reversal_ == Reversal::None ? (gBxEst == u"S" || gBxEst == u"P") : reversal_ == Reversal::WithStock;
+        TransactionGuard transaction(database());
+        CounterDocuments(database()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
+        transaction.commit();
+        orca.refresh();
+        dmvend->tblcfo->locate(u"CFO_CODIGO"_s, orca.fieldByName(u"CFO_CODIGO"_s).value());
+    } else if (reversal_ == Reversal::WithStock || reversal_ == Reversal::WithoutStock) {
+        CounterDocuments(database()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);
+        orca.refresh();
+    }
+    reversal_ = Reversal::None;
+    for (QLabel* display : {lblrecebido, lbltroco}) display->setText(u"0,00 "_s);
+    dbgitens->setEnabled(true);
+    items().close();
+    items().setParam(u"emp"_s, 1);
+    items().setParam(u"orca"_s, NumeroOrcamento);
+    items().open();
+    ProximoItem = settings_.nItemX == u"ITEM" ? items().recordCount() + 1 : 1;
+    reopenInstalments();
+
+    const int salesperson = orca.fieldByName(u"FUN_CODIGO"_s).asInteger();
+    Edit4->clear();
+    lblvendedor->clear();
+    if (salesperson > 0) {
+        Edit4->setText(QString::number(salesperson));
+        Dataset& vendedor = *dmvend->tblvendedor;
+        if (!vendedor.isActive()) vendedor.open();
+        if (vendedor.locate(u"FUN_CODIGO"_s, salesperson))
+            lblvendedor->setText(vendedor.fieldByName(u"FUN_NOME"_s).asString());
+    }
+    if (Tag == 9999) return;
+    const QStringList notes = orca.fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
+    Edit2->setText(notes.value(0).trimmed());
+    Edit8->setText(notes.value(1).trimmed());
+    ClienteBalcao = orca.fieldByName(u"CLI_CODIGO"_s).asInteger();
+    const QString code = orca.fieldByName(u"CLI_CODIGO"_s).asString();
+    const QString name = orca.fieldByName(u"ORC_NOME"_s).asString();
+    Edit9->setText(code);
+    Edit5->setText(code + u'-' + name);
+    lblcliente->setText(name);
+    const CounterDocumentTotals totals = counterDocumentTotals(database(), NumeroOrcamento);
+    TotalItens = totals.total;
+    CurrencyEdit1->setValue(totals.total);
+    stcusto->setText(formatFloat(u"###,##0.00", totals.cost));
+    label40->setText(formatFloat(u"###,##0.00", totals.total));
+    lbltotal->setText(formatFloat(u"###,##0.00", totals.total));
+    lbldesc->setText(formatFloat(u"###,##0.00", orca.fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
+}

@@ -1,0 +1,576 @@
+// Tfrmbalcao8: the payment panel (customer, salesperson, discount, payment
+// forms, amounts received), F9 and F11, and the buttons beside it.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "finance/cashshift.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
+#include "platform/security/usercontrol.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+#include "sales/counter/cashdrawer.h"
+#include "sales/counter/countercredit.h"
+#include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterpayments.h"
+#include "sales/counter/frmbalcao8.h"
+#include "sales/counter/paymentrules.h"
+#include "sales/counter/tirapontuacao.h"
+#include "sales/counter/weighingdocument.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Connection& database() { return *dmvend->juxdados; }
+Dataset& header() { return *dmvend->tblorca; }
+Dataset& customer() { return *dmvend->tblcliente; }
+bool hasHeader() { return header().isActive() && !header().isEmpty(); }
+QString customerText(const QString& field) {
+    return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(field).asString() : QString();
+}
+int currentCustomer() {
+    return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1;
+}
+
+int codeOf(const QString& text, int otherwise) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
+
+// A field that refuses what was typed takes the focus back once the focus
+// has finished moving away from it.
+void focusAgain(QWidget* field) {
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+const QString onAccountNeedsCustomer =
+    u"Para esta forma de pagamento é necessário informar o cliente!\r\nClique em OK, tecle ESC e em seguida F2 para "
+    "selecionar o cliente correto!"_s;
+
+}  // namespace
+
+void Tfrmbalcao8::buildPaymentPanel() {
+    Panel5 = make<QFrame>(this, u"Panel5"_s);
+    Panel5->setFrameShape(QFrame::Box);
+    Panel5->setAutoFillBackground(true);
+    Panel5->setGeometry(288, 106, 580, 480);
+    Panel5->hide();
+    auto* grid = new QGridLayout(Panel5);
+    const auto caption = [&](const QString& text, int row, int column) {
+        grid->addWidget(new QLabel(text, Panel5), row, column);
+    };
+    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
+    Edit9->setMaximumWidth(90);
+    SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"..."_s);
+    SpeedButton1->setMaximumWidth(30);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    lblcliente = make<QLineEdit>(Panel5, u"lblcliente"_s);
+    lblcliente->setMaxLength(40);
+    saldo = make<QLabel>(Panel5, u"saldo"_s);
+    saldo->hide();
+    saldo->installEventFilter(this);
+    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
+    Edit4->setMaximumWidth(90);
+    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
+    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
+    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
+    for (QLineEdit* line : {Edit2, Edit8}) line->setMaxLength(47);
+    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
+    edit3->setMaximumWidth(90);
+    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
+    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
+    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
+    for (AmountEdit* amount : {jvperdes, jvdesconto, recebido}) amount->setMaximumWidth(120);
+    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
+    btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
+    DBGrid2 = make<DBGrid>(Panel5, u"DBGrid2"_s, new DataSource(dmvend->tblorcapg, this));
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setColumns({{u"OPG_DESCRICAO"_s, u"Forma de Pagto."_s, 170}, {u"OPG_VALOR"_s, u"Valor"_s, 90}});
+    DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    DBGrid3 = make<DBGrid>(Panel5, u"DBGrid3"_s, new DataSource(tblformas, this));
+    DBGrid3->setReadOnly(true);
+    DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 45}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 200}});
+    DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
+    QFont big = StaticText2->font();
+    big.setPointSize(13);
+    big.setBold(true);
+    StaticText2->setFont(big);
+    Label16 = make<QLabel>(Panel5, u"Label16"_s, u"Recebido"_s);
+
+    caption(u"Cliente"_s, 0, 0);
+    grid->addWidget(Edit9, 0, 1);
+    grid->addWidget(lblcliente, 0, 2, 1, 3);
+    grid->addWidget(SpeedButton1, 0, 5);
+    caption(u"Vendedor"_s, 1, 0);
+    grid->addWidget(Edit4, 1, 1);
+    grid->addWidget(lblvendedor, 1, 2, 1, 2);
+    grid->addWidget(saldo, 1, 4, 1, 2);
+    caption(u"Observações"_s, 2, 0);
+    grid->addWidget(Edit2, 2, 1, 1, 5);
+    grid->addWidget(Edit8, 3, 1, 1, 5);
+    caption(u"Forma Pagto"_s, 4, 0);
+    grid->addWidget(edit3, 4, 1);
+    caption(u"Desc."_s, 4, 2);
+    auto* discount = new QHBoxLayout;
+    discount->addWidget(jvdesconto);
+    discount->addWidget(new QLabel(u"%"_s, Panel5));
+    discount->addWidget(jvperdes);
+    discount->addStretch(1);
+    grid->addLayout(discount, 4, 3, 1, 3);
+    grid->addWidget(Label16, 5, 0);
+    grid->addWidget(recebido, 5, 1);
+    grid->addWidget(btparcela, 5, 3, 1, 3, Qt::AlignRight);
+    grid->addWidget(DBGrid2, 6, 0, 1, 3);
+    grid->addWidget(DBGrid3, 6, 3, 2, 3);
+    grid->addWidget(StaticText2, 7, 0, 1, 3);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(4, 1);
+    QWidget::setTabOrder(Edit9, lblcliente);
+    QWidget::setTabOrder(lblcliente, Edit4);
+    QWidget::setTabOrder(Edit4, Edit2);
+    QWidget::setTabOrder(Edit2, Edit8);
+    QWidget::setTabOrder(Edit8, edit3);
+    QWidget::setTabOrder(edit3, jvdesconto);
+    QWidget::setTabOrder(jvdesconto, jvperdes);
+    QWidget::setTabOrder(jvperdes, recebido);
+    QWidget::setTabOrder(recebido, DBGrid2);
+    QWidget::setTabOrder(DBGrid2, DBGrid3);
+    QWidget::setTabOrder(DBGrid3, btparcela);
+
+    connectHandler(SpeedButton1, &QPushButton::clicked, this, &Tfrmbalcao8::SpeedButton1Click);
+    connectHandler(btparcela, &QPushButton::clicked, this, &Tfrmbalcao8::btparcelaClick);
+    connectHandler(DBGrid3, &QAbstractItemView::clicked, this, &Tfrmbalcao8::DBGrid3CellClick);
+}
+
+// ---- Helpers --------------------------------------------------------------------
+
+bool Tfrmbalcao8::onAccount() const {
+    return tblformas->isActive() && !tblformas->isEmpty() &&
+           tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"N";
+}
+
+Currency Tfrmbalcao8::itemsTotal() const { return counterDocumentTotals(database(), NumeroOrcamento).total; }
+
+void Tfrmbalcao8::openHeader() {
+    Dataset& orca = header();
+    orca.close();
+    orca.setSql(u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
+    orca.setParam(u"emp"_s, 1);
+    orca.setParam(u"orca"_s, NumeroOrcamento);
+    orca.open();
+}
+
+void Tfrmbalcao8::loadCustomer(int code) {
+    customer().close();
+    customer().setParam(u"cli"_s, code);
+    customer().open();
+}
+
+bool Tfrmbalcao8::paymentExit(QWidget* old, QWidget* now) {
+    if (old == Edit9) Edit9Exit();
+    else if (old == Edit4) Edit4Exit();
+    else if (old == edit3) edit3Exit(now);
+    else if (old == jvdesconto) jvdescontoExit();
+    else if (old == jvperdes) jvperdesExit();
+    else if (old == recebido) recebidoExit(now);
+    else if (old == JvDateEdit2) JvDateEdit2Exit(now);
+    else return false;
+    return true;
+}
+
+bool Tfrmbalcao8::paymentEnter(QWidget* now) {
+    if (now == jvdesconto) jvdescontoEnter();
+    else if (now == JvDateEdit2) JvDateEdit2Enter();
+    else if (now == lblcliente && saldo->isVisible()) repaint();
+    else if (now && GroupBox3->isAncestorOf(now) && (!lastFocus_ || !GroupBox3->isAncestorOf(lastFocus_)))
+        GroupBox3Enter();
+    else return false;
+    return true;
+}
+
+bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
+    if (!Panel5->isVisible()) return false;
+    const int key = event.key();
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    QWidget* focused = QApplication::focusWidget();
+    if (key == Qt::Key_F7) {
+        btparcelaClick();
+        return true;
+    }
+    if ((focused == Edit9 || focused == edit3) && ctrl && key == Qt::Key_F10) {
+        CheckBox1->setChecked(!CheckBox1->isChecked());
+        editbar->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == Edit9) {
+        SpeedButton1Click();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == edit3) {
+        pickCustomerForForm();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == DBGrid1) {
+        DBGrid1Return();
+        return true;
+    }
+    return false;
+}
+
+// ---- F9 and F11 ------------------------------------------------------------------
+
+void Tfrmbalcao8::clearPayments() {
+    TransactionGuard transaction(database());
+    database().execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
+                       {{u"orc"_s, NumeroOrcamento}});
+    database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
+                       {{u"orc"_s, NumeroOrcamento}});
+    transaction.commit();
+}
+
+void Tfrmbalcao8::openPayment(int left) {
+    for (AmountEdit* edit : {jvdesconto, jvperdes}) edit->setValue(std::nullopt);
+    Panel5->move(left, 106);
+    Panel5->setEnabled(true);
+    Panel5->show();
+    Panel5->raise();
+    TotalRecebido = {};
+    Restante = CurrencyEdit1->value();
+    AtualizaRecebido();
+}
+
+void Tfrmbalcao8::Concluir() {
+    const bool hasItems = items().isActive() && items().recordCount() > 0;
+    if (!hasItems) {
+        dialogs().error(u"Esta venda não contém itens para ser fechada!"_s, u"Atenção"_s);
+        editbar->setFocus();
+        return;
+    }
+    Tag = TagProduto;
+    if (items().state() != Dataset::State::Browse) items().cancel();
+    clearPayments();
+    items().first();
+    openHeader();
+    CurrencyEdit1->setValue(itemsTotal());
+    tblformas->first();
+    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    Edit9->setText(QString::number(ClienteBalcao));
+    loadCustomer(ClienteBalcao);
+    if (!customer().isEmpty() && hasHeader()) {
+        CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
+        header().refresh();
+    }
+    Tag = 1;
+    openPayment(288);
+    Edit9Exit();
+    edit3->setText(QString::number(settings_.conveniencia < 2 ? 1 : settings_.conveniencia));
+    LocalizaFormaPagamento();
+    if (settings_.conveniencia < 2) {
+        edit3->setFocus();
+        return;
+    }
+    // The tab is closed under its own payment form for the whole amount.
+    edit3Exit(nullptr);
+    recebido->setValue(Currency());
+    recebidoExit(nullptr);
+    BitBtn2Click();
+    items().close();
+}
+
+void Tfrmbalcao8::Finalizar() {
+    const bool hasItems = items().isActive() && items().recordCount() > 0;
+    if (!hasItems) {
+        gPro = u"COND"_s;
+        btnprocurarClick();
+        return;
+    }
+    if (items().state() != Dataset::State::Browse) items().cancel();
+    clearPayments();
+    Tag = TagProduto;
+    items().first();
+    openHeader();
+    CurrencyEdit1->setValue(itemsTotal());
+    tblformas->first();
+    loadCustomer(ClienteBalcao > 0 ? ClienteBalcao : 1);
+    openPayment(200);
+    Edit9->setText(customerText(u"CLI_CODIGO"_s));
+    Edit9->setFocus();
+}
+
+void Tfrmbalcao8::AtualizaRecebido() {
+    TotalRecebido = valueconversion::toCurrency(
+        database().value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
+                         {{u"orc"_s, NumeroOrcamento}}));
+    Dataset& payments = *dmvend->tblorcapg;
+    payments.close();
+    payments.setParam(u"emp"_s, 1);
+    payments.setParam(u"orc"_s, NumeroOrcamento);
+    payments.open();
+    recebido->setValue(Currency());
+    lblrecebido->setText(money(TotalRecebido) + u' ');
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    st->setText(formatFloat(u"00000", NumeroOrcamento));
+}
+
+bool Tfrmbalcao8::LocalizaFormaPagamento() {
+    if (!tblformas->locate(u"FPG_CODIGO"_s, codeOf(edit3->text(), -1))) {
+        dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
+        focusAgain(edit3);
+        return false;
+    }
+    if (codeOf(edit3->text(), 0) == 0) edit3->setText(u"01"_s);
+    CurrencyEdit1->setValue(itemsTotal() - jvdesconto->value());
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    recebido->setValue(Restante);
+    return true;
+}
+
+// ---- Customer and salesperson ---------------------------------------------------
+
+void Tfrmbalcao8::Edit9Exit() {
+    saldo->hide();
+    customerStep();
+}
+
+void Tfrmbalcao8::customerStep() {
+    const int code = codeOf(Edit9->text(), 1);
+    Edit9->setText(QString::number(code));
+    ClienteBalcao = code;
+    if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
+    loadCustomer(code);
+    if (customer().isEmpty()) {
+        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
+        focusAgain(Edit9);
+        return;
+    }
+    jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+    if (code != 1) {
+        const QDate today = QDate::currentDate();
+        const Currency due = valueconversion::toCurrency(database().value(
+            u"select sum(ctr_debito) - sum(ctr_credito) from receber where cli_codigo = :cli and ctr_vencto < :data"_s,
+            {{u"cli"_s, code}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}}));
+        saldo->setText(u"R$ "_s + money(due));
+        saldo->setVisible(due > Currency());
+    }
+    if (!hasHeader()) openHeader();
+    if (hasHeader() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
+        const QString model = dialogs()
+                                  .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
+                                  .value_or(QString())
+                                  .trimmed()
+                                  .toUpper();
+        lblcliente->setText(model);
+        Edit4->setFocus();
+    }
+    Edit5->show();
+    if (lblcliente->text().trimmed().isEmpty() || code != 1) lblcliente->setText(customerText(u"CLI_NOME"_s));
+    lblcliente->setReadOnly(code >= 2);
+    const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
+    if (usual > 0) edit3->setText(QString::number(usual));
+    if (hasHeader()) {
+        header().edit();
+        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
+        header().fieldByName(u"ORC_NOME"_s).setValue(lblcliente->text().trimmed().left(30));
+        header().post();
+    }
+    Edit5->setText(QString::number(code) + u" - "_s + customerText(u"CLI_NOME"_s).trimmed().left(30));
+    if (gTela == u"PGPX" && QApplication::focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
+}
+
+void Tfrmbalcao8::SpeedButton1Click() {
+    ClienteBalcao = 1;
+    CodigoSelecionado = 0;
+    openScreen(u"Tfrmccli"_s, this);
+    if (CodigoSelecionado > 0) Edit9->setText(QString::number(CodigoSelecionado));
+    Edit9->setFocus();
+}
+
+void Tfrmbalcao8::pickCustomerForForm() {
+    ClienteBalcao = 1;
+    CodigoSelecionado = 0;
+    openScreen(u"Tfrmccli"_s, this);
+    if (CodigoSelecionado > 0) {
+        ClienteBalcao = CodigoSelecionado;
+        loadCustomer(ClienteBalcao);
+        if (ClienteBalcao >= 2 && documentOpen() && !customer().isEmpty()) {
+            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
+            if (hasHeader()) header().refresh();
+            const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
+            TextoCpfCnpj = cgc.size() < 15 ? customerText(u"CLI_CPF"_s) : cgc;
+        }
+        Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
+    }
+    edit3->setFocus();
+}
+
+void Tfrmbalcao8::Edit4Exit() {
+    if (Tag == 91) return;
+    jvdesconto->setEnabled(true);
+    if (Edit4->text().trimmed().isEmpty()) return;
+    Dataset& vendedor = *dmvend->tblvendedor;
+    if (!vendedor.isActive()) vendedor.open();
+    lblvendedor->setText(vendedor.locate(u"FUN_CODIGO"_s, codeOf(Edit4->text(), 1))
+                             ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
+                             : QString());
+}
+
+// ---- Payment form and credit ----------------------------------------------------
+
+void Tfrmbalcao8::DBGrid3CellClick() {
+    edit3->setText(tblformas->fieldByName(u"FPG_CODIGO"_s).asString());
+    edit3->setFocus();
+}
+
+void Tfrmbalcao8::edit3Exit(QWidget* next) {
+    if (settings_.preVenda == u"S" && onAccount()) CheckBox1->setChecked(false);
+    if (codeOf(Edit9->text(), 0) == 0) {
+        Edit9->setText(u"1"_s);
+        customerStep();
+    }
+    if (next != DBGrid3 && Tag != 91 && !LocalizaFormaPagamento()) return;
+    FormaPagamentoAtual = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
+    Edit6->setText(tblformas->fieldByName(u"FPG_PARCELAS"_s).asString());
+    Edit7->setText(tblformas->fieldByName(u"FPG_DIA"_s).asString());
+    if (!onAccount() || Tag == 91) return;
+    if (currentCustomer() == 1) {
+        dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
+        focusAgain(edit3);
+        return;
+    }
+    creditChecks();
+}
+
+// Answers whether the customer may buy on account; a refused one sends the
+// focus to the customer field.
+bool Tfrmbalcao8::creditChecks() {
+    const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    const CreditCheck check = checkCurrentCustomerCredit(database(), itemsTotal(), vproprio);
+    if (check.blocked) focusAgain(Edit9);
+    if (check.overLimit) {
+        Panel2->hide();
+        Panel5->setEnabled(true);
+        focusAgain(Edit9);
+    }
+    if (check.overdue) {
+        ClienteBalcao = 1;
+        loadCustomer(1);
+        if (Panel5->isVisible()) focusAgain(Edit9);
+    }
+    return !check.blocked && !check.overLimit && !check.overdue;
+}
+
+// ---- Discount ---------------------------------------------------------------------
+
+void Tfrmbalcao8::jvdescontoEnter() { gLiberado = 0; }
+
+void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jvperdes->value()).rounded(4)); }
+
+void Tfrmbalcao8::jvdescontoExit() {
+    if (Tag != 91) {
+        const Currency total = itemsTotal();
+        if (jvperdes->value().isZero()) {
+            jvperdes->setValue(total > Currency() ? jvdesconto->value() * 100 / total : Currency());
+            if (jvperdes->value().isZero()) jvdesconto->setValue(Currency());
+        }
+        if (jvdesconto->value().isZero()) jvperdes->setValue(Currency());
+        if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), total,
+                                    tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
+                                    tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
+            Panel1->move(656, 284);
+            Panel1->show();
+            Panel1->raise();
+            Edit1->clear();
+            Edit1->setFocus();
+        } else {
+            lbldesc->setText(formatFloat(u"##,##0.00", header().isActive() && !header().isEmpty()
+                                                           ? header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()
+                                                           : Currency()) +
+                             u' ');
+            showAmountToPay();
+        }
+    }
+    if (onAccount() && gCaderno == u"N") btparcelaClick();
+}
+
+void Tfrmbalcao8::showAmountToPay() {
+    CurrencyEdit1->setValue(itemsTotal() - jvdesconto->value());
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    label40->setText(formatFloat(u"#,###,##0.00", Restante));
+    recebido->setValue(Restante);
+}
+
+// ---- Amounts received --------------------------------------------------------------
+
+void Tfrmbalcao8::recebidoExit(QWidget* next) {
+    if (recebido->value().isZero()) recebido->setValue(CurrencyEdit1->value());
+    else if (recebido->value().isNegative())
+        recebido->setValue(TotalRecebido > Currency() ? Restante : CurrencyEdit1->value());
+    const QList<QWidget*> backwards{BitBtn2, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
+    if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
+    if (!tblformas->isActive() || tblformas->isEmpty()) return;
+    if (onAccount()) {
+        // Nothing is owed on account by the walk-in customer, nor by one the
+        // checks refuse until the administration releases him.
+        if (currentCustomer() == 1) {
+            dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
+            focusAgain(edit3);
+            return;
+        }
+        if (!creditChecks()) return;
+    }
+    Panel2->hide();
+    jvperdes->setEnabled(false);
+    jvdesconto->setEnabled(false);
+    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    PaymentFormTerms form;
+    form.code = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
+    form.description = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
+    recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
+    TotalRecebido += recebido->value();
+    lblrecebido->setText(money(TotalRecebido) + u' ');
+    Restante = CurrencyEdit1->value() - TotalRecebido;
+    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    Dataset& payments = *dmvend->tblorcapg;
+    payments.close();
+    payments.setParam(u"emp"_s, 1);
+    payments.setParam(u"orc"_s, NumeroOrcamento);
+    payments.open();
+    Panel5->show();
+    if (!paymentComplete(TotalRecebido, CurrencyEdit1->value())) {
+        edit3->setFocus();
+        return;
+    }
+    finishPayment();
+}

@@ -1,0 +1,357 @@
+// The weighing counter's customer (F2), payment panel, closing and recall,
+// driven through the screen's controls.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbedit.h"
+#include "sales/counter/cashdrawer.h"
+#include "sales/counter/tests/weighingfixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
+
+class PrintingCounter : public Tfrmbalcao8 {
+public:
+    int prints = 0;
+    void impedido() override { ++prints; }
+};
+
+class WeighingPayment : public WeighingCounter {
+protected:
+    void SetUp() override {
+        WeighingCounter::SetUp();
+        db->execute(u"update cfo set cfo_receber = 'S' where cfo_codigo = '5102'"_s);
+        dmvend->tblcfo->refresh();
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
+            "values (2, 'CREDIARIO', 'N', 3, 30)"_s);
+        db->execute(
+            u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+        addProduct(20, {{u"PRECO"_s, currencyValue(cents(3750))}});
+        addProduct(30, {{u"MATERIAPRIMA"_s, u"N"_s}});  // a kit of 2 × 31 and 3 × 32
+        addProduct(31);
+        addProduct(32);
+        db->execute(u"insert into composicao (pro_codigo, com_produto, com_qtde) values (30, 31, 2)"_s);
+        db->execute(u"insert into composicao (pro_codigo, com_produto, com_qtde) values (30, 32, 3)"_s);
+        writeParecf(u"SIMOUNAO=3\n"_s);
+    }
+
+    FormHandle<PrintingCounter> openPrinting() {
+        FormHandle<PrintingCounter> form(new PrintingCounter);
+        form->userControl = control.get();
+        showScreen(*form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    void sell(Tfrmbalcao8& form, const QString& code) {
+        enterItem(form, code);
+        type(form.dbeqtd, u"1"_s, form.dbetot);
+        form.editbar->setFocus();
+    }
+    // 37,50 and the kit at 10,00: 47,50, then F9.
+    void startSale(Tfrmbalcao8& form) {
+        sell(form, u"20"_s);
+        sell(form, u"30"_s);
+        QTest::keyClick(form.editbar, Qt::Key_F9);
+        ASSERT_TRUE(form.Panel5->isVisible());
+    }
+    void chooseForm(Tfrmbalcao8& form, int code) {
+        form.edit3->setFocus();
+        form.edit3->setText(QString::number(code));
+        form.recebido->setFocus();
+    }
+    void receive(Tfrmbalcao8& form, Currency amount) {
+        form.recebido->setFocus();
+        form.recebido->setValue(amount);
+        form.DBGrid2->setFocus();
+    }
+    Currency money(const QString& sql) { return valueconversion::toCurrency(value(sql)); }
+    Currency stock(int product) { return money(u"select qtdatual from produtos where pro_codigo = %1"_s.arg(product)); }
+    int lastOrder() { return value(u"select max(orc_numero) from orcamento"_s).toInt(); }
+    QVariant header(const QString& column) {
+        return value(u"select "_s + column + u" from orcamento where orc_numero = :orc"_s, {{u"orc"_s, lastOrder()}});
+    }
+};
+
+TEST_F(WeighingPayment, ACashSaleGivesChangeAndClosesTheOrder) {
+    auto form = openPrinting();
+    startSale(*form);
+    EXPECT_TRUE(form->edit3->hasFocus());
+    EXPECT_EQ(form->StaticText2->text(), u"Restante R$ 47,50"_s);
+    saveScreenshot(*form, u"frmbalcao8_payment"_s);
+    chooseForm(*form, 1);
+    receive(*form, cents(5000));
+
+    const ResultSet payment = db->query(u"select fpg_codigo, opg_ordem, opg_valor, opg_real from orcapg"_s);
+    ASSERT_EQ(payment.rows.size(), 1);
+    EXPECT_EQ(payment.rows[0][0].toInt(), 1);
+    EXPECT_EQ(payment.rows[0][1].toInt(), 1);
+    EXPECT_EQ(valueconversion::toCurrency(payment.rows[0][2]), cents(5000));
+    EXPECT_EQ(valueconversion::toCurrency(payment.rows[0][3]), cents(4750));
+    EXPECT_EQ(form->lbltroco->text(), u"2,50 "_s);
+    EXPECT_EQ(form->Troco, cents(250));
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), db->value(u"select gen_id(pedido_id, 0) from rdb$database"_s).toInt());
+    EXPECT_GT(header(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(header(u"orc_caixa"_s).toInt(), 7);
+    EXPECT_EQ(header(u"cax_terminal"_s).toInt(), 3);
+    EXPECT_EQ(header(u"cax_turno"_s).toInt(), 1);
+    EXPECT_EQ(valueconversion::toCurrency(header(u"onf_total"_s)), cents(4750));
+    // One settled receivable.
+    const ResultSet receivable = db->query(u"select ctr_debito, ctr_credito, ctr_pgto, ctr_lcto from receber"_s);
+    ASSERT_EQ(receivable.rows.size(), 1);
+    EXPECT_EQ(valueconversion::toCurrency(receivable.rows[0][0]), cents(4750));
+    EXPECT_EQ(valueconversion::toCurrency(receivable.rows[0][1]), cents(4750));
+    EXPECT_FALSE(receivable.rows[0][2].isNull());
+    EXPECT_NE(receivable.rows[0][3].toInt(), 99999999);
+    // Stock down, the kit by its components.
+    EXPECT_EQ(stock(20), Currency(99));
+    EXPECT_EQ(stock(30), Currency(100));
+    EXPECT_EQ(stock(31), Currency(98));
+    EXPECT_EQ(stock(32), Currency(97));
+    // The screen is ready for the next sale.
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_TRUE(form->editbar->hasFocus());
+}
+
+TEST_F(WeighingPayment, AmountsShortOfTheTotalZeroAndNegative) {
+    auto form = openPrinting();
+    startSale(*form);
+    chooseForm(*form, 1);
+    receive(*form, cents(4746));  // 0,04 short: paid
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_GT(header(u"orc_pedido"_s).toInt(), 0);
+
+    startSale(*form);
+    chooseForm(*form, 1);
+    receive(*form, cents(4745));  // 0,05 short: another form
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_TRUE(form->edit3->hasFocus());
+    EXPECT_EQ(form->StaticText2->text(), u"Restante R$ 0,05"_s);
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), 0);
+    chooseForm(*form, 1);
+    receive(*form, Currency(-1));  // a negative amount takes the rest
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(money(u"select sum(opg_valor) from orcapg where orc_numero = %1"_s.arg(lastOrder())), cents(4750));
+
+    startSale(*form);
+    chooseForm(*form, 1);
+    receive(*form, Currency());  // 0 takes the whole amount
+    EXPECT_EQ(money(u"select opg_valor from orcapg where orc_numero = %1"_s.arg(lastOrder())), cents(4750));
+}
+
+TEST_F(WeighingPayment, NoCreditIsRecordedForTheWalkInCustomer) {
+    auto form = openPrinting();
+    startSale(*form);
+    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+    chooseForm(*form, 2);
+    receive(*form, cents(4750));
+    EXPECT_EQ(answers.texts().size(), 2);
+    EXPECT_TRUE(
+        answers.texts().value(0).startsWith(u"Para esta forma de pagamento é necessário informar o cliente!"_s));
+    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
+    EXPECT_TRUE(form->Panel5->isVisible());
+}
+
+TEST_F(WeighingPayment, ACreditSaleSplitsIntoWholeCentInstalments) {
+    auto form = openPrinting();
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);
+    EXPECT_EQ(header(u"cli_codigo"_s).toInt(), 20);
+    startSale(*form);
+    EXPECT_EQ(form->Edit9->text(), u"20"_s);
+    chooseForm(*form, 2);
+    receive(*form, cents(4750));
+    const ResultSet rows = db->query(u"select ctr_debito, ctr_credito, ctr_vencto from receber order by ctr_vencto"_s);
+    ASSERT_EQ(rows.rows.size(), 3);
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[0][0]), cents(1583));
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[2][0]), cents(1584));
+    EXPECT_EQ(money(u"select sum(pag_valor) from pagamento"_s), cents(4750));
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[0][1]), Currency());
+    EXPECT_EQ(rows.rows[0][2].toDateTime().date(), QDate::currentDate().addDays(30));
+}
+
+TEST_F(WeighingPayment, ARecalledOrderGivesItsStockBackOnceAndTakesANewNumber) {
+    auto form = openPrinting();
+    startSale(*form);
+    chooseForm(*form, 1);
+    receive(*form, cents(4750));
+    const int number = lastOrder();
+    const int firstPedido = header(u"orc_pedido"_s).toInt();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([number](Form&) {
+        NumeroOrcamento = number;
+        EmpresaOrcamento = 1;
+    });
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnprocurar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente estornar este pedido?"_s});
+    }
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), firstPedido);
+    EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(stock(20), Currency(99));
+
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnprocurar->click();
+    }
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
+    EXPECT_EQ(stock(20), Currency(100));
+    EXPECT_EQ(stock(31), Currency(100));
+    EXPECT_EQ(stock(32), Currency(100));
+    EXPECT_EQ(NumeroOrcamento, number);
+
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    chooseForm(*form, 1);
+    receive(*form, cents(4750));
+    EXPECT_GT(header(u"orc_pedido"_s).toInt(), firstPedido);
+    EXPECT_EQ(stock(20), Currency(99));
+    EXPECT_EQ(stock(31), Currency(98));
+    EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 1);
+}
+
+TEST_F(WeighingPayment, TheCreditLimitOfF2ComparesTheBalance) {
+    db->execute(u"update cliente set cli_limite = 500 where cli_codigo = 20"_s);
+    db->execute(u"update or insert into saldocli (cli_codigo, saldo) values (20, 500)"_s);
+    auto form = openPrinting();
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);
+    EXPECT_EQ(ClienteBalcao, 20);
+    db->execute(u"update saldocli set saldo = 500.01 where cli_codigo = 20"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);
+    EXPECT_EQ(answers.texts(), QStringList{u"Saldo insuficiente, procurar a administração!"_s});
+    EXPECT_EQ(ClienteBalcao, 1);
+}
+
+TEST_F(WeighingPayment, OverdueReceivablesRefuseUnlessReleasedUntilToday) {
+    gVencidos = 30;
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_credito, ctr_data, ctr_vencto) "
+        "values (1, 99999999, 20, 10, 0, :d, :d)"_s,
+        {{u"d"_s, QDate::currentDate().addDays(-31)}});
+    auto form = openPrinting();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->editbar->setText(u"20"_s);
+        QTest::keyClick(form->editbar, Qt::Key_F2);
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(ClienteBalcao, 1);
+    }
+    db->execute(u"update cliente set cli_libera = 1, cli_liberacao = :d where cli_codigo = 20"_s,
+                {{u"d"_s, QDate::currentDate()}});
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);
+    EXPECT_EQ(ClienteBalcao, 20);
+}
+
+TEST_F(WeighingPayment, ThePanelsButtonsOpenTheirScreens) {
+    StandInScreen account(u"Tfrmpgcli"_s), receipts(u"Tfrmpgto"_s), shift(u"Tfrmcaixa"_s), browser(u"Tfrmedorca"_s);
+    auto form = openPrinting();
+    QTest::keyClick(form->editbar, Qt::Key_F11);  // no items: the documents browser
+    EXPECT_EQ(browser.timesOpened(), 1);
+    EXPECT_EQ(gPro, u"COND"_s);
+    form->BitBtn301->click();
+    EXPECT_EQ(receipts.timesOpened(), 1);
+    EXPECT_EQ(OrigemChamada, u"BC"_s);
+    form->BitBtn1->click();
+    EXPECT_EQ(shift.timesOpened(), 1);
+    form->saldo1DblClick();
+    EXPECT_EQ(account.timesOpened(), 1);
+}
+
+TEST_F(WeighingPayment, ASaleStartedOnAnotherDayMayTakeTodaysDate) {
+    auto form = openPrinting();
+    sell(*form, u"20"_s);
+    db->execute(u"update orcamento set orc_data = :d"_s, {{u"d"_s, QDate::currentDate().addDays(-2)}});
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, cents(3750));
+    EXPECT_EQ(answers.texts(), QStringList{u"Manter a data original da venda?"_s});
+    EXPECT_EQ(header(u"orc_data"_s).toDateTime().date(), QDate::currentDate());
+}
+
+TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
+    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'S')"_s);
+    auto form = openPrinting();
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);  // no tab yet: nothing is loaded, nothing is said
+    sell(*form, u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F9);  // closed at once under form 5
+    const int tab = value(u"select max(orc_numero) from orcamento where orc_formapg = 5"_s).toInt();
+    ASSERT_GT(tab, 0);
+    const int firstPedido = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt();
+    EXPECT_GT(firstPedido, 0);
+    EXPECT_EQ(value(u"select cli_codigo from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), 20);
+    EXPECT_EQ(stock(20), Currency(99));
+    EXPECT_FALSE(form->Panel5->isVisible());
+
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);  // the tab comes back open
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), 0);
+    EXPECT_EQ(stock(20), Currency(100));
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
+    EXPECT_EQ(stock(20), Currency(99));
+}
+
+TEST_F(WeighingPayment, ThePrintIsAskedOrNotBySettings) {
+    struct Case {
+        const char* parecf;
+        int vias;
+        std::optional<Answer> answer;
+        int prints;
+    };
+    const Case cases[] = {{"SIMOUNAO=2\n", 1, std::nullopt, 1},
+                          {"SIMOUNAO=2\n", 0, std::nullopt, 0},
+                          {"SIMOUNAO=0\n", 1, Answer::Yes, 1},
+                          {"SIMOUNAO=1\n", 1, Answer::No, 0},
+                          {"SIMOUNAO=3\n", 1, std::nullopt, 0}};
+    for (const Case& c : cases) {
+        writeParecf(QString::fromLatin1(c.parecf));
+        gViasBobina = c.vias;
+        auto form = openPrinting();
+        startSale(*form);
+        chooseForm(*form, 1);
+        ScriptedDialogs answers = c.answer ? ScriptedDialogs{*c.answer} : ScriptedDialogs{};
+        receive(*form, cents(4750));
+        EXPECT_EQ(form->prints, c.prints) << c.parecf << c.vias;
+        EXPECT_EQ(answers.texts().size(), c.answer ? 1 : 0) << c.parecf;
+    }
+}
+
+TEST(CashDrawer, TheBytesOfEachModel) {
+    EXPECT_EQ(drawerBytes(u"EPSON"_s).toHex(' '), "1b 70 00 30 32 0d 0a");
+    EXPECT_EQ(drawerBytes(u"BEMATECH"_s).toHex(' '), "1d f9 20 00 1b 74 08 1b 76 8c 0d 0a");
+    EXPECT_EQ(drawerBytes(u"DARUMA"_s).toHex(' '), "1b 26 30 0c 30 0d 0a");
+}
+
+}  // namespace
