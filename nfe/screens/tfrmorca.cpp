@@ -262,17 +262,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     if (!dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, escolhida)) return;
     const DocumentRow empresaRow = DocumentRow::first(
         *dmvend->juxdados, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
-    const bool configurada =
-        dmvend->zsqlite && dmvend->zsqlite->isOpen() &&
-        !dmvend->zsqlite
-             ->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
-             .isNull();
-    if (!configurada) {
-        dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
-                      DialogIcon::Error);
-        dblempresa->setFocus();
-        return;
-    }
+    if (!empresaConfigurada()) return;
     NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, QDate::currentDate());
     DocumentoNovo = 1;
     orca().close();
@@ -603,4 +593,17 @@ void Tfrmorca::btndesistirrefClick() {
 
 void Tfrmorca::referenciaExclui() {
     if (dmvend->tblnfref->isActive() && !dmvend->tblnfref->isEmpty()) dmvend->tblnfref->deleteRecord();
+}
+
+bool Tfrmorca::empresaConfigurada() {
+    const bool configurada =
+        dmvend->zsqlite && dmvend->zsqlite->isOpen() &&
+        !dmvend->zsqlite
+             ->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
+             .isNull();
+    if (configurada) return true;
+    dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
+                  DialogIcon::Error);
+    dblempresa->setFocus();
+    return false;
 }

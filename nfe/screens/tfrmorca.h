@@ -190,6 +190,9 @@ private:
     bool handleKey(QKeyEvent& event);
     void wire();
 
+    // Whether the NF-e settings hold `EmpresaOrcamento`; if not, says so and
+    // puts the focus back on the company.
+    bool empresaConfigurada();
     Dataset& orca() const;
     Dataset& itens() const;
     Dataset& pagamento() const;

@@ -373,17 +373,7 @@ void Tfrmorca::btnprocurarClick() {
     mostraSaida({});
     if (dblempresa->keyValue().isNull() && !dmvend->tblempresa->isEmpty()) dmvend->tblempresa->first();
     EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
-    const bool configurada =
-        dmvend->zsqlite && dmvend->zsqlite->isOpen() &&
-        !dmvend->zsqlite
-             ->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
-             .isNull();
-    if (!configurada) {
-        dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
-                      DialogIcon::Error);
-        dblempresa->setFocus();
-        return;
-    }
+    if (!empresaConfigurada()) return;
     DocumentoNovo = 0;
     Tag = TagDocumento;
     cancelaEdicoes();
