@@ -46,7 +46,7 @@ Tfrmpgfor::Tfrmpgfor(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Lançamento de Pagamentos"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
-    dtsentry_ = new DataSource(nullptr, this);
+    dtsentry_ = new DataSource(dmvend->tblpagar, this);
     for (const char* money : {"CTP_DEBITO", "CTP_CREDITO", "CTP_SALDO"})
         payables().defineField(QLatin1String(money)).setDisplayFormat(u"#,##0.00"_s);
 
@@ -197,7 +197,6 @@ void Tfrmpgfor::startEditing(QWidget* focus) {
     btnalterar->setEnabled(false);
     btnexcluir->setEnabled(false);
     DBGrid1->setEnabled(false);
-    dtsentry_->setDataset(dmvend->tblpagar);
     setEntryFieldsEnabled(true);
     cmbempresa->setEnabled(mode_ == Mode::Insert);
     focus->setFocus();
@@ -206,7 +205,6 @@ void Tfrmpgfor::startEditing(QWidget* focus) {
 void Tfrmpgfor::endEditing() {
     mode_ = Mode::None;
     btnincluir->setText(u"&Incluir"_s);
-    dtsentry_->setDataset(nullptr);
     setEntryFieldsEnabled(false);
     for (QWidget* control : std::initializer_list<QWidget*>{btnalterar, btnexcluir, DBGrid1}) control->setEnabled(true);
     btnincluir->setFocus();

@@ -53,6 +53,6 @@ private:
 
     Mode mode_ = Mode::None;
     bool activated_ = false;
-    DataSource* dtsentry_;  // bound to tblpagar only while an entry is entered or edited
+    DataSource* dtsentry_;  // the current tblpagar row; its fields are enabled while it is entered or edited
     QList<QWidget*> entryFields_;
 };
