@@ -74,7 +74,7 @@ void search(benchmark::State& state, int first, int last, MakeText text) {
         const QString typed = text(pick(random));
         QElapsedTimer clock;
         clock.start();
-        const ItemSearch found = BuscaItem(typed, {}, *dmvend->tblproduto, *dmvend->tblbarras);
+        const ItemSearch found = BuscaItem(typed, {}, *dmvend->tblproduto);
         const double elapsed = double(clock.nsecsElapsed()) / 1e3;
         if (found.outcome != ItemSearch::Found) state.SkipWithError("product not found");
         state.SetIterationTime(elapsed / 1e6);

@@ -1,6 +1,7 @@
 #include "sales/counter/buscaitem.h"
 
 #include "platform/db/dataset.h"
+#include "sales/counter/productlookup.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,30 +20,6 @@ qint64 digitsAt(const QString& text, int from, int to) {
 
 int digitAt(const QString& text, int position) { return int(digitsAt(text, position, position)); }
 
-bool lookUp(Dataset& produtos, const QString& sql, const QVariant& value) {
-    produtos.close();
-    produtos.setSql(sql);
-    produtos.clearParams();
-    produtos.setParam(u"pro"_s, value);
-    produtos.open();
-    return !produtos.isEmpty();
-}
-
-bool byCode(Dataset& produtos, qint64 code) {
-    return lookUp(produtos, u"select * from produtos where pro_codigo = :pro "_s, code);
-}
-
-bool byReference(Dataset& produtos, const QString& reference) {
-    return lookUp(produtos, u"select * from produtos where referencia = :pro"_s, reference);
-}
-
-bool byBarCode(Dataset& produtos, Dataset& barras, const QString& code) {
-    if (lookUp(produtos, u"select * from produtos where pro_codbarras = :pro "_s, code)) return true;
-    if (lookUp(barras, u"select * from barras where pro_barras = :pro "_s, code))
-        return byCode(produtos, barras.fieldByName(u"PRO_CODIGO"_s).asInt64());
-    return false;
-}
-
 Currency product(Dataset& produtos, const QString& column) { return produtos.fieldByName(column).asCurrency(); }
 
 // A label's quantity from its amount at the product's price; a product with
@@ -59,7 +36,7 @@ void quantityFromAmount(ItemSearch& found, Dataset& produtos, Currency amount) {
 
 }  // namespace
 
-ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Dataset& produtos, Dataset& barras) {
+ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Dataset& produtos) {
     ItemSearch found;
     const QString trimmed = text.trimmed();
     found.itemText = text;
@@ -69,14 +46,14 @@ ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Data
 
     if (options.referencesOnly) {
         found.itemText = trimmed;
-        ok = byReference(produtos, trimmed);
+        ok = productByReference(produtos, trimmed);
     } else if (first == u'-') {
         found.itemText = trimmed.mid(1).trimmed();
-        ok = byReference(produtos, found.itemText);
+        ok = productByReference(produtos, found.itemText);
     } else if (length > 7 && first == u'2') {
         // Price label: product in 2 to 7, amount in centavos in 8 to 12.
         const Currency amount = Currency::fromScaled(digitsAt(text, 8, 12), 2);
-        ok = byCode(produtos, digitsAt(trimmed, 2, 7));
+        ok = productByCode(produtos, digitsAt(trimmed, 2, 7));
         if (ok) {
             quantityFromAmount(found, produtos, amount);
             found.itemAmount = amount;
@@ -84,7 +61,7 @@ ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Data
     } else if (length > 5 && first == u'2' && digitAt(trimmed, 6) == 0) {
         // Short price label: product in 2 to 5, amount in 7 to 12.
         const Currency amount = Currency::fromScaled(digitsAt(text, 7, 12), 2);
-        ok = byCode(produtos, digitsAt(trimmed, 2, 5));
+        ok = productByCode(produtos, digitsAt(trimmed, 2, 5));
         if (ok) {
             quantityFromAmount(found, produtos, amount);
             found.itemAmount = amount;
@@ -92,22 +69,22 @@ ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Data
     } else if (length > 5 && digitAt(trimmed, 1) < 5 && digitAt(trimmed, 2) != 0) {
         // Price label by code: product in 3 to 7, value in 8 to 12.
         const qint64 value = digitsAt(text, 8, 12);
-        ok = byCode(produtos, digitsAt(trimmed, 3, 7));
+        ok = productByCode(produtos, digitsAt(trimmed, 3, 7));
         if (ok) quantityFromAmount(found, produtos, Currency::fromScaled(value, value > 0 ? 2 : 0));
     } else if (length > 5 && digitAt(trimmed, 1) < 5 && !trimmed.startsWith(u"1110"_s)) {
         // Weight label: product in 3 to 7, grams in 8 to 12.
         found.labelQuantity = Currency::fromScaled(digitsAt(text, 8, 12), 3);
-        ok = byCode(produtos, digitsAt(trimmed, 3, 7));
+        ok = productByCode(produtos, digitsAt(trimmed, 3, 7));
     } else if (length < 6) {
         bool number = false;
         const qint64 code = trimmed.toLongLong(&number);
-        ok = byCode(produtos, number ? code : 0);
+        ok = productByCode(produtos, number ? code : 0);
     } else {
-        ok = byBarCode(produtos, barras, trimmed);
+        ok = productByBarCode(produtos, trimmed);
         if (!ok && trimmed.size() < 8) {
             bool number = false;
             const qint64 code = trimmed.toLongLong(&number);
-            ok = byCode(produtos, number ? code : 0);
+            ok = productByCode(produtos, number ? code : 0);
         }
     }
 

@@ -28,6 +28,6 @@ struct ItemSearch {
     int secondPriceFrom = 0;  // ACIMADE
 };
 
-// `produtos` and `barras` are reopened with one parameter per query; when found,
-// `produtos` stands on the product.
-ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Dataset& produtos, Dataset& barras);
+// `produtos` is reopened with one parameter per query; when found, it stands
+// on the product.
+ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Dataset& produtos);

@@ -148,7 +148,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         const CodeSearch search = planCodeSearch(editbar->text(), gSatReferen, gTipoLoja);
         if (search.kind == CodeSearchKind::Reference) editbar->setText(search.text);
         const bool sellWithoutStock = dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
-        const ResolvedCode resolved = LocalizaProduto(search, product(), *dmvend->tblbarras, sellWithoutStock);
+        const ResolvedCode resolved = LocalizaProduto(search, product(), sellWithoutStock);
         const bool found = resolved.result != ProdutoNaoEncontrado;
         if (resolved.result == ProdutoEncontrado) {
             PrecoLista = productValue(u"PRECO"_s);

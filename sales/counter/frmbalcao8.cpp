@@ -828,7 +828,7 @@ void Tfrmbalcao8::BuscaItem() {
     Tag = 0;
     const bool refuse =
         !dmvend->tblempresa->isEmpty() && dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() == u"N";
-    found_ = ::BuscaItem(editbar->text(), {settings_.satReferen == u"S", refuse}, product(), *dmvend->tblbarras);
+    found_ = ::BuscaItem(editbar->text(), {settings_.satReferen == u"S", refuse}, product());
     editbar->setText(found_.itemText);
     Tag = found_.outcome;
     if (!found_.labelQuantity.isZero()) QuantidadeEtiqueta = found_.labelQuantity;

@@ -1,6 +1,7 @@
 #include "sales/counter/itemcode.h"
 
 #include "platform/db/dataset.h"
+#include "sales/counter/productlookup.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,50 +77,29 @@ CodeSearch planCodeSearch(const QString& text, const QString& satReferen, const 
 
 namespace {
 
-bool findBy(Dataset& produto, const QString& sql, const QVariant& value) {
-    produto.setSql(sql);
-    produto.clearParams();
-    produto.setParam(u"pro"_s, value);
-    produto.open();
-    return !produto.isEmpty();
-}
-
-bool byCode(Dataset& produto, int code) {
-    return findBy(produto, u"select * from produtos where pro_codigo = :pro "_s, code);
-}
-
-bool byBarCode(Dataset& produto, Dataset& barras, const QString& code) {
-    if (findBy(produto, u"select * from produtos where pro_codbarras = :pro "_s, code)) return true;
-    barras.setSql(u"select * from barras where pro_barras = :pro "_s);
-    barras.clearParams();
-    barras.setParam(u"pro"_s, code);
-    barras.open();
-    if (barras.isEmpty()) return false;
-    return byCode(produto, barras.fieldByName(u"PRO_CODIGO"_s).asInteger());
-}
-
-bool run(const CodeSearch& search, Dataset& produto, Dataset& barras) {
+bool run(const CodeSearch& search, Dataset& produto) {
     switch (search.kind) {
     case CodeSearchKind::BarCode:
-        return byBarCode(produto, barras, search.text);
+        return productByBarCode(produto, search.text);
     case CodeSearchKind::Reference:
-        return findBy(produto, u"select * from produtos where referencia = :pro"_s, search.text);
+        return productByReference(produto, search.text);
     case CodeSearchKind::PriceLabel:
     case CodeSearchKind::ValueLabel:
     case CodeSearchKind::WeightLabel:
     case CodeSearchKind::ProductCode:
-        return byCode(produto, search.productCode);
+        return productByCode(produto, search.productCode);
     case CodeSearchKind::BarCodeThenCode:
-        return byBarCode(produto, barras, search.text) || (search.codeFallback && byCode(produto, search.productCode));
+        return productByBarCode(produto, search.text) ||
+               (search.codeFallback && productByCode(produto, search.productCode));
     }
     return false;
 }
 
 }  // namespace
 
-ResolvedCode LocalizaProduto(const CodeSearch& search, Dataset& produto, Dataset& barras, bool sellWithoutStock) {
+ResolvedCode LocalizaProduto(const CodeSearch& search, Dataset& produto, bool sellWithoutStock) {
     ResolvedCode resolved;
-    if (!run(search, produto, barras)) return resolved;
+    if (!run(search, produto)) return resolved;
     resolved.result = ProdutoEncontrado;
     const Currency preco = produto.fieldByName(u"PRECO"_s).asCurrency();
     switch (search.kind) {

@@ -43,6 +43,6 @@ struct ResolvedCode {
 };
 
 // Runs the search on `produto` ("select * from produtos ...", left on the
-// product found or empty) and `barras`; a product found without stock is
-// refused when `sellWithoutStock` is false.
-ResolvedCode LocalizaProduto(const CodeSearch& search, Dataset& produto, Dataset& barras, bool sellWithoutStock);
+// product found or empty); a product found without stock is refused when
+// `sellWithoutStock` is false.
+ResolvedCode LocalizaProduto(const CodeSearch& search, Dataset& produto, bool sellWithoutStock);

@@ -17,6 +17,8 @@ protected:
         addProduct(200, {{u"PRO_CODBARRAS"_s, u"7891234567895"_s}});
         addProduct(201);
         db->execute(u"insert into barras (pro_barras, pro_codigo) values ('7890000000001', 201)"_s);
+        // An extra bar code that is also another product's own: the own one wins.
+        db->execute(u"insert into barras (pro_barras, pro_codigo) values ('7891234567895', 201)"_s);
         addProduct(12345, {{u"PRPRAZO"_s, currencyValue(12)}, {u"TAB2PRECO"_s, currencyValue(8)}, {u"ACIMADE"_s, 10}});
         addProduct(300, {{u"REFERENCIA"_s, u"ABC"_s}});
         addProduct(301, {{u"REFERENCIA"_s, u"12345"_s}});
@@ -24,7 +26,7 @@ protected:
         addProduct(512345);
     }
     ItemSearch search(const QString& text, ItemSearchOptions options = {}) {
-        return BuscaItem(text, options, *dmvend->tblproduto, *dmvend->tblbarras);
+        return BuscaItem(text, options, *dmvend->tblproduto);
     }
     int productFound() { return dmvend->tblproduto->fieldByName(u"PRO_CODIGO"_s).asInteger(); }
 };
