@@ -8,9 +8,9 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "bench/counter_closing/closingsale.h"
 #include "bench/support/benchsupport.h"
 #include "platform/db/firebirdconnection.h"
-#include "sales/counter/counterpayments.h"
 #include "sales/counter/saleclosing.h"
 
 #include <QElapsedTimer>
@@ -64,25 +64,6 @@ QString closingFolder() {
     return folder;
 }
 
-// A 100-item document of `customer` paid on account; answers its number.
-int openSale(FirebirdConnection& db, int customer, std::mt19937& random) {
-    const int number = int(db.nextGeneratorValue(u"orcamento_id"_s));
-    TransactionGuard transaction(db);
-    db.execute(
-        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
-        "orc_data, cfo_codigo) values (1, :orc, :cli, 'CLIENTE', 0, 1, 'O', current_date, '5102')"_s,
-        {{u"orc"_s, number}, {u"cli"_s, customer}});
-    std::uniform_int_distribution<int> product(1, Products);
-    for (int item = 1; item <= SaleItems; ++item)
-        db.execute(
-            u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
-            "ite_total, ite_baseicms, ite_icms) values (1, :orc, :pro, :item, 1, 10, 10, 10, 1.8)"_s,
-            {{u"orc"_s, number}, {u"pro"_s, product(random)}, {u"item"_s, item}});
-    recordPayment(db, number, paymentFormTerms(db, 3), Currency(SaleItems * 10), Currency(SaleItems * 10));
-    transaction.commit();
-    return number;
-}
-
 void CloseSaleOnAccount(benchmark::State& state) {
     startDataModuleOnce(closingFolder());
     FirebirdConnection& db = *dmvend->juxdados;
@@ -91,14 +72,7 @@ void CloseSaleOnAccount(benchmark::State& state) {
     std::uniform_int_distribution<int> customer(2, Customers);
     std::vector<double> millis;
     for (auto _ : state) {
-        SaleClosingInput input;
-        input.customer = customer(random);
-        input.number = openSale(db, input.customer, random);
-        input.date = input.today = QDate::currentDate();
-        input.nome = u"CLIENTE"_s;
-        input.terminal = 1;
-        input.cfoImposto = u"S"_s;
-        input.cfoReceber = u"S"_s;
+        const SaleClosingInput input = openSaleOnAccount(db, customer(random), SaleItems, Products, random);
         QElapsedTimer timer;
         timer.start();
         const SaleClosingResult result = closeSale(db, input);
