@@ -116,6 +116,7 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
     std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
     if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
     contexto->signKey = ChaveDeAssinatura();
+    contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
 
     xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
     if (!assinatura)
