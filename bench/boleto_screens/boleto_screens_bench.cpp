@@ -2,12 +2,11 @@
 // list of one company out of 1 000 000 receivables, and a month of boletos
 // sent out of 1 000 000 boletos. Goal: under 0,5 s each.
 
-#include "app/schemascripts.h"
+#include "bench/support/benchsupport.h"
 #include "boleto/screens/boletossent.h"
 #include "boleto/screens/worklist.h"
 #include "platform/db/firebirdconnection.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -19,28 +18,21 @@ constexpr int Rows = 1000000;
 const QDate Start(2015, 1, 1);
 
 FirebirdConnection& database() {
-    static QTemporaryDir root;
-    static std::unique_ptr<FirebirdConnection> db = [] {
-        const QString path = root.filePath("juxdados.fdb");
-        createSchemaDatabase(path, "SYSDBA", {});
-        auto connection = std::make_unique<FirebirdConnection>(path);
-        connection->open();
-        connection->executeDirect(
-            u"execute block as declare i integer = 1; begin "
-            "while (i <= 2000) do begin "
-            "insert into cliente (cli_codigo, cli_nome) values (:i + 1, 'CLIENTE ' || :i); i = i + 1; end end"_s);
-        for (const char* trigger : {"TRIG_RECEBER_LCTO", "TRIG_RECEBER_LOG"})
-            connection->executeDirect(u"alter trigger %1 inactive"_s.arg(QString::fromLatin1(trigger)));
-        connection->executeDirect(
-            u"execute block as declare i integer = 1; declare d timestamp; begin "
-            "while (i <= %1) do begin d = dateadd(mod(i, 3650) day to timestamp '2015-01-01'); "
-            "insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_desconto, ctr_data, ctr_vencto, "
-            "ctr_enviar) values (mod(:i, 4) + 1, :i, mod(:i, 2000) + 2, 100, 0, :d, :d, 'T'); "
-            "insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, emp_codigo, "
-            "bol_inicio) values (:i, :i, mod(:i, 2000) + 2, 100, :d, :d, mod(:i, 4) + 1, :d); "
-            "i = i + 1; end end"_s.arg(Rows));
-        return connection;
-    }();
+    static const std::unique_ptr<FirebirdConnection> db =
+        openLoadedDatabase({}, {u"TRIG_RECEBER_LCTO"_s, u"TRIG_RECEBER_LOG"_s}, [](FirebirdConnection& connection) {
+            connection.executeDirect(
+                u"execute block as declare i integer = 1; begin "
+                "while (i <= 2000) do begin "
+                "insert into cliente (cli_codigo, cli_nome) values (:i + 1, 'CLIENTE ' || :i); i = i + 1; end end"_s);
+            connection.executeDirect(
+                u"execute block as declare i integer = 1; declare d timestamp; begin "
+                "while (i <= %1) do begin d = dateadd(mod(i, 3650) day to timestamp '2015-01-01'); "
+                "insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_desconto, ctr_data, ctr_vencto, "
+                "ctr_enviar) values (mod(:i, 4) + 1, :i, mod(:i, 2000) + 2, 100, 0, :d, :d, 'T'); "
+                "insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, emp_codigo, "
+                "bol_inicio) values (:i, :i, mod(:i, 2000) + 2, 100, :d, :d, mod(:i, 4) + 1, :d); "
+                "i = i + 1; end end"_s.arg(Rows));
+        });
     return *db;
 }
 
@@ -69,4 +61,3 @@ void BM_BoletosSentInAMonth(benchmark::State& state) {
 BENCHMARK(BM_BoletosSentInAMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -11,7 +11,6 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/productlookup.h"
-#include "app/schemascripts.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/firebirdserver.h"
 
@@ -39,35 +38,23 @@ void writeSettings(const QString& folder, const QString& banco) {
 
 // A database file holding the products, made once per run.
 QString productsDatabase() {
-    static QTemporaryDir root;
-    static const QString made = [] {
-        const QString database = root.filePath("produtos.fdb");
-        createSchemaDatabase(database, "SYSDBA", {});
-        FirebirdConnection db(database);
-        db.open();
-        // Bulk load with the secondary indexes and the product triggers off.
-        const QStringList indexes = {"PRONOME",
-                                     "IDX_PRODUTOS_BARRAS",
-                                     "IDX_PRODUTOS_REFERENCIA",
-                                     "IDX_PRODUTOS_PRODREF",
-                                     "IDX_PRODUTOS_ATIVO",
-                                     "IDX_PRODUTOS_MATERIAPRIMA"};
-        const QStringList triggers = {"TRIG_PRODUTOS_1", "TRIG_PRODUTOS_3", "TRIG_PRODNCM"};
-        for (const QString& index : indexes) db.executeDirect("alter index " + index + " inactive");
-        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " inactive");
-        db.executeDirect(
-            u"execute block as declare i integer = 1; begin "
-            "while (i <= %1) do begin "
-            "insert into produtos (pro_codigo, descricao, pro_codbarras, referencia, unidade, preco, prprazo, "
-            "qtdatual, gru_codigo, ativo, materiaprima, ncm) "
-            "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), 'REF' || :i, 'UN', "
-            "mod(:i, 500) + 0.99, mod(:i, 500) + 1.49, mod(:i, 90), mod(:i, 20), 'N', 'S', '22021000'); "
-            "i = i + 1; end end"_s.arg(Products));
-        for (const QString& index : indexes) db.executeDirect("alter index " + index + " active");
-        for (const QString& trigger : triggers) db.executeDirect("alter trigger " + trigger + " active");
-        db.close();
-        return database;
-    }();
+    // Bulk load with the secondary indexes and the product triggers off.
+    static const QString made =
+        loadedProgramFolder(
+            {u"PRONOME"_s, u"IDX_PRODUTOS_BARRAS"_s, u"IDX_PRODUTOS_REFERENCIA"_s, u"IDX_PRODUTOS_PRODREF"_s,
+             u"IDX_PRODUTOS_ATIVO"_s, u"IDX_PRODUTOS_MATERIAPRIMA"_s},
+            {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s},
+            [](FirebirdConnection& db) {
+                db.executeDirect(
+                    u"execute block as declare i integer = 1; begin "
+                    "while (i <= %1) do begin "
+                    "insert into produtos (pro_codigo, descricao, pro_codbarras, referencia, unidade, preco, prprazo, "
+                    "qtdatual, gru_codigo, ativo, materiaprima, ncm) "
+                    "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), 'REF' || :i, 'UN', "
+                    "mod(:i, 500) + 0.99, mod(:i, 500) + 1.49, mod(:i, 90), mod(:i, 20), 'N', 'S', '22021000'); "
+                    "i = i + 1; end end"_s.arg(Products));
+            }) +
+        u"/juxdados.fdb"_s;
     return made;
 }
 
@@ -151,4 +138,3 @@ BENCHMARK(ByBarCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicro
 BENCHMARK(ByShortCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BySixDigitCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ByBarCodeOverServer)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
-

@@ -5,7 +5,6 @@
 // a list of 10 000 labels expanded and laid out on the A4 sheet of 126.
 
 #include "bench/support/benchsupport.h"
-#include "app/schemascripts.h"
 #include "labels/reports/labellist.h"
 #include "labels/reports/sheetlayouts.h"
 #include "labels/reports/sheetproducts.h"
@@ -14,7 +13,6 @@
 #include "platform/db/firebirdconnection.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,28 +26,18 @@ constexpr int Products = 1000000;
 
 // The database with the products, made once per run in a folder removed at exit.
 FirebirdConnection& database() {
-    static QTemporaryDir root;
-    static const std::unique_ptr<FirebirdConnection> db = [] {
-        const QString path = root.filePath("juxdados.fdb");
-        createSchemaDatabase(path, "SYSDBA", {});
-        auto connection = std::make_unique<FirebirdConnection>(path);
-        connection->open();
-        // Bulk load with the product triggers off; the indexes are built once at the end.
-        const QStringList indexes = {"PRONOME", "IDX_PRODUTOS_BARRAS"};
-        const QStringList triggers = {"TRIG_PRODUTOS_1", "TRIG_PRODUTOS_3", "TRIG_PRODNCM"};
-        for (const QString& index : indexes) connection->executeDirect("alter index " + index + " inactive");
-        for (const QString& trigger : triggers) connection->executeDirect("alter trigger " + trigger + " inactive");
-        connection->executeDirect(
-            u"execute block as declare i integer = 1; begin "
-            "while (i <= %1) do begin "
-            "insert into produtos (pro_codigo, descricao, pro_codbarras, gru_codigo, preco, qtdatual) "
-            "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), mod(:i, 20), "
-            "mod(:i, 500) + 0.99, mod(:i, 90)); "
-            "i = i + 1; end end"_s.arg(Products));
-        for (const QString& index : indexes) connection->executeDirect("alter index " + index + " active");
-        for (const QString& trigger : triggers) connection->executeDirect("alter trigger " + trigger + " active");
-        return connection;
-    }();
+    // Bulk load with the product triggers off; the indexes are built once at the end.
+    static const std::unique_ptr<FirebirdConnection> db = openLoadedDatabase(
+        {u"PRONOME"_s, u"IDX_PRODUTOS_BARRAS"_s}, {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s},
+        [](FirebirdConnection& connection) {
+            connection.executeDirect(
+                u"execute block as declare i integer = 1; begin "
+                "while (i <= %1) do begin "
+                "insert into produtos (pro_codigo, descricao, pro_codbarras, gru_codigo, preco, qtdatual) "
+                "values (:i, 'PRODUTO ' || lpad(:i, 7, '0'), '789' || lpad(:i, 10, '0'), mod(:i, 20), "
+                "mod(:i, 500) + 0.99, mod(:i, 90)); "
+                "i = i + 1; end end"_s.arg(Products));
+        });
     return *db;
 }
 

@@ -4,14 +4,12 @@
 // among 100 000 customers. Each call is timed on its own; the counters give
 // the median and the 99th percentile in microseconds. Goal: p99 under 1 ms.
 
-#include "app/schemascripts.h"
 #include "bench/support/benchsupport.h"
 #include "nfe/screens/buscaprodutonota.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "platform/db/firebirdconnection.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,39 +24,25 @@ constexpr int Clientes = 100000;
 
 // The database, made once per run with its indexes built after the load.
 FirebirdConnection& banco() {
-    static QTemporaryDir pasta;
-    static std::unique_ptr<FirebirdConnection> db = [] {
-        const QString caminho = pasta.filePath(u"juxdados.fdb"_s);
-        createSchemaDatabase(caminho, u"SYSDBA"_s, {});
-        auto conexao = std::make_unique<FirebirdConnection>(caminho);
-        conexao->open();
-        const QStringList indices = {u"PRONOME"_s,
-                                     u"IDX_PRODUTOS_BARRAS"_s,
-                                     u"IDX_PRODUTOS_REFERENCIA"_s,
-                                     u"IDX_PRODUTOS_PRODREF"_s,
-                                     u"IDX_PRODUTOS_ATIVO"_s,
-                                     u"IDX_PRODUTOS_MATERIAPRIMA"_s};
-        const QStringList gatilhos = {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s};
-        for (const QString& i : indices) conexao->executeDirect(u"alter index "_s + i + u" inactive"_s);
-        for (const QString& g : gatilhos) conexao->executeDirect(u"alter trigger "_s + g + u" inactive"_s);
-        conexao->executeDirect(
-            u"execute block as declare i integer = 1; begin while (i <= %1) do begin "
-            "insert into produtos (pro_codigo, descricao, pro_codbarras, unidade, preco) "
-            "values (:i, 'PRODUTO ' || :i, '789' || lpad(:i, 10, '0'), 'UN', mod(:i, 500) + 0.99); "
-            "i = i + 1; end end"_s.arg(Produtos));
-        for (const QString& i : indices) conexao->executeDirect(u"alter index "_s + i + u" active"_s);
-        for (const QString& g : gatilhos) conexao->executeDirect(u"alter trigger "_s + g + u" active"_s);
-        conexao->execute(
-            u"insert into cidade (cid_codigo, cid_nome, cid_estado, cid_ibge) values "
-            "(1, 'ARARAQUARA', 'SP', '3503208')"_s);
-        conexao->executeDirect(
-            u"execute block as declare i integer = 2; begin while (i <= %1) do begin "
-            "insert into cliente (cli_codigo, cli_nome, cli_endereco, cid_codigo, cli_estado, cli_cpf, cli_limite) "
-            "values (:i, 'CLIENTE ' || :i, 'RUA ' || :i, 1, 'SP', '12345678909', 1000); "
-            "insert into saldocli (cli_codigo, saldo) values (:i, mod(:i, 900)); "
-            "i = i + 1; end end"_s.arg(Clientes));
-        return conexao;
-    }();
+    static const std::unique_ptr<FirebirdConnection> db = openLoadedDatabase(
+        {u"PRONOME"_s, u"IDX_PRODUTOS_BARRAS"_s, u"IDX_PRODUTOS_REFERENCIA"_s, u"IDX_PRODUTOS_PRODREF"_s,
+         u"IDX_PRODUTOS_ATIVO"_s, u"IDX_PRODUTOS_MATERIAPRIMA"_s},
+        {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s}, [](FirebirdConnection& conexao) {
+            conexao.executeDirect(
+                u"execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                "insert into produtos (pro_codigo, descricao, pro_codbarras, unidade, preco) "
+                "values (:i, 'PRODUTO ' || :i, '789' || lpad(:i, 10, '0'), 'UN', mod(:i, 500) + 0.99); "
+                "i = i + 1; end end"_s.arg(Produtos));
+            conexao.execute(
+                u"insert into cidade (cid_codigo, cid_nome, cid_estado, cid_ibge) values "
+                "(1, 'ARARAQUARA', 'SP', '3503208')"_s);
+            conexao.executeDirect(
+                u"execute block as declare i integer = 2; begin while (i <= %1) do begin "
+                "insert into cliente (cli_codigo, cli_nome, cli_endereco, cid_codigo, cli_estado, cli_cpf, cli_limite) "
+                "values (:i, 'CLIENTE ' || :i, 'RUA ' || :i, 1, 'SP', '12345678909', 1000); "
+                "insert into saldocli (cli_codigo, saldo) values (:i, mod(:i, 900)); "
+                "i = i + 1; end end"_s.arg(Clientes));
+        });
     return *db;
 }
 
@@ -111,4 +95,3 @@ BENCHMARK(PorCodigo)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicro
 BENCHMARK(PorEtiqueta)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PorCodigoDeBarras)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DestinatarioPorCodigo)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
-

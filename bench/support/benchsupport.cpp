@@ -35,6 +35,14 @@ QString loadedProgramFolder(const QStringList& indexes, const QStringList& trigg
     return root.path();
 }
 
+std::unique_ptr<FirebirdConnection> openLoadedDatabase(const QStringList& indexes, const QStringList& triggers,
+                                                       const std::function<void(FirebirdConnection&)>& load) {
+    const QString folder = loadedProgramFolder(indexes, triggers, load);
+    auto db = std::make_unique<FirebirdConnection>(folder + u"/juxdados.fdb"_s);
+    db->open();
+    return db;
+}
+
 void startDataModuleOnce(const QString& folder) {
     static Tdmvend* module = [&folder] {
         auto* started = new Tdmvend(folder);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FirebirdConnection;
@@ -14,6 +15,10 @@ class FirebirdConnection;
 // inactive (a bulk load builds each index once, at the end).
 QString loadedProgramFolder(const QStringList& indexes, const QStringList& triggers,
                             const std::function<void(FirebirdConnection&)>& load);
+
+// A connection, open, on the database of a new `loadedProgramFolder`.
+std::unique_ptr<FirebirdConnection> openLoadedDatabase(const QStringList& indexes, const QStringList& triggers,
+                                                       const std::function<void(FirebirdConnection&)>& load);
 
 // Starts the data module on `folder` the first time and makes it `dmvend`.
 void startDataModuleOnce(const QString& folder);
