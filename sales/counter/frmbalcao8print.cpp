@@ -132,7 +132,7 @@ OrderPrintData Tfrmbalcao8::printData() const {
         t.items.push_back(
             {rows.fieldByName(u"PRO_CODIGO"_s).asInteger(), rows.fieldByName(u"PRO_DESCRICAO"_s).asString(),
              rows.fieldByName(u"ITE_QUANTIDADE"_s).asCurrency(), rows.fieldByName(u"ITE_UNITARIO"_s).asCurrency(),
-             rows.fieldByName(u"ITE_TOTAL"_s).asCurrency()});
+             rows.fieldByName(u"ITE_TOTAL"_s).asCurrency(), rows.fieldByName(u"ITE_DESCONTO"_s).asCurrency()});
     t.desconto = header().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
     t.recebido = recebido->value();
     t.troco = Troco;

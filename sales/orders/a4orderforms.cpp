@@ -17,72 +17,72 @@ using namespace orderprint;
 using L = A4OrderLayout;
 
 // The members, as they differ from one another.
-const A4OrderLayout Tfrmpedido::Layout{.header = L::Header::Company,
-                                       .client = L::Client::Address,
-                                       .clientRow = L::ClientRow::Reloaded,
-                                       .cpfCnpj = true,
-                                       .serviceOrder = L::ServiceOrder::OrQuoteNumber,
-                                       .wholesale = true,
-                                       .items = L::Items::Reference,
-                                       .freightAndDiscount = true,
-                                       .payments = L::Payments::Grid,
-                                       .closing = L::Closing::Framed,
-                                       .salespersonCodeForAgro = false,
-                                       .gutterFitterForCalha = false};
-const A4OrderLayout Tfrmpedido1::Layout{.header = L::Header::LargeTitle,
-                                        .client = L::Client::AddressAndContact,
-                                        .clientRow = L::ClientRow::Current,
-                                        .cpfCnpj = false,
-                                        .serviceOrder = L::ServiceOrder::None,
-                                        .wholesale = false,
-                                        .items = L::Items::SizeAndPieces,
-                                        .freightAndDiscount = true,
-                                        .payments = L::Payments::ThreePerLine,
-                                        .closing = L::Closing::OrdersWithTotal,
-                                        .salespersonCodeForAgro = true,
-                                        .gutterFitterForCalha = true};
-const A4OrderLayout Tfrmpedido2::Layout{.header = L::Header::Company,
-                                        .client = L::Client::Address,
-                                        .clientRow = L::ClientRow::Unread,
-                                        .cpfCnpj = false,
-                                        .serviceOrder = L::ServiceOrder::Only,
-                                        .wholesale = false,
-                                        .items = L::Items::Reference,
-                                        .freightAndDiscount = true,
-                                        .payments = L::Payments::Text,
-                                        .closing = L::Closing::FramedOrderNumber,
-                                        .salespersonCodeForAgro = true,
-                                        .gutterFitterForCalha = false};
-const A4OrderLayout Tfrmpedidocheio::Layout{.header = L::Header::LargeTitle,
-                                            .client = L::Client::AddressAndContact,
-                                            .clientRow = L::ClientRow::Current,
-                                            .cpfCnpj = false,
-                                            .serviceOrder = L::ServiceOrder::None,
-                                            .wholesale = true,
-                                            .items = L::Items::Gross,
-                                            .freightAndDiscount = true,
-                                            .payments = L::Payments::None,
-                                            .closing = L::Closing::PageFooter,
-                                            .salespersonCodeForAgro = true,
-                                            .gutterFitterForCalha = false};
-const A4OrderLayout Tfrmimptransf::Layout{.header = L::Header::NameAndPaymentForm,
-                                          .client = L::Client::NameAndResponsible,
-                                          .clientRow = L::ClientRow::Unread,
-                                          .cpfCnpj = false,
-                                          .serviceOrder = L::ServiceOrder::OrQuoteNumber,
-                                          .wholesale = false,
-                                          .items = L::Items::Reference,
-                                          .freightAndDiscount = false,
-                                          .payments = L::Payments::Notes,
-                                          .closing = L::Closing::Framed,
-                                          .salespersonCodeForAgro = false,
-                                          .gutterFitterForCalha = false};
+const A4OrderLayout referenceLayout{.header = L::Header::Company,
+                                    .client = L::Client::Address,
+                                    .clientRow = L::ClientRow::Reloaded,
+                                    .cpfCnpj = true,
+                                    .serviceOrder = L::ServiceOrder::OrQuoteNumber,
+                                    .wholesale = true,
+                                    .items = L::Items::Reference,
+                                    .freightAndDiscount = true,
+                                    .payments = L::Payments::Grid,
+                                    .closing = L::Closing::Framed,
+                                    .salespersonCodeForAgro = false,
+                                    .gutterFitterForCalha = false};
+const A4OrderLayout largeTitleLayout{.header = L::Header::LargeTitle,
+                                     .client = L::Client::AddressAndContact,
+                                     .clientRow = L::ClientRow::Current,
+                                     .cpfCnpj = false,
+                                     .serviceOrder = L::ServiceOrder::None,
+                                     .wholesale = false,
+                                     .items = L::Items::SizeAndPieces,
+                                     .freightAndDiscount = true,
+                                     .payments = L::Payments::ThreePerLine,
+                                     .closing = L::Closing::OrdersWithTotal,
+                                     .salespersonCodeForAgro = true,
+                                     .gutterFitterForCalha = true};
+const A4OrderLayout paymentTextLayout{.header = L::Header::Company,
+                                      .client = L::Client::Address,
+                                      .clientRow = L::ClientRow::Unread,
+                                      .cpfCnpj = false,
+                                      .serviceOrder = L::ServiceOrder::Only,
+                                      .wholesale = false,
+                                      .items = L::Items::Reference,
+                                      .freightAndDiscount = true,
+                                      .payments = L::Payments::Text,
+                                      .closing = L::Closing::FramedOrderNumber,
+                                      .salespersonCodeForAgro = true,
+                                      .gutterFitterForCalha = false};
+const A4OrderLayout grossValuesLayout{.header = L::Header::LargeTitle,
+                                      .client = L::Client::AddressAndContact,
+                                      .clientRow = L::ClientRow::Current,
+                                      .cpfCnpj = false,
+                                      .serviceOrder = L::ServiceOrder::None,
+                                      .wholesale = true,
+                                      .items = L::Items::Gross,
+                                      .freightAndDiscount = true,
+                                      .payments = L::Payments::None,
+                                      .closing = L::Closing::PageFooter,
+                                      .salespersonCodeForAgro = true,
+                                      .gutterFitterForCalha = false};
+const A4OrderLayout transferLayout{.header = L::Header::NameAndPaymentForm,
+                                   .client = L::Client::NameAndResponsible,
+                                   .clientRow = L::ClientRow::Unread,
+                                   .cpfCnpj = false,
+                                   .serviceOrder = L::ServiceOrder::OrQuoteNumber,
+                                   .wholesale = false,
+                                   .items = L::Items::Reference,
+                                   .freightAndDiscount = false,
+                                   .payments = L::Payments::Notes,
+                                   .closing = L::Closing::Framed,
+                                   .salespersonCodeForAgro = false,
+                                   .gutterFitterForCalha = false};
 
-Tfrmpedido::Tfrmpedido(QWidget* parent) : A4OrderForm(Layout, parent) {}
-Tfrmpedido1::Tfrmpedido1(QWidget* parent) : A4OrderForm(Layout, parent) {}
-Tfrmpedido2::Tfrmpedido2(QWidget* parent) : A4OrderForm(Layout, parent) {}
-Tfrmpedidocheio::Tfrmpedidocheio(QWidget* parent) : A4OrderForm(Layout, parent) {}
-Tfrmimptransf::Tfrmimptransf(QWidget* parent) : A4OrderForm(Layout, parent) {}
+Tfrmpedido::Tfrmpedido(QWidget* parent) : A4OrderForm(referenceLayout, parent) {}
+Tfrmpedido1::Tfrmpedido1(QWidget* parent) : A4OrderForm(largeTitleLayout, parent) {}
+Tfrmpedido2::Tfrmpedido2(QWidget* parent) : A4OrderForm(paymentTextLayout, parent) {}
+Tfrmpedidocheio::Tfrmpedidocheio(QWidget* parent) : A4OrderForm(grossValuesLayout, parent) {}
+Tfrmimptransf::Tfrmimptransf(QWidget* parent) : A4OrderForm(transferLayout, parent) {}
 
 namespace {
 
@@ -217,7 +217,7 @@ void A4OrderForm::addHeader() {
         head.add(label(u"linha%1"_s.arg(line), {0, 1.5 + line * lineHeight, 0, lineHeight}, {}, line == 0,
                        Qt::AlignCenter, line == 0 ? 12 : 9));
     if (large) {
-        head.add(label(u"tituloGrande"_s, {width - titleWidth, 5, titleWidth - 2, 9}, {}, true, Qt::AlignCenter, 16));
+        head.add(label(u"tituloGrande"_s, {width - titleWidth, 5, titleWidth - 2, 9}, {}, true, Qt::AlignCenter, 14));
         head.add(label(u"numeroGrande"_s, {width - titleWidth, 15, titleWidth - 2, 8}, {}, true, Qt::AlignCenter, 14));
     }
     head.beforePrint = [this, width, lines, lineHeight, large, titleWidth](ReportBand& band) {
@@ -268,7 +268,7 @@ void A4OrderForm::addItems() {
             const ClientPair& pair = rows[row][column];
             const double x = column == 0 ? 0 : 65, y = 1 + double(row) * Row;
             client.add(label(pair.name + u"Caption"_s, {x, y, 24, Row}, pair.caption, true));
-            client.add(label(pair.name, {x + 24, y, column == 0 && rows[row].size() == 1 ? 100 : 40, Row}));
+            client.add(label(pair.name, {x + 24, y, column == 0 && rows[row].size() == 1 ? 100.0 : 40.0, Row}));
         }
     if (!large) {
         client.add(label(u"titulo"_s, {130, 1, 28, Row}, {}, true));
@@ -438,8 +438,8 @@ void A4OrderForm::addPayments() {
     };
     const auto captioned = [&](const QString& name, const QString& caption, const QString& column) {
         ReportBand band(BandType::Detail, name, 6);
-        band.add(label(name + u"Caption"_s, {0, 0.5, 32, Row}, caption, true));
-        band.add(label(name, {32, 0.5, width - 32, Row}));
+        band.add(label(name + u"Caption"_s, {0, 0.5, 35, Row}, caption, true));
+        band.add(label(name, {35, 0.5, width - 35, Row}));
         band.beforePrint = [name, column](ReportBand& b) {
             setText(b, name, text(orca(), column));
             return true;

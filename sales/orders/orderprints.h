@@ -90,9 +90,6 @@ struct A4OrderLayout {
 
 class A4OrderForm : public OrderPrintForm {
     Q_OBJECT
-public:
-    const A4OrderLayout& layout() const { return layout_; }
-
 protected:
     A4OrderForm(const A4OrderLayout& layout, QWidget* parent);
 
@@ -112,7 +109,6 @@ class Tfrmpedido : public A4OrderForm {
     Q_OBJECT
 public:
     explicit Tfrmpedido(QWidget* parent = nullptr);
-    static const A4OrderLayout Layout;
 };
 
 // The A4 order with a large title and the sizes of the items (furniture shops).
@@ -120,7 +116,6 @@ class Tfrmpedido1 : public A4OrderForm {
     Q_OBJECT
 public:
     explicit Tfrmpedido1(QWidget* parent = nullptr);
-    static const A4OrderLayout Layout;
 };
 
 // The A4 order with the document's payment text.
@@ -128,7 +123,6 @@ class Tfrmpedido2 : public A4OrderForm {
     Q_OBJECT
 public:
     explicit Tfrmpedido2(QWidget* parent = nullptr);
-    static const A4OrderLayout Layout;
 };
 
 // The A4 order showing the items' gross values.
@@ -136,7 +130,6 @@ class Tfrmpedidocheio : public A4OrderForm {
     Q_OBJECT
 public:
     explicit Tfrmpedidocheio(QWidget* parent = nullptr);
-    static const A4OrderLayout Layout;
 };
 
 // The A4 delivery note of a transfer: no address, freight, discount or payments.
@@ -144,7 +137,6 @@ class Tfrmimptransf : public A4OrderForm {
     Q_OBJECT
 public:
     explicit Tfrmimptransf(QWidget* parent = nullptr);
-    static const A4OrderLayout Layout;
 };
 
 // The 80 mm receipt: one continuous ticket.
