@@ -13,6 +13,7 @@
 #include "platform/textprint/textstyle.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/orderticket.h"
 #include "sales/orders/orderprints.h"
@@ -71,11 +72,12 @@ void Tfrmbalcao8::impedido() {
     if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
 
     switch (counterPrintFor(company.fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger(), gBobinaM)) {
-    case CounterPrint::A4: {
-        Tfrmpedido form;
-        form.preview(sendOrder);
+    case CounterPrint::A4:
+        // Furniture shops print the order with the large title and the item sizes.
+        openScreen(gTipoLoja == u"MADE" ? u"Tfrmpedido1"_s : u"Tfrmpedido"_s, this, [](Form& form) {
+            form.setProperty("enviar", QVariant::fromValue(OrderPrintForm::Send(sendOrder)));
+        });
         break;
-    }
     case CounterPrint::Receipt: {
         Tfrmpedidobob form;
         form.print(true);
@@ -130,7 +132,7 @@ OrderPrintData Tfrmbalcao8::printData() const {
         t.items.push_back(
             {rows.fieldByName(u"PRO_CODIGO"_s).asInteger(), rows.fieldByName(u"PRO_DESCRICAO"_s).asString(),
              rows.fieldByName(u"ITE_QUANTIDADE"_s).asCurrency(), rows.fieldByName(u"ITE_UNITARIO"_s).asCurrency(),
-             rows.fieldByName(u"ITE_TOTAL"_s).asCurrency()});
+             rows.fieldByName(u"ITE_TOTAL"_s).asCurrency(), rows.fieldByName(u"ITE_DESCONTO"_s).asCurrency()});
     t.desconto = header().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
     t.recebido = recebido->value();
     t.troco = Troco;

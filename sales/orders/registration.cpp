@@ -5,10 +5,12 @@
 #include "sales/orders/frmorcares.h"
 #include "sales/orders/frmorcares3.h"
 #include "sales/orders/frmtermo.h"
+#include "sales/orders/orderprints.h"
 
 void registerSalesOrders() {
     registerScreen<Tfrmorcares>();
     registerScreen<Tfrmorcares3>();
     registerScreen<Tfrmedorca11>();
     registerScreen<Tfrmtermo>();
+    registerOrderPrints();
 }

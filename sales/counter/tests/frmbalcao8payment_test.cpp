@@ -15,7 +15,11 @@
 #include "platform/ui/dbedit.h"
 #include "sales/counter/cashdrawer.h"
 #include "sales/counter/tests/weighingfixture.h"
+#include "sales/orders/orderprints.h"
 
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +350,147 @@ TEST_F(WeighingPayment, ThePrintIsAskedOrNotBySettings) {
         EXPECT_EQ(form->prints, c.prints) << c.parecf << c.vias;
         EXPECT_EQ(answers.texts().size(), c.answer ? 1 : 0) << c.parecf;
     }
+}
+
+TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {
+    auto form = openPrinting();
+    startSale(*form);
+    form->btparcela->click();
+    ASSERT_TRUE(form->Panel2->isVisible());
+    EXPECT_FALSE(form->Panel5->isEnabled());
+    EXPECT_TRUE(form->Edit6->hasFocus());
+    saveScreenshot(*form, u"frmbalcao8_instalments"_s);
+    const auto rows = [&] {
+        return value(u"select count(*) from pagamento where orc_numero = :orc"_s, {{u"orc"_s, NumeroOrcamento}})
+            .toInt();
+    };
+    const auto include = [&](const QDate& due, const QString& amount, Answer answer) {
+        form->BTNINCLUIR->click();
+        EXPECT_EQ(form->BTNINCLUIR->text(), u"&Gravar"_s);
+        EXPECT_FALSE(form->DBGrid1->isEnabled());
+        EXPECT_TRUE(form->DBEVALOR->isEnabled());
+        type(form->DBEVENCIMENTO, due.toString(u"dd/MM/yyyy"_s), form->DBEVALOR);
+        type(form->DBEVALOR, amount, form->DBEdit4);
+        ScriptedDialogs answers{answer};
+        form->BTNINCLUIR->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja gravar os dados do pagamento?"_s});
+        EXPECT_EQ(form->BTNINCLUIR->text(), u"&Incluir"_s);
+        EXPECT_TRUE(form->DBGrid1->isEnabled());
+        EXPECT_FALSE(form->DBEVALOR->isEnabled());
+    };
+    const QDate first = QDate::currentDate().addDays(30);
+    include(first, u"20,00"_s, Answer::Yes);
+    include(first.addDays(30), u"27,50"_s, Answer::Yes);
+    include(first.addDays(60), u"5,00"_s, Answer::No);  // given up: not stored
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(form->label40->text(), u"47,50"_s);
+    EXPECT_EQ(value(u"select max(pag_ordem) from pagamento"_s).toInt(), 2);
+
+    dmvend->tblpagamento->first();
+    form->btnalterar->click();
+    EXPECT_EQ(form->BTNINCLUIR->text(), u"&Gravar"_s);
+    type(form->DBEVALOR, u"25,00"_s, form->DBEdit4);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->BTNINCLUIR->click();
+    }
+    EXPECT_EQ(money(u"select pag_valor from pagamento where pag_ordem = 1"_s), cents(2500));
+    EXPECT_EQ(form->label40->text(), u"52,50"_s);
+
+    dmvend->tblpagamento->first();
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir esses dados de pagamento?"_s});
+    }
+    EXPECT_EQ(rows(), 2);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnexcluir->click();
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(form->label40->text(), u"27,50"_s);
+    EXPECT_TRUE(form->BTNINCLUIR->hasFocus());
+}
+
+// The prints of a closed sale as the company and the terminal choose them.
+class WeighingPrint : public WeighingPayment {
+protected:
+    void SetUp() override {
+        WeighingPayment::SetUp();
+        registerOrderPrints();
+        writeParecf(u"SIMOUNAO=2\n"_s);
+        gViasBobina = 1;
+        gBobinaM.clear();
+    }
+    void TearDown() override {
+        gTipoLoja.clear();
+        WeighingPayment::TearDown();
+    }
+    void printAs(int tipoPedido) {
+        db->execute(u"update empresa set emp_tipopedido = :t"_s, {{u"t"_s, tipoPedido}});
+        dmvend->tblempresa->refresh();
+    }
+    // A cash sale of 47,50 paid in full on the real screen.
+    void sellAndPay() {
+        auto form = openCounter();
+        startSale(*form);
+        chooseForm(*form, 1);
+        receive(*form, cents(4750));
+        EXPECT_FALSE(form->Panel5->isVisible());
+    }
+};
+
+TEST_F(WeighingPrint, TheA4OrderIsTheLargeTitleOneForFurnitureShopsWithTheEmailOfThePreview) {
+    printAs(2);
+    for (const QString& store : {u""_s, u"MADE"_s}) {
+        gTipoLoja = store;
+        StandInScreen a4(u"Tfrmpedido"_s), large(u"Tfrmpedido1"_s);
+        bool sendSet = false;
+        for (StandInScreen* screen : {&a4, &large})
+            screen->onShow(
+                [&](Form& shown) { sendSet = bool(shown.property("enviar").value<OrderPrintForm::Send>()); });
+        sellAndPay();
+        EXPECT_EQ(a4.timesOpened(), store.isEmpty() ? 1 : 0) << store.toStdString();
+        EXPECT_EQ(large.timesOpened(), store.isEmpty() ? 0 : 1) << store.toStdString();
+        EXPECT_TRUE(sendSet);
+    }
+}
+
+TEST_F(WeighingPrint, TheReceiptIsPrintedAgainForEachCopyAsked) {
+    printAs(3);
+    gViasBobina = 3;
+    // The print dialog is cancelled each time: nothing reaches a printer.
+    ScriptedDialogs answers{Answer::Cancel, Answer::Yes, Answer::Cancel, Answer::No};
+    sellAndPay();
+    ASSERT_EQ(answers.shown().size(), 4u);
+    EXPECT_EQ(answers.shown()[0].kind, DialogKind::Printer);
+    EXPECT_EQ(answers.shown()[1].text, u"Deseja imprimir a via 02?"_s);
+    EXPECT_EQ(answers.shown()[1].title, u"Pedido"_s);
+    EXPECT_EQ(answers.shown()[2].kind, DialogKind::Printer);
+    EXPECT_EQ(answers.shown()[3].text, u"Deseja imprimir a via 03?"_s);
+}
+
+TEST_F(WeighingPrint, TheDrawerOpensOnItsButtonAndOnAPaidSale) {
+    writeParecf(u"SIMOUNAO=3\nGAVETA=S\nGAVLPT=LPT2\nGAVMOD=EPSON\n"_s);
+    const QString drawer = QDir(database.folder()).filePath(u"gaveta.bin"_s);
+    {
+        QFile ini(QDir(database.folder()).filePath(u"juxdados.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write((u"\n[PORTAS]\nLPT2=file:"_s + drawer + u"\n"_s).toUtf8());
+    }
+    const auto written = [&] {
+        QFile file(drawer);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toHex(' ') : QByteArray();
+    };
+    {
+        auto form = openCounter();
+        form->BitBtn3->click();
+        EXPECT_EQ(written(), "1b 70 00 30 32 0d 0a");
+    }
+    QFile::remove(drawer);
+    sellAndPay();
+    EXPECT_EQ(written(), "1b 70 00 30 32 0d 0a");
 }
 
 TEST(CashDrawer, TheBytesOfEachModel) {
