@@ -3,7 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "masterdata/pricelist.h"
-#include "masterdata/textreportoutput.h"
+#include "app/textreportoutput.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/dates.h"

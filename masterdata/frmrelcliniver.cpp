@@ -2,7 +2,7 @@
 
 #include "app/datamodule.h"
 #include "masterdata/birthdaylist.h"
-#include "masterdata/textreportoutput.h"
+#include "app/textreportoutput.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/dates.h"

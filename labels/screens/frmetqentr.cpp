@@ -1,6 +1,7 @@
 #include "labels/screens/frmetqentr.h"
 
 #include "app/datamodule.h"
+#include "app/textreportoutput.h"
 #include "labels/component/labelerror.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/frmetqgondola.h"
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -44,18 +44,6 @@ namespace {
 const QDate noDate(1899, 12, 30);
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-// The printer-setup dialog of the text prints: the printer of the print
-// manager, or, left on "print to file", the screen's port; and the copies.
-bool textPrintSetup(TextPrintChoice& choice) {
-    QPrinter printer;
-    printer.setPrinterName(choice.printerName);
-    if (!dialogs().choosePrinter(printer, u"Imprimir"_s)) return false;
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-        choice.printerName = printer.printerName();
-    choice.copies = std::max(1, printer.copyCount());
-    return true;
-}
 
 // The label run stopped at `item`: the items before it were printed.
 [[noreturn]] void stoppedAt(const ReceiptLabelItem& item, const QString& reason) {
@@ -353,10 +341,10 @@ bool Tfrmetqentr::closeReport(TextReport& report, bool hasContent) {
     if (!hasContent) {
         // Nothing to print: the dialog all the same, and no blank page.
         TextPrintChoice choice;
-        textPrintSetup(choice);
+        chooseTextPrinter(choice);
         return false;
     }
-    report.setPrintDialog(textPrintSetup);
+    report.setPrintDialog(chooseTextPrinter);
     PrinterPort port(labelPorts());
     port.setPortName(u"LPT1"_s);
     return report.close(port);

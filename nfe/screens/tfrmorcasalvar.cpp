@@ -9,7 +9,7 @@
 #include "app/settings.h"
 #include "app/stockmovement.h"
 #include "boleto/lb/titulo.h"
-#include "masterdata/textreportoutput.h"
+#include "app/textreportoutput.h"
 #include "nfe/screens/boletosnota.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/cuponsnota.h"

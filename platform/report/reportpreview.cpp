@@ -90,7 +90,7 @@ void ReportPreview::render() {
 
 void ReportPreview::printClick() {
     try {
-        if (printPages(model_, printSettings_)) printed_ = true;
+        if (printHandler_ ? printHandler_(model_) : printPages(model_, printSettings_)) printed_ = true;
     } catch (const std::exception& e) {
         dialogs().error(QString::fromStdString(e.what()));
     }

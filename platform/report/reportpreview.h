@@ -24,6 +24,9 @@ public:
     void setSendHandler(std::function<void(const PageModel&)> handler);
     void setPdfInfo(const PdfInfo& info) { pdfInfo_ = info; }
     void setPrintSettings(const PrintSettings& settings) { printSettings_ = settings; }
+    // Printing through another output than the graphic pages (text mode, say);
+    // the handler answers whether it printed.
+    void setPrintHandler(std::function<bool(const PageModel&)> handler) { printHandler_ = std::move(handler); }
     // Whether the print button sent the pages to a printer.
     bool printed() const { return printed_; }
 
@@ -53,6 +56,7 @@ private:
     PrintSettings printSettings_{.showSetup = true};
     bool printed_ = false;
     std::function<void(const PageModel&)> sendHandler_;
+    std::function<bool(const PageModel&)> printHandler_;
     int page_ = 0;
     double zoom_ = 1;
     QLabel* view_;

@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/frmsendmail.h"
 #include "app/globals.h"
+#include "app/textreportoutput.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/device/printerport.h"
@@ -19,7 +20,6 @@
 #include "sales/orders/orderprints.h"
 
 #include <QLineEdit>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -42,17 +42,6 @@ void sendOrder(const PageModel& pages) {
     }
     SaudacaoEmail = u"Prezado Sr(a) "_s + headerText(u"ORC_NOME"_s);
     Tfrmsendmail::EnviaRelatorio(pages);
-}
-
-// The set-up dialog of the text prints: the printer and its copies.
-bool textPrintSetUp(TextPrintChoice& choice) {
-    QPrinter printer;
-    printer.setPrinterName(choice.printerName);
-    if (!dialogs().choosePrinter(printer, u"Imprimir"_s)) return false;
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-        choice.printerName = printer.printerName();
-    choice.copies = std::max(1, printer.copyCount());
-    return true;
 }
 
 }  // namespace
@@ -154,7 +143,7 @@ void Tfrmbalcao8::printText(bool fullPage) {
     if (!fullPage) umavia(report, printData());
     else if (settings_.ped4 != 0) impedido3(report, printData());
     else impedido1(report, printData());
-    report.setPrintDialog(textPrintSetUp);
+    report.setPrintDialog(chooseTextPrinter);
     PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
     port.setPortName(gBobina);
     report.close(port);

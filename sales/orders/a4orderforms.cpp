@@ -28,7 +28,8 @@ const A4OrderLayout referenceLayout{.header = L::Header::Company,
                                     .payments = L::Payments::Grid,
                                     .closing = L::Closing::Framed,
                                     .salespersonCodeForAgro = false,
-                                    .gutterFitterForCalha = false};
+                                    .gutterFitterForCalha = false,
+                                    .draftPrint = false};
 const A4OrderLayout largeTitleLayout{.header = L::Header::LargeTitle,
                                      .client = L::Client::AddressAndContact,
                                      .clientRow = L::ClientRow::Current,
@@ -40,7 +41,8 @@ const A4OrderLayout largeTitleLayout{.header = L::Header::LargeTitle,
                                      .payments = L::Payments::ThreePerLine,
                                      .closing = L::Closing::OrdersWithTotal,
                                      .salespersonCodeForAgro = true,
-                                     .gutterFitterForCalha = true};
+                                     .gutterFitterForCalha = true,
+                                     .draftPrint = true};
 const A4OrderLayout paymentTextLayout{.header = L::Header::Company,
                                       .client = L::Client::Address,
                                       .clientRow = L::ClientRow::Unread,
@@ -52,7 +54,8 @@ const A4OrderLayout paymentTextLayout{.header = L::Header::Company,
                                       .payments = L::Payments::Text,
                                       .closing = L::Closing::FramedOrderNumber,
                                       .salespersonCodeForAgro = true,
-                                      .gutterFitterForCalha = false};
+                                      .gutterFitterForCalha = false,
+                                      .draftPrint = false};
 const A4OrderLayout grossValuesLayout{.header = L::Header::LargeTitle,
                                       .client = L::Client::AddressAndContact,
                                       .clientRow = L::ClientRow::Current,
@@ -64,7 +67,8 @@ const A4OrderLayout grossValuesLayout{.header = L::Header::LargeTitle,
                                       .payments = L::Payments::None,
                                       .closing = L::Closing::PageFooter,
                                       .salespersonCodeForAgro = true,
-                                      .gutterFitterForCalha = false};
+                                      .gutterFitterForCalha = false,
+                                      .draftPrint = false};
 const A4OrderLayout transferLayout{.header = L::Header::NameAndPaymentForm,
                                    .client = L::Client::NameAndResponsible,
                                    .clientRow = L::ClientRow::Unread,
@@ -76,7 +80,8 @@ const A4OrderLayout transferLayout{.header = L::Header::NameAndPaymentForm,
                                    .payments = L::Payments::Notes,
                                    .closing = L::Closing::Framed,
                                    .salespersonCodeForAgro = false,
-                                   .gutterFitterForCalha = false};
+                                   .gutterFitterForCalha = false,
+                                   .draftPrint = false};
 
 Tfrmpedido::Tfrmpedido(QWidget* parent) : A4OrderForm(referenceLayout, parent) {}
 Tfrmpedido1::Tfrmpedido1(QWidget* parent) : A4OrderForm(largeTitleLayout, parent) {}
@@ -187,6 +192,7 @@ ReportBand framedClosing(BandType type, double width, std::function<std::pair<QS
 }  // namespace
 
 A4OrderForm::A4OrderForm(const A4OrderLayout& layout, QWidget* parent) : OrderPrintForm(parent), layout_(layout) {
+    draftPrint_ = layout.draftPrint;
     addHeader();
     addItems();
     addPayments();

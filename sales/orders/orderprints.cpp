@@ -1,11 +1,13 @@
 #include "sales/orders/orderprints.h"
 
 #include "app/datamodule.h"
+#include "app/textreportoutput.h"
 #include "platform/report/datasetdata.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportjob.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
+#include "platform/textprint/draftreport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 
@@ -31,6 +33,11 @@ void OrderPrintForm::preview(const Send& send) {
     window.setWindowTitle(u"Pedido/Orçamento"_s);
     window.setPdfInfo({RLReport1.title, {}, {}});
     if (send) window.setSendHandler(send);
+    if (draftPrint_)
+        window.setPrintHandler([](const PageModel& pages) {
+            TextReport report = draftReport(pages);
+            return sendTextReport(report);
+        });
     window.showModal();
 }
 

@@ -49,6 +49,9 @@ protected:
     virtual void output();
 
     std::unique_ptr<DatasetData> documents_, items_, instalments_, payments_;
+    // The preview's print button sends the pages in text mode, to the
+    // printer or port of the text prints' dialog.
+    bool draftPrint_ = false;
 };
 
 // What sets the A4 members apart.
@@ -86,6 +89,7 @@ struct A4OrderLayout {
     Closing closing;
     bool salespersonCodeForAgro;  // TIPO_LOJA "AGRO" prints FUN_CODIGO
     bool gutterFitterForCalha;  // TIPO_LOJA "COMPA_CALHA" heads the salesperson "Calheiro"
+    bool draftPrint;  // the preview prints in text mode (the draft filter)
 };
 
 class A4OrderForm : public OrderPrintForm {

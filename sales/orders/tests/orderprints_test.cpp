@@ -11,11 +11,13 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/pdfexport.h"
 #include "platform/report/reportpreview.h"
+#include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/tests/quotefixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
@@ -291,6 +293,30 @@ TEST_F(OrderPrints, OpenedByNameTheFormPreviewsWithTheCallersSendAction) {
     });
     EXPECT_TRUE(result.has_value());
     EXPECT_EQ(sent, 1);
+}
+
+TEST_F(OrderPrints, TheLargeTitleOrderPrintsInTextModeFromItsPreview) {
+    storeFullOrder();
+    prepare({100});
+    const QString port = folder.filePath(u"lpt1.prn"_s);
+    {
+        QFile ini(settingsFilePath(gPastaSistema));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write((u"\n[PORTAS]\nLPT1=file:"_s + port + u"\n"_s).toUtf8());
+    }
+    ScriptedDialogs answers{Answer::Ok};  // the print dialog, left on the port
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
+        preview.printClick();
+        EXPECT_TRUE(preview.printed());
+        preview.close();
+    })};
+    ASSERT_TRUE(openScreen(u"Tfrmpedido1"_s).has_value());
+    QFile printed(port);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(printed.readAll());
+    EXPECT_TRUE(text.contains(u"MERCADO BOM"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"JOSE VENDEDOR"_s));
+    EXPECT_TRUE(text.contains(u"Recebido por:"_s));
 }
 
 }  // namespace

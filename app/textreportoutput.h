@@ -1,0 +1,14 @@
+#pragma once
+// How the program's screens send a text report out: the report's print
+// dialog, its preview when set, then the printer or the port "LPT1", named
+// through section [PORTAS] of juxdados.ini.
+
+class TextReport;
+struct TextPrintChoice;
+
+// The print dialog of the text prints: the printer of the print manager, or,
+// left on "print to file", the port; and the copies. False when cancelled.
+bool chooseTextPrinter(TextPrintChoice& choice);
+
+// False when the dialog or the preview was cancelled: nothing printed.
+bool sendTextReport(TextReport& report);
