@@ -499,6 +499,8 @@ void Tfrmorcares2::printAndWriteFile() {
         database().value(u"select sonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
     if ((sonota == u"N" || sonota == u"P") &&
         dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
+        // What the print preview's e-mail button sends with the pages.
+        TextoEmail = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s;
         modalOpen_ = true;
         openScreen(u"Tfrmimptransf"_s, this);
         modalOpen_ = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/screens.h"
 #include "purchasing/frmaccusto.h"
 #include "purchasing/frmajuste.h"
+#include "purchasing/frmcontagem.h"
 #include "purchasing/registration.h"
 #include "purchasing/tests/transferfixture.h"
 
@@ -92,6 +93,17 @@ TEST_F(AdjustmentScreen, Screenshot) {
     form->dbedit6Exit(form->CurrencyEdit1);
     saveScreenshot(*form, u"frmajuste"_s);
     EXPECT_LE(form->minimumSizeHint().width(), 1280);
+}
+
+TEST_F(AdjustmentScreen, TheCountedItemsReportStaysWhenItsSetUpIsCancelled) {
+    form.reset();
+    auto report = openScreen<Tfrmcontagem>();
+    ASSERT_TRUE(report);
+    ScriptedDialogs answers{Answer::Cancel};
+    report->BitBtn1Click();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].title, u"Setup do Relatório"_s);
+    EXPECT_TRUE(report->isVisible());
 }
 
 class CostCorrectionScreen : public TransferFixture {};

@@ -174,10 +174,13 @@ TEST_F(TransferScreen, ConfirmingWritesTheFileAndOffersThePrintByTheCompany) {
 
     db->execute(u"update empresa set sonota = 'N'"_s);
     documentForTheBranch();
+    QString mailText;
+    print.onShow([&](Form&) { mailText = TextoEmail; });
     ScriptedDialogs answers{Answer::Yes};
     form->btnpedidoClick();
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
     EXPECT_EQ(print.timesOpened(), 1);
+    EXPECT_EQ(mailText, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
 }
 
 TEST_F(TransferScreen, AFailingFileIsShownWhileTheDocumentStaysConfirmed) {
