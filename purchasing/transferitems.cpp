@@ -49,10 +49,12 @@ Currency postTransferLine(Connection& db, const TransferLine& line) {
     values.insert(u"comis"_s, currencyValue(line.commission.rounded(2)));
     values.insert(u"strib"_s, p[4]);
     values.insert(u"unid"_s, toText(p[5]).left(9));
+    // The NF-e file takes its units from ITE_UNIDADE: without it the file would carry none.
+    values.insert(u"ucom"_s, toText(p[5]).left(3));
     QString sql =
         u"update itensorca set pro_descricao = :descr, ite_quantidade = :qtd, ite_unitario = :unit, ite_total = :tot, "
         "ite_baseicms = :base, ite_icms = :icms, ite_ipi = :ipi, ite_alicms = :aliq, ite_totcusto = :custo, "
-        "ite_comissao = :comis, ite_strib = :strib, ite_nserie = :unid, ite_encomenda = 'Não'"_s;
+        "ite_comissao = :comis, ite_strib = :strib, ite_nserie = :unid, ite_unidade = :ucom, ite_encomenda = 'Não'"_s;
     if (line.cfop) {
         sql += u", cfo_codigo = :cfo"_s;
         values.insert(u"cfo"_s, *line.cfop);
