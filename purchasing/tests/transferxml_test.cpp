@@ -1,6 +1,8 @@
 #include "nfe/model/nfe.h"
+#include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
 #include "purchasing/tests/golden.h"
 #include "purchasing/tests/transferfixture.h"
@@ -37,6 +39,10 @@ protected:
 
     QString generate(const QString& ambiente = u"P"_s) {
         TZEDuNFe component;
+        // A fixed offset: the files read the same on any machine.
+        TTimeZoneConf& zone = component.Configuracoes().WebServices().TimeZoneConf;
+        zone.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+        zone.SetTimeZoneStr(u"-03:00"_s);
         return GeraXMLTransferencia(*db, component, {Company, 42, folder(), ambiente});
     }
     QString folder() const { return database.folder() + u"/"_s; }
