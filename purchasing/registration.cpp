@@ -1,10 +1,14 @@
 #include "purchasing/registration.h"
 
 #include "platform/ui/screens.h"
+#include "purchasing/frmaccusto.h"
+#include "purchasing/frmajuste.h"
 #include "purchasing/frmaltprecos.h"
 #include "purchasing/frmcompra1.h"
 #include "purchasing/frmcompra2.h"
 #include "purchasing/frmcompra3.h"
+#include "purchasing/frmcontagem.h"
+#include "purchasing/frmorcares2.h"
 #include "purchasing/frmparpag.h"
 
 void registerPurchasing() {
@@ -13,4 +17,8 @@ void registerPurchasing() {
     registerScreen<TFrmcompra3>();
     registerScreen<Tfrmaltprecos>();
     registerScreen<Tfrmparpag>();
+    registerScreen<Tfrmorcares2>();
+    registerScreen<Tfrmajuste>();
+    registerScreen<Tfrmcontagem>();
+    registerScreen<Tfrmaccusto>();
 }

@@ -1,0 +1,129 @@
+#include "app/globals.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/screens.h"
+#include "purchasing/frmaccusto.h"
+#include "purchasing/frmajuste.h"
+#include "purchasing/frmcontagem.h"
+#include "purchasing/registration.h"
+#include "purchasing/tests/transferfixture.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+class AdjustmentScreen : public TransferFixture {
+protected:
+    void SetUp() override {
+        TransferFixture::SetUp();
+        registerPurchasing();
+        form = openScreen<Tfrmajuste>();
+        ASSERT_TRUE(form);
+        form->DateEdit1->setDate(QDate(2026, 12, 1));
+    }
+    FormHandle<Tfrmajuste> form;
+};
+
+TEST_F(AdjustmentScreen, ACountLooksUpTheProductOnTabAndSavesOnConfirmation) {
+    form->dbedit6->setText(u" 7891000100103 "_s);
+    form->dbedit6Exit(form->btnsair);  // towards "&Sair": no lookup
+    EXPECT_FALSE(form->product());
+    form->dbedit6Exit(form->CurrencyEdit1);
+    ASSERT_EQ(form->product().value_or(0), Rice);
+    EXPECT_EQ(form->DBEdit4->text(), u"ARROZ 5KG"_s);
+    EXPECT_EQ(form->StaticText3->text(), u"10,000"_s);
+    form->CurrencyEdit1->setValue(Currency(6));
+    form->Edit1->setText(u"avaria"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravarClick();
+        EXPECT_EQ(answers.shown()[0].title, u"Confirmação"_s);
+    }
+    EXPECT_EQ(stockOf(Rice), Currency(6));
+    EXPECT_EQ(toText(db->value(u"select justif from inventario where produto = 101"_s)), u"AVARIA"_s);
+    EXPECT_TRUE(form->dbedit6->text().isEmpty());
+    EXPECT_EQ(form->DateEdit1->date(), QDate(2026, 12, 1));
+
+    form->dbedit6->setText(u"101"_s);
+    form->dbedit6Exit(form->CurrencyEdit1);
+    form->CurrencyEdit1->setValue(Currency(1));
+    ScriptedDialogs answers{Answer::No};
+    form->btngravarClick();
+    EXPECT_EQ(stockOf(Rice), Currency(6));
+}
+
+TEST_F(AdjustmentScreen, AnUnknownProductIsTold) {
+    ScriptedDialogs answers{Answer::Ok};
+    form->dbedit6->setText(u"999"_s);
+    form->dbedit6Exit(form->CurrencyEdit1);
+    EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado!"_s});
+    EXPECT_FALSE(form->product());
+}
+
+TEST_F(AdjustmentScreen, F5AsksTheLookupForTheCodeAndF7OpensTheBarCodes) {
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    int lookupTag = 0;
+    lookup.onShow([&](Form& shown) {
+        lookupTag = shown.Tag;
+        TextoSelecionado = u"102"_s;
+    });
+    form->dbedit6KeyDown(Qt::Key_F5);
+    EXPECT_EQ(lookupTag, 10);
+    EXPECT_EQ(form->dbedit6->text(), u"102"_s);
+    StandInScreen barCodes(u"Tfrmcodbar"_s);
+    form->CurrencyEdit1KeyDown(Qt::Key_F7);
+    EXPECT_EQ(barCodes.timesOpened(), 1);
+    StandInScreen report(u"Tfrmcontagem"_s);
+    form->BitBtn1Click();
+    EXPECT_EQ(report.timesOpened(), 1);
+}
+
+TEST_F(AdjustmentScreen, Screenshot) {
+    form->dbedit6->setText(u"101"_s);
+    form->dbedit6Exit(form->CurrencyEdit1);
+    saveScreenshot(*form, u"frmajuste"_s);
+    EXPECT_LE(form->minimumSizeHint().width(), 1280);
+}
+
+TEST_F(AdjustmentScreen, TheCountedItemsReportStaysWhenItsSetUpIsCancelled) {
+    form.reset();
+    auto report = openScreen<Tfrmcontagem>();
+    ASSERT_TRUE(report);
+    ScriptedDialogs answers{Answer::Cancel};
+    report->BitBtn1Click();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].title, u"Setup do Relatório"_s);
+    EXPECT_TRUE(report->isVisible());
+}
+
+class CostCorrectionScreen : public TransferFixture {};
+
+TEST_F(CostCorrectionScreen, ARunEndsWithItsMessage) {
+    auto form = openScreen<Tfrmaccusto>();
+    ASSERT_TRUE(form);
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, orc_data) values (1, 1, '2026-11-02')"_s);
+    db->execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_total, "
+        "ite_totcusto) values (1, 1, 101, 1, 2, 10, 0)"_s);
+    form->DateEdit1->setDate(QDate(2026, 11, 1));
+    form->DateEdit2->setDate(QDate(2026, 11, 30));
+    ScriptedDialogs answers{Answer::Ok};
+    form->btngravarClick();
+    EXPECT_EQ(answers.texts(), QStringList{u"Operação concluída!"_s});
+    EXPECT_EQ(answers.shown()[0].title, u"Fim"_s);
+    EXPECT_EQ(toCurrency(db->value(u"select ite_totcusto from itensorca"_s)), Currency(4));
+    EXPECT_TRUE(form->Gauge1->isVisible());
+    saveScreenshot(*form, u"frmaccusto"_s);
+}
+
+}  // namespace

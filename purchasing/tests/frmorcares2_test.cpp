@@ -1,0 +1,276 @@
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
+#include "app/menuopen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/screens.h"
+#include "purchasing/frmorcares2.h"
+#include "purchasing/registration.h"
+#include "purchasing/tests/transferfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+class TransferScreen : public TransferFixture {
+protected:
+    void SetUp() override {
+        TransferFixture::SetUp();
+        gPastaSistema = database.folder() + u"/"_s;
+        gTrgEstoque = u"N"_s;
+        registerPurchasing();
+        form = openScreen<Tfrmorcares2>();
+        ASSERT_TRUE(form);
+    }
+
+    // Focus moves as the operator's Tab would: the leave and enter handlers run.
+    void moveTo(QWidget* control) {
+        control->setFocus();
+        QApplication::processEvents();
+    }
+    // Enters "Empresa" and leaves it for "Cliente": a new document.
+    int start() {
+        moveTo(form->BitBtn3);
+        moveTo(form->dblempresa);
+        moveTo(form->dbecliente);
+        return NumeroOrcamento;
+    }
+    void recipient(const QString& code) {
+        moveTo(form->dbecliente);
+        form->dbecliente->setText(code);
+        moveTo(form->dbenome);
+    }
+    // Types the code, leaves it for the quantity, and leaves the price.
+    void item(const QString& code, int quantity) {
+        typeProduct(code);
+        form->dbeqtd->setValue(Currency(quantity));
+        moveTo(form->dbeunit);
+        moveTo(form->dbetot);
+    }
+    void typeProduct(const QString& code) {
+        moveTo(form->editbar);
+        form->editbar->setText(code);
+        moveTo(form->dbeqtd);
+    }
+    // A document for the branch with 3 rice, paid by the cash-price form.
+    int documentForTheBranch() {
+        const int number = start();
+        recipient(u"20"_s);
+        form->dblfin->setCurrentIndex(form->dblfin->findData(AtCash));
+        item(u"101"_s, 3);
+        return number;
+    }
+
+    FormHandle<Tfrmorcares2> form;
+};
+
+TEST_F(TransferScreen, LeavingTheCompanyStartsADocumentAndReenteringDropsANamelessOne) {
+    for (QWidget* button : {form->btnprocurar, form->btnsair, form->BitBtn3}) form->dblempresaExit(button);
+    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 0);
+    const int number = start();
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, number}}), 1);
+    EXPECT_TRUE(form->btnpedido->isEnabled());
+    recipient(u"20"_s);
+    form->dblfin->setCurrentIndex(form->dblfin->findData(AtCash));
+    item(u"101"_s, 2);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 1);
+    moveTo(form->dblempresa);
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
+}
+
+TEST_F(TransferScreen, AnotherWindowBeforeTheRecipientTakesThePickedClientAndAsksForAProduct) {
+    start();
+    form->dblfin->setCurrentIndex(form->dblfin->findData(AtCash));
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"101"_s; });
+    CodigoSelecionado = Branch;
+    form->Tag = TagClienteCompleto;
+    form->FormActivate();
+    EXPECT_EQ(lookup.timesOpened(), 1);
+    EXPECT_EQ(form->dbecliente->text(), u"20"_s);
+    EXPECT_EQ(form->dbenome->text(), u"FILIAL RIO"_s);
+    EXPECT_EQ(form->editbar->text(), u"101"_s);
+    EXPECT_EQ(form->dbeunit->value(), Currency(3));
+    EXPECT_EQ(form->Tag, 0);
+}
+
+TEST_F(TransferScreen, RecipientRefusals) {
+    start();
+    db->execute(u"update cliente set cli_limite = 100 where cli_codigo = 20"_s);
+    db->execute(u"insert into saldocli (cli_codigo, saldo) values (20, 100)"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        recipient(u"20"_s);
+        EXPECT_EQ(answers.texts(), QStringList{u"Saldo insuficiente, procurar a administração!"_s});
+        EXPECT_EQ(answers.shown()[0].title, u"Aviso"_s);
+    }
+    db->execute(u"update cliente set cli_limite = 0, cli_situacao = 'S' where cli_codigo = 20"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        recipient(u"20"_s);
+        EXPECT_EQ(answers.texts(), QStringList{u"Procurar a Administração!"_s});
+    }
+    {
+        ScriptedDialogs answers{Answer::No};
+        recipient(u"FILIAL"_s);
+        EXPECT_EQ(answers.texts(), QStringList{u"Cliente Inválido, deseja cadastrar?"_s});
+        EXPECT_FALSE(form->recipient());
+    }
+}
+
+TEST_F(TransferScreen, TheItemLimitRefusesTheThirdItem) {
+    db->execute(u"update cliente set cli_ip = 2 where cli_codigo = 20"_s);
+    const int number = documentForTheBranch();
+    item(u"102"_s, 1);
+    ScriptedDialogs answers{Answer::Ok};
+    typeProduct(u"101"_s);
+    EXPECT_EQ(answers.texts(), QStringList{u"Esgotado o número de itens permitidos para este cliente!"_s});
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 2);
+}
+
+TEST_F(TransferScreen, ItemsArePricedByThePaymentFormAndTotalled) {
+    const int number = documentForTheBranch();
+    EXPECT_EQ(form->dbeunit->value(), Currency(3));
+    form->dblfin->setCurrentIndex(form->dblfin->findData(AtCost));
+    item(u"102"_s, 2);
+    EXPECT_EQ(form->dbgitens->rowCount(), 2);
+    EXPECT_EQ(form->TotalItens, Currency(17));  // 3 x 3 + 2 x 4
+    EXPECT_EQ(toCurrency(header(number, u"ONF_TOTAL"_s)), Currency(17));
+    ScriptedDialogs answers{Answer::Yes};
+    form->dbgitens->setCurrentCell(1, 0);
+    form->btnexcluitClick();
+    EXPECT_EQ(form->TotalItens, Currency(9));
+}
+
+TEST_F(TransferScreen, ConfirmingWritesTheFileAndOffersThePrintByTheCompany) {
+    db->execute(u"update empresa set sonota = 'S'"_s);
+    StandInScreen print(u"Tfrmimptransf"_s);
+    const int number = documentForTheBranch();
+    {
+        ScriptedDialogs none;
+        form->btnpedidoClick();
+    }
+    EXPECT_EQ(print.timesOpened(), 0);
+    EXPECT_GT(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+    EXPECT_EQ(toText(header(number, u"ORC_NOME"_s)), u"FILIAL RIO"_s);
+    EXPECT_EQ(stockOf(Rice), Currency(7));
+    EXPECT_TRUE(QFile::exists(database.folder() + u"/transfer/tr%1.xml"_s.arg(number, 6, 10, QChar(u'0'))));
+    EXPECT_FALSE(form->btnpedido->isEnabled());
+
+    db->execute(u"update empresa set sonota = 'N'"_s);
+    documentForTheBranch();
+    QString mailText;
+    print.onShow([&](Form&) { mailText = TextoEmail; });
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnpedidoClick();
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+    EXPECT_EQ(print.timesOpened(), 1);
+    EXPECT_EQ(mailText, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
+}
+
+TEST_F(TransferScreen, AFailingFileIsShownWhileTheDocumentStaysConfirmed) {
+    db->execute(u"update empresa set sonota = 'S'"_s);
+    const int number = documentForTheBranch();
+    QFile blocker(database.folder() + u"/transfer"_s);  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnpedidoClick();
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_GT(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+}
+
+TEST_F(TransferScreen, RefusedWithoutPaymentForm) {
+    const int number = start();
+    recipient(u"20"_s);
+    form->dblfin->setCurrentIndex(0);
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnpedidoClick();
+    EXPECT_EQ(answers.texts(), QStringList{u"Falta forma de pagamento!"_s});
+    EXPECT_EQ(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+}
+
+TEST_F(TransferScreen, ProcurarReopensAConfirmedDocumentAndGivesItsStockBack) {
+    db->execute(u"update empresa set sonota = 'S'"_s);
+    const int number = documentForTheBranch();
+    {
+        ScriptedDialogs none;
+        form->btnpedidoClick();
+    }
+    ASSERT_EQ(stockOf(Rice), Currency(7));
+    QString origin;
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([&](Form&) {
+        origin = OrigemChamada;
+        EmpresaOrcamento = Company;
+        NumeroOrcamento = number;
+    });
+    form->btnprocurarClick();
+    EXPECT_EQ(browser.timesOpened(), 1);
+    EXPECT_EQ(origin, u"TRANSF"_s);
+    EXPECT_TRUE(OrigemChamada.isEmpty());
+    EXPECT_TRUE(form->Reaberto);
+    EXPECT_EQ(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+    EXPECT_EQ(stockOf(Rice), Currency(10));
+    EXPECT_EQ(form->dbgitens->rowCount(), 1);
+    EXPECT_EQ(form->dbenome->text(), u"FILIAL RIO"_s);
+}
+
+TEST_F(TransferScreen, StandardTextGoesBeforeTheObservations) {
+    db->execute(u"insert into texto (tex_codigo, tex_texto) values (1, 'ENTREGAR NA DOCA 2')"_s);
+    StandInScreen picker(u"Tfrmtexto"_s);
+    int tagSeen = 0;
+    picker.onShow([&](Form& shown) {
+        tagSeen = shown.Tag;
+        dmvend->tbltexto->close();
+        dmvend->tbltexto->open();
+        shown.Tag = 2;
+    });
+    form->DBMemo2->setPlainText(u"FRAGIL"_s);
+    form->DBMemo2KeyDown(Qt::Key_F5);
+    EXPECT_EQ(tagSeen, 1);
+    EXPECT_EQ(form->DBMemo2->toPlainText(), u"ENTREGAR NA DOCA 2\nFRAGIL"_s);
+}
+
+TEST_F(TransferScreen, MenuOpensTheScreensAndTheScreenFits) {
+    documentForTheBranch();
+    item(u"102"_s, 2);
+    form->resize(1000, 640);
+    saveScreenshot(*form, u"frmorcares2"_s);
+    EXPECT_LE(form->minimumSizeHint().width(), 1280);
+    EXPECT_LE(form->minimumSizeHint().height(), 800);
+    form.reset();
+    for (const char* name : {"Tfrmorcares2", "Tfrmajuste", "Tfrmaccusto", "Tfrmcontagem"})
+        EXPECT_TRUE(isScreenRegistered(QString::fromLatin1(name))) << name;
+    const struct {
+        const char* caption;
+        const char* screen;
+    } entries[] = {{"Transferências e perdas", "Tfrmorcares2"},
+                   {"Ajuste de estoque", "Tfrmajuste"},
+                   {"Correção do custo das vendas", "Tfrmaccusto"}};
+    for (const auto& e : entries) {
+        StandInScreen standIn(QString::fromLatin1(e.screen));
+        const MenuEntry* entry = menuEntry(QString::fromUtf8(e.caption));
+        ASSERT_TRUE(entry) << e.caption;
+        ScriptedDialogs none;
+        openMenuScreen(*entry);
+        EXPECT_EQ(standIn.timesOpened(), 1) << e.caption;
+    }
+}
+
+}  // namespace

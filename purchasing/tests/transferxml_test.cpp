@@ -1,0 +1,151 @@
+#include "nfe/model/nfe.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/webservicesconf.h"
+#include "nfe/transmission/zedunfe.h"
+#include "purchasing/tests/golden.h"
+#include "purchasing/tests/transferfixture.h"
+#include "purchasing/transferxml.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+class TransferXml : public TransferFixture {
+protected:
+    void SetUp() override {
+        TransferFixture::SetUp();
+        documentWithItems(42);
+        // A consumer with a CPF, dated 2026, confirmed as order 7.
+        db->execute(
+            u"update orcamento set orc_pedido = 7, onf_clicnpj = '123.456.789-09', onf_cliinscr = '', "
+            "orc_endereco = 'AV B', orc_endnumero = '200', orc_bairro = 'LAPA', cid_codigo = 2, orc_uf = 'RJ', "
+            "orc_telefone = '(21) 2222-3333', onf_cep = '20000-000', onf_fretepor = '9', onf_saida = "
+            "'2026-12-10' where orc_numero = 42"_s);
+        db->execute(
+            u"update itensorca set ite_ncm = '10063021', ite_unidade = 'PC', ite_destino = 20, "
+            "ite_interna = 12, ite_funpobr = 2 where orc_numero = 42"_s);
+    }
+
+    QString generate(const QString& ambiente = u"P"_s) {
+        TZEDuNFe component;
+        // A fixed offset: the files read the same on any machine.
+        TTimeZoneConf& zone = component.Configuracoes().WebServices().TimeZoneConf;
+        zone.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+        zone.SetTimeZoneStr(u"-03:00"_s);
+        return GeraXMLTransferencia(*db, component, {Company, 42, folder(), ambiente});
+    }
+    QString folder() const { return database.folder() + u"/"_s; }
+
+    // The file read back through the NF-e reader.
+    const TNFe& readBack(const QString& path) {
+        reader_ = std::make_unique<TZEDuNFe>();
+        reader_->NotasFiscais().LoadFromFile(path);
+        return reader_->NotasFiscais().GetItem(0).NFe();
+    }
+    void golden(const QString& path, const QString& name) { expectGolden(readFile(path), name); }
+
+private:
+    std::unique_ptr<TZEDuNFe> reader_;
+};
+
+TEST_F(TransferXml, InterstateToAConsumer) {
+    const QString path = generate();
+    EXPECT_EQ(path, folder() + u"transfer/tr000042.xml"_s);
+    golden(path, u"tr000042_interestadual.xml"_s);
+    const TNFe& nfe = readBack(path);
+    EXPECT_EQ(nfe.ide.nNF, 7);
+    EXPECT_EQ(nfe.ide.serie, 888);
+    EXPECT_EQ(nfe.ide.natOp, u"TRANSFERENCIA DE MERCADORIA"_s);
+    EXPECT_EQ(nfe.ide.idDest, TdfDestinoOperacao::doInterestadual);
+    EXPECT_EQ(nfe.ide.indFinal, TdfConsumidorFinal::cfConsumidorFinal);
+    EXPECT_EQ(nfe.ide.tpNF, TdfTipoNFe::tnSaida);
+    EXPECT_EQ(nfe.ide.cUF, 35);
+    EXPECT_EQ(nfe.dest.CNPJCPF, u"12345678909"_s);
+    EXPECT_EQ(nfe.dest.indIEDest, TdfIndIEDest::inNaoContribuinte);
+    EXPECT_EQ(nfe.Emit.CNPJCPF, u"11222333000181"_s);
+    EXPECT_EQ(nfe.Emit.CRT, TdfCRT::crtRegimeNormal);
+    ASSERT_EQ(nfe.det.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TICMSUFDest& share = nfe.det.Items(i).imposto.ICMSUFDest;
+        EXPECT_EQ(share.pICMSInterPart, Currency(100)) << i;
+        EXPECT_EQ(share.pICMSUFDest, Currency(20)) << i;
+    }
+    // 4.50 x (20 - 12) %
+    EXPECT_EQ(nfe.det.Items(0).imposto.ICMSUFDest.vICMSUFDest, Currency::fromUnits(3600));
+    EXPECT_EQ(nfe.det.Items(0).prod.vProd, Currency::fromUnits(75000));
+    EXPECT_EQ(nfe.total.ICMSTot.vNF, Currency::fromUnits(175000));
+    EXPECT_EQ(nfe.transp.vol.Count(), 0);  // freight "9": no transport
+}
+
+TEST_F(TransferXml, InternalSimplesInHomologation) {
+    db->execute(
+        u"update orcamento set cfo_codigo = '5152', onf_fretepor = '1', onf_transp = 'TRANSP X', "
+        "onf_qtde = 3, onf_especie = 'CAIXA' where orc_numero = 42"_s);
+    db->execute(u"update empresa set emp_simples = '1'"_s);
+    db->execute(u"update itensorca set ite_ipi = 1.5, ite_aliqipi = 10 where orc_numero = 42 and pro_codigo = 101"_s);
+    const QString path = generate(u"H"_s);
+    golden(path, u"tr000042_interna_simples.xml"_s);
+    const TNFe& nfe = readBack(path);
+    EXPECT_EQ(nfe.ide.idDest, TdfDestinoOperacao::doInterna);
+    EXPECT_EQ(nfe.ide.tpAmb, TdfTipoAmbiente::taHomologacao);
+    EXPECT_EQ(nfe.dest.xNome, u"NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"_s);
+    EXPECT_EQ(nfe.dest.CNPJCPF, u"99999999000191"_s);
+    EXPECT_EQ(nfe.Emit.CRT, TdfCRT::crtSimplesNacional);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(nfe.det.Items(i).imposto.ICMSUFDest.pICMSInterPart, Currency()) << i;
+        EXPECT_EQ(nfe.det.Items(i).imposto.PIS.CST, TdfCstPis::pis99) << i;
+    }
+    EXPECT_EQ(nfe.det.Items(0).imposto.IPI.vIPI, Currency::fromUnits(15000));
+    ASSERT_EQ(nfe.transp.vol.Count(), 1);
+    EXPECT_EQ(nfe.transp.vol.Items(0).qVol, 3);
+    EXPECT_EQ(nfe.transp.transporta.xNome, u"TRANSP X"_s);
+}
+
+TEST_F(TransferXml, ForeignRecipientInHomologation) {
+    db->execute(u"update cliente set cli_inscrest = 'EXAB123' where cli_codigo = 20"_s);
+    const TNFe& nfe = readBack(generate(u"H"_s));
+    EXPECT_EQ(nfe.dest.idEstrangeiro, u"AB123"_s);
+    EXPECT_TRUE(nfe.dest.CNPJCPF.isEmpty());
+}
+
+TEST_F(TransferXml, CstOfTheItemTaxCode) {
+    const struct {
+        const char* strib;
+        TdfCSTIcms cst;
+    } cases[] = {{"041", TdfCSTIcms::cst41},
+                 {"040", TdfCSTIcms::cst40},
+                 {"060", TdfCSTIcms::cst60},
+                 {"000", TdfCSTIcms::cst00},
+                 {"051", TdfCSTIcms::cst51}};
+    for (const auto& c : cases) {
+        db->execute(u"update itensorca set ite_strib = :s where orc_numero = 42 and pro_codigo = 101"_s,
+                    {{u"s"_s, QString::fromLatin1(c.strib)}});
+        const TNFe& nfe = readBack(generate());
+        EXPECT_EQ(nfe.det.Items(0).imposto.ICMS.CST, c.cst) << c.strib;
+    }
+    db->execute(u"update itensorca set ite_strib = '260' where orc_numero = 42 and pro_codigo = 101"_s);
+    TZEDuNFe component;
+    GeraXMLTransferencia(*db, component, {Company, 42, folder(), u"P"_s});
+    EXPECT_EQ(component.NotasFiscais().GetItem(0).NFe().det.Items(0).imposto.ICMS.CST, TdfCSTIcms::cstVazio);
+}
+
+TEST_F(TransferXml, SharingPartByYear) {
+    db->execute(u"update orcamento set orc_data = '2017-06-01' where orc_numero = 42"_s);
+    const TNFe& nfe = readBack(generate());
+    EXPECT_EQ(nfe.det.Items(0).imposto.ICMSUFDest.pICMSInterPart, Currency(60));
+    db->execute(u"update orcamento set orc_data = '2015-06-01' where orc_numero = 42"_s);
+    EXPECT_EQ(readBack(generate()).det.Items(0).imposto.ICMSUFDest.pICMSInterPart, Currency());
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+#include "purchasing/transferxml.h"
+
+#include "nfe/model/decimal10.h"
+#include "nfe/model/nfe.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/webservicesconf.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlvalue.h"
+#include "platform/db/valueconversion.h"
+#include "sales/counter/tirapontuacao.h"
+
+#include <QDir>
+
+#include <memory>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+// One row by column name; empty when the query found none.
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const ResultSet> rows, int index) : rows_(std::move(rows)), index_(index) {}
+    static Row first(Connection& db, const QString& sql, const Params& params) {
+        return Row(std::make_shared<const ResultSet>(db.query(sql, params)), 0);
+    }
+    bool found() const { return rows_ && index_ < rows_->rows.size(); }
+    QVariant value(const QString& name) const {
+        if (!found()) return {};
+        const int column = rows_->indexOf(name);
+        return column < 0 ? QVariant() : rows_->rows[index_].value(column);
+    }
+    QString text(const QString& name) const { return toText(value(name)); }
+    QString trimmed(const QString& name) const { return text(name).trimmed(); }
+    QString stripped(const QString& name) const { return TiraPontuacao(trimmed(name)); }
+    Currency money(const QString& name) const { return toCurrency(value(name)).rounded(4); }
+    int integer(const QString& name) const { return int(toInt64(value(name))); }
+
+private:
+    std::shared_ptr<const ResultSet> rows_;
+    int index_ = 0;
+};
+
+int numberOr(const QString& text, int fallback) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+TdfCSTIcms cstOf(const QString& strib) {
+    if (strib.startsWith(u"041"_s)) return TdfCSTIcms::cst41;
+    const QString two = strib.left(2), three = strib.left(3);
+    static const std::pair<const char16_t*, TdfCSTIcms> byTwo[] = {
+        {u"00", TdfCSTIcms::cst00}, {u"01", TdfCSTIcms::cst10}, {u"02", TdfCSTIcms::cst20}, {u"03", TdfCSTIcms::cst30},
+        {u"04", TdfCSTIcms::cst40}, {u"06", TdfCSTIcms::cst60}, {u"07", TdfCSTIcms::cst70}, {u"09", TdfCSTIcms::cst90}};
+    for (const auto& [code, cst] : byTwo)
+        if (two == QStringView(code)) return cst;
+    if (three == u"050"_s) return TdfCSTIcms::cst50;
+    if (three == u"051"_s) return TdfCSTIcms::cst51;
+    return TdfCSTIcms::cstVazio;
+}
+
+TdfCSOSNIcms csosnOf(const QString& text) {
+    static const QStringList codes{u"101"_s, u"102"_s, u"103"_s, u"201"_s, u"202"_s,
+                                   u"203"_s, u"300"_s, u"400"_s, u"500"_s, u"900"_s};
+    if (!codes.contains(text)) return TdfCSOSNIcms::csosnVazio;
+    bool ok = true;
+    return StrToCSOSNIcms(ok, text);
+}
+
+Currency interstatePart(int year) {
+    if (year >= 2019) return Currency(100);
+    if (year == 2018) return Currency(80);
+    if (year == 2017) return Currency(60);
+    if (year == 2016) return Currency(40);
+    return {};
+}
+
+struct Document {
+    Row header, company, companyCity, headerCity, cfop, client, paymentForm;
+};
+
+void configure(TZEDuNFe& component, const Document& doc, const TransferXmlRequest& request) {
+    TConfiguracoesNFe& conf = component.Configuracoes();
+    component.NotasFiscais().Clear();
+    conf.Geral().SetModeloDF(TdfModeloDF::moNFe);
+    conf.Geral().VersaoDF = TdfVersaoDF::ve400;
+    conf.Geral().Salvar = true;
+    conf.Geral().FormaEmissao = TdfTipoEmissao::teNormal;
+    const QString folder = request.programFolder + u"transfer"_s;
+    conf.Arquivos().SetPathSalvar(folder);
+    conf.Arquivos().PathNFe = folder;
+    conf.WebServices().SetUF(doc.company.trimmed(u"EMP_UF"_s));
+    bool ok = true;
+    conf.WebServices().Ambiente = StrToTpAmb(ok, request.ambiente == u"P"_s ? u"1"_s : u"2"_s);
+    conf.WebServices().Visualizar = false;
+}
+
+// indFinal and the non-contributor mark.
+bool nonContributor(const Row& header) {
+    const QString document = header.stripped(u"ONF_CLICNPJ"_s).trimmed();
+    const QString ie = header.stripped(u"ONF_CLIINSCR"_s).trimmed();
+    return document.size() < 12 || ie.isEmpty() || ie == u"ISENTO"_s;
+}
+
+void identification(TNFe& nfe, const Document& doc, bool& mark) {
+    TIde& ide = nfe.ide;
+    const Row& h = doc.header;
+    if (doc.companyCity.found()) {
+        ide.cUF = doc.companyCity.trimmed(u"CID_IBGE"_s).left(2).toInt();
+        ide.cMunFG = numberOr(doc.companyCity.text(u"CID_IBGE"_s), 0);
+    }
+    ide.cNF = ide.nNF = h.integer(u"ORC_PEDIDO"_s);
+    ide.natOp = doc.cfop.text(u"CFO_DESCRICAO"_s);
+    const QString credit = doc.paymentForm.text(u"FPG_CREDITO"_s);
+    ide.indPag = credit == u"S"_s   ? TdfIndicadorPagamento::ipVista
+                 : credit == u"N"_s ? TdfIndicadorPagamento::ipPrazo
+                                    : TdfIndicadorPagamento::ipOutras;
+    ide.mod = 55;
+    ide.serie = 888;
+    ide.dEmi = toDateTime(h.value(u"ORC_DATA"_s));
+    ide.dSaiEnt = toDateTime(h.value(u"ONF_SAIDA"_s));
+    const QString kind = doc.cfop.trimmed(u"CFO_TIPO"_s);
+    ide.tpNF = kind == u"S"_s || kind == u"D"_s ? TdfTipoNFe::tnSaida : TdfTipoNFe::tnEntrada;
+    ide.tpImp = TdfTipoImpressao::tiRetrato;
+    ide.finNFe = TdfFinalidadeNFe::fnNormal;
+    ide.indFinal = mark || h.trimmed(u"ORC_CONSUFINAL"_s) == u"S"_s ? TdfConsumidorFinal::cfConsumidorFinal
+                                                                    : TdfConsumidorFinal::cfNao;
+    ide.verProc = u"4.0.0.0"_s;
+    const QString cfop = doc.cfop.trimmed(u"CFO_CODIGO"_s);
+    switch (cfop.isEmpty() ? 0 : cfop.at(0).unicode()) {
+    case '1':
+    case '5':
+        ide.idDest = TdfDestinoOperacao::doInterna;
+        mark = false;
+        break;
+    case '2':
+    case '6':
+        ide.idDest = TdfDestinoOperacao::doInterestadual;
+        break;
+    case '3':
+    case '7':
+        ide.idDest = TdfDestinoOperacao::doExterior;
+        mark = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void issuer(TNFe& nfe, const Document& doc) {
+    const Row& e = doc.company;
+    TEmit& emit_ = nfe.Emit;
+    emit_.CNPJCPF = e.stripped(u"EMP_CGC"_s);
+    emit_.IE = e.stripped(u"EMP_IE"_s);
+    emit_.xNome = e.text(u"EMP_DESCRICAO"_s);
+    emit_.xFant = e.text(u"EMP_FANTASIA"_s);
+    const QString simples = e.text(u"EMP_SIMPLES"_s);
+    emit_.CRT = simples == u"1"_s   ? TdfCRT::crtSimplesNacional
+                : simples == u"0"_s ? TdfCRT::crtRegimeNormal
+                                    : TdfCRT::crtSimplesExcessoReceita;
+    TenderEmit& address = emit_.enderEmit;
+    address.xLgr = e.text(u"EMP_ENDERECO"_s);
+    address.nro = e.text(u"EMP_NUMERO"_s);
+    address.xCpl.clear();
+    address.xBairro = e.text(u"EMP_BAIRRO"_s);
+    address.cMun = numberOr(doc.companyCity.text(u"CID_IBGE"_s), 0);
+    address.xMun = doc.companyCity.text(u"CID_NOME"_s);
+    address.UF = e.text(u"EMP_UF"_s);
+    address.CEP = numberOr(e.stripped(u"EMP_CEP"_s), 0);
+    address.cPais = 1058;
+    address.xPais = u"BRASIL"_s;
+    address.fone = e.text(u"EMP_TELEFONE"_s);
+}
+
+void recipient(TNFe& nfe, const Document& doc, bool production) {
+    const Row& h = doc.header;
+    TDest& dest = nfe.dest;
+    if (!production) {
+        dest.xNome = u"NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"_s;
+        const QString registration = doc.client.text(u"CLI_INSCREST"_s);
+        if (registration.startsWith(u"EX"_s)) {
+            dest.idEstrangeiro = registration.mid(2);
+        } else {
+            dest.CNPJCPF = TiraPontuacao(u"99.999.999/0001-91"_s);
+            dest.indIEDest = TdfIndIEDest::inNaoContribuinte;
+        }
+    } else {
+        dest.xNome = h.text(u"ORC_NOME"_s);
+        const QString ie = h.stripped(u"ONF_CLIINSCR"_s);
+        const QString upper = ie.toUpper();
+        dest.IE = ie;
+        if (ie.isEmpty()) {
+            dest.indIEDest = TdfIndIEDest::inNaoContribuinte;
+            dest.IE.clear();
+        } else if (upper.startsWith(u"ISEN"_s) && h.stripped(u"ONF_CLICNPJ"_s).size() > 10) {
+            dest.indIEDest = TdfIndIEDest::inNaoContribuinte;
+            dest.IE = upper;
+        } else if (upper == u"ISENTO"_s) {
+            dest.indIEDest = TdfIndIEDest::inIsento;
+            dest.IE.clear();
+        } else {
+            dest.indIEDest = TdfIndIEDest::inContribuinte;
+        }
+        dest.CNPJCPF = h.stripped(u"ONF_CLICNPJ"_s);
+    }
+    TenderDest& address = dest.enderDest;
+    address.CEP = numberOr(h.stripped(u"ONF_CEP"_s), 0);
+    address.xLgr = h.text(u"ORC_ENDERECO"_s);
+    address.nro = h.text(u"ORC_ENDNUMERO"_s);
+    address.xCpl.clear();
+    address.xBairro = h.text(u"ORC_BAIRRO"_s);
+    if (doc.headerCity.found()) {
+        address.cMun = numberOr(doc.headerCity.text(u"CID_IBGE"_s), 0);
+        address.xMun = doc.headerCity.text(u"CID_NOME"_s);
+    }
+    address.UF = h.text(u"ORC_UF"_s);
+    address.fone = h.stripped(u"ORC_TELEFONE"_s);
+    address.cPais = 1058;
+    address.xPais = u"BRASIL"_s;
+}
+
+void icms(TICMS& icms, const Row& item) {
+    icms.CST = cstOf(item.text(u"ITE_STRIB"_s));
+    const QString csosn = item.trimmed(u"ITE_CSOSN"_s);
+    icms.CSOSN = csosnOf(csosn);
+    icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
+    icms.vBC = item.money(u"ITE_BASEICMS"_s);
+    icms.pICMS = item.money(u"ITE_ALICMS"_s);
+    icms.vICMS = item.money(u"ITE_ICMS"_s);
+    if (csosn == u"500"_s) {
+        icms.vBCSTRet = item.money(u"ITE_BASEICMSSUB"_s);
+        icms.vICMSSTRet = item.money(u"ITE_ICMSSUB"_s);
+    } else {
+        icms.vBCST = item.money(u"ITE_BASEICMSSUB"_s);
+        icms.vICMSST = item.money(u"ITE_ICMSSUB"_s);
+        icms.pICMSST = item.money(u"ITE_ALIQICMSSUB"_s);
+        icms.pMVAST = item.money(u"ITE_MVAST"_s);
+        icms.pRedBCST = item.money(u"ITE_REDUCST"_s);
+    }
+}
+
+void interstateShare(TICMSUFDest& share, const Row& item, int year) {
+    const Currency base = item.money(u"ITE_BASEICMS"_s), poverty = item.money(u"ITE_FUNPOBR"_s),
+                   destination = item.money(u"ITE_DESTINO"_s), internal = item.money(u"ITE_INTERNA"_s);
+    share.vBCUFDest = base;
+    share.pFCPUFDest = poverty;
+    share.pICMSUFDest = destination;
+    share.pICMSInter = internal;
+    if (year >= 2016) share.pICMSInterPart = interstatePart(year);
+    share.vFCPUFDest = poverty * base / 100;
+    const Currency difference = destination * base / 100 - internal * base / 100;
+    share.vICMSUFDest = difference * share.pICMSInterPart / 100;
+    share.vICMSUFRemet = difference * (Currency(100) - share.pICMSInterPart) / 100;
+}
+
+void otherTaxes(TImposto& tax, const Row& item, bool simples, bool returned) {
+    TIPI& ipi = tax.IPI;
+    ipi.CST = TdfCstIpi::ipi99;
+    ipi.cEnq = u"999"_s;
+    ipi.clEnq.clear();
+    ipi.CNPJProd.clear();
+    ipi.cSelo.clear();
+    ipi.qSelo = 0;
+    ipi.vBC = ipi.qUnid = ipi.vUnid = Currency();
+    const Currency value = item.money(u"ITE_IPI"_s);
+    if (simples) {
+        const bool charged = !value.isZero() && !returned;
+        ipi.pIPI = charged ? item.money(u"ITE_ALIQIPI"_s) : Currency();
+        ipi.vIPI = charged ? value : Currency();
+    } else if (!returned) {
+        ipi.pIPI = item.money(u"ITE_ALIQIPI"_s);
+        ipi.vIPI = value;
+    }
+    tax.II = TII{};
+    if (!simples) return;
+    tax.PIS = TPIS{};
+    tax.PIS.CST = TdfCstPis::pis99;
+    tax.PISST = TPISST{};
+    tax.COFINS = TCOFINS{};
+    tax.COFINS.CST = TdfCstCofins::cof99;
+    tax.COFINSST = TCOFINSST{};
+}
+
+Currency items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
+    const Row& h = doc.header;
+    const auto rows = std::make_shared<const ResultSet>(db.query(
+        u"select i.*, p.pro_codbarras as p_codbarras, p.pro_codcest as p_codcest from itensorca i "
+        "left join produtos p on p.pro_codigo = i.pro_codigo where i.emp_codigo = :emp and i.orc_numero = :orca "
+        "order by i.ite_item"_s,
+        {{u"emp"_s, h.value(u"EMP_CODIGO"_s)}, {u"orca"_s, h.value(u"ORC_NUMERO"_s)}}));
+    const bool simples = doc.company.text(u"EMP_SIMPLES"_s) == u"1"_s;
+    const bool returned = h.integer(u"ORC_TIPONOTA"_s) == 4;
+    const int year = toDateTime(h.value(u"ORC_DATA"_s)).date().year();
+    Currency sum;
+    for (int index = 0; index < rows->rows.size(); ++index) {
+        const Row item(rows, index);
+        TDetCollectionItem& det = nfe.det.Add();
+        QString complement = item.text(u"ITE_COMPLEMENTO"_s);
+        det.infAdProd = complement.remove(u'\r').remove(u'\n');
+        TProd& prod = det.prod;
+        prod.nItem = index + 1;
+        prod.SetCFOP(item.text(u"CFO_CODIGO"_s));
+        prod.cProd = item.text(u"PRO_CODIGO"_s);
+        prod.cEAN = prod.cEANTrib = item.text(u"P_CODBARRAS"_s);
+        prod.xProd = item.text(u"PRO_DESCRICAO"_s);
+        prod.qCom = prod.qTrib = item.money(u"ITE_QUANTIDADE"_s);
+        prod.uCom = prod.uTrib = item.text(u"ITE_UNIDADE"_s);
+        prod.vUnCom = prod.vUnTrib = Decimal10::fromCurrency(item.money(u"ITE_UNITARIO"_s));
+        prod.vProd = item.money(u"ITE_TOTAL"_s);
+        prod.NCM = item.trimmed(u"ITE_NCM"_s);
+        if (!item.trimmed(u"P_CODCEST"_s).isEmpty()) prod.CEST = item.text(u"P_CODCEST"_s);
+        prod.vDesc = item.money(u"ITE_DESCONTO"_s);
+        prod.vFrete = item.money(u"ITE_FRETE"_s);
+        prod.vOutro = item.money(u"ITE_OUTRAS"_s);
+        prod.indTot = TdfIndicadorTotal::itSomaTotalNFe;
+        if (returned && item.money(u"ITE_IPI"_s) > Currency()) {
+            det.pDevol = Currency(100);
+            det.vIPIDevol = item.money(u"ITE_IPI"_s);
+        }
+        icms(det.imposto.ICMS, item);
+        if (mark) interstateShare(det.imposto.ICMSUFDest, item, year);
+        otherTaxes(det.imposto, item, simples, returned);
+        sum += prod.vProd;
+    }
+    return sum;
+}
+
+void totals(TNFe& nfe, const Document& doc, Currency itemsTotal) {
+    const Row& h = doc.header;
+    TICMSTot& tot = nfe.total.ICMSTot;
+    tot.vBC = h.money(u"ONF_BASEICMS"_s);
+    tot.vICMS = h.money(u"ONF_ICMS"_s);
+    tot.vBCST = h.money(u"ONF_BASICMSUB"_s);
+    tot.vST = h.money(u"ONF_ICMSSUB"_s);
+    tot.vProd = itemsTotal;
+    tot.vFrete = h.money(u"ONF_VALORFRETE"_s);
+    tot.vDesc = h.money(u"ORC_DESCONTO"_s);
+    tot.vOutro = h.money(u"ONF_OUTRAS"_s);
+    tot.vNF = h.money(u"ONF_TOTAL"_s);
+    const Currency ipi = h.money(u"ONF_TOTIPI"_s);
+    if (h.integer(u"ORC_TIPONOTA"_s) != 4) tot.vIPI = ipi;
+    else if (doc.company.text(u"EMP_SIMPLES"_s) != u"1"_s || ipi > Currency()) tot.vIPIDevol = ipi;
+}
+
+void transport(TNFe& nfe, const Row& h) {
+    if (h.text(u"ONF_FRETEPOR"_s) == u"9"_s) return;
+    TTransporta& carrier = nfe.transp.transporta;
+    carrier.CNPJCPF = h.stripped(u"ONF_CNPJCPF"_s);
+    carrier.xNome = h.text(u"ONF_TRANSP"_s);
+    carrier.IE = h.stripped(u"ONF_INSCREST"_s);
+    carrier.xEnder = h.text(u"ONF_ENDERE"_s);
+    carrier.xMun = h.text(u"ONF_MUNICIPIO"_s);
+    carrier.UF = h.text(u"ONF_UFTR"_s);
+    nfe.transp.veicTransp.placa = h.stripped(u"ONF_PLACAV"_s);
+    nfe.transp.veicTransp.UF = h.text(u"ONF_UFV"_s);
+    TVolCollectionItem& volume = nfe.transp.vol.Add();
+    volume.esp = h.text(u"ONF_ESPECIE"_s);
+    volume.marca = h.text(u"ONF_MARCA"_s);
+    volume.qVol = int(h.money(u"ONF_QTDE"_s).whole());
+    volume.pesoL = h.money(u"ONF_PESOLIQ"_s);
+    volume.pesoB = h.money(u"ONF_PESOBR"_s);
+}
+
+}  // namespace
+
+QString GeraXMLTransferencia(Connection& db, TZEDuNFe& component, const TransferXmlRequest& request) {
+    Document doc;
+    doc.header = Row::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
+                            {{u"emp"_s, request.company}, {u"orca"_s, request.number}});
+    if (!doc.header.found()) throw std::runtime_error("Documento não encontrado!");
+    doc.company = Row::first(db, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, request.company}});
+    doc.companyCity = Row::first(db, u"select * from cidade where cid_codigo = :cid"_s,
+                                 {{u"cid"_s, doc.company.value(u"CID_CODIGO"_s)}});
+    doc.headerCity = Row::first(db, u"select * from cidade where cid_codigo = :cid"_s,
+                                {{u"cid"_s, doc.header.value(u"CID_CODIGO"_s)}});
+    doc.cfop =
+        Row::first(db, u"select * from cfo where cfo_codigo = :cfo"_s, {{u"cfo"_s, doc.header.value(u"CFO_CODIGO"_s)}});
+    doc.client = Row::first(db, u"select cli_inscrest from cliente where cli_codigo = :cli"_s,
+                            {{u"cli"_s, doc.header.value(u"CLI_CODIGO"_s)}});
+    doc.paymentForm = Row::first(db, u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+                                 {{u"fpg"_s, doc.header.value(u"ORC_FORMAPG"_s)}});
+
+    configure(component, doc, request);
+    TNFe& nfe = component.NotasFiscais().Add().NFe();
+    bool mark = nonContributor(doc.header);
+    identification(nfe, doc, mark);
+    nfe.ide.tpAmb = component.Configuracoes().WebServices().Ambiente;
+    issuer(nfe, doc);
+    recipient(nfe, doc, request.ambiente == u"P"_s);
+    nfe.cobr.dup.Clear();
+    totals(nfe, doc, items(nfe, db, doc, mark));
+    transport(nfe, doc.header);
+
+    component.NotasFiscais().GerarNFe();
+    const QString folder = request.programFolder + u"transfer"_s;
+    QDir().mkpath(folder);
+    const QString file =
+        folder + u"/tr"_s + QString::number(doc.header.integer(u"ORC_NUMERO"_s)).rightJustified(6, u'0') + u".xml"_s;
+    if (!component.NotasFiscais().GravarXML(file))
+        throw std::runtime_error(u"Não foi possível gravar o arquivo %1"_s.arg(file).toStdString());
+    return file;
+}
