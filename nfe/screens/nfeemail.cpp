@@ -60,13 +60,27 @@ void NFeEmail::status(const QString& texto) const {
     if (OnStatus) OnStatus(texto);
 }
 
-QString NFeEmail::destinatario() const {
+QString NFeEmail::Destinatario() const {
     const NFeDocumento& doc = emissao_.documento();
     const QString tipo = doc.cfo.trimmed(u"CFO_TIPO"_s);
     return tipo != u"S"_s && tipo != u"R"_s ? doc.fornecedor.text(u"EMAIL"_s) : doc.cliente.text(u"CLI_EMAIL"_s);
 }
 
-void NFeEmail::EnviaEmailSmtp() {
+void ConfiguraRemetente(TREZoRodo& mail, const DocumentRow& conf, const QString& fantasia) {
+    mail.Conta.host = conf.trimmed(u"CFG_SMTP"_s);
+    mail.Conta.port = conf.trimmed(u"CFG_PORTA"_s).toInt();
+    mail.Conta.user = conf.text(u"CFG_USUARIO"_s);
+    // Revealed for the login only.
+    mail.Conta.password = ProtectedStore(gPastaSistema).reveal(conf.text(u"CFG_SENHA"_s));
+    mail.Conta.security = seguranca(conf.trimmed(u"CFG_SSL"_s));
+    mail.Conta.authenticate = true;
+    mail.De = conf.text(u"CFG_USUARIO"_s);
+    mail.NomeDe = fantasia;
+}
+
+void NFeEmail::EnviaEmailSmtp() { EnviaEmailSmtp(Destinatario()); }
+
+void NFeEmail::EnviaEmailSmtp(const QString& destinatario) {
     const NFeDocumento& doc = emissao_.documento();
     const DocumentRow& conf = doc.configuracao;
     if (conf.trimmed(u"CFG_SMTP"_s).isEmpty()) return;
@@ -74,17 +88,9 @@ void NFeEmail::EnviaEmailSmtp() {
     const QString fantasia = doc.empresaRow.text(u"EMP_FANTASIA"_s);
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     componente.MAIL = &REZoRodo1;
-    REZoRodo1.Conta.host = conf.trimmed(u"CFG_SMTP"_s);
-    REZoRodo1.Conta.port = conf.trimmed(u"CFG_PORTA"_s).toInt();
-    REZoRodo1.Conta.user = conf.text(u"CFG_USUARIO"_s);
-    // Revealed for the login only.
-    REZoRodo1.Conta.password = ProtectedStore(gPastaSistema).reveal(conf.text(u"CFG_SENHA"_s));
-    REZoRodo1.Conta.security = seguranca(conf.trimmed(u"CFG_SSL"_s));
-    REZoRodo1.Conta.authenticate = true;
-    REZoRodo1.De = conf.text(u"CFG_USUARIO"_s);
-    REZoRodo1.NomeDe = fantasia;
+    ConfiguraRemetente(REZoRodo1, conf, fantasia);
     REZoRodo1.ConfirmacaoLeitura = true;
-    const QString para = destinatario().trimmed();
+    const QString para = destinatario.trimmed();
     if (para.isEmpty()) {
         dialogs().message(u"O e-mail não foi enviado, falta endereço do destinatario!"_s);
         return;
@@ -104,7 +110,7 @@ MailMessage NFeEmail::MensagemMapi(const QString& pastaPrograma) const {
     MailMessage mensagem;
     mensagem.from = doc.configuracao.trimmed(u"CFG_USUARIO"_s);
     mensagem.fromName = fantasia;
-    const QString para = destinatario().trimmed();
+    const QString para = Destinatario().trimmed();
     if (!para.isEmpty()) mensagem.to << para;
     mensagem.subject = Assunto(fantasia);
     mensagem.body = CorpoMapi(fantasia).join(u"\r\n"_s);
