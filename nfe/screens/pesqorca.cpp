@@ -646,7 +646,10 @@ void Tfrmedorca::BitBtn6Click() {
     reabreLista(emp, orc);
 }
 
-void Tfrmedorca::btninutilizarClick() { eventos_->Inutiliza(temLinha() ? empresa() : 1, inutilizacao); }
+// The current company: the one of the selected row.
+void Tfrmedorca::btninutilizarClick() {
+    eventos_->Inutiliza(dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger(), inutilizacao);
+}
 
 // --- document actions -----------------------------------------------------------
 

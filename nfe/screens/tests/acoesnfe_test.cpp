@@ -5,10 +5,12 @@
 #include "nfe/screens/tests/navegadornfefixture.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/zedunfe.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/report/reportpreview.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/textprint/textreport.h"
@@ -212,6 +214,31 @@ TEST_F(AcoesNFeTeste, ActionsNeedTheCompanysSettings) {
     acoes.ImprimeDanfe(1, 100);
     acoes.EnviaEmail(1, 100);
     EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletronica!"_s));
+}
+
+TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedByRebuildingTheNote) {
+    emitida(u"E"_s, {});
+    consultaResponde(100);
+    AcoesNFe acoes(*emissao, *db);
+    ScriptedDialogs respostas{Answer::Ok};
+    EXPECT_TRUE(acoes.BuscaProtocolo(1, 100));
+    EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
+    EXPECT_TRUE(respostas.texts().value(0).startsWith(u"Protocolo recuperado"_s));
+}
+
+TEST_F(AcoesNFeTeste, DanfeIsPrintedAndWrittenAsPdfMarkedCancelled) {
+    emitida();
+    db->execute("update orcamento set orc_datacancel = '2024-05-20' where orc_numero = 100");
+    AcoesNFe acoes(*emissao, *db);
+    int paginas = 0;
+    ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
+        paginas = p.pageCount();
+        p.close();
+    })};
+    acoes.ImprimeDanfe(1, 100);
+    EXPECT_GT(paginas, 0);
+    EXPECT_TRUE(emissao->danfe().NFeCancelada);
+    EXPECT_TRUE(QFileInfo::exists(pastaNFe() + u"/pdf/"_s + chave + u"-nfe.pdf"_s));
 }
 
 }  // namespace
