@@ -1,6 +1,7 @@
 #include "nfe/screens/nfeemail.h"
 
 #include "app/globals.h"
+#include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/arquivosconf.h"
@@ -120,10 +121,9 @@ MailMessage NFeEmail::MensagemMapi(const QString& pastaPrograma) const {
                            u"select nfe_arquivo from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
                            {{u"emp"_s, doc.empresa}, {u"orca"_s, doc.orcamento}})
             .trimmed(u"NFE_ARQUIVO"_s);
-    const QString chave = arquivo.left(3).compare(u"NFE"_s, Qt::CaseInsensitive) == 0 ? arquivo.mid(3) : arquivo;
     const QString salvar = comBarra(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar());
     const QString anoMes = doc.orca.date(u"ORC_DATA"_s).toString(u"yyyyMM"_s);
-    const QString xml = salvar + anoMes + u"/NFe/"_s + chave + u"-nfe.xml"_s;
+    const QString xml = ArquivoDaNota(salvar, doc.orca.date(u"ORC_DATA"_s), arquivo);
     if (!QFileInfo::exists(xml)) return mensagem;
     mensagem.attachments << xml;
     const QString programa = comBarra(pastaPrograma);
