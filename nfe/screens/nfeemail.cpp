@@ -1,6 +1,7 @@
 #include "nfe/screens/nfeemail.h"
 
 #include "app/globals.h"
+#include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/arquivosconf.h"
@@ -60,13 +61,27 @@ void NFeEmail::status(const QString& texto) const {
     if (OnStatus) OnStatus(texto);
 }
 
-QString NFeEmail::destinatario() const {
+QString NFeEmail::Destinatario() const {
     const NFeDocumento& doc = emissao_.documento();
     const QString tipo = doc.cfo.trimmed(u"CFO_TIPO"_s);
     return tipo != u"S"_s && tipo != u"R"_s ? doc.fornecedor.text(u"EMAIL"_s) : doc.cliente.text(u"CLI_EMAIL"_s);
 }
 
-void NFeEmail::EnviaEmailSmtp() {
+void ConfiguraRemetente(TREZoRodo& mail, const DocumentRow& conf, const QString& fantasia) {
+    mail.Conta.host = conf.trimmed(u"CFG_SMTP"_s);
+    mail.Conta.port = conf.trimmed(u"CFG_PORTA"_s).toInt();
+    mail.Conta.user = conf.text(u"CFG_USUARIO"_s);
+    // Revealed for the login only.
+    mail.Conta.password = ProtectedStore(gPastaSistema).reveal(conf.text(u"CFG_SENHA"_s));
+    mail.Conta.security = seguranca(conf.trimmed(u"CFG_SSL"_s));
+    mail.Conta.authenticate = true;
+    mail.De = conf.text(u"CFG_USUARIO"_s);
+    mail.NomeDe = fantasia;
+}
+
+void NFeEmail::EnviaEmailSmtp() { EnviaEmailSmtp(Destinatario()); }
+
+void NFeEmail::EnviaEmailSmtp(const QString& destinatario) {
     const NFeDocumento& doc = emissao_.documento();
     const DocumentRow& conf = doc.configuracao;
     if (conf.trimmed(u"CFG_SMTP"_s).isEmpty()) return;
@@ -74,17 +89,9 @@ void NFeEmail::EnviaEmailSmtp() {
     const QString fantasia = doc.empresaRow.text(u"EMP_FANTASIA"_s);
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     componente.MAIL = &REZoRodo1;
-    REZoRodo1.Conta.host = conf.trimmed(u"CFG_SMTP"_s);
-    REZoRodo1.Conta.port = conf.trimmed(u"CFG_PORTA"_s).toInt();
-    REZoRodo1.Conta.user = conf.text(u"CFG_USUARIO"_s);
-    // Revealed for the login only.
-    REZoRodo1.Conta.password = ProtectedStore(gPastaSistema).reveal(conf.text(u"CFG_SENHA"_s));
-    REZoRodo1.Conta.security = seguranca(conf.trimmed(u"CFG_SSL"_s));
-    REZoRodo1.Conta.authenticate = true;
-    REZoRodo1.De = conf.text(u"CFG_USUARIO"_s);
-    REZoRodo1.NomeDe = fantasia;
+    ConfiguraRemetente(REZoRodo1, conf, fantasia);
     REZoRodo1.ConfirmacaoLeitura = true;
-    const QString para = destinatario().trimmed();
+    const QString para = destinatario.trimmed();
     if (para.isEmpty()) {
         dialogs().message(u"O e-mail não foi enviado, falta endereço do destinatario!"_s);
         return;
@@ -104,7 +111,7 @@ MailMessage NFeEmail::MensagemMapi(const QString& pastaPrograma) const {
     MailMessage mensagem;
     mensagem.from = doc.configuracao.trimmed(u"CFG_USUARIO"_s);
     mensagem.fromName = fantasia;
-    const QString para = destinatario().trimmed();
+    const QString para = Destinatario().trimmed();
     if (!para.isEmpty()) mensagem.to << para;
     mensagem.subject = Assunto(fantasia);
     mensagem.body = CorpoMapi(fantasia).join(u"\r\n"_s);
@@ -114,10 +121,9 @@ MailMessage NFeEmail::MensagemMapi(const QString& pastaPrograma) const {
                            u"select nfe_arquivo from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
                            {{u"emp"_s, doc.empresa}, {u"orca"_s, doc.orcamento}})
             .trimmed(u"NFE_ARQUIVO"_s);
-    const QString chave = arquivo.left(3).compare(u"NFE"_s, Qt::CaseInsensitive) == 0 ? arquivo.mid(3) : arquivo;
     const QString salvar = comBarra(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar());
     const QString anoMes = doc.orca.date(u"ORC_DATA"_s).toString(u"yyyyMM"_s);
-    const QString xml = salvar + anoMes + u"/NFe/"_s + chave + u"-nfe.xml"_s;
+    const QString xml = ArquivoDaNota(salvar, doc.orca.date(u"ORC_DATA"_s), arquivo);
     if (!QFileInfo::exists(xml)) return mensagem;
     mensagem.attachments << xml;
     const QString programa = comBarra(pastaPrograma);

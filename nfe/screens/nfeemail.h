@@ -8,8 +8,14 @@
 #include <QString>
 #include <functional>
 
+class DocumentRow;
 class NFeEmissao;
 struct MailMessage;
+
+// The SMTP account and sender of the company's NF-e settings (CFG_SMTP,
+// CFG_PORTA, CFG_USUARIO, CFG_SENHA, CFG_SSL) with the trade name as the
+// sender's name.
+void ConfiguraRemetente(TREZoRodo& mail, const DocumentRow& configuracao, const QString& fantasia);
 
 class NFeEmail {
 public:
@@ -18,7 +24,9 @@ public:
     TREZoRodo REZoRodo1;  // the screen's mail sender
     std::function<void(const QString&)> OnStatus;
 
+    // To the document's recipient, or to `para`; nothing without a server.
     void EnviaEmailSmtp();
+    void EnviaEmailSmtp(const QString& para);
     void EnviaEmailMapi(const QString& pastaPrograma);
     // The message EnviaEmailMapi hands over.
     MailMessage MensagemMapi(const QString& pastaPrograma) const;
@@ -27,10 +35,11 @@ public:
     static QStringList CorpoSmtp(const QString& fantasia);
     static QStringList CorpoMapi(const QString& fantasia);
 
-private:
     // The supplier's address unless the CFOP is of a sale ("S") or a
     // return ("R"), which go to the customer.
-    QString destinatario() const;
+    QString Destinatario() const;
+
+private:
     void status(const QString& texto) const;
 
     NFeEmissao& emissao_;

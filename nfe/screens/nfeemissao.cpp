@@ -123,7 +123,6 @@ void NFeEmissao::configurar(const PedidoNFe& pedido, bool conectado) {
     conf.Geral().SetSSLHttpLib(TSSLHttpLib(e.integer(u"HTTPLIB"_s)));
     conf.Geral().SetSSLXmlSignLib(TSSLXmlSignLib(e.integer(u"XMLSIGNLIB"_s)));
     conf.WebServices().SetSSLType(TSSLType(e.integer(u"SSLTYPE"_s)));
-    zeduNFe_->SSL().CarregarCertificado();
 }
 
 NotaFiscal& NFeEmissao::Montar(const PedidoNFe& recebido) {
@@ -133,11 +132,29 @@ NotaFiscal& NFeEmissao::Montar(const PedidoNFe& recebido) {
     if (pedido.apenasGerarXML) pedido.serieNota = doc.empresaRow.trimmed(u"EMP_SERIENF"_s);
     conectado_ = pedido.svcan || pedido.apenasGerarXML || TemConexao();
     configurar(pedido, conectado_);
+    zeduNFe_->SSL().CarregarCertificado();
     NotaFiscal& nota = zeduNFe_->NotasFiscais().Add();
     TabelaIbpt ibpt(online_);
     MontarNFe(nota.NFe(), doc, {pedido.numeroNota, pedido.serieNota, zeduNFe_->Configuracoes().Geral().FormaEmissao},
               ibpt);
     return nota;
+}
+
+bool NFeEmissao::Preparar(int empresa, int orcamento) {
+    *documento_ = NFeDocumento::carregar(db_, settings_, empresa, orcamento);
+    if (!documento_->configuracao.found()) return false;
+    PedidoNFe pedido;
+    pedido.empresa = empresa;
+    pedido.orcamento = orcamento;
+    configurar(pedido, true);
+    danfe_->SetTipoDANFE(documento_->configuracao.trimmed(u"CFG_DANFE"_s) == u"R"_s ? TdfTipoImpressao::tiRetrato
+                                                                                    : TdfTipoImpressao::tiPaisagem);
+    try {
+        zeduNFe_->SSL().CarregarCertificado();
+    } catch (const std::exception&) {
+        // The call that signs or connects reports it.
+    }
+    return true;
 }
 
 void NFeEmissao::GeraNFe(const PedidoNFe& pedido) {

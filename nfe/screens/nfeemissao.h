@@ -52,6 +52,11 @@ public:
     // The first stages alone: the component set up for the document's
     // company and holding its one note, built and not yet signed.
     NotaFiscal& Montar(const PedidoNFe& pedido);
+    // The component set up for the document's company with no note loaded:
+    // certificate (a certificate that does not load is left to the call that
+    // needs it), folders, state, environment, DANFE orientation by CFG_DANFE
+    // and logo. False when the company has no NF-e settings.
+    bool Preparar(int empresa, int orcamento);
 
 private:
     struct Registro;

@@ -4,6 +4,10 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/stockmovement.h"
+#include "nfe/screens/acoesdocumento.h"
+#include "nfe/screens/acoesnfe.h"
+#include "nfe/screens/documentrow.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/pesqorcaselecao.h"
 #include "platform/db/dataset.h"
@@ -15,7 +19,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorlog.h"
 #include "platform/ui/make.h"
+#include "platform/ui/screens.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -26,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -57,7 +64,9 @@ QDate dataDigitada(const QLineEdit* campo) { return QDate::fromString(campo->tex
 
 Tfrmedorca::Tfrmedorca(QWidget* parent)
     : Form(parent), senhaDoSupervisor(raizValida),
-      emissao_(std::make_unique<NFeEmissao>(*dmvend->juxdados, dmvend->zsqlite.get(), dmvend->zvask.get())) {
+      emissao_(std::make_unique<NFeEmissao>(*dmvend->juxdados, dmvend->zsqlite.get(), dmvend->zvask.get())),
+      acoes_(std::make_unique<AcoesNFe>(*emissao_, *dmvend->juxdados)),
+      eventos_(std::make_unique<EventosNFe>(*emissao_, *dmvend->juxdados)) {
     setObjectName(u"frmedorca"_s);
     setWindowTitle(u"Pesquisa Orçamentos"_s);
     setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
@@ -237,6 +246,21 @@ void Tfrmedorca::buildPanels() {
     (new QFormLayout(Panel3))->addRow(u"Senha"_s, Edit1);
     Panel3->setGeometry(400, 220, 320, 90);
     Panel3->hide();
+
+    Panel2 = make<QGroupBox>(this, u"Panel2"_s, u"Dados a serem corrigidos na nota fiscal"_s);
+    Panel2->setAutoFillBackground(true);
+    auto* carta = new QVBoxLayout(Panel2);
+    Memo1 = make<QPlainTextEdit>(Panel2, u"Memo1"_s);
+    carta->addWidget(Memo1);
+    btnconfcarta = make<QPushButton>(Panel2, u"btnconfcarta"_s, u"&Confirma"_s);
+    btndesistir = make<QPushButton>(Panel2, u"btndesistir"_s, u"&Desistir"_s);
+    auto* botoesCarta = new QHBoxLayout;
+    botoesCarta->addStretch();
+    botoesCarta->addWidget(btnconfcarta);
+    botoesCarta->addWidget(btndesistir);
+    carta->addLayout(botoesCarta);
+    Panel2->setGeometry(250, 80, 640, 300);
+    Panel2->hide();
 }
 
 void Tfrmedorca::wire() {
@@ -249,6 +273,25 @@ void Tfrmedorca::wire() {
     liga(btncancela, &Tfrmedorca::btncancelaClick);
     liga(btnaceitar, &Tfrmedorca::btnaceitarClick);
     liga(btnsair, &Tfrmedorca::btnsairClick);
+    liga(btnexcluir, &Tfrmedorca::btnexcluirClick);
+    liga(BitBtn6, &Tfrmedorca::BitBtn6Click);
+    liga(btnduplicar, &Tfrmedorca::btnduplicarClick);
+    liga(btninutilizar, &Tfrmedorca::btninutilizarClick);
+    liga(btnconfcarta, &Tfrmedorca::btnconfcartaClick);
+    liga(btndesistir, &Tfrmedorca::btndesistirClick);
+    const QList<void (Tfrmedorca::*)()> menu{&Tfrmedorca::BuscarProtocolo1Click, &Tfrmedorca::EnviarSefaz1Click,
+                                             &Tfrmedorca::Imprimir1Click,        &Tfrmedorca::Consultar1Click,
+                                             &Tfrmedorca::Reenviar1Click,        &Tfrmedorca::Enviaremail1Click,
+                                             &Tfrmedorca::EmitirCarta1Click,     &Tfrmedorca::ReemitirCarta1Click};
+    int entrada = 0;
+    for (QAction* acao : PopupMenu1->actions()) {
+        if (acao->isSeparator()) continue;
+        const auto handler = menu.at(entrada++);
+        connect(acao, &QAction::triggered, this, [this, handler] { executa([this, handler] { (this->*handler)(); }); });
+    }
+    acoes_->OnStatus = [this](const QString& texto) { stpainel0->setText(texto); };
+    acoes_->OnServico = [this](const QString& texto) { stpainel1->setText(texto); };
+    eventos_->OnStatus = acoes_->OnStatus;
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { executa([this] { btnaceitarClick(); }); });
     connect(Query1, &Dataset::currentRowChanged, this, [this] { executa([this] { Query1AfterScroll(); }); });
     connect(dmvend->tblpagamento, &Dataset::currentRowChanged, this, [this] {
@@ -445,7 +488,14 @@ void Tfrmedorca::Edit1Exit() {
     const QString senha = Edit1->text();
     Edit1->clear();
     Panel3->hide();
-    if (senhaDoSupervisor && senhaDoSupervisor(senha) && Tag == 0) devolveDocumento();
+    if (!senhaDoSupervisor || !senhaDoSupervisor(senha)) return;
+    if (Tag == 0) {
+        devolveDocumento();
+        return;
+    }
+    Tag = 0;
+    ExcluiDocumento();
+    DBGrid1->setFocus();
 }
 
 void Tfrmedorca::btnsairClick() {
@@ -456,7 +506,8 @@ void Tfrmedorca::btnsairClick() {
 }
 
 bool Tfrmedorca::FormKeyDown(QKeyEvent& event) {
-    QWidget* foco = QApplication::focusWidget();
+    // The form's own focus: the control that has it while the form is active.
+    QWidget* foco = focusWidget();
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (enter && foco == DBGrid1) {
         executa([this] { btnaceitarClick(); });
@@ -466,5 +517,235 @@ bool Tfrmedorca::FormKeyDown(QKeyEvent& event) {
         executa([this] { Edit1Exit(); });
         return true;
     }
+    if (foco == DBGrid1 && (event.key() == Qt::Key_F2 || event.key() == Qt::Key_F4 || event.key() == Qt::Key_F7)) {
+        const auto handler = event.key() == Qt::Key_F2   ? &Tfrmedorca::NumeroDaNota
+                             : event.key() == Qt::Key_F4 ? &Tfrmedorca::GeraOrcamentoParalelo
+                                                         : &Tfrmedorca::MarcaCancelamento;
+        executa([this, handler] { (this->*handler)(); });
+        return true;
+    }
+    if (foco == DBGrid2 && event.key() == Qt::Key_Delete) {
+        executa([this] { DevolveItem(); });
+        return true;
+    }
     return Form::FormKeyDown(event);
+}
+
+// --- NF-e actions ------------------------------------------------------------
+
+void Tfrmedorca::reabreLista(int empresaDoc, int numeroDoc) {
+    Query1->close();
+    Query1->open();
+    Query1->first();
+    if (numeroDoc > 0) {
+        Query1->fetchAll();
+        Query1->locate(u"ORC_NUMERO"_s, numeroDoc);
+    }
+    Q_UNUSED(empresaDoc);
+    Query1AfterScroll();
+}
+
+void Tfrmedorca::BuscarProtocolo1Click() {
+    if (!temLinha()) return;
+    const int emp = empresa(), orc = numero();
+    NumeroOrcamento = orc;
+    EmpresaOrcamento = emp;
+    acoes_->BuscaProtocolo(emp, orc);
+    reabreLista(emp, orc);
+}
+
+void Tfrmedorca::EnviarSefaz1Click() {
+    if (!temLinha()) return;
+    const int emp = empresa(), orc = numero();
+    acoes_->EnviaContingencia(emp, orc);
+    reabreLista(emp, orc);
+}
+
+void Tfrmedorca::Reenviar1Click() {
+    if (!temLinha()) return;
+    const int emp = empresa(), orc = numero();
+    acoes_->Reenvia(emp, orc);
+    reabreLista(emp, orc);
+}
+
+void Tfrmedorca::Imprimir1Click() {
+    if (temLinha()) acoes_->ImprimeDanfe(empresa(), numero());
+}
+
+void Tfrmedorca::Consultar1Click() {
+    if (!temLinha()) return;
+    const int emp = empresa(), orc = numero();
+    acoes_->Consulta(emp, orc, QDateTime::currentDateTime());
+    reabreLista(emp, orc);
+}
+
+void Tfrmedorca::Enviaremail1Click() {
+    if (!temLinha()) return;
+    acoes_->EnviaEmail(empresa(), numero());
+    DBGrid1->setFocus();
+}
+
+void Tfrmedorca::EmitirCarta1Click() {
+    if (!temLinha()) return;
+    Memo1->clear();
+    Panel2->show();
+    Panel2->raise();
+    Memo1->setFocus();
+}
+
+void Tfrmedorca::btnconfcartaClick() {
+    struct FechaPainel {
+        Tfrmedorca& tela;
+        ~FechaPainel() {
+            tela.Memo1->clear();
+            tela.Panel2->hide();
+        }
+    } fecha{*this};
+    if (!temLinha() || dialogs().ask(u"Confirma a emissão desta carta de correção?"_s, u"confirmação"_s,
+                                     DialogButtons::YesNo) != Answer::Yes)
+        return;
+    if (eventos_->EnviaCartaCorrecao(empresa(), numero(), Memo1->toPlainText())) imprimeCarta();
+}
+
+void Tfrmedorca::btndesistirClick() {
+    if (dialogs().ask(u"Deseja realmente desistir desta carta de correção?"_s, u"Atenção"_s, DialogButtons::YesNo,
+                      DialogIcon::Question, Answer::No) != Answer::Yes)
+        return;
+    Memo1->clear();
+    Panel2->hide();
+}
+
+void Tfrmedorca::ReemitirCarta1Click() {
+    if (!temLinha()) return;
+    const int ultima = dmvend->juxdados
+                           ->value(
+                               u"select max(cce_seq) from carta where emp_codigo = :emp and onf_nota = :nota and "
+                               "onf_serie = :serie"_s,
+                               {{u"emp"_s, empresa()},
+                                {u"nota"_s, Query1->fieldByName(u"ONF_NOTA"_s).value()},
+                                {u"serie"_s, Query1->fieldByName(u"ONF_SERIE"_s).asString().trimmed()}})
+                           .toInt();
+    if (ultima > 0) imprimeCarta();
+}
+
+void Tfrmedorca::imprimeCarta() {
+    const int numeroAntes = NumeroOrcamento, empresaAntes = EmpresaOrcamento;
+    NumeroOrcamento = numero();
+    EmpresaOrcamento = empresa();
+    openScreen(u"Tfrmcarta"_s, this);
+    NumeroOrcamento = numeroAntes;
+    EmpresaOrcamento = empresaAntes;
+}
+
+void Tfrmedorca::BitBtn6Click() {
+    if (!temLinha() || Query1->fieldByName(u"ONF_NOTA"_s).asInteger() <= 0) return;
+    const int emp = empresa(), orc = numero();
+    NumeroOrcamento = orc;
+    EmpresaOrcamento = emp;
+    eventos_->CancelaNFe(emp, orc);
+    reabreLista(emp, orc);
+}
+
+// The current company: the one of the selected row.
+void Tfrmedorca::btninutilizarClick() {
+    eventos_->Inutiliza(dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger(), inutilizacao);
+}
+
+// --- document actions -----------------------------------------------------------
+
+void Tfrmedorca::btnexcluirClick() {
+    if (!temLinha()) return;
+    if (Query1->fieldByName(u"ONF_NOTA"_s).asInteger() > 0) {
+        dialogs().message(u"Não é possível excluir uma nota fiscal!"_s);
+        return;
+    }
+    if (dialogs().ask(u"Cuidado, isso fara com que o pedido todo seja excluido! \r\nDeseja realmente fazer isso?"_s,
+                      u"ATENÇÃO!!!"_s, DialogButtons::YesNo, DialogIcon::Error, Answer::No) != Answer::Yes)
+        return;
+    Tag = 1;
+    Panel3->show();
+    Panel3->raise();
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void Tfrmedorca::ExcluiDocumento() {
+    if (!temLinha() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s)) return;
+    const int emp = empresa(), orc = numero();
+    ExclusaoDocumento opcoes;
+    opcoes.hoje = QDate::currentDate();
+    opcoes.programaMoveEstoque = gTrgEstoque == u"N";
+    opcoes.excluirTudo = gExcluirTudo == u"S";
+    opcoes.estornaEstoque = [emp, orc] {
+        Dataset& itens = *dmvend->tblitensorca;
+        itens.close();
+        itens.setParam(u"emp"_s, emp);
+        itens.setParam(u"orca"_s, orc);
+        itens.open();
+        EstornaEstoque();
+    };
+    ::ExcluiDocumento(*dmvend->juxdados, emp, orc, opcoes);
+    reabreLista(0, 0);
+}
+
+void Tfrmedorca::btnduplicarClick() {
+    if (!temLinha() ||
+        dialogs().ask(u"Deseja duplicar esta nota fiscal?"_s, u"Atenção!"_s, DialogButtons::YesNo) != Answer::Yes)
+        return;
+    NumeroOrcamento = DuplicaDocumento(*dmvend->juxdados, empresa(), numero(), QDate::currentDate());
+    reabreLista(0, 0);
+}
+
+void Tfrmedorca::GeraOrcamentoParalelo() {
+    if (!temLinha() || dialogs().ask(u"Deseja gerar um novo orçamento com produtos paralelos aos deste?"_s,
+                                     u"Novo Orçamento"_s, DialogButtons::YesNo) != Answer::Yes)
+        return;
+    NumeroOrcamento = DuplicaDocumento(*dmvend->juxdados, empresa(), numero(), QDate::currentDate(), true);
+    reabreLista(0, 0);
+    DBGrid1->setFocus();
+}
+
+void Tfrmedorca::MarcaCancelamento() {
+    if (!temLinha()) return;
+    const int emp = empresa(), orc = numero();
+    AlternaCancelamento(*dmvend->juxdados, emp, orc, QDate::currentDate());
+    reabreLista(emp, orc);
+}
+
+void Tfrmedorca::NumeroDaNota() {
+    if (!temLinha()) return;
+    const int emp = empresa(), orc = numero();
+    const std::optional<QString> resposta = dialogs().input(u"Nota fiscal"_s, u"Digite o número da nota fiscal"_s,
+                                                            Query1->fieldByName(u"ORC_MANUPED"_s).asString());
+    if (!resposta) return;
+    bool numerica = false;
+    const int nota = resposta->trimmed().toUpper().toInt(&numerica);
+    if (!numerica) {
+        dialogs().warning(u"O número da nota fiscal deve ter somente números!"_s, u"Atenção"_s);
+        return;
+    }
+    NumeroOrcamento = orc;
+    EmpresaOrcamento = emp;
+    GravaNumeroNota(*dmvend->juxdados, emp, orc, nota);
+    reabreLista(emp, orc);
+}
+
+void Tfrmedorca::DevolveItem() {
+    if (!temLinha() || !query2->isActive() || query2->isEmpty()) return;
+    const int emp = empresa(), orc = numero();
+    switch (PodeDevolverItem(*dmvend->juxdados, emp, orc)) {
+    case DevolucaoItem::DocumentoFiscal:
+        dialogs().error(u"Não é possível excluir um produto de DOCUMENTO FISCAL!"_s, u"Atenção"_s);
+        return;
+    case DevolucaoItem::NaoPermitida:
+        return;
+    case DevolucaoItem::Permitida:
+        break;
+    }
+    if (dialogs().ask(u"Deseja devolver este produto da venda selecionada?\r\n\r\nATENÇÃO! OPERAÇÃO IRREVERSÍVEL! "_s,
+                      u"ATENÇÃO"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
+        return;
+    ::DevolveItem(*dmvend->juxdados, emp, orc, query2->fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                  query2->fieldByName(u"ITE_ITEM"_s).asInteger(), gTrgEstoque == u"N");
+    reabreLista(emp, orc);
 }

@@ -5,12 +5,14 @@
 // screen that opened it (NumeroOrcamento, EmpresaOrcamento). An error of its
 // handlers is appended to LogPesqOrca.log and shown.
 
+#include "nfe/screens/eventosnfe.h"
 #include "platform/ui/form.h"
 
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 
+class AcoesNFe;
 class DataSource;
 class Dataset;
 class DBGrid;
@@ -20,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 
@@ -46,6 +49,10 @@ public:
     // The supervisor password panel.
     QGroupBox* Panel3;
     QLineEdit* Edit1;
+    // The correction panel.
+    QGroupBox* Panel2;
+    QPlainTextEdit* Memo1;
+    QPushButton *btnconfcarta, *btndesistir;
 
     // The supervisor check: the password is the user "root"'s; the current
     // user stays logged in.
@@ -53,6 +60,10 @@ public:
 
     // The NF-e service of the browser's actions, for the current row's company.
     NFeEmissao& emissao() const { return *emissao_; }
+    AcoesNFe& acoesNFe() const { return *acoes_; }
+    EventosNFe& eventosNFe() const { return *eventos_; }
+    // The voiding boxes' answers, kept while the browser is open.
+    RespostasInutilizacao inutilizacao;
 
     void FormShow() override;
     void FormActivate() override;
@@ -67,6 +78,28 @@ public:
     void Edit1Exit();
     void btnsairClick();
 
+    // The context menu of the list.
+    void BuscarProtocolo1Click();
+    void EnviarSefaz1Click();
+    void Imprimir1Click();
+    void Consultar1Click();
+    void Reenviar1Click();
+    void Enviaremail1Click();
+    void EmitirCarta1Click();
+    void ReemitirCarta1Click();
+    void btnconfcartaClick();
+    void btndesistirClick();
+    // The document's actions.
+    void BitBtn6Click();
+    void btninutilizarClick();
+    void btnexcluirClick();
+    void ExcluiDocumento();
+    void btnduplicarClick();
+    void GeraOrcamentoParalelo();  // F4
+    void MarcaCancelamento();  // F7
+    void NumeroDaNota();  // F2
+    void DevolveItem();  // Del on the items
+
     // Runs a handler: an error is appended to LogPesqOrca.log and shown.
     void executa(const std::function<void()>& handler);
 
@@ -76,6 +109,9 @@ private:
     void wire();
     void focusMoved(QWidget* from, QWidget* to);
     void abreLista(const QString& sql, const QVariantMap& params);
+    // The list read again, on the document when it is still listed.
+    void reabreLista(int empresa, int numero);
+    void imprimeCarta();
     void devolveDocumento();
     bool temLinha() const;
     int empresa() const;
@@ -83,4 +119,6 @@ private:
 
     DataSource *DataSource1, *DataSource2, *dtspagamento;
     std::unique_ptr<NFeEmissao> emissao_;
+    std::unique_ptr<AcoesNFe> acoes_;
+    std::unique_ptr<EventosNFe> eventos_;
 };

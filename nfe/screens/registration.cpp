@@ -2,6 +2,7 @@
 
 #include "nfe/screens/pesqorca.h"
 #include "nfe/screens/tfrmatualiza.h"
+#include "nfe/screens/tfrmcarta.h"
 #include "nfe/screens/tfrmconfnfe.h"
 #include "nfe/screens/tfrmconsnf.h"
 #include "nfe/screens/tfrmenviarcont.h"
@@ -19,4 +20,5 @@ void registerNFeScreens() {
     registerScreen<Tfrmatualiza>();
     registerScreen<Tfrmedorca>();
     registerScreen<Tfrmselcupom>();
+    registerScreen<Tfrmcarta>();
 }

@@ -7,9 +7,16 @@
 #include "nfe/screens/registration.h"
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/screens.h"
+#include "app/testing/standinscreen.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
 
 #include <QFile>
 #include <QGroupBox>
@@ -200,6 +207,177 @@ TEST_F(Navegador, ErroDeUmaAcaoVaiParaOLogEETambemEMostrado) {
     EXPECT_TRUE(linha.endsWith(u":Falha do SEFAZ\n"_s)) << linha.toStdString();
     log.close();
     QFile::remove(u"LogPesqOrca.log"_s);
+}
+
+class NavegadorAcoes : public Navegador {
+protected:
+    void SetUp() override {
+        Navegador::SetUp();
+        gTerminal = 0;
+        gTipoLoja = u"MADE"_s;
+        db->execute("update orcamento set orc_data = current_timestamp, onf_nota = 0 where orc_numero = 100");
+        tela = abre();
+        ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 100));
+    }
+    bool tecla(QWidget* campo, int codigo) {
+        campo->setFocus();
+        QKeyEvent evento(QEvent::KeyPress, codigo, Qt::NoModifier);
+        return tela->FormKeyDown(evento);
+    }
+    QAction* menu(const QString& texto) const {
+        for (QAction* acao : tela->PopupMenu1->actions())
+            if (acao->text() == texto) return acao;
+        return nullptr;
+    }
+    FormHandle<Tfrmedorca> tela;
+};
+
+TEST_F(NavegadorAcoes, F7MarksAndUnmarksAndF2StoresOnlyANumber) {
+    showScreen(*tela);
+    const QString cancelada = u"select orc_datacancel from orcamento where orc_numero = 100"_s;
+    EXPECT_TRUE(tecla(tela->DBGrid1, Qt::Key_F7));
+    EXPECT_EQ(valor(cancelada).toDate(), QDate::currentDate());
+    EXPECT_EQ(tela->Query1->fieldByName(u"ORC_NUMERO"_s).asInteger(), 100);
+    tecla(tela->DBGrid1, Qt::Key_F7);
+    EXPECT_TRUE(valor(cancelada).isNull());
+
+    const QString nota = u"select onf_nota from orcamento where orc_numero = 100"_s;
+    {
+        ScriptedDialogs respostas{Answer::Cancel};
+        tecla(tela->DBGrid1, Qt::Key_F2);
+        EXPECT_EQ(respostas.shown().front().title, u"Nota fiscal"_s);
+        EXPECT_EQ(valor(nota).toInt(), 0);
+    }
+    {
+        ScriptedDialogs respostas{u"12A"_s, Answer::Ok};
+        tecla(tela->DBGrid1, Qt::Key_F2);
+        EXPECT_EQ(valor(nota).toInt(), 0);
+    }
+    ScriptedDialogs respostas{u" 321 "_s};
+    tecla(tela->DBGrid1, Qt::Key_F2);
+    EXPECT_EQ(valor(nota).toInt(), 321);
+    EXPECT_EQ(NumeroOrcamento, 100);
+}
+
+TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
+    for (const QString& excluirTudo : {u"N"_s, u"S"_s}) {
+        gExcluirTudo = excluirTudo;
+        ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, excluirTudo == u"N"_s ? 100 : 201));
+        const Params n{{u"n"_s, tela->Query1->fieldByName(u"ORC_NUMERO"_s).asInteger()}};
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+        tela->btnexcluirClick();
+        EXPECT_TRUE(tela->Panel3->isVisibleTo(tela.get()));
+        EXPECT_EQ(tela->Tag, 1);
+        tela->Edit1->setText(u"r00t"_s);
+        tela->Edit1Exit();
+        EXPECT_EQ(respostas.texts().last(), u"Deseja excluir este Pedido?"_s);
+        if (excluirTudo == u"S"_s)
+            EXPECT_EQ(valor(u"select count(*) from orcamento where orc_numero = :n"_s, n).toInt(), 0);
+        else
+            EXPECT_EQ(valor(u"select orc_datacancel from orcamento where orc_numero = :n"_s, n).toDate(),
+                      QDate::currentDate());
+    }
+    // A wrong password deletes nothing.
+    ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 203));
+    ScriptedDialogs respostas{Answer::Yes};
+    tela->btnexcluirClick();
+    tela->Edit1->setText(u"errada"_s);
+    tela->Edit1Exit();
+    EXPECT_EQ(valor(u"select count(*) from orcamento where orc_numero = 203 and orc_datacancel is null"_s).toInt(), 1);
+}
+
+TEST_F(NavegadorAcoes, DuplicateAndParallelQuoteGiveTheNewNumber) {
+    showScreen(*tela);
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        tela->btnduplicarClick();
+    }
+    const int copia = NumeroOrcamento;
+    EXPECT_GT(copia, 0);
+    EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, copia}}).toInt(), 3);
+    ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 100));
+    ScriptedDialogs respostas{Answer::Yes};
+    EXPECT_TRUE(tecla(tela->DBGrid1, Qt::Key_F4));
+    EXPECT_EQ(respostas.shown().front().title, u"Novo Orçamento"_s);
+    EXPECT_GT(NumeroOrcamento, copia);
+}
+
+TEST_F(NavegadorAcoes, DelOnTheItemsReturnsTheItemOrRefusesAFiscalDocument) {
+    showScreen(*tela);
+    db->execute("update orcamento set onf_cupom = 55 where orc_numero = 100");
+    tela->Query1AfterScroll();
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        EXPECT_TRUE(tecla(tela->DBGrid2, Qt::Key_Delete));
+        EXPECT_EQ(respostas.texts(), QStringList{u"Não é possível excluir um produto de DOCUMENTO FISCAL!"_s});
+    }
+    db->execute("update orcamento set onf_cupom = 0 where orc_numero = 100");
+    ScriptedDialogs respostas{Answer::Yes};
+    tecla(tela->DBGrid2, Qt::Key_Delete);
+    EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = 100"_s).toInt(), 2);
+    EXPECT_EQ(tela->query2->recordCount(), 2);
+}
+
+TEST_F(NavegadorAcoes, ContextMenuRunsTheNFeActionsAndTheLetters) {
+    const QStringList entradas{u"Buscar Protocolo (Nota em duplicidade)"_s,
+                               u"Enviar para o SEFAZ (Nota em contingência)"_s,
+                               u"Imprimir"_s,
+                               u"Consultar"_s,
+                               u"Reenviar Nota para o SEFAZ"_s,
+                               u"Enviar e-mail"_s,
+                               u"Emitir Carta de Correção"_s,
+                               u"Reemitir Carta de Correção"_s};
+    for (const QString& entrada : entradas) ASSERT_TRUE(menu(entrada)) << entrada.toStdString();
+    {
+        // No NF-e settings for the company: the actions say so.
+        ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
+        menu(u"Consultar"_s)->trigger();
+        menu(u"Imprimir"_s)->trigger();
+        EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletronica!"_s));
+    }
+    menu(u"Emitir Carta de Correção"_s)->trigger();
+    EXPECT_TRUE(tela->Panel2->isVisibleTo(tela.get()));
+    EXPECT_EQ(tela->Panel2->title(), u"Dados a serem corrigidos na nota fiscal"_s);
+    tela->Memo1->setPlainText(u"Texto"_s);
+    {
+        ScriptedDialogs respostas{Answer::No};
+        tela->btndesistirClick();
+        EXPECT_TRUE(tela->Panel2->isVisibleTo(tela.get()));
+    }
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        tela->btndesistirClick();
+        EXPECT_FALSE(tela->Panel2->isVisibleTo(tela.get()));
+        EXPECT_TRUE(tela->Memo1->toPlainText().isEmpty());
+    }
+
+    StandInScreen carta(u"Tfrmcarta"_s);
+    int documento = 0;
+    carta.onShow([&](Form&) { documento = NumeroOrcamento; });
+    menu(u"Reemitir Carta de Correção"_s)->trigger();
+    EXPECT_EQ(carta.timesOpened(), 0);  // no letter yet
+    db->execute("update orcamento set onf_nota = 1234, onf_serie = '1' where orc_numero = 100");
+    db->execute(
+        "insert into carta (emp_codigo, onf_nota, onf_serie, cce_seq, cce_livre) values (1, 1234, '1', 1, 'X')");
+    tela->Query1->close();
+    tela->Query1->open();
+    ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 100));
+    menu(u"Reemitir Carta de Correção"_s)->trigger();
+    EXPECT_EQ(carta.timesOpened(), 1);
+    EXPECT_EQ(documento, 100);
+}
+
+TEST_F(NavegadorAcoes, CancelNFeDoesNothingWithoutAnInvoiceNumberAndVoidingNeedsSettings) {
+    tela->BitBtn6Click();  // no dialog: no invoice number
+    EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
+    ScriptedDialogs respostas{Answer::Ok};
+    tela->btninutilizar->click();
+    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+        tela->resize(1280, 800);
+        tela->EmitirCarta1Click();
+        saveScreenshot(*tela, u"Tfrmedorca_carta"_s);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+#include "nfe/screens/acoesdocumento.h"
+
+#include "nfe/screens/documentrow.h"
+#include "nfe/screens/reabrepedido.h"
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString DocumentoSql = u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s;
+
+Params chaveDe(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orc"_s, orcamento}}; }
+
+// Inserts row `linha` of `origem` into `tabela`, with the columns of
+// `trocas` replaced.
+void copiaLinha(Connection& db, const QString& tabela, const ResultSet& origem, int linha, const Params& trocas) {
+    QStringList colunas, marcadores;
+    Params valores;
+    for (int i = 0; i < origem.columns.size(); ++i) {
+        const QString nome = origem.columns.at(i).name.toUpper();
+        requireIdentifier(nome);
+        const QString marcador = u"c"_s + QString::number(i);
+        colunas << nome;
+        marcadores << u":"_s + marcador;
+        valores.insert(marcador, trocas.contains(nome) ? trocas.value(nome) : origem.rows.at(linha).at(i));
+    }
+    requireIdentifier(tabela);
+    db.execute(u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "_s), marcadores.join(u", "_s)),
+               valores);
+}
+
+// The item's columns replaced by its parallel product, when it has one.
+Params produtoParalelo(Connection& db, const DocumentRow& item) {
+    const DocumentRow paralelo = DocumentRow::first(db, u"select * from produtos where pro_prodref = :pro"_s,
+                                                    {{u"pro"_s, item.value(u"PRO_CODIGO"_s)}});
+    if (!paralelo.found()) return {};
+    const Currency preco = paralelo.money(u"PRECO"_s);
+    const Currency quantidade = item.money(u"ITE_QUANTIDADE"_s);
+    const Currency altura = item.money(u"ITE_ALTURA"_s);
+    const Currency acrescimo = item.money(u"ITE_VACRESCIMO"_s);
+    QString descricao = paralelo.trimmed(u"DESCRICAO"_s);
+    if (acrescimo > Currency()) descricao += u" AP"_s;
+    Currency unitario = preco;
+    Currency custo = quantidade * preco;
+    if (altura > Currency()) {
+        unitario = altura * preco;
+        custo = altura * preco * quantidade;
+    }
+    unitario += acrescimo;
+    return {{u"PRO_CODIGO"_s, paralelo.value(u"PRO_CODIGO"_s)},
+            {u"PRO_DESCRICAO"_s, descricao},
+            {u"ITE_TOTCUSTO"_s, currencyValue(custo)},
+            {u"ITE_UNITARIO"_s, currencyValue(unitario)},
+            {u"ITE_TOTAL"_s, currencyValue(unitario * quantidade)}};
+}
+
+}  // namespace
+
+bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoDocumento& opcoes) {
+    const Params chave = chaveDe(empresa, orcamento);
+    TransactionGuard transacao(db);
+    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
+    if (!doc.found()) return false;
+    if (doc.integer(u"ORC_PEDIDO"_s) > 0 && DevolveEstoque(doc, opcoes.programaMoveEstoque) && opcoes.estornaEstoque)
+        opcoes.estornaEstoque();
+    if (opcoes.excluirTudo) db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    for (const QString& tabela : {u"itenslote"_s, u"receber"_s, u"recebido"_s})
+        db.execute(u"delete from %1 where emp_codigo = :emp and orc_numero = :orc"_s.arg(tabela), chave);
+    if (opcoes.excluirTudo) {
+        db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    } else {
+        Params valores = chave;
+        valores.insert(u"hoje"_s, QDateTime(opcoes.hoje, QTime()));
+        db.execute(
+            u"update orcamento set orc_datacancel = :hoje, orc_pedido = null "
+            "where emp_codigo = :emp and orc_numero = :orc"_s,
+            valores);
+    }
+    transacao.commit();
+    return true;
+}
+
+int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, bool paralelo) {
+    const Params chave = chaveDe(empresa, orcamento);
+    TransactionGuard transacao(db);
+    const ResultSet cabecalho = db.query(DocumentoSql, chave);
+    if (cabecalho.rows.isEmpty()) return 0;
+    const ResultSet itens =
+        db.query(u"select * from itensorca where emp_codigo = :emp and orc_numero = :orc order by ite_item"_s, chave);
+    const int novo = int(db.nextGeneratorValue(u"ORCAMENTO_ID"_s));
+    db.execute(u"update empresa set emp_orcamento = :novo where emp_empresa = :emp"_s,
+               {{u"novo"_s, novo}, {u"emp"_s, empresa}});
+    const QDateTime dia(hoje, QTime());
+    copiaLinha(db, u"ORCAMENTO"_s, cabecalho, 0,
+               {{u"ORC_NUMERO"_s, novo},
+                {u"ONF_NOTA"_s, QVariant()},
+                {u"ONF_SERIE"_s, QVariant()},
+                {u"ORC_PEDIDO"_s, QVariant()},
+                {u"ORD_NUMERO"_s, QVariant()},
+                {u"ORC_DATA"_s, dia},
+                {u"ONF_SAIDA"_s, dia}});
+    for (int i = 0; i < itens.rows.size(); ++i) {
+        Params trocas = paralelo ? produtoParalelo(db, DocumentRow(itens, i)) : Params{};
+        trocas.insert(u"ORC_NUMERO"_s, novo);
+        copiaLinha(db, u"ITENSORCA"_s, itens, i, trocas);
+    }
+    transacao.commit();
+    return novo;
+}
+
+bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje) {
+    const Params chave = chaveDe(empresa, orcamento);
+    TransactionGuard transacao(db);
+    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
+    if (!doc.found()) return false;
+    const QDate cancelada = doc.date(u"ORC_DATACANCEL"_s);
+    const bool marcar = !cancelada.isValid() || cancelada < QDate(2000, 1, 1);
+    Params valores = chave;
+    valores.insert(u"data"_s, marcar ? QVariant(QDateTime(hoje, QTime())) : QVariant());
+    db.execute(u"update orcamento set orc_datacancel = :data where emp_codigo = :emp and orc_numero = :orc"_s, valores);
+    transacao.commit();
+    return true;
+}
+
+bool GravaNumeroNota(Connection& db, int empresa, int orcamento, int nota) {
+    Params valores = chaveDe(empresa, orcamento);
+    valores.insert(u"nota"_s, nota);
+    return db.execute(u"update orcamento set onf_nota = :nota where emp_codigo = :emp and orc_numero = :orc"_s,
+                      valores) > 0;
+}
+
+DevolucaoItem PodeDevolverItem(Connection& db, int empresa, int orcamento) {
+    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chaveDe(empresa, orcamento));
+    if (!doc.found()) return DevolucaoItem::NaoPermitida;
+    const bool fiscal = doc.integer(u"ONF_NOTA"_s) != 0 || doc.integer(u"ONF_CUPOM"_s) != 0;
+    if (doc.trimmed(u"ORC_TIPO"_s) != u"A"_s && doc.integer(u"ORC_PEDIDO"_s) > 0 && !fiscal &&
+        doc.value(u"ORC_DATACANCEL"_s).isNull())
+        return DevolucaoItem::Permitida;
+    return fiscal ? DevolucaoItem::DocumentoFiscal : DevolucaoItem::NaoPermitida;
+}
+
+void DevolveItem(Connection& db, int empresa, int orcamento, int produto, int item, bool programaMoveEstoque) {
+    Params chave = chaveDe(empresa, orcamento);
+    TransactionGuard transacao(db);
+    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
+    chave.insert(u"pro"_s, produto);
+    chave.insert(u"item"_s, item);
+    const QString condicao =
+        u"where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro and ite_item = :item"_s;
+    const DocumentRow linha = DocumentRow::first(db, u"select * from itensorca "_s + condicao, chave);
+    if (!doc.found() || !linha.found()) return;
+    if (DevolveEstoque(doc, programaMoveEstoque))
+        db.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd where pro_codigo = :pro"_s,
+                   {{u"qtd"_s, currencyValue(linha.money(u"ITE_QUANTIDADE"_s))}, {u"pro"_s, produto}});
+    db.execute(u"delete from itensorca "_s + condicao, chave);
+    RateiaDevolucao(db, empresa, orcamento, linha.money(u"ITE_TOTAL"_s));
+    transacao.commit();
+}
+
+QList<Currency> CotasDaDevolucao(Currency valor, int quantas) {
+    if (quantas <= 0) return {};
+    const Currency cota = (valor / quantas).rounded(4);
+    Currency resto = valor - cota * quantas;
+    if (resto < Currency::fromUnits(100)) resto = Currency();
+    QList<Currency> cotas(quantas, cota);
+    cotas[0] += resto;
+    return cotas;
+}
+
+void RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor) {
+    const Params chave = chaveDe(empresa, orcamento);
+    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
+    const Currency itens =
+        DocumentRow::first(
+            db, u"select sum(ite_total) as total from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, chave)
+            .money(u"TOTAL"_s);
+    Params total = chave;
+    total.insert(u"total"_s, currencyValue(itens - doc.money(u"ORC_DESCONTO"_s)));
+    db.execute(u"update orcamento set onf_total = :total where emp_codigo = :emp and orc_numero = :orc"_s, total);
+
+    Params dosClientes = chave;
+    dosClientes.insert(u"cli"_s, doc.value(u"CLI_CODIGO"_s));
+    QList<DocumentRow> abertos;
+    for (const DocumentRow& r :
+         DocumentRow::all(db,
+                          u"select * from receber where emp_codigo = :emp and cli_codigo = :cli and orc_numero = :orc "
+                          "order by cli_codigo, ctr_vencto, coalesce(ctr_cheque, 0), ctr_lcto"_s,
+                          dosClientes))
+        if (r.money(u"CTR_DEBITO"_s) > Currency() && r.money(u"CTR_CREDITO"_s).isZero()) abertos << r;
+    const QList<Currency> cotas = CotasDaDevolucao(valor, int(abertos.size()));
+    for (int i = 0; i < abertos.size(); ++i)
+        db.execute(u"update receber set ctr_debito = :debito where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+                   {{u"debito"_s, currencyValue(abertos[i].money(u"CTR_DEBITO"_s) - cotas[i])},
+                    {u"emp"_s, abertos[i].value(u"EMP_CODIGO"_s)},
+                    {u"lcto"_s, abertos[i].value(u"CTR_LCTO"_s)}});
+
+    // Each table by its own count: the payments by form and the instalments
+    // each drop by the whole value.
+    const struct {
+        QString contagem, baixa;
+    } tabelas[] = {
+        {u"select count(*) from orcapg where emp_codigo = :emp and orc_numero = :orc"_s,
+         u"update orcapg set opg_real = opg_real - :cota where emp_codigo = :emp and orc_numero = :orc"_s},
+        {u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orc"_s,
+         u"update pagamento set pag_valor = pag_valor - :cota where emp_numero = :emp and orc_numero = :orc"_s},
+    };
+    for (const auto& tabela : tabelas) {
+        const int linhas = db.value(tabela.contagem, chave).toInt();
+        if (linhas == 0) continue;
+        Params cota = chave;
+        cota.insert(u"cota"_s, currencyValue((valor / linhas).rounded(4)));
+        db.execute(tabela.baixa, cota);
+    }
+}

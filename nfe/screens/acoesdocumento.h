@@ -1,0 +1,62 @@
+#pragma once
+// The documents browser's own changes to a document, without a window:
+// deletion, duplication and the parallel quote, the cancellation mark, the
+// invoice number typed by the operator, and an item taken back out of a sale
+// with its value spread over the open receivables and the payments. Each
+// commits in one transaction: a failure leaves everything as it was.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <functional>
+
+class Connection;
+
+struct ExclusaoDocumento {
+    QDate hoje;
+    bool programaMoveEstoque = true;  // TRGESTOQUE "N"
+    bool excluirTudo = false;  // EXCLUIRTUDO "S": the header and items go too
+    // Gives the document's stock back inside the transaction.
+    std::function<void()> estornaEstoque;
+};
+
+// False when the document is not there. Stock goes back only for an order
+// whose save moved it; receivables, settlements and batches are deleted; the
+// header is deleted or stays dated cancelled without its order number.
+bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoDocumento& opcoes);
+
+// A copy of the document and its items under the next number of
+// ORCAMENTO_ID (also the company's EMP_ORCAMENTO), dated `hoje`, without
+// invoice number, series, order and service order. `paralelo` replaces each
+// product that has a parallel one (PRO_PRODREF) by it, priced by its PRECO.
+// The new number.
+int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, bool paralelo = false);
+
+// The cancellation mark on (today) when it is empty or before 2000, off
+// otherwise. False when the document is not there.
+bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje);
+
+// Stores the invoice number the operator typed. False when the document is not there.
+bool GravaNumeroNota(Connection& db, int empresa, int orcamento, int nota);
+
+enum class DevolucaoItem {
+    Permitida,
+    DocumentoFiscal,  // an invoice or coupon number: refused with a message
+    NaoPermitida,  // a quote, a standalone note, a cancelled document: nothing
+};
+DevolucaoItem PodeDevolverItem(Connection& db, int empresa, int orcamento);
+
+// Takes the item out of the sale: its stock back (only when the save moved
+// the document's stock), the row deleted and its value spread.
+void DevolveItem(Connection& db, int empresa, int orcamento, int produto, int item, bool programaMoveEstoque);
+
+// How much each of `quantas` open entries goes down when `valor` is spread
+// over them: the share rounded to four decimals, the first entry also taking
+// a remainder of 0.01 or more.
+QList<Currency> CotasDaDevolucao(Currency valor, int quantas);
+
+// Spreads a returned value over the document: its total again from the
+// items, the open receivables of its customer, every payment by form and
+// every instalment (each table by its own count, so each drops by the
+// value). Runs inside the caller's transaction.
+void RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor);

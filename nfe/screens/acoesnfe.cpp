@@ -1,0 +1,300 @@
+#include "nfe/screens/acoesnfe.h"
+
+#include "app/globals.h"
+#include "nfe/screens/arquivonfe.h"
+#include "nfe/screens/documentrow.h"
+#include "nfe/screens/nfedocumento.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nferecepcao.h"
+#include "nfe/transmission/nferetrecepcao.h"
+#include "nfe/transmission/nfestatusservico.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/webservicesnfe.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/connection.h"
+#include "platform/device/printerport.h"
+#include "platform/mail/mailclient.h"
+#include "platform/mail/mailmessage.h"
+#include "platform/settings/inifile.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/dialogs.h"
+#include "app/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletronica!"_s;
+const QString FalhaTransmissao = u"Problemas durante a transmissão!Esta nota não foi enviada, tente novamente!"_s;
+
+DocumentRow linhaNFe(Connection& db, int empresa, int orcamento) {
+    return DocumentRow::first(db, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
+                              {{u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+}
+
+QString nome(const xmlNode* no) { return QString::fromUtf8(reinterpret_cast<const char*>(no->name)); }
+
+QString texto(const xmlNode* no) {
+    std::unique_ptr<xmlChar, void (*)(void*)> conteudo(xmlNodeGetContent(no), xmlFree);
+    return conteudo ? QString::fromUtf8(reinterpret_cast<const char*>(conteudo.get())) : QString();
+}
+
+const xmlNode* filho(const xmlNode* pai, const QString& procurado) {
+    for (const xmlNode* no = pai ? pai->children : nullptr; no; no = no->next)
+        if (no->type == XML_ELEMENT_NODE && nome(no) == procurado) return no;
+    return nullptr;
+}
+
+const xmlNode* descendente(const xmlNode* pai, const QString& procurado) {
+    for (const xmlNode* no = pai ? pai->children : nullptr; no; no = no->next) {
+        if (no->type != XML_ELEMENT_NODE) continue;
+        if (nome(no) == procurado) return no;
+        if (const xmlNode* achado = descendente(no, procurado)) return achado;
+    }
+    return nullptr;
+}
+
+QString textoDe(const xmlNode* no) { return no ? texto(no) : QString(); }
+
+}  // namespace
+
+RespostaConsulta LerConsulta(const QString& arquivo) {
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly)) throw std::runtime_error("Não foi possível ler " + arquivo.toStdString());
+    const QByteArray conteudo = entrada.readAll();
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(xmlReadMemory(conteudo.constData(), int(conteudo.size()), nullptr,
+                                                                   nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS),
+                                                     xmlFreeDoc);
+    if (!doc) throw std::runtime_error("Resposta da consulta inválida: " + arquivo.toStdString());
+    const xmlNode* raiz = xmlDocGetRootElement(doc.get());
+    const xmlNode* protocolo = descendente(raiz, u"infProt"_s);
+    return {textoDe(filho(protocolo, u"dhRecbto"_s)), textoDe(filho(protocolo, u"nProt"_s)),
+            textoDe(filho(raiz, u"cStat"_s)), textoDe(filho(raiz, u"xMotivo"_s))};
+}
+
+TextReport RelatorioConsulta(const QString& empresa, const QDateTime& agora, const QString& nfeArquivo,
+                             const RespostaConsulta& resposta) {
+    TextReportSettings ajustes;
+    ajustes.columns = 132;
+    ajustes.pageLines = 66;
+    ajustes.preview = true;
+    ajustes.plainLetters = true;
+    ajustes.title = u"Orçamento/Pedido"_s;
+    TextReport relatorio(ajustes);
+    relatorio.print(1, 1, empresa);
+    relatorio.print(1, 108, u"Data: "_s + agora.toString(u"dd/MM/yyyy hh:mm:ss"_s));
+    relatorio.print(2, 1, u"Resultado da Consulta a Nota Fiscal Eletronica"_s);
+    relatorio.rule(3, 1, 132);
+    relatorio.print(5, 1, u"Chave NFE  : "_s + nfeArquivo);
+    relatorio.print(6, 1, u"Protocolo  : "_s + resposta.nProt);
+    relatorio.print(7, 1, u"Recebimento: "_s + resposta.dhRecbto);
+    relatorio.print(8, 1, u"Descricao  : "_s + resposta.xMotivo);
+    relatorio.print(9, 1, u"Status     : "_s + resposta.cStat);
+    return relatorio;
+}
+
+AcoesNFe::AcoesNFe(NFeEmissao& emissao, Connection& db)
+    : AbreClienteEmail(openInMailClient), email(emissao), emissao_(emissao), db_(db) {}
+
+void AcoesNFe::status(const QString& texto) const {
+    if (OnStatus) OnStatus(texto);
+}
+
+void AcoesNFe::servico(const QString& texto) const {
+    if (OnServico) OnServico(texto);
+}
+
+bool AcoesNFe::preparar(int empresa, int orcamento) {
+    if (emissao_.Preparar(empresa, orcamento)) return true;
+    dialogs().error(FaltaConfiguracao, u"Atenção"_s);
+    return false;
+}
+
+void AcoesNFe::carregaNota(int empresa, int orcamento) {
+    TZEDuNFe& componente = emissao_.ZEDuNFe1();
+    const QString salvar = componente.Configuracoes().Arquivos().PathSalvar();
+    componente.NotasFiscais().Clear();
+    componente.NotasFiscais().LoadFromFile(ArquivoDaNota(salvar, emissao_.documento().orca.date(u"ORC_DATA"_s),
+                                                         linhaNFe(db_, empresa, orcamento).text(u"NFE_ARQUIVO"_s)));
+}
+
+bool AcoesNFe::BuscaProtocolo(int empresa, int orcamento) {
+    const DocumentRow doc =
+        DocumentRow::first(db_, u"select onf_nota from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
+                           {{u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+    if (!doc.found()) return false;
+    PedidoNFe pedido;
+    pedido.empresa = empresa;
+    pedido.orcamento = orcamento;
+    pedido.numeroNota = int(doc.integer(u"ONF_NOTA"_s));
+    pedido.apenasGerarXML = true;
+    emissao_.GeraNFe(pedido);
+    if (linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_PROTOCOLO"_s).isEmpty()) return false;
+    dialogs().info(
+        u"Protocolo recuperado, clique com o botão direito do mouse em cima da nota e \r\ncom o botão "
+        "esquerdo clique em IMPRIMIR."_s);
+    return true;
+}
+
+void AcoesNFe::EnviaContingencia(int empresa, int orcamento) {
+    if (linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_STATUS"_s) != u"C"_s) return;
+    envia(empresa, orcamento, true);
+}
+
+void AcoesNFe::Reenvia(int empresa, int orcamento) {
+    if (linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_STATUS"_s) == u"C"_s) return;
+    envia(empresa, orcamento, false);
+}
+
+void AcoesNFe::envia(int empresa, int orcamento, bool contingencia) {
+    if (!preparar(empresa, orcamento)) return;
+    struct LimpaPainel {
+        const AcoesNFe& acoes;
+        ~LimpaPainel() { acoes.servico(QString()); }
+    } limpa{*this};
+    TZEDuNFe& componente = emissao_.ZEDuNFe1();
+    const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
+    TNotasFiscais& notas = componente.NotasFiscais();
+    notas.Clear();
+    const QString salvar = componente.Configuracoes().Arquivos().PathSalvar();
+    QString arquivo = ArquivoDeContingencia(salvar, linha.text(u"NFE_ARQUIVO"_s));
+    // A note sent before lies in its month's folder, not under the folder itself.
+    if (!contingencia && !QFileInfo::exists(arquivo))
+        arquivo = ArquivoDaNota(salvar, emissao_.documento().orca.date(u"ORC_DATA"_s), linha.text(u"NFE_ARQUIVO"_s));
+    notas.LoadFromFile(arquivo);
+    servico(u"Verificando Status do servico..."_s);
+    bool operando = false;
+    try {
+        operando = componente.WebServices().StatusServico().Executar();
+    } catch (const std::exception&) {
+        operando = false;
+    }
+    if (!operando) {
+        // Said, not silent: the operator must know the note did not leave.
+        dialogs().warning(FalhaTransmissao, u"ATENÇÃO"_s);
+        return;
+    }
+    if (!contingencia) {
+        notas.Assinar();
+        notas.Validar();
+    }
+    bool semProtocolo = false;
+    try {
+        componente.WebServices().Envia(0, false, false);
+    } catch (const std::exception&) {
+        // A batch the authority received but answered without this note's
+        // protocol is a send without protocol; anything else did not leave.
+        if (componente.WebServices().Recepcao().GetRecibo().isEmpty()) {
+            dialogs().warning(FalhaTransmissao, u"ATENÇÃO"_s);
+            return;
+        }
+        semProtocolo = true;
+    }
+    if (!linha.found()) return;
+    const TNFeRetRecepcao& resultado = componente.WebServices().RetRecepcao();
+    semProtocolo = semProtocolo || resultado.nProt.trimmed().isEmpty();
+    // A note in contingency stays so until a protocol proves it authorised.
+    const bool autorizada = !contingencia || !semProtocolo;
+    db_.execute(
+        u"update nfe set nfe_status = :status, nfe_arquivo = :arquivo, nfe_recibo = :recibo, "
+        "nfe_protocolo = :protocolo where emp_codigo = :emp and orc_numero = :orca"_s,
+        {{u"status"_s, autorizada ? u"E"_s : linha.text(u"NFE_STATUS"_s)},
+         {u"arquivo"_s, autorizada && !resultado.chNFe.isEmpty() ? resultado.chNFe : linha.text(u"NFE_ARQUIVO"_s)},
+         {u"recibo"_s, resultado.GetRecibo()},
+         {u"protocolo"_s, resultado.nProt},
+         {u"emp"_s, empresa},
+         {u"orca"_s, orcamento}});
+    if (semProtocolo) dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+}
+
+void AcoesNFe::ImprimeDanfe(int empresa, int orcamento) {
+    if (!preparar(empresa, orcamento)) return;
+    TZEDuNFeDANFeRL& danfe = emissao_.danfe();
+    emissao_.ZEDuNFe1().SetDANFE(&danfe);
+    danfe.SetTipoDANFE(TdfTipoImpressao::tiRetrato);
+    carregaNota(empresa, orcamento);
+    const NFeDocumento& doc = emissao_.documento();
+    danfe.NFeCancelada = doc.orca.date(u"ORC_DATACANCEL"_s) > QDate(2000, 1, 1);
+    danfe.SetPathPDF(doc.configuracao.text(u"CFG_ENVIO"_s) + u"/pdf/"_s);
+    danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
+    danfe.CasasDecimais.SetvUnCom(3);
+    TNotasFiscais& notas = emissao_.ZEDuNFe1().NotasFiscais();
+    notas.Imprimir();
+    notas.ImprimirPDF();
+}
+
+void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
+    if (!preparar(empresa, orcamento)) return;
+    status(u"Gerando a consulta.."_s);
+    carregaNota(empresa, orcamento);
+    TZEDuNFe& componente = emissao_.ZEDuNFe1();
+    componente.Consultar();
+    const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
+    const QString nfeArquivo = linha.trimmed(u"NFE_ARQUIVO"_s);
+    QString salvar = componente.Configuracoes().Arquivos().PathSalvar();
+    if (!salvar.endsWith(u'/')) salvar += u'/';
+    const QString arquivo = salvar + nfeArquivo + u"-con.xml"_s;
+    QFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        saida.write(componente.WebServices().Consulta().RespostaXML.toUtf8()) < 0)
+        throw std::runtime_error("Não foi possível gravar " + arquivo.toStdString());
+    saida.close();
+    status(u"Lendo o arquivo.."_s);
+    status(u"Procurando chave 1.."_s);
+    status(u"Procurando chave 2.."_s);
+    const RespostaConsulta resposta = LerConsulta(arquivo);
+    status(u"Recebendo motivo.."_s);
+    if (!resposta.nProt.isEmpty() && linha.found() && linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty()) {
+        const QString situacao = linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s : u"E"_s;
+        db_.execute(
+            u"update nfe set nfe_status = :status, nfe_protocolo = :protocolo "
+            "where emp_codigo = :emp and orc_numero = :orca"_s,
+            {{u"status"_s, situacao}, {u"protocolo"_s, resposta.nProt}, {u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+    }
+    status(u"Visualizando..."_s);
+    TextReport relatorio =
+        RelatorioConsulta(emissao_.documento().empresaRow.text(u"EMP_DESCRICAO"_s), agora, nfeArquivo, resposta);
+    PrinterPort porta(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
+    porta.setPortName(u"LPT1"_s);
+    relatorio.close(porta);
+}
+
+void AcoesNFe::EnviaEmail(int empresa, int orcamento) {
+    if (!preparar(empresa, orcamento)) return;
+    const NFeDocumento& doc = emissao_.documento();
+    const std::optional<QString> resposta =
+        dialogs().input(u"Enviar para"_s, u"Pressione OK ou digite o email do destinatário"_s, email.Destinatario());
+    if (!resposta) return;
+    const QString para = resposta->trimmed();
+    if (!EmailValido(para)) {
+        dialogs().warning(u"O e-mail não é válido, verifique se digitou corretamente!"_s, u"Atenção!!!"_s);
+        return;
+    }
+    if (doc.empresaRow.trimmed(u"EMP_LOTES"_s) == u"O"_s) {
+        status(u"Enviando e-mail..."_s);
+        MailMessage mensagem = email.MensagemMapi(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar());
+        mensagem.to = QStringList{para};
+        AbreClienteEmail(mensagem);
+        status(QString());
+        return;
+    }
+    if (doc.configuracao.trimmed(u"CFG_SMTP"_s).isEmpty()) {
+        dialogs().message(u"O e-mail NÃO foi enviado!"_s);
+        return;
+    }
+    carregaNota(empresa, orcamento);
+    email.OnStatus = OnStatus;
+    email.EnviaEmailSmtp(para);
+}

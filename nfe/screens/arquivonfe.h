@@ -1,0 +1,21 @@
+#pragma once
+// Where a document's NF-e lies on disk, from its NFE_ARQUIVO (the access key,
+// or "NFe" and the key after a contingency emission), and the address check
+// of the NF-e e-mail.
+
+#include <QDate>
+#include <QString>
+
+// The key of NFE_ARQUIVO: trimmed, without a leading "NFe" in any case.
+QString ChaveDoArquivo(const QString& nfeArquivo);
+// `pathSalvar`, the year and month of the document's date, then "NFe/".
+QString PastaDaNota(const QString& pathSalvar, QDate data);
+// The note's file in its folder: the key followed by "-nfe.xml".
+QString ArquivoDaNota(const QString& pathSalvar, QDate data, const QString& nfeArquivo);
+// A note emitted in contingency lies directly under `pathSalvar`: the name
+// without its first three characters, or else the name as stored.
+QString ArquivoDeContingencia(const QString& pathSalvar, const QString& nfeArquivo);
+
+// An "@" not first, and after it a text whose first "." stands at its third
+// position or later.
+bool EmailValido(const QString& email);

@@ -1,0 +1,339 @@
+#include "nfe/screens/eventosnfe.h"
+
+#include "nfe/model/eventonfe.h"
+#include "nfe/model/generalcodes.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/reteventonfe.h"
+#include "nfe/screens/arquivonfe.h"
+#include "nfe/screens/documentrow.h"
+#include "nfe/screens/nfedocumento.h"
+#include "nfe/screens/nfeemail.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/sonumeros.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nfeenvevento.h"
+#include "nfe/transmission/nfeinutilizacao.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/webservicesnfe.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/connection.h"
+#include "platform/mail/mailmessage.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+const QString CondicaoDeUsoCCe =
+    u"A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 "
+    "e pode ser utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
+    "esteja relacionado com: I -  as variaveis que determinam o valor do imposto tais como: base de calculo, "
+    "aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a correcao de dados "
+    "cadastrais que implique mudanca do remetente ou do destinatario; III -  a data de emissao ou de saida."_s;
+
+namespace {
+
+const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletronica!"_s;
+const QString NaoCancelada = u"Esta nota não foi cancelada"_s;
+
+Params chaveDe(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orca"_s, orcamento}}; }
+
+DocumentRow documento(Connection& db, int empresa, int orcamento) {
+    return DocumentRow::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
+                              chaveDe(empresa, orcamento));
+}
+
+DocumentRow linhaNFe(Connection& db, int empresa, int orcamento) {
+    return DocumentRow::first(db, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
+                              chaveDe(empresa, orcamento));
+}
+
+[[noreturn]] void falha(const QString& mensagem) { throw std::runtime_error(mensagem.toStdString()); }
+
+// The first answer item of the last event batch.
+const TRetInfEvento* primeiroRetorno(TZEDuNFe& componente) {
+    const TRetEventoNFe& resposta = *componente.WebServices().EnvEvento().retEnvEvento;
+    return resposta.retEvento.Count() > 0 ? &resposta.retEvento.GetItem(0).RetInfEvento : nullptr;
+}
+
+int numero(const QString& texto) {
+    bool ok = false;
+    const int valor = texto.trimmed().toInt(&ok);
+    if (!ok) falha(u"'%1' não é um valor inteiro válido"_s.arg(texto));
+    return valor;
+}
+
+}  // namespace
+
+bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje) {
+    const Params chave = chaveDe(empresa, orcamento);
+    TransactionGuard transacao(db);
+    if (!documento(db, empresa, orcamento).found()) return false;
+    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s, chave);
+    db.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orca"_s, chave);
+    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, chave);
+    Params valores = chave;
+    valores.insert(u"hoje"_s, QDateTime(hoje, QTime()));
+    db.execute(
+        u"update orcamento set orc_datacancel = :hoje, orc_pedido = null "
+        "where emp_codigo = :emp and orc_numero = :orca"_s,
+        valores);
+    transacao.commit();
+    return true;
+}
+
+EventosNFe::EventosNFe(NFeEmissao& emissao, Connection& db)
+    : Agora([] { return QDateTime::currentDateTime(); }), emissao_(emissao), db_(db) {}
+
+void EventosNFe::status(const QString& texto) const {
+    if (OnStatus) OnStatus(texto);
+}
+
+bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
+    if (!emissao_.Preparar(empresa, orcamento)) {
+        dialogs().error(FaltaConfiguracao, u"Atenção"_s);
+        return false;
+    }
+    TZEDuNFe& componente = emissao_.ZEDuNFe1();
+    const NFeDocumento& doc = emissao_.documento();
+    const DocumentRow nfe = linhaNFe(db_, empresa, orcamento);
+    componente.NotasFiscais().Clear();
+    componente.NotasFiscais().LoadFromFile(ArquivoDaNota(componente.Configuracoes().Arquivos().PathSalvar(),
+                                                         doc.orca.date(u"ORC_DATA"_s), nfe.text(u"NFE_ARQUIVO"_s)));
+    const std::optional<QString> justificativa = dialogs().input(u"NF-e Cancelamento"_s, u"Justificativa"_s);
+    if (!justificativa) {
+        dialogs().message(u"Esta nota não foi cancelada por falta de justificativa!"_s);
+        return false;
+    }
+    componente.EventoNFe().Evento.Clear();
+    TInfEvento& evento = componente.EventoNFe().Evento.New().InfEvento;
+    evento.tpEvento = TdfTpEvento::teCancelamento;
+    evento.chNFe = nfe.trimmed(u"NFE_ARQUIVO"_s);
+    evento.CNPJ = SoNumeros(doc.empresaRow.text(u"EMP_CGC"_s));
+    evento.dhEvento = Agora();
+    evento.detEvento.nProt = nfe.trimmed(u"NFE_PROTOCOLO"_s);
+    evento.detEvento.xJust = *justificativa;
+    const TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
+    if (!componente.EnviarEvento(0))
+        falha(QStringList{u"Ocorreram erros ao tentar efetuar o cancelamento:"_s,
+                          u"Ambiente: "_s + TpAmbToStr(envio.retEnvEvento->tpAmb),
+                          u"Orgao   : "_s + QString::number(envio.retEnvEvento->cOrgao),
+                          u"Status  : "_s + QString::number(envio.cStat), u"Motivo  : "_s + envio.xMotivo}
+                  .join(u"\r\n"_s));
+    const TRetInfEvento* retorno = primeiroRetorno(componente);
+    const int cStat = retorno ? retorno->cStat : envio.cStat;
+    if (cStat != 135 && cStat != 101 && cStat != 151 && cStat != 155)
+        falha(u"Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2"_s.arg(cStat)
+                  .arg(retorno ? retorno->xMotivo : envio.xMotivo));
+    return true;
+}
+
+void EventosNFe::CancelaNFe(int empresa, int orcamento) {
+    const DocumentRow doc = documento(db_, empresa, orcamento);
+    if (doc.integer(u"ONF_NOTA"_s) <= 0) return;
+    const bool temNFe = linhaNFe(db_, empresa, orcamento).found();
+    const DocumentRow empresaRow = DocumentRow::first(
+        db_, u"select emp_modelonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}});
+    const QDate hoje = Agora().date();
+    if (!doc.date(u"ORC_DATACANCEL"_s).isValid()) {
+        if (dialogs().ask(u"Deseja realmente cancelar esta nota?"_s, u"Confirmação"_s, DialogButtons::YesNo) !=
+            Answer::Yes)
+            return;
+        const qint64 modelo = empresaRow.integer(u"EMP_MODELONOTA"_s);
+        if (temNFe && empresaRow.found() && (modelo == 3 || modelo == 4) && !eventoCancelamento(empresa, orcamento))
+            return;
+        if (!CancelamentoLocal(db_, empresa, orcamento, hoje)) dialogs().message(NaoCancelada);
+        return;
+    }
+    if (dialogs().ask(u"Esta nota ja foi cancelada, deseja refazer o cancelamento?"_s, u"Atenção"_s,
+                      DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
+        return;
+    if (temNFe) {
+        if (!eventoCancelamento(empresa, orcamento)) return;
+    } else {
+        emissao_.Preparar(empresa, orcamento);
+    }
+    QString salvar = emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar();
+    if (!salvar.endsWith(u'/')) salvar += u'/';
+    const QString cancelamento = salvar + linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s) + u"-can.xml"_s;
+    if (!QFileInfo::exists(cancelamento)) {
+        dialogs().message(NaoCancelada);
+        return;
+    }
+    CancelamentoLocal(db_, empresa, orcamento, hoje);
+}
+
+bool EventosNFe::ConsultaNota(int empresa, int orcamento) {
+    if (!emissao_.Preparar(empresa, orcamento)) {
+        dialogs().error(FaltaConfiguracao, u"Atenção"_s);
+        return false;
+    }
+    TZEDuNFe& componente = emissao_.ZEDuNFe1();
+    componente.NotasFiscais().Clear();
+    const QString nfeArquivo = linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
+    const QString arquivo = ArquivoDaNota(componente.Configuracoes().Arquivos().PathSalvar(),
+                                          emissao_.documento().orca.date(u"ORC_DATA"_s), nfeArquivo);
+    TNFeConsulta& consulta = componente.WebServices().Consulta();
+    bool consultada = false;
+    if (nfeArquivo.size() >= 11) {
+        consulta.SetNFeChave(nfeArquivo);
+        consultada = consulta.Executar() || consulta.Executar();
+    }
+    if (!consultada && QFileInfo::exists(arquivo)) {
+        componente.NotasFiscais().LoadFromFile(arquivo);
+        consulta.SetNFeChave(componente.NotasFiscais()[0].NFe().infNFe.Id.mid(3, 44));
+        consultada = consulta.Executar();
+    }
+    // 656: the authority refuses the key for excess use; no event may go.
+    if (consulta.cStat == 656) consultada = false;
+    if (!consultada) dialogs().message(u"Não foi possivel executar este evento! "_s + consulta.xMotivo.trimmed());
+    return consultada;
+}
+
+bool EventosNFe::EnviaCartaCorrecao(int empresa, int orcamento, const QString& correcao) {
+    WaitCursor espera;
+    TZEDuNFe& componente = emissao_.ZEDuNFe1();
+    const TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
+    if (!ConsultaNota(empresa, orcamento))
+        falha(QStringList{u"Ocorreram erros ao enviar a Carta de Correção:"_s,
+                          u"Lote: "_s + QString::number(envio.idLote), u"Ambiente: "_s + TpAmbToStr(envio.tpAmb),
+                          u"Orgao: "_s + QString::number(envio.retEnvEvento->cOrgao), QString(),
+                          u"Status: "_s + QString::number(envio.cStat), u"Motivo: "_s + envio.xMotivo}
+                  .join(u"\r\n"_s));
+    const NFeDocumento& doc = emissao_.documento();
+    int sequencia = int(componente.WebServices().Consulta().procEventoNFe().Count()) + 1;
+    bool ok = false;
+    int orgao = doc.cidadeEmpresa.trimmed(u"CID_IBGE"_s).left(2).toInt(&ok);
+    if (!ok) orgao = 35;
+    const QDateTime quando = Agora().addSecs(-5 * 60);
+    const QString chave = linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
+    auto envia = [&] {
+        componente.EventoNFe().Evento.Clear();
+        TInfEvento& evento = componente.EventoNFe().Evento.New().InfEvento;
+        evento.tpEvento = TdfTpEvento::teCCe;
+        evento.chNFe = chave;
+        evento.cOrgao = orgao;
+        evento.CNPJ = SoNumeros(doc.empresaRow.text(u"EMP_CGC"_s));
+        evento.dhEvento = quando;
+        evento.nSeqEvento = sequencia;
+        evento.detEvento.descEvento = u"Carta de Correção"_s;
+        evento.detEvento.xCorrecao = correcao;
+        evento.detEvento.SetxCondUso(CondicaoDeUsoCCe);
+        return componente.EnviarEvento(0);
+    };
+    auto registra = [&](const QString& texto) {
+        db_.execute(
+            u"insert into carta (emp_codigo, onf_nota, onf_serie, cce_seq, cce_livre, cce_data) "
+            "values (:emp, :nota, :serie, :seq, :livre, :data)"_s,
+            {{u"emp"_s, empresa},
+             {u"nota"_s, doc.orca.value(u"ONF_NOTA"_s)},
+             {u"serie"_s, doc.orca.trimmed(u"ONF_SERIE"_s)},
+             {u"seq"_s, sequencia},
+             {u"livre"_s, texto},
+             {u"data"_s, quando}});
+    };
+    if (!envia()) return false;
+    const TRetInfEvento* retorno = primeiroRetorno(componente);
+    if (retorno && retorno->cStat == 573) {
+        // The authority already has this sequence: it is recorded as used
+        // and the letter goes under the next one.
+        registra(QString());
+        ++sequencia;
+        if (!envia()) return false;
+        retorno = primeiroRetorno(componente);
+    }
+    const int cStat = retorno ? retorno->cStat : envio.cStat;
+    if (cStat != 135 && cStat != 136)
+        falha(u"Ocorreu o seguinte erro ao enviar a carta de correção:\r\nCódigo:%1\r\nMotivo: %2"_s.arg(cStat).arg(
+            retorno ? retorno->xMotivo : envio.xMotivo));
+    registra(correcao);
+    return true;
+}
+
+void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
+    if (!emissao_.Preparar(empresa, 0)) {
+        dialogs().error(FaltaConfiguracao, u"Atenção"_s);
+        return;
+    }
+    const NFeDocumento& doc = emissao_.documento();
+    TZEDuNFe& componente = emissao_.ZEDuNFe1();
+    componente.Configuracoes().Arquivos().PathEvento = doc.configuracao.text(u"CFG_RESPOSTA"_s);
+    r.modelo = u"55"_s;
+    r.serie = u"1"_s;
+    const QString titulo = u"WebServices Inutilização "_s;
+    for (auto [prompt, resposta] :
+         {std::pair{u"Ano"_s, &r.ano}, std::pair{u"Modelo"_s, &r.modelo}, std::pair{u"Serie"_s, &r.serie},
+          std::pair{u"Número Inicial"_s, &r.inicial}, std::pair{u"Número Final"_s, &r.final},
+          std::pair{u"Justificativa"_s, &r.justificativa}}) {
+        const std::optional<QString> digitado = dialogs().input(titulo, prompt, *resposta);
+        if (!digitado) return;
+        *resposta = *digitado;
+    }
+    status(u"Acessando o Sefaz para inutilizar a numeração..."_s);
+    componente.Configuracoes().Geral().SetModeloDF(r.modelo == u"55"_s ? TdfModeloDF::moNFe : TdfModeloDF::moNFCe);
+    TNFeInutilizacao& inutilizacao = componente.WebServices().Inutilizacao();
+    inutilizacao.CNPJ = SoNumeros(doc.empresaRow.text(u"EMP_CGC"_s));
+    inutilizacao.mod = numero(r.modelo);
+    inutilizacao.serie = numero(r.serie);
+    inutilizacao.ano = numero(r.ano);
+    inutilizacao.nNFIni = numero(r.inicial);
+    inutilizacao.nNFFin = numero(r.final);
+    inutilizacao.SetJustificativa(r.justificativa);
+    if (inutilizacao.Executar()) {
+        r.protocolo = inutilizacao.nProt;
+        EnviaEmailInutilizacao(r);
+    } else {
+        dialogs().message(u"Este nota não foi inutilizada - Motivo: "_s + inutilizacao.xMotivo);
+    }
+    status(u"Tecle F2 para acrescentar um número de nota para o registro selecionado"_s);
+}
+
+void EventosNFe::EnviaEmailInutilizacao(const RespostasInutilizacao& r) {
+    const NFeDocumento& doc = emissao_.documento();
+    if (doc.configuracao.trimmed(u"CFG_SMTP"_s).isEmpty()) {
+        // Said, not silent: the accountant must hear of the voiding.
+        dialogs().message(u"O e-mail NÃO foi enviado!"_s);
+        return;
+    }
+    WaitCursor espera;
+    status(u"Enviando e-mail para o contador e para o emitente"_s);
+    const QString fantasia = doc.empresaRow.text(u"EMP_FANTASIA"_s);
+    TREZoRodo mail;
+    ConfiguraRemetente(mail, doc.configuracao, fantasia);
+    const QStringList linhas{u"Inutilização do Numero de Nota Fiscail Eletronica,"_s,
+                             u" "_s,
+                             u"Modelo       : "_s + r.modelo,
+                             u"Serie        : "_s + r.serie,
+                             u"Nota Inicial : "_s + r.inicial,
+                             u"Nota Final   : "_s + r.final,
+                             u"Justificativa: "_s + r.justificativa,
+                             u"Protocolo    : "_s + r.protocolo,
+                             u" "_s,
+                             u"Estas notas devem ser escrituradas normalmente sem valor conforme regulamento"_s,
+                             u"Sds,"_s,
+                             fantasia,
+                             u" "_s,
+                             u" "_s};
+    const QString para = doc.empresaRow.trimmed(u"EMP_HP"_s);
+    if (para.isEmpty()) {
+        dialogs().message(u"O e-mail não foi enviado, falta endereço do destinatario!"_s);
+        return;
+    }
+    MailMessage mensagem;
+    mensagem.to << para;
+    mensagem.subject = linhas.first().chopped(1);
+    mensagem.body = linhas.join(u"\r\n"_s);
+    try {
+        mail.Enviar(mensagem);
+    } catch (const std::exception&) {
+        dialogs().message(u"O e-mail NÃO foi enviado!"_s);
+        return;
+    }
+    dialogs().message(u"O e-mail foi enviado com sucesso!"_s);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The NF-e events of the documents browser, without a window: the
+// cancellation (at the tax authority when the company emits NF-e, then the
+// local consequences), the correction letter (CC-e) recorded in CARTA, and
+// the voiding of a range of numbers announced by e-mail. Questions and
+// messages go through the dialog service; failures raise with their texts.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class Connection;
+class NFeEmissao;
+
+// The cancelled document loses its receivables, their settlements and its
+// instalments, and is dated cancelled without its order number, in one
+// transaction. False when it is not there.
+bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje);
+
+// The fixed condition of use sent with every correction letter.
+extern const QString CondicaoDeUsoCCe;
+
+// What the voiding boxes propose: the last answers while the browser is open.
+struct RespostasInutilizacao {
+    QString ano, modelo = QStringLiteral("55"), serie = QStringLiteral("1"), inicial, final, justificativa;
+    QString protocolo;  // of the last granted voiding
+};
+
+class EventosNFe {
+public:
+    EventosNFe(NFeEmissao& emissao, Connection& db);
+
+    std::function<void(const QString&)> OnStatus;  // first panel of the status bar
+    // Now, for the event times; the clock unless replaced.
+    std::function<QDateTime()> Agora;
+
+    // "&Cancelar NF-e" on a document with an invoice number.
+    void CancelaNFe(int empresa, int orcamento);
+
+    // The consultation every letter runs first; false (with its message)
+    // when the note cannot take an event.
+    bool ConsultaNota(int empresa, int orcamento);
+    // Sends the letter and records it; true when registered (to be printed).
+    bool EnviaCartaCorrecao(int empresa, int orcamento, const QString& correcao);
+
+    // Asks the six answers and voids the range; `respostas` keeps them.
+    void Inutiliza(int empresa, RespostasInutilizacao& respostas);
+    // The voiding notice to the company's EMP_HP.
+    void EnviaEmailInutilizacao(const RespostasInutilizacao& respostas);
+
+private:
+    // False when it did not go ahead (no settings, no justification).
+    bool eventoCancelamento(int empresa, int orcamento);
+    void status(const QString& texto) const;
+
+    NFeEmissao& emissao_;
+    Connection& db_;
+};

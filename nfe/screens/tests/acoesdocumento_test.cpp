@@ -1,0 +1,249 @@
+#include "nfe/screens/acoesdocumento.h"
+
+#include "nfe/screens/tests/emissaofixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency dinheiroDe(const QVariant& v) {
+    return holdsCurrency(v) ? v.value<Currency>() : Currency::fromDouble(v.toDouble());
+}
+
+// Document 100 as an order of customer 10 with three items of 10.00, open
+// receivables, payments by form and instalments.
+class AcoesDocumento : public EmissaoFixture {
+protected:
+    void SetUp() override {
+        EmissaoFixture::SetUp();
+        db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, onf_total = 30 where orc_numero = 100");
+        db->execute("update produtos set qtdatual = 5");
+    }
+    void receber(int lcto, double debito, double credito = 0) {
+        db->execute(
+            u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_vencto, ctr_debito, "
+            "ctr_credito) values (1, :l, 100, 10, :v, :d, :c)"_s,
+            {{u"l"_s, lcto}, {u"v"_s, QDateTime(QDate(2026, 6, lcto), QTime())}, {u"d"_s, debito}, {u"c"_s, credito}});
+    }
+    void parcela(int ordem, double valor) {
+        db->execute(u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor) values (1, 100, :o, :v)"_s,
+                    {{u"o"_s, ordem}, {u"v"_s, valor}});
+    }
+    void formaPaga(int forma, double valor) {
+        db->execute(
+            u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_real) "
+            "values (1, 100, :f, 1, :v)"_s,
+            {{u"f"_s, forma}, {u"v"_s, valor}});
+    }
+    QList<Currency> coluna(const QString& sql) const {
+        QList<Currency> valores;
+        for (const QVariantList& linha : db->query(sql).rows) valores << dinheiroDe(linha[0]);
+        return valores;
+    }
+    int contagem(const QString& sql) const { return valor(sql).toInt(); }
+};
+
+TEST(CotasDaDevolucao, ShareRoundedToFourDecimalsAndRemainderFromOneCent) {
+    EXPECT_EQ(CotasDaDevolucao(Currency(30), 3), (QList<Currency>{Currency(10), Currency(10), Currency(10)}));
+    const Currency terco = Currency::fromUnits(33333);
+    EXPECT_EQ(CotasDaDevolucao(Currency(10), 3), (QList<Currency>{terco, terco, terco}));  // 0,0001 dropped
+    EXPECT_EQ(CotasDaDevolucao(Currency::fromUnits(1000200), 100).first(), Currency::fromUnits(10002));
+    EXPECT_TRUE(CotasDaDevolucao(Currency(10), 0).isEmpty());
+}
+
+TEST_F(AcoesDocumento, DeletingKeepsOrRemovesTheDocumentAndGivesStockBackOnlyForAMovedOrder) {
+    struct Caso {
+        const char* nome;
+        int pedido;
+        QString tipo, estoque;
+        bool excluirTudo, devolve;
+    } casos[] = {{"order, kept", 77, u"O"_s, {}, false, true},
+                 {"order, removed", 77, u"O"_s, {}, true, true},
+                 {"quote", 0, u"O"_s, {}, false, false},
+                 {"standalone", 77, u"A"_s, {}, false, false},
+                 {"stock not moved by its save", 77, u"O"_s, u"N"_s, false, false}};
+    int numero = 300;
+    for (const Caso& c : casos) {
+        const Params n{{u"n"_s, ++numero}};
+        db->execute(
+            u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, orc_tipo, orc_estoque, cli_codigo) "
+            "values (1, :n, :p, :t, :e, 10)"_s,
+            {{u"n"_s, numero},
+             {u"p"_s, c.pedido},
+             {u"t"_s, c.tipo},
+             {u"e"_s, c.estoque.isEmpty() ? QVariant() : c.estoque}});
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, ite_item, pro_codigo, ite_total) "
+            "values (1, :n, 1, 123, 10)"_s,
+            n);
+        db->execute(u"insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito) values (1, :n, :n, 10)"_s, n);
+        db->execute(u"insert into recebido (emp_codigo, orc_numero, ctr_lcto) values (1, :n, 1)"_s, n);
+        db->execute(u"insert into itenslote (emp_codigo, orc_numero, ite_item, pro_codigo) values (1, :n, 1, 123)"_s,
+                    n);
+        int estornos = 0;
+        ExclusaoDocumento opcoes{QDate(2026, 6, 1), true, c.excluirTudo, [&] { ++estornos; }};
+        EXPECT_TRUE(ExcluiDocumento(*db, 1, numero, opcoes)) << c.nome;
+        EXPECT_EQ(estornos, c.devolve ? 1 : 0) << c.nome;
+        for (const char* tabela : {"receber", "recebido", "itenslote"})
+            EXPECT_EQ(valor(u"select count(*) from %1 where orc_numero = :n"_s.arg(QLatin1String(tabela)), n).toInt(),
+                      0)
+                << c.nome << tabela;
+        EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = :n"_s, n).toInt(), c.excluirTudo ? 0 : 1)
+            << c.nome;
+        if (c.excluirTudo) {
+            EXPECT_EQ(valor(u"select count(*) from orcamento where orc_numero = :n"_s, n).toInt(), 0) << c.nome;
+        } else {
+            EXPECT_EQ(valor(u"select orc_datacancel from orcamento where orc_numero = :n"_s, n).toDate(),
+                      QDate(2026, 6, 1))
+                << c.nome;
+            EXPECT_TRUE(valor(u"select orc_pedido from orcamento where orc_numero = :n"_s, n).isNull()) << c.nome;
+        }
+    }
+    EXPECT_FALSE(ExcluiDocumento(*db, 1, 999, {QDate(2026, 6, 1), true, true, {}}));
+}
+
+TEST_F(AcoesDocumento, DuplicateClearsTheNumbersAndIsDatedToday) {
+    db->execute("update orcamento set onf_serie = '1', ord_numero = 8, orc_pedobs = 'OBS' where orc_numero = 100");
+    const QDate hoje(2026, 7, 1);
+    const int novo = DuplicaDocumento(*db, 1, 100, hoje);
+    EXPECT_GT(novo, 0);
+    EXPECT_NE(novo, 100);
+    EXPECT_EQ(valor(u"select emp_orcamento from empresa where emp_empresa = 1"_s).toInt(), novo);
+    const Params n{{u"n"_s, novo}};
+    const QVariantList copia =
+        db->query(
+              u"select onf_nota, onf_serie, orc_pedido, ord_numero, orc_data, onf_saida, orc_nome, orc_pedobs "
+              "from orcamento where orc_numero = :n"_s,
+              n)
+            .rows.value(0);
+    ASSERT_EQ(copia.size(), 8);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(copia[i].isNull()) << i;
+    EXPECT_EQ(copia[4].toDate(), hoje);
+    EXPECT_EQ(copia[5].toDate(), hoje);
+    EXPECT_EQ(copia[6].toString(), u"ANA PAULA"_s);
+    EXPECT_EQ(copia[7].toString(), u"OBS"_s);
+    EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = :n"_s, n).toInt(), 3);
+    EXPECT_EQ(valor(u"select list(pro_codigo, ',') from (select pro_codigo from itensorca where orc_numero = :n "
+                    "order by ite_item)"_s,
+                    n)
+                  .toString(),
+              u"123,501,502"_s);
+}
+
+TEST_F(AcoesDocumento, ParallelQuoteTakesTheParallelProductsPrice) {
+    db->execute(
+        "insert into produtos (pro_codigo, descricao, preco, pro_prodref) values (601, ' CANETA PRETA ', 10, 501)");
+    db->execute("insert into produtos (pro_codigo, descricao, preco, pro_prodref) values (602, 'LAPIS 2B', 4, 502)");
+    item(2, 501, {{u"ite_vacrescimo"_s, 2}, {u"ite_quantidade"_s, 3}});
+    item(3, 502, {{u"ite_altura"_s, 2.5}, {u"ite_quantidade"_s, 2}});
+    const int novo = DuplicaDocumento(*db, 1, 100, QDate(2026, 7, 1), true);
+    const ResultSet itens = db->query(
+        u"select pro_codigo, pro_descricao, ite_unitario, ite_total, ite_totcusto from itensorca where orc_numero = :n "
+        "order by ite_item"_s,
+        {{u"n"_s, novo}});
+    ASSERT_EQ(itens.rows.size(), 3);
+    EXPECT_EQ(itens.rows[0][0].toInt(), 123);  // no parallel product: unchanged
+    EXPECT_EQ(itens.rows[1][0].toInt(), 601);
+    EXPECT_EQ(itens.rows[1][1].toString(), u"CANETA PRETA AP"_s);
+    EXPECT_EQ(dinheiroDe(itens.rows[1][2]), Currency(12));
+    EXPECT_EQ(dinheiroDe(itens.rows[1][3]), Currency(36));
+    EXPECT_EQ(dinheiroDe(itens.rows[1][4]), Currency(30));
+    EXPECT_EQ(itens.rows[2][0].toInt(), 602);
+    EXPECT_EQ(itens.rows[2][1].toString(), u"LAPIS 2B"_s);
+    EXPECT_EQ(dinheiroDe(itens.rows[2][2]), Currency(10));
+    EXPECT_EQ(dinheiroDe(itens.rows[2][3]), Currency(20));
+    EXPECT_EQ(dinheiroDe(itens.rows[2][4]), Currency(20));
+}
+
+TEST_F(AcoesDocumento, CancellationMarkGoesOnAndOff) {
+    const QDate hoje(2026, 7, 1);
+    const QString sql = u"select orc_datacancel from orcamento where orc_numero = 100"_s;
+    EXPECT_TRUE(AlternaCancelamento(*db, 1, 100, hoje));
+    EXPECT_EQ(valor(sql).toDate(), hoje);
+    EXPECT_TRUE(AlternaCancelamento(*db, 1, 100, hoje));
+    EXPECT_TRUE(valor(sql).isNull());
+    db->execute("update orcamento set orc_datacancel = '1999-12-31' where orc_numero = 100");
+    AlternaCancelamento(*db, 1, 100, hoje);
+    EXPECT_EQ(valor(sql).toDate(), hoje);
+    EXPECT_FALSE(AlternaCancelamento(*db, 1, 999, hoje));
+}
+
+TEST_F(AcoesDocumento, ItemReturnSpreadsItsValueOverReceivablesPaymentsAndInstalments) {
+    for (int lcto = 1; lcto <= 3; ++lcto) receber(lcto, 10);
+    receber(4, 10, 10);  // settled: not open
+    formaPaga(1, 20);
+    formaPaga(2, 10);
+    parcela(1, 15);
+    parcela(2, 15);
+    ASSERT_EQ(PodeDevolverItem(*db, 1, 100), DevolucaoItem::Permitida);
+    item(1, 123, {{u"ite_total"_s, 30}, {u"ite_quantidade"_s, 2}});
+    DevolveItem(*db, 1, 100, 123, 1, true);
+    EXPECT_EQ(contagem(u"select count(*) from itensorca where orc_numero = 100"_s), 2);
+    EXPECT_EQ(coluna(u"select ctr_debito from receber order by ctr_lcto"_s),
+              (QList<Currency>{Currency(), Currency(), Currency(), Currency(10)}));
+    EXPECT_EQ(coluna(u"select sum(opg_real) from orcapg"_s), QList<Currency>{Currency()});
+    EXPECT_EQ(coluna(u"select sum(pag_valor) from pagamento"_s), QList<Currency>{Currency()});
+    EXPECT_EQ(coluna(u"select onf_total from orcamento where orc_numero = 100"_s), QList<Currency>{Currency(20)});
+    EXPECT_EQ(coluna(u"select qtdatual from produtos where pro_codigo = 123"_s), QList<Currency>{Currency(7)});
+}
+
+TEST_F(AcoesDocumento, ItemReturnWithoutReceivablesOrInstalmentsAndWithoutMovedStock) {
+    db->execute("update orcamento set orc_estoque = 'N' where orc_numero = 100");
+    DevolveItem(*db, 1, 100, 501, 2, true);
+    EXPECT_EQ(contagem(u"select count(*) from itensorca where orc_numero = 100"_s), 2);
+    EXPECT_EQ(coluna(u"select qtdatual from produtos where pro_codigo = 501"_s), QList<Currency>{Currency(5)});
+    EXPECT_EQ(coluna(u"select onf_total from orcamento where orc_numero = 100"_s), QList<Currency>{Currency(20)});
+}
+
+TEST_F(AcoesDocumento, ItemReturnOfTenOverThreeReceivablesTakesAThirdEach) {
+    for (int lcto = 1; lcto <= 3; ++lcto) receber(lcto, 10);
+    DevolveItem(*db, 1, 100, 501, 2, false);
+    // 10 - 3,3333 kept with the column's two decimals.
+    EXPECT_EQ(coluna(u"select ctr_debito from receber order by ctr_lcto"_s),
+              (QList<Currency>{Currency::fromUnits(66700), Currency::fromUnits(66700), Currency::fromUnits(66700)}));
+}
+
+TEST_F(AcoesDocumento, ItemReturnIsRefusedForFiscalAndOtherDocuments) {
+    const struct {
+        const char* nome;
+        const char* sql;
+        DevolucaoItem esperado;
+    } casos[] = {{"coupon", "update orcamento set onf_cupom = 12", DevolucaoItem::DocumentoFiscal},
+                 {"invoice", "update orcamento set onf_nota = 45", DevolucaoItem::DocumentoFiscal},
+                 {"quote", "update orcamento set orc_pedido = 0", DevolucaoItem::NaoPermitida},
+                 {"standalone", "update orcamento set orc_tipo = 'A'", DevolucaoItem::NaoPermitida},
+                 {"cancelled", "update orcamento set orc_datacancel = current_date", DevolucaoItem::NaoPermitida}};
+    for (const auto& c : casos) {
+        db->execute(
+            "update orcamento set onf_nota = 0, onf_cupom = 0, orc_pedido = 77, orc_tipo = 'O', "
+            "orc_datacancel = null");
+        db->execute(QString::fromLatin1(c.sql));
+        EXPECT_EQ(PodeDevolverItem(*db, 1, 100), c.esperado) << c.nome;
+    }
+}
+
+// A failure half-way leaves receivables, payments, stock and the document
+// as they were.
+TEST_F(AcoesDocumento, DeletionAndItemReturnAreWhollyDoneOrNotAtAll) {
+    receber(1, 10);
+    parcela(1, 30);
+    db->executeDirect("create exception acao_recusada 'recusada'");
+    db->executeDirect(
+        "create trigger pagamento_falha for pagamento before update as begin exception acao_recusada; end");
+    db->executeDirect("create trigger recebido_falha for recebido before delete as begin exception acao_recusada; end");
+    db->execute("insert into recebido (emp_codigo, orc_numero, ctr_lcto) values (1, 100, 1)");
+    EXPECT_ANY_THROW(DevolveItem(*db, 1, 100, 123, 1, true));
+    int estornos = 0;
+    EXPECT_ANY_THROW(ExcluiDocumento(*db, 1, 100, {QDate(2026, 6, 1), true, true, [&] {
+                                                       ++estornos;
+                                                       db->execute("update produtos set qtdatual = 6");
+                                                   }}));
+    EXPECT_EQ(estornos, 1);
+    EXPECT_EQ(contagem(u"select count(*) from itensorca where orc_numero = 100"_s), 3);
+    EXPECT_EQ(coluna(u"select ctr_debito from receber"_s), QList<Currency>{Currency(10)});
+    EXPECT_EQ(coluna(u"select sum(qtdatual) from produtos"_s), QList<Currency>{Currency(15)});
+    EXPECT_EQ(coluna(u"select onf_total from orcamento where orc_numero = 100"_s), QList<Currency>{Currency(30)});
+    EXPECT_EQ(contagem(u"select count(*) from recebido"_s), 1);
+}
+
+}  // namespace

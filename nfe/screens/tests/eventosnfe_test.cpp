@@ -1,0 +1,273 @@
+#include "nfe/screens/eventosnfe.h"
+
+#include "app/globals.h"
+#include "nfe/model/eventonfe.h"
+#include "nfe/screens/tests/navegadornfefixture.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/mail/tests/smtpsinkthread.h"
+#include "platform/settings/protectedstore.h"
+#include "platform/testing/scripteddialogs.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Justificativa = u"Cliente desistiu da compra"_s;
+
+class EventosNFeTeste : public NavegadorNFeFixture {
+protected:
+    void SetUp() override {
+        NavegadorNFeFixture::SetUp();
+        db->execute("update empresa set emp_modelonota = 3, emp_hp = 'contador@escritorio.com'");
+        emissao = servicoDoNavegador();
+        eventos = std::make_unique<EventosNFe>(*emissao, *db);
+        eventos->Agora = [this] { return agora; };
+    }
+    // Receivables, a settlement and instalments of document 100, not cancelled.
+    void financeiro() {
+        db->execute("delete from receber");
+        db->execute("delete from recebido");
+        db->execute("delete from pagamento");
+        db->execute("update orcamento set orc_datacancel = null, orc_pedido = 77 where orc_numero = 100");
+        db->execute("insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito) values (1, 1, 100, 50)");
+        db->execute("insert into recebido (emp_codigo, ctr_lcto, orc_numero) values (1, 1, 100)");
+        db->execute("insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor) values (1, 100, 1, 50)");
+    }
+    bool cancelado() const {
+        return contagem(u"select count(*) from receber"_s) + contagem(u"select count(*) from recebido"_s) +
+                       contagem(u"select count(*) from pagamento"_s) ==
+                   0 &&
+               valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).toDate() == agora.date() &&
+               valor(u"select orc_pedido from orcamento where orc_numero = 100"_s).isNull();
+    }
+    bool intocado() const {
+        return contagem(u"select count(*) from receber"_s) == 1 && contagem(u"select count(*) from recebido"_s) == 1 &&
+               contagem(u"select count(*) from pagamento"_s) == 1 &&
+               valor(u"select orc_pedido from orcamento where orc_numero = 100"_s).toInt() == 77;
+    }
+    QList<int> sequencias() const {
+        QList<int> s;
+        for (const QVariantList& l : db->query(u"select cce_seq from carta order by cce_seq"_s).rows) s << l[0].toInt();
+        return s;
+    }
+    const TInfEvento& eventoEnviado() const { return emissao->ZEDuNFe1().EventoNFe().Evento.GetItem(0).InfEvento; }
+
+    QDateTime agora{QDate(2024, 5, 18), QTime(10, 0)};
+    std::unique_ptr<EventosNFe> eventos;
+};
+
+TEST_F(EventosNFeTeste, CancellationAcceptedByTheAuthorityCancelsTheDocument) {
+    emitida();
+    for (const int cStat : {135, 101, 151, 155}) {
+        financeiro();
+        eventosRespondem({cStat});
+        ScriptedDialogs respostas{Answer::Yes, Justificativa};
+        eventos->CancelaNFe(1, 100);
+        EXPECT_TRUE(cancelado()) << cStat;
+        EXPECT_EQ(eventoEnviado().tpEvento, TdfTpEvento::teCancelamento);
+        EXPECT_EQ(eventoEnviado().detEvento.nProt, u"135240000012345"_s);
+    }
+}
+
+TEST_F(EventosNFeTeste, CancellationRefusedChangesNothing) {
+    emitida();
+    financeiro();
+    eventosRespondem({573});
+    ScriptedDialogs respostas{Answer::Yes, Justificativa};
+    try {
+        eventos->CancelaNFe(1, 100);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& erro) {
+        EXPECT_EQ(
+            QString::fromUtf8(erro.what()),
+            u"Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:573\r\nMotivo: Resposta 573"_s);
+    }
+    EXPECT_TRUE(intocado());
+    EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
+}
+
+TEST_F(EventosNFeTeste, CancellationWithoutJustificationOrOfModel1) {
+    emitida();
+    financeiro();
+    {
+        ScriptedDialogs respostas{Answer::Yes, Answer::Cancel, Answer::Ok};
+        eventos->CancelaNFe(1, 100);
+        EXPECT_EQ(respostas.texts().last(), u"Esta nota não foi cancelada por falta de justificativa!"_s);
+        EXPECT_TRUE(intocado());
+    }
+    db->execute("update empresa set emp_modelonota = 1");
+    ScriptedDialogs respostas{Answer::Yes};
+    eventos->CancelaNFe(1, 100);
+    EXPECT_TRUE(cancelado());
+    EXPECT_TRUE(servidor.Pedidos().empty());
+}
+
+TEST_F(EventosNFeTeste, RecancellingNeedsTheCancellationFile) {
+    emitida();
+    financeiro();
+    db->execute("update orcamento set orc_datacancel = '2024-05-17' where orc_numero = 100");
+    {
+        ScriptedDialogs respostas{Answer::Yes, Justificativa, Answer::Ok};
+        eventos->CancelaNFe(1, 100);
+        EXPECT_EQ(respostas.texts().last(), u"Esta nota não foi cancelada"_s);
+        EXPECT_TRUE(intocado());
+    }
+    QFile(pastaNFe() + u"/"_s + chave + u"-can.xml"_s).open(QIODevice::WriteOnly);
+    ScriptedDialogs respostas{Answer::Yes, Justificativa};
+    eventos->CancelaNFe(1, 100);
+    EXPECT_TRUE(cancelado());
+}
+
+TEST_F(EventosNFeTeste, LocalCancellationIsWhollyDoneOrNotAtAll) {
+    financeiro();
+    db->executeDirect("create exception cancelamento_recusado 'recusado'");
+    db->executeDirect(
+        "create trigger orcamento_falha for orcamento before update as begin exception cancelamento_recusado; end");
+    EXPECT_ANY_THROW(CancelamentoLocal(*db, 1, 100, agora.date()));
+    EXPECT_TRUE(intocado());
+    EXPECT_FALSE(CancelamentoLocal(*db, 1, 999, agora.date()));
+}
+
+TEST_F(EventosNFeTeste, FirstCorrectionLetterIsSequence1) {
+    emitida();
+    consultaResponde(100, 0);
+    eventosRespondem({135});
+    EXPECT_TRUE(eventos->EnviaCartaCorrecao(1, 100, u"Endereço de entrega: Rua Três, 30"_s));
+    EXPECT_EQ(sequencias(), QList<int>{1});
+    EXPECT_EQ(valor(u"select cce_livre from carta"_s).toString(), u"Endereço de entrega: Rua Três, 30"_s);
+    EXPECT_EQ(eventoEnviado().cOrgao, 35);
+    EXPECT_EQ(eventoEnviado().tpEvento, TdfTpEvento::teCCe);
+    EXPECT_EQ(eventoEnviado().detEvento.xCondUso(), CondicaoDeUsoCCe);
+    EXPECT_TRUE(CondicaoDeUsoCCe.contains(u"tais como: base"_s));
+    EXPECT_TRUE(CondicaoDeUsoCCe.contains(u"I -  as"_s) && CondicaoDeUsoCCe.contains(u"III -  a data"_s));
+}
+
+TEST_F(EventosNFeTeste, AfterTwoRegisteredEventsTheLetterIsSequence3) {
+    emitida();
+    consultaResponde(100, 2);
+    EXPECT_TRUE(eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s));
+    EXPECT_EQ(sequencias(), QList<int>{3});
+}
+
+TEST_F(EventosNFeTeste, DuplicateSequenceIsRecordedAndTheLetterGoesUnderTheNext) {
+    emitida();
+    consultaResponde(100);
+    eventosRespondem({573, 135});
+    agora = QDateTime(QDate(2024, 5, 18), QTime(0, 3));
+    EXPECT_TRUE(eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s));
+    const ResultSet cartas = db->query(u"select cce_seq, cce_livre, cce_data from carta order by cce_seq"_s);
+    ASSERT_EQ(cartas.rows.size(), 2);
+    EXPECT_EQ(cartas.rows[0][0].toInt(), 1);
+    EXPECT_TRUE(cartas.rows[0][1].toString().isEmpty());
+    EXPECT_EQ(cartas.rows[1][0].toInt(), 2);
+    EXPECT_EQ(cartas.rows[1][1].toString(), u"Peso bruto: 12 kg"_s);
+    // Five minutes before 00:03.
+    EXPECT_EQ(cartas.rows[1][2].toDateTime(), QDateTime(QDate(2024, 5, 17), QTime(23, 58)));
+}
+
+TEST_F(EventosNFeTeste, AuthorityOfTheLetterComesFromTheCompanysCity) {
+    emitida();
+    consultaResponde(100);
+    db->execute("update cidade set cid_ibge = '3304557' where cid_codigo = 1");
+    eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s);
+    EXPECT_EQ(eventoEnviado().cOrgao, 33);
+    db->execute("delete from carta");
+    db->execute("update cidade set cid_ibge = '' where cid_codigo = 1");
+    eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 13 kg"_s);
+    EXPECT_EQ(eventoEnviado().cOrgao, 35);
+}
+
+TEST_F(EventosNFeTeste, LetterRefusedByTheAuthorityRecordsNothing) {
+    emitida();
+    consultaResponde(100);
+    eventosRespondem({494});
+    EXPECT_ANY_THROW(eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s));
+    EXPECT_TRUE(sequencias().isEmpty());
+}
+
+TEST_F(EventosNFeTeste, ExcessUseSendsNoLetter) {
+    emitida();
+    consultaResponde(656, 0, u"Rejeição: Consumo Indevido"_s);
+    ScriptedDialogs respostas{Answer::Ok};
+    EXPECT_ANY_THROW(eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s));
+    EXPECT_EQ(respostas.texts(), QStringList{u"Não foi possivel executar este evento! Rejeição: Consumo Indevido"_s});
+    EXPECT_TRUE(eventosEnviados.isEmpty());
+    EXPECT_TRUE(sequencias().isEmpty());
+}
+
+class InutilizacaoTeste : public EventosNFeTeste {
+protected:
+    void respondeInutilizacao(int cStat) {
+        servidor.Responder(
+            u"nfeInutilizacaoNF"_s,
+            {200, Soap(u"<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut>"
+                       "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>"_s +
+                       QString::number(cStat) +
+                       u"</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF><ano>24</ano>"
+                       "<CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+                       "<dhRecbto>2024-05-18T10:21:00-03:00</dhRecbto><nProt>135240000000777</nProt></infInut>"
+                       "</retInutNFe>"_s)});
+    }
+    RespostasInutilizacao respostas;
+};
+
+TEST_F(InutilizacaoTeste, ShortJustificationIsRefused) {
+    ScriptedDialogs dialogos{u"24"_s, u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"curta demais"_s};
+    try {
+        eventos->Inutiliza(1, respostas);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& erro) {
+        EXPECT_EQ(QString::fromUtf8(erro.what()),
+                  u"A Justificativa para Inutilização de numeração da Nota Fiscal "
+                  "Eletronica deve ter no minimo 15 caracteres"_s);
+    }
+    EXPECT_EQ(dialogos.shown().front().title, u"WebServices Inutilização "_s);
+    EXPECT_EQ(respostas.inicial, u"10"_s);  // kept for the next voiding
+}
+
+TEST_F(InutilizacaoTeste, Model65IsNFCe) {
+    ScriptedDialogs dialogos{u"24"_s, u"65"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s};
+    try {
+        eventos->Inutiliza(1, respostas);
+    } catch (const std::exception&) {
+        // No NFC-e service on the test authority.
+    }
+    EXPECT_EQ(emissao->ZEDuNFe1().Configuracoes().Geral().ModeloDF(), TdfModeloDF::moNFCe);
+}
+
+TEST_F(InutilizacaoTeste, GrantedVoidingIsAnnouncedToTheAccountant) {
+    SinkOnThread sink(SmtpSink::Mode::Plain);
+    sqlite->execute(
+        u"update confnfe set cfg_smtp = '127.0.0.1', cfg_usuario = 'loja@exemplo.com.br', cfg_ssl = 'N', "
+        "cfg_porta = :p, cfg_senha = :s"_s,
+        {{u"p"_s, QString::number(sink.port())}, {u"s"_s, ProtectedStore(gPastaSistema).protect(u"s3nh@"_s)}});
+    respondeInutilizacao(102);
+    ScriptedDialogs dialogos{u"24"_s,   u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s,
+                             Answer::Ok};
+    eventos->Inutiliza(1, respostas);
+    EXPECT_EQ(dialogos.texts().last(), u"O e-mail foi enviado com sucesso!"_s);
+    EXPECT_EQ(respostas.protocolo, u"135240000000777"_s);
+    const QList<QByteArray> mensagens = sink.messages();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("To: contador@escritorio.com")) << mensagens[0].toStdString();
+    const QString corpo = QStringList{u"Inutilização do Numero de Nota Fiscail Eletronica,"_s, u" "_s,
+                                      u"Modelo       : 55"_s, u"Serie        : 1"_s}
+                              .join(u"\r\n"_s);
+    EXPECT_TRUE(mensagens[0].contains(corpo.toUtf8().toBase64().left(60)) || mensagens[0].contains(corpo.toUtf8()))
+        << mensagens[0].toStdString();
+}
+
+TEST_F(InutilizacaoTeste, WithoutServerTheNoticeSaysItWasNotSent) {
+    respondeInutilizacao(102);
+    ScriptedDialogs dialogos{u"24"_s,   u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s,
+                             Answer::Ok};
+    eventos->Inutiliza(1, respostas);
+    EXPECT_EQ(dialogos.texts().last(), u"O e-mail NÃO foi enviado!"_s);
+}
+
+}  // namespace
