@@ -6,6 +6,8 @@
 #include "purchasing/frmcompra2.h"
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmparpag.h"
+#include "purchasing/frmpedcompra.h"
+#include "purchasing/frmpesqped.h"
 
 void registerPurchasing() {
     registerScreen<TFrmcompra1>();
@@ -13,4 +15,6 @@ void registerPurchasing() {
     registerScreen<TFrmcompra3>();
     registerScreen<Tfrmaltprecos>();
     registerScreen<Tfrmparpag>();
+    registerScreen<Tfrmpedcompra>();
+    registerScreen<Tfrmpesqped>();
 }
