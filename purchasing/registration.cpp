@@ -7,7 +7,10 @@
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmparpag.h"
 #include "purchasing/frmpedcompra.h"
+#include "purchasing/frmpedcom.h"
 #include "purchasing/frmpesqped.h"
+#include "purchasing/frmrelcom.h"
+#include "purchasing/frmsugestao.h"
 
 void registerPurchasing() {
     registerScreen<TFrmcompra1>();
@@ -17,4 +20,7 @@ void registerPurchasing() {
     registerScreen<Tfrmparpag>();
     registerScreen<Tfrmpedcompra>();
     registerScreen<Tfrmpesqped>();
+    registerScreen<Tfrmsugestao>();
+    registerScreen<Tfrmpedcom>();
+    registerScreen<Tfrmrelcom>();
 }
