@@ -78,7 +78,7 @@ Tfrmpedcom::Tfrmpedcom(QWidget* parent) : Form(parent) {
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->setColumnWidth(Produto, 300);
+    DBGrid1->setColumnWidth(Produto, 250);
     for (int c = Marca; c < ColumnCount; ++c) DBGrid1->setColumnWidth(c, 78);
     DBGrid1->setColumnWidth(CodBarras, 110);
     layout->addWidget(DBGrid1, 1);

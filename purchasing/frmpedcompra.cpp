@@ -15,6 +15,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
 
@@ -362,7 +363,11 @@ void Tfrmpedcompra::btngravarClick() {
             header().fieldByName(u"PCO_TOTAL"_s).setValue(total_);
             header().post();
             if (dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes)
-                openDialog(u"Tfrmrpedcompra"_s);
+                Tfrmrpedcompra(database(),
+                               {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                                header().fieldByName(u"PCO_NUMERO"_s).asInteger()},
+                               gCompraRef == u"S")
+                    .preview(this);
         }
     } else if (orderOpen() && header().state() != Dataset::State::Browse) {
         header().cancel();

@@ -3,6 +3,7 @@
 
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
 #include "purchasing/tests/receiptfixture.h"
@@ -165,6 +166,29 @@ TEST_F(PurchaseOrders, TheOrdersProductResolution) {
         EXPECT_EQ(resolveReceiptProduct(*db, QString::fromUtf16(c.typed), c.byReference, ExtraBarcodes::Ignored),
                   c.found)
             << QString::fromUtf16(c.typed).toStdString();
+}
+
+TEST_F(PurchaseOrders, ThePrintShowsCodesOrReferences) {
+    order(1, 12);
+    orderLine(12, Rice, 2, 3);
+    orderLine(12, 77, 1, 4);  // a product no longer registered
+    db->execute(u"update produtos set referencia = 'REF-ARROZ' where pro_codigo = 1"_s);
+    auto texts = [this](bool byReference) {
+        const PageModel model = Tfrmrpedcompra(*db, {1, 12}, byReference).pages();
+        QStringList all;
+        for (const Page& page : model.pages) all << page.texts();
+        return all;
+    };
+    const QStringList codes = texts(false);
+    EXPECT_TRUE(codes.contains(u"000001"_s));
+    EXPECT_TRUE(codes.contains(u"000077"_s));
+    EXPECT_TRUE(codes.contains(u"Solicitação  000012"_s));
+    EXPECT_TRUE(codes.contains(u"Fornecedor  DISTRIBUIDORA"_s));
+    EXPECT_TRUE(codes.contains(u"10,00"_s));  // the total
+    const QStringList references = texts(true);
+    EXPECT_TRUE(references.contains(u"REF-ARROZ"_s));
+    EXPECT_TRUE(references.contains(u"000000"_s));
+    EXPECT_FALSE(references.contains(u"000001"_s));
 }
 
 }  // namespace
