@@ -1,11 +1,12 @@
 #include "purchasing/frmpedcom.h"
 
 #include "app/datamodule.h"
+#include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
-#include "platform/ui/screens.h"
+#include "purchasing/frmcota.h"
 #include "purchasing/frmsugestao.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ Tfrmpedcom::Tfrmpedcom(QWidget* parent) : Form(parent) {
     bottom->addWidget(btndesistir);
     layout->addLayout(bottom);
 
-    connectHandler(btnimprimir, &QPushButton::clicked, this, [this] { openScreen(u"Tfrmcota"_s, this); });
+    connectHandler(btnimprimir, &QPushButton::clicked, this, [this] { btnimprimirClick(); });
     connectHandler(btndesistir, &QPushButton::clicked, this, [this] { close(); });
     connectHandler(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
     connectHandler(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { showRow(row); });
@@ -170,6 +171,13 @@ void Tfrmpedcom::DBGrid1KeyDown(int key) {
     filling_ = true;
     DBGrid1->item(row, Sugestao)->setText(number(line.suggestion, u"###0.00"));
     filling_ = false;
+}
+
+void Tfrmpedcom::btnimprimirClick() {
+    if (!frmsugestao) return;
+    Tfrmcota(frmsugestao->tblpedido, dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(),
+             CheckBox1->isChecked(), QDate::currentDate())
+        .preview(this);
 }
 
 void Tfrmpedcom::Edit1Change() {

@@ -26,6 +26,7 @@ public:
     bool FormKeyDown(QKeyEvent& event) override;
     void DBGrid1KeyDown(int key);
     void Edit1Change();
+    void btnimprimirClick();
 
 private:
     void showRow(int row);

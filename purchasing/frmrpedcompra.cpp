@@ -9,6 +9,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/text/datetimeformat.h"
 #include "platform/text/numberformat.h"
+#include "purchasing/reporttext.h"
 
 #include <QFile>
 #include <QImage>
@@ -21,14 +22,6 @@ using namespace valueconversion;
 namespace {
 
 constexpr double LineHeight = 5;
-
-ReportElement text(const QString& name, QRectF rect, const QString& value, bool bold = false,
-                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    ReportElement element = ReportElement::label(name, rect, value);
-    element.font.setBold(bold);
-    element.alignment = alignment;
-    return element;
-}
 
 // The picture of the current folder's "logoos.jpg", else "logo.jpg".
 QImage logo() {
@@ -43,12 +36,14 @@ struct PrintColumn {
     bool right;
 };
 const PrintColumn Columns[] = {{u"Produto", 0, 22, false},
-                          {u"Descrição", 24, 92, false},
-                          {u"Quantidade", 118, 22, true},
-                          {u"Unitario", 142, 22, true},
-                          {u"Total", 166, 24, true}};
+                               {u"Descrição", 24, 92, false},
+                               {u"Quantidade", 118, 22, true},
+                               {u"Unitario", 142, 22, true},
+                               {u"Total", 166, 24, true}};
 
-Qt::Alignment alignmentOf(const PrintColumn& c) { return (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; }
+Qt::Alignment alignmentOf(const PrintColumn& c) {
+    return (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
 
 }  // namespace
 
@@ -82,20 +77,20 @@ PageModel Tfrmrpedcompra::pages() const {
     const QStringList companyLines{at(0), at(1) + u" "_s + at(2) + u" "_s + at(3),
                                    at(4) + u" "_s + at(5) + u" "_s + at(6) + u"  "_s + at(7), at(8)};
     for (int i = 0; i < companyLines.size(); ++i)
-        title.add(text(u"empresa%1"_s.arg(i), {0, i * LineHeight, width, LineHeight}, companyLines[i], i == 0,
-                       Qt::AlignCenter));
+        title.add(reportText(u"empresa%1"_s.arg(i), {0, i * LineHeight, width, LineHeight}, companyLines[i], i == 0,
+                             Qt::AlignCenter));
     double y = 24;
     const QVariantList& h = header.rows.isEmpty() ? none : header.rows.first();
-    title.add(text(u"fornecedor"_s, {0, y, width, LineHeight}, u"Fornecedor  "_s + toText(h.at(0)), true));
+    title.add(reportText(u"fornecedor"_s, {0, y, width, LineHeight}, u"Fornecedor  "_s + toText(h.at(0)), true));
     y += LineHeight;
-    title.add(text(u"emissao"_s, {0, y, 90, LineHeight},
-                   u"Emissão  "_s + formatDateTime(u"dd/mm/yyyy", toDateTime(h.at(1)).date())));
-    title.add(text(u"solicitacao"_s, {100, y, 90, LineHeight},
-                   u"Solicitação  "_s + formatFloat(u"000000", Currency(int(toInt64(h.at(2)))))));
+    title.add(reportText(u"emissao"_s, {0, y, 90, LineHeight},
+                         u"Emissão  "_s + formatDateTime(u"dd/mm/yyyy", toDateTime(h.at(1)).date())));
+    title.add(reportText(u"solicitacao"_s, {100, y, 90, LineHeight},
+                         u"Solicitação  "_s + formatFloat(u"000000", Currency(int(toInt64(h.at(2)))))));
     y += LineHeight + 2;
     for (const PrintColumn& c : Columns)
-        title.add(text(QString::fromUtf16(c.title), {c.left, y, c.width, LineHeight}, QString::fromUtf16(c.title), true,
-                       alignmentOf(c)));
+        title.add(reportText(QString::fromUtf16(c.title), {c.left, y, c.width, LineHeight}, QString::fromUtf16(c.title),
+                             true, alignmentOf(c)));
     y += LineHeight;
     title.add(ReportElement::line({0, y + 0.5, width, 0}));
     title.height = y + 1.5;
@@ -103,7 +98,8 @@ PageModel Tfrmrpedcompra::pages() const {
 
     ReportBand detail(BandType::Detail, u"itens"_s, LineHeight);
     for (const PrintColumn& c : Columns)
-        detail.add(text(QString::fromUtf16(c.title), {c.left, 0, c.width, LineHeight}, {}, false, alignmentOf(c)));
+        detail.add(
+            reportText(QString::fromUtf16(c.title), {c.left, 0, c.width, LineHeight}, {}, false, alignmentOf(c)));
     auto current = std::make_shared<int>(0);
     report.detail.name = u"itens"_s;
     report.detail.onDataRecord = [current, count = int(lines.rows.size())](int record) {
@@ -129,9 +125,9 @@ PageModel Tfrmrpedcompra::pages() const {
     for (const QVariantList& row : lines.rows) total += toCurrency(row.at(4));
     ReportBand summary(BandType::Summary, u"total"_s, LineHeight + 2);
     summary.add(ReportElement::line({0, 0.5, width, 0}));
-    summary.add(text(u"rotulo"_s, {142, 1, 22, LineHeight}, u"Total"_s, true, Qt::AlignRight | Qt::AlignVCenter));
-    summary.add(text(u"total"_s, {166, 1, 24, LineHeight}, formatFloat(u"#####0.00", total), true,
-                     Qt::AlignRight | Qt::AlignVCenter));
+    summary.add(reportText(u"rotulo"_s, {142, 1, 22, LineHeight}, u"Total"_s, true, Qt::AlignRight | Qt::AlignVCenter));
+    summary.add(reportText(u"total"_s, {166, 1, 24, LineHeight}, formatFloat(u"#####0.00", total), true,
+                           Qt::AlignRight | Qt::AlignVCenter));
     report.summary = summary;
     PageModel model = layoutReport(report);
     model.title = u"Pedido de Compra"_s;

@@ -8,6 +8,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/screens.h"
+#include "purchasing/frmcota.h"
 #include "purchasing/frmpedcom.h"
 #include "purchasing/frmrelcom.h"
 #include "purchasing/frmsugestao.h"
@@ -98,6 +99,32 @@ TEST_F(PurchaseScreens, TheSheetsStockCorrectionRecomputesTheSuggestion) {
     EXPECT_EQ(form->tblpedido[0].order, Currency(6));
     quotation->resize(1280, 800);
     saveScreenshot(*quotation, u"tfrmpedcom"_s);
+}
+
+TEST(QuotationPrint, OnlyLinesToOrderAndOptionallyNoSupplierOrCost) {
+    SuggestionLine ordered, notOrdered;
+    ordered.description = u"ARROZ"_s;
+    ordered.order = Currency(6);
+    ordered.lastCost = Currency(4);
+    ordered.supplier = u"DISTRIBUIDORA"_s;
+    notOrdered.description = u"FEIJAO"_s;
+    notOrdered.order = Currency(0);
+    auto texts = [&](bool withoutSupplierAndCost) {
+        QStringList all;
+        for (const Page& page :
+             Tfrmcota({ordered, notOrdered}, u"EMPRESA"_s, withoutSupplierAndCost, QDate(2026, 3, 31)).pages().pages)
+            all << page.texts();
+        return all;
+    };
+    const QStringList full = texts(false);
+    EXPECT_TRUE(full.contains(u"ARROZ"_s));
+    EXPECT_FALSE(full.contains(u"FEIJAO"_s));
+    EXPECT_TRUE(full.contains(u"6,00"_s));
+    EXPECT_TRUE(full.contains(u"4,000"_s));
+    EXPECT_TRUE(full.contains(u"DISTRIBUIDORA"_s));
+    const QStringList bare = texts(true);
+    EXPECT_FALSE(bare.contains(u"4,000"_s));
+    EXPECT_FALSE(bare.contains(u"DISTRIBUIDORA"_s));
 }
 
 TEST_F(PurchaseScreens, PurchasesReportFilters) {
