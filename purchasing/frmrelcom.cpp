@@ -15,6 +15,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "purchasing/frmrelentr.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -57,7 +58,6 @@ int positiveNumber(const QString& text) {
 }  // namespace
 
 Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
-    frmrelcom = this;
     setWindowTitle(u"Relação de Compras"_s);
     resize(620, 330);
     setKeyPreview(true);
@@ -132,10 +132,6 @@ Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
     connectHandler(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
-}
-
-Tfrmrelcom::~Tfrmrelcom() {
-    if (frmrelcom == this) frmrelcom = nullptr;
 }
 
 void Tfrmrelcom::FormShow() {
@@ -229,8 +225,9 @@ void Tfrmrelcom::btnimprimirClick() {
         ImprimeSintetico();
         return;
     }
-    // The analytic report reads its filter from this screen (frmrelcom).
-    openScreen(u"Tfrmrelentr"_s, this);
+    const PurchaseReportFilter chosen = filter();
+    Tfrmrelentr(*dmvend->juxdados, chosen, purchaseReportTitle(*dmvend->juxdados, chosen.company), QDate::currentDate())
+        .preview(this);
 }
 
 // The text summary: printer set-up first; cancelled, nothing is printed.

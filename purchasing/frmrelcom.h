@@ -18,7 +18,6 @@ class Tfrmrelcom : public Form {
     Q_OBJECT
 public:
     explicit Tfrmrelcom(QWidget* parent = nullptr);
-    ~Tfrmrelcom() override;
 
     QDateEdit *JvDateEdit1, *JvDateEdit2;
     DBLookupComboBox* dblempresa;
@@ -50,5 +49,3 @@ private:
 
     DataSource* dtsempresa;
 };
-
-inline Tfrmrelcom* frmrelcom = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/db/valueconversion.h"
 #include "platform/textprint/textreport.h"
+#include "purchasing/frmrelentr.h"
 #include "purchasing/purchasereports.h"
 #include "purchasing/tests/receiptfixture.h"
 
@@ -76,6 +77,26 @@ TEST_F(PurchaseReports, AProductFilterKeepsItsLinesAndTheReceiptsWholeCharges) {
     EXPECT_TRUE(text.contains(u"5,00"_s));
     EXPECT_TRUE(text.contains(u"19,00"_s));
     EXPECT_EQ(purchaseLines(*db, march()).rows.size(), 3);
+}
+
+TEST_F(PurchaseReports, TheAnalyticGroupsPerReceiptWithItsTotal) {
+    receipt(10, QDate(2026, 3, 5), 3.0, 2.0, 1.0, {{Rice, 10}, {Part1, 20}});
+    receipt(11, QDate(2026, 3, 6), {}, {}, {}, {{Rice, 5}});
+    PurchaseReportFilter filter = march();
+    QStringList texts;
+    for (const Page& page : Tfrmrelentr(*db, filter, u"EMPRESA - Todas"_s, QDate(2026, 4, 2)).pages().pages)
+        texts << page.texts();
+    EXPECT_TRUE(texts.contains(u"Relação da entradas de 01/03/2026 a 31/03/2026"_s));
+    EXPECT_EQ(texts.count(u"Total dos Itens"_s), 2);
+    EXPECT_TRUE(texts.contains(u"30,00"_s));  // 10 + 20, no charges
+    EXPECT_TRUE(texts.contains(u"ARROZ"_s) || texts.contains(u"ITEM"_s));
+    filter.product = Part1;
+    texts.clear();
+    for (const Page& page : Tfrmrelentr(*db, filter, u"EMPRESA"_s, QDate(2026, 4, 2)).pages().pages)
+        texts << page.texts();
+    EXPECT_EQ(texts.count(u"Total dos Itens"_s), 1);
+    EXPECT_TRUE(texts.contains(u"20,00"_s));
+    EXPECT_FALSE(texts.contains(u"10,00"_s));
 }
 
 TEST_F(PurchaseReports, TheTitleNamesTheCompanyOrAll) {

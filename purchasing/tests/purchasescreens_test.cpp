@@ -153,10 +153,6 @@ TEST_F(PurchaseScreens, PurchasesReportFilters) {
         form->btnimprimirClick();
         EXPECT_EQ(answers.shown().size(), 1u);
     }
-    StandInScreen analytic(u"Tfrmrelentr"_s);
-    form->rbanalitico->setChecked(true);
-    form->btnimprimirClick();
-    EXPECT_EQ(analytic.timesOpened(), 1);
     form->resize(1280, 800);
     saveScreenshot(*form, u"tfrmrelcom"_s);
 }
