@@ -177,6 +177,21 @@ TEST_F(OrderScreen, AttendingMakesTheReceiptAndASaveMarksTheOrder) {
     EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
 }
 
+TEST_F(OrderScreen, F2OpensTheProductRegisterForTheOrder) {
+    startOrder();
+    StandInScreen product(u"TFrmproduto"_s);
+    int tag = 0;
+    QString origin;
+    product.onShow([&](Form& register_) {
+        tag = register_.Tag;
+        origin = OrigemChamada;
+    });
+    form->EditBarKeyDown(Qt::Key_F2);
+    EXPECT_EQ(product.timesOpened(), 1);
+    EXPECT_EQ(tag, int(TagProduto));
+    EXPECT_EQ(origin, u"COMPRAX"_s);
+}
+
 TEST_F(OrderScreen, AttendingNeedsAnOrderWithASupplier) {
     ScriptedDialogs answers{Answer::Ok};
     form->RzBitBtn5Click();
