@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/keycollision.h"
 
 #include <QDateTime>
 
@@ -19,11 +20,6 @@ const QString OrderCondition = u"emp_codigo = :emp and pco_numero = :numero"_s;
 void insertHeader(Connection& db, int company, int number) {
     db.execute(u"insert into pedcompra (emp_codigo, pco_numero, pco_data) values (:emp, :numero, :data)"_s,
                {{u"emp"_s, company}, {u"numero"_s, number}, {u"data"_s, QDateTime(QDate::currentDate(), QTime())}});
-}
-
-bool isKeyCollision(const DatabaseError& error) {
-    return error.reason() == DatabaseError::Reason::LockConflict || error.gdsCode() == 335544665 ||
-           error.gdsCode() == 335544349 || error.gdsCode() == 335544336 || error.gdsCode() == 335544345;
 }
 
 double fourDecimals(double value) { return std::round(value * 10000.0) / 10000.0; }

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/keycollision.h"
 #include "purchasing/receiptcalc.h"
 #include "purchasing/receiptheader.h"
 
@@ -46,11 +47,6 @@ struct Supplier {
     int code = 0;
     QString name;
 };
-
-bool isKeyCollision(const DatabaseError& error) {
-    return error.reason() == DatabaseError::Reason::LockConflict || error.gdsCode() == 335544665 ||
-           error.gdsCode() == 335544349 || error.gdsCode() == 335544336 || error.gdsCode() == 335544345;
-}
 
 // Found by the digits of its CNPJ however it was stored.
 std::optional<Supplier> storedSupplier(Connection& db, const QString& digits) {
