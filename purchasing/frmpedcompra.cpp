@@ -67,6 +67,11 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     dtspedcompra = new DataSource(dmvend->tblpedcompra, this);
     dtsitpedcompra = new DataSource(dmvend->tblitpedcompra, this);
     dtsempresa = new DataSource(dmvend->tblempresa, this);
+    lineFormats_ = dmvend->tblitpedcompra->afterOpen.add([](Dataset& lines) {
+        lines.fieldByName(u"IPC_QUANTIDADE"_s).setDisplayFormat(u"#####0.000"_s);
+        lines.fieldByName(u"IPC_UNITARIO"_s).setDisplayFormat(u"0.00"_s);
+        lines.fieldByName(u"IPC_TOTAL"_s).setDisplayFormat(u"#####0.00"_s);
+    });
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -4,6 +4,7 @@
 // deleted, searched, and attended as a goods receipt that TFrmcompra3
 // completes (purchaseorders holds the rules).
 
+#include "platform/db/datasetevent.h"
 #include "platform/ui/form.h"
 
 #include <optional>
@@ -89,6 +90,7 @@ private:
     double total_ = 0;
     std::optional<int> proposed_;  // the number proposed to this screen, until it is used
     bool inDialog_ = false;
+    DatasetEvent::Token lineFormats_;
 };
 
 inline Tfrmpedcompra* frmpedcompra = nullptr;
