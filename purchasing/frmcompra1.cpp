@@ -1361,7 +1361,18 @@ void TFrmcompra1::completePlaceholder() {
             openItems(true);
         }
     }
-    EditBar->clear();
+    if (!variant_.gridKeysKeepCode) EditBar->clear();
+}
+
+// Puts the data module's product table, which the registration dialogs work
+// on, on the given product.
+bool TFrmcompra1::openRegisterProduct(int code) {
+    Dataset& products = *dmvend->tblproduto;
+    products.close();
+    products.setSql(u"select * from produtos where pro_codigo = :pro "_s);
+    products.setParam(u"pro"_s, code);
+    products.open();
+    return !products.isEmpty();
 }
 
 void TFrmcompra1::quickRegisterItemProduct() {
@@ -1370,35 +1381,22 @@ void TFrmcompra1::quickRegisterItemProduct() {
     Tag = 0;
     EditBar->setText(lines.fieldByName(u"PRO_CODIGO"_s).asString());
     ItemAtual = lines.fieldByName(u"ICO_ITEM"_s).asInteger();
-    Dataset& products = *dmvend->tblproduto;
-    products.close();
-    products.setSql(u"select * from produtos where pro_codigo = :pro "_s);
-    products.setParam(u"pro"_s, lines.fieldByName(u"PRO_CODIGO"_s).asInteger());
-    products.open();
-    if (products.isEmpty()) {
-        if (variant_.registersWithLandedCost) {
+    QString landedCost;
+    if (variant_.registersWithLandedCost) {
+        if (!openRegisterProduct(lines.fieldByName(u"PRO_CODIGO"_s).asInteger())) {
             dialogs().warning(u"Produto não encontrado no cadastro!"_s, QString());
             EditBar->clear();
-        } else {
-            dialogs().error(u"Produto não encontrado! Verifique se não foi excluído do cadastro."_s, u"ERRO"_s);
-            dbgitens->setFocus();
+            return;
         }
+        landedCost = itemLandedCost();
+    } else if (!LocalizaProduto() || !openRegisterProduct(ProdutoAtual)) {
+        // Resolved with the ModoItem the previous action left: 0 rewrites the
+        // line from its product and leaves it being edited.
+        dialogs().error(u"Produto não encontrado! Verifique se não foi excluído do cadastro."_s, u"ERRO"_s);
+        dbgitens->setFocus();
         return;
     }
-    products.edit();
-    QString landedCost;
-    const Currency base = receiptOpen() ? header().fieldByName(u"COM_TOTPROD"_s).asCurrency() : Currency();
-    if (variant_.registersWithLandedCost && base > Currency(0)) {
-        auto value = [&lines](const char* column) { return lines.fieldByName(QLatin1String(column)).asCurrency(); };
-        const ReceiptHeaderValues values = headerValues();
-        try {
-            landedCost = money(
-                landedUnitCost({value("ICO_TOTAL"), base, values.freight, values.otherExpenses, value("ICO_QUANTIDADE"),
-                                value("ICO_UNITARIO"), value("ICO_IPI"), value("ICO_ICMSSUB"), value("ICO_DESCONTO")}));
-        } catch (const std::domain_error& failure) {
-            logCalculation(failure);
-        }
-    }
+    dmvend->tblproduto->edit();
     openDialog(u"Tfrmprodrap"_s, [&landedCost](Form& registration) {
         if (auto* code = registration.findChild<QLineEdit*>(u"edtcodigo"_s)) code->setEnabled(false);
         // The registration's computed cost and margin boxes show this line's.
@@ -1408,7 +1406,26 @@ void TFrmcompra1::quickRegisterItemProduct() {
         if (auto* cost = registration.findChild<QLineEdit*>(u"edtcustocalc"_s)) cost->setText(landedCost);
     });
     EditBar->setText(TextoSelecionado);
-    EditBar->clear();
+    if (variant_.gridKeysKeepCode) EditBar->setFocus();
+    else EditBar->clear();
+}
+
+// The selected line's landed unit cost over the header's products total, as
+// text; empty while there is no total to share.
+QString TFrmcompra1::itemLandedCost() {
+    const Currency base = receiptOpen() ? header().fieldByName(u"COM_TOTPROD"_s).asCurrency() : Currency();
+    if (base <= Currency(0)) return {};
+    Dataset& lines = items();
+    auto value = [&lines](const char* column) { return lines.fieldByName(QLatin1String(column)).asCurrency(); };
+    const ReceiptHeaderValues values = headerValues();
+    try {
+        return money(
+            landedUnitCost({value("ICO_TOTAL"), base, values.freight, values.otherExpenses, value("ICO_QUANTIDADE"),
+                            value("ICO_UNITARIO"), value("ICO_IPI"), value("ICO_ICMSSUB"), value("ICO_DESCONTO")}));
+    } catch (const std::domain_error& failure) {
+        logCalculation(failure);
+        return {};
+    }
 }
 
 void TFrmcompra1::extraBarcodes() {
@@ -1416,13 +1433,8 @@ void TFrmcompra1::extraBarcodes() {
     if (!lines.isActive() || lines.isEmpty()) return;
     EditBar->setText(lines.fieldByName(u"PRO_CODIGO"_s).asString());
     ItemAtual = lines.fieldByName(u"ICO_ITEM"_s).asInteger();
-    Dataset& products = *dmvend->tblproduto;
-    products.close();
-    products.setSql(u"select * from produtos where pro_codigo = :pro "_s);
-    products.setParam(u"pro"_s, lines.fieldByName(u"PRO_CODIGO"_s).asInteger());
-    products.open();
-    if (!products.isEmpty()) openDialog(u"Tfrmcodbar"_s);
-    EditBar->clear();
+    if (openRegisterProduct(lines.fieldByName(u"PRO_CODIGO"_s).asInteger())) openDialog(u"Tfrmcodbar"_s);
+    if (!variant_.gridKeysKeepCode) EditBar->clear();
 }
 
 void TFrmcompra1::registerPlaceholder() {

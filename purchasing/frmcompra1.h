@@ -161,6 +161,8 @@ private:
     void splitItem();
     void completePlaceholder();
     void quickRegisterItemProduct();
+    bool openRegisterProduct(int code);
+    QString itemLandedCost();
     void extraBarcodes();
     void registerPlaceholder();
     void quickRegistration();

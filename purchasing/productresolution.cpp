@@ -22,10 +22,12 @@ std::optional<int> byCode(Connection& db, const QString& typed) {
 
 }  // namespace
 
-std::optional<int> resolveReceiptProduct(Connection& db, const QString& typed, bool byReference) {
+std::optional<int> resolveReceiptProduct(Connection& db, const QString& typed, bool byReference,
+                                         ExtraBarcodes extraBarcodes) {
     if (byReference) return productWhere(db, u"referencia = :pro"_s, typed.trimmed());
     if (typed.size() < 6) return byCode(db, typed);
     if (auto found = productWhere(db, u"pro_codbarras = :pro"_s, typed.trimmed())) return found;
+    if (extraBarcodes == ExtraBarcodes::Ignored) return byCode(db, typed);
     const ResultSet extra =
         db.query(u"select first 1 pro_codigo from barras where pro_barras = :pro"_s, {{u"pro"_s, typed.trimmed()}});
     if (extra.rows.isEmpty()) return byCode(db, typed);

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/keycollision.h"
 #include "purchasing/receiptcalc.h"
 #include "purchasing/receiptheader.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -46,14 +48,37 @@ struct Supplier {
     QString name;
 };
 
-// Found by the digits of its CNPJ however it was stored; a new one stores it formatted.
-Supplier supplierOf(Connection& db, const TEmit& emitter) {
-    const QString digits = digitsOf(emitter.CNPJCPF);
+// Found by the digits of its CNPJ however it was stored.
+std::optional<Supplier> storedSupplier(Connection& db, const QString& digits) {
     const ResultSet found = db.query(
         u"select first 1 for_codigo, for_nome from fornecedor where replace(replace(replace(replace("
         "coalesce(for_cgc, ''), '.', ''), '/', ''), '-', ''), ' ', '') = :cnpj order by for_codigo"_s,
         {{u"cnpj"_s, digits}});
-    if (!found.rows.isEmpty()) return {int(toInt64(found.rows.first().at(0))), toText(found.rows.first().at(1))};
+    if (found.rows.isEmpty()) return std::nullopt;
+    return Supplier{int(toInt64(found.rows.first().at(0))), toText(found.rows.first().at(1))};
+}
+
+// Holds the CNPJ's row until the import ends: another terminal registering
+// the same supplier meanwhile is refused instead of registering it twice.
+void claimSupplierRegistration(Connection& db, const QString& digits) {
+    try {
+        db.execute(u"update or insert into fornecedor_cnpj (cnpj) values (:cnpj) matching (cnpj)"_s,
+                   {{u"cnpj"_s, digits}});
+    } catch (const DatabaseError& error) {
+        if (!isKeyCollision(error)) throw;
+        throw std::runtime_error(
+            "Este fornecedor está sendo cadastrado por outro terminal. Aguarde e importe a nota novamente.");
+    }
+}
+
+// A new supplier stores its CNPJ formatted.
+Supplier supplierOf(Connection& db, const TEmit& emitter) {
+    const QString digits = digitsOf(emitter.CNPJCPF);
+    if (std::optional<Supplier> found = storedSupplier(db, digits)) return *found;
+    claimSupplierRegistration(db, digits);
+    // Looked for again under the claim: another terminal may have registered
+    // it since the first look.
+    if (std::optional<Supplier> found = storedSupplier(db, digits)) return *found;
     const TenderEmit& address = emitter.enderEmit;
     const int town = townOf(db, address);
     const int code = insertWithNextCode(db, {u"FORNECEDOR"_s, u"FOR_CODIGO"_s, {}, {}}, [&](Connection& c, int code) {
@@ -73,11 +98,6 @@ Supplier supplierOf(Connection& db, const TEmit& emitter) {
              {u"ie"_s, emitter.IE.left(20)}});
     });
     return {code, emitter.xNome.left(50)};
-}
-
-bool isKeyCollision(const DatabaseError& error) {
-    return error.reason() == DatabaseError::Reason::LockConflict || error.gdsCode() == 335544665 ||
-           error.gdsCode() == 335544349 || error.gdsCode() == 335544336 || error.gdsCode() == 335544345;
 }
 
 // False when another terminal has stored (or is storing) the same receipt.

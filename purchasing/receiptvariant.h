@@ -62,9 +62,14 @@ struct ReceiptVariant {
     bool importTrimsSupplierCode;
     // Opened by a purchase order (ModoCadastro 9) it loads the prepared receipt.
     bool purchaseOrderMode;
-    // F5 on a registered line's product hands the registration the line's
-    // landed cost (and a missing product is a warning, not an error).
+    // F5 on a registered line's product looks it up by key and hands the
+    // registration the line's landed cost (a missing product is a warning);
+    // otherwise it resolves the line's code with the ModoItem the previous
+    // action left (a missing product is an error).
     bool registersWithLandedCost;
+    // The grid's F5 and F7 leave the code box holding the product's code
+    // (otherwise they clear it).
+    bool gridKeysKeepCode;
     QString unitFormat, quantityFormat;  // display of ICO_UNITARIO and ICO_QUANTIDADE
     QString keyLegend;
     QString quantityLabel;  // hidden when the quantity is left

@@ -10,6 +10,11 @@
 #include "purchasing/frmcontagem.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmparpag.h"
+#include "purchasing/frmpedcompra.h"
+#include "purchasing/frmpedcom.h"
+#include "purchasing/frmpesqped.h"
+#include "purchasing/frmrelcom.h"
+#include "purchasing/frmsugestao.h"
 
 void registerPurchasing() {
     registerScreen<TFrmcompra1>();
@@ -21,4 +26,9 @@ void registerPurchasing() {
     registerScreen<Tfrmajuste>();
     registerScreen<Tfrmcontagem>();
     registerScreen<Tfrmaccusto>();
+    registerScreen<Tfrmpedcompra>();
+    registerScreen<Tfrmpesqped>();
+    registerScreen<Tfrmsugestao>();
+    registerScreen<Tfrmpedcom>();
+    registerScreen<Tfrmrelcom>();
 }

@@ -210,6 +210,32 @@ TEST_F(SupplierImport, TwoTerminalsImportingOneInvoiceMakeOneReceipt) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
 }
 
+TEST_F(SupplierImport, TwoTerminalsImportingOneInvoiceOfANewSupplierRegisterItOnce) {
+    const NfeXmlInvoice invoice = invoiceOf({item(u"A1"_s), item(u"A2"_s)});
+    std::unique_ptr<FirebirdConnection> other = database.connect();
+    QString refused;
+    InvoiceImportOptions first;
+    first.beforeItem = [&](int item) {
+        if (item != 1) return;
+        try {
+            import(invoice, {}, other.get());  // while the first holds its new supplier
+        } catch (const std::runtime_error& failure) {
+            refused = QString::fromUtf8(failure.what());
+        }
+    };
+    EXPECT_FALSE(import(invoice, first).alreadyReceived);
+    EXPECT_TRUE(refused.contains(u"outro terminal"_s)) << refused.toStdString();
+    EXPECT_TRUE(import(invoice, {}, other.get()).alreadyReceived);
+    EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 2);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
+    // The supplier deleted, a later import registers it again.
+    db->execute(u"delete from itenscompra"_s);
+    db->execute(u"delete from compra"_s);
+    db->execute(u"delete from fornecedor where for_codigo <> 7"_s);
+    EXPECT_FALSE(import(invoice).alreadyReceived);
+    EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 2);
+}
+
 TEST_F(SupplierImport, MovingIntoImportadosNeverOverwrites) {
     const QString folder = database.folder();
     const QString path = QDir(folder).filePath(u"nota.xml"_s);

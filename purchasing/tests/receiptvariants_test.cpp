@@ -240,6 +240,43 @@ TEST_P(ReceiptVariants, TheSplitLookupKnowsItsCaller) {
     EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(GetParam().missingProduct)});
 }
 
+TEST_P(ReceiptVariants, TheGridKeysLeaveTheCodeBoxAsTheScreenDoes) {
+    const bool keeps = GetParam().screen != ReceiptScreen::WithPrices;
+    startReceipt();
+    beginLine(u"1"_s, Currency(2), Currency(6));
+    commitLine();
+    items().first();
+    StandInScreen barcodes(u"Tfrmcodbar"_s);
+    form->dbgitensKeyDown(Qt::Key_F7);
+    EXPECT_EQ(barcodes.timesOpened(), 1);
+    EXPECT_EQ(form->EditBar->text(), keeps ? u"1"_s : QString());
+
+    // F5 on a registered line: the plain and simplified screens resolve it
+    // with the ModoItem the last action left (0: the line is rewritten and
+    // left being edited).
+    StandInScreen registration(u"Tfrmprodrap"_s);
+    registration.onShow([](Form&) { TextoSelecionado = u"1"_s; });
+    form->ModoItem = 0;
+    form->dbgitensKeyDown(Qt::Key_F5);
+    EXPECT_EQ(registration.timesOpened(), 1);
+    EXPECT_EQ(items().state() == Dataset::State::Edit, keeps);
+    EXPECT_EQ(form->EditBar->text(), keeps ? u"1"_s : QString());
+    if (items().state() != Dataset::State::Browse) items().cancel();
+
+    // F5 on a placeholder line keeps the code the lookup returned.
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "pro_descricao, ico_quantidade) values (1, 7, '123', '1', 999990, 2, 'NOVO', 2)"_s);
+    items().refresh();
+    ASSERT_TRUE(items().locate(u"PRO_CODIGO"_s, 999990));
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"3"_s; });
+    ScriptedDialogs answers{Answer::No};
+    form->dbgitensKeyDown(Qt::Key_F5);
+    EXPECT_EQ(lookup.timesOpened(), 1);
+    EXPECT_EQ(form->EditBar->text(), keeps ? u"3"_s : QString());
+}
+
 TEST_P(ReceiptVariants, MenuOpensTheScreenAndItFits) {
     EXPECT_TRUE(isScreenRegistered(QString::fromLatin1(GetParam().className)));
     startReceipt();

@@ -1,0 +1,51 @@
+#pragma once
+// The purchase suggestion: the products sold in a period, of the chosen
+// brands, with the whole quantity to buy for a coverage of some days, and the
+// stock correction the quotation sheet makes.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Connection;
+
+struct SuggestionCriteria {
+    QDate first, last;
+    int coverage = 1;  // days
+    bool activeOnly = true;
+    std::optional<int> supplier;  // products with a PRODFOR row of it
+    std::optional<int> group;
+    QStringList brands;  // trimmed
+};
+
+// The days of the period: |last − first|; equal dates count as one day.
+int suggestionDays(const QDate& first, const QDate& last);
+
+// The coverage box: a whole number, else 1.
+int coverageDays(const QString& text);
+
+// sold / days × coverage − stock, each step to four decimals, then a whole
+// number with halves to even; below 0 gives 0.
+Currency suggestedQuantity(Currency sold, Currency stock, int days, int coverage);
+
+struct SuggestionLine {
+    int product = 0;
+    QString description, brand, reference, barcode;
+    Currency sold, stock, lastCost, cost, price;
+    std::optional<Currency> costMargin, margin;  // empty when the cost is 0 or less
+    Currency suggestion;
+    std::optional<Currency> order;  // typed by the buyer
+    QString supplier;  // of the product's most recent receipt
+};
+
+// One sales query for the period (each sale line once) and the last supplier
+// of every line kept; in the query's order (description).
+QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteria& criteria);
+
+// The quotation sheet's F11: the product's stock becomes the line's.
+void correctStock(Connection& db, int product, Currency stock);

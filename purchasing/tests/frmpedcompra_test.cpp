@@ -1,0 +1,235 @@
+// The purchase order screen driven as the operator does: numbering, lines,
+// totals, saving, closing, opening from the supplier register, attending.
+
+#include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/screens.h"
+#include "purchasing/frmpedcompra.h"
+#include "purchasing/frmpesqped.h"
+#include "purchasing/registration.h"
+#include "purchasing/tests/receiptfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+class OrderScreen : public ReceiptFixture {
+protected:
+    void SetUp() override {
+        ReceiptFixture::SetUp();
+        registerPurchasing();
+        OrigemChamada.clear();
+        NumeroOrdem = 0;
+        form = openScreen<Tfrmpedcompra>();
+    }
+    void TearDown() override { form.reset(); }
+    Dataset& lines() { return *dmvend->tblitpedcompra; }
+    Dataset& header() { return *dmvend->tblpedcompra; }
+    // "&Novo Pedido", the company, the proposed number and the supplier.
+    void startOrder() {
+        form->btngravarClick();
+        form->lock1Exit();
+        form->Edit1Exit();
+        form->DBEdit14->setText(u"7"_s);
+        form->DBEdit14Exit(true);
+    }
+    void typeLine(const QString& code, double quantity, double unit, bool towardsTotal = true) {
+        form->EditBarEnter();
+        form->EditBar->setText(code);
+        form->EditBarExit();
+        lines().fieldByName(u"IPC_QUANTIDADE"_s).setValue(quantity);
+        lines().fieldByName(u"IPC_UNITARIO"_s).setValue(unit);
+        form->dbedit10Exit(towardsTotal);
+    }
+    double stored(const QString& sql) { return toDouble(db->value(sql)); }
+
+    FormHandle<Tfrmpedcompra> form;
+};
+
+TEST_F(OrderScreen, LinesTotalsAndTheSave) {
+    ASSERT_TRUE(form);
+    startOrder();
+    EXPECT_EQ(form->Edit1->text(), u"1"_s);
+    EXPECT_EQ(count(u"select count(*) from pedcompra where pco_numero = 1 and pco_data is not null"_s), 1);
+    typeLine(u"1"_s, 2, 3);
+    typeLine(u"5"_s, 1, 4);
+    EXPECT_EQ(form->lbltot->text(), u"10,00"_s);
+    // The same product again edits its line.
+    typeLine(u"1"_s, 3, 3);
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 2);
+    EXPECT_EQ(form->lbltot->text(), u"13,00"_s);
+    // Left by a click elsewhere, a new line is discarded.
+    typeLine(u"6"_s, 1, 100, false);
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 2);
+    // Editing a line from the grid.
+    ASSERT_TRUE(lines().locate(u"PRO_CODIGO"_s, 5));
+    form->dbgitensDblClick();
+    lines().fieldByName(u"IPC_QUANTIDADE"_s).setValue(2.0);
+    form->dbedit10Exit(true);
+    EXPECT_EQ(form->lbltot->text(), u"17,00"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        form->btngravarClick();
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Confirma a gravação deste pedido?"_s, u"Deseja imprimir o pedido?"_s}));
+    }
+    EXPECT_DOUBLE_EQ(stored(u"select pco_total from pedcompra"_s), 17);
+    EXPECT_EQ(toText(db->value(u"select pco_nome from pedcompra"_s)), u"DISTRIBUIDORA"_s);
+    EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
+    EXPECT_EQ(form->orderTotal(), 0);
+    EXPECT_TRUE(form->lbltot->text().isEmpty());
+    // The next order starts from nothing and takes the next number.
+    startOrder();
+    EXPECT_EQ(form->Edit1->text(), u"2"_s);
+    EXPECT_EQ(form->orderTotal(), 0);
+    // No to the save keeps the posted lines and the header.
+    typeLine(u"1"_s, 1, 1);
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btngravarClick();
+    }
+    EXPECT_EQ(count(u"select count(*) from itpedcompra where pco_numero = 2"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from pedcompra where pco_numero = 2"_s), 1);
+}
+
+TEST_F(OrderScreen, NumbersAndTheEmptyOrderOnClosing) {
+    form->btngravarClick();
+    form->lock1Exit();
+    for (const char16_t* invalid : {u"abc", u"0"}) {
+        form->Edit1->setText(QString::fromUtf16(invalid));
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit1Exit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Número de pedido inválido!"_s});
+    }
+    form->Edit1->setText(u"40"_s);
+    form->Edit1Exit();
+    EXPECT_EQ(count(u"select count(*) from pedcompra where pco_numero = 40"_s), 1);
+    // The product boxes wait for an order: they are open now.
+    EXPECT_TRUE(form->EditBar->isEnabled());
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_EQ(count(u"select count(*) from pedcompra"_s), 0);
+}
+
+TEST_F(OrderScreen, OpenedFromTheSupplierRegisterAndDeleted) {
+    db->execute(u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome) values (1, 9, 7, 'D')"_s);
+    db->execute(u"insert into itpedcompra (emp_codigo, pco_numero, pro_codigo, ipc_total) values (1, 9, 1, 5)"_s);
+    form.reset();
+    OrigemChamada = u"PEDCOMPRA"_s;
+    NumeroOrdem = 9;
+    EmpresaPagar = u"1"_s;
+    StandInScreen search(u"Tfrmpesqped"_s);
+    form = openScreen<Tfrmpedcompra>();
+    EXPECT_EQ(search.timesOpened(), 0);
+    EXPECT_EQ(form->Edit1->text(), u"9"_s);
+    EXPECT_EQ(form->lblfornecedor->text(), u"DISTRIBUIDORA"_s);
+    EXPECT_EQ(lines().recordCount(), 1);
+    EXPECT_EQ(form->lbltot->text(), u"5,00"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnexcluirClick();
+    EXPECT_EQ(count(u"select count(*) from pedcompra"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
+}
+
+TEST_F(OrderScreen, AttendingMakesTheReceiptAndASaveMarksTheOrder) {
+    startOrder();
+    typeLine(u"1"_s, 2, 3);
+    StandInScreen receipt(u"TFrmcompra3"_s);
+    int mode = 0;
+    receipt.onShow([&mode](Form&) {
+        mode = ModoCadastro;
+        ModoCadastro = 0;  // closed without saving
+    });
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+        form->RzBitBtn5Click();
+    }
+    EXPECT_EQ(mode, 9);
+    EXPECT_EQ(receipt.timesOpened(), 1);
+    EXPECT_EQ(count(u"select count(*) from compra where com_nota = '1' and com_serie = 'PED'"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from pedcompra where pco_pedido is null"_s), 1);
+
+    // Opened again and attended under the same key: the receipt reopens, saved.
+    NumeroOrdem = 1;
+    EmpresaPagar = u"1"_s;
+    OrigemChamada = u"PEDCOMPRA"_s;
+    form->RzBitBtn4Click();
+    receipt.onShow([](Form&) { ModoCadastro = 1; });
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+        form->RzBitBtn5Click();
+    }
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
+    EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
+}
+
+TEST_F(OrderScreen, F2OpensTheProductRegisterForTheOrder) {
+    startOrder();
+    StandInScreen product(u"TFrmproduto"_s);
+    int tag = 0;
+    QString origin;
+    product.onShow([&](Form& register_) {
+        tag = register_.Tag;
+        origin = OrigemChamada;
+    });
+    form->EditBarKeyDown(Qt::Key_F2);
+    EXPECT_EQ(product.timesOpened(), 1);
+    EXPECT_EQ(tag, int(TagProduto));
+    EXPECT_EQ(origin, u"COMPRAX"_s);
+}
+
+TEST_F(OrderScreen, AttendingNeedsAnOrderWithASupplier) {
+    ScriptedDialogs answers{Answer::Ok};
+    form->RzBitBtn5Click();
+    EXPECT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
+}
+
+TEST_F(OrderScreen, TheSearchListsAndDeletes) {
+    db->execute(
+        u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome, pco_data) values (1, 3, 7, "
+        "'DISTRIBUIDORA', '2026-12-01')"_s);
+    db->execute(u"insert into pedcompra (emp_codigo, pco_numero, pco_data) values (1, 4, '2026-12-01')"_s);
+    db->execute(u"insert into itpedcompra (emp_codigo, pco_numero, pro_codigo) values (1, 3, 1)"_s);
+    FormHandle<Tfrmpesqped> search = openScreen<Tfrmpesqped>();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->qrypedido->recordCount(), 1);
+    search->resize(1280, 800);
+    saveScreenshot(*search, u"tfrmpesqped"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    search->BitBtn3Click();
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from pedcompra"_s), 1);
+}
+
+TEST_F(OrderScreen, MenuOpensTheScreenAndItFits) {
+    startOrder();
+    typeLine(u"1"_s, 2, 3);
+    form->resize(1280, 800);
+    saveScreenshot(*form, u"tfrmpedcompra"_s);
+    EXPECT_LE(form->minimumSizeHint().width(), 1280);
+    EXPECT_LE(form->minimumSizeHint().height(), 800);
+    form.reset();
+    StandInScreen standIn(u"Tfrmpedcompra"_s);
+    const MenuEntry* entry = menuEntry(u"Pedido de Compra"_s);
+    ASSERT_TRUE(entry);
+    ScriptedDialogs none;
+    openMenuScreen(*entry);
+    EXPECT_EQ(standIn.timesOpened(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The purchase suggestion, quotation and purchases report screens driven as
+// the buyer does, and their menu entries.
+
+#include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/screens.h"
+#include "purchasing/frmcota.h"
+#include "purchasing/frmpedcom.h"
+#include "purchasing/frmrelcom.h"
+#include "purchasing/frmsugestao.h"
+#include "purchasing/registration.h"
+#include "purchasing/tests/receiptfixture.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PurchaseScreens : public ReceiptFixture {
+protected:
+    void SetUp() override {
+        ReceiptFixture::SetUp();
+        registerPurchasing();
+        db->execute(u"update produtos set marca = 'ACME', ativo = 'N'"_s);
+        db->execute(
+            u"insert into orcamento (emp_codigo, orc_numero, orc_data, orc_tipo, orc_pedido) values (1, 1, "
+            "'2026-03-10', 'O', 1)"_s);
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade) values "
+            "(1, 1, 1, 1, 10)"_s);
+    }
+    FormHandle<Tfrmsugestao> suggestion() {
+        FormHandle<Tfrmsugestao> form = openScreen<Tfrmsugestao>();
+        form->JvDateEdit1->setDate(QDate(2026, 3, 1));
+        form->JvDateEdit2->setDate(QDate(2026, 3, 31));
+        form->Edit2->setText(u"30"_s);
+        return form;
+    }
+};
+
+TEST_F(PurchaseScreens, BrandsAndTheRun) {
+    FormHandle<Tfrmsugestao> form = suggestion();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->DBGrid1->count(), 1);
+    StandInScreen sheet(u"Tfrmpedcom"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnimprimirClick();  // no brand chosen
+        EXPECT_EQ(answers.shown().size(), 1u);
+    }
+    EXPECT_EQ(sheet.timesOpened(), 0);
+    form->SpeedButton2Click();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->SpeedButton2Click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Esta marca ja foi selecionada!"_s});
+    }
+    EXPECT_EQ(form->DBGrid2->count(), 1);
+    form->btnimprimirClick();
+    EXPECT_EQ(sheet.timesOpened(), 1);
+    ASSERT_EQ(form->tblpedido.size(), 1);
+    EXPECT_EQ(form->tblpedido[0].suggestion, Currency(0));  // 10 sold, stock 10
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->SpeedButton5Click();
+    }
+    EXPECT_EQ(form->DBGrid2->count(), 0);
+    form->resize(1280, 800);
+    saveScreenshot(*form, u"tfrmsugestao"_s);
+}
+
+TEST_F(PurchaseScreens, TheSheetsStockCorrectionRecomputesTheSuggestion) {
+    FormHandle<Tfrmsugestao> form = suggestion();
+    form->SpeedButton3Click();
+    {
+        StandInScreen sheet(u"Tfrmpedcom"_s);
+        form->btnimprimirClick();
+    }
+    FormHandle<Tfrmpedcom> quotation = openScreen<Tfrmpedcom>();
+    ASSERT_TRUE(quotation);
+    ASSERT_EQ(quotation->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(quotation->lblfornecedor->text(), QString());  // never received
+    quotation->DBGrid1->item(0, 5)->setText(u"4"_s);
+    quotation->DBGrid1->setCurrentCell(0, 5);
+    quotation->DBGrid1KeyDown(Qt::Key_F11);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(4));
+    EXPECT_EQ(quotation->DBGrid1->item(0, 11)->text(), u"6,00"_s);
+    quotation->DBGrid1->item(0, 12)->setText(u"6"_s);
+    EXPECT_EQ(form->tblpedido[0].order, Currency(6));
+    quotation->resize(1280, 800);
+    saveScreenshot(*quotation, u"tfrmpedcom"_s);
+}
+
+TEST(QuotationPrint, OnlyLinesToOrderAndOptionallyNoSupplierOrCost) {
+    SuggestionLine ordered, notOrdered;
+    ordered.description = u"ARROZ"_s;
+    ordered.order = Currency(6);
+    ordered.lastCost = Currency(4);
+    ordered.supplier = u"DISTRIBUIDORA"_s;
+    notOrdered.description = u"FEIJAO"_s;
+    notOrdered.order = Currency(0);
+    auto texts = [&](bool withoutSupplierAndCost) {
+        QStringList all;
+        for (const Page& page :
+             Tfrmcota({ordered, notOrdered}, u"EMPRESA"_s, withoutSupplierAndCost, QDate(2026, 3, 31)).pages().pages)
+            all << page.texts();
+        return all;
+    };
+    const QStringList full = texts(false);
+    EXPECT_TRUE(full.contains(u"ARROZ"_s));
+    EXPECT_FALSE(full.contains(u"FEIJAO"_s));
+    EXPECT_TRUE(full.contains(u"6,00"_s));
+    EXPECT_TRUE(full.contains(u"4,000"_s));
+    EXPECT_TRUE(full.contains(u"DISTRIBUIDORA"_s));
+    const QStringList bare = texts(true);
+    EXPECT_FALSE(bare.contains(u"4,000"_s));
+    EXPECT_FALSE(bare.contains(u"DISTRIBUIDORA"_s));
+}
+
+TEST_F(PurchaseScreens, PurchasesReportFilters) {
+    FormHandle<Tfrmrelcom> form = openScreen<Tfrmrelcom>();
+    ASSERT_TRUE(form);
+    form->Edit1->setText(u"99"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        EXPECT_FALSE(form->Edit1Exit());
+        EXPECT_EQ(answers.texts(), QStringList{u"Fornecedor Inválido!"_s});
+    }
+    form->Edit1->setText(u"7"_s);
+    EXPECT_TRUE(form->Edit1Exit());
+    form->Edit2->setText(u"1"_s);
+    form->Edit2Exit();
+    EXPECT_EQ(form->lblproduto->text(), u"ARROZ"_s);
+    const PurchaseReportFilter filter = form->filter();
+    EXPECT_FALSE(filter.first.isValid());
+    EXPECT_FALSE(filter.company);
+    EXPECT_EQ(filter.supplier, 7);
+    EXPECT_EQ(filter.product, Rice);
+    // The summary's printer set-up cancelled prints nothing.
+    form->rbsintetico->setChecked(true);
+    {
+        ScriptedDialogs answers{Answer::Cancel};
+        form->btnimprimirClick();
+        EXPECT_EQ(answers.shown().size(), 1u);
+    }
+    form->resize(1280, 800);
+    saveScreenshot(*form, u"tfrmrelcom"_s);
+}
+
+TEST_F(PurchaseScreens, MenuEntriesOpenTheScreens) {
+    const std::pair<const char*, const char*> entries[] = {{"Sugestão de Compra", "Tfrmsugestao"},
+                                                           {"Relação das Compras", "Tfrmrelcom"}};
+    for (const auto& [caption, className] : entries) {
+        EXPECT_TRUE(isScreenRegistered(QString::fromLatin1(className)));
+        StandInScreen standIn(QString::fromLatin1(className));
+        const MenuEntry* entry = menuEntry(QString::fromUtf8(caption));
+        ASSERT_TRUE(entry) << caption;
+        ScriptedDialogs none;
+        openMenuScreen(*entry);
+        EXPECT_EQ(standIn.timesOpened(), 1) << caption;
+    }
+}
+
+}  // namespace
