@@ -45,4 +45,3 @@ void CodigoBarraELinhaDigitavel(benchmark::State& state) {
 BENCHMARK(CodigoBarraELinhaDigitavel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -56,4 +56,3 @@ void BM_RemessaCnab400(benchmark::State& state) {
 BENCHMARK(BM_RemessaCnab400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

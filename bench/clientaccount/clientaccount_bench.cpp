@@ -66,11 +66,6 @@ void start() {
     OrigemChamada = u"BC"_s;
 }
 
-void report(benchmark::State& state, std::vector<double>& millis) {
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
-}
-
 void AccountOpening(benchmark::State& state) {
     start();
     // The first opening of the day writes the charges; it is timed apart.
@@ -89,7 +84,7 @@ void AccountOpening(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1e3);
         millis.push_back(elapsed);
     }
-    report(state, millis);
+    reportPercentiles(state, millis);
 }
 
 void ChooserFirstRows(benchmark::State& state) {
@@ -105,7 +100,7 @@ void ChooserFirstRows(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1e3);
         millis.push_back(elapsed);
     }
-    report(state, millis);
+    reportPercentiles(state, millis);
 }
 
 // Each step is the text typed so far: a name's start or a client code.
@@ -125,7 +120,7 @@ void ChooserSearchStep(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1e3);
         millis.push_back(elapsed);
     }
-    report(state, millis);
+    reportPercentiles(state, millis);
 }
 
 }  // namespace

@@ -81,8 +81,7 @@ void CloseSaleOnAccount(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1000);
         millis.push_back(elapsed);
     }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
+    reportPercentiles(state, millis);
 }
 
 }  // namespace

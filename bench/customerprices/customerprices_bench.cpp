@@ -47,26 +47,10 @@ Tdmvend& dataModule() {
     return *dmvend;
 }
 
-void timeEach(benchmark::State& state, const std::function<bool(int iteration)>& step) {
-    std::vector<double> millis;
-    int iteration = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const bool shown = step(iteration++);
-        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
-        if (!shown) state.SkipWithError("nothing shown");
-        state.SetIterationTime(elapsed / 1e3);
-        millis.push_back(elapsed);
-    }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
-}
-
 void ProductsPageFirstRows(benchmark::State& state) {
     Tdmvend& module = dataModule();
     Dataset products;
-    timeEach(state, [&](int) {
+    timeEachRun(state, "nothing shown", [&](int) {
         openCustomerProducts(products, *module.zcon, Customer);
         return products.recordCount() >= 20;
     });
@@ -78,7 +62,7 @@ void ProductsPageSearchKeystroke(benchmark::State& state) {
     Dataset products;
     openCustomerProducts(products, *module.zcon, Customer);
     const QStringList typed = {u"K"_s, u"KP"_s, u"KPRODUTO 05"_s, u"C"_s, u"CPRODUTO 0999"_s, u"Z"_s, u"ZZ"_s};
-    timeEach(state, [&](int i) {
+    timeEachRun(state, "nothing shown", [&](int i) {
         products.findNearest(typed[i % typed.size()]);
         return !products.isEmpty();
     });
@@ -88,4 +72,3 @@ void ProductsPageSearchKeystroke(benchmark::State& state) {
 
 BENCHMARK(ProductsPageFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProductsPageSearchKeystroke)->UseManualTime()->Iterations(700)->Unit(benchmark::kMillisecond);
-

@@ -146,4 +146,3 @@ void FirstBatchBeforeTheWindow(benchmark::State& state) {
 BENCHMARK(FirstBatchBeforeTheWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-

@@ -79,4 +79,3 @@ void PrefixSearchFirst20(benchmark::State& state) {
 BENCHMARK(PrefixSearchFirst20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -57,4 +57,3 @@ void BM_WriteProdutoTxt(benchmark::State& state) {
 BENCHMARK(BM_WriteProdutoTxt)->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
-

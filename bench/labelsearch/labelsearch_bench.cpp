@@ -133,4 +133,3 @@ BENCHMARK(TypingADescription)->UseManualTime()->Iterations(300)->Unit(benchmark:
 BENCHMARK(ScanningABarcode)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZplSearchByCode)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ZplSearchByBarcode)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-

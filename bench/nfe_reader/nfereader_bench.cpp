@@ -77,4 +77,3 @@ void lerDistribuicao(benchmark::State& state) {
 
 BENCHMARK(lerNota)->Args({500, 0})->Args({1, 5000})->Unit(benchmark::kMillisecond);
 BENCHMARK(lerDistribuicao)->Arg(2000)->Unit(benchmark::kMillisecond);
-

@@ -119,4 +119,3 @@ BENCHMARK(BM_NotaDe990Itens)
     ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentil(v, 0.99); });
 
 }  // namespace
-

@@ -82,4 +82,3 @@ BENCHMARK(assinarNota)
     ->Arg(int(TSSLXmlSignLib::xsLibXml2))
     ->Arg(int(TSSLXmlSignLib::xsXmlSec))
     ->Unit(benchmark::kMillisecond);
-

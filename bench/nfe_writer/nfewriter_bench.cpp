@@ -29,4 +29,3 @@ void escreverNotaComTXT(benchmark::State& state) { escrever(state, true); }
 
 BENCHMARK(escreverNota)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(escreverNotaComTXT)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-

@@ -79,8 +79,7 @@ void timeOpening(benchmark::State& state, Dataset& list, const std::function<voi
         state.SetIterationTime(elapsed / 1e3);
         millis.push_back(elapsed);
     }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
+    reportPercentiles(state, millis);
 }
 
 void ProductFirstList(benchmark::State& state) {
@@ -112,4 +111,3 @@ void CustomerSearchModeL(benchmark::State& state) {
 BENCHMARK(ProductFirstList)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProductKeystrokeModeL)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomerSearchModeL)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
-

@@ -65,8 +65,7 @@ void timeSteps(benchmark::State& state, const std::function<void(int)>& step, co
         state.SetIterationTime(elapsed / 1e3);
         millis.push_back(elapsed);
     }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
+    reportPercentiles(state, millis);
 }
 
 // Codes spread over the whole table.

@@ -48,11 +48,6 @@ QString programFolder() {
     return folder;
 }
 
-void counters(benchmark::State& state, const std::vector<double>& millis) {
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
-}
-
 void Suggestion30Days(benchmark::State& state) {
     startDataModuleOnce(programFolder());
     SuggestionCriteria criteria;
@@ -70,7 +65,7 @@ void Suggestion30Days(benchmark::State& state) {
         millis.push_back(elapsed);
         if (lines.isEmpty()) state.SkipWithError("no line");
     }
-    counters(state, millis);
+    reportPercentiles(state, millis);
 }
 
 void OrderProductLookup(benchmark::State& state) {
@@ -91,7 +86,7 @@ void OrderProductLookup(benchmark::State& state) {
         millis.push_back(elapsed);
         if (found != code) state.SkipWithError("wrong product");
     }
-    counters(state, millis);
+    reportPercentiles(state, millis);
 }
 
 }  // namespace

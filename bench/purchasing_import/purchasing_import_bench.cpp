@@ -74,11 +74,6 @@ void record(benchmark::State& state, std::vector<double>& millis, const QElapsed
     millis.push_back(elapsed);
 }
 
-void counters(benchmark::State& state, const std::vector<double>& millis) {
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
-}
-
 void ImportInvoice(benchmark::State& state) {
     startDataModuleOnce(programFolder());
     QTemporaryDir files;
@@ -96,7 +91,7 @@ void ImportInvoice(benchmark::State& state) {
         record(state, millis, clock);
         if (imported.alreadyReceived) state.SkipWithError("already received");
     }
-    counters(state, millis);
+    reportPercentiles(state, millis);
 }
 
 // Stands in for the dialog service: the screen's messages are not waited on.
@@ -132,7 +127,7 @@ void LoadPriceChanges(benchmark::State& state) {
         record(state, millis, clock);
         if (screen.rows().size() != Items) state.SkipWithError("receipt not loaded");
     }
-    counters(state, millis);
+    reportPercentiles(state, millis);
 }
 
 }  // namespace

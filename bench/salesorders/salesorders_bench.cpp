@@ -139,4 +139,3 @@ BENCHMARK(LocalizaProdutoByBarCode)->UseManualTime()->Iterations(20000)->Unit(be
 BENCHMARK(LocalizaProdutoByCode)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LastEightPrices)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConditionalListFirstRows)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
-

@@ -50,26 +50,10 @@ Tdmvend& dataModule() {
     return *dmvend;
 }
 
-void timeRuns(benchmark::State& state, const std::function<bool(int iteration)>& run) {
-    std::vector<double> millis;
-    int iteration = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const bool ok = run(iteration++);
-        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
-        if (!ok) state.SkipWithError("nothing listed");
-        state.SetIterationTime(elapsed / 1e3);
-        millis.push_back(elapsed);
-    }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
-}
-
 void SearchFirstRows(benchmark::State& state) {
     dataModule();
     Dataset list(dmvend->juxdados.get());
-    timeRuns(state, [&list](int) {
+    timeEachRun(state, "nothing listed", [&list](int) {
         const SelectQuery query = orderSearchQuery();
         list.close();
         list.setSql(query.sql);
@@ -82,7 +66,7 @@ void OpenOrdersFirstRows(benchmark::State& state) {
     dataModule();
     Dataset list(dmvend->juxdados.get());
     list.setSql(openOrdersSql());
-    timeRuns(state, [&list](int) {
+    timeEachRun(state, "nothing listed", [&list](int) {
         list.close();
         list.open();
         return list.recordCount() >= 20;
@@ -91,7 +75,7 @@ void OpenOrdersFirstRows(benchmark::State& state) {
 
 void ShowingAnOrder(benchmark::State& state) {
     dataModule();
-    timeRuns(state, [](int i) {
+    timeEachRun(state, "nothing listed", [](int i) {
         const int order = 1 + (i * 7919) % Orders;
         if (!reopenShownOrder(*dmvend->juxdados, order)) return false;
         Dataset& os = *dmvend->tblos;
@@ -111,4 +95,3 @@ void ShowingAnOrder(benchmark::State& state) {
 BENCHMARK(SearchFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenOrdersFirstRows)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowingAnOrder)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-

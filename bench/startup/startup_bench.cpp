@@ -82,4 +82,3 @@ void StartUp(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(StartUp)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-

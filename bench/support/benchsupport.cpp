@@ -4,10 +4,12 @@
 #include "app/schemascripts.h"
 #include "platform/db/firebirdconnection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -55,4 +57,24 @@ void startDataModuleOnce(const QString& folder) {
 double percentile(std::vector<double> samples, double fraction) {
     std::sort(samples.begin(), samples.end());
     return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
+}
+
+void reportPercentiles(benchmark::State& state, const std::vector<double>& millis) {
+    state.counters["p50_ms"] = percentile(millis, 0.50);
+    state.counters["p99_ms"] = percentile(millis, 0.99);
+}
+
+void timeEachRun(benchmark::State& state, const char* failure, const std::function<bool(int iteration)>& run) {
+    std::vector<double> millis;
+    int iteration = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = run(iteration++);
+        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        if (!done) state.SkipWithError(failure);
+        state.SetIterationTime(elapsed / 1e3);
+        millis.push_back(elapsed);
+    }
+    reportPercentiles(state, millis);
 }

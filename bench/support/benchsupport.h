@@ -9,6 +9,9 @@
 #include <vector>
 
 class FirebirdConnection;
+namespace benchmark {
+class State;
+}
 
 // A new database and its juxdados.ini in a temporary folder that lasts for
 // the run. `load` fills the database while `indexes` and `triggers` are
@@ -24,3 +27,11 @@ std::unique_ptr<FirebirdConnection> openLoadedDatabase(const QStringList& indexe
 void startDataModuleOnce(const QString& folder);
 
 double percentile(std::vector<double> samples, double fraction);
+
+// The median and the 99th percentile of `millis` as the run's counters
+// p50_ms and p99_ms.
+void reportPercentiles(benchmark::State& state, const std::vector<double>& millis);
+
+// Times `run` at each iteration, as the iteration's manual time; a run that
+// answers false marks the bench failed with `failure`. Then the percentiles.
+void timeEachRun(benchmark::State& state, const char* failure, const std::function<bool(int iteration)>& run);

@@ -52,19 +52,7 @@ QString programFolder() {
 
 void timeRuns(benchmark::State& state, const std::function<bool(int iteration)>& run) {
     startDataModuleOnce(programFolder());
-    std::vector<double> millis;
-    int iteration = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const bool ok = run(iteration++);
-        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
-        if (!ok) state.SkipWithError("not found");
-        state.SetIterationTime(elapsed / 1e3);
-        millis.push_back(elapsed);
-    }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
+    timeEachRun(state, "not found", run);
 }
 
 int productOf(int iteration) { return 1 + (iteration * 7919) % Products; }

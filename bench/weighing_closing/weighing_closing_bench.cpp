@@ -97,8 +97,7 @@ void WeighingFechaVenda(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1000);
         millis.push_back(elapsed);
     }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
+    reportPercentiles(state, millis);
 }
 
 // F2: the customer reopened and checked (limit, block, overdue with his release).
@@ -121,8 +120,7 @@ void WeighingF2Checks(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1000);
         millis.push_back(elapsed);
     }
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
+    reportPercentiles(state, millis);
 }
 
 }  // namespace
