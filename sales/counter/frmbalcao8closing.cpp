@@ -487,6 +487,3 @@ void Tfrmbalcao8::BitBtn1Click() {
 }
 
 void Tfrmbalcao8::BitBtn3Click() { openCashDrawer(settings_.gavLpt, settings_.gavMod); }
-
-// The print routes (A4 order, receipt, text order, ticket) plug in here.
-void Tfrmbalcao8::impedido() {}
