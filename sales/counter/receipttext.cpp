@@ -15,67 +15,28 @@ enum Width { Narrow = 40, Wide = 55 };
 
 // "%Ns" and "%-Ns": aligned, never cut.
 QString right(int width, const QString& text) { return text.rightJustified(width, u' '); }
+
 QString left(int width, const QString& text) { return text.leftJustified(width, u' '); }
 
 QString digits(int count, int value) { return formatFloat(QString(count, u'0'), Currency(value)); }
+
 QString money(Currency value) { return right(12, formatFloat(u"##,##0.00", value)); }
+
 QString shortDate(QDate date) { return date.toString(u"dd/MM/yyyy"_s); }
+
 QString blank() { return u" "_s; }
 
 QString dateText(const OrderPrintData& sale) { return sale.data.toString(u"dd/MM/yy"_s) + u' ' + sale.hora.left(5); }
-
-// The initialisation of the 55-column receipt for each COMPACTA.
-QStringList initialisation(int compacta) {
-    switch (compacta) {
-    case 1:
-        return {u"\x12"_s, u"\x1bP"_s,
-                u"\x1b"
-                "F"_s,
-                u"\x1bx0"_s, u"\x1bM\x0f"_s};
-    case 2:
-        return {u"\x0f"_s};
-    case 3:
-        return {u"\x1b!\x09"_s};
-    case 4:
-        return {u"\x1b!\x04"_s};
-    case 5:
-        return {u"\x1b!\x01"_s};
-    case 6:
-        return {u"\x12\x1bM\x0f"_s};
-    default:
-        return {u"\x12\x0f"_s};
-    }
-}
-
-// The company heading of the receipts and the voucher. A name or message
-// too long for the width is left out; a description prints as an empty line.
-QStringList companyLines(const OrderPrintData& c, Width width) {
-    QStringList out;
-    if (const QString line = Centraliza(c.fantasia.trimmed(), width); !line.trimmed().isEmpty()) out << line;
-    if (const QString line = Centraliza(c.mensagem.trimmed(), width); !line.trimmed().isEmpty()) out << line << blank();
-    if (width == Wide || !c.descricao.trimmed().isEmpty()) out << Centraliza(c.descricao.trimmed(), width);
-    if (width == Wide) out << Centraliza(u"CNPJ:"_s + c.cgc.trimmed() + u"  I.E: "_s + c.ie.trimmed(), width);
-    else out << u"CNPJ:"_s + c.cgc.trimmed() + u"  IE:"_s + c.ie.trimmed();
-    out << Centraliza(c.endereco.trimmed() + u" - "_s + c.bairro.trimmed(), width);
-    out << Centraliza(c.telefone, width);
-    return out;
-}
 
 QStringList exchangePeriod(int troca, QDate from) {
     return {Centraliza(u"Prazo maximo para troca"_s, Narrow),
             Centraliza(formatFloat(u"00", Currency(troca)) + u" dias a partir de "_s + shortDate(from), Narrow)};
 }
 
-// The voucher printed inside the receipt of an order.
-QStringList orderVoucher(const OrderPrintData& sale, int troca) {
-    QStringList out = companyLines(sale, Narrow);
-    out << u"Emissao:"_s + dateText(sale) + u"     Pedido:"_s + digits(6, sale.pedido) << QString(Narrow, u'-')
-        << blank();
-    return out + exchangePeriod(troca, sale.data);
-}
-
 QString quantity(Currency value) { return right(7, formatFloat(u"###0.000", value)); }
+
 QString unitPrice(Currency value) { return right(7, formatFloat(u"###0.00", value)); }
+
 QString itemTotal(Currency value) { return right(8, formatFloat(u"###0.00", value)); }
 
 void totals(QStringList& out, const OrderPrintData& sale, Currency products, int indent, int labelWidth) {
@@ -95,34 +56,6 @@ QStringList memoLines(const QString& text) {
     return lines;
 }
 
-void instalments(QStringList& out, const OrderPrintData& sale, const QString& tela, Width width, QDate today) {
-    if (!listsInstalments(sale, tela, today)) return;
-    const auto value = [](Currency v) { return right(7, formatFloat(u"#,##0.00", v)); };
-    bool headed = false;
-    QString half;  // a two-column line waiting for its second instalment
-    for (const OrderPrintData::Instalment& row : sale.instalments) {
-        if (!row.onAccount) continue;
-        if (!headed) {
-            out << QString(width, u'-')
-                << (sale.twoColumns ? u"Vencimento    Valor  Vencimento    Valor"_s
-                                    : u"Vencimento    Valor                     "_s);
-            headed = true;
-        }
-        if (!half.isEmpty()) {
-            out << half + u"  "_s + shortDate(row.vencimento) + u"  "_s + value(row.valor);
-            half.clear();
-            continue;
-        }
-        // Due dates of before 2010 are typing slips: today stands for them.
-        const QDate due = row.vencimento < QDate(2010, 1, 1) ? today : row.vencimento;
-        const QString first = shortDate(due) + u"  "_s + value(row.valor);
-        if (sale.twoColumns) half = first;
-        else out << first;
-    }
-    if (!half.isEmpty()) out << half;
-    out << QString(width, u'-');
-}
-
 void trailer(QStringList& out) {
     for (int i = 0; i < 8; ++i) out << blank();
     out << u"."_s;
@@ -135,7 +68,7 @@ Currency productsTotal(const OrderPrintData& sale) {
 }
 
 QStringList wideReceipt(const OrderPrintData& sale, const ReceiptSettings& settings, QDate today) {
-    QStringList out = initialisation(settings.compacta) + companyLines(sale, Wide);
+    QStringList out = receiptInitialisation(settings.compacta) + receiptCompanyLines(sale, Wide);
     out << (sale.pedido != 0 ? u"Emissao:"_s + dateText(sale) + u" Pedido:"_s + digits(6, sale.pedido) +
                                    u" Orcamento:"_s + digits(6, sale.numero)
                              : u"Emissao:"_s + dateText(sale) + u"  Orcamento:"_s + digits(6, sale.numero));
@@ -168,13 +101,13 @@ QStringList wideReceipt(const OrderPrintData& sale, const ReceiptSettings& setti
     if (sale.onAccount) out << u"Assinatura:____________________________________"_s << QString();
     const QString notes = sale.observacoes.trimmed();
     if (!notes.isEmpty()) out << blank() << u"Observacoes:"_s << memoLines(notes);
-    instalments(out, sale, settings.tela, Wide, today);
+    appendInstalmentLines(out, sale, settings.tela, Wide, today);
     trailer(out);
     return out;
 }
 
 QStringList narrowReceipt(const OrderPrintData& sale, const ReceiptSettings& settings, QDate today) {
-    QStringList out = companyLines(sale, Narrow);
+    QStringList out = receiptCompanyLines(sale, Narrow);
     out << u"Emissao:"_s + dateText(sale) + u"  Orcamento:"_s + digits(6, sale.numero);
     if (sale.pedido > 0) out << u"Pedido:"_s + digits(6, sale.pedido);
     out << QString(Narrow, u'-') << u"Cliente :"_s + digits(5, sale.cliente) + u'-' + sale.nome.left(25);
@@ -202,12 +135,81 @@ QStringList narrowReceipt(const OrderPrintData& sale, const ReceiptSettings& set
         out << blank() << blank() << blank() << u"  __________________________________"_s
             << u"         Nome por extenso:"_s;
     if (const QStringList notes = memoLines(sale.observacoes); !notes.isEmpty()) out << u"Observacoes:"_s << notes;
-    instalments(out, sale, settings.tela, Narrow, today);
+    appendInstalmentLines(out, sale, settings.tela, Narrow, today);
     trailer(out);
     return out;
 }
 
 }  // namespace
+
+QStringList receiptInitialisation(int compacta) {
+    switch (compacta) {
+    case 1:
+        return {u"\x12"_s, u"\x1bP"_s,
+                u"\x1b"
+                "F"_s,
+                u"\x1bx0"_s, u"\x1bM\x0f"_s};
+    case 2:
+        return {u"\x0f"_s};
+    case 3:
+        return {u"\x1b!\x09"_s};
+    case 4:
+        return {u"\x1b!\x04"_s};
+    case 5:
+        return {u"\x1b!\x01"_s};
+    case 6:
+        return {u"\x12\x1bM\x0f"_s};
+    default:
+        return {u"\x12\x0f"_s};
+    }
+}
+
+QStringList receiptCompanyLines(const OrderPrintData& c, int width) {
+    QStringList out;
+    if (const QString line = Centraliza(c.fantasia.trimmed(), width); !line.trimmed().isEmpty()) out << line;
+    if (const QString line = Centraliza(c.mensagem.trimmed(), width); !line.trimmed().isEmpty()) out << line << blank();
+    if (width == Wide || !c.descricao.trimmed().isEmpty()) out << Centraliza(c.descricao.trimmed(), width);
+    if (width == Wide) out << Centraliza(u"CNPJ:"_s + c.cgc.trimmed() + u"  I.E: "_s + c.ie.trimmed(), width);
+    else out << u"CNPJ:"_s + c.cgc.trimmed() + u"  IE:"_s + c.ie.trimmed();
+    out << Centraliza(c.endereco.trimmed() + u" - "_s + c.bairro.trimmed(), width);
+    out << Centraliza(c.telefone, width);
+    return out;
+}
+
+QStringList orderVoucherLines(const OrderPrintData& sale, int troca) {
+    QStringList out = receiptCompanyLines(sale, Narrow);
+    out << u"Emissao:"_s + dateText(sale) + u"     Pedido:"_s + digits(6, sale.pedido) << QString(Narrow, u'-')
+        << blank();
+    return out + exchangePeriod(troca, sale.data);
+}
+
+void appendInstalmentLines(QStringList& out, const OrderPrintData& sale, const QString& tela, int dashes, QDate today) {
+    if (!listsInstalments(sale, tela, today)) return;
+    const auto value = [](Currency v) { return right(7, formatFloat(u"#,##0.00", v)); };
+    bool headed = false;
+    QString half;  // a two-column line waiting for its second instalment
+    for (const OrderPrintData::Instalment& row : sale.instalments) {
+        if (!row.onAccount) continue;
+        if (!headed) {
+            out << QString(dashes, u'-')
+                << (sale.twoColumns ? u"Vencimento    Valor  Vencimento    Valor"_s
+                                    : u"Vencimento    Valor                     "_s);
+            headed = true;
+        }
+        if (!half.isEmpty()) {
+            out << half + u"  "_s + shortDate(row.vencimento) + u"  "_s + value(row.valor);
+            half.clear();
+            continue;
+        }
+        // Due dates of before 2010 are typing slips: today stands for them.
+        const QDate due = row.vencimento < QDate(2010, 1, 1) ? today : row.vencimento;
+        const QString first = shortDate(due) + u"  "_s + value(row.valor);
+        if (sale.twoColumns) half = first;
+        else out << first;
+    }
+    if (!half.isEmpty()) out << half;
+    out << QString(dashes, u'-');
+}
 
 bool listsInstalments(const OrderPrintData& sale, const QString& tela, QDate today) {
     if (sale.instalments.empty()) return false;
@@ -217,12 +219,12 @@ bool listsInstalments(const OrderPrintData& sale, const QString& tela, QDate tod
 QStringList receiptLines(const OrderPrintData& sale, const ReceiptSettings& settings, QDate today) {
     QStringList out =
         settings.compacta != 0 ? wideReceipt(sale, settings, today) : narrowReceipt(sale, settings, today);
-    if (settings.troca > 0 && sale.pedido > 0) out << orderVoucher(sale, settings.troca);
+    if (settings.troca > 0 && sale.pedido > 0) out << orderVoucherLines(sale, settings.troca);
     return out;
 }
 
 QStringList voucherLines(const OrderPrintData& company, int troca, QDate today) {
-    QStringList out = companyLines(company, Narrow);
+    QStringList out = receiptCompanyLines(company, Narrow);
     out << QString(Narrow, u'-') << blank() << exchangePeriod(troca, today);
     for (int i = 0; i < 7; ++i) out << blank();
     return out << u"."_s;

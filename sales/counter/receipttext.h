@@ -25,6 +25,18 @@ QStringList receiptLines(const OrderPrintData& sale, const ReceiptSettings& sett
 // before today or with TELA "PGM", nor without any.
 bool listsInstalments(const OrderPrintData& sale, const QString& tela, QDate today);
 
+// The pieces the documents browser's receipt shares with this one.
+// The initialisation lines of a 55-column receipt for COMPACTA.
+QStringList receiptInitialisation(int compacta);
+// The company heading in 40 or 55 columns: a name or message too long for
+// the width is left out, a description prints as an empty line.
+QStringList receiptCompanyLines(const OrderPrintData& company, int width);
+// The exchange voucher printed with the receipt of an order.
+QStringList orderVoucherLines(const OrderPrintData& sale, int troca);
+// The on-account instalments between dash lines of `dashes` characters,
+// when the receipt lists them.
+void appendInstalmentLines(QStringList& out, const OrderPrintData& sale, const QString& tela, int dashes, QDate today);
+
 // The voucher of "&Troca" for the company of `company`, counted from today.
 QStringList voucherLines(const OrderPrintData& company, int troca, QDate today);
 

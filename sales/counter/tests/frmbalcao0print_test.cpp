@@ -283,8 +283,9 @@ TEST(CounterTextOrderPreview, Screenshot) {
     order.nome = u"JOAO DA SILVA"_s;
     order.vendedor = u"ANA"_s;
     for (int i = 1; i <= 4; ++i)
-        order.items.push_back({i, u"PRODUTO DE TESTE %1"_s.arg(i), Currency(i), Currency(10), Currency(10 * i)});
-    order.instalments = {{QDate(2027, 4, 5), Currency(50)}, {QDate(2027, 5, 5), Currency(50)}};
+        order.items.push_back(
+            {i, u"PRODUTO DE TESTE %1"_s.arg(i), Currency(i), Currency(10), Currency(10 * i), {}, {}});
+    order.instalments = {{QDate(2027, 4, 5), Currency(50), false}, {QDate(2027, 5, 5), Currency(50), false}};
     TextReport report({.pageLines = 1, .columns = 132, .defaultStyle = TextStyle::Cpi20});
     impedido1(report, order);
     TextPreview preview(report.previewPages());

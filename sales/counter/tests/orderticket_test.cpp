@@ -131,12 +131,12 @@ TEST(CounterTextOrder, SixteenItemsFillAHalfSheetAndTheTotalsGoOnUnderANewHeader
 
 TEST(CounterTicket, TheDiscountAsAShareOfTheProductsAndNoneOfNothing) {
     OrderPrintData t = sample();
-    t.items = {{10, u"ARROZ"_s, Currency(1), cents(20000), cents(20000)}};
+    t.items = {{10, u"ARROZ"_s, Currency(1), cents(20000), cents(20000), {}, {}}};
     t.desconto = cents(1000);
     QStringList text = lines(t);
     EXPECT_EQ(text.value(14), at({{10, u"     Desconto"_s}, {37, u"    5,00"_s}}));
     EXPECT_EQ(text.value(15), at({{10, u"Tot. da Venda"_s}, {37, u"  190,00"_s}}));
-    t.items = {{10, u"BRINDE"_s, Currency(1), {}, {}}};
+    t.items = {{10, u"BRINDE"_s, Currency(1), {}, {}, {}, {}}};
     text = lines(t);
     EXPECT_EQ(text.value(13), at({{10, u"Tot. Produtos"_s}, {37, u"    0,00"_s}}));
     EXPECT_FALSE(text.join(u'\n').contains(u"Desconto"_s));
@@ -169,7 +169,8 @@ TEST(CounterTextOrder, TwentyItemsGoOnInTheSecondHalfAndTheSecondCopyOnANewSheet
     OrderPrintData order = sample();
     order.items.clear();
     for (int i = 1; i <= 20; ++i)
-        order.items.push_back({i, u"ITEM %1"_s.arg(i, 2, 10, QChar(u'0')), Currency(1), cents(100), cents(100)});
+        order.items.push_back(
+            {i, u"ITEM %1"_s.arg(i, 2, 10, QChar(u'0')), Currency(1), cents(100), cents(100), {}, {}});
     order.formaPagamento = u"DINHEIRO"_s;
     TextReport report({.pageLines = 46, .columns = 132, .defaultStyle = TextStyle::Cpi20});
     impedido3(report, order, defaultCounterLayout);
@@ -188,7 +189,9 @@ TEST(CounterTextOrder, TwentyItemsGoOnInTheSecondHalfAndTheSecondCopyOnANewSheet
     // The default counter prints the descriptions bold at the report's pitch.
     for (const TextLine& line : report.pageLines(0))
         for (const TextRun& run : line.runs)
-            if (run.text.startsWith(u"ITEM 01"_s)) EXPECT_EQ(run.style, TextStyle::Bold | TextStyle::Cpi20);
+            if (run.text.startsWith(u"ITEM 01"_s)) {
+                EXPECT_EQ(run.style, TextStyle::Bold | TextStyle::Cpi20);
+            }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ OrderPrintData order() {
     s.clienteEndereco = u"AV. BRASIL, 500"_s;
     s.clienteTelefone = u"(11) 99999-1234"_s;
     s.tipoVenda = u"2"_s;
-    s.items.push_back({12, u"SABÃO EM PÓ MULTIUSO 1KG LIMÃO"_s, Currency(3), cents(1000), cents(3000)});
+    s.items.push_back({12, u"SABÃO EM PÓ MULTIUSO 1KG LIMÃO"_s, Currency(3), cents(1000), cents(3000), {}, {}});
     s.desconto = cents(890);
     s.payments = {{u"DINHEIRO"_s, cents(2000)}, {u"  CREDIARIO DA LOJA DO CENTRO"_s, cents(6000)}};
     s.instalments = {{QDate(2027, 4, 5), cents(2000), true},
