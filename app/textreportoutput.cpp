@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+PortMap programPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }
+
 bool chooseTextPrinter(TextPrintChoice& choice) {
     QPrinter printer;
     printer.setPrinterName(choice.printerName);
@@ -23,7 +25,7 @@ bool chooseTextPrinter(TextPrintChoice& choice) {
 
 bool sendTextReport(TextReport& report) {
     report.setPrintDialog(chooseTextPrinter);
-    PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
+    PrinterPort port(programPorts());
     port.setPortName(u"LPT1"_s);
     return report.close(port);
 }

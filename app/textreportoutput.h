@@ -3,8 +3,13 @@
 // dialog, its preview when set, then the printer or the port "LPT1", named
 // through section [PORTAS] of juxdados.ini.
 
+#include "platform/device/portmap.h"
+
 class TextReport;
 struct TextPrintChoice;
+
+// The port names of the program's settings (section PORTAS).
+PortMap programPorts();
 
 // The print dialog of the text prints: the printer of the print manager, or,
 // left on "print to file", the port; and the copies. False when cancelled.

@@ -1,5 +1,6 @@
 #include "finance/frmmovcaixa.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/settings.h"
 #include "finance/cashmovements.h"
@@ -108,5 +109,5 @@ void Tfrmmovcaixa::printReceipt() {
                             gAvancoRec};
     ReceiptRoll roll({});
     for (const QString& line : movementReceiptLines(receipt)) roll.line(line);
-    roll.send(rollPorts(), gBobina);
+    roll.send(programPorts(), gBobina);
 }

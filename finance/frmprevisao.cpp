@@ -1,5 +1,6 @@
 #include "finance/frmprevisao.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "finance/movementreport.h"
 #include "platform/db/dataset.h"
@@ -110,7 +111,7 @@ void Tfrmprevisao::btnimprimirClick() {
         choice.copies = std::max(1, printer.copyCount());
         return true;
     });
-    PrinterPort port(rollPorts());
+    PrinterPort port(programPorts());
     port.setPortName(u"LPT1"_s);
     report.close(port);
 }

@@ -1,5 +1,6 @@
 #include "finance/frmrelcaixa.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/settings.h"
 #include "finance/cashclosing.h"
@@ -107,7 +108,7 @@ void Tfrmrelcaixa::btnimprimirClick() {
     if (chkbobina->isChecked()) {
         ReceiptRoll roll(closingRollStart(gCompacta));
         for (const QString& line : closingRollLines(closing, company, QDateTime::currentDateTime())) roll.line(line);
-        roll.send(rollPorts(), gBobina);
+        roll.send(programPorts(), gBobina);
     } else {
         ReportPreview preview(closingPages(closing, company));
         preview.setWindowTitle(u"Caixa"_s);

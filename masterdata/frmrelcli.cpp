@@ -1,5 +1,6 @@
 #include "masterdata/frmrelcli.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
@@ -110,7 +111,7 @@ void Tfrmrelcli::btnpostagemClick() {
     print.avanco = wholeNumber(settings.avanco);
     print.modelo = settings.modelo;
     print.dpi = settings.dpi;
-    TZEDuETQ etq(labelPorts());
+    TZEDuETQ etq(programPorts());
     applyLabelPrint(etq, print);
     etq.Ativar();
     queuePostalLabels(etq, selection_, postalSender());

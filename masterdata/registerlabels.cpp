@@ -1,5 +1,6 @@
 #include "masterdata/registerlabels.h"
 
+#include "app/textreportoutput.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
 #include "labels/screens/labelsettings.h"
@@ -66,7 +67,7 @@ void applyRegisterLabelSettings(TZEDuETQ& etq, const LabelSettings& settings) {
 bool printRegisterLabels(RegisterLabelLayout layout, const RegisterLabel& label, int copies, bool ppla) {
     if (!labelSettingsExist()) return false;
     // The register's component starts with its design values: PPLB on LPT1.
-    TZEDuETQ etq(labelPorts());
+    TZEDuETQ etq(programPorts());
     etq.SetModelo(TZEDuETQModelo::etqPplb);
     etq.SetPorta(u"LPT1"_s);
     applyRegisterLabelSettings(etq, readLabelSettings(LabelSettingsDefaults::productRegister()));

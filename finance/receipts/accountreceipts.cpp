@@ -1,5 +1,6 @@
 #include "finance/receipts/accountreceipts.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -32,10 +33,8 @@ ReceiptCompany currentCompany() {
     return company;
 }
 
-PortMap receiptPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }
-
 void printText(const QStringList& lines, bool cut) {
-    writeReceiptText(receiptPorts(), gBobina, lines, gViasRecibo == 2 ? 2 : 1, cut && gCortaBobina == u"S"_s);
+    writeReceiptText(programPorts(), gBobina, lines, gViasRecibo == 2 ? 2 : 1, cut && gCortaBobina == u"S"_s);
 }
 
 // Every entry of the account, in list order; the dataset comes back to its row.
@@ -85,9 +84,9 @@ void printPaymentReceipt(Dataset& r, const QString& caption, const PaymentReceip
     if (gRecibo == u"1"_s) {
         const QStringList lines =
             balanceReceipt(company, caption, receipt.balance, receipt.amount, QDate::currentDate());
-        writeReceiptText(receiptPorts(), gBobina, lines, 1, false);
+        writeReceiptText(programPorts(), gBobina, lines, 1, false);
         if (dialogs().confirm(u"Deseja emitir segunda via do recibo?"_s, u"Recibo"_s))
-            writeReceiptText(receiptPorts(), gBobina, lines, 1, false);
+            writeReceiptText(programPorts(), gBobina, lines, 1, false);
         return;
     }
     if (gRecibo == u"A4"_s) {
@@ -109,7 +108,7 @@ void printPaymentReceipt(Dataset& r, const QString& caption, const PaymentReceip
         const QStringList text =
             wideReceipt(company, caption, lines, current, gBobinaM, gTela != u"PGPX"_s, gAvancoRec);
         if (gBobinaM == u"BEMA"_s) {
-            Mp2032 library(receiptPorts());
+            Mp2032 library(programPorts());
             if (!printThroughBematech(library, gBobinaUsb, text))
                 dialogs().message(u"Problemas para inicializar a impressora"_s);
         } else {

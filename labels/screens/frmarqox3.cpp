@@ -1,5 +1,6 @@
 #include "labels/screens/frmarqox3.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -65,7 +66,7 @@ void Tfrmarqox3::printLabels(const LabelPrint& print) {
     if (purchasePrices_) std::tie(shown.preco, shown.custo) = *purchasePrices_;
 
     // A component of its own for each print, with the component's defaults.
-    TZEDuETQ etq(labelPorts());
+    TZEDuETQ etq(programPorts());
     applyLabelPrint(etq, print);
     const LabelLayout layout = layoutFor(etq.Modelo());
     printWhileActive(etq, [&] {

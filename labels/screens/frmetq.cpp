@@ -1,5 +1,6 @@
 #include "labels/screens/frmetq.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "labels/component/zeduetq.h"
@@ -43,7 +44,7 @@ const QString comPortKey = u"HKEY_LOCAL_MACHINE\\Software\\Quenz\\ComPort"_s;
 // The component as placed on the screen: ZPL II on LPT1, advance 595, every
 // other setting its own default.
 std::unique_ptr<TZEDuETQ> zplLabelComponent() {
-    auto etq = std::make_unique<TZEDuETQ>(labelPorts());
+    auto etq = std::make_unique<TZEDuETQ>(programPorts());
     etq->SetModelo(TZEDuETQModelo::etqZPLII);
     etq->SetPorta(u"LPT1"_s);
     etq->SetAvanco(595);

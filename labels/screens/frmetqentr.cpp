@@ -69,7 +69,7 @@ Tfrmetqentr::Tfrmetqentr(QWidget* parent)
       edqtd(make<QLineEdit>(Panel1, u"edqtd"_s)), edprc(make<QLineEdit>(Panel1, u"edprc"_s)),
       BitBtn2(make<QPushButton>(Panel1, u"BitBtn2"_s, u"Emitir"_s)),
       BitBtn3(make<QPushButton>(Panel1, u"BitBtn3"_s, u"Desistir"_s)),
-      ZEDuETQ(std::make_unique<TZEDuETQ>(labelPorts())), model_(new ReceiptItemsModel(this)) {
+      ZEDuETQ(std::make_unique<TZEDuETQ>(programPorts())), model_(new ReceiptItemsModel(this)) {
     setWindowTitle(u"Etiquetas pelas entradas"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -345,7 +345,7 @@ bool Tfrmetqentr::closeReport(TextReport& report, bool hasContent) {
         return false;
     }
     report.setPrintDialog(chooseTextPrinter);
-    PrinterPort port(labelPorts());
+    PrinterPort port(programPorts());
     port.setPortName(u"LPT1"_s);
     return report.close(port);
 }

@@ -91,5 +91,3 @@ std::optional<TZEDuETQDPI> labelResolution(int position) {
 }
 
 QString programRegistryPath() { return gPastaSistema + u"registro.ini"_s; }
-
-PortMap labelPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }

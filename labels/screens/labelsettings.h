@@ -51,8 +51,3 @@ std::optional<TZEDuETQDPI> labelResolution(int position);
 // The program's stand-in for the machine's registry (registro.ini in the
 // program folder).
 QString programRegistryPath();
-
-class PortMap;
-// The program's port table: where each port name of the settings leads on
-// this machine (section [PORTAS] of juxdados.ini in the program folder).
-PortMap labelPorts();

@@ -1,5 +1,6 @@
 #include "labels/screens/productlabelscreen.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelsettings.h"
@@ -52,7 +53,7 @@ void printWhileActive(TZEDuETQ& etq, const std::function<void()>& queue) {
 }
 
 std::unique_ptr<TZEDuETQ> storedLabelComponent(std::optional<int> temperatura) {
-    auto etq = std::make_unique<TZEDuETQ>(labelPorts());
+    auto etq = std::make_unique<TZEDuETQ>(programPorts());
     etq->SetModelo(TZEDuETQModelo::etqPpla);
     if (temperatura) etq->SetTemperatura(*temperatura);
     etq->SetPorta(u"LPT1"_s);

@@ -1,9 +1,6 @@
 #include "sales/counter/cashdrawer.h"
 
-#include "app/globals.h"
-#include "app/settings.h"
-#include "platform/device/printerport.h"
-#include "platform/settings/inifile.h"
+#include "sales/counter/counterprints.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +12,4 @@ QByteArray drawerBytes(const QString& model) {
     return bytes + "\r\n";
 }
 
-void openCashDrawer(const QString& port, const QString& model) {
-    PrinterPort printer(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
-    printer.setPortName(port);
-    printer.open();
-    printer.send(drawerBytes(model));
-    printer.close();
-}
+void openCashDrawer(const QString& port, const QString& model) { writeToPort(port, drawerBytes(model)); }

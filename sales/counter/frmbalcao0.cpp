@@ -169,6 +169,8 @@ Tfrmbalcao0::Tfrmbalcao0(QWidget* parent)
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmbalcao0::btndesistirClick);
     connectHandler(BitBtn300, &QPushButton::clicked, this, &Tfrmbalcao0::BitBtn300Click);
     connectHandler(BitBtn301, &QPushButton::clicked, this, &Tfrmbalcao0::BitBtn301Click);
+    connectHandler(BitBtn3, &QPushButton::clicked, this, &Tfrmbalcao0::BitBtn3Click);
+    connectHandler(BitBtn4, &QPushButton::clicked, this, &Tfrmbalcao0::BitBtn4Click);
     // The instalments group is entered when the focus comes into it from outside.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (isVisible() && now && GroupBox3->isAncestorOf(now) && !(old && GroupBox3->isAncestorOf(old)))
@@ -445,11 +447,11 @@ QWidget* Tfrmbalcao0::buildButtonBar() {
     btndesistir = button(u"btndesistir"_s, u"&Desistir"_s);
     btnprocurar = button(u"btnprocurar"_s, u"&Procurar"_s);
     BitBtn300 = button(u"BitBtn300"_s, u"&Caixa"_s);
-    btntroca = button(u"btntroca"_s, u"&Troca"_s);
-    btntroca->hide();
+    BitBtn4 = button(u"BitBtn4"_s, u"&Troca"_s);
+    BitBtn4->hide();
     btncondicionais = button(u"btncondicionais"_s, u"Condicionais"_s);
     BitBtn301 = button(u"BitBtn301"_s, u"&Recebimento"_s);
-    btngaveta = button(u"btngaveta"_s, u"&Gaveta"_s);
+    BitBtn3 = button(u"BitBtn3"_s, u"&Gaveta"_s);
     btnsair = button(u"btnsair"_s, u"&Sair"_s);
     return bar;
 }
@@ -512,7 +514,7 @@ void Tfrmbalcao0::FormShow() {
         CheckBox1->setChecked(true);
         setWindowTitle(u"PRE-VENDA"_s);
     }
-    btntroca->setVisible(gTroca > 0);
+    BitBtn4->setVisible(gTroca > 0);
     Timer1Timer();
     Timer1->start();
     editbar->clear();

@@ -27,6 +27,8 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
+struct OrderPrintData;
+struct PageModel;
 
 class Tfrmbalcao0 : public Form {
     Q_OBJECT
@@ -47,7 +49,7 @@ public:
     QLabel *saldo1, *stcusto;
     // Footer.
     QLabel *lblitens, *lblrecebido, *lbltroco, *lbltotal, *lbldesc, *lblbal;
-    QPushButton *btndesistir, *btnprocurar, *BitBtn300, *btntroca, *btncondicionais, *BitBtn301, *btngaveta, *btnsair;
+    QPushButton *btndesistir, *btnprocurar, *BitBtn300, *BitBtn4, *btncondicionais, *BitBtn301, *BitBtn3, *btnsair;
     // Payment panel: customer, salesperson, observations, form, discount, received.
     QWidget* Panel5;
     QLineEdit *Edit9, *lblcliente, *Edit4, *Edit2, *Edit8, *edit3;
@@ -129,8 +131,14 @@ public:
     void btndesistirClick();
     void BitBtn300Click();
     void BitBtn301Click();
-    // The order print of the closed sale (the print routes).
+    // The order print of the closed sale: A4 preview, text order, ticket or
+    // receipt; a failing printer throws with its reason.
     virtual void impedido();
+    // One receipt to the receipt printer, its voucher and the paper cut.
+    void impedido2(OrderPrintData& sale);
+    void RLPreviewSetup1Send(const PageModel& pages);
+    void BitBtn3Click();  // "&Gaveta": opens the cash drawer
+    void BitBtn4Click();  // "&Troca": the exchange voucher
 
     void NovoDocumento();
     void AbreDocumento();
@@ -183,6 +191,7 @@ private:
     void openCustomerAccount(int customer, QWidget* focusAfter);
     void loadShiftSalesperson();
     bool onAccount() const;
+    OrderPrintData printData() const;
 
     bool codeFieldKey(QKeyEvent& event);
     void identifyCustomer();

@@ -285,9 +285,6 @@ void Tfrmbalcao0::offerPrint() {
     }
 }
 
-// The print routes (receipt, text report, A4 order) plug in here.
-void Tfrmbalcao0::impedido() {}
-
 // ---- The ways out -------------------------------------------------------------
 
 void Tfrmbalcao0::btndesistirClick() {

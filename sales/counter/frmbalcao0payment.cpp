@@ -411,7 +411,7 @@ void Tfrmbalcao0::finishPayment() {
     lblrecebido->setText(formatFloat(u"##,##0.00", recebido->value()) + u' ');
     lbltroco->setText(formatFloat(u"##,##0.00", Troco) + u' ');
     DocumentoAberto = 0;
-    if (settings_.gaveta == u"S") btngaveta->click();
+    if (settings_.gaveta == u"S") BitBtn3->click();
     Label12->setText(u"Preparando a impressão..."_s);
     try {
         FechaVenda();

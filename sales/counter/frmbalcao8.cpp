@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "app/textreportoutput.h"
 #include "finance/cashshift.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -972,7 +973,7 @@ void Tfrmbalcao8::applyScaleConfig() {
     cmbBaudRate->setCurrentIndex(config.baudRate);
     cmbPortaSerial->setCurrentText(config.port);
     cmbBalanca->setCurrentIndex(config.model);
-    const PortMap ports = PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s);
+    const PortMap ports = programPorts();
     for (TZEDuBAL* scale : {ZEDuBAL1, ZEDuBAL2}) {
         scale->setModel(config.model);
         scale->device() = config.serialSettings();

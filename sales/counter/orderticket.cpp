@@ -27,7 +27,7 @@ CounterPrint counterPrintFor(int tipoPedido, const QString& bobinaM) {
     return CounterPrint::TextOrder;
 }
 
-void umavia(TextReport& report, const OrderPrintData& ticket) {
+void umavia(TextReport& report, const OrderPrintData& ticket, const TextOrderLayout& layout) {
     constexpr int centre = 29, left = 6;
     const QString date = ticket.data.toString(u"dd/MM/yyyy"_s);
     report.printCentered(1, centre, ticket.fantasia.left(48), TextStyle::Bold);
@@ -54,8 +54,9 @@ void umavia(TextReport& report, const OrderPrintData& ticket) {
     report.rule(line++, left, left + 47);
     report.print(line, 10, u"Tot. Produtos"_s);
     report.printNumber(line++, 37, u"####0.00"_s, products);
-    if (ticket.desconto > Currency()) {
-        const Currency percent = products.isZero() ? Currency() : (ticket.desconto * 100 / products).rounded(2);
+    // The discount is shown as a share of the products: none of nothing.
+    const Currency percent = products.isZero() ? Currency() : (ticket.desconto * 100 / products).rounded(2);
+    if (percent > Currency()) {
         report.print(line, 10, u"     Desconto"_s);
         report.printNumber(line++, 37, u"####0.00"_s, percent);
         report.print(line, 10, u"Tot. da Venda"_s);
@@ -71,7 +72,7 @@ void umavia(TextReport& report, const OrderPrintData& ticket) {
     for (const QString& message : {ticket.mensagem, ticket.mensagem1})
         if (!message.trimmed().isEmpty()) report.print(line++, left, message.left(29));
     if (ticket.onAccount) {
-        line += 4;
+        line += layout.signatureGap;
         report.printCentered(line++, 15, u"Assinatura do Cliente"_s);
     }
     // The paper feed.
@@ -115,13 +116,13 @@ void impedido1(TextReport& report, const OrderPrintData& order) {
     line += 1;
     report.print(line, 87, u"Total dos Produtos:"_s);
     report.printNumber(line++, 117, u"#######0.00"_s, products);
+    // The title shares the line of the net total when there is one.
     if (order.desconto > Currency()) {
         report.print(line, 87, u"Desconto"_s);
         report.printNumber(line++, 117, u"#######0.00"_s, order.desconto);
         report.print(line, 87, u"Total da Solicitação:"_s);
-        report.printNumber(line++, 117, u"#######0.00"_s, products - order.desconto);
+        report.printNumber(line, 117, u"#######0.00"_s, products - order.desconto);
     }
-    line += 1;
     report.print(line++, 3, u"P A G A M E N T O S"_s, wide);
     report.print(line, 3, u"Vencimento       Valor"_s, wide);
     if (order.twoColumns) report.print(line, 49, u"Vencimento      Valor"_s, wide);
@@ -148,7 +149,8 @@ namespace {
 // The half-sheet copies' place on the paper and their headers.
 class HalfSheets {
 public:
-    HalfSheets(TextReport& report, const OrderPrintData& order) : report_(report), order_(order) {}
+    HalfSheets(TextReport& report, const OrderPrintData& order, int descriptionStyle)
+        : report_(report), order_(order), descriptionStyle_(descriptionStyle) {}
 
     void copy() {
         if (line_ == 0) {
@@ -160,7 +162,7 @@ public:
         header();
         for (const OrderPrintData::Item& item : order_.items) {
             report_.print(line_, 2, six(item.codigo), TextStyle::Bold);
-            report_.print(line_, 10, item.descricao.left(37), TextStyle::Bold | TextStyle::Cpi17);
+            report_.print(line_, 10, item.descricao.left(37), descriptionStyle_);
             report_.printNumber(line_, 65, u"####0.000"_s, item.quantidade, TextStyle::Bold);
             report_.printNumber(line_, 75, u"###0.00"_s, item.unitario, TextStyle::Bold);
             report_.printNumber(line_, 84, u"##0.00"_s, item.desconto, TextStyle::Bold);
@@ -246,13 +248,14 @@ private:
 
     TextReport& report_;
     const OrderPrintData& order_;
+    const int descriptionStyle_;
     int line_ = 0, headers_ = 0, used_ = 0;
 };
 
 }  // namespace
 
-void impedido3(TextReport& report, const OrderPrintData& order) {
-    HalfSheets sheets(report, order);
+void impedido3(TextReport& report, const OrderPrintData& order, const TextOrderLayout& layout) {
+    HalfSheets sheets(report, order, layout.halfSheetDescriptionStyle);
     sheets.copy();
     sheets.copy();
 }

@@ -1,5 +1,6 @@
 #include "sales/reports/frmcomiss.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -91,7 +92,7 @@ void Tfrmcomiss::btnimprimirClick() {
             ReceiptRoll roll(rollStartByCompacta(gCompacta));
             writeCommissionRoll(roll, h, summary);
             try {
-                roll.send(rollPorts(), gBobina);
+                roll.send(programPorts(), gBobina);
             } catch (const std::exception& e) {
                 dialogs().error(QString::fromUtf8(e.what()));
             }

@@ -1,5 +1,6 @@
 #include "sales/reports/frmrelven.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/frmsendmail.h"
 #include "app/globals.h"
@@ -296,7 +297,7 @@ void Tfrmrelven::printRoll() {
     in.items = [this](int company, int document) { return data_->items(company, document); };
     ReceiptRoll roll(rollStartByModel(gBobinaM));
     writeSalesRoll(roll, in);
-    roll.send(rollPorts(), gBobina);
+    roll.send(programPorts(), gBobina);
 }
 
 void Tfrmrelven::printReport() {

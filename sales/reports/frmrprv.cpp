@@ -1,5 +1,6 @@
 #include "sales/reports/frmrprv.h"
 
+#include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
@@ -452,7 +453,7 @@ void Tfrmrprv::BitBtn3Click() {
     ReceiptRoll roll(rollStartByCompacta(gCompacta));
     writeProductsSoldRoll(roll, h, rows);
     try {
-        roll.send(rollPorts(), gBobina);
+        roll.send(programPorts(), gBobina);
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }

@@ -1,5 +1,6 @@
 #include "sales/reports/printout.h"
 
+#include "app/textreportoutput.h"
 #include "platform/device/portmap.h"
 #include "platform/device/printerport.h"
 #include "platform/textprint/textreport.h"
@@ -18,7 +19,7 @@ bool sendTextReport(TextReport& report, const QString& title) {
         choice.copies = std::max(1, printer.copyCount());
         return true;
     });
-    PrinterPort port(rollPorts());
+    PrinterPort port(programPorts());
     port.setPortName(u"LPT1"_s);
     try {
         return report.close(port);

@@ -66,8 +66,6 @@ void ReceiptRoll::send(const PortMap& ports, const QString& portName) const {
     port.close();
 }
 
-PortMap rollPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }
-
 QString padded(const QString& text, int width) { return text.left(width).leftJustified(width, u' '); }
 
 QString rightAligned(const QString& text, int width) { return text.rightJustified(width, u' '); }

@@ -32,9 +32,6 @@ private:
     QByteArrayList lines_;
 };
 
-// The port table of the program's settings (section PORTAS of juxdados.ini).
-PortMap rollPorts();
-
 // `text` cut or padded with blanks to `width` columns.
 QString padded(const QString& text, int width);
 // `text` right-aligned in `width` columns (not cut).

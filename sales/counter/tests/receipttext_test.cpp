@@ -1,0 +1,178 @@
+#include "app/centraliza.h"
+#include "sales/counter/orderticket.h"
+#include "sales/counter/receipttext.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
+
+const QDate today(2027, 3, 5);
+
+// Golden receipts in tests/receipts; UPDATE_GOLDEN=1 writes them anew from
+// what the code prints (then read them through).
+QString goldenMismatch(const QString& name, const QByteArray& actual) {
+    QFile file(QStringLiteral(RECEIPTS_DIR "/") + name);
+    if (qEnvironmentVariableIsSet("UPDATE_GOLDEN")) {
+        if (!file.open(QIODevice::WriteOnly)) return u"cannot write "_s + file.fileName();
+        file.write(actual);
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) return u"missing "_s + file.fileName();
+    const QByteArray expected = file.readAll();
+    if (expected == actual) return {};
+    qsizetype at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    return u"%1 differs at byte %2: expected \"%3\", got \"%4\""_s.arg(name).arg(at).arg(
+        QString::fromLatin1(expected.mid(at, 40)), QString::fromLatin1(actual.mid(at, 40)));
+}
+
+OrderPrintData company() {
+    OrderPrintData s;
+    s.fantasia = u" MERCADO BOM "_s;
+    s.mensagem = u"Obrigado pela preferência"_s;
+    s.descricao = u"MERCADO BOM COMERCIO LTDA"_s;
+    s.cgc = u"12.345.678/0001-95"_s;
+    s.ie = u"123.456.789.110"_s;
+    s.endereco = u"RUA DAS FLORES, 10"_s;
+    s.bairro = u"CENTRO"_s;
+    s.telefone = u"(11) 5555-0000"_s;
+    return s;
+}
+
+// A quote of the walk-in customer: two items paid in cash.
+OrderPrintData quote() {
+    OrderPrintData s = company();
+    s.numero = 42;
+    s.data = QDate(2027, 3, 5);
+    s.hora = u"14:30:15"_s;
+    s.cliente = 1;
+    s.nome = u"CONSUMIDOR"_s;
+    s.vendedor = u"ANA"_s;
+    s.tipoVenda = u"0"_s;
+    s.items = {{10, u"ARROZ AGULHINHA 5KG"_s, Currency(2), cents(2500), cents(5000), {}, u"A1"_s},
+               {11, u"FEIJÃO CARIOCA"_s, Currency(1), cents(890), cents(890), {}, u"PRATELEIRA 22 FUNDOS"_s}};
+    s.payments = {{u"DINHEIRO"_s, cents(5890)}};
+    return s;
+}
+
+// An order of a named customer on account: discount, two payments, three
+// on-account instalments, a 30-character description.
+OrderPrintData order() {
+    OrderPrintData s = quote();
+    s.pedido = 123;
+    s.cliente = 20;
+    s.nome = u"JOÃO DA SILVA"_s;
+    s.cpf = u"123.456.789-09"_s;
+    s.clienteEndereco = u"AV. BRASIL, 500"_s;
+    s.clienteTelefone = u"(11) 99999-1234"_s;
+    s.tipoVenda = u"2"_s;
+    s.items.push_back({12, u"SABÃO EM PÓ MULTIUSO 1KG LIMÃO"_s, Currency(3), cents(1000), cents(3000), {}, {}});
+    s.desconto = cents(890);
+    s.payments = {{u"DINHEIRO"_s, cents(2000)}, {u"  CREDIARIO DA LOJA DO CENTRO"_s, cents(6000)}};
+    s.instalments = {{QDate(2027, 4, 5), cents(2000), true},
+                     {QDate(2027, 5, 5), cents(2000), true},
+                     {QDate(2027, 6, 5), cents(2000), true}};
+    s.onAccount = true;
+    s.observacoes = u"ENTREGAR A TARDE\r\nPORTAO AZUL\r\n"_s;
+    return s;
+}
+
+struct Golden {
+    const char* file;
+    OrderPrintData sale;
+    ReceiptSettings settings;
+    QString cutModel{};
+};
+
+TEST(Receipt, MatchesItsGoldenBytes) {
+    OrderPrintData surcharge = order();
+    surcharge.desconto = -cents(510);
+    surcharge.twoColumns = false;
+    surcharge.cnpjCpf = u"12345678000195"_s;
+    surcharge.inscrEst = u"ISENTO"_s;
+    surcharge.fantasia = u"SUPERMERCADO E PADARIA BOM PRECO DO BAIRRO"_s;  // 42: left out
+    surcharge.descricao = u"SUPERMERCADO E PADARIA BOM PRECO DO BAIRRO LTDA"_s;  // an empty line
+    surcharge.mensagem = u"VOLTE SEMPRE, TEMOS AS MELHORES OFERTAS DA CIDADE"_s;  // left out
+    OrderPrintData pgm = quote();
+    pgm.instalments = {{today, cents(5890), true}};
+    OrderPrintData longNames = order();
+    longNames.fantasia = QString(56, u'M');
+    longNames.descricao = QString(56, u'D');
+    longNames.mensagem = QString(56, u'X');
+    longNames.pedido = 0;
+    const Golden cases[] = {
+        {"quote_compacta0.bin", quote(), {.compacta = 0}},
+        {"quote_compacta1.bin", quote(), {.compacta = 1}},
+        {"order_compacta7_troca7_bematech.bin", order(), {.compacta = 7, .troca = 7}, u"BEMATECH"_s},
+        {"order_surcharge_compacta0_troca7.bin", surcharge, {.compacta = 0, .troca = 7}, u"ELGIN"_s},
+        {"quote_pgm_compacta2.bin", pgm, {.compacta = 2, .tela = u"PGM"_s}},
+        {"quote_long_names_compacta3_troca7.bin", longNames, {.compacta = 3, .troca = 7}, u"EPSON"_s},
+    };
+    for (const Golden& c : cases) {
+        const QByteArray bytes = receiptBytes(receiptLines(c.sale, c.settings, today)) + paperCut(c.cutModel);
+        EXPECT_EQ(goldenMismatch(QString::fromLatin1(c.file), bytes), QString());
+    }
+}
+
+// The instalment block of a receipt, from its first dash line on.
+QStringList instalmentBlock(const OrderPrintData& sale, const QString& tela = u"TELA"_s) {
+    const QStringList lines = receiptLines(sale, {.compacta = 0, .tela = tela}, today);
+    const qsizetype start = lines.indexOf(QString(40, u'-'), lines.indexOf(u"Descricao"_s) + 3);
+    return start < 0 ? QStringList() : lines.mid(start, lines.size() - start - 9);
+}
+
+TEST(Receipt, TheInstalmentListByDueDateAndScreenKind) {
+    OrderPrintData sale = quote();
+    const QString dashes(40, u'-');
+    sale.instalments = {{today, cents(5890), true}};
+    EXPECT_EQ(instalmentBlock(sale),
+              (QStringList{dashes, u"Vencimento    Valor  Vencimento    Valor"_s, u"05/03/2027    58,90"_s, dashes}));
+    EXPECT_TRUE(instalmentBlock(sale, u"PGM"_s).isEmpty());
+    sale.instalments = {{today.addDays(-1), cents(5890), true}};
+    EXPECT_TRUE(instalmentBlock(sale).isEmpty());
+    sale.instalments = {{QDate(2009, 12, 31), cents(1000), true},
+                        {QDate(2008, 1, 1), cents(1000), true},
+                        {QDate(2009, 6, 1), cents(1000), true}};
+    sale.twoColumns = false;
+    EXPECT_EQ(instalmentBlock(sale),
+              (QStringList{dashes, u"Vencimento    Valor                     "_s, u"05/03/2027    10,00"_s,
+                           u"05/03/2027    10,00"_s, u"05/03/2027    10,00"_s, dashes}));
+    sale.twoColumns = true;  // the second column prints its date as stored
+    EXPECT_EQ(instalmentBlock(sale).value(2), u"05/03/2027    10,00  01/01/2008    10,00"_s);
+    for (OrderPrintData::Instalment& row : sale.instalments) row.onAccount = false;
+    EXPECT_EQ(instalmentBlock(sale), QStringList{dashes});
+}
+
+TEST(Receipt, AQuoteNeverGetsTheVoucher) {
+    const QStringList lines = receiptLines(quote(), {.compacta = 0, .troca = 7}, today);
+    EXPECT_EQ(lines.last(), u"."_s);
+    EXPECT_FALSE(lines.contains(Centraliza(u"Prazo maximo para troca"_s, 40)));
+}
+
+TEST(Voucher, TheButtonFormCountsFromTodayInAtLeastTwoDigits) {
+    OrderPrintData c = company();
+    c.mensagem.clear();
+    const QStringList seven = voucherLines(c, 7, today);
+    EXPECT_EQ(seven.value(0), u"              MERCADO BOM"_s);
+    EXPECT_EQ(seven.value(1), u"       MERCADO BOM COMERCIO LTDA"_s);  // no message, no blank after it
+    EXPECT_EQ(seven.value(2), u"CNPJ:12.345.678/0001-95  IE:123.456.789.110"_s);
+    EXPECT_EQ(seven.value(5), QString(40, u'-'));
+    EXPECT_EQ(seven.value(8), u"     07 dias a partir de 05/03/2027"_s);
+    EXPECT_EQ(seven.size(), 9 + 7 + 1);
+    EXPECT_EQ(seven.last(), u"."_s);
+    EXPECT_EQ(voucherLines(c, 120, today).value(8), u"    120 dias a partir de 05/03/2027"_s);
+}
+
+TEST(ReceiptPrinter, ThePaperCutOnlyForTheModelsThatCut) {
+    EXPECT_EQ(paperCut(u"ELGIN"_s), QByteArray("\x1bm\r\n"));
+    EXPECT_EQ(paperCut(u"BEMATECH"_s), QByteArray("\x1bm\r\n"));
+    EXPECT_TRUE(paperCut(u"EPSON"_s).isEmpty());
+    EXPECT_TRUE(paperCut(u"bematech"_s).isEmpty());
+}
+
+}  // namespace
