@@ -19,6 +19,7 @@
 #include "finance/plans/frmparcelas.h"
 #include "finance/plans/frmreneg.h"
 #include "finance/statements/frmextratocli.h"
+#include "finance/statements/frmrchq.h"
 #include "platform/ui/screens.h"
 
 void registerFinance() {
@@ -43,4 +44,5 @@ void registerFinance() {
     registerScreen<Tfrmbaixa>();
     registerScreen<Tfrmpesq>();
     registerScreen<Tfrmextratocli>();
+    registerScreen<Tfrmrchq>();
 }

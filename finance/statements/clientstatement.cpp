@@ -101,17 +101,6 @@ QList<StatementEntry> statementEntries(Connection& db, const StatementFilter& fi
     return entries;
 }
 
-TextReport clientStatementReport() {
-    return TextReport({.pageLines = 66,
-                       .columns = Width,
-                       .linesPerInch = 6,
-                       .defaultStyle = TextStyle::Cpi20,
-                       .preview = true,
-                       .printerKind = TextPrinterKind::Epson,
-                       .title = u"Contas a Receber"_s,
-                       .plainLetters = true});
-}
-
 void printClientStatement(TextReport& report, Connection& db, const QList<StatementEntry>& entries,
                           const StatementFilter& filter, const StatementHeading& heading, int& page) {
     const bool balances = !filter.advanceCredits;

@@ -53,6 +53,3 @@ struct StatementHeading {
 // prints of the run.
 void printClientStatement(TextReport& report, Connection& db, const QList<StatementEntry>& entries,
                           const StatementFilter& filter, const StatementHeading& heading, int& page);
-
-// The report's page set-up: 66 lines of 156 columns, previewed.
-TextReport clientStatementReport();

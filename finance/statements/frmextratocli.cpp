@@ -4,10 +4,10 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "finance/statements/clientstatement.h"
+#include "finance/statements/reportfilters.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -39,25 +39,6 @@ int printedPages = 0;
 
 Connection& statementDb() { return *dmvend->zcon; }
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name) {
-    auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());
-    edit->setDisplayFormat(u"dd/MM/yyyy"_s);
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-// A list of a table's rows, the first item empty (none chosen).
-void fill(QComboBox* list, const QString& sql) {
-    list->clear();
-    list->addItem(QString(), QVariant());
-    for (const QVariantList& row : statementDb().query(sql).rows) list->addItem(row[1].toString(), row[0]);
-}
-
-std::optional<int> chosen(const QComboBox* list) {
-    const QVariant code = list->currentData();
-    return code.isValid() && !code.isNull() ? std::optional<int>(code.toInt()) : std::nullopt;
-}
-
 QGroupBox* choices(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons) {
     auto* box = new QGroupBox(title, parent);
     auto* layout = new QHBoxLayout(box);
@@ -75,8 +56,8 @@ QGroupBox* choices(QWidget* parent, const QString& title, std::initializer_list<
 Tfrmextratocli::Tfrmextratocli(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Extrato de Contas de Clientes"_s);
     auto* grid = new QGridLayout(this);
-    edtdata1 = dateEdit(this, u"edtdata1"_s);
-    edtdata2 = dateEdit(this, u"edtdata2"_s);
+    edtdata1 = reportDateEdit(this, u"edtdata1"_s);
+    edtdata2 = reportDateEdit(this, u"edtdata2"_s);
     cmbcidade = make<QComboBox>(this, u"cmbcidade"_s);
     cmbempresa = make<QComboBox>(this, u"cmbempresa"_s);
     cmbforma = make<QComboBox>(this, u"cmbforma"_s);
@@ -147,9 +128,9 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : Form(parent) {
 }
 
 void Tfrmextratocli::FormShow() {
-    fill(cmbcidade, u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
-    fill(cmbempresa, u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
-    fill(cmbforma, u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
+    fillChoices(cmbcidade, statementDb(), u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
+    fillChoices(cmbempresa, statementDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
+    fillChoices(cmbforma, statementDb(), u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
 }
 
 void Tfrmextratocli::FormActivate() {
@@ -166,34 +147,16 @@ void Tfrmextratocli::FormActivate() {
     edtdata1->setFocus();
 }
 
-bool Tfrmextratocli::edtcodigoExit() {
-    bool number = false;
-    const int code = edtcodigo->text().toInt(&number);
-    if (!number || code <= 0) {
-        lblnome->clear();
-        return true;
-    }
-    const QVariant name =
-        statementDb().value(u"select cli_nome from cliente where cli_codigo = :cli"_s, {{u"cli"_s, code}});
-    if (name.isNull()) {
-        dialogs().message(u"Cliente não encontrado!"_s);
-        edtcodigo->setFocus();
-        return false;
-    }
-    lblnome->setText(name.toString());
-    return true;
-}
+bool Tfrmextratocli::edtcodigoExit() { return checkClientField(statementDb(), edtcodigo, lblnome); }
 
 void Tfrmextratocli::btnimprimirClick() {
     StatementFilter filter;
     filter.from = edtdata1->date();
     filter.to = edtdata2->date();
-    filter.city = chosen(cmbcidade);
-    filter.company = chosen(cmbempresa);
-    filter.paymentForm = chosen(cmbforma);
-    bool number = false;
-    const int code = edtcodigo->text().toInt(&number);
-    if (number && code > 0) filter.client = code;
+    filter.city = chosenCode(cmbcidade);
+    filter.company = chosenCode(cmbempresa);
+    filter.paymentForm = chosenCode(cmbforma);
+    filter.client = typedClient(edtcodigo);
     filter.order = rbvencimento->isChecked() ? StatementOrder::Due : StatementOrder::Sale;
     filter.dateField = rbfiltrovencto->isChecked()        ? StatementDate::Due
                        : rbfiltrorecebimento->isChecked() ? StatementDate::Payment
@@ -214,7 +177,7 @@ void Tfrmextratocli::btnimprimirClick() {
     }
     const QList<StatementEntry> entries = statementEntries(statementDb(), filter);
     Tag = 1;
-    TextReport report = clientStatementReport();
+    TextReport report = receivablesReport();
     printClientStatement(report, statementDb(), entries, filter, heading, printedPages);
     sendTextReport(report, u"Contas a Receber"_s);
 }

@@ -1,4 +1,5 @@
 #include "finance/statements/clientstatement.h"
+#include "finance/statements/reportfilters.h"
 #include "finance/tests/receivablefixture.h"
 #include "platform/textprint/textreport.h"
 #include "sales/reports/tests/golden.h"
@@ -21,7 +22,7 @@ protected:
         addEntry({2026, 4, 25}, "80,00", "30,00", {2026, 3, 28}, 12);
     }
     QString print(const StatementFilter& filter) {
-        TextReport report = clientStatementReport();
+        TextReport report = receivablesReport();
         int page = 0;
         printClientStatement(report, *db, statementEntries(*db, filter), filter,
                              {u"LOJA MODELO - Todas"_s, QDateTime({2026, 4, 1}, {9, 30})}, page);

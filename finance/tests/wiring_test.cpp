@@ -15,6 +15,7 @@
 #include "finance/frmresfin.h"
 #include "finance/registration.h"
 #include "finance/statements/frmextratocli.h"
+#include "finance/statements/frmrchq.h"
 #include "finance/tests/financefixture.h"
 #include "platform/testing/scriptedmodals.h"
 
@@ -68,6 +69,7 @@ TEST_F(Wiring, TheMenuOpensTheFinanceScreens) {
     expectMenuOpens<Tfrmrchq1>(u"Relação de &Contas a Pagar"_s);
     expectMenuOpens<Tfrmgerafat>(u"Gerar Faturamento"_s);
     expectMenuOpens<Tfrmpesq>(u"&Contas a Receber "_s);
+    expectMenuOpens<Tfrmrchq>(u"Relação de Contas a &Receber"_s);
     expectMenuShows<Tfrmtitular>(u"Cheques Recebidos"_s);
     expectMenuShows<Tfrmbaixa>(u"Baixa Contas de Clientes pelo Nosso Número"_s);
     expectMenuShows<Tfrmextratocli>(u"Extrato Simples a Receber"_s);
