@@ -3,7 +3,10 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "finance/inquiry/inquirysummary.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
@@ -110,11 +113,15 @@ Tfrmpesq::Tfrmpesq(QWidget* parent) : Form(parent) {
     lbltotal->setMinimumWidth(160);
     lbltotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bottom->addWidget(lbltotal);
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
+    btnimprimir->setEnabled(false);
+    bottom->addWidget(btnimprimir);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     bottom->addWidget(btnsair);
     layout->addLayout(bottom);
 
     connectHandler(btnexibir, &QPushButton::clicked, this, &Tfrmpesq::btnexibirClick);
+    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmpesq::btnimprimirClick);
     connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
     connectHandler(btnpesquisa, &QPushButton::clicked, this, [this] {
         Tag = 1;
@@ -153,7 +160,7 @@ void Tfrmpesq::leaving(QWidget* old, QWidget* now) {
     if (old == edtdata2 && edtdata2->date() < QDate(1990, 1, 1)) edtdata2->setDate(lastDay);
 }
 
-void Tfrmpesq::btnexibirClick() {
+InquiryFilter Tfrmpesq::filter() const {
     InquiryFilter filter;
     bool typed = false;
     const int code = edtcodigo->text().toInt(&typed);
@@ -167,12 +174,37 @@ void Tfrmpesq::btnexibirClick() {
     filter.ignoreLaterPayments = chkignorar->isChecked();
     filter.billingKind = cmbtipo->currentIndex() < 3 ? cmbtipo->currentIndex() + 1 : 0;
     filter.byCode = gTela == u"PGM"_s;
-    rows_ = inquireAccounts(*dmvend->zcon, filter);
+    return filter;
+}
+
+void Tfrmpesq::btnexibirClick() {
+    btnimprimir->setEnabled(true);
+    TituloFaturamento = QStringList{u"Nota Fiscal Eletrônica"_s, u"Sat CF-e"_s, u"Sem Faturamento"_s, u"Todos"_s}.at(
+        cmbtipo->currentIndex());
+    PesquisaPorVencimento = chkvenda->isChecked() ? 0 : 1;
+    rows_ = inquireAccounts(*dmvend->zcon, filter());
     Currency total;
     for (const InquiryRow& row : rows_) total += row.balance;
     lbltotal->setText(formatFloat(u"#####0.00", total));
     orderBy(Name);
     grdclientes->setFocus();
+}
+
+void Tfrmpesq::btnimprimirClick() {
+    DataInicialRelatorio = edtdata1->date().toString(u"dd/MM/yyyy"_s);
+    DataFinalRelatorio = edtdata2->date().toString(u"dd/MM/yyyy"_s);
+    const QVariant company = dmvend->zcon->value(u"select emp_descricao from empresa where emp_empresa = 1"_s);
+    EmpresaRelatorio = company.isNull() ? u"Empresa Inválida"_s : company.toString();
+    // The summary lists every client of the selection, also those the list
+    // leaves out for a payment after the end date.
+    InquiryFilter all = filter();
+    all.ignoreLaterPayments = true;
+    ReportPreview preview(
+        inquirySummaryPages(*dmvend->zcon, inquireAccounts(*dmvend->zcon, all),
+                            {EmpresaRelatorio, DataInicialRelatorio, DataFinalRelatorio, PesquisaPorVencimento == 1,
+                             TituloFaturamento, QDateTime::currentDateTime()}));
+    preview.setWindowTitle(u"Relação de Contas a Receber - Resumo"_s);
+    preview.showModal();
 }
 
 void Tfrmpesq::orderBy(int column) {

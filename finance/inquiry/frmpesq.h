@@ -23,7 +23,7 @@ public:
     QDateEdit *edtdata1, *edtdata2;
     QCheckBox *chksomente, *chkinclusive, *chkignorar, *chkvenda;
     QComboBox* cmbtipo;
-    QPushButton *btnexibir, *btnsair, *btnpesquisa;
+    QPushButton *btnexibir, *btnsair, *btnpesquisa, *btnimprimir;
     QTableWidget* grdclientes;
     QLabel *lbltotal, *lblpagos;
 
@@ -33,12 +33,14 @@ public:
     bool FormKeyDown(QKeyEvent& event) override;
 
     void btnexibirClick();
+    void btnimprimirClick();
     void toggleBlock();  // Space in the list
     void openAccount();  // Enter or a double click in the list
     // A click on a column title: the list by code, name, balance or last payment.
     void orderBy(int column);
 
 private:
+    InquiryFilter filter() const;
     void showRows();
     void showPayments();
     void leaving(QWidget* old, QWidget* now);

@@ -101,7 +101,6 @@ InstalmentPlanScreen::InstalmentPlanScreen(Variant variant, QWidget* parent) : F
     layout->addLayout(inputs);
 
     grdparcelas = make<QTableWidget>(this, u"grdparcelas"_s);
-    grdparcelas->setHorizontalHeaderLabels({});
     const QStringList titles =
         serviceOrder() ? QStringList{u"Data"_s,   u"Vencimento"_s, u"Docto"_s, u"Titular"_s,   u"Nota Fiscal"_s,
                                      u"Débito"_s, u"Crédito"_s,    u"Saldo"_s, u"Pagamento"_s, u"Forma de Pagamento"_s}

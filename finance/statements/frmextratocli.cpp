@@ -15,7 +15,6 @@
 #include "sales/reports/printout.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,18 +37,6 @@ namespace {
 int printedPages = 0;
 
 Connection& statementDb() { return *dmvend->zcon; }
-
-QGroupBox* choices(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons) {
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    for (QRadioButton* button : buttons) {
-        button->setParent(box);
-        layout->addWidget(button);
-        group->addButton(button);
-    }
-    return box;
-}
 
 }  // namespace
 
@@ -74,11 +61,9 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : Form(parent) {
     btnpesquisa->setFocusPolicy(Qt::NoFocus);
     rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
     rbvenda = make<QRadioButton>(this, u"rbvenda"_s, u"Venda"_s);
-    rbvenda->setChecked(true);
     rbfiltrovencto = make<QRadioButton>(this, u"rbfiltrovencto"_s, u"Vencimento"_s);
     rbfiltroemissao = make<QRadioButton>(this, u"rbfiltroemissao"_s, u"Emissão"_s);
     rbfiltrorecebimento = make<QRadioButton>(this, u"rbfiltrorecebimento"_s, u"Recebimento"_s);
-    rbfiltroemissao->setChecked(true);
     chkcreditos = make<QCheckBox>(this, u"chkcreditos"_s, u"Com Créditos Antecipados"_s);
     chkomitir = make<QCheckBox>(this, u"chkomitir"_s, u"Omitir contas pagas"_s);
     chkomitir->setChecked(true);
@@ -101,9 +86,10 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : Form(parent) {
     grid->addWidget(edtcodigo, row, 1);
     grid->addWidget(btnpesquisa, row, 2);
     grid->addWidget(lblnome, row++, 3);
-    grid->addWidget(choices(this, u"Ordenar por"_s, {rbvencimento, rbvenda}), row++, 0, 1, 4);
-    grid->addWidget(choices(this, u"Filtrar pela data de "_s, {rbfiltrovencto, rbfiltroemissao, rbfiltrorecebimento}),
-                    row++, 0, 1, 4);
+    grid->addWidget(radioChoices(this, u"Ordenar por"_s, {rbvencimento, rbvenda}, 1), row++, 0, 1, 4);
+    grid->addWidget(
+        radioChoices(this, u"Filtrar pela data de "_s, {rbfiltrovencto, rbfiltroemissao, rbfiltrorecebimento}, 1),
+        row++, 0, 1, 4);
     grid->addWidget(chkcreditos, row, 0, 1, 2);
     grid->addWidget(chkomitir, row, 2, 1, 2);
     grid->addWidget(chkfaturados, ++row, 0, 1, 2);

@@ -14,7 +14,6 @@
 #include "sales/reports/printout.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,19 +33,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 Connection& listingDb() { return *dmvend->zcon; }
-
-QGroupBox* choices(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons) {
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    for (QRadioButton* button : buttons) {
-        button->setParent(box);
-        layout->addWidget(button);
-        group->addButton(button);
-    }
-    buttons.begin()[0]->setChecked(true);
-    return box;
-}
 
 }  // namespace
 
@@ -87,9 +73,10 @@ Tfrmrchq::Tfrmrchq(QWidget* parent) : Form(parent) {
     grid->addWidget(edtdata1, row, 1);
     grid->addWidget(new QLabel(u"Data Final"_s, this), row, 2);
     grid->addWidget(edtdata2, row++, 3);
-    grid->addWidget(choices(this, u"Filtrar pela data de "_s, {rbvencimento, rbemissao, rbrecebimento, rbexecucao}),
-                    row++, 0, 1, 5);
-    grid->addWidget(choices(this, u"Contas a"_s, {rbreceber, rbrecebidas}), row++, 0, 1, 5);
+    grid->addWidget(
+        radioChoices(this, u"Filtrar pela data de "_s, {rbvencimento, rbemissao, rbrecebimento, rbexecucao}, 0), row++,
+        0, 1, 5);
+    grid->addWidget(radioChoices(this, u"Contas a"_s, {rbreceber, rbrecebidas}, 0), row++, 0, 1, 5);
     for (auto [label, list] : {std::pair{u"Cidade"_s, cmbcidade}, std::pair{u"Empresa"_s, cmbempresa},
                                std::pair{u"Forma de Pagto"_s, cmbforma}}) {
         grid->addWidget(new QLabel(label, this), row, 0);

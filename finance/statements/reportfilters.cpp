@@ -6,10 +6,14 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/make.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +33,20 @@ QDateEdit* reportDateEdit(QWidget* parent, const QString& name) {
     edit->setDisplayFormat(u"dd/MM/yyyy"_s);
     edit->setCalendarPopup(true);
     return edit;
+}
+
+QGroupBox* radioChoices(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons,
+                        int checked) {
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    for (QRadioButton* button : buttons) {
+        button->setParent(box);
+        layout->addWidget(button);
+        group->addButton(button);
+    }
+    buttons.begin()[checked]->setChecked(true);
+    return box;
 }
 
 void fillChoices(QComboBox* list, Connection& db, const QString& sql) {

@@ -5,11 +5,15 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 #include <optional>
 
 class Connection;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -20,6 +24,10 @@ class TextReport;
 TextReport receivablesReport();
 
 QDateEdit* reportDateEdit(QWidget* parent, const QString& name);
+
+// A titled box of exclusive choices, `checked` the one chosen at first.
+QGroupBox* radioChoices(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons,
+                        int checked);
 
 // The rows of `sql` (code, text), after an empty item that means "none".
 void fillChoices(QComboBox* list, Connection& db, const QString& sql);

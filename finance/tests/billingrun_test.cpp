@@ -90,6 +90,29 @@ TEST_F(Billing, RedoingBillsAgainAndLeavesPaidAndUnlinkedReceivables) {
     EXPECT_EQ(db->value(u"select count(*) from orcarec"_s).toInt(), 3);
 }
 
+// Another terminal inserting a receivable in the middle of a run takes a
+// number of its own; every link names the receivable of its order's client.
+TEST_F(Billing, AnotherTerminalInsertingMeanwhileGetsItsOwnNumber) {
+    addOrder(101, client, "100,00");
+    addOrder(102, 11, "60,00");
+    addOrder(103, 12, "30,00");
+    std::unique_ptr<FirebirdConnection> other = database.connect();
+    runBilling(*db, request, [&](int done, int) {
+        if (done < 3)
+            other->execute(
+                u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_vencto, ctr_debito, "
+                "ctr_credito) values (1, gen_id(gctrlcto, 0) + 1, 99, :v, 5, 0)"_s,
+                {{u"v"_s, QDateTime(due, QTime())}});
+    });
+    EXPECT_EQ(db->value(u"select count(*) from orcarec l join receber r on r.ctr_lcto = l.rec_lcto "
+                        "join orcamento o on o.orc_numero = l.rec_orcamento where r.cli_codigo = o.cli_codigo"_s)
+                  .toInt(),
+              3);
+    EXPECT_EQ(db->value(u"select count(distinct ctr_lcto) from receber"_s).toInt(),
+              db->value(u"select count(*) from receber"_s).toInt());
+    EXPECT_EQ(db->value(u"select count(*) from receber where cli_codigo = 99"_s).toInt(), 2);
+}
+
 TEST_F(Billing, AFailureHalfWayLeavesEverythingAsItWas) {
     addOrder(101, client, "100,00");
     addOrder(102, 11, "60,00");

@@ -4,6 +4,8 @@
 #include "finance/frmpgcli.h"
 #include "finance/inquiry/frmpesq.h"
 #include "finance/registration.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
@@ -12,6 +14,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +62,25 @@ TEST_F(Inquiry, SpaceBlocksTheClientAtOnceAndEnterOpensTheAccount) {
     })};
     screen->openAccount();
     EXPECT_TRUE(OrigemChamada.isEmpty());
+}
+
+TEST_F(Inquiry, TheSummaryListsTheClientsWithTheirNotesAndTheTotal) {
+    db->execute(u"update cliente set cli_obsv = 'PAGA NO DIA 10' where cli_codigo = 10"_s);
+    FormHandle<Tfrmpesq> screen(new Tfrmpesq);
+    showScreen(*screen);
+    EXPECT_FALSE(screen->btnimprimir->isEnabled());
+    screen->btnexibirClick();
+    ASSERT_TRUE(screen->btnimprimir->isEnabled());
+    QStringList texts;
+    ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
+        for (const Page& page : preview.model().pages) texts += page.texts();
+    })};
+    screen->btnimprimirClick();
+    EXPECT_TRUE(texts.contains(u"Relação de Contas a Receber - Resumo"_s));
+    EXPECT_TRUE(texts.contains(u"PAGA NO DIA 10"_s));
+    EXPECT_TRUE(texts.contains(u"Total a Receber"_s));
+    EXPECT_TRUE(texts.contains(u"160,00"_s));
+    EXPECT_EQ(PesquisaPorVencimento, 1);
 }
 
 }  // namespace

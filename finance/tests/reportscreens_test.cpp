@@ -1,6 +1,7 @@
 #include "app/datamodule.h"
 #include "app/testing/datamodulefixture.h"
 #include "finance/statements/frmextratocli.h"
+#include "finance/statements/frmrchq.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/screens.h"
@@ -8,7 +9,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
+#include <QRadioButton>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +28,8 @@ protected:
 TEST_F(StatementScreen, TheClientsNameOrAMessageAndF11PrintsThenTheScreenCloses) {
     FormHandle<Tfrmextratocli> screen(new Tfrmextratocli);
     showScreen(*screen);
+    EXPECT_TRUE(screen->rbvenda->isChecked());
+    EXPECT_TRUE(screen->rbfiltroemissao->isChecked());
     screen->edtcodigo->setText(u"10"_s);
     EXPECT_TRUE(screen->edtcodigoExit());
     EXPECT_EQ(screen->lblnome->text(), u"MARIA DA SILVA"_s);
@@ -40,6 +45,21 @@ TEST_F(StatementScreen, TheClientsNameOrAMessageAndF11PrintsThenTheScreenCloses)
         ScriptedDialogs answers{Answer::Cancel};  // the printer dialog
         QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
         EXPECT_TRUE(screen->FormKeyDown(f11));
+    }
+    EXPECT_EQ(screen->Tag, 1);
+    screen->FormActivate();
+    EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(StatementScreen, TheListingPrintsAndTheScreenClosesOnItsNextActivation) {
+    FormHandle<Tfrmrchq> screen(new Tfrmrchq);
+    showScreen(*screen);
+    EXPECT_TRUE(screen->rbvencimento->isChecked());
+    EXPECT_TRUE(screen->rbreceber->isChecked());
+    saveScreenshot(*screen, u"tfrmrchq"_s);
+    {
+        ScriptedDialogs answers{Answer::Cancel};  // the printer dialog
+        screen->btnimprimir->click();
     }
     EXPECT_EQ(screen->Tag, 1);
     screen->FormActivate();
