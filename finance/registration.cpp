@@ -18,6 +18,7 @@
 #include "finance/lookups/receivablelookup.h"
 #include "finance/plans/frmparcelas.h"
 #include "finance/plans/frmreneg.h"
+#include "finance/statements/frmextcompleto.h"
 #include "finance/statements/frmextratocli.h"
 #include "finance/statements/frmrchq.h"
 #include "platform/ui/screens.h"
@@ -45,4 +46,5 @@ void registerFinance() {
     registerScreen<Tfrmpesq>();
     registerScreen<Tfrmextratocli>();
     registerScreen<Tfrmrchq>();
+    registerScreen<Tfrmextcompleto>();
 }

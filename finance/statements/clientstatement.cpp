@@ -101,6 +101,13 @@ QList<StatementEntry> statementEntries(Connection& db, const StatementFilter& fi
     return entries;
 }
 
+Currency carriedBalance(Connection& db, int client, QDate from, StatementOrder order) {
+    return money(db.value(
+        u"select sum(coalesce(ctr_debito, 0) - coalesce(ctr_credito, 0)) as saldo from receber "
+        "where cli_codigo = :cli and %1 < :dat1"_s.arg(order == StatementOrder::Due ? u"ctr_vencto"_s : u"ctr_data"_s),
+        {{u"cli"_s, client}, {u"dat1"_s, day(from)}}));
+}
+
 void printClientStatement(TextReport& report, Connection& db, const QList<StatementEntry>& entries,
                           const StatementFilter& filter, const StatementHeading& heading, int& page) {
     const bool balances = !filter.advanceCredits;
@@ -125,10 +132,6 @@ void printClientStatement(TextReport& report, Connection& db, const QList<Statem
         report.print(line, 25, QString::number(entry.client).rightJustified(6, u'0'));
         report.print(line, 34, entry.name.left(37));
     };
-    const QString carriedSql =
-        u"select sum(coalesce(ctr_debito, 0) - coalesce(ctr_credito, 0)) as saldo from receber "
-        "where cli_codigo = :cli and %1 < :dat1"_s.arg(filter.order == StatementOrder::Due ? u"ctr_vencto"_s
-                                                                                           : u"ctr_data"_s);
     const QString endSql =
         u"select first 1 (select sum(a.ctr_debito) - sum(a.ctr_credito) from receber a "
         "where a.cli_codigo = r.cli_codigo and a.ctr_data <= r.ctr_data) as saldo from receber r "
@@ -152,7 +155,7 @@ void printClientStatement(TextReport& report, Connection& db, const QList<Statem
                 line += 2;
             }
             if (line > LastBodyLine) pageHeader();
-            running = money(db.value(carriedSql, {{u"cli"_s, current}, {u"dat1"_s, day(filter.from)}}));
+            running = carriedBalance(db, current, filter.from, filter.order);
             clientName(entry);
             if (balances) report.printNumber(line, 98, u"###,##0.00"_s, running, TextStyle::Bold);
             printedAny = true;

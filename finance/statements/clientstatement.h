@@ -49,6 +49,10 @@ struct StatementHeading {
     QDateTime printedAt;
 };
 
+// What the client owed before the period: by entry date ("Venda") or by due
+// date ("Vencimento").
+Currency carriedBalance(Connection& db, int client, QDate from, StatementOrder order);
+
 // Prints the statement; `page` carries the page numbers on from earlier
 // prints of the run.
 void printClientStatement(TextReport& report, Connection& db, const QList<StatementEntry>& entries,

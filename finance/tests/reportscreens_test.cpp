@@ -1,5 +1,6 @@
 #include "app/datamodule.h"
 #include "app/testing/datamodulefixture.h"
+#include "finance/statements/frmextcompleto.h"
 #include "finance/statements/frmextratocli.h"
 #include "finance/statements/frmrchq.h"
 #include "platform/testing/screenshot.h"
@@ -7,11 +8,13 @@
 #include "platform/ui/screens.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +67,33 @@ TEST_F(StatementScreen, TheListingPrintsAndTheScreenClosesOnItsNextActivation) {
     EXPECT_EQ(screen->Tag, 1);
     screen->FormActivate();
     EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(StatementScreen, TheCompleteStatementListsTheClientsToChooseFrom) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_enviaconta) values (11, 'ANA LIMA', 'S')"_s);
+    for (int client : {10, 11})
+        db->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
+                    "ctr_credito) values (1, gen_id(gctrlcto, 1), :c, current_date, current_date, 80, 0)"_s,
+                    {{u"c"_s, client}});
+    FormHandle<Tfrmextcompleto> screen(new Tfrmextcompleto);
+    showScreen(*screen);
+    screen->btnselecionarClick();
+    ASSERT_EQ(screen->clients().size(), 2);
+    EXPECT_EQ(screen->clients()[0].name, u"ANA LIMA"_s);
+    EXPECT_TRUE(screen->clients()[0].chosen);
+    EXPECT_FALSE(screen->clients()[1].chosen);
+    screen->grdclientes->selectRow(1);
+    screen->toggleCurrent();
+    EXPECT_TRUE(screen->clients()[1].chosen);
+    screen->chktodos->click();
+    screen->chktodos->click();
+    EXPECT_FALSE(screen->clients()[0].chosen);
+    saveScreenshot(*screen, u"tfrmextcompleto"_s);
+    {
+        ScriptedDialogs answers{Answer::Cancel};  // the printer dialog
+        screen->btnimprimir->click();
+    }
+    EXPECT_EQ(screen->Tag, 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "finance/frmrelcaixa.h"
 #include "finance/frmresfin.h"
 #include "finance/registration.h"
+#include "finance/statements/frmextcompleto.h"
 #include "finance/statements/frmextratocli.h"
 #include "finance/statements/frmrchq.h"
 #include "finance/tests/financefixture.h"
@@ -70,6 +71,7 @@ TEST_F(Wiring, TheMenuOpensTheFinanceScreens) {
     expectMenuOpens<Tfrmgerafat>(u"Gerar Faturamento"_s);
     expectMenuOpens<Tfrmpesq>(u"&Contas a Receber "_s);
     expectMenuOpens<Tfrmrchq>(u"Relação de Contas a &Receber"_s);
+    expectMenuOpens<Tfrmextcompleto>(u"Extrato das Contas de Clientes"_s);
     expectMenuShows<Tfrmtitular>(u"Cheques Recebidos"_s);
     expectMenuShows<Tfrmbaixa>(u"Baixa Contas de Clientes pelo Nosso Número"_s);
     expectMenuShows<Tfrmextratocli>(u"Extrato Simples a Receber"_s);
