@@ -137,6 +137,19 @@ QList<CompleteEntry> completeStatementEntries(Connection& db, const CompleteFilt
     return entries;
 }
 
+QList<StatementItem> documentItems(Connection& db, int company, int document) {
+    const ResultSet rows = db.query(
+        u"select produtos.descricao, itensorca.ite_quantidade, itensorca.ite_unitario, itensorca.ite_total "
+        "from itensorca left join produtos on produtos.pro_codigo = itensorca.pro_codigo "
+        "where itensorca.emp_codigo = :emp and itensorca.orc_numero = :orca "
+        "order by itensorca.ite_item, itensorca.pro_codigo"_s,
+        {{u"emp"_s, company}, {u"orca"_s, document}});
+    QList<StatementItem> items;
+    for (const QVariantList& row : rows.rows)
+        items << StatementItem{row[0].toString(), money(row[1]), money(row[2]), money(row[3])};
+    return items;
+}
+
 QList<StatementClient> statementClients(const QList<CompleteEntry>& entries) {
     QList<StatementClient> clients;
     for (const CompleteEntry& entry : entries)
@@ -184,25 +197,18 @@ void printCompleteStatement(TextReport& report, Connection& db, const QList<Comp
             report.printNumber(line, 82, Amount, running);
             if (entry.parent > 0) report.print(line, 95, entry.notes.left(60), TextStyle::Bold);
             if (entry.debit > Currency()) {
-                const ResultSet items = db.query(
-                    u"select produtos.descricao, itensorca.ite_quantidade, itensorca.ite_unitario, "
-                    "itensorca.ite_total from itensorca left join produtos on produtos.pro_codigo = "
-                    "itensorca.pro_codigo where itensorca.emp_codigo = :emp and itensorca.orc_numero = :orca "
-                    "order by itensorca.ite_item, "
-                    "itensorca.pro_codigo"_s,
-                    {{u"emp"_s, entry.company}, {u"orca"_s, entry.document}});
+                const QList<StatementItem> items = documentItems(db, entry.company, entry.document);
                 const ResultSet order =
                     db.query(u"select ord_entregue from ordemserv where ord_numero = :ord and cli_codigo = :cli"_s,
                              {{u"ord"_s, entry.serviceOrder}, {u"cli"_s, client.code}});
-                if (!items.rows.isEmpty() && order.rows.isEmpty() && entry.document > 0 && entry.parent == 0 &&
+                if (!items.isEmpty() && order.rows.isEmpty() && entry.document > 0 && entry.parent == 0 &&
                     !layout.withoutProducts) {
-                    for (int i = 0; i < items.rows.size(); ++i) {
+                    for (int i = 0; i < items.size(); ++i) {
                         if (i > 0) printer.nextLine(client);
-                        const QVariantList& item = items.rows[i];
-                        report.print(printer.line, 95, item[0].toString().left(30));
-                        report.printNumber(printer.line, 127, u"#,##0.000"_s, money(item[1]));
-                        report.printNumber(printer.line, 138, u"#,##0.00"_s, money(item[2]));
-                        report.printNumber(printer.line, 148, u"##,##0.00"_s, money(item[3]));
+                        report.print(printer.line, 95, items[i].product.left(30));
+                        report.printNumber(printer.line, 127, u"#,##0.000"_s, items[i].quantity);
+                        report.printNumber(printer.line, 138, u"#,##0.00"_s, items[i].unitPrice);
+                        report.printNumber(printer.line, 148, u"##,##0.00"_s, items[i].total);
                     }
                 } else if (entry.serviceOrder > 0 && !order.rows.isEmpty() &&
                            order.rows.front()[0].toDate() == entry.entryDate) {

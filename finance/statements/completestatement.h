@@ -45,6 +45,14 @@ QList<StatementClient> statementClients(const QList<CompleteEntry>& entries);
 void dropSettledClients(Connection& db, QList<StatementClient>& clients, const QList<CompleteEntry>& entries,
                         const CompleteFilter& filter);
 
+struct StatementItem {
+    QString product;
+    Currency quantity, unitPrice, total;
+};
+
+// The items of an entry's sales document.
+QList<StatementItem> documentItems(Connection& db, int company, int document);
+
 struct CompleteLayout {
     bool clientPerPage = false;
     bool withoutProducts = false;

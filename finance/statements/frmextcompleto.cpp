@@ -3,8 +3,12 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "finance/receipts/receiptoutput.h"
 #include "finance/statements/reportfilters.h"
+#include "finance/statements/statementroll.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/device/portmap.h"
+#include "platform/settings/inifile.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
@@ -61,6 +65,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : Form(parent) {
     chkzero = make<QCheckBox>(this, u"chkzero"_s, u"Ignorar saldo zero"_s);
     chkpagina = make<QCheckBox>(this, u"chkpagina"_s, u"Clientes por pagina"_s);
     chkprodutos = make<QCheckBox>(this, u"chkprodutos"_s, u"Sem os produtos"_s);
+    chkbobina = make<QCheckBox>(this, u"chkbobina"_s, u"Imprimir em Bobina"_s);
     chkresumo = make<QCheckBox>(this, u"chkresumo"_s, u"Sem Resumo"_s);
     cmbtipo = make<QComboBox>(this, u"cmbtipo"_s);
     cmbtipo->addItems({u"NF-e"_s, u"SAT CF-e"_s, u"Não Faturar"_s, u"Todos"_s});
@@ -98,7 +103,8 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : Form(parent) {
     grid->addWidget(chkzero, row, 0, 1, 2);
     grid->addWidget(chkpagina, row++, 2, 1, 2);
     grid->addWidget(chkprodutos, row, 0, 1, 2);
-    grid->addWidget(chkresumo, row++, 2, 1, 2);
+    grid->addWidget(chkbobina, row++, 2, 1, 2);
+    grid->addWidget(chkresumo, row++, 0, 1, 2);
     grid->addWidget(new QLabel(u"Tipo de Faturamento"_s, this), row, 0);
     grid->addWidget(cmbtipo, row++, 1);
     grid->addWidget(btnselecionar, row, 0);
@@ -222,9 +228,18 @@ void Tfrmextcompleto::btnimprimirClick() {
         showClients();
     }
     const ResultSet company = statementDb().query(
-        u"select first 1 emp_descricao, emp_endereco, emp_bairro, emp_telefone, emp_email from empresa "
+        u"select first 1 emp_descricao, emp_endereco, emp_bairro, emp_telefone, emp_email, emp_fantasia from empresa "
         "where emp_empresa = coalesce(:emp, emp_empresa) order by emp_empresa"_s,
         {{u"emp"_s, chosen.company ? QVariant(*chosen.company) : QVariant()}});
+    if (chkbobina->isChecked()) {
+        const RollCompany roll = company.rows.isEmpty() ? RollCompany{}
+                                                        : RollCompany{company.rows.front()[5].toString(),
+                                                                      company.rows.front()[3].toString()};
+        writeReceiptText(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s), gBobina,
+                         statementRoll(statementDb(), entries_, clients_, chosen, roll, !chkprodutos->isChecked()), 1,
+                         false);
+        return;
+    }
     CompanyHeading heading;
     heading.printedAt = QDateTime::currentDateTime();
     if (!company.rows.isEmpty()) {

@@ -25,7 +25,7 @@ public:
     QLineEdit *edtcodigo, *edtbusca;
     QLabel* lblnome;
     QRadioButton *rbvencimento, *rbvenda, *rbfiltrovencto, *rbfiltroemissao, *rbfiltrorecebimento;
-    QCheckBox *chkzero, *chkpagina, *chkprodutos, *chkresumo, *chktodos;
+    QCheckBox *chkzero, *chkpagina, *chkprodutos, *chkbobina, *chkresumo, *chktodos;
     QPushButton *btnpesquisa, *btnselecionar, *btnimprimir, *btnsair;
     QTableWidget* grdclientes;
 

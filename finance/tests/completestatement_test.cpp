@@ -1,5 +1,6 @@
 #include "finance/statements/completestatement.h"
 #include "finance/statements/reportfilters.h"
+#include "finance/statements/statementroll.h"
 #include "finance/tests/receivablefixture.h"
 #include "platform/textprint/textreport.h"
 #include "sales/reports/tests/golden.h"
@@ -85,6 +86,24 @@ TEST_F(CompleteStatement, IgnoringZeroBalancesDropsAClientWhoseEntriesCancelHisD
     const QString text = print(filter, clients, {false, true, false});
     EXPECT_FALSE(text.contains(u"CIMENTO"_s));
     EXPECT_FALSE(text.contains(u"JOSE SOUZA"_s));
+}
+
+TEST_F(CompleteStatement, TheRollsOf40And43Columns) {
+    const CompleteFilter filter = march();
+    const QList<CompleteEntry> entries = completeStatementEntries(*db, filter);
+    QList<StatementClient> clients = statementClients(entries);
+    clients[0].chosen = false;  // JOSE
+    const RollCompany company{u"  MATERIAIS DE CONSTRUCAO MODELO LTDA - LOJA DO CENTRO  "_s,
+                              u"(11) 3333-4444 / (11) 95555-6666 / (11) 97777-8888"_s};
+    const QStringList narrow = statementRoll(*db, entries, clients, filter, company, false);
+    for (const QString& line : narrow) EXPECT_LE(line.size(), 40) << line.toStdString();
+    EXPECT_TRUE(narrow[1].isEmpty());  // the telephone does not fit
+    EXPECT_EQ(goldenMismatch(u"statementroll40.txt"_s, narrow.join(u'\n').toUtf8()), QString());
+    const QStringList condensed = statementRoll(*db, entries, clients, filter, company, true);
+    EXPECT_EQ(condensed.front(), QString(QChar(15)));
+    EXPECT_EQ(condensed.back(), QString(QChar(18)));
+    for (const QString& line : condensed) EXPECT_LE(line.size(), 43) << line.toStdString();
+    EXPECT_EQ(goldenMismatch(u"statementroll43.txt"_s, condensed.join(u'\n').toUtf8()), QString());
 }
 
 }  // namespace
