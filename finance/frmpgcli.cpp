@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,12 +48,6 @@ namespace {
 const QString accountSql =
     u"select * from receber where cli_codigo = :cli order by cli_codigo, ctr_vencto,  his_codigo, ctr_lcto"_s;
 
-void appendRecLog(const QString& message) {
-    QFile log(u"LogRec.log"_s);
-    if (!log.open(QIODevice::Append | QIODevice::Text)) return;
-    log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
-}
-
 QString money(Currency value, QStringView mask = u"###,##0.00") { return formatFloat(mask, value); }
 
 QColor bgr(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -63,7 +56,7 @@ Connection& accountDb() { return *dmvend->zcon; }
 
 }  // namespace
 
-Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent) {
+Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s) {
     setWindowTitle(u"Lançamento de Pagamentos"_s);
     dtsreceber = new DataSource(dmvend->tblreceber, this);
     Dataset& r = receivables();
@@ -281,6 +274,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         dispatchReportingErrors([&] {
             if (old == Edit1 && Panel1->isVisible()) Edit1Exit();
+            if (now == btneditar) setFieldsEnabled(false);
             if (old == edtcredito) edtcreditoExit();
             if (now == edtacrescimo) oldSurcharge_ = receivables().fieldByName(u"CTR_ACRESCIMO"_s).asCurrency();
             if (old == edtacrescimo && receivables().state() != Dataset::State::Browse) {
@@ -397,11 +391,15 @@ void Tfrmpgcli::updateBalanceLabel() {
     stsaldo->setText(u"Em "_s + formatShortDate(due.toDate()) + u" R$ "_s + money(-owed, u"#,###,##0.00"));
 }
 
-void Tfrmpgcli::setEditing(bool editing) {
+void Tfrmpgcli::setFieldsEnabled(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{cmbempresa, edtdata, edtvencto, edtdocumento, edttitular1,
                                                       edtnota, edtpedido, edtacrescimo, edtdebito, edtcredito,
                                                       dbedatapg, cmbforma, edtobsv, edtnossonum, edtenvio})
-        w->setEnabled(editing);
+        w->setEnabled(enabled);
+}
+
+void Tfrmpgcli::setEditing(bool editing) {
+    setFieldsEnabled(editing);
     dbchq->setEnabled(!editing);
     btnincluir->setText(editing ? u"&Gravar"_s : u"&Incluir"_s);
     btneditar->setEnabled(!editing);
@@ -430,7 +428,7 @@ bool Tfrmpgcli::guarded(const std::function<void()>& change) {
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
         if (receivables().state() != Dataset::State::Browse) receivables().cancel();
-        appendRecLog(text);
+        appendErrorLog(text);
         dialogs().error(text, u"Atenção"_s);
         return false;
     }

@@ -7,6 +7,7 @@
 // ParcelaSelecionada, LancamentoSelecionado.
 
 #include "platform/text/currency.h"
+#include "platform/ui/errorlog.h"
 #include "platform/ui/form.h"
 
 #include <QList>
@@ -93,6 +94,7 @@ private:
     void positionOnOpening();
     void locateEntry(const QVariant& entry);
     void updateBalanceLabel();
+    void setFieldsEnabled(bool enabled);
     void setEditing(bool editing);
     void restoreButtons();
     CashShift currentShift() const;
@@ -105,7 +107,7 @@ private:
         bool nameCancelEnds = false;
     };
     std::optional<PaymentDetails> askPayment(const PaymentQuestions& questions);
-    // Runs a change of the entries: a failure is shown, logged to LogRec.log
+    // Runs a change of the entries: a failure is shown, logged
     // and leaves everything as it was.
     bool guarded(const std::function<void()>& change);
     void saveEntry();
@@ -114,6 +116,8 @@ private:
     void printReceipt(const PaymentReceipt& receipt);
     bool chargesOn() const;
 
+    // Errors that reach the program while the account is open go to LogRec.log.
+    ErrorLogRedirect errorLog_;
     Mode mode_ = None;
     bool paymentRow_ = false;
     QVariant paymentRowFor_;

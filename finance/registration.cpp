@@ -1,5 +1,6 @@
 #include "finance/registration.h"
 
+#include "finance/billing/frmgerafat.h"
 #include "finance/frmcaixa.h"
 #include "finance/frmcompro.h"
 #include "finance/frmfluxo.h"
@@ -13,6 +14,13 @@
 #include "finance/frmrchq1.h"
 #include "finance/frmrelcaixa.h"
 #include "finance/frmresfin.h"
+#include "finance/inquiry/frmpesq.h"
+#include "finance/lookups/receivablelookup.h"
+#include "finance/plans/frmparcelas.h"
+#include "finance/plans/frmreneg.h"
+#include "finance/statements/frmextcompleto.h"
+#include "finance/statements/frmextratocli.h"
+#include "finance/statements/frmrchq.h"
 #include "platform/ui/screens.h"
 
 void registerFinance() {
@@ -29,4 +37,14 @@ void registerFinance() {
     registerScreen<Tfrmrchq1>();
     registerScreen<Tfrmpgcli>();
     registerScreen<Tfrmpgto>();
+    registerScreen<Tfrmparcelas>();
+    registerScreen<Tfrmparcelas1>();
+    registerScreen<Tfrmreneg>();
+    registerScreen<Tfrmgerafat>();
+    registerScreen<Tfrmtitular>();
+    registerScreen<Tfrmbaixa>();
+    registerScreen<Tfrmpesq>();
+    registerScreen<Tfrmextratocli>();
+    registerScreen<Tfrmrchq>();
+    registerScreen<Tfrmextcompleto>();
 }

@@ -16,7 +16,10 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/errorhandler.h"
 #include "platform/ui/screens.h"
 
 #include <QCoreApplication>
@@ -27,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -430,3 +435,41 @@ TEST_F(ClientAccount, Screenshot) {
 }
 
 }  // namespace
+
+// Errors that reach the program while the account is open go to LogRec.log,
+// and to the program's log again once it is closed.
+TEST_F(ClientAccount, ErrorsGoToTheAccountsLogWhileItIsOpen) {
+    const QString folder = QDir::currentPath();
+    QDir::setCurrent(database.folder());
+    {
+        auto form = open();
+        ScriptedDialogs answers{Answer::Ok};
+        dispatchReportingErrors([]() -> bool { throw std::runtime_error("Falha na conta"); });
+    }
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        dispatchReportingErrors([]() -> bool { throw std::runtime_error("Falha no menu"); });
+    }
+    auto contents = [](const QString& name) {
+        QFile log(name);
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    const QString account = contents(u"LogRec.log"_s), program = contents(u"LogMenu.log"_s);
+    QDir::setCurrent(folder);
+    EXPECT_TRUE(account.contains(u":Falha na conta"_s));
+    EXPECT_FALSE(account.contains(u"Falha no menu"_s));
+    EXPECT_TRUE(program.contains(u":Falha no menu"_s));
+}
+
+TEST_F(ClientAccount, EnteringAlterarDisablesTheFields) {
+    addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    form->activateWindow();
+    form->edtdata->setEnabled(true);
+    form->edtcredito->setEnabled(true);
+    form->btneditar->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->btneditar->hasFocus());
+    EXPECT_FALSE(form->edtdata->isEnabled());
+    EXPECT_FALSE(form->edtcredito->isEnabled());
+}

@@ -5,6 +5,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString& logFileName() {
+    static QString name = u"LogMenu.log"_s;
+    return name;
+}
+
+}  // namespace
+
 QString errorLogLine(const QDateTime& when, const QString& message) {
     QString stamp = when.date().toString(u"dd/MM/yyyy"_s);
     if (when.time() != QTime(0, 0)) stamp += when.time().toString(u" hh:mm:ss"_s);
@@ -14,7 +23,11 @@ QString errorLogLine(const QDateTime& when, const QString& message) {
 }
 
 void appendErrorLog(const QString& message) {
-    QFile log(u"LogMenu.log"_s);
+    QFile log(logFileName());
     if (!log.open(QIODevice::Append | QIODevice::Text)) return;
     log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
 }
+
+ErrorLogRedirect::ErrorLogRedirect(const QString& fileName) : previous_(logFileName()) { logFileName() = fileName; }
+
+ErrorLogRedirect::~ErrorLogRedirect() { logFileName() = previous_; }

@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(ErrorLog, OneLinePerErrorWithTheTimeLeftOutAtMidnight) {
@@ -53,6 +55,39 @@ TEST(ErrorHandler, AnEscapedErrorIsLoggedAndShown) {
     const QRegularExpression format(R"(^\d\d/\d\d/\d{4}( \d\d:\d\d:\d\d)?:Violação de chave$)");
     EXPECT_TRUE(format.match(lines.at(0)).hasMatch()) << lines.at(0).toStdString();
     EXPECT_TRUE(lines.at(1).endsWith(":Segunda falha"));
+}
+
+// A screen with its own error file takes the errors while it lives; the
+// program's log takes them again afterwards, also after nested redirects.
+TEST(ErrorLog, ARedirectSendsTheErrorsToItsFileWhileItLives) {
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    {
+        ErrorLogRedirect screen(u"LogRec.log"_s);
+        appendErrorLog(u"Na conta"_s);
+        {
+            ErrorLogRedirect inner(u"Outro.log"_s);
+            appendErrorLog(u"Na outra"_s);
+        }
+        appendErrorLog(u"De novo na conta"_s);
+    }
+    appendErrorLog(u"No programa"_s);
+    QDir::setCurrent(previous);
+
+    auto lines = [&](const char* name) {
+        QFile log(QDir(folder.path()).filePath(name));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts)
+                                             : QStringList();
+    };
+    const QStringList account = lines("LogRec.log");
+    ASSERT_EQ(account.size(), 2);
+    EXPECT_TRUE(account.at(0).endsWith(u":Na conta"_s));
+    EXPECT_TRUE(account.at(1).endsWith(u":De novo na conta"_s));
+    EXPECT_EQ(lines("Outro.log").size(), 1);
+    const QStringList program = lines("LogMenu.log");
+    ASSERT_EQ(program.size(), 1);
+    EXPECT_TRUE(program.at(0).endsWith(u":No programa"_s));
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include "finance/billing/billingrun.h"
+
+#include "platform/db/connection.h"
+#include "platform/text/currency.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant day(QDate date) { return QDateTime(date, QTime()); }
+
+// The orders a run looks at: confirmed, not cancelled, of the period (and of
+// the client when one was typed).
+struct OrderFilter {
+    QString where;
+    Params params;
+};
+
+OrderFilter ordersOf(const BillingRequest& request, const QString& alias) {
+    OrderFilter filter{
+        u"%1orc_data between :data1 and :data2 and %1orc_pedido > 0 and %1orc_datacancel is null "
+        "and %1orc_tipo = 'O'"_s.arg(alias),
+        {{u"data1"_s, day(request.from)}, {u"data2"_s, day(request.to)}}};
+    if (request.client) {
+        filter.where += u" and %1cli_codigo = :cli"_s.arg(alias);
+        filter.params.insert(u"cli"_s, *request.client);
+    }
+    return filter;
+}
+
+Params merged(Params params, const Params& more) {
+    for (auto it = more.begin(); it != more.end(); ++it) params.insert(it.key(), it.value());
+    return params;
+}
+
+// Undoes the billing of the period's orders due in the range: their open
+// receivables (and the walk-in client's) and links go, and the orders left
+// with no link are billed again. A receivable partly paid stays, and so do
+// its orders.
+void undoBilling(Connection& db, const BillingRequest& request) {
+    const OrderFilter orders = ordersOf(request, u"o."_s);
+    const Params range{{u"venc1"_s, day(request.due)}, {u"venc2"_s, day(request.redoDueTo)}};
+    const ResultSet billed = db.query(
+        u"select r.emp_codigo, r.ctr_lcto from receber r where r.ctr_vencto between :venc1 and :venc2 "
+        "and (coalesce(r.ctr_credito, 0) = 0 or r.cli_codigo = 1) and exists (select 1 from orcarec l "
+        "join orcamento o on o.orc_numero = l.rec_orcamento where l.rec_lcto = r.ctr_lcto and %1)"_s.arg(orders.where),
+        merged(range, orders.params));
+    for (const QVariantList& receivable : billed.rows) {
+        db.execute(u"delete from orcarec where rec_lcto = :lcto"_s, {{u"lcto"_s, receivable[1]}});
+        db.execute(u"delete from receber where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+                   {{u"emp"_s, receivable[0]}, {u"lcto"_s, receivable[1]}});
+    }
+    const OrderFilter unlinked = ordersOf(request, QString());
+    db.execute(
+        u"update orcamento set orc_dtatua = null where %1 and orc_dtatua is not null and not exists "
+        "(select 1 from orcarec l where l.rec_orcamento = orcamento.orc_numero)"_s.arg(unlinked.where),
+        unlinked.params);
+}
+
+void updateBalance(Connection& db, int client, const QVariant& company, QDate due) {
+    if (client <= 1) return;
+    db.executeProcedure(u"PRC_GRAVAREC"_s,
+                        {{u"CLI_CODIGO"_s, client}, {u"CTR_VENCTO"_s, day(due.addDays(-30))}, {u"EMPRESA"_s, company}});
+}
+
+}  // namespace
+
+int runBilling(Connection& db, const BillingRequest& request, const BillingProgress& progress) {
+    TransactionGuard transaction(db);
+    if (request.redo) undoBilling(db, request);
+    const OrderFilter filter = ordersOf(request, QString());
+    const ResultSet orders = db.query(
+        u"select emp_codigo, orc_numero, cli_codigo, onf_total, onf_cupom, orc_pedido, cax_codigo, orc_nome "
+        "from orcamento where %1 and orc_dtatua is null order by cli_codigo, orc_data"_s.arg(filter.where),
+        filter.params);
+    const int total = int(orders.rows.size());
+    // Each client's balance is brought up to date once, after its last order.
+    int client = 0;
+    QVariant company;
+    for (int i = 0; i < total; ++i) {
+        const QVariantList& order = orders.rows[i];
+        if (i > 0 && order[2].toInt() != client) updateBalance(db, client, company, request.due);
+        if (i == 0 || order[2].toInt() != client) company = order[0];
+        client = order[2].toInt();
+        const Currency amount = order[3].isNull() ? Currency() : order[3].value<Currency>();
+        const ResultSet open = db.query(
+            u"select first 1 emp_codigo, ctr_lcto, coalesce(ctr_debito, 0), coalesce(ctr_credito, 0) from receber "
+            "where cli_codigo = :cli and ctr_vencto = :venc and ctr_credito = 0"_s,
+            {{u"cli"_s, client}, {u"venc"_s, day(request.due)}});
+        QVariant entry;
+        if (!open.rows.isEmpty()) {
+            const QVariantList& found = open.rows.front();
+            entry = found[1];
+            const Currency debit = found[2].value<Currency>() + amount;
+            const Currency credit = found[3].value<Currency>() + (client == 1 ? amount : Currency());
+            db.execute(
+                u"update receber set ctr_debito = :deb, ctr_credito = :cred, ctr_saldo = :saldo "
+                "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+                {{u"deb"_s, currencyValue(debit)},
+                 {u"cred"_s, currencyValue(credit)},
+                 {u"saldo"_s, currencyValue(credit - debit)},
+                 {u"emp"_s, found[0]},
+                 {u"lcto"_s, entry}});
+        } else {
+            // Drawn here, the number is this receivable's whatever other
+            // terminals insert meanwhile.
+            entry = db.nextGeneratorValue(u"GCTRLCTO"_s);
+            const Currency credit = client < 2 ? amount : Currency();
+            db.execute(
+                u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_ordem, ctr_data, "
+                "ctr_vencto, ctr_nossonum, ctr_debito, ctr_credito, ctr_saldo, ctr_cheque, his_codigo, "
+                "cax_codigo, ctr_obsv) values (:emp, :lcto, :orca, :cli, 1, :hoje, :venc, :nosso, :deb, "
+                ":cred, :saldo, :cupom, :pedido, :caixa, :obsv)"_s,
+                {{u"emp"_s, order[0]},
+                 {u"lcto"_s, entry},
+                 {u"orca"_s, order[1]},
+                 {u"cli"_s, client},
+                 {u"hoje"_s, day(QDate::currentDate())},
+                 {u"venc"_s, day(request.due)},
+                 {u"nosso"_s, order[1].toString()},
+                 {u"deb"_s, currencyValue(amount)},
+                 {u"cred"_s, currencyValue(credit)},
+                 {u"saldo"_s, currencyValue(credit - amount)},
+                 {u"cupom"_s, order[4]},
+                 {u"pedido"_s, order[5]},
+                 {u"caixa"_s, order[6]},
+                 {u"obsv"_s, order[7].toString().left(50)}});
+        }
+        db.execute(u"insert into orcarec (rec_lcto, rec_orcamento) values (:lcto, :orca)"_s,
+                   {{u"lcto"_s, entry}, {u"orca"_s, order[1]}});
+        db.execute(u"update orcamento set orc_dtatua = :agora where emp_codigo = :emp and orc_numero = :orca"_s,
+                   {{u"agora"_s, QDateTime::currentDateTime()}, {u"emp"_s, order[0]}, {u"orca"_s, order[1]}});
+        if (progress) progress(i + 1, total);
+    }
+    if (total > 0) updateBalance(db, client, company, request.due);
+    transaction.commit();
+    return total;
+}

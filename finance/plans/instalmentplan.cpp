@@ -1,0 +1,69 @@
+#include "finance/plans/instalmentplan.h"
+
+QList<Currency> planAmounts(Currency amount, int count, Currency ratePercent) {
+    count = std::max(count, 1);
+    const Currency interest = (ratePercent * count).rounded(4);
+    const Currency base = (amount / count).rounded(4);
+    const Currency instalment = (base + (base * interest / 100).rounded(4)).rounded(4);
+    // Without interest the plan collects the amount itself; with it, the
+    // instalments' four-decimal sum to the cent.
+    const Currency collected = interest.isZero() ? amount : (instalment * count).rounded(2);
+    QList<Currency> amounts(count, instalment.rounded(2));
+    amounts.back() = collected - amounts.front() * (count - 1);
+    return amounts;
+}
+
+QList<QDate> planDueDates(QDate first, int count) {
+    QList<QDate> dates;
+    const int day = first.day();
+    for (int i = 0; i < std::max(count, 1); ++i) {
+        const QDate month = QDate(first.year(), first.month(), 1).addMonths(i);
+        const int lastDay = month.month() == 2 ? 28 : month.daysInMonth();
+        dates << QDate(month.year(), month.month(), std::min(day, lastDay));
+    }
+    return dates;
+}
+
+QList<PlanRow> calculatePlan(const PlanTerms& terms, const PlanOwner& owner, QDate today) {
+    auto row = [&owner] {
+        PlanRow r;
+        r.company = owner.company;
+        r.document = owner.document;
+        r.client = owner.client;
+        r.entryDate = owner.entryDate;
+        return r;
+    };
+    QList<PlanRow> rows;
+    if (terms.downPayment > Currency()) {
+        PlanRow down = row();
+        down.paymentForm = terms.downPaymentForm;
+        down.due = down.paid = today;
+        down.debit = down.credit = terms.downPayment;
+        rows << down;
+    }
+    const int count = std::max(terms.count, 1);
+    const QList<Currency> amounts = planAmounts(terms.total - terms.downPayment, count, terms.ratePercent);
+    const QList<QDate> dueDates = planDueDates(terms.firstDue, count);
+    Currency balance;
+    for (int i = 0; i < count; ++i) {
+        PlanRow instalment = row();
+        instalment.paymentForm = owner.instalmentForm;
+        instalment.due = dueDates[i];
+        instalment.debit = amounts[i];
+        if (owner.receivedOnDueDate) instalment.paid = instalment.due;
+        if (owner.dueTodayReceived && instalment.due == today) instalment.paid = today;
+        if (instalment.paid.isValid()) instalment.credit = instalment.debit;
+        balance += instalment.credit - instalment.debit;
+        instalment.balance = balance;
+        rows << instalment;
+    }
+    return rows;
+}
+
+void rebalance(QList<PlanRow>& rows) {
+    Currency balance;
+    for (PlanRow& row : rows) {
+        balance += row.credit - row.debit;
+        row.balance = balance;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The rows of an instalment plan: an optional down payment and N monthly
+// instalments with simple interest (R per cent per instalment times N, on
+// each one). Amounts are whole cents, the last instalment taking what the
+// division left over. The service-order plan and the renegotiation plan
+// differ only in the terms below.
+
+#include "platform/text/currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// One row of a plan, as the plan screens show and edit it.
+struct PlanRow {
+    int company = 0;
+    int document = 0;  // ORC_NUMERO
+    int client = 0;
+    QDate entryDate;  // CTR_DATA
+    QDate due;
+    QDate paid;  // invalid while unpaid
+    Currency debit;
+    Currency credit;
+    Currency balance;
+    QVariant cheque;  // CTR_CHEQUE
+    QString description;  // CTR_TITULAR1 (service order) or the origin, CTR_BANCO (renegotiation)
+    QString invoice;  // shown only; never written
+    QVariant paymentForm;  // FPG_CODIGO (service order only)
+};
+
+struct PlanTerms {
+    Currency total;
+    int count = 1;  // 0 is taken as 1
+    Currency ratePercent;  // per instalment
+    QDate firstDue;
+    Currency downPayment;
+    QVariant downPaymentForm;
+};
+
+// Who the rows belong to and how they are received.
+struct PlanOwner {
+    int company = 0;
+    int document = 0;
+    int client = 0;
+    QDate entryDate;
+    QVariant instalmentForm;
+    bool receivedOnDueDate = false;  // a payment form that credits at once
+    bool dueTodayReceived = false;  // an instalment due today is received today
+};
+
+// The cents of each of `count` instalments of `amount` at `ratePercent`.
+QList<Currency> planAmounts(Currency amount, int count, Currency ratePercent);
+
+// Due dates month after month on the first date's day; February never goes
+// past the 28th, and a day the month lacks becomes its last day.
+QList<QDate> planDueDates(QDate first, int count);
+
+// The down payment row (when there is one) and the instalments.
+QList<PlanRow> calculatePlan(const PlanTerms& terms, const PlanOwner& owner, QDate today);
+
+// The running balance of every row from the first, after a row was added or
+// changed by hand: previous balance + credit − debit.
+void rebalance(QList<PlanRow>& rows);

@@ -1,0 +1,80 @@
+#include "finance/plans/planwriter.h"
+
+#include "finance/plans/instalmentplan.h"
+#include "finance/receivablerows.h"
+#include "platform/db/connection.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant dateValue(QDate date) { return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(); }
+
+// What every plan writes of a row; CTR_LCTO is left to the database.
+Params receivable(const PlanRow& row, int order, QDate today) {
+    return {{u"CTR_ORDEM"_s, order},
+            {u"CTR_VENCTO"_s, dateValue(row.due)},
+            {u"CTR_DATA"_s, dateValue(row.entryDate)},
+            {u"EMP_CODIGO"_s, row.company},
+            {u"ORC_NUMERO"_s, row.document},
+            {u"CLI_CODIGO"_s, row.client},
+            {u"CTR_CHEQUE"_s, row.cheque},
+            {u"CTR_DEBITO"_s, currencyValue(row.debit.rounded(2))},
+            {u"CTR_CREDITO"_s, currencyValue(row.credit.rounded(2))},
+            {u"DTLCT"_s, dateValue(today)}};
+}
+
+}  // namespace
+
+void writeServiceOrderPlan(Connection& db, const QList<PlanRow>& rows, int serviceOrder, QDate today) {
+    if (rows.isEmpty()) return;
+    const Params document{{u"emp"_s, rows.front().company}, {u"orca"_s, rows.front().document}};
+    TransactionGuard transaction(db);
+    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s, document);
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, document);
+    for (int i = 0; i < rows.size(); ++i) {
+        const PlanRow& row = rows[i];
+        Params values = receivable(row, i + 1, today);
+        values.insert(u"PROPRIEDADE"_s, 0);
+        values.insert(u"CTR_TITULAR1"_s, row.description);
+        values.insert(u"FPG_CODIGO"_s, row.paymentForm);
+        values.insert(u"ORD_NUMERO"_s, serviceOrder);
+        values.insert(u"HIS_CODIGO"_s, row.document);
+        values.insert(u"CTR_PGTO"_s, row.credit.isZero() ? QVariant() : dateValue(row.paid));
+        insertReceivable(db, values);
+        db.execute(
+            u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, "
+            "opg_ordem) select :emp, :orca, fpg_codigo, left(fpg_descricao, 20), :valor, :valor, :ordem "
+            "from formapg where fpg_codigo = :fpg"_s,
+            {{u"emp"_s, row.company},
+             {u"orca"_s, row.document},
+             {u"fpg"_s, row.paymentForm},
+             {u"valor"_s, currencyValue(row.debit.rounded(2))},
+             {u"ordem"_s, i + 1}});
+    }
+    recomputeClientBalance(db, rows.front().client);
+    transaction.commit();
+}
+
+void writeRenegotiationPlan(Connection& db, const QList<PlanRow>& rows, RenegotiationScope scope, QDate today) {
+    if (rows.isEmpty()) return;
+    const PlanRow& first = rows.front();
+    TransactionGuard transaction(db);
+    if (scope == RenegotiationScope::Document)
+        db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s,
+                   {{u"emp"_s, first.company}, {u"orca"_s, first.document}});
+    else
+        db.execute(u"delete from receber where emp_codigo = :emp and cli_codigo = :cli"_s,
+                   {{u"emp"_s, first.company}, {u"cli"_s, first.client}});
+    for (int i = 0; i < rows.size(); ++i) {
+        Params values = receivable(rows[i], i + 1, today);
+        values.insert(u"PROPRIEDADE"_s, 999);
+        values.insert(u"CTR_BANCO"_s, rows[i].description);
+        values.insert(u"CTR_OBSV"_s, u"RNG"_s);
+        insertReceivable(db, values);
+    }
+    recomputeClientBalance(db, first.client);
+    transaction.commit();
+}

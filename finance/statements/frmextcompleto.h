@@ -1,0 +1,50 @@
+#pragma once
+// Tfrmextcompleto ("Extrato de Contas de Clientes"): the complete statement
+// of the clients chosen in a list ("&Selecionar", Space, "Selecionar
+// todos") and its print.
+
+#include "finance/statements/completestatement.h"
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+class Tfrmextcompleto : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrmextcompleto(QWidget* parent = nullptr);
+
+    QDateEdit *edtdata1, *edtdata2;
+    QComboBox *cmbempresa, *cmbtipo;
+    QLineEdit *edtcodigo, *edtbusca;
+    QLabel* lblnome;
+    QRadioButton *rbvencimento, *rbvenda, *rbfiltrovencto, *rbfiltroemissao, *rbfiltrorecebimento;
+    QCheckBox *chkzero, *chkpagina, *chkprodutos, *chkbobina, *chkresumo, *chktodos;
+    QPushButton *btnpesquisa, *btnselecionar, *btnimprimir, *btnsair;
+    QTableWidget* grdclientes;
+
+    const QList<StatementClient>& clients() const { return clients_; }
+
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormKeyDown(QKeyEvent& event) override;
+
+    void btnselecionarClick();
+    void btnimprimirClick();
+    void toggleCurrent();  // Space in the list
+
+private:
+    CompleteFilter filter() const;
+    void showClients();
+    void chooseAll(bool chosen);
+    void findName(const QString& text);
+
+    QList<CompleteEntry> entries_;
+    QList<StatementClient> clients_;
+};

@@ -1,0 +1,184 @@
+#include "finance/statements/frmextratocli.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "finance/statements/clientstatement.h"
+#include "finance/statements/reportfilters.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+#include "sales/reports/printout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Page numbers go on from one print to the next while the program runs.
+int printedPages = 0;
+
+Connection& statementDb() { return *dmvend->zcon; }
+
+}  // namespace
+
+Tfrmextratocli::Tfrmextratocli(QWidget* parent) : Form(parent) {
+    setWindowTitle(u"Extrato de Contas de Clientes"_s);
+    auto* grid = new QGridLayout(this);
+    edtdata1 = reportDateEdit(this, u"edtdata1"_s);
+    edtdata2 = reportDateEdit(this, u"edtdata2"_s);
+    cmbcidade = make<QComboBox>(this, u"cmbcidade"_s);
+    cmbempresa = make<QComboBox>(this, u"cmbempresa"_s);
+    cmbforma = make<QComboBox>(this, u"cmbforma"_s);
+    for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma}) {
+        list->setToolTip(u"ESC para limpar a cidade, a empresa e categoria"_s);
+        list->setMinimumContentsLength(28);
+    }
+    edtcodigo = make<QLineEdit>(this, u"edtcodigo"_s);
+    edtcodigo->setValidator(new QIntValidator(0, 999999999, edtcodigo));
+    lblnome = make<QLabel>(this, u"lblnome"_s);
+    lblnome->setMinimumWidth(300);
+    btnpesquisa = make<QPushButton>(this, u"btnpesquisa"_s, u"..."_s);
+    btnpesquisa->setFixedWidth(32);
+    btnpesquisa->setFocusPolicy(Qt::NoFocus);
+    rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
+    rbvenda = make<QRadioButton>(this, u"rbvenda"_s, u"Venda"_s);
+    rbfiltrovencto = make<QRadioButton>(this, u"rbfiltrovencto"_s, u"Vencimento"_s);
+    rbfiltroemissao = make<QRadioButton>(this, u"rbfiltroemissao"_s, u"Emissão"_s);
+    rbfiltrorecebimento = make<QRadioButton>(this, u"rbfiltrorecebimento"_s, u"Recebimento"_s);
+    chkcreditos = make<QCheckBox>(this, u"chkcreditos"_s, u"Com Créditos Antecipados"_s);
+    chkomitir = make<QCheckBox>(this, u"chkomitir"_s, u"Omitir contas pagas"_s);
+    chkomitir->setChecked(true);
+    chkfaturados = make<QCheckBox>(this, u"chkfaturados"_s, u"Somente Faturados"_s);
+    chkfaturados->setVisible(gTela == u"PGM"_s);
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+
+    int row = 0;
+    auto labelled = [&](const QString& label, QWidget* field, int span = 3) {
+        grid->addWidget(new QLabel(label, this), row, 0);
+        grid->addWidget(field, row++, 1, 1, span);
+    };
+    labelled(u"Data Inicial"_s, edtdata1, 1);
+    labelled(u"Data Final"_s, edtdata2, 1);
+    labelled(u"Cidade"_s, cmbcidade);
+    labelled(u"Empresa"_s, cmbempresa);
+    labelled(u"Forma Pagto"_s, cmbforma);
+    grid->addWidget(new QLabel(u"Cliente"_s, this), row, 0);
+    grid->addWidget(edtcodigo, row, 1);
+    grid->addWidget(btnpesquisa, row, 2);
+    grid->addWidget(lblnome, row++, 3);
+    grid->addWidget(radioChoices(this, u"Ordenar por"_s, {rbvencimento, rbvenda}, 1), row++, 0, 1, 4);
+    grid->addWidget(
+        radioChoices(this, u"Filtrar pela data de "_s, {rbfiltrovencto, rbfiltroemissao, rbfiltrorecebimento}, 1),
+        row++, 0, 1, 4);
+    grid->addWidget(chkcreditos, row, 0, 1, 2);
+    grid->addWidget(chkomitir, row, 2, 1, 2);
+    grid->addWidget(chkfaturados, ++row, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnimprimir);
+    buttons->addWidget(btnsair);
+    grid->addLayout(buttons, ++row, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+
+    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmextratocli::btnimprimirClick);
+    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
+    connectHandler(btnpesquisa, &QPushButton::clicked, this, [this] {
+        Tag = 2;
+        openScreen(u"Tfrmccli"_s, this);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == edtcodigo) dispatchReportingErrors([this] { return edtcodigoExit(); });
+    });
+    setKeyPreview(true);
+    setEnterAsTab(true);
+}
+
+void Tfrmextratocli::FormShow() {
+    fillChoices(cmbcidade, statementDb(), u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
+    fillChoices(cmbempresa, statementDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
+    fillChoices(cmbforma, statementDb(), u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
+}
+
+void Tfrmextratocli::FormActivate() {
+    if (Tag == 1) {
+        close();
+        return;
+    }
+    if (Tag == 2) {
+        Tag = 0;
+        edtcodigo->setText(QString::number(CodigoSelecionado));
+        edtcodigo->setFocus();
+        return;
+    }
+    edtdata1->setFocus();
+}
+
+bool Tfrmextratocli::edtcodigoExit() { return checkClientField(statementDb(), edtcodigo, lblnome); }
+
+void Tfrmextratocli::btnimprimirClick() {
+    StatementFilter filter;
+    filter.from = edtdata1->date();
+    filter.to = edtdata2->date();
+    filter.city = chosenCode(cmbcidade);
+    filter.company = chosenCode(cmbempresa);
+    filter.paymentForm = chosenCode(cmbforma);
+    filter.client = typedClient(edtcodigo);
+    filter.order = rbvencimento->isChecked() ? StatementOrder::Due : StatementOrder::Sale;
+    filter.dateField = rbfiltrovencto->isChecked()        ? StatementDate::Due
+                       : rbfiltrorecebimento->isChecked() ? StatementDate::Payment
+                                                          : StatementDate::Entry;
+    filter.advanceCredits = chkcreditos->isChecked();
+    filter.omitPaid = chkomitir->isChecked();
+    filter.billedOnly = chkfaturados->isVisible() && chkfaturados->isChecked();
+
+    StatementHeading heading;
+    heading.printedAt = QDateTime::currentDateTime();
+    const QString city = filter.city ? u" - "_s + cmbcidade->currentText() : QString();
+    if (filter.company) {
+        heading.company = cmbempresa->currentText() + city;
+    } else {
+        heading.company =
+            statementDb().value(u"select first 1 emp_descricao from empresa order by emp_empresa"_s).toString() +
+            (filter.city ? u" - Todas"_s + city : u" - Todas"_s);
+    }
+    const QList<StatementEntry> entries = statementEntries(statementDb(), filter);
+    Tag = 1;
+    TextReport report = receivablesReport();
+    printClientStatement(report, statementDb(), entries, filter, heading, printedPages);
+    sendTextReport(report, u"Contas a Receber"_s);
+}
+
+bool Tfrmextratocli::FormKeyDown(QKeyEvent& event) {
+    if (event.key() == Qt::Key_F11) {
+        btnimprimirClick();
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma})
+            if (list->hasFocus()) {
+                list->setCurrentIndex(0);
+                return true;
+            }
+    }
+    return Form::FormKeyDown(event);
+}

@@ -1,0 +1,182 @@
+#include "finance/statements/frmrchq.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "finance/statements/receivableslisting.h"
+#include "finance/statements/reportfilters.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+#include "sales/reports/printout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Connection& listingDb() { return *dmvend->zcon; }
+
+}  // namespace
+
+Tfrmrchq::Tfrmrchq(QWidget* parent) : Form(parent) {
+    setWindowTitle(u"Relação de Lançamentos"_s);
+    auto* grid = new QGridLayout(this);
+    edtdata1 = reportDateEdit(this, u"edtdata1"_s);
+    edtdata2 = reportDateEdit(this, u"edtdata2"_s);
+    rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
+    rbemissao = make<QRadioButton>(this, u"rbemissao"_s, u"Emissão"_s);
+    rbrecebimento = make<QRadioButton>(this, u"rbrecebimento"_s, u"Recebimento"_s);
+    rbexecucao = make<QRadioButton>(this, u"rbexecucao"_s, u"Execução"_s);
+    rbreceber = make<QRadioButton>(this, u"rbreceber"_s, u"Receber"_s);
+    rbrecebidas = make<QRadioButton>(this, u"rbrecebidas"_s, u"Recebidas"_s);
+    cmbcidade = make<QComboBox>(this, u"cmbcidade"_s);
+    cmbempresa = make<QComboBox>(this, u"cmbempresa"_s);
+    cmbforma = make<QComboBox>(this, u"cmbforma"_s);
+    for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma}) {
+        list->setToolTip(u"ESC para limpar a cidade, a empresa e a forma de pagamento"_s);
+        list->setMinimumContentsLength(28);
+    }
+    edtcodigo = make<QLineEdit>(this, u"edtcodigo"_s);
+    edtcodigo->setValidator(new QIntValidator(0, 999999999, edtcodigo));
+    lblnome = make<QLabel>(this, u"lblnome"_s);
+    lblnome->setMinimumWidth(300);
+    btnpesquisa = make<QPushButton>(this, u"btnpesquisa"_s, u"..."_s);
+    btnpesquisa->setFixedWidth(32);
+    btnpesquisa->setFocusPolicy(Qt::NoFocus);
+    chkcliente = make<QCheckBox>(this, u"chkcliente"_s, u"Quebrar por Cliente"_s);
+    chkresumo = make<QCheckBox>(this, u"chkresumo"_s, u"Resumo por Forma de Pagamento (Recebidas)"_s);
+    chkrecebimento = make<QCheckBox>(this, u"chkrecebimento"_s, u"Classificar por data de Recebimento"_s);
+    chkoriginal = make<QCheckBox>(this, u"chkoriginal"_s, u"Original na venda"_s);
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+
+    int row = 0;
+    grid->addWidget(new QLabel(u"Data Inicial"_s, this), row, 0);
+    grid->addWidget(edtdata1, row, 1);
+    grid->addWidget(new QLabel(u"Data Final"_s, this), row, 2);
+    grid->addWidget(edtdata2, row++, 3);
+    grid->addWidget(
+        radioChoices(this, u"Filtrar pela data de "_s, {rbvencimento, rbemissao, rbrecebimento, rbexecucao}, 0), row++,
+        0, 1, 5);
+    grid->addWidget(radioChoices(this, u"Contas a"_s, {rbreceber, rbrecebidas}, 0), row++, 0, 1, 5);
+    for (auto [label, list] : {std::pair{u"Cidade"_s, cmbcidade}, std::pair{u"Empresa"_s, cmbempresa},
+                               std::pair{u"Forma de Pagto"_s, cmbforma}}) {
+        grid->addWidget(new QLabel(label, this), row, 0);
+        grid->addWidget(list, row++, 1, 1, 4);
+    }
+    grid->addWidget(new QLabel(u"Cliente"_s, this), row, 0);
+    grid->addWidget(edtcodigo, row, 1);
+    grid->addWidget(btnpesquisa, row, 2);
+    grid->addWidget(lblnome, row++, 3, 1, 2);
+    grid->addWidget(chkcliente, row, 0, 1, 2);
+    grid->addWidget(chkresumo, row++, 2, 1, 3);
+    grid->addWidget(chkrecebimento, row, 0, 1, 2);
+    grid->addWidget(chkoriginal, row++, 2, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnimprimir);
+    buttons->addWidget(btnsair);
+    grid->addLayout(buttons, row++, 0, 1, 5);
+    auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
+    status->addPermanentWidget(
+        new QLabel(u"Terminal: "_s + QString::number(gTerminal).rightJustified(2, u'0'), status));
+    grid->addWidget(status, row, 0, 1, 5);
+    grid->setColumnStretch(4, 1);
+
+    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmrchq::btnimprimirClick);
+    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
+    connectHandler(btnpesquisa, &QPushButton::clicked, this, [this] {
+        Tag = 2;
+        openScreen(u"Tfrmccli"_s, this);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == edtcodigo)
+            dispatchReportingErrors([this] { return checkClientField(listingDb(), edtcodigo, lblnome); });
+    });
+    setKeyPreview(true);
+    setEnterAsTab(true);
+}
+
+void Tfrmrchq::FormShow() {
+    fillChoices(cmbcidade, listingDb(), u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
+    fillChoices(cmbempresa, listingDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
+    fillChoices(cmbforma, listingDb(), u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
+}
+
+void Tfrmrchq::FormActivate() {
+    if (Tag == 1) {
+        close();
+        return;
+    }
+    if (Tag == 2) {
+        Tag = 0;
+        edtcodigo->setText(QString::number(CodigoSelecionado));
+        edtcodigo->setFocus();
+        return;
+    }
+    edtdata1->setFocus();
+}
+
+void Tfrmrchq::btnimprimirClick() {
+    ListingFilter filter;
+    filter.from = edtdata1->date();
+    filter.to = edtdata2->date();
+    filter.dateField = rbemissao->isChecked()       ? ListingDate::Issue
+                       : rbrecebimento->isChecked() ? ListingDate::Payment
+                       : rbexecucao->isChecked()    ? ListingDate::Execution
+                                                    : ListingDate::Due;
+    filter.received = rbrecebidas->isChecked();
+    filter.city = chosenCode(cmbcidade);
+    filter.company = chosenCode(cmbempresa);
+    filter.paymentForm = chosenCode(cmbforma);
+    filter.client = typedClient(edtcodigo);
+    filter.formOfTheSale = chkoriginal->isChecked();
+    filter.byClient = chkcliente->isChecked();
+    filter.byPaymentDate = chkrecebimento->isChecked();
+
+    ListingHeading heading;
+    heading.printedAt = QDateTime::currentDateTime();
+    heading.paymentForm = filter.paymentForm ? cmbforma->currentText() : QString();
+    const QString firstCompany =
+        listingDb().value(u"select first 1 emp_descricao from empresa order by emp_empresa"_s).toString();
+    heading.company = filter.company ? cmbempresa->currentText() : firstCompany;
+    DataInicialRelatorio = filter.from.toString(u"dd/MM/yyyy"_s);
+    DataFinalRelatorio = filter.to.toString(u"dd/MM/yyyy"_s);
+    EmpresaRelatorio = firstCompany;
+
+    const QList<ListingEntry> entries = listingEntries(listingDb(), filter);
+    Tag = 1;
+    TextReport report = receivablesReport();
+    if (chkresumo->isChecked()) printPaymentFormSummary(report, listingDb(), entries, filter, heading);
+    else printReceivablesListing(report, entries, filter, heading);
+    sendTextReport(report, u"Contas a Receber"_s);
+}
+
+bool Tfrmrchq::FormKeyDown(QKeyEvent& event) {
+    if (event.key() == Qt::Key_Escape) {
+        for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma})
+            if (list->hasFocus()) {
+                list->setCurrentIndex(0);
+                return true;
+            }
+    }
+    return Form::FormKeyDown(event);
+}

@@ -1,0 +1,200 @@
+#include "finance/statements/receivableslisting.h"
+
+#include "platform/db/connection.h"
+#include "platform/textprint/textreport.h"
+#include "platform/textprint/textstyle.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Width = 156;
+constexpr int FirstBodyLine = 6;
+constexpr int LastBodyLine = 63;
+const QString Amount = u"###,##0.00"_s;
+
+QVariant day(QDate date) { return QDateTime(date, QTime()); }
+
+QString shown(QDate date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
+
+QString sixDigits(int number) { return QString::number(number).rightJustified(6, u'0'); }
+
+Currency money(const QVariant& value) { return value.isNull() ? Currency() : value.value<Currency>(); }
+
+QString dateColumn(ListingDate field) {
+    switch (field) {
+    case ListingDate::Issue:
+        return u"r.ctr_data"_s;
+    case ListingDate::Payment:
+        return u"r.ctr_pgto"_s;
+    case ListingDate::Execution:
+        return u"r.dtlct"_s;
+    case ListingDate::Due:
+        break;
+    }
+    return u"r.ctr_vencto"_s;
+}
+
+void pageHeader(TextReport& report, const ListingFilter& filter, const ListingHeading& heading, int page,
+                bool detailed) {
+    report.print(1, 1, heading.company);
+    report.print(1, 137, heading.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s));
+    report.print(2, 1,
+                 (filter.received ? u"Contas Recebidas de "_s : u"Contas a Receber de "_s) + shown(filter.from) +
+                     u" a "_s + shown(filter.to));
+    if (!heading.paymentForm.isEmpty()) report.print(2, 45, u" - "_s + heading.paymentForm);
+    report.print(2, 146, u"Pagina:"_s + QString::number(page).rightJustified(3, u'0'));
+    report.rule(3, 1, Width);
+    if (!detailed) return;
+    const QList<std::pair<int, QString>> titles{{1, u"Vencimento"_s},   {13, u"  Compra  "_s},  {25, u"Cliente"_s},
+                                                {34, u"Nome"_s},        {72, u"O.S."_s},        {80, u"Cidade"_s},
+                                                {97, u"Pagamento"_s},   {109, u"Nota"_s},       {116, u"Pedido"_s},
+                                                {122, u"    Debito"_s}, {133, u"   Credito"_s}, {144, u"     Saldo"_s}};
+    for (const auto& [column, title] : titles) report.print(4, column, title);
+    report.rule(5, 1, Width);
+}
+
+struct Totals {
+    Currency debit, credit;
+    void add(const ListingEntry& entry) {
+        debit += entry.debit;
+        credit += entry.credit;
+    }
+    void print(TextReport& report, int line, int labelColumn, const QString& label) const {
+        report.print(line, labelColumn, label);
+        report.printNumber(line, 122, Amount, debit);
+        report.printNumber(line, 133, Amount, credit);
+        report.printNumber(line, 144, Amount, debit - credit);
+    }
+};
+
+}  // namespace
+
+QList<ListingEntry> listingEntries(Connection& db, const ListingFilter& filter) {
+    QString where = filter.received
+                        ? u"(r.ctr_classe <> '03' or r.ctr_classe is null) and r.ctr_credito > 0 and r.ctr_pgto is not "
+                          "null and (r.ctr_financeira is null or r.ctr_financeira = 999999)"_s
+                        : u"r.ctr_saldo <> 0 and (r.ctr_pgto is null or r.ctr_pgto < '1900-01-01')"_s;
+    where += u" and %1 between :data1 and :data2"_s.arg(dateColumn(filter.dateField));
+    Params params{{u"data1"_s, day(filter.from)}, {u"data2"_s, day(filter.to)}};
+    if (filter.paymentForm) {
+        where += filter.formOfTheSale ? u" and p.fpg_codigo = :fpg"_s : u" and r.fpg_codigo = :fpg"_s;
+        params.insert(u"fpg"_s, *filter.paymentForm);
+    }
+    if (filter.company) {
+        where += u" and r.emp_codigo = :emp"_s;
+        params.insert(u"emp"_s, *filter.company);
+    }
+    if (filter.client) {
+        where += u" and r.cli_codigo = :cli"_s;
+        params.insert(u"cli"_s, *filter.client);
+    }
+    const QString order = filter.byClient        ? u"c.cli_nome, r.ctr_vencto"_s
+                          : filter.byPaymentDate ? u"r.ctr_pgto, c.cli_nome"_s
+                                                 : u"r.ctr_vencto, c.cli_nome"_s;
+    const ResultSet rows = db.query(
+        u"select distinct cid.cid_codigo, cid.cid_nome, c.cli_nome, r.ctr_vencto, r.ctr_data, r.ctr_pgto, "
+        "r.cli_codigo, r.ord_numero, r.ctr_banco, r.his_codigo, r.ctr_debito, r.ctr_credito, r.fpg_codigo, "
+        "r.emp_codigo, r.ctr_lcto from receber r left join cliente c on c.cli_codigo = r.cli_codigo "
+        "left join cidade cid on cid.cid_codigo = c.cid_codigo "
+        "left join orcamento o on o.orc_numero = r.orc_numero "
+        "left join orcapg p on p.emp_codigo = o.emp_codigo and p.orc_numero = o.orc_numero "
+        "where %1 order by %2"_s.arg(where, order),
+        params);
+    QList<ListingEntry> entries;
+    for (const QVariantList& row : rows.rows) {
+        if (filter.city && row[0].toInt() != *filter.city) continue;
+        entries << ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(), row[6].toInt(),
+                                row[2].toString(), row[1].toString(), row[7].toInt(),  row[9].toInt(),
+                                row[8].toString(), money(row[10]),    money(row[11]),  row[12]};
+    }
+    return entries;
+}
+
+void printReceivablesListing(TextReport& report, const QList<ListingEntry>& entries, const ListingFilter& filter,
+                             const ListingHeading& heading) {
+    int page = 1;
+    int line = FirstBodyLine;
+    pageHeader(report, filter, heading, page, true);
+    auto clientName = [&](const ListingEntry& entry) {
+        report.print(line, 25, sixDigits(entry.client));
+        report.print(line, 34, entry.name.left(35));
+    };
+    Totals client, overall;
+    if (filter.byClient && !entries.isEmpty()) clientName(entries.front());
+    int current = entries.isEmpty() ? 0 : entries.front().client;
+    for (const ListingEntry& entry : entries) {
+        if (line > LastBodyLine) {
+            report.newPage();
+            pageHeader(report, filter, heading, ++page, true);
+            line = FirstBodyLine;
+            if (filter.byClient) clientName(entry);
+        }
+        if (filter.byClient && entry.client != current) {
+            if (line == FirstBodyLine) {
+                ++line;
+            } else {
+                report.rule(line, 122, 153);
+                ++line;
+            }
+            client.print(report, line, 104, u"Total do Cliente"_s);
+            line += 2;
+            clientName(entry);
+            client = {};
+            current = entry.client;
+        }
+        // A received row still owing more than was paid is left out.
+        if (!(filter.received && entry.debit > entry.credit)) {
+            report.print(line, 1, shown(entry.due));
+            report.print(line, 13, shown(entry.issue));
+            if (!filter.byClient) {
+                report.print(line, 25, sixDigits(entry.client));
+                report.print(line, 34, entry.name.left(35));
+            }
+            report.print(line, 72, sixDigits(entry.serviceOrder));
+            report.print(line, 80, entry.cityName.left(15));
+            report.print(line, 97, shown(entry.paid));
+            report.print(line, 109, entry.invoice.left(6));
+            report.print(line, 116, sixDigits(entry.order));
+            report.printNumber(line, 122, Amount, entry.debit);
+            report.printNumber(line, 133, Amount, entry.credit);
+            report.printNumber(line, 144, Amount, entry.debit - entry.credit);
+            client.add(entry);
+            overall.add(entry);
+        }
+        ++line;
+    }
+    if (filter.byClient && !entries.isEmpty()) {
+        report.rule(line, 122, 153);
+        client.print(report, ++line, 104, u"Total do Cliente"_s);
+        line += 2;
+    }
+    report.rule(line, 1, Width);
+    overall.print(report, line + 1, 109, u"Total Geral"_s);
+}
+
+void printPaymentFormSummary(TextReport& report, Connection& db, const QList<ListingEntry>& entries,
+                             const ListingFilter& filter, const ListingHeading& heading) {
+    pageHeader(report, filter, heading, 1, false);
+    QList<std::pair<QVariant, Currency>> forms;
+    for (const ListingEntry& entry : entries) {
+        auto found = std::find_if(forms.begin(), forms.end(),
+                                  [&entry](const auto& form) { return form.first == entry.paymentForm; });
+        if (found == forms.end()) {
+            forms.append({entry.paymentForm, Currency()});
+            found = forms.end() - 1;
+        }
+        found->second += entry.credit;
+    }
+    int line = FirstBodyLine;
+    Currency total;
+    for (const auto& [form, value] : forms) {
+        const QString name =
+            db.value(u"select fpg_descricao from formapg where fpg_codigo = :fpg"_s, {{u"fpg"_s, form}}).toString();
+        report.print(line, 1, name);
+        report.printNumber(line++, 32, u"###,###,##0.00"_s, value);
+        total += value;
+    }
+    report.print(line, 1, u"T O T A L"_s, TextStyle::Bold);
+    report.printNumber(line, 32, u"###,###,##0.00"_s, total, TextStyle::Bold);
+}

@@ -1,0 +1,129 @@
+#include "finance/billing/billingrun.h"
+#include "finance/tests/receivablefixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Billing : public ReceivableDatabase {
+protected:
+    const QDate due{2026, 4, 10};
+    BillingRequest request{{2026, 3, 1}, {2026, 3, 31}, due, {2026, 4, 10}};
+
+    void addOrder(int number, int forClient, const char* total, QDate date = {2026, 3, 5}) {
+        db->execute(
+            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_data, orc_pedido, orc_tipo, "
+            "onf_total, orc_nome) values (1, :n, :cli, :d, :n, 'O', :t, 'CLIENTE')"_s,
+            {{u"n"_s, number},
+             {u"cli"_s, forClient},
+             {u"d"_s, QDateTime(date, QTime())},
+             {u"t"_s, currencyValue(money(total))}});
+    }
+    ResultSet receivables(int forClient) {
+        return db->query(
+            u"select ctr_lcto, ctr_debito, ctr_credito from receber where cli_codigo = :cli "
+            "order by ctr_lcto"_s,
+            {{u"cli"_s, forClient}});
+    }
+    QList<int> linksOf(const QVariant& entry) {
+        QList<int> orders;
+        for (const QVariantList& row :
+             db->query(u"select rec_orcamento from orcarec where rec_lcto = :l order by 1"_s, {{u"l"_s, entry}}).rows)
+            orders << row[0].toInt();
+        return orders;
+    }
+};
+
+TEST_F(Billing, OneReceivablePerClientAndDueDateLinkedToItsOrders) {
+    addOrder(101, client, "100,00");
+    addOrder(102, client, "50,50", {2026, 3, 20});
+    addOrder(103, client, "70,00", {2026, 4, 2});  // after the period
+    addOrder(104, 1, "30,00");
+    addOrder(105, 1, "20,00");
+    QList<int> steps;
+    EXPECT_EQ(runBilling(*db, request, [&](int done, int) { steps << done; }), 4);
+    EXPECT_EQ(steps, (QList<int>{1, 2, 3, 4}));
+
+    const ResultSet billed = receivables(client);
+    ASSERT_EQ(billed.rows.size(), 1);
+    EXPECT_EQ(billed.rows[0][1].value<Currency>(), money("150,50"));
+    EXPECT_EQ(linksOf(billed.rows[0][0]), (QList<int>{101, 102}));
+    EXPECT_EQ(amountOf(entries().front(), u"CTR_SALDO"_s), money("-150,50"));
+
+    const ResultSet walkIn = receivables(1);
+    ASSERT_EQ(walkIn.rows.size(), 2);
+    for (const QVariantList& row : walkIn.rows) EXPECT_EQ(row[1].value<Currency>(), row[2].value<Currency>());
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_dtatua is null"_s).toInt(), 1);
+
+    EXPECT_EQ(runBilling(*db, request), 0);
+}
+
+TEST_F(Billing, AnOpenReceivableDueOnTheDateTakesTheOrders) {
+    const int open = addEntry(due, "10,00");
+    addOrder(101, client, "100,00");
+    runBilling(*db, request);
+    EXPECT_EQ(receivables(client).rows.size(), 1);
+    EXPECT_EQ(amountOf(entry(open), u"CTR_DEBITO"_s), money("110"));
+    EXPECT_EQ(linksOf(open), QList<int>{101});
+}
+
+TEST_F(Billing, RedoingBillsAgainAndLeavesPaidAndUnlinkedReceivables) {
+    addOrder(101, client, "100,00");
+    addOrder(102, 11, "60,00");
+    addOrder(103, 1, "30,00");
+    runBilling(*db, request);
+    const int instalment = addEntry(due, "45,00", "0", {}, 12);  // a sale's instalment in the range
+    // Client 11 paid part of his receivable.
+    db->execute(u"update receber set ctr_credito = 10 where cli_codigo = 11"_s);
+    db->execute(u"update orcamento set onf_total = 120 where orc_numero = 101"_s);
+
+    request.redo = true;
+    EXPECT_EQ(runBilling(*db, request), 2);
+    const ResultSet billed = receivables(client);
+    ASSERT_EQ(billed.rows.size(), 1);
+    EXPECT_EQ(billed.rows[0][1].value<Currency>(), money("120"));
+    EXPECT_EQ(linksOf(billed.rows[0][0]), QList<int>{101});
+    EXPECT_EQ(receivables(11).rows.size(), 1);
+    EXPECT_EQ(receivables(11).rows[0][2].value<Currency>(), money("10"));
+    EXPECT_EQ(receivables(1).rows.size(), 1);
+    EXPECT_EQ(db->value(u"select count(*) from receber where ctr_lcto = :l"_s, {{u"l"_s, instalment}}).toInt(), 1);
+    EXPECT_EQ(db->value(u"select count(*) from orcarec"_s).toInt(), 3);
+}
+
+// Another terminal inserting a receivable in the middle of a run takes a
+// number of its own; every link names the receivable of its order's client.
+TEST_F(Billing, AnotherTerminalInsertingMeanwhileGetsItsOwnNumber) {
+    addOrder(101, client, "100,00");
+    addOrder(102, 11, "60,00");
+    addOrder(103, 12, "30,00");
+    std::unique_ptr<FirebirdConnection> other = database.connect();
+    runBilling(*db, request, [&](int done, int) {
+        if (done < 3)
+            other->execute(
+                u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_vencto, ctr_debito, "
+                "ctr_credito) values (1, gen_id(gctrlcto, 0) + 1, 99, :v, 5, 0)"_s,
+                {{u"v"_s, QDateTime(due, QTime())}});
+    });
+    EXPECT_EQ(db->value(u"select count(*) from orcarec l join receber r on r.ctr_lcto = l.rec_lcto "
+                        "join orcamento o on o.orc_numero = l.rec_orcamento where r.cli_codigo = o.cli_codigo"_s)
+                  .toInt(),
+              3);
+    EXPECT_EQ(db->value(u"select count(distinct ctr_lcto) from receber"_s).toInt(),
+              db->value(u"select count(*) from receber"_s).toInt());
+    EXPECT_EQ(db->value(u"select count(*) from receber where cli_codigo = 99"_s).toInt(), 2);
+}
+
+TEST_F(Billing, AFailureHalfWayLeavesEverythingAsItWas) {
+    addOrder(101, client, "100,00");
+    addOrder(102, 11, "60,00");
+    db->executeDirect(u"create exception E_TEST 'recusado'"_s);
+    db->executeDirect(
+        u"create trigger TRG_TEST for orcarec before insert as begin "
+        "if (new.rec_orcamento = 102) then exception E_TEST; end"_s);
+    EXPECT_THROW(runBilling(*db, request), std::exception);
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
+    EXPECT_EQ(db->value(u"select count(*) from orcarec"_s).toInt(), 0);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_dtatua is not null"_s).toInt(), 0);
+}
+
+}  // namespace
