@@ -206,7 +206,8 @@ TEST_F(Balcao1Document, ProductsAreFoundByLengthAndRefusedWithoutStockWhenTheSho
         SCOPED_TRACE(c.code);
         EXPECT_EQ(localizaBalcao1(produtos, QString::fromLatin1(c.code), QString::fromLatin1(c.compraRef), c.refuse),
                   c.result);
-        if (c.result != Balcao1Lookup::NotFound)
+        if (c.result != Balcao1Lookup::NotFound) {
             EXPECT_EQ(produtos.fieldByName(u"PRO_CODIGO"_s).asInteger(), c.product);
+        }
     }
 }

@@ -334,20 +334,20 @@ TEST_F(KeyboardQuote, PrintsGoWhereTheCompanySays) {
 }
 
 TEST_F(KeyboardQuote, SaleEntryOfKeyboardShopsOpensTheScreenAndItsReceivables) {
-    gTipoLoja = u"COMPA_CALHA"_s;
-    {
-        StandInScreen screen(u"Tfrmbalcao1"_s);
-        openSaleScreen();
-        EXPECT_EQ(screen.timesOpened(), 1);
-    }
-    StandInScreen payments(u"Tfrmpgto"_s);
-    form->BitBtn1Click();
-    EXPECT_EQ(payments.timesOpened(), 1);
     postItem(u"10"_s, Currency(2));
     key(form->editbar, Qt::Key_F11);
+    EXPECT_TRUE(form->GroupBox6->isEnabled());
+    EXPECT_EQ(form->lbltotal->text(), u"20,00 "_s);
     saveScreenshot(*form, u"frmbalcao1"_s);
     form->showPanel1(16);
     saveScreenshot(*form, u"frmbalcao1_panel1"_s);
+    StandInScreen payments(u"Tfrmpgto"_s);
+    form->BitBtn1Click();
+    EXPECT_EQ(payments.timesOpened(), 1);
+    gTipoLoja = u"COMPA_CALHA"_s;
+    StandInScreen screen(u"Tfrmbalcao1"_s);
+    openSaleScreen();
+    EXPECT_EQ(screen.timesOpened(), 1);
 }
 
 }  // namespace
