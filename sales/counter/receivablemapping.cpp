@@ -20,7 +20,7 @@ Params receivableRow(const InstalmentDetails& details, const ReceivableForm& for
                      const ReceivableShift& shift, const QDate& today) {
     const Instalment& instalment = details.instalment;
     const bool downPayment = instalment.ordem == 0;
-    const bool paid = downPayment || form.credito == u"S";
+    const bool paid = (downPayment && document.downPaymentSettled) || form.credito == u"S";
     const Currency credit = paid ? instalment.valor : Currency();
     Params row{
         {u"EMP_CODIGO"_s, 1},

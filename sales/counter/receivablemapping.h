@@ -36,6 +36,9 @@ struct ReceivableDocument {
     int cupom = 0;  // ONF_CUPOM
     QString nome;  // ORC_NOME
     bool customerHasWindow = false;  // CLI_DIAV1 or CLI_DIAV2 above 0
+    // Whether the down payment (order 0) is paid at once whatever its form;
+    // else it is settled like the other instalments, by its form.
+    bool downPaymentSettled = true;
 };
 
 struct ReceivableShift {

@@ -1,0 +1,353 @@
+#include "app/globals.h"
+#include "app/menuopen.h"
+#include "app/settings.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/report/pagemodel.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/screens.h"
+#include "sales/orders/frmbalcao1.h"
+#include "sales/orders/registration.h"
+#include "sales/orders/tests/quotefixture.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+class KeyboardQuote : public QuoteFixture {
+protected:
+    void SetUp() override {
+        QuoteFixture::SetUp();
+        registerSalesOrders();
+        gTerminal = 60;
+        gTipoLoja = u"COMPA"_s;
+        db->execute(u"update cfo set cfo_receber = 'S' where cfo_codigo = '5102'"_s);
+        db->execute(u"update empresa set emp_vendezero = 'S', sonota = 'S' where emp_empresa = 1"_s);
+        db->execute(u"update produtos set custo = '10.25' where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
+        db->execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (current_date, 60, 1, "
+            "0, 1)"_s);
+        form = openScreen<Tfrmbalcao1>();
+    }
+    void moveTo(QWidget* control) {
+        control->setFocus();
+        QApplication::processEvents();
+    }
+    void key(QWidget* focus, int code) {
+        moveTo(focus);
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        form->FormKeyDown(event);
+    }
+    // A code typed and posted with a quantity and the product's price.
+    void postItem(const QString& code, Currency quantity = Currency(1)) {
+        moveTo(form->editbar);
+        form->editbar->setText(code);
+        moveTo(form->dbeqtd);
+        Dataset& item = *dmvend->tblitensorca;
+        if (item.state() != Dataset::State::Insert && item.state() != Dataset::State::Edit) return;
+        item.fieldByName(u"ITE_QUANTIDADE"_s).setValue(currencyValue(quantity));
+        form->dbeunitExit();
+        form->DBEdit2Exit();
+    }
+    int items() { return count(u"select count(*) from itensorca where orc_numero = :orca"_s, NumeroOrcamento); }
+    void setClient(int client) {
+        form->dbecliente->setText(QString::number(client));
+        form->dbeclienteExit(form->dbenome);
+    }
+
+    FormHandle<Tfrmbalcao1> form;
+};
+
+TEST_F(KeyboardQuote, ItemsAreNumberedFromTwoAndCarryTheirProductsColumns) {
+    postItem(u"10"_s, Currency(3));
+    ASSERT_GT(NumeroOrcamento, 0);
+    const ResultSet row = db->query(
+        u"select ite_item, ite_total, ite_falta, ite_totcusto, ite_nserie, ite_encomenda from itensorca "
+        "where orc_numero = :orca"_s,
+        {{u"orca"_s, NumeroOrcamento}});
+    ASSERT_EQ(row.rows.size(), 1);
+    EXPECT_EQ(row.rows[0][0].toInt(), 2);
+    EXPECT_EQ(toCurrency(row.rows[0][1]), Currency(30));
+    EXPECT_EQ(toCurrency(row.rows[0][2]), Currency(97));
+    EXPECT_EQ(row.rows[0][4].toString(), u"UN"_s);
+    EXPECT_EQ(row.rows[0][5].toString(), u"Não"_s);
+    EXPECT_EQ(toCurrency(db->value(u"select onf_total from orcamento where orc_numero = :orca"_s,
+                                   {{u"orca"_s, NumeroOrcamento}})),
+              Currency(30));
+    EXPECT_EQ(form->lbltotal->text(), u"30,00 "_s);
+    // "ABCDEFGHIJ" writes the cost 10,25 as AJBE.
+    gFormula = u"ABCDEFGHIJ"_s;
+    postItem(u"10"_s);
+    EXPECT_EQ(form->Label24->text(), u"AJBE"_s);
+}
+
+TEST_F(KeyboardQuote, AutomaticQuantityTakesThePresetOfF8) {
+    gQtdVenda = u"auto"_s;
+    moveTo(form->editbar);
+    form->editbar->setText(u"-1"_s);
+    key(form->editbar, Qt::Key_F8);
+    EXPECT_EQ(form->Label23->text(), u"-01"_s);
+    form->editbar->setText(u"10"_s);
+    moveTo(form->dbeqtd);
+    EXPECT_EQ(toCurrency(db->value(u"select ite_quantidade from itensorca where orc_numero = :orca"_s,
+                                   {{u"orca"_s, NumeroOrcamento}})),
+              Currency(-1));
+    EXPECT_EQ(toCurrency(db->value(u"select ite_total from itensorca where orc_numero = :orca"_s,
+                                   {{u"orca"_s, NumeroOrcamento}})),
+              Currency(-10));
+}
+
+TEST_F(KeyboardQuote, UnknownCodesOfferTheQuickRegistrationAndStockRulesHold) {
+    db->execute(u"update empresa set emp_vendezero = 'N'"_s);
+    dmvend->tblempresa->refresh();
+    db->execute(u"update produtos set qtdatual = 0 where pro_codigo = :pro"_s, {{u"pro"_s, NoStockGroup}});
+    {
+        ScriptedDialogs answers{Answer::No};
+        postItem(u"999"_s);
+        EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado, deseja cadastrá-lo?"_s});
+    }
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        postItem(u"11"_s);
+        EXPECT_EQ(answers.texts(), QStringList{u"Produto sem estoque"_s});
+    }
+    db->execute(u"update empresa set emp_vendezero = 'S'"_s);
+    dmvend->tblempresa->refresh();
+    postItem(u"11"_s);
+    EXPECT_EQ(items(), 1);
+}
+
+TEST_F(KeyboardQuote, TheCustomersItemLimitRefusesTheItemAfterIt) {
+    db->execute(u"update cliente set cli_ip = '3' where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    postItem(u"10"_s);
+    form->Tag = 0;
+    dmvend->tblorca->edit();
+    dmvend->tblorca->fieldByName(u"CLI_CODIGO"_s).setValue(Client);
+    dmvend->tblorca->post();
+    dmvend->tblcliente->setSql(u"select * from cliente where cli_codigo = :cli"_s);
+    dmvend->tblcliente->setParam(u"cli"_s, Client);
+    dmvend->tblcliente->close();
+    dmvend->tblcliente->open();
+    for (int i = 0; i < 3; ++i) postItem(u"10"_s);
+    EXPECT_EQ(items(), 4);
+    // Four items on a limit of three: entering the code field goes to the discount.
+    EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit2);
+    ScriptedDialogs answers{Answer::Ok};
+    form->Tag = 0;
+    form->editbar->setText(u"10"_s);
+    form->editbarExit(form->dbeqtd);
+    EXPECT_EQ(answers.texts(), QStringList{u"Esgotado o número de itens permitidos para este cliente!"_s});
+    EXPECT_EQ(items(), 4);
+}
+
+TEST_F(KeyboardQuote, ADiscountAboveTheMaximumNeedsTheSupervisor) {
+    gDescontoMax = Currency(10);
+    postItem(u"10"_s, Currency(20));
+    key(form->editbar, Qt::Key_F11);
+    ASSERT_TRUE(form->GroupBox6->isEnabled());
+    form->dbedescontoEnter();
+    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(20);
+    form->dbedescontoExit();
+    EXPECT_FALSE(form->Panel7->isVisible());
+    EXPECT_EQ(form->CurrencyEdit2->value(), Currency(10));
+
+    form->dbedescontoEnter();
+    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(u"20.01"_s);
+    form->dbedescontoExit();
+    EXPECT_TRUE(form->Panel7->isVisible());
+    EXPECT_EQ(form->Tag, TagDescontoPendente);
+    ScriptedDialogs answers{Answer::Ok};
+    form->Edit3->setText(u"errada"_s);
+    moveTo(form->CurrencyEdit2);
+    EXPECT_EQ(answers.texts(), QStringList{u"Senha inválida!!!"_s});
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(20));
+    EXPECT_EQ(form->Tag, 0);
+    EXPECT_FALSE(form->Panel7->isVisible());
+}
+
+TEST_F(KeyboardQuote, CustomerChecksRefuseBlockedUndocumentedAndOverdueCustomers) {
+    postItem(u"10"_s);
+    key(form->editbar, Qt::Key_F11);
+    db->execute(u"update cliente set cli_situacao = 'S' where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        setClient(Client);
+        EXPECT_EQ(answers.texts(), QStringList{u"Procurar a Administração!"_s});
+    }
+    db->execute(u"update cliente set cli_situacao = 'N' where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    db->execute(u"update empresa set emp_docobr = 'S'"_s);
+    dmvend->tblempresa->refresh();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        setClient(Client);
+        EXPECT_EQ(answers.texts(), QStringList{u"Cliente sem CPF ou CNPJ, cadastre antes de prosseguir!!!"_s});
+    }
+    db->execute(u"update cliente set cli_cpf = '123.456.789-09' where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    setClient(Client);  // no message
+
+    gVencidos = 30;
+    const auto overdue = [&](int days) {
+        db->execute(u"delete from receber"_s);
+        db->execute(
+            u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_credito, ctr_data, ctr_vencto) "
+            "values (1, 1, :cli, 10, 0, current_date - 60, :venc)"_s,
+            {{u"cli"_s, Client}, {u"venc"_s, QDateTime(QDate::currentDate().addDays(-days), QTime())}});
+    };
+    overdue(30);
+    setClient(Client);
+    EXPECT_TRUE(form->btnpedido->isEnabled());
+    overdue(31);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        setClient(Client);
+        EXPECT_FALSE(form->btnpedido->isEnabled());
+        EXPECT_FALSE(form->btngravar->isEnabled());
+    }
+    db->execute(u"update cliente set cli_libera = 1, cli_liberacao = current_date where cli_codigo = :cli"_s,
+                {{u"cli"_s, Client}});
+    setClient(Client);
+    EXPECT_TRUE(form->btnpedido->isEnabled());
+}
+
+TEST_F(KeyboardQuote, ACashOrderTakesTheReceivedAmountAndShowsTheChange) {
+    db->execute(u"update produtos set preco = '87.5' where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
+    for (const auto& [received, change] : {std::pair{"100,00", "12,50"}, std::pair{"80,00", "0,00"}}) {
+        postItem(u"10"_s);
+        const int number = NumeroOrcamento;
+        key(form->editbar, Qt::Key_F9);
+        ASSERT_TRUE(form->Panel5->isVisible());
+        EXPECT_GT(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 0);
+        form->recebido->setValue(*Currency::parse(QString::fromLatin1(received)));
+        form->recebidoExit();
+        EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(change));
+        EXPECT_FALSE(form->Panel5->isVisible());
+    }
+}
+
+TEST_F(KeyboardQuote, GivingUpDeletesOnlyTheDocumentMadeHere) {
+    postItem(u"10"_s);
+    const int made = NumeroOrcamento;
+    form->BitBtn3Click();
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, made), 0);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, made), 0);
+
+    storeDocument(500, 0);
+    addLine(500, Plain, 2, Currency(1));
+    EmpresaOrcamento = 1;
+    NumeroOrcamento = 500;
+    form->CarregaDocumento();
+    form->BitBtn3Click();
+    form->close();
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = 500"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 500"_s), 1);
+}
+
+TEST_F(KeyboardQuote, F6FindsTheNewestOpenQuoteOfTheCustomer) {
+    storeDocument(600, 15);
+    moveTo(form->editbar);
+    form->editbar->setText(QString::number(Client));
+    key(form->editbar, Qt::Key_F6);
+    EXPECT_FALSE(form->btngravar->isEnabled());
+    EXPECT_EQ(DocumentoAberto, 0);
+    storeDocument(601, 0);
+    storeDocument(602, 0);
+    form->editbar->setText(QString::number(Client));
+    key(form->editbar, Qt::Key_F6);
+    EXPECT_EQ(NumeroOrcamento, 602);
+    EXPECT_TRUE(form->btngravar->isEnabled());
+}
+
+TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
+    storeDocument(700, 33);
+    addLine(700, Plain, 2, Currency(1));
+    addReceivable(700, 1, Currency(10), Currency());
+    EmpresaOrcamento = 1;
+    NumeroOrcamento = 700;
+    ScriptedDialogs answers{Answer::Yes};
+    form->CarregaDocumento();
+    EXPECT_EQ(answers.texts(), QStringList{u"Esta venda já foi confirmada, deseja realmente extorna-la?"_s});
+    EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = 700"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 0);
+    EXPECT_EQ(stock(Plain), Currency(101));
+}
+
+TEST_F(KeyboardQuote, PrintsGoWhereTheCompanySays) {
+    const QString port = QDir(gPastaSistema).filePath(u"bobina.txt"_s);
+    gBobina = port;
+    gBobinaM = u"EPSON"_s;
+    gViasBobina = 2;
+    db->execute(u"update empresa set emp_tipoorca = 3, emp_fantasia = 'LOJA', emp_telefone = '4000'"_s);
+    dmvend->tblempresa->refresh();
+    postItem(u"10"_s);
+    key(form->editbar, Qt::Key_F11);
+    form->Edit1->setText(u"1"_s);
+    form->GeraParcelas();
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btngravarClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja emitir a segunda via?"_s});
+    }
+    QFile roll(port);
+    ASSERT_TRUE(roll.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(roll.readAll().contains("Orcamento:"));
+
+    // The A4 form of another screen, asked for by name.
+    db->execute(u"update empresa set emp_tipoorca = 2"_s);
+    dmvend->tblempresa->refresh();
+    StandInScreen pedido1(u"Tfrmpedido1"_s);
+    int documents = 0;
+    pedido1.onShow([&](Form&) { documents = dmvend->tblorca->recordCount(); });
+    postItem(u"10"_s);
+    const int number = NumeroOrcamento;
+    key(form->editbar, Qt::Key_F11);
+    form->Edit1->setText(u"1"_s);
+    form->GeraParcelas();
+    form->btngravarClick();
+    EXPECT_EQ(pedido1.timesOpened(), 1);
+    EXPECT_EQ(documents, 1);
+
+    // Its e-mail: the quote as PDF in temp, with the presets.
+    form->NumeroImpressao = number;
+    PageModel pages;
+    pages.pages.emplace_back();
+    form->prepareQuoteMail(pages);
+    EXPECT_EQ(ArquivoAnexo, QDir(gPastaSistema).filePath(u"temp/orcamento%1.pdf"_s.arg(number, 6, 10, QChar(u'0'))));
+    EXPECT_TRUE(QFile::exists(ArquivoAnexo));
+    EXPECT_EQ(TextoEmail, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
+    EXPECT_EQ(MensagemEmail, u"LOJA"_s);
+    EXPECT_EQ(SaudacaoEmail, u"4000"_s);
+}
+
+TEST_F(KeyboardQuote, SaleEntryOfKeyboardShopsOpensTheScreenAndItsReceivables) {
+    postItem(u"10"_s, Currency(2));
+    key(form->editbar, Qt::Key_F11);
+    EXPECT_TRUE(form->GroupBox6->isEnabled());
+    EXPECT_EQ(form->lbltotal->text(), u"20,00 "_s);
+    saveScreenshot(*form, u"frmbalcao1"_s);
+    form->showPanel1(16);
+    saveScreenshot(*form, u"frmbalcao1_panel1"_s);
+    StandInScreen payments(u"Tfrmpgto"_s);
+    form->BitBtn1Click();
+    EXPECT_EQ(payments.timesOpened(), 1);
+    gTipoLoja = u"COMPA_CALHA"_s;
+    StandInScreen screen(u"Tfrmbalcao1"_s);
+    openSaleScreen();
+    EXPECT_EQ(screen.timesOpened(), 1);
+}
+
+}  // namespace
