@@ -285,6 +285,38 @@ const std::vector<Step>& steps() {
                       "create table NOTANUMERO (EMP_CODIGO INTEGER NOT NULL, ONF_SERIE VARCHAR(3) NOT NULL, "
                       "ONF_NOTA INTEGER NOT NULL, constraint XPKNOTANUMERO primary key (EMP_CODIGO, ONF_SERIE, "
                       "ONF_NOTA))")}},
+        // Stock counts keep what was counted and why; the browser's correction
+        // letters; purchase orders' header and lines; the lock an invoice
+        // import takes on a new supplier's CNPJ.
+        {115,
+         116,
+         {addColumn("INVENTARIO", "CONTADOS", "NUMERIC(18,3)"),
+          addColumn("INVENTARIO", "ANTERIOR", "NUMERIC(18,3)"),
+          addColumn("INVENTARIO", "JUSTIF", "VARCHAR(100)"),
+          createTable("CARTA",
+                      "create table CARTA (EMP_CODIGO INTEGER NOT NULL, ONF_NOTA INTEGER NOT NULL, ONF_SERIE "
+                      "VARCHAR(3) NOT NULL, CCE_SEQ INTEGER NOT NULL, CCE_LIVRE BLOB SUB_TYPE TEXT, CCE_DATA "
+                      "TIMESTAMP, constraint XPKCARTA primary key (EMP_CODIGO, ONF_NOTA, ONF_SERIE, CCE_SEQ))"),
+          createTable("FORNECEDOR_CNPJ",
+                      "create table FORNECEDOR_CNPJ (CNPJ VARCHAR(14) NOT NULL, constraint PK_FORNECEDOR_CNPJ "
+                      "primary key (CNPJ))"),
+          addColumn("PEDCOMPRA", "CON_CODIGO", "INTEGER"),
+          addColumn("PEDCOMPRA", "PCO_ENDERECO", "VARCHAR(40)"),
+          addColumn("PEDCOMPRA", "PCO_BAIRRO", "VARCHAR(25)"),
+          addColumn("PEDCOMPRA", "CID_CODIGO", "INTEGER"),
+          addColumn("PEDCOMPRA", "PCO_TELEFONE", "VARCHAR(15)"),
+          addColumn("PEDCOMPRA", "FUN_CODIGO", "INTEGER"),
+          addColumn("PEDCOMPRA", "PCO_DATACANCEL", "TIMESTAMP"),
+          addColumn("PEDCOMPRA", "PCO_DESCONTO", "DOUBLE PRECISION"),
+          addColumn("PEDCOMPRA", "PCO_LIQUIDO", "DOUBLE PRECISION"),
+          addColumn("PEDCOMPRA", "PCO_PEDOBS", "BLOB SUB_TYPE TEXT"),
+          addColumn("PEDCOMPRA", "PCO_NOME", "VARCHAR(35)"),
+          addColumn("ITPEDCOMPRA", "IPC_QUANTIDADE", "DOUBLE PRECISION"),
+          addColumn("ITPEDCOMPRA", "IPC_UNITARIO", "DOUBLE PRECISION"),
+          addColumn("ITPEDCOMPRA", "IPC_DESCONTO", "DOUBLE PRECISION"),
+          addColumn("ITPEDCOMPRA", "IPC_TOTAL", "DOUBLE PRECISION"),
+          addColumn("ITPEDCOMPRA", "IPC_ATENDIDO", "DOUBLE PRECISION"),
+          addColumn("ITPEDCOMPRA", "PRO_DESCRICAO", "VARCHAR(35)")}},
     };
     return all;
 }

@@ -104,7 +104,7 @@ TEST_F(Schema, NarrowUnitPriceIsWidened) {
 }
 
 TEST_F(Schema, VersionsWithoutAStepAreLeftAlone) {
-    for (int version : {59, 81, 115, 116}) {
+    for (int version : {59, 81, 116, 117}) {
         setSchemaVersion(*db, version);
         EXPECT_FALSE(runUpgradeStep(*db).has_value()) << version;
         EXPECT_EQ(schemaVersion(*db), version);
@@ -291,4 +291,14 @@ TEST_F(Schema, FinanceDateIndexesAndTheInvoiceSaveTablesComeWithTheUpgrade) {
         EXPECT_TRUE(indexExists(*db, index)) << index;
     EXPECT_TRUE(columnExists(*db, "ORCAMENTO", "ORC_ESTOQUE"));
     EXPECT_TRUE(tableExists(*db, "NOTANUMERO"));
+}
+
+TEST_F(Schema, CountsLettersPurchaseOrdersAndTheSupplierLockComeWithTheUpgrade) {
+    setSchemaVersion(*db, 115);
+    ASSERT_EQ(runUpgradeStep(*db)->to, 116);
+    EXPECT_TRUE(columnExists(*db, "INVENTARIO", "JUSTIF"));
+    EXPECT_TRUE(tableExists(*db, "CARTA"));
+    EXPECT_TRUE(tableExists(*db, "FORNECEDOR_CNPJ"));
+    EXPECT_TRUE(columnExists(*db, "PEDCOMPRA", "PCO_NOME"));
+    EXPECT_TRUE(columnExists(*db, "ITPEDCOMPRA", "PRO_DESCRICAO"));
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/screens.h"
 #include "sales/orders/balcao1prints.h"
 #include "sales/orders/frmbalcao1.h"
+#include "sales/orders/orderprints.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -63,7 +64,11 @@ void Tfrmbalcao1::printAs(int tipo) {
     cliente.open();
     dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, orca.fieldByName(u"FUN_CODIGO"_s).value());
     if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
-    openScreen(u"Tfrmpedido1"_s, this);
+    openScreen(u"Tfrmpedido1"_s, this, [this](Form& form) {
+        form.setProperty(
+            "enviar",
+            QVariant::fromValue(OrderPrintForm::Send([this](const PageModel& pages) { RLPreviewSetup1Send(pages); })));
+    });
 }
 
 void Tfrmbalcao1::RLPreviewSetup1Send(const PageModel& pages) {

@@ -11,6 +11,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/frmbalcao1.h"
+#include "sales/orders/orderprints.h"
 #include "sales/orders/registration.h"
 #include "sales/orders/tests/quotefixture.h"
 
@@ -311,7 +312,11 @@ TEST_F(KeyboardQuote, PrintsGoWhereTheCompanySays) {
     dmvend->tblempresa->refresh();
     StandInScreen pedido1(u"Tfrmpedido1"_s);
     int documents = 0;
-    pedido1.onShow([&](Form&) { documents = dmvend->tblorca->recordCount(); });
+    bool canSend = false;
+    pedido1.onShow([&](Form& shown) {
+        documents = dmvend->tblorca->recordCount();
+        canSend = bool(shown.property("enviar").value<OrderPrintForm::Send>());
+    });
     postItem(u"10"_s);
     const int number = NumeroOrcamento;
     key(form->editbar, Qt::Key_F11);
@@ -320,6 +325,7 @@ TEST_F(KeyboardQuote, PrintsGoWhereTheCompanySays) {
     form->btngravarClick();
     EXPECT_EQ(pedido1.timesOpened(), 1);
     EXPECT_EQ(documents, 1);
+    EXPECT_TRUE(canSend);
 
     // Its e-mail: the quote as PDF in temp, with the presets.
     form->NumeroImpressao = number;
