@@ -274,9 +274,12 @@ void Tfrmsugestao::btnimprimirClick() {
     if (!Edit1->text().trimmed().isEmpty()) criteria.supplier = Edit1->text().trimmed().toInt();
     if (dblgrupo->currentIndex() >= 0 && dblgrupo->keyValue().isValid()) criteria.group = dblgrupo->keyValue().toInt();
     criteria.brands = selectedBrands();
-    Gauge1->setRange(0, 0);
     Gauge1->show();
-    tblpedido = purchaseSuggestion(*dmvend->juxdados, criteria);
+    // One step per sold product; the bar repaints itself when a step shows.
+    tblpedido = purchaseSuggestion(*dmvend->juxdados, criteria, [this](int done, int total) {
+        if (Gauge1->maximum() != total) Gauge1->setRange(0, total);
+        Gauge1->setValue(done);
+    });
     std::stable_sort(tblpedido.begin(), tblpedido.end(), [](const SuggestionLine& a, const SuggestionLine& b) {
         return a.brand != b.brand ? a.brand < b.brand : a.description < b.description;
     });

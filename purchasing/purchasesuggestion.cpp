@@ -44,7 +44,8 @@ Currency suggestedQuantity(Currency sold, Currency stock, int days, int coverage
     return missing < Currency(0) ? Currency(0) : missing;
 }
 
-QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteria& criteria) {
+QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteria& criteria,
+                                         const std::function<void(int done, int total)>& progress) {
     Params params{{u"inicio"_s, QDateTime(criteria.first, QTime())},
                   {u"fim"_s, QDateTime(criteria.last, QTime(23, 59, 59, 999))}};
     QString conditions;
@@ -70,7 +71,9 @@ QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteri
         params);
     const int days = suggestionDays(criteria.first, criteria.last);
     QList<SuggestionLine> lines;
+    int done = 0;
     for (const QVariantList& row : sales.rows) {
+        if (progress) progress(++done, int(sales.rows.size()));
         const QString brand = toText(row.at(8)).trimmed();
         if (!criteria.brands.contains(brand)) continue;
         SuggestionLine line;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Connection;
@@ -44,8 +45,10 @@ struct SuggestionLine {
 };
 
 // One sales query for the period (each sale line once) and the last supplier
-// of every line kept; in the query's order (description).
-QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteria& criteria);
+// of every line kept; in the query's order (description). `progress` hears
+// of each sold product gone through, out of all of them.
+QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteria& criteria,
+                                         const std::function<void(int done, int total)>& progress = {});
 
 // The quotation sheet's F11: the product's stock becomes the line's.
 void correctStock(Connection& db, int product, Currency stock);

@@ -89,8 +89,12 @@ protected:
 };
 
 TEST_F(PurchaseSuggestion, SalesOfThePeriodAndBrandsBecomeLines) {
-    const QList<SuggestionLine> lines = purchaseSuggestion(*db, criteria());
+    QList<std::pair<int, int>> steps;
+    const QList<SuggestionLine> lines =
+        purchaseSuggestion(*db, criteria(), [&](int done, int total) { steps.append({done, total}); });
     ASSERT_EQ(lines.size(), 2);  // rice and product 3; 2's brand is not chosen, 5 is inactive
+    // The progress steps through every sold product of the active ones, chosen brand or not.
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     const SuggestionLine* rice = find(lines, Rice);
     ASSERT_TRUE(rice);
     EXPECT_EQ(rice->sold, Currency(10));

@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/amountedit.h"
 #include "sales/counter/cashdrawer.h"
+#include "platform/ui/screens.h"
 #include "sales/counter/counterprints.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/orderticket.h"
@@ -37,11 +38,12 @@ void Tfrmbalcao0::impedido() {
     openPrintDatasets();
     const int tipoPedido = dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger();
     switch (jva4->isChecked() ? CounterPrint::A4 : counterPrintFor(tipoPedido, gBobinaM)) {
-    case CounterPrint::A4: {
-        Tfrmpedido form;
-        form.preview([this](const PageModel& pages) { RLPreviewSetup1Send(pages); });
+    case CounterPrint::A4:
+        openScreen(u"Tfrmpedido"_s, this, [this](Form& form) {
+            form.setProperty("enviar", QVariant::fromValue(OrderPrintForm::Send(
+                                           [this](const PageModel& pages) { RLPreviewSetup1Send(pages); })));
+        });
         break;
-    }
     case CounterPrint::Ticket:
         printTextOrder(printData(), TextOrder::Ticket, settings_.ped4, defaultCounterLayout, textOrderPort);
         break;

@@ -19,6 +19,7 @@
 #include "app/frmsendmail.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/orders/orderprints.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -37,6 +38,7 @@ class CounterPrints : public CounterFixture {
 protected:
     void SetUp() override {
         CounterFixture::SetUp();
+        registerOrderPrints();
         db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
         dmvend->tblcfo->refresh();
         addProduct({.code = 10, .description = u"ARROZ AGULHINHA"_s, .preco = 30});
