@@ -43,7 +43,7 @@ Connection& statementDb() { return *dmvend->zcon; }
 
 }  // namespace
 
-Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : Form(parent) {
+Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     setWindowTitle(u"Extrato de Contas de Clientes"_s);
     auto* grid = new QGridLayout(this);
     edtdata1 = reportDateEdit(this, u"edtdata1"_s);
@@ -122,16 +122,9 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : Form(parent) {
     connectHandler(btnselecionar, &QPushButton::clicked, this, &Tfrmextcompleto::btnselecionarClick);
     connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmextcompleto::btnimprimirClick);
     connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
-    connectHandler(btnpesquisa, &QPushButton::clicked, this, [this] {
-        Tag = 2;
-        openScreenModeless(u"Tfrmccli"_s);
-    });
+    connectClientChoice(Picker::Modeless);
     connectHandler(chktodos, &QCheckBox::clicked, this, &Tfrmextcompleto::chooseAll);
     connectHandler(edtbusca, &QLineEdit::textEdited, this, &Tfrmextcompleto::findName);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old == edtcodigo)
-            dispatchReportingErrors([this] { return checkClientField(statementDb(), edtcodigo, lblnome); });
-    });
     setKeyPreview(true);
     setEnterAsTab(true);
     resize(760, 720);
@@ -139,20 +132,6 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : Form(parent) {
 
 void Tfrmextcompleto::FormShow() {
     fillChoices(cmbempresa, statementDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
-}
-
-void Tfrmextcompleto::FormActivate() {
-    if (Tag == 1) {
-        close();
-        return;
-    }
-    if (Tag == 2) {
-        Tag = 0;
-        edtcodigo->setText(QString::number(CodigoSelecionado));
-        edtcodigo->setFocus();
-        return;
-    }
-    edtdata1->setFocus();
 }
 
 CompleteFilter Tfrmextcompleto::filter() const {

@@ -4,7 +4,7 @@
 // todos") and its print.
 
 #include "finance/statements/completestatement.h"
-#include "platform/ui/form.h"
+#include "finance/statements/clientreportform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,24 +15,22 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-class Tfrmextcompleto : public Form {
+class Tfrmextcompleto : public ClientReportForm {
     Q_OBJECT
 public:
     explicit Tfrmextcompleto(QWidget* parent = nullptr);
 
-    QDateEdit *edtdata1, *edtdata2;
+    QDateEdit* edtdata2;
     QComboBox *cmbempresa, *cmbtipo;
-    QLineEdit *edtcodigo, *edtbusca;
-    QLabel* lblnome;
+    QLineEdit* edtbusca;
     QRadioButton *rbvencimento, *rbvenda, *rbfiltrovencto, *rbfiltroemissao, *rbfiltrorecebimento;
     QCheckBox *chkzero, *chkpagina, *chkprodutos, *chkbobina, *chkresumo, *chktodos;
-    QPushButton *btnpesquisa, *btnselecionar, *btnimprimir, *btnsair;
+    QPushButton *btnselecionar, *btnimprimir, *btnsair;
     QTableWidget* grdclientes;
 
     const QList<StatementClient>& clients() const { return clients_; }
 
     void FormShow() override;
-    void FormActivate() override;
     bool FormKeyDown(QKeyEvent& event) override;
 
     void btnselecionarClick();

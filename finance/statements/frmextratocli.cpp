@@ -40,7 +40,7 @@ Connection& statementDb() { return *dmvend->zcon; }
 
 }  // namespace
 
-Tfrmextratocli::Tfrmextratocli(QWidget* parent) : Form(parent) {
+Tfrmextratocli::Tfrmextratocli(QWidget* parent) : ClientReportForm(parent) {
     setWindowTitle(u"Extrato de Contas de Clientes"_s);
     auto* grid = new QGridLayout(this);
     edtdata1 = reportDateEdit(this, u"edtdata1"_s);
@@ -102,13 +102,7 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : Form(parent) {
 
     connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmextratocli::btnimprimirClick);
     connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
-    connectHandler(btnpesquisa, &QPushButton::clicked, this, [this] {
-        Tag = 2;
-        openScreen(u"Tfrmccli"_s, this);
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old == edtcodigo) dispatchReportingErrors([this] { return edtcodigoExit(); });
-    });
+    connectClientChoice(Picker::Modal);
     setKeyPreview(true);
     setEnterAsTab(true);
 }
@@ -118,22 +112,6 @@ void Tfrmextratocli::FormShow() {
     fillChoices(cmbempresa, statementDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
     fillChoices(cmbforma, statementDb(), u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
 }
-
-void Tfrmextratocli::FormActivate() {
-    if (Tag == 1) {
-        close();
-        return;
-    }
-    if (Tag == 2) {
-        Tag = 0;
-        edtcodigo->setText(QString::number(CodigoSelecionado));
-        edtcodigo->setFocus();
-        return;
-    }
-    edtdata1->setFocus();
-}
-
-bool Tfrmextratocli::edtcodigoExit() { return checkClientField(statementDb(), edtcodigo, lblnome); }
 
 void Tfrmextratocli::btnimprimirClick() {
     StatementFilter filter;

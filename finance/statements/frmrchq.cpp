@@ -36,7 +36,7 @@ Connection& listingDb() { return *dmvend->zcon; }
 
 }  // namespace
 
-Tfrmrchq::Tfrmrchq(QWidget* parent) : Form(parent) {
+Tfrmrchq::Tfrmrchq(QWidget* parent) : ClientReportForm(parent) {
     setWindowTitle(u"Relação de Lançamentos"_s);
     auto* grid = new QGridLayout(this);
     edtdata1 = reportDateEdit(this, u"edtdata1"_s);
@@ -103,14 +103,7 @@ Tfrmrchq::Tfrmrchq(QWidget* parent) : Form(parent) {
 
     connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmrchq::btnimprimirClick);
     connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
-    connectHandler(btnpesquisa, &QPushButton::clicked, this, [this] {
-        Tag = 2;
-        openScreen(u"Tfrmccli"_s, this);
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old == edtcodigo)
-            dispatchReportingErrors([this] { return checkClientField(listingDb(), edtcodigo, lblnome); });
-    });
+    connectClientChoice(Picker::Modal);
     setKeyPreview(true);
     setEnterAsTab(true);
 }
@@ -119,20 +112,6 @@ void Tfrmrchq::FormShow() {
     fillChoices(cmbcidade, listingDb(), u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
     fillChoices(cmbempresa, listingDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
     fillChoices(cmbforma, listingDb(), u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
-}
-
-void Tfrmrchq::FormActivate() {
-    if (Tag == 1) {
-        close();
-        return;
-    }
-    if (Tag == 2) {
-        Tag = 0;
-        edtcodigo->setText(QString::number(CodigoSelecionado));
-        edtcodigo->setFocus();
-        return;
-    }
-    edtdata1->setFocus();
 }
 
 void Tfrmrchq::btnimprimirClick() {

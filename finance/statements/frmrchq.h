@@ -3,7 +3,7 @@
 // listing and its print; the screen closes on its next activation after a
 // listing.
 
-#include "platform/ui/form.h"
+#include "finance/statements/clientreportform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,21 +13,18 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class Tfrmrchq : public Form {
+class Tfrmrchq : public ClientReportForm {
     Q_OBJECT
 public:
     explicit Tfrmrchq(QWidget* parent = nullptr);
 
-    QDateEdit *edtdata1, *edtdata2;
+    QDateEdit* edtdata2;
     QRadioButton *rbvencimento, *rbemissao, *rbrecebimento, *rbexecucao, *rbreceber, *rbrecebidas;
     QComboBox *cmbcidade, *cmbempresa, *cmbforma;
-    QLineEdit* edtcodigo;
-    QLabel* lblnome;
     QCheckBox *chkcliente, *chkresumo, *chkrecebimento, *chkoriginal;
-    QPushButton *btnpesquisa, *btnimprimir, *btnsair;
+    QPushButton *btnimprimir, *btnsair;
 
     void FormShow() override;
-    void FormActivate() override;
     bool FormKeyDown(QKeyEvent& event) override;
 
     void btnimprimirClick();

@@ -1,0 +1,46 @@
+#include "finance/statements/clientreportform.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "finance/statements/reportfilters.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+ClientReportForm::ClientReportForm(QWidget* parent) : Form(parent) {}
+
+void ClientReportForm::connectClientChoice(Picker picker) {
+    connectHandler(btnpesquisa, &QPushButton::clicked, this, [this, picker] {
+        Tag = 2;
+        if (picker == Picker::Modal) openScreen(u"Tfrmccli"_s, this);
+        else openScreenModeless(u"Tfrmccli"_s);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == edtcodigo) dispatchReportingErrors([this] { return edtcodigoExit(); });
+    });
+}
+
+void ClientReportForm::FormActivate() {
+    if (Tag == 1) {
+        close();
+        return;
+    }
+    if (Tag == 2) {
+        Tag = 0;
+        edtcodigo->setText(QString::number(CodigoSelecionado));
+        edtcodigo->setFocus();
+        return;
+    }
+    edtdata1->setFocus();
+}
+
+bool ClientReportForm::edtcodigoExit() { return checkClientField(*dmvend->zcon, edtcodigo, lblnome); }

@@ -1,0 +1,33 @@
+#pragma once
+// What the statements and the receivables listing share: a period from
+// edtdata1, and a client typed in edtcodigo (its name in lblnome when the
+// field is left) or chosen through the client picker of btnpesquisa, which
+// hands it back on the next activation (Tag 2). Tag 1, set after a print,
+// closes the screen on its next activation.
+
+#include "platform/ui/form.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class ClientReportForm : public Form {
+    Q_OBJECT
+public:
+    QDateEdit* edtdata1 = nullptr;
+    QLineEdit* edtcodigo = nullptr;
+    QLabel* lblnome = nullptr;
+    QPushButton* btnpesquisa = nullptr;
+
+    void FormActivate() override;
+    // Leaving "Cliente": the name, or "Cliente não encontrado!".
+    bool edtcodigoExit();
+
+protected:
+    explicit ClientReportForm(QWidget* parent);
+    // Once the controls exist: the picker, as a modal window or a child
+    // window of the main one, and the check of the code when it is left.
+    enum class Picker { Modal, Modeless };
+    void connectClientChoice(Picker picker);
+};
