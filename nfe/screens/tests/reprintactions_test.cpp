@@ -9,6 +9,7 @@
 #include "nfe/screens/reprintactions.h"
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/textprint/textpreview.h"
@@ -82,6 +83,11 @@ TEST_F(Reimpressao, TheTextOrderGoesToTheMappedPortInPagesOfItsKind) {
             ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
             ScriptedModals modais{modalStep<TextPreview>([&](TextPreview& p) {
                 previa = p.shownText();
+                if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+                    p.resize(1200, 760);
+                    p.show();
+                    saveScreenshot(p, u"reprint_order_132_"_s + QString::number(linhas));
+                }
                 p.printClick();
             })};
             tela->btnimprimir->click();
