@@ -10,6 +10,7 @@
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/pesqorcaselecao.h"
+#include "nfe/screens/reprintactions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -44,8 +45,6 @@ namespace {
 const QString ItensDoDocumento =
     u"select i.*, p.descricao from itensorca i left join produtos p on p.pro_codigo = i.pro_codigo "
     "where i.emp_codigo = :emp and i.orc_numero = :orca order by p.descricao"_s;
-const QString ParcelasDoDocumento =
-    u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by emp_numero, orc_numero, pag_ordem"_s;
 const int LinhasPorLeitura = 100;
 
 RowColors contingenciaEmAmarelo(const DatasetRow& row) {
@@ -274,6 +273,8 @@ void Tfrmedorca::wire() {
     liga(btnaceitar, &Tfrmedorca::btnaceitarClick);
     liga(btnsair, &Tfrmedorca::btnsairClick);
     liga(btnexcluir, &Tfrmedorca::btnexcluirClick);
+    liga(btnimprimir, &Tfrmedorca::btnimprimirClick);
+    liga(btnimprimirA4, &Tfrmedorca::btnimprimirA4Click);
     liga(BitBtn6, &Tfrmedorca::BitBtn6Click);
     liga(btnduplicar, &Tfrmedorca::btnduplicarClick);
     liga(btninutilizar, &Tfrmedorca::btninutilizarClick);
@@ -371,13 +372,8 @@ void Tfrmedorca::Query1AfterScroll() {
     query2->setParam(u"emp"_s, empresa());
     query2->setParam(u"orca"_s, numero());
     query2->open();
+    openDocumentInstalments(empresa(), numero());
     Dataset& parcelas = *dmvend->tblpagamento;
-    parcelas.close();
-    parcelas.setFiltered(false);
-    parcelas.setSql(ParcelasDoDocumento);
-    parcelas.setParam(u"emp"_s, empresa());
-    parcelas.setParam(u"orc"_s, numero());
-    parcelas.open();
     parcelas.first();
     const bool forma =
         !parcelas.isEmpty() && tblformas->locate(u"FPG_CODIGO"_s, parcelas.fieldByName(u"FPG_CODIGO"_s).value());
@@ -524,11 +520,29 @@ bool Tfrmedorca::FormKeyDown(QKeyEvent& event) {
         executa([this, handler] { (this->*handler)(); });
         return true;
     }
+    if (event.key() == Qt::Key_F9) {
+        executa([this] { ImprimePedidoCheio(); });
+        return true;
+    }
     if (foco == DBGrid2 && event.key() == Qt::Key_Delete) {
         executa([this] { DevolveItem(); });
         return true;
     }
     return Form::FormKeyDown(event);
+}
+
+// --- reprints ------------------------------------------------------------------
+
+void Tfrmedorca::btnimprimirClick() {
+    if (temLinha()) reprintDocument(Reprint::OrderLayout, empresa(), numero(), *tblformas, this);
+}
+
+void Tfrmedorca::btnimprimirA4Click() {
+    if (temLinha()) reprintDocument(Reprint::A4, empresa(), numero(), *tblformas, this);
+}
+
+void Tfrmedorca::ImprimePedidoCheio() {
+    if (temLinha()) reprintDocument(Reprint::FullPrice, empresa(), numero(), *tblformas, this);
 }
 
 // --- NF-e actions ------------------------------------------------------------

@@ -99,6 +99,10 @@ public:
     void MarcaCancelamento();  // F7
     void NumeroDaNota();  // F2
     void DevolveItem();  // Del on the items
+    // The reprints: on the company's order layout, on A4, the full-price order (F9).
+    void btnimprimirClick();
+    void btnimprimirA4Click();
+    void ImprimePedidoCheio();
 
     // Runs a handler: an error is appended to LogPesqOrca.log and shown.
     void executa(const std::function<void()>& handler);

@@ -2,8 +2,10 @@
 
 #include "app/datamodule.h"
 #include "app/settings.h"
+#include "app/textreportoutput.h"
 #include "nfe/screens/sonumeros.h"
 #include "platform/db/dataset.h"
+#include "platform/device/printerport.h"
 #include "platform/text/accents.h"
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
@@ -219,12 +221,16 @@ ReprintReceipt reprintReceipt(const OrderPrintData& document, const ReprintSetti
 }
 
 void writeReprint(const ReprintReceipt& reprint, const QString& port, const QString& model) {
-    const QByteArray cut = paperCut(model);
+    // One opening for all: a port mapped to a file would keep only the last piece.
+    PrinterPort printer(programPorts());
+    printer.setPortName(port);
+    printer.open();
     for (const QStringList& text : {reprint.receipt, reprint.coupon}) {
         if (text.isEmpty()) continue;
-        writeToPort(port, receiptBytes(text));
-        if (!cut.isEmpty()) writeToPort(port, cut);
+        printer.send(receiptBytes(text));
+        printer.send(paperCut(model));
     }
+    printer.close();
 }
 
 void ImprimeBobina() {

@@ -32,9 +32,9 @@ struct ReprintReceipt {
 // instalments a line.
 ReprintReceipt reprintReceipt(const OrderPrintData& document, const ReprintSettings& settings, QDate today);
 
-// Writes the receipt to `port`, then the paper cut of `model` ("ELGIN",
-// "BEMATECH"), then the coupon and its cut. Throws std::runtime_error with
-// the reason when the port fails; nothing further is written then.
+// Writes the receipt to `port` (a name of [PORTAS]), then the paper cut of
+// `model` ("ELGIN", "BEMATECH"), then the coupon and its cut, in one opening
+// of the port. Throws std::runtime_error with the reason when the port fails.
 void writeReprint(const ReprintReceipt& reprint, const QString& port, const QString& model);
 
 // ImprimeBobina: the document current in the data module (positioned by the
