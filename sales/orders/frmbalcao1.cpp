@@ -295,8 +295,9 @@ void Tfrmbalcao1::buildPanels() {
                          {u"PAG_DOCUMENTO"_s, u"Documento"_s, 90}});
     DBGrid3->setReadOnly(true);
     plan->addWidget(DBGrid3, 2, 0, 1, 3);
-    panel->addWidget(GroupBox3, 1);
-    Panel1->setGeometry(16, 120, 900, 300);
+    plan->addWidget(buildTypedInstalments(), 3, 0, 1, 3);
+    panel->addWidget(GroupBox3, 2);
+    Panel1->setGeometry(16, 120, 1100, 400);
     Panel1->hide();
 
     Panel7 = make<QGroupBox>(this, u"Panel7"_s, u"Digite a senha para desconto acima do máximo permitido"_s);
@@ -563,7 +564,11 @@ bool Tfrmbalcao1::FormKeyDown(QKeyEvent& event) {
         return true;
     }
     UltimaTeclaF1 = false;
-    if (key == Qt::Key_Tab && Panel1->isVisible() && focus != Edit1 && focus != Edit2 && focus != editpar) {
+    if (focus == DBGrid3 && DBGrid3KeyPress(key)) return true;
+    // A row being typed keeps Tab among its own fields.
+    const bool typingRow = dmvend->tblpagamento->state() != Dataset::State::Browse;
+    if (key == Qt::Key_Tab && Panel1->isVisible() && !typingRow && focus != Edit1 && focus != Edit2 &&
+        focus != editpar) {
         Edit1->setFocus();
         return true;
     }

@@ -56,6 +56,9 @@ public:
     QGroupBox* GroupBox3;
     QLineEdit *Edit1, *Edit2, *editpar;
     DBGrid* DBGrid3;
+    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit20, *DBEdit3, *DBEdit4, *DBEdit5;
+    DBLookupComboBox* dblforma;
+    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
     // Supervisor password and received amount.
     QWidget *Panel7, *Panel5;
     QLineEdit* Edit3;
@@ -115,6 +118,11 @@ public:
     void showPanel1(int left);
     void editparExit();
     void GroupBox3Enter();
+    // The instalments typed one by one.
+    void BTNINCLUIRClick();
+    void btnalterarClick();
+    void btnexcluirClick();
+    bool DBGrid3KeyPress(int key);
     void RecalculaTotais();
     void GeraParcelas();
     Currency SomaPagamentos() const;
@@ -141,6 +149,8 @@ public:
 private:
     void buildControls();
     void buildPanels();
+    QWidget* buildTypedInstalments();
+    void editTypedInstalment(bool editing);
     void focusChanged(QWidget* old, QWidget* now);
     Dataset& orca() const;
     Dataset& itens() const;

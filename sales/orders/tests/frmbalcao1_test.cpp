@@ -9,6 +9,8 @@
 #include "platform/testing/screenshot.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/frmbalcao1.h"
 #include "sales/orders/orderprints.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -337,6 +340,106 @@ TEST_F(KeyboardQuote, PrintsGoWhereTheCompanySays) {
     EXPECT_EQ(TextoEmail, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
     EXPECT_EQ(MensagemEmail, u"LOJA"_s);
     EXPECT_EQ(SaudacaoEmail, u"4000"_s);
+}
+
+TEST_F(KeyboardQuote, TypedInstalmentsAreIncludedAlteredAndDeletedFromTheGrid) {
+    postItem(u"10"_s, Currency(2));
+    key(form->editbar, Qt::Key_F11);
+    moveTo(form->DBEdit22);
+    moveTo(form->Edit1);
+    form->Edit1->setText(u"1"_s);
+    form->GeraParcelas();
+    form->showPanel1(16);
+    auto rows = [&] {
+        return db->query(
+            u"select pag_ordem, pag_vencimento, pag_valor, pag_banco, pag_titular, fpg_codigo, pag_documento "
+            "from pagamento where orc_numero = :orc order by pag_ordem"_s,
+            {{u"orc"_s, NumeroOrcamento}});
+    };
+    auto type = [&](QLineEdit* edit, const QString& text) {
+        moveTo(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+
+    // "+" opens a new row after the last, its fields instead of the grid.
+    key(form->DBGrid3, Qt::Key_Plus);
+    EXPECT_EQ(form->BTNINCLUIR->text(), u"&Gravar"_s);
+    EXPECT_FALSE(form->DBGrid3->isEnabled());
+    EXPECT_FALSE(form->DBEdit20->isEnabled());
+    EXPECT_TRUE(form->DBEVALOR->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEVENCIMENTO);
+    type(form->DBEVENCIMENTO, u"20/02/2025"_s);
+    type(form->DBEVALOR, u"10,005"_s);
+    type(form->DBEdit3, u"341"_s);
+    type(form->DBEdit5, u"JOSE"_s);
+    moveTo(form->dblforma);
+    const int prazo = form->dblforma->findText(u"PRAZO"_s);
+    form->dblforma->setCurrentIndex(prazo);
+    emit form->dblforma->activated(prazo);
+    saveScreenshot(*form, u"frmbalcao1_panel1_typed"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->BTNINCLUIRClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja gravar os dados do pagamento?"_s});
+    }
+    ResultSet saved = rows();
+    ASSERT_EQ(saved.rows.size(), 2);
+    const QVariantList& typed = saved.rows[1];
+    EXPECT_EQ(typed[0].toInt(), 2);
+    EXPECT_EQ(typed[1].toDateTime().date(), QDate(2025, 2, 20));
+    EXPECT_EQ(toCurrency(typed[2]), Currency::fromScaled(1001, 2));  // whole cents
+    EXPECT_EQ(typed[3].toString(), u"341"_s);
+    EXPECT_EQ(typed[4].toString(), u"JOSE"_s);
+    EXPECT_EQ(typed[5].toInt(), 2);
+    EXPECT_EQ(form->label40->text(), u"30,01"_s);
+    EXPECT_EQ(form->BTNINCLUIR->text(), u"&Incluir"_s);
+    EXPECT_TRUE(form->DBGrid3->isEnabled());
+    EXPECT_FALSE(form->DBEVALOR->isEnabled());
+
+    // "a" alters the current row, the document too; No keeps it as it was.
+    key(form->DBGrid3, Qt::Key_A);
+    EXPECT_TRUE(form->DBEdit20->isEnabled());
+    type(form->DBEdit20, u"123"_s);
+    type(form->DBEVALOR, u"99,00"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->BTNINCLUIRClick();
+    }
+    EXPECT_EQ(toCurrency(rows().rows[1][2]), Currency::fromScaled(1001, 2));
+    key(form->DBGrid3, Qt::Key_A);
+    type(form->DBEdit20, u"123"_s);
+    moveTo(form->DBEdit3);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->BTNINCLUIRClick();
+    }
+    EXPECT_EQ(rows().rows[1][6].toInt(), 123);
+
+    // Deleting asks, and the total follows.
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnexcluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir esses dados de pagamento?"_s});
+    }
+    EXPECT_EQ(rows().rows.size(), 2);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnexcluirClick();
+    }
+    EXPECT_EQ(rows().rows.size(), 1);
+    EXPECT_EQ(form->label40->text(), u"20,00"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->BTNINCLUIR);
+
+    // Enter in the grid leaves the panel for the down payment only when set so.
+    gEnterTelaPg = u"N"_s;
+    key(form->DBGrid3, Qt::Key_Return);
+    EXPECT_TRUE(form->Panel1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid3);
+    gEnterTelaPg = u"S"_s;
+    key(form->DBGrid3, Qt::Key_Return);
+    EXPECT_FALSE(form->Panel1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit22);
 }
 
 TEST_F(KeyboardQuote, SaleEntryOfKeyboardShopsOpensTheScreenAndItsReceivables) {
