@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -294,6 +295,7 @@ void Tfrmbalcao1::buildPanels() {
                          {u"FPG_CODIGO"_s, u"Forma"_s, 60},
                          {u"PAG_DOCUMENTO"_s, u"Documento"_s, 90}});
     DBGrid3->setReadOnly(true);
+    DBGrid3->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     plan->addWidget(DBGrid3, 2, 0, 1, 3);
     plan->addWidget(buildTypedInstalments(), 3, 0, 1, 3);
     panel->addWidget(GroupBox3, 2);

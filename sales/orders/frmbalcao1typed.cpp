@@ -55,7 +55,7 @@ QWidget* Tfrmbalcao1::buildTypedInstalments() {
         label->setBuddy(control);
         grid->addWidget(label, 0, column);
         grid->addWidget(control, 1, column);
-        grid->setColumnStretch(column++, control == DBEdit5 || control == dblforma ? 2 : 1);
+        grid->setColumnStretch(column++, control == DBEdit5 || control == dblforma || control == DBEVENCIMENTO ? 2 : 1);
     }
     auto* buttons = new QHBoxLayout;
     BTNINCLUIR = make<QPushButton>(box, u"BTNINCLUIR"_s, u"&Incluir"_s);

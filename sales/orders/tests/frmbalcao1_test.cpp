@@ -393,6 +393,7 @@ TEST_F(KeyboardQuote, TypedInstalmentsAreIncludedAlteredAndDeletedFromTheGrid) {
     EXPECT_EQ(typed[4].toString(), u"JOSE"_s);
     EXPECT_EQ(typed[5].toInt(), 2);
     EXPECT_EQ(form->label40->text(), u"30,01"_s);
+    saveScreenshot(*form, u"frmbalcao1_panel1_saved"_s);
     EXPECT_EQ(form->BTNINCLUIR->text(), u"&Incluir"_s);
     EXPECT_TRUE(form->DBGrid3->isEnabled());
     EXPECT_FALSE(form->DBEVALOR->isEnabled());
