@@ -100,15 +100,23 @@ void Tfrmbalcao1::BTNINCLUIRClick() {
         editTypedInstalment(true);
         return;
     }
-    BTNINCLUIR->setText(u"&Incluir"_s);
     if (dialogs().confirm(u"Deseja gravar os dados do pagamento?"_s, u"Confirmação"_s)) {
-        // Instalments are whole cents, as the receivables they become.
+        // An instalment becomes a receivable: it needs its due date and an amount.
         Field& value = pagamento.fieldByName(u"PAG_VALOR"_s);
-        if (!value.isNull()) value.setValue(currencyValue(value.asCurrency().rounded(2, Rounding::HalfUp)));
+        if (pagamento.fieldByName(u"PAG_VENCIMENTO"_s).isNull() || value.isNull() ||
+            value.asCurrency() <= Currency(0)) {
+            dialogs().error(u"Informe o vencimento e o valor da parcela!"_s, u"Atenção!!!"_s);
+            DBEVENCIMENTO->setFocus();
+            return;
+        }
+        BTNINCLUIR->setText(u"&Incluir"_s);
+        // Instalments are whole cents, as the receivables they become.
+        value.setValue(currencyValue(value.asCurrency().rounded(2, Rounding::HalfUp)));
         pagamento.post();
         label40->setText(formatFloat(u"##,##0.00", SomaPagamentos()));
         pagamento.next();
     } else {
+        BTNINCLUIR->setText(u"&Incluir"_s);
         pagamento.cancel();
     }
     editTypedInstalment(false);

@@ -370,6 +370,14 @@ TEST_F(KeyboardQuote, TypedInstalmentsAreIncludedAlteredAndDeletedFromTheGrid) {
     EXPECT_TRUE(form->DBEVALOR->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), form->DBEVENCIMENTO);
     type(form->DBEVENCIMENTO, u"20/02/2025"_s);
+    {
+        // Without an amount the row is not saved: it stays being typed.
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->BTNINCLUIRClick();
+        EXPECT_EQ(answers.texts().value(1), u"Informe o vencimento e o valor da parcela!"_s);
+        EXPECT_EQ(form->BTNINCLUIR->text(), u"&Gravar"_s);
+        EXPECT_EQ(rows().rows.size(), 1);
+    }
     type(form->DBEVALOR, u"10,005"_s);
     type(form->DBEdit3, u"341"_s);
     type(form->DBEdit5, u"JOSE"_s);
