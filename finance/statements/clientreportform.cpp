@@ -6,10 +6,12 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,16 @@
 using namespace Qt::StringLiterals;
 
 ClientReportForm::ClientReportForm(QWidget* parent) : Form(parent) {}
+
+void ClientReportForm::createClientChoice() {
+    edtcodigo = make<QLineEdit>(this, u"edtcodigo"_s);
+    edtcodigo->setValidator(new QIntValidator(0, 999999999, edtcodigo));
+    lblnome = make<QLabel>(this, u"lblnome"_s);
+    lblnome->setMinimumWidth(300);
+    btnpesquisa = make<QPushButton>(this, u"btnpesquisa"_s, u"..."_s);
+    btnpesquisa->setFixedWidth(32);
+    btnpesquisa->setFocusPolicy(Qt::NoFocus);
+}
 
 void ClientReportForm::connectClientChoice(Picker picker) {
     connectHandler(btnpesquisa, &QPushButton::clicked, this, [this, picker] {

@@ -26,6 +26,9 @@ public:
 
 protected:
     explicit ClientReportForm(QWidget* parent);
+    // Creates edtcodigo, lblnome and btnpesquisa where the screen builds them,
+    // so that the code keeps its place in the tab order.
+    void createClientChoice();
     // Once the controls exist: the picker, as a modal window or a child
     // window of the main one, and the check of the code when it is left.
     enum class Picker { Modal, Modeless };

@@ -24,7 +24,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,12 +50,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     cmbempresa = make<QComboBox>(this, u"cmbempresa"_s);
     cmbempresa->setToolTip(u"ESC para limpar a empresa"_s);
     cmbempresa->setMinimumContentsLength(28);
-    edtcodigo = make<QLineEdit>(this, u"edtcodigo"_s);
-    edtcodigo->setValidator(new QIntValidator(0, 999999999, edtcodigo));
-    btnpesquisa = make<QPushButton>(this, u"btnpesquisa"_s, u"..."_s);
-    btnpesquisa->setFixedWidth(32);
-    btnpesquisa->setFocusPolicy(Qt::NoFocus);
-    lblnome = make<QLabel>(this, u"lblnome"_s);
+    createClientChoice();
     rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
     rbvenda = make<QRadioButton>(this, u"rbvenda"_s, u"Venda"_s);
     rbfiltrovencto = make<QRadioButton>(this, u"rbfiltrovencto"_s, u"Vencimento"_s);

@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,13 +51,7 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : ClientReportForm(parent) {
         list->setToolTip(u"ESC para limpar a cidade, a empresa e categoria"_s);
         list->setMinimumContentsLength(28);
     }
-    edtcodigo = make<QLineEdit>(this, u"edtcodigo"_s);
-    edtcodigo->setValidator(new QIntValidator(0, 999999999, edtcodigo));
-    lblnome = make<QLabel>(this, u"lblnome"_s);
-    lblnome->setMinimumWidth(300);
-    btnpesquisa = make<QPushButton>(this, u"btnpesquisa"_s, u"..."_s);
-    btnpesquisa->setFixedWidth(32);
-    btnpesquisa->setFocusPolicy(Qt::NoFocus);
+    createClientChoice();
     rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
     rbvenda = make<QRadioButton>(this, u"rbvenda"_s, u"Venda"_s);
     rbfiltrovencto = make<QRadioButton>(this, u"rbfiltrovencto"_s, u"Vencimento"_s);

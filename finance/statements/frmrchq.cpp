@@ -20,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,13 +53,7 @@ Tfrmrchq::Tfrmrchq(QWidget* parent) : ClientReportForm(parent) {
         list->setToolTip(u"ESC para limpar a cidade, a empresa e a forma de pagamento"_s);
         list->setMinimumContentsLength(28);
     }
-    edtcodigo = make<QLineEdit>(this, u"edtcodigo"_s);
-    edtcodigo->setValidator(new QIntValidator(0, 999999999, edtcodigo));
-    lblnome = make<QLabel>(this, u"lblnome"_s);
-    lblnome->setMinimumWidth(300);
-    btnpesquisa = make<QPushButton>(this, u"btnpesquisa"_s, u"..."_s);
-    btnpesquisa->setFixedWidth(32);
-    btnpesquisa->setFocusPolicy(Qt::NoFocus);
+    createClientChoice();
     chkcliente = make<QCheckBox>(this, u"chkcliente"_s, u"Quebrar por Cliente"_s);
     chkresumo = make<QCheckBox>(this, u"chkresumo"_s, u"Resumo por Forma de Pagamento (Recebidas)"_s);
     chkrecebimento = make<QCheckBox>(this, u"chkrecebimento"_s, u"Classificar por data de Recebimento"_s);
