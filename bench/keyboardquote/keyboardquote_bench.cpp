@@ -2,7 +2,7 @@
 // code, by bar code and by an extra bar code (BARRAS), and the post of one
 // item with the header totals on a document of 300 items. Each call is timed
 // on its own; the counters give the median and the 99th percentile in
-// microseconds.
+// milliseconds.
 
 #include "bench/support/benchsupport.h"
 #include "app/datamodule.h"
@@ -11,7 +11,6 @@
 #include "sales/orders/balcao1document.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -65,18 +64,7 @@ Tdmvend& dataModule() {
 // Times each call of `step`; a false answer is an error of the bench.
 void timeEach(benchmark::State& state, const std::function<bool(std::mt19937&)>& step) {
     std::mt19937 random(42);
-    std::vector<double> micros;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const bool done = step(random);
-        const double elapsed = double(clock.nsecsElapsed()) / 1e3;
-        if (!done) state.SkipWithError("nothing found");
-        state.SetIterationTime(elapsed / 1e6);
-        micros.push_back(elapsed);
-    }
-    state.counters["p50_us"] = percentile(micros, 0.50);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    timeEachRun(state, "nothing found", [&](int) { return step(random); });
 }
 
 void lookUp(benchmark::State& state, int last, const std::function<QString(int)>& code) {

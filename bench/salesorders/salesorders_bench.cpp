@@ -13,7 +13,6 @@
 #include "sales/orders/linepricing.h"
 #include "sales/orders/productresolver.h"
 
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -68,18 +67,7 @@ Tdmvend& dataModule() {
 // Times each call of `step`; a false answer is an error of the bench.
 void timeEach(benchmark::State& state, const std::function<bool(std::mt19937&)>& step) {
     std::mt19937 random(42);
-    std::vector<double> micros;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const bool done = step(random);
-        const double elapsed = double(clock.nsecsElapsed()) / 1e3;
-        if (!done) state.SkipWithError("nothing found");
-        state.SetIterationTime(elapsed / 1e6);
-        micros.push_back(elapsed);
-    }
-    state.counters["p50_us"] = percentile(micros, 0.50);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    timeEachRun(state, "nothing found", [&](int) { return step(random); });
 }
 
 // What LocalizaProduto does: resolve, then put the shared product dataset on it.
