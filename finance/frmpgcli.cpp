@@ -19,6 +19,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/bgrcolor.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/decimalpoint.h"
@@ -49,8 +50,6 @@ const QString accountSql =
     u"select * from receber where cli_codigo = :cli order by cli_codigo, ctr_vencto,  his_codigo, ctr_lcto"_s;
 
 QString money(Currency value, QStringView mask = u"###,##0.00") { return formatFloat(mask, value); }
-
-QColor bgr(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 Connection& accountDb() { return *dmvend->zcon; }
 
@@ -131,19 +130,24 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
                        u"CTR_DEBITO"_s, u"CTR_CREDITO"_s, u"CTR_PGTO"_s});
     dbchq->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbchq->setRowColoring([](const DatasetRow& row) -> RowColors {
+        // Each kind of entry, then the same while selected.
         RowColors colors;
         const bool paidDate = !row.value(u"CTR_PGTO"_s).isNull();
         const Currency credit = row.value(u"CTR_CREDITO"_s).value<Currency>();
         const Currency debit = row.value(u"CTR_DEBITO"_s).value<Currency>();
         if (row.value(u"SELECIONADO"_s).toString() == u"S"_s) {
-            colors = {bgr(0xFBCDBF), Qt::black};
+            colors = {colorFromBgr(0xFBCDBF), Qt::black, {}, Qt::white};
         } else if (row.value(u"PROPRIEDADE"_s).toInt() == 999 && credit.isZero()) {
-            colors = {bgr(0x80FFFF), Qt::black};
+            colors = {colorFromBgr(0x80FFFF), Qt::black, {}, colorFromBgr(0x0080FF)};
         } else if (paidDate && credit > Currency() && credit != debit) {
-            colors = {bgr(0x00FFFF), Qt::black};
+            colors = {colorFromBgr(0x00FFFF), Qt::black, colorFromBgr(0xFF0000), Qt::white};
         } else if (paidDate) {
-            colors = {gCorBaixado != u"Preto"_s ? bgr(0xF900F2) : QColor(Qt::black), Qt::white};
+            colors = {gCorBaixado != u"Preto"_s ? colorFromBgr(0xF900F2) : QColor(Qt::black), Qt::white,
+                      colorFromBgr(0x87C703), Qt::white};
         }
+        // A late charge shows on the debit.
+        if (row.cellField() == u"CTR_DEBITO"_s && row.value(u"CTR_ACRESCIMO"_s).value<Currency>() > Currency())
+            colors = {colorFromBgr(0x0000FF), Qt::white, colorFromBgr(0x0000FF), Qt::white};
         return colors;
     });
     grids->addWidget(dbchq, 1);

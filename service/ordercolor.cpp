@@ -1,5 +1,7 @@
 #include "service/ordercolor.h"
 
+#include "platform/ui/bgrcolor.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -43,7 +45,7 @@ QColor colorFromText(const QString& text) {
     bool ok = false;
     const uint value = trimmed.mid(1).toUInt(&ok, 16);
     if (!ok) return {};
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return colorFromBgr(value);
 }
 
 bool isDarkMark(const QColor& color) {

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "finance/inquiry/inquirysummary.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/db/itemroles.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
 #include "platform/text/numberformat.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/selectioncolors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +95,7 @@ Tfrmpesq::Tfrmpesq(QWidget* parent) : Form(parent) {
 
     grdclientes = make<QTableWidget>(this, u"grdclientes"_s);
     grdclientes->setColumnCount(7);
+    grdclientes->setItemDelegate(new SelectionColorDelegate(grdclientes));
     grdclientes->setHorizontalHeaderLabels(
         {u"Cliente"_s, u"Nome"_s, u"Débitos"_s, u"Créditos"_s, u"Saldo"_s, u"Telefone"_s, u"Ultimo Pagto"_s});
     grdclientes->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -245,10 +248,12 @@ void Tfrmpesq::showRows() {
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column >= Debits && column <= Balance) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            // Blocked clients stand out in red.
+            // Blocked clients stand out: red on white, yellow on red when selected.
             if (row.blocked) {
                 item->setForeground(Qt::red);
                 item->setBackground(Qt::white);
+                item->setData(SelectedBackgroundRole, QColor(Qt::red));
+                item->setData(SelectedForegroundRole, QColor(Qt::yellow));
             }
             grdclientes->setItem(i, column, item);
         }

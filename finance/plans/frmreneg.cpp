@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/amountedit.h"
+#include "platform/ui/bgrcolor.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -46,10 +47,10 @@ Tfrmreneg::Tfrmreneg(QWidget* parent) : Form(parent) {
                         {u"Id.Parcela"_s, u"Parcela"_s, u"Vencimento"_s, u"Cheque"_s, u"N.Fiscal"_s, u"Pedido"_s,
                          u"Debito"_s, u"Credito"_s, u"Pagamento"_s, u"Renegociação"_s});
     dbreneg->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Older renegotiations stand out, white on black.
+    // Older renegotiations stand out, white on black, on green when selected.
     dbreneg->setRowColoring([](const DatasetRow& row) -> RowColors {
         if (row.value(u"DTLCT"_s).toDate() == QDate::currentDate()) return {};
-        return {Qt::black, Qt::white};
+        return {Qt::black, Qt::white, colorFromBgr(0x87C703), Qt::white};
     });
     layout->addWidget(dbreneg, 1);
 

@@ -4,6 +4,7 @@
 #include "finance/frmpgcli.h"
 #include "finance/inquiry/frmpesq.h"
 #include "finance/registration.h"
+#include "platform/db/itemroles.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/screenshot.h"
@@ -53,6 +54,7 @@ TEST_F(Inquiry, SpaceBlocksTheClientAtOnceAndEnterOpensTheAccount) {
     EXPECT_EQ(db->value(u"select cli_situacao from cliente where cli_codigo = 10"_s).toString(), u"S"_s);
     EXPECT_TRUE(screen->rows()[1].blocked);
     EXPECT_EQ(screen->grdclientes->item(1, 1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(screen->grdclientes->item(1, 1)->data(SelectedBackgroundRole).value<QColor>(), QColor(Qt::red));
     saveScreenshot(*screen, u"tfrmpesq"_s);
 
     ScriptedModals modals{modalStep<Tfrmpgcli>([](Tfrmpgcli& account) {

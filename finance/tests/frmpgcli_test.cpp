@@ -11,6 +11,7 @@
 #include "finance/registration.h"
 #include "finance/receivablerows.h"
 #include "platform/db/dataset.h"
+#include "platform/db/itemroles.h"
 #include "platform/security/ucuserstore.h"
 #include "platform/security/usercontrol.h"
 #include "platform/testing/screenshot.h"
@@ -420,6 +421,31 @@ TEST_F(ClientAccount, RecebimentosOpensTheChooserWhichOpensTheAccount) {
 TEST_F(ClientAccount, TheScreensCarryTheControlsTheirRightsName) {
     const QStringList missing = missingNamedControls();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u", "_s).toStdString();
+}
+
+TEST_F(ClientAccount, TheRowColoursFollowTheEntryAndItsSelection) {
+    const int settled = addEntry({2026, 1, 10}, "100,00");
+    const int partial = addEntry({2026, 2, 10}, "100,00");
+    const int late = addEntry({2026, 3, 10}, "100,00");
+    db->execute(u"update receber set ctr_credito = 100, ctr_pgto = :d where ctr_lcto = :l"_s,
+                {{u"d"_s, QDateTime(today, QTime())}, {u"l"_s, settled}});
+    db->execute(u"update receber set ctr_credito = 40, ctr_pgto = :d where ctr_lcto = :l"_s,
+                {{u"d"_s, QDateTime(today, QTime())}, {u"l"_s, partial}});
+    db->execute(u"update receber set ctr_acrescimo = 2 where ctr_lcto = :l"_s, {{u"l"_s, late}});
+    gCorBaixado = u"Preto"_s;
+    auto form = open();
+    const QAbstractItemModel* model = form->dbchq->model();
+    auto colour = [&](int row, int column, int role) {
+        return model->data(model->index(row, column), role).value<QColor>();
+    };
+    const int debit = 5, date = 1;
+    EXPECT_EQ(colour(0, date, Qt::BackgroundRole), QColor(Qt::black));
+    EXPECT_EQ(colour(0, date, SelectedBackgroundRole), QColor(3, 199, 135));
+    EXPECT_EQ(colour(1, date, Qt::BackgroundRole), QColor(Qt::yellow));
+    EXPECT_EQ(colour(1, date, SelectedBackgroundRole), QColor(Qt::blue));
+    EXPECT_FALSE(model->data(model->index(2, date), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(colour(2, debit, Qt::BackgroundRole), QColor(Qt::red));
+    EXPECT_EQ(colour(2, debit, Qt::ForegroundRole), QColor(Qt::white));
 }
 
 TEST_F(ClientAccount, Screenshot) {

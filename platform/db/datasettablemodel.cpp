@@ -2,6 +2,7 @@
 
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
+#include "platform/db/itemroles.h"
 
 #include <QItemSelectionModel>
 
@@ -127,10 +128,15 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     case Qt::BackgroundRole:
-    case Qt::ForegroundRole: {
+    case Qt::ForegroundRole:
+    case SelectedBackgroundRole:
+    case SelectedForegroundRole: {
         if (!coloring_) return {};
-        const RowColors colors = coloring_(DatasetRow(*dataset_, index.row()));
-        const QColor& color = role == Qt::BackgroundRole ? colors.background : colors.foreground;
+        const RowColors colors = coloring_(DatasetRow(*dataset_, index.row(), field.name()));
+        const QColor& color = role == Qt::BackgroundRole       ? colors.background
+                              : role == Qt::ForegroundRole     ? colors.foreground
+                              : role == SelectedBackgroundRole ? colors.selectedBackground
+                                                               : colors.selectedForeground;
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case Qt::DisplayRole:

@@ -23,23 +23,30 @@ class Dataset;
 class QItemSelectionModel;
 
 // One row of a dataset, read by field name (the row being edited gives
-// what was typed in it).
+// what was typed in it). When a cell is being painted, `cellField` names
+// the field of its column, so that a rule can paint one column apart.
 class DatasetRow {
 public:
-    DatasetRow(Dataset& dataset, int row) : dataset_(dataset), row_(row) {}
+    DatasetRow(Dataset& dataset, int row, QString cellField = {})
+        : dataset_(dataset), row_(row), cellField_(std::move(cellField)) {}
     int row() const { return row_; }
+    const QString& cellField() const { return cellField_; }
     // Null for a field the dataset does not have.
     QVariant value(const QString& field) const;
 
 private:
     Dataset& dataset_;
     int row_;
+    QString cellField_;
 };
 
-// Colours of a row; an invalid colour keeps the grid's own.
+// Colours of a row, and of the row while it is selected; an invalid colour
+// keeps the grid's own.
 struct RowColors {
     QColor background;
     QColor foreground;
+    QColor selectedBackground;
+    QColor selectedForeground;
 };
 using RowColoring = std::function<RowColors(const DatasetRow&)>;
 

@@ -1,7 +1,9 @@
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/selectioncolors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/clienttable.h"
 
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -96,6 +98,29 @@ TEST_F(GridEditing, TheColourRulePaintsRowsByTheirValues) {
     clientes->edit();
     clientes->fieldByName(u"CLI_ATIVO"_s).setValue(u"S"_s);
     EXPECT_FALSE(model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+}
+
+TEST_F(GridEditing, ARowKeepsItsOwnColoursWhileSelectedAndOneColumnCanStandApart) {
+    grid.setRowColoring([](const DatasetRow& row) {
+        RowColors colors{Qt::black, Qt::white, QColor(0x03, 0xC7, 0x87), Qt::yellow};
+        if (row.cellField() == u"CLI_NOME"_s) colors.background = Qt::red;
+        return colors;
+    });
+    const QAbstractItemModel* model = grid.model();
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
+
+    QStyleOptionViewItem option;
+    option.state = QStyle::State_Selected;
+    applySelectionColors(option, model->index(0, 2));
+    EXPECT_EQ(option.palette.color(QPalette::Active, QPalette::Highlight), QColor(0x03, 0xC7, 0x87));
+    EXPECT_EQ(option.palette.color(QPalette::Inactive, QPalette::HighlightedText), QColor(Qt::yellow));
+
+    // Not selected: the view's own highlight stays.
+    QStyleOptionViewItem plain;
+    const QColor highlight = plain.palette.color(QPalette::Highlight);
+    applySelectionColors(plain, model->index(0, 2));
+    EXPECT_EQ(plain.palette.color(QPalette::Highlight), highlight);
 }
 
 TEST_F(GridEditing, ATitleClickOrdersByItsColumnThenTheOtherWay) {
