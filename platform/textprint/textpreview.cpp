@@ -16,13 +16,14 @@ TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pag
         auto* b = new QPushButton(text, this);
         connect(b, &QPushButton::clicked, this, slot);
         tools->addWidget(b);
+        return b;
     };
     button(u"<"_s, [this] { showPage(page_ - 1); });
     pageLabel_ = new QLabel(this);
     tools->addWidget(pageLabel_);
     button(u">"_s, [this] { showPage(page_ + 1); });
     tools->addStretch();
-    button(u"Imprimir"_s, [this] { printClick(); });
+    print_ = button(u"Imprimir"_s, [this] { printClick(); });
     button(u"Fechar"_s, [this] { close(); });
 
     text_ = new QPlainTextEdit(this);
@@ -39,7 +40,19 @@ TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pag
 void TextPreview::showPage(int index) {
     page_ = std::clamp(index, 0, std::max(0, int(pages_.size()) - 1));
     text_->setPlainText(pages_.value(page_));
+    showPageCount();
+}
+
+void TextPreview::showPageCount() {
     pageLabel_->setText(u"Página %1 de %2"_s.arg(pages_.isEmpty() ? 0 : page_ + 1).arg(pages_.size()));
 }
+
+void TextPreview::addPage(const QString& page) {
+    pages_ << page;
+    if (pages_.size() == 1) showPage(0);
+    else showPageCount();
+}
+
+void TextPreview::setWriting(bool writing) { print_->setEnabled(!writing); }
 
 QString TextPreview::shownText() const { return text_->toPlainText(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The preview of a text report: its pages as the printer will set them, one
 // at a time; "Imprimir" closes with mrOk so the report goes out, "Fechar"
-// prints nothing.
+// prints nothing. Pages can be added while the report is still being
+// written; "Imprimir" waits for the last.
 
 #include "platform/ui/form.h"
 
@@ -9,6 +10,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 class TextPreview : public Form {
     Q_OBJECT
@@ -21,9 +23,16 @@ public:
 
     void printClick() { setModalResult(mrOk); }
 
+    void addPage(const QString& page);
+    // While set, more pages are to come and nothing can be printed.
+    void setWriting(bool writing);
+
 private:
+    void showPageCount();
+
     QStringList pages_;
     int page_ = 0;
     QPlainTextEdit* text_;
     QLabel* pageLabel_;
+    QPushButton* print_;
 };

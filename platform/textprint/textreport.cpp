@@ -9,7 +9,9 @@
 #include "platform/textprint/textpreview.h"
 #include "platform/textprint/textstyle.h"
 
+#include <QCoreApplication>
 #include <QPrinterInfo>
+#include <utility>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +90,10 @@ void TextReport::frame(int topLine, int leftColumn, int bottomLine, int rightCol
     }
 }
 
-void TextReport::newPage() { pages_.emplace_back(); }
+void TextReport::newPage() {
+    pages_.emplace_back();
+    if (pageFinished_) pageFinished_(int(pages_.size()) - 2);
+}
 
 // Blanks never written take the default style.
 std::vector<TextRun> TextReport::runsOf(const Line& line) const {
@@ -132,19 +137,55 @@ QByteArray TextReport::printerBytes() const {
     return out + printer.finish();
 }
 
+QString TextReport::previewPage(int page) const {
+    QStringList lines;
+    for (const TextLine& line : pageLines(page)) {
+        while (lines.size() < line.number - 1) lines << QString();
+        QString text;
+        for (const TextRun& run : line.runs) text += run.text;
+        lines << text;
+    }
+    return lines.join(u'\n');
+}
+
 QStringList TextReport::previewPages() const {
     QStringList pages;
-    for (int page = 0; page < pageCount(); ++page) {
-        QStringList lines;
-        for (const TextLine& line : pageLines(page)) {
-            while (lines.size() < line.number - 1) lines << QString();
-            QString text;
-            for (const TextRun& run : line.runs) text += run.text;
-            lines << text;
-        }
-        pages << lines.join(u'\n');
-    }
+    for (int page = 0; page < pageCount(); ++page) pages << previewPage(page);
     return pages;
+}
+
+namespace {
+
+// Thrown through the writer when its preview is closed.
+struct PreviewClosed {};
+
+}  // namespace
+
+bool TextReport::writeWhilePreviewing(const std::function<void(TextReport&)>& writer) {
+    TextPreview preview({});
+    preview.setWindowModality(Qt::ApplicationModal);
+    preview.setWriting(true);
+    preview.show();
+    struct Restore {
+        std::function<void(int)>& handler;
+        std::function<void(int)> kept;
+        ~Restore() { handler = std::move(kept); }
+    } restore{pageFinished_, pageFinished_};
+    pageFinished_ = [this, &preview](int page) {
+        preview.addPage(previewPage(page));
+        QCoreApplication::processEvents();
+        if (!preview.isVisible()) throw PreviewClosed{};
+    };
+    try {
+        writer(*this);
+    } catch (const PreviewClosed&) {
+        return false;
+    }
+    preview.addPage(previewPage(pageCount() - 1));
+    preview.setWriting(false);
+    // The same window goes on as the modal preview.
+    preview.hide();
+    return preview.showModal() == mrOk;
 }
 
 bool TextReport::close(PrinterPort& port) {
@@ -152,8 +193,13 @@ bool TextReport::close(PrinterPort& port) {
     if (printDialog_ && !printDialog_(choice)) return false;
     settings_.printerName = choice.printerName;
     settings_.printerKind = choice.printerKind;
+    const auto writer = std::exchange(writer_, nullptr);
+    const bool streamed = writer && settings_.preview && settings_.printerKind != TextPrinterKind::Grafico;
+    if (writer && !streamed) writer(*this);
     if (settings_.printerKind == TextPrinterKind::Grafico) return printDrawn(choice.copies);
-    if (settings_.preview) {
+    if (streamed) {
+        if (!writeWhilePreviewing(writer)) return false;
+    } else if (settings_.preview) {
         TextPreview preview(previewPages());
         if (preview.showModal() != mrOk) return false;
     }

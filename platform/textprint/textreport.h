@@ -90,6 +90,15 @@ public:
 
     // The print dialog: gets the choice to edit, returns false to cancel.
     void setPrintDialog(std::function<bool(TextPrintChoice&)> dialog) { printDialog_ = std::move(dialog); }
+    // A report written as it goes out: close() runs the writer once the
+    // print dialog is answered. With the preview on, each page shows as soon
+    // as it is finished, so a long report is read while the rest is still
+    // being written; closing the preview then stops the writer.
+    void setWriter(std::function<void(TextReport&)> writer) { writer_ = std::move(writer); }
+    // Called with a page (from 0) each time it is finished by newPage().
+    void setPageFinished(std::function<void(int page)> handler) { pageFinished_ = std::move(handler); }
+    // The preview text of one page (from 0).
+    QString previewPage(int page) const;
     // Sends the report out: first the dialog; then, with `preview` set, the
     // preview window; then the printer bytes, once per copy, to the printer
     // of the print manager or else to the port, or the drawn pages to a
@@ -112,8 +121,13 @@ private:
     int effectiveStyle(int style) const;
     bool printDrawn(int copies);
     void sendBytes(PrinterPort& port, int copies) const;
+    // Runs the writer with each finished page in a preview; false when the
+    // preview was closed, before or after the last page.
+    bool writeWhilePreviewing(const std::function<void(TextReport&)>& writer);
 
     TextReportSettings settings_;
     std::vector<Page> pages_;
     std::function<bool(TextPrintChoice&)> printDialog_;
+    std::function<void(TextReport&)> writer_;
+    std::function<void(int)> pageFinished_;
 };

@@ -5,7 +5,9 @@
 #include "platform/textprint/textstyle.h"
 #include "platform/testing/scriptedmodals.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -172,4 +174,76 @@ TEST(TextReport, PreviewComesFirstAndClosingItUnprintedPrintsNothing) {
         EXPECT_TRUE(previewed.close(port));
     }
     EXPECT_EQ(readFile(file), previewed.printerBytes());
+}
+
+namespace {
+
+// The preview on screen while the writer is still at work, if any.
+TextPreview* previewBeingWritten() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<TextPreview*>(window); preview && preview->isVisible()) return preview;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(TextReport, AWrittenReportShowsEachPageAsItIsFinishedAndClosingThePreviewStopsIt) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"lpt1.prn"_s);
+    PrinterPort port(PortMap({{u"LPT1"_s, file}}));
+    port.setPortName(u"LPT1"_s);
+    TextReport report({.pageLines = 66, .columns = 80, .preview = true});
+    QStringList seen;
+    report.setWriter([&seen](TextReport& out) {
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) out.newPage();
+            out.print(1, 1, u"Página %1"_s.arg(page));
+            // Page 1 is on screen, with nothing to print yet, once page 2 is started.
+            if (TextPreview* preview = previewBeingWritten(); preview && page == 2)
+                seen << preview->shownText() << preview->findChild<QLabel*>()->text();
+        }
+    });
+    {
+        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& p) {
+            p.showPage(2);
+            EXPECT_EQ(p.shownText(), u"Página 3"_s);
+            p.printClick();
+        })};
+        EXPECT_TRUE(report.close(port));
+    }
+    EXPECT_EQ(seen, (QStringList{u"Página 1"_s, u"Página 1 de 1"_s}));
+    EXPECT_EQ(readFile(file), report.printerBytes());
+
+    TextReport stopped({.pageLines = 66, .columns = 80, .preview = true});
+    int pagesWritten = 0;
+    stopped.setWriter([&pagesWritten](TextReport& out) {
+        for (int page = 1; page <= 1000; ++page) {
+            if (page > 1) out.newPage();
+            ++pagesWritten;
+            if (page == 2) previewBeingWritten()->close();
+        }
+    });
+    QFile::remove(file);
+    EXPECT_FALSE(stopped.close(port));
+    EXPECT_EQ(pagesWritten, 2);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(TextReport, WithoutAPreviewTheWriterRunsWholeBeforePrinting) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"lpt1.prn"_s);
+    PrinterPort port(PortMap({{u"LPT1"_s, file}}));
+    port.setPortName(u"LPT1"_s);
+    TextReport report({.pageLines = 66, .columns = 80});
+    int finished = -1;
+    report.setPageFinished([&finished](int page) { finished = page; });
+    report.setWriter([](TextReport& out) {
+        out.print(1, 1, u"um"_s);
+        out.newPage();
+        out.print(1, 1, u"dois"_s);
+    });
+    EXPECT_TRUE(report.close(port));
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(report.pageCount(), 2);
+    EXPECT_EQ(readFile(file), report.printerBytes());
 }
