@@ -1,6 +1,6 @@
 // The receivables reports and runs on the embedded database: billing
 // 100 000 orders of 10 000 clients, the receivables listing and the simple
-// statement over 1 000 000 receivables (selection and first page), and the
+// statement over 1 000 000 receivables (until the first page is finished), and the
 // account inquiry over 100 000 clients. Times in milliseconds.
 
 #include "app/datamodule.h"
@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +89,16 @@ void timed(benchmark::State& state, Run run) {
     state.counters["max_ms"] = percentile(millis, 1.0);
 }
 
+// The time until the first page is finished, as the preview shows it.
+struct FirstPageDone {};
+
+void untilFirstPage(TextReport& report, const std::function<void()>& write) {
+    report.setPageFinished([](int) { throw FirstPageDone{}; });
+    try {
+        write();
+    } catch (const FirstPageDone&) {}
+}
+
 void ListingFirstPage(benchmark::State& state) {
     Connection& db = start();
     ListingFilter filter;
@@ -95,7 +106,10 @@ void ListingFirstPage(benchmark::State& state) {
     filter.to = QDate::currentDate().addYears(1);
     timed(state, [&] {
         TextReport report = receivablesReport();
-        printReceivablesListing(report, listingEntries(db, filter), filter, {u"LOJA"_s, {}, {}});
+        untilFirstPage(report, [&] {
+            ListingEntries entries(db, filter);
+            printReceivablesListing(report, entries, filter, {u"LOJA"_s, {}, {}});
+        });
         benchmark::DoNotOptimize(report.pageCount());
     });
 }
@@ -108,7 +122,10 @@ void SimpleStatementFirstPage(benchmark::State& state) {
     timed(state, [&] {
         TextReport report = receivablesReport();
         int page = 0;
-        printClientStatement(report, db, statementEntries(db, filter), filter, {u"LOJA"_s, {}}, page);
+        untilFirstPage(report, [&] {
+            StatementEntries entries(db, filter);
+            printClientStatement(report, db, entries, filter, {u"LOJA"_s, {}}, page);
+        });
         benchmark::DoNotOptimize(report.pageCount());
     });
 }

@@ -1,10 +1,9 @@
 #include "finance/statements/clientstatement.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/cursor.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
-
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -34,71 +33,133 @@ QString dateColumn(StatementDate field) {
 
 }  // namespace
 
-QList<StatementEntry> statementEntries(Connection& db, const StatementFilter& filter) {
-    QString where = u"r.ctr_lcto is not null and r.%1 between :data1 and :data2"_s.arg(dateColumn(filter.dateField));
-    Params params{{u"data1"_s, day(filter.from)}, {u"data2"_s, day(filter.to)}};
+StatementEntries::StatementEntries(Connection& db, const StatementFilter& filter) : db_(db), filter_(filter) {
+    // Each client's entries through the client index: "+ 0" keeps the dates
+    // and the company from choosing another index.
+    QString where = u"r.cli_codigo = :cli and r.ctr_lcto is not null and r.%1 + 0 between :data1 and :data2"_s.arg(
+        dateColumn(filter.dateField));
+    entryParams_ = {{u"data1"_s, day(filter.from)}, {u"data2"_s, day(filter.to)}};
     if (filter.billedOnly) where += u" and (char_length(r.ctr_banco) > 0 or char_length(r.ctr_nossonum) > 0)"_s;
     if (filter.omitPaid) where += u" and (r.ctr_debito - r.ctr_credito) <> 0"_s;
     if (filter.advanceCredits)
         where += u" and r.ctr_data = r.ctr_pgto and f.fpg_credito = 'N' and r.ctr_titular <> 'ENTRADA'"_s;
     if (filter.company) {
-        where += u" and r.emp_codigo = :emp"_s;
-        params.insert(u"emp"_s, *filter.company);
+        where += u" and r.emp_codigo + 0 = :emp"_s;
+        entryParams_.insert(u"emp"_s, *filter.company);
     }
     if (filter.paymentForm) {
         where += u" and o.orc_formapg = :fpg"_s;
-        params.insert(u"fpg"_s, *filter.paymentForm);
-    }
-    if (filter.client) {
-        where += u" and r.cli_codigo = :cli"_s;
-        params.insert(u"cli"_s, *filter.client);
+        entryParams_.insert(u"fpg"_s, *filter.paymentForm);
     }
     const QString byDate = filter.order == StatementOrder::Due ? u"r.ctr_vencto"_s : u"r.ctr_data"_s;
-    const ResultSet rows = db.query(
-        u"select distinct r.cli_codigo, c.cli_nome, c.cid_codigo, r.ctr_vencto, r.ctr_data, r.ctr_pgto, r.ctr_banco, "
-        "r.his_codigo, r.ctr_debito, r.ctr_credito, r.ctr_nossonum, r.emp_codigo, r.ctr_lcto from receber r "
-        "left join cliente c on c.cli_codigo = r.cli_codigo "
+    entriesSql_ =
+        u"select distinct r.ctr_vencto, r.ctr_data, r.ctr_pgto, r.ctr_banco, r.his_codigo, r.ctr_debito, "
+        "r.ctr_credito, r.ctr_nossonum, r.emp_codigo, r.ctr_lcto from receber r "
         "left join orcamento o on o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero "
         "left join formapg f on f.fpg_codigo = o.orc_formapg where %1 "
-        "order by c.cli_nome, r.cli_codigo, %2, r.his_codigo, r.ctr_lcto"_s.arg(where, byDate),
-        params);
-    QList<StatementEntry> entries;
-    QSet<int> listed;
-    for (const QVariantList& row : rows.rows) {
-        StatementEntry entry{row[0].toInt(),  row[1].toString(), row[2].toInt(),    row[3].toDate(),
-                             row[4].toDate(), row[5].toDate(),   row[6].toString(), row[7].toInt(),
-                             money(row[8]),   money(row[9]),     row[10].toString()};
-        listed.insert(entry.client);
-        entries << entry;
-    }
-    // Clients who owe from before the period and have nothing in it.
-    Params oldParams{{u"data"_s, day(filter.from)}};
-    QString ofClient;
+        "order by %2, r.his_codigo, r.ctr_lcto"_s.arg(where, byDate);
+
+    QString clientWhere = u"1 = 1"_s;
+    Params clientParams;
     if (filter.client) {
-        ofClient = u" and r.cli_codigo = :cli"_s;
-        oldParams.insert(u"cli"_s, *filter.client);
+        clientWhere += u" and c.cli_codigo = :cli"_s;
+        clientParams.insert(u"cli"_s, *filter.client);
     }
-    const ResultSet owing = db.query(
-        u"select r.cli_codigo, c.cli_nome, c.cid_codigo, sum(coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0)) "
-        "from receber r left join cliente c on c.cli_codigo = r.cli_codigo where r.ctr_vencto < :data "
-        "and (r.ctr_financeira is null or r.ctr_financeira = 999999)%1 group by r.cli_codigo, c.cli_nome, "
-        "c.cid_codigo having sum(coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0)) > 0"_s.arg(ofClient),
-        oldParams);
-    for (const QVariantList& row : owing.rows) {
-        if (listed.contains(row[0].toInt())) continue;
-        StatementEntry placeholder;
-        placeholder.client = row[0].toInt();
-        placeholder.name = row[1].toString();
-        placeholder.city = row[2].toInt();
-        placeholder.order = 1;
-        placeholder.carriedOnly = true;
-        entries << placeholder;
+    if (filter.city) {
+        clientWhere += u" and c.cid_codigo = :cid"_s;
+        clientParams.insert(u"cid"_s, *filter.city);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const StatementEntry& a, const StatementEntry& b) {
-        return std::pair(a.name, a.client) < std::pair(b.name, b.client);
-    });
-    if (filter.city) entries.removeIf([&filter](const StatementEntry& entry) { return entry.city != *filter.city; });
-    return entries;
+    clients_ = db.openCursor(
+        u"select c.cli_codigo, c.cli_nome, c.cid_codigo from cliente c where %1 order by c.cli_nome"_s.arg(clientWhere),
+        clientParams);
+}
+
+StatementEntries::~StatementEntries() = default;
+
+std::optional<StatementEntries::Client> StatementEntries::nextRegisteredClient() {
+    auto read = [this]() -> std::optional<Client> {
+        if (atClient_ == clientRows_.size()) {
+            clientRows_.clear();
+            atClient_ = 0;
+            if (!clients_->atEnd()) clients_->fetch(200, clientRows_);
+            if (clientRows_.isEmpty()) return std::nullopt;
+        }
+        const QVariantList& row = clientRows_[atClient_++];
+        return Client{row[0].toInt(), row[1].toString(), row[2].toInt()};
+    };
+    // Clients of one name in code order.
+    if (sameName_.empty()) {
+        std::optional<Client> first = followingClient_ ? std::exchange(followingClient_, std::nullopt) : read();
+        if (!first) return std::nullopt;
+        sameName_.push_back(*first);
+        while ((followingClient_ = read()) && followingClient_->name == first->name)
+            sameName_.push_back(*followingClient_);
+        std::stable_sort(sameName_.begin(), sameName_.end(),
+                         [](const Client& a, const Client& b) { return a.code < b.code; });
+    }
+    Client client = std::move(sameName_.front());
+    sameName_.pop_front();
+    return client;
+}
+
+std::optional<StatementEntries::Client> StatementEntries::nextClient() {
+    if (std::optional<Client> client = nextRegisteredClient()) return client;
+    // Then the codes of entries whose client is not in the register, which
+    // belong to no city.
+    if (!missingClients_) {
+        missingClients_.emplace();
+        if (!filter_.city) {
+            Params params;
+            QString ofClient;
+            if (filter_.client) {
+                ofClient = u" and r.cli_codigo = :cli"_s;
+                params.insert(u"cli"_s, *filter_.client);
+            }
+            const ResultSet codes = db_.query(
+                u"select distinct r.cli_codigo from receber r where not exists (select 1 from cliente c "
+                "where c.cli_codigo = r.cli_codigo)%1 order by r.cli_codigo"_s.arg(ofClient),
+                params);
+            for (const QVariantList& row : codes.rows) missingClients_->append(row[0].toInt());
+        }
+    }
+    if (missingClients_->isEmpty()) return std::nullopt;
+    return Client{missingClients_->takeFirst(), {}, 0};
+}
+
+void StatementEntries::readEntries(const Client& client) {
+    Params params = entryParams_;
+    params.insert(u"cli"_s, client.code);
+    const ResultSet rows = db_.query(entriesSql_, params);
+    for (const QVariantList& row : rows.rows)
+        entries_.push_back(StatementEntry{client.code, client.name, client.city, row[0].toDate(), row[1].toDate(),
+                                          row[2].toDate(), row[3].toString(), row[4].toInt(), money(row[5]),
+                                          money(row[6]), row[7].toString()});
+    if (!entries_.empty()) return;
+    // A client who owes from before the period and has nothing in it.
+    const Currency owed =
+        money(db_.value(u"select sum(coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0)) from receber r "
+                        "where r.cli_codigo = :cli and r.ctr_vencto < :data and (r.ctr_financeira is null or "
+                        "r.ctr_financeira = 999999)"_s,
+                        {{u"cli"_s, client.code}, {u"data"_s, day(filter_.from)}}));
+    if (owed <= Currency()) return;
+    StatementEntry placeholder;
+    placeholder.client = client.code;
+    placeholder.name = client.name;
+    placeholder.city = client.city;
+    placeholder.order = 1;
+    placeholder.carriedOnly = true;
+    entries_.push_back(placeholder);
+}
+
+std::optional<StatementEntry> StatementEntries::next() {
+    while (entries_.empty()) {
+        const std::optional<Client> client = nextClient();
+        if (!client) return std::nullopt;
+        readEntries(*client);
+    }
+    StatementEntry entry = std::move(entries_.front());
+    entries_.pop_front();
+    return entry;
 }
 
 Currency carriedBalance(Connection& db, int client, QDate from, StatementOrder order) {
@@ -108,8 +169,8 @@ Currency carriedBalance(Connection& db, int client, QDate from, StatementOrder o
         {{u"cli"_s, client}, {u"dat1"_s, day(from)}}));
 }
 
-void printClientStatement(TextReport& report, Connection& db, const QList<StatementEntry>& entries,
-                          const StatementFilter& filter, const StatementHeading& heading, int& page) {
+void printClientStatement(TextReport& report, Connection& db, StatementEntries& entries, const StatementFilter& filter,
+                          const StatementHeading& heading, int& page) {
     const bool balances = !filter.advanceCredits;
     int line = FirstBodyLine;
     auto pageHeader = [&] {
@@ -142,7 +203,8 @@ void printClientStatement(TextReport& report, Connection& db, const QList<Statem
     bool skipped = false;
     Currency running;
     bool printedAny = false;
-    for (const StatementEntry& entry : entries) {
+    while (const std::optional<StatementEntry> next = entries.next()) {
+        const StatementEntry& entry = *next;
         if (entry.client != current) {
             current = entry.client;
             // A client whose balance at the end rounds to nothing is left out.

@@ -132,10 +132,12 @@ void Tfrmextratocli::btnimprimirClick() {
             statementDb().value(u"select first 1 emp_descricao from empresa order by emp_empresa"_s).toString() +
             (filter.city ? u" - Todas"_s + city : u" - Todas"_s);
     }
-    const QList<StatementEntry> entries = statementEntries(statementDb(), filter);
     Tag = 1;
     TextReport report = receivablesReport();
-    printClientStatement(report, statementDb(), entries, filter, heading, printedPages);
+    report.setWriter([&](TextReport& out) {
+        StatementEntries entries(statementDb(), filter);
+        printClientStatement(out, statementDb(), entries, filter, heading, printedPages);
+    });
     sendTextReport(report, u"Contas a Receber"_s);
 }
 

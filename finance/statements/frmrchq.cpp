@@ -134,11 +134,14 @@ void Tfrmrchq::btnimprimirClick() {
     DataFinalRelatorio = filter.to.toString(u"dd/MM/yyyy"_s);
     EmpresaRelatorio = firstCompany;
 
-    const QList<ListingEntry> entries = listingEntries(listingDb(), filter);
     Tag = 1;
     TextReport report = receivablesReport();
-    if (chkresumo->isChecked()) printPaymentFormSummary(report, listingDb(), entries, filter, heading);
-    else printReceivablesListing(report, entries, filter, heading);
+    const bool summary = chkresumo->isChecked();
+    report.setWriter([&](TextReport& out) {
+        ListingEntries entries(listingDb(), filter);
+        if (summary) printPaymentFormSummary(out, listingDb(), entries, filter, heading);
+        else printReceivablesListing(out, entries, filter, heading);
+    });
     sendTextReport(report, u"Contas a Receber"_s);
 }
 

@@ -1,6 +1,7 @@
 #include "finance/statements/receivableslisting.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/cursor.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 
@@ -70,7 +71,8 @@ struct Totals {
 
 }  // namespace
 
-QList<ListingEntry> listingEntries(Connection& db, const ListingFilter& filter) {
+ListingEntries::ListingEntries(Connection& db, const ListingFilter& filter)
+    : city_(filter.city), byDueDateOnly_(!filter.byClient && !filter.byPaymentDate) {
     QString where = filter.received
                         ? u"(r.ctr_classe <> '03' or r.ctr_classe is null) and r.ctr_credito > 0 and r.ctr_pgto is not "
                           "null and (r.ctr_financeira is null or r.ctr_financeira = 999999)"_s
@@ -78,7 +80,10 @@ QList<ListingEntry> listingEntries(Connection& db, const ListingFilter& filter) 
     where += u" and %1 between :data1 and :data2"_s.arg(dateColumn(filter.dateField));
     Params params{{u"data1"_s, day(filter.from)}, {u"data2"_s, day(filter.to)}};
     if (filter.paymentForm) {
-        where += filter.formOfTheSale ? u" and p.fpg_codigo = :fpg"_s : u" and r.fpg_codigo = :fpg"_s;
+        where += filter.formOfTheSale
+                     ? u" and exists (select 1 from orcamento o join orcapg p on p.emp_codigo = o.emp_codigo and "
+                       "p.orc_numero = o.orc_numero where o.orc_numero = r.orc_numero and p.fpg_codigo = :fpg)"_s
+                     : u" and r.fpg_codigo = :fpg"_s;
         params.insert(u"fpg"_s, *filter.paymentForm);
     }
     if (filter.company) {
@@ -89,29 +94,53 @@ QList<ListingEntry> listingEntries(Connection& db, const ListingFilter& filter) 
         where += u" and r.cli_codigo = :cli"_s;
         params.insert(u"cli"_s, *filter.client);
     }
+    // By due date the database walks its due-date index and the names of one
+    // day are put in order here: no sort of every row before the first.
     const QString order = filter.byClient        ? u"c.cli_nome, r.ctr_vencto"_s
                           : filter.byPaymentDate ? u"r.ctr_pgto, c.cli_nome"_s
-                                                 : u"r.ctr_vencto, c.cli_nome"_s;
-    const ResultSet rows = db.query(
-        u"select distinct cid.cid_codigo, cid.cid_nome, c.cli_nome, r.ctr_vencto, r.ctr_data, r.ctr_pgto, "
-        "r.cli_codigo, r.ord_numero, r.ctr_banco, r.his_codigo, r.ctr_debito, r.ctr_credito, r.fpg_codigo, "
-        "r.emp_codigo, r.ctr_lcto from receber r left join cliente c on c.cli_codigo = r.cli_codigo "
-        "left join cidade cid on cid.cid_codigo = c.cid_codigo "
-        "left join orcamento o on o.orc_numero = r.orc_numero "
-        "left join orcapg p on p.emp_codigo = o.emp_codigo and p.orc_numero = o.orc_numero "
-        "where %1 order by %2"_s.arg(where, order),
+                                                 : u"r.ctr_vencto"_s;
+    cursor_ = db.openCursor(
+        u"select cid.cid_codigo, cid.cid_nome, c.cli_nome, r.ctr_vencto, r.ctr_data, r.ctr_pgto, r.cli_codigo, "
+        "r.ord_numero, r.ctr_banco, r.his_codigo, r.ctr_debito, r.ctr_credito, r.fpg_codigo "
+        "from receber r left join cliente c on c.cli_codigo = r.cli_codigo "
+        "left join cidade cid on cid.cid_codigo = c.cid_codigo where %1 order by %2"_s.arg(where, order),
         params);
-    QList<ListingEntry> entries;
-    for (const QVariantList& row : rows.rows) {
-        if (filter.city && row[0].toInt() != *filter.city) continue;
-        entries << ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(), row[6].toInt(),
-                                row[2].toString(), row[1].toString(), row[7].toInt(),  row[9].toInt(),
-                                row[8].toString(), money(row[10]),    money(row[11]),  row[12]};
-    }
-    return entries;
 }
 
-void printReceivablesListing(TextReport& report, const QList<ListingEntry>& entries, const ListingFilter& filter,
+ListingEntries::~ListingEntries() = default;
+
+std::optional<ListingEntry> ListingEntries::nextRead() {
+    for (;;) {
+        if (atRow_ == batch_.size()) {
+            batch_.clear();
+            atRow_ = 0;
+            if (!cursor_->atEnd()) cursor_->fetch(200, batch_);
+            if (batch_.isEmpty()) return std::nullopt;
+        }
+        const QVariantList& row = batch_[atRow_++];
+        if (city_ && row[0].toInt() != *city_) continue;
+        return ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(), row[6].toInt(),
+                            row[2].toString(), row[1].toString(), row[7].toInt(),  row[9].toInt(),
+                            row[8].toString(), money(row[10]),    money(row[11]),  row[12]};
+    }
+}
+
+std::optional<ListingEntry> ListingEntries::next() {
+    if (!byDueDateOnly_) return nextRead();
+    if (sorted_.empty()) {
+        std::optional<ListingEntry> first = following_ ? std::exchange(following_, std::nullopt) : nextRead();
+        if (!first) return std::nullopt;
+        sorted_.push_back(*first);
+        while ((following_ = nextRead()) && following_->due == first->due) sorted_.push_back(*following_);
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const ListingEntry& a, const ListingEntry& b) { return a.name < b.name; });
+    }
+    ListingEntry entry = std::move(sorted_.front());
+    sorted_.pop_front();
+    return entry;
+}
+
+void printReceivablesListing(TextReport& report, ListingEntries& entries, const ListingFilter& filter,
                              const ListingHeading& heading) {
     int page = 1;
     int line = FirstBodyLine;
@@ -121,16 +150,18 @@ void printReceivablesListing(TextReport& report, const QList<ListingEntry>& entr
         report.print(line, 34, entry.name.left(35));
     };
     Totals client, overall;
-    if (filter.byClient && !entries.isEmpty()) clientName(entries.front());
-    int current = entries.isEmpty() ? 0 : entries.front().client;
-    for (const ListingEntry& entry : entries) {
+    std::optional<ListingEntry> entry = entries.next();
+    const bool any = entry.has_value();
+    if (filter.byClient && any) clientName(*entry);
+    int current = any ? entry->client : 0;
+    for (; entry; entry = entries.next()) {
         if (line > LastBodyLine) {
             report.newPage();
             pageHeader(report, filter, heading, ++page, true);
             line = FirstBodyLine;
-            if (filter.byClient) clientName(entry);
+            if (filter.byClient) clientName(*entry);
         }
-        if (filter.byClient && entry.client != current) {
+        if (filter.byClient && entry->client != current) {
             if (line == FirstBodyLine) {
                 ++line;
             } else {
@@ -139,32 +170,32 @@ void printReceivablesListing(TextReport& report, const QList<ListingEntry>& entr
             }
             client.print(report, line, 104, u"Total do Cliente"_s);
             line += 2;
-            clientName(entry);
+            clientName(*entry);
             client = {};
-            current = entry.client;
+            current = entry->client;
         }
         // A received row still owing more than was paid is left out.
-        if (!(filter.received && entry.debit > entry.credit)) {
-            report.print(line, 1, shown(entry.due));
-            report.print(line, 13, shown(entry.issue));
+        if (!(filter.received && entry->debit > entry->credit)) {
+            report.print(line, 1, shown(entry->due));
+            report.print(line, 13, shown(entry->issue));
             if (!filter.byClient) {
-                report.print(line, 25, sixDigits(entry.client));
-                report.print(line, 34, entry.name.left(35));
+                report.print(line, 25, sixDigits(entry->client));
+                report.print(line, 34, entry->name.left(35));
             }
-            report.print(line, 72, sixDigits(entry.serviceOrder));
-            report.print(line, 80, entry.cityName.left(15));
-            report.print(line, 97, shown(entry.paid));
-            report.print(line, 109, entry.invoice.left(6));
-            report.print(line, 116, sixDigits(entry.order));
-            report.printNumber(line, 122, Amount, entry.debit);
-            report.printNumber(line, 133, Amount, entry.credit);
-            report.printNumber(line, 144, Amount, entry.debit - entry.credit);
-            client.add(entry);
-            overall.add(entry);
+            report.print(line, 72, sixDigits(entry->serviceOrder));
+            report.print(line, 80, entry->cityName.left(15));
+            report.print(line, 97, shown(entry->paid));
+            report.print(line, 109, entry->invoice.left(6));
+            report.print(line, 116, sixDigits(entry->order));
+            report.printNumber(line, 122, Amount, entry->debit);
+            report.printNumber(line, 133, Amount, entry->credit);
+            report.printNumber(line, 144, Amount, entry->debit - entry->credit);
+            client.add(*entry);
+            overall.add(*entry);
         }
         ++line;
     }
-    if (filter.byClient && !entries.isEmpty()) {
+    if (filter.byClient && any) {
         report.rule(line, 122, 153);
         client.print(report, ++line, 104, u"Total do Cliente"_s);
         line += 2;
@@ -173,18 +204,18 @@ void printReceivablesListing(TextReport& report, const QList<ListingEntry>& entr
     overall.print(report, line + 1, 109, u"Total Geral"_s);
 }
 
-void printPaymentFormSummary(TextReport& report, Connection& db, const QList<ListingEntry>& entries,
-                             const ListingFilter& filter, const ListingHeading& heading) {
+void printPaymentFormSummary(TextReport& report, Connection& db, ListingEntries& entries, const ListingFilter& filter,
+                             const ListingHeading& heading) {
     pageHeader(report, filter, heading, 1, false);
     QList<std::pair<QVariant, Currency>> forms;
-    for (const ListingEntry& entry : entries) {
+    while (const std::optional<ListingEntry> entry = entries.next()) {
         auto found = std::find_if(forms.begin(), forms.end(),
-                                  [&entry](const auto& form) { return form.first == entry.paymentForm; });
+                                  [&entry](const auto& form) { return form.first == entry->paymentForm; });
         if (found == forms.end()) {
-            forms.append({entry.paymentForm, Currency()});
+            forms.append({entry->paymentForm, Currency()});
             found = forms.end() - 1;
         }
-        found->second += entry.credit;
+        found->second += entry->credit;
     }
     int line = FirstBodyLine;
     Currency total;

@@ -11,9 +11,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
+#include <memory>
 #include <optional>
 
 class Connection;
+class Cursor;
 class TextReport;
 
 enum class ListingDate { Due, Issue, Payment, Execution };
@@ -38,8 +41,30 @@ struct ListingEntry {
     QVariant paymentForm;
 };
 
-// The rows of the listing in print order, of the chosen city only.
-QList<ListingEntry> listingEntries(Connection& db, const ListingFilter& filter);
+// The rows of the listing in print order, of the chosen city only, read
+// from the database as they are printed: the first page of a listing over a
+// million entries comes without reading the rest.
+class ListingEntries {
+public:
+    ListingEntries(Connection& db, const ListingFilter& filter);
+    ~ListingEntries();
+    ListingEntries(const ListingEntries&) = delete;
+    ListingEntries& operator=(const ListingEntries&) = delete;
+
+    // The next row; none after the last.
+    std::optional<ListingEntry> next();
+
+private:
+    std::optional<ListingEntry> nextRead();
+
+    std::optional<int> city_;
+    bool byDueDateOnly_;
+    std::unique_ptr<Cursor> cursor_;
+    QList<QVariantList> batch_;
+    qsizetype atRow_ = 0;
+    std::deque<ListingEntry> sorted_;
+    std::optional<ListingEntry> following_;
+};
 
 struct ListingHeading {
     QString company;
@@ -47,9 +72,9 @@ struct ListingHeading {
     QDateTime printedAt;
 };
 
-void printReceivablesListing(TextReport& report, const QList<ListingEntry>& entries, const ListingFilter& filter,
+void printReceivablesListing(TextReport& report, ListingEntries& entries, const ListingFilter& filter,
                              const ListingHeading& heading);
 
 // Totals of the credits by payment form, in the order the forms first appear.
-void printPaymentFormSummary(TextReport& report, Connection& db, const QList<ListingEntry>& entries,
-                             const ListingFilter& filter, const ListingHeading& heading);
+void printPaymentFormSummary(TextReport& report, Connection& db, ListingEntries& entries, const ListingFilter& filter,
+                             const ListingHeading& heading);

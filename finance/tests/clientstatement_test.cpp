@@ -24,8 +24,9 @@ protected:
     QString print(const StatementFilter& filter) {
         TextReport report = receivablesReport();
         int page = 0;
-        printClientStatement(report, *db, statementEntries(*db, filter), filter,
-                             {u"LOJA MODELO - Todas"_s, QDateTime({2026, 4, 1}, {9, 30})}, page);
+        StatementEntries entries(*db, filter);
+        printClientStatement(report, *db, entries, filter, {u"LOJA MODELO - Todas"_s, QDateTime({2026, 4, 1}, {9, 30})},
+                             page);
         return report.previewPages().join(u"\f"_s);
     }
     static StatementFilter march() {
@@ -43,6 +44,19 @@ TEST_F(ClientStatement, CarriedBalancesAndAClientWhoseEndBalanceRoundsToNothing)
     EXPECT_TRUE(text.contains(u"MARIA DA SILVA"_s));
     EXPECT_FALSE(text.contains(u"JOSE SOUZA"_s));
     EXPECT_EQ(goldenMismatch(u"clientstatement.txt"_s, text.toUtf8()), QString());
+}
+
+TEST_F(ClientStatement, ClientsComeByNameAndThoseMissingFromTheRegisterLast) {
+    addEntry({2026, 3, 10}, "70,00", "0", {}, 99);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome) values (9, 'ANA LIMA')"_s);
+    addEntry({2026, 3, 11}, "20,00", "0", {}, 9);
+    StatementEntries entries(*db, march());
+    QList<std::pair<int, bool>> clients;  // code, placeholder
+    while (const std::optional<StatementEntry> entry = entries.next())
+        if (clients.isEmpty() || clients.back().first != entry->client)
+            clients.append({entry->client, entry->carriedOnly});
+    const QList<std::pair<int, bool>> expected{{9, false}, {12, false}, {11, false}, {10, true}, {99, false}};
+    EXPECT_EQ(clients, expected);
 }
 
 TEST_F(ClientStatement, AdvanceCreditsLeaveTheBalanceColumnsOut) {

@@ -22,7 +22,8 @@ protected:
     }
     QStringList print(const ListingFilter& filter) {
         TextReport report = receivablesReport();
-        printReceivablesListing(report, listingEntries(*db, filter), filter,
+        ListingEntries entries(*db, filter);
+        printReceivablesListing(report, entries, filter,
                                 {u"LOJA MODELO"_s, QString(), QDateTime({2026, 4, 1}, {9, 30})});
         return report.previewPages();
     }
@@ -49,6 +50,32 @@ TEST_F(ReceivablesListing, AReceivedRowStillOwingIsLeftBlankAndOutOfTheTotals) {
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(goldenMismatch(u"receivableslisting_received.txt"_s, pages.front().toUtf8()), QString());
     EXPECT_FALSE(pages.front().contains(u"40,00"_s));
+}
+
+TEST_F(ReceivablesListing, OneDueDateComesInNameOrderAndTheSalesFormListsAnEntryOnce) {
+    addEntry({2026, 3, 5}, "10,00");
+    addEntry({2026, 3, 5}, "20,00", "0", {}, 11);
+    addEntry({2026, 3, 4}, "30,00");
+    const int sold = addEntry({2026, 3, 6}, "40,00", "0", {}, 11);
+    balances();
+    db->execute(u"update receber set orc_numero = 500 where ctr_lcto = :l"_s, {{u"l"_s, sold}});
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, orc_data) values (1, 500, '2026-02-06')"_s);
+    for (int line : {1, 2})
+        db->execute(u"insert into orcapg (emp_codigo, orc_numero, opg_ordem, fpg_codigo) values (1, 500, :i, 3)"_s,
+                    {{u"i"_s, line}});
+    auto listed = [this](const ListingFilter& filter) {
+        ListingEntries entries(*db, filter);
+        QStringList rows;
+        while (const std::optional<ListingEntry> entry = entries.next())
+            rows << entry->due.toString(u"dd"_s) + u' ' + entry->name;
+        return rows;
+    };
+    EXPECT_EQ(listed(march()),
+              (QStringList{u"04 MARIA DA SILVA"_s, u"05 JOSE SOUZA"_s, u"05 MARIA DA SILVA"_s, u"06 JOSE SOUZA"_s}));
+    ListingFilter byForm = march();
+    byForm.paymentForm = 3;
+    byForm.formOfTheSale = true;
+    EXPECT_EQ(listed(byForm), QStringList{u"06 JOSE SOUZA"_s});
 }
 
 TEST_F(ReceivablesListing, The59thRowStartsTheSecondPage) {
