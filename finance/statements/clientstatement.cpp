@@ -5,6 +5,8 @@
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -173,7 +175,9 @@ void printClientStatement(TextReport& report, Connection& db, StatementEntries& 
                           const StatementHeading& heading, int& page) {
     const bool balances = !filter.advanceCredits;
     int line = FirstBodyLine;
+    bool started = false;
     auto pageHeader = [&] {
+        if (std::exchange(started, true)) report.newPage();
         ++page;
         report.print(1, 1, heading.company);
         report.print(1, 137, heading.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s));

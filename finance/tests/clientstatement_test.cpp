@@ -59,6 +59,17 @@ TEST_F(ClientStatement, ClientsComeByNameAndThoseMissingFromTheRegisterLast) {
     EXPECT_EQ(clients, expected);
 }
 
+TEST_F(ClientStatement, ALongStatementGoesOnOnANewPage) {
+    for (int day = 1; day <= 28; ++day) {
+        addEntry({2026, 3, day}, "10,00", "0", {}, 12);
+        addEntry({2026, 3, day}, "10,00", "0", {}, 11);
+    }
+    const QStringList pages = print(march()).split(u'\f');
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains(u"Pagina:002"_s));
+    EXPECT_TRUE(pages[1].contains(u"JOSE SOUZA"_s));  // the client goes on at the top of the page
+}
+
 TEST_F(ClientStatement, AdvanceCreditsLeaveTheBalanceColumnsOut) {
     StatementFilter filter = march();
     filter.omitPaid = false;
