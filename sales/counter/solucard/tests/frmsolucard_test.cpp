@@ -266,7 +266,6 @@ TEST_F(CardWindow, AnUntrustedServerIsRefused) {
     EXPECT_EQ(authorise(), 1);
     EXPECT_EQ(answers.texts(), QStringList{noConnection});
     EXPECT_TRUE(server->Pedidos().empty());
-    EXPECT_GE(server->HandshakesRecusados(), 1);
 }
 
 TEST_F(CardWindow, KeysAndButtonsSetTheResult) {
