@@ -8,10 +8,9 @@
 // connection, an untrusted server, an HTTP error, a SOAP fault).
 
 #include "sales/counter/solucard/servicossoaptypes.h"
+#include "sales/counter/solucard/soapmessage.h"
 
 #include <QString>
-
-#include "sales/counter/solucard/soapmessage.h"
 
 // Where the service is; juxdados.ini, section [SOLUCARD].
 struct SolucardEndpoint {
