@@ -3,8 +3,10 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/solucard/frmsolucard.h"
 
 void registerCounterSales() {
     registerScreen<Tfrmbalcao0>();
     registerScreen<Tfrmbalcao8>();
+    registerScreen<Tfrmsolucard>();
 }

@@ -1,5 +1,6 @@
 #include "nfe/transmission/tests/httpsservidorteste.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
@@ -207,6 +208,11 @@ void HttpsServidorTeste::Responder(const QString& chave, const RespostaTeste& re
     respostas_.emplace_back(chave, resposta);
 }
 
+void HttpsServidorTeste::ResponderEmSequencia(const QString& chave, const std::vector<RespostaTeste>& respostas) {
+    std::lock_guard trava(trava_);
+    sequencias_.push_back({chave, respostas});
+}
+
 void HttpsServidorTeste::RespostaPadrao(const RespostaTeste& resposta) {
     std::lock_guard trava(trava_);
     padrao_ = resposta;
@@ -220,6 +226,12 @@ std::vector<PedidoRecebido> HttpsServidorTeste::Pedidos() const {
 RespostaTeste HttpsServidorTeste::RespostaPara(const PedidoRecebido& pedido) const {
     const QString acao = QString::fromUtf8(acaoSoap(pedido));
     std::lock_guard trava(trava_);
+    if (!acao.isEmpty())
+        for (Sequencia& sequencia : sequencias_)
+            if (acao.endsWith(sequencia.chave) && !sequencia.respostas.empty()) {
+                const size_t vez = std::min(sequencia.proxima++, sequencia.respostas.size() - 1);
+                return sequencia.respostas[vez];
+            }
     if (!acao.isEmpty())
         for (const auto& [chave, resposta] : respostas_)
             if (acao.endsWith(chave)) return resposta;

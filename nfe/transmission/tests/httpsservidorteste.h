@@ -69,6 +69,8 @@ public:
     // is `chave`; the action is tried first. Others get the default answer
     // (200 with an empty body unless set).
     void Responder(const QString& chave, const RespostaTeste& resposta);
+    // As Responder, with one answer per request in turn; the last one repeats.
+    void ResponderEmSequencia(const QString& chave, const std::vector<RespostaTeste>& respostas);
     void RespostaPadrao(const RespostaTeste& resposta);
 
     // Requests read in full, in the order they arrived.
@@ -88,6 +90,12 @@ private:
     std::atomic<int> handshakesRecusados_{0};
     mutable std::mutex trava_;
     std::vector<QPair<QString, RespostaTeste>> respostas_;
+    struct Sequencia {
+        QString chave;
+        std::vector<RespostaTeste> respostas;
+        size_t proxima = 0;
+    };
+    mutable std::vector<Sequencia> sequencias_;
     RespostaTeste padrao_;
     std::vector<PedidoRecebido> pedidos_;
     std::vector<std::thread> conexoes_;
