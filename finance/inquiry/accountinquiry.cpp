@@ -19,9 +19,8 @@ QDate paymentDate(const QVariant& value) {
 }  // namespace
 
 QList<InquiryRow> inquireAccounts(Connection& db, const InquiryFilter& filter) {
-    QString where =
-        u"c.cli_codigo > 1 and r.%1 between :data1 and :data2 and c.cli_nome is not null "
-        "and c.cli_nome <> ' '"_s.arg(filter.bySaleDate ? u"ctr_data"_s : u"ctr_vencto"_s);
+    QString where = u"c.cli_codigo > 1 and c.cli_nome is not null and c.cli_nome <> ' '"_s;
+    QString ofClient;
     Params params{{u"data1"_s, QDateTime(filter.from, QTime())}, {u"data2"_s, QDateTime(filter.to, QTime())}};
     if (filter.billingKind > 0) {
         where += u" and c.cli_tipovenda = :tipo"_s;
@@ -30,21 +29,26 @@ QList<InquiryRow> inquireAccounts(Connection& db, const InquiryFilter& filter) {
     if (filter.onlyBlocked) where += u" and c.cli_situacao = 'S'"_s;
     else if (!filter.includeBlocked) where += u" and coalesce(c.cli_situacao, 'N') <> 'S'"_s;
     if (filter.client) {
-        where += u" and c.cli_codigo = :cli"_s;
+        ofClient = u" where r.cli_codigo = :cli"_s;
         params.insert(u"cli"_s, *filter.client);
     } else if (!filter.name.isEmpty()) {
         where += u" and c.cli_nome like :nome"_s;
         params.insert(u"nome"_s, u'%' + filter.name + u'%');
     }
-    // The last payment over every entry also tells whether the client paid
-    // on or after the end date.
+    // One pass over the receivables, client by client: the sums of the
+    // entries in the period, and the last payment over every entry, which
+    // also tells whether the client paid on or after the end date.
+    const QString inPeriod =
+        u"r.%1 between :data1 and :data2"_s.arg(filter.bySaleDate ? u"ctr_data"_s : u"ctr_vencto"_s);
     const ResultSet rows = db.query(
-        u"select c.cli_codigo, c.cli_nome, sum(r.ctr_debito), sum(r.ctr_credito), "
-        "sum(coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0)), c.cli_telefone, c.cli_situacao, "
-        "(select max(p.ctr_pgto) from receber p where p.cli_codigo = c.cli_codigo) "
-        "from receber r join cliente c on c.cli_codigo = r.cli_codigo where %1 "
-        "group by c.cli_codigo, c.cli_nome, c.cli_telefone, c.cli_situacao order by %2"_s.arg(
-            where, filter.byCode ? u"c.cli_codigo"_s : u"c.cli_nome"_s),
+        u"select c.cli_codigo, c.cli_nome, s.debito, s.credito, s.saldo, c.cli_telefone, c.cli_situacao, s.pagamento "
+        "from (select r.cli_codigo, sum(iif(%1, r.ctr_debito, null)) as debito, "
+        "sum(iif(%1, r.ctr_credito, null)) as credito, "
+        "sum(iif(%1, coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0), null)) as saldo, "
+        "max(r.ctr_pgto) as pagamento, count(iif(%1, 1, null)) as lancamentos from receber r%2 "
+        "group by r.cli_codigo) s join cliente c on c.cli_codigo = s.cli_codigo "
+        "where s.lancamentos > 0 and %3 order by %4"_s.arg(inPeriod, ofClient, where,
+                                                           filter.byCode ? u"c.cli_codigo"_s : u"c.cli_nome"_s),
         params);
     QList<InquiryRow> list;
     for (const QVariantList& row : rows.rows) {
