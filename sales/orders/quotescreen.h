@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 
@@ -70,6 +71,10 @@ public:
     QDate DataDocumento;
     int NumeroImpressao = 0, EmpresaImpressao = 0;
     Currency SaldoAPagar;
+    // The closing's print state: which layout the order print uses, and the
+    // lines the closing writes for it (the due dates of the instalments...).
+    int PedidoImpressao = 0;
+    QStringList memo1;
 
     void FormShow() override;
     void FormActivate() override;
@@ -127,6 +132,10 @@ public:
     void DBEdit21Enter();
     void DBEdit21Exit(QWidget* towards);
     void DBEdit22Exit();
+    // Prints of the closing and of the saving.
+    void ImprimePedido();  // the order, after the closing's commit
+    void printQuote();     // the quote, after "&Orçam." saves it
+    void GeraCarne();      // the furniture booklet
 
 private:
     Dataset& orca() const;
