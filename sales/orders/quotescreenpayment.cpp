@@ -102,6 +102,7 @@ QWidget* QuoteScreen::buildPaymentPanel(QWidget* parent) {
         grid->addWidget(caption(u"Valor das Parcelas"_s, editpar, GroupBox3), row, 0, 1, 2);
         grid->addWidget(editpar, row++, 2, 1, 2);
     }
+    dmvend->tblpagamento->defineField(u"PAG_VALOR"_s).setDisplayFormat(u"#,##0.00"_s);
     auto* source = new DataSource(dmvend->tblpagamento, this);
     DBGrid3 = make<DBGrid>(GroupBox3, u"DBGrid3"_s, source);
     DBGrid3->setReadOnly(true);
