@@ -186,6 +186,7 @@ protected:
             {{u"orca"_s, number}, {u"ordem"_s, ordem}});
         return found.rows.value(0);
     }
+    Currency column(const QString& sql, int number) { return toCurrency(db->value(sql, {{u"orca"_s, number}})); }
     const QDate today = QDate::currentDate();
 };
 
@@ -195,7 +196,13 @@ TEST_F(QuoteClosingTest, CreditOrderWithDownPayment) {
            {1, today.addMonths(1), Currency(50), OnAccount, u"PRAZO"_s},
            {2, today.addMonths(2), Currency(50), OnAccount, u"PRAZO"_s}},
           Currency(100), Currency(100));
+    db->execute(u"update cliente set cli_endereco = 'RUA A', cli_bairro = 'CENTRO' where cli_codigo = :cli"_s,
+                {{u"cli"_s, Client}});
+    db->execute(u"update itensorca set ite_comissao = 3 where orc_numero = 30"_s);
+    db->execute(u"update orcamento set orc_desconto = 1 where orc_numero = 30"_s);
     const QuoteClosingResult closed = closeQuoteOrder(*dmvend->juxdados, input(30, OnAccount));
+    EXPECT_EQ(db->value(u"select orc_endereco from orcamento where orc_numero = 30"_s).toString(), u"RUA A"_s);
+    EXPECT_EQ(column(u"select orc_comissao from orcamento where orc_numero = :orca"_s, 30), Currency(2));
     EXPECT_GT(closed.pedido, 0);
     EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 30), closed.pedido);
     EXPECT_EQ(db->value(u"select emp_pedido from empresa where emp_empresa = 1"_s).toInt(), closed.pedido);
@@ -306,11 +313,15 @@ TEST_F(QuoteClosingTest, FurnitureOrders) {
 
 TEST_F(QuoteClosingTest, ADocumentWithoutInstalmentsTakesThePlanGiven) {
     storeDocument(36, 0, Client, OnAccount);
+    db->execute(u"update orcamento set orc_endereco = 'SO NESTE PEDIDO' where orc_numero = 36"_s);
     QuoteClosingInput in = input(36, OnAccount);
+    in.keepAddress = true;
     in.planWhenNone = {{1, today.addMonths(1), Currency(30), OnAccount, u"PRAZO"_s}};
     closeQuoteOrder(*dmvend->juxdados, in);
     EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :orca"_s, 36), 1);
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 36), 1);
+    EXPECT_EQ(db->value(u"select orc_endereco from orcamento where orc_numero = 36"_s).toString(),
+              u"SO NESTE PEDIDO"_s);
 }
 
 TEST_F(QuoteClosingTest, AFailureInTheStockLeavesTheQuoteAsItWas) {

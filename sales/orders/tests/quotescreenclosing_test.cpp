@@ -3,6 +3,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbmemo.h"
+#include "sales/orders/clientcredit.h"
 #include "sales/orders/tests/quotescreenfixture.h"
 
 #include <QDateEdit>
@@ -114,6 +115,20 @@ TEST_F(QuoteScreenClosingTest, AClosingRefusedWritesNothing) {
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
         EXPECT_EQ(stock(Plain), Currency(100));
     }
+}
+
+TEST_F(QuoteScreenClosingTest, AClientBlockedSinceCannotCloseOnCredit) {
+    open(QuoteVariant::Reseller);
+    const int number = documentFor(Client);
+    chooseForm(OnAccount);
+    generate(u"2"_s, u"100"_s);
+    db->execute(u"update cliente set cli_situacao = 'S' where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnpedido->click();
+    EXPECT_EQ(answers.texts(), QStringList{creditRefusalMessage(CreditRefusal::Blocked)});
+    EXPECT_EQ(orderOf(number), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
+    EXPECT_EQ(stock(Plain), Currency(100));
 }
 
 TEST_F(QuoteScreenClosingTest, QuoteKeptOnBothScreens) {
