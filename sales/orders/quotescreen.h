@@ -82,8 +82,9 @@ public:
     QDate DataDocumento;
     int NumeroImpressao = 0, EmpresaImpressao = 0;
     Currency SaldoAPagar, TotalPagamentos;
-    // The closing's print state: which layout the order print uses, and the
-    // lines the closing writes for it (the due dates of the instalments...).
+    // What the prints read: the order number drawn at the closing (0 after a
+    // quote is saved), and the lines the closing prepares for them (the
+    // instalments' due dates).
     int PedidoImpressao = 0;
     QStringList memo1;
 
