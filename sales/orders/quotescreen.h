@@ -10,8 +10,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class DataSource;
 class Dataset;
@@ -26,6 +29,8 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class AmountEdit;
+class QDateEdit;
+struct Instalment;
 
 // Local Tag values besides the shared ones.
 enum QuoteScreenTag : int { TagBloqueado = 50, TagFinalizando = 95 };
@@ -54,6 +59,13 @@ public:
     DBMemo *DBMemo2, *DBRichEdit1;
     DBLookupComboBox* dblfin;
     QGroupBox* GroupBox3;
+    // Payment panel.
+    QLineEdit* Edit3;  // days between instalments (reseller)
+    QDateEdit* JvDateEdit2;
+    DBGrid* DBGrid3;
+    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit20;
+    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
+    QLabel* Label31;
     QWidget *Panel4, *Panel6, *Panel7;
     DBGrid *DBGrid1, *DBGrid2;
     QCheckBox* CheckBox1;
@@ -69,7 +81,12 @@ public:
     int ImpressoraPedido = 1;
     QDate DataDocumento;
     int NumeroImpressao = 0, EmpresaImpressao = 0;
-    Currency SaldoAPagar;
+    Currency SaldoAPagar, TotalPagamentos;
+    // What the prints read: the order number drawn at the closing (0 after a
+    // quote is saved), and the lines the closing prepares for them (the
+    // instalments' due dates).
+    int PedidoImpressao = 0;
+    QStringList memo1;
 
     void FormShow() override;
     void FormActivate() override;
@@ -127,6 +144,24 @@ public:
     void DBEdit21Enter();
     void DBEdit21Exit(QWidget* towards);
     void DBEdit22Exit();
+    // Payments.
+    void GroupBox3Enter();
+    void dblfinEnter();
+    void dblfinExit();
+    void editparExit();
+    void btnincluirClick();
+    void btnalterarClick();
+    void btnexcluirClick();
+    void dtspagamentoDataChange();
+    void SomaPagamentos();
+    bool GeraParcelas();
+    // Closing.
+    void btnpedidoClick();
+    void btngravarClick();
+    // Prints of the closing and of the saving.
+    void ImprimePedido();  // the order, after the closing's commit
+    void printQuote();  // the quote, after "&Orçam." saves it
+    void GeraCarne();  // the furniture booklet
 
 private:
     Dataset& orca() const;
@@ -156,6 +191,15 @@ private:
     void loadClient(int code);
     void copyClientAddress();
     void cancelPending(Dataset& dataset);
+    Dataset& instalments() const;
+    QWidget* buildPaymentPanel(QWidget* parent);
+    void reloadInstalments();
+    std::optional<std::vector<Instalment>> panelInstalments();
+    void loadCondition();
+    void deleteAllPayments();
+    void showPaymentsTotal();
+    bool paymentKey(QKeyEvent& event);
+    bool closingRefused();
 
     const QuotePolicy& policy_;
     Currency linesTotal_, linesBase_;  // the lines' totals as the closing step last read them
