@@ -65,11 +65,14 @@ QWidget* hiddenPanel(QWidget* parent, const QString& name, const QString& title,
 
 }  // namespace
 
-Tfrmbalcao0::Tfrmbalcao0(QWidget* parent)
+Tfrmbalcao0::Tfrmbalcao0(QWidget* parent) : Tfrmbalcao0(CounterVariant::standard(), parent) {}
+
+Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     : Form(parent), tblformas(new Dataset(dmvend->juxdados.get(), this)),
       tbltotitens(new Dataset(dmvend->juxdados.get(), this)), tbltotitensp(new Dataset(dmvend->juxdados.get(), this)),
       tblsomaitens(new Dataset(dmvend->juxdados.get(), this)), tblpromocao(new Dataset(dmvend->zcon.get(), this)),
-      tblsaldo(new Dataset(dmvend->zcon.get(), this)), itens_(new DataSource(dmvend->tblitensorca, this)) {
+      tblsaldo(new Dataset(dmvend->zcon.get(), this)), variant_(variant),
+      itens_(new DataSource(dmvend->tblitensorca, this)) {
     setObjectName(u"frmbalcao0"_s);
     setWindowTitle(u"Vendas no Balcao"_s);
     setFixedSize(1020, 728);

@@ -6,6 +6,7 @@
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/balcaosettings.h"
+#include "sales/counter/countervariant.h"
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemcode.h"
 
@@ -35,6 +36,8 @@ class Tfrmbalcao0 : public Form {
 public:
     explicit Tfrmbalcao0(QWidget* parent = nullptr);
     ~Tfrmbalcao0() override;
+
+    const CounterVariant& variant() const { return variant_; }
 
     // Header.
     QLabel *label1, *label40;
@@ -166,6 +169,9 @@ public:
     QString ResolverItem, DocumentoConsumidor, NomeVendedor, UnidadeProduto;
 
 protected:
+    // A counter that varies the default one by `variant`.
+    Tfrmbalcao0(const CounterVariant& variant, QWidget* parent);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -225,6 +231,7 @@ private:
     QString groupValue(const QString& field) const;
     std::optional<Promotion> todaysPromotion(int product);
 
+    const CounterVariant variant_;
     BalcaoSettings settings_;
     int pendingReopening_ = 0;
     // The recalled closed order as it was closed, while pendingReopening_.
