@@ -52,10 +52,21 @@ Tfrmbalcao5::Tfrmbalcao5(QWidget* parent) : Tfrmbalcao0(CounterVariant::pharmacy
         "F3   - Consultar Preços\nF2   - Identificar Cliente\nF11 - Concluir Venda\nF9   - Saldo Solucard"_s);
     hints_->hide();
 
+    // Wider than the default screen: the ingredients stand beside the items.
+    setFixedSize(1240, 728);
+
+    // "Modelo de Orçamento" below "Orçamento"; no stock indicator.
     CheckBox2 = make<QCheckBox>(CheckBox1->parentWidget(), u"CheckBox2"_s, u"Modelo de Orçamento"_s);
     CheckBox2->setFocusPolicy(Qt::NoFocus);
-    indicators_->addWidget(CheckBox2, 3, 0, 1, 2);
+    QWidget* documentCaption = indicators_->itemAtPosition(1, 0)->widget();
+    QWidget* stockCaption = indicators_->itemAtPosition(2, 0)->widget();
+    for (QWidget* moved : {documentCaption, static_cast<QWidget*>(st2), stockCaption, static_cast<QWidget*>(st3)})
+        indicators_->removeWidget(moved);
+    stockCaption->hide();
     st3->hide();
+    indicators_->addWidget(CheckBox2, 1, 0, 1, 2);
+    indicators_->addWidget(documentCaption, 2, 0);
+    indicators_->addWidget(st2, 2, 1);
 
     // The ingredient lines stand beside the items.
     StaticText1 = make<QLabel>(this, u"StaticText1"_s, u"Materia Prima"_s);
@@ -65,16 +76,17 @@ Tfrmbalcao5::Tfrmbalcao5(QWidget* parent) : Tfrmbalcao0(CounterVariant::pharmacy
     JvDBGrid1 = make<DBGrid>(this, u"JvDBGrid1"_s, new DataSource(dmvend->tblitensform, this));
     JvDBGrid1->setReadOnly(true);
     JvDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    JvDBGrid1->setColumns({{u"ITF_DESCRICAO"_s, u"Descrição"_s, 170}, {u"ITF_COMPL"_s, u"Potência"_s, 80}});
+    JvDBGrid1->setColumns({{u"ITF_DESCRICAO"_s, u"Descrição"_s, 200}, {u"ITF_COMPL"_s, u"Potência"_s, 80}});
+    JvDBGrid1->setFixedWidth(320);
     JvDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     JvDBGrid1->installEventFilter(this);
     itemsColumn_->removeWidget(dbgitens);
     auto* grids = new QHBoxLayout;
-    grids->addWidget(dbgitens, 3);
+    grids->addWidget(dbgitens, 1);
     auto* formula = new QVBoxLayout;
     formula->addWidget(StaticText1);
     formula->addWidget(JvDBGrid1, 1);
-    grids->addLayout(formula, 2);
+    grids->addLayout(formula);
     itemsColumn_->insertLayout(0, grids, 1);
 
     const auto button = [&](const QString& name, const QString& caption) {
