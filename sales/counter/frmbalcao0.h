@@ -6,6 +6,7 @@
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/balcaosettings.h"
+#include "sales/counter/countervariant.h"
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemcode.h"
 
@@ -21,11 +22,14 @@ class DBGrid;
 class DocumentSnapshot;
 class QCheckBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 struct OrderPrintData;
 struct PageModel;
@@ -35,6 +39,8 @@ class Tfrmbalcao0 : public Form {
 public:
     explicit Tfrmbalcao0(QWidget* parent = nullptr);
     ~Tfrmbalcao0() override;
+
+    const CounterVariant& variant() const { return variant_; }
 
     // Header.
     QLabel *label1, *label40;
@@ -128,7 +134,7 @@ public:
     void btnexcluirClick();
     // Closing and the ways out of a sale.
     void FechaVenda();
-    void btndesistirClick();
+    virtual void btndesistirClick();
     void BitBtn300Click();
     void BitBtn301Click();
     // The order print of the closed sale: A4 preview, text order, ticket or
@@ -166,6 +172,30 @@ public:
     QString ResolverItem, DocumentoConsumidor, NomeVendedor, UnidadeProduto;
 
 protected:
+    // A counter that varies the default one by `variant`.
+    Tfrmbalcao0(const CounterVariant& variant, QWidget* parent);
+
+    // Starts the item of the product just resolved (in dmvend->tblproduto).
+    virtual void itemStart(const ResolvedCode& resolved);
+    // Before a recalled document is reopened: false stops the recall.
+    virtual bool releaseRecalledPayments() { return true; }
+    // ORC_TIPO of a new document.
+    virtual QString newDocumentType() const { return QStringLiteral("O"); }
+    // The screen back to no document after a sale is dropped.
+    void resetAfterAbandon();
+    void onDeleteKey();
+    void reopenItems();
+    void refreshTotals();
+    void showItemCount();
+    void dropRecalledOrder();
+    bool hasItems() const;
+
+    // Where variants add their own controls.
+    QVBoxLayout* itemsColumn_ = nullptr;
+    QGridLayout* indicators_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
+    QLabel* hints_ = nullptr;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -185,11 +215,13 @@ private:
     void finishPayment();
     void resetAfterSale();
     void offerPrint();
-    void dropRecalledOrder();
     void reopenInstalments();
     void showInstalmentsTotal();
     void openCustomerAccount(int customer, QWidget* focusAfter);
     void loadShiftSalesperson();
+    void loadShift();
+    void repostRecalledItems();
+    int takeItemNumber();
     bool onAccount() const;
     OrderPrintData printData() const;
 
@@ -202,17 +234,12 @@ private:
     void removeOpenDocument();
     void searchDocuments(const QString& browser);
     void openProductLookup(const QString& initialText);
-    void onDeleteKey();
     bool escape();
 
-    void itemStart(const ResolvedCode& resolved);
     void applyWholesale(Currency quantity);
     void readPriceAndQuantity();
     void quantityStepOnRow();
     void postAutomatically();
-    void refreshTotals();
-    void showItemCount();
-    void reopenItems();
     void loadCustomer(int code);
     void openHeader(int number, bool uncancelledOnly = false);
     void copyCustomerToHeader();
@@ -220,11 +247,11 @@ private:
     void clearPending();
     void activateTagDocumento();
     void confirmReversal();
-    bool hasItems() const;
     bool productCodeAutomatic() const;
     QString groupValue(const QString& field) const;
     std::optional<Promotion> todaysPromotion(int product);
 
+    const CounterVariant variant_;
     BalcaoSettings settings_;
     int pendingReopening_ = 0;
     // The recalled closed order as it was closed, while pendingReopening_.

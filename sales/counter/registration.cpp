@@ -2,11 +2,13 @@
 
 #include "platform/ui/screens.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/solucard/frmsolucard.h"
 
 void registerCounterSales() {
     registerScreen<Tfrmbalcao0>();
+    registerScreen<Tfrmbalcao5>();
     registerScreen<Tfrmbalcao8>();
     registerScreen<Tfrmsolucard>();
 }
