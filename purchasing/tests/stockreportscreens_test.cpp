@@ -87,6 +87,8 @@ TEST_F(StockReportScreens, WithoutMovementPreviewsTheBandedReport) {
     {
         ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& p) {
             for (const Page& page : p.model().pages) texts << page.texts();
+            p.resize(1280, 800);
+            saveScreenshot(p, u"tqrmdsemmov"_s);
         })};
         form->BitBtn1Click();
     }
