@@ -105,14 +105,12 @@ void printExtract(TextReport& report, Connection& db, int product, const QList<M
     auto nextCount = counts.cbegin();
     QDateTime previous = ZeroDate;
     int line = FirstRowLine + 1;
-    auto startRow = [&] {
-        if (line <= LastRowLine) return;
-        report.newPage();
-        pageHeader(report, heading);
-        line = FirstRowLine;
-    };
     for (const Movement& m : movements) {
-        startRow();
+        if (line > LastRowLine) {
+            report.newPage();
+            pageHeader(report, heading);
+            line = FirstRowLine;
+        }
         // The latest count after the previous movement and not after this one.
         const Count* count = nullptr;
         for (; nextCount != counts.cend() && nextCount->data <= m.data; ++nextCount)
