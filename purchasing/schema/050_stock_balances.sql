@@ -9,8 +9,8 @@ create table SALDO_ESTOQUE (
 -- The latest balance of a product before a date.
 create descending index IDX_SALDO_ESTOQUE_PRODUTO on SALDO_ESTOQUE (PRODUTO, DATA);
 
--- The movements and counts of one product over a period.
-create index IDX_ITENSCOMPRA_PRODUTO on ITENSCOMPRA (PRO_CODIGO);
+-- The receipts of a period and the counts of one product (the receipt
+-- items by product come with the inventories' script).
 create index IDX_COMPRA_DATA on COMPRA (COM_DATA);
 create index IDX_INVENTARIO_PRODUTO on INVENTARIO (PRODUTO, DATA);
 
