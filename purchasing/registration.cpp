@@ -7,13 +7,17 @@
 #include "purchasing/frmcompra1.h"
 #include "purchasing/frmcompra2.h"
 #include "purchasing/frmcompra3.h"
+#include "purchasing/frmconfest.h"
 #include "purchasing/frmcontagem.h"
+#include "purchasing/frmexpro.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmparpag.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmpedcom.h"
 #include "purchasing/frmpesqped.h"
+#include "purchasing/frmregprod.h"
 #include "purchasing/frmrelcom.h"
+#include "purchasing/frmsemmov.h"
 #include "purchasing/frmsugestao.h"
 
 void registerPurchasing() {
@@ -31,4 +35,8 @@ void registerPurchasing() {
     registerScreen<Tfrmsugestao>();
     registerScreen<Tfrmpedcom>();
     registerScreen<Tfrmrelcom>();
+    registerScreen<Tfrmconfest>();
+    registerScreen<Tfrmsemmov>();
+    registerScreen<Tfrmexpro>();
+    registerScreen<Tfrmregprod>();
 }

@@ -1,0 +1,164 @@
+#include "purchasing/frmregprod.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/make.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/screens.h"
+#include "purchasing/changeregister.h"
+#include "purchasing/stockreportfields.h"
+#include "purchasing/stockreportpage.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MaskEdit* timeEdit(QWidget* parent, const QString& name) {
+    auto* edit = make<MaskEdit>(parent, name, u"99:99:99;1;_"_s);
+    edit->setStoredText(u"00:00:00"_s);
+    edit->setMaximumWidth(90);
+    return edit;
+}
+
+// The moment of a date box and a time field; empty, with the operator told
+// and the field focused, when they make none.
+std::optional<QDateTime> typedMoment(QDateEdit* date, MaskEdit* time) {
+    const std::optional<QDate> day = typedDate(date);
+    if (!day) return std::nullopt;
+    const QTime clock = QTime::fromString(time->text(), u"HH:mm:ss"_s);
+    if (!clock.isValid()) {
+        dialogs().error(u"'%1' não é uma hora válida"_s.arg(time->text()));
+        time->setFocus();
+        return std::nullopt;
+    }
+    return QDateTime(*day, clock);
+}
+
+}  // namespace
+
+Tfrmregprod::Tfrmregprod(QWidget* parent) : Form(parent) {
+    setWindowTitle(u"Registro das Alterações nos Produtos"_s);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    JvDateEdit1 = stockDateEdit(this, u"JvDateEdit1"_s);
+    MaskEdit1 = timeEdit(this, u"MaskEdit1"_s);
+    JvDateEdit2 = stockDateEdit(this, u"JvDateEdit2"_s);
+    MaskEdit2 = timeEdit(this, u"MaskEdit2"_s);
+    const ProductField product = productField(this);
+    Edit2 = product.code;
+    BitBtn1 = product.lookup;
+    Label14 = product.description;
+    grid->addWidget(new QLabel(u"Data inicial"_s, this), 0, 0);
+    grid->addWidget(JvDateEdit1, 0, 1);
+    grid->addWidget(new QLabel(u"Hora Inicial"_s, this), 0, 2);
+    grid->addWidget(MaskEdit1, 0, 3);
+    grid->addWidget(new QLabel(u"Data Final"_s, this), 1, 0);
+    grid->addWidget(JvDateEdit2, 1, 1);
+    grid->addWidget(new QLabel(u"Hora Final"_s, this), 1, 2);
+    grid->addWidget(MaskEdit2, 1, 3);
+    grid->addWidget(new QLabel(u"Produto"_s, this), 2, 0);
+    grid->addLayout(product.row, 2, 1, 1, 4);
+    grid->setColumnStretch(4, 1);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+    buttons->addStretch(1);
+    buttons->addWidget(btnimprimir);
+    buttons->addWidget(btnsair);
+    layout->addLayout(buttons);
+    setTabOrder(JvDateEdit1, MaskEdit1);
+    setTabOrder(MaskEdit1, JvDateEdit2);
+    setTabOrder(JvDateEdit2, MaskEdit2);
+    setTabOrder(MaskEdit2, Edit2);
+    setTabOrder(Edit2, btnimprimir);
+    setTabOrder(btnimprimir, btnsair);
+    resize(640, 150);
+    connectHandler(BitBtn1, &QPushButton::clicked, this, &Tfrmregprod::BitBtn1Click);
+    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmregprod::btnimprimirClick);
+    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
+    Edit2->installEventFilter(this);
+}
+
+void Tfrmregprod::FormShow() {
+    dmvend->tblempresa->first();
+    Dataset& products = *dmvend->tblproduto;
+    products.close();
+    products.setSql(u"select * from produtos"_s);
+    products.open();
+    JvDateEdit1->setFocus();
+}
+
+bool Tfrmregprod::FormKeyDown(QKeyEvent& event) {
+    if (QApplication::focusWidget() == Edit2 && event.key() == Qt::Key_F5) {
+        BitBtn1Click();
+        return true;
+    }
+    return Form::FormKeyDown(event);
+}
+
+bool Tfrmregprod::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit2 && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !Edit2->text().trimmed().isEmpty())
+        Edit2Exit();
+    return Form::eventFilter(watched, event);
+}
+
+void Tfrmregprod::BitBtn1Click() {
+    openScreen(u"Tfrmcpro"_s, this);
+    Edit2->setText(ProdutoSelecionado);
+    Edit2->setFocus();
+}
+
+bool Tfrmregprod::Edit2Exit() {
+    bool whole = false;
+    const int code = Edit2->text().trimmed().toInt(&whole);
+    Dataset& products = *dmvend->tblproduto;
+    products.setOrder({u"PRO_CODIGO"_s});
+    if (whole && products.findNearest(code) && products.fieldByName(u"PRO_CODIGO"_s).asInteger() == code) {
+        Label14->setText(products.fieldByName(u"DESCRICAO"_s).asString());
+        return true;
+    }
+    Label14->clear();
+    dialogs().error(u"Produto não encontrado!"_s, u"Atenção!"_s);
+    Edit2->setFocus();
+    return false;
+}
+
+void Tfrmregprod::btnimprimirClick() {
+    const std::optional<QDateTime> from = typedMoment(JvDateEdit1, MaskEdit1);
+    if (!from) return;
+    const std::optional<QDateTime> to = typedMoment(JvDateEdit2, MaskEdit2);
+    if (!to) return;
+    const ChangeRegisterHeading heading{dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(),
+                                        Edit2->text(),
+                                        Label14->text(),
+                                        shortDate(from->date()),
+                                        MaskEdit1->text(),
+                                        shortDate(to->date()),
+                                        MaskEdit2->text(),
+                                        QDate::currentDate()};
+    TextReport report = changeRegisterReport();
+    printChangeRegister(report, *dmvend->juxdados, Edit2->text().trimmed().toInt(), *from, *to, heading);
+    sendStockReport(report, u"Setup do Relatório"_s);
+    JvDateEdit1->setFocus();
+}

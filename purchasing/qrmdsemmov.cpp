@@ -1,0 +1,107 @@
+#include "purchasing/qrmdsemmov.h"
+
+#include "platform/report/report.h"
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportpreview.h"
+#include "platform/text/datetimeformat.h"
+#include "platform/text/numberformat.h"
+#include "purchasing/reporttext.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double LineHeight = 5;
+
+struct PrintColumn {
+    const char16_t* title;
+    double left, width;
+    bool right;
+};
+const PrintColumn Columns[] = {{u"Código", 0, 16, true},   {u"Produto", 19, 72, false}, {u"Ultimo Mov.", 93, 20, false},
+                               {u"Dias", 115, 12, true},   {u"Custo", 129, 20, true},   {u"Preço", 151, 18, true},
+                               {u"Estoque", 171, 19, true}};
+enum { Days = 3, Cost = 4, Price = 5 };
+
+Qt::Alignment alignmentOf(const PrintColumn& c) {
+    return (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+ReportElement cell(const PrintColumn& c, double top, const QString& text, bool bold = false) {
+    return reportText(QString::fromUtf16(c.title), {c.left, top, c.width, LineHeight}, text, bold, alignmentOf(c));
+}
+
+struct Totals {
+    Currency cost, sale;
+};
+
+}  // namespace
+
+Tqrmdsemmov::Tqrmdsemmov(QList<IdleProduct> products, QString company, QDateTime printedAt)
+    : products_(std::move(products)), company_(std::move(company)), printedAt_(std::move(printedAt)) {}
+
+PageModel Tqrmdsemmov::pages() const {
+    Report report;
+    report.title = u"Produtos sem Movimento"_s;
+    const double width = report.printableWidth();
+    ReportBand header(BandType::PageHeader, u"cabecalho"_s, 0);
+    header.add(reportText(u"empresa"_s, {0, 0, width, 7}, company_, true, Qt::AlignCenter));
+    header.add(reportText(u"titulo"_s, {0, 7, 100, LineHeight}, u"Produtos sem Movimento"_s, true));
+    header.add(reportText(u"data"_s, {0, 12, 60, LineHeight}, formatDateTime(u"dd/mm/yyyy hh:nn:ss", printedAt_)));
+    ReportElement page = ReportElement::pageNumber({width - 40, 12, 40, LineHeight}, u"Página: {page}"_s);
+    page.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    header.add(page);
+    for (const PrintColumn& c : Columns) header.add(cell(c, 18, QString::fromUtf16(c.title), true));
+    header.add(ReportElement::line({0, 23.5, width, 0}));
+    header.height = 24.5;
+    report.pageHeader = header;
+
+    auto current = std::make_shared<int>(0);
+    auto totals = std::make_shared<Totals>();
+    ReportBand detail(BandType::Detail, u"itens"_s, LineHeight);
+    for (const PrintColumn& c : Columns) detail.add(cell(c, 0, {}));
+    report.detail.name = u"itens"_s;
+    report.detail.onDataRecord = [current, count = int(products_.size())](int record) {
+        *current = record - 1;
+        return *current < count;
+    };
+    detail.beforePrint = [this, current, totals](ReportBand& band) {
+        const IdleProduct& p = products_.at(*current);
+        const QString cells[] = {QString::number(p.codigo),
+                                 p.descricao,
+                                 formatDateTime(u"dd/mm/yyyy", p.data),
+                                 formatFloat(u"###0.", Currency(p.dias)),
+                                 formatFloat(u"###,##0.000", p.custo),
+                                 formatFloat(u"#####0.00", p.venda),
+                                 formatFloat(u"###,##0.000", p.qtde)};
+        for (size_t i = 0; i < std::size(cells); ++i) band.elements[i].text = cells[i];
+        totals->cost += p.qtde * p.custo;
+        totals->sale += p.qtde * p.venda;
+        return true;
+    };
+    report.detail.detail = detail;
+
+    ReportBand summary(BandType::Summary, u"totais"_s, LineHeight + 2);
+    summary.add(ReportElement::line({0, 0.5, width, 0}));
+    summary.add(cell(Columns[Days], 1.5, u"Total"_s, true));
+    summary.add(cell(Columns[Cost], 1.5, {}, true));
+    summary.add(cell(Columns[Price], 1.5, {}, true));
+    summary.beforePrint = [totals](ReportBand& band) {
+        band.elements[2].text = formatFloat(u"###,##0.000", totals->cost);
+        band.elements[3].text = formatFloat(u"####,##0.00", totals->sale);
+        *totals = {};
+        return true;
+    };
+    report.summary = summary;
+    PageModel model = layoutReport(report);
+    model.title = report.title;
+    return model;
+}
+
+void Tqrmdsemmov::preview(QWidget* parent) const {
+    ReportPreview window(pages(), parent);
+    window.setWindowTitle(u"Produtos sem Movimento"_s);
+    window.showModal();
+}

@@ -1,0 +1,71 @@
+// The day's stock balance written with every stock change: in the change's
+// own transaction, one row per product and day, the final stock of the day.
+
+#include "platform/db/databaseerror.h"
+#include "platform/db/valueconversion.h"
+#include "purchasing/tests/receiptfixture.h"
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+class StockBalance : public ReceiptFixture {
+protected:
+    int rowsOfToday(int product) {
+        return db
+            ->value(u"select count(*) from saldo_estoque where produto = :pro and data = current_date"_s,
+                    {{u"pro"_s, product}})
+            .toInt();
+    }
+    Currency balanceOfToday(int product) {
+        return toCurrency(db->value(u"select saldoa from saldo_estoque where produto = :pro and data = current_date"_s,
+                                    {{u"pro"_s, product}}));
+    }
+    static void setStock(Connection& connection, int product, int stock) {
+        connection.execute(u"update produtos set qtdatual = :qtd where pro_codigo = :pro"_s,
+                           {{u"qtd"_s, stock}, {u"pro"_s, product}});
+    }
+};
+
+TEST_F(StockBalance, EveryStockChangeOfTheDayLeavesOneRowWithTheLastStock) {
+    EXPECT_EQ(rowsOfToday(Rice), 1);  // created with stock 10
+    EXPECT_EQ(balanceOfToday(Rice), Currency(10));
+    setStock(*db, Rice, 7);
+    setStock(*db, Rice, 4);
+    db->execute(u"update produtos set preco = 11 where pro_codigo = 1"_s);  // the stock stays
+    EXPECT_EQ(rowsOfToday(Rice), 1);
+    EXPECT_EQ(balanceOfToday(Rice), Currency(4));
+    db->execute(u"update saldo_estoque set saldoa = 99 where produto = 1"_s);
+    db->execute(u"update produtos set preco = 12 where pro_codigo = 1"_s);
+    EXPECT_EQ(balanceOfToday(Rice), Currency(99));  // a price change writes no balance
+    EXPECT_EQ(db->value(u"select count(*) from saldo_estoque where data <> current_date"_s).toInt(), 0);
+}
+
+TEST_F(StockBalance, ARolledBackChangeLeavesNoRow) {
+    db->execute(u"delete from saldo_estoque"_s);
+    db->beginTransaction();
+    setStock(*db, Rice, 3);
+    db->rollback();
+    EXPECT_EQ(rowsOfToday(Rice), 0);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+}
+
+TEST_F(StockBalance, TwoTerminalsMovingOneProductLeaveOneRowWithTheFinalStock) {
+    db->execute(u"delete from saldo_estoque"_s);
+    const std::unique_ptr<FirebirdConnection> other = database.connect();
+    // Both started before either wrote: the later sees the earlier's row.
+    db->beginTransaction();
+    other->beginTransaction();
+    setStock(*db, Rice, 7);
+    EXPECT_THROW(setStock(*other, Rice, 5), DatabaseError);  // the product row is taken
+    other->rollback();
+    other->beginTransaction();
+    db->commit();
+    setStock(*other, Rice, 5);
+    other->commit();
+    EXPECT_EQ(rowsOfToday(Rice), 1);
+    EXPECT_EQ(balanceOfToday(Rice), Currency(5));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The stock reports' selections and pages: the conference, the products
+// without movement, the movement extract and the change register, against
+// golden pages of one fixture.
+
+#include "platform/report/pagemodel.h"
+#include "platform/textprint/textreport.h"
+#include "purchasing/changeregister.h"
+#include "purchasing/idlestock.h"
+#include "purchasing/movementextract.h"
+#include "purchasing/qrmdsemmov.h"
+#include "purchasing/stockconference.h"
+#include "purchasing/tests/golden.h"
+#include "purchasing/tests/stockreportfixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Today(2026, 3, 10);
+
+QString pagesOf(const TextReport& report) { return report.previewPages().join(u"\f\n"_s) + u"\n"_s; }
+
+void compareGolden(const QString& actual, const QString& name) {
+    if (qEnvironmentVariableIsSet("WRITE_GOLDEN")) {
+        QFile out(QStringLiteral(GOLDEN_DIR) + u"/"_s + name);
+        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
+    }
+    expectGolden(actual, name);
+}
+
+// The printed line holding `text`, blanks at the end trimmed.
+QString lineWith(const QString& pages, const QString& text) {
+    for (const QString& line : pages.split(u'\n'))
+        if (line.contains(text)) return line;
+    return {};
+}
+
+class StockReports : public StockReportFixture {
+protected:
+    QString conference(const QDate& from, const QDate& to) {
+        TextReport report = conferenceReport();
+        printConference(report, conferenceRows(*db, from, to), QString::fromLatin1(Company), from, to, Today);
+        return pagesOf(report);
+    }
+    QString extract(int product, const QDate& from, const QDate& to, const QString& description = u"ARROZ"_s) {
+        TextReport report = extractReport();
+        printExtract(report, *db, product, productMovements(*db, product, from, to),
+                     {QString::fromLatin1(Company), description, from, to, Today});
+        return pagesOf(report);
+    }
+    QString changes(int product, const QDateTime& from, const QDateTime& to, const QString& typed = u"1"_s,
+                    const QString& description = u"ARROZ"_s) {
+        TextReport report = changeRegisterReport();
+        printChangeRegister(report, *db, product, from, to,
+                            {QString::fromLatin1(Company), typed, description, from.date().toString(u"dd/MM/yyyy"_s),
+                             from.time().toString(u"HH:mm:ss"_s), to.date().toString(u"dd/MM/yyyy"_s),
+                             to.time().toString(u"HH:mm:ss"_s), Today});
+        return pagesOf(report);
+    }
+    // Products 101.. named "PRODUTO nnn", each with a balance on 03/03.
+    void manyProducts(int count) {
+        db->beginTransaction();
+        for (int i = 1; i <= count; ++i) {
+            db->execute(u"insert into produtos (pro_codigo, descricao, qtdatual) values (:pro, :descr, 1)"_s,
+                        {{u"pro"_s, 100 + i}, {u"descr"_s, u"PRODUTO %1"_s.arg(i, 3, 10, QChar(u'0'))}});
+            balance(100 + i, march(3), i);
+        }
+        db->execute(u"delete from saldo_estoque where data <> :data"_s, {{u"data"_s, QDateTime(march(3), QTime())}});
+        db->commit();
+    }
+};
+
+TEST_F(StockReports, ConferenceOpeningMovementsAndTheLastBalanceOfTheRange) {
+    const QList<ConferenceRow> rows = conferenceRows(*db, march(1), march(31));
+    ASSERT_EQ(rows.size(), 2);  // FEIJAO has a balance before the range only
+    EXPECT_EQ(rows[0].description, u"ARROZ"_s);
+    EXPECT_EQ(rows[0].opening, Currency(8));
+    EXPECT_EQ(rows[0].entries, Currency(20));
+    EXPECT_EQ(rows[0].sales, Currency(11));  // documents of any kind
+    EXPECT_EQ(rows[0].recorded, Currency(19));  // the later of 26 and 19
+    EXPECT_EQ(rows[0].computed(), Currency(17));
+    EXPECT_EQ(rows[1].description, u"OLEO"_s);
+    EXPECT_EQ(rows[1].opening, Currency(0));  // no balance before
+    EXPECT_EQ(rows[1].recorded, Currency(6));
+    const QList<ConferenceRow> oneDay = conferenceRows(*db, march(2), march(2));
+    ASSERT_EQ(oneDay.size(), 1);
+    EXPECT_EQ(oneDay[0].recorded, Currency(26));
+    EXPECT_EQ(oneDay[0].sales, Currency(3));
+    compareGolden(conference(march(1), march(31)), u"conferencia.txt"_s);
+}
+
+TEST_F(StockReports, ConferencePages) {
+    manyProducts(60);
+    compareGolden(conference(march(3), march(3)), u"conferencia_paginas.txt"_s);
+    EXPECT_EQ(conference(QDate(2027, 1, 1), QDate(2027, 1, 31)).count(u'\f'), 0);
+}
+
+TEST_F(StockReports, IdleProductsAreTheActiveInStockLastSoldMoreThanTheDaysAgo) {
+    auto codes = [&](int days) {
+        QList<int> list;
+        for (const IdleProduct& p : idleProducts(*db, days, Today)) list << p.codigo;
+        return list;
+    };
+    // By last sale, then description; CESTA sold today, OLEO never, FRETE inactive.
+    EXPECT_EQ(codes(0), (QList<int>{EmptyFlagGroup, Rice, Part1}));
+    EXPECT_EQ(codes(1), QList<int>{EmptyFlagGroup});  // FEIJAO sold on 05/01 and yesterday
+    EXPECT_EQ(codes(64), QList<int>{});
+    db->execute(u"update produtos set qtdatual = 0 where pro_codigo = :pro"_s, {{u"pro"_s, EmptyFlagGroup}});
+    EXPECT_EQ(codes(1), QList<int>{});
+    const QList<IdleProduct> list = idleProducts(*db, 0, Today);
+    EXPECT_EQ(list[0].dias, 1);
+    EXPECT_EQ(list[0].data, march(9));
+    EXPECT_EQ(list[0].venda, Currency(8));
+}
+
+TEST_F(StockReports, EveryIdleProductsPrintStartsItsTotalsFromZero) {
+    const Tqrmdsemmov print(idleProducts(*db, 0, Today), u"MODELO"_s, QDateTime(Today, QTime(9, 30)));
+    auto texts = [&] {
+        QStringList all;
+        for (const Page& page : print.pages().pages) all << page.texts();
+        return all;
+    };
+    const QStringList first = texts();
+    // ARROZ, FEIJAO and VELA: 10 each at cost 5 and price 8.
+    EXPECT_TRUE(first.contains(u"150,000"_s)) << first.join(u'|').toStdString();
+    EXPECT_TRUE(first.contains(u"240,00"_s));
+    EXPECT_TRUE(first.contains(u"Página: 1"_s));
+    EXPECT_EQ(texts(), first);
+}
+
+TEST_F(StockReports, ExtractRunsFromTheBalanceThroughCountsAndMovements) {
+    const QList<Movement> movements = productMovements(*db, Rice, march(1), march(31));
+    ASSERT_EQ(movements.size(), 5);
+    EXPECT_EQ(movements[0].tipo, u"E"_s);  // receipts before sales on one date
+    EXPECT_EQ(movements[1].nota, u"501"_s);
+    EXPECT_EQ(movements[2].pedmanu, u"M-77"_s);
+    EXPECT_EQ(movements[3].pedmanu, movements[2].pedmanu);  // equal items both count
+    EXPECT_EQ(movements[4].pedido, 42);
+    const QString text = extract(Rice, march(1), march(31));
+    compareGolden(text, u"extrato.txt"_s);
+    EXPECT_TRUE(lineWith(text, u"Saldo Atual"_s).endsWith(u"19,000"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"20/03/2026"_s));  // a count after the last movement
+    EXPECT_FALSE(text.contains(u"04/03/2026"_s));  // the earlier of two counts
+}
+
+TEST_F(StockReports, ExtractWithoutMovementOrWithManyPages) {
+    const QString empty = extract(Part2, march(1), march(31), u"OLEO"_s);
+    compareGolden(empty, u"extrato_vazio.txt"_s);
+    EXPECT_TRUE(lineWith(empty, u"Saldo Inicial"_s).endsWith(u"0,000"_s));
+    db->beginTransaction();
+    sale({20, march(12)}, Part2, QList<int>(60, 1));
+    db->commit();
+    compareGolden(extract(Part2, march(1), march(31), u"OLEO"_s), u"extrato_paginas.txt"_s);
+    EXPECT_EQ(productMovements(*db, std::nullopt, march(1), march(31)).size(), 67);  // with FEIJAO's and CESTA's
+}
+
+class ChangeRegister : public StockReports {
+protected:
+    void SetUp() override {
+        StockReports::SetUp();
+        db->beginTransaction();
+        logRow(Rice, QDateTime(march(1), QTime(8, 0)), {}, 10);  // created
+        logRow(Rice, QDateTime(march(2), QTime(9, 15)), 10, 30);  // received
+        logRow(Rice, QDateTime(march(2), QTime(10, 0)), 30, 30);  // prices only
+        logRow(Rice, QDateTime(march(5), QTime(11, 0)), 30, 25);  // counted lower
+        logRow(Part1, QDateTime(march(5), QTime(11, 30)), 10, 2);
+        logRow(Rice, QDateTime(march(10), QTime(14, 0)), 25, 24);  // sold on the end day
+        db->commit();
+    }
+};
+
+TEST_F(ChangeRegister, TheEndTimeDecidesTheEndDay) {
+    const QString wholeDay = changes(Rice, QDateTime(march(1), QTime()), QDateTime(march(10), QTime(23, 59, 59)));
+    compareGolden(wholeDay, u"registro.txt"_s);
+    EXPECT_EQ(lineWith(wholeDay, u"08:00:00"_s).simplified(), u"01/03/2026 08:00:00 0,000 0,000 10,000 Alteracao"_s);
+    EXPECT_EQ(lineWith(wholeDay, u"09:15:00"_s).simplified(), u"02/03/2026 09:15:00 10,000 -20,000 30,000 Entrada"_s);
+    EXPECT_EQ(lineWith(wholeDay, u"11:00:00"_s).simplified(), u"05/03/2026 11:00:00 30,000 5,000 25,000 Saida"_s);
+    EXPECT_TRUE(wholeDay.contains(u"10/03/2026 14:00:00"_s));
+    const QString midnight = changes(Rice, QDateTime(march(1), QTime()), QDateTime(march(10), QTime()));
+    EXPECT_FALSE(midnight.contains(u"10/03/2026 14:00:00"_s));
+}
+
+TEST_F(ChangeRegister, ABlankProductPrintsTheHeaderAndTheDashesOnly) {
+    compareGolden(changes(0, QDateTime(march(1), QTime()), QDateTime(march(31), QTime()), QString(), QString()),
+                  u"registro_vazio.txt"_s);
+}
+
+TEST_F(ChangeRegister, Pages) {
+    db->beginTransaction();
+    for (int i = 0; i < 60; ++i) logRow(Part2, QDateTime(march(12), QTime(8, i)), 100 - i, 99 - i);
+    db->commit();
+    compareGolden(
+        changes(Part2, QDateTime(march(12), QTime()), QDateTime(march(12), QTime(23, 59, 59)), u"6"_s, u"OLEO"_s),
+        u"registro_paginas.txt"_s);
+}
+
+}  // namespace
