@@ -8,12 +8,16 @@
 #include "purchasing/frmcompra2.h"
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmcontagem.h"
+#include "purchasing/frminvent.h"
+#include "purchasing/frminvgru.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmparpag.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmpedcom.h"
 #include "purchasing/frmpesqped.h"
 #include "purchasing/frmrelcom.h"
+#include "purchasing/frmretro.h"
+#include "purchasing/frmretro1.h"
 #include "purchasing/frmsugestao.h"
 
 void registerPurchasing() {
@@ -31,4 +35,9 @@ void registerPurchasing() {
     registerScreen<Tfrmsugestao>();
     registerScreen<Tfrmpedcom>();
     registerScreen<Tfrmrelcom>();
+    registerScreen<Tfrminvgru>();
+    registerScreen<Tfrminvgru1>();
+    registerScreen<Tfrmretro>();
+    registerScreen<Tfrmretro1>();
+    registerScreen<Tfrminvent1>();
 }
