@@ -141,6 +141,7 @@ InventoryFilter Tfrminvgru::filter() const {
 }
 
 void Tfrminvgru::emitClick() {
+    if (!Edit1Exit()) return;
     Dataset& companies = *dmvend->tblempresa;
     companies.first();
     const InventoryFilter chosen = filter();

@@ -109,7 +109,7 @@ bool Tfrmretro1::Edit1Exit() { return checkSupplierField(*dmvend->zcon, Edit1, S
 void Tfrmretro1::SpeedButton1Click() { pickSupplier(this, Edit1); }
 
 void Tfrmretro1::btnimprimirClick() {
-    if (!periodTyped(JvDateEdit1, JvDateEdit2)) return;
+    if (!periodTyped(JvDateEdit1, JvDateEdit2) || !Edit1Exit()) return;
     Dataset& companies = *dmvend->tblempresa;
     companies.first();
     AnalyticRequest request;

@@ -54,6 +54,14 @@ void startDataModuleOnce(const QString& folder) {
     dmvend = module;
 }
 
+long peakResidentKib() {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
 double percentile(std::vector<double> samples, double fraction) {
     std::sort(samples.begin(), samples.end());
     return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];

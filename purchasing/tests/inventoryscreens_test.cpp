@@ -125,6 +125,9 @@ TEST_F(InventoryScreens, TheSupplierFieldIsChecked) {
         EXPECT_EQ(answers.texts(), QStringList{u"Fornecedor Inválido!"_s});
     }
     EXPECT_TRUE(form->Edit1->hasFocus());
+    ScriptedDialogs refused{Answer::Ok};  // and nothing is printed
+    form->emitClick();
+    EXPECT_EQ(refused.texts(), QStringList{u"Fornecedor Inválido!"_s});
 }
 
 TEST_F(InventoryScreens, StockInventoryLists) {
