@@ -65,6 +65,7 @@ void streamPages(benchmark::State& state, const TextReportSettings& settings,
                  const std::function<void(TextPageWriter&)>& print) {
     FirebirdConnection& db = database();
     benchmark::DoNotOptimize(&db);
+    restartPeakResident();
     const long before = peakResidentKib();
     int pages = 0;
     qint64 bytes = 0;

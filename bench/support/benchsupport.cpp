@@ -62,6 +62,11 @@ long peakResidentKib() {
     return 0;
 }
 
+void restartPeakResident() {
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 double percentile(std::vector<double> samples, double fraction) {
     std::sort(samples.begin(), samples.end());
     return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
