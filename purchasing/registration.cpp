@@ -10,6 +10,8 @@
 #include "purchasing/frmconfest.h"
 #include "purchasing/frmcontagem.h"
 #include "purchasing/frmexpro.h"
+#include "purchasing/frminvent.h"
+#include "purchasing/frminvgru.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmparpag.h"
 #include "purchasing/frmpedcompra.h"
@@ -18,6 +20,8 @@
 #include "purchasing/frmregprod.h"
 #include "purchasing/frmrelcom.h"
 #include "purchasing/frmsemmov.h"
+#include "purchasing/frmretro.h"
+#include "purchasing/frmretro1.h"
 #include "purchasing/frmsugestao.h"
 
 void registerPurchasing() {
@@ -39,4 +43,9 @@ void registerPurchasing() {
     registerScreen<Tfrmsemmov>();
     registerScreen<Tfrmexpro>();
     registerScreen<Tfrmregprod>();
+    registerScreen<Tfrminvgru>();
+    registerScreen<Tfrminvgru1>();
+    registerScreen<Tfrmretro>();
+    registerScreen<Tfrmretro1>();
+    registerScreen<Tfrminvent1>();
 }

@@ -33,15 +33,6 @@ QString programFolder() {
     return folder;
 }
 
-// Peak resident memory of the process so far, in KiB (Linux).
-long peakResidentKib() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 void BM_WriteProdutoTxt(benchmark::State& state) {
     FirebirdConnection db(programFolder() + u"/juxdados.fdb"_s, u"SYSDBA"_s, {});
     db.open();

@@ -54,6 +54,19 @@ void startDataModuleOnce(const QString& folder) {
     dmvend = module;
 }
 
+long peakResidentKib() {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void restartPeakResident() {
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 double percentile(std::vector<double> samples, double fraction) {
     std::sort(samples.begin(), samples.end());
     return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];

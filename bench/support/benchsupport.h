@@ -28,6 +28,12 @@ void startDataModuleOnce(const QString& folder);
 
 double percentile(std::vector<double> samples, double fraction);
 
+// Peak resident memory of the process so far, in KiB (Linux; 0 elsewhere).
+long peakResidentKib();
+// Starts the peak over from the memory resident now (Linux), so that a run
+// after a large load shows its own peak.
+void restartPeakResident();
+
 // The median and the 99th percentile of `millis` as the run's counters
 // p50_ms and p99_ms.
 void reportPercentiles(benchmark::State& state, const std::vector<double>& millis);

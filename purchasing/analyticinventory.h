@@ -1,0 +1,35 @@
+#pragma once
+// The analytic inventory (Tfrmretro1): per product its recorded balance at
+// the start of a sales period, today's stock, its last receipt and quantity
+// received, its last sale and quantity sold in the period, its costs and the
+// balance valued at cost, with the group and grand totals.
+
+#include "sales/reports/conditions.h"
+
+#include <QDate>
+#include <functional>
+#include <optional>
+
+class Connection;
+class TextPageWriter;
+struct TextReportSettings;
+
+struct AnalyticRequest {
+    QDate from, to;  // the sales period, both days included
+    std::optional<int> group;
+    std::optional<int> supplier;  // one of the product's PRODFOR suppliers
+    std::optional<QString> supplierName;  // set when a supplier was given
+    bool withStockOnly = false;  // "Apenas itens com estoque"
+    bool activeOnly = true;  // "Somente itens ativos"
+    QDate today;
+    QString company;
+};
+
+// Each product once, with its figures, by group name and description.
+Statement analyticSelection(const AnalyticRequest& request);
+int analyticProductCount(Connection& db, const AnalyticRequest& request);
+
+TextReportSettings analyticReportSettings();
+// `productDone` runs after each product is printed (the screen's gauge).
+void printAnalyticInventory(TextPageWriter& out, Connection& db, const AnalyticRequest& request,
+                            const std::function<void()>& productDone = {});
