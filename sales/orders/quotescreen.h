@@ -15,6 +15,8 @@
 #include <functional>
 
 class DataSource;
+struct PageModel;
+struct QuotePrintData;
 class Dataset;
 class DBEdit;
 class DBGrid;
@@ -136,6 +138,16 @@ public:
     void ImprimePedido();  // the order, after the closing's commit
     void printQuote();     // the quote, after "&Orçam." saves it
     void GeraCarne();      // the furniture booklet
+    // The order on its print form or the dot-matrix printer.
+    void ImprimeFormulario();
+    // The boletos of the order's receivables (resellers).
+    void ImprimeBoletos();
+    // The booklet on the receipt roll (resellers).
+    void GeraCarneBobina();
+    // The send button of the order forms' preview.
+    void RLPreviewSetup1Send(const PageModel& pages);
+    // Lines as a text job on the default printer; "Erro ao imprimir" when it fails.
+    static void ImprimeTexto(const QStringList& lines);
 
 private:
     Dataset& orca() const;
@@ -165,6 +177,11 @@ private:
     void loadClient(int code);
     void copyClientAddress();
     void cancelPending(Dataset& dataset);
+    // Prints.
+    QuotePrintData printData() const;
+    void printRoll(const QuotePrintData& d);
+    void printRd(const QuotePrintData& d, int pageLines, bool quote);
+    void openPrintForm(const QString& className);
 
     const QuotePolicy& policy_;
     Currency linesTotal_, linesBase_;  // the lines' totals as the closing step last read them
