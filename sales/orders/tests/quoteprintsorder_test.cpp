@@ -8,6 +8,7 @@
 #include "platform/settings/inifile.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/frmorcares.h"
@@ -209,6 +210,39 @@ TEST_F(ClosedOrder, ThePreviewsSendOpensTheMailScreenWithTheCompanysTexts) {
     EXPECT_EQ(TextoEmail, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
     EXPECT_EQ(MensagemEmail, u"MATERIAIS SOL"_s);
     EXPECT_EQ(SaudacaoEmail, u"4444-5555"_s);
+}
+
+TEST_F(ClosedOrder, TheOrderFormsPreviewSendsTheOrderByMail) {
+    db->execute(
+        u"update empresa set sonota = 'N', emp_tipopedido = 2, emp_bolnanota = 'N', emp_carne = 'N' "
+        "where emp_empresa = 1"_s);
+    gTipoLoja = u"COME"_s;
+    auto form = closedOnScreen();
+    bool mailed = false;
+    ScriptedDialogs answers{Answer::Yes};
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
+                              preview.sendClick();
+                              preview.close();
+                          }),
+                          modalStep<Tfrmsendmail>([&](Tfrmsendmail& mail) {
+                              mailed = true;
+                              mail.close();
+                          })};
+    form->ImprimePedido();
+    EXPECT_TRUE(mailed);
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+}
+
+TEST_F(ClosedOrder, TheBookletIsOfferedForACreditFormAndNumberedWhenPrinted) {
+    db->execute(
+        u"update empresa set sonota = 'S', emp_bolnanota = 'N', emp_carne = 'S', emp_tipopedido = 1 "
+        "where emp_empresa = 1"_s);
+    auto form = closedOnScreen();
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // the booklet, the print dialog
+    ScriptedModals modals{modalStep<TextPreview>([](TextPreview& preview) { preview.close(); })};
+    form->ImprimePedido();
+    EXPECT_EQ(answers.shown()[0].title, u"Carnê de pagamento"_s);
+    EXPECT_EQ(titulares(), (QStringList{u"Entrada"_s, u"01/03"_s, u"02/03"_s, u"03/03"_s}));
 }
 
 TEST_F(ClosedOrder, TheLowerCaseBemaModelSkipsTheLibrary) {
