@@ -26,17 +26,17 @@ namespace {
 class RdPage {
 public:
     RdPage(TextReport& report, const QuotePrintData& d, QuoteVariant variant)
-        : r_(report), d_(d), variant_(variant), pageLines_(report.settings().pageLines) {}
+        : out(report), doc(d), variant(variant), pageLines(report.settings().pageLines) {}
 
-    TextReport& r_;
-    const QuotePrintData& d_;
-    const QuoteVariant variant_;
-    const int pageLines_;
+    TextReport& out;
+    const QuotePrintData& doc;
+    const QuoteVariant variant;
+    const int pageLines;
     int line = 1;
 
-    void rule() { r_.rule(line, 3, 132); }
+    void rule() { out.rule(line, 3, 132); }
     void newPage() {
-        r_.newPage();
+        out.newPage();
         line = 1;
         CabecalhoRD();
     }
@@ -47,39 +47,39 @@ public:
 };
 
 void RdPage::CabecalhoRD() {
-    const bool reseller = variant_ == QuoteVariant::Reseller;
-    r_.print(line, 3, d_.descricao);
-    r_.print(line, 115, u"Data: "_s + printDate(d_.data));
+    const bool reseller = variant == QuoteVariant::Reseller;
+    out.print(line, 3, doc.descricao);
+    out.print(line, 115, u"Data: "_s + printDate(doc.data));
     ++line;
-    r_.print(line, 3, d_.empEndereco + u" - "_s + d_.empBairro);
-    if (d_.isOrder()) r_.print(line, 113, u"Solicitacao:"_s + zeroPadded(d_.pedido, 6));
-    else r_.print(line, 115, u"Orcamento:"_s + zeroPadded(d_.numero, 6));
-    r_.print(++line, 3, u"Telefone:"_s + d_.empTelefone);
+    out.print(line, 3, doc.empEndereco + u" - "_s + doc.empBairro);
+    if (doc.isOrder()) out.print(line, 113, u"Solicitacao:"_s + zeroPadded(doc.pedido, 6));
+    else out.print(line, 115, u"Orcamento:"_s + zeroPadded(doc.numero, 6));
+    out.print(++line, 3, u"Telefone:"_s + doc.empTelefone);
     ++line;
     rule();
-    r_.print(++line, 3, u"Cliente.:"_s + zeroPadded(d_.cliente, 6) + u"-"_s + d_.nome, TextStyle::Cpi10);
-    r_.print(++line, 3, u"Endereco:"_s + d_.endereco + u"  "_s + (reseller ? d_.clienteEndNumero : d_.endNumero));
-    r_.print(++line, 3, u"Bairro..:"_s + d_.bairro.leftJustified(30) + u"   Cidade .:"_s + d_.cidade);
-    r_.print(++line, 3, u"Telefone:"_s + d_.telefone.leftJustified(30) + u"   Vendedor:"_s + d_.vendedor);
+    out.print(++line, 3, u"Cliente.:"_s + zeroPadded(doc.cliente, 6) + u"-"_s + doc.nome, TextStyle::Cpi10);
+    out.print(++line, 3, u"Endereco:"_s + doc.endereco + u"  "_s + (reseller ? doc.clienteEndNumero : doc.endNumero));
+    out.print(++line, 3, u"Bairro..:"_s + doc.bairro.leftJustified(30) + u"   Cidade .:"_s + doc.cidade);
+    out.print(++line, 3, u"Telefone:"_s + doc.telefone.leftJustified(30) + u"   Vendedor:"_s + doc.vendedor);
     ++line;
-    const int documentDigits = int(digitsOnly(d_.cgc).trimmed().size());
-    if (documentDigits >= 12) r_.print(line, 3, u"CNPJ....:"_s + d_.cgc);
-    else if (documentDigits >= 6) r_.print(line, 3, u"CPF.....:"_s + d_.cpf);
+    const int documentDigits = int(digitsOnly(doc.cgc).trimmed().size());
+    if (documentDigits >= 12) out.print(line, 3, u"CNPJ....:"_s + doc.cgc);
+    else if (documentDigits >= 6) out.print(line, 3, u"CPF.....:"_s + doc.cpf);
     line += 2;
     if (reseller) {
-        r_.print(line, 3, u"Codigo"_s);
-        r_.print(line, 11, u"Descricao"_s);
-        r_.print(line, 92, u"   Quant."_s);
-        r_.print(line, 102, u"  Unit."_s);
-        r_.print(line, 110, u"    Total"_s);
+        out.print(line, 3, u"Codigo"_s);
+        out.print(line, 11, u"Descricao"_s);
+        out.print(line, 92, u"   Quant."_s);
+        out.print(line, 102, u"  Unit."_s);
+        out.print(line, 110, u"    Total"_s);
     } else {
-        r_.print(line, 3, u"  Quant."_s);
-        r_.print(line, 13, u"Descricao"_s);
-        r_.print(line, 84, u"Tamanho"_s);
-        r_.print(line, 93, u"  Apar."_s);
-        r_.print(line, 102, u"  Unit."_s);
-        r_.print(line, 110, u"    Total"_s);
-        r_.print(line, 122, u"Codigo"_s);
+        out.print(line, 3, u"  Quant."_s);
+        out.print(line, 13, u"Descricao"_s);
+        out.print(line, 84, u"Tamanho"_s);
+        out.print(line, 93, u"  Apar."_s);
+        out.print(line, 102, u"  Unit."_s);
+        out.print(line, 110, u"    Total"_s);
+        out.print(line, 122, u"Codigo"_s);
     }
     ++line;
     rule();
@@ -88,57 +88,57 @@ void RdPage::CabecalhoRD() {
 // The items with their page breaks; the products' total.
 Currency RdPage::items(bool order) {
     Currency total;
-    for (const auto& item : d_.items) {
+    for (const auto& item : doc.items) {
         ++line;
-        if (variant_ == QuoteVariant::Reseller) {
-            r_.print(line, 3, QString::number(item.codigo));
-            r_.print(line, 11, item.descricao.left(78));
-            r_.printNumber(line, 92, u"#####0.00"_s, item.quantidade);
-            r_.printNumber(line, 102, u"###0.00"_s, item.unitario);
+        if (variant == QuoteVariant::Reseller) {
+            out.print(line, 3, QString::number(item.codigo));
+            out.print(line, 11, item.descricao.left(78));
+            out.printNumber(line, 92, u"#####0.00"_s, item.quantidade);
+            out.printNumber(line, 102, u"###0.00"_s, item.unitario);
         } else {
-            r_.printNumber(line, 3, u"###0.000"_s, item.quantidade);
-            r_.print(line, 13, item.descricao.left(60));
-            r_.printNumber(line, 84, u"##0.000"_s, item.altura);
-            r_.printNumber(line, 93, u"###0.00"_s, item.acrescimo);
-            r_.printNumber(line, 102, u"###0.00"_s, item.unitario);
-            r_.print(line, 122, zeroPadded(item.codigo, 6));
+            out.printNumber(line, 3, u"###0.000"_s, item.quantidade);
+            out.print(line, 13, item.descricao.left(60));
+            out.printNumber(line, 84, u"##0.000"_s, item.altura);
+            out.printNumber(line, 93, u"###0.00"_s, item.acrescimo);
+            out.printNumber(line, 102, u"###0.00"_s, item.unitario);
+            out.print(line, 122, zeroPadded(item.codigo, 6));
         }
-        r_.printNumber(line, 110, u"#####0.00"_s, item.total);
+        out.printNumber(line, 110, u"#####0.00"_s, item.total);
         total += item.total;
-        const bool pageFull = order ? pageLines_ > 1 && pageLines_ == line + 5 : line == pageLines_;
+        const bool pageFull = order ? pageLines > 1 && pageLines == line + 5 : line == pageLines;
         if (pageFull) newPage();
     }
-    if (order ? line > pageLines_ - 10 : line > 50) newPage();
+    if (order ? line > pageLines - 10 : line > 50) newPage();
     return total;
 }
 
 void RdPage::totals(Currency total, const QString& lastLabel) {
     line += 2;
-    r_.print(line, 87, u"Total dos Produtos .:"_s);
-    r_.printNumber(line, 108, u"#######0.00"_s, total);
+    out.print(line, 87, u"Total dos Produtos .:"_s);
+    out.printNumber(line, 108, u"#######0.00"_s, total);
     ++line;
-    r_.print(line, 87, u"Total do Frete .....:"_s);
-    r_.printNumber(line, 108, u"#######0.00"_s, d_.frete);
-    total += d_.frete;
+    out.print(line, 87, u"Total do Frete .....:"_s);
+    out.printNumber(line, 108, u"#######0.00"_s, doc.frete);
+    total += doc.frete;
     ++line;
-    if (d_.desconto > Currency()) {
-        r_.print(line, 87, u"Desconto ...........:"_s);
-        r_.printNumber(line, 108, u"#######0.00"_s, d_.desconto);
-        total -= d_.desconto;
+    if (doc.desconto > Currency()) {
+        out.print(line, 87, u"Desconto ...........:"_s);
+        out.printNumber(line, 108, u"#######0.00"_s, doc.desconto);
+        total -= doc.desconto;
         ++line;
     }
-    r_.print(line, 87, lastLabel);
-    r_.printNumber(line, 108, u"#######0.00"_s, total);
+    out.print(line, 87, lastLabel);
+    out.printNumber(line, 108, u"#######0.00"_s, total);
 }
 
 void RdPage::notes() {
     line += 2;
-    r_.print(line, 3, u"Observacoes:"_s);
-    QStringList lines = d_.observacoes.split(QRegularExpression(u"\r\n|\r|\n"_s));
+    out.print(line, 3, u"Observacoes:"_s);
+    QStringList lines = doc.observacoes.split(QRegularExpression(u"\r\n|\r|\n"_s));
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) ++line;
-        r_.print(line, 26, lines[i]);
+        out.print(line, 26, lines[i]);
     }
 }
 
@@ -159,12 +159,12 @@ void ImprimeRDPedido(TextReport& report, const QuotePrintData& d, QuoteVariant v
         report.printNumber(page.line, column + 20, u"######0.00"_s, d.instalments[i].valor);
     }
     page.line += 2;
-    if (page.line >= page.pageLines_ - 7) page.newPage();
+    if (page.line >= page.pageLines - 7) page.newPage();
     report.print(page.line, 3, u"Assinatura:___________________________"_s);
     ++page.line;
     page.notes();
     if (!received) return;
-    page.line = page.pageLines_ - 9;
+    page.line = page.pageLines - 9;
     page.rule();
     page.line += 2;
     report.print(page.line, 3, u"Recebido por: ______________________________________________________"_s);
