@@ -248,23 +248,7 @@ QWidget* QuoteScreen::buildTotals() {
     }
     CurrencyEdit1 = make<AmountEdit>(column, u"CurrencyEdit1"_s);
     CurrencyEdit1->hide();
-    GroupBox3 =
-        make<QGroupBox>(column, u"GroupBox3"_s, reseller ? u"Formas de Pagamento"_s : u"Parcelas de Pagamento"_s);
-    auto* payment = new QGridLayout(GroupBox3);
-    dblfin = lookup(GroupBox3, u"dblfin"_s, reseller ? nullptr : dtsorca, u"ORC_FORMAPG"_s, dtsformas, u"FPG_CODIGO"_s,
-                    u"FPG_DESCRICAO"_s);
-    Edit1 = make<QLineEdit>(GroupBox3, u"Edit1"_s);
-    Edit2 = make<QLineEdit>(GroupBox3, u"Edit2"_s);
-    editpar = make<QLineEdit>(GroupBox3, u"editpar"_s);
-    editpar->hide();
-    payment->addWidget(caption(u"Forma"_s, dblfin, GroupBox3), 0, 0);
-    payment->addWidget(dblfin, 0, 1, 1, 3);
-    payment->addWidget(caption(u"Parcelas"_s, Edit1, GroupBox3), 1, 0);
-    payment->addWidget(Edit1, 1, 1);
-    payment->addWidget(caption(u"Carência"_s, Edit2, GroupBox3), 1, 2);
-    payment->addWidget(Edit2, 1, 3);
-    GroupBox3->setEnabled(false);
-    layout->addWidget(GroupBox3);
+    layout->addWidget(buildPaymentPanel(column));
     DBGrid1 = nullptr;
     if (!reseller) {
         DBGrid1 = make<DBGrid>(column, u"DBGrid1"_s, dtsvencidos);
@@ -348,6 +332,8 @@ QWidget* QuoteScreen::buildButtons() {
     btngravar->setEnabled(false);
     btnpedido->setEnabled(false);
     grid->addLayout(buttons, 2, 0, 1, column);
+    connectHandler(btnpedido, &QPushButton::clicked, this, &QuoteScreen::btnpedidoClick);
+    connectHandler(btngravar, &QPushButton::clicked, this, &QuoteScreen::btngravarClick);
     connectHandler(BitBtn3, &QPushButton::clicked, this, &QuoteScreen::BitBtn3Click);
     if (BitBtn5) connectHandler(BitBtn5, &QPushButton::clicked, this, &QuoteScreen::BitBtn5Click);
     connectHandler(btnprocurar, &QPushButton::clicked, this, &QuoteScreen::btnprocurarClick);
@@ -456,6 +442,15 @@ void QuoteScreen::focusMoved(QWidget* from, QWidget* to) {
         if (passingThrough_ == to) passingThrough_ = nullptr;
     }
     if (QApplication::focusWidget() != to) return;
+    // The payment panel is entered from another control of the screen, not
+    // when the screen gets the focus back from a message or another window.
+    if (from && isAncestorOf(from) && !GroupBox3->isAncestorOf(from) && GroupBox3->isAncestorOf(to)) {
+        dispatchReportingErrors([&] {
+            GroupBox3Enter();
+            return true;
+        });
+        if (QApplication::focusWidget() != to) return;
+    }
     if (const auto enter = enterHandlers_.constFind(to); enter != enterHandlers_.cend())
         dispatchReportingErrors([&] {
             (*enter)();
@@ -697,6 +692,7 @@ bool QuoteScreen::handleKey(QWidget* focus, QKeyEvent& event) {
         else return false;
         return true;
     }
+    if (focus == DBGrid3 && paymentKey(event)) return true;
     if (focus == dbgitens) {
         switch (key) {
         case Qt::Key_F9:

@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class DataSource;
 struct PageModel;
@@ -29,6 +31,8 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class AmountEdit;
+class QDateEdit;
+struct Instalment;
 
 // Local Tag values besides the shared ones.
 enum QuoteScreenTag : int { TagBloqueado = 50, TagFinalizando = 95 };
@@ -57,6 +61,13 @@ public:
     DBMemo *DBMemo2, *DBRichEdit1;
     DBLookupComboBox* dblfin;
     QGroupBox* GroupBox3;
+    // Payment panel.
+    QLineEdit* Edit3;  // days between instalments (reseller)
+    QDateEdit* JvDateEdit2;
+    DBGrid* DBGrid3;
+    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit20;
+    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
+    QLabel* Label31;
     QWidget *Panel4, *Panel6, *Panel7;
     DBGrid *DBGrid1, *DBGrid2;
     QCheckBox* CheckBox1;
@@ -72,9 +83,10 @@ public:
     int ImpressoraPedido = 1;
     QDate DataDocumento;
     int NumeroImpressao = 0, EmpresaImpressao = 0;
-    Currency SaldoAPagar;
-    // The closing's print state: which layout the order print uses, and the
-    // lines the closing writes for it (the due dates of the instalments...).
+    Currency SaldoAPagar, TotalPagamentos;
+    // What the prints read: the order number drawn at the closing (0 after a
+    // quote is saved), and the lines the closing prepares for them (the
+    // instalments' due dates).
     int PedidoImpressao = 0;
     QStringList memo1;
 
@@ -134,10 +146,24 @@ public:
     void DBEdit21Enter();
     void DBEdit21Exit(QWidget* towards);
     void DBEdit22Exit();
+    // Payments.
+    void GroupBox3Enter();
+    void dblfinEnter();
+    void dblfinExit();
+    void editparExit();
+    void btnincluirClick();
+    void btnalterarClick();
+    void btnexcluirClick();
+    void dtspagamentoDataChange();
+    void SomaPagamentos();
+    bool GeraParcelas();
+    // Closing.
+    void btnpedidoClick();
+    void btngravarClick();
     // Prints of the closing and of the saving.
     void ImprimePedido();  // the order, after the closing's commit
-    void printQuote();     // the quote, after "&Orçam." saves it
-    void GeraCarne();      // the furniture booklet
+    void printQuote();  // the quote, after "&Orçam." saves it
+    void GeraCarne();  // the furniture booklet
     // The order on its print form or the dot-matrix printer.
     void ImprimeFormulario();
     // The boletos of the order's receivables (resellers).
@@ -182,6 +208,15 @@ private:
     void printRoll(const QuotePrintData& d);
     void printRd(const QuotePrintData& d, int pageLines, bool quote);
     void openPrintForm(const QString& className);
+    Dataset& instalments() const;
+    QWidget* buildPaymentPanel(QWidget* parent);
+    void reloadInstalments();
+    std::optional<std::vector<Instalment>> panelInstalments();
+    void loadCondition();
+    void deleteAllPayments();
+    void showPaymentsTotal();
+    bool paymentKey(QKeyEvent& event);
+    bool closingRefused();
 
     const QuotePolicy& policy_;
     Currency linesTotal_, linesBase_;  // the lines' totals as the closing step last read them

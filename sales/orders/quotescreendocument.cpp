@@ -60,6 +60,7 @@ void QuoteScreen::dblempresaEnter() {
     ItensNovos = 0;
     LimpaCampos();
     tblvencidos->close();
+    memo1.clear();
     Dataset& empresa = *dmvend->tblempresa;
     empresa.close();
     empresa.open();

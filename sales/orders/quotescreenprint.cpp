@@ -55,16 +55,17 @@ QuotePrintData QuoteScreen::printData() const {
 }
 
 void QuoteScreen::ImprimePedido() {
-    const bool reseller = policy_.variant == QuoteVariant::Reseller;
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaImpressao);
-    const QString soNota = companyText(u"SONOTA");
-    if ((!reseller || soNota == u"N" || soNota == u"P") &&
-        dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question) ==
-            Answer::Yes) {
+    auto printOrder = [this] {
         if (companyNumber(u"EMP_TIPOPEDIDO") == 3) printRoll(printData());
         else ImprimeFormulario();
-    }
-    if (!reseller) return;
+    };
+    // The furniture screen's closing has asked already, and offers its booklet itself.
+    if (policy_.variant == QuoteVariant::Furniture) return printOrder();
+    const QString soNota = companyText(u"SONOTA");
+    if ((soNota == u"N" || soNota == u"P") && dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s,
+                                                            DialogButtons::YesNo, DialogIcon::Question) == Answer::Yes)
+        printOrder();
     if (companyText(u"EMP_BOLNANOTA") != u"N") ImprimeBoletos();
     const QString credito = dmvend->juxdados
                                 ->value(

@@ -13,7 +13,7 @@
 #include "sales/orders/frmorcares.h"
 #include "sales/orders/frmorcares3.h"
 #include "sales/orders/registration.h"
-#include "sales/orders/tests/quotefixture.h"
+#include "sales/orders/tests/quotescreenfixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,65 +26,7 @@ using namespace valueconversion;
 
 namespace {
 
-const QuoteVariant variants[] = {QuoteVariant::Reseller, QuoteVariant::Furniture};
-
-class QuoteScreenTest : public QuoteFixture {
-protected:
-    void SetUp() override {
-        QuoteFixture::SetUp();
-        registerSalesOrders();
-        gTerminal = 50;
-    }
-    void open(QuoteVariant variant) {
-        reseller.reset();
-        furniture.reset();
-        if (variant == QuoteVariant::Reseller) {
-            reseller = openScreen<Tfrmorcares>();
-            form = reseller.get();
-        } else {
-            furniture = openScreen<Tfrmorcares3>();
-            form = furniture.get();
-        }
-    }
-    // Focus moves as the operator's Tab would: the leave and enter handlers run.
-    void moveTo(QWidget* control) {
-        control->setFocus();
-        QApplication::processEvents();
-    }
-    // A new document through the company field, for the walk-in client.
-    int newDocument() {
-        moveTo(form->BitBtn3);
-        moveTo(form->dblempresa);
-        moveTo(form->dbecliente);
-        typeClient(1);
-        moveTo(form->dbenome);
-        return NumeroOrcamento;
-    }
-    void typeClient(int code) {
-        dmvend->tblorca->fieldByName(u"CLI_CODIGO"_s).setValue(code);
-        form->dbecliente->setText(QString::number(code));
-    }
-    QWidget* lineTrigger() const {
-        return form->policy().hasResellerKeys ? static_cast<QWidget*>(form->descricao) : form->dbeqtd;
-    }
-    // Types a code in the product field and leaves it for the line.
-    void enterProduct(const QString& code) {
-        moveTo(form->editbar);
-        form->editbar->setText(code);
-        moveTo(lineTrigger());
-    }
-    void postLine(Currency quantity, Currency price) {
-        static_cast<AmountEdit*>(form->dbeqtd)->setValue(quantity);
-        dmvend->tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).setValue(quantity);
-        static_cast<AmountEdit*>(form->dbeunit)->setValue(price);
-        form->dbeunitExit();
-    }
-    Currency column(const QString& sql, int number) { return toCurrency(db->value(sql, {{u"orca"_s, number}})); }
-
-    FormHandle<Tfrmorcares> reseller;
-    FormHandle<Tfrmorcares3> furniture;
-    QuoteScreen* form = nullptr;
-};
+class QuoteScreenTest : public QuoteScreenFixture {};
 
 TEST_F(QuoteScreenTest, FocusMovesRunTheLeaveHandlers) {
     open(QuoteVariant::Reseller);

@@ -1,0 +1,69 @@
+#pragma once
+// "&Pedido" of the quote screens as database work: one transaction writes
+// the order number, the header's closing fields, the payment lines, the
+// receivables (GeraReceber) and the stock write-off; a failure anywhere
+// leaves the quote, its payment lines and receivables as they were.
+
+#include "platform/text/currency.h"
+#include "sales/counter/instalmentschedule.h"
+#include "sales/orders/quotevariant.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+class Connection;
+
+// The cash-register shift stamped on the order.
+struct QuoteShift {
+    QVariant codigo, data, terminal, turno;  // CAX_CODIGO, CAX_DATA, CAX_TERMINAL, CAX_TURNO
+};
+
+// An instalment as the document lists it.
+struct ListedInstalment {
+    Instalment row;
+    int documento = 0;  // PAG_DOCUMENTO
+};
+
+struct QuoteClosingInput {
+    QuoteVariant variant = QuoteVariant::Reseller;
+    int company = 1, number = 0;  // the document's EMP_CODIGO and ORC_NUMERO
+    int formaPagamento = 0;  // FormaPagamentoAtual
+    bool keepAddress = false;  // EnderecoDoPedido 1: the order's own address stays
+    QuoteShift shift;
+    // The operator's answer when the document has receivables already: false
+    // keeps them and writes none.
+    bool replaceReceivables = true;
+    // Written first when the document has no instalments.
+    std::vector<Instalment> planWhenNone;
+    bool updatesBalance = true;  // gNaoAtualizaSaldo other than "S"
+    QDate today;
+};
+
+struct QuoteClosingResult {
+    int pedido = 0;
+    std::vector<int> entries;  // CTR_LCTO of the receivables written, in order
+    bool stockMoved = false;
+    QStringList dueDateLines;  // the "Vencimento NN" lines of the invoice text
+};
+
+// Receivables the document has already.
+int existingReceivables(Connection& db, int company, int number);
+
+// "Vencimento 01 - 10/02/2027 - 33,33"...: only for fewer than 4 instalments
+// on a company with EMP_MODELONOTA 1, and not for a single instalment due
+// today; instalments of no value are skipped.
+QStringList dueDateLines(const std::vector<ListedInstalment>& instalments, int modeloNota, const QDate& today);
+
+// The closing, in one transaction on `db`, which must be the data module's
+// main connection (the stock write-off joins its transaction). Throws; then
+// nothing of it is written.
+QuoteClosingResult closeQuoteOrder(Connection& db, const QuoteClosingInput& input);
+
+// The document's instalments in due-date order.
+std::vector<ListedInstalment> readInstalments(Connection& db, int company, int number);
+
+// GeraParcelas' rows written: a row with the same order is overwritten.
+void writeInstalments(Connection& db, int company, int number, const std::vector<Instalment>& rows);

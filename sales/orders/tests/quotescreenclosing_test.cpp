@@ -1,0 +1,244 @@
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dbmemo.h"
+#include "sales/orders/clientcredit.h"
+#include "sales/orders/tests/quotescreenfixture.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QuoteScreenClosingTest : public QuoteScreenFixture {
+protected:
+    void SetUp() override {
+        QuoteScreenFixture::SetUp();
+        db->execute(u"update empresa set emp_modelonota = 1 where emp_empresa = 1"_s);
+    }
+    // A new document for `client` with two units of Plain and 100 financed.
+    int documentFor(int client) {
+        const int number = newDocument();
+        if (client != 1) {
+            moveTo(form->dbecliente);
+            typeClient(client);
+            moveTo(form->dbenome);
+        }
+        addLine(number, Plain, 1, Currency(2));
+        dmvend->tblorca->edit();
+        dmvend->tblorca->fieldByName(u"ORC_VFINAN"_s).setValue(Currency(100));
+        return number;
+    }
+    // The payment form chosen in the panel; the panel is entered from the name.
+    void chooseForm(int code) {
+        const bool reseller = form->policy().hasResellerKeys;
+        moveTo(form->dbenome);
+        if (!reseller) dmvend->tblorca->fieldByName(u"ORC_FORMAPG"_s).setValue(code);
+        moveTo(form->dblfin);
+        form->dblfin->setCurrentIndex(form->dblfin->findData(code));
+        moveTo(form->Edit1);
+    }
+    // The plan generated as the amount field is left for the grid.
+    void generate(const QString& count, const QString& amount) {
+        form->Edit1->setText(count);
+        moveTo(form->editpar);
+        form->editpar->setText(amount);
+        moveTo(form->DBGrid3);
+    }
+    int orderOf(int number) { return count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number); }
+    int instalmentsOf(int number) {
+        return count(u"select count(*) from pagamento where orc_numero = :orca"_s, number);
+    }
+};
+
+TEST_F(QuoteScreenClosingTest, OrderClosedOnBothScreens) {
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        open(variant);
+        const bool reseller = variant == QuoteVariant::Reseller;
+        const int number = documentFor(Client);
+        chooseForm(OnAccount);
+        generate(u"2"_s, reseller ? u"100,00"_s : u""_s);
+        EXPECT_EQ(instalmentsOf(number), 2);
+        EXPECT_EQ(form->Label40->text(), u"100,00"_s);
+        EXPECT_EQ(QApplication::focusWidget(), form->DBGrid3);
+        ScriptedDialogs answers;
+        if (!reseller) answers.add(Answer::No);  // "Deseja imprimir o pedido?"
+        form->btnpedido->click();
+        const int pedido = orderOf(number);
+        EXPECT_GT(pedido, 0);
+        EXPECT_EQ(form->PedidoImpressao, pedido);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_lcto <> 99999999"_s, number),
+                  2);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), reseller ? 2 : 0);
+        EXPECT_EQ(db->value(u"select emp_pedido from empresa where emp_empresa = 1"_s).toInt() == pedido, reseller);
+        EXPECT_EQ(stock(Plain), reseller ? Currency(98) : Currency(96));
+        EXPECT_FALSE(form->btnpedido->isEnabled());
+    }
+}
+
+TEST_F(QuoteScreenClosingTest, AClosingRefusedWritesNothing) {
+    open(QuoteVariant::Reseller);
+    struct Case {
+        const char* name;
+        int client;
+        QString count;
+        QString message;
+    } cases[] = {
+        {"unknown client", 999, u"1"_s, u"Cliente Inválido!"_s},
+        {"credit for the walk-in client", 1, u"1"_s, u"Forma de pagamento inválida para este cliente!"_s},
+        {"no instalments", Client, u"0"_s, u"Informe um número de parcelas maior que zero!"_s},
+        {"not a number", Client, u"x"_s, u"Informe um número de parcelas maior que zero!"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int number = documentFor(c.client == 999 ? Client : c.client);
+        {
+            ScriptedDialogs warned;  // the panel's warning as the form is left
+            if (c.client == 1) warned.add(Answer::Ok);
+            chooseForm(OnAccount);
+        }
+        dmvend->tblorca->edit();
+        dmvend->tblorca->fieldByName(u"CLI_CODIGO"_s).setValue(c.client);
+        form->Edit1->setText(c.count);
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnpedido->click();
+        EXPECT_EQ(answers.texts(), QStringList{c.message});
+        EXPECT_EQ(orderOf(number), 0);
+        EXPECT_EQ(instalmentsOf(number), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
+        EXPECT_EQ(stock(Plain), Currency(100));
+    }
+}
+
+TEST_F(QuoteScreenClosingTest, AClientBlockedSinceCannotCloseOnCredit) {
+    open(QuoteVariant::Reseller);
+    const int number = documentFor(Client);
+    chooseForm(OnAccount);
+    generate(u"2"_s, u"100"_s);
+    db->execute(u"update cliente set cli_situacao = 'S' where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnpedido->click();
+    EXPECT_EQ(answers.texts(), QStringList{creditRefusalMessage(CreditRefusal::Blocked)});
+    EXPECT_EQ(orderOf(number), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
+    EXPECT_EQ(stock(Plain), Currency(100));
+}
+
+TEST_F(QuoteScreenClosingTest, QuoteKeptOnBothScreens) {
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        open(variant);
+        const int number = documentFor(Client);
+        form->PedidoImpressao = 7;
+        form->Edit1->setText(u"3"_s);
+        {
+            ScriptedDialogs printDialog{Answer::Cancel};  // the quote's print, on the dot-matrix printer
+            form->btngravar->click();
+        }
+        EXPECT_EQ(form->PedidoImpressao, 0);
+        EXPECT_EQ(form->NumeroImpressao, number);
+        EXPECT_EQ(db->value(u"select orc_dtorc from orcamento where orc_numero = :orca"_s, {{u"orca"_s, number}})
+                      .toDateTime()
+                      .date(),
+                  QDate::currentDate());
+        EXPECT_EQ(instalmentsOf(number), 3);
+        EXPECT_EQ(orderOf(number), 0);
+        EXPECT_FALSE(form->btngravar->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), form->dblempresa);
+    }
+}
+
+TEST_F(QuoteScreenClosingTest, ResellerPaymentPanel) {
+    open(QuoteVariant::Reseller);
+    const int number = documentFor(Client);
+    chooseForm(OnAccount);
+    EXPECT_EQ(form->editpar->text(), u"100,00"_s);
+    // Part of the amount: the rest is offered for another form.
+    generate(u"1"_s, u"60"_s);
+    EXPECT_EQ(form->editpar->text(), u"40,00"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->dblfin);
+    saveScreenshot(*form, u"quote_payment_panel"_s);
+    // Re-entering the panel offers to delete what was generated.
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        moveTo(form->dbenome);
+        moveTo(form->dblfin);
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir todos os pagamentos?"_s});
+    }
+    EXPECT_EQ(instalmentsOf(number), 0);
+    // A rounding shortfall goes onto the first instalment.
+    moveTo(form->Edit1);
+    generate(u"2"_s, u"99,97"_s);
+    EXPECT_EQ(column(u"select sum(pag_valor) from pagamento where orc_numero = :orca"_s, number), Currency(100));
+    EXPECT_EQ(column(u"select pag_valor from pagamento where orc_numero = :orca and pag_ordem = 1"_s, number),
+              *Currency::parse(u"50,01"));
+    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid3);
+    // Enter counts the instalments; Ctrl+F9 deletes them all.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(form->FormKeyDown(enter));
+    EXPECT_EQ(form->Edit1->text(), u"02"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBMemo2);
+    {
+        ScriptedDialogs kept{Answer::No};
+        moveTo(form->DBGrid3);
+    }
+    EXPECT_EQ(instalmentsOf(number), 2);
+    moveTo(form->DBGrid3);
+    ScriptedDialogs answers{Answer::Yes};
+    QKeyEvent ctrlF9(QEvent::KeyPress, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_TRUE(form->FormKeyDown(ctrlF9));
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir todos os pagamentos?"_s});
+    EXPECT_EQ(instalmentsOf(number), 0);
+    EXPECT_EQ(form->Label40->text(), u"0,00"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->dblfin);
+}
+
+TEST_F(QuoteScreenClosingTest, SingleInstalmentsFollowTheirForm) {
+    open(QuoteVariant::Reseller);
+    const int number = documentFor(Client);
+    chooseForm(Cash);
+    generate(u"1"_s, u"40"_s);
+    form->dblfin->setCurrentIndex(form->dblfin->findData(OnAccount));
+    moveTo(form->Edit1);
+    generate(u"1"_s, u"60"_s);
+    EXPECT_EQ(instalmentsOf(number), 2);
+    dmvend->tblpagamento->locate(u"PAG_ORDEM"_s, 1);
+    EXPECT_EQ(form->dblfin->keyValue().toInt(), Cash);
+    // A typed instalment.
+    ScriptedDialogs answers{Answer::Yes};
+    form->BTNINCLUIR->click();
+    EXPECT_EQ(form->BTNINCLUIR->text(), u"&Gravar"_s);
+    dmvend->tblpagamento->fieldByName(u"PAG_VENCIMENTO"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    dmvend->tblpagamento->fieldByName(u"PAG_VALOR"_s).setValue(Currency(5));
+    form->BTNINCLUIR->click();
+    EXPECT_EQ(instalmentsOf(number), 3);
+    EXPECT_EQ(count(u"select max(pag_ordem) from pagamento where orc_numero = :orca"_s, number), 3);
+    EXPECT_EQ(form->Label40->text(), u"105,00"_s);
+}
+
+TEST_F(QuoteScreenClosingTest, ACreditLimitOfOneWarns) {
+    for (const char* limit : {"1,00", "1,01"}) {
+        SCOPED_TRACE(limit);
+        db->execute(u"update cliente set cli_limite = :l where cli_codigo = :cli"_s,
+                    {{u"l"_s, currencyValue(*Currency::parse(QString::fromLatin1(limit)))}, {u"cli"_s, Client}});
+        open(QuoteVariant::Reseller);
+        documentFor(Client);
+        const bool warns = QString::fromLatin1(limit) == u"1,00";
+        ScriptedDialogs answers;
+        if (warns) answers.add(Answer::Ok);
+        chooseForm(OnAccount);
+        EXPECT_EQ(answers.texts().size(), warns ? 1 : 0);
+        if (warns) {
+            EXPECT_EQ(QApplication::focusWidget(), form->dblfin);
+        }
+    }
+}
+
+}  // namespace
