@@ -67,6 +67,8 @@ public:
     void PreencherLayout(TLayoutBoleto& layout);
     void Visualizar();
     void AdicionarBoleto();
+    // Drops the boletos added and not yet shown.
+    void LimparDataSet() { Layouts = TLBLayoutChain(); }
     // Printer of Imprimir and of the preview's print button, by its exact
     // name; the default printer when empty or not installed.
     QString Impressora;

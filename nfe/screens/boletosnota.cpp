@@ -17,13 +17,6 @@ QString data(QDate d) { return d.toString(u"dd/MM/yyyy"_s); }
 
 }  // namespace
 
-QString NossoNumero(const QString& banco, const QString& convenio, int orcamento, int ordem) {
-    if (banco.trimmed() == u"001") return convenio.trimmed() + zeros(orcamento, 8) + zeros(ordem, 3);
-    return zeros(orcamento, 6) + zeros(ordem, 3);
-}
-
-TBoletoLayout LayoutDosBoletos(int quantidade) { return quantidade >= 2 ? blCarne : blPadrao; }
-
 QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,
                             QDate hoje) {
     const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};

@@ -3,7 +3,7 @@
 // the LB title of each laser boleto, the boletos on pre-printed forms and the
 // payment booklet, both as text pages for the dot-matrix printer.
 
-#include "boleto/lb/boletoenums.h"
+#include "boleto/lb/documentboletos.h"
 #include "nfe/screens/documentrow.h"
 
 #include <QDate>
@@ -14,13 +14,6 @@ class Connection;
 class IniFile;
 class TLBTitulo;
 class TextReport;
-
-// Bank "001": the convênio, the document in 8 digits and the instalment in 3;
-// any other bank: the document in 6 digits and the instalment in 3.
-QString NossoNumero(const QString& banco, const QString& convenio, int orcamento, int ordem);
-
-// Two or more boletos go out as a booklet.
-TBoletoLayout LayoutDosBoletos(int quantidade);
 
 // A receivable with what its boleto prints.
 struct Boleto {

@@ -44,26 +44,7 @@ void Tfrmbalcao1::printAs(int tipo) {
     case Balcao1Print::Report:
         break;
     }
-    // The order form reads the data module's datasets as they stand here.
-    Dataset& orca = *dmvend->tblorca;
-    orca.close();
-    orca.setSql(u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
-    orca.setParam(u"emp"_s, EmpresaOrcamento);
-    orca.setParam(u"orca"_s, NumeroImpressao);
-    orca.open();
-    for (Dataset* dataset : {dmvend->tblitensorca, dmvend->tblpagamento}) {
-        dataset->close();
-        dataset->setParam(u"emp"_s, EmpresaOrcamento);
-        dataset->setParam(dataset == dmvend->tblpagamento ? u"orc"_s : u"orca"_s, NumeroImpressao);
-        dataset->open();
-    }
-    Dataset& cliente = *dmvend->tblcliente;
-    cliente.close();
-    cliente.setSql(u"select * from cliente where cli_codigo = :cli"_s);
-    cliente.setParam(u"cli"_s, orca.fieldByName(u"CLI_CODIGO"_s).value());
-    cliente.open();
-    dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, orca.fieldByName(u"FUN_CODIGO"_s).value());
-    if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
+    openDocumentForPrintForms(EmpresaOrcamento, NumeroImpressao);
     openScreen(u"Tfrmpedido1"_s, this, [this](Form& form) {
         form.setProperty(
             "enviar",

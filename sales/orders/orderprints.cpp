@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/textreportoutput.h"
+#include "platform/db/dataset.h"
 #include "platform/report/datasetdata.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportjob.h"
@@ -54,6 +55,28 @@ void OrderPrintForm::FormShow() {
 }
 
 void OrderPrintForm::output() { preview(property("enviar").value<Send>()); }
+
+void openDocumentForPrintForms(int empresa, int numero) {
+    Dataset& orca = *dmvend->tblorca;
+    orca.close();
+    orca.setSql(u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
+    orca.setParam(u"emp"_s, empresa);
+    orca.setParam(u"orca"_s, numero);
+    orca.open();
+    for (Dataset* dataset : {dmvend->tblitensorca, dmvend->tblpagamento}) {
+        dataset->close();
+        dataset->setParam(u"emp"_s, empresa);
+        dataset->setParam(dataset == dmvend->tblpagamento ? u"orc"_s : u"orca"_s, numero);
+        dataset->open();
+    }
+    Dataset& cliente = *dmvend->tblcliente;
+    cliente.close();
+    cliente.setSql(u"select * from cliente where cli_codigo = :cli"_s);
+    cliente.setParam(u"cli"_s, orca.fieldByName(u"CLI_CODIGO"_s).value());
+    cliente.open();
+    dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, orca.fieldByName(u"FUN_CODIGO"_s).value());
+    if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
+}
 
 void registerOrderPrints() {
     registerScreen<Tfrmpedido>();

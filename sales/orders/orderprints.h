@@ -156,4 +156,8 @@ private:
     bool onAccount_ = false;
 };
 
+// Leaves the data module's datasets on one document as the forms read it:
+// tblorca, its items and instalments, its client and salesperson.
+void openDocumentForPrintForms(int empresa, int numero);
+
 void registerOrderPrints();

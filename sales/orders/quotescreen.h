@@ -17,6 +17,8 @@
 #include <vector>
 
 class DataSource;
+struct PageModel;
+struct QuotePrintData;
 class Dataset;
 class DBEdit;
 class DBGrid;
@@ -162,6 +164,16 @@ public:
     void ImprimePedido();  // the order, after the closing's commit
     void printQuote();  // the quote, after "&Orçam." saves it
     void GeraCarne();  // the furniture booklet
+    // The order on its print form or the dot-matrix printer.
+    void ImprimeFormulario();
+    // The boletos of the order's receivables (resellers).
+    void ImprimeBoletos();
+    // The booklet on the receipt roll (resellers).
+    void GeraCarneBobina();
+    // The send button of the order forms' preview.
+    void RLPreviewSetup1Send(const PageModel& pages);
+    // Lines as a text job on the default printer; "Erro ao imprimir" when it fails.
+    static void ImprimeTexto(const QStringList& lines);
 
 private:
     Dataset& orca() const;
@@ -191,6 +203,11 @@ private:
     void loadClient(int code);
     void copyClientAddress();
     void cancelPending(Dataset& dataset);
+    // Prints.
+    QuotePrintData printData() const;
+    void printRoll(const QuotePrintData& d);
+    void printRd(const QuotePrintData& d, int pageLines, bool quote);
+    void openPrintForm(const QString& className);
     Dataset& instalments() const;
     QWidget* buildPaymentPanel(QWidget* parent);
     void reloadInstalments();

@@ -1,9 +1,261 @@
-// The quote screens' prints: the order after its closing, the quote after
-// its saving, and the furniture booklet.
+// The quote screens' prints: the order after its closing (form, dot-matrix
+// report or receipt roll), the quote after its saving, the boletos and the
+// payment booklet of the order's receivables.
+
+#include "app/datamodule.h"
+#include "app/frmsendmail.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/textreportoutput.h"
+#include "boleto/lb/documentboletos.h"
+#include "boleto/lb/lberror.h"
+#include "boleto/lb/titulo.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/device/mp2032.h"
+#include "platform/device/printerport.h"
+#include "platform/settings/inifile.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "sales/orders/balcao1prints.h"
+#include "sales/orders/orderprints.h"
+#include "sales/orders/quotebematech.h"
+#include "sales/orders/quotebooklet.h"
+#include "sales/orders/quoteboletos.h"
+#include "sales/orders/quoteprintdata.h"
+#include "sales/orders/quoterdprint.h"
+#include "sales/orders/quoterolls.h"
 #include "sales/orders/quotescreen.h"
 
-void QuoteScreen::ImprimePedido() {}
+#include "platform/ui/dblookupcombobox.h"
 
-void QuoteScreen::printQuote() {}
+#include <QCheckBox>
+#include <QPrinterInfo>
 
-void QuoteScreen::GeraCarne() {}
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString companyText(const char16_t* column) {
+    return dmvend->tblempresa->fieldByName(QString::fromUtf16(column)).asString();
+}
+int companyNumber(const char16_t* column) {
+    return dmvend->tblempresa->fieldByName(QString::fromUtf16(column)).asInteger();
+}
+
+RollOptions rollOptions() { return {gPedido2Linhas != u"N", gViasBobina}; }
+
+void showBematechFailure(const QString& message) { dialogs().error(message); }
+
+}  // namespace
+
+QuotePrintData QuoteScreen::printData() const {
+    return readQuotePrintData(*dmvend->juxdados, EmpresaImpressao, NumeroImpressao, PedidoImpressao);
+}
+
+void QuoteScreen::ImprimePedido() {
+    dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaImpressao);
+    auto printOrder = [this] {
+        if (companyNumber(u"EMP_TIPOPEDIDO") == 3) printRoll(printData());
+        else ImprimeFormulario();
+    };
+    // The furniture screen's closing has asked already, and offers its booklet itself.
+    if (policy_.variant == QuoteVariant::Furniture) return printOrder();
+    const QString soNota = companyText(u"SONOTA");
+    if ((soNota == u"N" || soNota == u"P") && dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s,
+                                                            DialogButtons::YesNo, DialogIcon::Question) == Answer::Yes)
+        printOrder();
+    if (companyText(u"EMP_BOLNANOTA") != u"N") ImprimeBoletos();
+    const QString credito = dmvend->juxdados
+                                ->value(
+                                    u"select f.fpg_credito from orcamento o join formapg f on f.fpg_codigo = "
+                                    "o.orc_formapg where o.emp_codigo = :emp and o.orc_numero = :orca"_s,
+                                    {{u"emp"_s, EmpresaImpressao}, {u"orca"_s, NumeroImpressao}})
+                                .toString();
+    if (companyText(u"EMP_CARNE") == u"S" && credito == u"N" &&
+        dialogs().ask(u"Deseja emitir o Carnê de pagamentos?"_s, u"Carnê de pagamento"_s, DialogButtons::YesNo,
+                      DialogIcon::Question) == Answer::Yes) {
+        if (companyNumber(u"EMP_TIPOPEDIDO") == 3) GeraCarneBobina();
+        else GeraCarne();
+    }
+    dmvend->tblempresa->refresh();
+    dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaImpressao);
+}
+
+void QuoteScreen::printQuote() {
+    dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaImpressao);
+    const int tipoOrca = companyNumber(u"EMP_TIPOORCA");
+    if (policy_.variant == QuoteVariant::Furniture) {
+        if (tipoOrca == 3) printRoll(printData());
+        else ImprimeFormulario();
+        return;
+    }
+    const int tipoPedido = companyNumber(u"EMP_TIPOPEDIDO");
+    const bool a4 = CheckBox1->isChecked();
+    if (tipoPedido == 3 && !a4) printRoll(printData());
+    else if ((tipoPedido == 2 && gTipoLoja != u"MADE") || a4) openPrintForm(u"Tfrmpedido"_s);
+    else printRd(printData(), tipoOrca == 1 ? 33 : 66, true);
+    dblempresa->setFocus();
+}
+
+void QuoteScreen::ImprimeFormulario() {
+    const int tipoPedido = companyNumber(u"EMP_TIPOPEDIDO");
+    if (tipoPedido == 2) {
+        if (policy_.variant == QuoteVariant::Furniture) {
+            openPrintForm(gTipoLoja == u"MADE" ? u"Tfrmpedido1"_s : u"Tfrmpedido"_s);
+            return;
+        }
+        if (gTipoLoja == u"RECO") return openPrintForm(u"Tfrmpedido2"_s);
+        if (gTipoLoja != u"MADE") return openPrintForm(u"Tfrmpedido"_s);
+    }
+    printRd(printData(), tipoPedido == 1 ? 33 : 66, false);
+}
+
+void QuoteScreen::openPrintForm(const QString& className) {
+    openDocumentForPrintForms(EmpresaImpressao, NumeroImpressao);
+    openScreen(className, this, [this](Form& form) {
+        form.setProperty(
+            "enviar",
+            QVariant::fromValue(OrderPrintForm::Send([this](const PageModel& pages) { RLPreviewSetup1Send(pages); })));
+    });
+}
+
+void QuoteScreen::RLPreviewSetup1Send(const PageModel& pages) {
+    TextoEmail = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s;
+    if (policy_.variant == QuoteVariant::Reseller) {
+        MensagemEmail = companyText(u"EMP_FANTASIA");
+        SaudacaoEmail = companyText(u"EMP_TELEFONE");
+    }
+    Tfrmsendmail::EnviaRelatorio(pages);
+}
+
+// The dot-matrix report: the order's printer and model when set, the print
+// dialog, the preview.
+void QuoteScreen::printRd(const QuotePrintData& d, int pageLines, bool quote) {
+    TextReport report(quoteReportSettings(pageLines));
+    const bool reseller = policy_.variant == QuoteVariant::Reseller;
+    if (gImpPedido != u"1") report.selectPrinter(gImpPedido);
+    if (gImpPedidoModelo != u"1" && (!reseller || gImpPedido != u"1"))
+        if (const auto kind = textPrinterKindNamed(gImpPedidoModelo)) report.setPrinterKind(*kind);
+    if (quote) ImprimeRDOrcamento(report, d, companyText(u"EMP_DIGITO") == u"S");
+    else ImprimeRDPedido(report, d, policy_.variant, gTipoLoja == u"MADE");
+    sendTextReport(report);
+}
+
+void QuoteScreen::printRoll(const QuotePrintData& d) {
+    if (gBobinaM == u"EPSON") {
+        writeTextPrint(gBobina, ImprimeBobinaEpson(d, policy_.variant, rollOptions()));
+        return;
+    }
+    if (policy_.variant == QuoteVariant::Furniture) {
+        for (const QStringList& copy : ImprimeBobinaMoveis(d, rollOptions())) writeTextPrint(gBobina, copy);
+        return;
+    }
+    const QStringList lines = ImprimeBobina(d, gBobinaM);
+    if (gBobinaM == u"BEMA") {
+        Mp2032 library(programPorts());
+        bematech::printRoll(library, gBobinaUsb, lines, gViasBobina, showBematechFailure);
+        return;
+    }
+    ImprimeTexto(lines);
+    ImprimeTexto(lines);
+}
+
+void QuoteScreen::ImprimeTexto(const QStringList& lines) {
+    constexpr int PageLines = 66;
+    TextReportSettings settings;
+    settings.pageLines = PageLines;
+    settings.columns = 80;
+    for (const QString& line : lines) settings.columns = std::max(settings.columns, int(line.size()));
+    settings.printerKind = TextPrinterKind::Grafico;
+    settings.printerName = QPrinterInfo::defaultPrinterName();
+    settings.title = u"Pedido/Orçamento"_s;
+    settings.showProgress = false;
+    TextReport report(settings);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && i % PageLines == 0) report.newPage();
+        report.print(int(i % PageLines) + 1, 1, lines[i]);
+    }
+    PrinterPort port(programPorts());
+    if (settings.printerName.isEmpty() || !report.close(port)) dialogs().error(u"Erro ao imprimir"_s);
+}
+
+// The [CARNE] booklet; its sheets are numbered once the print dialog is confirmed.
+void QuoteScreen::GeraCarne() {
+    Connection& db = *dmvend->juxdados;
+    const QList<BookletSheet> sheets = bookletSheets(db, EmpresaImpressao, NumeroImpressao, policy_.variant);
+    TextReport report = ::GeraCarne(IniFile(settingsFilePath(gPastaSistema)), sheets, printData(), policy_.variant);
+    if (gImpPedido != u"1") {
+        report.selectPrinter(gImpCarne);
+        if (const auto kind = textPrinterKindNamed(gImpCarneModelo)) report.setPrinterKind(*kind);
+    }
+    report.setPrintDialog([&](TextPrintChoice& choice) {
+        if (!chooseTextPrinter(choice)) return false;
+        storeBookletLabels(db, EmpresaImpressao, sheets);
+        return true;
+    });
+    PrinterPort port(programPorts());
+    port.setPortName(u"LPT1"_s);
+    report.close(port);
+}
+
+void QuoteScreen::GeraCarneBobina() {
+    Connection& db = *dmvend->juxdados;
+    const QuotePrintData d = printData();
+    for (const BookletSheet& sheet : bookletSheets(db, EmpresaImpressao, NumeroImpressao, policy_.variant)) {
+        const QStringList lines = ::GeraCarneBobina(sheet, d, gBobinaM);
+        storeBookletLabels(db, EmpresaImpressao, {sheet});
+        if (gBobinaM == u"BEMA") {
+            Mp2032 library(programPorts());
+            const QString barcode =
+                sheet.isDownPayment() ? QString() : zeroPadded(d.cliente, 6) + zeroPadded(sheet.receivable.lcto, 6);
+            bematech::printBookletSheet(library, gBobinaUsb, lines, barcode, showBematechFailure);
+            continue;
+        }
+        writeTextPrint(gBobina, lines);
+        writeTextPrint(gBobina, lines);
+        ImprimeTexto({u" "_s});
+    }
+}
+
+void QuoteScreen::ImprimeBoletos() {
+    const QString kind = companyText(u"EMP_BOLNANOTA").trimmed();
+    Connection& db = *dmvend->juxdados;
+    const QDate today = QDate::currentDate();
+    const QuoteBoletos boletos = readQuoteBoletos(db, EmpresaImpressao, NumeroImpressao);
+    if (kind == u"I") {
+        TextReport report = boletosOnForms(boletos, today);
+        report.setPrintDialog([&](TextPrintChoice& choice) {
+            if (!chooseTextPrinter(choice)) return false;
+            storeBoletoNumbers(db, EmpresaImpressao, boletos, today);
+            return true;
+        });
+        PrinterPort port(programPorts());
+        port.setPortName(u"LPT1"_s);
+        report.close(port);
+        return;
+    }
+    if (kind != u"L" || !boletos.config.found) return;
+    storeBoletoNumbers(db, EmpresaImpressao, boletos, today);
+    TLBTitulo title;
+    title.LayoutNN = lnC7_N10;
+    title.LimparDataSet();
+    title.BoletoLayout = LayoutDosBoletos(int(boletos.receivables.size()));
+    title.Impressora = boletos.config.impressora;
+    const bool preview = boletos.config.visualizar == u"S";
+    try {
+        for (const QuoteBoletos::Receivable& r : boletos.receivables) {
+            fillTitle(title, boletos, r, today);
+            if (preview) {
+                title.AdicionarBoleto();
+            } else {
+                title.Imprimir();
+                title.PrintDialog = false;  // the printer chosen once for all of them
+            }
+        }
+        if (preview) title.Visualizar();
+    } catch (const LBAbort&) {
+        // the print dialog was cancelled: the rest is not printed
+    }
+}

@@ -138,7 +138,10 @@ TEST_F(QuoteScreenClosingTest, QuoteKeptOnBothScreens) {
         const int number = documentFor(Client);
         form->PedidoImpressao = 7;
         form->Edit1->setText(u"3"_s);
-        form->btngravar->click();
+        {
+            ScriptedDialogs printDialog{Answer::Cancel};  // the quote's print, on the dot-matrix printer
+            form->btngravar->click();
+        }
         EXPECT_EQ(form->PedidoImpressao, 0);
         EXPECT_EQ(form->NumeroImpressao, number);
         EXPECT_EQ(db->value(u"select orc_dtorc from orcamento where orc_numero = :orca"_s, {{u"orca"_s, number}})

@@ -1,0 +1,271 @@
+#include "app/frmsendmail.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
+#include "platform/settings/inifile.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/textprint/textpreview.h"
+#include "platform/textprint/textreport.h"
+#include "platform/ui/screens.h"
+#include "sales/orders/frmorcares.h"
+#include "sales/orders/quotebooklet.h"
+#include "sales/orders/quoteboletos.h"
+#include "sales/orders/registration.h"
+#include "sales/orders/tests/quotefixture.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+// Order 87 (document 1234) closed on credit: a down payment of 50 and three
+// instalments of 100, as the closing leaves them (entry numbers by the trigger).
+class ClosedOrder : public QuoteFixture {
+protected:
+    static constexpr int Document = 1234, Order = 87;
+
+    void SetUp() override {
+        QuoteFixture::SetUp();
+        registerSalesOrders();
+        storeDocument(Document, Order);
+        addLine(Document, Plain, 1, Currency(35));
+        const QDate today = QDate::currentDate();
+        for (int ordem = 0; ordem <= 3; ++ordem)
+            db->execute(
+                u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_ordem, ctr_debito, "
+                "ctr_credito, ctr_data, ctr_vencto) values (1, null, :orca, :cli, :ordem, :deb, 0, :hoje, :venc)"_s,
+                {{u"orca"_s, Document},
+                 {u"cli"_s, Client},
+                 {u"ordem"_s, ordem},
+                 {u"deb"_s, ordem == 0 ? 50 : 100},
+                 {u"hoje"_s, today},
+                 {u"venc"_s, today.addMonths(ordem)}});
+    }
+    QStringList titulares() {
+        QStringList out;
+        for (const QVariantList& r :
+             db->query(u"select ctr_titular from receber where orc_numero = :orca order by ctr_ordem"_s,
+                       {{u"orca"_s, Document}})
+                 .rows)
+            out << r[0].toString();
+        return out;
+    }
+    QStringList nossosNumeros() {
+        QStringList out;
+        for (const QVariantList& r :
+             db->query(u"select ctr_nossonum from receber where orc_numero = :orca order by ctr_ordem"_s,
+                       {{u"orca"_s, Document}})
+                 .rows)
+            out << r[0].toString();
+        return out;
+    }
+    QString writeIni(const QString& text) {
+        const QString path = database.folder() + u"/carne.ini"_s;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+        return path;
+    }
+    // The bank "237" for the credit form, configured for the company.
+    void configureBoletos(const QString& banco, const QString& visualizar) {
+        db->execute(u"update formapg set banco = :b, carteira = '09', convenio = '1234567' where fpg_codigo = 2"_s,
+                    {{u"b"_s, banco}});
+        db->execute(
+            u"insert into confboleto (empresa, banco, carteira, convenio, agencia, digagencia, conta, digconta, "
+            "codcedente, digitocodced, impressora, visualizar) values (1, :b, '09', '1234567', '1234', '5', "
+            "'12345', '6', '1234567', '0', '', :v)"_s,
+            {{u"b"_s, banco}, {u"v"_s, visualizar}});
+    }
+    // The reseller screen with the order just closed.
+    FormHandle<Tfrmorcares> closedOnScreen() {
+        FormHandle<Tfrmorcares> form = openScreen<Tfrmorcares>();
+        form->EmpresaImpressao = 1;
+        form->NumeroImpressao = Document;
+        form->PedidoImpressao = Order;
+        dmvend->tblempresa->refresh();
+        return form;
+    }
+};
+
+TEST_F(ClosedOrder, TheBookletNumbersTheInstalmentsAsItPrints) {
+    const QList<BookletSheet> sheets = bookletSheets(*db, 1, Document, QuoteVariant::Reseller);
+    ASSERT_EQ(sheets.size(), 4);
+    EXPECT_TRUE(titulares().join(QString()).isEmpty());  // nothing written before the print goes ahead
+    storeBookletLabels(*db, 1, sheets);
+    EXPECT_EQ(titulares(), (QStringList{u"Entrada"_s, u"01/03"_s, u"02/03"_s, u"03/03"_s}));
+    EXPECT_EQ(bookletSheets(*db, 1, Document, QuoteVariant::Furniture)[0].receivable.titular, u"ENTRADA"_s);
+
+    QuotePrintData d = readQuotePrintData(*db, 1, Document, Order);
+    const TextReport report =
+        GeraCarne(IniFile(writeIni(u"[CARNE]\nLINHAS=12\nCOLUNAS=80\nLPP=6\nPRESTA1LIN=3\nPRESTA1COL=5\n"
+                                   "PRESTA2LIN=4\nPRESTA2COL=40\nVENC1LIN=5\nVENC1COL=2\n"_s)),
+                  sheets, d, QuoteVariant::Reseller);
+    ASSERT_EQ(report.pageCount(), 4);
+    EXPECT_EQ(report.settings().pageLines, 12);
+    EXPECT_EQ(report.settings().linesPerInch, 6);
+    const QStringList first = report.previewPages()[0].split(u'\n');
+    EXPECT_EQ(first[2].mid(4, 7), u"ENTRADA"_s);
+    EXPECT_EQ(first[3].mid(39), u"Entrada - "_s + zeroPadded(sheets[0].receivable.lcto, 6));
+    const QStringList second = report.previewPages()[1].split(u'\n');
+    EXPECT_EQ(second[2].mid(4, 5), u"01/03"_s);
+    EXPECT_EQ(second[3].mid(39), u"01/03 - "_s + zeroPadded(sheets[1].receivable.lcto, 6));
+    const QDate due = QDate::currentDate().addMonths(1);
+    EXPECT_EQ(second[4], u" %1      %2       %3"_s.arg(due.day(), 2, 10, QChar(u'0'))
+                             .arg(due.month(), 2, 10, QChar(u'0'))
+                             .arg(due.year()));
+}
+
+TEST_F(ClosedOrder, WithoutACarneSectionEverythingIsAtLineOneColumnOne) {
+    const QList<BookletSheet> sheets = bookletSheets(*db, 1, Document, QuoteVariant::Reseller);
+    const TextReport report = GeraCarne(IniFile(writeIni(u"[BANCO]\n"_s)), sheets,
+                                        readQuotePrintData(*db, 1, Document, Order), QuoteVariant::Reseller);
+    EXPECT_EQ(report.settings().pageLines, 1);
+    EXPECT_EQ(report.settings().columns, 1);
+    EXPECT_EQ(report.settings().linesPerInch, 8);
+    for (const QString& page : report.previewPages()) EXPECT_EQ(page.count(u'\n'), 0) << page.toStdString();
+    EXPECT_THROW(GeraCarne(IniFile(writeIni(u"[CARNE]\nLINHAS=doze\n"_s)), sheets, {}, QuoteVariant::Reseller),
+                 std::runtime_error);
+}
+
+TEST_F(ClosedOrder, TheRollBookletSplitsALongNameAfter24Characters) {
+    QuotePrintData d = readQuotePrintData(*db, 1, Document, Order);
+    d.nome = u"ANTONIO CARLOS DE OLIVEIRA SAN"_s;
+    const QList<BookletSheet> sheets = bookletSheets(*db, 1, Document, QuoteVariant::Reseller);
+    const QStringList lines = GeraCarneBobina(sheets[1], d, u"X"_s);
+    EXPECT_EQ(lines[0], u"\x1b!\t"_s);
+    EXPECT_TRUE(lines.contains(u"Cliente:00005-ANTONIO CARLOS DE OLIVEI"_s));
+    EXPECT_TRUE(lines.contains(u"              RA SAN"_s));
+    EXPECT_TRUE(lines.contains(u"Parcela   : 01/03"_s));
+    EXPECT_TRUE(GeraCarneBobina(sheets[0], d, u"X"_s).contains(u"Parcela   : ENTRADA"_s));
+    EXPECT_EQ(CentralizaLinha(u" ABC "_s), QString(19, u' ') + u"ABC"_s + QString(19, u' '));
+}
+
+TEST_F(ClosedOrder, BoletoNumbersByBankAndTheirSending) {
+    QuoteBoletos boletos = readQuoteBoletos(*db, 1, Document);
+    EXPECT_FALSE(boletos.config.found);
+    QStringList numbers;
+    for (const auto& r : boletos.receivables) numbers << r.nossoNumero;
+    EXPECT_EQ(numbers, (QStringList{u"001234000"_s, u"001234001"_s, u"001234002"_s, u"001234003"_s}));
+
+    configureBoletos(u"001"_s, u"N"_s);
+    boletos = readQuoteBoletos(*db, 1, Document);
+    ASSERT_TRUE(boletos.config.found);
+    EXPECT_EQ(boletos.receivables[2].nossoNumero, u"123456700001234002"_s);
+
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    storeBoletoNumbers(*db, 1, boletos, yesterday);
+    storeBoletoNumbers(*db, 1, boletos, QDate::currentDate());
+    EXPECT_EQ(nossosNumeros().last(), u"123456700001234003"_s);
+    EXPECT_EQ(db->value(u"select count(*) from receber where orc_numero = :orca and ctr_envio = current_date"_s,
+                        {{u"orca"_s, Document}})
+                  .toInt(),
+              4);
+}
+
+TEST_F(ClosedOrder, LaserBoletosWithPreviewShowTheChain) {
+    configureBoletos(u"237"_s, u"S"_s);
+    db->execute(u"update empresa set emp_bolnanota = 'L', emp_cgc = '11222333000181' where emp_empresa = 1"_s);
+    db->execute(u"update cliente set cli_cpf = '12345678909', cli_cobcep = '13010-000' where cli_codigo = :c"_s,
+                {{u"c"_s, Client}});
+    auto form = closedOnScreen();
+    int pages = 0;
+    ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
+        pages = preview.pageCount();
+        preview.close();
+    })};
+    form->ImprimeBoletos();
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(nossosNumeros(), (QStringList{u"001234000"_s, u"001234001"_s, u"001234002"_s, u"001234003"_s}));
+}
+
+TEST_F(ClosedOrder, PrePrintedBoletosWriteNothingWhenThePrintIsCancelled) {
+    db->execute(u"update empresa set emp_bolnanota = 'I' where emp_empresa = 1"_s);
+    auto form = closedOnScreen();
+    {
+        ScriptedDialogs answers{Answer::Cancel};  // the print dialog
+        form->ImprimeBoletos();
+    }
+    EXPECT_TRUE(nossosNumeros().join(QString()).isEmpty());
+}
+
+TEST_F(ClosedOrder, ThePreviewsSendOpensTheMailScreenWithTheCompanysTexts) {
+    db->execute(
+        u"update empresa set emp_fantasia = 'MATERIAIS SOL', emp_telefone = '4444-5555' where emp_empresa = 1"_s);
+    auto form = closedOnScreen();
+    dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, 1);
+    bool opened = false;
+    ScriptedModals modals{modalStep<Tfrmsendmail>([&](Tfrmsendmail& mail) {
+        opened = true;
+        mail.close();
+    })};
+    form->RLPreviewSetup1Send(PageModel{});
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(TextoEmail, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
+    EXPECT_EQ(MensagemEmail, u"MATERIAIS SOL"_s);
+    EXPECT_EQ(SaudacaoEmail, u"4444-5555"_s);
+}
+
+TEST_F(ClosedOrder, TheOrderFormsPreviewSendsTheOrderByMail) {
+    db->execute(
+        u"update empresa set sonota = 'N', emp_tipopedido = 2, emp_bolnanota = 'N', emp_carne = 'N' "
+        "where emp_empresa = 1"_s);
+    gTipoLoja = u"COME"_s;
+    auto form = closedOnScreen();
+    bool mailed = false;
+    ScriptedDialogs answers{Answer::Yes};
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
+                              preview.sendClick();
+                              preview.close();
+                          }),
+                          modalStep<Tfrmsendmail>([&](Tfrmsendmail& mail) {
+                              mailed = true;
+                              mail.close();
+                          })};
+    form->ImprimePedido();
+    EXPECT_TRUE(mailed);
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+}
+
+TEST_F(ClosedOrder, TheBookletIsOfferedForACreditFormAndNumberedWhenPrinted) {
+    db->execute(
+        u"update empresa set sonota = 'S', emp_bolnanota = 'N', emp_carne = 'S', emp_tipopedido = 1 "
+        "where emp_empresa = 1"_s);
+    auto form = closedOnScreen();
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // the booklet, the print dialog
+    ScriptedModals modals{modalStep<TextPreview>([](TextPreview& preview) { preview.close(); })};
+    form->ImprimePedido();
+    EXPECT_EQ(answers.shown()[0].title, u"Carnê de pagamento"_s);
+    EXPECT_EQ(titulares(), (QStringList{u"Entrada"_s, u"01/03"_s, u"02/03"_s, u"03/03"_s}));
+}
+
+TEST_F(ClosedOrder, TheLowerCaseBemaModelSkipsTheLibrary) {
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "a default printer would print";
+    db->execute(u"update empresa set sonota = 'N', emp_tipopedido = 3, emp_bolnanota = 'N' where emp_empresa = 1"_s);
+    const QString usb = database.folder() + u"/bematech.prn"_s;
+    gBobinaUsb = usb;
+    auto form = closedOnScreen();
+    {
+        // The other models' route: twice to the default printer, which is missing.
+        gBobinaM = u"bema"_s;
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok, Answer::Ok};
+        form->ImprimePedido();
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Deseja imprimir o pedido?"_s, u"Erro ao imprimir"_s, u"Erro ao imprimir"_s}));
+        EXPECT_FALSE(QFile::exists(usb));
+    }
+    gBobinaM = u"BEMA"_s;
+    ScriptedDialogs answers{Answer::Yes};
+    form->ImprimePedido();
+    QFile printed(usb);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().contains("Solicitacao:000087"));
+}
+
+}  // namespace
