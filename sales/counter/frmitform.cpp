@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -252,29 +254,19 @@ bool Tfrmitform::FormKeyDown(QKeyEvent& event) {
     QWidget* focus = QApplication::focusWidget();
     if (focus == RichEdit1) return false;  // Enter makes new lines of the posology
     const int key = event.key();
-    if (key == Qt::Key_Escape) {
-        close();
+    const auto run = [](const std::function<void()>& handler) {
+        dispatchReportingErrors([&] {
+            handler();
+            return true;
+        });
         return true;
-    }
-    if (focus == editbar && key == Qt::Key_F5) {
-        BitBtn1Click();
-        return true;
-    }
-    if (focus == editbar && key == Qt::Key_F9) {
-        RichEdit1->setFocus();
-        return true;
-    }
-    if (focus == JvDBGrid1) {
-        if (isEnter(key)) JvDBGrid1DblClick();
-        else if (key == Qt::Key_F5) JvDBGrid1F5();
-        else if (key == Qt::Key_Delete) JvDBGrid1Delete();
-        else return false;
-        return true;
-    }
-    if (focus == CurrencyEdit1 && (isEnter(key) || key == Qt::Key_Tab)) {
-        CurrencyEdit1Exit();
-        close();
-        return true;
-    }
+    };
+    if (key == Qt::Key_Escape) return run([this] { close(); });
+    if (focus == editbar && key == Qt::Key_F5) return run([this] { BitBtn1Click(); });
+    if (focus == editbar && key == Qt::Key_F9) return run([this] { RichEdit1->setFocus(); });
+    if (focus == JvDBGrid1 && isEnter(key)) return run([this] { JvDBGrid1DblClick(); });
+    if (focus == JvDBGrid1 && key == Qt::Key_F5) return run([this] { JvDBGrid1F5(); });
+    if (focus == JvDBGrid1 && key == Qt::Key_Delete) return run([this] { JvDBGrid1Delete(); });
+    if (focus == CurrencyEdit1 && (isEnter(key) || key == Qt::Key_Tab)) return run([this] { close(); });
     return Form::FormKeyDown(event);
 }
