@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/screenshot.h"
@@ -162,6 +163,15 @@ TEST_F(FormulaItems, AnUnknownCodeLeavesTheFields) {
     EXPECT_TRUE(form->Edit2->text().isEmpty());
     form->Edit3Exit();  // nothing to confirm without an ingredient
     EXPECT_EQ(count(u"select count(*) from itensform"_s), 0);
+}
+
+TEST_F(FormulaItems, F5OnTheCodeSearchesTheProductRegister) {
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"11"_s; });
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F5);
+    EXPECT_EQ(lookup.timesOpened(), 1);
+    EXPECT_EQ(form->editbar->text(), u"11"_s);
 }
 
 }  // namespace
