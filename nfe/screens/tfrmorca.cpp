@@ -2,11 +2,18 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/invoicenfe.h"
 #include "app/settings.h"
 #include "boleto/lb/titulo.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/nfeemissao.h"
+#include "nfe/transmission/certificadosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/webservicesconf.h"
+#include "nfe/transmission/zedunfe.h"
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/transportenota.h"
 #include "platform/db/dataset.h"
@@ -45,6 +52,7 @@ Tfrmorca::Tfrmorca(QWidget* parent)
       emissao_(std::make_unique<NFeEmissao>(*dmvend->juxdados, dmvend->zsqlite.get(), dmvend->zvask.get())),
       rlt_(std::make_unique<TLBTitulo>()) {
     frmorca = this;
+    ConfiguraNFeDaNota = [this](const InvoiceNFeSettings& settings) { configuraComponentes(settings); };
     setObjectName(u"frmorca"_s);
     setWindowTitle(u"Emissão de Notas Fiscais"_s);
     setKeyPreview(true);
@@ -69,7 +77,25 @@ Tfrmorca::Tfrmorca(QWidget* parent)
 }
 
 Tfrmorca::~Tfrmorca() {
-    if (frmorca == this) frmorca = nullptr;
+    if (frmorca == this) {
+        frmorca = nullptr;
+        ConfiguraNFeDaNota = nullptr;
+    }
+}
+
+void Tfrmorca::configuraComponentes(const InvoiceNFeSettings& settings) {
+    TZEDuNFe& nfe = emissao_->ZEDuNFe1();
+    TZEDuNFeDANFeRL& danfe = emissao_->danfe();
+    nfe.SetDANFE(&danfe);
+    TConfiguracoesNFe& conf = nfe.Configuracoes();
+    conf.Certificados().SetNumeroSerie(settings.numeroSerie);
+    conf.Geral().FormaEmissao = TdfTipoEmissao::teNormal;
+    conf.Geral().Salvar = true;
+    conf.WebServices().SetUF(settings.uf);
+    conf.WebServices().Ambiente = settings.producao ? TdfTipoAmbiente::taProducao : TdfTipoAmbiente::taHomologacao;
+    conf.WebServices().Visualizar = false;
+    danfe.SetTipoDANFE(settings.retrato ? TdfTipoImpressao::tiRetrato : TdfTipoImpressao::tiPaisagem);
+    danfe.Logo = settings.logo;
 }
 
 Dataset& Tfrmorca::orca() const { return *dmvend->tblorca; }

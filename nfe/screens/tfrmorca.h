@@ -32,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class TLBTitulo;
+struct InvoiceNFeSettings;
 
 class Tfrmorca : public Form {
     Q_OBJECT
@@ -180,6 +181,8 @@ public:
     void executa(const std::function<void()>& handler);
 
 private:
+    // What the documents browsers set up while the screen is open (app/invoicenfe.h).
+    void configuraComponentes(const InvoiceNFeSettings& settings);
     void buildLayout();
     void buildHeader(QWidget* parent);
     void buildItems(QWidget* parent);

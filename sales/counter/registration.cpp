@@ -4,6 +4,8 @@
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/frmedorcafarma.h"
+#include "sales/counter/frmitform.h"
 #include "sales/counter/solucard/frmsolucard.h"
 
 void registerCounterSales() {
@@ -11,4 +13,6 @@ void registerCounterSales() {
     registerScreen<Tfrmbalcao5>();
     registerScreen<Tfrmbalcao8>();
     registerScreen<Tfrmsolucard>();
+    registerScreen<Tfrmitform>();
+    registerScreen<Tfrmedorcafarma>();
 }

@@ -16,14 +16,15 @@ const QString listColumns =
     "left join ordemserv os on os.ord_numero = orcamento.ord_numero "
     "left join formapg f on f.fpg_codigo = orcamento.orc_formapg "
     "left join funcionario v on v.fun_codigo = orcamento.fun_codigo "_s;
-const QString anyKind = u"(orc_tipo = 'O' or orc_tipo = 'A' or orc_tipo = 'R')"_s;
+const QString anyKind = u"(orcamento.orc_tipo = 'O' or orcamento.orc_tipo = 'A' or orcamento.orc_tipo = 'R')"_s;
 const QString conditional = u"f.fpg_credito = 'C'"_s;
-const QString selectionOrder = u" order by orc_data desc, orcamento.emp_codigo, orcamento.orc_numero"_s;
+const QString selectionOrder = u" order by orcamento.orc_data desc, orcamento.emp_codigo, orcamento.orc_numero"_s;
 
 int number(const QString& text) { return text.trimmed().toInt(); }
 
-SelectionStep query(const QString& where, const QString& name, const QVariant& value) {
-    return {SelectionStep::Query, listColumns + u"where "_s + where + selectionOrder, {{name, value}}, 0};
+SelectionStep query(const DocumentListQuery& list, const QString& where, const QString& name, const QVariant& value) {
+    const QString kept = list.restriction.isEmpty() ? QString() : u" and "_s + list.restriction;
+    return {SelectionStep::Query, list.columns + u"where "_s + where + kept + selectionOrder, {{name, value}}, 0};
 }
 
 }  // namespace
@@ -33,17 +34,19 @@ QString conditionalListSql() {
            u" order by orc_data desc, orcamento.orc_numero desc"_s;
 }
 
-SelectionStep selectionFor(const ConditionalSelection& s) {
-    if (number(s.pedido) > 0) return query(u"orc_pedido = :valor and "_s + conditional, u"valor"_s, number(s.pedido));
+SelectionStep selectionFor(const ConditionalSelection& s) { return selectionFor(s, {listColumns, conditional}); }
+
+SelectionStep selectionFor(const ConditionalSelection& s, const DocumentListQuery& list) {
+    if (number(s.pedido) > 0) return query(list, u"orcamento.orc_pedido = :valor"_s, u"valor"_s, number(s.pedido));
     if (!s.manuped.trimmed().isEmpty())
-        return query(u"orc_manuped = :valor and "_s + conditional, u"valor"_s, s.manuped.trimmed());
-    if (number(s.nota) > 0) return query(u"onf_nota = :valor and "_s + conditional, u"valor"_s, number(s.nota));
+        return query(list, u"orcamento.orc_manuped = :valor"_s, u"valor"_s, s.manuped.trimmed());
+    if (number(s.nota) > 0) return query(list, u"orcamento.onf_nota = :valor"_s, u"valor"_s, number(s.nota));
     if (number(s.codigo) > 0)
-        return query(u"orcamento.cli_codigo = :valor and "_s + conditional + u" and "_s + anyKind, u"valor"_s,
-                     number(s.codigo));
+        return query(list, u"orcamento.cli_codigo = :valor and "_s + anyKind, u"valor"_s, number(s.codigo));
     if (number(s.empresa) != 0) return {SelectionStep::FilterCompany, {}, {}, number(s.empresa)};
     if (number(s.orcamento) != 0) return {SelectionStep::PositionOnNumber, {}, {}, number(s.orcamento)};
-    return query(u"orc_nome containing :valor and "_s + anyKind, u"valor"_s, s.cliente);
+    // The name is looked for among every document, whatever the list keeps.
+    return query({list.columns, {}}, u"orcamento.orc_nome containing :valor and "_s + anyKind, u"valor"_s, s.cliente);
 }
 
 ChoiceRule choiceFor(bool privileged, int onfNota, int orcPedido, const QString& fpgCredito) {

@@ -25,6 +25,15 @@ struct SelectionStep {
 };
 SelectionStep selectionFor(const ConditionalSelection& selection);
 
+// Another browser's list under the same selection rules: its select up to
+// the joins (the document table as "orcamento"), and a condition kept by the
+// selections of a number or a customer code (empty: none).
+struct DocumentListQuery {
+    QString columns;
+    QString restriction;
+};
+SelectionStep selectionFor(const ConditionalSelection& selection, const DocumentListQuery& list);
+
 // Who may take a document up again.
 enum class ChoiceRule { Choose, AskAgreement, Refuse, AskSupervisor };
 ChoiceRule choiceFor(bool privileged, int onfNota, int orcPedido, const QString& fpgCredito);

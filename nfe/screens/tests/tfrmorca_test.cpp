@@ -1,10 +1,17 @@
 #include "nfe/screens/tfrmorca.h"
 
 #include "app/globals.h"
+#include "app/invoicenfe.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/standinscreen.h"
+#include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/registration.h"
 #include "nfe/screens/tests/emissaofixture.h"
+#include "nfe/transmission/certificadosconf.h"
+#include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/danfe/nfedanferl.h"
+#include "nfe/transmission/webservicesconf.h"
+#include "nfe/transmission/zedunfe.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/screenshot.h"
@@ -76,6 +83,17 @@ TEST_F(TelaDeEmissao, OMenuNotasFiscaisAbreATela) {
         tela->resize(1280, 800);
         saveScreenshot(*tela, u"Tfrmorca"_s);
     }
+}
+
+TEST_F(TelaDeEmissao, EmprestaOsComponentesDaNFeEnquantoAberta) {
+    ASSERT_TRUE(ConfiguraNFeDaNota);
+    ConfiguraNFeDaNota({u"ab 12"_s, u"SP"_s, true, false, u"logo.png"_s});
+    TZEDuNFe& nfe = tela->emissao().ZEDuNFe1();
+    EXPECT_EQ(nfe.Configuracoes().Certificados().NumeroSerie(), u"AB12"_s);
+    EXPECT_EQ(nfe.Configuracoes().WebServices().Ambiente, TdfTipoAmbiente::taProducao);
+    EXPECT_EQ(tela->emissao().danfe().Logo, u"logo.png"_s);
+    tela.reset();
+    EXPECT_FALSE(ConfiguraNFeDaNota);
 }
 
 TEST_F(TelaDeEmissao, SairDaEmpresaCriaOCabecalhoESobeOContador) {

@@ -1,0 +1,31 @@
+#pragma once
+// The pharmacy document browser without a window: its list and selections,
+// the word a privileged user types over an invoiced document, and its
+// deletions. Each deletion is one transaction: a failure leaves every row
+// and every stock as it was.
+
+#include <QString>
+
+class Connection;
+struct DocumentListQuery;
+
+// Every column of the document with its NF-e row, the service order's
+// equipment, the payment form's FPG_CREDITO and the supplier's name.
+DocumentListQuery pharmacyDocumentList();
+// The opening list: quotes, orders and returns, newest first.
+QString pharmacyOpeningListSql();
+
+// The privileged user's answer over an invoiced document: KIEQHVIK, in any
+// case and between blanks.
+bool reopeningWordGiven(const QString& answer);
+
+// The whole document on the data module's connection: an order's stock back
+// by the write-off's rules (not for kind "A"), then its items, ingredient
+// lines, lots, payments, instalments, receivables, receipts and header.
+// False when the document is not there.
+bool deletePharmacyDocument(int empresa, int numero);
+
+// The document's lines of `produto`, with their ingredient lines; for an
+// order their stock back by the write-off's rules. Totals, commission and
+// receivables stay as they are.
+void deletePharmacyItem(Connection& db, int empresa, int numero, int produto);
