@@ -40,6 +40,16 @@ struct CounterVariant {
     // Drawer: empty opens it by GAVLPT and GAVMOD, else this port always.
     QString drawerPort;
 
+    // Payment.
+    bool paymentTolerance = true;  // a shortfall up to 0,04 counts as paid
+    bool automaticDiscount = false;  // FPG_AUTODESC in place of the cash-price discount by FPG_PRECO
+    bool cardAuthorisation = false;  // card forms (COD_OPERADORA) authorised and cancelled by Tfrmsolucard
+    // Instalments by payment conditions (CONDICAOPGTO) with "Valor da
+    // Entrada" and "Valor das Parcelas", the financing companies'
+    // receivables, the card-fee payables and the pharmacy's closing (quote
+    // models, commission, print by SONOTA; closing the screen removes a new sale).
+    bool conditionPlans = false;
+
     static CounterVariant standard() { return {}; }
     static CounterVariant pharmacy();
 };
@@ -68,5 +78,9 @@ inline CounterVariant CounterVariant::pharmacy() {
     // The pharmacy's question is spelt this way on its screen.
     v.reversalQuestion = QStringLiteral("Deseja realmente extornar este pedido?");
     v.drawerPort = QStringLiteral("lpt2");
+    v.paymentTolerance = false;
+    v.automaticDiscount = true;
+    v.cardAuthorisation = true;
+    v.conditionPlans = true;
     return v;
 }
