@@ -1,4 +1,4 @@
-// The default counter with 1 000 000 products and a document of 200 items: a
+// The default counter and the pharmacy's, each with 1 000 000 products and a document of 200 items: a
 // scanned bar code to a posted item (resolved, written, totals and grid
 // refreshed, pending events run). Each scan is timed on its own; the counters
 // give the median and the 99th percentile in milliseconds.
@@ -11,7 +11,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/screens.h"
-#include "sales/counter/frmbalcao0.h"
+#include "sales/counter/frmbalcao5.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,10 +59,12 @@ void scan(Tfrmbalcao0& form, const QString& code) {
     QCoreApplication::processEvents();
 }
 
-void ScanToPostedItem(benchmark::State& state) {
+void ScanToPostedItem(benchmark::State& state, bool pharmacy) {
     startDataModuleOnce(counterFolder());
     gQtdVenda = u"AUTO"_s;
-    FormHandle<Tfrmbalcao0> form = openScreen<Tfrmbalcao0>();
+    gTipoLoja = pharmacy ? u"FARMA"_s : u"LOJA"_s;
+    FormHandle<Tfrmbalcao0> form(pharmacy ? new Tfrmbalcao5 : new Tfrmbalcao0);
+    showScreen(*form);
     // The focus moves that run the handlers need the active window.
     form->activateWindow();
     for (int tries = 0; !form->isActiveWindow() && tries < 1000; ++tries) QCoreApplication::processEvents();
@@ -93,4 +95,11 @@ void ScanToPostedItem(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ScanToPostedItem)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScanToPostedItem, default_counter, false)
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScanToPostedItem, pharmacy_counter, true)
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond);

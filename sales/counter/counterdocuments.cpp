@@ -1,9 +1,14 @@
 #include "sales/counter/counterdocuments.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 
 #include <QDateTime>
+#include <QMap>
+#include <QStringList>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -16,11 +21,13 @@ Params documentKey(int number) { return {{u"emp"_s, CounterDocuments::Company}, 
 int CounterDocuments::create(const NewDocument& document) {
     const int number = int(db_.nextGeneratorValue(u"orcamento_id"_s));
     const DocumentCustomer& c = document.customer;
+    std::optional<TransactionGuard> transaction;
+    if (!db_.inTransaction()) transaction.emplace(db_);
     db_.execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
         "cid_codigo, orc_telefone, fun_codigo, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, "
         "cfo_codigo, onf_serie) values (:emp, :orc, :cli, :nome, :endereco, :bairro, :cid, :telefone, :fun, "
-        ":data, 0, 0, 1, 'O', '5102', :serie)"_s,
+        ":data, 0, 0, 1, :tipo, '5102', :serie)"_s,
         {{u"emp"_s, Company},
          {u"orc"_s, number},
          {u"cli"_s, c.code},
@@ -31,8 +38,23 @@ int CounterDocuments::create(const NewDocument& document) {
          {u"telefone"_s, c.telefone},
          {u"fun"_s, document.salesperson},
          {u"data"_s, QDateTime(document.date, QTime())},
+         {u"tipo"_s, document.tipo},
          {u"serie"_s, document.serie}});
+    if (transaction) transaction->commit();
+    if (document.recordOnCompany) recordOnCompany(number);
     return number;
+}
+
+// EMP_ORCAMENTO only records the last number handed out: when another
+// terminal holds the company row, starting a sale itself, it records a
+// number of its own and this one is not kept waiting or refused for that.
+void CounterDocuments::recordOnCompany(int number) {
+    try {
+        db_.execute(u"update empresa set emp_orcamento = :orc, emp_pedido = 0 where emp_empresa = :emp"_s,
+                    documentKey(number));
+    } catch (const DatabaseError& error) {
+        if (error.reason() != DatabaseError::Reason::LockConflict) throw;
+    }
 }
 
 void CounterDocuments::setCustomer(int number, const DocumentCustomer& c) {
@@ -58,6 +80,7 @@ bool CounterDocuments::removeOpen(int number) {
     if (header.rows.isEmpty() || header.rows[0][0].toInt() > 0) return false;
     db_.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
     db_.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, documentKey(number));
+    db_.execute(u"delete from itensform where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
     db_.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
     db_.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
     transaction.commit();
@@ -136,6 +159,42 @@ void CounterDocuments::returnStock(int number) {
         db_.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd where pro_codigo = :pro"_s,
                     {{u"qtd"_s, currencyValue(quantity)}, {u"pro"_s, product}});
     }
+}
+
+// Every stored column of the table, checked as a plain identifier.
+QStringList CounterDocuments::storedColumns(const QString& table) {
+    const ResultSet rows = db_.query(
+        u"select trim(rf.rdb$field_name) from rdb$relation_fields rf "
+        "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+        "where rf.rdb$relation_name = :table and f.rdb$computed_blr is null order by rf.rdb$field_position"_s,
+        {{u"table"_s, table}});
+    QStringList columns;
+    for (const QVariantList& row : rows.rows) {
+        requireIdentifier(row[0].toString());
+        columns << row[0].toString();
+    }
+    return columns;
+}
+
+// Copies the rows of `table` of the model into the new number, every column
+// as it is but the document's key and the values in `replaced`.
+void CounterDocuments::copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced) {
+    const QStringList columns = storedColumns(table);
+    QStringList values;
+    for (const QString& column : columns) values << replaced.value(column, column);
+    requireIdentifier(table);
+    db_.execute(u"insert into %1 (%2) select %3 from %1 where emp_codigo = :emp and orc_numero = :model"_s.arg(
+                    table, columns.join(u", "_s), values.join(u", "_s)),
+                {{u"emp"_s, Company}, {u"model"_s, model}, {u"orc"_s, number}});
+}
+
+int CounterDocuments::copyQuoteModel(int model) {
+    const int number = int(db_.nextGeneratorValue(u"orcamento_id"_s));
+    TransactionGuard transaction(db_);
+    copyRows(u"ORCAMENTO"_s, model, number, {{u"ORC_NUMERO"_s, u"cast(:orc as integer)"_s}, {u"ORC_TIPO"_s, u"'O'"_s}});
+    copyRows(u"ITENSORCA"_s, model, number, {{u"ORC_NUMERO"_s, u"cast(:orc as integer)"_s}, {u"EMP_CODIGO"_s, u"1"_s}});
+    transaction.commit();
+    return number;
 }
 
 int CounterDocuments::convenienceAccount(int customer, int form) {

@@ -5,7 +5,9 @@
 // failure half-way leaves the document as it was.
 
 #include <QDate>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 class Connection;
 
@@ -21,6 +23,9 @@ struct NewDocument {
     int salesperson = 0;  // CAX_CODIGO of the terminal's shift
     QString serie;  // parecf.ini SERIE
     QDate date;
+    QString tipo = QStringLiteral("O");  // "L": a quote model
+    // EMP_ORCAMENTO takes the number and EMP_PEDIDO 0 on company 1.
+    bool recordOnCompany = false;
 };
 
 class CounterDocuments {
@@ -34,8 +39,9 @@ public:
     // Copies the customer into the header of an open document.
     void setCustomer(int number, const DocumentCustomer& customer);
 
-    // Ctrl+End: the header with its items, payments and instalments, unless
-    // it is a closed order (or does not exist). Answers whether it went.
+    // Ctrl+End: the header with its items, their ingredient lines, payments
+    // and instalments, unless it is a closed order (or does not exist).
+    // Answers whether it went.
     bool removeOpen(int number);
     // A header left without customer, with its items.
     void removeWithItems(int number);
@@ -51,6 +57,11 @@ public:
     // `giveStockBack` false keeps the stock where it is.
     void applyReopening(int number, const QString& trgEstoque, bool giveStockBack = true);
 
+    // A new document of type "O" copied from the quote model `model` with
+    // its items (not their ingredient lines); the model stays as it is.
+    // Answers the new number.
+    int copyQuoteModel(int model);
+
     // The newest convenience account (payment form `form`) of a customer, 0
     // when none.
     int convenienceAccount(int customer, int form);
@@ -58,6 +69,9 @@ public:
     bool hasOverdue(int customer, const QDate& before);
 
 private:
+    void recordOnCompany(int number);
+    QStringList storedColumns(const QString& table);
+    void copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced);
     void returnStock(int number);
     void deleteLedgers(int number);
 

@@ -18,6 +18,7 @@ struct CounterVariant {
     // Settings the variant reads: SATREFEREN, DESISTIRDEL.
     bool readsSearchOrder = true;
     bool readsDesistirDel = true;
+    bool lookupWhileTyping = true;  // letters typed in the code field open the lookup
 
     // Code field keys.
     bool customerCodeInField = true;  // F2 takes a code typed in the field
@@ -32,13 +33,26 @@ struct CounterVariant {
     bool wholesalePrices = true;  // TAB2PRECO above ACIMADE
     bool roundsItemTotals = true;  // item totals to 2 decimals
     bool typedPriceIsListPrice = true;  // a typed unit price becomes PrecoLista
+    bool stockDisplay = true;  // st3 shows the product's stock
+    // Compounded formulas: ITENSFORM lines under their item, the next item
+    // number kept in ItemFormula whatever NITEMX says.
+    bool formulaItems = false;
+    QString itemDeletionQuestion = QStringLiteral("Deseja exluir este item?");
 
     // Documents.
     QString documentBrowser = QStringLiteral("Tfrmedorca");
     QString reversalQuestion = QStringLiteral("Deseja realmente estornar este pedido?");
+    // Whether a reversed order's stock comes back by TRGESTOQUE and BXEST,
+    // else always (quote models and "A" documents aside).
+    bool stockBackBySettings = true;
+    bool quoteModels = false;  // ORC_TIPO "L": a recall copies it into a new document
+    bool recordsNumberOnCompany = false;  // a new document writes EMP_ORCAMENTO and EMP_PEDIDO
+    // Shift of the terminal: the newest by id, else the last by date and turn.
+    bool shiftByDateAndTurn = false;
 
     // Drawer: empty opens it by GAVLPT and GAVMOD, else this port always.
     QString drawerPort;
+    QString drawerModel;
 
     // Payment.
     bool paymentTolerance = true;  // a shortfall up to 0,04 counts as paid
@@ -75,9 +89,18 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.roundsItemTotals = false;
     v.typedPriceIsListPrice = false;
     v.documentBrowser = QStringLiteral("Tfrmedorcafarma");
-    // The pharmacy's question is spelt this way on its screen.
     v.reversalQuestion = QStringLiteral("Deseja realmente extornar este pedido?");
     v.drawerPort = QStringLiteral("lpt2");
+    v.drawerModel = QStringLiteral("EPSON");
+    v.lookupWhileTyping = false;
+    v.stockDisplay = false;
+    v.formulaItems = true;
+    // The pharmacy's question is spelt this way on its screen.
+    v.itemDeletionQuestion = QStringLiteral("Deseja esxluir este item?");
+    v.stockBackBySettings = false;
+    v.quoteModels = true;
+    v.recordsNumberOnCompany = true;
+    v.shiftByDateAndTurn = true;
     v.paymentTolerance = false;
     v.automaticDiscount = true;
     v.cardAuthorisation = true;

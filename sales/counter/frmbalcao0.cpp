@@ -4,6 +4,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "finance/cashshift.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -107,6 +108,7 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     auto* middle = new QHBoxLayout;
     middle->addWidget(buildEntryColumn());
     auto* right = new QVBoxLayout;
+    itemsColumn_ = right;
     dbgitens = make<DBGrid>(this, u"dbgitens"_s, itens_);
     dbgitens->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgitens->setOrderOnTitleClick(false);
@@ -138,6 +140,8 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     layout->addWidget(buildFooter());
     layout->addWidget(buildButtonBar());
     buildPanels();
+    jva4->setVisible(variant_.a4PrintChoice);
+    btncondicionais->setVisible(variant_.conditionalSales);
 
     for (QWidget* edit :
          {static_cast<QWidget*>(editbar), static_cast<QWidget*>(dbeunit), static_cast<QWidget*>(DBEdit1),
@@ -424,6 +428,7 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
         "F8   - Troca ( - QTD + F8)\nF11 - Concluir Venda"_s,
         column);
     layout->addWidget(hints);
+    hints_ = hints;
     Label12 = make<QLabel>(column, u"Label12"_s, u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
     Label12->setWordWrap(true);
     Label12->hide();
@@ -433,6 +438,7 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
     Label23->setMinimumHeight(34);
     layout->addWidget(Label23);
     auto* indicators = new QGridLayout;
+    indicators_ = indicators;
     CheckBox1 = make<QCheckBox>(column, u"CheckBox1"_s, u"Orçamento"_s);
     CheckBox1->setFocusPolicy(Qt::NoFocus);
     jva4 = make<QCheckBox>(column, u"jva4"_s, u"Impr. em A4"_s);
@@ -473,6 +479,7 @@ QWidget* Tfrmbalcao0::buildButtonBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
+    buttonRow_ = row;
     const auto button = [&](const QString& name, const QString& caption) {
         auto* b = make<QPushButton>(bar, name, caption);
         b->setFocusPolicy(Qt::NoFocus);
@@ -525,7 +532,9 @@ void Tfrmbalcao0::FormShow() {
     LiberaBotoes();
 
     settings_ = readBalcaoSettings(gPastaSistema);
-    gSatReferen = settings_.satReferen;
+    if (variant_.readsSearchOrder) gSatReferen = settings_.satReferen;
+    else settings_.satReferen = BalcaoSettings().satReferen;
+    if (!variant_.readsDesistirDel) settings_.desistirDel = BalcaoSettings().desistirDel;
     EmpresaOrcamento = settings_.empresa;
     gCompacta = settings_.compacta;
 
@@ -533,13 +542,10 @@ void Tfrmbalcao0::FormShow() {
     empresa.isActive() ? empresa.refresh() : empresa.open();
     dmvend->tblcfo->open();
     empresa.first();
-    jva4->setVisible(empresa.fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 2);
+    jva4->setVisible(variant_.a4PrintChoice && empresa.fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 2);
     tblformas->open();
 
-    Dataset& caixa = *dmvend->tblcaixa;
-    caixa.close();
-    caixa.setParam(u"term"_s, gTerminal);
-    caixa.open();
+    loadShift();
     loadShiftSalesperson();
     dmvend->tblitensorca->close();
 
@@ -549,11 +555,16 @@ void Tfrmbalcao0::FormShow() {
         CheckBox1->setChecked(true);
         setWindowTitle(u"PRE-VENDA"_s);
     }
-    BitBtn4->setVisible(gTroca > 0);
+    BitBtn4->setVisible(variant_.exchangeVoucher && gTroca > 0);
     Timer1Timer();
     Timer1->start();
     editbar->clear();
     editbar->setFocus();
+}
+
+void Tfrmbalcao0::loadShift() {
+    if (variant_.shiftByDateAndTurn) openTerminalShifts(*dmvend->tblcaixa, gTerminal);
+    else reopenCurrentShift(*dmvend->tblcaixa, gTerminal);
 }
 
 // The salesperson of the terminal's current shift names the clock line.
@@ -645,7 +656,7 @@ bool Tfrmbalcao0::FormKeyDown(QKeyEvent& event) {
         return true;
     }
     if (key == Qt::Key_F12) {
-        stcusto->setVisible(!stcusto->isVisible());
+        if (variant_.costDisplay) stcusto->setVisible(!stcusto->isVisible());
         return true;
     }
     if (key == Qt::Key_Escape) return escape();
@@ -683,6 +694,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
         identifyCustomer();
         return true;
     case Qt::Key_F4:
+        if (!variant_.supplierPricesKey) return true;
         Tag = TagProduto;
         OrigemChamada = u"PROD"_s;
         openScreen(u"Tfrmcfor"_s, this);
@@ -697,7 +709,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
         if (DocumentoAberto == 0) recallByNumber();
         return true;
     case Qt::Key_F7:
-        saleByValueKey();
+        if (variant_.saleByValue) saleByValueKey();
         return true;
     case Qt::Key_F8:
         pendingQuantityKey();
@@ -739,7 +751,7 @@ void Tfrmbalcao0::pendingQuantityKey() {
     QuantidadeDigitada = typed;
     Label23->setText(formatFloat(u"00", typed));
     editbar->clear();
-    if (typed.isNegative() && gTela == u"M") {
+    if (variant_.negativeSaleCheck && typed.isNegative() && gTela == u"M") {
         QuantidadePendente = 1;
         dialogs().warning(u"Venda negativa proibida!"_s, u"Atenção!"_s);
     }

@@ -25,10 +25,12 @@ class QCheckBox;
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 struct OrderPrintData;
 struct SaleClosingInput;
@@ -144,7 +146,7 @@ public:
     ConditionTerms Condicao;
     // Closing and the ways out of a sale.
     void FechaVenda();
-    void btndesistirClick();
+    virtual void btndesistirClick();
     void BitBtn300Click();
     void BitBtn301Click();
     // The order print of the closed sale: A4 preview, text order, ticket or
@@ -185,6 +187,27 @@ protected:
     // A counter that varies the default one by `variant`.
     Tfrmbalcao0(const CounterVariant& variant, QWidget* parent);
 
+    // Starts the item of the product just resolved (in dmvend->tblproduto).
+    virtual void itemStart(const ResolvedCode& resolved);
+    // Before a recalled document is reopened: false stops the recall.
+    virtual bool releaseRecalledPayments() { return true; }
+    // ORC_TIPO of a new document.
+    virtual QString newDocumentType() const { return QStringLiteral("O"); }
+    // The screen back to no document after a sale is dropped.
+    void resetAfterAbandon();
+    void onDeleteKey();
+    void reopenItems();
+    void refreshTotals();
+    void showItemCount();
+    void dropRecalledOrder();
+    bool hasItems() const;
+
+    // Where variants add their own controls.
+    QVBoxLayout* itemsColumn_ = nullptr;
+    QGridLayout* indicators_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
+    QLabel* hints_ = nullptr;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -204,7 +227,6 @@ private:
     void finishPayment();
     void resetAfterSale();
     void offerPrint();
-    void dropRecalledOrder();
     void reopenInstalments();
     void buildConditionFields(QGridLayout* plan);
     void selectCondition();
@@ -221,6 +243,8 @@ private:
     void showInstalmentsTotal();
     void openCustomerAccount(int customer, QWidget* focusAfter);
     void loadShiftSalesperson();
+    void loadShift();
+    int takeItemNumber();
     bool onAccount() const;
     OrderPrintData printData() const;
 
@@ -233,17 +257,12 @@ private:
     void removeOpenDocument();
     void searchDocuments(const QString& browser);
     void openProductLookup(const QString& initialText);
-    void onDeleteKey();
     bool escape();
 
-    void itemStart(const ResolvedCode& resolved);
     void applyWholesale(Currency quantity);
     void readPriceAndQuantity();
     void quantityStepOnRow();
     void postAutomatically();
-    void refreshTotals();
-    void showItemCount();
-    void reopenItems();
     void loadCustomer(int code);
     void openHeader(int number, bool uncancelledOnly = false);
     void copyCustomerToHeader();
@@ -251,7 +270,6 @@ private:
     void clearPending();
     void activateTagDocumento();
     void confirmReversal();
-    bool hasItems() const;
     bool productCodeAutomatic() const;
     QString groupValue(const QString& field) const;
     std::optional<Promotion> todaysPromotion(int product);

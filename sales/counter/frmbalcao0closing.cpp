@@ -333,6 +333,10 @@ void Tfrmbalcao0::btndesistirClick() {
         if (settings_.desistirDel == u"N") cancelCounterDocument(database(), NumeroOrcamento, QDate::currentDate());
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(database(), NumeroOrcamento, false);
     }
+    resetAfterAbandon();
+}
+
+void Tfrmbalcao0::resetAfterAbandon() {
     Panel1->hide();
     DocumentoAberto = 0;
     lbltotal->setText(u"0,00 "_s);
@@ -367,7 +371,7 @@ bool Tfrmbalcao0::FormCloseQuery() {
 
 void Tfrmbalcao0::BitBtn300Click() {
     openScreen(u"Tfrmcaixa"_s, this);
-    reopenCurrentShift(*dmvend->tblcaixa, gTerminal);
+    loadShift();
     loadShiftSalesperson();
     BitBtn300->setEnabled(true);
     btnprocurar->setEnabled(true);

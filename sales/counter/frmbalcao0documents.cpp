@@ -79,6 +79,7 @@ void Tfrmbalcao0::loadCustomer(int code) {
 
 void Tfrmbalcao0::NovoDocumento() {
     SequenciaItem = 1;
+    if (variant_.formulaItems) ItemFormula = 1;
     DocumentoConsumidor = DocumentoConsumidor.trimmed();
     DocumentoAberto = 1;
     TravaBotoes();
@@ -94,6 +95,8 @@ void Tfrmbalcao0::NovoDocumento() {
     document.salesperson = caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
     document.serie = settings_.serie;
     document.date = QDate::currentDate();
+    document.tipo = newDocumentType();
+    document.recordOnCompany = variant_.recordsNumberOnCompany;
     NumeroOrcamento = CounterDocuments(database()).create(document);
     PrimeiroItem = 1;
     openHeader(NumeroOrcamento, false);
@@ -101,7 +104,8 @@ void Tfrmbalcao0::NovoDocumento() {
     reopenItems();
     Tag = TagClienteCompleto;
     ResolverItem = u"S"_s;
-    DocumentoConsumidor = consumerDocument();
+    // The pharmacy asks for the consumer's document itself (F4).
+    if (variant_.supplierPricesKey) DocumentoConsumidor = consumerDocument();
 }
 
 void Tfrmbalcao0::copyCustomerToHeader() {
@@ -118,7 +122,8 @@ void Tfrmbalcao0::copyCustomerToHeader() {
 }
 
 void Tfrmbalcao0::identifyCustomer() {
-    const QString typed = editbar->text().trimmed();
+    // The pharmacy always picks the customer, whatever the field holds.
+    const QString typed = variant_.customerCodeInField ? editbar->text().trimmed() : QString();
     if (typed.isEmpty()) {
         ClienteBalcao = 1;
         openScreen(u"Tfrmccli"_s, this);
@@ -199,7 +204,7 @@ void Tfrmbalcao0::recallByNumber() {
     editbar->setFocus();
 }
 
-void Tfrmbalcao0::btnprocurarClick() { searchDocuments(u"Tfrmedorca"_s); }
+void Tfrmbalcao0::btnprocurarClick() { searchDocuments(variant_.documentBrowser); }
 
 void Tfrmbalcao0::btncondicionaisClick() { searchDocuments(u"Tfrmedorca11"_s); }
 
@@ -215,8 +220,11 @@ void Tfrmbalcao0::searchDocuments(const QString& browser) {
         editbar->clear();
     } else {
         AbreDocumento();
-        DocumentoAberto = 1;
-        TravaBotoes();
+        // A recall stopped on the way leaves no document.
+        if (NumeroOrcamento > 0) {
+            DocumentoAberto = 1;
+            TravaBotoes();
+        }
     }
     editbar->setFocus();
 }
@@ -243,11 +251,10 @@ void Tfrmbalcao0::activateTagDocumento() {
 }
 
 void Tfrmbalcao0::confirmReversal() {
-    if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
-        Answer::Yes) {
+    if (dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
         const QString tipo = header().fieldByName(u"ORC_TIPO"_s).asString();
-        const bool returnStock =
-            gTrgEstoque == u"N" && tipo != u"A" && tipo != u"L" && (gBxEst == u"S" || gBxEst == u"P");
+        const bool bySettings = gTrgEstoque == u"N" && (gBxEst == u"S" || gBxEst == u"P");
+        const bool returnStock = tipo != u"A" && tipo != u"L" && (bySettings || !variant_.stockBackBySettings);
         CounterDocuments(database()).reverseOrder(NumeroOrcamento, returnStock);
         header().refresh();
         editbar->setFocus();
@@ -268,6 +275,11 @@ void Tfrmbalcao0::AbreDocumento() {
         EmpresaOrcamento = 1;
     }
     openHeader(NumeroOrcamento, true);
+    // A quote model is never reopened: each recall works on a copy of it.
+    if (variant_.quoteModels && !header().isEmpty() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
+        NumeroOrcamento = CounterDocuments(database()).copyQuoteModel(NumeroOrcamento);
+        openHeader(NumeroOrcamento, true);
+    }
     if (header().isEmpty() && settings_.convenienceAccounts() && Tag != 9999)
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = header().isEmpty() ? 0 : header().fieldByName(u"ORC_NUMERO"_s).asInteger();
@@ -276,6 +288,7 @@ void Tfrmbalcao0::AbreDocumento() {
     if (header().isEmpty()) return;
 
     if (header().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
+        if (!releaseRecalledPayments()) return;
         const int client = header().fieldByName(u"CLI_CODIGO"_s).asInteger();
         loadCustomer(client < 1 ? 1 : client);
         DocumentoAberto = 1;
@@ -310,9 +323,11 @@ void Tfrmbalcao0::AbreDocumento() {
         reopenItems();
         DocumentoConsumidor = DocumentoConsumidor.trimmed();
         for (QLabel* display : {lblrecebido, stcusto, lbltotal, lbltroco, lbldesc}) display->setText(u"0,00"_s);
+        if (variant_.formulaItems) ItemFormula = 1;
         for (Dataset& rows = *dmvend->tblitensorca; !rows.eof(); rows.next()) {
             TotalVenda += rows.fieldByName(u"ITE_TOTAL"_s).asCurrency();
             SequenciaItem = settings_.itemPerEntry() ? rows.currentRow() + 2 : 1;
+            if (variant_.formulaItems) ItemFormula = rows.currentRow() + 2;
         }
         dmvend->tblitensorca->first();
         header().refresh();
@@ -347,7 +362,7 @@ void Tfrmbalcao0::AbreDocumento() {
 
 void Tfrmbalcao0::startPayment(bool customerFirst) {
     Tag = TagProduto;
-    {
+    if (!variant_.keepsPaymentsOnPayment) {
         TransactionGuard transaction(database());
         database().execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
                            {{u"orc"_s, NumeroOrcamento}});

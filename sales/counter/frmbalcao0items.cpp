@@ -95,7 +95,7 @@ void Tfrmbalcao0::editbarEnter() {
 }
 
 void Tfrmbalcao0::editbarChange() {
-    if (gSatReferen != u"N" || !looksLikeDescription(editbar->text())) return;
+    if (!variant_.lookupWhileTyping || gSatReferen != u"N" || !looksLikeDescription(editbar->text())) return;
     openProductLookup(editbar->text());
 }
 
@@ -104,7 +104,8 @@ void Tfrmbalcao0::openProductLookup(const QString& initialText) {
     Tag = TagProduto;
     CodigoCliFor = CodigoSelecionado;
     OrigemChamada = u"balcao"_s;
-    const QString lookup = initialText.isEmpty() && gTela == u"PGM" ? u"Tfrmcpro_m"_s : u"Tfrmcpro"_s;
+    const QString lookup =
+        variant_.lookupByTela && initialText.isEmpty() && gTela == u"PGM" ? u"Tfrmcpro_m"_s : u"Tfrmcpro"_s;
     openScreen(lookup, this, [&](Form& form) {
         if (initialText.isEmpty()) return;
         // The typed letters go on in the lookup's search field.
@@ -133,8 +134,10 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         if (next == btndesistir || next == btnsair) Tag = TagProduto;
         if (Tag == 0) {
             dbeqtd->setEnabled(true);
-            stcusto->setText(u"0,00"_s);
-            lbltotal->setText(u"0,00"_s);
+            if (variant_.costDisplay) {
+                stcusto->setText(u"0,00"_s);
+                lbltotal->setText(u"0,00"_s);
+            }
             NovoDocumento();
         } else {
             editbar->setFocus();
@@ -145,9 +148,11 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
     if (!editbar->text().trimmed().isEmpty() && (next == dbeqtd || ResolverItem == u"S")) {
         ResolverItem.clear();
         TotalItem = 0;
-        const CodeSearch search = planCodeSearch(editbar->text(), gSatReferen, gTipoLoja);
+        const CodeSearch search =
+            planCodeSearch(editbar->text(), variant_.readsSearchOrder ? gSatReferen : settings_.satReferen, gTipoLoja);
         if (search.kind == CodeSearchKind::Reference) editbar->setText(search.text);
-        const bool sellWithoutStock = dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
+        const bool sellWithoutStock =
+            !variant_.stockCheck || dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
         const ResolvedCode resolved = LocalizaProduto(search, product(), sellWithoutStock);
         const bool found = resolved.result != ProdutoNaoEncontrado;
         if (resolved.result == ProdutoEncontrado) {
@@ -161,7 +166,8 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         }
         PrecoAtacado = found ? productValue(u"TAB2PRECO"_s) : Currency();
         QuantidadeAtacado = found ? productValue(u"ACIMADE"_s) : Currency();
-        st3->setText(formatFloat(u"#####0.000", found ? productValue(u"QTDATUAL"_s) : Currency()));
+        if (variant_.stockDisplay)
+            st3->setText(formatFloat(u"#####0.000", found ? productValue(u"QTDATUAL"_s) : Currency()));
         if (resolved.result == ProdutoSemEstoque) {
             dialogs().warning(u"Produto sem estoque!"_s, u"Atenção!!!"_s);
             Tag = 0;
@@ -227,19 +233,20 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
     }
     if (!items().isActive()) reopenItems();
     EmpresaOrcamento = 1;
-    SequenciaItem = settings_.itemPerEntry() ? SequenciaItem + 1 : 1;
+    const int number = takeItemNumber();
     if (EditandoItem == 1) {
         items().edit();
         QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
     } else if (items().locate({u"EMP_CODIGO"_s, u"ORC_NUMERO"_s, u"PRO_CODIGO"_s, u"ITE_ITEM"_s},
-                              {EmpresaOrcamento, NumeroOrcamento, gProCodigo, SequenciaItem})) {
+                              {EmpresaOrcamento, NumeroOrcamento, gProCodigo, number})) {
         items().edit();
-        if (QuantidadeDigitada > Currency()) QuantidadePendente = QuantidadeDigitada;
+        if (variant_.formulaItems) QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
+        else if (QuantidadeDigitada > Currency()) QuantidadePendente = QuantidadeDigitada;
         else if (!settings_.itemPerEntry()) QuantidadePendente = 1;
         else QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
     } else {
         items().append();
-        item(u"ITE_ITEM"_s).setValue(SequenciaItem);
+        item(u"ITE_ITEM"_s).setValue(number);
         item(u"EMP_CODIGO"_s).setValue(1);
         item(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
         item(u"PRO_CODIGO"_s).setValue(gProCodigo);
@@ -271,7 +278,9 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
         ValorPendente = 0;
         Tag = 1;
         quantityStepOnRow();
-        if (!(productValue(u"PRECO"_s) > Currency()) && !(productValue(u"TAB2PRECO"_s) > Currency())) {
+        const bool priced = productValue(u"PRECO"_s) > Currency() ||
+                            (variant_.wholesalePrices && productValue(u"TAB2PRECO"_s) > Currency());
+        if (!priced) {
             dbeunit->setEnabled(true);
             dbeunit->setFocus();
             return;
@@ -280,7 +289,7 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
         return;
     }
     if (!automatic || !QuantidadePendente.isNegative()) {
-        if (product().fieldByName(u"PRO_FIXACOMPLEMENTO"_s).asString() == u"S") {
+        if (variant_.descriptionComplement && product().fieldByName(u"PRO_FIXACOMPLEMENTO"_s).asString() == u"S") {
             Panel3->move(200, 136);
             Panel3->show();
             Panel3->raise();
@@ -301,6 +310,14 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
     dbeunit->setFocus();
 }
 
+// The number of the item being started: every entry is a row of its own
+// with formula items, else NITEMX decides.
+int Tfrmbalcao0::takeItemNumber() {
+    if (variant_.formulaItems) return ItemFormula;
+    SequenciaItem = settings_.itemPerEntry() ? SequenciaItem + 1 : 1;
+    return SequenciaItem;
+}
+
 void Tfrmbalcao0::quantityStepOnRow() {
     item(u"ITE_QUANTIDADE"_s).setValue(quantityStep(item(u"ITE_QUANTIDADE"_s).asCurrency(), QuantidadePendente));
     QuantidadePendente = 0;
@@ -310,6 +327,7 @@ void Tfrmbalcao0::quantityStepOnRow() {
 void Tfrmbalcao0::readPriceAndQuantity() { PrecoUnitario = item(u"ITE_UNITARIO"_s).asCurrency(); }
 
 void Tfrmbalcao0::applyWholesale(Currency quantity) {
+    if (!variant_.wholesalePrices) return;
     const QString cliTipo =
         dmvend->tblcliente->isEmpty() ? QString() : dmvend->tblcliente->fieldByName(u"CLI_TIPO"_s).asString();
     if (!wholesaleApplies(cliTipo, QuantidadeAtacado, quantity)) return;
@@ -325,7 +343,7 @@ void Tfrmbalcao0::postAutomatically() {
     QuantidadePendente = 0;
     Label23->clear();
     if (TotalItem.isZero()) TotalItem = quantity * PrecoUnitario;
-    TotalItem = Arredonda(TotalItem, 2);
+    if (variant_.roundsItemTotals) TotalItem = Arredonda(TotalItem, 2);
     item(u"ITE_TOTAL"_s).setValue(TotalItem);
     GravaItem();
     editbar->setFocus();
@@ -370,7 +388,8 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
         return;
     }
     const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
-    if ((quantity.isZero() || (quantity.isNegative() && gTela == u"M")) && Tag != 93) {
+    const bool refusedNegative = variant_.negativeSaleCheck && quantity.isNegative() && gTela == u"M";
+    if ((quantity.isZero() || refusedNegative) && Tag != 93) {
         dialogs().message(u"Falta quantidade!"_s);
         dbeqtd->setFocus();
         return;
@@ -380,7 +399,8 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
     TotalItem = quantity * PrecoUnitario;
     item(u"ITE_TOTAL"_s).setValue(TotalItem);
     item(u"ITE_UNITV"_s).setValue(PrecoLista);
-    item(u"ITE_TOTV"_s).setValue(Arredonda(PrecoLista * quantity, 2));
+    item(u"ITE_TOTV"_s)
+        .setValue(variant_.roundsItemTotals ? Arredonda(PrecoLista * quantity, 2) : PrecoLista * quantity);
     const bool fixedPrice = EditandoItem != 1 && !productValue(u"PRECO"_s).isZero() && !quantity.isNegative() &&
                             product().fieldByName(u"PRO_ALTPRECO"_s).asString() != u"S";
     if (fixedPrice) {
@@ -399,9 +419,10 @@ void Tfrmbalcao0::dbeunitEnter() { dbetot->setEnabled(true); }
 void Tfrmbalcao0::dbeunitExit() {
     if (!editing(items())) return;
     const Currency typed = item(u"ITE_UNITARIO"_s).asCurrency();
-    if (typed != PrecoUnitario) PrecoLista = typed;
+    if (variant_.typedPriceIsListPrice && typed != PrecoUnitario) PrecoLista = typed;
     PrecoUnitario = typed;
-    TotalItem = Arredonda(item(u"ITE_QUANTIDADE"_s).asCurrency() * PrecoUnitario, 2);
+    TotalItem = item(u"ITE_QUANTIDADE"_s).asCurrency() * PrecoUnitario;
+    if (variant_.roundsItemTotals) TotalItem = Arredonda(TotalItem, 2);
     item(u"ITE_TOTAL"_s).setValue(TotalItem);
     dbetot->setEnabled(true);
     QuantidadePendente = 1;
@@ -438,6 +459,7 @@ void Tfrmbalcao0::GravaItem() {
     posting.percent = item(u"ITE_PERDESC"_s).asCurrency();
     posting.quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
     posting.listPrice = PrecoLista;
+    posting.roundsListTotal = variant_.roundsItemTotals;
     posting.product = {productValue(u"REDUCAO"_s), productValue(u"ALIQUOTA"_s), productValue(u"IPI"_s),
                        productValue(u"CUSTO"_s), productValue(u"COMISSAO"_s)};
     posting.paymentFormRate = tblformas->isActive() && !tblformas->isEmpty()
@@ -467,7 +489,8 @@ void Tfrmbalcao0::GravaItem() {
     item(u"ITE_ENCOMENDA"_s).setValue(u"Não"_s);
     item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
     items().post();
-    SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
+    if (variant_.formulaItems) ItemFormula = items().currentRow() + 2;
+    else SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
 
     refreshTotals();
     if (itemPromotion_ && promotionCountsSold(*itemPromotion_))
@@ -492,7 +515,8 @@ void Tfrmbalcao0::refreshTotals() {
     const Currency total = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
     CurrencyEdit1->setValue(total);
     TotalVenda = total;
-    stcusto->setText(formatFloat(u"###,##0.00", tbltotitens->fieldByName(u"TOTCUSTO"_s).asCurrency()));
+    if (variant_.costDisplay)
+        stcusto->setText(formatFloat(u"###,##0.00", tbltotitens->fieldByName(u"TOTCUSTO"_s).asCurrency()));
     label40->setText(formatFloat(u"#,###,##0.00", total));
     lbltotal->setText(formatFloat(u"#,###,##0.00", TotalVenda) + u' ');
     gLiberado = 1;
@@ -522,6 +546,11 @@ bool Tfrmbalcao0::hasItems() const {
 
 void Tfrmbalcao0::onDeleteKey() {
     if (!hasItems()) return;
+    if (!variant_.itemDeletionPassword) {
+        ExcluiItem();
+        editbar->setFocus();
+        return;
+    }
     const bool privileged = frmmenu && frmmenu->UserControl2 && frmmenu->UserControl2->currentUser().privileged;
     if (privileged) {
         ExcluiItem();
@@ -557,29 +586,35 @@ void Tfrmbalcao0::Edit10KeyPress() {
 }
 
 void Tfrmbalcao0::ExcluiItem() {
-    if (dialogs().ask(u"Deseja exluir este item?"_s, u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question,
+    if (dialogs().ask(variant_.itemDeletionQuestion, u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question,
                       Answer::No) != Answer::Yes)
         return;
     const int code = item(u"PRO_CODIGO"_s).asInteger();
     const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    const Params key{{u"emp"_s, item(u"EMP_CODIGO"_s).value()},
+                     {u"orca"_s, item(u"ORC_NUMERO"_s).value()},
+                     {u"item"_s, item(u"ITE_ITEM"_s).value()}};
+    const std::optional<Promotion> promotion = todaysPromotion(code);
+    // The promotion count, the ingredient lines and the item go together.
+    Connection& db = *dmvend->zcon;
+    TransactionGuard transaction(db);
     // Only a limited promotion counted the item as sold.
-    if (const std::optional<Promotion> promotion = todaysPromotion(code);
-        promotion && promotion->precoV > Currency() && promotion->qtde > Currency())
-        dmvend->zcon->execute(
+    if (promotion && promotion->precoV > Currency() && promotion->qtde > Currency())
+        db.execute(
             u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) - :qtd "
             "where pro_codigo = :pro and pro_inicio = :inicio"_s,
             {{u"qtd"_s, currencyValue(quantity)},
              {u"pro"_s, code},
              {u"inicio"_s, tblpromocao->fieldByName(u"PRO_INICIO"_s).value()}});
-    Dataset& zmax = *dmvend->tblzmax;
-    zmax.setSql(
+    if (variant_.formulaItems)
+        db.execute(u"delete from itensform where emp_codigo = :emp and orc_numero = :orca and ite_item = :item"_s, key);
+    Params itemKey = key;
+    itemKey.insert(u"pro"_s, code);
+    db.execute(
         u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca and pro_codigo = :pro "
-        "and ite_item = :item"_s);
-    zmax.setParam(u"emp"_s, item(u"EMP_CODIGO"_s).value());
-    zmax.setParam(u"orca"_s, item(u"ORC_NUMERO"_s).value());
-    zmax.setParam(u"pro"_s, code);
-    zmax.setParam(u"item"_s, item(u"ITE_ITEM"_s).value());
-    zmax.execute();
+        "and ite_item = :item"_s,
+        itemKey);
+    transaction.commit();
     reopenItems();
     refreshTotals();
     const Currency discount = dmvend->tblorca->isActive() && !dmvend->tblorca->isEmpty()

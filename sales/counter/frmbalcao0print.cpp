@@ -75,7 +75,10 @@ void Tfrmbalcao0::RLPreviewSetup1Send(const PageModel& pages) {
     Tfrmsendmail::EnviaRelatorio(pages);
 }
 
-void Tfrmbalcao0::BitBtn3Click() { openCashDrawer(settings_.gavLpt, settings_.gavMod); }
+void Tfrmbalcao0::BitBtn3Click() {
+    if (variant_.drawerPort.isEmpty()) openCashDrawer(settings_.gavLpt, settings_.gavMod);
+    else openCashDrawer(variant_.drawerPort, variant_.drawerModel);
+}
 
 void Tfrmbalcao0::BitBtn4Click() {
     Dataset& empresa = *dmvend->tblempresa;

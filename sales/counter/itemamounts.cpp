@@ -27,7 +27,8 @@ ItemAmounts itemAmounts(const ItemPosting& item) {
     amounts.baseIcms = amounts.icms.isZero() ? Currency() : amounts.total * (100 - item.product.reducao) / 100;
     amounts.ipi = amounts.total * item.product.ipi / 100;
     amounts.totCusto = item.quantity * item.product.custo;
-    amounts.totV = Arredonda(item.listPrice * item.quantity, 2);
+    amounts.totV = item.listPrice * item.quantity;
+    if (item.roundsListTotal) amounts.totV = Arredonda(amounts.totV, 2);
     amounts.commission =
         itemCommission(amounts.total, item.paymentFormRate, item.salespersonRate, item.product.comissao);
     return amounts;

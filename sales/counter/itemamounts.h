@@ -31,6 +31,7 @@ struct ItemPosting {
     Currency percent;  // ITE_PERDESC as typed
     Currency quantity;
     Currency listPrice;  // ITE_UNITV
+    bool roundsListTotal = true;  // ITE_TOTV to 2 decimals
     ProductTaxes product;
     Currency paymentFormRate, salespersonRate;
 };

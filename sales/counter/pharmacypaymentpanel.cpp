@@ -100,10 +100,10 @@ void Tfrmbalcao0::conditionCustomerChecks() {
 int Tfrmbalcao0::openCardWindow(int mode) {
     std::unique_ptr<Form> window(createScreen(u"Tfrmsolucard"_s));
     if (!window) return CardFailed;
-    window->setProperty("mode", mode);
-    window->setProperty("result", CardFailed);
+    window->setProperty("modo", mode);
+    if (mode == 1) window->setProperty("valorRecebido", QVariant::fromValue(recebido->value()));
     window->showModal(this);
-    const QVariant result = window->property("result");
+    const QVariant result = window->property("resultado");
     return result.isValid() ? result.toInt() : CardFailed;
 }
 

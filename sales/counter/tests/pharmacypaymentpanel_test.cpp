@@ -66,7 +66,7 @@ protected:
     }
     void startSale(Tfrmbalcao0& form) {
         scan(form, u"10"_s);
-        press(form, form.editbar, Qt::Key_F9);
+        press(form, form.editbar, Qt::Key_F11);
         ASSERT_TRUE(form.Panel5->isVisible());
     }
     void chooseForm(Tfrmbalcao0& form, int code) {
@@ -92,10 +92,12 @@ TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindo
     int answer = 1;
     QList<int> modes;
     QStringList origins;
+    QList<Currency> amounts;
     card.onShow([&](Form& window) {
-        modes << window.property("mode").toInt();
+        modes << window.property("modo").toInt();
         origins << OrigemChamada;
-        window.setProperty("result", answer);
+        amounts << window.property("valorRecebido").value<Currency>();
+        window.setProperty("resultado", answer);
     });
 
     // Refused: the row goes and nothing is counted as received.
@@ -103,6 +105,7 @@ TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindo
     receive(*form, Currency(40));
     EXPECT_EQ(modes, QList<int>{1});
     EXPECT_EQ(origins, QStringList{u"BALCAO"_s});
+    EXPECT_EQ(amounts, QList<Currency>{Currency(40)});
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(form->TotalRecebido, Currency());
     EXPECT_EQ(QApplication::focusWidget(), form->edit3);
@@ -220,6 +223,43 @@ TEST_F(PharmacyPaymentPanel, TheInstalmentPanelTakesADownPaymentAndTheInstalment
     press(*form, form->DBGrid1, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->recebido);
     EXPECT_EQ(form->recebido->value(), Currency(100));
+}
+
+TEST_F(PharmacyPaymentPanel, ClosingTheScreenRemovesANewSaleOnlyAsDesistirDoes) {
+    auto form = open();
+    scan(*form, u"10"_s);
+    const int fresh = NumeroOrcamento;
+    const auto rows = [&](const QString& table, int number) {
+        return count(u"select count(*) from %1 where orc_numero = :orc"_s.arg(table), {{u"orc"_s, number}});
+    };
+    ASSERT_EQ(rows(u"itensorca"_s, fresh), 1);
+    // A card payment the provider will not cancel keeps the sale.
+    db->execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, fpg_autoriza) "
+        "values (1, :orc, 9, 1, 100, 100, '123456')"_s,
+        {{u"orc"_s, fresh}});
+    StandInScreen card(u"Tfrmsolucard"_s);
+    int answer = 1;
+    card.onShow([&](Form& window) { window.setProperty("resultado", answer); });
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        EXPECT_TRUE(form->FormCloseQuery());
+    }
+    EXPECT_EQ(rows(u"orcamento"_s, fresh), 1);
+    EXPECT_EQ(rows(u"orcapg"_s, fresh), 1);
+    // Cancelled at the provider: the new sale goes with its rows.
+    answer = 0;
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_EQ(card.timesOpened(), 2);
+    for (const QString& table : {u"orcamento"_s, u"itensorca"_s, u"orcapg"_s}) EXPECT_EQ(rows(table, fresh), 0);
+
+    // A recalled document stays.
+    scan(*form, u"10"_s);
+    const int recalled = NumeroOrcamento;
+    form->DocumentoRecuperado = 1;
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_EQ(rows(u"orcamento"_s, recalled), 1);
+    EXPECT_EQ(rows(u"itensorca"_s, recalled), 1);
 }
 
 }  // namespace
