@@ -246,6 +246,7 @@ void Tfrmbalcao0::btnexcluirClick() {
 
 void Tfrmbalcao0::FechaVenda() {
     SequenciaItem = 0;
+    if (variant_.formulaItems) ItemFormula = 0;
     openHeader(NumeroOrcamento);
     if (!hasHeader()) return;
     const QDate today = QDate::currentDate();
