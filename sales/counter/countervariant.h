@@ -46,6 +46,9 @@ struct CounterVariant {
     // else always (quote models and "A" documents aside).
     bool stockBackBySettings = true;
     bool quoteModels = false;  // ORC_TIPO "L": a recall copies it into a new document
+    // A recall posts every item again (taxes, commission, totals) at its
+    // stored list price; items without a product go.
+    bool repostsRecalledItems = false;
     bool recordsNumberOnCompany = false;  // a new document writes EMP_ORCAMENTO and EMP_PEDIDO
     // Shift of the terminal: the newest by id, else the last by date and turn.
     bool shiftByDateAndTurn = false;
@@ -99,6 +102,7 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.itemDeletionQuestion = QStringLiteral("Deseja esxluir este item?");
     v.stockBackBySettings = false;
     v.quoteModels = true;
+    v.repostsRecalledItems = true;
     v.recordsNumberOnCompany = true;
     v.shiftByDateAndTurn = true;
     v.paymentTolerance = false;

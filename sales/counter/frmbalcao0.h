@@ -244,6 +244,7 @@ private:
     void openCustomerAccount(int customer, QWidget* focusAfter);
     void loadShiftSalesperson();
     void loadShift();
+    void repostRecalledItems();
     int takeItemNumber();
     bool onAccount() const;
     OrderPrintData printData() const;

@@ -17,6 +17,7 @@
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/documentsnapshot.h"
+#include "sales/counter/productlookup.h"
 #include "sales/counter/frmbalcao0.h"
 
 #include <QDateTime>
@@ -321,6 +322,7 @@ void Tfrmbalcao0::AbreDocumento() {
             transaction.commit();
         }
         reopenItems();
+        if (variant_.repostsRecalledItems) repostRecalledItems();
         DocumentoConsumidor = DocumentoConsumidor.trimmed();
         for (QLabel* display : {lblrecebido, stcusto, lbltotal, lbltroco, lbldesc}) display->setText(u"0,00"_s);
         if (variant_.formulaItems) ItemFormula = 1;
@@ -358,6 +360,34 @@ void Tfrmbalcao0::AbreDocumento() {
     label40->setText(formatFloat(u"###,##0.00", total));
     lbltotal->setText(formatFloat(u"###,##0.00", total));
     lbldesc->setText(formatFloat(u"###,##0.00", header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
+}
+
+// Each recalled item is posted again as if just entered, at the list price
+// it was sold with and without counting a promotion twice.
+void Tfrmbalcao0::repostRecalledItems() {
+    Dataset& rows = *dmvend->tblitensorca;
+    Dataset& product = *dmvend->tblproduto;
+    for (rows.first(); !rows.eof();) {
+        const int code = rows.fieldByName(u"PRO_CODIGO"_s).asInteger();
+        if (code < 1) {
+            rows.deleteRecord();
+            continue;
+        }
+        if (!productByCode(product, code)) {
+            rows.next();
+            continue;
+        }
+        gProCodigo = code;
+        UnidadeProduto = product.fieldByName(u"UNIDADE"_s).asString();
+        PrecoUnitario = rows.fieldByName(u"ITE_UNITARIO"_s).asCurrency();
+        TotalItem = rows.fieldByName(u"ITE_QUANTIDADE"_s).asCurrency() * PrecoUnitario;
+        PrecoLista = rows.fieldByName(u"ITE_UNITV"_s).asCurrency();
+        itemPromotion_.reset();
+        rows.edit();
+        GravaItem();
+        rows.next();
+    }
+    rows.first();
 }
 
 void Tfrmbalcao0::startPayment(bool customerFirst) {

@@ -157,6 +157,7 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
     const Flag added[] = {{"F11 keeps the payments", &CounterVariant::keepsPaymentsOnPayment},
                           {"formula items", &CounterVariant::formulaItems},
                           {"quote models", &CounterVariant::quoteModels},
+                          {"recalled items posted again", &CounterVariant::repostsRecalledItems},
                           {"number on the company", &CounterVariant::recordsNumberOnCompany},
                           {"shift by date and turn", &CounterVariant::shiftByDateAndTurn}};
     for (const Flag& flag : added) {
@@ -433,6 +434,34 @@ TEST_F(PharmacyCounter, AFormulaReenteredFromTheGridKeepsItsNumberAndTakesTheNew
     EXPECT_EQ(itemValue(u"ite_total"_s), Currency(40));
     EXPECT_EQ(value(u"select ite_complemento from itensorca"_s).toString(), u"2 CAPSULAS"_s);
     EXPECT_EQ(count(u"select count(*) from itensform where ite_item = 1"_s), 2);
+}
+
+// Recall.
+
+TEST_F(PharmacyCounter, ARecallPostsEachItemAgainAtItsStoredListPrice) {
+    addProduct({.code = 100, .preco = 15, .aliquota = 18});
+    db->execute(
+        u"insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov, pro_qtde, pro_vendidos, pro_data) "
+        "values (100, current_date - 1, current_date + 1, 9, 10, 2, current_date)"_s);
+    db->execute(
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg, orc_tipo) "
+        "values (1, 800, 1, 0, 1, 'O')"_s);
+    db->execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+        "ite_unitv, ite_total) values (1, 800, 100, 1, 2, 12, 10, 0)"_s);
+    db->execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+        "ite_total) values (1, 800, 0, 2, 1, 5, 5)"_s);
+    auto form = openPharmacy();
+    typeAndPress(*form, u"800"_s, Qt::Key_F6);
+    ASSERT_EQ(rows(u"itensorca"_s), 1);  // the item without a product goes
+    EXPECT_EQ(itemValue(u"ite_total"_s), Currency(24));
+    EXPECT_EQ(itemValue(u"ite_unitv"_s), Currency(10));
+    EXPECT_EQ(itemValue(u"ite_totv"_s), Currency(20));
+    EXPECT_EQ(itemValue(u"ite_icms"_s), units(4'3200));
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select pro_vendidos from promocao"_s)), Currency(2));
+    EXPECT_EQ(form->lbltotal->text(), u"24,00"_s);
+    EXPECT_EQ(ItemFormula, 2);
 }
 
 // Quote models.
