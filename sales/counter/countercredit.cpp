@@ -11,16 +11,18 @@
 
 using namespace Qt::StringLiterals;
 
-CreditCheck checkCurrentCustomerCredit(Connection& db, Currency itemsTotal, Currency vproprio) {
+namespace {
+
+// The standing of the data module's current customer; the overdue receivables
+// only when `overdue` asks for them.
+CreditStanding currentStanding(Connection& db, bool overdue) {
     Dataset& customer = *dmvend->tblcliente;
-    if (!customer.isActive() || customer.isEmpty()) return {};
     CreditStanding standing;
     standing.code = customer.fieldByName(u"CLI_CODIGO"_s).asInteger();
     standing.blocked = customer.fieldByName(u"CLI_SITUACAO"_s).asString() == u"S";
     standing.libera = customer.fieldByName(u"CLI_LIBERA"_s).asInteger();
     standing.liberacao = customer.fieldByName(u"CLI_LIBERACAO"_s).asDate();
     standing.limite = customer.fieldByName(u"CLI_LIMITE"_s).asCurrency();
-    const QDate today = QDate::currentDate();
     if (standing.limite > Currency()) {
         Dataset& balance = *dmvend->tblsaldocli;
         balance.close();
@@ -28,12 +30,16 @@ CreditCheck checkCurrentCustomerCredit(Connection& db, Currency itemsTotal, Curr
         balance.open();
         if (!balance.isEmpty()) standing.saldo = balance.fieldByName(u"SALDO"_s).asCurrency();
     }
-    if (gVencidos < VencidosDesligado)
-        standing.hasOverdue = CounterDocuments(db).hasOverdue(standing.code, overdueBefore(today, gVencidos));
-    const CreditCheck check = checkCredit(standing, itemsTotal, vproprio, gCaderno, gVencidos, today);
+    if (overdue && gVencidos < VencidosDesligado)
+        standing.hasOverdue =
+            CounterDocuments(db).hasOverdue(standing.code, overdueBefore(QDate::currentDate(), gVencidos));
+    return standing;
+}
+
+CreditCheck applyCheck(Connection& db, const CreditCheck& check, int code) {
     if (check.endRelease) {
-        db.execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s, {{u"cli"_s, standing.code}});
-        customer.refresh();
+        db.execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s, {{u"cli"_s, code}});
+        dmvend->tblcliente->refresh();
     }
     if (check.blocked) dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
     if (check.overLimit) dialogs().warning(u"Saldo insuficiente, procurar a administração!"_s, u"Aviso"_s);
@@ -42,6 +48,27 @@ CreditCheck checkCurrentCustomerCredit(Connection& db, Currency itemsTotal, Curr
             u"Não será possível concluir esta venda, favor pedir ao cliente para que se dirija a administração!"_s,
             u"Atenção"_s);
     return check;
+}
+
+bool hasCurrentCustomer() { return dmvend->tblcliente->isActive() && !dmvend->tblcliente->isEmpty(); }
+
+}  // namespace
+
+CreditCheck checkCurrentCustomerCredit(Connection& db, Currency itemsTotal, Currency vproprio) {
+    if (!hasCurrentCustomer()) return {};
+    const CreditStanding standing = currentStanding(db, true);
+    return applyCheck(db, checkCredit(standing, itemsTotal, vproprio, gCaderno, gVencidos, QDate::currentDate()),
+                      standing.code);
+}
+
+bool checkCurrentCustomerLimit(Connection& db, Currency itemsTotal, Currency vproprio, const QString& caderno) {
+    if (!hasCurrentCustomer()) return false;
+    CreditStanding standing = currentStanding(db, false);
+    if (standing.limite <= Currency()) return false;
+    standing.blocked = false;
+    return applyCheck(db, checkCredit(standing, itemsTotal, vproprio, caderno, VencidosDesligado, QDate::currentDate()),
+                      standing.code)
+        .overLimit;
 }
 
 CustomerCheck checkIdentifiedCustomer(Connection& db, int selected) {
@@ -81,4 +108,13 @@ CustomerCheck checkIdentifiedCustomer(Connection& db, int selected) {
         break;
     }
     return check;
+}
+
+bool checkCurrentCustomerOverdue(Connection& db) {
+    if (!hasCurrentCustomer() || gVencidos >= VencidosDesligado) return false;
+    CreditStanding standing = currentStanding(db, true);
+    standing.blocked = false;
+    standing.limite = Currency();
+    return applyCheck(db, checkCredit(standing, {}, {}, gCaderno, gVencidos, QDate::currentDate()), standing.code)
+        .overdue;
 }

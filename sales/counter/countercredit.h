@@ -14,6 +14,14 @@ class Connection;
 // Answers the check (all false when there is no customer row).
 CreditCheck checkCurrentCustomerCredit(Connection& db, Currency itemsTotal, Currency vproprio);
 
+// The credit limit alone, as the pharmacy counter checks it: `caderno` "S"
+// enforces it. Answers whether the customer is over the limit (told).
+bool checkCurrentCustomerLimit(Connection& db, Currency itemsTotal, Currency vproprio, const QString& caderno);
+
+// The overdue receivables alone (VENCIDOS below 18000). Answers whether the
+// customer is refused (told).
+bool checkCurrentCustomerOverdue(Connection& db);
+
 struct CustomerCheck;
 
 // F2's checks of the customer the data module holds, `selected` being the

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -120,12 +122,38 @@ Currency instalmentsTotal(Connection& db, int number) {
 
 ConditionTerms conditionOfForm(Connection& db, int formCode) {
     const ResultSet rows = db.query(
-        u"select first 1 c.con_parcelas, c.con_juros, c.con_difdia from formapg f join condicaopgto c on "
+        u"select first 1 c.con_parcelas, c.con_juros, c.con_difdia, c.con_dia, c.con_jcheio, c.con_fator, "
+        "f.cli_codigo from formapg f left join condicaopgto c on "
         "(coalesce(f.cli_codigo, 0) <> 0 and c.cli_codigo = f.cli_codigo) or "
         "(coalesce(f.cli_codigo, 0) = 0 and coalesce(c.cli_codigo, 0) = 0 and c.con_codigo = f.con_codigo) "
         "where f.fpg_codigo = :fpg order by c.con_codigo"_s,
         {{u"fpg"_s, formCode}});
     if (rows.rows.isEmpty()) return {};
     const QVariantList& r = rows.rows.front();
-    return {r[0].toInt(), valueconversion::toCurrency(r[1]), r[2].toInt()};
+    ConditionTerms terms;
+    terms.parcelas = r[0].toInt();
+    terms.juros = valueconversion::toCurrency(r[1]);
+    terms.difDia = r[2].toInt();
+    terms.dia = r[3].toInt();
+    terms.jurosCheio = r[4].toString() == u"T";
+    terms.fator = valueconversion::toCurrency(r[5]);
+    terms.financeira = std::max(r[6].toInt(), 0);
+    return terms;
+}
+
+FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate) {
+    FormPlan plan;
+    plan.saleDate = saleDate;
+    plan.dueField = saleDate;
+    const ResultSet header = db.query(
+        u"select h.orc_vfinan, c.cli_vencimento from orcamento h left join cliente c on c.cli_codigo = h.cli_codigo "
+        "where h.emp_codigo = 1 and h.orc_numero = :orc"_s,
+        documentKey(number));
+    if (!header.rows.isEmpty()) {
+        plan.financed = valueconversion::toCurrency(header.rows[0][0]);
+        plan.billingDate = dateOf(header.rows[0][1]);
+    }
+    plan.payments = paymentShares(db, number);
+    for (const PaymentShare& share : plan.payments) plan.conditions.push_back(conditionOfForm(db, share.form.code));
+    return plan;
 }

@@ -33,12 +33,8 @@ bool hasInstalments(Connection& db, int number);
 int lastInstalmentOrder(Connection& db, int number);
 Currency instalmentsTotal(Connection& db, int number);
 
-// The payment condition a sale on a payment form follows: the condition of
-// the form's finance company when it names one, else the form's general
-// condition (CON_CODIGO); all zero when there is none.
-struct ConditionTerms {
-    int parcelas = 0;  // CON_PARCELAS
-    Currency juros;  // CON_JUROS
-    int difDia = 0;  // CON_DIFDIA
-};
+// The payment condition a sale on a payment form follows (ConditionTerms).
 ConditionTerms conditionOfForm(Connection& db, int formCode);
+// The automatic plan's inputs for a counter that plans by conditions: every
+// payment row with its form's condition, and the financed value ORC_VFINAN.
+FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate);

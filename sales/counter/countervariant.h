@@ -57,6 +57,16 @@ struct CounterVariant {
     QString drawerPort;
     QString drawerModel;
 
+    // Payment.
+    bool paymentTolerance = true;  // a shortfall up to 0,04 counts as paid
+    bool automaticDiscount = false;  // FPG_AUTODESC in place of the cash-price discount by FPG_PRECO
+    bool cardAuthorisation = false;  // card forms (COD_OPERADORA) authorised and cancelled by Tfrmsolucard
+    // Instalments by payment conditions (CONDICAOPGTO) with "Valor da
+    // Entrada" and "Valor das Parcelas", the financing companies'
+    // receivables, the card-fee payables and the pharmacy's closing (quote
+    // models, commission, print by SONOTA; closing the screen removes a new sale).
+    bool conditionPlans = false;
+
     static CounterVariant standard() { return {}; }
     static CounterVariant pharmacy();
 };
@@ -95,5 +105,9 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.repostsRecalledItems = true;
     v.recordsNumberOnCompany = true;
     v.shiftByDateAndTurn = true;
+    v.paymentTolerance = false;
+    v.automaticDiscount = true;
+    v.cardAuthorisation = true;
+    v.conditionPlans = true;
     return v;
 }

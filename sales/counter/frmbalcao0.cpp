@@ -344,6 +344,38 @@ void Tfrmbalcao0::buildInstalmentPanel() {
     QWidget::setTabOrder(Edit6, Edit7);
     QWidget::setTabOrder(Edit7, JvDateEdit2);
     QWidget::setTabOrder(JvDateEdit2, DBGrid1);
+    if (variant_.conditionPlans) buildConditionFields(plan);
+}
+
+// The down payment before the plan, the instalment value after its first due
+// date; no holder.
+void Tfrmbalcao0::buildConditionFields(QGridLayout* plan) {
+    dmvend->tblorca->defineField(u"ORC_VPROPRIO"_s).setDisplayFormat(u"###,##0.00"_s);
+    DBEdit3 = make<DBEdit>(Panel2, u"DBEdit3"_s, new DataSource(dmvend->tblorca, this), u"ORC_VPROPRIO"_s);
+    editpar = make<AmountEdit>(Panel2, u"editpar"_s);
+    plan->addWidget(new QLabel(u"Valor das Parcelas"_s, Panel2), 0, 3);
+    plan->addWidget(editpar, 1, 3);
+    auto* entrada = new QHBoxLayout;
+    entrada->addWidget(new QLabel(u"Valor da Entrada"_s, Panel2));
+    entrada->addWidget(DBEdit3);
+    entrada->addStretch(1);
+    static_cast<QVBoxLayout*>(Panel2->layout())->insertLayout(0, entrada);
+    auto* notice = new QLabel(u"Nesta opção não será respeitado o vencimento fixo do cliente"_s, Panel2);
+    static_cast<QVBoxLayout*>(Panel2->layout())->addWidget(notice);
+    DBGrid1->setColumns({{u"PAG_VENCIMENTO"_s, u"Vencimento"_s, 110},
+                         {u"PAG_VALOR"_s, u"Valor"_s, 110},
+                         {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110}});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    DBEdit6->hide();
+    if (QWidget* holder = static_cast<QGridLayout*>(GroupBox3->layout())->itemAtPosition(2, 3)->widget())
+        holder->hide();
+    setDecimalPoint(*DBEdit3, DecimalPoint::Comma);
+    setDecimalPoint(*editpar, DecimalPoint::Comma);
+    QWidget::setTabOrder(DBEdit3, Edit6);
+    QWidget::setTabOrder(JvDateEdit2, editpar);
+    QWidget::setTabOrder(editpar, DBGrid1);
+    for (QWidget* watched : {static_cast<QWidget*>(DBEdit3), static_cast<QWidget*>(editpar)})
+        watched->installEventFilter(this);
 }
 
 void Tfrmbalcao0::buildHeader(QWidget* parent) {

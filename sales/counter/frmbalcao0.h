@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "sales/counter/balcaosettings.h"
 #include "sales/counter/countervariant.h"
+#include "sales/counter/instalmentschedule.h"
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemcode.h"
 
@@ -32,6 +33,7 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 struct OrderPrintData;
+struct SaleClosingInput;
 struct PageModel;
 
 class Tfrmbalcao0 : public Form {
@@ -70,6 +72,10 @@ public:
     DBGrid* DBGrid1;
     DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit4, *DBEdit6;
     QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
+    // The instalment panel of a counter with payment conditions:
+    // "Valor da Entrada" (ORC_VPROPRIO) and "Valor das Parcelas".
+    DBEdit* DBEdit3 = nullptr;
+    AmountEdit* editpar = nullptr;
     // Discount password, item deletion password, description, scale.
     QWidget *Panel1, *Panel10, *Panel3, *Panel7;
     QLineEdit *Edit1, *Edit10;
@@ -132,6 +138,12 @@ public:
     void BTNINCLUIRClick();
     void btnalterarClick();
     void btnexcluirClick();
+    // Payment conditions and card payments (the pharmacy's payment).
+    void DBEdit3Exit();
+    void editparExit(QWidget* next);
+    void DBGrid2Delete();
+    // The condition of the payment form last confirmed (tblcondic).
+    ConditionTerms Condicao;
     // Closing and the ways out of a sale.
     void FechaVenda();
     virtual void btndesistirClick();
@@ -216,6 +228,18 @@ private:
     void resetAfterSale();
     void offerPrint();
     void reopenInstalments();
+    void buildConditionFields(QGridLayout* plan);
+    void selectCondition();
+    void applyAutomaticDiscount();
+    void conditionCreditChecks();
+    void conditionCustomerChecks();
+    bool authoriseCard(int order);
+    int openCardWindow(int mode);
+    void conditionPlanClick();
+    void conditionClosing(SaleClosingInput& input);
+    void printBySonota();
+    bool quoteModelTicked() const;
+    bool closeQueryRemovesNewSale();
     void showInstalmentsTotal();
     void openCustomerAccount(int customer, QWidget* focusAfter);
     void loadShiftSalesperson();

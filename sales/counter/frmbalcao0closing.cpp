@@ -21,6 +21,7 @@
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/paymentrules.h"
+#include "sales/counter/pharmacypayment.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/counter/weighingdocument.h"
 
@@ -79,6 +80,10 @@ void Tfrmbalcao0::showInstalmentsTotal() {
 }
 
 void Tfrmbalcao0::btparcelaClick() {
+    if (variant_.conditionPlans) {
+        conditionPlanClick();
+        return;
+    }
     openHeader(NumeroOrcamento);
     if (paymentsRecorded(NumeroOrcamento)) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
@@ -95,6 +100,18 @@ void Tfrmbalcao0::btparcelaClick() {
 }
 
 void Tfrmbalcao0::ParcelasPorForma() {
+    if (variant_.conditionPlans) {
+        TransactionGuard transaction(database());
+        const ConditionPlanResult plan = writeConditionPlan(database(), NumeroOrcamento, headerDate());
+        transaction.commit();
+        Condicao = plan.lastCondition;
+        Edit6->setText(QString::number(Condicao.parcelas));
+        Edit7->setText(QString::number(Condicao.dia));
+        DataBaseParcelas = headerDate().addDays(Condicao.dia);
+        if (hasHeader()) header().refresh();
+        reopenInstalments();
+        return;
+    }
     const int client = hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
     const FormPlan plan = formPlanFor(database(), NumeroOrcamento, client, headerDate(), JvDateEdit2->date());
     TransactionGuard transaction(database());
@@ -126,6 +143,11 @@ void Tfrmbalcao0::JvDateEdit2Enter() {
     bool ok = false;
     const int days = Edit7->text().trimmed().toInt(&ok);
     DataBaseParcelas = headerDate().addDays(ok ? days : 0);
+    // Conditions start from the grace days, not from the customer's billing windows.
+    if (variant_.conditionPlans) {
+        JvDateEdit2->setDate(DataBaseParcelas);
+        return;
+    }
     JvDateEdit2->setDate(VencimentoInicial(DataBaseParcelas, billingWindow(1), billingWindow(2),
                                            currentForm(*tblformas).credito, JvDateEdit2->date()));
 }
@@ -141,6 +163,11 @@ void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
     plan.graceDays = Edit7->text();
     plan.firstDue = JvDateEdit2->date();
     plan.form = currentForm(*tblformas);
+    if (variant_.conditionPlans) {
+        plan.interestPercent = Condicao.juros * Condicao.parcelas;
+        plan.instalmentValue = editpar->value();
+        plan.wholeUnits = gTela == u"PGPX";
+    }
     TransactionGuard transaction(database());
     if (Restante.isZero() || !paymentsRecorded(NumeroOrcamento)) deleteInstalments(database(), NumeroOrcamento);
     int last = lastInstalmentOrder(database(), NumeroOrcamento);
@@ -161,7 +188,7 @@ void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
 void Tfrmbalcao0::DBGrid1Return() {
     Panel2->hide();
     Panel5->setEnabled(true);
-    recebido->setValue(Currency());
+    if (!variant_.conditionPlans) recebido->setValue(Currency());
     recebido->setFocus();
 }
 
@@ -174,7 +201,9 @@ void Tfrmbalcao0::BTNINCLUIRClick() {
         const int order = instalments().isEmpty() ? 0 : instalments().fieldByName(u"PAG_ORDEM"_s).asInteger();
         instalments().append();
         DBGrid1->setEnabled(false);
-        for (DBEdit* field : fields) field->setEnabled(true);
+        // With conditions a new row takes only its due date and amount.
+        for (DBEdit* field : variant_.conditionPlans ? QList<DBEdit*>{DBEVENCIMENTO, DBEVALOR} : fields)
+            field->setEnabled(true);
         instalments().fieldByName(u"EMP_NUMERO"_s).setValue(1);
         instalments().fieldByName(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
         instalments().fieldByName(u"PAG_ORDEM"_s).setValue(order + 1);
@@ -198,7 +227,9 @@ void Tfrmbalcao0::btnalterarClick() {
     if (!instalments().isActive() || instalments().isEmpty()) return;
     BTNINCLUIR->setText(u"&Gravar"_s);
     DBGrid1->setEnabled(false);
-    for (DBEdit* field : {DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6}) field->setEnabled(true);
+    for (DBEdit* field : {DBEVENCIMENTO, DBEVALOR, DBEdit4}) field->setEnabled(true);
+    // There is no holder with conditions.
+    DBEdit6->setEnabled(!variant_.conditionPlans);
     instalments().edit();
     DBEVENCIMENTO->setFocus();
 }
@@ -215,6 +246,7 @@ void Tfrmbalcao0::btnexcluirClick() {
 
 void Tfrmbalcao0::FechaVenda() {
     SequenciaItem = 0;
+    if (variant_.formulaItems) ItemFormula = 0;
     openHeader(NumeroOrcamento);
     if (!hasHeader()) return;
     const QDate today = QDate::currentDate();
@@ -236,6 +268,7 @@ void Tfrmbalcao0::FechaVenda() {
     input.dueField = JvDateEdit2->date();
     input.today = today;
     fillClosingContext(input);
+    if (variant_.conditionPlans) conditionClosing(input);
     if (pendingReopening_ > 0 && closedOrder_) input.reopening = closedOrder_.get();
 
     DataLancamento = today;
@@ -261,7 +294,8 @@ void Tfrmbalcao0::FechaVenda() {
     }
     openHeader(NumeroOrcamento);
     reopenItems();
-    offerPrint();
+    if (variant_.conditionPlans) printBySonota();
+    else offerPrint();
 
     dmvend->tblempresa->refresh();
     for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
@@ -330,6 +364,7 @@ void Tfrmbalcao0::resetAfterAbandon() {
 bool Tfrmbalcao0::FormCloseQuery() {
     for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
         if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+    if (variant_.conditionPlans) return closeQueryRemovesNewSale();
     if (pendingReopening_ > 0) dropRecalledOrder();
     else if (NumeroOrcamento > 0) storeCounterDocumentTotal(database(), NumeroOrcamento, true);
     return true;

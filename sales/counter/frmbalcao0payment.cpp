@@ -11,6 +11,7 @@
 #include "platform/security/usercontrol.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
@@ -96,6 +97,10 @@ bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
         DBGrid1Return();
         return true;
     }
+    if (key == Qt::Key_Delete && focused == DBGrid2 && variant_.cardAuthorisation) {
+        DBGrid2Delete();
+        return true;
+    }
     return false;
 }
 
@@ -109,7 +114,10 @@ bool Tfrmbalcao0::paymentFocus(QObject* watched, bool in, QWidget* next) {
     else if (watched == jvperdes && !in) jvperdesExit();
     else if (watched == recebido && !in) recebidoExit(next);
     else if (watched == Edit1) in ? Edit1Enter() : Edit1Exit();
-    else if (watched == JvDateEdit2) in ? JvDateEdit2Enter() : JvDateEdit2Exit(next);
+    else if (watched == JvDateEdit2 && in) JvDateEdit2Enter();
+    else if (watched == JvDateEdit2 && !variant_.conditionPlans) JvDateEdit2Exit(next);
+    else if (watched == DBEdit3 && !in) DBEdit3Exit();
+    else if (watched == editpar && !in) editparExit(next);
     else if (watched == GroupBox3 && in) GroupBox3Enter();
     else return false;
     return true;
@@ -133,8 +141,10 @@ void Tfrmbalcao0::customerStep() {
         focusAgain(Edit9);
         return;
     }
-    if (customerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
-    jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+    if (!variant_.conditionPlans) {
+        if (customerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
+        jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+    }
     if (code != 1) {
         const QDate today = QDate::currentDate();
         tblsaldo->close();
@@ -158,9 +168,13 @@ void Tfrmbalcao0::customerStep() {
     Edit5->show();
     if (lblcliente->text().trimmed().isEmpty() || code >= 2) lblcliente->setText(customerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
-    const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
-    if (usual >= 1) edit3->setText(QString::number(usual));
-    else if (gTela == u"PGM") edit3->setText(code == 1 ? u"1"_s : u"2"_s);
+    if (variant_.conditionPlans) {
+        conditionCustomerChecks();
+    } else {
+        const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
+        if (usual >= 1) edit3->setText(QString::number(usual));
+        else if (gTela == u"PGM") edit3->setText(code == 1 ? u"1"_s : u"2"_s);
+    }
     if (hasHeader()) {
         header().edit();
         header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
@@ -211,16 +225,26 @@ void Tfrmbalcao0::Edit4Exit() {
 }
 
 void Tfrmbalcao0::edit3Exit(QWidget* next) {
-    if (settings_.preVenda == u"S" && onAccount()) CheckBox1->setChecked(false);
+    if (settings_.preVenda == u"S" && onAccount()) {
+        CheckBox1->setChecked(false);
+        if (QCheckBox* model = findChild<QCheckBox*>(u"CheckBox2"_s)) model->setChecked(false);
+    }
     if (codeOf(Edit9->text(), 0) == 0) {
         Edit9->setText(u"1"_s);
         customerStep();
     }
     Label12->hide();
-    if (next != DBGrid3 && Tag != 91 && !ValidaFormaPagamento()) return;
-    Edit6->setText(tblformas->fieldByName(u"FPG_PARCELAS"_s).asString());
-    Edit7->setText(tblformas->fieldByName(u"FPG_DIA"_s).asString());
-    if (tblformas->fieldByName(u"FPG_PRECO"_s).asString() == u"V" && settings_.tpPreco != u"V") {
+    const bool skipsValidation = next == DBGrid3 || (variant_.conditionPlans && next == btparcela);
+    if (!skipsValidation && Tag != 91 && !ValidaFormaPagamento()) return;
+    if (variant_.conditionPlans) {
+        selectCondition();
+    } else {
+        Edit6->setText(tblformas->fieldByName(u"FPG_PARCELAS"_s).asString());
+        Edit7->setText(tblformas->fieldByName(u"FPG_DIA"_s).asString());
+    }
+    if (variant_.automaticDiscount) {
+        applyAutomaticDiscount();
+    } else if (tblformas->fieldByName(u"FPG_PRECO"_s).asString() == u"V" && settings_.tpPreco != u"V") {
         const Currency percent = cashPriceDiscount(tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency(),
                                                    tbltotitensp->fieldByName(u"TOTV"_s).asCurrency());
         jvperdes->setValue(percent);
@@ -231,7 +255,8 @@ void Tfrmbalcao0::edit3Exit(QWidget* next) {
         dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
         focusAgain(edit3);
     }
-    creditChecks();
+    if (variant_.conditionPlans) conditionCreditChecks();
+    else creditChecks();
 }
 
 bool Tfrmbalcao0::ValidaFormaPagamento() {
@@ -361,7 +386,9 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     if (recebido->value().isZero()) recebido->setValue(CurrencyEdit1->value());
     else if (recebido->value().isNegative())
         recebido->setValue(TotalRecebido > Currency() ? Restante : CurrencyEdit1->value());
-    const QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
+    QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, Edit4, Edit2};
+    // The pharmacy records the amount also when the operator goes back to the percent.
+    if (!variant_.conditionPlans) backwards << jvperdes;
     // Nor towards the instalments.
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
     if (!tblformas->isActive() || tblformas->isEmpty()) return;
@@ -378,7 +405,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     PaymentFormTerms form;
     form.code = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
     form.description = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
-    recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
+    const int order = recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
     TotalRecebido += recebido->value();
     lblrecebido->setText(money(TotalRecebido) + u' ');
     Restante = CurrencyEdit1->value() - TotalRecebido;
@@ -389,7 +416,17 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     payments.setParam(u"orc"_s, NumeroOrcamento);
     payments.open();
     Panel5->show();
-    if (!paymentComplete(TotalRecebido, CurrencyEdit1->value())) {
+    if (variant_.cardAuthorisation && tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 &&
+        !authoriseCard(order)) {
+        // Not authorised: the row goes; the displays keep their figures until the next payment.
+        TotalRecebido -= recebido->value();
+        Restante = CurrencyEdit1->value() - TotalRecebido;
+        database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
+                           {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, order}});
+        payments.refresh();
+    }
+    const Currency tolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
+    if (!paymentComplete(TotalRecebido, CurrencyEdit1->value(), tolerance)) {
         edit3->setFocus();
         return;
     }
@@ -398,9 +435,13 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
 
 // The amounts cover the total: observations, change, closing, next sale.
 void Tfrmbalcao0::finishPayment() {
-    ObservacoesVenda = saleObservations(Edit2->text(), Edit8->text(), onAccount(),
-                                        company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
-                                        tblformas->fieldByName(u"FPG_OBSV"_s).asString());
+    ObservacoesVenda =
+        variant_.conditionPlans
+            ? pharmacyObservations(Edit2->text(), Edit8->text(), company().fieldByName(u"EMP_MENSAGEM"_s).asString(),
+                                   company().fieldByName(u"EMP_TELEFONE"_s).asString())
+            : saleObservations(Edit2->text(), Edit8->text(), onAccount(),
+                               company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
+                               tblformas->fieldByName(u"FPG_OBSV"_s).asString());
     recebido->setValue(TotalRecebido);
     if (TotalRecebido.isZero() && hasHeader())
         recebido->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
@@ -446,6 +487,7 @@ void Tfrmbalcao0::resetAfterSale() {
     BitBtn300->setEnabled(true);
     btnprocurar->setEnabled(true);
     CheckBox1->setChecked(false);
+    if (QCheckBox* model = findChild<QCheckBox*>(u"CheckBox2"_s)) model->setChecked(false);
     QCoreApplication::processEvents();
     Tag = 0;
     NumeroOrcamento = 0;

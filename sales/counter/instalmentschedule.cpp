@@ -116,11 +116,15 @@ TypedPlanResult GeraParcelas(const TypedPlan& plan) {
     Currency base = result.restante > Currency() ? result.restante : plan.financed;
     if (!plan.interestPercent.isZero()) base = (base * (Currency(100) + plan.interestPercent) / 100).rounded(2);
     const int count = wholeNumber(plan.count, 0);
+    const std::vector<Currency> shares = plan.instalmentValue.isZero()
+                                             ? splitInstalments(base, count)
+                                             : std::vector<Currency>(size_t(std::max(count, 0)), plan.instalmentValue);
     int order = plan.firstOrder;
-    for (const Currency share : splitInstalments(base, count)) {
+    for (const Currency share : shares) {
         result.rows.push_back({order++, due, share, plan.form.code, plan.form.description});
         due = nextInstalmentDate(due);
     }
+    if (plan.wholeUnits) cutToWholeUnits(result.rows);
     return result;
 }
 
@@ -129,19 +133,49 @@ std::vector<Instalment> ParcelasPorForma(const FormPlan& plan) {
     QDate dueField = plan.dueField;
     int order = 1;
     const bool billingDate = plan.billingDate > QDate(2000, 1, 1);
-    for (const PaymentShare& payment : plan.payments) {
+    const auto write = [&](const PaymentFormTerms& form, QDate due, const std::vector<Currency>& shares, int difDia) {
+        for (const Currency share : shares) {
+            const QDate written = billingDate && form.credito == u"N" ? plan.billingDate : due;
+            rows.push_back({order++, written, share, form.code, form.description});
+            due = nextInstalmentDate(due, difDia);
+        }
+    };
+    for (size_t i = 0; i < plan.payments.size(); ++i) {
+        const PaymentShare& payment = plan.payments[i];
         const PaymentFormTerms& form = payment.form;
+        if (i < plan.conditions.size()) {
+            const ConditionTerms& condition = plan.conditions[i];
+            std::vector<Currency> shares;
+            if (condition.financeira > 0)
+                shares.assign(size_t(std::max(condition.parcelas, 0)), (condition.fator * plan.financed).rounded(2));
+            else
+                shares = splitInstalments((payment.real * (Currency(100) + condition.planInterest()) / 100).rounded(2),
+                                          condition.parcelas);
+            write(form, plan.saleDate.addDays(condition.dia), shares, condition.difDia);
+            continue;
+        }
         const QDate base = plan.saleDate.addDays(form.dia);
         dueField = VencimentoInicial(base, plan.window1, plan.window2, form.credito,
                                      plan.spacing.keepsDueField ? dueField : base);
-        QDate due = dueField;
-        for (const Currency share : splitInstalments(payment.real, std::max(form.parcelas, 1))) {
-            const QDate written = billingDate && form.credito == u"N" ? plan.billingDate : due;
-            rows.push_back({order++, written, share, form.code, form.description});
-            due = nextInstalmentDate(due, plan.spacing.difDia);
-        }
+        write(form, dueField, splitInstalments(payment.real, std::max(form.parcelas, 1)), plan.spacing.difDia);
     }
     return rows;
+}
+
+void cutToWholeUnits(std::vector<Instalment>& rows) {
+    Currency before, after;
+    Instalment* last = nullptr;
+    for (Instalment& row : rows) {
+        if (row.ordem == 0) continue;
+        before += row.valor;
+        row.valor = Currency::fromUnits(row.valor.whole() * Currency::Scale);
+        after += row.valor;
+        last = &row;
+    }
+    if (!last) return;
+    Currency difference = before - after;
+    if (difference > Currency::fromUnits(9000) && difference < Currency::fromUnits(10100)) difference = Currency(1);
+    last->valor += difference;
 }
 
 Currency SomaParcelas(const std::vector<Instalment>& rows) {

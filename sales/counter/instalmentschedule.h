@@ -42,6 +42,21 @@ QDate nextInstalmentDate(const QDate& due, int difDia);
 // receivables keep; the remainder goes on the last one.
 std::vector<Currency> splitInstalments(Currency amount, int count);
 
+// The payment condition (CONDICAOPGTO) a payment form follows: the
+// condition of its financing company when it names one, else its general
+// condition (CON_CODIGO). All zero when there is none.
+struct ConditionTerms {
+    int parcelas = 0;  // CON_PARCELAS
+    Currency juros;  // CON_JUROS, percent per instalment
+    int difDia = 0;  // CON_DIFDIA
+    int dia = 0;  // CON_DIA: days to the first due date
+    bool jurosCheio = false;  // CON_JCHEIO "T": CON_JUROS is the whole plan's interest
+    Currency fator;  // CON_FATOR: one instalment of a financed sale per unit financed
+    int financeira = 0;  // the form's financing company (FORMAPG.CLI_CODIGO), 0 when none
+    // The interest of the whole plan, percent.
+    Currency planInterest() const { return jurosCheio ? juros : juros * parcelas; }
+};
+
 struct PaymentFormTerms {
     int code = 0;  // FPG_CODIGO
     QString description;  // FPG_DESCRICAO
@@ -71,6 +86,11 @@ struct TypedPlan {
     int firstOrder = 1;  // order of the first instalment
     // CON_JUROS × CON_PARCELAS of the condition, added to the amount (percent).
     Currency interestPercent;
+    // "Valor das Parcelas": when not zero, the amount of every instalment.
+    Currency instalmentValue;
+    // The instalments are cut to whole currency units and the difference
+    // goes on the last one (screen variant "PGPX").
+    bool wholeUnits = false;
 };
 
 struct TypedPlanResult {
@@ -102,11 +122,24 @@ struct FormPlan {
     QDate dueField;  // what the first due date field holds
     std::vector<PaymentShare> payments;
     PlanSpacing spacing;
+    // A counter that plans by payment conditions: each payment's condition,
+    // in place of its form's instalments and days and of the billing windows
+    // (empty for the others).
+    std::vector<ConditionTerms> conditions;
+    Currency financed;  // ORC_VFINAN, for payments whose condition has a financing company
 };
 
 // ParcelasPorForma: every payment row split by its form's instalments and
-// days, numbered from 1 across the rows.
+// days, numbered from 1 across the rows. A row with a condition makes
+// CON_PARCELAS instalments (none when 0) from the sale date plus CON_DIA,
+// spaced by CON_DIFDIA: its amount with the plan's interest, or CON_FATOR ×
+// the financed value each when the condition has a financing company.
 std::vector<Instalment> ParcelasPorForma(const FormPlan& plan);
+
+// Cuts every instalment (not the down payment) to whole currency units; what
+// that takes off goes on the last one, and a difference just under one unit
+// counts as exactly one.
+void cutToWholeUnits(std::vector<Instalment>& rows);
 
 // SomaParcelas.
 Currency SomaParcelas(const std::vector<Instalment>& rows);

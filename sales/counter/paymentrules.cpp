@@ -7,7 +7,9 @@ using namespace Qt::StringLiterals;
 
 Currency paymentReal(Currency typed, Currency restante) { return std::min(typed, restante); }
 
-bool paymentComplete(Currency received, Currency amountToPay) { return !(received + PaymentTolerance < amountToPay); }
+bool paymentComplete(Currency received, Currency amountToPay, Currency tolerance) {
+    return !(received + tolerance < amountToPay);
+}
 
 Currency changeFor(Currency received, Currency amountToPay) {
     const Currency change = received - amountToPay;
@@ -89,4 +91,22 @@ CreditCheck checkCredit(const CreditStanding& c, Currency itemsTotal, Currency v
         if (libera == 0) check.overdue = true;
     }
     return check;
+}
+
+AutoDiscount autoDiscount(Currency autodesc, Currency total, Currency listTotal, Currency restante) {
+    if (autodesc != ListPriceDiscount) return {autodesc, std::nullopt};
+    const Currency percent =
+        total.isZero() ? Currency() : ((total - listTotal) * 100 / total).rounded(4).rounded(2, Rounding::HalfUp);
+    if (percent > Currency(100)) return {Currency(), Currency()};
+    return {percent, (restante * percent / 100).rounded(2)};
+}
+
+QStringList pharmacyObservations(const QString& line1, const QString& line2, const QString& mensagem,
+                                 const QString& telefone) {
+    QStringList lines;
+    if (!line1.trimmed().isEmpty()) lines << line1;
+    if (!line2.trimmed().isEmpty()) lines << line2;
+    lines << (mensagem.size() >= 4 && mensagem.size() <= 32 ? mensagem + u' ' + telefone : mensagem);
+    lines << u" "_s;
+    return lines;
 }

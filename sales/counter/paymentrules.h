@@ -17,8 +17,9 @@ inline constexpr Currency PaymentTolerance = Currency::fromUnits(400);
 
 // OPG_REAL: the part of the amount typed that pays the sale; the rest is change.
 Currency paymentReal(Currency typed, Currency restante);
-// Whether the amounts received cover the amount to pay.
-bool paymentComplete(Currency received, Currency amountToPay);
+// Whether the amounts received cover the amount to pay, short of at most
+// `tolerance`.
+bool paymentComplete(Currency received, Currency amountToPay, Currency tolerance = PaymentTolerance);
 // The change, never below 0.
 Currency changeFor(Currency received, Currency amountToPay);
 
@@ -27,6 +28,18 @@ Currency changeFor(Currency received, Currency amountToPay);
 // their cash price (`cashTotal`), to two decimals; 0 when there is nothing to
 // compare; above 100 is no discount either.
 Currency cashPriceDiscount(Currency total, Currency cashTotal);
+
+// The automatic discount of a payment form (FPG_AUTODESC).
+inline constexpr Currency ListPriceDiscount = Currency::fromUnits(999'9900);  // the list-price difference
+struct AutoDiscount {
+    Currency percent;  // "Desc." %
+    std::optional<Currency> amount;  // the discount amount, when the rule sets it
+};
+// FPG_AUTODESC 999.99: the percent between the price charged (`total`) and
+// the list price (`listTotal`) of the items outside promotion, to two
+// decimals, and that share of `restante`; above 100 is no discount. Any other
+// value is the percent itself.
+AutoDiscount autoDiscount(Currency autodesc, Currency total, Currency listTotal, Currency restante);
 
 struct PercentDiscount {
     Currency itemsTotal;  // TOTAL of the items outside promotion
@@ -49,6 +62,12 @@ bool discountNeedsSupervisor(Currency percent, Currency discount, Currency items
 // account (cut in lines of 40), a blank separator, the form's own lines.
 QStringList saleObservations(const QString& line1, const QString& line2, bool onAccount, const QString& mensagem1,
                              const QString& formObservations);
+
+// The pharmacy counter's ObservacoesVenda: the two typed lines, the company
+// message with its telephone when the message has 4 to 32 characters (else
+// the message alone, also when empty), and a blank separator.
+QStringList pharmacyObservations(const QString& line1, const QString& line2, const QString& mensagem,
+                                 const QString& telefone);
 
 // The customer's billing date once a payment completes: when it falls in the
 // current month or has passed, the same day of the month after the current

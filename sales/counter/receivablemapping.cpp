@@ -28,14 +28,13 @@ Params receivableRow(const InstalmentDetails& details, const ReceivableForm& for
         {u"ORC_NUMERO"_s, document.number},
         {u"CLI_CODIGO"_s, document.customer},
         {u"CTR_DEBITO"_s, currencyValue(instalment.valor)},
-        {u"CTR_DATA"_s, timestamp(downPayment ? document.date : today)},
+        {u"CTR_DATA"_s, timestamp(downPayment && !document.pharmacy ? document.date : today)},
         {u"CTR_VENCTO"_s, timestamp(instalment.vencimento)},
         {u"CTR_CREDITO"_s, currencyValue(credit)},
-        {u"CTR_PGTO"_s, paid ? timestamp(instalment.vencimento) : QVariant()},
+        {u"CTR_PGTO"_s, paid ? timestamp(document.pharmacy ? document.date : instalment.vencimento) : QVariant()},
         {u"CTR_SALDO"_s, currencyValue(credit - instalment.valor)},
         {u"CTR_CATEG"_s, form.categ},
         {u"CTR_CHEQUE"_s, details.documento >= 1 ? details.documento : document.pedido},
-        {u"CTR_TITULAR1"_s, details.titular},
         {u"HIS_CODIGO"_s, document.cupom != 0 ? document.cupom : document.pedido},
         {u"CTR_OBSV"_s, document.nome.left(50)},
         {u"CTP_CC"_s, form.banCodigo},
@@ -45,6 +44,8 @@ Params receivableRow(const InstalmentDetails& details, const ReceivableForm& for
         {u"FPG_CODIGO"_s, instalment.formCode},
         {u"CTR_TITULAR"_s, downPayment ? u"Entrada"_s : QString::number(instalment.ordem).rightJustified(2, u'0')},
     };
+    if (document.pharmacy) return row;
+    row.insert(u"CTR_TITULAR1"_s, details.titular);
     if (document.customerHasWindow) row.insert(u"CTR_MUDAVENCFAT"_s, u"N"_s);
     return row;
 }

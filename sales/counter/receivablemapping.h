@@ -39,6 +39,10 @@ struct ReceivableDocument {
     // Whether the down payment (order 0) is paid at once whatever its form;
     // else it is settled like the other instalments, by its form.
     bool downPaymentSettled = true;
+    // The pharmacy counter's receivables: every row dated today (the down
+    // payment too), a paid row paid on the sale date, and neither the typed
+    // holder (CTR_TITULAR1) nor the billing-window flag written.
+    bool pharmacy = false;
 };
 
 struct ReceivableShift {

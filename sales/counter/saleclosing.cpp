@@ -43,6 +43,11 @@ void giveBackClosedOrder(Connection& db, const SaleClosingInput& input) {
     sale.restore(db, {Part::Items, Part::Payments, Part::Instalments});
 }
 
+QString shiftQuery(bool byDateAndTurn) {
+    return u"select first 1 cax_codigo, cax_data, cax_terminal, cax_turno from caixa where cax_terminal = :term "_s +
+           (byDateAndTurn ? u"order by cax_data desc, cax_turno desc"_s : u"order by cax_id desc"_s);
+}
+
 void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido) {
     const ResultSet found = db.query(
         u"select cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_telefone from cliente "
@@ -55,10 +60,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
         icms = totals.icms;
         base = icms.isZero() ? Currency() : totals.base;
     }
-    const ResultSet shift = db.query(
-        u"select first 1 cax_codigo, cax_data, cax_terminal, cax_turno from caixa where cax_terminal = :term "
-        "order by cax_id desc"_s,
-        {{u"term"_s, input.terminal}});
+    const ResultSet shift = db.query(shiftQuery(input.shiftByDateAndTurn), {{u"term"_s, input.terminal}});
     const QVariantList s = shift.rows.isEmpty() ? QVariantList(4) : shift.rows.front();
     const QVariant lastForm = db.value(
         u"select first 1 fpg_codigo from orcapg where emp_codigo = 1 and orc_numero = :orc order by opg_ordem desc"_s,
@@ -66,7 +68,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
     QString notes;
     for (const QString& line : input.observations) notes += line + u"\r\n"_s;
     db.execute(
-        u"update orcamento set orc_data = :data, orc_tipo = 'O', orc_desconto = :desconto, cli_codigo = :cli, "
+        u"update orcamento set orc_data = :data, orc_tipo = :tipo, orc_desconto = :desconto, cli_codigo = :cli, "
         "orc_endereco = :endereco, orc_nome = :nome, orc_bairro = :bairro, cid_codigo = :cid, "
         "orc_telefone = :telefone, onf_baseicms = :base, onf_icms = :icms, onf_total = :total, orc_obsv = :obsv, "
         "orc_pedobs = :pedobs, orc_hora = :hora, orc_caixa = :caixa, cax_data = :caxdata, "
@@ -74,6 +76,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
         "orc_pedido = :pedido, orc_formapg = coalesce(:formapg, orc_formapg) "
         "where emp_codigo = 1 and orc_numero = :orc"_s,
         {{u"orc"_s, input.number},
+         {u"tipo"_s, input.model ? u"L"_s : u"O"_s},
          {u"data"_s, timestamp(input.date)},
          {u"desconto"_s, currencyValue(input.discount)},
          {u"cli"_s, customer},
@@ -112,11 +115,7 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
                                 h[0].toInt(),
                                 h[1].toString(),
                                 h[2].toInt() > 0 || h[3].toInt() > 0};
-    const ResultSet shift = db.query(
-        u"select first 1 cax_codigo, cax_turno, cax_data from caixa where cax_terminal = :term order by cax_id desc"_s,
-        {{u"term"_s, input.terminal}});
-    ReceivableShift onShift;
-    if (!shift.rows.isEmpty()) onShift = {shift.rows[0][0], shift.rows[0][1], shift.rows[0][2]};
+    const ReceivableShift onShift = terminalShift(db, input.terminal, input.shiftByDateAndTurn);
     const ResultSet instalments = db.query(
         u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
         "p.pag_titular, f.fpg_credito, f.fpg_categ, c.ban_codigo from pagamento p "
@@ -130,22 +129,19 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
             row[6].toString()};
         const Params values =
             receivableRow(details, {row[7].toString(), row[8].toString(), row[9]}, document, onShift, input.today);
-        QStringList columns, marks;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            columns << it.key();
-            marks << u':' + it.key();
-        }
-        db.execute(u"insert into receber (%1) values (%2)"_s.arg(columns.join(u", "_s), marks.join(u", "_s)), values);
-        if (input.naoAtualizaSaldo != u"S" && customer > 0)
-            db.executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, customer},
-                                                    {u"CTR_VENCTO"_s, values.value(u"CTR_VENCTO"_s)},
-                                                    {u"SALDO"_s, 0},
-                                                    {u"EMPRESA"_s, 1},
-                                                    {u"LANCTO"_s, 0},
-                                                    {u"DEBITO"_s, 0},
-                                                    {u"CREDITO"_s, 0}});
+        postReceivable(db, values, customer, input.naoAtualizaSaldo);
     }
     return int(instalments.rows.size());
+}
+
+// The items' commission less the discount on the total, 0 when they have none.
+void writeCommission(Connection& db, const SaleClosingInput& input) {
+    const Currency commission = currency(
+        db.value(u"select coalesce(sum(ite_comissao), 0) from itensorca where emp_codigo = 1 and orc_numero = :orc"_s,
+                 {{u"orc"_s, input.number}}));
+    db.execute(u"update orcamento set orc_comissao = :comissao where emp_codigo = 1 and orc_numero = :orc"_s,
+               {{u"orc"_s, input.number},
+                {u"comissao"_s, currencyValue(commission > Currency() ? commission - input.discount : Currency())}});
 }
 
 void writeOffStock(int number) {
@@ -158,6 +154,34 @@ void writeOffStock(int number) {
 }
 
 }  // namespace
+
+void updateCustomerBalance(Connection& db, int customer, const QVariant& due, const QString& naoAtualizaSaldo) {
+    if (naoAtualizaSaldo == u"S" || customer <= 0) return;
+    db.executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, customer},
+                                            {u"CTR_VENCTO"_s, due},
+                                            {u"SALDO"_s, 0},
+                                            {u"EMPRESA"_s, 1},
+                                            {u"LANCTO"_s, 0},
+                                            {u"DEBITO"_s, 0},
+                                            {u"CREDITO"_s, 0}});
+}
+
+void postReceivable(Connection& db, const Params& row, int customer, const QString& naoAtualizaSaldo) {
+    QStringList columns, marks;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        columns << it.key();
+        marks << u':' + it.key();
+    }
+    db.execute(u"insert into receber (%1) values (%2)"_s.arg(columns.join(u", "_s), marks.join(u", "_s)), row);
+    updateCustomerBalance(db, customer, row.value(u"CTR_VENCTO"_s), naoAtualizaSaldo);
+}
+
+ReceivableShift terminalShift(Connection& db, int terminal, bool byDateAndTurn) {
+    const ResultSet shift = db.query(shiftQuery(byDateAndTurn), {{u"term"_s, terminal}});
+    if (shift.rows.isEmpty()) return {};
+    const QVariantList& s = shift.rows.front();
+    return {s[0], s[3], s[1]};
+}
 
 SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     SaleClosingResult result;
@@ -174,7 +198,9 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     const int customer = input.customer > 0 ? input.customer : 1;
     // A payment that made no instalments gets the automatic plan, from the
     // document's date as it stood before the closing.
-    if (!hasInstalments(db, input.number)) {
+    if (!hasInstalments(db, input.number) && input.automaticPlan) {
+        input.automaticPlan(db, input);
+    } else if (!hasInstalments(db, input.number)) {
         const QVariant stored = db.value(u"select orc_data from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
                                          {{u"orc"_s, input.number}});
         const QDate planDate = stored.isNull() ? input.date : stored.toDateTime().date();
@@ -182,9 +208,11 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
         plan.spacing = input.spacing;
         writeInstalments(db, input.number, ParcelasPorForma(plan));
     }
-    if (input.quote) pedido = 0;
+    const bool quote = input.quote || input.model;
+    if (quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
     writeHeader(db, input, customer, pedido);
+    if (input.storesCommission) writeCommission(db, input);
     result.pedido = pedido;
     // The payment has used the customer's release; a customer without one is
     // not written, so that terminals selling to the same one do not collide.
@@ -194,7 +222,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
         db.execute(u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
                    {{u"venc"_s, timestamp(*input.billingDate)}, {u"cli"_s, customer}});
 
-    if (!input.quote) {
+    if (!quote) {
         ReceivableConditions conditions{false, input.gravaRec, input.gravaVendasAvulsas, {},
                                         0,     customer,       input.cfoReceber};
         const ResultSet form = db.query(
@@ -205,7 +233,9 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
             conditions.formCredito = form.rows[0][0].toString();
             conditions.formCustomer = form.rows[0][1].toInt();
         }
-        if (writesReceivables(conditions)) result.receivables = writeReceivables(db, input, customer, pedido);
+        if (writesReceivables(conditions))
+            result.receivables = input.receivables ? input.receivables(db, input, customer, pedido)
+                                                   : writeReceivables(db, input, customer, pedido);
         if (input.trgEstoque == u"N" && (input.bxEst == u"S" || input.bxEst == u"P")) {
             writeOffStock(input.number);
             result.stockMoved = true;

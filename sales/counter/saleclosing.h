@@ -7,12 +7,14 @@
 // order is given back (stock, receivables, payments) inside the same
 // transaction and keeps its order number.
 
+#include "platform/db/sqlvalue.h"
 #include "platform/text/currency.h"
 #include "sales/counter/instalmentschedule.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Connection;
@@ -45,6 +47,18 @@ struct SaleClosingInput {
     // The closed order recalled for this sale, as it was closed; null when
     // the document is not one.
     const DocumentSnapshot* reopening = nullptr;
+    // "Modelo de Orçamento" ticked: a quote model of type "L", closed as a
+    // quote is (no number, receivables or stock).
+    bool model = false;
+    // ORC_COMISSAO := the items' commission less the discount (0 when none).
+    bool storesCommission = false;
+    // The cash shift is the terminal's last by date and turn (else its newest).
+    bool shiftByDateAndTurn = false;
+    // A counter's own automatic plan and receivables, run inside the
+    // closing's transaction; the default counter's when empty. `receivables`
+    // answers the rows written.
+    std::function<void(Connection&, const SaleClosingInput&)> automaticPlan;
+    std::function<int(Connection&, const SaleClosingInput&, int customer, int pedido)> receivables;
 };
 
 struct SaleClosingResult {
@@ -52,6 +66,15 @@ struct SaleClosingResult {
     int receivables = 0;  // rows written
     bool stockMoved = false;
 };
+
+struct ReceivableShift;
+// The terminal's current cash shift (CAX_CODIGO, CAX_TURNO, CAX_DATA).
+ReceivableShift terminalShift(Connection& db, int terminal, bool byDateAndTurn);
+
+// Inserts a RECEBER row; then, unless `naoAtualizaSaldo` is "S", the
+// customer's balance procedure runs for its due date.
+void postReceivable(Connection& db, const Params& row, int customer, const QString& naoAtualizaSaldo);
+void updateCustomerBalance(Connection& db, int customer, const QVariant& due, const QString& naoAtualizaSaldo);
 
 // Runs the closing on `db`, which must be the data module's main connection
 // (the stock write-off joins its transaction). Throws with the database's

@@ -1,0 +1,205 @@
+// Tfrmbalcao0 with payment conditions and card payments (the pharmacy's
+// payment): the condition of each payment form, the automatic discount, the
+// card window for card payments, the down payment and instalment value of
+// the instalment panel, and what its closing and closing the screen do.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "sales/counter/countercredit.h"
+#include "sales/counter/counterpayments.h"
+#include "sales/counter/customercheck.h"
+#include "sales/counter/frmbalcao0.h"
+#include "sales/counter/paymentrules.h"
+#include "sales/counter/pharmacypayment.h"
+#include "sales/counter/saleclosing.h"
+#include "sales/counter/weighingdocument.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Connection& database() { return *dmvend->juxdados; }
+Dataset& header() { return *dmvend->tblorca; }
+bool hasHeader() { return header().isActive() && !header().isEmpty(); }
+
+// The card window's result when it did not say: failed.
+constexpr int CardFailed = 1;
+
+}  // namespace
+
+void Tfrmbalcao0::selectCondition() {
+    Condicao = conditionOfForm(database(), tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger());
+    Edit6->setText(QString::number(Condicao.parcelas));
+    Edit7->setText(QString::number(Condicao.dia));
+}
+
+void Tfrmbalcao0::applyAutomaticDiscount() {
+    const AutoDiscount discount = autoDiscount(tblformas->fieldByName(u"FPG_AUTODESC"_s).asCurrency(),
+                                               tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency(),
+                                               tbltotitensp->fieldByName(u"TOTV"_s).asCurrency(), Restante);
+    jvperdes->setValue(discount.percent);
+    if (discount.amount) jvdesconto->setValue(*discount.amount);
+}
+
+// A sale on account: never a quote, and the credit limit when the shop keeps
+// accounts (CADERNO "S"); the block and overdue checks ran with the customer.
+void Tfrmbalcao0::conditionCreditChecks() {
+    CheckBox1->setChecked(false);
+    const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    if (!checkCurrentCustomerLimit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, gCaderno))
+        return;
+    Panel2->hide();
+    Panel5->setEnabled(true);
+    Edit9->setFocus();
+}
+
+// The customer once loaded: a blocked one is told (the sale may go on);
+// then, with the overdue check off (VENCIDOS 18000 or more), the usual form
+// or the credit limit of a sale on account; else the overdue check.
+void Tfrmbalcao0::conditionCustomerChecks() {
+    Dataset& customer = *dmvend->tblcliente;
+    if (customer.fieldByName(u"CLI_SITUACAO"_s).asString() == u"S" &&
+        customer.fieldByName(u"CLI_LIBERA"_s).asInteger() == 0) {
+        dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
+        Edit9->setFocus();
+    }
+    if (gVencidos >= VencidosDesligado) {
+        if (!onAccount()) {
+            const int usual = customer.fieldByName(u"FPG_FORMAPG"_s).asInteger();
+            if (usual > 0) edit3->setText(QString::number(usual));
+        } else {
+            const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+            if (checkCurrentCustomerLimit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio,
+                                          u"S"_s)) {
+                Panel2->hide();
+                Panel5->setEnabled(true);
+                Edit9->setFocus();
+            }
+        }
+    } else if (checkCurrentCustomerOverdue(database())) {
+        ClienteBalcao = 1;
+        loadCustomer(1);
+        if (Panel5->isVisible()) Edit9->setFocus();
+    }
+}
+
+int Tfrmbalcao0::openCardWindow(int mode) {
+    std::unique_ptr<Form> window(createScreen(u"Tfrmsolucard"_s));
+    if (!window) return CardFailed;
+    window->setProperty("modo", mode);
+    if (mode == 1) window->setProperty("valorRecebido", QVariant::fromValue(recebido->value()));
+    window->showModal(this);
+    const QVariant result = window->property("resultado");
+    return result.isValid() ? result.toInt() : CardFailed;
+}
+
+// The provider authorises the amount of the payment row `order`, recorded
+// already; answers whether it did (or the operator sold without authorising).
+bool Tfrmbalcao0::authoriseCard(int order) {
+    dmvend->tblorcapg->locate(u"OPG_ORDEM"_s, order);
+    OrigemChamada = u"BALCAO"_s;
+    return openCardWindow(1) == 0;
+}
+
+void Tfrmbalcao0::DBGrid2Delete() {
+    Dataset& payments = *dmvend->tblorcapg;
+    if (!payments.isActive() || payments.isEmpty()) return;
+    if (dialogs().ask(u"Confirma a exclusão dete pagamento?"_s, u"Exclusão"_s, DialogButtons::YesNo,
+                      DialogIcon::Question, Answer::No) == Answer::Yes) {
+        const bool card = tblformas->locate(u"FPG_CODIGO"_s, payments.fieldByName(u"FPG_CODIGO"_s).value()) &&
+                          tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() >= 1;
+        // A card payment goes only once the provider has cancelled it.
+        if (!card || openCardWindow(2) == 0) {
+            database().execute(
+                u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
+                {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, payments.fieldByName(u"OPG_ORDEM"_s).value()}});
+            // What is still to receive follows the rows that remain.
+            AtualizaRestante();
+        }
+    }
+    edit3->setFocus();
+}
+
+void Tfrmbalcao0::DBEdit3Exit() {
+    if (!hasHeader()) return;
+    if (header().state() == Dataset::State::Browse) header().edit();
+    header()
+        .fieldByName(u"ORC_VFINAN"_s)
+        .setValue(CurrencyEdit1->value() - header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency());
+    header().post();
+    const Currency vproprio = header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency();
+    if (checkCurrentCustomerLimit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, u"S"_s)) {
+        Panel2->hide();
+        Panel5->setEnabled(true);
+        Edit9->setFocus();
+    }
+}
+
+void Tfrmbalcao0::editparExit(QWidget* next) { JvDateEdit2Exit(next); }
+
+// "&Parcelar Venda": the plan by conditions of the payments recorded, then
+// the down payment first.
+void Tfrmbalcao0::conditionPlanClick() {
+    openHeader(NumeroOrcamento);
+    if (database()
+            .value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
+                   {{u"orc"_s, NumeroOrcamento}})
+            .toInt() > 0)
+        ParcelasPorForma();
+    reopenInstalments();
+    if (hasHeader() && header().state() == Dataset::State::Browse) header().edit();
+    Panel2->move(240, 36);
+    Panel2->show();
+    Panel2->raise();
+    DBEdit3->setFocus();
+    Panel5->setEnabled(false);
+}
+
+bool Tfrmbalcao0::quoteModelTicked() const {
+    const QCheckBox* model = findChild<QCheckBox*>(u"CheckBox2"_s);
+    return model && model->isChecked();
+}
+
+void Tfrmbalcao0::conditionClosing(SaleClosingInput& input) {
+    input.model = quoteModelTicked();
+    preparePharmacyClosing(input);
+}
+
+// The order print by the company's SONOTA: "N" or "P" offers it; the sale
+// is closed whatever the print does.
+void Tfrmbalcao0::printBySonota() {
+    const QString sonota = dmvend->tblempresa->fieldByName(u"SONOTA"_s).asString();
+    if ((sonota != u"N" && sonota != u"P") || gViasBobina <= 0) return;
+    if (dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
+    try {
+        impedido();
+    } catch (const std::exception& error) {
+        dialogs().error(u"A venda foi gravada, mas o pedido não foi impresso: "_s + QString::fromUtf8(error.what()),
+                        u"Atenção"_s);
+    }
+}
+
+// Closing the screen: with TIPOCARNE 1 the document keeps its net total;
+// else a sale with items goes as "&Desistir" takes it (a new sale is
+// removed, its card payments cancelled first; a recalled one stays).
+bool Tfrmbalcao0::closeQueryRemovesNewSale() {
+    if (settings_.tipoCarne == 1) {
+        if (NumeroOrcamento > 0) storeCounterDocumentTotal(database(), NumeroOrcamento, true);
+        return true;
+    }
+    Dataset& items = *dmvend->tblitensorca;
+    if (items.isActive() && !items.isEmpty()) btndesistirClick();
+    return true;
+}

@@ -1,0 +1,265 @@
+// The pharmacy counter's payment panel driven through its controls: card
+// payments through the card window, the payment-grid delete, no tolerance,
+// the automatic discount, the instalment panel and the print by SONOTA.
+
+#include "app/globals.h"
+#include "app/testing/standinscreen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "sales/counter/frmbalcao5.h"
+#include "sales/counter/tests/counterfixture.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
+
+class PrintingPharmacy : public Tfrmbalcao5 {
+public:
+    int prints = 0;
+    void impedido() override { ++prints; }
+};
+
+class PharmacyPaymentPanel : public CounterFixture {
+protected:
+    void SetUp() override {
+        CounterFixture::SetUp();
+        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+        dmvend->tblcfo->refresh();
+        db->execute(u"update empresa set sonota = 'N' where emp_empresa = 1"_s);
+        dmvend->tblempresa->refresh();
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, cod_operadora) "
+            "values (9, 'SOLUCARD', 'S', 10)"_s);
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_autodesc) "
+            "values (5, 'DESCONTO', 'S', 10)"_s);
+        db->execute(
+            u"insert into condicaopgto (con_codigo, cli_codigo, con_parcelas, con_juros, con_dia) "
+            "values (4, 0, 3, 2, 30)"_s);
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, con_codigo) "
+            "values (3, 'CREDIARIO', 'S', 4)"_s);
+        addProduct({.code = 10, .preco = 100});
+    }
+
+    FormHandle<PrintingPharmacy> open() {
+        FormHandle<PrintingPharmacy> form(new PrintingPharmacy);
+        showScreen(*form);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->editbar->setFocus();
+        return form;
+    }
+    void startSale(Tfrmbalcao0& form) {
+        scan(form, u"10"_s);
+        press(form, form.editbar, Qt::Key_F11);
+        ASSERT_TRUE(form.Panel5->isVisible());
+    }
+    void chooseForm(Tfrmbalcao0& form, int code) {
+        form.edit3->setFocus();
+        form.edit3->setText(QString::number(code));
+        form.recebido->setFocus();
+    }
+    void receive(Tfrmbalcao0& form, Currency amount) {
+        form.recebido->setFocus();
+        form.recebido->setValue(amount);
+        form.DBGrid2->setFocus();
+    }
+    int payments() { return count(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, document}}); }
+
+    int document = 0;
+};
+
+TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindow) {
+    auto form = open();
+    startSale(*form);
+    document = NumeroOrcamento;
+    StandInScreen card(u"Tfrmsolucard"_s);
+    int answer = 1;
+    QList<int> modes;
+    QStringList origins;
+    QList<Currency> amounts;
+    card.onShow([&](Form& window) {
+        modes << window.property("modo").toInt();
+        origins << OrigemChamada;
+        amounts << window.property("valorRecebido").value<Currency>();
+        window.setProperty("resultado", answer);
+    });
+
+    // Refused: the row goes and nothing is counted as received.
+    chooseForm(*form, 9);
+    receive(*form, Currency(40));
+    EXPECT_EQ(modes, QList<int>{1});
+    EXPECT_EQ(origins, QStringList{u"BALCAO"_s});
+    EXPECT_EQ(amounts, QList<Currency>{Currency(40)});
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(form->TotalRecebido, Currency());
+    EXPECT_EQ(QApplication::focusWidget(), form->edit3);
+
+    // Authorised: the row stays.
+    answer = 0;
+    chooseForm(*form, 9);
+    receive(*form, Currency(40));
+    EXPECT_EQ(payments(), 1);
+    EXPECT_EQ(form->TotalRecebido, Currency(40));
+
+    // Deleting it: the provider refuses the cancellation, the row stays.
+    answer = 1;
+    OrigemChamada = u"SALDO"_s;
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        press(*form, form->DBGrid2, Qt::Key_Delete);
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a exclusão dete pagamento?"_s});
+    }
+    EXPECT_EQ(modes.last(), 2);
+    EXPECT_EQ(origins.last(), u"SALDO"_s);  // the deletion does not set it again
+    EXPECT_EQ(payments(), 1);
+    // Cancelled: the row goes and what is still to receive follows.
+    answer = 0;
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        press(*form, form->DBGrid2, Qt::Key_Delete);
+    }
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(form->TotalRecebido, Currency());
+    EXPECT_EQ(form->Restante, Currency(100));
+    EXPECT_EQ(card.timesOpened(), 4);
+
+    // "No" keeps a cash row without asking the provider.
+    chooseForm(*form, 1);
+    receive(*form, Currency(30));
+    {
+        ScriptedDialogs answers{Answer::No};
+        press(*form, form->DBGrid2, Qt::Key_Delete);
+    }
+    EXPECT_EQ(payments(), 1);
+    EXPECT_EQ(card.timesOpened(), 4);
+}
+
+TEST_F(PharmacyPaymentPanel, NoToleranceThenThePrintBySonota) {
+    auto form = open();
+    startSale(*form);
+    document = NumeroOrcamento;
+    chooseForm(*form, 1);
+    receive(*form, cents(9997));
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(form->Restante, cents(3));
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        receive(*form, cents(3));
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+    }
+    EXPECT_EQ(form->prints, 1);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, {{u"orc"_s, document}}).toInt(), 0);
+
+    // Any SONOTA other than "N" or "P" prints nothing and asks nothing.
+    db->execute(u"update empresa set sonota = 'S' where emp_empresa = 1"_s);
+    dmvend->tblempresa->refresh();
+    startSale(*form);
+    chooseForm(*form, 1);
+    receive(*form, Currency(100));
+    EXPECT_EQ(form->prints, 1);
+}
+
+TEST_F(PharmacyPaymentPanel, TheFormsDiscountAndConditionFillThePanels) {
+    auto form = open();
+    startSale(*form);
+    chooseForm(*form, 5);
+    EXPECT_EQ(form->jvperdes->value(), Currency(10));
+    chooseForm(*form, 3);
+    EXPECT_EQ(form->Edit6->text(), u"3"_s);
+    EXPECT_EQ(form->Edit7->text(), u"30"_s);
+    EXPECT_EQ(form->Condicao.juros, Currency(2));
+}
+
+TEST_F(PharmacyPaymentPanel, TheInstalmentPanelTakesADownPaymentAndTheInstalmentValue) {
+    auto form = open();
+    startSale(*form);
+    document = NumeroOrcamento;
+    chooseForm(*form, 3);
+    form->btparcela->setFocus();
+    form->btparcelaClick();
+    ASSERT_TRUE(form->Panel2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit3);
+    form->DBEdit3->selectAll();
+    QTest::keyClicks(form->DBEdit3, u"40,00"_s);
+    form->Edit6->setFocus();
+    EXPECT_EQ(valueconversion::toCurrency(
+                  value(u"select orc_vfinan from orcamento where orc_numero = :orc"_s, {{u"orc"_s, document}})),
+              Currency(60));
+    form->Edit6->setText(u"2"_s);
+    form->Edit7->setText(u"10"_s);
+    form->JvDateEdit2->setFocus();
+    EXPECT_EQ(form->JvDateEdit2->date(), QDate::currentDate().addDays(10));
+    form->editpar->setFocus();
+    form->editpar->setValue(Currency(35));
+    saveScreenshot(*form, u"frmbalcao5_instalments"_s);
+    form->DBGrid1->setFocus();
+    const ResultSet rows =
+        db->query(u"select pag_ordem, pag_valor from pagamento where orc_numero = :orc order by pag_ordem"_s,
+                  {{u"orc"_s, document}});
+    ASSERT_EQ(rows.rows.size(), 3);
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[0][1]), Currency(40));
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[1][1]), Currency(35));
+    EXPECT_EQ(valueconversion::toCurrency(rows.rows[2][1]), Currency(35));
+    // Enter in the grid goes back to the amount, keeping it.
+    form->recebido->setValue(Currency(100));
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->recebido);
+    EXPECT_EQ(form->recebido->value(), Currency(100));
+}
+
+TEST_F(PharmacyPaymentPanel, ClosingTheScreenRemovesANewSaleOnlyAsDesistirDoes) {
+    auto form = open();
+    scan(*form, u"10"_s);
+    const int fresh = NumeroOrcamento;
+    const auto rows = [&](const QString& table, int number) {
+        return count(u"select count(*) from %1 where orc_numero = :orc"_s.arg(table), {{u"orc"_s, number}});
+    };
+    ASSERT_EQ(rows(u"itensorca"_s, fresh), 1);
+    // A card payment the provider will not cancel keeps the sale.
+    db->execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, fpg_autoriza) "
+        "values (1, :orc, 9, 1, 100, 100, '123456')"_s,
+        {{u"orc"_s, fresh}});
+    StandInScreen card(u"Tfrmsolucard"_s);
+    int answer = 1;
+    card.onShow([&](Form& window) { window.setProperty("resultado", answer); });
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        EXPECT_TRUE(form->FormCloseQuery());
+    }
+    EXPECT_EQ(rows(u"orcamento"_s, fresh), 1);
+    EXPECT_EQ(rows(u"orcapg"_s, fresh), 1);
+    // Cancelled at the provider: the new sale goes with its rows.
+    answer = 0;
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_EQ(card.timesOpened(), 2);
+    for (const QString& table : {u"orcamento"_s, u"itensorca"_s, u"orcapg"_s}) EXPECT_EQ(rows(table, fresh), 0);
+
+    // A recalled document stays.
+    scan(*form, u"10"_s);
+    const int recalled = NumeroOrcamento;
+    form->DocumentoRecuperado = 1;
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_EQ(rows(u"orcamento"_s, recalled), 1);
+    EXPECT_EQ(rows(u"itensorca"_s, recalled), 1);
+}
+
+}  // namespace
