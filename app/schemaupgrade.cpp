@@ -317,6 +317,34 @@ const std::vector<Step>& steps() {
           addColumn("ITPEDCOMPRA", "IPC_TOTAL", "DOUBLE PRECISION"),
           addColumn("ITPEDCOMPRA", "IPC_ATENDIDO", "DOUBLE PRECISION"),
           addColumn("ITPEDCOMPRA", "PRO_DESCRICAO", "VARCHAR(35)")}},
+        // The stock balance of each day a product moves, with the indexes of
+        // the stock reports and the similar-products view of the inventories;
+        // the card provider's NSU numbers and its keys kept protected. The
+        // balances start from the stock at the upgrade.
+        {116,
+         117,
+         {createTable("SALDO_ESTOQUE",
+                      "create table SALDO_ESTOQUE (DATA TIMESTAMP NOT NULL, PRODUTO INTEGER NOT NULL, "
+                      "SALDOA NUMERIC(18,3), constraint XPKSALDO_ESTOQUE primary key (DATA, PRODUTO))"),
+          createIndex("IDX_SALDO_ESTOQUE_PRODUTO",
+                      "create descending index IDX_SALDO_ESTOQUE_PRODUTO on SALDO_ESTOQUE (PRODUTO, DATA)"),
+          createIndex("IDX_COMPRA_DATA", "create index IDX_COMPRA_DATA on COMPRA (COM_DATA)"),
+          createIndex("IDX_INVENTARIO_PRODUTO", "create index IDX_INVENTARIO_PRODUTO on INVENTARIO (PRODUTO, DATA)"),
+          createIndex("IDX_ITENSCOMPRA_PRODUTO", "create index IDX_ITENSCOMPRA_PRODUTO on ITENSCOMPRA (PRO_CODIGO)"),
+          createIndex("IDX_ITENSORCA_PRODUTO", "create index IDX_ITENSORCA_PRODUTO on ITENSORCA (PRO_CODIGO)"),
+          createIndex("ORC_DATA", "create index ORC_DATA on ORCAMENTO (ORC_DATA)"),
+          definition(triggerDefinition("TRIG_PRODUTOS_SALDO")),
+          definition("create or alter view SIMILAR1 (CODIGO, QTDE) as select p.PRO_CODIGO, "
+                     "(select count(*) from PRODUTOS s where s.PRO_PRODREF = p.PRO_PRODREF) "
+                     "from PRODUTOS p where p.PRO_PRODREF > 0"),
+          definition("execute block as begin if (not exists(select 1 from rdb$generators where "
+                     "rdb$generator_name = 'GEN_NSU_CARTAO')) then execute statement "
+                     "'create sequence GEN_NSU_CARTAO'; end"),
+          definition("alter table FORMAPG alter CHAVE_DIARIA type VARCHAR(200)"),
+          definition("alter table FORMAPG alter COD_INTEGRADOR type VARCHAR(200)"),
+          dataChange("insert into SALDO_ESTOQUE (DATA, PRODUTO, SALDOA) select current_date, p.PRO_CODIGO, "
+                     "coalesce(p.QTDATUAL, 0) from PRODUTOS p where not exists (select 1 from SALDO_ESTOQUE s "
+                     "where s.DATA = current_date and s.PRODUTO = p.PRO_CODIGO)")}},
     };
     return all;
 }

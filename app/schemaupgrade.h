@@ -9,7 +9,7 @@
 class Connection;
 
 // Version of a new database; no step applies to it.
-constexpr int CurrentSchemaVersion = 116;
+constexpr int CurrentSchemaVersion = 117;
 
 struct UpgradeStep {
     int from = 0;

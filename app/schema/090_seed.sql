@@ -16,4 +16,4 @@ insert into STATUS (CODIGO, DESCRICAO) values ('3', 'MANUTENÇÃO');
 insert into STATUS (CODIGO, DESCRICAO) values ('4', 'LIBERADA');
 insert into STATUS (CODIGO, DESCRICAO) values ('5', 'FECHADA');
 
-insert into VERSAO (CODIGO) values (116);
+insert into VERSAO (CODIGO) values (117);

@@ -104,7 +104,7 @@ TEST_F(Schema, NarrowUnitPriceIsWidened) {
 }
 
 TEST_F(Schema, VersionsWithoutAStepAreLeftAlone) {
-    for (int version : {59, 81, 116, 117}) {
+    for (int version : {59, 81, 117, 118}) {
         setSchemaVersion(*db, version);
         EXPECT_FALSE(runUpgradeStep(*db).has_value()) << version;
         EXPECT_EQ(schemaVersion(*db), version);

@@ -28,11 +28,14 @@ QString loadedProgramFolder(const QStringList& indexes, const QStringList& trigg
 
     FirebirdConnection db(database);
     db.open();
+    // A bulk load of products writes no daily stock balances.
+    QStringList inactive = triggers;
+    if (!inactive.contains(u"TRIG_PRODUTOS_SALDO"_s)) inactive << u"TRIG_PRODUTOS_SALDO"_s;
     for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" inactive"_s);
-    for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
+    for (const QString& trigger : inactive) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
     load(db);
     for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" active"_s);
-    for (const QString& trigger : triggers) db.executeDirect(u"alter trigger "_s + trigger + u" active"_s);
+    for (const QString& trigger : inactive) db.executeDirect(u"alter trigger "_s + trigger + u" active"_s);
     db.close();
     return root.path();
 }

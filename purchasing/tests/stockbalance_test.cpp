@@ -1,6 +1,8 @@
 // The day's stock balance written with every stock change: in the change's
 // own transaction, one row per product and day, the final stock of the day.
 
+#include "app/schemaupgrade.h"
+#include "app/testing/testdatabase.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/tests/receiptfixture.h"
@@ -66,6 +68,32 @@ TEST_F(StockBalance, TwoTerminalsMovingOneProductLeaveOneRowWithTheFinalStock) {
     other->commit();
     EXPECT_EQ(rowsOfToday(Rice), 1);
     EXPECT_EQ(balanceOfToday(Rice), Currency(5));
+}
+
+// A database of its own: the data module of the other tests holds the
+// objects the older schema lacks.
+TEST(StockBalanceUpgrade, AnOlderInstallationGetsTheBalancesFromItsStockAndTheCardNumbers) {
+    TestDatabase database;
+    const std::unique_ptr<FirebirdConnection> db = database.connect();
+    for (const char* drop : {"drop trigger TRIG_PRODUTOS_SALDO", "drop table SALDO_ESTOQUE", "drop view SIMILAR1",
+                             "drop sequence GEN_NSU_CARTAO"})
+        db->executeDirect(QString::fromLatin1(drop));
+    db->execute(u"insert into produtos (pro_codigo, descricao, qtdatual) values (1, 'ARROZ', 10)"_s);
+    setSchemaVersion(*db, 116);
+    ASSERT_EQ(runUpgradeStep(*db)->to, 117);
+    auto balance = [&db] {
+        return toCurrency(db->value(u"select saldoa from saldo_estoque where produto = 1 and data = current_date"_s));
+    };
+    EXPECT_EQ(balance(), Currency(10));  // the stock at the upgrade
+    db->execute(u"update produtos set qtdatual = 3 where pro_codigo = 1"_s);
+    EXPECT_EQ(balance(), Currency(3));
+    EXPECT_TRUE(db->query(u"select codigo, qtde from similar1"_s).rows.isEmpty());
+    EXPECT_EQ(db->nextGeneratorValue(u"GEN_NSU_CARTAO"_s), 1);
+    EXPECT_EQ(db->value(u"select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f on "
+                        "f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = 'FORMAPG' and "
+                        "rf.rdb$field_name = 'CHAVE_DIARIA'"_s)
+                  .toInt(),
+              200);
 }
 
 }  // namespace
