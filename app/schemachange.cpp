@@ -1,6 +1,7 @@
 #include "app/schemachange.h"
 
 #include "app/schemacatalog.h"
+#include "app/schemascripts.h"
 #include "platform/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,8 @@ SchemaChange dropTrigger(const QString& trigger) {
 
 SchemaChange definition(const QString& sql) { return {SchemaChange::Guard::None, {}, {}, sql}; }
 
+SchemaChange scriptedTrigger(const QString& trigger) { return {SchemaChange::Guard::None, {}, trigger, {}}; }
+
 SchemaChange dataChange(const QString& sql) {
     return {SchemaChange::Guard::None, {}, {}, sql, SchemaChange::Phase::Data};
 }
@@ -52,7 +55,8 @@ void applySchemaChanges(Connection& db, const std::vector<SchemaChange>& changes
     }
     if (!definitions.empty()) {
         TransactionGuard transaction(db);
-        for (const SchemaChange* change : definitions) db.executeDirect(change->sql);
+        for (const SchemaChange* change : definitions)
+            db.executeDirect(change->sql.isEmpty() ? triggerDefinition(change->name) : change->sql);
         transaction.commit();
     }
     if (!data.empty() || finish) {

@@ -32,6 +32,10 @@ SchemaChange createIndex(const QString& index, const QString& sql);
 SchemaChange dropTrigger(const QString& trigger);
 // A statement that can always run again (a type change, "create or alter").
 SchemaChange definition(const QString& sql);
+// The "create or alter" of a trigger as the schema scripts write it, read
+// from them when the change runs (the scripts of every subsystem are there
+// in the program, not in each test of one).
+SchemaChange scriptedTrigger(const QString& trigger);
 SchemaChange dataChange(const QString& sql);
 
 // Runs the pending changes: definitions in one transaction, committed; then

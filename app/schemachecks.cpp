@@ -2,7 +2,6 @@
 
 #include "app/schemacatalog.h"
 #include "app/schemachange.h"
-#include "app/schemascripts.h"
 #include "platform/db/sqlscript.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -25,9 +24,7 @@ std::vector<ColumnCheck> columnChecks() {
     return {
         {"ITOS", "ITE_ENTREGUE", {addColumn("ITOS", "ITE_ENTREGUE", "TIMESTAMP")}},
         {"PRODUTOS", "PRO_ENVIAR", {addColumn("PRODUTOS", "PRO_ENVIAR", "INTEGER")}},
-        {"LOGPROD",
-         "ALTPRC",
-         {addColumn("LOGPROD", "ALTPRC", "CHAR(1)"), definition(triggerDefinition("TRIG_PRODUTOS_3"))}},
+        {"LOGPROD", "ALTPRC", {addColumn("LOGPROD", "ALTPRC", "CHAR(1)"), scriptedTrigger("TRIG_PRODUTOS_3")}},
         {"EMPRESA",
          "EMP_POS1",
          {addColumn("EMPRESA", "EMP_POS1", "INTEGER"), addColumn("EMPRESA", "EMP_POS2", "INTEGER"),

@@ -2,7 +2,6 @@
 
 #include "app/schemacatalog.h"
 #include "app/schemachange.h"
-#include "app/schemascripts.h"
 #include "platform/db/connection.h"
 
 #include <vector>
@@ -61,8 +60,7 @@ const std::vector<Step>& steps() {
          {createTable("IBPT",
                       "create table IBPT (NCM CHAR(8), NCMEX CHAR(1), TABELA INTEGER, "
                       "ALIQNAC NUMERIC(12,2), ALIQIMP NUMERIC(12,2))"),
-          createIndex("IDX_IBPT_1", "create index IDX_IBPT_1 on IBPT (NCM)"),
-          definition(triggerDefinition("TRIG_PRODNCM"))},
+          createIndex("IDX_IBPT_1", "create index IDX_IBPT_1 on IBPT (NCM)"), scriptedTrigger("TRIG_PRODNCM")},
          u"Tabela de impostos...."_s},
         {71, 72, {addColumn("RECEBER", "FPG_CODIGO", "INTEGER")}},
         {72,
@@ -197,7 +195,7 @@ const std::vector<Step>& steps() {
                       "CTR_PGTO TIMESTAMP, CTR_DEBITO NUMERIC(12,2), CTR_CREDITO NUMERIC(12,2), "
                       "OPERACAO CHAR(1), DATATRAB TIMESTAMP)"),
           createIndex("IDX_LOGREC_1", "create index IDX_LOGREC_1 on LOGREC (EMP_CODIGO, CTR_LCTO, CTR_DATA)"),
-          definition(triggerDefinition("TRIG_RECEBER_LOG"))}},
+          scriptedTrigger("TRIG_RECEBER_LOG")}},
         {111,
          112,
          {addColumn("BOLETO", "BOL_BOLETO", "INTEGER DEFAULT 0 NOT NULL"), addColumn("BOLETO", "BOL_CODIGO", "INTEGER"),
@@ -333,7 +331,7 @@ const std::vector<Step>& steps() {
           createIndex("IDX_ITENSCOMPRA_PRODUTO", "create index IDX_ITENSCOMPRA_PRODUTO on ITENSCOMPRA (PRO_CODIGO)"),
           createIndex("IDX_ITENSORCA_PRODUTO", "create index IDX_ITENSORCA_PRODUTO on ITENSORCA (PRO_CODIGO)"),
           createIndex("ORC_DATA", "create index ORC_DATA on ORCAMENTO (ORC_DATA)"),
-          definition(triggerDefinition("TRIG_PRODUTOS_SALDO")),
+          scriptedTrigger("TRIG_PRODUTOS_SALDO"),
           definition("create or alter view SIMILAR1 (CODIGO, QTDE) as select p.PRO_CODIGO, "
                      "(select count(*) from PRODUTOS s where s.PRO_PRODREF = p.PRO_PRODREF) "
                      "from PRODUTOS p where p.PRO_PRODREF > 0"),
