@@ -292,16 +292,6 @@ void Tfrmedorcafarma::configureInvoiceNFe() {
                         text(u"CFG_AMBIENTE"_s) == u"P", text(u"CFG_DANFE"_s) == u"R", text(u"CFG_LOGO"_s)});
 }
 
-void Tfrmedorcafarma::reopenList(const QString& sql, const QVariantMap& params) {
-    Query1->close();
-    Query1->setFiltered(false);
-    Query1->clearParams();
-    Query1->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it) Query1->setParam(it.key(), it.value());
-    Query1->open();
-    Query1->first();
-}
-
 void Tfrmedorcafarma::btnselecaoClick() {
     Panel1->show();
     Panel1->raise();
@@ -318,22 +308,7 @@ void Tfrmedorcafarma::btnconfirmaClick() {
     const SelectionStep step = selectionFor({edempresa->text(), edorcamento->text(), edcodigo->text(), edpedido->text(),
                                              ednota->text(), edmanuped->text(), edcliente->text()},
                                             pharmacyDocumentList());
-    switch (step.kind) {
-    case SelectionStep::Query:
-        reopenList(step.sql, step.params);
-        break;
-    case SelectionStep::FilterCompany: {
-        const int wanted = step.value;
-        Query1->setFilter(
-            [wanted](const Dataset& row) { return row.fieldByName(u"EMP_CODIGO"_s).asInteger() == wanted; });
-        Query1->setFiltered(true);
-        Query1->first();
-        break;
-    }
-    case SelectionStep::PositionOnNumber:
-        Query1->locate(u"ORC_NUMERO"_s, step.value);
-        break;
-    }
+    applySelection(*Query1, step);
     Query1AfterScroll();
     Panel1->hide();
     edempresa->setText(u"0"_s);

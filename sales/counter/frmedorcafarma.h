@@ -69,7 +69,6 @@ private:
     void itemMoved();
     void instalmentMoved();
     void configureInvoiceNFe();
-    void reopenList(const QString& sql, const QVariantMap& params = {});
     void askPassword(PasswordPurpose purpose);
     void handBack();
     void deleteDocument();

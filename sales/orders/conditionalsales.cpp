@@ -1,6 +1,7 @@
 #include "sales/orders/conditionalsales.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
 #include "sales/orders/documenttotals.h"
@@ -47,6 +48,30 @@ SelectionStep selectionFor(const ConditionalSelection& s, const DocumentListQuer
     if (number(s.orcamento) != 0) return {SelectionStep::PositionOnNumber, {}, {}, number(s.orcamento)};
     // The name is looked for among every document, whatever the list keeps.
     return query({list.columns, {}}, u"orcamento.orc_nome containing :valor and "_s + anyKind, u"valor"_s, s.cliente);
+}
+
+void applySelection(Dataset& list, const SelectionStep& step) {
+    switch (step.kind) {
+    case SelectionStep::Query:
+        list.close();
+        list.setFiltered(false);
+        list.clearParams();
+        list.setSql(step.sql);
+        for (auto it = step.params.cbegin(); it != step.params.cend(); ++it) list.setParam(it.key(), it.value());
+        list.open();
+        list.first();
+        break;
+    case SelectionStep::FilterCompany: {
+        const int wanted = step.value;
+        list.setFilter([wanted](const Dataset& row) { return row.fieldByName(u"EMP_CODIGO"_s).asInteger() == wanted; });
+        list.setFiltered(true);
+        list.first();
+        break;
+    }
+    case SelectionStep::PositionOnNumber:
+        list.locate(u"ORC_NUMERO"_s, step.value);
+        break;
+    }
 }
 
 ChoiceRule choiceFor(bool privileged, int onfNota, int orcPedido, const QString& fpgCredito) {

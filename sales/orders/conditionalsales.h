@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 class Connection;
+class Dataset;
 
 // The list: documents of kinds O, A, R paid conditionally, newest first.
 QString conditionalListSql();
@@ -24,6 +25,9 @@ struct SelectionStep {
     int value = 0;  // company or document number of the other two kinds
 };
 SelectionStep selectionFor(const ConditionalSelection& selection);
+// Carries the step out on a browser's list: the new query opened on its
+// first row, the list filtered on the company, or the row of the number.
+void applySelection(Dataset& list, const SelectionStep& step);
 
 // Another browser's list under the same selection rules: its select up to
 // the joins (the document table as "orcamento"), and a condition kept by the

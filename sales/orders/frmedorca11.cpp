@@ -212,26 +212,7 @@ void Tfrmedorca11::btncancelaClick() {
 void Tfrmedorca11::btnconfirmaClick() {
     const SelectionStep step = selectionFor({edempr->text(), edos->text(), edcli->text(), edpedido->text(),
                                              ednota->text(), edmanuped->text(), edclie->text()});
-    switch (step.kind) {
-    case SelectionStep::Query:
-        query1->setFiltered(false);
-        query1->setSql(step.sql);
-        for (auto it = step.params.cbegin(); it != step.params.cend(); ++it) query1->setParam(it.key(), it.value());
-        query1->open();
-        query1->first();
-        break;
-    case SelectionStep::FilterCompany: {
-        const int wanted = step.value;
-        query1->setFilter(
-            [wanted](const Dataset& row) { return row.fieldByName(u"EMP_CODIGO"_s).asInteger() == wanted; });
-        query1->setFiltered(true);
-        query1->first();
-        break;
-    }
-    case SelectionStep::PositionOnNumber:
-        query1->locate(u"ORC_NUMERO"_s, step.value);
-        break;
-    }
+    applySelection(*query1, step);
     listMoved();
     Panel1->hide();
     edempr->setText(u"0"_s);
