@@ -13,10 +13,12 @@ using namespace Qt::StringLiterals;
 
 PortMap programPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }
 
-bool chooseTextPrinter(TextPrintChoice& choice) {
+bool chooseTextPrinter(TextPrintChoice& choice) { return chooseTextPrinterWithCaption(choice, u"Imprimir"_s); }
+
+bool chooseTextPrinterWithCaption(TextPrintChoice& choice, const QString& caption) {
     QPrinter printer;
     printer.setPrinterName(choice.printerName);
-    if (!dialogs().choosePrinter(printer, u"Imprimir"_s)) return false;
+    if (!dialogs().choosePrinter(printer, caption)) return false;
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
         choice.printerName = printer.printerName();
     choice.copies = std::max(1, printer.copyCount());

@@ -5,6 +5,7 @@
 
 #include "platform/device/portmap.h"
 
+class QString;
 class TextReport;
 struct TextPrintChoice;
 
@@ -14,6 +15,8 @@ PortMap programPorts();
 // The print dialog of the text prints: the printer of the print manager, or,
 // left on "print to file", the port; and the copies. False when cancelled.
 bool chooseTextPrinter(TextPrintChoice& choice);
+// The same dialog under another caption.
+bool chooseTextPrinterWithCaption(TextPrintChoice& choice, const QString& caption);
 
 // False when the dialog or the preview was cancelled: nothing printed.
 bool sendTextReport(TextReport& report);

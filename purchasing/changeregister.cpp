@@ -41,7 +41,7 @@ QString kindOf(const QVariant& quantity) {
 
 }  // namespace
 
-TextReport changeRegisterReport() { return stockTextReport(156, TextStyle::Cpi20, u"Extrato de Produtos"_s); }
+TextReport changeRegisterReport() { return TextReport(stockReportSettings(156, u"Extrato de Produtos"_s)); }
 
 void printChangeRegister(TextReport& report, Connection& db, int product, const QDateTime& from, const QDateTime& to,
                          const ChangeRegisterHeading& heading) {

@@ -93,7 +93,7 @@ QList<Movement> productMovements(Connection& db, std::optional<int> product, con
     return movements;
 }
 
-TextReport extractReport() { return stockTextReport(156, TextStyle::Cpi20, u"Extrato de Produtos"_s); }
+TextReport extractReport() { return TextReport(stockReportSettings(156, u"Extrato de Produtos"_s)); }
 
 void printExtract(TextReport& report, Connection& db, int product, const QList<Movement>& movements,
                   const ExtractHeading& heading) {

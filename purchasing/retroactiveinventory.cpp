@@ -4,6 +4,7 @@
 #include "platform/text/datetimeformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "purchasing/stockreportpage.h"
 #include "purchasing/stockreportrows.h"
 #include "purchasing/textpagewriter.h"
 

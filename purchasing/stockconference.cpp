@@ -56,7 +56,7 @@ QList<ConferenceRow> conferenceRows(Connection& db, const QDate& from, const QDa
     return result;
 }
 
-TextReport conferenceReport() { return stockTextReport(132, TextStyle::Cpi17, u"Conferência do Estoque"_s); }
+TextReport conferenceReport() { return TextReport(stockReportSettings(132, u"Conferência do Estoque"_s)); }
 
 void printConference(TextReport& report, const QList<ConferenceRow>& rows, const QString& company, const QDate& from,
                      const QDate& to, const QDate& today) {

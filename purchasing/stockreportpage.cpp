@@ -4,21 +4,19 @@
 #include "platform/device/printerport.h"
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
-#include "platform/ui/dialogs.h"
-
-#include <QPrinter>
+#include "platform/textprint/textstyle.h"
 
 using namespace Qt::StringLiterals;
 
-TextReport stockTextReport(int columns, int pitch, const QString& title) {
+TextReportSettings stockReportSettings(int columns, const QString& title) {
     TextReportSettings settings;
     settings.pageLines = 66;
     settings.columns = columns;
-    settings.defaultStyle = pitch;
+    settings.defaultStyle = columns > 132 ? TextStyle::Cpi20 : TextStyle::Cpi17;
     settings.preview = true;
-    settings.title = title;
     settings.plainLetters = true;
-    return TextReport(settings);
+    settings.title = title;
+    return settings;
 }
 
 QString shortDate(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
@@ -28,14 +26,8 @@ QString pageNumberText(const TextReport& report) {
 }
 
 bool sendStockReport(TextReport& report, const QString& setupCaption) {
-    report.setPrintDialog([setupCaption](TextPrintChoice& choice) {
-        QPrinter printer;
-        if (!dialogs().choosePrinter(printer, setupCaption)) return false;
-        if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-            choice.printerName = printer.printerName();
-        choice.copies = std::max(1, printer.copyCount());
-        return true;
-    });
+    report.setPrintDialog(
+        [setupCaption](TextPrintChoice& choice) { return chooseTextPrinterWithCaption(choice, setupCaption); });
     PrinterPort port(programPorts());
     port.setPortName(u"LPT1"_s);
     return report.close(port);

@@ -7,10 +7,11 @@
 #include <QString>
 
 class TextReport;
+struct TextReportSettings;
 
-// 66 lines of `columns` columns at `pitch` (TextStyle), accents printed as
-// plain letters, previewed, the print job named `title`.
-TextReport stockTextReport(int columns, int pitch, const QString& title);
+// 66 lines of `columns` columns (132 at 17 characters per inch, 156 at 20),
+// accents printed as plain letters, previewed, the print job named `title`.
+TextReportSettings stockReportSettings(int columns, const QString& title);
 
 QString shortDate(const QDate& date);
 // "Pag: " and the report's current page as "##00".

@@ -5,7 +5,6 @@
 #include "platform/textprint/textreport.h"
 #include "platform/text/datetimeformat.h"
 #include "platform/text/numberformat.h"
-#include "platform/textprint/textstyle.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,17 +17,6 @@ void forEachRow(Connection& db, const Statement& statement, const std::function<
         cursor->fetch(Batch, rows);
         for (const QVariantList& values : rows) row(values);
     }
-}
-
-TextReportSettings stockReportSettings(int columns, const QString& title) {
-    TextReportSettings settings;
-    settings.pageLines = 66;
-    settings.columns = columns;
-    settings.defaultStyle = columns > 132 ? TextStyle::Cpi20 : TextStyle::Cpi17;
-    settings.preview = true;
-    settings.plainLetters = true;
-    settings.title = title;
-    return settings;
 }
 
 void datedPageHeader(TextReport& report, const QString& company, const QDate& today, const QString& title, int page,
