@@ -15,6 +15,12 @@ struct CounterVariant {
     bool itemDeletionPassword = true;  // Panel10 for operators without rights
     bool descriptionComplement = true;  // Panel3 with PRO_FIXACOMPLEMENTO
 
+    // Showing the screen.
+    bool unitPriceFormatOnShow = true;  // ITE_UNITARIO shown with three decimals
+    // TextoSelecionado emptied, else a code another screen left there comes
+    // into the code field when it is entered with no document.
+    bool clearsSelectedTextOnShow = true;
+
     // Settings the variant reads: SATREFEREN, DESISTIRDEL.
     bool readsSearchOrder = true;
     bool readsDesistirDel = true;
@@ -27,6 +33,7 @@ struct CounterVariant {
     bool saleByValue = true;  // F7
     bool negativeSaleCheck = true;  // F8 refuses a negative quantity with TELA "M"
     bool keepsPaymentsOnPayment = false;  // F11 leaves PAGAMENTO and ORCAPG rows as they are
+    bool recallClearsCode = true;  // F6 empties the code field after the recall
 
     // Items.
     bool stockCheck = true;  // EMP_VENDEZERO "N" refuses a product without stock
@@ -34,6 +41,13 @@ struct CounterVariant {
     bool roundsItemTotals = true;  // item totals to 2 decimals
     bool typedPriceIsListPrice = true;  // a typed unit price becomes PrecoLista
     bool stockDisplay = true;  // st3 shows the product's stock
+    bool recordsStockOnItem = true;  // ITE_FALTA: the product's stock when the item is posted
+    // Entering the quantity field sets it: the pending quantity of a grid
+    // re-entry or a sale by value, else 0.
+    bool quantityPresetOnEntry = true;
+    // UNITNAO "N": a product whose price stays goes on to "% Desc" (when
+    // enabled) after its quantity, in place of being posted at once.
+    bool fixedPriceGoesToDiscount = false;
     // Compounded formulas: ITENSFORM lines under their item, the next item
     // number kept in ItemFormula whatever NITEMX says.
     bool formulaItems = false;
@@ -58,6 +72,9 @@ struct CounterVariant {
     QString drawerModel;
 
     // Payment.
+    // The balance's double click opens the customer's account as the
+    // counter's ("BC"), else with OrigemChamada as it stands.
+    bool balanceSetsCounterOrigin = true;
     bool paymentTolerance = true;  // a shortfall up to 0,04 counts as paid
     bool automaticDiscount = false;  // FPG_AUTODESC in place of the cash-price discount by FPG_PRECO
     bool cardAuthorisation = false;  // card forms (COD_OPERADORA) authorised and cancelled by Tfrmsolucard
@@ -65,6 +82,8 @@ struct CounterVariant {
     // Entrada" and "Valor das Parcelas", the financing companies'
     // receivables, the card-fee payables and the pharmacy's closing (quote
     // models, commission, print by SONOTA; closing the screen removes a new sale).
+    // A payment form's condition is read when the form is taken, never
+    // through the data module's tblcondic.
     bool conditionPlans = false;
 
     static CounterVariant standard() { return {}; }
@@ -79,6 +98,8 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.conditionalSales = false;
     v.itemDeletionPassword = false;
     v.descriptionComplement = false;
+    v.unitPriceFormatOnShow = false;
+    v.clearsSelectedTextOnShow = false;
     v.readsSearchOrder = false;
     v.readsDesistirDel = false;
     v.customerCodeInField = false;
@@ -87,6 +108,7 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.saleByValue = false;
     v.negativeSaleCheck = false;
     v.keepsPaymentsOnPayment = true;
+    v.recallClearsCode = false;
     v.stockCheck = false;
     v.wholesalePrices = false;
     v.roundsItemTotals = false;
@@ -97,6 +119,10 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.drawerModel = QStringLiteral("EPSON");
     v.lookupWhileTyping = false;
     v.stockDisplay = false;
+    v.recordsStockOnItem = false;
+    v.quantityPresetOnEntry = false;
+    v.fixedPriceGoesToDiscount = true;
+    v.balanceSetsCounterOrigin = false;
     v.formulaItems = true;
     // The pharmacy's question is spelt this way on its screen.
     v.itemDeletionQuestion = QStringLiteral("Deseja esxluir este item?");

@@ -519,7 +519,8 @@ void Tfrmbalcao0::buildPanels() {
 }
 
 void Tfrmbalcao0::FormShow() {
-    dmvend->tblitensorca->defineField(u"ITE_UNITARIO"_s).setDisplayFormat(u"#####0.000"_s);
+    if (variant_.unitPriceFormatOnShow)
+        dmvend->tblitensorca->defineField(u"ITE_UNITARIO"_s).setDisplayFormat(u"#####0.000"_s);
     for (const QString& amount : {u"ITE_TOTAL"_s, u"ITE_DESCONTO"_s})
         dmvend->tblitensorca->defineField(amount).setDisplayFormat(u"###,##0.00"_s);
     dmvend->tblitensorca->defineField(u"ITE_QUANTIDADE"_s).setDisplayFormat(u"###,##0.000"_s);
@@ -528,7 +529,7 @@ void Tfrmbalcao0::FormShow() {
     DocumentoConsumidor.clear();
     Tag = 0;
     DocumentoAberto = 0;
-    TextoSelecionado.clear();
+    if (variant_.clearsSelectedTextOnShow) TextoSelecionado.clear();
     LiberaBotoes();
 
     settings_ = readBalcaoSettings(gPastaSistema);

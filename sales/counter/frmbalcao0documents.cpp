@@ -201,7 +201,7 @@ void Tfrmbalcao0::recallByNumber() {
     AbreDocumento();
     DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
     TravaBotoes();
-    editbar->clear();
+    if (variant_.recallClearsCode) editbar->clear();
     editbar->setFocus();
 }
 
@@ -240,6 +240,11 @@ void Tfrmbalcao0::activateTagDocumento() {
     }
     dbgitens->setEnabled(true);
     reopenItems();
+    reopenInstalments();
+    if (!variant_.conditionPlans) {
+        dmvend->tblcondic->close();
+        dmvend->tblcondic->open();
+    }
     TotalVenda = 0;
     for (Dataset& rows = *dmvend->tblitensorca; !rows.eof(); rows.next())
         TotalVenda += rows.fieldByName(u"ITE_TOTAL"_s).asCurrency();

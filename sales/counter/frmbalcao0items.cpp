@@ -354,7 +354,8 @@ void Tfrmbalcao0::dbeqtdEnter() {
         editbar->setFocus();
         return;
     }
-    item(u"ITE_QUANTIDADE"_s).setValue(ValorPendente.isZero() ? Currency() : QuantidadePendente);
+    if (variant_.quantityPresetOnEntry)
+        item(u"ITE_QUANTIDADE"_s).setValue(ValorPendente.isZero() ? Currency() : QuantidadePendente);
     QuantidadePendente = 0;
     ValorPendente = 0;
     if (productCodeAutomatic()) {
@@ -406,7 +407,8 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
     if (fixedPrice) {
         if (settings_.unitNao == u"N") {
             dbeunitExit();
-            dbetotEnter();
+            if (variant_.fixedPriceGoesToDiscount && DBEdit1->isEnabled()) DBEdit1->setFocus();
+            else dbetotEnter();
         }
         return;
     }
@@ -487,7 +489,7 @@ void Tfrmbalcao0::GravaItem() {
     item(u"ITE_TOTV"_s).setValue(amounts.totV);
     item(u"ITE_COMISSAO"_s).setValue(amounts.commission);
     item(u"ITE_ENCOMENDA"_s).setValue(u"Não"_s);
-    item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
+    if (variant_.recordsStockOnItem) item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
     items().post();
     if (variant_.formulaItems) ItemFormula = items().currentRow() + 2;
     else SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;

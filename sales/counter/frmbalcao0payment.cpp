@@ -508,7 +508,7 @@ void Tfrmbalcao0::openCustomerAccount(int code, QWidget* focusAfter) {
                          {{u"cli"_s, code}});
     const QVariantList c =
         found.rows.isEmpty() ? QVariantList{code, QString(), QString(), QString()} : found.rows.front();
-    OrigemChamada = u"BC"_s;
+    if (variant_.balanceSetsCounterOrigin) OrigemChamada = u"BC"_s;
     EmpresaReceber = u"01"_s;
     CodigoSelecionado = code;
     DescricaoCliFor = c[0].toString() + u" - "_s + c[1].toString().trimmed() + u" - "_s + c[2].toString() + u" - "_s +

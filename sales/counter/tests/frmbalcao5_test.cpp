@@ -136,6 +136,9 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
                           {"conditional sales", &CounterVariant::conditionalSales},
                           {"item deletion password", &CounterVariant::itemDeletionPassword},
                           {"description complement", &CounterVariant::descriptionComplement},
+                          {"ITE_UNITARIO format on show", &CounterVariant::unitPriceFormatOnShow},
+                          {"TextoSelecionado cleared on show", &CounterVariant::clearsSelectedTextOnShow},
+                          {"F6 clears the code", &CounterVariant::recallClearsCode},
                           {"SATREFEREN read", &CounterVariant::readsSearchOrder},
                           {"DESISTIRDEL read", &CounterVariant::readsDesistirDel},
                           {"lookup while typing", &CounterVariant::lookupWhileTyping},
@@ -149,6 +152,9 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
                           {"2-decimal item totals", &CounterVariant::roundsItemTotals},
                           {"typed price is the list price", &CounterVariant::typedPriceIsListPrice},
                           {"stock display", &CounterVariant::stockDisplay},
+                          {"ITE_FALTA written", &CounterVariant::recordsStockOnItem},
+                          {"quantity preset on entry", &CounterVariant::quantityPresetOnEntry},
+                          {"balance sets BC", &CounterVariant::balanceSetsCounterOrigin},
                           {"stock back by settings", &CounterVariant::stockBackBySettings}};
     for (const Flag& flag : flags) {
         EXPECT_TRUE(standard.*flag.member) << flag.name;
@@ -156,6 +162,7 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
     }
     const Flag added[] = {{"F11 keeps the payments", &CounterVariant::keepsPaymentsOnPayment},
                           {"formula items", &CounterVariant::formulaItems},
+                          {"UNITNAO N goes to % Desc", &CounterVariant::fixedPriceGoesToDiscount},
                           {"quote models", &CounterVariant::quoteModels},
                           {"recalled items posted again", &CounterVariant::repostsRecalledItems},
                           {"number on the company", &CounterVariant::recordsNumberOnCompany},
@@ -182,6 +189,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
         QString standard, pharmacy;
         QStringList standardDialogs = {}, pharmacyDialogs = {};
         QString parecf = {};
+        std::function<void()> beforeShow = [] {};
     };
     const auto shown = [](QWidget* widget) { return widget->isVisible() ? u"shown"_s : u"hidden"_s; };
     const Difference differences[] = {
@@ -298,6 +306,102 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
          u"hidden 0"_s,
          {},
          {u"Deseja esxluir este item?"_s}},
+        {"ITE_UNITARIO as the grid shows it",
+         [&](Tfrmbalcao0& f) {
+             scan(f, u"100"_s);
+             return dmvend->tblitensorca->fieldByName(u"ITE_UNITARIO"_s).displayText();
+         },
+         u"10,000"_s,
+         u"10,0000"_s,
+         {},
+         {},
+         {},
+         [] { dmvend->tblitensorca->defineField(u"ITE_UNITARIO"_s).setDisplayFormat({}); }},
+        {"a code another screen left in TextoSelecionado",
+         [&](Tfrmbalcao0& f) {
+             const QString shown = f.editbar->text();
+             f.editbar->clear();
+             return shown;
+         },
+         u""_s,
+         u"100"_s,
+         {},
+         {},
+         {},
+         [] { TextoSelecionado = u"100"_s; }},
+        {"F6 on a document number",
+         [&](Tfrmbalcao0& f) {
+             db->execute(
+                 u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg, orc_tipo) "
+                 "values (1, 900, 1, 0, 1, 'O')"_s);
+             typeAndPress(f, u"900"_s, Qt::Key_F6);
+             const QString shown = QString::number(DocumentoAberto) + u" / "_s + f.editbar->text();
+             f.editbar->clear();
+             return shown;
+         },
+         u"1 / "_s,
+         u"1 / 900"_s},
+        {"entering the quantity of a new row in manual mode",
+         [&](Tfrmbalcao0& f) {
+             gQtdVenda = u"1"_s;
+             scan(f, u"100"_s);
+             gQtdVenda = u"AUTO"_s;
+             return QApplication::focusWidget()->objectName() + u" ["_s + f.dbeqtd->text() + u']';
+         },
+         u"dbeqtd [0]"_s,
+         u"dbeqtd []"_s},
+        {"UNITNAO N after the quantity",
+         [&](Tfrmbalcao0& f) {
+             gQtdVenda = u"1"_s;
+             scan(f, u"100"_s);
+             QTest::keyClicks(f.dbeqtd, u"2"_s);
+             QTest::keyClick(f.dbeqtd, Qt::Key_Return);
+             gQtdVenda = u"AUTO"_s;
+             return QApplication::focusWidget()->objectName() + u' ' + QString::number(rows(u"itensorca"_s)) +
+                    u' ' + formatFloat(u"0.00", f.TotalItem);
+         },
+         u"editbar 1 20,00"_s,
+         u"DBEdit1 0 20,00"_s,
+         {},
+         {},
+         u"UNITNAO=N\n"_s},
+        {"ITE_FALTA of a posted item",
+         [&](Tfrmbalcao0& f) {
+             scan(f, u"100"_s);
+             return db->value(u"select cast(ite_falta as varchar(20)) from itensorca"_s).toString();
+         },
+         u"100.0000"_s,
+         u""_s},
+        {"instalments shown by a document chosen in the browser",
+         [&](Tfrmbalcao0& f) {
+             db->execute(
+                 u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg, orc_tipo) "
+                 "values (1, 900, 1, 0, 1, 'O')"_s);
+             for (int order : {1, 2})
+                 db->execute(
+                     u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor) values (1, 900, :o, 5)"_s,
+                     {{u"o"_s, order}});
+             NumeroOrcamento = 900;
+             f.Tag = TagDocumento;
+             f.FormActivate();
+             const QString shown = QString::number(f.DBGrid1->model()->rowCount()) +
+                                   (dmvend->tblcondic->isActive() ? u" conditions"_s : QString());
+             db->execute(u"delete from pagamento"_s);
+             return shown;
+         },
+         u"2 conditions"_s,
+         u"2"_s},
+        {"double click on the balance",
+         [&](Tfrmbalcao0& f) {
+             StandInScreen account(u"Tfrmpgcli"_s);
+             QString origin;
+             account.onShow([&](Form&) { origin = OrigemChamada; });
+             OrigemChamada = u"balcao"_s;
+             f.saldo1DblClick();
+             return origin;
+         },
+         u"BC"_s,
+         u"balcao"_s},
         {"&Gaveta",
          [&](Tfrmbalcao0& f) {
              f.BitBtn3->click();
@@ -315,6 +419,8 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
             writeParecf(u"[PARAM]\nGAVLPT=LPT1\nGAVMOD=BEMATECH\n"_s + difference.parecf);
             NumeroOrcamento = 0;
             ClienteBalcao = 1;
+            TextoSelecionado.clear();
+            difference.beforeShow();
             const QStringList expected = pharmacy ? difference.pharmacyDialogs : difference.standardDialogs;
             ScriptedDialogs answers;
             for (const QString& text : expected) answers.add(text.startsWith(u"Deseja"_s) ? Answer::Yes : Answer::Ok);
