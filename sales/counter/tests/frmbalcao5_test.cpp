@@ -339,8 +339,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              f.editbar->clear();
              return shown;
          },
-         u"1 / "_s,
-         u"1 / 900"_s},
+         u"1 / "_s, u"1 / 900"_s},
         {"entering the quantity of a new row in manual mode",
          [&](Tfrmbalcao0& f) {
              gQtdVenda = u"1"_s;
@@ -348,8 +347,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              gQtdVenda = u"AUTO"_s;
              return QApplication::focusWidget()->objectName() + u" ["_s + f.dbeqtd->text() + u']';
          },
-         u"dbeqtd [0]"_s,
-         u"dbeqtd []"_s},
+         u"dbeqtd [0]"_s, u"dbeqtd []"_s},
         {"UNITNAO N after the quantity",
          [&](Tfrmbalcao0& f) {
              gQtdVenda = u"1"_s;
@@ -357,8 +355,8 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              QTest::keyClicks(f.dbeqtd, u"2"_s);
              QTest::keyClick(f.dbeqtd, Qt::Key_Return);
              gQtdVenda = u"AUTO"_s;
-             return QApplication::focusWidget()->objectName() + u' ' + QString::number(rows(u"itensorca"_s)) +
-                    u' ' + formatFloat(u"0.00", f.TotalItem);
+             return QApplication::focusWidget()->objectName() + u' ' + QString::number(rows(u"itensorca"_s)) + u' ' +
+                    formatFloat(u"0.00", f.TotalItem);
          },
          u"editbar 1 20,00"_s,
          u"DBEdit1 0 20,00"_s,
@@ -370,8 +368,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              scan(f, u"100"_s);
              return db->value(u"select cast(ite_falta as varchar(20)) from itensorca"_s).toString();
          },
-         u"100.0000"_s,
-         u""_s},
+         u"100.0000"_s, u""_s},
         {"instalments shown by a document chosen in the browser",
          [&](Tfrmbalcao0& f) {
              db->execute(
@@ -389,8 +386,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              db->execute(u"delete from pagamento"_s);
              return shown;
          },
-         u"2 conditions"_s,
-         u"2"_s},
+         u"2 conditions"_s, u"2"_s},
         {"double click on the balance",
          [&](Tfrmbalcao0& f) {
              StandInScreen account(u"Tfrmpgcli"_s);
@@ -400,8 +396,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              f.saldo1DblClick();
              return origin;
          },
-         u"BC"_s,
-         u"balcao"_s},
+         u"BC"_s, u"balcao"_s},
         {"&Gaveta",
          [&](Tfrmbalcao0& f) {
              f.BitBtn3->click();
