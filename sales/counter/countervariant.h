@@ -34,6 +34,9 @@ struct CounterVariant {
     bool negativeSaleCheck = true;  // F8 refuses a negative quantity with TELA "M"
     bool keepsPaymentsOnPayment = false;  // F11 leaves PAGAMENTO and ORCAPG rows as they are
     bool recallClearsCode = true;  // F6 empties the code field after the recall
+    // Entering the code field selects its text, and empties it after an item
+    // was edited; else the text stays as it is for the operator to clear.
+    bool codeEntrySelectsCode = true;
 
     // Items.
     bool stockCheck = true;  // EMP_VENDEZERO "N" refuses a product without stock
@@ -109,6 +112,7 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.negativeSaleCheck = false;
     v.keepsPaymentsOnPayment = true;
     v.recallClearsCode = false;
+    v.codeEntrySelectsCode = false;
     v.stockCheck = false;
     v.wholesalePrices = false;
     v.roundsItemTotals = false;

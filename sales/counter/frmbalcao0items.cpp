@@ -52,7 +52,7 @@ bool shiftMissing() { return saleNeedsShiftOpened(gTerminal, lastShift(), QDate:
 
 void Tfrmbalcao0::editbarEnter() {
     if (EditandoItem == 1) {
-        editbar->clear();
+        if (variant_.codeEntrySelectsCode) editbar->clear();
         EditandoItem = 0;
     }
     Label12->show();
@@ -83,7 +83,8 @@ void Tfrmbalcao0::editbarEnter() {
         dmvend->tblcondic->close();
         dropRecalledOrder();
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
-        jva4->setChecked(dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 3);
+        if (variant_.a4PrintChoice)
+            jva4->setChecked(dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 3);
     }
     if (editing(items())) items().cancel();
     Tag = 0;
@@ -91,7 +92,7 @@ void Tfrmbalcao0::editbarEnter() {
         Edit5->setText(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).asString() + u" - "_s +
                        dmvend->tblcliente->fieldByName(u"CLI_NOME"_s).asString());
     Edit5->show();
-    editbar->selectAll();
+    if (variant_.codeEntrySelectsCode) editbar->selectAll();
 }
 
 void Tfrmbalcao0::editbarChange() {

@@ -139,6 +139,7 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
                           {"ITE_UNITARIO format on show", &CounterVariant::unitPriceFormatOnShow},
                           {"TextoSelecionado cleared on show", &CounterVariant::clearsSelectedTextOnShow},
                           {"F6 clears the code", &CounterVariant::recallClearsCode},
+                          {"code entry selects the code", &CounterVariant::codeEntrySelectsCode},
                           {"SATREFEREN read", &CounterVariant::readsSearchOrder},
                           {"DESISTIRDEL read", &CounterVariant::readsDesistirDel},
                           {"lookup while typing", &CounterVariant::lookupWhileTyping},
@@ -340,6 +341,19 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              return shown;
          },
          u"1 / "_s, u"1 / 900"_s},
+        {"entering the code field, and again after an item was edited",
+         [&](Tfrmbalcao0& f) {
+             scan(f, u"100"_s);
+             f.editbar->setText(u"123"_s);
+             f.editbarEnter();
+             const QString selected = f.editbar->selectedText();
+             f.EditandoItem = 1;
+             f.editbarEnter();
+             const QString shown = u"selected '"_s + selected + u"', kept '"_s + f.editbar->text() + u"'"_s;
+             f.editbar->clear();
+             return shown;
+         },
+         u"selected '123', kept ''"_s, u"selected '', kept '123'"_s},
         {"entering the quantity of a new row in manual mode",
          [&](Tfrmbalcao0& f) {
              gQtdVenda = u"1"_s;
