@@ -65,6 +65,7 @@ OrderPrintData companyPrintData() {
     t.ie = text(company, u"EMP_IE"_s);
     t.mensagem = text(company, u"EMP_MENSAGEM"_s);
     t.mensagem1 = text(company, u"EMP_MENSAGEM1"_s);
+    t.carencia = text(company, u"EMP_CARENCIA"_s).toInt();
     return t;
 }
 
@@ -104,12 +105,15 @@ OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outc
     Dataset& payments = *dmvend->tblorcapg;
     for (payments.first(); !payments.eof(); payments.next())
         t.payments.push_back(
-            {payments.fieldByName(u"OPG_DESCRICAO"_s).asString(), payments.fieldByName(u"OPG_REAL"_s).asCurrency()});
+            {payments.fieldByName(u"OPG_DESCRICAO"_s).asString(), payments.fieldByName(u"OPG_REAL"_s).asCurrency(),
+             payments.fieldByName(u"FPG_AUTORIZA"_s).asString(), payments.fieldByName(u"FPG_CARTAO"_s).asString(),
+             payments.fieldByName(u"FPG_NSU"_s).asString()});
     Dataset& instalments = *dmvend->tblpagamento;
     for (instalments.first(); !instalments.eof(); instalments.next())
         t.instalments.push_back({instalments.fieldByName(u"PAG_VENCIMENTO"_s).asDate(),
                                  instalments.fieldByName(u"PAG_VALOR"_s).asCurrency(),
-                                 onAccountForm(instalments.fieldByName(u"FPG_CODIGO"_s).asInteger())});
+                                 onAccountForm(instalments.fieldByName(u"FPG_CODIGO"_s).asInteger()),
+                                 instalments.fieldByName(u"PAG_ORDEM"_s).asInteger()});
     t.twoColumns = gPedido2Colunas == u"N";
     t.formaPagamento = text(formas, u"FPG_DESCRICAO"_s);
     t.onAccount = text(formas, u"FPG_CREDITO"_s) == u"N";
@@ -129,23 +133,52 @@ void setOrderMailPresets(int pedido, int quoteNumber, const QString& nome) {
     SaudacaoEmail = u"Prezado Sr(a) "_s + nome;
 }
 
-bool printTextOrder(const OrderPrintData& sale, TextOrder kind, int ped4, const TextOrderLayout& layout,
-                    const QString& port) {
-    const bool fullPage = kind == TextOrder::FullPage;
+namespace {
+
+// The counters' text report as the screen holds it: 66 lines of 132
+// columns at 20 characters per inch, accents printed as plain letters.
+TextReportSettings orderReportSettings() {
     TextReportSettings settings;
-    settings.pageLines = fullPage && ped4 == 1 ? 46 : 1;
-    settings.columns = fullPage ? 132 : 60;
-    settings.defaultStyle = fullPage ? TextStyle::Cpi20 : TextStyle::Cpi17;
+    settings.pageLines = 66;
+    settings.columns = 132;
+    settings.defaultStyle = TextStyle::Cpi20;
     settings.title = u"Orçamento/Pedido"_s;
     settings.plainLetters = true;
-    TextReport report(settings);
-    if (!fullPage) umavia(report, sale, layout);
-    else if (ped4 != 0) impedido3(report, sale, layout);
-    else impedido1(report, sale);
+    return settings;
+}
+
+// The print dialog first, starting on `port`; false when it was cancelled.
+bool sendOrderReport(TextReport& report, const QString& port) {
     report.setPrintDialog(chooseTextPrinter);
     PrinterPort printer(programPorts());
     printer.setPortName(port);
     return report.close(printer);
+}
+
+}  // namespace
+
+bool printTextOrder(const OrderPrintData& sale, TextOrder kind, int ped4, const TextOrderLayout& layout,
+                    const QString& port) {
+    const bool fullPage = kind == TextOrder::FullPage;
+    TextReportSettings settings = orderReportSettings();
+    settings.pageLines = fullPage && ped4 == 1 ? 46 : 1;
+    settings.columns = fullPage ? 132 : 60;
+    settings.defaultStyle = fullPage ? TextStyle::Cpi20 : TextStyle::Cpi17;
+    TextReport report(settings);
+    if (!fullPage) umavia(report, sale, layout);
+    else if (ped4 != 0) impedido3(report, sale, layout);
+    else impedido1(report, sale);
+    return sendOrderReport(report, port);
+}
+
+bool printLinesOnPages(const QStringList& lines, const QString& port) {
+    TextReport report(orderReportSettings());
+    const int pageLines = report.settings().pageLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && i % pageLines == 0) report.newPage();
+        report.print(int(i % pageLines) + 1, 1, lines[i]);
+    }
+    return sendOrderReport(report, port);
 }
 
 void writeToPort(const QString& port, const QByteArray& bytes) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Dataset;
@@ -44,6 +45,11 @@ enum class TextOrder { Ticket, FullPage };
 // print dialog comes first, starting on `port`; false when it was cancelled.
 bool printTextOrder(const OrderPrintData& sale, TextOrder kind, int ped4, const TextOrderLayout& layout,
                     const QString& port);
+
+// Plain lines as a text report: each at column 1 in the default style, 66
+// lines a page. The print dialog comes first, starting on `port`; false when
+// it was cancelled.
+bool printLinesOnPages(const QStringList& lines, const QString& port);
 
 // Opens the port, writes the bytes, closes it; throws std::runtime_error
 // with the reason when the port fails.

@@ -201,6 +201,8 @@ protected:
     void showItemCount();
     void dropRecalledOrder();
     bool hasItems() const;
+    // The closed sale as its prints read it.
+    OrderPrintData printData() const;
 
     // Where variants add their own controls.
     QVBoxLayout* itemsColumn_ = nullptr;
@@ -247,7 +249,6 @@ private:
     void repostRecalledItems();
     int takeItemNumber();
     bool onAccount() const;
-    OrderPrintData printData() const;
 
     bool codeFieldKey(QKeyEvent& event);
     void identifyCustomer();

@@ -29,6 +29,10 @@ public:
     void consumerDocumentKey();
     // F9 in the code field: a benefit card's balance.
     void cardBalanceKey();
+    // The pharmacy's receipt of the closed sale: to the receipt printer with
+    // a second copy on request, or, in 40 columns for a company that does
+    // not print on one (EMP_TIPOPEDIDO not 3), as a text report.
+    void impedido() override;
 
 protected:
     void itemStart(const ResolvedCode& resolved) override;

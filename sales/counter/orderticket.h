@@ -44,18 +44,22 @@ struct OrderPrintData {
     struct Payment {
         QString descricao;  // OPG_DESCRICAO
         Currency valor;  // OPG_REAL
+        // A card payment authorised at the provider: FPG_AUTORIZA, FPG_CARTAO, FPG_NSU.
+        QString autorizacao{}, cartao{}, nsu{};
     };
     std::vector<Payment> payments;
     struct Instalment {
         QDate vencimento;
         Currency valor;
         bool onAccount = false;  // its own payment form's FPG_CREDITO "N"
+        int ordem = 0;  // PAG_ORDEM; 0 is the down payment
     };
     std::vector<Instalment> instalments;
     QString observacoes;  // ORC_PEDOBS
     bool twoColumns = true;  // PEDIDO2COLUNAS "N"
     QString formaPagamento;  // FPG_DESCRICAO of the sale's form
     QString numeroEndereco;  // the company's EMP_NUMERO
+    int carencia = 0;  // the company's EMP_CARENCIA: days before fine and interest
     bool onAccount = false;  // the payment form's FPG_CREDITO "N"
 };
 

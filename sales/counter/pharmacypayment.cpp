@@ -1,12 +1,16 @@
 #include "sales/counter/pharmacypayment.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/receivablemapping.h"
 #include "sales/counter/saleclosing.h"
 
 #include <QDateTime>
+#include <QThread>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,10 +50,29 @@ std::vector<InstalmentRow> instalmentRows(Connection& db, int number) {
     return result;
 }
 
+// Two terminals closing financed sales of one company at once would each
+// find no receivable of the due date and make one of their own. The
+// company's customer row is held until the closing ends; a terminal that
+// finds it held waits for the other closing to end (a few seconds at most)
+// and then reads the receivables as that one left them.
+void holdFinancingCompany(Connection& db, int company) {
+    constexpr int Attempts = 60;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db.query(u"select cli_codigo from cliente where cli_codigo = :cli with lock"_s, {{u"cli"_s, company}});
+            return;
+        } catch (const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::LockConflict || attempt == Attempts) throw;
+            QThread::msleep(unsigned(20 * std::min(attempt, 10)));
+        }
+    }
+}
+
 // The financing company's receivable of the due date grows by `share`; the
 // first financed sale of that date makes it.
 void addToFinancingReceivable(Connection& db, const InstalmentRow& row, int company, Currency share,
                               const ReceivableShift& shift, const PharmacyReceivables& sale) {
+    holdFinancingCompany(db, company);
     const QDate& today = sale.today;
     const Instalment& instalment = row.details.instalment;
     const QVariant due = timestamp(instalment.vencimento);

@@ -39,7 +39,9 @@ struct PharmacyReceivables {
 // receivable of its due date; a card form registered as supplier adds its fee
 // payable. The entries are numbered by the database (GCTRLCTO, PAGLCTO), not
 // by the company's counters, so that terminals closing at once never wait on
-// the company row. Answers the instalments written.
+// the company row; terminals closing financed sales of one financing company
+// at once take turns on that company's receivables. Answers the instalments
+// written.
 int GravaReceber(Connection& db, const PharmacyReceivables& sale);
 
 // The card company's fee on one instalment.

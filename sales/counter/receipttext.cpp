@@ -5,6 +5,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/text/windows1252.h"
 #include "sales/counter/orderticket.h"
+#include "sales/counter/receiptformat.h"
 #include "sales/counter/tirapontuacao.h"
 
 using namespace Qt::StringLiterals;
@@ -13,66 +14,19 @@ namespace {
 
 enum Width { Narrow = 40, Wide = 55 };
 
-// "%Ns" and "%-Ns": aligned, never cut.
-QString right(int width, const QString& text) { return text.rightJustified(width, u' '); }
-
-QString left(int width, const QString& text) { return text.leftJustified(width, u' '); }
-
-QString digits(int count, int value) { return formatFloat(QString(count, u'0'), Currency(value)); }
-
-QString money(Currency value) { return right(12, formatFloat(u"##,##0.00", value)); }
-
-QString shortDate(QDate date) { return date.toString(u"dd/MM/yyyy"_s); }
-
 QString blank() { return u" "_s; }
-
-QString dateText(const OrderPrintData& sale) { return sale.data.toString(u"dd/MM/yy"_s) + u' ' + sale.hora.left(5); }
 
 QStringList exchangePeriod(int troca, QDate from) {
     return {Centraliza(u"Prazo maximo para troca"_s, Narrow),
-            Centraliza(formatFloat(u"00", Currency(troca)) + u" dias a partir de "_s + shortDate(from), Narrow)};
-}
-
-QString quantity(Currency value) { return right(7, formatFloat(u"###0.000", value)); }
-
-QString unitPrice(Currency value) { return right(7, formatFloat(u"###0.00", value)); }
-
-QString itemTotal(Currency value) { return right(8, formatFloat(u"###0.00", value)); }
-
-void totals(QStringList& out, const OrderPrintData& sale, Currency products, int indent, int labelWidth) {
-    const auto line = [&](const QString& label, Currency value) {
-        out << QString(indent, u' ') + left(labelWidth, label) + money(value);
-    };
-    line(u"Total dos Produtos"_s, products);
-    if (sale.desconto > Currency()) line(u"Desconto"_s, sale.desconto);
-    else if (sale.desconto < Currency()) line(u"Acrescimo"_s, sale.desconto);
-    if (!sale.desconto.isZero()) line(u"Total a pagar"_s, products - sale.desconto);
-}
-
-// The memo's lines: a closing line break adds no empty line.
-QStringList memoLines(const QString& text) {
-    QStringList lines = QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
-    if (lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-void trailer(QStringList& out) {
-    for (int i = 0; i < 8; ++i) out << blank();
-    out << u"."_s;
-}
-
-Currency productsTotal(const OrderPrintData& sale) {
-    Currency total;
-    for (const OrderPrintData::Item& item : sale.items) total += item.total;
-    return total;
+            Centraliza(formatFloat(u"00", Currency(troca)) + u" dias a partir de "_s + receiptShortDate(from), Narrow)};
 }
 
 QStringList wideReceipt(const OrderPrintData& sale, const ReceiptSettings& settings, QDate today) {
     QStringList out = receiptInitialisation(settings.compacta) + receiptCompanyLines(sale, Wide);
-    out << (sale.pedido != 0 ? u"Emissao:"_s + dateText(sale) + u" Pedido:"_s + digits(6, sale.pedido) +
-                                   u" Orcamento:"_s + digits(6, sale.numero)
-                             : u"Emissao:"_s + dateText(sale) + u"  Orcamento:"_s + digits(6, sale.numero));
-    out << QString(Wide, u'-') << u"Cliente :"_s + digits(5, sale.cliente) + u'-' + sale.nome.left(41);
+    out << (sale.pedido != 0 ? u"Emissao:"_s + receiptDateText(sale) + u" Pedido:"_s + zeroPadded(6, sale.pedido) +
+                                   u" Orcamento:"_s + zeroPadded(6, sale.numero)
+                             : u"Emissao:"_s + receiptDateText(sale) + u"  Orcamento:"_s + zeroPadded(6, sale.numero));
+    out << QString(Wide, u'-') << u"Cliente :"_s + zeroPadded(5, sale.cliente) + u'-' + sale.nome.left(41);
     if (sale.cliente > 1) {
         if (!TiraPontuacao(sale.cpf).trimmed().isEmpty()) out << u"CPF ....:"_s + sale.cpf;
         if (!sale.clienteEndereco.trimmed().isEmpty()) out << u"Endereco:"_s + sale.clienteEndereco.left(36);
@@ -83,34 +37,34 @@ QStringList wideReceipt(const OrderPrintData& sale, const ReceiptSettings& setti
     const bool pgm = settings.tela == u"PGM";
     for (const OrderPrintData::Item& item : sale.items) {
         const QString description = RetiraAcentos(item.descricao);
-        const QString code = digits(6, item.codigo) + u' ';
+        const QString code = zeroPadded(6, item.codigo) + u' ';
         const QString amounts =
-            quantity(item.quantidade) + u' ' + unitPrice(item.unitario) + u' ' + itemTotal(item.total);
+            itemQuantity(item.quantidade) + u' ' + itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
         if (pgm) {
-            out << code + left(44, description.left(44)) << left(29, item.local) + u"  "_s + amounts;
+            out << code + alignLeft(44, description.left(44)) << alignLeft(29, item.local) + u"  "_s + amounts;
             continue;
         }
-        out << code + left(22, description.left(22)) + u"  "_s + amounts;
+        out << code + alignLeft(22, description.left(22)) + u"  "_s + amounts;
         if (description.trimmed().size() > 22) out << QString(6, u' ') + description.mid(22, 22);
     }
-    totals(out, sale, productsTotal(sale), 23, 20);
+    appendTotals(out, productsTotal(sale), sale.desconto, {.indent = 23, .labelWidth = 20});
     for (const OrderPrintData::Payment& payment : sale.payments)
-        out << QString(17, u' ') + right(19, payment.descricao.trimmed().left(19)) + QString(7, u' ') +
-                   money(payment.valor);
+        out << QString(17, u' ') + alignRight(19, payment.descricao.trimmed().left(19)) + QString(7, u' ') +
+                   receiptAmount(payment.valor);
     out << blank() << blank();
     if (sale.onAccount) out << u"Assinatura:____________________________________"_s << QString();
     const QString notes = sale.observacoes.trimmed();
     if (!notes.isEmpty()) out << blank() << u"Observacoes:"_s << memoLines(notes);
     appendInstalmentLines(out, sale, settings.tela, Wide, today);
-    trailer(out);
+    appendReceiptTrailer(out);
     return out;
 }
 
 QStringList narrowReceipt(const OrderPrintData& sale, const ReceiptSettings& settings, QDate today) {
     QStringList out = receiptCompanyLines(sale, Narrow);
-    out << u"Emissao:"_s + dateText(sale) + u"  Orcamento:"_s + digits(6, sale.numero);
-    if (sale.pedido > 0) out << u"Pedido:"_s + digits(6, sale.pedido);
-    out << QString(Narrow, u'-') << u"Cliente :"_s + digits(5, sale.cliente) + u'-' + sale.nome.left(25);
+    out << u"Emissao:"_s + receiptDateText(sale) + u"  Orcamento:"_s + zeroPadded(6, sale.numero);
+    if (sale.pedido > 0) out << u"Pedido:"_s + zeroPadded(6, sale.pedido);
+    out << QString(Narrow, u'-') << u"Cliente :"_s + zeroPadded(5, sale.cliente) + u'-' + sale.nome.left(25);
     if (sale.cliente > 1)
         out << u"Endereco:"_s + sale.clienteEndereco.left(30) << u"Telefone:"_s + sale.clienteTelefone;
     out << u"Vendedor:"_s + sale.vendedor.left(20) + u" -> "_s + sale.tipoVenda;
@@ -121,22 +75,23 @@ QStringList narrowReceipt(const OrderPrintData& sale, const ReceiptSettings& set
         // The code and description in bold.
         out << u"\x1b"
                "E"_s +
-                   digits(6, item.codigo) + u' ' + left(25, RetiraAcentos(item.descricao).left(25)) +
+                   zeroPadded(6, item.codigo) + u' ' + alignLeft(25, RetiraAcentos(item.descricao).left(25)) +
                    u"\x1b"
                    "F"_s;
-        out << left(10, item.local.left(10)) + QString(5, u' ') + quantity(item.quantidade) + u"  "_s +
-                   unitPrice(item.unitario) + u' ' + itemTotal(item.total);
+        out << alignLeft(10, item.local.left(10)) + QString(5, u' ') + itemQuantity(item.quantidade) + u"  "_s +
+                   itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
     }
     out << u"                               ---------"_s;
-    totals(out, sale, productsTotal(sale), 9, 19);
+    appendTotals(out, productsTotal(sale), sale.desconto, {.indent = 9, .labelWidth = 19});
     for (const OrderPrintData::Payment& payment : sale.payments)
-        out << QString(8, u' ') + right(19, payment.descricao.trimmed().left(19)) + u' ' + money(payment.valor);
+        out << QString(8, u' ') + alignRight(19, payment.descricao.trimmed().left(19)) + u' ' +
+                   receiptAmount(payment.valor);
     if (sale.cliente > 1)
         out << blank() << blank() << blank() << u"  __________________________________"_s
             << u"         Nome por extenso:"_s;
     if (const QStringList notes = memoLines(sale.observacoes); !notes.isEmpty()) out << u"Observacoes:"_s << notes;
     appendInstalmentLines(out, sale, settings.tela, Narrow, today);
-    trailer(out);
+    appendReceiptTrailer(out);
     return out;
 }
 
@@ -178,37 +133,41 @@ QStringList receiptCompanyLines(const OrderPrintData& c, int width) {
 
 QStringList orderVoucherLines(const OrderPrintData& sale, int troca) {
     QStringList out = receiptCompanyLines(sale, Narrow);
-    out << u"Emissao:"_s + dateText(sale) + u"     Pedido:"_s + digits(6, sale.pedido) << QString(Narrow, u'-')
-        << blank();
+    out << u"Emissao:"_s + receiptDateText(sale) + u"     Pedido:"_s + zeroPadded(6, sale.pedido)
+        << QString(Narrow, u'-') << blank();
     return out + exchangePeriod(troca, sale.data);
 }
 
 void appendInstalmentLines(QStringList& out, const OrderPrintData& sale, const QString& tela, int dashes, QDate today) {
-    if (!listsInstalments(sale, tela, today)) return;
-    const auto value = [](Currency v) { return right(7, formatFloat(u"#,##0.00", v)); };
+    if (listsInstalments(sale, tela, today))
+        appendOnAccountInstalments(out, sale, {.dashes = dashes, .twoColumns = sale.twoColumns}, today);
+}
+
+void appendOnAccountInstalments(QStringList& out, const OrderPrintData& sale, const InstalmentColumns& columns,
+                                QDate today) {
+    const auto value = [&columns](Currency v) {
+        return alignRight(columns.valueWidth, formatFloat(columns.valueMask, v));
+    };
     bool headed = false;
     QString half;  // a two-column line waiting for its second instalment
     for (const OrderPrintData::Instalment& row : sale.instalments) {
         if (!row.onAccount) continue;
         if (!headed) {
-            out << QString(dashes, u'-')
-                << (sale.twoColumns ? u"Vencimento    Valor  Vencimento    Valor"_s
-                                    : u"Vencimento    Valor                     "_s);
+            out << QString(columns.dashes, u'-')
+                << (columns.twoColumns ? columns.twoColumnHeading : u"Vencimento    Valor                     "_s);
             headed = true;
         }
         if (!half.isEmpty()) {
-            out << half + u"  "_s + shortDate(row.vencimento) + u"  "_s + value(row.valor);
+            out << half + columns.pairGap + receiptShortDate(row.vencimento) + columns.dateGap + value(row.valor);
             half.clear();
             continue;
         }
-        // Due dates of before 2010 are typing slips: today stands for them.
-        const QDate due = row.vencimento < QDate(2010, 1, 1) ? today : row.vencimento;
-        const QString first = shortDate(due) + u"  "_s + value(row.valor);
-        if (sale.twoColumns) half = first;
+        const QString first = receiptDueDate(row.vencimento, today) + columns.dateGap + value(row.valor);
+        if (columns.twoColumns) half = first;
         else out << first;
     }
     if (!half.isEmpty()) out << half;
-    out << QString(dashes, u'-');
+    out << QString(columns.dashes, u'-');
 }
 
 bool listsInstalments(const OrderPrintData& sale, const QString& tela, QDate today) {

@@ -36,6 +36,20 @@ QStringList orderVoucherLines(const OrderPrintData& sale, int troca);
 // The on-account instalments between dash lines of `dashes` characters,
 // when the receipt lists them.
 void appendInstalmentLines(QStringList& out, const OrderPrintData& sale, const QString& tela, int dashes, QDate today);
+// How a list of on-account instalments is laid out.
+struct InstalmentColumns {
+    int dashes = 40;
+    bool twoColumns = true;  // two instalments a line, the second's date as stored
+    QString twoColumnHeading = QStringLiteral("Vencimento    Valor  Vencimento    Valor");
+    QString dateGap = QStringLiteral("  ");  // between a due date and its value
+    QString valueMask = QStringLiteral("#,##0.00");
+    int valueWidth = 7;
+    QString pairGap = QStringLiteral("  ");  // before the second instalment of a line
+};
+// The on-account instalments, headed before the first one, and a closing
+// dash line; `today` stands for due dates of before 2010 in the first column.
+void appendOnAccountInstalments(QStringList& out, const OrderPrintData& sale, const InstalmentColumns& columns,
+                                QDate today);
 
 // The voucher of "&Troca" for the company of `company`, counted from today.
 QStringList voucherLines(const OrderPrintData& company, int troca, QDate today);

@@ -12,6 +12,7 @@
 #include "sales/counter/tests/counterfixture.h"
 
 #include <QDateTime>
+#include <QThread>
 
 #include <thread>
 
@@ -220,6 +221,44 @@ TEST_F(PharmacyPayment, FinancedSalesOfOneDueDateShareTheCompanysReceivable) {
     EXPECT_LT(company.rows[0][4].toInt(), 99999999);
     EXPECT_EQ(company.rows[1][0].toDateTime().date(), nextInstalmentDate(saleDate.addDays(30), 30));
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20"_s), 0);
+}
+
+TEST_F(PharmacyPayment, TwoTerminalsClosingFinancedSalesAtOnceShareTheCompanysReceivable) {
+    // With the balances kept and without: the second terminal waits for the
+    // first one's closing and adds to the receivable it made.
+    Currency expected;
+    for (const QString& naoAtualizaSaldo : {u"N"_s, u"S"_s}) {
+        const int first = sale(4, 2, Currency(200)), second = sale(4, 1, Currency(80));
+        for (const int number : {first, second}) writeConditionPlan(*db, number, saleDate);
+        const auto receivables = [&](int number) {
+            return PharmacyReceivables{number, 20, 0, saleDate, QDate::currentDate(), 0, naoAtualizaSaldo};
+        };
+        std::unique_ptr<FirebirdConnection> terminals[] = {database.connect(), database.connect()};
+        auto closingFirst = std::make_unique<TransactionGuard>(*terminals[0]);
+        GravaReceber(*terminals[0], receivables(first));
+        QString failure;
+        std::thread closingSecond([&] {
+            try {
+                TransactionGuard transaction(*terminals[1]);
+                GravaReceber(*terminals[1], receivables(second));
+                transaction.commit();
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+        });
+        QThread::msleep(300);
+        closingFirst->commit();
+        closingSecond.join();
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        expected += Currency(140);
+        const ResultSet company =
+            db->query(u"select ctr_debito from receber where cli_codigo = 90 order by ctr_vencto"_s);
+        ASSERT_EQ(company.rows.size(), 2) << naoAtualizaSaldo.toStdString();
+        EXPECT_EQ(valueconversion::toCurrency(company.rows[0][0]), expected);
+        EXPECT_EQ(valueconversion::toCurrency(company.rows[1][0]), expected);
+    }
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 90"_s)),
+              Currency(140) * 2);
 }
 
 TEST_F(PharmacyPayment, ACardFormWritesItsFeePayableNumberedFromTheGenerator) {

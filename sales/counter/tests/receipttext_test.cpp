@@ -1,8 +1,8 @@
 #include "app/centraliza.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/receipttext.h"
+#include "sales/counter/tests/goldenreceipt.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -12,24 +12,6 @@ namespace {
 Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 const QDate today(2027, 3, 5);
-
-// Golden receipts in tests/receipts; UPDATE_GOLDEN=1 writes them anew from
-// what the code prints (then read them through).
-QString goldenMismatch(const QString& name, const QByteArray& actual) {
-    QFile file(QStringLiteral(RECEIPTS_DIR "/") + name);
-    if (qEnvironmentVariableIsSet("UPDATE_GOLDEN")) {
-        if (!file.open(QIODevice::WriteOnly)) return u"cannot write "_s + file.fileName();
-        file.write(actual);
-        return {};
-    }
-    if (!file.open(QIODevice::ReadOnly)) return u"missing "_s + file.fileName();
-    const QByteArray expected = file.readAll();
-    if (expected == actual) return {};
-    qsizetype at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
-    return u"%1 differs at byte %2: expected \"%3\", got \"%4\""_s.arg(name).arg(at).arg(
-        QString::fromLatin1(expected.mid(at, 40)), QString::fromLatin1(actual.mid(at, 40)));
-}
 
 OrderPrintData company() {
     OrderPrintData s;

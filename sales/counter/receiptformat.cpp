@@ -1,0 +1,57 @@
+#include "sales/counter/receiptformat.h"
+
+#include "platform/text/numberformat.h"
+#include "sales/counter/orderticket.h"
+
+using namespace Qt::StringLiterals;
+
+QString alignRight(int width, const QString& text) { return text.rightJustified(width, u' '); }
+
+QString alignLeft(int width, const QString& text) { return text.leftJustified(width, u' '); }
+
+QString zeroPadded(int count, int value) { return formatFloat(QString(count, u'0'), Currency(value)); }
+
+QString receiptAmount(Currency value) { return alignRight(12, formatFloat(u"##,##0.00", value)); }
+
+QString itemQuantity(Currency value) { return alignRight(7, formatFloat(u"###0.000", value)); }
+
+QString itemUnitPrice(Currency value) { return alignRight(7, formatFloat(u"###0.00", value)); }
+
+QString itemTotal(Currency value) { return alignRight(8, formatFloat(u"###0.00", value)); }
+
+QString receiptShortDate(QDate date) { return date.toString(u"dd/MM/yyyy"_s); }
+
+QString receiptDueDate(QDate due, QDate today) { return receiptShortDate(due < QDate(2010, 1, 1) ? today : due); }
+
+QString receiptDateText(const OrderPrintData& sale) {
+    return sale.data.toString(u"dd/MM/yy"_s) + u' ' + sale.hora.left(5);
+}
+
+QStringList memoLines(const QString& text) {
+    QStringList lines = QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
+    if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+Currency productsTotal(const OrderPrintData& sale) {
+    Currency total;
+    for (const OrderPrintData::Item& item : sale.items) total += item.total;
+    return total;
+}
+
+QString totalsLine(TotalsLabels labels, const QString& label, Currency value) {
+    return QString(labels.indent, u' ') + alignLeft(labels.labelWidth, label) + receiptAmount(value);
+}
+
+void appendTotals(QStringList& out, Currency products, Currency desconto, TotalsLabels labels, TotalsLabels surcharge) {
+    out << totalsLine(labels, u"Total dos Produtos"_s, products);
+    if (desconto.isZero()) return;
+    const TotalsLabels kind = desconto > Currency() ? labels : surcharge;
+    out << totalsLine(kind, desconto > Currency() ? u"Desconto"_s : u"Acrescimo"_s, desconto);
+    out << totalsLine(kind, u"Total a pagar"_s, products - desconto);
+}
+
+void appendReceiptTrailer(QStringList& out) {
+    for (int i = 0; i < 8; ++i) out << u" "_s;
+    out << u"."_s;
+}
