@@ -14,7 +14,7 @@ struct Step {
     int from;
     int to;
     std::vector<SchemaChange> changes;
-    QString status;  // splash text while the step runs
+    QString status{};  // splash text while the step runs
 };
 
 const std::vector<Step>& steps() {

@@ -45,8 +45,8 @@ private:
 struct RowColors {
     QColor background;
     QColor foreground;
-    QColor selectedBackground;
-    QColor selectedForeground;
+    QColor selectedBackground{};
+    QColor selectedForeground{};
 };
 using RowColoring = std::function<RowColors(const DatasetRow&)>;
 

@@ -35,7 +35,8 @@ struct OrderPrintData {
     struct Item {
         int codigo = 0;
         QString descricao;
-        Currency quantidade, unitario, total, desconto;
+        Currency quantidade, unitario, total;
+        Currency desconto{};
         QString local{};  // the product's shelf
     };
     std::vector<Item> items;
