@@ -52,10 +52,10 @@ QStringList engineLines(const ISC_STATUS* status) {
 
 // Garbage collection policy of the engine this process runs for a local file.
 // Cooperative: a reader that meets the old versions left by a committed
-// update purges them on the spot, on pages it holds already. Left to the
-// engine's collector thread (its default), the purges of a large update run
-// beside the next reader of the same rows and hold it up, each purged page
-// then being written out while the reader waits for it.
+// update purges them itself, on the pages it is reading. Left to the engine's
+// collector thread (its default), the purges of a large update run beside the
+// next reader of the same rows, which then waits on that thread and on the
+// purged pages it writes out.
 constexpr char EmbeddedEngineConfig[] = "GCPolicy = cooperative";
 
 QByteArray connectParameters(const QString& database, const QString& user, const QString& password,
