@@ -3,7 +3,8 @@
 // charges are written on the first opening, checked again on each one), and
 // the payments chooser over 100 000 clients: its first rows, and one search
 // step as the operator types. The counters give the median and the 99th
-// percentile in milliseconds.
+// percentile in milliseconds; the account also gives its first opening of the
+// day (first_ms) and the one after it (next_ms).
 
 #include "app/datamodule.h"
 #include "app/globals.h"
@@ -66,25 +67,26 @@ void start() {
     OrigemChamada = u"BC"_s;
 }
 
+// One opening of the account, in milliseconds.
+double openAccount() {
+    QElapsedTimer clock;
+    clock.start();
+    Tfrmpgcli account;
+    account.FormShow();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 void AccountOpening(benchmark::State& state) {
     start();
-    // The first opening of the day writes the charges; it is timed apart.
-    QElapsedTimer first;
-    first.start();
-    Tfrmpgcli(nullptr).FormShow();
-    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
-    std::vector<double> millis;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        Tfrmpgcli account;
-        account.FormShow();
-        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
-        if (dmvend->tblreceber->recordCount() < 2000) state.SkipWithError("the account is not complete");
-        state.SetIterationTime(elapsed / 1e3);
-        millis.push_back(elapsed);
-    }
-    reportPercentiles(state, millis);
+    // The first opening of the day writes the charges; the next one is the
+    // first to read the rows they rewrote. Both are timed apart from the
+    // openings that follow.
+    state.counters["first_ms"] = openAccount();
+    state.counters["next_ms"] = openAccount();
+    timeEachRun(state, "the account is not complete", [](int) {
+        openAccount();
+        return dmvend->tblreceber->recordCount() >= 2000;
+    });
 }
 
 void ChooserFirstRows(benchmark::State& state) {

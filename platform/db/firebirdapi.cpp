@@ -50,7 +50,16 @@ QStringList engineLines(const ISC_STATUS* status) {
     return lines;
 }
 
-QByteArray connectParameters(const QString& user, const QString& password, int connectTimeout) {
+// Garbage collection policy of the engine this process runs for a local file.
+// Cooperative: a reader that meets the old versions left by a committed
+// update purges them itself, on the pages it is reading. Left to the engine's
+// collector thread (its default), the purges of a large update run beside the
+// next reader of the same rows, which then waits on that thread and on the
+// purged pages it writes out.
+constexpr char EmbeddedEngineConfig[] = "GCPolicy = cooperative";
+
+QByteArray connectParameters(const QString& database, const QString& user, const QString& password,
+                             int connectTimeout) {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
     auto add = [&dpb](char item, const QByteArray& value) {
@@ -66,6 +75,7 @@ QByteArray connectParameters(const QString& user, const QString& password, int c
         for (int i = 0; i < 4; ++i) seconds[i] = char((connectTimeout >> (8 * i)) & 0xff);
         add(isc_dpb_connect_timeout, seconds);
     }
+    if (serverOf(database).isEmpty()) add(isc_dpb_config, EmbeddedEngineConfig);
     return dpb;
 }
 
@@ -98,7 +108,7 @@ QString placeOf(const QString& database) {
 isc_db_handle attachDatabase(const QString& database, const QString& user, const QString& password,
                              int connectTimeout) {
     const QByteArray path = database.toUtf8();
-    const QByteArray dpb = connectParameters(user, password, connectTimeout);
+    const QByteArray dpb = connectParameters(database, user, password, connectTimeout);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     if (!isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData())) return db;

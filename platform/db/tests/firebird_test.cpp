@@ -198,3 +198,18 @@ TEST_F(Firebird, DefinitionsChangeWhileStatementsAreCached) {
     db->execute("alter table pagar add obs varchar(10)");
     EXPECT_EQ(db->query("select * from pagar").columns.size(), 3);
 }
+
+TEST_F(Firebird, AReaderPurgesTheOldVersionsOfACommittedUpdateItself) {
+    db->executeDirect("create table conta (id integer not null primary key, saldo integer)");
+    db->executeDirect("execute block as declare i integer = 0; begin "
+                      "while (i < 500) do begin insert into conta values (:i, 0); i = i + 1; end end");
+    db->execute("update conta set saldo = saldo + 1");
+    // A new attachment reads every row, each with the old version the update
+    // left; left to the engine's collector thread, it would purge none.
+    auto reader = openAnother();
+    EXPECT_EQ(reader->value("select sum(saldo) from conta").toInt(), 500);
+    const QVariant purged = reader->value(
+        "select r.mon$record_purges from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id "
+        "where a.mon$attachment_id = current_connection");
+    EXPECT_EQ(purged.toInt(), 500);
+}
