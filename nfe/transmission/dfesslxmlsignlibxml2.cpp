@@ -7,6 +7,7 @@
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/soocaminho.h"
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include <libxml/c14n.h>
@@ -16,7 +17,6 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -77,39 +77,6 @@ struct LiberarDoc {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
 using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
-
-// While it lives, the tree holds only the element given, what is inside it
-// and its ancestors: every other node is taken off its parent's list and
-// put back, in place, at the end. The canonical form of a small element
-// (the SignedInfo) then walks that element instead of the whole note; it is
-// the same form, since the ancestors keep their namespaces and attributes.
-class SoOCaminho {
-public:
-    explicit SoOCaminho(xmlNodePtr no) {
-        for (; no && no->parent; no = no->parent) {
-            xmlNodePtr pai = no->parent;
-            listas_.push_back({pai, pai->children, pai->last, no, no->prev, no->next});
-            pai->children = pai->last = no;
-            no->prev = no->next = nullptr;
-        }
-    }
-    ~SoOCaminho() {
-        for (auto lista = listas_.rbegin(); lista != listas_.rend(); ++lista) {
-            lista->pai->children = lista->primeiro;
-            lista->pai->last = lista->ultimo;
-            lista->no->prev = lista->anterior;
-            lista->no->next = lista->seguinte;
-        }
-    }
-    SoOCaminho(const SoOCaminho&) = delete;
-    SoOCaminho& operator=(const SoOCaminho&) = delete;
-
-private:
-    struct Lista {
-        xmlNodePtr pai, primeiro, ultimo, no, anterior, seguinte;
-    };
-    std::vector<Lista> listas_;
-};
 
 }  // namespace
 

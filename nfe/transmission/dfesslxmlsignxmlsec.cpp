@@ -6,11 +6,13 @@
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslcryptclass.h"
+#include "nfe/transmission/soocaminho.h"
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include <QCryptographicHash>
 #include <libxml/parser.h>
 #include <memory>
+#include <optional>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/keys.h>
@@ -42,6 +44,23 @@ struct LiberarContextoComChaveEmprestada {
         xmlSecDSigCtxDestroy(contexto);
     }
 };
+
+// xmlsec canonicalises SignedInfo through the signature's own transform
+// chain, after it has digested the references. From then on nothing but the
+// Signature counts, so the tree is cut down to the SignedInfo and its
+// ancestors until the signing ends: that canonical pass walks a few nodes
+// instead of the whole note again.
+struct PodaParaOSignedInfo {
+    xmlSecTransformCtxPtr cadeiaDaAssinatura;
+    xmlNodePtr signedInfo;
+    std::optional<SoOCaminho> caminho;
+};
+
+int podarAntesDoSignedInfo(xmlSecTransformCtxPtr cadeia) {
+    auto* poda = static_cast<PodaParaOSignedInfo*>(cadeia->userData);
+    if (cadeia == poda->cadeiaDaAssinatura && poda->signedInfo && !poda->caminho) poda->caminho.emplace(poda->signedInfo);
+    return 0;
+}
 
 const xmlSecByte* bytesDe(const QByteArray& dados) { return reinterpret_cast<const xmlSecByte*>(dados.constData()); }
 
@@ -113,16 +132,21 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
     if (!documento) throw EZEDuDFeException(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
 
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
-    if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
-    contexto->signKey = ChaveDeAssinatura();
-    contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
-
     xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
     if (!assinatura)
         assinatura = InserirSignature(documento.get(), MontarSignatureElement(URI, true, IdSignature, FpDFeSSL.SSLDgst),
                                       docElement);
+
+    std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
+    if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
+    contexto->signKey = ChaveDeAssinatura();
+    contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
+    PodaParaOSignedInfo poda{&contexto->transformCtx,
+                             xmlSecFindChild(assinatura, xmlSecNodeSignedInfo, xmlSecDSigNs), std::nullopt};
+    contexto->transformCtx.userData = &poda;
+    contexto->transformCtx.preExecCallback = podarAntesDoSignedInfo;
     const int resultado = xmlSecDSigCtxSign(contexto.get(), assinatura);
+    poda.caminho.reset();
     if (resultado < 0)
         throw EZEDuDFeException(u"Erro %1: Falha ao assinar o Documento\r\n"_s.arg(resultado) +
                                 QString::fromUtf8(xmlSecErrorsGetMsg(2)));
