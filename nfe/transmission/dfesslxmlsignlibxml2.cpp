@@ -193,7 +193,7 @@ QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8
 xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& texto) {
     LeituraUtf8 leitura{texto};
     // No network and no external entities: the document may come from outside.
-    return xmlReadIO(lerUtf8, nullptr, &leitura, nullptr, nullptr, XML_PARSE_NONET);
+    return xmlReadIO(lerUtf8, nullptr, &leitura, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT);
 }
 
 QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,

@@ -10,6 +10,7 @@
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <libxml/parser.h>
 #include <memory>
 #include <optional>
@@ -167,15 +168,17 @@ xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveDeAssinatura() {
     const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
     if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
     const QByteArray senha = FpDFeSSL.Senha().toUtf8();
-    QCryptographicHash origem(QCryptographicHash::Sha256);
-    origem.addData(pfx);
-    origem.addData(QByteArrayView("\0", 1));
-    origem.addData(senha);
-    if (chave_ && origem.result() == origemDaChave_) return chave_.get();
+    if (salDaSenha_.isEmpty()) {
+        salDaSenha_.resize(16);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salDaSenha_.data()), 4);
+    }
+    const QByteArray resumoDaSenha = QCryptographicHash::hash(salDaSenha_ + senha, QCryptographicHash::Sha256);
+    if (chave_ && pfx == pfxDaChave_ && resumoDaSenha == senhaDaChave_) return chave_.get();
     chave_.reset(xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()),
                                               xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr));
     if (!chave_) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
-    origemDaChave_ = origem.result();
+    pfxDaChave_ = pfx;
+    senhaDaChave_ = resumoDaSenha;
     return chave_.get();
 }
 

@@ -41,5 +41,9 @@ private:
         void operator()(_xmlSecKey* chave) const;
     };
     std::unique_ptr<_xmlSecKey, LiberarChave> chave_;
-    QByteArray origemDaChave_;  // SHA-256 of the data and the password it was read from
+    // What the key was read from: the PKCS#12 data (shared with the facade)
+    // and the salted SHA-256 of the password, never the password itself.
+    QByteArray pfxDaChave_;
+    QByteArray senhaDaChave_;
+    QByteArray salDaSenha_;  // random, made on first use
 };
