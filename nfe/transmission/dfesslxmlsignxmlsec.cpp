@@ -138,20 +138,15 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
         assinatura = InserirSignature(documento.get(), MontarSignatureElement(URI, true, IdSignature, FpDFeSSL.SSLDgst),
                                       docElement);
 
-    std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
-    if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
-    contexto->signKey = ChaveDeAssinatura();
-    contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
-    PodaParaOSignedInfo poda{&contexto->transformCtx,
-                             xmlSecFindChild(assinatura, xmlSecNodeSignedInfo, xmlSecDSigNs), std::nullopt};
-    contexto->transformCtx.userData = &poda;
-    contexto->transformCtx.preExecCallback = podarAntesDoSignedInfo;
-    const int resultado = xmlSecDSigCtxSign(contexto.get(), assinatura);
-    poda.caminho.reset();
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+    xmlSecKeyPtr chave = ChaveGuardada(pfx);
+    if (!chave) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
+    const int resultado = AssinarComChaveGuardada(chave, assinatura, true);
+    if (resultado == SemContexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
     if (resultado < 0)
         throw EZEDuDFeException(u"Erro %1: Falha ao assinar o Documento\r\n"_s.arg(resultado) +
                                 QString::fromUtf8(xmlSecErrorsGetMsg(2)));
-    contexto.reset();
 
     QString assinado =
         AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
@@ -164,9 +159,8 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
 
 void TDFeSSLXmlSignXmlSec::LiberarChave::operator()(xmlSecKeyPtr chave) const { xmlSecKeyDestroy(chave); }
 
-xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveDeAssinatura() {
-    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
-    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveGuardada(const QByteArray& pfx) {
+    if (pfx.isEmpty()) return nullptr;
     const QByteArray senha = FpDFeSSL.Senha().toUtf8();
     if (salDaSenha_.isEmpty()) {
         salDaSenha_.resize(16);
@@ -174,12 +168,25 @@ xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveDeAssinatura() {
     }
     const QByteArray resumoDaSenha = QCryptographicHash::hash(salDaSenha_ + senha, QCryptographicHash::Sha256);
     if (chave_ && pfx == pfxDaChave_ && resumoDaSenha == senhaDaChave_) return chave_.get();
+    pfxDaChave_.clear();
     chave_.reset(xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()),
                                               xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr));
-    if (!chave_) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
+    if (!chave_) return nullptr;
     pfxDaChave_ = pfx;
     senhaDaChave_ = resumoDaSenha;
     return chave_.get();
+}
+
+int TDFeSSLXmlSignXmlSec::AssinarComChaveGuardada(xmlSecKeyPtr chave, xmlNodePtr assinatura, bool referenciaPorId) {
+    std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
+    if (!contexto) return SemContexto;
+    contexto->signKey = chave;
+    if (referenciaPorId) contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
+    PodaParaOSignedInfo poda{&contexto->transformCtx,
+                             xmlSecFindChild(assinatura, xmlSecNodeSignedInfo, xmlSecDSigNs), std::nullopt};
+    contexto->transformCtx.userData = &poda;
+    contexto->transformCtx.preExecCallback = podarAntesDoSignedInfo;
+    return xmlSecDSigCtxSign(contexto.get(), assinatura);
 }
 
 bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) {
