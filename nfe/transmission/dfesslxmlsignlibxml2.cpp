@@ -4,6 +4,7 @@
 #include "nfe/model/dfexception.h"
 #include "nfe/model/xmlentrada.h"
 #include "nfe/transmission/bibliotecasxml.h"
+#include "nfe/transmission/canonicosimples.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/dfessl.h"
@@ -123,6 +124,8 @@ xmlNodePtr TDFeSSLXmlSignLibXml2::EncontrarNoAssinatura(xmlDocPtr documento, con
 }
 
 QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDocPtr documento, xmlNodePtr elemento) {
+    if (elemento)
+        if (std::optional<QByteArray> simples = CanonicoSimples(elemento)) return *std::move(simples);
     xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
     QByteArray canonico;
     if (saida) {
