@@ -9,6 +9,7 @@
 #include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/soocaminho.h"
+#include "nfe/transmission/textosimples.h"
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include <libxml/c14n.h>
@@ -177,6 +178,7 @@ QString TDFeSSLXmlSignLibXml2::ComoUTF8(const QString& ConteudoXML, bool& eraUTF
 }
 
 QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8) {
+    if (std::optional<QByteArray> simples = TextoSimples(documento, eraUTF8)) return QString::fromUtf8(*simples);
     xmlBufferPtr buffer = xmlBufferCreate();
     // Empty elements keep a start and an end tag, as the authorities write them.
     xmlSaveCtxtPtr gravacao = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY | (eraUTF8 ? 0 : XML_SAVE_NO_DECL));
