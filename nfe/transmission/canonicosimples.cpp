@@ -1,5 +1,7 @@
 #include "nfe/transmission/canonicosimples.h"
 
+#include "nfe/transmission/escritaxml.h"
+
 #include <libxml/tree.h>
 #include <algorithm>
 #include <cstring>
@@ -8,6 +10,10 @@
 namespace {
 
 const char* texto(const xmlChar* valor) { return valor ? reinterpret_cast<const char*>(valor) : ""; }
+
+const TabelaDeEscape EscapeDeTexto = MontarTabelaDeEscape({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#xD;"}});
+const TabelaDeEscape EscapeDeAtributo = MontarTabelaDeEscape(
+    {{'&', "&amp;"}, {'<', "&lt;"}, {'"', "&quot;"}, {'\t', "&#x9;"}, {'\n', "&#xA;"}, {'\r', "&#xD;"}});
 
 // Prefixes in the canonical order: the default namespace first, then by
 // their bytes.
@@ -18,7 +24,7 @@ bool antesNaOrdem(xmlNsPtr a, xmlNsPtr b) {
 
 class Escritor {
 public:
-    QByteArray saida;
+    std::string saida;
 
     // False when the subtree has something this writer does not take.
     bool Elemento(xmlNodePtr elemento, const std::vector<xmlNsPtr>& declaracoes) {
@@ -32,19 +38,15 @@ public:
         });
 
         saida += '<';
-        Nome(elemento);
+        AcrescentarNome(saida, elemento->ns, elemento->name);
         for (xmlNsPtr ns : declaracoes) {
-            saida += ns->prefix ? " xmlns:" : " xmlns";
-            saida += texto(ns->prefix);
-            saida += "=\"";
-            saida += texto(ns->href);
-            saida += '"';
+            AcrescentarDeclaracao(saida, ns);
         }
         for (xmlAttrPtr atributo : atributos) {
             saida += ' ';
             saida += texto(atributo->name);
             saida += "=\"";
-            Escapar(atributo->children ? atributo->children->content : nullptr, true);
+            AcrescentarEscapado(saida, atributo->children ? atributo->children->content : nullptr, EscapeDeAtributo);
             saida += '"';
         }
         saida += '>';
@@ -55,7 +57,7 @@ public:
                 if (filho->nsDef || !Elemento(filho, {})) return false;
                 break;
             case XML_TEXT_NODE:
-                Escapar(filho->content, false);
+                AcrescentarEscapado(saida, filho->content, EscapeDeTexto);
                 break;
             case XML_COMMENT_NODE:
                 break;
@@ -64,7 +66,7 @@ public:
             }
         }
         saida += "</";
-        Nome(elemento);
+        AcrescentarNome(saida, elemento->ns, elemento->name);
         saida += '>';
         return true;
     }
@@ -73,50 +75,6 @@ private:
     static bool ValorSimples(xmlAttrPtr atributo) {
         xmlNodePtr valor = atributo->children;
         return !valor || (valor->type == XML_TEXT_NODE && !valor->next);
-    }
-
-    void Nome(xmlNodePtr elemento) {
-        if (elemento->ns && elemento->ns->prefix) {
-            saida += texto(elemento->ns->prefix);
-            saida += ':';
-        }
-        saida += texto(elemento->name);
-    }
-
-    void Escapar(const xmlChar* valor, bool atributo) {
-        const char* inicio = texto(valor);
-        const char* trecho = inicio;
-        for (const char* c = inicio; *c; ++c) {
-            const char* troca = nullptr;
-            switch (*c) {
-            case '&':
-                troca = "&amp;";
-                break;
-            case '<':
-                troca = "&lt;";
-                break;
-            case '>':
-                troca = atributo ? nullptr : "&gt;";
-                break;
-            case '"':
-                troca = atributo ? "&quot;" : nullptr;
-                break;
-            case '\t':
-                troca = atributo ? "&#x9;" : nullptr;
-                break;
-            case '\n':
-                troca = atributo ? "&#xA;" : nullptr;
-                break;
-            case '\r':
-                troca = "&#xD;";
-                break;
-            }
-            if (!troca) continue;
-            saida.append(trecho, c - trecho);
-            saida += troca;
-            trecho = c + 1;
-        }
-        saida.append(trecho);
     }
 };
 
@@ -143,5 +101,5 @@ std::optional<QByteArray> CanonicoSimples(xmlNodePtr elemento) {
 
     Escritor escritor;
     if (!escritor.Elemento(elemento, declaracoes)) return std::nullopt;
-    return escritor.saida;
+    return QByteArray(escritor.saida.data(), qsizetype(escritor.saida.size()));
 }

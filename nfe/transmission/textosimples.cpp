@@ -1,5 +1,7 @@
 #include "nfe/transmission/textosimples.h"
 
+#include "nfe/transmission/escritaxml.h"
+
 #include <libxml/tree.h>
 #include <cstring>
 
@@ -7,29 +9,37 @@ namespace {
 
 const char* texto(const xmlChar* valor) { return valor ? reinterpret_cast<const char*>(valor) : ""; }
 
+// libxml2's escapes; a line feed of the text is left out, as the signers
+// take every line break off the text they hand back.
+const TabelaDeEscape EscapeDeTexto =
+    MontarTabelaDeEscape({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"}, {'\n', ""}});
+const TabelaDeEscape EscapeDeAtributo = MontarTabelaDeEscape({{'&', "&amp;"},
+                                                              {'<', "&lt;"},
+                                                              {'>', "&gt;"},
+                                                              {'"', "&quot;"},
+                                                              {'\t', "&#9;"},
+                                                              {'\n', "&#10;"},
+                                                              {'\r', "&#13;"}});
+
 class Escritor {
 public:
-    QByteArray saida;
+    std::string saida;
 
     // False when the subtree has something this writer does not take.
     bool Elemento(xmlNodePtr elemento) {
         saida += '<';
-        Nome(elemento->ns, elemento->name);
+        AcrescentarNome(saida, elemento->ns, elemento->name);
         for (xmlNsPtr ns = elemento->nsDef; ns; ns = ns->next) {
             if (std::strchr(texto(ns->href), '"')) return false;
-            saida += ns->prefix ? " xmlns:" : " xmlns";
-            saida += texto(ns->prefix);
-            saida += "=\"";
-            saida += texto(ns->href);
-            saida += '"';
+            AcrescentarDeclaracao(saida, ns);
         }
         for (xmlAttrPtr atributo = elemento->properties; atributo; atributo = atributo->next) {
             xmlNodePtr valor = atributo->children;
             if (valor && (valor->type != XML_TEXT_NODE || valor->next)) return false;
             saida += ' ';
-            Nome(atributo->ns, atributo->name);
+            AcrescentarNome(saida, atributo->ns, atributo->name);
             saida += "=\"";
-            Escapar(valor ? valor->content : nullptr, true);
+            AcrescentarEscapado(saida, valor ? valor->content : nullptr, EscapeDeAtributo);
             saida += '"';
         }
         saida += '>';
@@ -38,62 +48,15 @@ public:
                 if (!Elemento(filho)) return false;
             } else if (filho->type == XML_TEXT_NODE &&
                        !xmlStrEqual(filho->name, reinterpret_cast<const xmlChar*>("textnoenc"))) {
-                Escapar(filho->content, false);
+                AcrescentarEscapado(saida, filho->content, EscapeDeTexto);
             } else {
                 return false;
             }
         }
         saida += "</";
-        Nome(elemento->ns, elemento->name);
+        AcrescentarNome(saida, elemento->ns, elemento->name);
         saida += '>';
         return true;
-    }
-
-private:
-    void Nome(xmlNsPtr ns, const xmlChar* nome) {
-        if (ns && ns->prefix) {
-            saida += texto(ns->prefix);
-            saida += ':';
-        }
-        saida += texto(nome);
-    }
-
-    // libxml2's escapes; a line feed of the text is left out, as the
-    // signers take every line break off the text they hand back.
-    void Escapar(const xmlChar* valor, bool atributo) {
-        const char* inicio = texto(valor);
-        const char* trecho = inicio;
-        for (const char* c = inicio; *c; ++c) {
-            const char* troca = nullptr;
-            switch (*c) {
-            case '&':
-                troca = "&amp;";
-                break;
-            case '<':
-                troca = "&lt;";
-                break;
-            case '>':
-                troca = "&gt;";
-                break;
-            case '"':
-                troca = atributo ? "&quot;" : nullptr;
-                break;
-            case '\t':
-                troca = atributo ? "&#9;" : nullptr;
-                break;
-            case '\n':
-                troca = atributo ? "&#10;" : "";
-                break;
-            case '\r':
-                troca = "&#13;";
-                break;
-            }
-            if (!troca) continue;
-            saida.append(trecho, c - trecho);
-            saida += troca;
-            trecho = c + 1;
-        }
-        saida.append(trecho);
     }
 };
 
@@ -109,5 +72,5 @@ std::optional<QByteArray> TextoSimples(xmlDocPtr documento, bool comDeclaracao) 
     Escritor escritor;
     if (comDeclaracao) escritor.saida += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     if (!escritor.Elemento(raiz)) return std::nullopt;
-    return escritor.saida;
+    return QByteArray(escritor.saida.data(), qsizetype(escritor.saida.size()));
 }
