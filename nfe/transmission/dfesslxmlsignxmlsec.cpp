@@ -148,13 +148,13 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
         throw EZEDuDFeException(u"Erro %1: Falha ao assinar o Documento\r\n"_s.arg(resultado) +
                                 QString::fromUtf8(xmlSecErrorsGetMsg(2)));
 
-    QString assinado =
-        AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
-    if (!declaracaoId.isEmpty()) {
-        const qsizetype posicao = assinado.indexOf(declaracaoId);
-        if (posicao >= 0) assinado.remove(posicao, declaracaoId.size());
-    }
-    return assinado;
+    // The document type only served xmlsec: it leaves before the text is written.
+    if (!declaracaoId.isEmpty())
+        if (xmlDtdPtr tipo = documento->intSubset) {
+            xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(tipo));
+            xmlFreeDtd(tipo);
+        }
+    return AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
 }
 
 void TDFeSSLXmlSignXmlSec::LiberarChave::operator()(xmlSecKeyPtr chave) const { xmlSecKeyDestroy(chave); }
