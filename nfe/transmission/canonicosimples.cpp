@@ -11,7 +11,8 @@ namespace {
 
 const char* texto(const xmlChar* valor) { return valor ? reinterpret_cast<const char*>(valor) : ""; }
 
-const TabelaDeEscape EscapeDeTexto = MontarTabelaDeEscape({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#xD;"}});
+const TabelaDeEscape EscapeDeTexto =
+    MontarTabelaDeEscape({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#xD;"}});
 const TabelaDeEscape EscapeDeAtributo = MontarTabelaDeEscape(
     {{'&', "&amp;"}, {'<', "&lt;"}, {'"', "&quot;"}, {'\t', "&#x9;"}, {'\n', "&#xA;"}, {'\r', "&#xD;"}});
 
@@ -33,15 +34,12 @@ public:
             if (atributo->ns || !ValorSimples(atributo)) return false;
             atributos.push_back(atributo);
         }
-        std::sort(atributos.begin(), atributos.end(), [](xmlAttrPtr a, xmlAttrPtr b) {
-            return std::strcmp(texto(a->name), texto(b->name)) < 0;
-        });
+        std::sort(atributos.begin(), atributos.end(),
+                  [](xmlAttrPtr a, xmlAttrPtr b) { return std::strcmp(texto(a->name), texto(b->name)) < 0; });
 
         saida += '<';
         AcrescentarNome(saida, elemento->ns, elemento->name);
-        for (xmlNsPtr ns : declaracoes) {
-            AcrescentarDeclaracao(saida, ns);
-        }
+        for (xmlNsPtr ns : declaracoes) AcrescentarDeclaracao(saida, ns);
         for (xmlAttrPtr atributo : atributos) {
             saida += ' ';
             saida += texto(atributo->name);

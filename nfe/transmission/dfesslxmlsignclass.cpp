@@ -12,7 +12,8 @@ namespace {
 // Where the first "<?" of the text starts (-1: nowhere), found a "<" at a
 // time: a search for the pair walks a whole note far more slowly.
 qsizetype PrimeiraInstrucao(QStringView xml) {
-    for (qsizetype menor = xml.indexOf(u'<'); menor >= 0 && menor + 1 < xml.size(); menor = xml.indexOf(u'<', menor + 1))
+    for (qsizetype menor = xml.indexOf(u'<'); menor >= 0 && menor + 1 < xml.size();
+         menor = xml.indexOf(u'<', menor + 1))
         if (xml[menor + 1] == u'?') return menor;
     return -1;
 }

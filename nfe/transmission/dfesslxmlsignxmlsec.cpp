@@ -59,7 +59,8 @@ struct PodaParaOSignedInfo {
 
 int podarAntesDoSignedInfo(xmlSecTransformCtxPtr cadeia) {
     auto* poda = static_cast<PodaParaOSignedInfo*>(cadeia->userData);
-    if (cadeia == poda->cadeiaDaAssinatura && poda->signedInfo && !poda->caminho) poda->caminho.emplace(poda->signedInfo);
+    if (cadeia == poda->cadeiaDaAssinatura && poda->signedInfo && !poda->caminho)
+        poda->caminho.emplace(poda->signedInfo);
     return 0;
 }
 
@@ -182,8 +183,8 @@ int TDFeSSLXmlSignXmlSec::AssinarComChaveGuardada(xmlSecKeyPtr chave, xmlNodePtr
     if (!contexto) return SemContexto;
     contexto->signKey = chave;
     if (referenciaPorId) contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
-    PodaParaOSignedInfo poda{&contexto->transformCtx,
-                             xmlSecFindChild(assinatura, xmlSecNodeSignedInfo, xmlSecDSigNs), std::nullopt};
+    PodaParaOSignedInfo poda{&contexto->transformCtx, xmlSecFindChild(assinatura, xmlSecNodeSignedInfo, xmlSecDSigNs),
+                             std::nullopt};
     contexto->transformCtx.userData = &poda;
     contexto->transformCtx.preExecCallback = podarAntesDoSignedInfo;
     return xmlSecDSigCtxSign(contexto.get(), assinatura);

@@ -43,7 +43,6 @@ protected:
     static constexpr int SemContexto = -1000;
 
 private:
-
     struct LiberarChave {
         void operator()(_xmlSecKey* chave) const;
     };

@@ -13,13 +13,8 @@ const char* texto(const xmlChar* valor) { return valor ? reinterpret_cast<const 
 // take every line break off the text they hand back.
 const TabelaDeEscape EscapeDeTexto =
     MontarTabelaDeEscape({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"}, {'\n', ""}});
-const TabelaDeEscape EscapeDeAtributo = MontarTabelaDeEscape({{'&', "&amp;"},
-                                                              {'<', "&lt;"},
-                                                              {'>', "&gt;"},
-                                                              {'"', "&quot;"},
-                                                              {'\t', "&#9;"},
-                                                              {'\n', "&#10;"},
-                                                              {'\r', "&#13;"}});
+const TabelaDeEscape EscapeDeAtributo = MontarTabelaDeEscape(
+    {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}});
 
 class Escritor {
 public:
@@ -66,8 +61,8 @@ std::optional<QByteArray> TextoSimples(xmlDocPtr documento, bool comDeclaracao) 
     xmlNodePtr raiz = documento ? documento->children : nullptr;
     if (!raiz || raiz->type != XML_ELEMENT_NODE || raiz->next || documento->intSubset || documento->extSubset)
         return std::nullopt;
-    if (comDeclaracao && (!xmlStrEqual(documento->version, reinterpret_cast<const xmlChar*>("1.0")) ||
-                          documento->standalone >= 0))
+    if (comDeclaracao &&
+        (!xmlStrEqual(documento->version, reinterpret_cast<const xmlChar*>("1.0")) || documento->standalone >= 0))
         return std::nullopt;
     Escritor escritor;
     if (comDeclaracao) escritor.saida += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";

@@ -43,9 +43,10 @@ TEST(TextoSimples, SameBytesAsLibXml2OrNone) {
     } casos[] = {
         {declaracao + nota, true, true},
         {nota, true, true},
-        {declaracao + "<r xmlns=\"urn:a\" xmlns:p=\"urn:p\"><p:e b=\"2\" a=\"&#9;&#10;&#13;&quot;&amp;&lt;&gt;'\xc3\xa7\" "
-                      "p:c=\"x\" z=\"\">t &amp; &lt; &gt; \"q\" 'a' &#13; linha\nnova \xc3\xa7\xc3\xa3&#x1F600;<f/>"
-                      "<g>\r\n</g></p:e></r>",
+        {declaracao +
+             "<r xmlns=\"urn:a\" xmlns:p=\"urn:p\"><p:e b=\"2\" a=\"&#9;&#10;&#13;&quot;&amp;&lt;&gt;'\xc3\xa7\" "
+             "p:c=\"x\" z=\"\">t &amp; &lt; &gt; \"q\" 'a' &#13; linha\nnova \xc3\xa7\xc3\xa3&#x1F600;<f/>"
+             "<g>\r\n</g></p:e></r>",
          true, true},
         // Shapes left to libxml2.
         {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r/>", false, true},
