@@ -7,6 +7,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Where the first "<?" of the text starts (-1: nowhere), found a "<" at a
+// time: a search for the pair walks a whole note far more slowly.
+qsizetype PrimeiraInstrucao(QStringView xml) {
+    for (qsizetype menor = xml.indexOf(u'<'); menor >= 0 && menor + 1 < xml.size();
+         menor = xml.indexOf(u'<', menor + 1))
+        if (xml[menor + 1] == u'?') return menor;
+    return -1;
+}
+
+}  // namespace
+
 TDFeSSLXmlSignClass::TDFeSSLXmlSignClass(TDFeSSL& dfeSSL) : FpDFeSSL(dfeSSL) {}
 
 TDFeSSLXmlSignClass::~TDFeSSLXmlSignClass() = default;
@@ -40,7 +53,7 @@ QString TDFeSSLXmlSignClass::AdicionarSignatureElement(const QString& ConteudoXM
 
 QString TDFeSSLXmlSignClass::AjustarXMLAssinado(const QString& ConteudoXML, const QString& X509DER) {
     QString xml = ConteudoXML;
-    const qsizetype inicioDeclaracao = xml.indexOf(u"<?"_s);
+    const qsizetype inicioDeclaracao = PrimeiraInstrucao(xml);
     if (inicioDeclaracao >= 0 && DeclaracaoUTF8(xml).isEmpty()) {
         const qsizetype fimDeclaracao = xml.indexOf(u"?>"_s, inicioDeclaracao);
         if (fimDeclaracao >= 0) xml.remove(inicioDeclaracao, fimDeclaracao + 2 - inicioDeclaracao);

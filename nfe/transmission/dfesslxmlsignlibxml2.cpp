@@ -4,9 +4,12 @@
 #include "nfe/model/dfexception.h"
 #include "nfe/model/xmlentrada.h"
 #include "nfe/transmission/bibliotecasxml.h"
+#include "nfe/transmission/canonicosimples.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/soocaminho.h"
+#include "nfe/transmission/textosimples.h"
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include <libxml/c14n.h>
@@ -16,7 +19,6 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -78,39 +80,6 @@ struct LiberarDoc {
 };
 using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
 
-// While it lives, the tree holds only the element given, what is inside it
-// and its ancestors: every other node is taken off its parent's list and
-// put back, in place, at the end. The canonical form of a small element
-// (the SignedInfo) then walks that element instead of the whole note; it is
-// the same form, since the ancestors keep their namespaces and attributes.
-class SoOCaminho {
-public:
-    explicit SoOCaminho(xmlNodePtr no) {
-        for (; no && no->parent; no = no->parent) {
-            xmlNodePtr pai = no->parent;
-            listas_.push_back({pai, pai->children, pai->last, no, no->prev, no->next});
-            pai->children = pai->last = no;
-            no->prev = no->next = nullptr;
-        }
-    }
-    ~SoOCaminho() {
-        for (auto lista = listas_.rbegin(); lista != listas_.rend(); ++lista) {
-            lista->pai->children = lista->primeiro;
-            lista->pai->last = lista->ultimo;
-            lista->no->prev = lista->anterior;
-            lista->no->next = lista->seguinte;
-        }
-    }
-    SoOCaminho(const SoOCaminho&) = delete;
-    SoOCaminho& operator=(const SoOCaminho&) = delete;
-
-private:
-    struct Lista {
-        xmlNodePtr pai, primeiro, ultimo, no, anterior, seguinte;
-    };
-    std::vector<Lista> listas_;
-};
-
 }  // namespace
 
 void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString& nome, QString& espacoNomes) const {
@@ -156,6 +125,8 @@ xmlNodePtr TDFeSSLXmlSignLibXml2::EncontrarNoAssinatura(xmlDocPtr documento, con
 }
 
 QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDocPtr documento, xmlNodePtr elemento) {
+    if (elemento)
+        if (std::optional<QByteArray> simples = CanonicoSimples(elemento)) return *std::move(simples);
     xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
     QByteArray canonico;
     if (saida) {
@@ -207,6 +178,7 @@ QString TDFeSSLXmlSignLibXml2::ComoUTF8(const QString& ConteudoXML, bool& eraUTF
 }
 
 QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8) {
+    if (std::optional<QByteArray> simples = TextoSimples(documento, eraUTF8)) return QString::fromUtf8(*simples);
     xmlBufferPtr buffer = xmlBufferCreate();
     // Empty elements keep a start and an end tag, as the authorities write them.
     xmlSaveCtxtPtr gravacao = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY | (eraUTF8 ? 0 : XML_SAVE_NO_DECL));
@@ -226,7 +198,7 @@ QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8
 xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& texto) {
     LeituraUtf8 leitura{texto};
     // No network and no external entities: the document may come from outside.
-    return xmlReadIO(lerUtf8, nullptr, &leitura, nullptr, nullptr, XML_PARSE_NONET);
+    return xmlReadIO(lerUtf8, nullptr, &leitura, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT);
 }
 
 QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,

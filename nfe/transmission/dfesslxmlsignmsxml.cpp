@@ -14,8 +14,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <memory>
-#include <xmlsec/crypto.h>
-#include <xmlsec/xmldsig.h>
+#include <xmlsec/keys.h>
 #include <xmlsec/xmltree.h>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +28,6 @@ struct Liberar {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
     void operator()(xmlXPathContextPtr contexto) const { xmlXPathFreeContext(contexto); }
     void operator()(xmlXPathObjectPtr objeto) const { xmlXPathFreeObject(objeto); }
-    void operator()(xmlSecDSigCtxPtr contexto) const { xmlSecDSigCtxDestroy(contexto); }
 };
 template <typename T>
 using Dono = std::unique_ptr<T, Liberar>;
@@ -90,17 +88,11 @@ QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& 
     xmlNodePtr assinatura = selecionar(documento.get(), caminho, declaracoes);
     if (!assinatura) throw EZEDuDFeException(u"Erro ao encontrar nó para Assinatura"_s);
 
-    Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(nullptr));
-    if (!contexto) throw EZEDuDFeException(u"Erro ao criar Elemento para Assinatura"_s);
-    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
-    const QByteArray senha = FpDFeSSL.Senha().toUtf8();
-    if (!pfx.isEmpty())
-        contexto->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pfx.constData()),
-                                                         static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
-                                                         senha.constData(), nullptr, nullptr);
-    if (!contexto->signKey)
-        throw EZEDuDFeException(u"Falha ao obter a Chave Privada do Certificado para Assinatura."_s);
-    if (xmlSecDSigCtxSign(contexto.get(), assinatura) < 0) throw EZEDuDFeException(u"Assinatura Falhou."_s);
+    xmlSecKeyPtr chave = ChaveGuardada(FpDFeSSL.SSLCryptClass().ObterDadosPFX());
+    if (!chave) throw EZEDuDFeException(u"Falha ao obter a Chave Privada do Certificado para Assinatura."_s);
+    const int resultado = AssinarComChaveGuardada(chave, assinatura, false);
+    if (resultado == SemContexto) throw EZEDuDFeException(u"Erro ao criar Elemento para Assinatura"_s);
+    if (resultado < 0) throw EZEDuDFeException(u"Assinatura Falhou."_s);
     return AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
 }
 

@@ -6,11 +6,14 @@
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslcryptclass.h"
+#include "nfe/transmission/soocaminho.h"
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <libxml/parser.h>
 #include <memory>
+#include <optional>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/keys.h>
@@ -42,6 +45,24 @@ struct LiberarContextoComChaveEmprestada {
         xmlSecDSigCtxDestroy(contexto);
     }
 };
+
+// xmlsec canonicalises SignedInfo through the signature's own transform
+// chain, after it has digested the references. From then on nothing but the
+// Signature counts, so the tree is cut down to the SignedInfo and its
+// ancestors until the signing ends: that canonical pass walks a few nodes
+// instead of the whole note again.
+struct PodaParaOSignedInfo {
+    xmlSecTransformCtxPtr cadeiaDaAssinatura;
+    xmlNodePtr signedInfo;
+    std::optional<SoOCaminho> caminho;
+};
+
+int podarAntesDoSignedInfo(xmlSecTransformCtxPtr cadeia) {
+    auto* poda = static_cast<PodaParaOSignedInfo*>(cadeia->userData);
+    if (cadeia == poda->cadeiaDaAssinatura && poda->signedInfo && !poda->caminho)
+        poda->caminho.emplace(poda->signedInfo);
+    return 0;
+}
 
 const xmlSecByte* bytesDe(const QByteArray& dados) { return reinterpret_cast<const xmlSecByte*>(dados.constData()); }
 
@@ -113,46 +134,60 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
     if (!documento) throw EZEDuDFeException(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
 
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
-    if (!contexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
-    contexto->signKey = ChaveDeAssinatura();
-    contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
-
     xmlNodePtr assinatura = EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces);
     if (!assinatura)
         assinatura = InserirSignature(documento.get(), MontarSignatureElement(URI, true, IdSignature, FpDFeSSL.SSLDgst),
                                       docElement);
-    const int resultado = xmlSecDSigCtxSign(contexto.get(), assinatura);
+
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+    xmlSecKeyPtr chave = ChaveGuardada(pfx);
+    if (!chave) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
+    const int resultado = AssinarComChaveGuardada(chave, assinatura, true);
+    if (resultado == SemContexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
     if (resultado < 0)
         throw EZEDuDFeException(u"Erro %1: Falha ao assinar o Documento\r\n"_s.arg(resultado) +
                                 QString::fromUtf8(xmlSecErrorsGetMsg(2)));
-    contexto.reset();
 
-    QString assinado =
-        AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
-    if (!declaracaoId.isEmpty()) {
-        const qsizetype posicao = assinado.indexOf(declaracaoId);
-        if (posicao >= 0) assinado.remove(posicao, declaracaoId.size());
-    }
-    return assinado;
+    // The document type only served xmlsec: it leaves before the text is written.
+    if (!declaracaoId.isEmpty())
+        if (xmlDtdPtr tipo = documento->intSubset) {
+            xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(tipo));
+            xmlFreeDtd(tipo);
+        }
+    return AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
 }
 
 void TDFeSSLXmlSignXmlSec::LiberarChave::operator()(xmlSecKeyPtr chave) const { xmlSecKeyDestroy(chave); }
 
-xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveDeAssinatura() {
-    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
-    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveGuardada(const QByteArray& pfx) {
+    if (pfx.isEmpty()) return nullptr;
     const QByteArray senha = FpDFeSSL.Senha().toUtf8();
-    QCryptographicHash origem(QCryptographicHash::Sha256);
-    origem.addData(pfx);
-    origem.addData(QByteArrayView("\0", 1));
-    origem.addData(senha);
-    if (chave_ && origem.result() == origemDaChave_) return chave_.get();
+    if (salDaSenha_.isEmpty()) {
+        salDaSenha_.resize(16);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salDaSenha_.data()), 4);
+    }
+    const QByteArray resumoDaSenha = QCryptographicHash::hash(salDaSenha_ + senha, QCryptographicHash::Sha256);
+    if (chave_ && pfx == pfxDaChave_ && resumoDaSenha == senhaDaChave_) return chave_.get();
+    pfxDaChave_.clear();
     chave_.reset(xmlSecCryptoAppKeyLoadMemory(bytesDe(pfx), static_cast<xmlSecSize>(pfx.size()),
                                               xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr));
-    if (!chave_) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
-    origemDaChave_ = origem.result();
+    if (!chave_) return nullptr;
+    pfxDaChave_ = pfx;
+    senhaDaChave_ = resumoDaSenha;
     return chave_.get();
+}
+
+int TDFeSSLXmlSignXmlSec::AssinarComChaveGuardada(xmlSecKeyPtr chave, xmlNodePtr assinatura, bool referenciaPorId) {
+    std::unique_ptr<xmlSecDSigCtx, LiberarContextoComChaveEmprestada> contexto(xmlSecDSigCtxCreate(nullptr));
+    if (!contexto) return SemContexto;
+    contexto->signKey = chave;
+    if (referenciaPorId) contexto->flags |= XMLSEC_DSIG_FLAGS_USE_VISA3D_HACK;
+    PodaParaOSignedInfo poda{&contexto->transformCtx, xmlSecFindChild(assinatura, xmlSecNodeSignedInfo, xmlSecDSigNs),
+                             std::nullopt};
+    contexto->transformCtx.userData = &poda;
+    contexto->transformCtx.preExecCallback = podarAntesDoSignedInfo;
+    return xmlSecDSigCtxSign(contexto.get(), assinatura);
 }
 
 bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) {

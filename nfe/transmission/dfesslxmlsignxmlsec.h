@@ -8,6 +8,7 @@
 #include <memory>
 
 struct _xmlSecKey;
+struct _xmlNode;
 
 class TDFeSSLXmlSignXmlSec : public TDFeSSLXmlSignLibXml2 {
 public:
@@ -31,15 +32,24 @@ protected:
     static QString DeclaracaoId(const QString& infElement, const QString& atributoId);
     static QString ComDeclaracaoId(const QString& xml, const QString& declaracaoId);
 
-private:
-    // The signing key of the current PKCS#12 data and password, owned by
-    // the signer: reading it is most of the cost of a signature, so the key
-    // read last is kept while they stay the same.
-    _xmlSecKey* ChaveDeAssinatura();
+    // The signing key of the PKCS#12 data and the current password, owned by
+    // the signer: reading it costs several RSA signatures, so the key read
+    // last is kept while they stay the same. Null when it cannot be read.
+    _xmlSecKey* ChaveGuardada(const QByteArray& pfx);
+    // xmlsec's signature of the Signature element with that kept key (the
+    // context only borrows it); xmlsec's result code.
+    static int AssinarComChaveGuardada(_xmlSecKey* chave, _xmlNode* assinatura, bool referenciaPorId);
+    // What AssinarComChaveGuardada gives when xmlsec could not make a context.
+    static constexpr int SemContexto = -1000;
 
+private:
     struct LiberarChave {
         void operator()(_xmlSecKey* chave) const;
     };
     std::unique_ptr<_xmlSecKey, LiberarChave> chave_;
-    QByteArray origemDaChave_;  // SHA-256 of the data and the password it was read from
+    // What the key was read from: the PKCS#12 data (shared with the facade)
+    // and the salted SHA-256 of the password, never the password itself.
+    QByteArray pfxDaChave_;
+    QByteArray senhaDaChave_;
+    QByteArray salDaSenha_;  // random, made on first use
 };

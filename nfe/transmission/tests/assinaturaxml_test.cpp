@@ -163,6 +163,44 @@ INSTANTIATE_TEST_SUITE_P(
                     Signatario{TSSLXmlSignLib::xsMsXmlCapicom, TSSLCryptLib::cryCapicom, "MsXmlCapicom"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// RSA signatures of PKCS#1 v1.5 are deterministic: the signers that work on
+// different code (the libxml2 canonical form, xmlsec's own passes) must give
+// the same bytes for the same document and key, signed once or twice.
+TEST(AssinaturaXmlIguais, EverySignerGivesTheSameBytes) {
+    CertificadosTeste certificados;
+    const QString nota = NotaDoEscritor(3);
+    const QString evento =
+        u"<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1101113512\">"_s
+        u"<xCorrecao>Corre\u00e7\u00e3o &amp; &lt;nota&gt;</xCorrecao></infEvento></evento>"_s;
+    struct Caso {
+        const char* nome;
+        QString xml, docElement, infElement;
+        TSSLDgst digest;
+    } casos[] = {
+        {"nota", nota, u"NFe"_s, u"infNFe"_s, TSSLDgst::dgstSHA1},
+        {"nota UTF-8 SHA-256", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + nota, u"NFe"_s, u"infNFe"_s,
+         TSSLDgst::dgstSHA256},
+        {"lote", u"<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1</idLote>"_s + nota + u"</enviNFe>"_s,
+         u"NFe"_s, u"infNFe"_s, TSSLDgst::dgstSHA1},
+        {"evento", evento, u"evento"_s, u"infEvento"_s, TSSLDgst::dgstSHA1},
+    };
+    auto assinar = [&](TSSLXmlSignLib biblioteca, const Caso& caso, const QString& xml) {
+        TDFeSSL ssl;
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetDadosPFX(certificados.pfxEmpresa);
+        ssl.SetSenha(certificados.senha);
+        ssl.SetSSLXmlSignLib(biblioteca);
+        ssl.SSLDgst = caso.digest;
+        return ssl.Assinar(xml, caso.docElement, caso.infElement);
+    };
+    for (const Caso& caso : casos) {
+        const QString libxml2 = assinar(TSSLXmlSignLib::xsLibXml2, caso, caso.xml);
+        EXPECT_EQ(assinar(TSSLXmlSignLib::xsXmlSec, caso, caso.xml), libxml2) << caso.nome;
+        EXPECT_EQ(assinar(TSSLXmlSignLib::xsXmlSec, caso, libxml2), libxml2) << caso.nome;
+        EXPECT_EQ(assinar(TSSLXmlSignLib::xsLibXml2, caso, libxml2), libxml2) << caso.nome;
+    }
+}
+
 TEST(AssinaturaXmlMensagens, ValidationFailuresOfEachSigner) {
     CertificadosTeste certificados;
     TDFeSSL ssl;
