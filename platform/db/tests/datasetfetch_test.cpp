@@ -100,15 +100,16 @@ TEST_F(Fetching, PostsAndRefreshMidFetchKeepTheRowsRight) {
 }
 
 TEST_F(Fetching, ClosingMidFetchReleasesTheCursor) {
-    // Another terminal sees this one's statements on the table in the
-    // database's monitoring tables (a fresh look in each transaction).
+    // Another terminal sees this one's open cursors on the table in the
+    // database's monitoring tables (a fresh look in each transaction); a
+    // statement kept prepared for the next open is idle (state 0).
     auto other = openAnother();
     auto statementsOnTheTable = [&] {
         TransactionGuard look(*other);
         return other
             ->value(
                 "select count(*) from mon$statements where mon$attachment_id <> current_connection "
-                "and mon$sql_text containing 'from produto'")
+                "and mon$sql_text containing 'from produto' and mon$state <> 0")
             .toInt();
     };
     products.setConnection(db.get());
