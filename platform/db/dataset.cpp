@@ -189,14 +189,19 @@ void Dataset::refresh() {
 }
 
 void Dataset::bindFields() {
-    for (auto& field : fields_) field->index_ = -1;
+    // A column takes the last field made under its name that no column took yet.
+    QHash<QString, std::vector<Field*>> unbound;
+    for (auto& field : fields_) {
+        field->index_ = -1;
+        if (!field->calculated_) unbound[field->name().toUpper()].push_back(field.get());
+    }
     active_.clear();
     for (int i = 0; i < columns_.size(); ++i) {
         Field* field = nullptr;
-        for (auto& existing : fields_)
-            if (existing->index_ < 0 && !existing->calculated_ &&
-                existing->name().compare(columns_[i].name, Qt::CaseInsensitive) == 0)
-                field = existing.get();
+        if (auto named = unbound.find(columns_[i].name.toUpper()); named != unbound.end() && !named->empty()) {
+            field = named->back();
+            named->pop_back();
+        }
         if (!field) {
             fields_.push_back(std::unique_ptr<Field>(new Field(this, i, columns_[i])));
             field = fields_.back().get();
@@ -209,15 +214,14 @@ void Dataset::bindFields() {
         calculations_[c].field->index_ = int(columns_.size() + qsizetype(c));
         active_.push_back(calculations_[c].field);
     }
+    activeByName_.clear();
+    for (Field* field : active_)
+        if (const QString key = field->name().toUpper(); !activeByName_.contains(key)) activeByName_.insert(key, field);
 }
 
 Field* Dataset::findField(const QString& name) { return const_cast<Field*>(std::as_const(*this).findField(name)); }
 
-const Field* Dataset::findField(const QString& name) const {
-    for (Field* field : active_)
-        if (field->name().compare(name, Qt::CaseInsensitive) == 0) return field;
-    return nullptr;
-}
+const Field* Dataset::findField(const QString& name) const { return activeByName_.value(name.toUpper()); }
 
 Field& Dataset::fieldByName(const QString& name) { return const_cast<Field&>(std::as_const(*this).fieldByName(name)); }
 

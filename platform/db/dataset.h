@@ -29,6 +29,7 @@
 #include "platform/db/datasetevent.h"
 #include "platform/db/field.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -269,6 +270,7 @@ private:
     QSet<QString> posted_;  // keys of rows posted since the cursor opened: not taken again
     std::vector<std::unique_ptr<Field>> fields_;  // every field ever made, so references stay valid
     std::vector<Field*> active_;  // fields of the open query, in column order, then the calculated ones
+    QHash<QString, Field*> activeByName_;  // the first of active_ of each upper-case name
     QVariantList buffer_;  // the row being edited or inserted
     mutable const QVariantList* evaluating_ = nullptr;  // the row a filter or calculation reads
     State state_ = State::Inactive;

@@ -40,6 +40,7 @@ struct FirebirdConnection::Impl {
     isc_tr_handle reader = 0;  // kept open for queries run outside a transaction
     bool explicitTransaction = false;
     QHash<QString, std::shared_ptr<FirebirdStatement>> statements;
+    QHash<QString, PositionalSql> positionals;  // statement texts as the database takes them
     std::vector<FirebirdCursor*> cursors;  // open on this connection
 
     void requireOpen() {
@@ -134,13 +135,25 @@ struct FirebirdConnection::Impl {
             throw;
         }
     }
+    // The statement prepared for `sql` before, or a new one kept for the next
+    // time. One whose cursor is still being read serves no other use: that
+    // use gets a statement of its own.
     std::shared_ptr<FirebirdStatement> prepared(const QString& sql) {
         requireOpen();
-        if (auto found = statements.value(sql)) return found;
+        isc_tr_handle* preparing = explicitTransaction ? &tr : readerTransaction();
+        if (auto found = statements.value(sql)) {
+            if (!found->hasOpenCursor()) return found;
+            return std::make_shared<FirebirdStatement>(&db, preparing, sql);
+        }
         if (statements.size() >= StatementCacheLimit) statements.clear();
-        auto statement = std::make_shared<FirebirdStatement>(&db, explicitTransaction ? &tr : readerTransaction(), sql);
+        auto statement = std::make_shared<FirebirdStatement>(&db, preparing, sql);
         statements.insert(sql, statement);
         return statement;
+    }
+    PositionalSql positionalOf(const QString& sql) {
+        if (auto found = positionals.constFind(sql); found != positionals.cend()) return *found;
+        if (positionals.size() >= StatementCacheLimit) positionals.clear();
+        return *positionals.insert(sql, toPositional(sql));
     }
     static QVariantList valuesOf(const PositionalSql& positional, const Params& params) {
         QHash<QString, QVariant> byName;
@@ -151,7 +164,7 @@ struct FirebirdConnection::Impl {
         return values;
     }
     qint64 run(const QString& sql, const Params& params, ResultSet& rows, bool writes) {
-        const PositionalSql positional = toPositional(sql);
+        const PositionalSql positional = positionalOf(sql);
         return runPositional(positional.sql, valuesOf(positional, params), rows, writes);
     }
     // A plain SELECT outside a transaction reads through the read-only
@@ -299,12 +312,18 @@ std::unique_ptr<Cursor> FirebirdConnection::openCursor(const QString& sql, const
 
 std::unique_ptr<Cursor> FirebirdConnection::openGuardedCursor(const QString& sql, const Params& params) {
     d->requireOpen();
-    const PositionalSql positional = toPositional(sql);
-    isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
-    auto statement = std::make_unique<FirebirdStatement>(&d->db, transaction, positional.sql);
+    const PositionalSql positional = d->positionalOf(sql);
+    // Reads outside a transaction reuse the statements kept prepared. In the
+    // caller's transaction a cursor has a statement of its own, freed with it:
+    // a select kept from before kept a trigger that another connection had
+    // dropped firing in that transaction's writes.
+    auto statement = d->explicitTransaction
+                         ? std::make_shared<FirebirdStatement>(&d->db, &d->tr, positional.sql)
+                         : d->prepared(positional.sql);
     // Anything else runs whole in a transaction of its own, as query() does.
     if (!statement->isSelect() || (!d->explicitTransaction && !statement->isPlainSelect()))
         return Connection::openCursor(sql, params);
+    isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
     statement->openCursor(transaction, Impl::valuesOf(positional, params));
     auto cursor = std::make_unique<FirebirdCursor>(
         std::move(statement), transaction, [impl = d.get()](FirebirdCursor* gone) { std::erase(impl->cursors, gone); });

@@ -2,7 +2,7 @@
 
 #include "platform/db/firebirdstatement.h"
 
-FirebirdCursor::FirebirdCursor(std::unique_ptr<FirebirdStatement> statement, isc_tr_handle* transaction,
+FirebirdCursor::FirebirdCursor(std::shared_ptr<FirebirdStatement> statement, isc_tr_handle* transaction,
                                std::function<void(FirebirdCursor*)> release)
     : statement_(std::move(statement)), transaction_(transaction), release_(std::move(release)),
       columns_(statement_->columns()) {}

@@ -16,7 +16,7 @@ class FirebirdCursor : public Cursor {
 public:
     // `statement` has its cursor open in `transaction`; `release` is called
     // once, when the cursor goes, unless the connection detached it first.
-    FirebirdCursor(std::unique_ptr<FirebirdStatement> statement, isc_tr_handle* transaction,
+    FirebirdCursor(std::shared_ptr<FirebirdStatement> statement, isc_tr_handle* transaction,
                    std::function<void(FirebirdCursor*)> release);
     ~FirebirdCursor() override;
 
@@ -35,7 +35,7 @@ public:
 private:
     void finish();
 
-    std::unique_ptr<FirebirdStatement> statement_;  // null once the database cursor is closed
+    std::shared_ptr<FirebirdStatement> statement_;  // null once the database cursor is closed
     isc_tr_handle* transaction_;
     std::function<void(FirebirdCursor*)> release_;
     QList<Column> columns_;

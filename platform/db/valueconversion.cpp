@@ -195,8 +195,19 @@ QVariant coerce(const QVariant& value, FieldType type) {
     return value;
 }
 
+namespace {
+
+bool holdsWholeNumber(const QVariant& value) {
+    const int id = value.typeId();
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short;
+}
+
+}  // namespace
+
 bool sameValue(const QVariant& a, const QVariant& b, FieldType type) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    // Keys are mostly whole numbers on both sides: nothing to convert.
+    if (type == FieldType::Integer && holdsWholeNumber(a) && holdsWholeNumber(b)) return a.toLongLong() == b.toLongLong();
     const QVariant left = coerce(a, type), right = coerce(b, type);
     if (left.isNull() || right.isNull()) return left.isNull() && right.isNull();
     if (holdsCurrency(left)) return left.value<Currency>() == right.value<Currency>();

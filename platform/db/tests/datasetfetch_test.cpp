@@ -62,6 +62,30 @@ TEST_F(Fetching, OpensWithOneBatchAndReadsOnAsALoopGoes) {
     EXPECT_LT(products.recordCount(), 1300);
 }
 
+// A statement is kept prepared for the next open of the same text; while one
+// cursor is half-read on it, the same text read again gets a statement of its own.
+TEST_F(Fetching, TheSameQueryReadsAgainWhileACursorIsHalfRead) {
+    products.setConnection(db.get());
+    products.open();
+    ASSERT_TRUE(products.canFetchMore());
+    Dataset again(db.get());
+    again.setSql(products.sql());
+    again.setFetchSize(50);
+    again.open();
+    EXPECT_EQ(db->query(products.sql()).rows.size(), Rows);
+    again.fetchAll();
+    products.fetchAll();
+    for (Dataset* read : {&products, &again}) {
+        EXPECT_EQ(read->recordCount(), Rows);
+        read->last();
+        EXPECT_EQ(read->fieldByName("PRO_CODIGO").asInteger(), Rows);
+    }
+    // Read to the end, the kept statement serves the next open.
+    products.close();
+    products.open();
+    EXPECT_EQ(code(), 1);
+}
+
 TEST_F(Fetching, PostsAndRefreshMidFetchKeepTheRowsRight) {
     products.setConnection(db.get());
     products.setOrder({"DESCRICAO"});
@@ -100,15 +124,16 @@ TEST_F(Fetching, PostsAndRefreshMidFetchKeepTheRowsRight) {
 }
 
 TEST_F(Fetching, ClosingMidFetchReleasesTheCursor) {
-    // Another terminal sees this one's statements on the table in the
-    // database's monitoring tables (a fresh look in each transaction).
+    // Another terminal sees this one's open cursors on the table in the
+    // database's monitoring tables (a fresh look in each transaction); a
+    // statement kept prepared for the next open is idle (state 0).
     auto other = openAnother();
     auto statementsOnTheTable = [&] {
         TransactionGuard look(*other);
         return other
             ->value(
                 "select count(*) from mon$statements where mon$attachment_id <> current_connection "
-                "and mon$sql_text containing 'from produto'")
+                "and mon$sql_text containing 'from produto' and mon$state <> 0")
             .toInt();
     };
     products.setConnection(db.get());
