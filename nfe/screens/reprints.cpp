@@ -12,44 +12,32 @@
 #include "platform/textprint/textstyle.h"
 #include "sales/counter/counterprints.h"
 #include "sales/counter/orderticket.h"
+#include "sales/counter/receiptformat.h"
 #include "sales/counter/receipttext.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString right(int width, const QString& text) { return text.rightJustified(width, u' '); }
-QString left(int width, const QString& text) { return text.leftJustified(width, u' '); }
-QString digits(int count, int value) { return formatFloat(QString(count, u'0'), Currency(value)); }
-QString money(Currency value) { return right(12, formatFloat(u"##,##0.00", value)); }
-QString quantity(Currency value) { return right(7, formatFloat(u"###0.000", value)); }
-QString unitPrice(Currency value) { return right(7, formatFloat(u"###0.00", value)); }
-QString itemTotal(Currency value) { return right(8, formatFloat(u"###0.00", value)); }
 QString blank() { return u" "_s; }
-
-QStringList memoLines(const QString& text) {
-    QStringList lines = QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
-    if (lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
 
 void items(QStringList& out, const OrderPrintData& document, bool wide, bool pgm) {
     for (const OrderPrintData::Item& item : document.items) {
         const QString description = TiraAcentos(item.descricao);
-        const QString code = digits(6, item.codigo) + u' ';
+        const QString code = zeroPadded(6, item.codigo) + u' ';
         if (!wide) {
-            out << code + left(32, description.left(32))
-                << left(10, item.local.left(10)) + QString(5, u' ') + quantity(item.quantidade) + u"  "_s +
-                       unitPrice(item.unitario) + u' ' + itemTotal(item.total);
+            out << code + alignLeft(32, description.left(32))
+                << alignLeft(10, item.local.left(10)) + QString(5, u' ') + itemQuantity(item.quantidade) + u"  "_s +
+                       itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
             continue;
         }
         const QString amounts =
-            quantity(item.quantidade) + u' ' + unitPrice(item.unitario) + u' ' + itemTotal(item.total);
+            itemQuantity(item.quantidade) + u' ' + itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
         if (pgm) {
-            out << code + left(44, description.left(44)) << left(29, item.local) + u"  "_s + amounts;
+            out << code + alignLeft(44, description.left(44)) << alignLeft(29, item.local) + u"  "_s + amounts;
             continue;
         }
-        out << code + left(22, description.left(22)) + u"  "_s + amounts;
+        out << code + alignLeft(22, description.left(22)) + u"  "_s + amounts;
         if (description.trimmed().size() > 22) out << QString(6, u' ') + description.mid(22, 22);
     }
 }
@@ -58,7 +46,8 @@ void totals(QStringList& out, const OrderPrintData& document, bool wide) {
     Currency products;
     for (const OrderPrintData::Item& item : document.items) products += item.total;
     const auto line = [&](const QString& label, Currency value) {
-        out << (wide ? QString(24, u' ') + left(20, label) : QString(9, u' ') + left(19, label)) + money(value);
+        out << (wide ? QString(24, u' ') + alignLeft(20, label) : QString(9, u' ') + alignLeft(19, label)) +
+                   receiptAmount(value);
     };
     if (!wide) out << u"                               ---------"_s;
     line(u"Total dos Produtos"_s, products);
@@ -66,9 +55,9 @@ void totals(QStringList& out, const OrderPrintData& document, bool wide) {
     else if (document.desconto < Currency()) line(u"Acrescimo"_s, document.desconto);
     if (!document.desconto.isZero()) line(u"Total a pagar"_s, products - document.desconto);
     for (const OrderPrintData::Payment& payment : document.payments) {
-        const QString description = right(19, payment.descricao.trimmed().left(19));
+        const QString description = alignRight(19, payment.descricao.trimmed().left(19));
         out << (wide ? QString(18, u' ') + description + QString(7, u' ') : QString(8, u' ') + description + u' ') +
-                   money(payment.valor);
+                   receiptAmount(payment.valor);
     }
 }
 
@@ -143,18 +132,18 @@ private:
         r_.print(line_, 3, d_.descricao);
         r_.print(line_++, 115, u"Data: "_s + d_.data.toString(u"dd/MM/yyyy"_s));
         r_.print(line_, 3, d_.endereco + u" - "_s + d_.bairro);
-        if (d_.pedido > 0) r_.print(line_++, 113, u"Pedido ....:"_s + digits(6, d_.pedido));
-        else r_.print(line_++, 115, u"Orcamento:"_s + digits(6, d_.numero));
+        if (d_.pedido > 0) r_.print(line_++, 113, u"Pedido ....:"_s + zeroPadded(6, d_.pedido));
+        else r_.print(line_++, 115, u"Orcamento:"_s + zeroPadded(6, d_.numero));
         r_.print(line_++, 3, u"Telefone:"_s + d_.telefone);
         r_.rule(line_++, 3, 130);
         if (pages_ == 1) {
-            r_.print(line_++, 3, u"Cliente.:"_s + digits(6, d_.cliente) + u'-' + d_.nome + u" - "_s + c_.fantasia);
+            r_.print(line_++, 3, u"Cliente.:"_s + zeroPadded(6, d_.cliente) + u'-' + d_.nome + u" - "_s + c_.fantasia);
             r_.print(line_++, 3,
                      u"Endereco:"_s + d_.clienteEndereco + u"  "_s + c_.endNumero + u" CEP:"_s + c_.cep + u"  "_s +
                          c_.grupo);
-            r_.print(line_++, 3, u"Bairro..:"_s + left(30, d_.clienteBairro) + u"   Cidade .:"_s + d_.cidade);
+            r_.print(line_++, 3, u"Bairro..:"_s + alignLeft(30, d_.clienteBairro) + u"   Cidade .:"_s + d_.cidade);
             r_.print(line_++, 3,
-                     u"Telefone:"_s + left(30, d_.clienteTelefone) + u"   Vendedor:"_s + d_.vendedor +
+                     u"Telefone:"_s + alignLeft(30, d_.clienteTelefone) + u"   Vendedor:"_s + d_.vendedor +
                          u"    Pagamento:"_s + c_.pagamento);
             const int cgcDigits = int(SoNumeros(c_.cgc).size());
             if (cgcDigits > 11) r_.print(line_++, 3, u"CNPJ....:"_s + c_.cgc);
@@ -187,10 +176,10 @@ ReprintReceipt reprintReceipt(const OrderPrintData& document, const ReprintSetti
     QStringList out = wide ? receiptInitialisation(settings.compacta) : QStringList();
     out << receiptCompanyLines(document, width);
     const QString issued = u"Emissao:"_s + document.data.toString(u"dd/MM/yy"_s) + u' ' + document.hora.left(5);
-    out << (document.pedido > 0 ? issued + u"     Pedido:"_s + digits(6, document.pedido)
-                                : issued + u"  Orcamento:"_s + digits(6, document.numero))
+    out << (document.pedido > 0 ? issued + u"     Pedido:"_s + zeroPadded(6, document.pedido)
+                                : issued + u"  Orcamento:"_s + zeroPadded(6, document.numero))
         << rule;
-    out << u"Cliente :"_s + digits(5, document.cliente) + u'-' + document.nome.left(wide ? 41 : 25);
+    out << u"Cliente :"_s + zeroPadded(5, document.cliente) + u'-' + document.nome.left(wide ? 41 : 25);
     if (wide) {
         if (!SoNumeros(document.cpf).trimmed().isEmpty()) out << u"CPF ....:"_s + document.cpf;
         if (!document.clienteEndereco.isEmpty()) out << u"Endereco:"_s + document.clienteEndereco.left(36);

@@ -3,9 +3,9 @@
 #include "platform/device/tests/pseudoterminal.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/receipttext.h"
+#include "sales/reports/tests/golden.h"
 #include "platform/textprint/textreport.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,24 +19,6 @@ namespace {
 Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 const QDate today(2027, 3, 5);
-
-// Golden receipts in tests/data/reprints; UPDATE_GOLDEN=1 writes them anew
-// from what the code prints (then read them through).
-QString goldenMismatch(const QString& name, const QByteArray& actual) {
-    QFile file(QStringLiteral(NFE_SCREENS_TEST_DATA "/reprints/") + name);
-    if (qEnvironmentVariableIsSet("UPDATE_GOLDEN")) {
-        if (!file.open(QIODevice::WriteOnly)) return u"cannot write "_s + file.fileName();
-        file.write(actual);
-        return {};
-    }
-    if (!file.open(QIODevice::ReadOnly)) return u"missing "_s + file.fileName();
-    const QByteArray expected = file.readAll();
-    if (expected == actual) return {};
-    qsizetype at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
-    return u"%1 differs at byte %2: expected \"%3\", got \"%4\""_s.arg(name).arg(at).arg(
-        QString::fromLatin1(expected.mid(at, 40)), QString::fromLatin1(actual.mid(at, 40)));
-}
 
 // An order of a named customer: a discount, two payments, two instalments.
 OrderPrintData order() {
