@@ -43,17 +43,9 @@ void items(QStringList& out, const OrderPrintData& document, bool wide, bool pgm
 }
 
 void totals(QStringList& out, const OrderPrintData& document, bool wide) {
-    Currency products;
-    for (const OrderPrintData::Item& item : document.items) products += item.total;
-    const auto line = [&](const QString& label, Currency value) {
-        out << (wide ? QString(24, u' ') + alignLeft(20, label) : QString(9, u' ') + alignLeft(19, label)) +
-                   receiptAmount(value);
-    };
     if (!wide) out << u"                               ---------"_s;
-    line(u"Total dos Produtos"_s, products);
-    if (document.desconto > Currency()) line(u"Desconto"_s, document.desconto);
-    else if (document.desconto < Currency()) line(u"Acrescimo"_s, document.desconto);
-    if (!document.desconto.isZero()) line(u"Total a pagar"_s, products - document.desconto);
+    appendTotals(out, productsTotal(document), document.desconto,
+                 wide ? TotalsLabels{.indent = 24, .labelWidth = 20} : TotalsLabels{});
     for (const OrderPrintData::Payment& payment : document.payments) {
         const QString description = alignRight(19, payment.descricao.trimmed().left(19));
         out << (wide ? QString(18, u' ') + description + QString(7, u' ') : QString(8, u' ') + description + u' ') +
