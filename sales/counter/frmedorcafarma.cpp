@@ -21,10 +21,10 @@
 #include "sales/counter/pharmacydocuments.h"
 #include "sales/counter/pharmacyreceipt.h"
 #include "sales/counter/receipttext.h"
+#include "sales/orders/browserpanels.h"
 #include "sales/orders/conditionalsales.h"
 
 #include <QApplication>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -155,39 +155,19 @@ Tfrmedorcafarma::Tfrmedorcafarma(QWidget* parent) : Form(parent) {
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 
-    Panel1 = make<QGroupBox>(this, u"Panel1"_s, u"Seleção de Orçamentos"_s);
-    Panel1->setAutoFillBackground(true);
-    auto* fields = new QFormLayout(Panel1);
-    auto field = [this, fields](const QString& name, const QString& caption, QLabel** label = nullptr) {
-        auto* edit = make<QLineEdit>(Panel1, name);
-        auto* title = new QLabel(caption, Panel1);
-        fields->addRow(title, edit);
-        if (label) *label = title;
-        return edit;
-    };
-    edorcamento = field(u"edorcamento"_s, u"Orçamento"_s);
-    edempresa = field(u"edempresa"_s, u"Empresa"_s);
-    edcodigo = field(u"edcodigo"_s, u"Codigo"_s, &lbcodigo);
-    ednota = field(u"ednota"_s, u"Nota"_s);
-    edpedido = field(u"edpedido"_s, u"Pedido"_s);
-    edcliente = field(u"edcliente"_s, u"Cliente"_s);
-    edmanuped = field(u"edmanuped"_s, u"Pedido Manual"_s);
+    Panel1 = makeSelectionPanel(this,
+                                {{&edorcamento, u"edorcamento"_s, u"Orçamento"_s},
+                                 {&edempresa, u"edempresa"_s, u"Empresa"_s},
+                                 {&edcodigo, u"edcodigo"_s, u"Codigo"_s, &lbcodigo},
+                                 {&ednota, u"ednota"_s, u"Nota"_s},
+                                 {&edpedido, u"edpedido"_s, u"Pedido"_s},
+                                 {&edcliente, u"edcliente"_s, u"Cliente"_s},
+                                 {&edmanuped, u"edmanuped"_s, u"Pedido Manual"_s}},
+                                &btnconfirma, &btncancela);
     for (QLineEdit* edit : {edorcamento, edempresa, edcodigo, ednota, edpedido}) edit->setText(u"0"_s);
-    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
-    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
-    auto* panelButtons = new QHBoxLayout;
-    panelButtons->addWidget(btnconfirma);
-    panelButtons->addWidget(btncancela);
-    fields->addRow(panelButtons);
     Panel1->setGeometry(160, 60, 420, 256);
-    Panel1->hide();
-    Panel3 = make<QGroupBox>(this, u"Panel3"_s, u"Digite a senha para continuar"_s);
-    Panel3->setAutoFillBackground(true);
-    Edit1 = make<QLineEdit>(Panel3, u"Edit1"_s);
-    Edit1->setEchoMode(QLineEdit::Password);
-    (new QFormLayout(Panel3))->addRow(u"Senha"_s, Edit1);
+    Panel3 = makePasswordPanel(this, &Edit1);
     Panel3->setGeometry(420, 240, 320, 90);
-    Panel3->hide();
 
     connect(Query1, &Dataset::currentRowChanged, this, [this] {
         dispatchReportingErrors([this] {

@@ -13,10 +13,10 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
+#include "sales/orders/browserpanels.h"
 #include "sales/orders/conditionalsales.h"
 
 #include <QApplication>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -111,38 +111,19 @@ Tfrmedorca11::Tfrmedorca11(QWidget* parent) : Form(parent) {
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 
-    Panel1 = make<QGroupBox>(this, u"Panel1"_s, u"Seleção de Orçamentos"_s);
-    Panel1->setAutoFillBackground(true);
-    auto* fields = new QFormLayout(Panel1);
-    auto field = [this, fields](const QString& name, const QString& caption) {
-        auto* edit = make<QLineEdit>(Panel1, name);
-        fields->addRow(caption, edit);
-        return edit;
-    };
-    edempr = field(u"edempr"_s, u"Empresa"_s);
-    edos = field(u"edos"_s, u"Orçamento"_s);
-    edcli = field(u"edcli"_s, u"Código"_s);
-    edpedido = field(u"edpedido"_s, u"Pedido"_s);
-    ednota = field(u"ednota"_s, u"Nota"_s);
-    edmanuped = field(u"edmanuped"_s, u"Pedido Manual"_s);
-    edclie = field(u"edclie"_s, u"Cliente"_s);
+    Panel1 = makeSelectionPanel(this,
+                                {{&edempr, u"edempr"_s, u"Empresa"_s},
+                                 {&edos, u"edos"_s, u"Orçamento"_s},
+                                 {&edcli, u"edcli"_s, u"Código"_s},
+                                 {&edpedido, u"edpedido"_s, u"Pedido"_s},
+                                 {&ednota, u"ednota"_s, u"Nota"_s},
+                                 {&edmanuped, u"edmanuped"_s, u"Pedido Manual"_s},
+                                 {&edclie, u"edclie"_s, u"Cliente"_s}},
+                                &btnconfirma, &btncancela);
     for (QLineEdit* edit : {edempr, edos, edcli, edpedido, ednota}) edit->setText(u"0"_s);
-    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
-    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
-    auto* panelButtons = new QHBoxLayout;
-    panelButtons->addWidget(btnconfirma);
-    panelButtons->addWidget(btncancela);
-    fields->addRow(panelButtons);
     Panel1->setGeometry(144, 48, 420, 300);
-    Panel1->hide();
-    Panel3 = make<QGroupBox>(this, u"Panel3"_s, u"Digite a senha para continuar"_s);
-    Panel3->setAutoFillBackground(true);
-    Edit1 = make<QLineEdit>(Panel3, u"Edit1"_s);
-    Edit1->setEchoMode(QLineEdit::Password);
-    auto* password = new QFormLayout(Panel3);
-    password->addRow(u"Senha"_s, Edit1);
+    Panel3 = makePasswordPanel(this, &Edit1);
     Panel3->setGeometry(300, 200, 320, 90);
-    Panel3->hide();
 
     connect(query1, &Dataset::currentRowChanged, this, [this] { listMoved(); });
     connect(qApp, &QApplication::focusChanged, this, &Tfrmedorca11::focusMoved);
