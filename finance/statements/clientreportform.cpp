@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,21 @@ void ClientReportForm::connectClientChoice(Picker picker) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old == edtcodigo) dispatchReportingErrors([this] { return edtcodigoExit(); });
     });
+}
+
+void ClientReportForm::createPrintButtons(const QString& printCaption) {
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, printCaption);
+    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+    connectHandler(btnimprimir, &QPushButton::clicked, this, &ClientReportForm::btnimprimirClick);
+    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
+}
+
+QHBoxLayout* ClientReportForm::printButtonRow() {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnimprimir);
+    buttons->addWidget(btnsair);
+    return buttons;
 }
 
 void ClientReportForm::FormActivate() {

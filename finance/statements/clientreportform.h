@@ -3,11 +3,13 @@
 // edtdata1, and a client typed in edtcodigo (its name in lblnome when the
 // field is left) or chosen through the client picker of btnpesquisa, which
 // hands it back on the next activation (Tag 2). Tag 1, set after a print,
-// closes the screen on its next activation.
+// closes the screen on its next activation. Each prints through btnimprimir
+// and closes through btnsair.
 
 #include "platform/ui/form.h"
 
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +21,11 @@ public:
     QLineEdit* edtcodigo = nullptr;
     QLabel* lblnome = nullptr;
     QPushButton* btnpesquisa = nullptr;
+    QPushButton* btnimprimir = nullptr;
+    QPushButton* btnsair = nullptr;
 
     void FormActivate() override;
+    virtual void btnimprimirClick() = 0;
     // Leaving "Cliente": the name, or "Cliente não encontrado!".
     bool edtcodigoExit();
 
@@ -33,4 +38,8 @@ protected:
     // window of the main one, and the check of the code when it is left.
     enum class Picker { Modal, Modeless };
     void connectClientChoice(Picker picker);
+    // Creates btnimprimir, with its caption, and btnsair, both connected.
+    void createPrintButtons(const QString& printCaption);
+    // The two at the right of a row.
+    QHBoxLayout* printButtonRow();
 };

@@ -22,7 +22,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,8 +75,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     grdclientes->verticalHeader()->hide();
     grdclientes->horizontalHeader()->setStretchLastSection(true);
     grdclientes->setStyleSheet(u"QTableWidget { background: black; }"_s);
-    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"Clique aqui para imprimir"_s);
-    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+    createPrintButtons(u"Clique aqui para imprimir"_s);
 
     int row = 0;
     grid->addWidget(new QLabel(u"Data Inicial"_s, this), row, 0);
@@ -106,16 +104,10 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     grid->addWidget(edtbusca, row++, 2, 1, 2);
     grid->addWidget(grdclientes, row++, 0, 1, 4);
     grid->setRowStretch(row - 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnimprimir);
-    buttons->addWidget(btnsair);
-    grid->addLayout(buttons, row, 0, 1, 4);
+    grid->addLayout(printButtonRow(), row, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
     connectHandler(btnselecionar, &QPushButton::clicked, this, &Tfrmextcompleto::btnselecionarClick);
-    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmextcompleto::btnimprimirClick);
-    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
     connectClientChoice(Picker::Modeless);
     connectHandler(chktodos, &QCheckBox::clicked, this, &Tfrmextcompleto::chooseAll);
     connectHandler(edtbusca, &QLineEdit::textEdited, this, &Tfrmextcompleto::findName);
@@ -125,7 +117,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
 }
 
 void Tfrmextcompleto::FormShow() {
-    fillChoices(cmbempresa, statementDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
+    fillCityCompanyAndFormChoices(statementDb(), nullptr, cmbempresa, nullptr);
 }
 
 CompleteFilter Tfrmextcompleto::filter() const {

@@ -25,7 +25,7 @@ public:
     QLineEdit* edtbusca;
     QRadioButton *rbvencimento, *rbvenda, *rbfiltrovencto, *rbfiltroemissao, *rbfiltrorecebimento;
     QCheckBox *chkzero, *chkpagina, *chkprodutos, *chkbobina, *chkresumo, *chktodos;
-    QPushButton *btnselecionar, *btnimprimir, *btnsair;
+    QPushButton* btnselecionar;
     QTableWidget* grdclientes;
 
     const QList<StatementClient>& clients() const { return clients_; }
@@ -34,7 +34,7 @@ public:
     bool FormKeyDown(QKeyEvent& event) override;
 
     void btnselecionarClick();
-    void btnimprimirClick();
+    void btnimprimirClick() override;
     void toggleCurrent();  // Space in the list
 
 private:

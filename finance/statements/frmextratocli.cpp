@@ -20,7 +20,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,8 +61,7 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : ClientReportForm(parent) {
     chkomitir->setChecked(true);
     chkfaturados = make<QCheckBox>(this, u"chkfaturados"_s, u"Somente Faturados"_s);
     chkfaturados->setVisible(gTela == u"PGM"_s);
-    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
-    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+    createPrintButtons(u"&Imprimir"_s);
 
     int row = 0;
     auto labelled = [&](const QString& label, QWidget* field, int span = 3) {
@@ -86,24 +84,16 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : ClientReportForm(parent) {
     grid->addWidget(chkcreditos, row, 0, 1, 2);
     grid->addWidget(chkomitir, row, 2, 1, 2);
     grid->addWidget(chkfaturados, ++row, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnimprimir);
-    buttons->addWidget(btnsair);
-    grid->addLayout(buttons, ++row, 0, 1, 4);
+    grid->addLayout(printButtonRow(), ++row, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmextratocli::btnimprimirClick);
-    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
     connectClientChoice(Picker::Modal);
     setKeyPreview(true);
     setEnterAsTab(true);
 }
 
 void Tfrmextratocli::FormShow() {
-    fillChoices(cmbcidade, statementDb(), u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
-    fillChoices(cmbempresa, statementDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
-    fillChoices(cmbforma, statementDb(), u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
+    fillCityCompanyAndFormChoices(statementDb(), cmbcidade, cmbempresa, cmbforma);
 }
 
 void Tfrmextratocli::btnimprimirClick() {

@@ -20,12 +20,11 @@ public:
 
     QDateEdit* edtdata2;
     QComboBox *cmbcidade, *cmbempresa, *cmbforma;
-    QPushButton *btnimprimir, *btnsair;
     QRadioButton *rbvencimento, *rbvenda, *rbfiltrovencto, *rbfiltroemissao, *rbfiltrorecebimento;
     QCheckBox *chkcreditos, *chkomitir, *chkfaturados;
 
     void FormShow() override;
     bool FormKeyDown(QKeyEvent& event) override;
 
-    void btnimprimirClick();
+    void btnimprimirClick() override;
 };

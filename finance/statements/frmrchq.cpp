@@ -19,7 +19,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,8 +57,7 @@ Tfrmrchq::Tfrmrchq(QWidget* parent) : ClientReportForm(parent) {
     chkresumo = make<QCheckBox>(this, u"chkresumo"_s, u"Resumo por Forma de Pagamento (Recebidas)"_s);
     chkrecebimento = make<QCheckBox>(this, u"chkrecebimento"_s, u"Classificar por data de Recebimento"_s);
     chkoriginal = make<QCheckBox>(this, u"chkoriginal"_s, u"Original na venda"_s);
-    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
-    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
+    createPrintButtons(u"&Imprimir"_s);
 
     int row = 0;
     grid->addWidget(new QLabel(u"Data Inicial"_s, this), row, 0);
@@ -83,28 +81,20 @@ Tfrmrchq::Tfrmrchq(QWidget* parent) : ClientReportForm(parent) {
     grid->addWidget(chkresumo, row++, 2, 1, 3);
     grid->addWidget(chkrecebimento, row, 0, 1, 2);
     grid->addWidget(chkoriginal, row++, 2, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnimprimir);
-    buttons->addWidget(btnsair);
-    grid->addLayout(buttons, row++, 0, 1, 5);
+    grid->addLayout(printButtonRow(), row++, 0, 1, 5);
     auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
     status->addPermanentWidget(
         new QLabel(u"Terminal: "_s + QString::number(gTerminal).rightJustified(2, u'0'), status));
     grid->addWidget(status, row, 0, 1, 5);
     grid->setColumnStretch(4, 1);
 
-    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmrchq::btnimprimirClick);
-    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
     connectClientChoice(Picker::Modal);
     setKeyPreview(true);
     setEnterAsTab(true);
 }
 
 void Tfrmrchq::FormShow() {
-    fillChoices(cmbcidade, listingDb(), u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
-    fillChoices(cmbempresa, listingDb(), u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
-    fillChoices(cmbforma, listingDb(), u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
+    fillCityCompanyAndFormChoices(listingDb(), cmbcidade, cmbempresa, cmbforma);
 }
 
 void Tfrmrchq::btnimprimirClick() {

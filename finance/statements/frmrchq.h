@@ -22,10 +22,9 @@ public:
     QRadioButton *rbvencimento, *rbemissao, *rbrecebimento, *rbexecucao, *rbreceber, *rbrecebidas;
     QComboBox *cmbcidade, *cmbempresa, *cmbforma;
     QCheckBox *chkcliente, *chkresumo, *chkrecebimento, *chkoriginal;
-    QPushButton *btnimprimir, *btnsair;
 
     void FormShow() override;
     bool FormKeyDown(QKeyEvent& event) override;
 
-    void btnimprimirClick();
+    void btnimprimirClick() override;
 };

@@ -55,6 +55,12 @@ void fillChoices(QComboBox* list, Connection& db, const QString& sql) {
     for (const QVariantList& row : db.query(sql).rows) list->addItem(row[1].toString(), row[0]);
 }
 
+void fillCityCompanyAndFormChoices(Connection& db, QComboBox* city, QComboBox* company, QComboBox* paymentForm) {
+    if (city) fillChoices(city, db, u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
+    if (company) fillChoices(company, db, u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
+    if (paymentForm) fillChoices(paymentForm, db, u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
+}
+
 std::optional<int> chosenCode(const QComboBox* list) {
     const QVariant code = list->currentData();
     return code.isValid() && !code.isNull() ? std::optional<int>(code.toInt()) : std::nullopt;

@@ -32,6 +32,8 @@ QGroupBox* radioChoices(QWidget* parent, const QString& title, std::initializer_
 // The rows of `sql` (code, text), after an empty item that means "none".
 void fillChoices(QComboBox* list, Connection& db, const QString& sql);
 std::optional<int> chosenCode(const QComboBox* list);
+// The cities, the companies and the payment forms, each list where given.
+void fillCityCompanyAndFormChoices(Connection& db, QComboBox* city, QComboBox* company, QComboBox* paymentForm);
 
 // Leaving the client code field: a code above 0 shows the client's name, or
 // "Cliente não encontrado!" and the field keeps the focus (false); anything
