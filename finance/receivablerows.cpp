@@ -61,11 +61,14 @@ void recomputeClientBalance(Connection& db, int client) {
         {{u"CLI_CODIGO"_s, client}, {u"SALDO"_s, 0}, {u"LANCTO"_s, 0}, {u"DEBITO"_s, 0}, {u"CREDITO"_s, 0}});
 }
 
-Currency amountOf(const Params& row, const QString& column) {
-    const QVariant value = row.value(column);
+QVariant dayValue(QDate date) { return QDateTime(date, QTime()); }
+
+Currency amountOf(const QVariant& value) {
     if (value.isNull()) return {};
     return holdsCurrency(value) ? value.value<Currency>() : Currency::fromDouble(value.toDouble());
 }
+
+Currency amountOf(const Params& row, const QString& column) { return amountOf(row.value(column)); }
 
 QDate dateOf(const Params& row, const QString& column) {
     const QVariant value = row.value(column);

@@ -25,6 +25,10 @@ void updateReceivable(Connection& db, const QVariant& company, const QVariant& e
 // Runs the client's balance procedure, as the data module runs it after a post.
 void recomputeClientBalance(Connection& db, int client);
 
+// A day as the timestamp columns of RECEBER hold it.
+QVariant dayValue(QDate date);
+// An amount read from a column that may be null (null as 0).
+Currency amountOf(const QVariant& value);
 // A receivable's amount column as money (null as 0).
 Currency amountOf(const Params& row, const QString& column);
 // A receivable's date column (null as an invalid date).

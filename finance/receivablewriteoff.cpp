@@ -8,12 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QVariant day(QDate date) { return QDateTime(date, QTime()); }
-
-}  // namespace
-
 ReceivableWriteOff::ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
                                        ChargeOptions charges)
     : db_(db), client_(client), payment_(std::move(payment)), companyForNewRows_(std::move(companyForNewRows)),
@@ -32,10 +26,10 @@ void ReceivableWriteOff::stampShift(Params& row, const QVariant& cashDate) const
 // The changes that pay a row in full on the payment's date.
 Params ReceivableWriteOff::paidInFull(const Params& row) const {
     Params changes{{u"CTR_CREDITO"_s, row.value(u"CTR_DEBITO"_s)},
-                   {u"CTR_PGTO"_s, day(payment_.date)},
+                   {u"CTR_PGTO"_s, dayValue(payment_.date)},
                    {u"FPG_CODIGO"_s, payment_.form},
                    {u"CTR_OBSV"_s, notesWithName(row.value(u"CTR_OBSV"_s), payment_.operatorName)}};
-    stampShift(changes, day(payment_.date));
+    stampShift(changes, dayValue(payment_.date));
     return changes;
 }
 
@@ -46,7 +40,7 @@ void ReceivableWriteOff::payInFull(const EntryKey& entry) {
     stampShift(changes, payment_.shift.date);
     changes.insert(u"CTR_TERM"_s, payment_.terminal);
     changes.insert(u"CTR_HORA"_s, QTime::currentTime());
-    changes.insert(u"DTLCT"_s, day(QDate::currentDate()));
+    changes.insert(u"DTLCT"_s, dayValue(QDate::currentDate()));
     updateReceivable(db_, entry.company, entry.entry, changes);
     recomputeClientBalance(db_, client_);
     transaction.commit();
@@ -142,10 +136,10 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
         Params row = paymentRowFrom(loadReceivable(db_, template_.company, template_.entry), QDate::currentDate());
         row.insert(u"EMP_CODIGO"_s, companyForNewRows_.toInt());
         row.insert(u"CTR_CREDITO"_s, currencyValue(rest));
-        row.insert(u"CTR_PGTO"_s, day(payment_.date));
+        row.insert(u"CTR_PGTO"_s, dayValue(payment_.date));
         row.insert(u"FPG_CODIGO"_s, payment_.form);
         row.insert(u"CTR_TERM"_s, payment_.terminal);
-        row.insert(u"DTLCT"_s, day(QDate::currentDate()));
+        row.insert(u"DTLCT"_s, dayValue(QDate::currentDate()));
         row.insert(u"CTR_HORA"_s, QTime::currentTime());
         stampShift(row, payment_.shift.date);
         insertReceivable(db_, row);
@@ -179,7 +173,7 @@ Params ReceivableWriteOff::paymentRowFrom(const Params& entry, QDate today) {
     Params row;
     for (const QString& column : receivableColumnsUpToHora()) row.insert(column, entry.value(column));
     row.insert(u"CTR_DEBITO"_s, currencyValue(Currency()));
-    row.insert(u"CTR_DATA"_s, day(today));
-    row.insert(u"CTR_PGTO"_s, day(today));
+    row.insert(u"CTR_DATA"_s, dayValue(today));
+    row.insert(u"CTR_PGTO"_s, dayValue(today));
     return row;
 }

@@ -1,5 +1,6 @@
 #include "finance/billing/billingrun.h"
 
+#include "finance/receivablerows.h"
 #include "platform/db/connection.h"
 #include "platform/text/currency.h"
 
@@ -8,8 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QVariant day(QDate date) { return QDateTime(date, QTime()); }
 
 // The orders a run looks at: confirmed, not cancelled, of the period (and of
 // the client when one was typed).
@@ -22,7 +21,7 @@ OrderFilter ordersOf(const BillingRequest& request, const QString& alias) {
     OrderFilter filter{
         u"%1orc_data between :data1 and :data2 and %1orc_pedido > 0 and %1orc_datacancel is null "
         "and %1orc_tipo = 'O'"_s.arg(alias),
-        {{u"data1"_s, day(request.from)}, {u"data2"_s, day(request.to)}}};
+        {{u"data1"_s, dayValue(request.from)}, {u"data2"_s, dayValue(request.to)}}};
     if (request.client) {
         filter.where += u" and %1cli_codigo = :cli"_s.arg(alias);
         filter.params.insert(u"cli"_s, *request.client);
@@ -41,7 +40,7 @@ Params merged(Params params, const Params& more) {
 // its orders.
 void undoBilling(Connection& db, const BillingRequest& request) {
     const OrderFilter orders = ordersOf(request, u"o."_s);
-    const Params range{{u"venc1"_s, day(request.due)}, {u"venc2"_s, day(request.redoDueTo)}};
+    const Params range{{u"venc1"_s, dayValue(request.due)}, {u"venc2"_s, dayValue(request.redoDueTo)}};
     const ResultSet billed = db.query(
         u"select r.emp_codigo, r.ctr_lcto from receber r where r.ctr_vencto between :venc1 and :venc2 "
         "and (coalesce(r.ctr_credito, 0) = 0 or r.cli_codigo = 1) and exists (select 1 from orcarec l "
@@ -62,7 +61,7 @@ void undoBilling(Connection& db, const BillingRequest& request) {
 void updateBalance(Connection& db, int client, const QVariant& company, QDate due) {
     if (client <= 1) return;
     db.executeProcedure(u"PRC_GRAVAREC"_s,
-                        {{u"CLI_CODIGO"_s, client}, {u"CTR_VENCTO"_s, day(due.addDays(-30))}, {u"EMPRESA"_s, company}});
+                        {{u"CLI_CODIGO"_s, client}, {u"CTR_VENCTO"_s, dayValue(due.addDays(-30))}, {u"EMPRESA"_s, company}});
 }
 
 }  // namespace
@@ -88,7 +87,7 @@ int runBilling(Connection& db, const BillingRequest& request, const BillingProgr
         const ResultSet open = db.query(
             u"select first 1 emp_codigo, ctr_lcto, coalesce(ctr_debito, 0), coalesce(ctr_credito, 0) from receber "
             "where cli_codigo = :cli and ctr_vencto = :venc and ctr_credito = 0"_s,
-            {{u"cli"_s, client}, {u"venc"_s, day(request.due)}});
+            {{u"cli"_s, client}, {u"venc"_s, dayValue(request.due)}});
         QVariant entry;
         if (!open.rows.isEmpty()) {
             const QVariantList& found = open.rows.front();
@@ -117,8 +116,8 @@ int runBilling(Connection& db, const BillingRequest& request, const BillingProgr
                  {u"lcto"_s, entry},
                  {u"orca"_s, order[1]},
                  {u"cli"_s, client},
-                 {u"hoje"_s, day(QDate::currentDate())},
-                 {u"venc"_s, day(request.due)},
+                 {u"hoje"_s, dayValue(QDate::currentDate())},
+                 {u"venc"_s, dayValue(request.due)},
                  {u"nosso"_s, order[1].toString()},
                  {u"deb"_s, currencyValue(amount)},
                  {u"cred"_s, currencyValue(credit)},

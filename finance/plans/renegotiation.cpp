@@ -9,8 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant day(QDate date) { return QDateTime(date, QTime()); }
-
 // Columns both tables have, in RENEGOCIA's order.
 QStringList copiedColumns(Connection& db) {
     const ResultSet rows = db.query(
@@ -53,8 +51,8 @@ void copyForRenegotiation(Connection& db, RenegotiationMode mode, const Renegoti
     const Params params{{u"emp"_s, subject.company},
                         {u"cli"_s, subject.client},
                         {u"orca"_s, subject.document},
-                        {u"hoje"_s, day(today)},
-                        {u"limite"_s, day({2010, 1, 1})}};
+                        {u"hoje"_s, dayValue(today)},
+                        {u"limite"_s, dayValue({2010, 1, 1})}};
     auto only = [&params](std::initializer_list<const char*> names) {
         Params some;
         for (const char* name : names) some.insert(QString::fromLatin1(name), params.value(QString::fromLatin1(name)));
@@ -82,7 +80,7 @@ Currency renegotiationBalance(Connection& db, RenegotiationMode mode, const Rene
     const QVariant balance =
         mode == RenegotiationMode::Whole
             ? db.value(sum + u"where emp_codigo = :emp and cli_codigo = :cli and dtlct = :dt"_s,
-                       {{u"emp"_s, subject.company}, {u"cli"_s, subject.client}, {u"dt"_s, day(today)}})
+                       {{u"emp"_s, subject.company}, {u"cli"_s, subject.client}, {u"dt"_s, dayValue(today)}})
             : db.value(sum + u"where emp_codigo = :emp and orc_numero = :orca"_s,
                        {{u"emp"_s, subject.company}, {u"orca"_s, subject.document}});
     return balance.isNull() ? Currency() : balance.value<Currency>();
@@ -97,19 +95,19 @@ QString renegotiationListSql(RenegotiationMode mode) {
 
 Params renegotiationListParams(RenegotiationMode mode, const RenegotiationSubject& subject, QDate today) {
     Params params{{u"cli"_s, subject.client}};
-    if (copiesEntries(mode)) params.insert(u"dt"_s, day(today));
+    if (copiesEntries(mode)) params.insert(u"dt"_s, dayValue(today));
     if (mode == RenegotiationMode::Document) params.insert(u"orca"_s, subject.document);
     return params;
 }
 
 bool undoRenegotiation(Connection& db, int client, QDate date, const QVariant& document) {
-    Params params{{u"cli"_s, client}, {u"dt"_s, day(date)}, {u"limite"_s, day({2000, 1, 1})}};
+    Params params{{u"cli"_s, client}, {u"dt"_s, dayValue(date)}, {u"limite"_s, dayValue({2000, 1, 1})}};
     QString ofDocument;
     if (!document.isNull()) {
         ofDocument = u" and orc_numero = :orca"_s;
         params.insert(u"orca"_s, document);
     }
-    const Params plan{{u"cli"_s, client}, {u"dt"_s, day(date)}};
+    const Params plan{{u"cli"_s, client}, {u"dt"_s, dayValue(date)}};
     const QString planRows =
         u"from receber where cli_codigo = :cli and propriedade = 999 and ctr_obsv = 'RNG' "
         "and dtlct = :dt"_s;

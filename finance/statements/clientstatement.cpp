@@ -1,5 +1,7 @@
 #include "finance/statements/clientstatement.h"
 
+#include "finance/receivablerows.h"
+#include "finance/statements/reportfilters.h"
 #include "platform/db/connection.h"
 #include "platform/db/cursor.h"
 #include "platform/textprint/textreport.h"
@@ -14,12 +16,6 @@ namespace {
 constexpr int Width = 156;
 constexpr int FirstBodyLine = 6;
 constexpr int LastBodyLine = 63;
-
-QVariant day(QDate date) { return QDateTime(date, QTime()); }
-
-QString shown(QDate date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
-
-Currency money(const QVariant& value) { return value.isNull() ? Currency() : value.value<Currency>(); }
 
 QString dateColumn(StatementDate field) {
     switch (field) {
@@ -40,7 +36,7 @@ StatementEntries::StatementEntries(Connection& db, const StatementFilter& filter
     // and the company from choosing another index.
     QString where = u"r.cli_codigo = :cli and r.ctr_lcto is not null and r.%1 + 0 between :data1 and :data2"_s.arg(
         dateColumn(filter.dateField));
-    entryParams_ = {{u"data1"_s, day(filter.from)}, {u"data2"_s, day(filter.to)}};
+    entryParams_ = {{u"data1"_s, dayValue(filter.from)}, {u"data2"_s, dayValue(filter.to)}};
     if (filter.billedOnly) where += u" and (char_length(r.ctr_banco) > 0 or char_length(r.ctr_nossonum) > 0)"_s;
     if (filter.omitPaid) where += u" and (r.ctr_debito - r.ctr_credito) <> 0"_s;
     if (filter.advanceCredits)
@@ -134,15 +130,15 @@ void StatementEntries::readEntries(const Client& client) {
     const ResultSet rows = db_.query(entriesSql_, params);
     for (const QVariantList& row : rows.rows)
         entries_.push_back(StatementEntry{client.code, client.name, client.city, row[0].toDate(), row[1].toDate(),
-                                          row[2].toDate(), row[3].toString(), row[4].toInt(), money(row[5]),
-                                          money(row[6]), row[7].toString()});
+                                          row[2].toDate(), row[3].toString(), row[4].toInt(), amountOf(row[5]),
+                                          amountOf(row[6]), row[7].toString()});
     if (!entries_.empty()) return;
     // A client who owes from before the period and has nothing in it.
     const Currency owed =
-        money(db_.value(u"select sum(coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0)) from receber r "
+        amountOf(db_.value(u"select sum(coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0)) from receber r "
                         "where r.cli_codigo = :cli and r.ctr_vencto < :data and (r.ctr_financeira is null or "
                         "r.ctr_financeira = 999999)"_s,
-                        {{u"cli"_s, client.code}, {u"data"_s, day(filter_.from)}}));
+                        {{u"cli"_s, client.code}, {u"data"_s, dayValue(filter_.from)}}));
     if (owed <= Currency()) return;
     StatementEntry placeholder;
     placeholder.client = client.code;
@@ -165,10 +161,10 @@ std::optional<StatementEntry> StatementEntries::next() {
 }
 
 Currency carriedBalance(Connection& db, int client, QDate from, StatementOrder order) {
-    return money(db.value(
+    return amountOf(db.value(
         u"select sum(coalesce(ctr_debito, 0) - coalesce(ctr_credito, 0)) as saldo from receber "
         "where cli_codigo = :cli and %1 < :dat1"_s.arg(order == StatementOrder::Due ? u"ctr_vencto"_s : u"ctr_data"_s),
-        {{u"cli"_s, client}, {u"dat1"_s, day(from)}}));
+        {{u"cli"_s, client}, {u"dat1"_s, dayValue(from)}}));
 }
 
 void printClientStatement(TextReport& report, Connection& db, StatementEntries& entries, const StatementFilter& filter,
@@ -181,7 +177,7 @@ void printClientStatement(TextReport& report, Connection& db, StatementEntries& 
         ++page;
         report.print(1, 1, heading.company);
         report.print(1, 137, heading.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s));
-        report.print(2, 1, u"Extrato de "_s + shown(filter.from) + u" a "_s + shown(filter.to));
+        report.print(2, 1, u"Extrato de "_s + shownDate(filter.from) + u" a "_s + shownDate(filter.to));
         report.print(2, 146, u"Pagina:"_s + QString::number(page).rightJustified(3, u'0'));
         report.rule(3, 1, Width);
         const QList<std::pair<int, QString>> titles{
@@ -214,7 +210,7 @@ void printClientStatement(TextReport& report, Connection& db, StatementEntries& 
             // A client whose balance at the end rounds to nothing is left out.
             skipped =
                 filter.omitPaid &&
-                money(db.value(endSql, {{u"cli"_s, current}, {u"data"_s, day(filter.to)}})).rounded(0) <= Currency();
+                amountOf(db.value(endSql, {{u"cli"_s, current}, {u"data"_s, dayValue(filter.to)}})).rounded(0) <= Currency();
             if (skipped) continue;
             if (line != FirstBodyLine) {
                 report.rule(line, 1, Width);
@@ -235,9 +231,9 @@ void printClientStatement(TextReport& report, Connection& db, StatementEntries& 
             pageHeader();
             clientName(entry);
         }
-        report.print(line, 1, shown(entry.due));
-        report.print(line, 13, shown(entry.entryDate));
-        report.print(line, 72, shown(entry.paid));
+        report.print(line, 1, shownDate(entry.due));
+        report.print(line, 13, shownDate(entry.entryDate));
+        report.print(line, 72, shownDate(entry.paid));
         report.print(line, 84, entry.invoice.left(6));
         report.print(line, 91, QString::number(entry.order).rightJustified(6, u'0'));
         report.printNumber(line, 112, u"###,##0.00"_s, entry.debit);

@@ -1,5 +1,7 @@
 #include "finance/statements/completestatement.h"
 
+#include "finance/receivablerows.h"
+#include "finance/statements/reportfilters.h"
 #include "platform/db/connection.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
@@ -13,12 +15,6 @@ constexpr int FirstBodyLine = 8;
 constexpr int LastBodyLine = 63;
 constexpr int LastStartLine = 60;
 const QString Amount = u"###,##0.00"_s;
-
-QVariant day(QDate date) { return QDateTime(date, QTime()); }
-
-QString shown(QDate date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
-
-Currency money(const QVariant& value) { return value.isNull() ? Currency() : value.value<Currency>(); }
 
 QString dateColumn(StatementDate field) {
     switch (field) {
@@ -76,7 +72,7 @@ public:
 private:
     void periodLine(int at, const StatementClient& client) {
         report_.print(at, 1,
-                      u"Extrato de "_s + shown(filter_.from) + u" a "_s + shown(filter_.to) + u" - "_s +
+                      u"Extrato de "_s + shownDate(filter_.from) + u" a "_s + shownDate(filter_.to) + u" - "_s +
                           QString::number(client.code).rightJustified(6, u'0') + u' ' + client.name);
         report_.print(at, 146, u"Pagina:"_s + QString::number(page_).rightJustified(3, u'0'));
     }
@@ -102,7 +98,7 @@ private:
 
 QList<CompleteEntry> completeStatementEntries(Connection& db, const CompleteFilter& filter) {
     QString where = u"r.ctr_lcto is not null and %1 between :data1 and :data2"_s.arg(dateColumn(filter.dateField));
-    Params params{{u"data1"_s, day(filter.from)}, {u"data2"_s, day(filter.to)}};
+    Params params{{u"data1"_s, dayValue(filter.from)}, {u"data2"_s, dayValue(filter.to)}};
     if (filter.billingKind > 0) {
         where += u" and c.cli_tipovenda = :tipo"_s;
         params.insert(u"tipo"_s, filter.billingKind);
@@ -129,7 +125,7 @@ QList<CompleteEntry> completeStatementEntries(Connection& db, const CompleteFilt
                             row[3].toInt(),    row[4].toInt(),    row[5].toInt(),
                             row[6].toInt(),    row[7].toInt(),    row[8].toString(),
                             row[9].toString(), row[10].toDate(),  row[11].toDate(),
-                            row[12].toDate(),  money(row[13]),    money(row[14])};
+                            row[12].toDate(),  amountOf(row[13]),    amountOf(row[14])};
         if (filter.order == StatementOrder::Due && entry.credit > Currency() && entry.debit.isZero())
             entry.entryDate = entry.paid;
         entries << entry;
@@ -146,7 +142,7 @@ QList<StatementItem> documentItems(Connection& db, int company, int document) {
         {{u"emp"_s, company}, {u"orca"_s, document}});
     QList<StatementItem> items;
     for (const QVariantList& row : rows.rows)
-        items << StatementItem{row[0].toString(), money(row[1]), money(row[2]), money(row[3])};
+        items << StatementItem{row[0].toString(), amountOf(row[1]), amountOf(row[2]), amountOf(row[3])};
     return items;
 }
 
@@ -184,9 +180,9 @@ void printCompleteStatement(TextReport& report, Connection& db, const QList<Comp
         for (const CompleteEntry& entry : entries) {
             if (entry.client != client.code) continue;
             const int line = printer.line;
-            report.print(line, 1, shown(entry.due).left(5));
-            report.print(line, 7, shown(entry.entryDate).left(5));
-            report.print(line, 13, shown(entry.paid).left(5));
+            report.print(line, 1, shownDate(entry.due).left(5));
+            report.print(line, 7, shownDate(entry.entryDate).left(5));
+            report.print(line, 13, shownDate(entry.paid).left(5));
             report.print(line, 20, entry.invoice);
             report.print(line, 27, QString::number(entry.order).rightJustified(6, u'0'));
             running += entry.debit - entry.credit;

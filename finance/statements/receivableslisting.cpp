@@ -1,5 +1,7 @@
 #include "finance/statements/receivableslisting.h"
 
+#include "finance/receivablerows.h"
+#include "finance/statements/reportfilters.h"
 #include "platform/db/connection.h"
 #include "platform/db/cursor.h"
 #include "platform/textprint/textreport.h"
@@ -14,13 +16,7 @@ constexpr int FirstBodyLine = 6;
 constexpr int LastBodyLine = 63;
 const QString Amount = u"###,##0.00"_s;
 
-QVariant day(QDate date) { return QDateTime(date, QTime()); }
-
-QString shown(QDate date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
-
 QString sixDigits(int number) { return QString::number(number).rightJustified(6, u'0'); }
-
-Currency money(const QVariant& value) { return value.isNull() ? Currency() : value.value<Currency>(); }
 
 QString dateColumn(ListingDate field) {
     switch (field) {
@@ -41,8 +37,8 @@ void pageHeader(TextReport& report, const ListingFilter& filter, const ListingHe
     report.print(1, 1, heading.company);
     report.print(1, 137, heading.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s));
     report.print(2, 1,
-                 (filter.received ? u"Contas Recebidas de "_s : u"Contas a Receber de "_s) + shown(filter.from) +
-                     u" a "_s + shown(filter.to));
+                 (filter.received ? u"Contas Recebidas de "_s : u"Contas a Receber de "_s) + shownDate(filter.from) +
+                     u" a "_s + shownDate(filter.to));
     if (!heading.paymentForm.isEmpty()) report.print(2, 45, u" - "_s + heading.paymentForm);
     report.print(2, 146, u"Pagina:"_s + QString::number(page).rightJustified(3, u'0'));
     report.rule(3, 1, Width);
@@ -78,7 +74,7 @@ ListingEntries::ListingEntries(Connection& db, const ListingFilter& filter)
                           "null and (r.ctr_financeira is null or r.ctr_financeira = 999999)"_s
                         : u"r.ctr_saldo <> 0 and (r.ctr_pgto is null or r.ctr_pgto < '1900-01-01')"_s;
     where += u" and %1 between :data1 and :data2"_s.arg(dateColumn(filter.dateField));
-    Params params{{u"data1"_s, day(filter.from)}, {u"data2"_s, day(filter.to)}};
+    Params params{{u"data1"_s, dayValue(filter.from)}, {u"data2"_s, dayValue(filter.to)}};
     if (filter.paymentForm) {
         where += filter.formOfTheSale
                      ? u" and exists (select 1 from orcamento o join orcapg p on p.emp_codigo = o.emp_codigo and "
@@ -121,7 +117,7 @@ std::optional<ListingEntry> ListingEntries::nextRead() {
         if (city_ && row[0].toInt() != *city_) continue;
         return ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(), row[6].toInt(),
                             row[2].toString(), row[1].toString(), row[7].toInt(),  row[9].toInt(),
-                            row[8].toString(), money(row[10]),    money(row[11]),  row[12]};
+                            row[8].toString(), amountOf(row[10]),    amountOf(row[11]),  row[12]};
     }
 }
 
@@ -176,15 +172,15 @@ void printReceivablesListing(TextReport& report, ListingEntries& entries, const 
         }
         // A received row still owing more than was paid is left out.
         if (!(filter.received && entry->debit > entry->credit)) {
-            report.print(line, 1, shown(entry->due));
-            report.print(line, 13, shown(entry->issue));
+            report.print(line, 1, shownDate(entry->due));
+            report.print(line, 13, shownDate(entry->issue));
             if (!filter.byClient) {
                 report.print(line, 25, sixDigits(entry->client));
                 report.print(line, 34, entry->name.left(35));
             }
             report.print(line, 72, sixDigits(entry->serviceOrder));
             report.print(line, 80, entry->cityName.left(15));
-            report.print(line, 97, shown(entry->paid));
+            report.print(line, 97, shownDate(entry->paid));
             report.print(line, 109, entry->invoice.left(6));
             report.print(line, 116, sixDigits(entry->order));
             report.printNumber(line, 122, Amount, entry->debit);

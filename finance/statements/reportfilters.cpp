@@ -35,6 +35,8 @@ QDateEdit* reportDateEdit(QWidget* parent, const QString& name) {
     return edit;
 }
 
+QString shownDate(QDate date) { return date.toString(u"dd/MM/yyyy"_s); }
+
 QGroupBox* radioChoices(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons,
                         int checked) {
     auto* box = new QGroupBox(title, parent);

@@ -3,6 +3,7 @@
 // table's rows with an empty first choice, and the client code field's
 // check.
 
+#include <QDate>
 #include <QString>
 
 #include <initializer_list>
@@ -24,6 +25,8 @@ class TextReport;
 TextReport receivablesReport();
 
 QDateEdit* reportDateEdit(QWidget* parent, const QString& name);
+// A date as the reports print it, blank when there is none.
+QString shownDate(QDate date);
 
 // A titled box of exclusive choices, `checked` the one chosen at first.
 QGroupBox* radioChoices(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons,
