@@ -8,6 +8,7 @@
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/documentosimples.h"
 #include "nfe/transmission/soocaminho.h"
 #include "nfe/transmission/textosimples.h"
 #include "nfe/transmission/xsdvalidacao.h"
@@ -16,6 +17,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QStringEncoder>
 #include <algorithm>
 #include <memory>
@@ -30,6 +32,40 @@ const QString espacoXmlDSig = u"http://www.w3.org/2000/09/xmldsig#"_s;
 // any other choice, so that what is computed matches what is declared.
 TSSLDgst digestDoModelo(TSSLDgst escolhido) {
     return escolhido == TSSLDgst::dgstSHA256 || escolhido == TSSLDgst::dgstSHA512 ? escolhido : TSSLDgst::dgstSHA1;
+}
+
+QCryptographicHash::Algorithm algoritmoDoDigest(TSSLDgst digest) {
+    if (digest == TSSLDgst::dgstSHA256) return QCryptographicHash::Sha256;
+    if (digest == TSSLDgst::dgstSHA512) return QCryptographicHash::Sha512;
+    return QCryptographicHash::Sha1;
+}
+
+// The template as the tree route writes it: empty elements with a start and
+// an end tag.
+QString comFechamentos(QString modelo) {
+    for (qsizetype vazio = modelo.indexOf(u" />"_s); vazio >= 0; vazio = modelo.indexOf(u" />"_s, vazio)) {
+        const qsizetype abre = modelo.lastIndexOf(u'<', vazio);
+        const qsizetype fimNome = modelo.indexOf(u' ', abre);
+        const QString fecha = u"></"_s + modelo.mid(abre + 1, fimNome - abre - 1) + u'>';
+        modelo.replace(vazio, 3, fecha);
+        vazio += fecha.size();
+    }
+    return modelo;
+}
+
+// `valor` put into the first empty `nome` element of the written template.
+void preencherModelo(QString& modelo, QStringView nome, QStringView valor) {
+    const QString vazio = u'<' + nome.toString() + u"></"_s;
+    const qsizetype inicio = modelo.indexOf(vazio);
+    if (inicio >= 0) modelo.insert(inicio + vazio.size() - 2, valor);
+}
+
+bool base64Simples(QStringView valor) {
+    return std::all_of(valor.begin(), valor.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'+' ||
+               u == u'/' || u == u'=';
+    });
 }
 
 QString semPrefixo(const QString& nome) { return nome.mid(nome.indexOf(u':') + 1).trimmed(); }
@@ -205,6 +241,65 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
                                        const QString& SignatureNode, const QString& SelectionNamespaces,
                                        const QString& IdSignature, const QString& IdAttribute) {
     IniciarLibXml2();
+    if (std::optional<QString> assinado = AssinarPeloTexto(ConteudoXML, docElement, infElement, IdSignature, IdAttribute))
+        return *std::move(assinado);
+    return AssinarPelaArvore(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
+                             IdAttribute);
+}
+
+std::optional<QString> TDFeSSLXmlSignLibXml2::AssinarPeloTexto(const QString& ConteudoXML, const QString& docElement,
+                                                               const QString& infElement, const QString& IdSignature,
+                                                               const QString& IdAttribute) {
+    const QString atributoId = IdAttribute.isEmpty() ? u"Id"_s : IdAttribute;
+    // A text without a declaration is parsed with the UTF-8 one in front,
+    // and the reference is searched there too.
+    const QString declaracao = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+    if (!IdSignature.isEmpty() || !NomeSimples(atributoId) || declaracao.contains(atributoId + u'='))
+        return std::nullopt;
+    const QString URI = ExtraiURI(ConteudoXML, atributoId);
+    const std::optional<DocumentoSimples> documento =
+        LerDocumentoSimples(ConteudoXML, docElement, infElement, atributoId);
+    // The reference names the signed element, and no signature (nothing in
+    // the signature's namespace) is there to be replaced or filled in.
+    if (!documento || documento->identificador != URI || !NomeSimples(URI)) return std::nullopt;
+    for (QStringView espaco : documento->espacosDeNomes)
+        if (espaco.startsWith(espacoXmlDSig)) return std::nullopt;
+
+    const TSSLDgst digest = digestDoModelo(FpDFeSSL.SSLDgst);
+    QString assinatura = comFechamentos(MontarSignatureElement(URI, true, {}, digest));
+    preencherModelo(assinatura, u"DigestValue",
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(documento->canonico, algoritmoDoDigest(digest)).toBase64()));
+    const std::optional<DocumentoSimples> signedInfo =
+        LerDocumentoSimples(assinatura, u"Signature", u"SignedInfo", u"Id");
+    if (!signedInfo) return std::nullopt;
+
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    const QString certificado = FpDFeSSL.DadosCertificado().DERBase64;
+    const std::optional<QByteArray> valor = AssinarSignedInfo(signedInfo->canonico, digest);
+    if (!valor || !base64Simples(QString::fromLatin1(*valor)) || !base64Simples(certificado)) return std::nullopt;
+    preencherModelo(assinatura, u"SignatureValue", QString::fromLatin1(*valor));
+    preencherModelo(assinatura, u"X509Certificate", certificado);
+
+    const qsizetype posicao = documento->fimDoElementoPai;
+    QString assinado;
+    assinado.reserve(ConteudoXML.size() + assinatura.size());
+    assinado.append(QStringView(ConteudoXML).first(posicao)).append(assinatura).append(
+        QStringView(ConteudoXML).sliced(posicao));
+    return assinado;
+}
+
+std::optional<QByteArray> TDFeSSLXmlSignLibXml2::AssinarSignedInfo(const QByteArray& signedInfo, TSSLDgst digest) {
+    QByteArray bytes = signedInfo;
+    QBuffer dados(&bytes);
+    dados.open(QIODevice::ReadOnly);
+    return FpDFeSSL.CalcHash(&dados, digest, TSaidaHash::shBase64, true);
+}
+
+QString TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement,
+                                                 const QString& infElement, const QString& SignatureNode,
+                                                 const QString& SelectionNamespaces, const QString& IdSignature,
+                                                 const QString& IdAttribute) {
     bool eraUTF8 = false;
     const QString xml = ComoUTF8(ConteudoXML, eraUTF8);
     const QString URI = ExtraiURI(xml, IdAttribute);

@@ -25,7 +25,14 @@ public:
                            const QString& IdAttribute) override;
 
 protected:
+    QString AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                              const QString& SignatureNode, const QString& SelectionNamespaces,
+                              const QString& IdSignature, const QString& IdAttribute) override;
     void AjustarNoAssinatura(QString& nome, QString& espacoNomes) const override;
+    // xmlsec's signature transform with the kept key signs the SignedInfo.
+    std::optional<QByteArray> AssinarSignedInfo(const QByteArray& signedInfo, TSSLDgst digest) override;
+    // The signer's kept key, read from the facade's PKCS#12 data.
+    _xmlSecKey* ChaveDoCertificado();
 
     // The document type that declares the signed element's attribute an XML
     // ID, so that xmlsec resolves "#<Id>"; empty without `infElement`.

@@ -14,6 +14,6 @@ if(NOT TARGET PkgConfig::LIBXML2)
   pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 endif()
 list(APPEND NFE_TRANSMISSION_SOURCES
-  bibliotecasxml.cpp xsdvalidacao.cpp soocaminho.cpp escritaxml.cpp canonicosimples.cpp textosimples.cpp dfesslxmlsignlibxml2.cpp dfesslxmlsignxmlsec.cpp dfesslhttpcurl.cpp errostransporte.cpp
+  bibliotecasxml.cpp xsdvalidacao.cpp soocaminho.cpp escritaxml.cpp canonicosimples.cpp textosimples.cpp documentosimples.cpp dfesslxmlsignlibxml2.cpp dfesslxmlsignxmlsec.cpp dfesslhttpcurl.cpp errostransporte.cpp
   dfesslxmlsignmsxml.cpp dfesslxmlsignmsxmlcapicom.cpp)
 list(APPEND NFE_TRANSMISSION_LIBS PkgConfig::XMLSEC PkgConfig::LIBXML2)
