@@ -16,8 +16,8 @@
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
+#include <openssl/evp.h>
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QStringEncoder>
 #include <algorithm>
 #include <memory>
@@ -34,10 +34,16 @@ TSSLDgst digestDoModelo(TSSLDgst escolhido) {
     return escolhido == TSSLDgst::dgstSHA256 || escolhido == TSSLDgst::dgstSHA512 ? escolhido : TSSLDgst::dgstSHA1;
 }
 
-QCryptographicHash::Algorithm algoritmoDoDigest(TSSLDgst digest) {
-    if (digest == TSSLDgst::dgstSHA256) return QCryptographicHash::Sha256;
-    if (digest == TSSLDgst::dgstSHA512) return QCryptographicHash::Sha512;
-    return QCryptographicHash::Sha1;
+// The template's digest of the bytes, by OpenSSL (several times faster than
+// Qt's own on a whole note); empty on failure.
+QByteArray resumo(const QByteArray& dados, TSSLDgst digest) {
+    const EVP_MD* algoritmo = digest == TSSLDgst::dgstSHA256   ? EVP_sha256()
+                              : digest == TSSLDgst::dgstSHA512 ? EVP_sha512()
+                                                               : EVP_sha1();
+    unsigned char saida[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (!EVP_Digest(dados.constData(), size_t(dados.size()), saida, &tamanho, algoritmo, nullptr)) return {};
+    return QByteArray(reinterpret_cast<const char*>(saida), qsizetype(tamanho));
 }
 
 // The template as the tree route writes it: empty elements with a start and
@@ -267,9 +273,9 @@ std::optional<QString> TDFeSSLXmlSignLibXml2::AssinarPeloTexto(const QString& Co
 
     const TSSLDgst digest = digestDoModelo(FpDFeSSL.SSLDgst);
     QString assinatura = comFechamentos(MontarSignatureElement(URI, true, {}, digest));
-    preencherModelo(assinatura, u"DigestValue",
-                    QString::fromLatin1(
-                        QCryptographicHash::hash(documento->canonico, algoritmoDoDigest(digest)).toBase64()));
+    const QByteArray digestValue = resumo(documento->canonico, digest);
+    if (digestValue.isEmpty()) return std::nullopt;
+    preencherModelo(assinatura, u"DigestValue", QString::fromLatin1(digestValue.toBase64()));
     const std::optional<DocumentoSimples> signedInfo =
         LerDocumentoSimples(assinatura, u"Signature", u"SignedInfo", u"Id");
     if (!signedInfo) return std::nullopt;

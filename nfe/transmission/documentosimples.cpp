@@ -15,6 +15,7 @@ constexpr QStringView declaracaoUtf8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\
 constexpr int profundidadeMaxima = 200;
 constexpr qsizetype nomeMaximo = 1000;
 constexpr qsizetype tamanhoMaximo = 3'000'000;
+constexpr qsizetype atributosMaximo = 64;
 
 bool inicioDeNome(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 bool parteDeNome(char16_t c) { return inicioDeNome(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'; }
@@ -183,6 +184,9 @@ private:
                 documento_.espacosDeNomes.append(valor);
                 continue;
             }
+            // Repeated attributes are refused by the parser; the search for
+            // them is kept short.
+            if (atributos.size() >= atributosMaximo) return false;
             for (const Atributo& anterior : atributos)
                 if (anterior.nome == atributo) return false;
             atributos.append({atributo, valor});

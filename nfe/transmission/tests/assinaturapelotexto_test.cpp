@@ -35,6 +35,14 @@ QString Evento(const QString& conteudo, const QString& atributos = u" Id=\"ID110
            conteudo + u"</infEvento></evento>"_s;
 }
 
+// `modelo` with its "%1" numbered from 0, `vezes` times (counting down when
+// `decrescente`).
+QString Repetido(const QString& modelo, int vezes, bool decrescente = false) {
+    QString texto;
+    for (int i = 0; i < vezes; ++i) texto += modelo.arg(decrescente ? vezes - 1 - i : i);
+    return texto;
+}
+
 struct Caso {
     const char* nome;
     QString xml;
@@ -100,6 +108,7 @@ TEST(AssinaturaPeloTexto, SameBytesAsThroughTheTreeOrLeftToIt) {
          u"r"_s, u"s"_s},
         {"assinatura dentro do elemento assinado", u"<r><s Id=\"A1\"><t>1</t></s></r>"_s, true, u"s"_s, u"s"_s},
         {"so o primeiro elemento assinado", u"<r><s Id=\"A1\">1</s><s Id=\"A2\">2</s></r>"_s, true, u"r"_s, u"s"_s},
+        {"identificador repetido", u"<r><s Id=\"A1\">1</s><s Id=\"A1\">2</s></r>"_s, true, u"r"_s, u"s"_s},
         {"elemento pai depois do assinado", u"<r><s Id=\"A1\">1</s><p><q>2</q></p><p>3</p></r>"_s, true, u"p"_s,
          u"s"_s},
 
@@ -146,6 +155,9 @@ TEST(AssinaturaPeloTexto, SameBytesAsThroughTheTreeOrLeftToIt) {
         {"texto depois da raiz", Evento({}) + u' ', false},
         {"caractere fora do plano basico", Evento(u"\U0001F600"_s), false},
         {"caractere de controle", Evento(u"a\u0001b"_s), false},
+        {"atributos demais", Evento({}, u" Id=\"ID1\""_s + Repetido(u" a%1=\"1\""_s, 70)), false},
+        {"aninhamento alem do que o interpretador aceita",
+         Evento(Repetido(u"<a%1>"_s, 300) + Repetido(u"</a%1>"_s, 300, true)), false},
         {"tag de fim trocada", u"<r><s Id=\"A1\"><t>1</s></t></r>"_s, false, u"r"_s, u"s"_s},
         {"sem o elemento pai", Evento({}), false, u"NFe"_s},
         {"sem o elemento assinado", Evento({}), false, u"evento"_s, u"infNFe"_s},
