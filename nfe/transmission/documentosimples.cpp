@@ -96,9 +96,13 @@ private:
     // quote; `i_` is left on either. A tab is kept in text only: the parser
     // turns one in a value into a blank.
     bool Trecho(bool atributo) {
-        for (; i_ < t_.size(); ++i_) {
-            const char16_t c = t_[i_].unicode();
-            if (c < 128 ? !especiais[c] : caractereSimples(c, false)) continue;
+        const char16_t* const texto = reinterpret_cast<const char16_t*>(t_.utf16());
+        const qsizetype tamanho = t_.size();
+        for (; i_ < tamanho; ++i_) {
+            // The plain characters, nearly all of a note, in a tight loop.
+            while (i_ < tamanho && (texto[i_] < 128 ? !especiais[texto[i_]] : caractereSimples(texto[i_], false))) ++i_;
+            if (i_ == tamanho) break;
+            const char16_t c = texto[i_];
             if (c == u'"') {
                 if (atributo) return true;
             } else if (c == u'<') {
