@@ -27,6 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString espacoXmlDSig = u"http://www.w3.org/2000/09/xmldsig#"_s;
+const QString declaracaoUtf8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 
 // The digest the template names: SHA-256 and SHA-512 as chosen, SHA-1 for
 // any other choice, so that what is computed matches what is declared.
@@ -216,7 +217,7 @@ xmlNodePtr TDFeSSLXmlSignLibXml2::InserirSignature(xmlDocPtr documento, const QS
 
 QString TDFeSSLXmlSignLibXml2::ComoUTF8(const QString& ConteudoXML, bool& eraUTF8) {
     eraUTF8 = !DeclaracaoUTF8(ConteudoXML).isEmpty();
-    return eraUTF8 ? ConteudoXML : ComDeclaracao(ConteudoXML, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
+    return eraUTF8 ? ConteudoXML : ComDeclaracao(ConteudoXML, declaracaoUtf8);
 }
 
 QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8) {
@@ -259,8 +260,7 @@ std::optional<QString> TDFeSSLXmlSignLibXml2::AssinarPeloTexto(const QString& Co
     const QString atributoId = IdAttribute.isEmpty() ? u"Id"_s : IdAttribute;
     // A text without a declaration is parsed with the UTF-8 one in front,
     // and the reference is searched there too.
-    const QString declaracao = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
-    if (!IdSignature.isEmpty() || !NomeSimples(atributoId) || declaracao.contains(atributoId + u'='))
+    if (!IdSignature.isEmpty() || !NomeSimples(atributoId) || declaracaoUtf8.contains(atributoId + u'='))
         return std::nullopt;
     const QString URI = ExtraiURI(ConteudoXML, atributoId);
     const std::optional<DocumentoSimples> documento =

@@ -1,6 +1,8 @@
 #pragma once
 // The signer on xmlsec: libxml2 finds the elements, xmlsec computes the
-// whole signature with the private key of the company's PKCS#12 data.
+// whole signature with the private key of the company's PKCS#12 data. A
+// plain document takes the quick route of the libxml2 signer, and xmlsec
+// only signs its SignedInfo.
 
 #include "nfe/transmission/dfesslxmlsignlibxml2.h"
 

@@ -200,10 +200,10 @@ private:
 
         if (assinado) {
             dentro_ = true;
+            inicioAssinado_ = inicioTag;
             for (const Atributo& atributo : atributos)
                 if (atributo.nome == atributoId_) documento_.identificador = atributo.valor;
         }
-        if (assinado) inicioAssinado_ = inicioTag;
         if (dentro_) InicioCanonico(inicioTag, nome, assinado ? espaco : QStringView(), atributos);
 
         for (;;) {
