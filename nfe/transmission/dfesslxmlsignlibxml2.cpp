@@ -248,7 +248,8 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
                                        const QString& SignatureNode, const QString& SelectionNamespaces,
                                        const QString& IdSignature, const QString& IdAttribute) {
     IniciarLibXml2();
-    if (std::optional<QString> assinado = AssinarPeloTexto(ConteudoXML, docElement, infElement, IdSignature, IdAttribute))
+    if (std::optional<QString> assinado =
+            AssinarPeloTexto(ConteudoXML, docElement, infElement, IdSignature, IdAttribute))
         return *std::move(assinado);
     return AssinarPelaArvore(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
                              IdAttribute);
@@ -290,8 +291,9 @@ std::optional<QString> TDFeSSLXmlSignLibXml2::AssinarPeloTexto(const QString& Co
     const qsizetype posicao = documento->fimDoElementoPai;
     QString assinado;
     assinado.reserve(ConteudoXML.size() + assinatura.size());
-    assinado.append(QStringView(ConteudoXML).first(posicao)).append(assinatura).append(
-        QStringView(ConteudoXML).sliced(posicao));
+    assinado.append(QStringView(ConteudoXML).first(posicao))
+        .append(assinatura)
+        .append(QStringView(ConteudoXML).sliced(posicao));
     return assinado;
 }
 

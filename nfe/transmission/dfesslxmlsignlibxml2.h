@@ -26,9 +26,8 @@ public:
 
 protected:
     // The signature built from the parsed document, for any input.
-    virtual QString AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement,
-                                      const QString& infElement, const QString& SignatureNode,
-                                      const QString& SelectionNamespaces,
+    virtual QString AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                                      const QString& SignatureNode, const QString& SelectionNamespaces,
                                       const QString& IdSignature, const QString& IdAttribute);
     // The same signed text built straight from the input, without parsing
     // it, for a plain document without a signature (see documentosimples.h):

@@ -122,7 +122,8 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
                                       const QString& SignatureNode, const QString& SelectionNamespaces,
                                       const QString& IdSignature, const QString& IdAttribute) {
     IniciarXmlSec();
-    if (std::optional<QString> assinado = AssinarPeloTexto(ConteudoXML, docElement, infElement, IdSignature, IdAttribute))
+    if (std::optional<QString> assinado =
+            AssinarPeloTexto(ConteudoXML, docElement, infElement, IdSignature, IdAttribute))
         return AjustarXMLAssinado(*assinado, FpDFeSSL.DadosCertificado().DERBase64);
     return AssinarPelaArvore(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
                              IdAttribute);
@@ -177,7 +178,7 @@ std::optional<QByteArray> TDFeSSLXmlSignXmlSec::AssinarSignedInfo(const QByteArr
     xmlSecTransformCtx cadeia;
     if (xmlSecTransformCtxInitialize(&cadeia) < 0) return std::nullopt;
     const std::unique_ptr<xmlSecTransformCtx, void (*)(xmlSecTransformCtxPtr)> finalizar(&cadeia,
-                                                                                      xmlSecTransformCtxFinalize);
+                                                                                         xmlSecTransformCtxFinalize);
     const xmlSecTransformId metodo = digest == TSSLDgst::dgstSHA256   ? xmlSecTransformRsaSha256Id
                                      : digest == TSSLDgst::dgstSHA512 ? xmlSecTransformRsaSha512Id
                                                                       : xmlSecTransformRsaSha1Id;

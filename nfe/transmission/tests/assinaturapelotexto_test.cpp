@@ -15,9 +15,9 @@ namespace {
 template <class Signatario>
 class Exposto : public Signatario {
 public:
-    using Signatario::Signatario;
     using Signatario::AssinarPelaArvore;
     using Signatario::AssinarPeloTexto;
+    using Signatario::Signatario;
 };
 
 QString NotaDoEscritor() {
@@ -76,14 +76,13 @@ void ConferirCasos(const std::vector<Caso>& casos, const CertificadosTeste& cert
             return signatario.AssinarPelaArvore(caso.xml, caso.docElement, caso.infElement, {}, {}, caso.IdSignature,
                                                 {});
         });
-        EXPECT_EQ(rapido.toStdString(), pelaArvore.toStdString()) << signatario.ClassName().toStdString() << ": " << caso.nome;
+        EXPECT_EQ(rapido.toStdString(), pelaArvore.toStdString())
+            << signatario.ClassName().toStdString() << ": " << caso.nome;
         bool pegouOAtalho = false;
         try {
-            pegouOAtalho =
-                signatario.AssinarPeloTexto(caso.xml, caso.docElement, caso.infElement, caso.IdSignature, {})
-                    .has_value();
-        } catch (const EZEDuDFeException&) {
-        }
+            pegouOAtalho = signatario.AssinarPeloTexto(caso.xml, caso.docElement, caso.infElement, caso.IdSignature, {})
+                               .has_value();
+        } catch (const EZEDuDFeException&) {}
         EXPECT_EQ(pegouOAtalho, caso.simples) << signatario.ClassName().toStdString() << ": " << caso.nome;
     }
 }
@@ -100,14 +99,14 @@ TEST(AssinaturaPeloTexto, SameBytesAsThroughTheTreeOrLeftToIt) {
         {"lote SHA-512", lote, true, u"NFe"_s, u"infNFe"_s, TSSLDgst::dgstSHA512},
         {"digest sem nome no modelo", nota, true, u"NFe"_s, u"infNFe"_s, TSSLDgst::dgstMD5},
         {"escapes, acentos, tab, vazios e atributos fora de ordem",
-         Evento(u"<xCorrecao>Corre\u00e7\u00e3o &amp; &lt;nota&gt; \"a\" 'b'\tc</xCorrecao><v b=\"2\" a=\"x&gt;y\"></v><b> </b>"_s,
-                u" versao=\"1\" Id=\"ID1\" b=\"a&gt;b &quot;c&quot; &amp; &lt; 'd' \u00e9\""_s),
+         Evento(
+             u"<xCorrecao>Corre\u00e7\u00e3o &amp; &lt;nota&gt; \"a\" 'b'\tc</xCorrecao><v b=\"2\" a=\"x&gt;y\"></v><b> </b>"_s,
+             u" versao=\"1\" Id=\"ID1\" b=\"a&gt;b &quot;c&quot; &amp; &lt; 'd' \u00e9\""_s),
          true},
         {"sem espaco de nomes", u"<r><s Id=\"A1\"><t>1</t></s></r>"_s, true, u"r"_s, u"s"_s},
-        {"espaco de nomes no proprio elemento", u"<r><s xmlns=\"urn:a:b\" Id=\"A1\"><t>1</t></s></r>"_s, true,
-         u"r"_s, u"s"_s},
-        {"raiz assinada e com a assinatura", u"<s xmlns=\"urn:a:b\" Id=\"A1\"><t>1</t></s>"_s, true, u"s"_s,
+        {"espaco de nomes no proprio elemento", u"<r><s xmlns=\"urn:a:b\" Id=\"A1\"><t>1</t></s></r>"_s, true, u"r"_s,
          u"s"_s},
+        {"raiz assinada e com a assinatura", u"<s xmlns=\"urn:a:b\" Id=\"A1\"><t>1</t></s>"_s, true, u"s"_s, u"s"_s},
         {"assinatura dentro do elemento assinado", u"<r><s Id=\"A1\"><t>1</t></s></r>"_s, true, u"s"_s, u"s"_s},
         {"so o primeiro elemento assinado", u"<r><s Id=\"A1\">1</s><s Id=\"A2\">2</s></r>"_s, true, u"r"_s, u"s"_s},
         {"identificador repetido", u"<r><s Id=\"A1\">1</s><s Id=\"A1\">2</s></r>"_s, true, u"r"_s, u"s"_s},
@@ -139,12 +138,13 @@ TEST(AssinaturaPeloTexto, SameBytesAsThroughTheTreeOrLeftToIt) {
         {"prefixo", u"<p:r xmlns:p=\"urn:p\"><p:s Id=\"A1\">1</p:s></p:r>"_s, false, u"r"_s, u"s"_s},
         {"xml:lang", u"<r xml:lang=\"pt\"><s Id=\"A1\">1</s></r>"_s, false, u"r"_s, u"s"_s},
         {"espaco de nomes dentro do assinado", Evento(u"<a xmlns=\"urn:a\">1</a>"_s), false},
-        {"espaco de nomes depois de atributo", u"<r a=\"1\" xmlns=\"urn:a\"><s Id=\"A1\">1</s></r>"_s, false,
-         u"r"_s, u"s"_s},
+        {"espaco de nomes depois de atributo", u"<r a=\"1\" xmlns=\"urn:a\"><s Id=\"A1\">1</s></r>"_s, false, u"r"_s,
+         u"s"_s},
         {"espaco de nomes relativo", u"<r xmlns=\"a\"><s Id=\"A1\">1</s></r>"_s, false, u"r"_s, u"s"_s},
         {"espaco de nomes vazio", u"<r xmlns=\"\"><s Id=\"A1\">1</s></r>"_s, false, u"r"_s, u"s"_s},
-        {"ja assinado", u"<r><s Id=\"A1\">1</s><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"></Signature></r>"_s,
-         false, u"r"_s, u"s"_s},
+        {"ja assinado",
+         u"<r><s Id=\"A1\">1</s><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"></Signature></r>"_s, false,
+         u"r"_s, u"s"_s},
         {"referencia de outro elemento", u"<r Id=\"R1\"><s Id=\"A1\">1</s></r>"_s, false, u"r"_s, u"s"_s},
         {"identificador com branco", Evento({}, u" Id=\"ID 1\""_s), false},
         {"sem identificador", Evento({}, {}), false},
