@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 #include <mutex>
+#include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/xmlsec.h>
@@ -62,6 +63,10 @@ void IniciarXmlSec(const QString& motorCripto) {
     if (xmlSecCheckVersionExt(1, 2, 20, xmlSecCheckVersionABICompatible) != 1)
         throw EZEDuDFeException(u"Essa versão da Biblioteca XMLSec não é compatível com o ZEDu."_s);
     xmlSecErrorsSetCallback(xmlsecSemSaida);
+    // Base64 values written on one line: the signed text leaves with no line
+    // breaks, so a DigestValue broken over lines (a SHA-512 one) would no
+    // longer be the SignedInfo that was signed.
+    xmlSecBase64SetDefaultLineSize(1 << 20);
     if (motor.compare(u"openssl"_s, Qt::CaseInsensitive) != 0)
         throw EZEDuDFeException(u"Falha ao carregar biblioteca de Criptografia do XMLSec [%1]"_s.arg(motor));
     if (xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)

@@ -8,6 +8,7 @@
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/declaracaoxml.h"
 #include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/documentosimples.h"
 #include "nfe/transmission/soocaminho.h"
 #include "nfe/transmission/textosimples.h"
 #include "nfe/transmission/xsdvalidacao.h"
@@ -15,6 +16,7 @@
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
+#include <openssl/evp.h>
 #include <QBuffer>
 #include <QStringEncoder>
 #include <algorithm>
@@ -25,11 +27,52 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString espacoXmlDSig = u"http://www.w3.org/2000/09/xmldsig#"_s;
+const QString declaracaoUtf8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 
 // The digest the template names: SHA-256 and SHA-512 as chosen, SHA-1 for
 // any other choice, so that what is computed matches what is declared.
 TSSLDgst digestDoModelo(TSSLDgst escolhido) {
     return escolhido == TSSLDgst::dgstSHA256 || escolhido == TSSLDgst::dgstSHA512 ? escolhido : TSSLDgst::dgstSHA1;
+}
+
+// The template's digest of the bytes, by OpenSSL (several times faster than
+// Qt's own on a whole note); empty on failure.
+QByteArray resumo(const QByteArray& dados, TSSLDgst digest) {
+    const EVP_MD* algoritmo = digest == TSSLDgst::dgstSHA256   ? EVP_sha256()
+                              : digest == TSSLDgst::dgstSHA512 ? EVP_sha512()
+                                                               : EVP_sha1();
+    unsigned char saida[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (!EVP_Digest(dados.constData(), size_t(dados.size()), saida, &tamanho, algoritmo, nullptr)) return {};
+    return QByteArray(reinterpret_cast<const char*>(saida), qsizetype(tamanho));
+}
+
+// The template as the tree route writes it: empty elements with a start and
+// an end tag.
+QString comFechamentos(QString modelo) {
+    for (qsizetype vazio = modelo.indexOf(u" />"_s); vazio >= 0; vazio = modelo.indexOf(u" />"_s, vazio)) {
+        const qsizetype abre = modelo.lastIndexOf(u'<', vazio);
+        const qsizetype fimNome = modelo.indexOf(u' ', abre);
+        const QString fecha = u"></"_s + modelo.mid(abre + 1, fimNome - abre - 1) + u'>';
+        modelo.replace(vazio, 3, fecha);
+        vazio += fecha.size();
+    }
+    return modelo;
+}
+
+// `valor` put into the first empty `nome` element of the written template.
+void preencherModelo(QString& modelo, QStringView nome, QStringView valor) {
+    const QString vazio = u'<' + nome.toString() + u"></"_s;
+    const qsizetype inicio = modelo.indexOf(vazio);
+    if (inicio >= 0) modelo.insert(inicio + vazio.size() - 2, valor);
+}
+
+bool base64Simples(QStringView valor) {
+    return std::all_of(valor.begin(), valor.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'+' ||
+               u == u'/' || u == u'=';
+    });
 }
 
 QString semPrefixo(const QString& nome) { return nome.mid(nome.indexOf(u':') + 1).trimmed(); }
@@ -174,7 +217,7 @@ xmlNodePtr TDFeSSLXmlSignLibXml2::InserirSignature(xmlDocPtr documento, const QS
 
 QString TDFeSSLXmlSignLibXml2::ComoUTF8(const QString& ConteudoXML, bool& eraUTF8) {
     eraUTF8 = !DeclaracaoUTF8(ConteudoXML).isEmpty();
-    return eraUTF8 ? ConteudoXML : ComDeclaracao(ConteudoXML, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
+    return eraUTF8 ? ConteudoXML : ComDeclaracao(ConteudoXML, declaracaoUtf8);
 }
 
 QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8) {
@@ -205,6 +248,66 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
                                        const QString& SignatureNode, const QString& SelectionNamespaces,
                                        const QString& IdSignature, const QString& IdAttribute) {
     IniciarLibXml2();
+    if (std::optional<QString> assinado =
+            AssinarPeloTexto(ConteudoXML, docElement, infElement, IdSignature, IdAttribute))
+        return *std::move(assinado);
+    return AssinarPelaArvore(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
+                             IdAttribute);
+}
+
+std::optional<QString> TDFeSSLXmlSignLibXml2::AssinarPeloTexto(const QString& ConteudoXML, const QString& docElement,
+                                                               const QString& infElement, const QString& IdSignature,
+                                                               const QString& IdAttribute) {
+    const QString atributoId = IdAttribute.isEmpty() ? u"Id"_s : IdAttribute;
+    // A text without a declaration is parsed with the UTF-8 one in front,
+    // and the reference is searched there too.
+    if (!IdSignature.isEmpty() || !NomeSimples(atributoId) || declaracaoUtf8.contains(atributoId + u'='))
+        return std::nullopt;
+    const QString URI = ExtraiURI(ConteudoXML, atributoId);
+    const std::optional<DocumentoSimples> documento =
+        LerDocumentoSimples(ConteudoXML, docElement, infElement, atributoId);
+    // The reference names the signed element, and no signature (nothing in
+    // the signature's namespace) is there to be replaced or filled in.
+    if (!documento || documento->identificador != URI || !NomeSimples(URI)) return std::nullopt;
+    for (QStringView espaco : documento->espacosDeNomes)
+        if (espaco.startsWith(espacoXmlDSig)) return std::nullopt;
+
+    const TSSLDgst digest = digestDoModelo(FpDFeSSL.SSLDgst);
+    QString assinatura = comFechamentos(MontarSignatureElement(URI, true, {}, digest));
+    const QByteArray digestValue = resumo(documento->canonico, digest);
+    if (digestValue.isEmpty()) return std::nullopt;
+    preencherModelo(assinatura, u"DigestValue", QString::fromLatin1(digestValue.toBase64()));
+    const std::optional<DocumentoSimples> signedInfo =
+        LerDocumentoSimples(assinatura, u"Signature", u"SignedInfo", u"Id");
+    if (!signedInfo) return std::nullopt;
+
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    const QString certificado = FpDFeSSL.DadosCertificado().DERBase64;
+    const std::optional<QByteArray> valor = AssinarSignedInfo(signedInfo->canonico, digest);
+    if (!valor || !base64Simples(QString::fromLatin1(*valor)) || !base64Simples(certificado)) return std::nullopt;
+    preencherModelo(assinatura, u"SignatureValue", QString::fromLatin1(*valor));
+    preencherModelo(assinatura, u"X509Certificate", certificado);
+
+    const qsizetype posicao = documento->fimDoElementoPai;
+    QString assinado;
+    assinado.reserve(ConteudoXML.size() + assinatura.size());
+    assinado.append(QStringView(ConteudoXML).first(posicao))
+        .append(assinatura)
+        .append(QStringView(ConteudoXML).sliced(posicao));
+    return assinado;
+}
+
+std::optional<QByteArray> TDFeSSLXmlSignLibXml2::AssinarSignedInfo(const QByteArray& signedInfo, TSSLDgst digest) {
+    QByteArray bytes = signedInfo;
+    QBuffer dados(&bytes);
+    dados.open(QIODevice::ReadOnly);
+    return FpDFeSSL.CalcHash(&dados, digest, TSaidaHash::shBase64, true);
+}
+
+QString TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement,
+                                                 const QString& infElement, const QString& SignatureNode,
+                                                 const QString& SelectionNamespaces, const QString& IdSignature,
+                                                 const QString& IdAttribute) {
     bool eraUTF8 = false;
     const QString xml = ComoUTF8(ConteudoXML, eraUTF8);
     const QString URI = ExtraiURI(xml, IdAttribute);

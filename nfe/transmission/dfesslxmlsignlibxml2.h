@@ -5,6 +5,8 @@
 
 #include "nfe/transmission/dfesslxmlsignclass.h"
 
+#include <optional>
+
 struct _xmlDoc;
 struct _xmlNode;
 
@@ -23,6 +25,22 @@ public:
                            const QString& IdAttribute) override;
 
 protected:
+    // The signature built from the parsed document, for any input.
+    virtual QString AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                                      const QString& SignatureNode, const QString& SelectionNamespaces,
+                                      const QString& IdSignature, const QString& IdAttribute);
+    // The same signed text built straight from the input, without parsing
+    // it, for a plain document without a signature (see documentosimples.h):
+    // the template written as the tree route writes it, spliced before the
+    // end tag of `docElement`. Nothing when the input is not such a document
+    // or the signature could not be made this way.
+    std::optional<QString> AssinarPeloTexto(const QString& ConteudoXML, const QString& docElement,
+                                            const QString& infElement, const QString& IdSignature,
+                                            const QString& IdAttribute);
+    // The SignatureValue (base64) of the canonical SignedInfo: here the
+    // facade's crypto back-end signs it. Nothing sends the caller to the tree.
+    virtual std::optional<QByteArray> AssinarSignedInfo(const QByteArray& signedInfo, TSSLDgst digest);
+
     // What the Signature search looks for: this signer always looks for
     // "Signature" in the XMLDSig namespace.
     virtual void AjustarNoAssinatura(QString& nome, QString& espacoNomes) const;

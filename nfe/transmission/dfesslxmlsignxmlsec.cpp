@@ -122,6 +122,17 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
                                       const QString& SignatureNode, const QString& SelectionNamespaces,
                                       const QString& IdSignature, const QString& IdAttribute) {
     IniciarXmlSec();
+    if (std::optional<QString> assinado =
+            AssinarPeloTexto(ConteudoXML, docElement, infElement, IdSignature, IdAttribute))
+        return AjustarXMLAssinado(*assinado, FpDFeSSL.DadosCertificado().DERBase64);
+    return AssinarPelaArvore(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
+                             IdAttribute);
+}
+
+QString TDFeSSLXmlSignXmlSec::AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement,
+                                                const QString& infElement, const QString& SignatureNode,
+                                                const QString& SelectionNamespaces, const QString& IdSignature,
+                                                const QString& IdAttribute) {
     bool eraUTF8 = false;
     QString xml = ComoUTF8(ConteudoXML, eraUTF8);
     const QString atributoId =
@@ -139,11 +150,7 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
         assinatura = InserirSignature(documento.get(), MontarSignatureElement(URI, true, IdSignature, FpDFeSSL.SSLDgst),
                                       docElement);
 
-    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
-    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
-    xmlSecKeyPtr chave = ChaveGuardada(pfx);
-    if (!chave) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
-    const int resultado = AssinarComChaveGuardada(chave, assinatura, true);
+    const int resultado = AssinarComChaveGuardada(ChaveDoCertificado(), assinatura, true);
     if (resultado == SemContexto) throw EZEDuDFeException(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
     if (resultado < 0)
         throw EZEDuDFeException(u"Erro %1: Falha ao assinar o Documento\r\n"_s.arg(resultado) +
@@ -156,6 +163,35 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString&
             xmlFreeDtd(tipo);
         }
     return AjustarXMLAssinado(SalvarDocumento(documento.get(), eraUTF8), FpDFeSSL.DadosCertificado().DERBase64);
+}
+
+xmlSecKeyPtr TDFeSSLXmlSignXmlSec::ChaveDoCertificado() {
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().ObterDadosPFX();
+    if (pfx.isEmpty()) throw EZEDuDFeException(u"Erro: Falha ao ler DadosPFX"_s);
+    xmlSecKeyPtr chave = ChaveGuardada(pfx);
+    if (!chave) throw EZEDuDFeException(u"Erro: Falha ao ler a Chave Privada de DadosPFX"_s);
+    return chave;
+}
+
+std::optional<QByteArray> TDFeSSLXmlSignXmlSec::AssinarSignedInfo(const QByteArray& signedInfo, TSSLDgst digest) {
+    xmlSecKeyPtr chave = ChaveDoCertificado();
+    xmlSecTransformCtx cadeia;
+    if (xmlSecTransformCtxInitialize(&cadeia) < 0) return std::nullopt;
+    const std::unique_ptr<xmlSecTransformCtx, void (*)(xmlSecTransformCtxPtr)> finalizar(&cadeia,
+                                                                                         xmlSecTransformCtxFinalize);
+    const xmlSecTransformId metodo = digest == TSSLDgst::dgstSHA256   ? xmlSecTransformRsaSha256Id
+                                     : digest == TSSLDgst::dgstSHA512 ? xmlSecTransformRsaSha512Id
+                                                                      : xmlSecTransformRsaSha1Id;
+    xmlSecTransformPtr assinatura = xmlSecTransformCtxCreateAndAppend(&cadeia, metodo);
+    if (!assinatura) return std::nullopt;
+    assinatura->operation = xmlSecTransformOperationSign;
+    if (xmlSecTransformSetKey(assinatura, chave) < 0 ||
+        xmlSecTransformCtxBinaryExecute(&cadeia, bytesDe(signedInfo), static_cast<xmlSecSize>(signedInfo.size())) < 0 ||
+        !cadeia.result)
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(xmlSecBufferGetData(cadeia.result)),
+                      qsizetype(xmlSecBufferGetSize(cadeia.result)))
+        .toBase64();
 }
 
 void TDFeSSLXmlSignXmlSec::LiberarChave::operator()(xmlSecKeyPtr chave) const { xmlSecKeyDestroy(chave); }

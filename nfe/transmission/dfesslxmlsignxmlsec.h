@@ -1,6 +1,8 @@
 #pragma once
 // The signer on xmlsec: libxml2 finds the elements, xmlsec computes the
-// whole signature with the private key of the company's PKCS#12 data.
+// whole signature with the private key of the company's PKCS#12 data. A
+// plain document takes the quick route of the libxml2 signer, and xmlsec
+// only signs its SignedInfo.
 
 #include "nfe/transmission/dfesslxmlsignlibxml2.h"
 
@@ -25,7 +27,14 @@ public:
                            const QString& IdAttribute) override;
 
 protected:
+    QString AssinarPelaArvore(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                              const QString& SignatureNode, const QString& SelectionNamespaces,
+                              const QString& IdSignature, const QString& IdAttribute) override;
     void AjustarNoAssinatura(QString& nome, QString& espacoNomes) const override;
+    // xmlsec's signature transform with the kept key signs the SignedInfo.
+    std::optional<QByteArray> AssinarSignedInfo(const QByteArray& signedInfo, TSSLDgst digest) override;
+    // The signer's kept key, read from the facade's PKCS#12 data.
+    _xmlSecKey* ChaveDoCertificado();
 
     // The document type that declares the signed element's attribute an XML
     // ID, so that xmlsec resolves "#<Id>"; empty without `infElement`.
