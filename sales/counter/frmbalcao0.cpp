@@ -18,6 +18,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -793,8 +794,7 @@ void Tfrmbalcao0::FormClose(CloseAction& action) {
     Q_UNUSED(action);
     Timer1->stop();
     tblformas->close();
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+    cancelDocumentEdits();
 }
 
 bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {

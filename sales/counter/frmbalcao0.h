@@ -33,6 +33,8 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 struct OrderPrintData;
+struct InstalmentRowEditors;
+struct PaymentPanelControls;
 struct SaleClosingInput;
 struct PageModel;
 
@@ -222,6 +224,7 @@ private:
     void buildInstalmentPanel();
     bool paymentKey(QKeyEvent& event);
     bool paymentFocus(QObject* watched, bool in, QWidget* next);
+    PaymentPanelControls paymentControls() const;
     void customerStep();
     void pickCustomerForForm();
     void creditChecks();
@@ -230,6 +233,7 @@ private:
     void resetAfterSale();
     void offerPrint();
     void reopenInstalments();
+    InstalmentRowEditors instalmentEditors() const;
     void buildConditionFields(QGridLayout* plan);
     void selectCondition();
     void applyAutomaticDiscount();

@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
@@ -40,11 +41,6 @@ int wholeNumber(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : 0;
-}
-
-void cancelEdits() {
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
 }
 
 std::optional<QDate> lastShift() {
@@ -188,7 +184,7 @@ void Tfrmbalcao0::showCustomer() {
 void Tfrmbalcao0::removeOpenDocument() {
     // Only the document being entered goes, never a closed order.
     if (DocumentoAberto == 1 && NumeroOrcamento > 0) {
-        cancelEdits();
+        cancelDocumentEdits();
         CounterDocuments(database()).removeOpen(NumeroOrcamento);
     }
     DocumentoAberto = 0;
@@ -211,7 +207,7 @@ void Tfrmbalcao0::btncondicionaisClick() { searchDocuments(u"Tfrmedorca11"_s); }
 
 void Tfrmbalcao0::searchDocuments(const QString& browser) {
     Tag = TagDocumento;
-    cancelEdits();
+    cancelDocumentEdits();
     if (header().isActive() && !header().isEmpty() && header().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0)
         CounterDocuments(database()).removeWithItems(header().fieldByName(u"ORC_NUMERO"_s).asInteger());
     openScreen(browser, this);
@@ -266,11 +262,10 @@ void Tfrmbalcao0::confirmReversal() {
         editbar->setFocus();
         return;
     }
-    cancelEdits();
+    cancelDocumentEdits();
     DocumentoAberto = 0;
     LiberaBotoes();
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     editbar->setFocus();
 }
 

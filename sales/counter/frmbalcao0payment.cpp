@@ -18,7 +18,9 @@
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/counterpayments.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 
 #include <QApplication>
@@ -44,13 +46,6 @@ QString customerText(const QString& field) {
 }
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 int headerCustomer() { return hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1; }
-
-// A code typed as text: `otherwise` when blank or not a number.
-int codeOf(const QString& text, int otherwise) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : otherwise;
-}
 
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
 
@@ -131,7 +126,7 @@ void Tfrmbalcao0::Edit9Exit() {
 // The customer of the payment, steps in order; also when the payment form
 // finds the field blank.
 void Tfrmbalcao0::customerStep() {
-    const int code = codeOf(Edit9->text(), 1);
+    const int code = typedCode(Edit9->text(), 1);
     Edit9->setText(QString::number(code));
     ClienteBalcao = code;
     if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
@@ -185,13 +180,7 @@ void Tfrmbalcao0::customerStep() {
     if (gTela == u"PGPX" && focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
 
-void Tfrmbalcao0::SpeedButton1Click() {
-    ClienteBalcao = 1;
-    CodigoSelecionado = 0;
-    openScreen(u"Tfrmccli"_s, this);
-    if (CodigoSelecionado > 0) Edit9->setText(QString::number(CodigoSelecionado));
-    Edit9->setFocus();
-}
+void Tfrmbalcao0::SpeedButton1Click() { searchPaymentCustomer(this, Edit9); }
 
 void Tfrmbalcao0::pickCustomerForForm() {
     ClienteBalcao = 1;
@@ -214,14 +203,7 @@ void Tfrmbalcao0::pickCustomerForForm() {
 }
 
 void Tfrmbalcao0::Edit4Exit() {
-    if (Tag == 91) return;
-    jvdesconto->setEnabled(true);
-    if (Edit4->text().trimmed().isEmpty()) return;
-    Dataset& vendedor = *dmvend->tblvendedor;
-    if (!vendedor.isActive()) vendedor.open();
-    lblvendedor->setText(vendedor.locate(u"FUN_CODIGO"_s, codeOf(Edit4->text(), 1))
-                             ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
-                             : QString());
+    if (Tag != 91) showSalesperson(paymentControls());
 }
 
 void Tfrmbalcao0::edit3Exit(QWidget* next) {
@@ -229,7 +211,7 @@ void Tfrmbalcao0::edit3Exit(QWidget* next) {
         CheckBox1->setChecked(false);
         if (QCheckBox* model = findChild<QCheckBox*>(u"CheckBox2"_s)) model->setChecked(false);
     }
-    if (codeOf(Edit9->text(), 0) == 0) {
+    if (typedCode(Edit9->text(), 0) == 0) {
         Edit9->setText(u"1"_s);
         customerStep();
     }
@@ -260,16 +242,8 @@ void Tfrmbalcao0::edit3Exit(QWidget* next) {
 }
 
 bool Tfrmbalcao0::ValidaFormaPagamento() {
-    if (!tblformas->locate(u"FPG_CODIGO"_s, codeOf(edit3->text(), -1))) {
-        dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
-        focusAgain(edit3);
-        return false;
-    }
-    if (codeOf(edit3->text(), 0) == 0) edit3->setText(u"01"_s);
-    CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    recebido->setValue(Restante);
+    if (!locateTypedForm(*tblformas, edit3)) return false;
+    Restante = showAmountLeft(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), TotalRecebido);
     return true;
 }
 
@@ -345,11 +319,8 @@ void Tfrmbalcao0::jvdescontoExit() {
 
 // The amount to pay once the discount is known, and what is left of it.
 void Tfrmbalcao0::showAmountToPay() {
-    CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    Restante = showAmountLeft(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), TotalRecebido);
     label40->setText(formatFloat(u"#,###,##0.00", Restante));
-    recebido->setValue(Restante);
 }
 
 void Tfrmbalcao0::Edit1Enter() { setKeyPreview(false); }
@@ -399,22 +370,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         return;
     }
     Panel2->hide();
-    jvperdes->setEnabled(false);
-    jvdesconto->setEnabled(false);
-    if (ClienteBalcao == 0) ClienteBalcao = 1;
-    PaymentFormTerms form;
-    form.code = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
-    form.description = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
-    const int order = recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
-    TotalRecebido += recebido->value();
-    lblrecebido->setText(money(TotalRecebido) + u' ');
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, NumeroOrcamento);
-    payments.open();
+    const int order = recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
     Panel5->show();
     if (variant_.cardAuthorisation && tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 &&
         !authoriseCard(order)) {
@@ -423,7 +379,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         Restante = CurrencyEdit1->value() - TotalRecebido;
         database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
                            {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, order}});
-        payments.refresh();
+        dmvend->tblorcapg->refresh();
     }
     const Currency tolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     if (!paymentComplete(TotalRecebido, CurrencyEdit1->value(), tolerance)) {
@@ -442,15 +398,8 @@ void Tfrmbalcao0::finishPayment() {
             : saleObservations(Edit2->text(), Edit8->text(), onAccount(),
                                company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
                                tblformas->fieldByName(u"FPG_OBSV"_s).asString());
-    recebido->setValue(TotalRecebido);
-    if (TotalRecebido.isZero() && hasHeader())
-        recebido->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
-                           header().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
     TotalAPagar = Currency::parse(label40->text().trimmed()).value_or(Currency());
-    label40->setText(formatFloat(u"##,##0.00", TotalAPagar) + u' ');
-    Troco = changeFor(recebido->value(), TotalAPagar);
-    lblrecebido->setText(formatFloat(u"##,##0.00", recebido->value()) + u' ');
-    lbltroco->setText(formatFloat(u"##,##0.00", Troco) + u' ');
+    Troco = showChange(paymentControls(), TotalRecebido, TotalAPagar, label40, lbltroco);
     DocumentoAberto = 0;
     if (settings_.gaveta == u"S") BitBtn3->click();
     Label12->setText(u"Preparando a impressão..."_s);
@@ -469,21 +418,14 @@ void Tfrmbalcao0::finishPayment() {
 
 void Tfrmbalcao0::resetAfterSale() {
     Panel5->hide();
-    company().refresh();
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
-    DocumentoAberto = 0;
+    leaveClosedSale();
     LiberaBotoes();
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     TextoSelecionado.clear();
     ClienteBalcao = 1;
-    for (QLineEdit* edit : {Edit5, Edit4, Edit2, Edit8, editbar, lblcliente}) edit->clear();
-    for (AmountEdit* edit : {jvdesconto, jvperdes}) {
-        edit->setValue(std::nullopt);
-        edit->setEnabled(true);
-    }
-    lblvendedor->clear();
+    Edit5->clear();
+    editbar->clear();
+    clearPaymentPanel(paymentControls());
     BitBtn300->setEnabled(true);
     btnprocurar->setEnabled(true);
     CheckBox1->setChecked(false);
@@ -494,6 +436,11 @@ void Tfrmbalcao0::resetAfterSale() {
     btndesistirClick();
     Label12->setText(u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
     editbar->setFocus();
+}
+
+PaymentPanelControls Tfrmbalcao0::paymentControls() const {
+    return {Edit9,    lblcliente, Edit4,    lblvendedor,   Edit2,       Edit8,      edit3,
+            jvperdes, jvdesconto, recebido, CurrencyEdit1, StaticText2, lblrecebido};
 }
 
 void Tfrmbalcao0::saldoDblClick() { openCustomerAccount(headerCustomer(), Edit9); }

@@ -24,6 +24,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/weighingdocument.h"
 #include "sales/counter/counterrules.h"
 #include "sales/counter/itemrules.h"
@@ -622,8 +623,7 @@ void Tfrmbalcao8::BitBtn2Click() {
     if (settings_.tipoCarne == 1) storeCounterDocumentTotal(database(), NumeroOrcamento, false);
     Panel1->hide();
     DocumentoAberto = 0;
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     LiberaBotoes();
     jvdesconto->setEnabled(true);
     jvdesconto->setValue(std::nullopt);

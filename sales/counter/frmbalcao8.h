@@ -12,6 +12,8 @@
 #include <QStringList>
 
 class AmountEdit;
+struct InstalmentRowEditors;
+struct PaymentPanelControls;
 struct OrderPrintData;
 class Dataset;
 class DataSource;
@@ -197,6 +199,7 @@ private:
     bool paymentKey(QKeyEvent& event);
     void openPayment(int left);
     void clearPayments();
+    PaymentPanelControls paymentControls() const;
     void customerStep();
     void pickCustomerForForm();
     bool creditChecks();
@@ -205,6 +208,7 @@ private:
     void resetAfterSale();
     void openCustomerAccount(int code, QWidget* focusAfter, bool captioned);
     void reopenInstalments();
+    InstalmentRowEditors instalmentEditors() const;
     void showInstalmentsTotal();
     void ParcelasPorForma();
     void offerPrint();

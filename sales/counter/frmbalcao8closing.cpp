@@ -22,8 +22,11 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/cashdrawer.h"
 #include "sales/counter/closingcontext.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/instalmentpanel.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/counter/tirapontuacao.h"
@@ -49,33 +52,14 @@ Connection& database() { return *dmvend->juxdados; }
 Dataset& header() { return *dmvend->tblorca; }
 Dataset& customer() { return *dmvend->tblcliente; }
 Dataset& company() { return *dmvend->tblempresa; }
-Dataset& instalments() { return *dmvend->tblpagamento; }
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 bool hasCustomer() { return customer().isActive() && !customer().isEmpty(); }
 QDate headerDate() { return hasHeader() ? header().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate(); }
 
-PaymentFormTerms currentForm(Dataset& formas) {
-    if (!formas.isActive() || formas.isEmpty()) return {};
-    return {formas.fieldByName(u"FPG_CODIGO"_s).asInteger(), formas.fieldByName(u"FPG_DESCRICAO"_s).asString(),
-            formas.fieldByName(u"FPG_CREDITO"_s).asString(), formas.fieldByName(u"FPG_PARCELAS"_s).asInteger(),
-            formas.fieldByName(u"FPG_DIA"_s).asInteger()};
-}
-
-BillingWindow billingWindow(int number) {
-    if (!hasCustomer()) return {};
-    const auto field = [](const QString& name) { return customer().fieldByName(name).asInteger(); };
-    const QString n = QString::number(number);
-    return {field(u"CLI_INIFAT"_s + n), field(u"CLI_FIMFAT"_s + n), field(u"CLI_DIAV"_s + n)};
-}
-
-bool paymentsRecorded(int number) {
-    return database()
-               .value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, {{u"orc"_s, number}})
-               .toInt() > 0;
-}
-
 // The sale's payment form, whose condition spaces the instalments.
-int saleForm(Dataset& formas) { return FormaPagamentoAtual > 0 ? FormaPagamentoAtual : currentForm(formas).code; }
+int saleForm(Dataset& formas) {
+    return FormaPagamentoAtual > 0 ? FormaPagamentoAtual : currentPaymentForm(formas).code;
+}
 
 }  // namespace
 
@@ -85,15 +69,8 @@ void Tfrmbalcao8::finishPayment() {
     ObservacoesVenda = saleObservations(Edit2->text(), Edit8->text(), onAccount(),
                                         company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
                                         tblformas->fieldByName(u"FPG_OBSV"_s).asString());
-    recebido->setValue(TotalRecebido);
-    if (TotalRecebido.isZero() && hasHeader())
-        recebido->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
-                           header().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
     TotalAPagar = Currency::parse(TiraPontuacao(label40->text().trimmed())).value_or(Currency());
-    label40->setText(formatFloat(u"##,##0.00", TotalAPagar) + u' ');
-    Troco = changeFor(recebido->value(), TotalAPagar);
-    lblrecebido->setText(formatFloat(u"##,##0.00", recebido->value()) + u' ');
-    lbltroco->setText(formatFloat(u"##,##0.00", Troco) + u' ');
+    Troco = showChange(paymentControls(), TotalRecebido, TotalAPagar, label40, lbltroco);
     DocumentoAberto = 0;
     if (settings_.gaveta == u"S") BitBtn3Click();
     try {
@@ -114,21 +91,14 @@ void Tfrmbalcao8::finishPayment() {
 void Tfrmbalcao8::resetAfterSale() {
     Panel5->hide();
     Panel2->hide();
-    company().refresh();
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
-    DocumentoAberto = 0;
+    leaveClosedSale();
     LiberaBotoes();
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     TextoSelecionado.clear();
     ClienteBalcao = 1;
-    for (QLineEdit* edit : {Edit5, Edit4, Edit2, Edit8, editbar, lblcliente}) edit->clear();
-    for (AmountEdit* edit : {jvdesconto, jvperdes}) {
-        edit->setValue(std::nullopt);
-        edit->setEnabled(true);
-    }
-    lblvendedor->clear();
+    Edit5->clear();
+    editbar->clear();
+    clearPaymentPanel(paymentControls());
     CheckBox1->setChecked(false);
     QCoreApplication::processEvents();
     Tag = 0;
@@ -143,47 +113,14 @@ void Tfrmbalcao8::FechaVenda() {
     ProximoItem = 0;
     openHeader();
     if (!hasHeader()) return;
-    const QDate today = QDate::currentDate();
-    SaleClosingInput input;
-    input.number = NumeroOrcamento;
-    input.quote = CheckBox1->isChecked();
-    input.date = headerDate();
-    if (input.date != today &&
-        dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::No)
-        input.date = today;
-    input.discount = jvdesconto->value();
-    input.customer = hasCustomer() ? customer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 0;
-    input.nome = lblcliente->text();
-    input.observations = ObservacoesVenda;
-    input.hora = QTime::currentTime().toString(u"hh:mm:ss"_s);
-    bool ok = false;
-    input.salesperson = Edit4->text().trimmed().toInt(&ok);
-    if (!ok) input.salesperson = 0;
-    input.dueField = JvDateEdit2->date();
-    input.today = today;
+    SaleClosingInput input = closingInputFromPanel(
+        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
     input.spacing = {conditionOfForm(database(), saleForm(*tblformas)).difDia, false};
-    fillClosingContext(input);
-
-    DataLancamento = today;
-    header().close();
-    dbgitens->setDataSource(nullptr);
-    SaleClosingResult result;
-    try {
-        result = closeSale(database(), input);
-    } catch (...) {
-        dbgitens->setDataSource(dtsitens);
-        throw;
-    }
-    dbgitens->setDataSource(dtsitens);
+    const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, dtsitens);
     startedHere_ = 0;
     NumeroPedido = result.pedido;
     EmpresaOrcamento = company().fieldByName(u"EMP_EMPRESA"_s).asInteger();
-    if (hasCustomer()) {
-        customer().refresh();
-        const QString cgc = customer().fieldByName(u"CLI_CGC"_s).asString().trimmed();
-        TextoCpfCnpj = cgc.size() < 15 ? customer().fieldByName(u"CLI_CPF"_s).asString() : cgc;
-        lblcliente->setText(customer().fieldByName(u"CLI_NOME"_s).asString());
-    }
+    if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) TextoCpfCnpj = *document;
     openHeader();
     items().close();
     items().setParam(u"emp"_s, 1);
@@ -192,26 +129,16 @@ void Tfrmbalcao8::FechaVenda() {
     reopenInstalments();
     offerPrint();
 
-    company().refresh();
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
-    DocumentoAberto = 0;
+    leaveClosedSale();
     TravaBotoes();
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();
     TextoCpfCnpj.clear();
 }
 
 // The sale is closed whatever the print does: a failure is told with its reason.
 void Tfrmbalcao8::offerPrint() {
-    if (!printWanted(settings_.simOuNao)) return;
-    try {
-        impedido();
-    } catch (const std::exception& error) {
-        dialogs().error(u"A venda foi gravada, mas o pedido não foi impresso: "_s + QString::fromUtf8(error.what()),
-                        u"Atenção"_s);
-    }
+    if (printWanted(settings_.simOuNao)) printClosedSale([this] { impedido(); });
 }
 
 // ---- Instalment panel -----------------------------------------------------------------
@@ -275,12 +202,7 @@ void Tfrmbalcao8::buildInstalmentPanel() {
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmbalcao8::btnexcluirClick);
 }
 
-void Tfrmbalcao8::reopenInstalments() {
-    instalments().close();
-    instalments().setParam(u"emp"_s, 1);
-    instalments().setParam(u"orc"_s, NumeroOrcamento);
-    instalments().open();
-}
+void Tfrmbalcao8::reopenInstalments() { openDocumentInstalments(NumeroOrcamento); }
 
 void Tfrmbalcao8::showInstalmentsTotal() {
     TotalAPagar = instalmentsTotal(database(), NumeroOrcamento);
@@ -289,7 +211,7 @@ void Tfrmbalcao8::showInstalmentsTotal() {
 
 void Tfrmbalcao8::btparcelaClick() {
     openHeader();
-    if (paymentsRecorded(NumeroOrcamento)) {
+    if (hasPaymentRows(database(), NumeroOrcamento)) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         ParcelasPorForma();
         showInstalmentsTotal();
@@ -322,47 +244,23 @@ void Tfrmbalcao8::ParcelasPorForma() {
     reopenInstalments();
 }
 
-void Tfrmbalcao8::GroupBox3Enter() {
-    if (!hasCustomer() || dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString() != u"S") return;
-    const std::optional<QDate> billing =
-        billingDateOnInstalments(customer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), QDate::currentDate());
-    if (!billing) return;
-    database().execute(
-        u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
-        {{u"venc"_s, QDateTime(*billing, QTime())}, {u"cli"_s, customer().fieldByName(u"CLI_CODIGO"_s).value()}});
-    customer().refresh();
-}
+void Tfrmbalcao8::GroupBox3Enter() { moveCustomerBillingDate(); }
 
 void Tfrmbalcao8::JvDateEdit2Enter() {
     bool ok = false;
     const int days = Edit7->text().trimmed().toInt(&ok);
     const QDate base = headerDate().addDays(ok ? days : 0);
-    JvDateEdit2->setDate(
-        VencimentoInicial(base, billingWindow(1), billingWindow(2), currentForm(*tblformas).credito, base));
+    JvDateEdit2->setDate(VencimentoInicial(base, customerBillingWindow(1), customerBillingWindow(2),
+                                           currentPaymentForm(*tblformas).credito, base));
 }
 
 // GeraParcelasCondicao: the plan typed in the panel, with the condition's interest.
 void Tfrmbalcao8::JvDateEdit2Exit(QWidget* next) {
     if (next != DBGrid1) return;
     const ConditionTerms condition = conditionOfForm(database(), saleForm(*tblformas));
-    TypedPlan plan;
-    plan.saleDate = headerDate();
-    plan.downPayment = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
-    plan.financed = hasHeader() ? header().fieldByName(u"ORC_VFINAN"_s).asCurrency() : Currency();
-    plan.restante = Restante;
-    plan.count = Edit6->text();
-    plan.graceDays = Edit7->text();
-    plan.firstDue = JvDateEdit2->date();
-    plan.form = currentForm(*tblformas);
+    TypedPlan plan = typedPlanFromPanel(Edit6, Edit7, JvDateEdit2, *tblformas, Restante);
     plan.interestPercent = condition.juros * condition.parcelas;
-    TransactionGuard transaction(database());
-    if (Restante.isZero() || !paymentsRecorded(NumeroOrcamento)) deleteInstalments(database(), NumeroOrcamento);
-    int last = lastInstalmentOrder(database(), NumeroOrcamento);
-    if (plan.downPayment > Currency()) last = std::max(last, 0);
-    plan.firstOrder = last >= 0 ? last + 1 : 1;
-    const TypedPlanResult result = GeraParcelas(plan);
-    writeInstalments(database(), NumeroOrcamento, result.rows);
-    transaction.commit();
+    const TypedPlanResult result = writeTypedPlan(database(), NumeroOrcamento, plan);
     Restante = result.restante;
     showInstalmentsTotal();
     Tag = 99;
@@ -378,49 +276,20 @@ void Tfrmbalcao8::DBGrid1Return() {
 }
 
 void Tfrmbalcao8::BTNINCLUIRClick() {
-    const QList<DBEdit*> fields{DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
-    if (BTNINCLUIR->text() == u"&Incluir"_s) {
-        BTNINCLUIR->setText(u"&Gravar"_s);
-        if (!instalments().isActive()) reopenInstalments();
-        instalments().last();
-        const int order = instalments().isEmpty() ? 0 : instalments().fieldByName(u"PAG_ORDEM"_s).asInteger();
-        instalments().append();
-        DBGrid1->setEnabled(false);
-        for (DBEdit* field : fields) field->setEnabled(true);
-        instalments().fieldByName(u"EMP_NUMERO"_s).setValue(1);
-        instalments().fieldByName(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
-        instalments().fieldByName(u"PAG_ORDEM"_s).setValue(order + 1);
-        DBEVENCIMENTO->setFocus();
-        return;
-    }
-    BTNINCLUIR->setText(u"&Incluir"_s);
-    if (dialogs().confirm(u"Deseja gravar os dados do pagamento?"_s, u"Confirmação"_s)) {
-        instalments().post();
-        showInstalmentsTotal();
-        instalments().next();
-    } else {
-        instalments().cancel();
-    }
-    for (DBEdit* field : fields) field->setEnabled(false);
-    DBGrid1->setEnabled(true);
-    DBGrid1->setFocus();
+    includeOrSaveInstalment(instalmentEditors(), NumeroOrcamento, instalmentEditors().all(),
+                            [this] { showInstalmentsTotal(); });
 }
 
-void Tfrmbalcao8::btnalterarClick() {
-    if (!instalments().isActive() || instalments().isEmpty()) return;
-    BTNINCLUIR->setText(u"&Gravar"_s);
-    DBGrid1->setEnabled(false);
-    for (DBEdit* field : {DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6}) field->setEnabled(true);
-    instalments().edit();
-    DBEVENCIMENTO->setFocus();
-}
+void Tfrmbalcao8::btnalterarClick() { editInstalment(instalmentEditors(), true); }
 
 void Tfrmbalcao8::btnexcluirClick() {
-    if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) &&
-        instalments().isActive() && !instalments().isEmpty())
-        instalments().deleteRecord();
+    deleteInstalment();
     showInstalmentsTotal();
     BTNINCLUIR->setFocus();
+}
+
+InstalmentRowEditors Tfrmbalcao8::instalmentEditors() const {
+    return {BTNINCLUIR, DBGrid1, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
 }
 
 // ---- Finance screens and the drawer -------------------------------------------------------

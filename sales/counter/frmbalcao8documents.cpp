@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
@@ -172,8 +173,7 @@ void Tfrmbalcao8::activateChosenDocument() {
             if (items().isActive() && items().state() != Dataset::State::Browse) items().cancel();
             DocumentoAberto = 0;
             LiberaBotoes();
-            lbltotal->setText(u"0,00 "_s);
-            lbldesc->setText(u"0,00 "_s);
+            clearAmountLabels({lbltotal, lbldesc});
         }
     }
     editbar->setFocus();
@@ -221,7 +221,7 @@ void Tfrmbalcao8::RecuperaDocumento() {
         orca.refresh();
     }
     reversal_ = Reversal::None;
-    for (QLabel* display : {lblrecebido, lbltroco}) display->setText(u"0,00 "_s);
+    clearAmountLabels({lblrecebido, lbltroco});
     dbgitens->setEnabled(true);
     items().close();
     items().setParam(u"emp"_s, 1);

@@ -23,6 +23,7 @@
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/tirapontuacao.h"
 #include "sales/counter/weighingdocument.h"
@@ -55,12 +56,6 @@ QString customerText(const QString& field) {
 }
 int currentCustomer() {
     return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1;
-}
-
-int codeOf(const QString& text, int otherwise) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : otherwise;
 }
 
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
@@ -330,29 +325,17 @@ void Tfrmbalcao8::AtualizaRecebido() {
     TotalRecebido = valueconversion::toCurrency(
         database().value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
                          {{u"orc"_s, NumeroOrcamento}}));
-    Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, NumeroOrcamento);
-    payments.open();
+    openDocumentPayments(NumeroOrcamento);
     recebido->setValue(Currency());
     lblrecebido->setText(money(TotalRecebido) + u' ');
     Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    StaticText2->setText(remainingText(Restante));
     st->setText(formatFloat(u"00000", NumeroOrcamento));
 }
 
 bool Tfrmbalcao8::LocalizaFormaPagamento() {
-    if (!tblformas->locate(u"FPG_CODIGO"_s, codeOf(edit3->text(), -1))) {
-        dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
-        focusAgain(edit3);
-        return false;
-    }
-    if (codeOf(edit3->text(), 0) == 0) edit3->setText(u"01"_s);
-    CurrencyEdit1->setValue(itemsTotal() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    recebido->setValue(Restante);
+    if (!locateTypedForm(*tblformas, edit3)) return false;
+    Restante = showAmountLeft(paymentControls(), itemsTotal(), TotalRecebido);
     return true;
 }
 
@@ -364,7 +347,7 @@ void Tfrmbalcao8::Edit9Exit() {
 }
 
 void Tfrmbalcao8::customerStep() {
-    const int code = codeOf(Edit9->text(), 1);
+    const int code = typedCode(Edit9->text(), 1);
     Edit9->setText(QString::number(code));
     ClienteBalcao = code;
     if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
@@ -408,13 +391,7 @@ void Tfrmbalcao8::customerStep() {
     if (gTela == u"PGPX" && QApplication::focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
 
-void Tfrmbalcao8::SpeedButton1Click() {
-    ClienteBalcao = 1;
-    CodigoSelecionado = 0;
-    openScreen(u"Tfrmccli"_s, this);
-    if (CodigoSelecionado > 0) Edit9->setText(QString::number(CodigoSelecionado));
-    Edit9->setFocus();
-}
+void Tfrmbalcao8::SpeedButton1Click() { searchPaymentCustomer(this, Edit9); }
 
 void Tfrmbalcao8::pickCustomerForForm() {
     ClienteBalcao = 1;
@@ -435,14 +412,7 @@ void Tfrmbalcao8::pickCustomerForForm() {
 }
 
 void Tfrmbalcao8::Edit4Exit() {
-    if (Tag == 91) return;
-    jvdesconto->setEnabled(true);
-    if (Edit4->text().trimmed().isEmpty()) return;
-    Dataset& vendedor = *dmvend->tblvendedor;
-    if (!vendedor.isActive()) vendedor.open();
-    lblvendedor->setText(vendedor.locate(u"FUN_CODIGO"_s, codeOf(Edit4->text(), 1))
-                             ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
-                             : QString());
+    if (Tag != 91) showSalesperson(paymentControls());
 }
 
 // ---- Payment form and credit ----------------------------------------------------
@@ -454,7 +424,7 @@ void Tfrmbalcao8::DBGrid3CellClick() {
 
 void Tfrmbalcao8::edit3Exit(QWidget* next) {
     if (settings_.preVenda == u"S" && onAccount()) CheckBox1->setChecked(false);
-    if (codeOf(Edit9->text(), 0) == 0) {
+    if (typedCode(Edit9->text(), 0) == 0) {
         Edit9->setText(u"1"_s);
         customerStep();
     }
@@ -492,6 +462,11 @@ bool Tfrmbalcao8::creditChecks() {
 
 // ---- Discount ---------------------------------------------------------------------
 
+PaymentPanelControls Tfrmbalcao8::paymentControls() const {
+    return {Edit9,    lblcliente, Edit4,    lblvendedor,   Edit2,       Edit8,      edit3,
+            jvperdes, jvdesconto, recebido, CurrencyEdit1, StaticText2, lblrecebido};
+}
+
 void Tfrmbalcao8::jvdescontoEnter() { gLiberado = 0; }
 
 void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jvperdes->value()).rounded(4)); }
@@ -524,11 +499,8 @@ void Tfrmbalcao8::jvdescontoExit() {
 }
 
 void Tfrmbalcao8::showAmountToPay() {
-    CurrencyEdit1->setValue(itemsTotal() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    Restante = showAmountLeft(paymentControls(), itemsTotal(), TotalRecebido);
     label40->setText(formatFloat(u"#,###,##0.00", Restante));
-    recebido->setValue(Restante);
 }
 
 // ---- Amounts received --------------------------------------------------------------
@@ -551,22 +523,7 @@ void Tfrmbalcao8::recebidoExit(QWidget* next) {
         if (!creditChecks()) return;
     }
     Panel2->hide();
-    jvperdes->setEnabled(false);
-    jvdesconto->setEnabled(false);
-    if (ClienteBalcao == 0) ClienteBalcao = 1;
-    PaymentFormTerms form;
-    form.code = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
-    form.description = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
-    recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
-    TotalRecebido += recebido->value();
-    lblrecebido->setText(money(TotalRecebido) + u' ');
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, NumeroOrcamento);
-    payments.open();
+    recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
     Panel5->show();
     if (!paymentComplete(TotalRecebido, CurrencyEdit1->value())) {
         edit3->setFocus();

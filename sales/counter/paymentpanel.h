@@ -1,0 +1,72 @@
+#pragma once
+// The payment panel's steps that both counters take alike: the payment form
+// typed, the amounts left to pay, an amount received, the change and the
+// panel cleared after the sale. Each screen keeps its own order of steps,
+// totals and checks around these.
+
+#include "platform/text/currency.h"
+
+class AmountEdit;
+class Dataset;
+class Form;
+class QLabel;
+class QLineEdit;
+
+// The panel's controls these steps read and write.
+struct PaymentPanelControls {
+    QLineEdit* customerCode = nullptr;  // Edit9
+    QLineEdit* customerName = nullptr;  // lblcliente
+    QLineEdit* salesperson = nullptr;  // Edit4
+    QLabel* salespersonName = nullptr;  // lblvendedor
+    QLineEdit* observation = nullptr;  // Edit2
+    QLineEdit* unsavedObservation = nullptr;  // Edit8
+    QLineEdit* form = nullptr;  // edit3
+    AmountEdit* percent = nullptr;  // jvperdes
+    AmountEdit* discount = nullptr;  // jvdesconto
+    AmountEdit* received = nullptr;  // recebido
+    AmountEdit* amountToPay = nullptr;  // CurrencyEdit1
+    QLabel* remaining = nullptr;  // StaticText2, "Restante R$ "
+    QLabel* receivedTotal = nullptr;  // lblrecebido
+};
+
+// A code typed as text: `otherwise` when blank or not a number.
+int typedCode(const QString& text, int otherwise);
+
+// "Restante R$ " and the amount, as the panel shows what is left.
+QString remainingText(Currency restante);
+
+// Finds the payment form typed in `formField` in `formas`; an unknown one
+// is told and the field takes the focus back. A blank or zero code reads
+// "01". Answers whether the form was found.
+bool locateTypedForm(Dataset& formas, QLineEdit* formField);
+
+// The amount to pay, `itemsTotal` less the discount, and what is left of it
+// after `received` (TotalRecebido), shown and offered as the amount
+// received. Answers what is left (Restante).
+Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, Currency received);
+
+// The salesperson typed: the discount opens and his name shows.
+void showSalesperson(const PaymentPanelControls& panel);
+
+// The customer search ("Tfrmccli") from `screen`: the code chosen goes to
+// the customer field, which takes the focus.
+void searchPaymentCustomer(Form* screen, QLineEdit* customerCode);
+
+// Reopens dmvend->tblorcapg on the document's payment rows.
+void openDocumentPayments(int number);
+
+// Records the amount received with the payment form at the current row of
+// `formas`: the discount locks, the ORCAPG row is written and the totals
+// and the payment rows show it; `received` (TotalRecebido) and `restante`
+// follow. Answers the row's order.
+int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int number, Currency& received,
+                         Currency& restante);
+
+// The paid sale's change: the amount received (the header's net total when
+// nothing was) against `amountToPay`, shown in `amountToPayLabel`, the
+// received total and `changeLabel`. Answers the change.
+Currency showChange(const PaymentPanelControls& panel, Currency received, Currency amountToPay,
+                    QLabel* amountToPayLabel, QLabel* changeLabel);
+
+// The panel's fields empty for the next sale; the discount open again.
+void clearPaymentPanel(const PaymentPanelControls& panel);
