@@ -79,6 +79,10 @@ void printClosedSale(const std::function<void()>& print) {
     }
 }
 
+void offerOrderPrint(int simOuNao, const std::function<void()>& print) {
+    if (printWanted(simOuNao)) printClosedSale(print);
+}
+
 void cancelDocumentEdits() {
     for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
         if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();

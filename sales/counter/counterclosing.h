@@ -48,6 +48,8 @@ std::optional<QString> reloadClosedCustomer(QLineEdit* nameField);
 // Runs `print` on the closed sale: a failing print is told with its reason,
 // the sale stays closed.
 void printClosedSale(const std::function<void()>& print);
+// The same when SIMOUNAO asks for the order print (printWanted).
+void offerOrderPrint(int simOuNao, const std::function<void()>& print);
 
 // The header and items of the data module out of any edit.
 void cancelDocumentEdits();

@@ -111,6 +111,13 @@ void deleteInstalments(Connection& db, int number) {
     db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s, documentKey(number));
 }
 
+void deleteDocumentPayments(Connection& db, int number) {
+    TransactionGuard transaction(db);
+    deleteInstalments(db, number);
+    db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, documentKey(number));
+    transaction.commit();
+}
+
 bool hasInstalments(Connection& db, int number) { return lastInstalmentOrder(db, number) >= 0; }
 
 int lastInstalmentOrder(Connection& db, int number) {

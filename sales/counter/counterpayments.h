@@ -32,6 +32,8 @@ FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& sale
 void writeInstalments(Connection& db, int number, const std::vector<Instalment>& rows);
 void deleteInstalments(Connection& db, int number);
 bool hasInstalments(Connection& db, int number);
+// The document's instalments and payment rows go, in one transaction.
+void deleteDocumentPayments(Connection& db, int number);
 // The highest PAG_ORDEM of the document, -1 when it has none.
 int lastInstalmentOrder(Connection& db, int number);
 Currency instalmentsTotal(Connection& db, int number);

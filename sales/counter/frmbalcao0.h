@@ -231,7 +231,6 @@ private:
     void showAmountToPay();
     void finishPayment();
     void resetAfterSale();
-    void offerPrint();
     void reopenInstalments();
     InstalmentRowEditors instalmentEditors() const;
     void buildConditionFields(QGridLayout* plan);

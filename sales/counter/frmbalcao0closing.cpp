@@ -16,7 +16,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
-#include "sales/counter/closingcontext.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
@@ -183,18 +182,13 @@ void Tfrmbalcao0::FechaVenda() {
     openHeader(NumeroOrcamento);
     reopenItems();
     if (variant_.conditionPlans) printBySonota();
-    else offerPrint();
+    else offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
 
     leaveClosedSale();
     TravaBotoes();
     clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();
     DocumentoConsumidor.clear();
-}
-
-// The sale is closed whatever the print does: a failure is told with its reason.
-void Tfrmbalcao0::offerPrint() {
-    if (printWanted(settings_.simOuNao)) printClosedSale([this] { impedido(); });
 }
 
 // ---- The ways out -------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/counterpayments.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/documentsnapshot.h"
@@ -392,14 +393,7 @@ void Tfrmbalcao0::repostRecalledItems() {
 
 void Tfrmbalcao0::startPayment(bool customerFirst) {
     Tag = TagProduto;
-    if (!variant_.keepsPaymentsOnPayment) {
-        TransactionGuard transaction(database());
-        database().execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
-                           {{u"orc"_s, NumeroOrcamento}});
-        database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
-                           {{u"orc"_s, NumeroOrcamento}});
-        transaction.commit();
-    }
+    if (!variant_.keepsPaymentsOnPayment) deleteDocumentPayments(database(), NumeroOrcamento);
     dmvend->tblitensorca->first();
     refreshTotals();
     CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());

@@ -68,31 +68,16 @@ bool Tfrmbalcao0::onAccount() const {
 
 bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
     if (!Panel5->isVisible()) return false;
-    const int key = event.key();
-    const bool ctrl = event.modifiers() & Qt::ControlModifier;
     QWidget* focused = focusWidget();
-    if (key == Qt::Key_F7) {
-        btparcelaClick();
-        return true;
-    }
-    if ((focused == Edit9 || focused == edit3) && ctrl && key == Qt::Key_F10) {
-        CheckBox1->setChecked(!CheckBox1->isChecked());
-        editbar->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == Edit9) {
-        SpeedButton1Click();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == edit3) {
-        pickCustomerForForm();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == DBGrid1) {
-        DBGrid1Return();
-        return true;
-    }
-    if (key == Qt::Key_Delete && focused == DBGrid2 && variant_.cardAuthorisation) {
+    const PaymentKeyActions actions{CheckBox1,
+                                    editbar,
+                                    DBGrid1,
+                                    [this] { btparcelaClick(); },
+                                    [this] { SpeedButton1Click(); },
+                                    [this] { pickCustomerForForm(); },
+                                    [this] { DBGrid1Return(); }};
+    if (paymentPanelKey(event, focused, paymentControls(), actions)) return true;
+    if (event.key() == Qt::Key_Delete && focused == DBGrid2 && variant_.cardAuthorisation) {
         DBGrid2Delete();
         return true;
     }
@@ -151,15 +136,7 @@ void Tfrmbalcao0::customerStep() {
         saldo->setVisible(due > Currency());
     }
     if (!hasHeader()) openHeader(NumeroOrcamento);
-    if (hasHeader() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
-        const QString model = dialogs()
-                                  .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
-                                  .value_or(QString())
-                                  .trimmed()
-                                  .toUpper();
-        lblcliente->setText(model);
-        Edit4->setFocus();
-    }
+    askQuoteModelName(paymentControls());
     Edit5->show();
     if (lblcliente->text().trimmed().isEmpty() || code >= 2) lblcliente->setText(customerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
@@ -170,13 +147,7 @@ void Tfrmbalcao0::customerStep() {
         if (usual >= 1) edit3->setText(QString::number(usual));
         else if (gTela == u"PGM") edit3->setText(code == 1 ? u"1"_s : u"2"_s);
     }
-    if (hasHeader()) {
-        header().edit();
-        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
-        header().fieldByName(u"ORC_NOME"_s).setValue(lblcliente->text().trimmed().left(30));
-        header().post();
-    }
-    Edit5->setText(QString::number(code) + u" - "_s + customerText(u"CLI_NOME"_s).trimmed().left(30));
+    storePaymentCustomer(paymentControls(), code, Edit5);
     if (gTela == u"PGPX" && focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
 
@@ -304,11 +275,7 @@ void Tfrmbalcao0::jvdescontoExit() {
         if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), itemsTotal,
                                     tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
                                     tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
-            Panel1->move(486, 241);
-            Panel1->show();
-            Panel1->raise();
-            Edit1->clear();
-            Edit1->setFocus();
+            askSupervisorPassword(Panel1, Edit1, {486, 241});
         } else {
             lbldesc->setText(formatFloat(u"##,##0.00", header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()) + u' ');
             showAmountToPay();
@@ -325,12 +292,7 @@ void Tfrmbalcao0::showAmountToPay() {
 
 void Tfrmbalcao0::Edit1Enter() { setKeyPreview(false); }
 
-void Tfrmbalcao0::Edit1Exit() {
-    setKeyPreview(true);
-    Edit1->clear();
-    Panel1->hide();
-    if (gLiberado == 0) jvdesconto->setFocus();
-}
+void Tfrmbalcao0::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
 
 // The "root" password is checked without logging anybody in or out.
 void Tfrmbalcao0::Edit1KeyPress() {
@@ -354,9 +316,7 @@ void Tfrmbalcao0::Edit1KeyPress() {
 }
 
 void Tfrmbalcao0::recebidoExit(QWidget* next) {
-    if (recebido->value().isZero()) recebido->setValue(CurrencyEdit1->value());
-    else if (recebido->value().isNegative())
-        recebido->setValue(TotalRecebido > Currency() ? Restante : CurrencyEdit1->value());
+    settleTypedAmount(paymentControls(), TotalRecebido, Restante);
     QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, Edit4, Edit2};
     // The pharmacy records the amount also when the operator goes back to the percent.
     if (!variant_.conditionPlans) backwards << jvperdes;

@@ -25,6 +25,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/weighingdocument.h"
 #include "sales/counter/counterrules.h"
 #include "sales/counter/itemrules.h"
@@ -667,12 +668,7 @@ bool Tfrmbalcao8::supervisorAccepts(const QString& login, QLineEdit* password) {
 
 void Tfrmbalcao8::Edit1Enter() { setKeyPreview(false); }
 
-void Tfrmbalcao8::Edit1Exit() {
-    setKeyPreview(true);
-    Edit1->clear();
-    Panel1->hide();
-    if (gLiberado == 0) jvdesconto->setFocus();
-}
+void Tfrmbalcao8::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
 
 void Tfrmbalcao8::Edit1KeyPress() {
     if (!supervisorAccepts(u"root"_s, Edit1)) {

@@ -198,7 +198,6 @@ private:
     bool paymentEnter(QWidget* now);
     bool paymentKey(QKeyEvent& event);
     void openPayment(int left);
-    void clearPayments();
     PaymentPanelControls paymentControls() const;
     void customerStep();
     void pickCustomerForForm();
@@ -211,7 +210,6 @@ private:
     InstalmentRowEditors instalmentEditors() const;
     void showInstalmentsTotal();
     void ParcelasPorForma();
-    void offerPrint();
     OrderPrintData printData() const;
     void printText(bool fullPage);
     void activateChosenDocument();

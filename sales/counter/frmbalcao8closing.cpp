@@ -21,7 +21,6 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/cashdrawer.h"
-#include "sales/counter/closingcontext.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
@@ -79,7 +78,7 @@ void Tfrmbalcao8::finishPayment() {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
         dialogs().error(QString::fromUtf8(error.what()), u"Erro"_s);
-        clearPayments();
+        deleteDocumentPayments(database(), NumeroOrcamento);
         AtualizaRecebido();
         Panel5->show();
         edit3->setFocus();
@@ -127,18 +126,13 @@ void Tfrmbalcao8::FechaVenda() {
     items().setParam(u"orca"_s, NumeroOrcamento);
     items().open();
     reopenInstalments();
-    offerPrint();
+    offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
 
     leaveClosedSale();
     TravaBotoes();
     clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();
     TextoCpfCnpj.clear();
-}
-
-// The sale is closed whatever the print does: a failure is told with its reason.
-void Tfrmbalcao8::offerPrint() {
-    if (printWanted(settings_.simOuNao)) printClosedSale([this] { impedido(); });
 }
 
 // ---- Instalment panel -----------------------------------------------------------------

@@ -214,43 +214,17 @@ bool Tfrmbalcao8::paymentEnter(QWidget* now) {
 
 bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
     if (!Panel5->isVisible()) return false;
-    const int key = event.key();
-    const bool ctrl = event.modifiers() & Qt::ControlModifier;
-    QWidget* focused = QApplication::focusWidget();
-    if (key == Qt::Key_F7) {
-        btparcelaClick();
-        return true;
-    }
-    if ((focused == Edit9 || focused == edit3) && ctrl && key == Qt::Key_F10) {
-        CheckBox1->setChecked(!CheckBox1->isChecked());
-        editbar->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == Edit9) {
-        SpeedButton1Click();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == edit3) {
-        pickCustomerForForm();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == DBGrid1) {
-        DBGrid1Return();
-        return true;
-    }
-    return false;
+    const PaymentKeyActions actions{CheckBox1,
+                                    editbar,
+                                    DBGrid1,
+                                    [this] { btparcelaClick(); },
+                                    [this] { SpeedButton1Click(); },
+                                    [this] { pickCustomerForForm(); },
+                                    [this] { DBGrid1Return(); }};
+    return paymentPanelKey(event, QApplication::focusWidget(), paymentControls(), actions);
 }
 
 // ---- F9 and F11 ------------------------------------------------------------------
-
-void Tfrmbalcao8::clearPayments() {
-    TransactionGuard transaction(database());
-    database().execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
-                       {{u"orc"_s, NumeroOrcamento}});
-    database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
-                       {{u"orc"_s, NumeroOrcamento}});
-    transaction.commit();
-}
 
 void Tfrmbalcao8::openPayment(int left) {
     for (AmountEdit* edit : {jvdesconto, jvperdes}) edit->setValue(std::nullopt);
@@ -272,7 +246,7 @@ void Tfrmbalcao8::Concluir() {
     }
     Tag = TagProduto;
     if (items().state() != Dataset::State::Browse) items().cancel();
-    clearPayments();
+    deleteDocumentPayments(database(), NumeroOrcamento);
     items().first();
     openHeader();
     CurrencyEdit1->setValue(itemsTotal());
@@ -309,7 +283,7 @@ void Tfrmbalcao8::Finalizar() {
         return;
     }
     if (items().state() != Dataset::State::Browse) items().cancel();
-    clearPayments();
+    deleteDocumentPayments(database(), NumeroOrcamento);
     Tag = TagProduto;
     items().first();
     openHeader();
@@ -367,27 +341,13 @@ void Tfrmbalcao8::customerStep() {
         saldo->setVisible(due > Currency());
     }
     if (!hasHeader()) openHeader();
-    if (hasHeader() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
-        const QString model = dialogs()
-                                  .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
-                                  .value_or(QString())
-                                  .trimmed()
-                                  .toUpper();
-        lblcliente->setText(model);
-        Edit4->setFocus();
-    }
+    askQuoteModelName(paymentControls());
     Edit5->show();
     if (lblcliente->text().trimmed().isEmpty() || code != 1) lblcliente->setText(customerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
     const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
     if (usual > 0) edit3->setText(QString::number(usual));
-    if (hasHeader()) {
-        header().edit();
-        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
-        header().fieldByName(u"ORC_NOME"_s).setValue(lblcliente->text().trimmed().left(30));
-        header().post();
-    }
-    Edit5->setText(QString::number(code) + u" - "_s + customerText(u"CLI_NOME"_s).trimmed().left(30));
+    storePaymentCustomer(paymentControls(), code, Edit5);
     if (gTela == u"PGPX" && QApplication::focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
 
@@ -482,11 +442,7 @@ void Tfrmbalcao8::jvdescontoExit() {
         if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), total,
                                     tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
                                     tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
-            Panel1->move(656, 284);
-            Panel1->show();
-            Panel1->raise();
-            Edit1->clear();
-            Edit1->setFocus();
+            askSupervisorPassword(Panel1, Edit1, {656, 284});
         } else {
             lbldesc->setText(formatFloat(u"##,##0.00", header().isActive() && !header().isEmpty()
                                                            ? header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()
@@ -506,9 +462,7 @@ void Tfrmbalcao8::showAmountToPay() {
 // ---- Amounts received --------------------------------------------------------------
 
 void Tfrmbalcao8::recebidoExit(QWidget* next) {
-    if (recebido->value().isZero()) recebido->setValue(CurrencyEdit1->value());
-    else if (recebido->value().isNegative())
-        recebido->setValue(TotalRecebido > Currency() ? Restante : CurrencyEdit1->value());
+    settleTypedAmount(paymentControls(), TotalRecebido, Restante);
     const QList<QWidget*> backwards{BitBtn2, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
     if (!tblformas->isActive() || tblformas->isEmpty()) return;

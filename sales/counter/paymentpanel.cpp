@@ -12,6 +12,8 @@
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/paymentrules.h"
 
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -21,6 +23,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
+
+Dataset& header() { return *dmvend->tblorca; }
+bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 
 }  // namespace
 
@@ -97,10 +102,9 @@ int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int
 Currency showChange(const PaymentPanelControls& panel, Currency received, Currency amountToPay,
                     QLabel* amountToPayLabel, QLabel* changeLabel) {
     panel.received->setValue(received);
-    Dataset& header = *dmvend->tblorca;
-    if (received.isZero() && header.isActive() && !header.isEmpty())
-        panel.received->setValue(header.fieldByName(u"ONF_TOTAL"_s).asCurrency() -
-                                 header.fieldByName(u"ORC_DESCONTO"_s).asCurrency());
+    if (received.isZero() && hasHeader())
+        panel.received->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
+                                 header().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
     amountToPayLabel->setText(formatFloat(u"##,##0.00", amountToPay) + u' ');
     const Currency change = changeFor(panel.received->value(), amountToPay);
     panel.receivedTotal->setText(formatFloat(u"##,##0.00", panel.received->value()) + u' ');
@@ -116,4 +120,76 @@ void clearPaymentPanel(const PaymentPanelControls& panel) {
         edit->setEnabled(true);
     }
     panel.salespersonName->clear();
+}
+
+void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante) {
+    if (panel.received->value().isZero()) panel.received->setValue(panel.amountToPay->value());
+    else if (panel.received->value().isNegative())
+        panel.received->setValue(received > Currency() ? restante : panel.amountToPay->value());
+}
+
+void askQuoteModelName(const PaymentPanelControls& panel) {
+    if (!hasHeader() || header().fieldByName(u"ORC_TIPO"_s).asString() != u"L") return;
+    const QString model = dialogs()
+                              .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
+                              .value_or(QString())
+                              .trimmed()
+                              .toUpper();
+    panel.customerName->setText(model);
+    panel.salesperson->setFocus();
+}
+
+void storePaymentCustomer(const PaymentPanelControls& panel, int code, QLineEdit* customerLine) {
+    if (hasHeader()) {
+        header().edit();
+        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
+        header().fieldByName(u"ORC_NOME"_s).setValue(panel.customerName->text().trimmed().left(30));
+        header().post();
+    }
+    Dataset& customer = *dmvend->tblcliente;
+    const QString name = customer.isEmpty() ? QString() : customer.fieldByName(u"CLI_NOME"_s).asString();
+    customerLine->setText(QString::number(code) + u" - "_s + name.trimmed().left(30));
+}
+
+void askSupervisorPassword(QWidget* passwordPanel, QLineEdit* password, const QPoint& where) {
+    passwordPanel->move(where);
+    passwordPanel->show();
+    passwordPanel->raise();
+    password->clear();
+    password->setFocus();
+}
+
+void leaveSupervisorPassword(Form* screen, QWidget* passwordPanel, QLineEdit* password, QWidget* discount) {
+    screen->setKeyPreview(true);
+    password->clear();
+    passwordPanel->hide();
+    if (gLiberado == 0) discount->setFocus();
+}
+
+bool paymentPanelKey(const QKeyEvent& event, const QWidget* focused, const PaymentPanelControls& panel,
+                     const PaymentKeyActions& actions) {
+    const int key = event.key();
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    if (key == Qt::Key_F7) {
+        actions.instalments();
+        return true;
+    }
+    if ((focused == panel.customerCode || focused == panel.form) && ctrl && key == Qt::Key_F10) {
+        actions.quote->setChecked(!actions.quote->isChecked());
+        actions.codeField->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == panel.customerCode) {
+        actions.searchCustomer();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == panel.form) {
+        actions.customerForForm();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == actions.instalmentsGrid) {
+        actions.instalmentsDone();
+        return true;
+    }
+    return false;
 }

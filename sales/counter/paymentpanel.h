@@ -6,11 +6,17 @@
 
 #include "platform/text/currency.h"
 
+#include <functional>
+
 class AmountEdit;
 class Dataset;
 class Form;
+class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPoint;
+class QWidget;
 
 // The panel's controls these steps read and write.
 struct PaymentPanelControls {
@@ -70,3 +76,38 @@ Currency showChange(const PaymentPanelControls& panel, Currency received, Curren
 
 // The panel's fields empty for the next sale; the discount open again.
 void clearPaymentPanel(const PaymentPanelControls& panel);
+
+// Leaving the amount received: a blank one is the amount to pay; a negative
+// one what is left, or the amount to pay when nothing was received yet.
+void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante);
+
+// A document of type "L" is a quote model: the operator names it in the
+// customer name and the salesperson takes the focus.
+void askQuoteModelName(const PaymentPanelControls& panel);
+
+// The payment's customer `code` on the data module's header (with the name
+// typed, cut to 30) and in `customerLine` with his registered name.
+void storePaymentCustomer(const PaymentPanelControls& panel, int code, QLineEdit* customerLine);
+
+// A discount above the form's limits: the supervisor's password panel at
+// `where`, its field empty and focused.
+void askSupervisorPassword(QWidget* passwordPanel, QLineEdit* password, const QPoint& where);
+// Leaving the password: key preview back on, the panel hidden and, unless
+// the discount was released (gLiberado), the focus back on `discount`.
+void leaveSupervisorPassword(Form* screen, QWidget* passwordPanel, QLineEdit* password, QWidget* discount);
+
+// What the payment panel's keys do on each counter.
+struct PaymentKeyActions {
+    QCheckBox* quote = nullptr;  // CheckBox1, "Orçamento"
+    QWidget* codeField = nullptr;  // editbar, focused after the quote flips
+    QWidget* instalmentsGrid = nullptr;  // DBGrid1
+    std::function<void()> instalments;  // F7
+    std::function<void()> searchCustomer;  // F2 in the customer code
+    std::function<void()> customerForForm;  // F2 in the payment form
+    std::function<void()> instalmentsDone;  // Enter in the instalments grid
+};
+// The keys of the visible payment panel, `focused` having the focus: F7,
+// Ctrl+F10 in the customer or form field (flips "Orçamento"), F2 and Enter
+// in the instalments grid. Answers whether the key was taken.
+bool paymentPanelKey(const QKeyEvent& event, const QWidget* focused, const PaymentPanelControls& panel,
+                     const PaymentKeyActions& actions);
