@@ -153,9 +153,7 @@ void Tfrmbalcao0::BTNINCLUIRClick() {
 void Tfrmbalcao0::btnalterarClick() { editInstalment(instalmentEditors(), !variant_.conditionPlans); }
 
 void Tfrmbalcao0::btnexcluirClick() {
-    deleteInstalment();
-    showInstalmentsTotal();
-    BTNINCLUIR->setFocus();
+    deleteInstalment(instalmentEditors(), [this] { showInstalmentsTotal(); });
 }
 
 InstalmentRowEditors Tfrmbalcao0::instalmentEditors() const {

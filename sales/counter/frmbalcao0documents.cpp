@@ -21,6 +21,7 @@
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/productlookup.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/paymentpanel.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -68,12 +69,7 @@ void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
     orca.open();
 }
 
-void Tfrmbalcao0::loadCustomer(int code) {
-    Dataset& cliente = customer();
-    cliente.close();
-    cliente.setParam(u"cli"_s, code);
-    cliente.open();
-}
+void Tfrmbalcao0::loadCustomer(int code) { loadCounterCustomer(code); }
 
 void Tfrmbalcao0::NovoDocumento() {
     SequenciaItem = 1;

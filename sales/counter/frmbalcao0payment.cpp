@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -48,12 +47,6 @@ bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 int headerCustomer() { return hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1; }
 
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
-
-// A field that refuses what was typed takes the focus back once the focus
-// has finished moving away from it.
-void focusAgain(QWidget* field) {
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-}
 
 const QString onAccountNeedsCustomer =
     u"Para esta forma de pagamento é necessário informar o cliente!\nClique em OK, tecle ESC e em seguida F2 para "
@@ -111,16 +104,9 @@ void Tfrmbalcao0::Edit9Exit() {
 // The customer of the payment, steps in order; also when the payment form
 // finds the field blank.
 void Tfrmbalcao0::customerStep() {
-    const int code = typedCode(Edit9->text(), 1);
-    Edit9->setText(QString::number(code));
-    ClienteBalcao = code;
-    if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
-    loadCustomer(code);
-    if (customer().isEmpty()) {
-        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
-        focusAgain(Edit9);
-        return;
-    }
+    const std::optional<int> typed = takeTypedCustomer(paymentControls(), CheckBox1, settings_.preVenda == u"S");
+    if (!typed) return;
+    const int code = *typed;
     if (!variant_.conditionPlans) {
         if (customerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
         jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());

@@ -277,9 +277,7 @@ void Tfrmbalcao8::BTNINCLUIRClick() {
 void Tfrmbalcao8::btnalterarClick() { editInstalment(instalmentEditors(), true); }
 
 void Tfrmbalcao8::btnexcluirClick() {
-    deleteInstalment();
-    showInstalmentsTotal();
-    BTNINCLUIR->setFocus();
+    deleteInstalment(instalmentEditors(), [this] { showInstalmentsTotal(); });
 }
 
 InstalmentRowEditors Tfrmbalcao8::instalmentEditors() const {

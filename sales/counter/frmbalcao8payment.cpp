@@ -40,7 +40,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -59,12 +58,6 @@ int currentCustomer() {
 }
 
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
-
-// A field that refuses what was typed takes the focus back once the focus
-// has finished moving away from it.
-void focusAgain(QWidget* field) {
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-}
 
 const QString onAccountNeedsCustomer =
     u"Para esta forma de pagamento é necessário informar o cliente!\r\nClique em OK, tecle ESC e em seguida F2 para "
@@ -184,11 +177,7 @@ void Tfrmbalcao8::openHeader() {
     orca.open();
 }
 
-void Tfrmbalcao8::loadCustomer(int code) {
-    customer().close();
-    customer().setParam(u"cli"_s, code);
-    customer().open();
-}
+void Tfrmbalcao8::loadCustomer(int code) { loadCounterCustomer(code); }
 
 bool Tfrmbalcao8::paymentExit(QWidget* old, QWidget* now) {
     if (old == Edit9) Edit9Exit();
@@ -321,16 +310,9 @@ void Tfrmbalcao8::Edit9Exit() {
 }
 
 void Tfrmbalcao8::customerStep() {
-    const int code = typedCode(Edit9->text(), 1);
-    Edit9->setText(QString::number(code));
-    ClienteBalcao = code;
-    if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
-    loadCustomer(code);
-    if (customer().isEmpty()) {
-        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
-        focusAgain(Edit9);
-        return;
-    }
+    const std::optional<int> typed = takeTypedCustomer(paymentControls(), CheckBox1, settings_.preVenda == u"S");
+    if (!typed) return;
+    const int code = *typed;
     jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
     if (code != 1) {
         const QDate today = QDate::currentDate();

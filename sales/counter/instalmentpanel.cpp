@@ -110,8 +110,10 @@ void editInstalment(const InstalmentRowEditors& panel, bool holderEditable) {
     panel.dueDate->setFocus();
 }
 
-void deleteInstalment() {
+void deleteInstalment(const InstalmentRowEditors& panel, const std::function<void()>& deleted) {
     if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) &&
         instalments().isActive() && !instalments().isEmpty())
         instalments().deleteRecord();
+    deleted();
+    panel.include->setFocus();
 }

@@ -57,5 +57,6 @@ void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, cons
 // only when `holderEditable`. Nothing happens without rows.
 void editInstalment(const InstalmentRowEditors& panel, bool holderEditable);
 
-// "&Excluir": the current row goes once the operator confirms.
-void deleteInstalment();
+// "&Excluir": the current row goes once the operator confirms; `deleted`
+// runs whatever the answer, then "&Incluir" takes the focus.
+void deleteInstalment(const InstalmentRowEditors& panel, const std::function<void()>& deleted);

@@ -24,10 +24,15 @@ namespace {
 
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
 
+
 Dataset& header() { return *dmvend->tblorca; }
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 
 }  // namespace
+
+void focusAgain(QWidget* field) {
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
 
 int typedCode(const QString& text, int otherwise) {
     bool ok = false;
@@ -35,13 +40,33 @@ int typedCode(const QString& text, int otherwise) {
     return ok ? value : otherwise;
 }
 
+void loadCounterCustomer(int code) {
+    Dataset& customer = *dmvend->tblcliente;
+    customer.close();
+    customer.setParam(u"cli"_s, code);
+    customer.open();
+}
+
+std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBox* quote, bool preSale) {
+    const int code = typedCode(panel.customerCode->text(), 1);
+    panel.customerCode->setText(QString::number(code));
+    ClienteBalcao = code;
+    if (preSale) quote->setChecked(true);
+    loadCounterCustomer(code);
+    if (dmvend->tblcliente->isEmpty()) {
+        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
+        focusAgain(panel.customerCode);
+        return std::nullopt;
+    }
+    return code;
+}
+
 QString remainingText(Currency restante) { return u"Restante R$ "_s + money(restante); }
 
 bool locateTypedForm(Dataset& formas, QLineEdit* formField) {
     if (!formas.locate(u"FPG_CODIGO"_s, typedCode(formField->text(), -1))) {
         dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
-        // Once the focus has finished moving away from the field.
-        QTimer::singleShot(0, formField, [formField] { formField->setFocus(); });
+        focusAgain(formField);
         return false;
     }
     if (typedCode(formField->text(), 0) == 0) formField->setText(u"01"_s);

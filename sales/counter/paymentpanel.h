@@ -7,6 +7,7 @@
 #include "platform/text/currency.h"
 
 #include <functional>
+#include <optional>
 
 class AmountEdit;
 class Dataset;
@@ -35,8 +36,21 @@ struct PaymentPanelControls {
     QLabel* receivedTotal = nullptr;  // lblrecebido
 };
 
+// A field that refuses what was typed takes the focus back once the focus
+// has finished moving away from it.
+void focusAgain(QWidget* field);
+
 // A code typed as text: `otherwise` when blank or not a number.
 int typedCode(const QString& text, int otherwise);
+
+// Reopens dmvend->tblcliente on the customer `code`.
+void loadCounterCustomer(int code);
+
+// The customer typed in the panel: the code (1 when blank) written back and
+// made the counter's customer (ClienteBalcao), `quote` ticked on a pre-sale
+// terminal, the customer loaded. An unknown one is told and the field takes
+// the focus back. Answers the code, nothing when unknown.
+std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBox* quote, bool preSale);
 
 // "Restante R$ " and the amount, as the panel shows what is left.
 QString remainingText(Currency restante);
