@@ -19,6 +19,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/instalmentpanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -296,55 +297,9 @@ void Tfrmbalcao0::buildPaymentPanel() {
 
 void Tfrmbalcao0::buildInstalmentPanel() {
     Panel2 = hiddenPanel(this, u"Panel2"_s, u"Parcelas de Pagamento"_s, 600, 470);
-    auto* layout = new QVBoxLayout(Panel2);
-    auto* plan = new QGridLayout;
-    Edit6 = make<QLineEdit>(Panel2, u"Edit6"_s);
-    Edit7 = make<QLineEdit>(Panel2, u"Edit7"_s);
-    JvDateEdit2 = make<QDateEdit>(Panel2, u"JvDateEdit2"_s);
-    JvDateEdit2->setCalendarPopup(true);
-    JvDateEdit2->setDisplayFormat(u"dd/MM/yyyy"_s);
-    JvDateEdit2->setDate(QDate::currentDate());
-    plan->addWidget(new QLabel(u"Número de Parcelas"_s, Panel2), 0, 0);
-    plan->addWidget(new QLabel(u"Carência"_s, Panel2), 0, 1);
-    plan->addWidget(new QLabel(u"Dia p/ o Vencimento"_s, Panel2), 0, 2);
-    plan->addWidget(Edit6, 1, 0);
-    plan->addWidget(Edit7, 1, 1);
-    plan->addWidget(JvDateEdit2, 1, 2);
-    layout->addLayout(plan);
-    GroupBox3 = new QGroupBox(Panel2);
-    GroupBox3->setObjectName(u"GroupBox3"_s);
-    auto* group = new QGridLayout(GroupBox3);
-    auto* source = new DataSource(dmvend->tblpagamento, this);
-    DBGrid1 = make<DBGrid>(GroupBox3, u"DBGrid1"_s, source);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setColumns({{u"PAG_VENCIMENTO"_s, u"Vencimento"_s, 110},
-                         {u"PAG_VALOR"_s, u"Valor"_s, 110},
-                         {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110},
-                         {u"PAG_TITULAR"_s, u"Titular"_s, 200}});
-    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    btnalterar = make<QPushButton>(GroupBox3, u"btnalterar"_s, u"&Alterar"_s);
-    btnexcluir = make<QPushButton>(GroupBox3, u"btnexcluir"_s, u"&Excluir"_s);
-    BTNINCLUIR = make<QPushButton>(GroupBox3, u"BTNINCLUIR"_s, u"&Incluir"_s);
-    DBEVENCIMENTO = make<DBEdit>(GroupBox3, u"DBEVENCIMENTO"_s, source, u"PAG_VENCIMENTO"_s);
-    DBEVENCIMENTO->setMaxLength(10);
-    DBEVALOR = make<DBEdit>(GroupBox3, u"DBEVALOR"_s, source, u"PAG_VALOR"_s);
-    DBEdit4 = make<DBEdit>(GroupBox3, u"DBEdit4"_s, source, u"PAG_DOCUMENTO"_s);
-    DBEdit6 = make<DBEdit>(GroupBox3, u"DBEdit6"_s, source, u"PAG_TITULAR"_s);
-    group->addWidget(DBGrid1, 0, 0, 1, 4);
-    group->addWidget(btnalterar, 1, 0);
-    group->addWidget(btnexcluir, 1, 1);
-    group->addWidget(BTNINCLUIR, 1, 3);
-    int column = 0;
-    for (auto [text, edit] : {std::pair{u"Vencimento"_s, DBEVENCIMENTO}, std::pair{u"Valor"_s, DBEVALOR},
-                              std::pair{u"Documento"_s, DBEdit4}, std::pair{u"Titular"_s, DBEdit6}}) {
-        group->addWidget(new QLabel(text, GroupBox3), 2, column);
-        group->addWidget(edit, 3, column++);
-        edit->setEnabled(false);
-    }
-    layout->addWidget(GroupBox3, 1);
-    QWidget::setTabOrder(Edit6, Edit7);
-    QWidget::setTabOrder(Edit7, JvDateEdit2);
-    QWidget::setTabOrder(JvDateEdit2, DBGrid1);
+    QGridLayout* plan = buildInstalmentControls(Panel2, this, {QString(), true, false},
+                                                {Edit6, Edit7, JvDateEdit2, GroupBox3, DBGrid1, BTNINCLUIR, btnalterar,
+                                                 btnexcluir, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6});
     if (variant_.conditionPlans) buildConditionFields(plan);
 }
 

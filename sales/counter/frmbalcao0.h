@@ -68,7 +68,8 @@ public:
     DBGrid *DBGrid2, *DBGrid3;
     QPushButton *btparcela, *SpeedButton1;
     // Instalment panel.
-    QWidget *Panel2, *GroupBox3;
+    QWidget* Panel2;
+    QGroupBox* GroupBox3;
     QLineEdit *Edit6, *Edit7;
     QDateEdit* JvDateEdit2;
     DBGrid* DBGrid1;
