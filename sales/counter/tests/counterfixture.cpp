@@ -1,4 +1,5 @@
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 
 #include "app/globals.h"
 #include "app/settings.h"
@@ -57,10 +58,7 @@ void CounterFixture::writeParecf(const QString& text) {
 
 FormHandle<Tfrmbalcao0> CounterFixture::openCounter() {
     FormHandle<Tfrmbalcao0> form = openScreen<Tfrmbalcao0>();
-    // Focus moves, and the handlers that follow it, need the active window.
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->editbar->setFocus();
+    activateCounter(*form);
     return form;
 }
 

@@ -16,6 +16,7 @@
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/registration.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,18 +48,11 @@ protected:
 
     // The default counter or the pharmacy's, shown as the menu shows it.
     FormHandle<Tfrmbalcao0> openVariant(bool pharmacy) {
-        FormHandle<Tfrmbalcao0> form(pharmacy ? new Tfrmbalcao5 : new Tfrmbalcao0);
-        showScreen(*form);
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->editbar->setFocus();
-        return form;
+        return showCounter<Tfrmbalcao0>(pharmacy ? new Tfrmbalcao5 : new Tfrmbalcao0);
     }
     FormHandle<Tfrmbalcao5> openPharmacy() {
         FormHandle<Tfrmbalcao5> form = openScreen<Tfrmbalcao5>();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->editbar->setFocus();
+        activateCounter(*form);
         return form;
     }
 
