@@ -8,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "sales/counter/closingcontext.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/saleclosing.h"
 
 #include <QCheckBox>
@@ -65,9 +66,8 @@ SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSo
 std::optional<QString> reloadClosedCustomer(QLineEdit* nameField) {
     if (customer().isEmpty()) return std::nullopt;
     customer().refresh();
-    const QString cgc = customer().fieldByName(u"CLI_CGC"_s).asString().trimmed();
     nameField->setText(customer().fieldByName(u"CLI_NOME"_s).asString());
-    return cgc.size() >= 15 ? cgc : customer().fieldByName(u"CLI_CPF"_s).asString();
+    return consumerDocument();
 }
 
 void printClosedSale(const std::function<void()>& print) {

@@ -15,6 +15,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
@@ -39,23 +40,12 @@ QString customerText(const QString& field) {
     return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
 }
 
-int wholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 std::optional<QDate> lastShift() {
     Dataset& caixa = *dmvend->tblcaixa;
     if (!caixa.isActive() || caixa.isEmpty() || caixa.fieldByName(u"CAX_DATA"_s).isNull()) return std::nullopt;
     return caixa.fieldByName(u"CAX_DATA"_s).asDate();
 }
 
-// The customer's document for a sale: the CNPJ when filled, else the CPF.
-QString consumerDocument() {
-    const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-    return cgc.size() >= 15 ? cgc : customerText(u"CLI_CPF"_s);
-}
 
 }  // namespace
 
@@ -118,22 +108,8 @@ void Tfrmbalcao0::copyCustomerToHeader() {
 void Tfrmbalcao0::identifyCustomer() {
     // The pharmacy always picks the customer, whatever the field holds.
     const QString typed = variant_.customerCodeInField ? editbar->text().trimmed() : QString();
-    if (typed.isEmpty()) {
-        ClienteBalcao = 1;
-        openScreen(u"Tfrmccli"_s, this);
-    } else {
-        ClienteBalcao = wholeNumber(typed);
-        CodigoSelecionado = ClienteBalcao;
-    }
-    ClienteBalcao = CodigoSelecionado;
-    loadCustomer(ClienteBalcao);
-
-    const CustomerCheck check = checkIdentifiedCustomer(database(), CodigoSelecionado);
-    if (check.refusal != CustomerRefusal::None) {
-        ClienteBalcao = 1;
-        loadCustomer(1);
-        editbar->setFocus();
-    }
+    const CustomerCheck check = identifyCounterCustomer(this, typed, false);
+    if (check.refusal != CustomerRefusal::None) editbar->setFocus();
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (DocumentoAberto == 1) {
             openHeader(NumeroOrcamento, false);
@@ -190,7 +166,7 @@ void Tfrmbalcao0::removeOpenDocument() {
 }
 
 void Tfrmbalcao0::recallByNumber() {
-    NumeroOrcamento = wholeNumber(editbar->text());
+    NumeroOrcamento = typedCode(editbar->text(), 0);
     AbreDocumento();
     DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
     TravaBotoes();
@@ -268,7 +244,7 @@ void Tfrmbalcao0::confirmReversal() {
 
 void Tfrmbalcao0::AbreDocumento() {
     if (settings_.convenienceAccounts()) {
-        ClienteBalcao = wholeNumber(editbar->text());
+        ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }

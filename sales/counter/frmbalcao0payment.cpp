@@ -19,6 +19,7 @@
 #include "sales/counter/countercredit.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
@@ -151,8 +152,7 @@ void Tfrmbalcao0::pickCustomerForForm() {
             openHeader(NumeroOrcamento);
             CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
             header().refresh();
-            const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-            DocumentoConsumidor = cgc.size() >= 15 ? cgc : customerText(u"CLI_CPF"_s);
+            DocumentoConsumidor = consumerDocument();
         }
         Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
         Edit5->show();
@@ -365,14 +365,8 @@ void Tfrmbalcao0::finishPayment() {
 
 void Tfrmbalcao0::resetAfterSale() {
     Panel5->hide();
-    leaveClosedSale();
+    clearAfterSale(paymentControls(), lbltotal, lbldesc, Edit5, editbar);
     LiberaBotoes();
-    clearAmountLabels({lbltotal, lbldesc});
-    TextoSelecionado.clear();
-    ClienteBalcao = 1;
-    Edit5->clear();
-    editbar->clear();
-    clearPaymentPanel(paymentControls());
     BitBtn300->setEnabled(true);
     btnprocurar->setEnabled(true);
     CheckBox1->setChecked(false);

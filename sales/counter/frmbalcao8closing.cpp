@@ -86,14 +86,8 @@ void Tfrmbalcao8::finishPayment() {
 void Tfrmbalcao8::resetAfterSale() {
     Panel5->hide();
     Panel2->hide();
-    leaveClosedSale();
+    clearAfterSale(paymentControls(), lbltotal, lbldesc, Edit5, editbar);
     LiberaBotoes();
-    clearAmountLabels({lbltotal, lbldesc});
-    TextoSelecionado.clear();
-    ClienteBalcao = 1;
-    Edit5->clear();
-    editbar->clear();
-    clearPaymentPanel(paymentControls());
     CheckBox1->setChecked(false);
     QCoreApplication::processEvents();
     Tag = 0;

@@ -16,9 +16,11 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/weighingdocument.h"
 
 #include <QCoreApplication>
@@ -38,16 +40,6 @@ QString customerText(const QString& field) {
     return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(field).asString() : QString();
 }
 
-int wholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-QString consumerDocument() {
-    const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-    return cgc.size() < 15 ? customerText(u"CLI_CPF"_s) : cgc;
-}
 
 }  // namespace
 
@@ -55,21 +47,7 @@ QString consumerDocument() {
 
 void Tfrmbalcao8::identifyCustomer() {
     const QString typed = editbar->text().trimmed();
-    if (typed.isEmpty()) {
-        ClienteBalcao = 1;
-        CodigoSelecionado = 0;
-        openScreen(u"Tfrmccli"_s, this);
-    } else {
-        ClienteBalcao = wholeNumber(typed);
-        CodigoSelecionado = ClienteBalcao;
-    }
-    ClienteBalcao = CodigoSelecionado;
-    loadCustomer(ClienteBalcao);
-    const CustomerCheck check = checkIdentifiedCustomer(database(), CodigoSelecionado);
-    if (check.refusal != CustomerRefusal::None) {
-        ClienteBalcao = 1;
-        loadCustomer(1);
-    }
+    const CustomerCheck check = identifyCounterCustomer(this, typed, true);
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (!documentOpen() && !typed.isEmpty()) {
             Tag = 0;
@@ -182,7 +160,7 @@ void Tfrmbalcao8::activateChosenDocument() {
 void Tfrmbalcao8::RecuperaDocumento() {
     Dataset& orca = header();
     if (settings_.conveniencia >= 2) {
-        ClienteBalcao = wholeNumber(editbar->text());
+        ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }

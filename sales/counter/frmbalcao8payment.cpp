@@ -20,6 +20,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/cashdrawer.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
@@ -345,8 +346,7 @@ void Tfrmbalcao8::pickCustomerForForm() {
         if (ClienteBalcao >= 2 && documentOpen() && !customer().isEmpty()) {
             CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
             if (hasHeader()) header().refresh();
-            const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-            TextoCpfCnpj = cgc.size() < 15 ? customerText(u"CLI_CPF"_s) : cgc;
+            TextoCpfCnpj = consumerDocument();
         }
         Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
     }

@@ -9,6 +9,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/paymentrules.h"
 
@@ -38,13 +40,6 @@ int typedCode(const QString& text, int otherwise) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : otherwise;
-}
-
-void loadCounterCustomer(int code) {
-    Dataset& customer = *dmvend->tblcliente;
-    customer.close();
-    customer.setParam(u"cli"_s, code);
-    customer.open();
 }
 
 std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBox* quote, bool preSale) {
@@ -137,8 +132,14 @@ Currency showChange(const PaymentPanelControls& panel, Currency received, Curren
     return change;
 }
 
-void clearPaymentPanel(const PaymentPanelControls& panel) {
-    for (QLineEdit* edit : {panel.salesperson, panel.observation, panel.unsavedObservation, panel.customerName})
+void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* discount, QLineEdit* customerLine,
+                    QLineEdit* codeField) {
+    leaveClosedSale();
+    clearAmountLabels({total, discount});
+    TextoSelecionado.clear();
+    ClienteBalcao = 1;
+    for (QLineEdit* edit : {customerLine, panel.salesperson, panel.observation, panel.unsavedObservation, codeField,
+                            panel.customerName})
         edit->clear();
     for (AmountEdit* edit : {panel.discount, panel.percent}) {
         edit->setValue(std::nullopt);

@@ -43,9 +43,6 @@ void focusAgain(QWidget* field);
 // A code typed as text: `otherwise` when blank or not a number.
 int typedCode(const QString& text, int otherwise);
 
-// Reopens dmvend->tblcliente on the customer `code`.
-void loadCounterCustomer(int code);
-
 // The customer typed in the panel: the code (1 when blank) written back and
 // made the counter's customer (ClienteBalcao), `quote` ticked on a pre-sale
 // terminal, the customer loaded. An unknown one is told and the field takes
@@ -88,8 +85,11 @@ int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int
 Currency showChange(const PaymentPanelControls& panel, Currency received, Currency amountToPay,
                     QLabel* amountToPayLabel, QLabel* changeLabel);
 
-// The panel's fields empty for the next sale; the discount open again.
-void clearPaymentPanel(const PaymentPanelControls& panel);
+// After a sale: the document's data left (leaveClosedSale), the footer's
+// `total` and `discount` at zero, the panel, `customerLine` and `codeField`
+// empty, the discount open again, no text chosen and the walk-in customer.
+void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* discount, QLineEdit* customerLine,
+                    QLineEdit* codeField);
 
 // Leaving the amount received: a blank one is the amount to pay; a negative
 // one what is left, or the amount to pay when nothing was received yet.
