@@ -29,6 +29,14 @@ FormHandle<Counter> showCounter(Counter* counter) {
     return form;
 }
 
+// Types the payment's customer and moves on to the payment form.
+template <class Counter>
+void chooseCustomer(Counter& form, const QString& code) {
+    form.Edit9->setFocus();
+    form.Edit9->setText(code);
+    form.edit3->setFocus();
+}
+
 // Chooses the payment form and moves on to the amount.
 template <class Counter>
 void chooseForm(Counter& form, int code) {

@@ -208,9 +208,7 @@ TEST_F(CounterPayment, OverdueReceivablesSendTheSaleBackToTheWalkInCustomer) {
         "values (1, 1, 20, current_date - 31, 50)"_s);
     auto form = openPrinting();
     startSale(*form, {"10"});
-    form->Edit9->setFocus();
-    form->Edit9->setText(u"20"_s);
-    form->edit3->setFocus();
+    chooseCustomer(*form, u"20"_s);
     ScriptedDialogs answers{Answer::Ok};
     chooseForm(*form, 3);
     EXPECT_EQ(
@@ -224,9 +222,7 @@ TEST_F(CounterPayment, OverdueReceivablesSendTheSaleBackToTheWalkInCustomer) {
 TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMove) {
     auto form = openPrinting();
     startSale(*form, {"10"});
-    form->Edit9->setFocus();
-    form->Edit9->setText(u"20"_s);
-    form->edit3->setFocus();
+    chooseCustomer(*form, u"20"_s);
     chooseForm(*form, 3);
     db->execute(u"update orcamento set orc_data = current_date - 1, orc_vproprio = null where orc_numero = :orc"_s,
                 {{u"orc"_s, NumeroOrcamento}});
@@ -242,9 +238,7 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
 TEST_F(CounterPayment, TheInstalmentPanelSplitsTheTypedPlan) {
     auto form = openPrinting();
     startSale(*form, {"10"});
-    form->Edit9->setFocus();
-    form->Edit9->setText(u"20"_s);
-    form->edit3->setFocus();
+    chooseCustomer(*form, u"20"_s);
     chooseForm(*form, 3);
     press(*form, form->recebido, Qt::Key_F7);
     ASSERT_TRUE(form->Panel2->isVisible());
