@@ -20,6 +20,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/instalmentpanel.h"
+#include "sales/counter/paymentpanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -208,36 +209,20 @@ void Tfrmbalcao0::buildPaymentPanel() {
     const auto caption = [&](const QString& text, int row, int column) {
         grid->addWidget(new QLabel(text, Panel5), row, column);
     };
-    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
-    Edit9->setMaximumWidth(90);
-    lblcliente = make<QLineEdit>(Panel5, u"lblcliente"_s);
-    lblcliente->setMaxLength(40);
+    createPaymentFields(Panel5, {Edit9, lblcliente, Edit4, lblvendedor, Edit2, Edit8, edit3, jvperdes, jvdesconto,
+                                 recebido, btparcela, StaticText2});
     SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"F2   - Procurar Cliente"_s);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     saldo = make<QLabel>(Panel5, u"saldo"_s);
     saldo->setStyleSheet(u"color: red; font-weight: bold"_s);
     saldo->hide();
-    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
-    Edit4->setMaximumWidth(90);
-    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
-    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
-    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
     for (QLineEdit* line : {Edit2, Edit8, lblcliente}) {
-        line->setMaxLength(line == lblcliente ? 40 : 47);
         connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
             const int cursor = line->cursorPosition();
             line->setText(text.toUpper());
             line->setCursorPosition(cursor);
         });
     }
-    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
-    edit3->setMaximumWidth(90);
-    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
-    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
-    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
-    for (AmountEdit* amount : {jvperdes, jvdesconto, recebido}) amount->setMaximumWidth(120);
-    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
-    btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
     DBGrid2 = make<DBGrid>(Panel5, u"DBGrid2"_s, new DataSource(dmvend->tblorcapg, this));
     DBGrid2->setReadOnly(true);
     DBGrid2->setColumns({{u"OPG_DESCRICAO"_s, u"Forma de Pagamento"_s, 190}, {u"OPG_VALOR"_s, u"Valor"_s, 100}});
@@ -245,11 +230,6 @@ void Tfrmbalcao0::buildPaymentPanel() {
     DBGrid3->setReadOnly(true);
     DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 50}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 220}});
     DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
-    QFont big = StaticText2->font();
-    big.setPointSize(13);
-    big.setBold(true);
-    StaticText2->setFont(big);
 
     caption(u"Cliente"_s, 0, 0);
     grid->addWidget(Edit9, 0, 1);

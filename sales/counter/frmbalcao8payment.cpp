@@ -76,30 +76,14 @@ void Tfrmbalcao8::buildPaymentPanel() {
     const auto caption = [&](const QString& text, int row, int column) {
         grid->addWidget(new QLabel(text, Panel5), row, column);
     };
-    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
-    Edit9->setMaximumWidth(90);
+    createPaymentFields(Panel5, {Edit9, lblcliente, Edit4, lblvendedor, Edit2, Edit8, edit3, jvperdes, jvdesconto,
+                                 recebido, btparcela, StaticText2});
     SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"..."_s);
     SpeedButton1->setMaximumWidth(30);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    lblcliente = make<QLineEdit>(Panel5, u"lblcliente"_s);
-    lblcliente->setMaxLength(40);
     saldo = make<QLabel>(Panel5, u"saldo"_s);
     saldo->hide();
     saldo->installEventFilter(this);
-    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
-    Edit4->setMaximumWidth(90);
-    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
-    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
-    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
-    for (QLineEdit* line : {Edit2, Edit8}) line->setMaxLength(47);
-    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
-    edit3->setMaximumWidth(90);
-    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
-    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
-    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
-    for (AmountEdit* amount : {jvperdes, jvdesconto, recebido}) amount->setMaximumWidth(120);
-    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
-    btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
     DBGrid2 = make<DBGrid>(Panel5, u"DBGrid2"_s, new DataSource(dmvend->tblorcapg, this));
     DBGrid2->setReadOnly(true);
     DBGrid2->setColumns({{u"OPG_DESCRICAO"_s, u"Forma de Pagto."_s, 170}, {u"OPG_VALOR"_s, u"Valor"_s, 90}});
@@ -108,11 +92,6 @@ void Tfrmbalcao8::buildPaymentPanel() {
     DBGrid3->setReadOnly(true);
     DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 45}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 200}});
     DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
-    QFont big = StaticText2->font();
-    big.setPointSize(13);
-    big.setBold(true);
-    StaticText2->setFont(big);
     Label16 = make<QLabel>(Panel5, u"Label16"_s, u"Recebido"_s);
 
     caption(u"Cliente"_s, 0, 0);

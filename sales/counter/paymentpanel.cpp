@@ -8,6 +8,7 @@
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercustomer.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,30 @@ Dataset& header() { return *dmvend->tblorca; }
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 
 }  // namespace
+
+void createPaymentFields(QWidget* panel, const PaymentPanelMembers& m) {
+    m.Edit9 = make<QLineEdit>(panel, u"Edit9"_s);
+    m.lblcliente = make<QLineEdit>(panel, u"lblcliente"_s);
+    m.lblcliente->setMaxLength(40);
+    m.Edit4 = make<QLineEdit>(panel, u"Edit4"_s);
+    m.lblvendedor = make<QLabel>(panel, u"lblvendedor"_s);
+    m.Edit2 = make<QLineEdit>(panel, u"Edit2"_s);
+    m.Edit8 = make<QLineEdit>(panel, u"Edit8"_s);
+    for (QLineEdit* line : {m.Edit2, m.Edit8}) line->setMaxLength(47);
+    m.edit3 = make<QLineEdit>(panel, u"edit3"_s);
+    for (QLineEdit* code : {m.Edit9, m.Edit4, m.edit3}) code->setMaximumWidth(90);
+    m.jvperdes = make<AmountEdit>(panel, u"jvperdes"_s);
+    m.jvdesconto = make<AmountEdit>(panel, u"jvdesconto"_s);
+    m.recebido = make<AmountEdit>(panel, u"recebido"_s);
+    for (AmountEdit* amount : {m.jvperdes, m.jvdesconto, m.recebido}) amount->setMaximumWidth(120);
+    m.btparcela = make<QPushButton>(panel, u"btparcela"_s, u"&Parcelar Venda"_s);
+    m.btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
+    m.StaticText2 = make<QLabel>(panel, u"StaticText2"_s);
+    QFont big = m.StaticText2->font();
+    big.setPointSize(13);
+    big.setBold(true);
+    m.StaticText2->setFont(big);
+}
 
 void focusAgain(QWidget* field) {
     QTimer::singleShot(0, field, [field] { field->setFocus(); });

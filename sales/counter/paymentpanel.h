@@ -17,6 +17,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPoint;
+class QPushButton;
 class QWidget;
 
 // The panel's controls these steps read and write.
@@ -35,6 +36,27 @@ struct PaymentPanelControls {
     QLabel* remaining = nullptr;  // StaticText2, "Restante R$ "
     QLabel* receivedTotal = nullptr;  // lblrecebido
 };
+
+// The screen's members the panel's shared fields are created into.
+struct PaymentPanelMembers {
+    QLineEdit*& Edit9;  // customer code
+    QLineEdit*& lblcliente;  // customer name
+    QLineEdit*& Edit4;  // salesperson code
+    QLabel*& lblvendedor;
+    QLineEdit*& Edit2;  // observations
+    QLineEdit*& Edit8;
+    QLineEdit*& edit3;  // payment form
+    AmountEdit*& jvperdes;
+    AmountEdit*& jvdesconto;
+    AmountEdit*& recebido;
+    QPushButton*& btparcela;  // "&Parcelar Venda"
+    QLabel*& StaticText2;  // what is left to pay
+};
+
+// Creates in `panel` the fields every counter's payment panel has, with
+// their common sizes and limits; the screen creates its own and lays all
+// of them out.
+void createPaymentFields(QWidget* panel, const PaymentPanelMembers& members);
 
 // A field that refuses what was typed takes the focus back once the focus
 // has finished moving away from it.
