@@ -262,17 +262,8 @@ void Tfrmbalcao0::buildPaymentPanel() {
     grid->addWidget(StaticText2, 7, 0, 1, 3);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(4, 1);
-    QWidget::setTabOrder(Edit9, lblcliente);
-    QWidget::setTabOrder(lblcliente, Edit4);
-    QWidget::setTabOrder(Edit4, Edit2);
-    QWidget::setTabOrder(Edit2, Edit8);
-    QWidget::setTabOrder(Edit8, edit3);
-    QWidget::setTabOrder(edit3, jvperdes);
-    QWidget::setTabOrder(jvperdes, jvdesconto);
-    QWidget::setTabOrder(jvdesconto, recebido);
-    QWidget::setTabOrder(recebido, DBGrid2);
-    QWidget::setTabOrder(DBGrid2, DBGrid3);
-    QWidget::setTabOrder(DBGrid3, btparcela);
+    chainTabOrder({Edit9, lblcliente, Edit4, Edit2, Edit8, edit3, jvperdes, jvdesconto, recebido, DBGrid2, DBGrid3,
+                   btparcela});
 }
 
 void Tfrmbalcao0::buildInstalmentPanel() {

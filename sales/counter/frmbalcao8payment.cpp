@@ -122,17 +122,9 @@ void Tfrmbalcao8::buildPaymentPanel() {
     grid->addWidget(StaticText2, 7, 0, 1, 3);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(4, 1);
-    QWidget::setTabOrder(Edit9, lblcliente);
-    QWidget::setTabOrder(lblcliente, Edit4);
-    QWidget::setTabOrder(Edit4, Edit2);
-    QWidget::setTabOrder(Edit2, Edit8);
-    QWidget::setTabOrder(Edit8, edit3);
-    QWidget::setTabOrder(edit3, jvdesconto);
-    QWidget::setTabOrder(jvdesconto, jvperdes);
-    QWidget::setTabOrder(jvperdes, recebido);
-    QWidget::setTabOrder(recebido, DBGrid2);
-    QWidget::setTabOrder(DBGrid2, DBGrid3);
-    QWidget::setTabOrder(DBGrid3, btparcela);
+    // The discount's amount comes before its percent here.
+    chainTabOrder({Edit9, lblcliente, Edit4, Edit2, Edit8, edit3, jvdesconto, jvperdes, recebido, DBGrid2, DBGrid3,
+                   btparcela});
 
     connectHandler(SpeedButton1, &QPushButton::clicked, this, &Tfrmbalcao8::SpeedButton1Click);
     connectHandler(btparcela, &QPushButton::clicked, this, &Tfrmbalcao8::btparcelaClick);

@@ -8,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/make.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 
 #include <QDateEdit>
@@ -87,9 +88,7 @@ QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const Insta
         edit->setEnabled(false);
     }
     column->addWidget(m.GroupBox3, 1);
-    QWidget::setTabOrder(m.Edit6, m.Edit7);
-    QWidget::setTabOrder(m.Edit7, m.JvDateEdit2);
-    QWidget::setTabOrder(m.JvDateEdit2, m.DBGrid1);
+    chainTabOrder({m.Edit6, m.Edit7, m.JvDateEdit2, m.DBGrid1});
     return plan;
 }
 

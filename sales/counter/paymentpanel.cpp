@@ -58,6 +58,14 @@ void createPaymentFields(QWidget* panel, const PaymentPanelMembers& m) {
     m.StaticText2->setFont(big);
 }
 
+void chainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 void focusAgain(QWidget* field) {
     QTimer::singleShot(0, field, [field] { field->setFocus(); });
 }

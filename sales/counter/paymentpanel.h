@@ -7,6 +7,7 @@
 #include "platform/text/currency.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class AmountEdit;
@@ -57,6 +58,9 @@ struct PaymentPanelMembers {
 // their common sizes and limits; the screen creates its own and lays all
 // of them out.
 void createPaymentFields(QWidget* panel, const PaymentPanelMembers& members);
+
+// Tab moves through `widgets` in their order.
+void chainTabOrder(std::initializer_list<QWidget*> widgets);
 
 // A field that refuses what was typed takes the focus back once the focus
 // has finished moving away from it.
