@@ -46,7 +46,7 @@ QDate headerDate() { return hasHeader() ? header().fieldByName(u"ORC_DATA"_s).as
 
 // ---- Instalment panel -----------------------------------------------------
 
-void Tfrmbalcao0::reopenInstalments() { openDocumentInstalments(NumeroOrcamento); }
+void Tfrmbalcao0::reopenInstalments() { reopenCounterInstalments(NumeroOrcamento); }
 
 void Tfrmbalcao0::showInstalmentsTotal() {
     TotalAPagar = instalmentsTotal(database(), NumeroOrcamento);

@@ -141,7 +141,7 @@ void Tfrmbalcao8::buildInstalmentPanel() {
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmbalcao8::btnexcluirClick);
 }
 
-void Tfrmbalcao8::reopenInstalments() { openDocumentInstalments(NumeroOrcamento); }
+void Tfrmbalcao8::reopenInstalments() { reopenCounterInstalments(NumeroOrcamento); }
 
 void Tfrmbalcao8::showInstalmentsTotal() {
     TotalAPagar = instalmentsTotal(database(), NumeroOrcamento);

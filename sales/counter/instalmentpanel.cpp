@@ -92,7 +92,7 @@ QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const Insta
     return plan;
 }
 
-void openDocumentInstalments(int number) {
+void reopenCounterInstalments(int number) {
     instalments().close();
     instalments().setParam(u"emp"_s, 1);
     instalments().setParam(u"orc"_s, number);
@@ -142,7 +142,7 @@ void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, cons
                              const std::function<void()>& posted) {
     if (panel.include->text() == u"&Incluir"_s) {
         panel.include->setText(u"&Gravar"_s);
-        if (!instalments().isActive()) openDocumentInstalments(number);
+        if (!instalments().isActive()) reopenCounterInstalments(number);
         instalments().last();
         const int order = instalments().isEmpty() ? 0 : instalments().fieldByName(u"PAG_ORDEM"_s).asInteger();
         instalments().append();

@@ -63,7 +63,7 @@ struct InstalmentRowEditors {
 };
 
 // Reopens dmvend->tblpagamento on the document's instalments.
-void openDocumentInstalments(int number);
+void reopenCounterInstalments(int number);
 
 // The payment form at the current row of `formas` (an empty form when none).
 PaymentFormTerms currentPaymentForm(Dataset& formas);
