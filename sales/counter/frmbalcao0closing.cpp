@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/frmbalcao0.h"
@@ -249,22 +250,6 @@ void Tfrmbalcao0::BitBtn300Click() {
 }
 
 void Tfrmbalcao0::BitBtn301Click() {
-    const auto receive = [this] {
-        OrigemChamada = u"BC"_s;
-        openScreen(u"Tfrmpgto"_s, this);
-    };
-    if (gTerminal >= 50) {
-        receive();
-    } else {
-        Dataset& caixa = *dmvend->tblcaixa;
-        const bool today =
-            caixa.isActive() && !caixa.isEmpty() && caixa.fieldByName(u"CAX_DATA"_s).asDate() == QDate::currentDate();
-        if (!today) {
-            dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
-            Tag = TagProduto;
-        } else {
-            receive();
-        }
-    }
+    if (!openCounterReceipts(this)) Tag = TagProduto;
     editbar->setFocus();
 }

@@ -3,7 +3,6 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/menurules.h"
 #include "app/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -16,6 +15,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/countercustomer.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
@@ -38,12 +38,6 @@ Dataset& header() { return *dmvend->tblorca; }
 Dataset& customer() { return *dmvend->tblcliente; }
 QString customerText(const QString& field) {
     return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
-}
-
-std::optional<QDate> lastShift() {
-    Dataset& caixa = *dmvend->tblcaixa;
-    if (!caixa.isActive() || caixa.isEmpty() || caixa.fieldByName(u"CAX_DATA"_s).isNull()) return std::nullopt;
-    return caixa.fieldByName(u"CAX_DATA"_s).asDate();
 }
 
 
@@ -117,7 +111,7 @@ void Tfrmbalcao0::identifyCustomer() {
             header().refresh();
             DocumentoConsumidor = consumerDocument();
         } else if (!typed.isEmpty()) {
-            if (saleNeedsShiftOpened(gTerminal, lastShift(), QDate::currentDate())) {
+            if (counterShiftMissing()) {
                 dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
             } else {
                 NovoDocumento();

@@ -4,7 +4,6 @@
 #include "app/datamodule.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
-#include "app/menurules.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
 #include "platform/db/connection.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/cashdrawer.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/instalmentpanel.h"
@@ -262,16 +262,7 @@ void Tfrmbalcao8::openCustomerAccount(int code, QWidget* focusAfter, bool captio
 }
 
 void Tfrmbalcao8::BitBtn301Click() {
-    Dataset& caixa = *dmvend->tblcaixa;
-    const bool today =
-        caixa.isActive() && !caixa.isEmpty() && caixa.fieldByName(u"CAX_DATA"_s).asDate() == QDate::currentDate();
-    if (gTerminal >= FirstTerminalWithoutShift || today) {
-        OrigemChamada = u"BC"_s;
-        openScreen(u"Tfrmpgto"_s, this);
-    } else {
-        dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
-        Tag = TagProduto;
-    }
+    if (!openCounterReceipts(this)) Tag = TagProduto;
     editbar->setFocus();
 }
 

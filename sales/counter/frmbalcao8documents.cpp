@@ -3,7 +3,6 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/menurules.h"
 #include "app/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -17,6 +16,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/countercustomer.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao8.h"
@@ -51,10 +51,7 @@ void Tfrmbalcao8::identifyCustomer() {
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (!documentOpen() && !typed.isEmpty()) {
             Tag = 0;
-            Dataset& shift = *dmvend->tblcaixa;
-            const bool today = shift.isActive() && !shift.isEmpty() &&
-                               shift.fieldByName(u"CAX_DATA"_s).asDate() == QDate::currentDate();
-            if (gTerminal < FirstTerminalWithoutShift && !today) {
+            if (counterShiftMissing()) {
                 dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
                 Tag = TagProduto;
             } else {
