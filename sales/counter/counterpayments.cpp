@@ -36,6 +36,11 @@ PaymentFormTerms paymentFormTerms(Connection& db, int code) {
     return rows.rows.isEmpty() ? PaymentFormTerms{} : termsOf(rows.rows.front(), 0);
 }
 
+bool hasPaymentRows(Connection& db, int number) {
+    return db.value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, documentKey(number))
+               .toInt() > 0;
+}
+
 int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Currency typed, Currency restante) {
     const int order =
         db.value(u"select max(opg_ordem) as maxi from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
@@ -106,6 +111,13 @@ void deleteInstalments(Connection& db, int number) {
     db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s, documentKey(number));
 }
 
+void deleteDocumentPayments(Connection& db, int number) {
+    TransactionGuard transaction(db);
+    deleteInstalments(db, number);
+    db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, documentKey(number));
+    transaction.commit();
+}
+
 bool hasInstalments(Connection& db, int number) { return lastInstalmentOrder(db, number) >= 0; }
 
 int lastInstalmentOrder(Connection& db, int number) {
@@ -118,6 +130,18 @@ Currency instalmentsTotal(Connection& db, int number) {
     return valueconversion::toCurrency(
         db.value(u"select coalesce(sum(pag_valor), 0) from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
                  documentKey(number)));
+}
+
+TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan) {
+    TransactionGuard transaction(db);
+    if (plan.restante.isZero() || !hasPaymentRows(db, number)) deleteInstalments(db, number);
+    int last = lastInstalmentOrder(db, number);
+    if (plan.downPayment > Currency()) last = std::max(last, 0);
+    plan.firstOrder = last >= 0 ? last + 1 : 1;
+    TypedPlanResult result = GeraParcelas(plan);
+    writeInstalments(db, number, result.rows);
+    transaction.commit();
+    return result;
 }
 
 ConditionTerms conditionOfForm(Connection& db, int formCode) {

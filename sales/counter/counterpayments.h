@@ -14,6 +14,9 @@ class Connection;
 // The payment form's terms by its code (an empty form when there is none).
 PaymentFormTerms paymentFormTerms(Connection& db, int code);
 
+// Whether the document has payment rows (ORCAPG).
+bool hasPaymentRows(Connection& db, int number);
+
 // Inserts the ORCAPG row of an amount received with `form`: OPG_REAL is the
 // part that pays `restante`; the order follows the document's highest.
 // Answers the order.
@@ -29,9 +32,17 @@ FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& sale
 void writeInstalments(Connection& db, int number, const std::vector<Instalment>& rows);
 void deleteInstalments(Connection& db, int number);
 bool hasInstalments(Connection& db, int number);
+// The document's instalments and payment rows go, in one transaction.
+void deleteDocumentPayments(Connection& db, int number);
 // The highest PAG_ORDEM of the document, -1 when it has none.
 int lastInstalmentOrder(Connection& db, int number);
 Currency instalmentsTotal(Connection& db, int number);
+
+// Writes the plan typed in the instalment panel in one transaction: the
+// document's rows go first when nothing is left to pay or no payment is
+// recorded; the plan follows the highest order left (after the down payment
+// when there is one). Answers the plan's result.
+TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan);
 
 // The payment condition a sale on a payment form follows (ConditionTerms).
 ConditionTerms conditionOfForm(Connection& db, int formCode);

@@ -18,6 +18,9 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
+#include "sales/counter/instalmentpanel.h"
+#include "sales/counter/paymentpanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -206,36 +209,20 @@ void Tfrmbalcao0::buildPaymentPanel() {
     const auto caption = [&](const QString& text, int row, int column) {
         grid->addWidget(new QLabel(text, Panel5), row, column);
     };
-    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
-    Edit9->setMaximumWidth(90);
-    lblcliente = make<QLineEdit>(Panel5, u"lblcliente"_s);
-    lblcliente->setMaxLength(40);
+    createPaymentFields(Panel5, {Edit9, lblcliente, Edit4, lblvendedor, Edit2, Edit8, edit3, jvperdes, jvdesconto,
+                                 recebido, btparcela, StaticText2});
     SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"F2   - Procurar Cliente"_s);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     saldo = make<QLabel>(Panel5, u"saldo"_s);
     saldo->setStyleSheet(u"color: red; font-weight: bold"_s);
     saldo->hide();
-    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
-    Edit4->setMaximumWidth(90);
-    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
-    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
-    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
     for (QLineEdit* line : {Edit2, Edit8, lblcliente}) {
-        line->setMaxLength(line == lblcliente ? 40 : 47);
         connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
             const int cursor = line->cursorPosition();
             line->setText(text.toUpper());
             line->setCursorPosition(cursor);
         });
     }
-    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
-    edit3->setMaximumWidth(90);
-    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
-    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
-    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
-    for (AmountEdit* amount : {jvperdes, jvdesconto, recebido}) amount->setMaximumWidth(120);
-    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
-    btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
     DBGrid2 = make<DBGrid>(Panel5, u"DBGrid2"_s, new DataSource(dmvend->tblorcapg, this));
     DBGrid2->setReadOnly(true);
     DBGrid2->setColumns({{u"OPG_DESCRICAO"_s, u"Forma de Pagamento"_s, 190}, {u"OPG_VALOR"_s, u"Valor"_s, 100}});
@@ -243,11 +230,6 @@ void Tfrmbalcao0::buildPaymentPanel() {
     DBGrid3->setReadOnly(true);
     DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 50}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 220}});
     DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
-    QFont big = StaticText2->font();
-    big.setPointSize(13);
-    big.setBold(true);
-    StaticText2->setFont(big);
 
     caption(u"Cliente"_s, 0, 0);
     grid->addWidget(Edit9, 0, 1);
@@ -280,70 +262,15 @@ void Tfrmbalcao0::buildPaymentPanel() {
     grid->addWidget(StaticText2, 7, 0, 1, 3);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(4, 1);
-    QWidget::setTabOrder(Edit9, lblcliente);
-    QWidget::setTabOrder(lblcliente, Edit4);
-    QWidget::setTabOrder(Edit4, Edit2);
-    QWidget::setTabOrder(Edit2, Edit8);
-    QWidget::setTabOrder(Edit8, edit3);
-    QWidget::setTabOrder(edit3, jvperdes);
-    QWidget::setTabOrder(jvperdes, jvdesconto);
-    QWidget::setTabOrder(jvdesconto, recebido);
-    QWidget::setTabOrder(recebido, DBGrid2);
-    QWidget::setTabOrder(DBGrid2, DBGrid3);
-    QWidget::setTabOrder(DBGrid3, btparcela);
+    chainTabOrder({Edit9, lblcliente, Edit4, Edit2, Edit8, edit3, jvperdes, jvdesconto, recebido, DBGrid2, DBGrid3,
+                   btparcela});
 }
 
 void Tfrmbalcao0::buildInstalmentPanel() {
     Panel2 = hiddenPanel(this, u"Panel2"_s, u"Parcelas de Pagamento"_s, 600, 470);
-    auto* layout = new QVBoxLayout(Panel2);
-    auto* plan = new QGridLayout;
-    Edit6 = make<QLineEdit>(Panel2, u"Edit6"_s);
-    Edit7 = make<QLineEdit>(Panel2, u"Edit7"_s);
-    JvDateEdit2 = make<QDateEdit>(Panel2, u"JvDateEdit2"_s);
-    JvDateEdit2->setCalendarPopup(true);
-    JvDateEdit2->setDisplayFormat(u"dd/MM/yyyy"_s);
-    JvDateEdit2->setDate(QDate::currentDate());
-    plan->addWidget(new QLabel(u"Número de Parcelas"_s, Panel2), 0, 0);
-    plan->addWidget(new QLabel(u"Carência"_s, Panel2), 0, 1);
-    plan->addWidget(new QLabel(u"Dia p/ o Vencimento"_s, Panel2), 0, 2);
-    plan->addWidget(Edit6, 1, 0);
-    plan->addWidget(Edit7, 1, 1);
-    plan->addWidget(JvDateEdit2, 1, 2);
-    layout->addLayout(plan);
-    GroupBox3 = new QGroupBox(Panel2);
-    GroupBox3->setObjectName(u"GroupBox3"_s);
-    auto* group = new QGridLayout(GroupBox3);
-    auto* source = new DataSource(dmvend->tblpagamento, this);
-    DBGrid1 = make<DBGrid>(GroupBox3, u"DBGrid1"_s, source);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setColumns({{u"PAG_VENCIMENTO"_s, u"Vencimento"_s, 110},
-                         {u"PAG_VALOR"_s, u"Valor"_s, 110},
-                         {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110},
-                         {u"PAG_TITULAR"_s, u"Titular"_s, 200}});
-    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    btnalterar = make<QPushButton>(GroupBox3, u"btnalterar"_s, u"&Alterar"_s);
-    btnexcluir = make<QPushButton>(GroupBox3, u"btnexcluir"_s, u"&Excluir"_s);
-    BTNINCLUIR = make<QPushButton>(GroupBox3, u"BTNINCLUIR"_s, u"&Incluir"_s);
-    DBEVENCIMENTO = make<DBEdit>(GroupBox3, u"DBEVENCIMENTO"_s, source, u"PAG_VENCIMENTO"_s);
-    DBEVENCIMENTO->setMaxLength(10);
-    DBEVALOR = make<DBEdit>(GroupBox3, u"DBEVALOR"_s, source, u"PAG_VALOR"_s);
-    DBEdit4 = make<DBEdit>(GroupBox3, u"DBEdit4"_s, source, u"PAG_DOCUMENTO"_s);
-    DBEdit6 = make<DBEdit>(GroupBox3, u"DBEdit6"_s, source, u"PAG_TITULAR"_s);
-    group->addWidget(DBGrid1, 0, 0, 1, 4);
-    group->addWidget(btnalterar, 1, 0);
-    group->addWidget(btnexcluir, 1, 1);
-    group->addWidget(BTNINCLUIR, 1, 3);
-    int column = 0;
-    for (auto [text, edit] : {std::pair{u"Vencimento"_s, DBEVENCIMENTO}, std::pair{u"Valor"_s, DBEVALOR},
-                              std::pair{u"Documento"_s, DBEdit4}, std::pair{u"Titular"_s, DBEdit6}}) {
-        group->addWidget(new QLabel(text, GroupBox3), 2, column);
-        group->addWidget(edit, 3, column++);
-        edit->setEnabled(false);
-    }
-    layout->addWidget(GroupBox3, 1);
-    QWidget::setTabOrder(Edit6, Edit7);
-    QWidget::setTabOrder(Edit7, JvDateEdit2);
-    QWidget::setTabOrder(JvDateEdit2, DBGrid1);
+    QGridLayout* plan = buildInstalmentControls(Panel2, this, {QString(), true, false},
+                                                {Edit6, Edit7, JvDateEdit2, GroupBox3, DBGrid1, BTNINCLUIR, btnalterar,
+                                                 btnexcluir, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6});
     if (variant_.conditionPlans) buildConditionFields(plan);
 }
 
@@ -793,8 +720,7 @@ void Tfrmbalcao0::FormClose(CloseAction& action) {
     Q_UNUSED(action);
     Timer1->stop();
     tblformas->close();
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+    cancelDocumentEdits();
 }
 
 bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {

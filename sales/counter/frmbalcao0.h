@@ -33,6 +33,8 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 struct OrderPrintData;
+struct InstalmentRowEditors;
+struct PaymentPanelControls;
 struct SaleClosingInput;
 struct PageModel;
 
@@ -66,7 +68,8 @@ public:
     DBGrid *DBGrid2, *DBGrid3;
     QPushButton *btparcela, *SpeedButton1;
     // Instalment panel.
-    QWidget *Panel2, *GroupBox3;
+    QWidget* Panel2;
+    QGroupBox* GroupBox3;
     QLineEdit *Edit6, *Edit7;
     QDateEdit* JvDateEdit2;
     DBGrid* DBGrid1;
@@ -222,14 +225,15 @@ private:
     void buildInstalmentPanel();
     bool paymentKey(QKeyEvent& event);
     bool paymentFocus(QObject* watched, bool in, QWidget* next);
+    PaymentPanelControls paymentControls() const;
     void customerStep();
     void pickCustomerForForm();
     void creditChecks();
     void showAmountToPay();
     void finishPayment();
     void resetAfterSale();
-    void offerPrint();
     void reopenInstalments();
+    InstalmentRowEditors instalmentEditors() const;
     void buildConditionFields(QGridLayout* plan);
     void selectCondition();
     void applyAutomaticDiscount();

@@ -16,10 +16,12 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
-#include "sales/counter/closingcontext.h"
+#include "sales/counter/counterclosing.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/instalmentpanel.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/pharmacypayment.h"
 #include "sales/counter/saleclosing.h"
@@ -38,41 +40,14 @@ namespace {
 
 Connection& database() { return *dmvend->juxdados; }
 Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-Dataset& instalments() { return *dmvend->tblpagamento; }
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 QDate headerDate() { return hasHeader() ? header().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate(); }
-
-PaymentFormTerms currentForm(Dataset& formas) {
-    if (!formas.isActive() || formas.isEmpty()) return {};
-    return {formas.fieldByName(u"FPG_CODIGO"_s).asInteger(), formas.fieldByName(u"FPG_DESCRICAO"_s).asString(),
-            formas.fieldByName(u"FPG_CREDITO"_s).asString(), formas.fieldByName(u"FPG_PARCELAS"_s).asInteger(),
-            formas.fieldByName(u"FPG_DIA"_s).asInteger()};
-}
-
-BillingWindow billingWindow(int number) {
-    if (customer().isEmpty()) return {};
-    const auto field = [](const QString& name) { return customer().fieldByName(name).asInteger(); };
-    const QString n = QString::number(number);
-    return {field(u"CLI_INIFAT"_s + n), field(u"CLI_FIMFAT"_s + n), field(u"CLI_DIAV"_s + n)};
-}
-
-bool paymentsRecorded(int number) {
-    return database()
-               .value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, {{u"orc"_s, number}})
-               .toInt() > 0;
-}
 
 }  // namespace
 
 // ---- Instalment panel -----------------------------------------------------
 
-void Tfrmbalcao0::reopenInstalments() {
-    instalments().close();
-    instalments().setParam(u"emp"_s, 1);
-    instalments().setParam(u"orc"_s, NumeroOrcamento);
-    instalments().open();
-}
+void Tfrmbalcao0::reopenInstalments() { reopenCounterInstalments(NumeroOrcamento); }
 
 void Tfrmbalcao0::showInstalmentsTotal() {
     TotalAPagar = instalmentsTotal(database(), NumeroOrcamento);
@@ -85,7 +60,7 @@ void Tfrmbalcao0::btparcelaClick() {
         return;
     }
     openHeader(NumeroOrcamento);
-    if (paymentsRecorded(NumeroOrcamento)) {
+    if (hasPaymentRows(database(), NumeroOrcamento)) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         ParcelasPorForma();
         showInstalmentsTotal();
@@ -128,16 +103,7 @@ void Tfrmbalcao0::ParcelasPorForma() {
     reopenInstalments();
 }
 
-void Tfrmbalcao0::GroupBox3Enter() {
-    if (customer().isEmpty() || dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString() != u"S") return;
-    const std::optional<QDate> billing =
-        billingDateOnInstalments(customer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), QDate::currentDate());
-    if (!billing) return;
-    database().execute(
-        u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
-        {{u"venc"_s, QDateTime(*billing, QTime())}, {u"cli"_s, customer().fieldByName(u"CLI_CODIGO"_s).value()}});
-    customer().refresh();
-}
+void Tfrmbalcao0::GroupBox3Enter() { moveCustomerBillingDate(); }
 
 void Tfrmbalcao0::JvDateEdit2Enter() {
     bool ok = false;
@@ -148,34 +114,19 @@ void Tfrmbalcao0::JvDateEdit2Enter() {
         JvDateEdit2->setDate(DataBaseParcelas);
         return;
     }
-    JvDateEdit2->setDate(VencimentoInicial(DataBaseParcelas, billingWindow(1), billingWindow(2),
-                                           currentForm(*tblformas).credito, JvDateEdit2->date()));
+    JvDateEdit2->setDate(VencimentoInicial(DataBaseParcelas, customerBillingWindow(1), customerBillingWindow(2),
+                                           currentPaymentForm(*tblformas).credito, JvDateEdit2->date()));
 }
 
 void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
     if (next != DBGrid1) return;
-    TypedPlan plan;
-    plan.saleDate = headerDate();
-    plan.downPayment = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
-    plan.financed = hasHeader() ? header().fieldByName(u"ORC_VFINAN"_s).asCurrency() : Currency();
-    plan.restante = Restante;
-    plan.count = Edit6->text();
-    plan.graceDays = Edit7->text();
-    plan.firstDue = JvDateEdit2->date();
-    plan.form = currentForm(*tblformas);
+    TypedPlan plan = typedPlanFromPanel(Edit6, Edit7, JvDateEdit2, *tblformas, Restante);
     if (variant_.conditionPlans) {
         plan.interestPercent = Condicao.juros * Condicao.parcelas;
         plan.instalmentValue = editpar->value();
         plan.wholeUnits = gTela == u"PGPX";
     }
-    TransactionGuard transaction(database());
-    if (Restante.isZero() || !paymentsRecorded(NumeroOrcamento)) deleteInstalments(database(), NumeroOrcamento);
-    int last = lastInstalmentOrder(database(), NumeroOrcamento);
-    if (plan.downPayment > Currency()) last = std::max(last, 0);
-    plan.firstOrder = last >= 0 ? last + 1 : 1;
-    const TypedPlanResult result = GeraParcelas(plan);
-    writeInstalments(database(), NumeroOrcamento, result.rows);
-    transaction.commit();
+    const TypedPlanResult result = writeTypedPlan(database(), NumeroOrcamento, plan);
     Restante = result.restante;
     DataBaseParcelas = result.baseDate;
     TotalVenda = plan.financed;
@@ -193,53 +144,21 @@ void Tfrmbalcao0::DBGrid1Return() {
 }
 
 void Tfrmbalcao0::BTNINCLUIRClick() {
-    const QList<DBEdit*> fields{DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
-    if (BTNINCLUIR->text() == u"&Incluir"_s) {
-        BTNINCLUIR->setText(u"&Gravar"_s);
-        if (!instalments().isActive()) reopenInstalments();
-        instalments().last();
-        const int order = instalments().isEmpty() ? 0 : instalments().fieldByName(u"PAG_ORDEM"_s).asInteger();
-        instalments().append();
-        DBGrid1->setEnabled(false);
-        // With conditions a new row takes only its due date and amount.
-        for (DBEdit* field : variant_.conditionPlans ? QList<DBEdit*>{DBEVENCIMENTO, DBEVALOR} : fields)
-            field->setEnabled(true);
-        instalments().fieldByName(u"EMP_NUMERO"_s).setValue(1);
-        instalments().fieldByName(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
-        instalments().fieldByName(u"PAG_ORDEM"_s).setValue(order + 1);
-        DBEVENCIMENTO->setFocus();
-        return;
-    }
-    BTNINCLUIR->setText(u"&Incluir"_s);
-    if (dialogs().confirm(u"Deseja gravar os dados do pagamento?"_s, u"Confirmação"_s)) {
-        instalments().post();
-        showInstalmentsTotal();
-        instalments().next();
-    } else {
-        instalments().cancel();
-    }
-    for (DBEdit* field : fields) field->setEnabled(false);
-    DBGrid1->setEnabled(true);
-    DBGrid1->setFocus();
+    // With conditions a new row takes only its due date and amount.
+    const QList<DBEdit*> editable = variant_.conditionPlans ? QList<DBEdit*>{DBEVENCIMENTO, DBEVALOR}
+                                                            : QList<DBEdit*>{DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
+    includeOrSaveInstalment(instalmentEditors(), NumeroOrcamento, editable, [this] { showInstalmentsTotal(); });
 }
 
-void Tfrmbalcao0::btnalterarClick() {
-    if (!instalments().isActive() || instalments().isEmpty()) return;
-    BTNINCLUIR->setText(u"&Gravar"_s);
-    DBGrid1->setEnabled(false);
-    for (DBEdit* field : {DBEVENCIMENTO, DBEVALOR, DBEdit4}) field->setEnabled(true);
-    // There is no holder with conditions.
-    DBEdit6->setEnabled(!variant_.conditionPlans);
-    instalments().edit();
-    DBEVENCIMENTO->setFocus();
-}
+// There is no holder with conditions.
+void Tfrmbalcao0::btnalterarClick() { editInstalment(instalmentEditors(), !variant_.conditionPlans); }
 
 void Tfrmbalcao0::btnexcluirClick() {
-    if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) &&
-        instalments().isActive() && !instalments().isEmpty())
-        instalments().deleteRecord();
-    showInstalmentsTotal();
-    BTNINCLUIR->setFocus();
+    deleteInstalment(instalmentEditors(), [this] { showInstalmentsTotal(); });
+}
+
+InstalmentRowEditors Tfrmbalcao0::instalmentEditors() const {
+    return {BTNINCLUIR, DBGrid1, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
 }
 
 // ---- Closing ----------------------------------------------------------------
@@ -249,74 +168,26 @@ void Tfrmbalcao0::FechaVenda() {
     if (variant_.formulaItems) ItemFormula = 0;
     openHeader(NumeroOrcamento);
     if (!hasHeader()) return;
-    const QDate today = QDate::currentDate();
-    SaleClosingInput input;
-    input.number = NumeroOrcamento;
-    input.quote = CheckBox1->isChecked();
-    input.date = headerDate();
-    if (input.date != today &&
-        dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::No)
-        input.date = today;
-    input.discount = jvdesconto->value();
-    input.customer = customer().isEmpty() ? 0 : customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
-    input.nome = lblcliente->text();
-    input.observations = ObservacoesVenda;
-    input.hora = QTime::currentTime().toString(u"hh:mm:ss"_s);
-    bool ok = false;
-    input.salesperson = Edit4->text().trimmed().toInt(&ok);
-    if (!ok) input.salesperson = 0;
-    input.dueField = JvDateEdit2->date();
-    input.today = today;
-    fillClosingContext(input);
+    SaleClosingInput input = closingInputFromPanel(
+        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
     if (variant_.conditionPlans) conditionClosing(input);
     if (pendingReopening_ > 0 && closedOrder_) input.reopening = closedOrder_.get();
-
-    DataLancamento = today;
-    header().close();
-    dbgitens->setDataSource(nullptr);
-    SaleClosingResult result;
-    try {
-        result = closeSale(database(), input);
-    } catch (...) {
-        dbgitens->setDataSource(itens_);
-        throw;
-    }
-    dbgitens->setDataSource(itens_);
+    const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, itens_);
     pendingReopening_ = 0;
     closedOrder_.reset();
     NumeroPedido = result.pedido;
     EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
-    if (!customer().isEmpty()) {
-        customer().refresh();
-        const QString cgc = customer().fieldByName(u"CLI_CGC"_s).asString().trimmed();
-        DocumentoConsumidor = cgc.size() >= 15 ? cgc : customer().fieldByName(u"CLI_CPF"_s).asString();
-        lblcliente->setText(customer().fieldByName(u"CLI_NOME"_s).asString());
-    }
+    if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) DocumentoConsumidor = *document;
     openHeader(NumeroOrcamento);
     reopenItems();
     if (variant_.conditionPlans) printBySonota();
-    else offerPrint();
+    else offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
 
-    dmvend->tblempresa->refresh();
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
-    DocumentoAberto = 0;
+    leaveClosedSale();
     TravaBotoes();
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();
     DocumentoConsumidor.clear();
-}
-
-// The sale is closed whatever the print does: a failure is told with its reason.
-void Tfrmbalcao0::offerPrint() {
-    if (!printWanted(settings_.simOuNao)) return;
-    try {
-        impedido();
-    } catch (const std::exception& error) {
-        dialogs().error(u"A venda foi gravada, mas o pedido não foi impresso: "_s + QString::fromUtf8(error.what()),
-                        u"Atenção"_s);
-    }
 }
 
 // ---- The ways out -------------------------------------------------------------
@@ -340,8 +211,7 @@ void Tfrmbalcao0::btndesistirClick() {
 void Tfrmbalcao0::resetAfterAbandon() {
     Panel1->hide();
     DocumentoAberto = 0;
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     Edit4->clear();
     LiberaBotoes();
     for (AmountEdit* edit : {jvperdes, jvdesconto}) {
@@ -362,8 +232,7 @@ void Tfrmbalcao0::resetAfterAbandon() {
 }
 
 bool Tfrmbalcao0::FormCloseQuery() {
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+    cancelDocumentEdits();
     if (variant_.conditionPlans) return closeQueryRemovesNewSale();
     if (pendingReopening_ > 0) dropRecalledOrder();
     else if (NumeroOrcamento > 0) storeCounterDocumentTotal(database(), NumeroOrcamento, true);
@@ -381,22 +250,6 @@ void Tfrmbalcao0::BitBtn300Click() {
 }
 
 void Tfrmbalcao0::BitBtn301Click() {
-    const auto receive = [this] {
-        OrigemChamada = u"BC"_s;
-        openScreen(u"Tfrmpgto"_s, this);
-    };
-    if (gTerminal >= 50) {
-        receive();
-    } else {
-        Dataset& caixa = *dmvend->tblcaixa;
-        const bool today =
-            caixa.isActive() && !caixa.isEmpty() && caixa.fieldByName(u"CAX_DATA"_s).asDate() == QDate::currentDate();
-        if (!today) {
-            dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
-            Tag = TagProduto;
-        } else {
-            receive();
-        }
-    }
+    if (!openCounterReceipts(this)) Tag = TagProduto;
     editbar->setFocus();
 }

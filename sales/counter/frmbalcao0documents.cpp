@@ -3,7 +3,6 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/menurules.h"
 #include "app/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -13,12 +12,17 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/countercustomer.h"
+#include "sales/counter/countershift.h"
+#include "sales/counter/counterpayments.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/productlookup.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/paymentpanel.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -36,28 +40,6 @@ QString customerText(const QString& field) {
     return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
 }
 
-int wholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-void cancelEdits() {
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
-}
-
-std::optional<QDate> lastShift() {
-    Dataset& caixa = *dmvend->tblcaixa;
-    if (!caixa.isActive() || caixa.isEmpty() || caixa.fieldByName(u"CAX_DATA"_s).isNull()) return std::nullopt;
-    return caixa.fieldByName(u"CAX_DATA"_s).asDate();
-}
-
-// The customer's document for a sale: the CNPJ when filled, else the CPF.
-QString consumerDocument() {
-    const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-    return cgc.size() >= 15 ? cgc : customerText(u"CLI_CPF"_s);
-}
 
 }  // namespace
 
@@ -71,12 +53,7 @@ void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
     orca.open();
 }
 
-void Tfrmbalcao0::loadCustomer(int code) {
-    Dataset& cliente = customer();
-    cliente.close();
-    cliente.setParam(u"cli"_s, code);
-    cliente.open();
-}
+void Tfrmbalcao0::loadCustomer(int code) { loadCounterCustomer(code); }
 
 void Tfrmbalcao0::NovoDocumento() {
     SequenciaItem = 1;
@@ -125,22 +102,8 @@ void Tfrmbalcao0::copyCustomerToHeader() {
 void Tfrmbalcao0::identifyCustomer() {
     // The pharmacy always picks the customer, whatever the field holds.
     const QString typed = variant_.customerCodeInField ? editbar->text().trimmed() : QString();
-    if (typed.isEmpty()) {
-        ClienteBalcao = 1;
-        openScreen(u"Tfrmccli"_s, this);
-    } else {
-        ClienteBalcao = wholeNumber(typed);
-        CodigoSelecionado = ClienteBalcao;
-    }
-    ClienteBalcao = CodigoSelecionado;
-    loadCustomer(ClienteBalcao);
-
-    const CustomerCheck check = checkIdentifiedCustomer(database(), CodigoSelecionado);
-    if (check.refusal != CustomerRefusal::None) {
-        ClienteBalcao = 1;
-        loadCustomer(1);
-        editbar->setFocus();
-    }
+    const CustomerCheck check = identifyCounterCustomer(this, typed, false);
+    if (check.refusal != CustomerRefusal::None) editbar->setFocus();
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (DocumentoAberto == 1) {
             openHeader(NumeroOrcamento, false);
@@ -148,7 +111,7 @@ void Tfrmbalcao0::identifyCustomer() {
             header().refresh();
             DocumentoConsumidor = consumerDocument();
         } else if (!typed.isEmpty()) {
-            if (saleNeedsShiftOpened(gTerminal, lastShift(), QDate::currentDate())) {
+            if (counterShiftMissing()) {
                 dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
             } else {
                 NovoDocumento();
@@ -188,7 +151,7 @@ void Tfrmbalcao0::showCustomer() {
 void Tfrmbalcao0::removeOpenDocument() {
     // Only the document being entered goes, never a closed order.
     if (DocumentoAberto == 1 && NumeroOrcamento > 0) {
-        cancelEdits();
+        cancelDocumentEdits();
         CounterDocuments(database()).removeOpen(NumeroOrcamento);
     }
     DocumentoAberto = 0;
@@ -197,7 +160,7 @@ void Tfrmbalcao0::removeOpenDocument() {
 }
 
 void Tfrmbalcao0::recallByNumber() {
-    NumeroOrcamento = wholeNumber(editbar->text());
+    NumeroOrcamento = typedCode(editbar->text(), 0);
     AbreDocumento();
     DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
     TravaBotoes();
@@ -211,7 +174,7 @@ void Tfrmbalcao0::btncondicionaisClick() { searchDocuments(u"Tfrmedorca11"_s); }
 
 void Tfrmbalcao0::searchDocuments(const QString& browser) {
     Tag = TagDocumento;
-    cancelEdits();
+    cancelDocumentEdits();
     if (header().isActive() && !header().isEmpty() && header().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0)
         CounterDocuments(database()).removeWithItems(header().fieldByName(u"ORC_NUMERO"_s).asInteger());
     openScreen(browser, this);
@@ -266,17 +229,16 @@ void Tfrmbalcao0::confirmReversal() {
         editbar->setFocus();
         return;
     }
-    cancelEdits();
+    cancelDocumentEdits();
     DocumentoAberto = 0;
     LiberaBotoes();
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     editbar->setFocus();
 }
 
 void Tfrmbalcao0::AbreDocumento() {
     if (settings_.convenienceAccounts()) {
-        ClienteBalcao = wholeNumber(editbar->text());
+        ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
@@ -397,14 +359,7 @@ void Tfrmbalcao0::repostRecalledItems() {
 
 void Tfrmbalcao0::startPayment(bool customerFirst) {
     Tag = TagProduto;
-    if (!variant_.keepsPaymentsOnPayment) {
-        TransactionGuard transaction(database());
-        database().execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
-                           {{u"orc"_s, NumeroOrcamento}});
-        database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
-                           {{u"orc"_s, NumeroOrcamento}});
-        transaction.commit();
-    }
+    if (!variant_.keepsPaymentsOnPayment) deleteDocumentPayments(database(), NumeroOrcamento);
     dmvend->tblitensorca->first();
     refreshTotals();
     CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());

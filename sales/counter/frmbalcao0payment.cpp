@@ -18,18 +18,21 @@
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/counterpayments.h"
+#include "sales/counter/counterclosing.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -45,20 +48,7 @@ QString customerText(const QString& field) {
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 int headerCustomer() { return hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1; }
 
-// A code typed as text: `otherwise` when blank or not a number.
-int codeOf(const QString& text, int otherwise) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : otherwise;
-}
-
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
-
-// A field that refuses what was typed takes the focus back once the focus
-// has finished moving away from it.
-void focusAgain(QWidget* field) {
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-}
 
 const QString onAccountNeedsCustomer =
     u"Para esta forma de pagamento é necessário informar o cliente!\nClique em OK, tecle ESC e em seguida F2 para "
@@ -73,31 +63,16 @@ bool Tfrmbalcao0::onAccount() const {
 
 bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
     if (!Panel5->isVisible()) return false;
-    const int key = event.key();
-    const bool ctrl = event.modifiers() & Qt::ControlModifier;
     QWidget* focused = focusWidget();
-    if (key == Qt::Key_F7) {
-        btparcelaClick();
-        return true;
-    }
-    if ((focused == Edit9 || focused == edit3) && ctrl && key == Qt::Key_F10) {
-        CheckBox1->setChecked(!CheckBox1->isChecked());
-        editbar->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == Edit9) {
-        SpeedButton1Click();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == edit3) {
-        pickCustomerForForm();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == DBGrid1) {
-        DBGrid1Return();
-        return true;
-    }
-    if (key == Qt::Key_Delete && focused == DBGrid2 && variant_.cardAuthorisation) {
+    const PaymentKeyActions actions{CheckBox1,
+                                    editbar,
+                                    DBGrid1,
+                                    [this] { btparcelaClick(); },
+                                    [this] { SpeedButton1Click(); },
+                                    [this] { pickCustomerForForm(); },
+                                    [this] { DBGrid1Return(); }};
+    if (paymentPanelKey(event, focused, paymentControls(), actions)) return true;
+    if (event.key() == Qt::Key_Delete && focused == DBGrid2 && variant_.cardAuthorisation) {
         DBGrid2Delete();
         return true;
     }
@@ -131,16 +106,9 @@ void Tfrmbalcao0::Edit9Exit() {
 // The customer of the payment, steps in order; also when the payment form
 // finds the field blank.
 void Tfrmbalcao0::customerStep() {
-    const int code = codeOf(Edit9->text(), 1);
-    Edit9->setText(QString::number(code));
-    ClienteBalcao = code;
-    if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
-    loadCustomer(code);
-    if (customer().isEmpty()) {
-        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
-        focusAgain(Edit9);
-        return;
-    }
+    const std::optional<int> typed = takeTypedCustomer(paymentControls(), CheckBox1, settings_.preVenda == u"S");
+    if (!typed) return;
+    const int code = *typed;
     if (!variant_.conditionPlans) {
         if (customerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
         jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
@@ -156,15 +124,7 @@ void Tfrmbalcao0::customerStep() {
         saldo->setVisible(due > Currency());
     }
     if (!hasHeader()) openHeader(NumeroOrcamento);
-    if (hasHeader() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
-        const QString model = dialogs()
-                                  .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
-                                  .value_or(QString())
-                                  .trimmed()
-                                  .toUpper();
-        lblcliente->setText(model);
-        Edit4->setFocus();
-    }
+    askQuoteModelName(paymentControls());
     Edit5->show();
     if (lblcliente->text().trimmed().isEmpty() || code >= 2) lblcliente->setText(customerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
@@ -175,23 +135,11 @@ void Tfrmbalcao0::customerStep() {
         if (usual >= 1) edit3->setText(QString::number(usual));
         else if (gTela == u"PGM") edit3->setText(code == 1 ? u"1"_s : u"2"_s);
     }
-    if (hasHeader()) {
-        header().edit();
-        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
-        header().fieldByName(u"ORC_NOME"_s).setValue(lblcliente->text().trimmed().left(30));
-        header().post();
-    }
-    Edit5->setText(QString::number(code) + u" - "_s + customerText(u"CLI_NOME"_s).trimmed().left(30));
+    storePaymentCustomer(paymentControls(), code, Edit5);
     if (gTela == u"PGPX" && focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
 
-void Tfrmbalcao0::SpeedButton1Click() {
-    ClienteBalcao = 1;
-    CodigoSelecionado = 0;
-    openScreen(u"Tfrmccli"_s, this);
-    if (CodigoSelecionado > 0) Edit9->setText(QString::number(CodigoSelecionado));
-    Edit9->setFocus();
-}
+void Tfrmbalcao0::SpeedButton1Click() { searchPaymentCustomer(this, Edit9); }
 
 void Tfrmbalcao0::pickCustomerForForm() {
     ClienteBalcao = 1;
@@ -204,8 +152,7 @@ void Tfrmbalcao0::pickCustomerForForm() {
             openHeader(NumeroOrcamento);
             CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
             header().refresh();
-            const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-            DocumentoConsumidor = cgc.size() >= 15 ? cgc : customerText(u"CLI_CPF"_s);
+            DocumentoConsumidor = consumerDocument();
         }
         Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
         Edit5->show();
@@ -214,14 +161,7 @@ void Tfrmbalcao0::pickCustomerForForm() {
 }
 
 void Tfrmbalcao0::Edit4Exit() {
-    if (Tag == 91) return;
-    jvdesconto->setEnabled(true);
-    if (Edit4->text().trimmed().isEmpty()) return;
-    Dataset& vendedor = *dmvend->tblvendedor;
-    if (!vendedor.isActive()) vendedor.open();
-    lblvendedor->setText(vendedor.locate(u"FUN_CODIGO"_s, codeOf(Edit4->text(), 1))
-                             ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
-                             : QString());
+    if (Tag != 91) showSalesperson(paymentControls());
 }
 
 void Tfrmbalcao0::edit3Exit(QWidget* next) {
@@ -229,7 +169,7 @@ void Tfrmbalcao0::edit3Exit(QWidget* next) {
         CheckBox1->setChecked(false);
         if (QCheckBox* model = findChild<QCheckBox*>(u"CheckBox2"_s)) model->setChecked(false);
     }
-    if (codeOf(Edit9->text(), 0) == 0) {
+    if (typedCode(Edit9->text(), 0) == 0) {
         Edit9->setText(u"1"_s);
         customerStep();
     }
@@ -260,16 +200,8 @@ void Tfrmbalcao0::edit3Exit(QWidget* next) {
 }
 
 bool Tfrmbalcao0::ValidaFormaPagamento() {
-    if (!tblformas->locate(u"FPG_CODIGO"_s, codeOf(edit3->text(), -1))) {
-        dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
-        focusAgain(edit3);
-        return false;
-    }
-    if (codeOf(edit3->text(), 0) == 0) edit3->setText(u"01"_s);
-    CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    recebido->setValue(Restante);
+    if (!locateTypedForm(*tblformas, edit3)) return false;
+    Restante = showAmountLeft(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), TotalRecebido);
     return true;
 }
 
@@ -330,11 +262,7 @@ void Tfrmbalcao0::jvdescontoExit() {
         if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), itemsTotal,
                                     tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
                                     tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
-            Panel1->move(486, 241);
-            Panel1->show();
-            Panel1->raise();
-            Edit1->clear();
-            Edit1->setFocus();
+            askSupervisorPassword(Panel1, Edit1, {486, 241});
         } else {
             lbldesc->setText(formatFloat(u"##,##0.00", header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()) + u' ');
             showAmountToPay();
@@ -345,21 +273,13 @@ void Tfrmbalcao0::jvdescontoExit() {
 
 // The amount to pay once the discount is known, and what is left of it.
 void Tfrmbalcao0::showAmountToPay() {
-    CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    Restante = showAmountLeft(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), TotalRecebido);
     label40->setText(formatFloat(u"#,###,##0.00", Restante));
-    recebido->setValue(Restante);
 }
 
 void Tfrmbalcao0::Edit1Enter() { setKeyPreview(false); }
 
-void Tfrmbalcao0::Edit1Exit() {
-    setKeyPreview(true);
-    Edit1->clear();
-    Panel1->hide();
-    if (gLiberado == 0) jvdesconto->setFocus();
-}
+void Tfrmbalcao0::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
 
 // The "root" password is checked without logging anybody in or out.
 void Tfrmbalcao0::Edit1KeyPress() {
@@ -383,9 +303,7 @@ void Tfrmbalcao0::Edit1KeyPress() {
 }
 
 void Tfrmbalcao0::recebidoExit(QWidget* next) {
-    if (recebido->value().isZero()) recebido->setValue(CurrencyEdit1->value());
-    else if (recebido->value().isNegative())
-        recebido->setValue(TotalRecebido > Currency() ? Restante : CurrencyEdit1->value());
+    settleTypedAmount(paymentControls(), TotalRecebido, Restante);
     QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, Edit4, Edit2};
     // The pharmacy records the amount also when the operator goes back to the percent.
     if (!variant_.conditionPlans) backwards << jvperdes;
@@ -399,22 +317,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         return;
     }
     Panel2->hide();
-    jvperdes->setEnabled(false);
-    jvdesconto->setEnabled(false);
-    if (ClienteBalcao == 0) ClienteBalcao = 1;
-    PaymentFormTerms form;
-    form.code = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
-    form.description = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
-    const int order = recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
-    TotalRecebido += recebido->value();
-    lblrecebido->setText(money(TotalRecebido) + u' ');
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, NumeroOrcamento);
-    payments.open();
+    const int order = recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
     Panel5->show();
     if (variant_.cardAuthorisation && tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 &&
         !authoriseCard(order)) {
@@ -423,7 +326,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         Restante = CurrencyEdit1->value() - TotalRecebido;
         database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
                            {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, order}});
-        payments.refresh();
+        dmvend->tblorcapg->refresh();
     }
     const Currency tolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     if (!paymentComplete(TotalRecebido, CurrencyEdit1->value(), tolerance)) {
@@ -442,15 +345,8 @@ void Tfrmbalcao0::finishPayment() {
             : saleObservations(Edit2->text(), Edit8->text(), onAccount(),
                                company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
                                tblformas->fieldByName(u"FPG_OBSV"_s).asString());
-    recebido->setValue(TotalRecebido);
-    if (TotalRecebido.isZero() && hasHeader())
-        recebido->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
-                           header().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
     TotalAPagar = Currency::parse(label40->text().trimmed()).value_or(Currency());
-    label40->setText(formatFloat(u"##,##0.00", TotalAPagar) + u' ');
-    Troco = changeFor(recebido->value(), TotalAPagar);
-    lblrecebido->setText(formatFloat(u"##,##0.00", recebido->value()) + u' ');
-    lbltroco->setText(formatFloat(u"##,##0.00", Troco) + u' ');
+    Troco = showChange(paymentControls(), TotalRecebido, TotalAPagar, label40, lbltroco);
     DocumentoAberto = 0;
     if (settings_.gaveta == u"S") BitBtn3->click();
     Label12->setText(u"Preparando a impressão..."_s);
@@ -469,21 +365,8 @@ void Tfrmbalcao0::finishPayment() {
 
 void Tfrmbalcao0::resetAfterSale() {
     Panel5->hide();
-    company().refresh();
-    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
-    DocumentoAberto = 0;
+    clearAfterSale(paymentControls(), lbltotal, lbldesc, Edit5, editbar);
     LiberaBotoes();
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
-    TextoSelecionado.clear();
-    ClienteBalcao = 1;
-    for (QLineEdit* edit : {Edit5, Edit4, Edit2, Edit8, editbar, lblcliente}) edit->clear();
-    for (AmountEdit* edit : {jvdesconto, jvperdes}) {
-        edit->setValue(std::nullopt);
-        edit->setEnabled(true);
-    }
-    lblvendedor->clear();
     BitBtn300->setEnabled(true);
     btnprocurar->setEnabled(true);
     CheckBox1->setChecked(false);
@@ -494,6 +377,11 @@ void Tfrmbalcao0::resetAfterSale() {
     btndesistirClick();
     Label12->setText(u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
     editbar->setFocus();
+}
+
+PaymentPanelControls Tfrmbalcao0::paymentControls() const {
+    return {Edit9,    lblcliente, Edit4,    lblvendedor,   Edit2,       Edit8,      edit3,
+            jvperdes, jvdesconto, recebido, CurrencyEdit1, StaticText2, lblrecebido};
 }
 
 void Tfrmbalcao0::saldoDblClick() { openCustomerAccount(headerCustomer(), Edit9); }

@@ -24,6 +24,8 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/weighingdocument.h"
 #include "sales/counter/counterrules.h"
 #include "sales/counter/itemrules.h"
@@ -622,8 +624,7 @@ void Tfrmbalcao8::BitBtn2Click() {
     if (settings_.tipoCarne == 1) storeCounterDocumentTotal(database(), NumeroOrcamento, false);
     Panel1->hide();
     DocumentoAberto = 0;
-    lbltotal->setText(u"0,00 "_s);
-    lbldesc->setText(u"0,00 "_s);
+    clearAmountLabels({lbltotal, lbldesc});
     LiberaBotoes();
     jvdesconto->setEnabled(true);
     jvdesconto->setValue(std::nullopt);
@@ -667,12 +668,7 @@ bool Tfrmbalcao8::supervisorAccepts(const QString& login, QLineEdit* password) {
 
 void Tfrmbalcao8::Edit1Enter() { setKeyPreview(false); }
 
-void Tfrmbalcao8::Edit1Exit() {
-    setKeyPreview(true);
-    Edit1->clear();
-    Panel1->hide();
-    if (gLiberado == 0) jvdesconto->setFocus();
-}
+void Tfrmbalcao8::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
 
 void Tfrmbalcao8::Edit1KeyPress() {
     if (!supervisorAccepts(u"root"_s, Edit1)) {

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 class AmountEdit;
+struct InstalmentRowEditors;
+struct PaymentPanelControls;
 struct OrderPrintData;
 class Dataset;
 class DataSource;
@@ -196,7 +198,7 @@ private:
     bool paymentEnter(QWidget* now);
     bool paymentKey(QKeyEvent& event);
     void openPayment(int left);
-    void clearPayments();
+    PaymentPanelControls paymentControls() const;
     void customerStep();
     void pickCustomerForForm();
     bool creditChecks();
@@ -205,9 +207,9 @@ private:
     void resetAfterSale();
     void openCustomerAccount(int code, QWidget* focusAfter, bool captioned);
     void reopenInstalments();
+    InstalmentRowEditors instalmentEditors() const;
     void showInstalmentsTotal();
     void ParcelasPorForma();
-    void offerPrint();
     OrderPrintData printData() const;
     void printText(bool fullPage);
     void activateChosenDocument();

@@ -3,7 +3,6 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/menurules.h"
 #include "app/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -14,10 +13,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/countercustomer.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/weighingdocument.h"
 
 #include <QCoreApplication>
@@ -37,16 +40,6 @@ QString customerText(const QString& field) {
     return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(field).asString() : QString();
 }
 
-int wholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-QString consumerDocument() {
-    const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-    return cgc.size() < 15 ? customerText(u"CLI_CPF"_s) : cgc;
-}
 
 }  // namespace
 
@@ -54,28 +47,11 @@ QString consumerDocument() {
 
 void Tfrmbalcao8::identifyCustomer() {
     const QString typed = editbar->text().trimmed();
-    if (typed.isEmpty()) {
-        ClienteBalcao = 1;
-        CodigoSelecionado = 0;
-        openScreen(u"Tfrmccli"_s, this);
-    } else {
-        ClienteBalcao = wholeNumber(typed);
-        CodigoSelecionado = ClienteBalcao;
-    }
-    ClienteBalcao = CodigoSelecionado;
-    loadCustomer(ClienteBalcao);
-    const CustomerCheck check = checkIdentifiedCustomer(database(), CodigoSelecionado);
-    if (check.refusal != CustomerRefusal::None) {
-        ClienteBalcao = 1;
-        loadCustomer(1);
-    }
+    const CustomerCheck check = identifyCounterCustomer(this, typed, true);
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (!documentOpen() && !typed.isEmpty()) {
             Tag = 0;
-            Dataset& shift = *dmvend->tblcaixa;
-            const bool today = shift.isActive() && !shift.isEmpty() &&
-                               shift.fieldByName(u"CAX_DATA"_s).asDate() == QDate::currentDate();
-            if (gTerminal < FirstTerminalWithoutShift && !today) {
+            if (counterShiftMissing()) {
                 dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
                 Tag = TagProduto;
             } else {
@@ -172,8 +148,7 @@ void Tfrmbalcao8::activateChosenDocument() {
             if (items().isActive() && items().state() != Dataset::State::Browse) items().cancel();
             DocumentoAberto = 0;
             LiberaBotoes();
-            lbltotal->setText(u"0,00 "_s);
-            lbldesc->setText(u"0,00 "_s);
+            clearAmountLabels({lbltotal, lbldesc});
         }
     }
     editbar->setFocus();
@@ -182,7 +157,7 @@ void Tfrmbalcao8::activateChosenDocument() {
 void Tfrmbalcao8::RecuperaDocumento() {
     Dataset& orca = header();
     if (settings_.conveniencia >= 2) {
-        ClienteBalcao = wholeNumber(editbar->text());
+        ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
@@ -221,7 +196,7 @@ void Tfrmbalcao8::RecuperaDocumento() {
         orca.refresh();
     }
     reversal_ = Reversal::None;
-    for (QLabel* display : {lblrecebido, lbltroco}) display->setText(u"0,00 "_s);
+    clearAmountLabels({lblrecebido, lbltroco});
     dbgitens->setEnabled(true);
     items().close();
     items().setParam(u"emp"_s, 1);

@@ -20,9 +20,11 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/cashdrawer.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/countercustomer.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/tirapontuacao.h"
 #include "sales/counter/weighingdocument.h"
@@ -39,7 +41,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -57,19 +58,7 @@ int currentCustomer() {
     return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1;
 }
 
-int codeOf(const QString& text, int otherwise) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : otherwise;
-}
-
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
-
-// A field that refuses what was typed takes the focus back once the focus
-// has finished moving away from it.
-void focusAgain(QWidget* field) {
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-}
 
 const QString onAccountNeedsCustomer =
     u"Para esta forma de pagamento é necessário informar o cliente!\r\nClique em OK, tecle ESC e em seguida F2 para "
@@ -87,30 +76,14 @@ void Tfrmbalcao8::buildPaymentPanel() {
     const auto caption = [&](const QString& text, int row, int column) {
         grid->addWidget(new QLabel(text, Panel5), row, column);
     };
-    Edit9 = make<QLineEdit>(Panel5, u"Edit9"_s);
-    Edit9->setMaximumWidth(90);
+    createPaymentFields(Panel5, {Edit9, lblcliente, Edit4, lblvendedor, Edit2, Edit8, edit3, jvperdes, jvdesconto,
+                                 recebido, btparcela, StaticText2});
     SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"..."_s);
     SpeedButton1->setMaximumWidth(30);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    lblcliente = make<QLineEdit>(Panel5, u"lblcliente"_s);
-    lblcliente->setMaxLength(40);
     saldo = make<QLabel>(Panel5, u"saldo"_s);
     saldo->hide();
     saldo->installEventFilter(this);
-    Edit4 = make<QLineEdit>(Panel5, u"Edit4"_s);
-    Edit4->setMaximumWidth(90);
-    lblvendedor = make<QLabel>(Panel5, u"lblvendedor"_s);
-    Edit2 = make<QLineEdit>(Panel5, u"Edit2"_s);
-    Edit8 = make<QLineEdit>(Panel5, u"Edit8"_s);
-    for (QLineEdit* line : {Edit2, Edit8}) line->setMaxLength(47);
-    edit3 = make<QLineEdit>(Panel5, u"edit3"_s);
-    edit3->setMaximumWidth(90);
-    jvperdes = make<AmountEdit>(Panel5, u"jvperdes"_s);
-    jvdesconto = make<AmountEdit>(Panel5, u"jvdesconto"_s);
-    recebido = make<AmountEdit>(Panel5, u"recebido"_s);
-    for (AmountEdit* amount : {jvperdes, jvdesconto, recebido}) amount->setMaximumWidth(120);
-    btparcela = make<QPushButton>(Panel5, u"btparcela"_s, u"&Parcelar Venda"_s);
-    btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
     DBGrid2 = make<DBGrid>(Panel5, u"DBGrid2"_s, new DataSource(dmvend->tblorcapg, this));
     DBGrid2->setReadOnly(true);
     DBGrid2->setColumns({{u"OPG_DESCRICAO"_s, u"Forma de Pagto."_s, 170}, {u"OPG_VALOR"_s, u"Valor"_s, 90}});
@@ -119,11 +92,6 @@ void Tfrmbalcao8::buildPaymentPanel() {
     DBGrid3->setReadOnly(true);
     DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 45}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 200}});
     DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    StaticText2 = make<QLabel>(Panel5, u"StaticText2"_s);
-    QFont big = StaticText2->font();
-    big.setPointSize(13);
-    big.setBold(true);
-    StaticText2->setFont(big);
     Label16 = make<QLabel>(Panel5, u"Label16"_s, u"Recebido"_s);
 
     caption(u"Cliente"_s, 0, 0);
@@ -154,17 +122,9 @@ void Tfrmbalcao8::buildPaymentPanel() {
     grid->addWidget(StaticText2, 7, 0, 1, 3);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(4, 1);
-    QWidget::setTabOrder(Edit9, lblcliente);
-    QWidget::setTabOrder(lblcliente, Edit4);
-    QWidget::setTabOrder(Edit4, Edit2);
-    QWidget::setTabOrder(Edit2, Edit8);
-    QWidget::setTabOrder(Edit8, edit3);
-    QWidget::setTabOrder(edit3, jvdesconto);
-    QWidget::setTabOrder(jvdesconto, jvperdes);
-    QWidget::setTabOrder(jvperdes, recebido);
-    QWidget::setTabOrder(recebido, DBGrid2);
-    QWidget::setTabOrder(DBGrid2, DBGrid3);
-    QWidget::setTabOrder(DBGrid3, btparcela);
+    // The discount's amount comes before its percent here.
+    chainTabOrder({Edit9, lblcliente, Edit4, Edit2, Edit8, edit3, jvdesconto, jvperdes, recebido, DBGrid2, DBGrid3,
+                   btparcela});
 
     connectHandler(SpeedButton1, &QPushButton::clicked, this, &Tfrmbalcao8::SpeedButton1Click);
     connectHandler(btparcela, &QPushButton::clicked, this, &Tfrmbalcao8::btparcelaClick);
@@ -189,11 +149,7 @@ void Tfrmbalcao8::openHeader() {
     orca.open();
 }
 
-void Tfrmbalcao8::loadCustomer(int code) {
-    customer().close();
-    customer().setParam(u"cli"_s, code);
-    customer().open();
-}
+void Tfrmbalcao8::loadCustomer(int code) { loadCounterCustomer(code); }
 
 bool Tfrmbalcao8::paymentExit(QWidget* old, QWidget* now) {
     if (old == Edit9) Edit9Exit();
@@ -219,43 +175,17 @@ bool Tfrmbalcao8::paymentEnter(QWidget* now) {
 
 bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
     if (!Panel5->isVisible()) return false;
-    const int key = event.key();
-    const bool ctrl = event.modifiers() & Qt::ControlModifier;
-    QWidget* focused = QApplication::focusWidget();
-    if (key == Qt::Key_F7) {
-        btparcelaClick();
-        return true;
-    }
-    if ((focused == Edit9 || focused == edit3) && ctrl && key == Qt::Key_F10) {
-        CheckBox1->setChecked(!CheckBox1->isChecked());
-        editbar->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == Edit9) {
-        SpeedButton1Click();
-        return true;
-    }
-    if (key == Qt::Key_F2 && focused == edit3) {
-        pickCustomerForForm();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == DBGrid1) {
-        DBGrid1Return();
-        return true;
-    }
-    return false;
+    const PaymentKeyActions actions{CheckBox1,
+                                    editbar,
+                                    DBGrid1,
+                                    [this] { btparcelaClick(); },
+                                    [this] { SpeedButton1Click(); },
+                                    [this] { pickCustomerForForm(); },
+                                    [this] { DBGrid1Return(); }};
+    return paymentPanelKey(event, QApplication::focusWidget(), paymentControls(), actions);
 }
 
 // ---- F9 and F11 ------------------------------------------------------------------
-
-void Tfrmbalcao8::clearPayments() {
-    TransactionGuard transaction(database());
-    database().execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
-                       {{u"orc"_s, NumeroOrcamento}});
-    database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
-                       {{u"orc"_s, NumeroOrcamento}});
-    transaction.commit();
-}
 
 void Tfrmbalcao8::openPayment(int left) {
     for (AmountEdit* edit : {jvdesconto, jvperdes}) edit->setValue(std::nullopt);
@@ -277,7 +207,7 @@ void Tfrmbalcao8::Concluir() {
     }
     Tag = TagProduto;
     if (items().state() != Dataset::State::Browse) items().cancel();
-    clearPayments();
+    deleteDocumentPayments(database(), NumeroOrcamento);
     items().first();
     openHeader();
     CurrencyEdit1->setValue(itemsTotal());
@@ -314,7 +244,7 @@ void Tfrmbalcao8::Finalizar() {
         return;
     }
     if (items().state() != Dataset::State::Browse) items().cancel();
-    clearPayments();
+    deleteDocumentPayments(database(), NumeroOrcamento);
     Tag = TagProduto;
     items().first();
     openHeader();
@@ -330,29 +260,17 @@ void Tfrmbalcao8::AtualizaRecebido() {
     TotalRecebido = valueconversion::toCurrency(
         database().value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
                          {{u"orc"_s, NumeroOrcamento}}));
-    Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, NumeroOrcamento);
-    payments.open();
+    openDocumentPayments(NumeroOrcamento);
     recebido->setValue(Currency());
     lblrecebido->setText(money(TotalRecebido) + u' ');
     Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    StaticText2->setText(remainingText(Restante));
     st->setText(formatFloat(u"00000", NumeroOrcamento));
 }
 
 bool Tfrmbalcao8::LocalizaFormaPagamento() {
-    if (!tblformas->locate(u"FPG_CODIGO"_s, codeOf(edit3->text(), -1))) {
-        dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
-        focusAgain(edit3);
-        return false;
-    }
-    if (codeOf(edit3->text(), 0) == 0) edit3->setText(u"01"_s);
-    CurrencyEdit1->setValue(itemsTotal() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    recebido->setValue(Restante);
+    if (!locateTypedForm(*tblformas, edit3)) return false;
+    Restante = showAmountLeft(paymentControls(), itemsTotal(), TotalRecebido);
     return true;
 }
 
@@ -364,16 +282,9 @@ void Tfrmbalcao8::Edit9Exit() {
 }
 
 void Tfrmbalcao8::customerStep() {
-    const int code = codeOf(Edit9->text(), 1);
-    Edit9->setText(QString::number(code));
-    ClienteBalcao = code;
-    if (settings_.preVenda == u"S") CheckBox1->setChecked(true);
-    loadCustomer(code);
-    if (customer().isEmpty()) {
-        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
-        focusAgain(Edit9);
-        return;
-    }
+    const std::optional<int> typed = takeTypedCustomer(paymentControls(), CheckBox1, settings_.preVenda == u"S");
+    if (!typed) return;
+    const int code = *typed;
     jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
     if (code != 1) {
         const QDate today = QDate::currentDate();
@@ -384,37 +295,17 @@ void Tfrmbalcao8::customerStep() {
         saldo->setVisible(due > Currency());
     }
     if (!hasHeader()) openHeader();
-    if (hasHeader() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
-        const QString model = dialogs()
-                                  .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
-                                  .value_or(QString())
-                                  .trimmed()
-                                  .toUpper();
-        lblcliente->setText(model);
-        Edit4->setFocus();
-    }
+    askQuoteModelName(paymentControls());
     Edit5->show();
     if (lblcliente->text().trimmed().isEmpty() || code != 1) lblcliente->setText(customerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
     const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
     if (usual > 0) edit3->setText(QString::number(usual));
-    if (hasHeader()) {
-        header().edit();
-        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
-        header().fieldByName(u"ORC_NOME"_s).setValue(lblcliente->text().trimmed().left(30));
-        header().post();
-    }
-    Edit5->setText(QString::number(code) + u" - "_s + customerText(u"CLI_NOME"_s).trimmed().left(30));
+    storePaymentCustomer(paymentControls(), code, Edit5);
     if (gTela == u"PGPX" && QApplication::focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
 
-void Tfrmbalcao8::SpeedButton1Click() {
-    ClienteBalcao = 1;
-    CodigoSelecionado = 0;
-    openScreen(u"Tfrmccli"_s, this);
-    if (CodigoSelecionado > 0) Edit9->setText(QString::number(CodigoSelecionado));
-    Edit9->setFocus();
-}
+void Tfrmbalcao8::SpeedButton1Click() { searchPaymentCustomer(this, Edit9); }
 
 void Tfrmbalcao8::pickCustomerForForm() {
     ClienteBalcao = 1;
@@ -426,8 +317,7 @@ void Tfrmbalcao8::pickCustomerForForm() {
         if (ClienteBalcao >= 2 && documentOpen() && !customer().isEmpty()) {
             CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
             if (hasHeader()) header().refresh();
-            const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-            TextoCpfCnpj = cgc.size() < 15 ? customerText(u"CLI_CPF"_s) : cgc;
+            TextoCpfCnpj = consumerDocument();
         }
         Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
     }
@@ -435,14 +325,7 @@ void Tfrmbalcao8::pickCustomerForForm() {
 }
 
 void Tfrmbalcao8::Edit4Exit() {
-    if (Tag == 91) return;
-    jvdesconto->setEnabled(true);
-    if (Edit4->text().trimmed().isEmpty()) return;
-    Dataset& vendedor = *dmvend->tblvendedor;
-    if (!vendedor.isActive()) vendedor.open();
-    lblvendedor->setText(vendedor.locate(u"FUN_CODIGO"_s, codeOf(Edit4->text(), 1))
-                             ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
-                             : QString());
+    if (Tag != 91) showSalesperson(paymentControls());
 }
 
 // ---- Payment form and credit ----------------------------------------------------
@@ -454,7 +337,7 @@ void Tfrmbalcao8::DBGrid3CellClick() {
 
 void Tfrmbalcao8::edit3Exit(QWidget* next) {
     if (settings_.preVenda == u"S" && onAccount()) CheckBox1->setChecked(false);
-    if (codeOf(Edit9->text(), 0) == 0) {
+    if (typedCode(Edit9->text(), 0) == 0) {
         Edit9->setText(u"1"_s);
         customerStep();
     }
@@ -492,6 +375,11 @@ bool Tfrmbalcao8::creditChecks() {
 
 // ---- Discount ---------------------------------------------------------------------
 
+PaymentPanelControls Tfrmbalcao8::paymentControls() const {
+    return {Edit9,    lblcliente, Edit4,    lblvendedor,   Edit2,       Edit8,      edit3,
+            jvperdes, jvdesconto, recebido, CurrencyEdit1, StaticText2, lblrecebido};
+}
+
 void Tfrmbalcao8::jvdescontoEnter() { gLiberado = 0; }
 
 void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jvperdes->value()).rounded(4)); }
@@ -507,11 +395,7 @@ void Tfrmbalcao8::jvdescontoExit() {
         if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), total,
                                     tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
                                     tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
-            Panel1->move(656, 284);
-            Panel1->show();
-            Panel1->raise();
-            Edit1->clear();
-            Edit1->setFocus();
+            askSupervisorPassword(Panel1, Edit1, {656, 284});
         } else {
             lbldesc->setText(formatFloat(u"##,##0.00", header().isActive() && !header().isEmpty()
                                                            ? header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()
@@ -524,19 +408,14 @@ void Tfrmbalcao8::jvdescontoExit() {
 }
 
 void Tfrmbalcao8::showAmountToPay() {
-    CurrencyEdit1->setValue(itemsTotal() - jvdesconto->value());
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
+    Restante = showAmountLeft(paymentControls(), itemsTotal(), TotalRecebido);
     label40->setText(formatFloat(u"#,###,##0.00", Restante));
-    recebido->setValue(Restante);
 }
 
 // ---- Amounts received --------------------------------------------------------------
 
 void Tfrmbalcao8::recebidoExit(QWidget* next) {
-    if (recebido->value().isZero()) recebido->setValue(CurrencyEdit1->value());
-    else if (recebido->value().isNegative())
-        recebido->setValue(TotalRecebido > Currency() ? Restante : CurrencyEdit1->value());
+    settleTypedAmount(paymentControls(), TotalRecebido, Restante);
     const QList<QWidget*> backwards{BitBtn2, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
     if (!tblformas->isActive() || tblformas->isEmpty()) return;
@@ -551,22 +430,7 @@ void Tfrmbalcao8::recebidoExit(QWidget* next) {
         if (!creditChecks()) return;
     }
     Panel2->hide();
-    jvperdes->setEnabled(false);
-    jvdesconto->setEnabled(false);
-    if (ClienteBalcao == 0) ClienteBalcao = 1;
-    PaymentFormTerms form;
-    form.code = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
-    form.description = tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString();
-    recordPayment(database(), NumeroOrcamento, form, recebido->value(), Restante);
-    TotalRecebido += recebido->value();
-    lblrecebido->setText(money(TotalRecebido) + u' ');
-    Restante = CurrencyEdit1->value() - TotalRecebido;
-    StaticText2->setText(u"Restante R$ "_s + money(Restante));
-    Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, NumeroOrcamento);
-    payments.open();
+    recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
     Panel5->show();
     if (!paymentComplete(TotalRecebido, CurrencyEdit1->value())) {
         edit3->setFocus();

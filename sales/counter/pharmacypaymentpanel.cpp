@@ -13,6 +13,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/customercheck.h"
@@ -153,11 +154,7 @@ void Tfrmbalcao0::editparExit(QWidget* next) { JvDateEdit2Exit(next); }
 // the down payment first.
 void Tfrmbalcao0::conditionPlanClick() {
     openHeader(NumeroOrcamento);
-    if (database()
-            .value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
-                   {{u"orc"_s, NumeroOrcamento}})
-            .toInt() > 0)
-        ParcelasPorForma();
+    if (hasPaymentRows(database(), NumeroOrcamento)) ParcelasPorForma();
     reopenInstalments();
     if (hasHeader() && header().state() == Dataset::State::Browse) header().edit();
     Panel2->move(240, 36);
@@ -183,12 +180,7 @@ void Tfrmbalcao0::printBySonota() {
     const QString sonota = dmvend->tblempresa->fieldByName(u"SONOTA"_s).asString();
     if ((sonota != u"N" && sonota != u"P") || gViasBobina <= 0) return;
     if (dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
-    try {
-        impedido();
-    } catch (const std::exception& error) {
-        dialogs().error(u"A venda foi gravada, mas o pedido não foi impresso: "_s + QString::fromUtf8(error.what()),
-                        u"Atenção"_s);
-    }
+    printClosedSale([this] { impedido(); });
 }
 
 // Closing the screen: with TIPOCARNE 1 the document keeps its net total;

@@ -1,4 +1,5 @@
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 
 #include "app/globals.h"
 #include "app/settings.h"
@@ -49,6 +50,20 @@ void CounterFixture::addProduct(const TestProduct& p) {
          {u"grupo"_s, p.group ? QVariant(p.group) : QVariant()}});
 }
 
+void CounterFixture::addClosedOrder() {
+    addProduct({.code = 5, .preco = 10, .qtdatual = 10});
+    db->execute(
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
+        "orc_tipo) values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O')"_s);
+    db->execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
+        "ite_unitario, ite_total, orc_pedido) values (1, 700, 5, 1, 2, 10, 20, 55)"_s);
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito) "
+        "values (1, 1, 1, 700, 20)"_s);
+    db->execute(u"insert into recebido (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 1, 700, 1)"_s);
+}
+
 void CounterFixture::writeParecf(const QString& text) {
     QFile file(QDir(database.folder()).filePath(u"parecf.ini"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -57,10 +72,7 @@ void CounterFixture::writeParecf(const QString& text) {
 
 FormHandle<Tfrmbalcao0> CounterFixture::openCounter() {
     FormHandle<Tfrmbalcao0> form = openScreen<Tfrmbalcao0>();
-    // Focus moves, and the handlers that follow it, need the active window.
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->editbar->setFocus();
+    activateCounter(*form);
     return form;
 }
 

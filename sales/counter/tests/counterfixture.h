@@ -23,6 +23,9 @@ protected:
 
     void addProduct(const TestProduct& product);
     void writeParecf(const QString& text);
+    // Closed order 700 (order 55) of the walk-in customer: two units of
+    // product 5 at 10 (stock 10 after the sale), its receivable and receipt.
+    void addClosedOrder();
     // The screen, shown as the menu shows it.
     FormHandle<Tfrmbalcao0> openCounter();
     // Types a code and moves on to the quantity, as Enter does.

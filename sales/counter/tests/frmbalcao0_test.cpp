@@ -455,17 +455,7 @@ class ClosedOrder : public CounterScreen {
 protected:
     void SetUp() override {
         CounterScreen::SetUp();
-        addProduct({.code = 5, .preco = 10, .qtdatual = 10});
-        db->execute(
-            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
-            "orc_tipo) values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O')"_s);
-        db->execute(
-            u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
-            "ite_unitario, ite_total, orc_pedido) values (1, 700, 5, 1, 2, 10, 20, 55)"_s);
-        db->execute(
-            u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito) "
-            "values (1, 1, 1, 700, 20)"_s);
-        db->execute(u"insert into recebido (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 1, 700, 1)"_s);
+        addClosedOrder();
         db->execute(u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor) values (1, 700, 1, 20)"_s);
         db->execute(
             u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor) "

@@ -12,6 +12,7 @@
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,34 +60,13 @@ protected:
         addProduct({.code = 11, .preco = Currency::fromUnits(1234'5600)});
     }
 
-    FormHandle<PrintingCounter> openPrinting() {
-        FormHandle<PrintingCounter> form(new PrintingCounter);
-        showScreen(*form);
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->editbar->setFocus();
-        return form;
-    }
+    FormHandle<PrintingCounter> openPrinting() { return showCounter(new PrintingCounter); }
 
     // Scans the products and opens the payment panel (F9).
     void startSale(Tfrmbalcao0& form, std::initializer_list<const char*> codes) {
         for (const char* code : codes) scan(form, QString::fromLatin1(code));
         press(form, form.editbar, Qt::Key_F9);
         ASSERT_TRUE(form.Panel5->isVisible());
-    }
-
-    // Chooses the payment form and moves on to the amount.
-    void chooseForm(Tfrmbalcao0& form, int code) {
-        form.edit3->setFocus();
-        form.edit3->setText(QString::number(code));
-        form.recebido->setFocus();
-    }
-
-    // Types the amount and leaves the field forward.
-    void receive(Tfrmbalcao0& form, Currency amount) {
-        form.recebido->setFocus();
-        form.recebido->setValue(amount);
-        form.DBGrid2->setFocus();
     }
 
     int payments() {
@@ -228,9 +208,7 @@ TEST_F(CounterPayment, OverdueReceivablesSendTheSaleBackToTheWalkInCustomer) {
         "values (1, 1, 20, current_date - 31, 50)"_s);
     auto form = openPrinting();
     startSale(*form, {"10"});
-    form->Edit9->setFocus();
-    form->Edit9->setText(u"20"_s);
-    form->edit3->setFocus();
+    chooseCustomer(*form, u"20"_s);
     ScriptedDialogs answers{Answer::Ok};
     chooseForm(*form, 3);
     EXPECT_EQ(
@@ -244,9 +222,7 @@ TEST_F(CounterPayment, OverdueReceivablesSendTheSaleBackToTheWalkInCustomer) {
 TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMove) {
     auto form = openPrinting();
     startSale(*form, {"10"});
-    form->Edit9->setFocus();
-    form->Edit9->setText(u"20"_s);
-    form->edit3->setFocus();
+    chooseCustomer(*form, u"20"_s);
     chooseForm(*form, 3);
     db->execute(u"update orcamento set orc_data = current_date - 1, orc_vproprio = null where orc_numero = :orc"_s,
                 {{u"orc"_s, NumeroOrcamento}});
@@ -262,9 +238,7 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
 TEST_F(CounterPayment, TheInstalmentPanelSplitsTheTypedPlan) {
     auto form = openPrinting();
     startSale(*form, {"10"});
-    form->Edit9->setFocus();
-    form->Edit9->setText(u"20"_s);
-    form->edit3->setFocus();
+    chooseCustomer(*form, u"20"_s);
     chooseForm(*form, 3);
     press(*form, form->recebido, Qt::Key_F7);
     ASSERT_TRUE(form->Panel2->isVisible());

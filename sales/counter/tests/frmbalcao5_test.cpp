@@ -16,6 +16,7 @@
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/registration.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,18 +48,11 @@ protected:
 
     // The default counter or the pharmacy's, shown as the menu shows it.
     FormHandle<Tfrmbalcao0> openVariant(bool pharmacy) {
-        FormHandle<Tfrmbalcao0> form(pharmacy ? new Tfrmbalcao5 : new Tfrmbalcao0);
-        showScreen(*form);
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->editbar->setFocus();
-        return form;
+        return showCounter<Tfrmbalcao0>(pharmacy ? new Tfrmbalcao5 : new Tfrmbalcao0);
     }
     FormHandle<Tfrmbalcao5> openPharmacy() {
         FormHandle<Tfrmbalcao5> form = openScreen<Tfrmbalcao5>();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->editbar->setFocus();
+        activateCounter(*form);
         return form;
     }
 
@@ -655,18 +649,8 @@ class PharmacyClosedOrder : public PharmacyCounter {
 protected:
     void SetUp() override {
         PharmacyCounter::SetUp();
-        addProduct({.code = 5, .preco = 10, .qtdatual = 10});
         db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, cod_operadora) values (7, 'SOLUCARD', 10)"_s);
-        db->execute(
-            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
-            "orc_tipo) values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O')"_s);
-        db->execute(
-            u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
-            "ite_unitario, ite_total, orc_pedido) values (1, 700, 5, 1, 2, 10, 20, 55)"_s);
-        db->execute(
-            u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito) "
-            "values (1, 1, 1, 700, 20)"_s);
-        db->execute(u"insert into recebido (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 1, 700, 1)"_s);
+        addClosedOrder();
         db->execute(
             u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, fpg_autoriza, "
             "fpg_cartao) values (1, 700, 7, 1, 20, '123456', '6000111122223333')"_s);

@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -42,14 +43,7 @@ protected:
         dmvend->tblempresa->refresh();
     }
 
-    FormHandle<Tfrmbalcao5> open() {
-        FormHandle<Tfrmbalcao5> form(new Tfrmbalcao5);
-        showScreen(*form);
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->editbar->setFocus();
-        return form;
-    }
+    FormHandle<Tfrmbalcao5> open() { return showCounter(new Tfrmbalcao5); }
 
     // `items` units sold one by one and paid in cash; the print question is
     // answered from the dialog script in force.

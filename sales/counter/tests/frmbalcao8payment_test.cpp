@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbedit.h"
 #include "sales/counter/cashdrawer.h"
+#include "sales/counter/tests/counterscreensteps.h"
 #include "sales/counter/tests/weighingfixture.h"
 #include "sales/orders/orderprints.h"
 
@@ -77,16 +78,6 @@ protected:
         sell(form, u"30"_s);
         QTest::keyClick(form.editbar, Qt::Key_F9);
         ASSERT_TRUE(form.Panel5->isVisible());
-    }
-    void chooseForm(Tfrmbalcao8& form, int code) {
-        form.edit3->setFocus();
-        form.edit3->setText(QString::number(code));
-        form.recebido->setFocus();
-    }
-    void receive(Tfrmbalcao8& form, Currency amount) {
-        form.recebido->setFocus();
-        form.recebido->setValue(amount);
-        form.DBGrid2->setFocus();
     }
     Currency money(const QString& sql) { return valueconversion::toCurrency(value(sql)); }
     Currency stock(int product) { return money(u"select qtdatual from produtos where pro_codigo = %1"_s.arg(product)); }

@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -56,28 +57,11 @@ protected:
         addProduct({.code = 10, .preco = 100});
     }
 
-    FormHandle<PrintingPharmacy> open() {
-        FormHandle<PrintingPharmacy> form(new PrintingPharmacy);
-        showScreen(*form);
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->editbar->setFocus();
-        return form;
-    }
+    FormHandle<PrintingPharmacy> open() { return showCounter(new PrintingPharmacy); }
     void startSale(Tfrmbalcao0& form) {
         scan(form, u"10"_s);
         press(form, form.editbar, Qt::Key_F11);
         ASSERT_TRUE(form.Panel5->isVisible());
-    }
-    void chooseForm(Tfrmbalcao0& form, int code) {
-        form.edit3->setFocus();
-        form.edit3->setText(QString::number(code));
-        form.recebido->setFocus();
-    }
-    void receive(Tfrmbalcao0& form, Currency amount) {
-        form.recebido->setFocus();
-        form.recebido->setValue(amount);
-        form.DBGrid2->setFocus();
     }
     int payments() { return count(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, document}}); }
 

@@ -1,0 +1,99 @@
+#include "sales/counter/counterclosing.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "sales/counter/closingcontext.h"
+#include "sales/counter/countercustomer.h"
+#include "sales/counter/saleclosing.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Dataset& header() { return *dmvend->tblorca; }
+Dataset& customer() { return *dmvend->tblcliente; }
+
+}  // namespace
+
+SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
+    const QDate today = QDate::currentDate();
+    SaleClosingInput input;
+    input.number = fields.number;
+    input.quote = fields.quote->isChecked();
+    input.date = header().isActive() && !header().isEmpty() ? header().fieldByName(u"ORC_DATA"_s).asDate() : today;
+    if (input.date != today &&
+        dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::No)
+        input.date = today;
+    input.discount = fields.discount->value();
+    input.customer = customer().isEmpty() ? 0 : customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    input.nome = fields.customerName->text();
+    input.observations = fields.observations;
+    input.hora = QTime::currentTime().toString(u"hh:mm:ss"_s);
+    bool ok = false;
+    input.salesperson = fields.salesperson->text().trimmed().toInt(&ok);
+    if (!ok) input.salesperson = 0;
+    input.dueField = fields.dueField->date();
+    input.today = today;
+    fillClosingContext(input);
+    return input;
+}
+
+SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSource* items) {
+    DataLancamento = input.today;
+    header().close();
+    grid->setDataSource(nullptr);
+    SaleClosingResult result;
+    try {
+        result = closeSale(*dmvend->juxdados, input);
+    } catch (...) {
+        grid->setDataSource(items);
+        throw;
+    }
+    grid->setDataSource(items);
+    return result;
+}
+
+std::optional<QString> reloadClosedCustomer(QLineEdit* nameField) {
+    if (customer().isEmpty()) return std::nullopt;
+    customer().refresh();
+    nameField->setText(customer().fieldByName(u"CLI_NOME"_s).asString());
+    return consumerDocument();
+}
+
+void printClosedSale(const std::function<void()>& print) {
+    try {
+        print();
+    } catch (const std::exception& error) {
+        dialogs().error(u"A venda foi gravada, mas o pedido não foi impresso: "_s + QString::fromUtf8(error.what()),
+                        u"Atenção"_s);
+    }
+}
+
+void offerOrderPrint(int simOuNao, const std::function<void()>& print) {
+    if (printWanted(simOuNao)) printClosedSale(print);
+}
+
+void cancelDocumentEdits() {
+    for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
+        if (dataset->isActive() && dataset->state() != Dataset::State::Browse) dataset->cancel();
+}
+
+void leaveClosedSale() {
+    dmvend->tblempresa->refresh();
+    cancelDocumentEdits();
+    DocumentoAberto = 0;
+}
+
+void clearAmountLabels(std::initializer_list<QLabel*> labels) {
+    for (QLabel* label : labels) label->setText(u"0,00 "_s);
+}

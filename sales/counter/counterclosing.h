@@ -1,0 +1,63 @@
+#pragma once
+// The steps both counters take around closing a paid sale: the closing's
+// input from the payment panel, the closing itself with the items grid let
+// go meanwhile, the customer read back, the order print and the screen's
+// data left with no document.
+
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class AmountEdit;
+class DataSource;
+class DBGrid;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+struct SaleClosingInput;
+struct SaleClosingResult;
+
+// The payment panel's fields the closing reads.
+struct ClosingFields {
+    int number = 0;  // NumeroOrcamento
+    const QCheckBox* quote = nullptr;  // "Orçamento"
+    const AmountEdit* discount = nullptr;  // the discount on the total
+    const QLineEdit* customerName = nullptr;
+    const QLineEdit* salesperson = nullptr;  // its code
+    const QDateEdit* dueField = nullptr;  // the first due date
+    QStringList observations;  // ObservacoesVenda
+};
+
+// The closing's input from `fields`, the data module's header and customer
+// and the closing context; a sale of another day keeps its date only when
+// the operator says so.
+SaleClosingInput closingInputFromPanel(const ClosingFields& fields);
+
+// Closes the sale (closeSale) on today's launch date with the header closed
+// and `grid` let go of `items` meanwhile; the grid has them back whatever
+// the closing does. A failing closing throws.
+SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSource* items);
+
+// The closed sale's customer read again and its name shown in `nameField`.
+// Answers the customer's document (the CNPJ when filled, else the CPF);
+// nothing without a customer.
+std::optional<QString> reloadClosedCustomer(QLineEdit* nameField);
+
+// Runs `print` on the closed sale: a failing print is told with its reason,
+// the sale stays closed.
+void printClosedSale(const std::function<void()>& print);
+// The same when SIMOUNAO asks for the order print (printWanted).
+void offerOrderPrint(int simOuNao, const std::function<void()>& print);
+
+// The header and items of the data module out of any edit.
+void cancelDocumentEdits();
+
+// After a sale: the company read again, the document's data out of any edit
+// and no document open.
+void leaveClosedSale();
+
+// Footer amounts ("Total dos Produtos", "Desconto no total", "Troco"...)
+// back to "0,00 ".
+void clearAmountLabels(std::initializer_list<QLabel*> labels);

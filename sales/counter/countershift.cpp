@@ -1,0 +1,31 @@
+#include "sales/counter/countershift.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/menurules.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+bool counterShiftMissing() {
+    Dataset& caixa = *dmvend->tblcaixa;
+    std::optional<QDate> last;
+    if (caixa.isActive() && !caixa.isEmpty() && !caixa.fieldByName(u"CAX_DATA"_s).isNull())
+        last = caixa.fieldByName(u"CAX_DATA"_s).asDate();
+    return saleNeedsShiftOpened(gTerminal, last, QDate::currentDate());
+}
+
+bool openCounterReceipts(Form* screen) {
+    if (counterShiftMissing()) {
+        dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
+        return false;
+    }
+    OrigemChamada = u"BC"_s;
+    openScreen(u"Tfrmpgto"_s, screen);
+    return true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The instalment panel ("Parcelas de Pagamento") as the counters run it on
+// the document's PAGAMENTO rows (dmvend->tblpagamento): the plan typed in
+// its fields and the grid's "&Incluir", "&Alterar" and "&Excluir". What a
+// screen does around these (focus, totals, its own fields) stays with it.
+
+#include "platform/text/currency.h"
+#include "sales/counter/instalmentschedule.h"
+
+#include <QList>
+#include <functional>
+
+class Dataset;
+class DBEdit;
+class DBGrid;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QWidget;
+
+// How a counter lays the panel out.
+struct InstalmentPanelLayout {
+    QString groupTitle;  // the instalments group's title; none when empty
+    bool holderColumn = false;  // the grid shows "Titular"
+    bool includeFirst = false;  // "&Incluir" leads the buttons, else it ends their row
+};
+
+// The screen's controls the panel is built into.
+struct InstalmentPanelMembers {
+    QLineEdit*& Edit6;  // "Número de Parcelas"
+    QLineEdit*& Edit7;  // "Carência"
+    QDateEdit*& JvDateEdit2;  // "Dia p/ o Vencimento"
+    QGroupBox*& GroupBox3;
+    DBGrid*& DBGrid1;
+    QPushButton*& BTNINCLUIR;
+    QPushButton*& btnalterar;
+    QPushButton*& btnexcluir;
+    DBEdit*& DBEVENCIMENTO;
+    DBEdit*& DBEVALOR;
+    DBEdit*& DBEdit4;
+    DBEdit*& DBEdit6;
+};
+
+// Builds the panel's controls into `panel` (in a vertical layout of its
+// own), their data source on dmvend->tblpagamento owned by `owner`; the row
+// editors start disabled. Answers the plan's grid, where a counter adds its
+// own fields.
+QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const InstalmentPanelLayout& layout,
+                                     const InstalmentPanelMembers& members);
+
+// The grid of the panel and its row editors.
+struct InstalmentRowEditors {
+    QPushButton* include = nullptr;  // BTNINCLUIR, "&Incluir" / "&Gravar"
+    DBGrid* grid = nullptr;  // DBGrid1
+    DBEdit* dueDate = nullptr;  // DBEVENCIMENTO
+    DBEdit* amount = nullptr;  // DBEVALOR
+    DBEdit* document = nullptr;  // DBEdit4
+    DBEdit* holder = nullptr;  // DBEdit6
+    QList<DBEdit*> all() const { return {dueDate, amount, document, holder}; }
+};
+
+// Reopens dmvend->tblpagamento on the document's instalments.
+void reopenCounterInstalments(int number);
+
+// The payment form at the current row of `formas` (an empty form when none).
+PaymentFormTerms currentPaymentForm(Dataset& formas);
+
+// The billing window `number` (1 or 2) of the data module's customer.
+BillingWindow customerBillingWindow(int number);
+
+// Entering the instalments: a customer billed through the CFOP has the
+// billing date of his account moved on when it is due.
+void moveCustomerBillingDate();
+
+// The plan the panel holds: the sale's date and amounts from the data
+// module's header, the count, grace days and first due date typed, and the
+// payment form at the current row of `formas`.
+TypedPlan typedPlanFromPanel(const QLineEdit* count, const QLineEdit* graceDays, const QDateEdit* firstDue,
+                             Dataset& formas, Currency restante);
+
+// "&Incluir": appends a row after the last order with `editable` enabled
+// and the grid locked; "&Gravar" asks, posts (then runs `posted`) or
+// cancels, locks the editors and gives the grid back.
+void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, const QList<DBEdit*>& editable,
+                             const std::function<void()>& posted);
+
+// "&Alterar": the current row in edit with its editors enabled, the holder
+// only when `holderEditable`. Nothing happens without rows.
+void editInstalment(const InstalmentRowEditors& panel, bool holderEditable);
+
+// "&Excluir": the current row goes once the operator confirms; `deleted`
+// runs whatever the answer, then "&Incluir" takes the focus.
+void deleteInstalment(const InstalmentRowEditors& panel, const std::function<void()>& deleted);

@@ -1,0 +1,255 @@
+#include "sales/counter/paymentpanel.h"
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/text/numberformat.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/make.h"
+#include "platform/ui/screens.h"
+#include "sales/counter/counterclosing.h"
+#include "sales/counter/countercustomer.h"
+#include "sales/counter/counterpayments.h"
+#include "sales/counter/paymentrules.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
+
+
+Dataset& header() { return *dmvend->tblorca; }
+bool hasHeader() { return header().isActive() && !header().isEmpty(); }
+
+}  // namespace
+
+void createPaymentFields(QWidget* panel, const PaymentPanelMembers& m) {
+    m.Edit9 = make<QLineEdit>(panel, u"Edit9"_s);
+    m.lblcliente = make<QLineEdit>(panel, u"lblcliente"_s);
+    m.lblcliente->setMaxLength(40);
+    m.Edit4 = make<QLineEdit>(panel, u"Edit4"_s);
+    m.lblvendedor = make<QLabel>(panel, u"lblvendedor"_s);
+    m.Edit2 = make<QLineEdit>(panel, u"Edit2"_s);
+    m.Edit8 = make<QLineEdit>(panel, u"Edit8"_s);
+    for (QLineEdit* line : {m.Edit2, m.Edit8}) line->setMaxLength(47);
+    m.edit3 = make<QLineEdit>(panel, u"edit3"_s);
+    for (QLineEdit* code : {m.Edit9, m.Edit4, m.edit3}) code->setMaximumWidth(90);
+    m.jvperdes = make<AmountEdit>(panel, u"jvperdes"_s);
+    m.jvdesconto = make<AmountEdit>(panel, u"jvdesconto"_s);
+    m.recebido = make<AmountEdit>(panel, u"recebido"_s);
+    for (AmountEdit* amount : {m.jvperdes, m.jvdesconto, m.recebido}) amount->setMaximumWidth(120);
+    m.btparcela = make<QPushButton>(panel, u"btparcela"_s, u"&Parcelar Venda"_s);
+    m.btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
+    m.StaticText2 = make<QLabel>(panel, u"StaticText2"_s);
+    QFont big = m.StaticText2->font();
+    big.setPointSize(13);
+    big.setBold(true);
+    m.StaticText2->setFont(big);
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void focusAgain(QWidget* field) {
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+int typedCode(const QString& text, int otherwise) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBox* quote, bool preSale) {
+    const int code = typedCode(panel.customerCode->text(), 1);
+    panel.customerCode->setText(QString::number(code));
+    ClienteBalcao = code;
+    if (preSale) quote->setChecked(true);
+    loadCounterCustomer(code);
+    if (dmvend->tblcliente->isEmpty()) {
+        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
+        focusAgain(panel.customerCode);
+        return std::nullopt;
+    }
+    return code;
+}
+
+QString remainingText(Currency restante) { return u"Restante R$ "_s + money(restante); }
+
+bool locateTypedForm(Dataset& formas, QLineEdit* formField) {
+    if (!formas.locate(u"FPG_CODIGO"_s, typedCode(formField->text(), -1))) {
+        dialogs().warning(u"Forma de pagamento inválida"_s, u"Atenção"_s);
+        focusAgain(formField);
+        return false;
+    }
+    if (typedCode(formField->text(), 0) == 0) formField->setText(u"01"_s);
+    return true;
+}
+
+Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, Currency received) {
+    panel.amountToPay->setValue(itemsTotal - panel.discount->value());
+    const Currency restante = panel.amountToPay->value() - received;
+    panel.remaining->setText(remainingText(restante));
+    panel.received->setValue(restante);
+    return restante;
+}
+
+void showSalesperson(const PaymentPanelControls& panel) {
+    panel.discount->setEnabled(true);
+    if (panel.salesperson->text().trimmed().isEmpty()) return;
+    Dataset& vendedor = *dmvend->tblvendedor;
+    if (!vendedor.isActive()) vendedor.open();
+    panel.salespersonName->setText(vendedor.locate(u"FUN_CODIGO"_s, typedCode(panel.salesperson->text(), 1))
+                                       ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
+                                       : QString());
+}
+
+void searchPaymentCustomer(Form* screen, QLineEdit* customerCode) {
+    ClienteBalcao = 1;
+    CodigoSelecionado = 0;
+    openScreen(u"Tfrmccli"_s, screen);
+    if (CodigoSelecionado > 0) customerCode->setText(QString::number(CodigoSelecionado));
+    customerCode->setFocus();
+}
+
+void openDocumentPayments(int number) {
+    Dataset& payments = *dmvend->tblorcapg;
+    payments.close();
+    payments.setParam(u"emp"_s, 1);
+    payments.setParam(u"orc"_s, number);
+    payments.open();
+}
+
+int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int number, Currency& received,
+                         Currency& restante) {
+    panel.percent->setEnabled(false);
+    panel.discount->setEnabled(false);
+    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    PaymentFormTerms form;
+    form.code = formas.fieldByName(u"FPG_CODIGO"_s).asInteger();
+    form.description = formas.fieldByName(u"FPG_DESCRICAO"_s).asString();
+    const int order = recordPayment(*dmvend->juxdados, number, form, panel.received->value(), restante);
+    received += panel.received->value();
+    panel.receivedTotal->setText(money(received) + u' ');
+    restante = panel.amountToPay->value() - received;
+    panel.remaining->setText(remainingText(restante));
+    openDocumentPayments(number);
+    return order;
+}
+
+Currency showChange(const PaymentPanelControls& panel, Currency received, Currency amountToPay,
+                    QLabel* amountToPayLabel, QLabel* changeLabel) {
+    panel.received->setValue(received);
+    if (received.isZero() && hasHeader())
+        panel.received->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
+                                 header().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
+    amountToPayLabel->setText(formatFloat(u"##,##0.00", amountToPay) + u' ');
+    const Currency change = changeFor(panel.received->value(), amountToPay);
+    panel.receivedTotal->setText(formatFloat(u"##,##0.00", panel.received->value()) + u' ');
+    changeLabel->setText(formatFloat(u"##,##0.00", change) + u' ');
+    return change;
+}
+
+void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* discount, QLineEdit* customerLine,
+                    QLineEdit* codeField) {
+    leaveClosedSale();
+    clearAmountLabels({total, discount});
+    TextoSelecionado.clear();
+    ClienteBalcao = 1;
+    for (QLineEdit* edit : {customerLine, panel.salesperson, panel.observation, panel.unsavedObservation, codeField,
+                            panel.customerName})
+        edit->clear();
+    for (AmountEdit* edit : {panel.discount, panel.percent}) {
+        edit->setValue(std::nullopt);
+        edit->setEnabled(true);
+    }
+    panel.salespersonName->clear();
+}
+
+void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante) {
+    if (panel.received->value().isZero()) panel.received->setValue(panel.amountToPay->value());
+    else if (panel.received->value().isNegative())
+        panel.received->setValue(received > Currency() ? restante : panel.amountToPay->value());
+}
+
+void askQuoteModelName(const PaymentPanelControls& panel) {
+    if (!hasHeader() || header().fieldByName(u"ORC_TIPO"_s).asString() != u"L") return;
+    const QString model = dialogs()
+                              .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
+                              .value_or(QString())
+                              .trimmed()
+                              .toUpper();
+    panel.customerName->setText(model);
+    panel.salesperson->setFocus();
+}
+
+void storePaymentCustomer(const PaymentPanelControls& panel, int code, QLineEdit* customerLine) {
+    if (hasHeader()) {
+        header().edit();
+        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
+        header().fieldByName(u"ORC_NOME"_s).setValue(panel.customerName->text().trimmed().left(30));
+        header().post();
+    }
+    Dataset& customer = *dmvend->tblcliente;
+    const QString name = customer.isEmpty() ? QString() : customer.fieldByName(u"CLI_NOME"_s).asString();
+    customerLine->setText(QString::number(code) + u" - "_s + name.trimmed().left(30));
+}
+
+void askSupervisorPassword(QWidget* passwordPanel, QLineEdit* password, const QPoint& where) {
+    passwordPanel->move(where);
+    passwordPanel->show();
+    passwordPanel->raise();
+    password->clear();
+    password->setFocus();
+}
+
+void leaveSupervisorPassword(Form* screen, QWidget* passwordPanel, QLineEdit* password, QWidget* discount) {
+    screen->setKeyPreview(true);
+    password->clear();
+    passwordPanel->hide();
+    if (gLiberado == 0) discount->setFocus();
+}
+
+bool paymentPanelKey(const QKeyEvent& event, const QWidget* focused, const PaymentPanelControls& panel,
+                     const PaymentKeyActions& actions) {
+    const int key = event.key();
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    if (key == Qt::Key_F7) {
+        actions.instalments();
+        return true;
+    }
+    if ((focused == panel.customerCode || focused == panel.form) && ctrl && key == Qt::Key_F10) {
+        actions.quote->setChecked(!actions.quote->isChecked());
+        actions.codeField->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == panel.customerCode) {
+        actions.searchCustomer();
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused == panel.form) {
+        actions.customerForForm();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused == actions.instalmentsGrid) {
+        actions.instalmentsDone();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The payment panel's steps that both counters take alike: the payment form
+// typed, the amounts left to pay, an amount received, the change and the
+// panel cleared after the sale. Each screen keeps its own order of steps,
+// totals and checks around these.
+
+#include "platform/text/currency.h"
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class AmountEdit;
+class Dataset;
+class Form;
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPoint;
+class QPushButton;
+class QWidget;
+
+// The panel's controls these steps read and write.
+struct PaymentPanelControls {
+    QLineEdit* customerCode = nullptr;  // Edit9
+    QLineEdit* customerName = nullptr;  // lblcliente
+    QLineEdit* salesperson = nullptr;  // Edit4
+    QLabel* salespersonName = nullptr;  // lblvendedor
+    QLineEdit* observation = nullptr;  // Edit2
+    QLineEdit* unsavedObservation = nullptr;  // Edit8
+    QLineEdit* form = nullptr;  // edit3
+    AmountEdit* percent = nullptr;  // jvperdes
+    AmountEdit* discount = nullptr;  // jvdesconto
+    AmountEdit* received = nullptr;  // recebido
+    AmountEdit* amountToPay = nullptr;  // CurrencyEdit1
+    QLabel* remaining = nullptr;  // StaticText2, "Restante R$ "
+    QLabel* receivedTotal = nullptr;  // lblrecebido
+};
+
+// The screen's members the panel's shared fields are created into.
+struct PaymentPanelMembers {
+    QLineEdit*& Edit9;  // customer code
+    QLineEdit*& lblcliente;  // customer name
+    QLineEdit*& Edit4;  // salesperson code
+    QLabel*& lblvendedor;
+    QLineEdit*& Edit2;  // observations
+    QLineEdit*& Edit8;
+    QLineEdit*& edit3;  // payment form
+    AmountEdit*& jvperdes;
+    AmountEdit*& jvdesconto;
+    AmountEdit*& recebido;
+    QPushButton*& btparcela;  // "&Parcelar Venda"
+    QLabel*& StaticText2;  // what is left to pay
+};
+
+// Creates in `panel` the fields every counter's payment panel has, with
+// their common sizes and limits; the screen creates its own and lays all
+// of them out.
+void createPaymentFields(QWidget* panel, const PaymentPanelMembers& members);
+
+// Tab moves through `widgets` in their order.
+void chainTabOrder(std::initializer_list<QWidget*> widgets);
+
+// A field that refuses what was typed takes the focus back once the focus
+// has finished moving away from it.
+void focusAgain(QWidget* field);
+
+// A code typed as text: `otherwise` when blank or not a number.
+int typedCode(const QString& text, int otherwise);
+
+// The customer typed in the panel: the code (1 when blank) written back and
+// made the counter's customer (ClienteBalcao), `quote` ticked on a pre-sale
+// terminal, the customer loaded. An unknown one is told and the field takes
+// the focus back. Answers the code, nothing when unknown.
+std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBox* quote, bool preSale);
+
+// "Restante R$ " and the amount, as the panel shows what is left.
+QString remainingText(Currency restante);
+
+// Finds the payment form typed in `formField` in `formas`; an unknown one
+// is told and the field takes the focus back. A blank or zero code reads
+// "01". Answers whether the form was found.
+bool locateTypedForm(Dataset& formas, QLineEdit* formField);
+
+// The amount to pay, `itemsTotal` less the discount, and what is left of it
+// after `received` (TotalRecebido), shown and offered as the amount
+// received. Answers what is left (Restante).
+Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, Currency received);
+
+// The salesperson typed: the discount opens and his name shows.
+void showSalesperson(const PaymentPanelControls& panel);
+
+// The customer search ("Tfrmccli") from `screen`: the code chosen goes to
+// the customer field, which takes the focus.
+void searchPaymentCustomer(Form* screen, QLineEdit* customerCode);
+
+// Reopens dmvend->tblorcapg on the document's payment rows.
+void openDocumentPayments(int number);
+
+// Records the amount received with the payment form at the current row of
+// `formas`: the discount locks, the ORCAPG row is written and the totals
+// and the payment rows show it; `received` (TotalRecebido) and `restante`
+// follow. Answers the row's order.
+int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int number, Currency& received,
+                         Currency& restante);
+
+// The paid sale's change: the amount received (the header's net total when
+// nothing was) against `amountToPay`, shown in `amountToPayLabel`, the
+// received total and `changeLabel`. Answers the change.
+Currency showChange(const PaymentPanelControls& panel, Currency received, Currency amountToPay,
+                    QLabel* amountToPayLabel, QLabel* changeLabel);
+
+// After a sale: the document's data left (leaveClosedSale), the footer's
+// `total` and `discount` at zero, the panel, `customerLine` and `codeField`
+// empty, the discount open again, no text chosen and the walk-in customer.
+void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* discount, QLineEdit* customerLine,
+                    QLineEdit* codeField);
+
+// Leaving the amount received: a blank one is the amount to pay; a negative
+// one what is left, or the amount to pay when nothing was received yet.
+void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante);
+
+// A document of type "L" is a quote model: the operator names it in the
+// customer name and the salesperson takes the focus.
+void askQuoteModelName(const PaymentPanelControls& panel);
+
+// The payment's customer `code` on the data module's header (with the name
+// typed, cut to 30) and in `customerLine` with his registered name.
+void storePaymentCustomer(const PaymentPanelControls& panel, int code, QLineEdit* customerLine);
+
+// A discount above the form's limits: the supervisor's password panel at
+// `where`, its field empty and focused.
+void askSupervisorPassword(QWidget* passwordPanel, QLineEdit* password, const QPoint& where);
+// Leaving the password: key preview back on, the panel hidden and, unless
+// the discount was released (gLiberado), the focus back on `discount`.
+void leaveSupervisorPassword(Form* screen, QWidget* passwordPanel, QLineEdit* password, QWidget* discount);
+
+// What the payment panel's keys do on each counter.
+struct PaymentKeyActions {
+    QCheckBox* quote = nullptr;  // CheckBox1, "Orçamento"
+    QWidget* codeField = nullptr;  // editbar, focused after the quote flips
+    QWidget* instalmentsGrid = nullptr;  // DBGrid1
+    std::function<void()> instalments;  // F7
+    std::function<void()> searchCustomer;  // F2 in the customer code
+    std::function<void()> customerForForm;  // F2 in the payment form
+    std::function<void()> instalmentsDone;  // Enter in the instalments grid
+};
+// The keys of the visible payment panel, `focused` having the focus: F7,
+// Ctrl+F10 in the customer or form field (flips "Orçamento"), F2 and Enter
+// in the instalments grid. Answers whether the key was taken.
+bool paymentPanelKey(const QKeyEvent& event, const QWidget* focused, const PaymentPanelControls& panel,
+                     const PaymentKeyActions& actions);
