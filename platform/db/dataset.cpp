@@ -625,6 +625,7 @@ void Dataset::post() {
     } else {
         const int row = appending_ || current_ < 0 ? recordCount() : current_;
         const int index = row < recordCount() ? storeIndex(row) : int(rows_.size());
+        emit rowAboutToBeInserted(row);
         rows_.insert(index, buffer_);
         if (filtering()) {
             for (int& visible : visible_)
@@ -650,6 +651,7 @@ void Dataset::deleteRecord() {
     writeDelete();
     const int removed = current_;
     const int index = storeIndex(removed);
+    emit rowAboutToBeRemoved(removed);
     rows_.removeAt(index);
     if (filtering()) {
         visible_.erase(visible_.begin() + removed);

@@ -181,7 +181,11 @@ public:
 signals:
     void rowsReset();  // opened, closed, re-queried, reordered or filtered
     void rowChanged(int row);  // an edit was posted
+    // A posted new row about to be placed at `row`, and placed there.
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    // A deleted row about to leave `row`, and gone.
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     // Rows fetched from the database, about to be placed at [first, last]
     // and placed there (first is 0 for rows fetched back).
