@@ -117,7 +117,15 @@ void Dataset::open() {
     requireConnection();
     // An order set before the query ever ran needs its columns to be placed.
     if (!order_.isEmpty() && columns_.isEmpty()) columns_ = connection_->openCursor(sql_, params_)->columns();
-    std::unique_ptr<Cursor> cursor = connection_->openCursor(orderedSql(), params_);
+    openOn(connection_->openCursor(orderedSql(), params_));
+}
+
+void Dataset::openRows(ResultSet rows) {
+    close();
+    openOn(std::make_unique<ResultCursor>(std::move(rows)));
+}
+
+void Dataset::openOn(std::unique_ptr<Cursor> cursor) {
     columns_ = cursor->columns();
     bindFields();
     startCursor(std::move(cursor), fetchSize_);

@@ -82,6 +82,9 @@ public:
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
 
     void open();
+    // Opens on rows read already (some columns of another query's result,
+    // say) instead of running the text.
+    void openRows(ResultSet rows);
     // Runs the text as a statement that returns no rows (an update or delete
     // whose text the caller set); answers the rows it changed.
     qint64 execute();
@@ -204,6 +207,7 @@ private:
     QVariant storedValue(int column) const;
     void setFieldValue(int column, const QVariant& value);
 
+    void openOn(std::unique_ptr<Cursor> cursor);
     void requireActive() const;
     void requireConnection() const;
     void setState(State state);

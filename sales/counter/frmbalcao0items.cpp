@@ -19,6 +19,7 @@
 #include "sales/counter/counterrules.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/itemamounts.h"
+#include "sales/counter/itemsums.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -508,12 +509,10 @@ void Tfrmbalcao0::GravaItem() {
 }
 
 void Tfrmbalcao0::refreshTotals() {
-    for (Dataset* totals : {tbltotitens, tbltotitensp}) {
-        totals->close();
-        totals->setParam(u"emp"_s, 1);
-        totals->setParam(u"orc"_s, NumeroOrcamento);
-        totals->open();
-    }
+    ItemSums sums = readItemSums(*dmvend->juxdados, 1, NumeroOrcamento);
+    tbltotitens->openRows(std::move(sums.all));
+    tbltotitensp->openRows(std::move(sums.outOfPromotion));
+    tblsomaitens->openRows(std::move(sums.quantity));
     gLiberado = 0;
     const Currency total = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
     CurrencyEdit1->setValue(total);
@@ -526,10 +525,6 @@ void Tfrmbalcao0::refreshTotals() {
 }
 
 void Tfrmbalcao0::showItemCount() {
-    tblsomaitens->close();
-    tblsomaitens->setParam(u"emp"_s, 1);
-    tblsomaitens->setParam(u"orc"_s, NumeroOrcamento);
-    tblsomaitens->open();
     lblitens->setText(formatFloat(u"000", tblsomaitens->fieldByName(u"TOTAL"_s).asCurrency()));
 }
 
