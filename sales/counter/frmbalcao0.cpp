@@ -81,6 +81,9 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     setEnterAsTab(true);
     setReleaseOnClose(true);
 
+    // The items read again may hold what the sums do not know of.
+    connect(dmvend->tblitensorca, &Dataset::rowsReset, this, [this] { sumsDocument_ = -1; });
+    connect(dmvend->tblitensorca, &Dataset::rowRemoved, this, [this] { sumsDocument_ = -1; });
     tblformas->setSql(u"select FORMAPG.*, BAN_CODIGO from FORMAPG LEFT JOIN CATEGORIA ON CODIGO = FPG_CATEG"_s);
     tblpromocao->setSql(
         u"select * from promocao where pro_codigo = :produto and pro_inicio <= :inicio and "

@@ -49,6 +49,13 @@ std::optional<QDate> lastShift() {
 // Whether the terminal may not start a sale: below 50 without a shift of today.
 bool shiftMissing() { return saleNeedsShiftOpened(gTerminal, lastShift(), QDate::currentDate()); }
 
+// The summed values of the current item: as stored (oldValue) or as they stand (value).
+SummedItem summedItem(QVariant (Field::*read)() const) {
+    SummedItem summed{(item(u"ITE_PROMOCAO"_s).*read)(), {}};
+    for (const QString& column : ItemSums::itemColumns) summed.amounts << (item(column).*read)();
+    return summed;
+}
+
 }  // namespace
 
 void Tfrmbalcao0::editbarEnter() {
@@ -492,11 +499,18 @@ void Tfrmbalcao0::GravaItem() {
     item(u"ITE_COMISSAO"_s).setValue(amounts.commission);
     item(u"ITE_ENCOMENDA"_s).setValue(u"Não"_s);
     if (variant_.recordsStockOnItem) item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
+    std::optional<SummedItem> before;
+    if (items().state() == Dataset::State::Edit) before = summedItem(&Field::oldValue);
     items().post();
     if (variant_.formulaItems) ItemFormula = items().currentRow() + 2;
     else SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
 
-    refreshTotals();
+    if (sumsDocument_ == NumeroOrcamento) {
+        itemSums_.replace(before, summedItem(&Field::value));
+        showTotals();
+    } else {
+        refreshTotals();
+    }
     if (itemPromotion_ && promotionCountsSold(*itemPromotion_))
         dmvend->zcon->execute(
             u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) + :qtd "
@@ -509,10 +523,15 @@ void Tfrmbalcao0::GravaItem() {
 }
 
 void Tfrmbalcao0::refreshTotals() {
-    ItemSums sums = readItemSums(*dmvend->juxdados, 1, NumeroOrcamento);
-    tbltotitens->openRows(std::move(sums.all));
-    tbltotitensp->openRows(std::move(sums.outOfPromotion));
-    tblsomaitens->openRows(std::move(sums.quantity));
+    itemSums_ = ItemSums::read(*dmvend->juxdados, 1, NumeroOrcamento);
+    sumsDocument_ = NumeroOrcamento;
+    showTotals();
+}
+
+void Tfrmbalcao0::showTotals() {
+    tbltotitens->openRows(itemSums_.all());
+    tbltotitensp->openRows(itemSums_.outOfPromotion());
+    tblsomaitens->openRows(itemSums_.quantity());
     gLiberado = 0;
     const Currency total = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
     CurrencyEdit1->setValue(total);
