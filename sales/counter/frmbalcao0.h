@@ -201,6 +201,8 @@ protected:
     void refreshTotals();
     void showTotals();
     void showItemCount();
+    // Label23: the pending quantity or value.
+    void clearPendingDisplay();
     void dropRecalledOrder();
     bool hasItems() const;
     // The closed sale as its prints read it.

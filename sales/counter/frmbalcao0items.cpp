@@ -274,7 +274,7 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
         ValorPendente = 0;
         QuantidadePendente = 0;
         TotalItem = 0;
-        Label23->clear();
+        clearPendingDisplay();
         dbeunit->setEnabled(true);
         dbeunit->setFocus();
         return;
@@ -330,7 +330,12 @@ int Tfrmbalcao0::takeItemNumber() {
 void Tfrmbalcao0::quantityStepOnRow() {
     item(u"ITE_QUANTIDADE"_s).setValue(quantityStep(item(u"ITE_QUANTIDADE"_s).asCurrency(), QuantidadePendente));
     QuantidadePendente = 0;
-    Label23->clear();
+    clearPendingDisplay();
+}
+
+// Clearing the empty display would still repaint it and lay the screen out again.
+void Tfrmbalcao0::clearPendingDisplay() {
+    if (!Label23->text().isEmpty()) Label23->clear();
 }
 
 void Tfrmbalcao0::readPriceAndQuantity() { PrecoUnitario = item(u"ITE_UNITARIO"_s).asCurrency(); }
@@ -350,7 +355,7 @@ void Tfrmbalcao0::postAutomatically() {
     const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
     applyWholesale(quantity);
     QuantidadePendente = 0;
-    Label23->clear();
+    clearPendingDisplay();
     if (TotalItem.isZero()) TotalItem = quantity * PrecoUnitario;
     if (variant_.roundsItemTotals) TotalItem = Arredonda(TotalItem, 2);
     item(u"ITE_TOTAL"_s).setValue(TotalItem);
