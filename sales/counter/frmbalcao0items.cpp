@@ -243,11 +243,12 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
     if (!items().isActive()) reopenItems();
     EmpresaOrcamento = 1;
     const int number = takeItemNumber();
+    // The item's row is looked for by product first: that tells most rows apart at once.
     if (EditandoItem == 1) {
         items().edit();
         QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
-    } else if (items().locate({u"EMP_CODIGO"_s, u"ORC_NUMERO"_s, u"PRO_CODIGO"_s, u"ITE_ITEM"_s},
-                              {EmpresaOrcamento, NumeroOrcamento, gProCodigo, number})) {
+    } else if (items().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s, u"EMP_CODIGO"_s, u"ORC_NUMERO"_s},
+                              {gProCodigo, number, EmpresaOrcamento, NumeroOrcamento})) {
         items().edit();
         if (variant_.formulaItems) QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
         else if (QuantidadeDigitada > Currency()) QuantidadePendente = QuantidadeDigitada;
