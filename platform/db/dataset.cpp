@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -16,8 +18,11 @@ namespace {
 // A column name as it must appear in statement text: plain names as they
 // are, anything else quoted.
 QString sqlName(const QString& name) {
-    static const QRegularExpression plain(u"^[A-Za-z][A-Za-z0-9_$]*$"_s);
-    if (plain.match(name).hasMatch()) return name;
+    const auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    const bool plain = !name.isEmpty() && letter(name.front()) && std::all_of(name.begin(), name.end(), [&](QChar c) {
+        return letter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
+    });
+    if (plain) return name;
     return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
