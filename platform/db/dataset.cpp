@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -16,8 +18,11 @@ namespace {
 // A column name as it must appear in statement text: plain names as they
 // are, anything else quoted.
 QString sqlName(const QString& name) {
-    static const QRegularExpression plain(u"^[A-Za-z][A-Za-z0-9_$]*$"_s);
-    if (plain.match(name).hasMatch()) return name;
+    const auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    const bool plain = !name.isEmpty() && letter(name.front()) && std::all_of(name.begin(), name.end(), [&](QChar c) {
+        return letter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
+    });
+    if (plain) return name;
     return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
@@ -117,7 +122,15 @@ void Dataset::open() {
     requireConnection();
     // An order set before the query ever ran needs its columns to be placed.
     if (!order_.isEmpty() && columns_.isEmpty()) columns_ = connection_->openCursor(sql_, params_)->columns();
-    std::unique_ptr<Cursor> cursor = connection_->openCursor(orderedSql(), params_);
+    openOn(connection_->openCursor(orderedSql(), params_));
+}
+
+void Dataset::openRows(ResultSet rows) {
+    close();
+    openOn(std::make_unique<ResultCursor>(std::move(rows)));
+}
+
+void Dataset::openOn(std::unique_ptr<Cursor> cursor) {
     columns_ = cursor->columns();
     bindFields();
     startCursor(std::move(cursor), fetchSize_);
@@ -625,6 +638,7 @@ void Dataset::post() {
     } else {
         const int row = appending_ || current_ < 0 ? recordCount() : current_;
         const int index = row < recordCount() ? storeIndex(row) : int(rows_.size());
+        emit rowAboutToBeInserted(row);
         rows_.insert(index, buffer_);
         if (filtering()) {
             for (int& visible : visible_)
@@ -650,6 +664,7 @@ void Dataset::deleteRecord() {
     writeDelete();
     const int removed = current_;
     const int index = storeIndex(removed);
+    emit rowAboutToBeRemoved(removed);
     rows_.removeAt(index);
     if (filtering()) {
         visible_.erase(visible_.begin() + removed);

@@ -82,6 +82,9 @@ public:
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
 
     void open();
+    // Opens on rows read already (some columns of another query's result,
+    // say) instead of running the text.
+    void openRows(ResultSet rows);
     // Runs the text as a statement that returns no rows (an update or delete
     // whose text the caller set); answers the rows it changed.
     qint64 execute();
@@ -181,7 +184,11 @@ public:
 signals:
     void rowsReset();  // opened, closed, re-queried, reordered or filtered
     void rowChanged(int row);  // an edit was posted
+    // A posted new row about to be placed at `row`, and placed there.
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    // A deleted row about to leave `row`, and gone.
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     // Rows fetched from the database, about to be placed at [first, last]
     // and placed there (first is 0 for rows fetched back).
@@ -200,6 +207,7 @@ private:
     QVariant storedValue(int column) const;
     void setFieldValue(int column, const QVariant& value);
 
+    void openOn(std::unique_ptr<Cursor> cursor);
     void requireActive() const;
     void requireConnection() const;
     void setState(State state);

@@ -17,9 +17,12 @@ QVariant DatasetRow::value(const QString& field) const {
 DatasetTableModel::DatasetTableModel(Dataset* dataset, QObject* parent)
     : QAbstractTableModel(parent), dataset_(dataset) {
     connect(dataset_, &Dataset::rowsReset, this, &DatasetTableModel::resetAll);
-    // Rows come and go rarely and in small sets: a reset keeps every view right.
-    connect(dataset_, &Dataset::rowInserted, this, &DatasetTableModel::resetAll);
-    connect(dataset_, &Dataset::rowRemoved, this, &DatasetTableModel::resetAll);
+    // A posted or deleted row moves only the rows after it: a view keeps its
+    // scroll position and selection and repaints what changed.
+    connect(dataset_, &Dataset::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(dataset_, &Dataset::rowInserted, this, [this] { endInsertRows(); });
+    connect(dataset_, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(dataset_, &Dataset::rowRemoved, this, [this] { endRemoveRows(); });
     connect(dataset_, &Dataset::rowsAboutToBeFetched, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
     connect(dataset_, &Dataset::rowsFetched, this, [this] { endInsertRows(); });

@@ -29,7 +29,9 @@ void DBEdit::showField() {
     const Field* f = m_link.field();
     setReadOnly(m_dataReadOnly || !f);
     presentField(*this, f);
-    setText(!f ? QString() : hasFocus() ? editorText(*f) : f->displayText());
+    // The same text again would only repaint and move the cursor to the end.
+    const QString shown = !f ? QString() : hasFocus() ? editorText(*f) : f->displayText();
+    if (shown != text()) setText(shown);
     if (text().isEmpty()) setCursorPosition(0);  // an empty mask is typed from its first place
     m_refusal.clear();
 }

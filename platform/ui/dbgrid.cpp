@@ -9,6 +9,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -100,6 +102,40 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
         selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void DBGrid::noteRowsMoved(int first) {
+    m_rowsMovedFrom = m_rowsMovedFrom < 0 ? first : std::min(m_rowsMovedFrom, first);
+}
+
+// The view lays itself out again whenever the row count changes, repainting
+// every visible cell; when only rows came or went, the rows above the first
+// of them are where they were.
+void DBGrid::doItemsLayout() {
+    const int first = m_rowsMovedFrom;
+    const bool whole = m_wholeLayout || first < 0;
+    m_rowsMovedFrom = -1;
+    m_wholeLayout = false;
+    if (whole) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    updateGeometries();
+    // A removal holds back the row header's painting until this layout.
+    if (!verticalHeader()->updatesEnabled()) verticalHeader()->setUpdatesEnabled(true);
+    const int rows = model() ? model()->rowCount() : 0;
+    int top = 0;
+    if (first < rows) top = rowViewportPosition(first);
+    else if (rows > 0) top = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    top = std::max(top, 0);
+    if (top < viewport()->height()) viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+void DBGrid::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::LayoutDirectionChange)
+        noteWholeLayout();
+    QTableView::changeEvent(event);
+}
+
 void DBGrid::rebuild() {
     DatasetTableModel* old = m_model;
     m_model = nullptr;
@@ -111,7 +147,16 @@ void DBGrid::rebuild() {
         auto show = [](const QString& message) { dialogs().error(message); };
         connect(m_model, &DatasetTableModel::moveFailed, this, show);
         connect(m_model, &DatasetTableModel::editFailed, this, show);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first) { noteRowsMoved(first); });
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first) { noteRowsMoved(first); });
+        connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::noteWholeLayout);
+        connect(m_model, &QAbstractItemModel::layoutChanged, this, &DBGrid::noteWholeLayout);
+        connect(m_model, &QAbstractItemModel::columnsInserted, this, &DBGrid::noteWholeLayout);
+        connect(m_model, &QAbstractItemModel::columnsRemoved, this, &DBGrid::noteWholeLayout);
     }
+    noteWholeLayout();
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(m_model);
     horizontalHeader()->setSortIndicatorShown(false);

@@ -54,16 +54,23 @@ public:
     // The model over the dataset; nullptr with no dataset.
     DatasetTableModel* datasetModel() const { return m_model; }
 
+    // Rows inserted or removed repaint from the first of them down; anything
+    // else lays the whole grid out again.
+    void doItemsLayout() override;
+
 signals:
     void titleClicked(const QString& field);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
     void applyColumns();
     void orderByTitle(int column);
+    void noteRowsMoved(int first);
+    void noteWholeLayout() { m_wholeLayout = true; }
 
     QPointer<DataSource> m_source;
     DatasetTableModel* m_model = nullptr;
@@ -71,4 +78,8 @@ private:
     RowColoring m_coloring;
     bool m_readOnly = true;
     bool m_orderOnTitleClick = true;
+    // Since the last layout: the first row inserted or removed (-1: none),
+    // and whether something else asks for the whole grid.
+    int m_rowsMovedFrom = -1;
+    bool m_wholeLayout = true;
 };

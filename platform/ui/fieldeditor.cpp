@@ -53,9 +53,12 @@ void presentField(QLineEdit& edit, const Field* field) {
     if (edit.inputMask() != mask) edit.setInputMask(mask);
     setCase(edit, field && !masked ? field->charCase() : CharCase::Normal);
     const bool sized = field && !masked && field->type() == FieldType::String && field->size() > 0;
-    edit.setMaxLength(sized ? field->size() : 32767);
+    // Each of these repaints the edit, even when nothing changes.
+    const int maxLength = sized ? field->size() : 32767;
+    if (edit.maxLength() != maxLength) edit.setMaxLength(maxLength);
     const bool number = field && isNumberField(*field);
-    edit.setAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    const Qt::Alignment alignment = Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft);
+    if (edit.alignment() != alignment) edit.setAlignment(alignment);
     setDecimalPoint(edit, field && hasDecimals(*field) ? DecimalPoint::Comma : DecimalPoint::AsTyped);
 }
 

@@ -84,17 +84,10 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     setEnterAsTab(true);
     setReleaseOnClose(true);
 
+    // The items read again may hold what the sums do not know of.
+    connect(dmvend->tblitensorca, &Dataset::rowsReset, this, [this] { sumsDocument_ = -1; });
+    connect(dmvend->tblitensorca, &Dataset::rowRemoved, this, [this] { sumsDocument_ = -1; });
     tblformas->setSql(u"select FORMAPG.*, BAN_CODIGO from FORMAPG LEFT JOIN CATEGORIA ON CODIGO = FPG_CATEG"_s);
-    tbltotitens->setSql(
-        u"select sum(ite_total) as total, sum(ite_baseicms) as base, sum(ite_icms) as icms, "
-        "sum(ite_totcusto) as totcusto from itensorca where emp_codigo = :emp and orc_numero = :orc"_s);
-    tbltotitensp->setSql(
-        u"select sum(ite_total) as total, sum(ite_baseicms) as base, sum(ite_icms) as icms, "
-        "sum(ite_totcusto) as totcusto, sum(ite_totv) as totv from itensorca "
-        "where emp_codigo = :emp and orc_numero = :orc "
-        "and (ite_promocao = 'N' or ite_promocao is null)"_s);
-    tblsomaitens->setSql(
-        u"select sum(ite_quantidade) as total from itensorca where emp_codigo = :emp and orc_numero = :orc"_s);
     tblpromocao->setSql(
         u"select * from promocao where pro_codigo = :produto and pro_inicio <= :inicio and "
         "pro_fim >= :fim order by pro_data"_s);

@@ -10,6 +10,7 @@
 #include "sales/counter/instalmentschedule.h"
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemcode.h"
+#include "sales/counter/itemsums.h"
 
 #include <QStringList>
 #include <memory>
@@ -201,7 +202,10 @@ protected:
     void onDeleteKey();
     void reopenItems();
     void refreshTotals();
+    void showTotals();
     void showItemCount();
+    // Label23: the pending quantity or value.
+    void clearPendingDisplay();
     void dropRecalledOrder();
     bool hasItems() const;
     // The closed sale as its prints read it.
@@ -288,6 +292,10 @@ private:
     Currency salespersonRate_;
     bool promotionTaken_ = false;
     std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered
+    // The items' sums as last read for document sumsDocument_ (-1: none),
+    // followed through the items posted since; re-reading the items drops them.
+    ItemSums itemSums_;
+    int sumsDocument_ = -1;
     DataSource* itens_;
     QWidget* entered_ = nullptr;  // the control whose enter handler ran last
 };

@@ -19,6 +19,7 @@
 #include "sales/counter/counterrules.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/itemamounts.h"
+#include "sales/counter/itemsums.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -47,6 +48,13 @@ std::optional<QDate> lastShift() {
 
 // Whether the terminal may not start a sale: below 50 without a shift of today.
 bool shiftMissing() { return saleNeedsShiftOpened(gTerminal, lastShift(), QDate::currentDate()); }
+
+// The summed values of the current item: as stored (oldValue) or as they stand (value).
+SummedItem summedItem(QVariant (Field::*read)() const) {
+    SummedItem summed{(item(u"ITE_PROMOCAO"_s).*read)(), {}};
+    for (const QString& column : ItemSums::itemColumns) summed.amounts << (item(column).*read)();
+    return summed;
+}
 
 }  // namespace
 
@@ -235,11 +243,12 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
     if (!items().isActive()) reopenItems();
     EmpresaOrcamento = 1;
     const int number = takeItemNumber();
+    // The item's row is looked for by product first: that tells most rows apart at once.
     if (EditandoItem == 1) {
         items().edit();
         QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
-    } else if (items().locate({u"EMP_CODIGO"_s, u"ORC_NUMERO"_s, u"PRO_CODIGO"_s, u"ITE_ITEM"_s},
-                              {EmpresaOrcamento, NumeroOrcamento, gProCodigo, number})) {
+    } else if (items().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s, u"EMP_CODIGO"_s, u"ORC_NUMERO"_s},
+                              {gProCodigo, number, EmpresaOrcamento, NumeroOrcamento})) {
         items().edit();
         if (variant_.formulaItems) QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
         else if (QuantidadeDigitada > Currency()) QuantidadePendente = QuantidadeDigitada;
@@ -266,7 +275,7 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
         ValorPendente = 0;
         QuantidadePendente = 0;
         TotalItem = 0;
-        Label23->clear();
+        clearPendingDisplay();
         dbeunit->setEnabled(true);
         dbeunit->setFocus();
         return;
@@ -322,7 +331,12 @@ int Tfrmbalcao0::takeItemNumber() {
 void Tfrmbalcao0::quantityStepOnRow() {
     item(u"ITE_QUANTIDADE"_s).setValue(quantityStep(item(u"ITE_QUANTIDADE"_s).asCurrency(), QuantidadePendente));
     QuantidadePendente = 0;
-    Label23->clear();
+    clearPendingDisplay();
+}
+
+// Clearing the empty display would still repaint it and lay the screen out again.
+void Tfrmbalcao0::clearPendingDisplay() {
+    if (!Label23->text().isEmpty()) Label23->clear();
 }
 
 void Tfrmbalcao0::readPriceAndQuantity() { PrecoUnitario = item(u"ITE_UNITARIO"_s).asCurrency(); }
@@ -342,7 +356,7 @@ void Tfrmbalcao0::postAutomatically() {
     const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
     applyWholesale(quantity);
     QuantidadePendente = 0;
-    Label23->clear();
+    clearPendingDisplay();
     if (TotalItem.isZero()) TotalItem = quantity * PrecoUnitario;
     if (variant_.roundsItemTotals) TotalItem = Arredonda(TotalItem, 2);
     item(u"ITE_TOTAL"_s).setValue(TotalItem);
@@ -491,11 +505,18 @@ void Tfrmbalcao0::GravaItem() {
     item(u"ITE_COMISSAO"_s).setValue(amounts.commission);
     item(u"ITE_ENCOMENDA"_s).setValue(u"Não"_s);
     if (variant_.recordsStockOnItem) item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
+    std::optional<SummedItem> before;
+    if (items().state() == Dataset::State::Edit) before = summedItem(&Field::oldValue);
     items().post();
     if (variant_.formulaItems) ItemFormula = items().currentRow() + 2;
     else SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
 
-    refreshTotals();
+    if (sumsDocument_ == NumeroOrcamento) {
+        itemSums_.replace(before, summedItem(&Field::value));
+        showTotals();
+    } else {
+        refreshTotals();
+    }
     if (itemPromotion_ && promotionCountsSold(*itemPromotion_))
         dmvend->zcon->execute(
             u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) + :qtd "
@@ -508,12 +529,15 @@ void Tfrmbalcao0::GravaItem() {
 }
 
 void Tfrmbalcao0::refreshTotals() {
-    for (Dataset* totals : {tbltotitens, tbltotitensp}) {
-        totals->close();
-        totals->setParam(u"emp"_s, 1);
-        totals->setParam(u"orc"_s, NumeroOrcamento);
-        totals->open();
-    }
+    itemSums_ = ItemSums::read(*dmvend->juxdados, 1, NumeroOrcamento);
+    sumsDocument_ = NumeroOrcamento;
+    showTotals();
+}
+
+void Tfrmbalcao0::showTotals() {
+    tbltotitens->openRows(itemSums_.all());
+    tbltotitensp->openRows(itemSums_.outOfPromotion());
+    tblsomaitens->openRows(itemSums_.quantity());
     gLiberado = 0;
     const Currency total = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
     CurrencyEdit1->setValue(total);
@@ -526,10 +550,6 @@ void Tfrmbalcao0::refreshTotals() {
 }
 
 void Tfrmbalcao0::showItemCount() {
-    tblsomaitens->close();
-    tblsomaitens->setParam(u"emp"_s, 1);
-    tblsomaitens->setParam(u"orc"_s, NumeroOrcamento);
-    tblsomaitens->open();
     lblitens->setText(formatFloat(u"000", tblsomaitens->fieldByName(u"TOTAL"_s).asCurrency()));
 }
 

@@ -257,3 +257,39 @@ TEST_F(DatasetTest, InsertedRowShowsWhatTriggersAndDefaultsStored) {
     EXPECT_EQ(db->value("select ped_total from pedido where ped_numero = 1").value<Currency>(),
               *Currency::parse(u"12,34"));
 }
+
+// Column names that are not plain identifiers are quoted in the statements
+// the dataset writes.
+TEST_F(DatasetTest, WritesColumnsWhoseNamesNeedQuoting) {
+    db->executeDirect("create table mixed_names (code integer not null primary key, \"2nd name\" varchar(20), "
+                      "plain_1$ varchar(20))");
+    Dataset rows(db.get());
+    rows.setSql("select * from mixed_names");
+    rows.setUpdateTable("MIXED_NAMES");
+    rows.open();
+    rows.append();
+    rows.fieldByName("CODE").setValue(1);
+    rows.fieldByName("2nd name").setValue("ANA");
+    rows.fieldByName("PLAIN_1$").setValue("X");
+    rows.post();
+    rows.edit();
+    rows.fieldByName("2nd name").setValue("BIA");
+    rows.post();
+    EXPECT_EQ(db->value("select \"2nd name\" || plain_1$ from mixed_names where code = 1").toString(), "BIAX");
+}
+
+// Rows read already open a dataset as a query's rows would.
+TEST_F(DatasetTest, OpensOnRowsReadAlready) {
+    ResultSet read = db->query("select cli_codigo, cli_limite as limite from cliente order by cli_codigo");
+    Dataset rows(db.get());
+    int resets = 0;
+    QObject::connect(&rows, &Dataset::rowsReset, [&] { ++resets; });
+    rows.openRows(read);
+    EXPECT_EQ(rows.recordCount(), 3);
+    EXPECT_EQ(rows.fieldByName("LIMITE").asCurrency(), *Currency::parse(u"100,50"));
+    read.rows.removeLast();
+    rows.openRows(read);  // again, while open
+    EXPECT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.currentRow(), 0);
+    EXPECT_GE(resets, 2);
+}

@@ -84,3 +84,45 @@ TEST_F(TableModel, CurrentRowFollowsTheGrid) {
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(selection.currentIndex().row(), 3);
 }
+
+// A posted or deleted row is signalled as that row alone: a view keeps its
+// layout and selection instead of starting over.
+TEST_F(TableModel, PostedAndDeletedRowsAreSignalledAlone) {
+    DatasetTableModel model(&cities);
+    QItemSelectionModel selection(&model);
+    model.followSelection(&selection);
+    QStringList signalled;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { signalled << "reset"; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        signalled << QString("inserted %1-%2 of %3").arg(first).arg(last).arg(model.rowCount());
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int last) {
+        signalled << QString("removed %1-%2 of %3").arg(first).arg(last).arg(model.rowCount());
+    });
+
+    cities.append();
+    cities.fieldByName("CID_CODIGO").setValue(4);
+    cities.fieldByName("CID_NOME").setValue("CAMBÉ");
+    cities.post();
+    EXPECT_EQ(model.data(model.index(3, 1)).toString(), QString::fromUtf8("CAMBÉ"));
+    EXPECT_EQ(selection.currentIndex().row(), 3);
+    EXPECT_EQ(selection.selectedRows().size(), 1);
+
+    // Inserted before the current row, the new row takes its place.
+    cities.setCurrentRow(1);
+    cities.insert();
+    cities.fieldByName("CID_CODIGO").setValue(5);
+    cities.fieldByName("CID_NOME").setValue("ARAPONGAS");
+    cities.post();
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "ARAPONGAS");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QString::fromUtf8("MARINGÁ"));
+    EXPECT_EQ(selection.currentIndex().row(), 1);
+
+    cities.setCurrentRow(2);
+    cities.deleteRecord();
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "CURITIBA");
+    EXPECT_EQ(selection.currentIndex().row(), 2);
+    EXPECT_EQ(cities.fieldByName("CID_NOME").asString(), "CURITIBA");
+
+    EXPECT_EQ(signalled, QStringList({"inserted 3-3 of 4", "inserted 1-1 of 5", "removed 2-2 of 4"}));
+}

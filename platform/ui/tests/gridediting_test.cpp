@@ -180,3 +180,73 @@ TEST_F(GridEditing, AGridOverALargeTableFetchesRowsAsItScrolls) {
     EXPECT_EQ(big.model()->rowCount(), 3000);
     EXPECT_EQ(big.model()->data(big.model()->index(2999, 1)).toString(), u"PRODUTO 3000"_s);
 }
+
+namespace {
+
+// The parts of a widget painted while it is being watched.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+}  // namespace
+
+// Rows posted or deleted repaint from the first of them down; the rows above
+// stay as they were painted.
+TEST_F(GridEditing, RowsThatComeOrGoRepaintOnlyFromThemDown) {
+    QApplication::processEvents();
+    const auto rowRect = [&](int row) {
+        return QRect(0, grid.rowViewportPosition(row), grid.viewport()->width(), grid.rowHeight(row));
+    };
+    const auto postNew = [&](int code, bool append) {
+        append ? clientes->append() : clientes->insert();
+        clientes->fieldByName(u"CLI_CODIGO"_s).setValue(code);
+        clientes->fieldByName(u"CLI_NOME"_s).setValue(u"NOVO %1"_s.arg(code));
+        clientes->post();
+    };
+
+    // Row 0 is left unselected, so that the selection moving paints it not.
+    clientes->setCurrentRow(1);
+    QApplication::processEvents();
+    PaintedRegion region(grid.viewport());
+    postNew(3, true);
+    QApplication::processEvents();
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_TRUE(region.painted.contains(rowRect(2)));
+    EXPECT_FALSE(region.painted.intersects(rowRect(0)));
+
+    // Inserted before the second row: every row from there moves down.
+    clientes->setCurrentRow(1);
+    QApplication::processEvents();
+    region.painted = {};
+    postNew(4, false);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1)).toString(), u"NOVO 4"_s);
+    for (int row = 1; row < 4; ++row) EXPECT_TRUE(region.painted.contains(rowRect(row))) << row;
+    EXPECT_FALSE(region.painted.intersects(rowRect(0)));
+
+    // A deleted row leaves the space below the last row to paint as well.
+    clientes->setCurrentRow(2);
+    QApplication::processEvents();
+    region.painted = {};
+    clientes->deleteRecord();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_TRUE(region.painted.contains(rowRect(2)));
+    EXPECT_TRUE(region.painted.contains(rowRect(2).translated(0, grid.rowHeight(2))));
+    EXPECT_FALSE(region.painted.intersects(rowRect(0)));
+
+    // Anything else paints the whole grid again.
+    region.painted = {};
+    clientes->refresh();
+    QApplication::processEvents();
+    EXPECT_TRUE(region.painted.contains(rowRect(0)));
+}
