@@ -84,9 +84,16 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     setEnterAsTab(true);
     setReleaseOnClose(true);
 
-    // The items read again may hold what the sums do not know of.
-    connect(dmvend->tblitensorca, &Dataset::rowsReset, this, [this] { sumsDocument_ = -1; });
-    connect(dmvend->tblitensorca, &Dataset::rowRemoved, this, [this] { sumsDocument_ = -1; });
+    // Items read again, removed, or written other than by GravaItem may hold
+    // what the sums do not know of.
+    const auto dropSums = [this] { sumsDocument_ = -1; };
+    const auto dropSumsUnlessPosting = [this] {
+        if (!postingItem_) sumsDocument_ = -1;
+    };
+    connect(dmvend->tblitensorca, &Dataset::rowsReset, this, dropSums);
+    connect(dmvend->tblitensorca, &Dataset::rowRemoved, this, dropSums);
+    connect(dmvend->tblitensorca, &Dataset::rowInserted, this, dropSumsUnlessPosting);
+    connect(dmvend->tblitensorca, &Dataset::rowChanged, this, dropSumsUnlessPosting);
     tblformas->setSql(u"select FORMAPG.*, BAN_CODIGO from FORMAPG LEFT JOIN CATEGORIA ON CODIGO = FPG_CATEG"_s);
     tblpromocao->setSql(
         u"select * from promocao where pro_codigo = :produto and pro_inicio <= :inicio and "

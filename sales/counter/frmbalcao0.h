@@ -296,6 +296,7 @@ private:
     // followed through the items posted since; re-reading the items drops them.
     ItemSums itemSums_;
     int sumsDocument_ = -1;
+    bool postingItem_ = false;  // GravaItem's own post, which the sums follow
     DataSource* itens_;
     QWidget* entered_ = nullptr;  // the control whose enter handler ran last
 };

@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -507,7 +508,10 @@ void Tfrmbalcao0::GravaItem() {
     if (variant_.recordsStockOnItem) item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
     std::optional<SummedItem> before;
     if (items().state() == Dataset::State::Edit) before = summedItem(&Field::oldValue);
-    items().post();
+    {
+        const QScopedValueRollback posting(postingItem_, true);
+        items().post();
+    }
     if (variant_.formulaItems) ItemFormula = items().currentRow() + 2;
     else SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
 

@@ -1,3 +1,4 @@
+#include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
@@ -250,6 +251,26 @@ TEST_F(CounterScreen, EachScanIsARowOrAddsToOneByNitemx) {
     EXPECT_EQ(itemValue(u"ite_quantidade"_s), Currency(2));
     EXPECT_EQ(itemValue(u"ite_total"_s), Currency(8));
     EXPECT_EQ(form->lblitens->text(), u"002"_s);
+}
+
+// The totals follow the items posted by a scan; an item written elsewhere
+// (here straight through the items dataset) makes the next scan read them all.
+TEST_F(CounterScreen, TheTotalsFollowTheScansAndAnItemWrittenElsewhere) {
+    addProduct({.code = 12345, .preco = 4});
+    auto form = openCounter();
+    scan(*form, u"12345"_s);
+    scan(*form, u"12345"_s);
+    EXPECT_EQ(form->lbltotal->text(), u"8,00 "_s);
+    EXPECT_EQ(form->lblitens->text(), u"002"_s);
+    Dataset& written = *dmvend->tblitensorca;
+    written.first();
+    written.edit();
+    written.fieldByName(u"ITE_QUANTIDADE"_s).setValue(Currency(5));
+    written.fieldByName(u"ITE_TOTAL"_s).setValue(Currency(10));
+    written.post();
+    scan(*form, u"12345"_s);
+    EXPECT_EQ(form->lbltotal->text(), u"18,00 "_s);
+    EXPECT_EQ(form->lblitens->text(), u"007"_s);
 }
 
 TEST_F(CounterScreen, SaleByValueAndPendingQuantityInAutoMode) {
