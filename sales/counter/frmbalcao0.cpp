@@ -56,6 +56,8 @@ QLabel* amountLabel(QWidget* parent, const QString& name, const QString& text, i
     font.setPointSize(pointSize);
     font.setBold(true);
     label->setFont(font);
+    // Opaque: a new amount repaints the label alone, not the box behind it.
+    label->setAutoFillBackground(true);
     return label;
 }
 
@@ -358,6 +360,10 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
     hints_ = hints;
     Label12 = make<QLabel>(column, u"Label12"_s, u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
     Label12->setWordWrap(true);
+    // It comes and goes with the code field; its place stays, so nothing below moves.
+    QSizePolicy keepsPlace = Label12->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    Label12->setSizePolicy(keepsPlace);
     Label12->hide();
     layout->addWidget(Label12);
     Label23 = amountLabel(column, u"Label23"_s, QString(), 16);
