@@ -101,8 +101,9 @@ TEST_F(Navegador, AbreComOsItensEParcelasDaPrimeiraLinha) {
     EXPECT_EQ(entrada->screen(), u"Tfrmedorca"_s);
     gTerminal = 0;
     gTipoLoja = u"MADE"_s;
-    db->execute(
-        "update orcamento set orc_data = current_timestamp, orc_pedobs = 'ENTREGAR NA OBRA' where orc_numero = 100");
+    // The newest of the day whatever the time the test runs.
+    db->execute(u"update orcamento set orc_data = :d, orc_pedobs = 'ENTREGAR NA OBRA' where orc_numero = 100"_s,
+                {{u"d"_s, QDateTime(QDate::currentDate(), QTime(23, 59, 59))}});
     db->execute(
         "insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
         "values (1, 100, 1, current_date, 30, 1)");
