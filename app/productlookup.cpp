@@ -51,10 +51,8 @@ bool find(const QString& codigo) {
 Currency priceFor(Dataset& produto, const QString& modo) {
     Dataset& precos = *dmvend->tblprecos;
     Dataset& cliente = *dmvend->tblcliente;
-    precos.close();
-    precos.setParam(u"pro"_s, produto.fieldByName(u"PRO_CODIGO"_s).asInteger());
-    precos.setParam(u"cli"_s, cliente.isEmpty() ? QVariant() : cliente.fieldByName(u"CLI_CODIGO"_s).value());
-    precos.open();
+    precos.reopen({{u"pro"_s, produto.fieldByName(u"PRO_CODIGO"_s).asInteger()},
+                   {u"cli"_s, cliente.isEmpty() ? QVariant() : cliente.fieldByName(u"CLI_CODIGO"_s).value()}});
     if (!precos.isEmpty()) return precos.fieldByName(u"TPR_PRECO"_s).asCurrency();
     const Currency preco = produto.fieldByName(u"PRECO"_s).asCurrency();
     if (modo == u"V") return preco;

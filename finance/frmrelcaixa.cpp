@@ -88,11 +88,7 @@ void Tfrmrelcaixa::edtdataExit() {
     if (typedDate(edtdata) > QDate(2002, 1, 1)) openShifts();
 }
 
-void Tfrmrelcaixa::openShifts() {
-    tblcaixa->close();
-    tblcaixa->setParam(u"data"_s, typedDate(edtdata));
-    tblcaixa->open();
-}
+void Tfrmrelcaixa::openShifts() { tblcaixa->reopen({{u"data"_s, typedDate(edtdata)}}); }
 
 void Tfrmrelcaixa::btnimprimirClick() {
     if (!tblcaixa->isActive() || tblcaixa->isEmpty()) return;

@@ -43,11 +43,7 @@ void openEveryCustomer(Dataset& customers, const QString& column) {
     customers.open();
 }
 
-void rereadForCustomer(Dataset& rows, int code) {
-    rows.close();
-    rows.setParam(u"cli"_s, code);
-    rows.open();
-}
+void rereadForCustomer(Dataset& rows, int code) { rows.reopen({{u"cli"_s, code}}); }
 
 int postNewContact(Dataset& contacts, int customer) {
     return postWithNextCode(contacts,

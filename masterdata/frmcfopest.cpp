@@ -44,9 +44,7 @@ Tfrmcfopest::Tfrmcfopest(QWidget* parent) : Form(parent) {
 
 void Tfrmcfopest::FormShow() {
     Dataset& r = rates();
-    r.close();
-    r.setParam(u"cfo"_s, cfop);
-    r.open();
+    r.reopen({{u"cfo"_s, cfop}});
     if (r.isEmpty()) {
         createStateRows(*r.connection(), cfop);
         r.close();

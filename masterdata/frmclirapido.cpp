@@ -199,9 +199,7 @@ void Tfrmclirapido::edtcodigoExit() {
     CodigoSelecionado = code;
     Dataset& customers = customer();
     customers.cancel();
-    customers.close();
-    customers.setParam(u"cli"_s, code);
-    customers.open();
+    customers.reopen({{u"cli"_s, code}});
     if (customers.isEmpty()) {
         dialogs().message(u"Cadastro inválido"_s);
         btnincluir->setFocus();

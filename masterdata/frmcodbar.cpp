@@ -48,9 +48,7 @@ Tfrmcodbar::Tfrmcodbar(QWidget* parent) : Form(parent) {
 
 void Tfrmcodbar::reopen() {
     Dataset& c = codes();
-    c.close();
-    c.setParam(u"pro"_s, product_);
-    c.open();
+    c.reopen({{u"pro"_s, product_}});
 }
 
 void Tfrmcodbar::FormShow() {

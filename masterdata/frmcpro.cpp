@@ -416,9 +416,7 @@ void ProductLookup::DBGrid2Accept() {
 
 bool ProductLookup::reloadProduct() {
     Dataset& product = *dmvend->tblproduto;
-    product.close();
-    product.setParam(u"pro"_s, list().isEmpty() ? 0 : list().fieldByName(u"PRO_CODIGO"_s).asInteger());
-    product.open();
+    product.reopen({{u"pro"_s, list().isEmpty() ? 0 : list().fieldByName(u"PRO_CODIGO"_s).asInteger()}});
     return !product.isEmpty();
 }
 

@@ -371,9 +371,8 @@ void TFrmFornec::PageControl1Change(int page) {
         browsing();
         suppliers().setOrder({u"FOR_NOME"_s});
     }
-    tblpendentes->close();
-    tblpendentes->setParam(u"for"_s, suppliers().isEmpty() ? 0 : suppliers().fieldByName(u"FOR_CODIGO"_s).asInteger());
-    tblpendentes->open();
+    tblpendentes->reopen(
+        {{u"for"_s, suppliers().isEmpty() ? 0 : suppliers().fieldByName(u"FOR_CODIGO"_s).asInteger()}});
 }
 
 void TFrmFornec::dbgpedidosDblClick() {

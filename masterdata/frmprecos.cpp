@@ -51,10 +51,7 @@ Tfrmprecos::Tfrmprecos(QWidget* parent) : Form(parent), tblpreco(new Dataset(dmv
 void Tfrmprecos::prepare(const CustomerPrice& price) {
     textcli->setText(price.customerName);
     TextProd->setText(price.description);
-    tblpreco->close();
-    tblpreco->setParam(u"cli"_s, price.customer);
-    tblpreco->setParam(u"pro"_s, price.product);
-    tblpreco->open();
+    tblpreco->reopen({{u"cli"_s, price.customer}, {u"pro"_s, price.product}});
     if (!tblpreco->isEmpty()) {
         tblpreco->edit();
         return;

@@ -85,9 +85,7 @@ void ProductHistory::FormShow() {
     Dataset& products = *dmvend->tbltab;
     const QString description = products.fieldByName(u"DESCRICAO"_s).asString();
     setWindowTitle(kind_ == Kind::Sales ? description : u"Ultimas Compras: "_s + description);
-    tblult->close();
-    tblult->setParam(u"pro"_s, products.fieldByName(u"PRO_CODIGO"_s).value());
-    tblult->open();
+    tblult->reopen({{u"pro"_s, products.fieldByName(u"PRO_CODIGO"_s).value()}});
 }
 
 bool ProductHistory::FormKeyDown(QKeyEvent& event) {

@@ -510,9 +510,7 @@ void ProductRegister::showNutrition() {
     if (products().isEmpty()) return;
     const int code = products().fieldByName(byCode).asInteger();
     Dataset& nutri = *dmvend->tblnutri;
-    nutri.close();
-    nutri.setParam(u"pro"_s, code);
-    nutri.open();
+    nutri.reopen({{u"pro"_s, code}});
     if (nutri.isEmpty()) {
         nutri.insert();
         nutri.fieldByName(u"PRO_CODIGO"_s).setValue(code);
@@ -545,9 +543,7 @@ void ProductRegister::cancelNutrition() {
 
 void ProductRegister::showSuppliers() {
     Dataset& links = *grdfornecedores->dataSource()->dataset();
-    links.close();
-    links.setParam(u"prod"_s, products().isEmpty() ? 0 : products().fieldByName(byCode).asInteger());
-    links.open();
+    links.reopen({{u"prod"_s, products().isEmpty() ? 0 : products().fieldByName(byCode).asInteger()}});
     grdfornecedores->setFocus();
 }
 

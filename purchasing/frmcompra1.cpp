@@ -728,12 +728,7 @@ void TFrmcompra1::btngravarClick() {
 
 void TFrmcompra1::dblock1Enter() {
     Dataset& lines = items();
-    lines.close();
-    lines.setParam(u"emp"_s, 999999);
-    lines.setParam(u"fonr"_s, 999999);
-    lines.setParam(u"nota"_s, u"9999999999"_s);
-    lines.setParam(u"serie"_s, u"9999"_s);
-    lines.open();
+    lines.reopen({{u"emp"_s, 999999}, {u"fonr"_s, 999999}, {u"nota"_s, u"9999999999"_s}, {u"serie"_s, u"9999"_s}});
 }
 
 void TFrmcompra1::lock1Exit() {
@@ -877,9 +872,7 @@ bool TFrmcompra1::LocalizaProduto() {
         Tag = 1;
         return false;
     }
-    tblproduto->close();
-    tblproduto->setParam(u"pro"_s, *found);
-    tblproduto->open();
+    tblproduto->reopen({{u"pro"_s, *found}});
     const Dataset& p = *tblproduto;
     ProdutoAtual = *found;
     product_->price = p.fieldByName(u"PRECO"_s).asCurrency();

@@ -469,10 +469,7 @@ void Tfrmorcares2::btnpedidoClick() {
                                  gTrgEstoque,      gTerminal,       headerFields()};
     const ConfirmOutcome outcome = confirmTransfer(database(), request, [] {
         Dataset& items = *dmvend->tblitensorca;
-        items.close();
-        items.setParam(u"emp"_s, EmpresaOrcamento);
-        items.setParam(u"orca"_s, NumeroOrcamento);
-        items.open();
+        items.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
         BaixaEstoque();
     });
     for (const QString& refusal : outcome.refusals) dialogs().message(refusal);
@@ -486,15 +483,9 @@ void Tfrmorcares2::btnpedidoClick() {
 
 void Tfrmorcares2::printAndWriteFile() {
     Dataset& orca = *dmvend->tblorca;
-    orca.close();
-    orca.setParam(u"emp"_s, EmpresaOrcamento);
-    orca.setParam(u"orca"_s, NumeroOrcamento);
-    orca.open();
+    orca.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     Dataset& items = *dmvend->tblitensorca;
-    items.close();
-    items.setParam(u"emp"_s, EmpresaOrcamento);
-    items.setParam(u"orca"_s, NumeroOrcamento);
-    items.open();
+    items.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     const QString sonota = toText(
         database().value(u"select sonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
     if ((sonota == u"N" || sonota == u"P") &&

@@ -654,12 +654,10 @@ void Tfrmpedcompra::RzBitBtn5Click() {
                              series && !series->trimmed().isEmpty() ? series->trimmed() : u"PED"_s};
     receiptFromOrder(*dmvend->juxdados, order, receipt);
     Dataset& receiptHeader = *dmvend->tblcompra;
-    receiptHeader.close();
-    receiptHeader.setParam(u"emp"_s, receipt.company);
-    receiptHeader.setParam(u"for"_s, receipt.supplier);
-    receiptHeader.setParam(u"nota"_s, receipt.number);
-    receiptHeader.setParam(u"serie"_s, receipt.series);
-    receiptHeader.open();
+    receiptHeader.reopen({{u"emp"_s, receipt.company},
+                          {u"for"_s, receipt.supplier},
+                          {u"nota"_s, receipt.number},
+                          {u"serie"_s, receipt.series}});
     EmpresaPagar = QString::number(receipt.company);
     CodigoCliFor = receipt.supplier;
     ModoCadastro = 9;

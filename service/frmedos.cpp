@@ -175,11 +175,7 @@ bool Tfrmedos::hasOrder() const { return tblos->isActive() && !tblos->isEmpty();
 
 int Tfrmedos::highlighted() const { return hasOrder() ? tblos->fieldByName(u"ORD_NUMERO"_s).asInteger() : 0; }
 
-void Tfrmedos::reselectItems() {
-    tblitos->close();
-    tblitos->setParam(u"ordem"_s, highlighted());
-    tblitos->open();
-}
+void Tfrmedos::reselectItems() { tblitos->reopen({{u"ordem"_s, highlighted()}}); }
 
 bool Tfrmedos::FormKeyDown(QKeyEvent& event) {
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -282,9 +278,7 @@ void Tfrmedos::Edit1Exit() {
 void Tfrmedos::btnpagamentoClick() {
     if (!hasOrder()) return;
     Dataset& os = *dmvend->tblos;
-    os.close();
-    os.setParam(u"ordem"_s, highlighted());
-    os.open();
+    os.reopen({{u"ordem"_s, highlighted()}});
     OrigemChamada = u"CLI"_s;
     EmpresaReceber = u"01"_s;
     CodigoSelecionado = os.isEmpty() ? 0 : os.fieldByName(u"CLI_CODIGO"_s).asInteger();

@@ -375,16 +375,12 @@ void Tfrmos1::refreshOpenOrders() {
 }
 
 void Tfrmos1::reselectHistory() {
-    Query1->close();
-    Query1->setParam(u"cli"_s, dmvend->tblos->fieldByName(u"CLI_CODIGO"_s).asInteger());
-    Query1->open();
+    Query1->reopen({{u"cli"_s, dmvend->tblos->fieldByName(u"CLI_CODIGO"_s).asInteger()}});
 }
 
 void Tfrmos1::openItems(int order) {
     Dataset& items = *dmvend->tblitos;
-    items.close();
-    items.setParam(u"ordem"_s, order);
-    items.open();
+    items.reopen({{u"ordem"_s, order}});
 }
 
 void Tfrmos1::setButtonsForWriting(bool writing) {
@@ -454,9 +450,7 @@ void Tfrmos1::showOrder() {
         emptyScreen();
         return;
     }
-    os.close();
-    os.setParam(u"ordem"_s, NumeroOrdem);
-    os.open();
+    os.reopen({{u"ordem"_s, NumeroOrdem}});
     openItems(NumeroOrdem);
     dmvend->tblformas->locate(u"FPG_CODIGO"_s, os.fieldByName(u"ORD_FORMAPG"_s).value());
     os.edit();
@@ -555,13 +549,9 @@ void Tfrmos1::btnnovaClick() {
     LiberaCabecalho();
     Tag = 0;
     Dataset& cliente = *dmvend->tblcliente;
-    cliente.close();
-    cliente.setParam(u"cli"_s, 1);
-    cliente.open();
+    cliente.reopen({{u"cli"_s, 1}});
     Dataset& os = *dmvend->tblos;
-    os.close();
-    os.setParam(u"ordem"_s, 0);
-    os.open();
+    os.reopen({{u"ordem"_s, 0}});
     os.append();
     const QDate today = QDate::currentDate();
     os.fieldByName(u"ORD_PREVISAO"_s).setValue(today);
@@ -899,10 +889,7 @@ void Tfrmos1::BitBtn3Click() {
         deleteOrderReceivables(*dmvend->juxdados, number);
         NumeroOrdem = number;
         Dataset& orca = *dmvend->tblorca;
-        orca.close();
-        orca.setParam(u"emp"_s, document.company);
-        orca.setParam(u"orca"_s, document.number);
-        orca.open();
+        orca.reopen({{u"emp"_s, document.company}, {u"orca"_s, document.number}});
         gLiberado = 1;  // an instalment plan not there writes nothing
         openScreen(u"Tfrmparcelas"_s, this, [&document](Form& plan) {
             if (auto* amount = plan.findChild<AmountEdit*>(u"CurrencyEdit1"_s)) amount->setValue(document.total);

@@ -51,9 +51,7 @@ int saveOrderHeader(Dataset& order) {
 
 bool copyClient(Dataset& order, int client, bool withName) {
     Dataset& cliente = *dmvend->tblcliente;
-    cliente.close();
-    cliente.setParam(u"cli"_s, client);
-    cliente.open();
+    cliente.reopen({{u"cli"_s, client}});
     if (cliente.isEmpty()) return false;
     auto text = [&cliente](const char* name) { return cliente.fieldByName(QLatin1String(name)).asString(); };
     auto set = [&order](const char* name, const QVariant& value) {

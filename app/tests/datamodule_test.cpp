@@ -60,9 +60,7 @@ TEST_F(DataModule, CustomerContactsFollowTheCurrentCustomer) {
     db->execute("insert into clicontatos (cli_codigo, clc_codigo) values (2, 1)");
     startDataModule();
     EXPECT_TRUE(module->tblclicontatos->isEmpty());
-    module->tblcliente->close();
-    module->tblcliente->setParam("cli", 2);
-    module->tblcliente->open();
+    module->tblcliente->reopen({{"cli", 2}});
     EXPECT_EQ(module->tblclicontatos->recordCount(), 1);
 }
 
@@ -242,9 +240,7 @@ TEST_F(DataModule, PostingAProductMarksItForSending) {
     db->execute("insert into produtos (pro_codigo, descricao, pro_enviar) values (5, 'CANETA', 0)");
     startDataModule();
     Dataset& products = *module->tblproduto;
-    products.close();
-    products.setParam("pro", 5);
-    products.open();
+    products.reopen({{"pro", 5}});
     products.edit();
     products.post();
     EXPECT_EQ(db->value("select pro_enviar from produtos where pro_codigo = 5").toInt(), 1);
@@ -253,10 +249,7 @@ TEST_F(DataModule, PostingAProductMarksItForSending) {
 TEST_F(DataModule, PostingAPayableRecomputesTheSupplierAndLeavesItsTriggersAlone) {
     startDataModule();
     Dataset& payables = *module->tblpagar;
-    payables.close();
-    payables.setParam("emp", 1);
-    payables.setParam("for", 8);
-    payables.open();
+    payables.reopen({{"emp", 1}, {"for", 8}});
     payables.append();
     payables.fieldByName("EMP_CODIGO").setValue(1);
     payables.fieldByName("CTP_LCTO").setValue(1);
@@ -287,10 +280,7 @@ TEST_F(DataModule, APayablesPostAndItsRecomputeAreOneTransaction) {
     db->beginTransaction();
     EXPECT_EQ(db->value("select count(*) from pagar").toInt(), 1);
     Dataset& payables = *module->tblpagar;
-    payables.close();
-    payables.setParam("emp", 1);
-    payables.setParam("for", 8);
-    payables.open();
+    payables.reopen({{"emp", 1}, {"for", 8}});
     auto add = [&](int entry) {
         payables.append();
         payables.fieldByName("EMP_CODIGO").setValue(1);

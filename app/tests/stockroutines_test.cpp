@@ -40,10 +40,7 @@ protected:
     }
     void openDocument() {
         Dataset& itens = *module->tblitensorca;
-        itens.close();
-        itens.setParam("emp", 1);
-        itens.setParam("orca", 50);
-        itens.open();
+        itens.reopen({{"emp", 1}, {"orca", 50}});
     }
     QString stock(int code) {
         const qint64 units =

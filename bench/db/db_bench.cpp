@@ -55,9 +55,7 @@ void PrimaryKeyLookupThroughDataset(benchmark::State& state) {
     Dataset clients(&db);
     clients.setSql("select * from cliente where cli_codigo = :cli");
     for (auto _ : state) {
-        clients.close();
-        clients.setParam("cli", key(random));
-        clients.open();
+        clients.reopen({{"cli", key(random)}});
         benchmark::DoNotOptimize(clients.fieldByName("CLI_NOME").asString());
     }
 }

@@ -102,10 +102,7 @@ void LastEightPrices(benchmark::State& state) {
     std::uniform_int_distribution<int> pickDocument(1, Documents);
     timeEach(state, [&](std::mt19937& random) {
         const int document = pickDocument(random);
-        prices.close();
-        prices.setParam(u"cli"_s, document % Clients + 2);
-        prices.setParam(u"pro"_s, (document * 7) % SoldProducts + 1);
-        prices.open();
+        prices.reopen({{u"cli"_s, document % Clients + 2}, {u"pro"_s, (document * 7) % SoldProducts + 1}});
         return !prices.isEmpty();
     });
 }

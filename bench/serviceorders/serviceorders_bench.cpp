@@ -79,13 +79,9 @@ void ShowingAnOrder(benchmark::State& state) {
         const int order = 1 + (i * 7919) % Orders;
         if (!reopenShownOrder(*dmvend->juxdados, order)) return false;
         Dataset& os = *dmvend->tblos;
-        os.close();
-        os.setParam(u"ordem"_s, order);
-        os.open();
+        os.reopen({{u"ordem"_s, order}});
         Dataset& items = *dmvend->tblitos;
-        items.close();
-        items.setParam(u"ordem"_s, order);
-        items.open();
+        items.reopen({{u"ordem"_s, order}});
         return !os.isEmpty() && items.recordCount() == 2;
     });
 }

@@ -110,9 +110,7 @@ void WeighingF2Checks(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         Dataset& customer = *dmvend->tblcliente;
-        customer.close();
-        customer.setParam(u"cli"_s, BusyCustomer);
-        customer.open();
+        customer.reopen({{u"cli"_s, BusyCustomer}});
         const CustomerCheck check = checkIdentifiedCustomer(db, BusyCustomer);
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         if (!check.overdueChecked || check.refusal != CustomerRefusal::None)

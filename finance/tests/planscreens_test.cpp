@@ -141,9 +141,7 @@ protected:
             {{u"d"_s, QDateTime(today, QTime())}});
         db->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo) values (1, 77, 10)"_s);
         Dataset& os = *dmvend->tblos;
-        os.close();
-        os.setParam(u"ordem"_s, 5);
-        os.open();
+        os.reopen({{u"ordem"_s, 5}});
         Dataset& orca = *dmvend->tblorca;
         orca.close();
         orca.setSql(u"select * from orcamento where orc_numero = 77"_s);

@@ -40,11 +40,7 @@ int wholeOrZero(const Dataset& list, const QString& field) {
 // The formula lines of one sale item, through the data module's shared query.
 std::vector<FormulaLine> formulaOf(int emp, int orca, int item) {
     Dataset& lines = *dmvend->tblitensform;
-    lines.close();
-    lines.setParam(u"emp"_s, emp);
-    lines.setParam(u"orca"_s, orca);
-    lines.setParam(u"item"_s, item);
-    lines.open();
+    lines.reopen({{u"emp"_s, emp}, {u"orca"_s, orca}, {u"item"_s, item}});
     std::vector<FormulaLine> formula;
     for (lines.first(); !lines.eof(); lines.next())
         formula.push_back(

@@ -21,9 +21,7 @@ protected:
         MasterdataFixture::SetUp();
         addProducts();
         Dataset& product = *dmvend->tblproduto;
-        product.close();
-        product.setParam(u"pro"_s, 1);
-        product.open();
+        product.reopen({{u"pro"_s, 1}});
         ProdutoComposicao = 1;
     }
 };

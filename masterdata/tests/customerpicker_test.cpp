@@ -132,9 +132,7 @@ TEST_F(CustomerPickerTest, F5InALocaStoreSelectsTheNewCustomer) {
     quick.onShow([&tag](Form& form) {
         tag = form.Tag;
         Dataset& customer = *dmvend->tblcliente;
-        customer.close();
-        customer.setParam(u"cli"_s, 18);
-        customer.open();
+        customer.reopen({{u"cli"_s, 18}});
     });
     auto form = open();
     press(form->Edit1, Qt::Key_F5);

@@ -40,9 +40,7 @@ protected:
     }
     FormHandle<CustomerRegister> open(Variant variant, int current = 15) {
         Dataset& customers = *dmvend->tblcliente;
-        customers.close();
-        customers.setParam(u"cli"_s, current);
-        customers.open();
+        customers.reopen({{u"cli"_s, current}});
         FormHandle<CustomerRegister> form(variant == Variant::Reco ? static_cast<CustomerRegister*>(new TFrmClientes)
                                                                    : new TFrmClientes1);
         showScreen(*form);

@@ -44,9 +44,7 @@ TEST_F(QuickProduct, ACodeLeftEmptyTakesTheNextOneAndIsHandedBack) {
 
 TEST_F(QuickProduct, AnExistingProductKeepsItsStockAndItsUnit) {
     db->execute(u"insert into produtos (pro_codigo, descricao, unidade, qtdatual) values (5, 'A', 'KG', 3)"_s);
-    products().close();
-    products().setParam(u"pro"_s, 5);
-    products().open();
+    products().reopen({{u"pro"_s, 5}});
     products().edit();
     auto form = openScreen<Tfrmprodrap>();
     set(u"QTDATUAL"_s, 1);

@@ -368,10 +368,7 @@ void Tfrmedorca::Query1AfterScroll() {
                           dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, Query1->fieldByName(u"FUN_CODIGO"_s).value());
     stpainel0->setText(u"Vendedor: "_s +
                        (vendedor ? dmvend->tblvendedor->fieldByName(u"FUN_NOME"_s).asString() : QString()));
-    query2->close();
-    query2->setParam(u"emp"_s, empresa());
-    query2->setParam(u"orca"_s, numero());
-    query2->open();
+    query2->reopen({{u"emp"_s, empresa()}, {u"orca"_s, numero()}});
     openDocumentInstalments(empresa(), numero());
     Dataset& parcelas = *dmvend->tblpagamento;
     parcelas.first();
@@ -692,10 +689,7 @@ void Tfrmedorca::ExcluiDocumento() {
     opcoes.excluirTudo = gExcluirTudo == u"S";
     opcoes.estornaEstoque = [emp, orc] {
         Dataset& itens = *dmvend->tblitensorca;
-        itens.close();
-        itens.setParam(u"emp"_s, emp);
-        itens.setParam(u"orca"_s, orc);
-        itens.open();
+        itens.reopen({{u"emp"_s, emp}, {u"orca"_s, orc}});
         EstornaEstoque();
     };
     ::ExcluiDocumento(*dmvend->juxdados, emp, orc, opcoes);

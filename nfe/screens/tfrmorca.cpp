@@ -291,10 +291,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     if (!empresaConfigurada()) return;
     NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, QDate::currentDate());
     DocumentoNovo = 1;
-    orca().close();
-    orca().setParam(u"emp"_s, EmpresaOrcamento);
-    orca().setParam(u"orca"_s, NumeroOrcamento);
-    orca().open();
+    orca().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca().isEmpty()) orca().edit();
     CabecalhoNovo = 1;
     abreItens();
@@ -304,12 +301,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     Tag = TagClienteCompleto;
 }
 
-void Tfrmorca::abreItens() {
-    itens().close();
-    itens().setParam(u"emp"_s, EmpresaOrcamento);
-    itens().setParam(u"orca"_s, NumeroOrcamento);
-    itens().open();
-}
+void Tfrmorca::abreItens() { itens().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}}); }
 
 void Tfrmorca::abreParcelas() {
     pagamento().close();
@@ -410,10 +402,7 @@ void Tfrmorca::DBRadioGroup3Click() {
     if (!cabecalhoEmEdicao()) return;
     const int tipo = orca().fieldByName(u"ORC_TIPONOTA"_s).asInteger();
     if (tipo == 4 || tipo == 2) {
-        dmvend->tblnfref->close();
-        dmvend->tblnfref->setParam(u"emp"_s, EmpresaOrcamento);
-        dmvend->tblnfref->setParam(u"orca"_s, NumeroOrcamento);
-        dmvend->tblnfref->open();
+        dmvend->tblnfref->reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
         Panel8->move(635, 32);
         Panel8->show();
         Panel8->raise();

@@ -156,6 +156,12 @@ void Dataset::close() {
     emit rowsReset();
 }
 
+void Dataset::reopen(const Params& params) {
+    close();
+    for (auto it = params.cbegin(); it != params.cend(); ++it) setParam(it.key(), it.value());
+    open();
+}
+
 void Dataset::clearRows() {
     cursor_.reset();
     backCursor_.reset();

@@ -89,6 +89,8 @@ public:
     // whose text the caller set); answers the rows it changed.
     qint64 execute();
     void close();
+    // Closes, takes `params` over the values set before, and opens again.
+    void reopen(const Params& params);
     // Runs the query again and stays on the same row when it is still there.
     void refresh();
     bool isActive() const { return state_ != State::Inactive; }

@@ -344,12 +344,7 @@ protected:
     }
     FormHandle<TFrmcompra3> openPrepared() {
         Dataset& receipt = *dmvend->tblcompra;
-        receipt.close();
-        receipt.setParam(u"emp"_s, 1);
-        receipt.setParam(u"for"_s, Supplier);
-        receipt.setParam(u"nota"_s, u"123"_s);
-        receipt.setParam(u"serie"_s, u"1"_s);
-        receipt.open();
+        receipt.reopen({{u"emp"_s, 1}, {u"for"_s, Supplier}, {u"nota"_s, u"123"_s}, {u"serie"_s, u"1"_s}});
         EmpresaPagar = u"1"_s;
         CodigoCliFor = Supplier;
         ModoCadastro = 9;

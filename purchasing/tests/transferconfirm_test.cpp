@@ -32,10 +32,7 @@ protected:
     }
     void openItems(int number) {
         Dataset& items = *dmvend->tblitensorca;
-        items.close();
-        items.setParam(u"emp"_s, Company);
-        items.setParam(u"orca"_s, number);
-        items.open();
+        items.reopen({{u"emp"_s, Company}, {u"orca"_s, number}});
     }
 };
 

@@ -25,9 +25,7 @@ CreditStanding currentStanding(Connection& db, bool overdue) {
     standing.limite = customer.fieldByName(u"CLI_LIMITE"_s).asCurrency();
     if (standing.limite > Currency()) {
         Dataset& balance = *dmvend->tblsaldocli;
-        balance.close();
-        balance.setParam(u"cli"_s, standing.code);
-        balance.open();
+        balance.reopen({{u"cli"_s, standing.code}});
         if (!balance.isEmpty()) standing.saldo = balance.fieldByName(u"SALDO"_s).asCurrency();
     }
     if (overdue && gVencidos < VencidosDesligado)
@@ -82,9 +80,7 @@ CustomerCheck checkIdentifiedCustomer(Connection& db, int selected) {
         standing.libera = customer.fieldByName(u"CLI_LIBERA"_s).asInteger();
         standing.liberacao = customer.fieldByName(u"CLI_LIBERACAO"_s).asDate();
         Dataset& saldo = *dmvend->tblsaldocli;
-        saldo.close();
-        saldo.setParam(u"cli"_s, code);
-        saldo.open();
+        saldo.reopen({{u"cli"_s, code}});
         if (!saldo.isEmpty()) standing.saldo = saldo.fieldByName(u"SALDO"_s).asCurrency();
         if (gVencidos < VencidosDesligado)
             standing.hasOverdue = CounterDocuments(db).hasOverdue(code, overdueBefore(QDate::currentDate(), gVencidos));

@@ -19,11 +19,7 @@ QString customerText(const QString& field) {
 
 }  // namespace
 
-void loadCounterCustomer(int code) {
-    customer().close();
-    customer().setParam(u"cli"_s, code);
-    customer().open();
-}
+void loadCounterCustomer(int code) { customer().reopen({{u"cli"_s, code}}); }
 
 QString consumerDocument() {
     const QString cgc = customerText(u"CLI_CGC"_s).trimmed();

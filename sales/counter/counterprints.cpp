@@ -41,10 +41,7 @@ void openPrintDatasets() {
     if (!empresa.isActive()) empresa.open();
     if (!empresa.locate(u"EMP_EMPRESA"_s, company)) empresa.first();
     for (Dataset* rows : {dmvend->tblorcapg, dmvend->tblpagamento}) {
-        rows->close();
-        rows->setParam(u"emp"_s, company);
-        rows->setParam(u"orc"_s, header().fieldByName(u"ORC_NUMERO"_s).value());
-        rows->open();
+        rows->reopen({{u"emp"_s, company}, {u"orc"_s, header().fieldByName(u"ORC_NUMERO"_s).value()}});
     }
     Dataset& people = *dmvend->tblvendedor;
     if (!people.isActive()) people.open();

@@ -40,7 +40,6 @@ QString customerText(const QString& field) {
     return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
 }
 
-
 }  // namespace
 
 void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
@@ -133,10 +132,8 @@ void Tfrmbalcao0::showCustomer() {
     saldo1->hide();
     if (ClienteBalcao != 1) {
         const QDate today = QDate::currentDate();
-        tblsaldo->close();
-        tblsaldo->setParam(u"cli"_s, ClienteBalcao);
-        tblsaldo->setParam(u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime()));
-        tblsaldo->open();
+        tblsaldo->reopen(
+            {{u"cli"_s, ClienteBalcao}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}});
         const Currency due = tblsaldo->isEmpty() ? Currency() : tblsaldo->fieldByName(u"SALDO"_s).asCurrency();
         if (due > Currency()) {
             saldo1->setText(u"R$ "_s + formatFloat(u"###,##0.00", due));

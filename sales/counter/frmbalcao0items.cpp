@@ -207,11 +207,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
 
 std::optional<Promotion> Tfrmbalcao0::todaysPromotion(int code) {
     const QDateTime today(QDate::currentDate(), QTime());
-    tblpromocao->close();
-    tblpromocao->setParam(u"produto"_s, code);
-    tblpromocao->setParam(u"inicio"_s, today);
-    tblpromocao->setParam(u"fim"_s, today);
-    tblpromocao->open();
+    tblpromocao->reopen({{u"produto"_s, code}, {u"inicio"_s, today}, {u"fim"_s, today}});
     if (tblpromocao->isEmpty()) return std::nullopt;
     const auto value = [&](const char16_t* name) {
         return tblpromocao->fieldByName(QString::fromUtf16(name)).asCurrency();
@@ -464,10 +460,7 @@ void Tfrmbalcao0::GravaItem() {
         PrimeiroItem = 0;
         gLiberado = 1;
         for (Dataset* dataset : {dmvend->tblpagamento, dmvend->tblorcapg}) {
-            dataset->close();
-            dataset->setParam(u"emp"_s, 1);
-            dataset->setParam(u"orc"_s, NumeroOrcamento);
-            dataset->open();
+            dataset->reopen({{u"emp"_s, 1}, {u"orc"_s, NumeroOrcamento}});
         }
         dmvend->tblcondic->open();
     }
@@ -557,12 +550,7 @@ void Tfrmbalcao0::showItemCount() {
     lblitens->setText(formatFloat(u"000", tblsomaitens->fieldByName(u"TOTAL"_s).asCurrency()));
 }
 
-void Tfrmbalcao0::reopenItems() {
-    items().close();
-    items().setParam(u"emp"_s, 1);
-    items().setParam(u"orca"_s, NumeroOrcamento);
-    items().open();
-}
+void Tfrmbalcao0::reopenItems() { items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}}); }
 
 bool Tfrmbalcao0::hasItems() const {
     Dataset& rows = *dmvend->tblitensorca;
@@ -684,10 +672,7 @@ void Tfrmbalcao0::Panel3Exit() {
 void Tfrmbalcao0::AtualizaRestante() {
     Currency received;
     Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, NumeroOrcamento);
-    payments.open();
+    payments.reopen({{u"emp"_s, 1}, {u"orc"_s, NumeroOrcamento}});
     for (payments.first(); !payments.eof(); payments.next())
         received += payments.fieldByName(u"OPG_REAL"_s).asCurrency();
     TotalRecebido = received;

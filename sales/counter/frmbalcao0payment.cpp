@@ -115,10 +115,7 @@ void Tfrmbalcao0::customerStep() {
     }
     if (code != 1) {
         const QDate today = QDate::currentDate();
-        tblsaldo->close();
-        tblsaldo->setParam(u"cli"_s, code);
-        tblsaldo->setParam(u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime()));
-        tblsaldo->open();
+        tblsaldo->reopen({{u"cli"_s, code}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}});
         const Currency due = tblsaldo->isEmpty() ? Currency() : tblsaldo->fieldByName(u"SALDO"_s).asCurrency();
         saldo->setText(u"R$ "_s + money(due));
         saldo->setVisible(due > Currency());

@@ -197,10 +197,7 @@ void Tfrmbalcao5::btnrotulosClick() {
 
 void Tfrmbalcao5::parkGrids() {
     if (editing(items())) items().cancel();
-    items().close();
-    items().setParam(u"emp"_s, ParkedCompany);
-    items().setParam(u"orca"_s, ParkedDocument);
-    items().open();
+    items().reopen({{u"emp"_s, ParkedCompany}, {u"orca"_s, ParkedDocument}});
     parkFormulaGrid();
 }
 
@@ -209,11 +206,7 @@ void Tfrmbalcao5::parkFormulaGrid() { showFormulaLines(ParkedLinesCompany, Parke
 void Tfrmbalcao5::showFormulaLines(const QVariant& company, const QVariant& number, const QVariant& item) {
     Dataset& lines = formulaLines();
     if (editing(lines)) lines.cancel();
-    lines.close();
-    lines.setParam(u"emp"_s, company);
-    lines.setParam(u"orca"_s, number);
-    lines.setParam(u"item"_s, item);
-    lines.open();
+    lines.reopen({{u"emp"_s, company}, {u"orca"_s, number}, {u"item"_s, item}});
 }
 
 // The grid "Materia Prima" shows the ingredient lines of the current item.
@@ -312,10 +305,7 @@ bool Tfrmbalcao5::cancelCardPayments(int number) {
         {{u"orc"_s, number}});
     if (cards.rows.isEmpty()) return true;
     Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, number);
-    payments.open();
+    payments.reopen({{u"emp"_s, 1}, {u"orc"_s, number}});
     for (const QVariantList& card : cards.rows) {
         payments.locate({u"OPG_ORDEM"_s, u"FPG_CODIGO"_s}, {card[0], card[1]});
         OrigemChamada = u"BALCAO"_s;

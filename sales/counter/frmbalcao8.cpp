@@ -470,9 +470,7 @@ void Tfrmbalcao8::FormActivate() {
     case TagClienteCompleto: {
         Tag = 0;
         Dataset& client = *dmvend->tblcliente;
-        client.close();
-        client.setParam(u"cli"_s, CodigoSelecionado);
-        client.open();
+        client.reopen({{u"cli"_s, CodigoSelecionado}});
         if (!client.isEmpty()) {
             database().execute(
                 u"update orcamento set cli_codigo = :cli, orc_endereco = :endereco, orc_nome = :nome, "
@@ -1170,16 +1168,10 @@ void Tfrmbalcao8::GravaItem() {
         firstItem_ = 0;
         gLiberado = 1;
         Dataset& instalments = *dmvend->tblpagamento;
-        instalments.close();
-        instalments.setParam(u"emp"_s, Company);
-        instalments.setParam(u"orc"_s, NumeroOrcamento);
-        instalments.open();
+        instalments.reopen({{u"emp"_s, Company}, {u"orc"_s, NumeroOrcamento}});
         if (!dmvend->tblcondic->isActive()) dmvend->tblcondic->open();
         Dataset& payments = *dmvend->tblorcapg;
-        payments.close();
-        payments.setParam(u"emp"_s, Company);
-        payments.setParam(u"orc"_s, NumeroOrcamento);
-        payments.open();
+        payments.reopen({{u"emp"_s, Company}, {u"orc"_s, NumeroOrcamento}});
     }
     Dataset& p = product();
     const Currency quantity = typedQuantity();
@@ -1310,16 +1302,11 @@ void Tfrmbalcao8::IniciaDocumento() {
         startCounterDocument(database(), {ClienteBalcao, salesperson, settings_.serie, QDate::currentDate()});
     startedHere_ = NumeroOrcamento;
     Dataset& client = *dmvend->tblcliente;
-    client.close();
-    client.setParam(u"cli"_s, ClienteBalcao);
-    client.open();
+    client.reopen({{u"cli"_s, ClienteBalcao}});
     firstItem_ = 1;
     dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
     Dataset& d = items();
-    d.close();
-    d.setParam(u"emp"_s, Company);
-    d.setParam(u"orca"_s, NumeroOrcamento);
-    d.open();
+    d.reopen({{u"emp"_s, Company}, {u"orca"_s, NumeroOrcamento}});
     Tag = TagClienteCompleto;
     entryPending_ = true;
 }

@@ -111,10 +111,7 @@ void Tfrmbalcao8::FechaVenda() {
     EmpresaOrcamento = company().fieldByName(u"EMP_EMPRESA"_s).asInteger();
     if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) TextoCpfCnpj = *document;
     openHeader();
-    items().close();
-    items().setParam(u"emp"_s, 1);
-    items().setParam(u"orca"_s, NumeroOrcamento);
-    items().open();
+    items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
     reopenInstalments();
     offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
 

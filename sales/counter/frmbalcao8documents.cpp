@@ -40,7 +40,6 @@ QString customerText(const QString& field) {
     return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(field).asString() : QString();
 }
 
-
 }  // namespace
 
 // ---- F2 -----------------------------------------------------------------------------
@@ -128,10 +127,7 @@ void Tfrmbalcao8::activateChosenDocument() {
         return;
     }
     dbgitens->setEnabled(true);
-    items().close();
-    items().setParam(u"emp"_s, 1);
-    items().setParam(u"orca"_s, NumeroOrcamento);
-    items().open();
+    items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
     reopenInstalments();
     TotalItens = counterDocumentTotals(database(), NumeroOrcamento).total;
     loadCustomer(header().fieldByName(u"CLI_CODIGO"_s).asInteger());
@@ -198,10 +194,7 @@ void Tfrmbalcao8::RecuperaDocumento() {
     reversal_ = Reversal::None;
     clearAmountLabels({lblrecebido, lbltroco});
     dbgitens->setEnabled(true);
-    items().close();
-    items().setParam(u"emp"_s, 1);
-    items().setParam(u"orca"_s, NumeroOrcamento);
-    items().open();
+    items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
     ProximoItem = settings_.nItemX == u"ITEM" ? items().recordCount() + 1 : 1;
     reopenInstalments();
 

@@ -52,12 +52,6 @@ RowColors cancelledInYellow(const DatasetRow& row) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-void reopenOn(Dataset& dataset, const QVariantMap& params) {
-    dataset.close();
-    for (auto it = params.cbegin(); it != params.cend(); ++it) dataset.setParam(it.key(), it.value());
-    dataset.open();
-}
-
 QGroupBox* box(QWidget* parent, const QString& title, QWidget* content) {
     auto* group = new QGroupBox(title, parent);
     (new QHBoxLayout(group))->addWidget(content);
@@ -239,19 +233,19 @@ void Tfrmedorcafarma::Query1AfterScroll() {
         configureInvoiceNFe();
     }
     const QVariant emp = onRow ? QVariant(company()) : QVariant(), orc = onRow ? QVariant(number()) : QVariant();
-    reopenOn(*query2, {{u"emp"_s, emp}, {u"orca"_s, orc}});
+    query2->reopen({{u"emp"_s, emp}, {u"orca"_s, orc}});
     query2->fetchAll();
     itemMoved();
-    reopenOn(*dmvend->tblpagamento, {{u"emp"_s, emp}, {u"orc"_s, orc}});
+    dmvend->tblpagamento->reopen({{u"emp"_s, emp}, {u"orc"_s, orc}});
     instalmentMoved();
     sttotal->setText(onRow ? formatFloat(u"###,##0.00", Query1->fieldByName(u"ONF_TOTAL"_s).asCurrency()) : QString());
 }
 
 void Tfrmedorcafarma::itemMoved() {
     const bool onItem = query2->isActive() && !query2->isEmpty();
-    reopenOn(*dmvend->tblitensform, {{u"emp"_s, onItem ? QVariant(company()) : QVariant()},
-                                     {u"orca"_s, onItem ? QVariant(number()) : QVariant()},
-                                     {u"item"_s, onItem ? query2->fieldByName(u"ITE_ITEM"_s).value() : QVariant()}});
+    dmvend->tblitensform->reopen({{u"emp"_s, onItem ? QVariant(company()) : QVariant()},
+                                  {u"orca"_s, onItem ? QVariant(number()) : QVariant()},
+                                  {u"item"_s, onItem ? query2->fieldByName(u"ITE_ITEM"_s).value() : QVariant()}});
 }
 
 void Tfrmedorcafarma::instalmentMoved() {
@@ -391,7 +385,7 @@ void Tfrmedorcafarma::ExcluiItem() {
         return;
     }
     deletePharmacyItem(*dmvend->juxdados, company(), number(), query2->fieldByName(u"PRO_CODIGO"_s).asInteger());
-    reopenOn(*query2, {});
+    query2->reopen({});
     query2->fetchAll();
     itemMoved();
 }
@@ -405,7 +399,7 @@ void Tfrmedorcafarma::NumeroDaNota() {
     if (!answer) return;
     NumeroOrcamento = number();
     EmpresaOrcamento = company();
-    reopenOn(orca, {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
+    orca.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca.isEmpty()) {
         orca.edit();
         orca.fieldByName(u"ONF_NOTA"_s).setValue(answer->trimmed().toUpper().toInt());
@@ -428,11 +422,11 @@ void Tfrmedorcafarma::reprint(ReprintKind kind) {
     NumeroOrcamento = number();
     EmpresaOrcamento = company();
     Dataset& orca = *dmvend->tblorca;
-    reopenOn(orca, {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
+    orca.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (orca.isEmpty()) {
         dialogs().message(u"Este pedido não foi encontrado na base de dados!"_s);
     } else {
-        reopenOn(*dmvend->tblitensorca, {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
+        dmvend->tblitensorca->reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
         openPrintDatasets();
         if (dialogs().ask(u"Deseja reemitir este pedido?"_s, u"Pedido/Orçamento"_s, DialogButtons::YesNo) ==
             Answer::Yes) {
@@ -444,7 +438,7 @@ void Tfrmedorcafarma::reprint(ReprintKind kind) {
                 dialogs().message(NoReceiptPrint);
             } else {
                 // The page prints read the current customer besides the document.
-                reopenOn(*dmvend->tblcliente, {{u"cli"_s, orca.fieldByName(u"CLI_CODIGO"_s).value()}});
+                dmvend->tblcliente->reopen({{u"cli"_s, orca.fieldByName(u"CLI_CODIGO"_s).value()}});
                 const QString form = kind == ReprintKind::FullPage ? u"Tfrmpedidocheio"_s
                                      : gTipoLoja == u"MADE"        ? u"Tfrmpedido1"_s
                                                                    : u"Tfrmpedido"_s;

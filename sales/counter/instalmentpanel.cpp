@@ -29,7 +29,9 @@ Dataset& header() { return *dmvend->tblorca; }
 Dataset& customer() { return *dmvend->tblcliente; }
 Dataset& instalments() { return *dmvend->tblpagamento; }
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
-Currency headerAmount(const QString& field) { return hasHeader() ? header().fieldByName(field).asCurrency() : Currency(); }
+Currency headerAmount(const QString& field) {
+    return hasHeader() ? header().fieldByName(field).asCurrency() : Currency();
+}
 
 }  // namespace
 
@@ -57,8 +59,8 @@ QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const Insta
     m.DBGrid1 = make<DBGrid>(m.GroupBox3, u"DBGrid1"_s, source);
     m.DBGrid1->setReadOnly(true);
     QList<GridColumn> columns{{u"PAG_VENCIMENTO"_s, u"Vencimento"_s, 110},
-                                  {u"PAG_VALOR"_s, u"Valor"_s, 110},
-                                  {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110}};
+                              {u"PAG_VALOR"_s, u"Valor"_s, 110},
+                              {u"PAG_DOCUMENTO"_s, u"Documento"_s, 110}};
     if (layout.holderColumn) columns.append({u"PAG_TITULAR"_s, u"Titular"_s, 200});
     m.DBGrid1->setColumns(columns);
     m.DBGrid1->horizontalHeader()->setSectionResizeMode(int(columns.size()) - 1, QHeaderView::Stretch);
@@ -92,12 +94,7 @@ QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const Insta
     return plan;
 }
 
-void reopenCounterInstalments(int number) {
-    instalments().close();
-    instalments().setParam(u"emp"_s, 1);
-    instalments().setParam(u"orc"_s, number);
-    instalments().open();
-}
+void reopenCounterInstalments(int number) { instalments().reopen({{u"emp"_s, 1}, {u"orc"_s, number}}); }
 
 PaymentFormTerms currentPaymentForm(Dataset& formas) {
     if (!formas.isActive() || formas.isEmpty()) return {};

@@ -28,7 +28,6 @@ namespace {
 
 QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
 
-
 Dataset& header() { return *dmvend->tblorca; }
 bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 
@@ -130,10 +129,7 @@ void searchPaymentCustomer(Form* screen, QLineEdit* customerCode) {
 
 void openDocumentPayments(int number) {
     Dataset& payments = *dmvend->tblorcapg;
-    payments.close();
-    payments.setParam(u"emp"_s, 1);
-    payments.setParam(u"orc"_s, number);
-    payments.open();
+    payments.reopen({{u"emp"_s, 1}, {u"orc"_s, number}});
 }
 
 int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int number, Currency& received,
@@ -172,8 +168,8 @@ void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* di
     clearAmountLabels({total, discount});
     TextoSelecionado.clear();
     ClienteBalcao = 1;
-    for (QLineEdit* edit : {customerLine, panel.salesperson, panel.observation, panel.unsavedObservation, codeField,
-                            panel.customerName})
+    for (QLineEdit* edit :
+         {customerLine, panel.salesperson, panel.observation, panel.unsavedObservation, codeField, panel.customerName})
         edit->clear();
     for (AmountEdit* edit : {panel.discount, panel.percent}) {
         edit->setValue(std::nullopt);

@@ -146,10 +146,7 @@ void writeCommission(Connection& db, const SaleClosingInput& input) {
 
 void writeOffStock(int number) {
     Dataset& itens = *dmvend->tblitensorca;
-    itens.close();
-    itens.setParam(u"emp"_s, 1);
-    itens.setParam(u"orca"_s, number);
-    itens.open();
+    itens.reopen({{u"emp"_s, 1}, {u"orca"_s, number}});
     BaixaEstoque();
 }
 

@@ -171,10 +171,7 @@ ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& orde
     result.receivables = writeReceivables(db, order, result.pedido, shift);
     if (h[0].toString() != u"A") {
         Dataset& itens = *dmvend->tblitensorca;
-        itens.close();
-        itens.setParam(u"emp"_s, order.company);
-        itens.setParam(u"orca"_s, order.number);
-        itens.open();
+        itens.reopen({{u"emp"_s, order.company}, {u"orca"_s, order.number}});
         BaixaEstoque();
         result.stockMoved = true;
     }

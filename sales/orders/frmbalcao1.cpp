@@ -380,10 +380,7 @@ void Tfrmbalcao1::FormShow() {
         Operador = name.isNull() ? u"Caixa...."_s : name.toString();
     }
     if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this);
-    itens().close();
-    itens().setParam(u"emp"_s, 999);
-    itens().setParam(u"orca"_s, 999999);
-    itens().open();
+    itens().reopen({{u"emp"_s, 999}, {u"orca"_s, 999999}});
     Timer1Timer();
     Timer1->start();
     editbar->setFocus();

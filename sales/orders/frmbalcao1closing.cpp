@@ -146,9 +146,7 @@ void Tfrmbalcao1::dbeclienteExit(QWidget* towards) {
             dbecliente->setFocus();
             return;
         }
-        dmvend->tblpropri->close();
-        dmvend->tblpropri->setParam(u"cli"_s, CodigoSelecionado);
-        dmvend->tblpropri->open();
+        dmvend->tblpropri->reopen({{u"cli"_s, CodigoSelecionado}});
         setHeader(u"CLI_CODIGO"_s, CodigoSelecionado);
         setHeader(u"ORC_ENDERECO"_s, cliente.fieldByName(u"CLI_ENDERECO"_s).value());
         const QString padrao = cliente.fieldByName(u"CLI_PADRAO"_s).asString();
@@ -362,10 +360,7 @@ void Tfrmbalcao1::GeraParcelas() {
                            QDate::currentDate()};
     replaceInstalments(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, balcao1Instalments(plan));
     Dataset& pagamento = *dmvend->tblpagamento;
-    pagamento.close();
-    pagamento.setParam(u"emp"_s, EmpresaOrcamento);
-    pagamento.setParam(u"orc"_s, NumeroOrcamento);
-    pagamento.open();
+    pagamento.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}});
     orca().edit();
 }
 
@@ -580,16 +575,10 @@ void Tfrmbalcao1::loadDocument(bool byCustomer) {
     if (tblformas->locate(u"FPG_CODIGO"_s, FormaPagamentoAtual)) openConditions();
     dbgitens->setEnabled(true);
     btngravar->setEnabled(true);
-    itens().close();
-    itens().setParam(u"emp"_s, EmpresaOrcamento);
-    itens().setParam(u"orca"_s, NumeroOrcamento);
-    itens().open();
+    itens().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     ProximoItem = itens().isEmpty() ? 1 : itemCount() + 1;
     Dataset& pagamento = *dmvend->tblpagamento;
-    pagamento.close();
-    pagamento.setParam(u"emp"_s, EmpresaOrcamento);
-    pagamento.setParam(u"orc"_s, NumeroOrcamento);
-    pagamento.open();
+    pagamento.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}});
     TotalItens = readLineTotals(*dmvend->zcon, EmpresaOrcamento, NumeroOrcamento).total;
     const Currency discount = orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
     if (discount > Currency()) CurrencyEdit2->setValue(discountPercent(discount, TotalItens));

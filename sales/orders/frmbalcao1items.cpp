@@ -55,15 +55,9 @@ void Tfrmbalcao1::newDocument() {
     orca().setParam(u"emp"_s, EmpresaOrcamento);
     orca().setParam(u"orca"_s, NumeroOrcamento);
     orca().open();
-    itens().close();
-    itens().setParam(u"emp"_s, EmpresaOrcamento);
-    itens().setParam(u"orca"_s, NumeroOrcamento);
-    itens().open();
+    itens().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     Dataset& pagamento = *dmvend->tblpagamento;
-    pagamento.close();
-    pagamento.setParam(u"emp"_s, EmpresaOrcamento);
-    pagamento.setParam(u"orc"_s, NumeroOrcamento);
-    pagamento.open();
+    pagamento.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}});
     btngravar->setEnabled(true);
     btnpedido->setEnabled(true);
     resolvePending_ = true;

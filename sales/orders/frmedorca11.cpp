@@ -163,10 +163,8 @@ void Tfrmedorca11::listMoved() {
         onRow && dmvend->tblformas->locate(u"FPG_CODIGO"_s, query1->fieldByName(u"ORC_FORMAPG"_s).value());
     st1->setText(formFound ? dmvend->tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString() : QString());
     st2->setText(onRow ? query1->fieldByName(u"ONF_TOTAL"_s).asCurrency().format(2) : QString());
-    query2->close();
-    query2->setParam(u"emp"_s, num >= 1 ? QVariant(emp) : QVariant());
-    query2->setParam(u"orca"_s, num >= 1 ? QVariant(num) : QVariant());
-    query2->open();
+    query2->reopen(
+        {{u"emp"_s, num >= 1 ? QVariant(emp) : QVariant()}, {u"orca"_s, num >= 1 ? QVariant(num) : QVariant()}});
     query2->fetchAll();
 }
 

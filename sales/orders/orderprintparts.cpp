@@ -34,11 +34,7 @@ void locateCompany() {
 }
 QString company(const QString& column) { return text(*dmvend->tblempresa, column); }
 
-void reloadClient() {
-    cliente().close();
-    cliente().setParam(u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value());
-    cliente().open();
-}
+void reloadClient() { cliente().reopen({{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}}); }
 
 std::pair<QString, QString> city(const QVariant& code) {
     Dataset& cidade = *dmvend->tblcidade;
@@ -69,10 +65,8 @@ QImage logo() {
 }
 
 void reopenOnDocument(Dataset& d, const QString& numberParam) {
-    d.close();
-    d.setParam(u"emp"_s, orca().fieldByName(u"EMP_CODIGO"_s).value());
-    d.setParam(numberParam, orca().fieldByName(u"ORC_NUMERO"_s).value());
-    d.open();
+    d.reopen({{u"emp"_s, orca().fieldByName(u"EMP_CODIGO"_s).value()},
+              {numberParam, orca().fieldByName(u"ORC_NUMERO"_s).value()}});
 }
 
 std::function<bool(int)> once() {

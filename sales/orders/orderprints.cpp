@@ -64,10 +64,7 @@ void openDocumentForPrintForms(int empresa, int numero) {
     orca.setParam(u"orca"_s, numero);
     orca.open();
     for (Dataset* dataset : {dmvend->tblitensorca, dmvend->tblpagamento}) {
-        dataset->close();
-        dataset->setParam(u"emp"_s, empresa);
-        dataset->setParam(dataset == dmvend->tblpagamento ? u"orc"_s : u"orca"_s, numero);
-        dataset->open();
+        dataset->reopen({{u"emp"_s, empresa}, {dataset == dmvend->tblpagamento ? u"orc"_s : u"orca"_s, numero}});
     }
     Dataset& cliente = *dmvend->tblcliente;
     cliente.close();

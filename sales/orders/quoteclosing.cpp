@@ -291,10 +291,7 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
     if (input.updatesBalance) recomputeBalances(db, clients, input.company);
     if (header.tipo != u"A" && (reseller || header.ordNumero.toInt() == 0)) {
         Dataset& itens = *dmvend->tblitensorca;
-        itens.close();
-        itens.setParam(u"emp"_s, input.company);
-        itens.setParam(u"orca"_s, input.number);
-        itens.open();
+        itens.reopen({{u"emp"_s, input.company}, {u"orca"_s, input.number}});
         BaixaEstoque();
         result.stockMoved = true;
     }

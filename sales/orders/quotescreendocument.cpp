@@ -117,25 +117,16 @@ void QuoteScreen::openDocument(int company, int number) {
     header.setParam(u"orca"_s, number);
     header.open();
     Dataset& lines = itens();
-    lines.close();
-    lines.setParam(u"emp"_s, company);
-    lines.setParam(u"orca"_s, number);
-    lines.open();
+    lines.reopen({{u"emp"_s, company}, {u"orca"_s, number}});
     Dataset& instalments = *dmvend->tblpagamento;
     instalments.setFiltered(false);
-    instalments.close();
-    instalments.setParam(u"emp"_s, company);
-    instalments.setParam(u"orc"_s, number);
-    instalments.open();
+    instalments.reopen({{u"emp"_s, company}, {u"orc"_s, number}});
     instalments.first();
     if (!tblcondic->isActive()) tblcondic->open();
     if (!tblformas->isActive()) tblformas->open();
     if (policy_.hasResellerKeys) {
         Dataset& payments = *dmvend->tblorcapg;
-        payments.close();
-        payments.setParam(u"emp"_s, company);
-        payments.setParam(u"orc"_s, number);
-        payments.open();
+        payments.reopen({{u"emp"_s, company}, {u"orc"_s, number}});
     }
 }
 
@@ -215,10 +206,7 @@ void QuoteScreen::CarregaDocumento() {
         dialogs().warning(u"Você não tem privilegios para alterar este registro!"_s, u"Atenção"_s);
         orca().setSql(u"select * from orcamento where emp_codigo is null"_s);
         orca().open();
-        itens().close();
-        itens().setParam(u"emp"_s, QVariant());
-        itens().setParam(u"orca"_s, QVariant());
-        itens().open();
+        itens().reopen({{u"emp"_s, QVariant()}, {u"orca"_s, QVariant()}});
         lockDocument(true);
         showQuantities();
         return;

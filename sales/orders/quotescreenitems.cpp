@@ -337,10 +337,8 @@ void QuoteScreen::dbetotExit() {
 void QuoteScreen::showLastPrices() {
     Panel6->show();
     Panel6->raise();
-    tblprecos->close();
-    tblprecos->setParam(u"cli"_s, dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).value());
-    tblprecos->setParam(u"pro"_s, dmvend->tblproduto->fieldByName(u"PRO_CODIGO"_s).value());
-    tblprecos->open();
+    tblprecos->reopen({{u"cli"_s, dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).value()},
+                       {u"pro"_s, dmvend->tblproduto->fieldByName(u"PRO_CODIGO"_s).value()}});
     DBGrid2->setFocus();
 }
 

@@ -122,10 +122,7 @@ void Tfrmvendidos::DataSource1DataChange() {
     if (query2->isActive() && query2->param(u"emp"_s).toInt() == company &&
         query2->param(u"orca"_s).toInt() == document)
         return;
-    query2->close();
-    query2->setParam(u"emp"_s, company);
-    query2->setParam(u"orca"_s, document);
-    query2->open();
+    query2->reopen({{u"emp"_s, company}, {u"orca"_s, document}});
 }
 
 void Tfrmvendidos::BitBtn8Click() {

@@ -137,10 +137,7 @@ bool openDocumentForPrint(Tdmvend& dm, int company, int document) {
     orca.open();
     if (orca.isEmpty()) return false;
     Dataset& items = *dm.tblitensorca;
-    items.close();
-    items.setParam(u"emp"_s, company);
-    items.setParam(u"orca"_s, document);
-    items.open();
+    items.reopen({{u"emp"_s, company}, {u"orca"_s, document}});
     Dataset& instalments = *dm.tblpagamento;
     instalments.close();
     instalments.setFiltered(false);

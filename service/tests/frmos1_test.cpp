@@ -112,9 +112,7 @@ TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
     storeOrder(1);
     addItem(1, Part, 2);
     db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 1"_s);
-    dmvend->tblos->close();
-    dmvend->tblos->setParam(u"ordem"_s, 1);
-    dmvend->tblos->open();
+    dmvend->tblos->reopen({{u"ordem"_s, 1}});
     ScriptedDialogs answers{Answer::Yes, Answer::No};
     form->BitBtn3Click();
     EXPECT_EQ(toCurrency(db->value(u"select ctr_debito from receber where ord_numero = 1"_s)), Currency(20));

@@ -67,18 +67,9 @@ public:
     bool choosePrinter(QPrinter&, const QString&) override { return false; }
 };
 
-void openCustomer(Tdmvend& dm, int customer) {
-    dm.tblcliente->close();
-    dm.tblcliente->setParam(u"cli"_s, customer);
-    dm.tblcliente->open();
-}
+void openCustomer(Tdmvend& dm, int customer) { dm.tblcliente->reopen({{u"cli"_s, customer}}); }
 
-void openDocument(Tdmvend& dm, int document) {
-    dm.tblitensorca->close();
-    dm.tblitensorca->setParam(u"emp"_s, 1);
-    dm.tblitensorca->setParam(u"orca"_s, document);
-    dm.tblitensorca->open();
-}
+void openDocument(Tdmvend& dm, int document) { dm.tblitensorca->reopen({{u"emp"_s, 1}, {u"orca"_s, document}}); }
 
 // Posts a new name through the shared customer dataset, as a register
 // screen's save does: a failure is shown and the terminal goes on.

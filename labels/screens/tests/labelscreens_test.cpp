@@ -41,12 +41,7 @@ protected:
             "cast(:v as numeric(18,4)), cast(:c as numeric(18,4)))",
             {{"p", code}, {"q", quantity}, {"v", price}, {"c", cost}});
         Dataset& items = *dmvend->tblitenscompra;
-        items.close();
-        items.setParam(u"emp"_s, 1);
-        items.setParam(u"fonr"_s, 2);
-        items.setParam(u"nota"_s, u"300"_s);
-        items.setParam(u"serie"_s, u"1"_s);
-        items.open();
+        items.reopen({{u"emp"_s, 1}, {u"fonr"_s, 2}, {u"nota"_s, u"300"_s}, {u"serie"_s, u"1"_s}});
         ASSERT_TRUE(items.locate(u"PRO_CODIGO"_s, code));
     }
 };
@@ -97,9 +92,7 @@ TEST_F(SingleAcross, HyphensBecomeBlanksAndAnEmptyBarcodeIsThirteenZeros) {
 
 TEST_F(SingleAcross, OpenedFromTheProductRegisterShowsItsProductAndStock) {
     Dataset& current = *dmvend->tblproduto;
-    current.close();
-    current.setParam(u"pro"_s, 57);
-    current.open();
+    current.reopen({{u"pro"_s, 57}});
     OrigemChamada = u"PRODUTO1"_s;
     auto form = openScreen<Tfrmarqox3>();
     EXPECT_EQ(currentCode(*form->Query1), 57);

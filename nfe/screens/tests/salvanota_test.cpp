@@ -102,10 +102,7 @@ protected:
                 "fpg_codigo) values (1, 100, :o, :v, 10, 1)"_s,
                 {{u"o"_s, ordem}, {u"v"_s, QDate(2026, 5, 10).addMonths(ordem)}});
         Dataset& itens = *dmvend->tblitensorca;
-        itens.close();
-        itens.setParam(u"emp"_s, 1);
-        itens.setParam(u"orca"_s, 100);
-        itens.open();
+        itens.reopen({{u"emp"_s, 1}, {u"orca"_s, 100}});
     }
     PedidoSalvar pedido() const {
         PedidoSalvar p;

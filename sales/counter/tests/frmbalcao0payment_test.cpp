@@ -417,9 +417,7 @@ TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {
     EXPECT_EQ(pgto.timesOpened(), 2);
 
     db->execute(u"update cliente set cli_cpf = '123', cli_telefone = '555' where cli_codigo = 20"_s);
-    dmvend->tblcliente->close();
-    dmvend->tblcliente->setParam(u"cli"_s, 20);
-    dmvend->tblcliente->open();
+    dmvend->tblcliente->reopen({{u"cli"_s, 20}});
     form->saldo1DblClick();
     EXPECT_EQ(pgcli.timesOpened(), 1);
     EXPECT_EQ(caption, u"&Incluir"_s);

@@ -239,15 +239,10 @@ protected:
             "values (1, :n, :p, 1, 'MARIA DAS DORES', current_date)"_s,
             {{u"n"_s, 500 + pedido}, {u"p"_s, pedido}});
         Dataset& header = *dmvend->tblorca;
-        header.close();
-        header.setParam(u"emp"_s, 1);
-        header.setParam(u"orca"_s, 500 + pedido);
-        header.open();
+        header.reopen({{u"emp"_s, 1}, {u"orca"_s, 500 + pedido}});
         auto form = openCounter();
         Dataset& client = *dmvend->tblcliente;  // the customer of the document, as the closing leaves it
-        client.close();
-        client.setParam(u"cli"_s, 1);
-        client.open();
+        client.reopen({{u"cli"_s, 1}});
         PageModel pages;
         pages.title = u"Pedido"_s;
         pages.pages.push_back(Page{});

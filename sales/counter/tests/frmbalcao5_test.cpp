@@ -448,9 +448,7 @@ TEST_F(PharmacyCounter, F4ProposesTheCustomersDocumentAndChecksTheAnswer) {
         EXPECT_EQ(form->DocumentoConsumidor, QString());
     }
     ClienteBalcao = 20;
-    dmvend->tblcliente->close();
-    dmvend->tblcliente->setParam(u"cli"_s, 20);
-    dmvend->tblcliente->open();
+    dmvend->tblcliente->reopen({{u"cli"_s, 20}});
     {
         ScriptedDialogs answers{Answer::Ok};
         press(*form, form->editbar, Qt::Key_F4);

@@ -28,11 +28,7 @@ protected:
         GrupoFormula = 4;
         ValorFormula = Currency();
         Dataset& lines = *dmvend->tblitensform;
-        lines.close();
-        lines.setParam(u"emp"_s, 1);
-        lines.setParam(u"orca"_s, 50);
-        lines.setParam(u"item"_s, 3);
-        lines.open();
+        lines.reopen({{u"emp"_s, 1}, {u"orca"_s, 50}, {u"item"_s, 3}});
         form = openScreen<Tfrmitform>();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

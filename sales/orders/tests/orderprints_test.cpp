@@ -75,19 +75,13 @@ protected:
             list.join(u',')));
         orca.open();
         for (Dataset* d : {dmvend->tblitensorca, dmvend->tblpagamento, dmvend->tblorcapg}) {
-            d->close();
-            d->setParam(u"emp"_s, 1);
-            d->setParam(u"orca"_s, numbers.front());
-            d->setParam(u"orc"_s, numbers.front());
-            d->open();
+            d->reopen({{u"emp"_s, 1}, {u"orca"_s, numbers.front()}, {u"orc"_s, numbers.front()}});
         }
         dmvend->tblformas->close();
         dmvend->tblformas->open();
         // The client and the salesperson positioned as a caller leaves them.
         Dataset& cliente = *dmvend->tblcliente;
-        cliente.close();
-        cliente.setParam(u"cli"_s, orca.fieldByName(u"CLI_CODIGO"_s).value());
-        cliente.open();
+        cliente.reopen({{u"cli"_s, orca.fieldByName(u"CLI_CODIGO"_s).value()}});
         for (Dataset* lookup : {dmvend->tblvendedor, dmvend->tblcidade}) {
             lookup->close();
             lookup->open();

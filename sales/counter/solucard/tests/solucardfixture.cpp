@@ -47,10 +47,7 @@ void SolucardFixture::SetUp() {
         "OPG_REAL) values (1, :orc, :fpg, 1, 13.67, 'SOLUCARD', 13.666)"_s,
         {{u"orc"_s, Document}, {u"fpg"_s, FormCode}});
     for (Dataset* rows : {dmvend->tblitensorca, dmvend->tblorcapg}) {
-        rows->close();
-        rows->setParam(u"emp"_s, 1);
-        rows->setParam(rows == dmvend->tblorcapg ? u"orc"_s : u"orca"_s, Document);
-        rows->open();
+        rows->reopen({{u"emp"_s, 1}, {rows == dmvend->tblorcapg ? u"orc"_s : u"orca"_s, Document}});
     }
 }
 
