@@ -1,5 +1,7 @@
 #include "app/skin.h"
 
+#include "platform/ui/panelcachestyle.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -39,7 +41,7 @@ void applySkin(Skin skin) {
         QApplication::setStyle(windows10Style());
         break;
     case Skin::Designed:
-        QApplication::setStyle(u"Fusion"_s);
+        QApplication::setStyle(new PanelCacheStyle(QStyleFactory::create(u"Fusion"_s)));
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/skin.h"
 #include "bench/support/benchsupport.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -61,6 +62,8 @@ void scan(Tfrmbalcao0& form, const QString& code) {
 
 void ScanToPostedItem(benchmark::State& state, bool pharmacy) {
     startDataModuleOnce(counterFolder());
+    // The look the main window gives the program.
+    applySkin(Skin::Designed);
     gQtdVenda = u"AUTO"_s;
     gTipoLoja = pharmacy ? u"FARMA"_s : u"LOJA"_s;
     FormHandle<Tfrmbalcao0> form(pharmacy ? new Tfrmbalcao5 : new Tfrmbalcao0);

@@ -4,6 +4,8 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fielddelegate.h"
+#include "platform/ui/gridheader.h"
+#include "platform/ui/steadyscrollbar.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -15,10 +17,24 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FieldDelegate(this));
+    useSteadyScrollBars();
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     verticalHeader()->hide();
-    horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::orderByTitle);
     setReadOnly(true);
+}
+
+// The view's own links to its scroll bars (fetching more rows at the end)
+// go with the bars it is given, and are made again here.
+void DBGrid::useSteadyScrollBars() {
+    auto* vertical = new SteadyScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(vertical);
+    connect(vertical, &QScrollBar::actionTriggered, this, &DBGrid::verticalScrollbarAction);
+    connect(vertical, &QScrollBar::valueChanged, this, &DBGrid::verticalScrollbarValueChanged);
+    auto* horizontal = new SteadyScrollBar(Qt::Horizontal, this);
+    setHorizontalScrollBar(horizontal);
+    connect(horizontal, &QScrollBar::actionTriggered, this, &DBGrid::horizontalScrollbarAction);
+    connect(horizontal, &QScrollBar::valueChanged, this, &DBGrid::horizontalScrollbarValueChanged);
 }
 
 DBGrid::DBGrid(DataSource* source, QWidget* parent) : DBGrid(parent) { setDataSource(source); }

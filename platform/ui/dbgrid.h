@@ -66,6 +66,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void useSteadyScrollBars();
     void rebuild();
     void applyColumns();
     void orderByTitle(int column);

@@ -360,11 +360,7 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
     hints_ = hints;
     Label12 = make<QLabel>(column, u"Label12"_s, u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
     Label12->setWordWrap(true);
-    // It comes and goes with the code field; its place stays, so nothing below moves.
-    QSizePolicy keepsPlace = Label12->sizePolicy();
-    keepsPlace.setRetainSizeWhenHidden(true);
-    Label12->setSizePolicy(keepsPlace);
-    Label12->hide();
+    showKeyHints(false);
     layout->addWidget(Label12);
     Label23 = amountLabel(column, u"Label23"_s, QString(), 16);
     Label23->setStyleSheet(u"color: lime; background: black"_s);
@@ -387,6 +383,15 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
     layout->addLayout(indicators);
     layout->addStretch(1);
     return column;
+}
+
+// The key hints come and go with the code field. They keep their place and
+// are drawn or not, so that nothing on the screen is laid out again as the
+// operator goes in and out of the field.
+void Tfrmbalcao0::showKeyHints(bool shown) {
+    QPalette hints = Label12->palette();
+    hints.setColor(QPalette::WindowText, shown ? palette().color(QPalette::WindowText) : QColor(Qt::transparent));
+    Label12->setPalette(hints);
 }
 
 QWidget* Tfrmbalcao0::buildFooter() {

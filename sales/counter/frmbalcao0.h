@@ -224,6 +224,7 @@ private:
     QWidget* buildEntryColumn();
     QWidget* buildFooter();
     QWidget* buildButtonBar();
+    void showKeyHints(bool shown);
     void buildPanels();
     void buildPaymentPanel();
     void buildInstalmentPanel();

@@ -64,7 +64,7 @@ void Tfrmbalcao0::editbarEnter() {
         if (variant_.codeEntrySelectsCode) editbar->clear();
         EditandoItem = 0;
     }
-    Label12->show();
+    showKeyHints(true);
     st2->setText(formatFloat(u"00000", NumeroOrcamento));
     btndesistir->setEnabled(true);
     dbeqtd->setEnabled(true);
@@ -130,7 +130,7 @@ void Tfrmbalcao0::openProductLookup(const QString& initialText) {
 }
 
 void Tfrmbalcao0::editbarExit(QWidget* next) {
-    Label12->hide();
+    showKeyHints(false);
     if (DocumentoAberto == 0 && !editbar->text().trimmed().isEmpty()) {
         const QString stripped = stripSaleStartPrefix(editbar->text());
         if (stripped != editbar->text().trimmed()) editbar->setText(stripped);

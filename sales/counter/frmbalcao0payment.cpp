@@ -80,7 +80,7 @@ bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
 }
 
 bool Tfrmbalcao0::paymentFocus(QObject* watched, bool in, QWidget* next) {
-    if (watched == Edit9 || watched == edit3) Label12->setVisible(in);
+    if (watched == Edit9 || watched == edit3) showKeyHints(in);
     if (watched == Edit9 && !in) Edit9Exit();
     else if (watched == lblcliente && in && saldo->isVisible()) repaint();
     else if (watched == Edit4 && !in) Edit4Exit();
@@ -170,7 +170,7 @@ void Tfrmbalcao0::edit3Exit(QWidget* next) {
         Edit9->setText(u"1"_s);
         customerStep();
     }
-    Label12->hide();
+    showKeyHints(false);
     const bool skipsValidation = next == DBGrid3 || (variant_.conditionPlans && next == btparcela);
     if (!skipsValidation && Tag != 91 && !ValidaFormaPagamento()) return;
     if (variant_.conditionPlans) {

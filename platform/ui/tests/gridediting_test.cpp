@@ -6,6 +6,7 @@
 #include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QThread>
 #include <QTest>
@@ -249,4 +250,85 @@ TEST_F(GridEditing, RowsThatComeOrGoRepaintOnlyFromThemDown) {
     clientes->refresh();
     QApplication::processEvents();
     EXPECT_TRUE(region.painted.contains(rowRect(0)));
+}
+
+// The style that draws the scroll bars, counting what it draws.
+class CountingStyle : public QProxyStyle {
+public:
+    int scrollBars = 0;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (control == CC_ScrollBar) ++const_cast<CountingStyle*>(this)->scrollBars;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+};
+
+// A grid growing by a row gets a new range and value each time while its
+// slider moves by less than a pixel: the scroll bar is drawn again only when
+// the slider moves on screen, and always looks as a plain one would.
+TEST_F(GridEditing, TheScrollBarIsDrawnAgainOnlyWhenItsSliderMoves) {
+    CountingStyle style;
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setStyle(&style);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const auto appendRows = [&](int from, int to) {
+        for (int code = from; code < to; ++code) {
+            clientes->append();
+            clientes->fieldByName(u"CLI_CODIGO"_s).setValue(code);
+            clientes->fieldByName(u"CLI_NOME"_s).setValue(u"NOVO %1"_s.arg(code));
+            clientes->post();
+            QApplication::processEvents();
+        }
+    };
+    const auto looksPlain = [&] {
+        QScrollBar plain(Qt::Vertical);
+        plain.setStyle(&style);
+        plain.resize(bar->size());
+        plain.setRange(bar->minimum(), bar->maximum());
+        plain.setPageStep(bar->pageStep());
+        plain.setValue(bar->value());
+        // A bar alone is a window, drawn without transparency.
+        const auto picture = [](QWidget& widget) {
+            return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        return picture(plain) == picture(*bar);
+    };
+    appendRows(10, 60);
+    ASSERT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(looksPlain());
+
+    style.scrollBars = 0;
+    appendRows(60, 90);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(style.scrollBars, 0);
+    EXPECT_LT(style.scrollBars, 20);
+    EXPECT_TRUE(looksPlain());
+
+    // Scrolled back to the top, the arrow there may look spent.
+    style.scrollBars = 0;
+    bar->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(style.scrollBars, 1);
+    EXPECT_TRUE(looksPlain());
+    bar->setStyle(nullptr);
+}
+
+// While a row is selected every title shows it: the selection moving from row
+// to row leaves the titles as they were painted.
+TEST_F(GridEditing, TheTitlesStayAsTheyAreWhileTheSelectionMovesFromRowToRow) {
+    QHeaderView* titles = grid.horizontalHeader();
+    clientes->setCurrentRow(0);
+    QApplication::processEvents();
+    const QImage before = titles->grab().toImage();
+    PaintedRegion region(titles->viewport());
+    clientes->setCurrentRow(1);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_TRUE(region.painted.isEmpty());
+    EXPECT_EQ(titles->grab().toImage(), before);
+
+    // No row selected any more: the titles show it.
+    grid.selectionModel()->clearSelection();
+    QApplication::processEvents();
+    EXPECT_FALSE(region.painted.isEmpty());
 }
