@@ -207,7 +207,20 @@ void Dataset::refresh() {
     moveTo(kept, kept <= 0, isEmpty());
 }
 
+bool Dataset::boundToColumns() const {
+    if (active_.size() != size_t(columns_.size()) + calculations_.size()) return false;
+    for (int i = 0; i < columns_.size(); ++i)
+        if (active_[size_t(i)]->column_.name != columns_[i].name) return false;
+    return true;
+}
+
 void Dataset::bindFields() {
+    // Opened again on the same columns, with no field made since: each field keeps its column.
+    if (!bindingStale_ && boundToColumns()) {
+        for (int i = 0; i < columns_.size(); ++i) active_[size_t(i)]->column_ = columns_[i];
+        return;
+    }
+    bindingStale_ = false;
     // A column takes the last field made under its name that no column took yet.
     QHash<QString, std::vector<Field*>> unbound;
     for (auto& field : fields_) {
@@ -240,7 +253,11 @@ void Dataset::bindFields() {
 
 Field* Dataset::findField(const QString& name) { return const_cast<Field*>(std::as_const(*this).findField(name)); }
 
-const Field* Dataset::findField(const QString& name) const { return activeByName_.value(name.toUpper()); }
+const Field* Dataset::findField(const QString& name) const {
+    // Most names are asked for in capitals, as the columns are named.
+    if (const Field* field = activeByName_.value(name)) return field;
+    return activeByName_.value(name.toUpper());
+}
 
 Field& Dataset::fieldByName(const QString& name) { return const_cast<Field&>(std::as_const(*this).fieldByName(name)); }
 
@@ -256,6 +273,7 @@ Field& Dataset::defineField(const QString& name) {
     Column column;
     column.name = name;
     fields_.push_back(std::unique_ptr<Field>(new Field(this, -1, column)));
+    bindingStale_ = true;
     return *fields_.back();
 }
 
@@ -277,6 +295,7 @@ Field& Dataset::calculatedFieldFor(const QString& name, FieldType type) {
     field->column_.name = name;
     field->column_.type = type;
     field->calculated_ = true;
+    bindingStale_ = true;
     return *field;
 }
 

@@ -215,6 +215,7 @@ private:
     void setState(State state);
     void moveTo(int row, bool bof, bool eof);
     void bindFields();
+    bool boundToColumns() const;
     void checkBrowseMode();
     void checkRequiredFields();
     void writeRow();
@@ -281,6 +282,7 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;  // every field ever made, so references stay valid
     std::vector<Field*> active_;  // fields of the open query, in column order, then the calculated ones
     QHash<QString, Field*> activeByName_;  // the first of active_ of each upper-case name
+    bool bindingStale_ = true;  // a field was made or calculated since the fields were last bound
     QVariantList buffer_;  // the row being edited or inserted
     mutable const QVariantList* evaluating_ = nullptr;  // the row a filter or calculation reads
     State state_ = State::Inactive;

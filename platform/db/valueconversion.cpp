@@ -202,12 +202,24 @@ bool holdsWholeNumber(const QVariant& value) {
     return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short;
 }
 
+// The number a whole-number value holds, read without conversion.
+qint64 wholeNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(value.constData());
+    case QMetaType::Short:
+        return *static_cast<const short*>(value.constData());
+    default:
+        return *static_cast<const qlonglong*>(value.constData());
+    }
+}
+
 }  // namespace
 
 bool sameValue(const QVariant& a, const QVariant& b, FieldType type) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     // Keys are mostly whole numbers on both sides: nothing to convert.
-    if (type == FieldType::Integer && holdsWholeNumber(a) && holdsWholeNumber(b)) return a.toLongLong() == b.toLongLong();
+    if (type == FieldType::Integer && holdsWholeNumber(a) && holdsWholeNumber(b)) return wholeNumber(a) == wholeNumber(b);
     const QVariant left = coerce(a, type), right = coerce(b, type);
     if (left.isNull() || right.isNull()) return left.isNull() && right.isNull();
     if (holdsCurrency(left)) return left.value<Currency>() == right.value<Currency>();

@@ -44,6 +44,39 @@ TEST_F(DatasetTest, BrowsesFieldsByName) {
     EXPECT_THROW(clients.fieldByName("CLI_NOME").setValue("X"), DatabaseError);  // not editing
 }
 
+// A dataset opened again keeps its fields, each on the column of its name as
+// the new query returns it, and binds fields made or calculated since.
+TEST_F(DatasetTest, FieldsFollowTheColumnsOfEachOpening) {
+    Dataset query(db.get());
+    query.setSql("select cli_codigo, cli_nome from cliente where cli_codigo = :cli");
+    query.reopen({{"cli", 1}});
+    Field& nome = query.fieldByName("cli_nome");
+    EXPECT_EQ(nome.asString(), "ANA");
+    query.reopen({{"cli", 2}});
+    EXPECT_EQ(&query.fieldByName("CLI_NOME"), &nome);
+    EXPECT_EQ(nome.asString(), "BRUNO");
+
+    // The same names, another type.
+    query.close();
+    query.setSql("select cli_codigo, cli_limite as cli_nome from cliente where cli_codigo = :cli");
+    query.reopen({{"cli", 1}});
+    EXPECT_EQ(&query.fieldByName("CLI_NOME"), &nome);
+    EXPECT_EQ(nome.type(), FieldType::Numeric);
+    EXPECT_EQ(nome.asCurrency(), *Currency::parse(u"100,50"));
+
+    query.addCalculatedField("DOBRO", FieldType::Integer,
+                             [](const Dataset& d) -> QVariant { return 2 * d.fieldByName("CLI_CODIGO").asInteger(); });
+    query.reopen({{"cli", 3}});
+    EXPECT_EQ(query.fieldByName("DOBRO").asInteger(), 6);
+
+    query.close();
+    query.setSql("select cli_codigo, cli_tipo from cliente where cli_codigo = :cli");
+    query.reopen({{"cli", 3}});
+    EXPECT_EQ(query.fieldByName("CLI_TIPO").asString(), "F");
+    EXPECT_EQ(query.fieldByName("DOBRO").asInteger(), 6);
+    EXPECT_EQ(query.findField("CLI_NOME"), nullptr);
+}
+
 TEST_F(DatasetTest, SqlAndParamsReplacedAtRunTime) {
     Dataset query(db.get());
     query.setSql("select cli_nome from cliente where cli_tipo = :tipo and cli_codigo >= :de order by 1");
