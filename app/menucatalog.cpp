@@ -137,7 +137,7 @@ QList<MenuGroup> build() {
                   screen(u"Sugestão de Compra"_s, u"Tfrmsugestao"_s),
                   screen(u"&Fluxo de Caixa"_s, u"TFRMFLUXO"_s),
                   screen(u"Relação de &Notas Fiscais"_s, u"Tfrmconsnf"_s, modeless),
-                  screen(u"Relação das Ordens se Serviço"_s, u"Tfrmrprv1"_s),
+                  screen(u"Relação das Ordens de Serviço"_s, u"Tfrmrprv1"_s),
                   screen(u"Lista de Preços"_s, u"Tfrmlista"_s),
                   screen(u"Conferência do Estoque"_s, u"Tfrmconfest"_s, modeless),
                   screen(u"Produtos Sem &Movimento"_s, u"Tfrmsemmov"_s),

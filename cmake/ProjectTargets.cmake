@@ -30,17 +30,34 @@ function(project_library name)
   target_precompile_headers(${name} REUSE_FROM project_library_pch)
 endfunction()
 
-# project_tests(<name> SOURCES ... LIBS ...): <name>_tests, each test case
-# registered in CTest, run headless (the test main sets the environment).
+# Each test program runs in a few shards, each one process that runs its
+# share of the program's tests in turn (GoogleTest's own sharding): a process
+# per test case would start Qt, and often the data module, thousands of times.
+# A failing shard prints the names of the tests that failed.
+set(PROJECT_TEST_SHARDS 4 CACHE STRING "Processes each test program is split into")
+
+# project_add_test_program(<target> [PREFIX p] [ENVIRONMENT ...]): registers
+# <target>'s shards in CTest as <p><target>.<i>.
+function(project_add_test_program target)
+  cmake_parse_arguments(ARG "" "PREFIX" "ENVIRONMENT" ${ARGN})
+  math(EXPR last "${PROJECT_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test_name ${ARG_PREFIX}${target}.${shard})
+    add_test(NAME ${test_name} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${PROJECT_TEST_SHARDS};GTEST_SHARD_INDEX=${shard};${ARG_ENVIRONMENT}")
+  endforeach()
+endfunction()
+
+# project_tests(<name> SOURCES ... LIBS ...): <name>_tests, registered in
+# CTest by shards, run headless (the test main sets the environment).
 function(project_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_tests ${ARG_SOURCES})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} platform_testing GTest::gtest GTest::gmock)
   target_compile_options(${name}_tests PRIVATE -Wall -Wextra)
   target_precompile_headers(${name}_tests REUSE_FROM project_tests_pch)
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  project_add_test_program(${name}_tests)
 endfunction()
 
 # A folder whose code grows in separate topics keeps each topic's files in a

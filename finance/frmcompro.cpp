@@ -14,7 +14,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/screens.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -12,7 +12,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/waitcursor.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

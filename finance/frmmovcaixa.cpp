@@ -12,7 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 
 #include <QDateTime>
 #include <QLabel>

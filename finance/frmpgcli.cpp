@@ -662,7 +662,7 @@ void Tfrmpgcli::BitBtn2Click() {
     const Currency debit = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();
     const bool exact = debit == amount && r.fieldByName(u"CTR_CREDITO"_s).asCurrency().isZero();
     if (amount.isZero()) {
-        dialogs().error(u"Valor inválido, verifique se colocou a vígula corretamente!"_s, u"Atenção"_s);
+        dialogs().error(u"Valor inválido, verifique se colocou a vírgula corretamente!"_s, u"Atenção"_s);
         BitBtn2->setFocus();
         return;
     }
@@ -954,7 +954,7 @@ void Tfrmpgcli::reprintPayment() {
 }
 
 void Tfrmpgcli::offerReceipt(const PaymentReceipt& receipt) {
-    if (dialogs().confirm(u"Deseja emitir o recido de pagamento?"_s, u"Recibo"_s)) printReceipt(receipt);
+    if (dialogs().confirm(u"Deseja emitir o recibo de pagamento?"_s, u"Recibo"_s)) printReceipt(receipt);
 }
 
 void Tfrmpgcli::printReceipt(const PaymentReceipt& receipt) {

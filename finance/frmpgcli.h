@@ -111,7 +111,7 @@ private:
     // and leaves everything as it was.
     bool guarded(const std::function<void()>& change);
     void saveEntry();
-    // After the question "Deseja emitir o recido de pagamento?".
+    // After the question "Deseja emitir o recibo de pagamento?".
     void offerReceipt(const PaymentReceipt& receipt);
     void printReceipt(const PaymentReceipt& receipt);
     bool chargesOn() const;

@@ -16,8 +16,8 @@
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/waitcursor.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/receiptroll.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

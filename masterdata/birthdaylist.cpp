@@ -27,7 +27,7 @@ void header(TextReport& report, int page, const BirthdayListRequest& request, co
             const QDate& today) {
     report.print(1, 1, company);
     report.print(1, 122, today.toString(u"dd/MM/yyyy"_s));
-    report.print(2, 1, u"Clientes aniverariantes de "_s + request.firstDayMonth + u" a "_s + request.secondDayMonth);
+    report.print(2, 1, u"Clientes aniversariantes de "_s + request.firstDayMonth + u" a "_s + request.secondDayMonth);
     report.print(2, 125, u"Pag: "_s + QString::number(page).rightJustified(2, u'0'));
     report.rule(3, 1, 132);
     report.print(4, 1, u"Nascimento"_s);

@@ -267,7 +267,7 @@ ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
     layout->addLayout(hints);
     if (variant != LookupVariant::Split) {
         auto* keys = new QLabel(
-            u"Shitf + F5 - Consulta descrição complementar   F7 - Associar Cod. Barras   F9 - Ultimas vendas   F11 - Ultimas Compras"_s,
+            u"Shift + F5 - Consulta descrição complementar   F7 - Associar Cod. Barras   F9 - Ultimas vendas   F11 - Ultimas Compras"_s,
             this);
         keys->setStyleSheet(u"color: red"_s);
         keys->setWordWrap(true);

@@ -138,7 +138,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     fields->addRow(edthp);
 
     // Certificate of the NF-e.
-    auto* certificate = make<QGroupBox>(page, u"GroupBox1"_s, u"Comnfigurações do Certificado Digital"_s);
+    auto* certificate = make<QGroupBox>(page, u"GroupBox1"_s, u"Configurações do Certificado Digital"_s);
     columns->addWidget(certificate, 1);
     auto* certificateFields = new QFormLayout(certificate);
     QList<QComboBox*> boxes;

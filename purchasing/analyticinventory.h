@@ -4,7 +4,7 @@
 // received, its last sale and quantity sold in the period, its costs and the
 // balance valued at cost, with the group and grand totals.
 
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <QDate>
 #include <functional>

@@ -764,13 +764,13 @@ void TFrmcompra1::DBEdit14Exit() {
 
 void TFrmcompra1::dbenotaExit() {
     if (!dbenota->text().trimmed().isEmpty()) return;
-    dialogs().error(u"Falata o número da nota!"_s, u"Erro"_s);
+    dialogs().error(u"Falta o número da nota!"_s, u"Erro"_s);
     dbenota->setFocus();
 }
 
 void TFrmcompra1::Setf() {
     if (dbedit5->text().trimmed().isEmpty()) {
-        dialogs().error(u"Falata a série!"_s, u"Erro"_s);
+        dialogs().error(u"Falta a série!"_s, u"Erro"_s);
         dbedit5->setFocus();
         return;
     }
@@ -819,7 +819,7 @@ void TFrmcompra1::DBEdit28Exit() {
 
 void TFrmcompra1::reopenReceipt() {
     const Answer answer = dialogs().ask(
-        u"Esta nota ja foi cadastrada, tecle SIM para EXLUIR a nota toda, \nNÃO para alterar dados da nota ou "
+        u"Esta nota ja foi cadastrada, tecle SIM para EXCLUIR a nota toda, \nNÃO para alterar dados da nota ou "
         "CANCELAR para desistir."_s,
         u"Atenção!"_s, DialogButtons::YesNoCancel, DialogIcon::Question, Answer::Cancel);
     if (answer == Answer::Cancel) {

@@ -11,8 +11,8 @@
 #include "platform/ui/make.h"
 #include "purchasing/stockfilterfields.h"
 #include "purchasing/textpagewriter.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/printout.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/printout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -636,7 +636,7 @@ void Tfrmpedcompra::RzBitBtn5Click() {
         dialogs().warning(u"Abra um pedido com fornecedor para dar entrada nas mercadorias."_s, u"Compra"_s);
         return;
     }
-    if (dialogs().ask(u"Deseja efetuar a entrada nas mecadorias deste pedido?"_s, u"Compra"_s, DialogButtons::YesNo,
+    if (dialogs().ask(u"Deseja efetuar a entrada nas mercadorias deste pedido?"_s, u"Compra"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -14,8 +14,8 @@
 #include "purchasing/retroactiveinventory.h"
 #include "purchasing/stockfilterfields.h"
 #include "purchasing/textpagewriter.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/printout.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/printout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,8 +12,8 @@
 #include "purchasing/analyticinventory.h"
 #include "purchasing/stockfilterfields.h"
 #include "purchasing/textpagewriter.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/printout.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/printout.h"
 
 #include <QApplication>
 #include <QCheckBox>

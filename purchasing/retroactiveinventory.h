@@ -4,7 +4,7 @@
 // valued at cost, with the group and grand totals.
 
 #include "platform/text/currency.h"
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <QDate>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // grand totals): their selection and their text reports.
 
 #include "platform/text/currency.h"
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <QDateTime>
 #include <optional>

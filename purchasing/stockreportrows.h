@@ -2,7 +2,7 @@
 // What the stock inventories share: rows read a batch at a time, and the
 // page header of their text reports.
 
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <functional>
 

@@ -102,7 +102,7 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
     FieldRows rows(fields);
     rows.row(u"&Empresa"_s, combo2).beside(u"&Carteira"_s, DBLookupComboBox1);
     rows.row(u"Data &Inicial"_s, maskdatain).beside(u"Data &Final"_s, maskdatafin);
-    rows.row(u"&Vecimento"_s, vencto).beside(u"&Juros ao dia %"_s, juros);
+    rows.row(u"&Vencimento"_s, vencto).beside(u"&Juros ao dia %"_s, juros);
     rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);
     rows.wide(CheckBox1);
     rows.wide(CheckBox2);
@@ -317,7 +317,7 @@ void Tfrmselbol::btnimprimirClick() {
 }
 
 void Tfrmselbol::sendPreview(const PageModel& pages) {
-    TextoEmail = u"Em anexo boleto referenfe o período de "_s + maskdatain->date().toString(u"dd/MM/yyyy"_s) +
+    TextoEmail = u"Em anexo boleto referente ao período de "_s + maskdatain->date().toString(u"dd/MM/yyyy"_s) +
                  u" a "_s + maskdatafin->date().toString(u"dd/MM/yyyy"_s);
     Tfrmsendmail::EnviaRelatorio(pages);
 }

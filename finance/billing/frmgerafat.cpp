@@ -45,7 +45,7 @@ Tfrmgerafat::Tfrmgerafat(QWidget* parent) : Form(parent) {
     btniniciar = make<QPushButton>(this, u"btniniciar"_s, u"Iniciar"_s);
     ProgressBar1 = make<QProgressBar>(this, u"ProgressBar1"_s);
     lbltempo = make<QLabel>(this, u"lbltempo"_s);
-    grid->addWidget(new QLabel(u"Perido de "_s, this), 0, 0);
+    grid->addWidget(new QLabel(u"Período de "_s, this), 0, 0);
     grid->addWidget(edtdata1, 0, 1);
     grid->addWidget(new QLabel(u"até"_s, this), 0, 2);
     grid->addWidget(edtdata2, 0, 3);

@@ -55,7 +55,7 @@ QStringList wideReceipt(const ReceiptCompany& company, const QString& caption, c
         u"Recebemos o valor de R$ "_s + formatFloat(u"###,##0.00", entry.credit) + u" em "_s + shortDate(entry.payment),
         u" "_s};
     if (withStatement) {
-        out << u"                 Desmonstrativo da Conta "_s << u" "_s
+        out << u"                  Demonstrativo da Conta "_s << u" "_s
             << u"Parcela  Pagamento   Valor Devido   Valor Pago        Saldo"_s << QString(59, u'-')
             << u"                                 Saldo Anterior"_s +
                    money(u"##,##0.00", balanceAbove(lines, current), 12)
@@ -110,7 +110,7 @@ QStringList rollStatement(const ReceiptCompany& company, const QString& caption,
                           int current, int advance) {
     QStringList out = narrowHeader(company);
     out << u"           EXTRATO DA CONTA             "_s << QString(40, u'-') << u"Cliente :"_s + caption.left(30)
-        << u" "_s << u"        Desmonstrativo da Conta "_s << u" "_s << u"Pagto/Vencto  Vr.Devido Vr Pago    Saldo"_s
+        << u" "_s << u"         Demonstrativo da Conta "_s << u" "_s << u"Pagto/Vencto  Vr.Devido Vr Pago    Saldo"_s
         << QString(40, u'-')
         << u"                 Saldo Anterior "_s + money(u"####0.00", balanceAbove(lines, current), 8) << u" "_s;
     Currency last;

@@ -12,7 +12,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
-#include "sales/reports/printout.h"
+#include "reportkit/printout.h"
 
 #include <QApplication>
 #include <QCheckBox>

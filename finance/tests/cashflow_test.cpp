@@ -9,7 +9,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scriptedmodals.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QPushButton>
 

@@ -2,7 +2,7 @@
 #include "finance/statements/reportfilters.h"
 #include "finance/tests/receivablefixture.h"
 #include "platform/textprint/textreport.h"
-#include "sales/reports/tests/golden.h"
+#include "platform/testing/golden.h"
 
 using namespace Qt::StringLiterals;
 

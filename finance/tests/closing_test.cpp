@@ -10,9 +10,9 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/maskedit.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/receiptroll.h"
-#include "sales/reports/tests/golden.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/receiptroll.h"
+#include "platform/testing/golden.h"
 
 #include <QCheckBox>
 #include <QDir>

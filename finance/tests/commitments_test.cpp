@@ -8,7 +8,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QLabel>
 #include <QTest>

@@ -213,7 +213,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     {
         ScriptedDialogs answers{u"abc"_s, Answer::Ok};
         form->BitBtn2Click();
-        EXPECT_EQ(answers.texts().last(), u"Valor inválido, verifique se colocou a vígula corretamente!"_s);
+        EXPECT_EQ(answers.texts().last(), u"Valor inválido, verifique se colocou a vírgula corretamente!"_s);
     }
 }
 

@@ -6,8 +6,8 @@
 #include "platform/testing/screenshot.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/amountedit.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/tests/golden.h"
+#include "reportkit/filterboxes.h"
+#include "platform/testing/golden.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,8 +7,8 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
-#include "sales/reports/tests/golden.h"
-#include "sales/reports/receiptroll.h"
+#include "platform/testing/golden.h"
+#include "reportkit/receiptroll.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "platform/device/mp2032.h"
 #include "platform/device/portmap.h"
 #include "platform/report/pdfexport.h"
-#include "sales/reports/tests/golden.h"
+#include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST_F(ReceiptOutput, TheWideReceiptCarriesTheStatementFromItsEntry) {
     EXPECT_EQ(goldenMismatch(u"widereceipt.txt"_s, written()), QString());
     const QStringList short_ = wideReceipt(company, u"10 - MARIA"_s, account, 1, u"x"_s, false, 0);
     EXPECT_EQ(short_.front(), u"\x12\x1bM\x0f"_s);
-    EXPECT_FALSE(short_.join(u'\n').contains(u"Desmonstrativo"_s));
+    EXPECT_FALSE(short_.join(u'\n').contains(u"Demonstrativo"_s));
 }
 
 TEST_F(ReceiptOutput, TheBalanceReceiptOfASelectionTakesTheAmountAsWhatWasOwed) {

@@ -75,7 +75,7 @@ Tfrmetqprd1::Tfrmetqprd1(QWidget* parent)
       DataSource1(make<DataSource>(this, u"DataSource1"_s, Query1)),
       products_(std::make_unique<SheetProducts>(*Query1)),
       selectionModel_(new LabelListModel(selection_.list(), this)) {
-    setWindowTitle(u"Estiquetas de Produtos para Código de Barras"_s);
+    setWindowTitle(u"Etiquetas de Produtos para Código de Barras"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
 

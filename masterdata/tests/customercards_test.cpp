@@ -124,7 +124,7 @@ TEST_F(CustomerCards, PostalLabelsGoToTheLabelPrinter) {
     form->btnpostagemClick();
     QFile printed(printerFile());
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QFile golden(QStringLiteral(MASTERDATA_GOLDEN_DIR "/postagem_ppla.prn"));
+    QFile golden(QStringLiteral(GOLDEN_DIR "/postagem_ppla.prn"));
     if (qEnvironmentVariableIntValue("UPDATE_GOLDEN") == 1) {
         ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
         golden.write(printed.readAll());

@@ -1,5 +1,5 @@
 #include "masterdata/pricelist.h"
-#include "masterdata/tests/goldentext.h"
+#include "platform/testing/golden.h"
 #include "masterdata/tests/lookupfixture.h"
 
 using namespace Qt::StringLiterals;

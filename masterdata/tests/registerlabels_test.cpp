@@ -39,7 +39,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QByteArray golden(const char* name) const {
-        QFile file(QStringLiteral(MASTERDATA_GOLDEN_DIR "/") + QLatin1String(name));
+        QFile file(QStringLiteral(GOLDEN_DIR "/") + QLatin1String(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing golden file>");
     }
     // Prints the layout of product `code` with the quantity proposed.

@@ -182,5 +182,5 @@ void TEventoNFe::gerarCancelamentoPorSubstituicao(const TDetEvento& det) {
     const QString chaveRef = digitsOnly(det.chNFeRef);
     Gerador.EscreverCampo(T::tcTexto, u"HP31"_s, u"chNFeRef"_s, 44, 44, 1, det.chNFeRef, u"Chave do DFe"_s);
     if (!ValidarChave(chaveRef))
-        Gerador.RegistrarAlerta(u"HP31"_s, u"chNFeRef"_s, u"Chave do DFe"_s, u"Chave de NFe Refenciada inválida"_s);
+        Gerador.RegistrarAlerta(u"HP31"_s, u"chNFeRef"_s, u"Chave do DFe"_s, u"Chave de NFe Referenciada inválida"_s);
 }

@@ -115,12 +115,12 @@ void TNFeW::GerarDetProdCEST(const TProd& prod) {
     const QString cest = digitsOnly(prod.CEST);
     if (!desde(4.00)) {
         Gerador.EscreverCampo(T::tcTexto, u"I05w"_s, u"CEST"_s, 7, 7, 0, cest,
-                              u"Código Identificador da Substitução Tributária"_s);
+                              u"Código Identificador da Substituição Tributária"_s);
         return;
     }
     if (!cest.isEmpty()) {
         Gerador.EscreverCampo(T::tcTexto, u"I05c"_s, u"CEST"_s, 7, 7, 1, cest,
-                              u"Código Identificador da Substitução Tributária"_s);
+                              u"Código Identificador da Substituição Tributária"_s);
         Gerador.EscreverCampo(T::tcTexto, u"I05d"_s, u"indEscala"_s, 1, 1, 0, IndEscalaToStr(prod.indEscala),
                               u"Indicador de Escala de Produção"_s);
         Gerador.EscreverCampo(T::tcTexto, u"I05e"_s, u"CNPJFab"_s, 14, 14, 0, prod.CNPJFab,

@@ -329,13 +329,13 @@ void TNFeW::GerarICMSUFDest(int item) {
     EscreverValor(u"NA03"_s, u"vBCUFDest"_s, d.vBCUFDest, descBC);
     if (desde(4.00)) EscreverValor(u"NA04"_s, u"vBCFCPUFDest"_s, d.vBCFCPUFDest, descBC);
     EscreverAliquota(u"NA05"_s, u"pFCPUFDest"_s, d.pFCPUFDest,
-                     u"Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"_s);
+                     u"Alíquota do ICMS relativo ao Fundo de Combate à Pobreza"_s);
     EscreverAliquota(u"NA07"_s, u"pICMSUFDest"_s, d.pICMSUFDest, u"Alíquota interna da UF do destinatário"_s);
     Gerador.EscreverCampo(T::tcDec2, u"NA09"_s, u"pICMSInter"_s, 1, 5, 1, d.pICMSInter,
                           u"Alíquota interestadual das UF envolvidas"_s);
     EscreverAliquota(u"NA11"_s, u"pICMSInterPart"_s, d.pICMSInterPart,
                      u"Percentual provisório de partilha entre os Estados"_s);
-    EscreverValor(u"NA13"_s, u"vFCPUFDest"_s, d.vFCPUFDest, u"Valor do ICMS realtivo ao Fundo de Combate à Pobreza"_s);
+    EscreverValor(u"NA13"_s, u"vFCPUFDest"_s, d.vFCPUFDest, u"Valor do ICMS relativo ao Fundo de Combate à Pobreza"_s);
     EscreverValor(u"NA15"_s, u"vICMSUFDest"_s, d.vICMSUFDest, u"Valor do ICMS de partilha para a UF do destinatário"_s);
     EscreverValor(u"NA17"_s, u"vICMSUFRemet"_s, d.vICMSUFRemet, u"Valor do ICMS de partilha para a UF do remetente"_s);
     Gerador.EscreverGrupo(u"/ICMSUFDest"_s);

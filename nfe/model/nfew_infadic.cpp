@@ -49,7 +49,7 @@ void TNFeW::GerarObservacoes(bool fisco) {
     const QString idTexto = fisco ? u"Z09"_s : u"Z06"_s;
     const qsizetype quantidade = fisco ? NFe.infAdic.obsFisco.Count() : NFe.infAdic.obsCont.Count();
     alertarMaximo(idGrupo, grupo, quantidade, 10,
-                  fisco ? u"Observações de interesse do fisco"_s : u"Observações de interesse do contribuite"_s);
+                  fisco ? u"Observações de interesse do fisco"_s : u"Observações de interesse do contribuinte"_s);
     for (qsizetype i = 0; i < quantidade; ++i) {
         const QString xCampo = fisco ? NFe.infAdic.obsFisco.Items(i).xCampo : NFe.infAdic.obsCont.Items(i).xCampo;
         const QString xTexto = fisco ? NFe.infAdic.obsFisco.Items(i).xTexto : NFe.infAdic.obsCont.Items(i).xTexto;

@@ -7,7 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>

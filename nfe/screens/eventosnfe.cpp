@@ -306,7 +306,7 @@ void EventosNFe::EnviaEmailInutilizacao(const RespostasInutilizacao& r) {
     const QString fantasia = doc.empresaRow.text(u"EMP_FANTASIA"_s);
     TREZoRodo mail;
     ConfiguraRemetente(mail, doc.configuracao, fantasia);
-    const QStringList linhas{u"Inutilização do Numero de Nota Fiscail Eletronica,"_s,
+    const QStringList linhas{u"Inutilização do Numero de Nota Fiscal Eletrônica,"_s,
                              u" "_s,
                              u"Modelo       : "_s + r.modelo,
                              u"Serie        : "_s + r.serie,

@@ -241,12 +241,12 @@ void NFeEmissao::contingencia(Registro& registro) {
     const Answer resposta = dialogs().ask(
         u"Foram  encontrados problemas para acessar o portal da nota fiscal eletronica!\r\nDeseja emitir esta nota "
         "fiscal em contingência?"_s,
-        u"Poblemas Técnicos"_s, DialogButtons::YesNo, DialogIcon::Question);
+        u"Problemas Técnicos"_s, DialogButtons::YesNo, DialogIcon::Question);
     if (resposta != Answer::Yes) {
         registro.liberarNumero = true;
         return;
     }
-    dialogs().warning(u"Coloque o formulário de segurança na imperessora!!"_s, u"Atenção"_s);
+    dialogs().warning(u"Coloque o formulário de segurança na impressora!!"_s, u"Atenção"_s);
     TNotasFiscais& notas = zeduNFe_->NotasFiscais();
     zeduNFe_->Configuracoes().Geral().FormaEmissao = TdfTipoEmissao::teContingencia;
     notas.GerarNFe();

@@ -175,7 +175,7 @@ bool SatXmlExport::run(const QString& typedMonth, Route route) {
     }
     status({});
     dialogs().info(
-        u"Processo concluído! O programa será ecerrado.\r\nEntre novamente para continuar com os trabalhos."_s,
+        u"Processo concluído! O programa será encerrado.\r\nEntre novamente para continuar com os trabalhos."_s,
         QString());
     return true;
 }

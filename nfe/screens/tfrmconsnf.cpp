@@ -9,7 +9,7 @@
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -461,7 +461,7 @@ void Tfrmorca::wire() {
     clique(BitBtn7, &Tfrmorca::BitBtn7Click);
     emissao().OnStatus = [this](const QString& texto) { mostraSaida(texto); };
     emissao().OnNotaEnviada = [this] { notaEnviada_ = true; };
-    emissao().danfe().TituloPreview = u"Nosta Fiscal"_s;
+    emissao().danfe().TituloPreview = u"Nota Fiscal"_s;
     emissao().danfe().EnviarPreview = [](const PageModel& paginas) { Tfrmsendmail::EnviaRelatorio(paginas); };
     // A transmission error resets the screen; the number and the NFE row stay
     // for a consultation to settle.

@@ -133,7 +133,7 @@ void Tfrmorca::btnpedidoClick() {
             orca().fieldByName(u"ORC_TIPO"_s).setValue(u"O"_s);
         else estoqueConfirmado = false;
     }
-    mostraSaida(u"Verificando Iens..."_s);
+    mostraSaida(u"Verificando Itens..."_s);
     const QStringList problemas = problemasDaNota();
     bool falhou = !problemas.isEmpty();
     if (falhou) {
@@ -198,7 +198,7 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S") {
         const int proposta = ProximaNota(db(), pedido.empresa, serie);
         const QString sugerido = u"%1"_s.arg(proposta, 6, 10, QLatin1Char('0'));
-        if (const auto digitado = dialogs().input(u"Númeroa da nota"_s,
+        if (const auto digitado = dialogs().input(u"Número da nota"_s,
                                                   u"Tecle ENTER para continuar ou troque o número da nota"_s, sugerido);
             digitado && digitado->trimmed() != sugerido) {
             bool inteiro = false;

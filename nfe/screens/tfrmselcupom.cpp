@@ -48,7 +48,7 @@ Dataset& cupons() { return *dmvend->tblcupom; }
 
 Tfrmselcupom::Tfrmselcupom(QWidget* parent) : Form(parent) {
     setObjectName(u"frmselcupom"_s);
-    setWindowTitle(u"Selelção de Cupons Fiscais para Emissão de Nota de Acompanhamento"_s);
+    setWindowTitle(u"Seleção de Cupons Fiscais para Emissão de Nota de Acompanhamento"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
     dtscupom = new DataSource(dmvend->tblcupom, this);

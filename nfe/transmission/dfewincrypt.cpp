@@ -317,7 +317,7 @@ QByteArray TDFeWinCrypt::CalcHash(QIODevice& dados, TSSLDgst digest, bool assina
     EVP_PKEY* chave = nullptr;
     if (assinar) {
         CarregarCertificadoSeNecessario();
-        if (!TemCertificado()) throw EZEDuDFeException(u"Certificado não pode ser carregado po MS CryptoAPI"_s);
+        if (!TemCertificado()) throw EZEDuDFeException(u"Certificado não pode ser carregado pelo MS CryptoAPI"_s);
         chave = token_ ? ChaveDoToken() : certificado_.key();
         if (!chave)
             throw EZEDuDFeException(

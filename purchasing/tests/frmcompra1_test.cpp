@@ -116,7 +116,7 @@ TEST_F(ReceiptScreen, HeaderRefusals) {
     form->Setf();
     form->DBEdit28Exit();
     EXPECT_EQ(answers.texts(),
-              (QStringList{u"Fornecedor Inválido!"_s, u"Falata o número da nota!"_s, u"Falata a série!"_s,
+              (QStringList{u"Fornecedor Inválido!"_s, u"Falta o número da nota!"_s, u"Falta a série!"_s,
                            u"Preenchimento obrigatório para cálculo do custo."_s}));
 }
 

@@ -19,7 +19,7 @@
 #include "purchasing/frmretro1.h"
 #include "purchasing/registration.h"
 #include "purchasing/tests/inventoryfixture.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

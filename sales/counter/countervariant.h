@@ -54,7 +54,7 @@ struct CounterVariant {
     // Compounded formulas: ITENSFORM lines under their item, the next item
     // number kept in ItemFormula whatever NITEMX says.
     bool formulaItems = false;
-    QString itemDeletionQuestion = QStringLiteral("Deseja exluir este item?");
+    QString itemDeletionQuestion = QStringLiteral("Deseja excluir este item?");
 
     // Documents.
     QString documentBrowser = QStringLiteral("Tfrmedorca");
@@ -118,7 +118,7 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.roundsItemTotals = false;
     v.typedPriceIsListPrice = false;
     v.documentBrowser = QStringLiteral("Tfrmedorcafarma");
-    v.reversalQuestion = QStringLiteral("Deseja realmente extornar este pedido?");
+    v.reversalQuestion = QStringLiteral("Deseja realmente estornar este pedido?");
     v.drawerPort = QStringLiteral("lpt2");
     v.drawerModel = QStringLiteral("EPSON");
     v.lookupWhileTyping = false;
@@ -129,7 +129,7 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.balanceSetsCounterOrigin = false;
     v.formulaItems = true;
     // The pharmacy's question is spelt this way on its screen.
-    v.itemDeletionQuestion = QStringLiteral("Deseja esxluir este item?");
+    v.itemDeletionQuestion = QStringLiteral("Deseja excluir este item?");
     v.stockBackBySettings = false;
     v.quoteModels = true;
     v.repostsRecalledItems = true;

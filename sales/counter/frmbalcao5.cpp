@@ -329,7 +329,7 @@ bool Tfrmbalcao5::releaseRecalledPayments() {
     const int number = dmvend->tblorca->fieldByName(u"ORC_NUMERO"_s).asInteger();
     if (cancelCardPayments(number)) return true;
     dialogs().warning(
-        u"Não foi possível extornar a venda na operadora do cartão, portanto este pedido não será cancelado!"_s,
+        u"Não foi possível estornar a venda na operadora do cartão, portanto este pedido não será cancelado!"_s,
         u"Atenção!"_s);
     btndesistirClick();
     NumeroOrcamento = 0;
@@ -343,7 +343,7 @@ void Tfrmbalcao5::btndesistirClick() {
                          NumeroOrcamento > 0 && settings().tipoCarne == 0;
     if (newSale && !cancelCardPayments(NumeroOrcamento)) {
         dialogs().warning(
-            u"Não foi possível extornar a venda na operadora do cartão, portanto este pedido não será cancelado!"_s,
+            u"Não foi possível estornar a venda na operadora do cartão, portanto este pedido não será cancelado!"_s,
             u"Atenção!"_s);
         editbar->setFocus();
         return;

@@ -1264,7 +1264,7 @@ void Tfrmbalcao8::ExcluiItem() {
     if (!d.isActive()) return;
     d.cancel();
     if (d.isEmpty()) return;
-    if (dialogs().ask(u"Deseja exluir este item?"_s, u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question,
+    if (dialogs().ask(u"Deseja excluir este item?"_s, u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question,
                       Answer::No) != Answer::Yes)
         return;
     Dataset& scratch = *dmvend->tblzmax;

@@ -301,7 +301,7 @@ void Tfrmedorcafarma::handBack() {
 void Tfrmedorcafarma::btnaceitarClick() {
     if (!onDocument()) return;
     const int pedido = integer(u"ORC_PEDIDO"_s);
-    if (pedido > 0 && dialogs().ask(u"Deseja extornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo,
+    if (pedido > 0 && dialogs().ask(u"Deseja estornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo,
                                     DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     if (integer(u"ORD_NUMERO"_s) > 0) {

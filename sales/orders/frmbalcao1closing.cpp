@@ -591,7 +591,7 @@ void Tfrmbalcao1::loadDocument(bool byCustomer) {
         orca().edit();
         return;
     }
-    if (dialogs().ask(u"Esta venda já foi confirmada, deseja realmente extorna-la?"_s, u"Atenção"_s,
+    if (dialogs().ask(u"Esta venda já foi confirmada, deseja realmente estorná-la?"_s, u"Atenção"_s,
                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
         reverseOrder();
         orca().edit();

@@ -70,8 +70,8 @@ bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, 
 QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header) {
     if (policy.variant == QuoteVariant::Reseller && header.isServiceOrderQuote())
         return u"Os produtos desta O.S. retornarão ao estoque até que o PEDIDO seja concluido, você confirma?"_s;
-    return u"Esta venda já foi confirmada, deseja realmente extorna-la?\r\n"
-           "Lembrando que ao extorná-la, para voltar a ser contabilizada\r\n"
+    return u"Esta venda já foi confirmada, deseja realmente estorná-la?\r\n"
+           "Lembrando que ao estorná-la, para voltar a ser contabilizada\r\n"
            "nas vendas, você deverá clicar em PEDIDO novamente, caso\r\n"
            "contrário esta venda não existirá mais. \r\n"
            "clique em   N   Ã   O   para desistir"_s;

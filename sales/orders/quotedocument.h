@@ -47,7 +47,7 @@ bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, 
 // The confirmation asked before an order is reversed.
 QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header);
 
-inline const QString ReversalRefused = QStringLiteral("Esta venda não pode ser extornada por haver recebimentos!");
+inline const QString ReversalRefused = QStringLiteral("Esta venda não pode ser estornada por haver recebimentos!");
 
 struct ReversalDecision {
     bool allowed = false;

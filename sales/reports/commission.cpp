@@ -3,7 +3,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 #include "sales/reports/resultrow.h"
 
 #include <QPair>

@@ -3,7 +3,7 @@
 // salesperson and document, and the receivables paid in a period with the
 // items of their documents.
 
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <optional>
 

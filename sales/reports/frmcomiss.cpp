@@ -14,9 +14,9 @@
 #include "platform/ui/maskedit.h"
 #include "sales/reports/commission.h"
 #include "sales/reports/commissionselection.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/printout.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/printout.h"
+#include "reportkit/receiptroll.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -13,8 +13,8 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screens.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/printout.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/printout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -19,11 +19,11 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/waitcursor.h"
 #include "sales/reports/dailytotals.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 #include "sales/reports/frmven.h"
 #include "sales/reports/frmvenmade.h"
 #include "sales/reports/qrmdprvdia.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 #include "sales/reports/salesreportdata.h"
 #include "sales/reports/salesroll.h"
 

@@ -24,11 +24,11 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/waitcursor.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/printout.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/printout.h"
 #include "sales/reports/productsworkbook.h"
 #include "sales/reports/qrmdprv.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +47,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString allHint = u"ESC pada emitir todos"_s;
+const QString allHint = u"ESC para emitir todos"_s;
 const QString hintText =
     u"Ao colocar uma forma de pagamento, o  relatorio  ficará\n"
     u"impreciso, pois, caso a venda tenha sido feita com mais\n"

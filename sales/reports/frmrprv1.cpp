@@ -10,7 +10,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/radiogroup.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 #include "sales/reports/qrmdprv1.h"
 #include "sales/reports/servicesperformed.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 #include "sales/reports/salesselection.h"
 
 #include <QHBoxLayout>

@@ -9,8 +9,8 @@
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/waitcursor.h"
-#include "sales/reports/filterboxes.h"
-#include "sales/reports/printout.h"
+#include "reportkit/filterboxes.h"
+#include "reportkit/printout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/make.h"
 #include "sales/reports/orderprint.h"
-#include "sales/reports/printout.h"
+#include "reportkit/printout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

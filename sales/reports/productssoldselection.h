@@ -4,7 +4,7 @@
 // outputs. An item counts once whatever the number of its document's payment
 // lines: the payment-form conditions look at those lines without joining them.
 
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "app/centraliza.h"
 #include "platform/text/numberformat.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 #include "sales/reports/resultrow.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 // the header's form when the lines give none), the receivables paid in the
 // period (`tblreceber`); and the daily totals of the daily-totals screen.
 
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // The services-performed report: the service orders of a period by entry or
 // delivery date, each with the value and the cost of its items.
 
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 class Connection;
 

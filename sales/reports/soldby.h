@@ -3,7 +3,7 @@
 // it is linked to) or per product group: their selections and their text
 // reports, one implementation with the differences of the two.
 
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <QDateTime>
 #include <optional>

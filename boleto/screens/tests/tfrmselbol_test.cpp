@@ -175,7 +175,7 @@ TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
     EXPECT_TRUE(previewed[0].contains("Apos o vencimento, mora diaria de R$ 0,50")) << previewed[0].toStdString();
     EXPECT_TRUE(previewed[0].contains("ANA PAULA"));
     EXPECT_TRUE(previewed[1].contains("COMERCIO LTDA"));
-    EXPECT_EQ(TextoEmail, "Em anexo boleto referenfe o período de 01/03/2024 a 31/03/2024");
+    EXPECT_EQ(TextoEmail, "Em anexo boleto referente ao período de 01/03/2024 a 31/03/2024");
     EXPECT_EQ(form->engines().lb.NossoNumero, "00000000043");
 }
 

@@ -95,7 +95,7 @@ protected:
 
 TEST_F(SheetScreen, OpensOnTheFirstLayoutWithEveryProductByDescription) {
     auto form = open();
-    EXPECT_EQ(form->windowTitle(), u"Estiquetas de Produtos para Código de Barras"_s);
+    EXPECT_EQ(form->windowTitle(), u"Etiquetas de Produtos para Código de Barras"_s);
     EXPECT_EQ(form->RadioGroup1->itemIndex(), 0);
     EXPECT_EQ(form->RadioGroup1->items().value(12), u"A4 - 15X26 "_s);
     EXPECT_FALSE(form->CheckBox1->isChecked());

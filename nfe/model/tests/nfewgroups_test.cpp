@@ -256,7 +256,7 @@ TEST_F(NFeWGroupsTest, ObservationsAndTheirFieldNames) {
     for (int i = 0; i < 9; ++i) nfe.infAdic.obsCont.Add() = {u"C"_s, u"T"_s};
     gerar(nfe, &alertas);
     EXPECT_TRUE(
-        alertas.contains(u"Z04|obsCont|Observações de interesse do contribuite|Número de ocorrências maior "
+        alertas.contains(u"Z04|obsCont|Observações de interesse do contribuinte|Número de ocorrências maior "
                          "que o máximo permitido - Máximo 10"_s));
 }
 

@@ -79,7 +79,7 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
     })};
     tela->BitBtn7Click();
     EXPECT_EQ(respostas.texts(), QStringList{u"Deseja enviar o XML para o Destinatario?"_s});
-    EXPECT_EQ(titulo, u"Nosta Fiscal"_s);
+    EXPECT_EQ(titulo, u"Nota Fiscal"_s);
     EXPECT_TRUE(enviar);
     const QStringList pdfs = QDir(pasta.filePath(u"nfe/pdf"_s)).entryList({u"*-nfe.pdf"_s});
     EXPECT_EQ(pdfs, QStringList{chave.right(44) + u"-nfe.pdf"_s});

@@ -255,7 +255,7 @@ TEST_F(InutilizacaoTeste, GrantedVoidingIsAnnouncedToTheAccountant) {
     const QList<QByteArray> mensagens = sink.messages();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].contains("To: contador@escritorio.com")) << mensagens[0].toStdString();
-    const QString corpo = QStringList{u"Inutilização do Numero de Nota Fiscail Eletronica,"_s, u" "_s,
+    const QString corpo = QStringList{u"Inutilização do Numero de Nota Fiscal Eletrônica,"_s, u" "_s,
                                       u"Modelo       : 55"_s, u"Serie        : 1"_s}
                               .join(u"\r\n"_s);
     EXPECT_TRUE(mensagens[0].contains(corpo.toUtf8().toBase64().left(60)) || mensagens[0].contains(corpo.toUtf8()))

@@ -3,7 +3,7 @@
 #include "platform/device/tests/pseudoterminal.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/receipttext.h"
-#include "sales/reports/tests/golden.h"
+#include "platform/testing/golden.h"
 #include "platform/textprint/textreport.h"
 
 #include <QRegularExpression>

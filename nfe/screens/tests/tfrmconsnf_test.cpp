@@ -15,7 +15,7 @@
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/screens.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QDir>
 #include <QPushButton>

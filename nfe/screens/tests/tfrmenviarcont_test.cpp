@@ -10,7 +10,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/maskedit.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Final =
-    u"Processo concluído! O programa será ecerrado.\r\nEntre novamente para continuar com os trabalhos."_s;
+    u"Processo concluído! O programa será encerrado.\r\nEntre novamente para continuar com os trabalhos."_s;
 
 class SatExportScreen : public ExportFixture {
 protected:

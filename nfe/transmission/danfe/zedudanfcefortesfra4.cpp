@@ -114,7 +114,7 @@ QString TfrmZEDuDANFCeFortesFrA4::textoTributos() const {
     const Currency m = impressora_.TributosMunicipais;
     if ((f + e + m).isZero()) return {};
     const bool estadualEMunicipal = e > Currency() && m > Currency();
-    QString texto = u"Tributos aproxidamente R$:"_s;
+    QString texto = u"Tributos aproximadamente R$:"_s;
     const QString mascara = u"###,###,##0.00"_s;
     if (f > Currency())
         texto += u' ' + formatFloat(mascara, f) + (estadualEMunicipal ? u" Federal, "_s : u" Federal e "_s);

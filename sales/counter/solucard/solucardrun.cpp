@@ -88,7 +88,7 @@ void SolucardRun::authorise(const QString& cartao, int senha, Currency amount, D
     venda.SenhaCartao = senha;
     try {
         venda.Nsu_Guest = nextCardNsu(c_.db);
-        c_.view.addLine(u"Autorizando a tranzação..."_s);
+        c_.view.addLine(u"Autorizando a transação..."_s);
         const RetornoDaVenda answer = c_.service.Vender0310(form_.op, form_.chaveDiaria, venda);
         if (answer.CodigoRetorno != 0) {
             resultado_ = CardFailed;

@@ -300,7 +300,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
          u"shown 1"_s,
          u"hidden 0"_s,
          {},
-         {u"Deseja esxluir este item?"_s}},
+         {u"Deseja excluir este item?"_s}},
         {"ITE_UNITARIO as the grid shows it",
          [&](Tfrmbalcao0& f) {
              scan(f, u"100"_s);
@@ -678,7 +678,7 @@ TEST_F(PharmacyClosedOrder, ARefusedCardCancellationLeavesEveryRow) {
     EXPECT_EQ(
         answers.texts(),
         QStringList{
-            u"Não foi possível extornar a venda na operadora do cartão, portanto este pedido não será cancelado!"_s});
+            u"Não foi possível estornar a venda na operadora do cartão, portanto este pedido não será cancelado!"_s});
     EXPECT_EQ(DocumentoAberto, 0);
     expectAsClosed();
 }
@@ -709,7 +709,7 @@ TEST_F(PharmacyClosedOrder, TheReversalAsksItsOwnQuestionAndGivesTheStockBackWha
     ScriptedDialogs answers{Answer::Yes};
     form->btnprocurarClick();
     gTrgEstoque = u"N"_s;
-    EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente extornar este pedido?"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente estornar este pedido?"_s});
     EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 0);
     EXPECT_EQ(stock(5), Currency(12));
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 0);
@@ -728,7 +728,7 @@ TEST_F(PharmacyClosedOrder, AReversalFailingHalfWayChangesNothing) {
     try {
         form->btnprocurarClick();
     } catch (const DatabaseError&) {}
-    EXPECT_EQ(answers.texts().value(0), u"Deseja realmente extornar este pedido?"_s);
+    EXPECT_EQ(answers.texts().value(0), u"Deseja realmente estornar este pedido?"_s);
     expectAsClosed(false);
 }
 

@@ -270,7 +270,7 @@ TEST_F(WeighingScreen, DeletingAnItemNeedsTheExcluPasswordOfANonPrivilegedUser) 
     ScriptedDialogs answers{Answer::Yes};
     form->Edit10->setText(u"apagar"_s);
     QTest::keyClick(form->Edit10, Qt::Key_Return);
-    EXPECT_EQ(answers.texts(), QStringList{u"Deseja exluir este item?"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir este item?"_s});
     EXPECT_EQ(itemCount(), 0);
     EXPECT_EQ(form->label40->text(), u"0,00"_s);
     EXPECT_EQ(control->currentUser().login, operatorLogin);

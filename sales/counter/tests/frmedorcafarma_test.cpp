@@ -167,7 +167,7 @@ TEST_F(PharmacyBrowser, WhoMayTakeADocumentBack) {
     };
     EXPECT_EQ(accept(1), std::pair(1, false));  // a quote
     {
-        ScriptedDialogs answers{Answer::Yes};  // "Deseja extornar este pedido?"
+        ScriptedDialogs answers{Answer::Yes};  // "Deseja estornar este pedido?"
         EXPECT_EQ(accept(2), std::pair(2, false));  // paid by a "C" form
     }
     {

@@ -3,7 +3,7 @@
 #include "sales/counter/orderticket.h"
 #include "sales/counter/pharmacysalereceipt.h"
 #include "sales/counter/receipttext.h"
-#include "sales/reports/tests/golden.h"
+#include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
 

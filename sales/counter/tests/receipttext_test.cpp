@@ -1,7 +1,7 @@
 #include "app/centraliza.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/receipttext.h"
-#include "sales/reports/tests/golden.h"
+#include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "sales/orders/balcao1prints.h"
-#include "sales/reports/tests/golden.h"
+#include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
 

@@ -284,7 +284,7 @@ TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
     NumeroOrcamento = 700;
     ScriptedDialogs answers{Answer::Yes};
     form->CarregaDocumento();
-    EXPECT_EQ(answers.texts(), QStringList{u"Esta venda já foi confirmada, deseja realmente extorna-la?"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Esta venda já foi confirmada, deseja realmente estorná-la?"_s});
     EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = 700"_s), 0);
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 0);
     EXPECT_EQ(stock(Plain), Currency(101));

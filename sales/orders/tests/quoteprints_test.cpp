@@ -3,7 +3,7 @@
 #include "sales/orders/quoteprintdata.h"
 #include "sales/orders/quoterdprint.h"
 #include "sales/orders/quoterolls.h"
-#include "sales/reports/tests/golden.h"
+#include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
 

@@ -101,7 +101,7 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
         std::vector<ScriptedAnswer> answers;
         bool reversed;
     };
-    const QString question = u"Esta venda já foi confirmada, deseja realmente extorna-la?"_s;
+    const QString question = u"Esta venda já foi confirmada, deseja realmente estorná-la?"_s;
     const Case cases[] = {
         {"quote", QuoteVariant::Reseller, 0, OnAccount, "N", Client, false, {}, false},
         {"conditional order", QuoteVariant::Reseller, 9, Conditional, "S", Client, false, {Answer::Yes}, true},

@@ -2,17 +2,17 @@
 #include "app/settings.h"
 #include "app/testing/menuentries.h"
 #include "commissionfixture.h"
-#include "golden.h"
+#include "platform/testing/golden.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/screens.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 #include "sales/reports/frmcomiss.h"
 #include "sales/reports/registration.h"
 #include "platform/textprint/textreport.h"
 #include "sales/reports/commission.h"
 #include "sales/reports/commissionselection.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "golden.h"
+#include "platform/testing/golden.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
 #include "sales/reports/productssoldprint.h"
 #include "sales/reports/productssoldselection.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 #include "sales/reports/salesreportdata.h"
 #include "sales/reports/salesroll.h"
 #include "salesfixture.h"
@@ -114,18 +114,6 @@ TEST_F(Rolls, AnEmptySelectionStillPrintsItsHeaderAndZeroTotals) {
     ReceiptRoll withProducts({});
     writeSalesRoll(withProducts, in);
     EXPECT_EQ(withProducts.bytes().split('\n').at(4), "               Total .........      0,00\r");
-}
-
-TEST_F(Rolls, TheListGoesToThePortOfTheSetting) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(u"bobina.txt"_s);
-    ReceiptRoll roll(rollStartByCompacta(3));
-    roll.line(u"AÇÚCAR"_s);
-    roll.send(PortMap({{u"LPT1"_s, u"file:"_s + file}}), u"lpt1"_s);
-    QFile sent(file);
-    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
-    EXPECT_EQ(sent.readAll(), QByteArray("\x1b!\x09\r\nA\xc7\xda"
-                                         "CAR\r\n"));
 }
 
 }  // namespace

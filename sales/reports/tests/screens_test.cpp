@@ -8,7 +8,7 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screens.h"
 #include "platform/testing/scripteddialogs.h"
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 #include "sales/reports/frmrelven.h"
 #include "sales/reports/frmrprv.h"
 #include "sales/reports/frmrprvdia.h"

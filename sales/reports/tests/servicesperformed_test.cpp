@@ -100,7 +100,7 @@ TEST_F(ServicesPerformed, AnEmptyListAndAMissingCompany) {
 
 TEST_F(ServicesPerformed, TheMenuOpensTheScreenAndItsTwoBoxesExcludeEachOther) {
     registerSalesReports();
-    const MenuEntry* entry = menuEntry(u"Relação das Ordens se Serviço"_s);
+    const MenuEntry* entry = menuEntry(u"Relação das Ordens de Serviço"_s);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->screen(), u"Tfrmrprv1"_s);
     EXPECT_TRUE(isScreenRegistered(entry->screen()));

@@ -1,5 +1,5 @@
 #include "app/testing/menuentries.h"
-#include "golden.h"
+#include "platform/testing/golden.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/textprint/textreport.h"

@@ -1,4 +1,4 @@
-#include "golden.h"
+#include "platform/testing/golden.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
 #include "sales/reports/productssoldprint.h"

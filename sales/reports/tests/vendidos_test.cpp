@@ -1,5 +1,5 @@
 #include "app/globals.h"
-#include "golden.h"
+#include "platform/testing/golden.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"

@@ -174,7 +174,7 @@ TEST_F(PaginaA4, PostalCodeAndTaxes) {
     a4.TributosEstaduais = Currency(2);
     const QStringList textos = imprimirA4();
     EXPECT_TRUE(textos.join(u'|').contains(u"SP - 09876-543 - TEL:"_s));
-    EXPECT_TRUE(textos.contains(u"Tributos aproxidamente R$: 1,00 Federal e  2,00 Estadual"_s));
+    EXPECT_TRUE(textos.contains(u"Tributos aproximadamente R$: 1,00 Federal e  2,00 Estadual"_s));
     EXPECT_EQ(Bandas(paginas, u"rlbItem"_s), 2);
 }
 

@@ -1,4 +1,4 @@
-#include "sales/reports/filterboxes.h"
+#include "reportkit/filterboxes.h"
 
 #include "app/datamodule.h"
 #include "platform/db/dataset.h"

@@ -1,4 +1,4 @@
-#include "sales/reports/conditions.h"
+#include "reportkit/conditions.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 
 #include "app/settings.h"
 #include "app/globals.h"

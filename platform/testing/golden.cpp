@@ -1,12 +1,12 @@
-#include "golden.h"
+#include "platform/testing/golden.h"
 
 #include <QFile>
 
 using namespace Qt::StringLiterals;
 
-QString goldenMismatch(const QString& name, const QByteArray& actual) {
-    QFile file(QStringLiteral(GOLDEN_DIR "/") + name);
-    if (qEnvironmentVariableIsSet("UPDATE_GOLDEN")) {
+QString goldenMismatchIn(const QString& folder, const QString& name, const QByteArray& actual) {
+    QFile file(folder + u'/' + name);
+    if (qEnvironmentVariableIntValue("UPDATE_GOLDEN") == 1) {
         if (!file.open(QIODevice::WriteOnly)) return u"cannot write "_s + file.fileName();
         file.write(actual);
         return {};

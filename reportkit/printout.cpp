@@ -1,11 +1,11 @@
-#include "sales/reports/printout.h"
+#include "reportkit/printout.h"
 
 #include "app/textreportoutput.h"
 #include "platform/device/portmap.h"
 #include "platform/device/printerport.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/dialogs.h"
-#include "sales/reports/receiptroll.h"
+#include "reportkit/receiptroll.h"
 
 #include <QPrinter>
 
