@@ -1,10 +1,13 @@
 // Signing a complete 50-item note (writing it excluded) with each signer,
 // against bare RSA-2048 signatures of OpenSSL on the same key, as
 // `openssl speed rsa2048` measures them. "assinaturas/s" is the rate;
-// "razao" is the signer's rate over the bare RSA rate.
+// "razao" is the signer's rate over the bare RSA rate. Then the schema check
+// of that note signed, and a note written, signed and checked, whose "vezes_rsa"
+// is its time over one bare RSA signature.
 #include "nfe/model/nfew.h"
 #include "nfe/model/tests/nfewfixture.h"
 #include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/xsdvalidacao.h"
 #include "platform/security/tests/testcertificates.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@ struct Ambiente {
     TestCertificate empresa = makeTestCertificate(ac, certificateFields(u"EMPRESA TESTE LTDA:11222333000181"_s));
     QByteArray pfx = makeTestPfx(empresa, &ac, u"senha"_s);
     QString nota;
+    QString notaAssinada;
 
     Ambiente() {
         TNFe nfe;
@@ -25,6 +29,13 @@ struct Ambiente {
         TNFeW escritor(nfe);
         escritor.GerarXml();
         nota = escritor.Gerador.ArquivoFormatoXML;
+        TDFeSSL ssl;
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetDadosPFX(pfx);
+        ssl.SetSenha(u"senha"_s);
+        ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        ssl.CarregarCertificado();
+        notaAssinada = ssl.Assinar(nota, u"NFe"_s, u"infNFe"_s);
     }
 };
 
@@ -75,6 +86,37 @@ void assinarNota(benchmark::State& state) {
     if (taxaRsa > 0) state.counters["razao"] = taxa / taxaRsa;
 }
 
+QString schemaNFe() { return QStringLiteral(PROJECT_SOURCE_ROOT "/nfe/model/Schemas/nfe_v4.00.xsd"); }
+
+void validarNota(benchmark::State& state) {
+    const QString& nota = ambiente().notaAssinada;
+    QString erro;
+    if (!ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2())) state.SkipWithError(erro.toStdString());
+    for (auto _ : state) benchmark::DoNotOptimize(ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2()));
+}
+
+void gerarValidarAssinar(benchmark::State& state) {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetDadosPFX(ambiente().pfx);
+    ssl.SetSenha(u"senha"_s);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.CarregarCertificado();
+    TNFe nfe;
+    nfewfixture::preencherNotaCompleta(nfe, 50);
+    QString erro;
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        TNFeW escritor(nfe);
+        escritor.GerarXml();
+        const QString assinada = ssl.Assinar(escritor.Gerador.ArquivoFormatoXML, u"NFe"_s, u"infNFe"_s);
+        if (!ValidarComSchema(assinada, schemaNFe(), erro, TextosValidacaoLibXml2()))
+            state.SkipWithError(erro.toStdString());
+    }
+    const double taxa = taxaDesde(state, inicio);
+    if (taxa > 0 && taxaRsa > 0) state.counters["vezes_rsa"] = taxaRsa / taxa;
+}
+
 }  // namespace
 
 BENCHMARK(assinarRsa2048)->Unit(benchmark::kMicrosecond);
@@ -82,3 +124,5 @@ BENCHMARK(assinarNota)
     ->Arg(int(TSSLXmlSignLib::xsLibXml2))
     ->Arg(int(TSSLXmlSignLib::xsXmlSec))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(validarNota)->Unit(benchmark::kMicrosecond);
+BENCHMARK(gerarValidarAssinar)->Unit(benchmark::kMillisecond);

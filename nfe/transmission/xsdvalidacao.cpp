@@ -2,11 +2,16 @@
 
 #include "nfe/transmission/bibliotecasxml.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,50 @@ template <typename T, void (*Liberar)(T*)>
 using Dono = std::unique_ptr<T, Liberador<T, Liberar>>;
 
 void semSaida(void*, const char*, ...) {}
+
+using SchemaCompilado = std::shared_ptr<xmlSchema>;
+
+// Parses the schema set of `arquivo`; null with `MsgErro` set when it cannot.
+SchemaCompilado compilarSchema(const QString& arquivo, const TextosValidacaoXsd& textos, QString& MsgErro) {
+    const QByteArray caminho = QFile::encodeName(arquivo);
+    Dono<xmlDoc, xmlFreeDoc> documentoSchema;
+    Dono<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt> parser;
+    if (!textos.schemaIlegivel.isEmpty()) {
+        documentoSchema.reset(xmlReadFile(caminho.constData(), nullptr, XML_PARSE_NONET));
+        if (!documentoSchema) {
+            MsgErro = textos.schemaIlegivel;
+            return {};
+        }
+        parser.reset(xmlSchemaNewDocParserCtxt(documentoSchema.get()));
+    } else {
+        parser.reset(xmlSchemaNewParserCtxt(caminho.constData()));
+    }
+    if (!parser) {
+        MsgErro = textos.semContextoParser;
+        return {};
+    }
+    xmlSchemaSetParserErrors(parser.get(), semSaida, semSaida, nullptr);
+    SchemaCompilado schema(xmlSchemaParse(parser.get()), xmlSchemaFree);
+    if (!schema) MsgErro = textos.schemaInvalido;
+    return schema;
+}
+
+// A schema set is parsed once per process and shared by every check, on any
+// thread (libxml2 validates against a parsed schema without changing it). A
+// file changed on disk since it was parsed is parsed again.
+SchemaCompilado schemaDoArquivo(const QString& arquivo, const TextosValidacaoXsd& textos, QString& MsgErro) {
+    using Chave = std::tuple<QString, bool, qint64, qint64>;
+    static std::mutex guarda;
+    static std::map<Chave, SchemaCompilado> compilados;
+    const QFileInfo info(arquivo);
+    const Chave chave{info.absoluteFilePath(), textos.schemaIlegivel.isEmpty(),
+                      info.lastModified().toMSecsSinceEpoch(), info.size()};
+    const std::lock_guard trava(guarda);
+    if (const auto achado = compilados.find(chave); achado != compilados.end()) return achado->second;
+    SchemaCompilado schema = compilarSchema(arquivo, textos, MsgErro);
+    if (schema) compilados.emplace(chave, schema);
+    return schema;
+}
 
 }  // namespace
 
@@ -56,29 +105,8 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
         return false;
     }
 
-    const QByteArray caminho = QFile::encodeName(ArqSchema);
-    Dono<xmlDoc, xmlFreeDoc> documentoSchema;
-    Dono<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt> parser;
-    if (!textos.schemaIlegivel.isEmpty()) {
-        documentoSchema.reset(xmlReadFile(caminho.constData(), nullptr, XML_PARSE_NONET));
-        if (!documentoSchema) {
-            MsgErro = textos.schemaIlegivel;
-            return false;
-        }
-        parser.reset(xmlSchemaNewDocParserCtxt(documentoSchema.get()));
-    } else {
-        parser.reset(xmlSchemaNewParserCtxt(caminho.constData()));
-    }
-    if (!parser) {
-        MsgErro = textos.semContextoParser;
-        return false;
-    }
-    xmlSchemaSetParserErrors(parser.get(), semSaida, semSaida, nullptr);
-    Dono<xmlSchema, xmlSchemaFree> schema(xmlSchemaParse(parser.get()));
-    if (!schema) {
-        MsgErro = textos.schemaInvalido;
-        return false;
-    }
+    const SchemaCompilado schema = schemaDoArquivo(ArqSchema, textos, MsgErro);
+    if (!schema) return false;
     Dono<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema.get()));
     if (!validacao) {
         MsgErro = textos.semContextoValidacao;

@@ -3,7 +3,7 @@
 #include "platform/report/pagemodel.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QSaveFile>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -73,7 +73,7 @@ void writeHtml(const PageModel& model, const QString& path) {
         html += u"</div>\n"_s;
     }
     html += u"</body></html>\n"_s;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(html.toUtf8()) < 0)
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
         throw std::runtime_error(u"Não foi possível gravar %1: %2"_s.arg(path, file.errorString()).toStdString());
 }

@@ -3,7 +3,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagepainter.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -36,40 +36,43 @@ QByteArray xmpMetadata(const PdfInfo& info) {
 }  // namespace
 
 bool writePdf(const PageModel& model, const QString& path, const PdfInfo& info, const PageProgress& progress) {
+    // Written beside the target and renamed over it at the end: a job that
+    // stops half-way leaves the file that was there whole.
+    QSaveFile file(path);
+    const auto failed = [&] {
+        return std::runtime_error(u"Não foi possível gravar %1: %2"_s.arg(path, file.errorString()).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) throw failed();
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw std::runtime_error(u"Não foi possível gravar %1: %2"_s.arg(path, probe.errorString()).toStdString());
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(PdfDpi);
-    writer.setTitle(info.title.isEmpty() ? model.title : info.title);
-    writer.setCreator(info.creator);
-    PdfInfo metadata = info;
-    if (metadata.title.isEmpty()) metadata.title = model.title;
-    writer.setDocumentXmpMetadata(xmpMetadata(metadata));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPdfWriter writer(&file);
+        writer.setResolution(PdfDpi);
+        writer.setTitle(info.title.isEmpty() ? model.title : info.title);
+        writer.setCreator(info.creator);
+        PdfInfo metadata = info;
+        if (metadata.title.isEmpty()) metadata.title = model.title;
+        writer.setDocumentXmpMetadata(xmpMetadata(metadata));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
 
-    QPainter painter;
-    const int pages = int(model.pages.size());
-    for (int i = 0; i < pages; ++i) {
-        if (progress && !progress(i + 1, pages)) {
-            if (painter.isActive()) painter.end();
-            QFile::remove(path);
-            return false;
+        QPainter painter;
+        const int pages = int(model.pages.size());
+        for (int i = 0; i < pages; ++i) {
+            if (progress && !progress(i + 1, pages)) {
+                if (painter.isActive()) painter.end();
+                file.cancelWriting();
+                return false;
+            }
+            const Page& page = model.pages[size_t(i)];
+            writer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
+            if (i == 0) {
+                if (!painter.begin(&writer)) throw failed();
+            } else {
+                writer.newPage();
+            }
+            paintPage(painter, page, PdfDpi);
         }
-        const Page& page = model.pages[size_t(i)];
-        writer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
-        if (i == 0) {
-            if (!painter.begin(&writer))
-                throw std::runtime_error(u"Não foi possível gravar %1"_s.arg(path).toStdString());
-        } else {
-            writer.newPage();
-        }
-        paintPage(painter, page, PdfDpi);
+        if (model.pages.empty() && !painter.begin(&writer)) throw failed();
+        painter.end();
     }
-    if (model.pages.empty() && !painter.begin(&writer))
-        throw std::runtime_error(u"Não foi possível gravar %1"_s.arg(path).toStdString());
-    painter.end();
+    if (!file.commit()) throw failed();
     return true;
 }

@@ -16,5 +16,5 @@ struct PdfInfo {
 using PageProgress = std::function<bool(int page, int pages)>;
 
 // Throws std::runtime_error when the file cannot be written. False when the
-// progress stopped the job: no file is left then.
+// progress stopped the job. Either way a file already at `path` stays whole.
 bool writePdf(const PageModel& model, const QString& path, const PdfInfo& info = {}, const PageProgress& progress = {});

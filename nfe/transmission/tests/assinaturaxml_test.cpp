@@ -9,10 +9,12 @@
 #include "nfe/transmission/dfesslxmlsignclass.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/mensagemexcecao.h"
+#include "nfe/transmission/xsdvalidacao.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -230,6 +232,40 @@ TEST(AssinaturaXmlMensagens, ValidationFailuresOfEachSigner) {
     ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
     EXPECT_EQ(Mensagem([&] { ssl.Assinar(u"<NFe><infNFe Id=\"NFe1\"/></NFe>"_s, u"NFe"_s, u"infNFe"_s); }),
               u"Erro de configuração. SSLCryptClass não é TDFeCapicom"_s);
+}
+
+// A schema set is parsed once and shared: checks on several threads at once
+// agree with a check alone, and a schema file written anew is read again.
+TEST(AssinaturaXmlMensagens, SchemaParsedOnceServesEveryThreadAndFollowsItsFile) {
+    CertificadosTeste pasta;
+    const QString arquivo = pasta.Caminho(u"numero.xsd"_s);
+    const auto schemaDe = [](const char* tipo) {
+        return QByteArray("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"xs:") +
+               tipo + "\"/></xs:schema>";
+    };
+    writeTestFile(arquivo, schemaDe("integer"));
+    QString erroSozinho;
+    ASSERT_TRUE(ValidarComSchema(u"<a>5</a>"_s, arquivo, erroSozinho, TextosValidacaoLibXml2()));
+    ASSERT_FALSE(ValidarComSchema(u"<a>x</a>"_s, arquivo, erroSozinho, TextosValidacaoLibXml2()));
+
+    std::vector<std::thread> linhas;
+    std::vector<int> acertos(4, 0);
+    for (int i = 0; i < 4; ++i)
+        linhas.emplace_back([&, i] {
+            for (int vez = 0; vez < 20; ++vez) {
+                QString erro;
+                const bool aceita = ValidarComSchema(u"<a>5</a>"_s, arquivo, erro, TextosValidacaoLibXml2());
+                const bool recusada =
+                    !ValidarComSchema(u"<a>x</a>"_s, arquivo, erro, TextosValidacaoLibXml2()) && erro == erroSozinho;
+                acertos[size_t(i)] += aceita && recusada;
+            }
+        });
+    for (auto& linha : linhas) linha.join();
+    EXPECT_EQ(acertos, std::vector<int>(4, 20));
+
+    writeTestFile(arquivo, schemaDe("string") + "\n");
+    QString erro;
+    EXPECT_TRUE(ValidarComSchema(u"<a>x</a>"_s, arquivo, erro, TextosValidacaoLibXml2())) << erro.toStdString();
 }
 
 TEST(AssinaturaXmlPassos, TemplateGoesBeforeTheLastClosingTag) {

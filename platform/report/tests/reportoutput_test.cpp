@@ -5,6 +5,7 @@
 #include "platform/report/xlsxexport.h"
 #include "platform/report/tests/reportfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -88,6 +89,32 @@ TEST_F(ReportOutput, HtmlPlacesEveryPage) {
     EXPECT_EQ(text.count(u"class=\"page\""_s), 2);
     EXPECT_TRUE(text.contains(u">Cliente 60 Conceição<"_s));
     EXPECT_TRUE(text.contains(u"<title>Relação de clientes</title>"_s));
+}
+
+TEST_F(ReportOutput, AnExportStoppedHalfWayLeavesTheFileThatWasThere) {
+    const QString pdf = dir.filePath(u"danfe.pdf"_s);
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the note printed yesterday");
+    }
+    const auto contents = [&] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_FALSE(writePdf(model, pdf, {}, [](int page, int) { return page < 2; }));
+    EXPECT_EQ(contents(), "the note printed yesterday");
+    EXPECT_THROW(writePdf(model, pdf, {},
+                          [](int page, int) -> bool {
+                              if (page == 2) throw std::runtime_error("crash half-way");
+                              return true;
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(contents(), "the note printed yesterday");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"danfe.pdf"_s});
+
+    EXPECT_TRUE(writePdf(model, pdf));
+    EXPECT_TRUE(contents().startsWith("%PDF"));
 }
 
 TEST_F(ReportOutput, UnwritableFilesAndUnknownPrintersAreErrors) {
