@@ -27,6 +27,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
@@ -246,11 +247,10 @@ void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
     QString salvar = componente.Configuracoes().Arquivos().PathSalvar();
     if (!salvar.endsWith(u'/')) salvar += u'/';
     const QString arquivo = salvar + nfeArquivo + u"-con.xml"_s;
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        saida.write(componente.WebServices().Consulta().RespostaXML.toUtf8()) < 0)
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly) ||
+        saida.write(componente.WebServices().Consulta().RespostaXML.toUtf8()) < 0 || !saida.commit())
         throw std::runtime_error("Não foi possível gravar " + arquivo.toStdString());
-    saida.close();
     status(u"Lendo o arquivo.."_s);
     status(u"Procurando chave 1.."_s);
     status(u"Procurando chave 2.."_s);

@@ -1,6 +1,7 @@
 #include "platform/report/xlsxexport.h"
 
 #include "platform/report/pagemodel.h"
+#include "platform/report/workbookfile.h"
 #include "platform/text/currency.h"
 
 #include <xlsxwriter.h>
@@ -48,9 +49,8 @@ void writeXlsx(const PageModel& model, const QString& path) {
     std::map<long, lxw_col_t> columnOf;
     for (long left : lefts) columnOf.emplace(left, lxw_col_t(columnOf.size()));
 
-    const QByteArray file = path.toLocal8Bit();
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw std::runtime_error(u"Não foi possível gravar %1"_s.arg(path).toStdString());
+    WorkbookFile file(path);
+    lxw_workbook* book = file.book();
     QByteArray title = model.title.toUtf8();
     lxw_doc_properties properties{};
     properties.title = title.data();
@@ -72,7 +72,5 @@ void writeXlsx(const PageModel& model, const QString& path) {
         }
         ++row;
     }
-    if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR)
-        throw std::runtime_error(
-            u"Não foi possível gravar %1: %2"_s.arg(path, QString::fromUtf8(lxw_strerror(error))).toStdString());
+    file.close();
 }

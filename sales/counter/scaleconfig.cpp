@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -85,9 +86,9 @@ QString scaleConfigPath(const QString& programFolder) { return QDir(programFolde
 
 void createScaleConfigWhenMissing(const QString& path) {
     if (QFile::exists(path)) return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("confbal.ini cannot be created");
-    file.write(defaultFile);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(defaultFile) < 0 || !file.commit())
+        throw std::runtime_error("confbal.ini cannot be created");
 }
 
 ScaleConfig readScaleConfig(const QString& path) {

@@ -1,6 +1,7 @@
 #include "sales/reports/productsworkbook.h"
 
 #include "platform/mail/mailmessage.h"
+#include "platform/report/workbookfile.h"
 #include "sales/reports/resultrow.h"
 
 #include <QDir>
@@ -46,9 +47,8 @@ QString workbookFileName(const QString& folder, const QDateTime& now) {
 
 void writeProductsWorkbook(const QString& path, const WorkbookHeading& heading, const QList<WorkbookRow>& rows,
                            const std::function<void(int row)>& step) {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw std::runtime_error("Não foi possível criar a planilha " + path.toStdString());
+    WorkbookFile file(path);
+    lxw_workbook* book = file.book();
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     writeText(sheet, 0, 0, heading.company);
     writeText(sheet, 0, 1, heading.address);
@@ -65,9 +65,7 @@ void writeProductsWorkbook(const QString& path, const WorkbookHeading& heading, 
         if (step) step(line - 5);
         ++line;
     }
-    if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR)
-        throw std::runtime_error("Não foi possível gravar a planilha " + path.toStdString() + ": " +
-                                 lxw_strerror(error));
+    file.close();
 }
 
 std::optional<MailMessage> productsMail(const QString& empLotes, const QString& sender, const QString& programFolder,

@@ -4,6 +4,7 @@
 #include "platform/report/reportprinter.h"
 #include "platform/report/xlsxexport.h"
 #include "platform/report/tests/reportfixture.h"
+#include "platform/report/workbookfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -115,6 +117,19 @@ TEST_F(ReportOutput, AnExportStoppedHalfWayLeavesTheFileThatWasThere) {
 
     EXPECT_TRUE(writePdf(model, pdf));
     EXPECT_TRUE(contents().startsWith("%PDF"));
+}
+
+TEST_F(ReportOutput, ASpreadsheetStoppedHalfWayLeavesTheFileThatWasThere) {
+    const QString xlsx = dir.filePath(u"clientes.xlsx"_s);
+    writeXlsx(model, xlsx);
+    const QByteArray before = zipEntry(xlsx, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(before.isEmpty());
+    {
+        WorkbookFile dropped(xlsx);
+        workbook_add_worksheet(dropped.book(), "outra");
+    }
+    EXPECT_EQ(zipEntry(xlsx, "xl/worksheets/sheet1.xml"), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"clientes.xlsx"_s});
 }
 
 TEST_F(ReportOutput, UnwritableFilesAndUnknownPrintersAreErrors) {
