@@ -20,6 +20,15 @@ using testprintmanager::Laser;
 
 namespace {
 
+// libcups and Qt read the scheduler's address once per process, at the first
+// look at the printers: the test's own scheduler starts before any test of the
+// program runs, or the other tests' printing would have read the system's.
+class PrintManagerFirst : public ::testing::Environment {
+public:
+    void SetUp() override { testprintmanager::start(); }
+};
+const auto* const printManagerFirst = ::testing::AddGlobalTestEnvironment(new PrintManagerFirst);
+
 class ReportPrint : public ::testing::Test {
 protected:
     void SetUp() override {
