@@ -1,6 +1,7 @@
 #include "masterdata/registerlabels.h"
 
 #include "app/textreportoutput.h"
+#include "labels/component/productbarcode.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
 #include "labels/screens/labelsettings.h"
@@ -25,33 +26,37 @@ void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label) {
         formatFloat(u"####0.00", label.preco) + u"  Cod:"_s + formatFloat(u"###000", Currency(label.codigo));
     const int columns[] = {70, 390, 725};
     const int barColumns[] = {65, 390, 725};
+    const LabelBarcode barcode = labelBarcode(label.barras, LabelLanguage::Ppla);
     for (int i = 0; i < 3; ++i) {
         text(etq, 2, 180, columns[i], label.descricao.left(18));
-        text(etq, 2, i == 1 ? 150 : 140, columns[i], priceLine);
-        etq.ImprimirBarras(normal, u"F"_s, u"2"_s, u"2"_s, 20, barColumns[i], label.barras.trimmed(), 70,
-                           TZEDuETQBarraExibeCodigo::becPadrao);
+        text(etq, 2, 140, columns[i], priceLine);
+        if (!barcode.data.isEmpty())
+            etq.ImprimirBarras(normal, barcode.type, u"2"_s, u"2"_s, 20, barColumns[i], barcode.data, 70,
+                               TZEDuETQBarraExibeCodigo::becPadrao);
     }
 }
 
 void queueTwoColumns(TZEDuETQ& etq, const RegisterLabel& label, bool ppla) {
     const QString codeLine = u"Cod:"_s + formatFloat(u"00000", Currency(label.codigo)) + u"  R$ "_s +
                              formatFloat(u"###0.00", label.precoEtiqueta);
-    const QString barcode = thirteenDigitBarcode(label.barras.trimmed());
+    const LabelBarcode barcode = labelBarcode(label.barras, ppla ? LabelLanguage::Ppla : LabelLanguage::Epl2);
     for (int i = 0; i < 2; ++i) {
         if (ppla) {
             const int column = i == 0 ? 65 : 605;
             text(etq, 2, 240, column, label.fantasia);
             text(etq, 2, 200, column, codeLine);
             text(etq, 2, 165, column, label.descricao.left(30));
-            etq.ImprimirBarras(normal, u"F"_s, u"2"_s, u"3"_s, 20, i == 0 ? 55 : 585, barcode, 100,
-                               TZEDuETQBarraExibeCodigo::becPadrao);
+            if (!barcode.data.isEmpty())
+                etq.ImprimirBarras(normal, barcode.type, u"2"_s, u"3"_s, 20, i == 0 ? 55 : 585, barcode.data, 100,
+                                   TZEDuETQBarraExibeCodigo::becPadrao);
         } else {
             const int column = i == 0 ? 20 : 520;
             text(etq, 3, 60, column, label.fantasia);
             text(etq, 2, 135, column, codeLine);
             text(etq, 2, 95, column, label.descricao.left(30));
-            etq.ImprimirBarras(normal, u"E30"_s, u"2"_s, u"2"_s, 180, i == 0 ? 100 : 600, barcode, 80,
-                               TZEDuETQBarraExibeCodigo::becSIM);
+            if (!barcode.data.isEmpty())
+                etq.ImprimirBarras(normal, barcode.type, u"2"_s, u"2"_s, 180, i == 0 ? 100 : 600, barcode.data, 80,
+                                   TZEDuETQBarraExibeCodigo::becSIM);
         }
     }
 }

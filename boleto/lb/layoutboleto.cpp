@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,10 @@ constexpr double mm(double px) { return px * 25.4 / 96; }
 // every line and text 5 mm inside the paper, where printers print.
 constexpr double Right = 753;
 constexpr double BarHeight = 50;
+constexpr double BarLeft = 5;
+// The bar code's narrow module: one hundredth of an inch, a whole pixel at
+// 100, 200 and 300 dpi, so every bar and space lands on the scanner's grid.
+constexpr double NarrowModuleMm = 0.254;
 
 // Width of a one-line text in layout pixels, as the outputs draw it.
 double textWidth(const QString& text, const QFont& font) {
@@ -272,7 +277,7 @@ void buildCompensation(ReportBand& band) {
     b.value(u"txtReferencia3"_s, 615, 311, 100).visible = false;
     b.across(1, Right, 345);
     b.caption(503, 349, u"Autenticação Mecânica - Ficha de Compensação"_s);
-    b.barcode(u"imgCodigoBarra"_s, 5, 350);
+    b.barcode(u"imgCodigoBarra"_s, BarLeft, 350);
 }
 
 }  // namespace
@@ -315,7 +320,12 @@ void TLayoutBoleto::setBarcode(const TRLCobCodBar& code) {
     const int width = code.Largura();
     e.visible = width > 0;
     e.text = e.visible ? code.Codigo : QString();
-    e.rect.setWidth(mm(width));
+    // The pattern's width counts narrow modules (a wide one counts three).
+    e.rect.setWidth(width * NarrowModuleMm);
+    // The first bar starts on the module grid from the paper's edge, so at
+    // 100 dpi every edge falls between two pixels, not across one.
+    const double fromEdge = LayoutBoleto.marginLeft + mm(BarLeft);
+    e.rect.moveLeft(std::ceil(fromEdge / NarrowModuleMm - 1e-9) * NarrowModuleMm - LayoutBoleto.marginLeft);
 }
 
 void TLayoutBoleto::setDeliveryReceiptVisible(bool visible) { deliveryReceiptVisible_ = visible; }

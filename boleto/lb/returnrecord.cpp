@@ -37,13 +37,15 @@ Currency ReturnRecord::amountOrZero(int first, int last) const {
 
 QDate ReturnRecord::date(int first, Year yearKind) const {
     const int last = first + (yearKind == Year::FourDigits ? 7 : 5);
+    // Banks fill a date they have not got with zeros (or blanks).
+    if (isEmpty(first, last)) return {};
     const int day = int(number(first, first + 1));
     const int month = int(number(first + 2, first + 3));
     int year = int(number(first + 4, last));
     if (yearKind == Year::Pivot69) year += year > 69 ? 1900 : 2000;
     if (yearKind == Year::In2000s) year += 2000;
     const QDate result(year, month, day);
-    if (!result.isValid()) throw LBError(u"'%1' is not a valid date"_s.arg(text(first, last)));
+    if (!result.isValid()) throw LBError(u"'%1' não é uma data válida"_s.arg(text(first, last)));
     return result;
 }
 

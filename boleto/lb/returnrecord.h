@@ -24,6 +24,7 @@ public:
     // Whole cents, blanks around the digits allowed.
     Currency amount(int first, int last) const;
     Currency amountOrZero(int first, int last) const;
+    // Dates: all zeros or blanks is no date (a null QDate).
     // Two-digit years above 69 are 19YY, the others 20YY.
     QDate dateDDMMYY(int first) const;
     // Two-digit years always in the 2000s.

@@ -3,6 +3,9 @@
 #include "boleto/screens/boletonumbering.h"
 #include "platform/db/connection.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -74,14 +77,22 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
     }
 
     const QString folder = remittanceFolder(request.remittanceBase, request.conf.EMPRESA);
-    const int numeroArquivo = advanceFileNumber(db, request.conf);
-    try {
-        if (zedu)
-            for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
-        result.remittancePath = engines.writeRemittance(folder, remittanceFileName(request.today, numeroArquivo),
-                                                        numeroArquivo, request.today);
-    } catch (const std::exception& e) {
-        result.remittanceFailure = messageOf(e);
+    {
+        // The file number moves only with a file written whole: a failed
+        // write neither skips a number nor leaves half a file behind.
+        TransactionGuard transaction(db);
+        const int numeroArquivo = advanceFileNumber(db, request.conf);
+        const QString fileName = remittanceFileName(request.today, numeroArquivo);
+        try {
+            if (zedu)
+                for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
+            result.remittancePath = engines.writeRemittance(folder, fileName, numeroArquivo, request.today);
+            transaction.commit();
+        } catch (const std::exception& e) {
+            result.remittancePath.clear();
+            result.remittanceFailure = messageOf(e);
+            QFile::remove(QDir(folder).filePath(fileName));
+        }
     }
     if (!request.imprimirAposRemessa || !zedu) return result;
     for (const StoredBoleto& b : boletos) {

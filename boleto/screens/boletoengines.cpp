@@ -7,6 +7,14 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The boleto's own date, whenever its file is made; today only for a
+// boleto stored without one.
+QDate documentDate(const StoredBoleto& b) { return b.BO_DATA.isValid() ? b.BO_DATA : QDate::currentDate(); }
+
+}  // namespace
+
 BoletoEngines::BoletoEngines(const QString& programFolder) {
     zedu.SetZEDuBoletoFC(&driver);
     driver.LayOut = TZEDuBolLayOut::lPadraoEntrega;
@@ -53,7 +61,7 @@ void BoletoEngines::addZEDuTitle(const BoletoToPrint& print, bool remessa) {
     const StoredBoleto& b = print.boleto;
     TZEDuTitulo& titulo = zedu.AdicionarTitulo();
     titulo.SetVencimento(b.BOL_VENCTO);
-    titulo.DataDocumento = QDate::currentDate();
+    titulo.DataDocumento = documentDate(b);
     titulo.NumeroDocumento = print.numeroDocumento;
     titulo.EspecieDoc = u"DM"_s;
     titulo.Aceite = TZEDuAceite::atNao;
@@ -130,7 +138,7 @@ void BoletoEngines::fillLB(const BoletoToPrint& print) {
 
     lb.NossoNumero = print.nossoNumero;
     lb.ValorDocumento = b.BOL_VALOR;
-    lb.DataDocumento = QDate::currentDate();
+    lb.DataDocumento = documentDate(b);
     lb.DataVencimento = b.BOL_VENCTO;
     lb.Instrucoes.clear();
     const QString interest = interestInstruction(interestPerDay(b.BOL_VALOR, print.jurosAoDia));

@@ -24,12 +24,12 @@ Receivable readReceivable(Connection& db, const WorkListRow& row) {
     return {true, banco.isEmpty() ? r[1].toString() : banco};
 }
 
-void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& options, int sequencia) {
+void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& options, const QString& nossoNumero) {
     db.execute(
         u"update receber set ctr_envio = :hoje, ctr_enviar = 'F', ctr_nossonum = :seq "
         "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
         {{u"hoje"_s, QDateTime(options.today, QTime(0, 0))},
-         {u"seq"_s, QString::number(sequencia)},
+         {u"seq"_s, nossoNumero},
          {u"emp"_s, row.EMP_CODIGO},
          {u"lcto"_s, row.CTR_LCTO}});
 }
@@ -63,7 +63,6 @@ void insertBoleto(Connection& db, const IssuedBoleto& b, const IssueOptions& opt
 
 QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows, const IssueOptions& options) {
     TransactionGuard transaction(db);
-    ReceivableSequence sequence(options.conf.SEQUENCIA, options.conf.BANCO);
     QList<IssuedBoleto> boletos;
     QHash<int, qsizetype> boletoOfCustomer;  // summing mode
     struct Mark {
@@ -90,7 +89,6 @@ QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows,
             b.CID_NOME = row.CID_NOME;
             b.CID_NOMECOB = row.CID_NOMECOB;
             if (options.somar) b.BOL_NDOC = receivable.documento;
-            b.sequencia = sequence.next();
             if (options.somar) boletoOfCustomer.insert(row.CLI_CODIGO, boletos.size());
             boletos.append(b);
         }
@@ -98,7 +96,9 @@ QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows,
             marks.append({&row, options.somar ? boletoOfCustomer.value(row.CLI_CODIGO) : boletos.size() - 1});
     }
     for (const IssuedBoleto& b : boletos) insertBoleto(db, b, options);
-    for (const Mark& mark : marks) markReceivable(db, *mark.row, options, boletos[mark.boleto].sequencia);
+    // The receivable holds the nosso número of the boleto that now stands for it.
+    for (const Mark& mark : marks)
+        markReceivable(db, *mark.row, options, nossoNumeroDoBoleto(options.conf.BANCO, boletos[mark.boleto].ID_BOLETO));
     transaction.commit();
     return boletos;
 }

@@ -31,7 +31,6 @@ struct IssuedBoleto {
     QString CID_NOME;
     QString CID_NOMECOB;
     QString BOL_NDOC;
-    int sequencia = 0;  // CTR_NOSSONUM of its receivables
 };
 
 // Writes the run for the rows marked "T", in list order; the boletos come

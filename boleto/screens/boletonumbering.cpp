@@ -16,20 +16,14 @@ BoletoEngine engineForBank(const QString& banco) {
 }
 
 QString nossoNumeroDoBoleto(const QString& banco, qint64 bolBoleto) {
-    return zeros(bolBoleto, engineForBank(banco) == BoletoEngine::ZEDu ? 7 : 11);
+    // LB fills the number to each bank's own field (8 digits at Itaú, 11 at
+    // Bradesco...): zeros in front would overflow the shorter ones.
+    return engineForBank(banco) == BoletoEngine::ZEDu ? zeros(bolBoleto, 7) : QString::number(bolBoleto);
 }
 
-QString nossoNumeroAvulso(const QString& banco, const QString& convenio, int cliente, int empresa) {
-    const QString numero = zeros(cliente, 8) + zeros(empresa, 3);
-    return banco.trimmed() == u"001"_s ? convenio.trimmed() + numero : numero;
-}
+QString nossoNumeroAvulso(qint64 bolBoleto) { return QString::number(bolBoleto); }
 
 QString seuNumeroAvulso(int cliente, int empresa) { return zeros(empresa, 2) + zeros(cliente, 7); }
-
-ReceivableSequence::ReceivableSequence(int sequencia, const QString& banco)
-    : value_(sequencia), step_(sequencia > 0 && banco == u"756"_s ? 7 : 1) {}
-
-int ReceivableSequence::next() { return value_ += step_; }
 
 QString remittanceFileName(const QDate& date, int numeroArquivo) {
     return u"CB"_s + date.toString(u"ddMM"_s) + zeros(numeroArquivo, 2) + u".TXT"_s;

@@ -15,27 +15,17 @@
 enum class BoletoEngine { ZEDu, LB };
 BoletoEngine engineForBank(const QString& banco);
 
-// Nosso número of an issued boleto: 7 digits of the boleto number on the
-// ZEDu engine, 11 on LB. The same text on the first print, in the remittance
-// file and on any later print.
+// Nosso número of a boleto: 7 digits of the boleto number on the ZEDu
+// engine; on LB the number as it is, which LB fills to the bank's field. The
+// same text on the first print, in the remittance file, on any later print
+// and in the receivable's CTR_NOSSONUM.
 QString nossoNumeroDoBoleto(const QString& banco, qint64 bolBoleto);
 
-// Stand-alone boletos: C customer, E company.
-QString nossoNumeroAvulso(const QString& banco, const QString& convenio, int cliente, int empresa);
+// A stand-alone boleto's nosso número: its own number, without zeros in
+// front, which the LB engine fills to the bank's field (with the convenio
+// where the bank asks for one). Seu número: C customer, E company.
+QString nossoNumeroAvulso(qint64 bolBoleto);
 QString seuNumeroAvulso(int cliente, int empresa);
-
-// Values written to CTR_NOSSONUM during one run: SICOOB with a configured
-// start counts in sevens, everything else in ones; each run starts again
-// from the configured value.
-class ReceivableSequence {
-public:
-    ReceivableSequence(int sequencia, const QString& banco);
-    int next();
-
-private:
-    int value_;
-    int step_;
-};
 
 // "CB" + day and month + the file number with at least two digits + ".TXT".
 QString remittanceFileName(const QDate& date, int numeroArquivo);

@@ -1,6 +1,6 @@
 #pragma once
 // A stand-alone boleto: a BOLETO row of no receivable, printed at once by
-// the LB engine whatever the bank.
+// the LB engine whatever the bank, and stored only once it printed.
 
 #include "boleto/screens/boletoengines.h"
 
@@ -20,7 +20,8 @@ struct StandAloneRequest {
     QDate today;
 };
 
-// Stores the row.
-void recordStandAlone(Connection& db, const StandAloneRequest& request);
-// What the LB title gets for it.
+// What the LB title gets for it: a nosso número of its own, the next value
+// of the boleto generator, so that no two boletos share one.
 BoletoToPrint standAloneToPrint(Connection& db, const StandAloneRequest& request);
+// Stores the row of a boleto that printed, with its number.
+void recordStandAlone(Connection& db, const StandAloneRequest& request, const BoletoToPrint& printed);

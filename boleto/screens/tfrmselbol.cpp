@@ -12,6 +12,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
 #include "platform/ui/amountedit.h"
+#include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,6 +70,7 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
     vencto = dateEdit(this, u"vencto"_s);
     juros = make<AmountEdit>(this, u"juros"_s);
     juros->setDecimals(3);
+    setDecimalPoint(*juros, DecimalPoint::Comma);
     Edit3 = make<QLineEdit>(this, u"Edit3"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"..."_s);
     BitBtn2->setFocusPolicy(Qt::NoFocus);
@@ -264,7 +267,12 @@ void Tfrmselbol::flipCurrentCustomer() {
 
 void Tfrmselbol::BitBtn1Click() {
     const bool select = BitBtn1->text() == SelecionarTodos;
-    for (int row = 0; row < model_->rowCount(); ++row) model_->setMark(row, select ? u"T"_s : u"F"_s);
+    // A receivable issued before ("J") keeps its boleto: only a mark of its
+    // own row (Space) issues it again.
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QString mark = model_->rows().at(row).CTR_ENVIAR;
+        if (mark != u"J"_s) model_->setMark(row, select ? u"T"_s : u"F"_s);
+    }
     BitBtn1->setText(select ? DeselecionarTodos : SelecionarTodos);
 }
 
@@ -308,8 +316,7 @@ void Tfrmselbol::btnimprimirClick() {
         const EmissionResult result = emitRun(*dmvend->zcon, *engines_, request);
         if (!result.refused.isEmpty()) dialogs().warning(result.refused);
         if (!result.remittancePath.isEmpty())
-            dialogs().info(u"O arquivo foi gerado com sucesso.\r"_s +
-                           remittanceFolder(request.remittanceBase, request.conf.EMPRESA));
+            dialogs().info(u"O arquivo foi gerado com sucesso.\r"_s + QDir::toNativeSeparators(result.remittancePath));
         if (!result.remittanceFailure.isEmpty()) dialogs().error(result.remittanceFailure);
         if (!result.failure.isEmpty()) dialogs().error(result.failure + u"\n"_s + printedList(result.printed));
     }

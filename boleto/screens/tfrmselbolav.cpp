@@ -7,6 +7,7 @@
 #include "boleto/screens/standaloneboleto.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
+#include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
@@ -35,6 +36,7 @@ Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_u
     combo2 = make<QComboBox>(this, u"combo2"_s);
     DBLookupComboBox1 = make<QComboBox>(this, u"DBLookupComboBox1"_s);
     cured1 = make<AmountEdit>(this, u"cured1"_s);
+    setDecimalPoint(*cured1, DecimalPoint::Comma);  // "55.30" is 55,30 as in every money edit
     vencto = make<QDateEdit>(this, u"vencto"_s, QDate::currentDate());
     vencto->setDisplayFormat(u"dd/MM/yyyy"_s);
     vencto->setCalendarPopup(true);
@@ -172,11 +174,12 @@ void Tfrmselbolav::btnimprimirClick() {
     request.mensagem2 = Edit2->text();
     request.runMark = QDateTime::currentDateTime();
     request.today = request.runMark.date();
-    recordStandAlone(*dmvend->zcon, request);
     engines_->lb.LayoutNN = lnN11;
     try {
-        engines_->fillLB(standAloneToPrint(*dmvend->zcon, request));
+        const BoletoToPrint print = standAloneToPrint(*dmvend->zcon, request);
+        engines_->fillLB(print);
         engines_->printLB(*conf);
+        recordStandAlone(*dmvend->zcon, request, print);
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }

@@ -126,6 +126,8 @@ QByteArray TZEDuETQZplII::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, c
         throw LabelError(u"Tipo Cod.Barras deve estar \"0\" a \"9\" ou \"A\" a \"Z\""_s);
     const QByteArray comandoBarras = "^B" + toWindows1252(tipoBarras) + letraOrientacao(orientacao) + ',' +
                                      QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, alturaCodBarras)) +
-                                     ',' + (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'Y' : 'N') + ",N";
+                                     ',' + (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'Y' : 'N') + ",N" +
+                                     // Code 128 in automatic mode: the printer picks the shortest subsets.
+                                     (tipoBarras == u"C"_s ? ",N,A" : "");
     return posicao + comandoBarras + comandoDados(texto);
 }

@@ -13,19 +13,6 @@ QString LabelValues::costCode() const {
     return formatFloat(u"###0000", row.custo * 100);
 }
 
-QString ean13Text(const QString& barcode) {
-    if (barcode.isEmpty() || barcode.size() > 13) return {};
-    for (QChar c : barcode)
-        if (c < u'0' || c > u'9') return {};
-    return barcode.rightJustified(13, u'0');
-}
-
-QString ean13OfNumber(const QString& barcode) {
-    bool ok = false;
-    const qint64 number = barcode.trimmed().toLongLong(&ok);
-    return ean13Text(QString::number(ok ? number : 0));
-}
-
 namespace {
 
 using Element = SheetElement;
@@ -56,18 +43,14 @@ Element text(QRectF rect, QFont f, Qt::Alignment alignment, std::function<QStrin
 Element wrapped(QRectF rect, QFont f, Qt::Alignment alignment, std::function<QString(const Values&)> content) {
     return {Kind::Wrapped, rect, std::move(f), alignment, std::move(content)};
 }
-Element ean13(QRectF rect, std::function<QString(const Values&)> content) {
-    return {Kind::Ean13, rect, {}, Centred, std::move(content)};
+Element barcode(QRectF rect) {
+    return {Kind::Barcode, rect, {}, Centred, [](const Values& v) { return v.row.referencia.trimmed(); }};
 }
 // The bar-code elements with an inner margin of 1 mm on either side.
-Element ean13Inset(QRectF rect, std::function<QString(const Values&)> content) {
-    return ean13(rect.adjusted(1, 0, -1, 0), std::move(content));
-}
+Element barcodeInset(QRectF rect) { return barcode(rect.adjusted(1, 0, -1, 0)); }
 Element frame(QRectF rect, double penWidth) { return {Kind::Frame, rect, {}, Left, {}, penWidth}; }
 
 QString description(const Values& v) { return v.row.descricao; }
-QString whole(const Values& v) { return ean13Text(v.row.referencia); }
-QString first13(const Values& v) { return ean13Text(v.row.referencia.left(13)); }
 QString blank(const Values&) { return u" "_s; }
 QString nothing(const Values&) { return {}; }
 QString companyName(const Values& v) { return v.companyName; }
@@ -192,7 +175,7 @@ std::vector<SheetLayout> makeLayouts() {
                 wrapped({1.6, 2.4, 66.1, 5.3}, rockwell(11), Top, description),
                 text({1.9, 10.3, 65.9, 15.9}, rockwell(32), Centred,
                      [](const Values& v) { return u"R$ "_s + v.price(u"###,##0.00"); }),
-                ean13({1.9, 27.5, 28.3, 7.1}, whole),
+                barcode({1.9, 27.5, 28.3, 7.1}),
                 text({31.5, 29.9, 35.2, 4.5}, rockwell(10), Centred,
                      [](const Values& v) { return u"Cod: "_s + v.code(u"###000"); }),
             }};
@@ -213,7 +196,7 @@ std::vector<SheetLayout> makeLayouts() {
         {
             text({0.3, 1.1, 42.3, 4.0}, times(10, true), Centred, companyName),
             text({0.3, 5.0, 42.3, 3.2}, times(7), Centred, [](const Values& v) { return v.row.descricao.left(28); }),
-            ean13Inset({0.3, 8.7, 42.3, 5.8}, first13),
+            barcodeInset({0.3, 8.7, 42.3, 5.8}),
             text({0.3, 14.3, 42.3, 4.0}, times(8, true), Centred, [](const Values& v) { return v.code(u"###000"); }),
             text({0.3, 18.3, 42.3, 7.7}, times(20, true), Centred,
                  [](const Values& v) { return u"R$ "_s + v.price(u"##,##0.00"); }),
@@ -258,7 +241,7 @@ std::vector<SheetLayout> makeLayouts() {
             {
                 text({4.5, 0.8, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.row.descricao.left(25); }),
                 text({4.5, 3.7, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.costCode(); }),
-                ean13Inset({5.0, 6.6, 27.5, 6.9}, first13),
+                barcodeInset({5.0, 6.6, 27.5, 6.9}),
                 text({4.5, 14.0, 29.1, 2.1}, miriam(7), Centred,
                      [](const Values& v) { return u"C:"_s + v.code() + u"  R$"_s + v.price(u"####0.00"); }),
             }};
@@ -280,7 +263,7 @@ std::vector<SheetLayout> makeLayouts() {
             text({1.3, 0.5, 31.5, 2.4}, miriam(10, true), Centred, companyName),
             text({2.4, 4.0, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.row.descricao.left(25); }),
             text({2.4, 6.9, 29.1, 2.1}, miriam(7), Left, blank),
-            ean13Inset({2.4, 9.8, 29.1, 6.1}, first13),
+            barcodeInset({2.4, 9.8, 29.1, 6.1}),
             text({2.4, 17.5, 29.1, 2.9}, miriam(7), Centred,
                  [](const Values& v) { return u"COD "_s + v.code(u"####000") + u" - R$"_s + v.price(u"####0.00"); }),
         }};
@@ -301,7 +284,7 @@ std::vector<SheetLayout> makeLayouts() {
              false,
              {
                  frame({0, 0, 79.1, 11.4}, 0.2),
-                 ean13Inset({32.3, 2.4, 27.5, 5.8}, whole),
+                 barcodeInset({32.3, 2.4, 27.5, 5.8}),
                  text({32.3, 7.9, 27.5, 2.9}, verdana(7, true), Centred, [](const Values& v) { return v.code(); }),
                  text({60.9, 5.0, 79.1 - 60.9, 3.4}, verdana(8, true), Left,
                       [](const Values& v) { return u' ' + v.price(u"####0.00"); }),
@@ -322,7 +305,7 @@ std::vector<SheetLayout> makeLayouts() {
              {
                  text({1.3, 1.6, 27.8, 2.6}, verdana(7), Centred,
                       [](const Values& v) { return u"R$ "_s + v.price(u"####0.00"); }),
-                 ean13Inset({0.5, 4.8, 27.8, 4.5}, whole),
+                 barcodeInset({0.5, 4.8, 27.8, 4.5}),
                  text({1.6, 9.0, 28.0, 2.9}, verdana(7), Centred, [](const Values& v) { return v.code(); }),
              }};
 
@@ -367,7 +350,7 @@ std::vector<SheetLayout> makeLayouts() {
                  text({0.5, 0.5, 37.0, 2.9}, arial(6, true), Centred,
                       [](const Values& v) { return v.companyName + u"  "_s + v.companyPhone; }),
                  wrapped({0.5, 3.2, 37.0, 2.9}, arial(6), TopCentred, description),
-                 ean13({5.6, 8.2, 25.4, 7.9}, [](const Values& v) { return ean13OfNumber(v.row.referencia); }),
+                 barcode({5.6, 8.2, 25.4, 7.9}),
                  text({2.1, 17.7, 22.2 - 2.1, 4.5}, arial(8), Left,
                       [](const Values& v) { return u"R$ "_s + v.price(u"###,##0.00"); }),
                  text({22.2, 17.7, 11.9, 4.5}, arial(8), Right,

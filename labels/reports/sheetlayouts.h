@@ -31,7 +31,7 @@ struct SheetElement {
     enum class Kind {
         Text,
         Wrapped,  // word-wrapped text
-        Ean13,  // bars of the text; none when it is no EAN-13 (ean13Text)
+        Barcode,  // bars of the text in the symbology it calls for; none for an empty text
         Frame,
     };
     Kind kind = Kind::Text;
@@ -62,9 +62,3 @@ inline constexpr int SheetLayoutCount = 16;
 // The layout of an entry; an index without a layout of its own gets layout 3.
 const SheetLayout& sheetLayout(int index);
 
-// The text an EAN-13 element draws: 13 digits as given, fewer zero-filled on
-// the left; empty for an empty text, letters or more than 13 digits.
-QString ean13Text(const QString& barcode);
-// Layout 14's bar code: the trimmed text read as a 64-bit number (0 when it is
-// none) and written back, so its leading zeros go, then as any EAN-13 text.
-QString ean13OfNumber(const QString& barcode);

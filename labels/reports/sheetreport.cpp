@@ -1,5 +1,6 @@
 #include "labels/reports/sheetreport.h"
 
+#include "labels/component/productbarcode.h"
 #include "labels/reports/sheetlayouts.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -8,6 +9,8 @@
 #include "platform/report/reportlayout.h"
 #include "platform/ui/dialogs.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPrinter>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +40,34 @@ CompanyTexts companyTexts(Dataset* company, const SheetLayout& layout) {
 
 namespace {
 
+BarcodeType barcodeType(const QString& code) {
+    switch (productSymbology(code)) {
+    case ProductSymbology::Ean13:
+        return BarcodeType::Ean13;
+    case ProductSymbology::Ean8:
+        return BarcodeType::Ean8;
+    case ProductSymbology::Code128:
+        break;
+    }
+    return BarcodeType::Code128;
+}
+
+// The text cut to what its box shows on one line, so that a long name never
+// runs over the next label. Measured finely, as the printer draws it.
+QString fitted(const QString& text, const QFont& font, double widthMm) {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    const QFontMetricsF metrics(font, &device);
+    const double width = widthMm / 25.4 * 1200;
+    QString shown = text;
+    while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > width) shown.chop(1);
+    return shown;
+}
+
 ReportElement reportElement(const SheetElement& e) {
     switch (e.kind) {
     case SheetElement::Kind::Text: {
@@ -51,7 +82,7 @@ ReportElement reportElement(const SheetElement& e) {
         element.alignment = e.alignment;
         return element;
     }
-    case SheetElement::Kind::Ean13:
+    case SheetElement::Kind::Barcode:
         return ReportElement::barcodeOf(BarcodeType::Ean13, {}, e.rect, {});
     case SheetElement::Kind::Frame:
         return ReportElement::rectangle(e.rect, e.penWidth);
@@ -89,8 +120,13 @@ SheetReport::SheetReport(const SheetLayout& layout, const LabelList& labels, Com
         for (size_t i = 0; i < layout.elements.size(); ++i) {
             const SheetElement& e = layout.elements[i];
             if (!e.text) continue;
-            b.elements[i].text = e.text(values);
-            if (e.kind == SheetElement::Kind::Ean13) b.elements[i].visible = !b.elements[i].text.isEmpty();
+            ReportElement& element = b.elements[i];
+            element.text = e.text(values);
+            if (e.kind == SheetElement::Kind::Text) element.text = fitted(element.text, e.font, e.rect.width());
+            if (e.kind == SheetElement::Kind::Barcode) {
+                element.visible = !element.text.isEmpty();
+                element.barcode = barcodeType(element.text);
+            }
         }
         return true;
     };

@@ -80,14 +80,6 @@ QString printedDescription(const QString& description) {
     return joined;
 }
 
-QString thirteenDigitBarcode(const QString& barcode) {
-    bool ok = false;
-    qint64 number = barcode.trimmed().toLongLong(&ok);
-    if (!ok) number = 0;
-    const QString digits = QString::number(number < 0 ? -number : number).rightJustified(13, u'0');
-    return number < 0 ? u'-' + digits : digits;
-}
-
 QString quantityFromStock(const Currency& stock) {
     QString text = stock.toPlain();
     if (text.contains(u'.')) {

@@ -44,9 +44,6 @@ bool enterScansBarcode(const QString& typed, const LabelScreenPolicy& policy);
 // pieces joined by one blank.
 QString printedDescription(const QString& description);
 
-// The bar code as a number of at least 13 digits; 13 zeros when it is none.
-QString thirteenDigitBarcode(const QString& barcode);
-
 // The stock as the quantity field shows it: "12", "2,5".
 QString quantityFromStock(const Currency& stock);
 

@@ -1,6 +1,7 @@
 #include "labels/screens/productlabel.h"
 
 #include "app/centraliza.h"
+#include "labels/component/productbarcode.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
 #include "platform/db/dataset.h"
@@ -22,19 +23,28 @@ void text(TZEDuETQ& etq, O orientacao, int fonte, int multH, int multV, int vert
     etq.ImprimirTexto(orientacao, fonte, multH, multV, vertical, horizontal, texto, 0, false);
 }
 
+// The product's bar code in the symbology its code calls for; none for a
+// product without a code.
+void barcode(TZEDuETQ& etq, LabelLanguage language, O orientacao, const QString& larga, const QString& fina,
+             int vertical, int horizontal, const QString& code, int altura, B exibeCodigo) {
+    const LabelBarcode b = labelBarcode(code, language);
+    if (b.data.isEmpty()) return;
+    etq.ImprimirBarras(orientacao, b.type, larga, fina, vertical, horizontal, b.data, altura, exibeCodigo);
+}
+
 // The three columns of the 3 x 2 and 5 x 3 cm labels: the description, a
-// second line (the middle one 10 higher) and the bar code (the first one 5
-// left of its texts).
+// second line on one row across and the bar code (the first one 5 left of
+// its texts).
 void queueThreeColumns(TZEDuETQ& etq, const ProductLabel& product, const QString& secondLine, int secondLineShift,
-                       const QString& barcodeType) {
+                       LabelLanguage language) {
     struct Column {
         int horizontal, secondRow, barcodeHorizontal;
     };
-    for (const Column& column : {Column{70, 140, 65}, Column{390, 150, 390}, Column{725, 140, 725}}) {
+    for (const Column& column : {Column{70, 140, 65}, Column{390, 140, 390}, Column{725, 140, 725}}) {
         text(etq, 2, 1, 180, column.horizontal, product.descricao.left(18));
         text(etq, 2, 1, column.secondRow, column.horizontal + secondLineShift, secondLine);
-        etq.ImprimirBarras(O::orNormal, barcodeType, u"2"_s, u"2"_s, 20, column.barcodeHorizontal,
-                           product.barras.trimmed(), 70, B::becPadrao);
+        barcode(etq, language, O::orNormal, u"2"_s, u"2"_s, 20, column.barcodeHorizontal, product.barras, 70,
+                B::becPadrao);
     }
 }
 
@@ -69,14 +79,14 @@ void queueSingleAcrossPpla(TZEDuETQ& etq, const ProductLabel& shown, const Produ
     text(etq, 2, 1, 150, 235, u"C:"_s + formatFloat(u"###000", Currency(stored.codigo)));
     text(etq, fonte, 1, 110, 35, d.left(22));
     text(etq, fonte, 1, 80, 35, secondLine);
-    etq.ImprimirBarras(O::orNormal, u"F"_s, u"1"_s, u"2"_s, 12, 60, thirteenDigitBarcode(shown.barras), 60, B::becNAO);
+    barcode(etq, LabelLanguage::Ppla, O::orNormal, u"1"_s, u"2"_s, 12, 60, shown.barras, 60, B::becNAO);
 }
 
 void queueSingleAcrossEpl2(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte) {
     const QString d = printedDescription(shown.descricao);
     text(etq, fonte, 1, 10, 370, d.left(21), 160);
     text(etq, fonte, 1, 40, 370, d.mid(21, 21), 160);
-    etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 70, 380, stored.barras.trimmed(), 60, B::becSIM);
+    barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 70, 380, stored.barras, 60, B::becSIM);
     text(etq, fonte, 1, 160, 370, Centraliza(u"R$ "_s + formatFloat(u"#,##0.00", stored.preco), 21), 160);
 }
 
@@ -87,7 +97,7 @@ void queueTwoAcrossPpla(TZEDuETQ& etq, const ProductLabel& product, int fonte) {
     for (int horizontal : {40, 565}) {
         text(etq, 2, fonte, 150, horizontal, d.left(30));
         text(etq, 2, 1, 110, horizontal, priceLine);
-        etq.ImprimirBarras(O::orNormal, u"F"_s, u"2"_s, u"2"_s, 20, horizontal, thirteenDigitBarcode(product.barras),
+        barcode(etq, LabelLanguage::Ppla, O::orNormal, u"2"_s, u"2"_s, 20, horizontal, product.barras,
                            70, B::becNAO);
     }
 }
@@ -98,7 +108,7 @@ void queueTwoAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
         text(etq, 2, 3, 5, horizontal, d.left(21));
         text(etq, 2, 3, 70, horizontal, d.mid(21, 21));
         text(etq, 3, 1, 145, horizontal, priceAndCode(product));
-        etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 175, horizontal, product.barras.trimmed(), 40,
+        barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 175, horizontal, product.barras, 40,
                            B::becSIM);
     }
 }
@@ -107,7 +117,7 @@ void queueFourByThreePpla(TZEDuETQ& etq, const ProductLabel& shown, const Produc
                           const QString& tradeName) {
     const QString d = printedDescription(shown.descricao);
     text(etq, O::orNormal, 2, 2, 1, 300, 40, Centraliza(tradeName.trimmed(), 12));
-    etq.ImprimirBarras(O::orNormal, u"F"_s, u"1"_s, u"2"_s, 160, 80, thirteenDigitBarcode(shown.barras), 100,
+    barcode(etq, LabelLanguage::Ppla, O::orNormal, u"1"_s, u"2"_s, 160, 80, shown.barras, 100,
                        B::becPadrao);
     text(etq, O::orNormal, 2, 2, 1, 120, 120, u"R$ "_s + formatFloat(u"###0.00", shown.preco));
     text(etq, fonte, 1, 90, 35, d.left(24));
@@ -119,7 +129,7 @@ void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const Produc
                           const QString& tradeName) {
     const QString d = printedDescription(shown.descricao);
     text(etq, O::orNormal, 2, 2, 1, 30, 350, Centraliza(tradeName.trimmed(), 12));
-    etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 70, 390, thirteenDigitBarcode(stored.barras), 90,
+    barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 70, 390, stored.barras, 90,
                        B::becSIM);
     text(etq, O::orNormal, 2, 2, 1, 190, 350, u"R$ "_s + formatFloat(u"#,##0.00", stored.preco));
     text(etq, fonte, 1, 235, 350, d.left(24));
@@ -128,14 +138,14 @@ void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const Produc
 }
 
 void queueThreeAcrossPpla(TZEDuETQ& etq, const ProductLabel& product) {
-    queueThreeColumns(etq, product, priceAndCode(product), 0, u"F"_s);
+    queueThreeColumns(etq, product, priceAndCode(product), 0, LabelLanguage::Ppla);
 }
 
 void queueThreeAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
     for (int horizontal : {45, 375, 690}) {
         text(etq, 2, 3, 15, horizontal, product.descricao.left(18));
         text(etq, 2, 1, 80, horizontal, priceAndCode(product));
-        etq.ImprimirBarras(O::orNormal, u"E30"_s, u"2"_s, u"2"_s, 120, horizontal, product.barras.trimmed(), 70,
+        barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 120, horizontal, product.barras, 70,
                            B::becPadrao);
     }
 }
@@ -147,7 +157,7 @@ void queueTearOffPpla(TZEDuETQ& etq, const ProductLabel& product, const QString&
         int turned, stub;
     };
     for (const Column& column : {Column{150, 55}, Column{480, 390}, Column{850, 725}}) {
-        etq.ImprimirBarras(O::or90, u"F"_s, u"2"_s, u"2"_s, 180, column.turned, product.barras.trimmed(), 80,
+        barcode(etq, LabelLanguage::Ppla, O::or90, u"2"_s, u"2"_s, 180, column.turned, product.barras, 80,
                            B::becPadrao);
         text(etq, O::or90, 2, 1, 1, 180, column.turned + 40, code);
         text(etq, O::or90, 2, 1, 1, 180, column.turned + 80, product.descricao.left(20));
@@ -160,9 +170,9 @@ void queueTearOffPpla(TZEDuETQ& etq, const ProductLabel& product, const QString&
 void queueThreeAcrossZpl(TZEDuETQ& etq, const ProductLabel& product, bool reference) {
     // The reference stands 120 right of where the price would.
     if (reference) {
-        queueThreeColumns(etq, product, product.referencia, 120, u"E"_s);
+        queueThreeColumns(etq, product, product.referencia, 120, LabelLanguage::ZplII);
         return;
     }
     const Currency price = product.prazo > Currency() ? product.prazo : product.preco;
-    queueThreeColumns(etq, product, formatFloat(u"####0.00", price), 0, u"E"_s);
+    queueThreeColumns(etq, product, formatFloat(u"####0.00", price), 0, LabelLanguage::ZplII);
 }

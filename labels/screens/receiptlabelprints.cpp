@@ -1,5 +1,6 @@
 #include "labels/screens/receiptlabelprints.h"
 
+#include "labels/component/productbarcode.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
 #include "labels/screens/labelsettings.h"
@@ -51,13 +52,14 @@ void queueReceiptLabelPpla(TZEDuETQ& etq, const ReceiptLabelItem& item, const QS
     const QString codeAndPrice =
         u"Cod:"_s + formatFloat(u"00000", Currency(item.PRO_CODIGO)) + u"  R$ "_s + formatFloat(u"###0.00", price);
     const QString description = item.PRO_DESCRICAO.left(30);
-    const QString barcode = thirteenDigitBarcode(item.PRO_CODBARRAS);
+    const LabelBarcode barcode = labelBarcode(item.PRO_CODBARRAS, LabelLanguage::Ppla);
     for (const auto& [textColumn, barcodeColumn] : {std::pair{65, 55}, std::pair{605, 585}}) {
         etq.ImprimirTexto(O::orNormal, 2, 1, 1, 240, textColumn, fantasia, 0, false);
         etq.ImprimirTexto(O::orNormal, 2, 1, 1, 200, textColumn, codeAndPrice, 0, false);
         etq.ImprimirTexto(O::orNormal, 2, 1, 1, 165, textColumn, description, 0, false);
-        etq.ImprimirBarras(O::orNormal, u"F"_s, u"2"_s, u"3"_s, 20, barcodeColumn, barcode, 100,
-                           TZEDuETQBarraExibeCodigo::becPadrao);
+        if (!barcode.data.isEmpty())
+            etq.ImprimirBarras(O::orNormal, barcode.type, u"2"_s, u"3"_s, 20, barcodeColumn, barcode.data, 100,
+                               TZEDuETQBarraExibeCodigo::becPadrao);
     }
 }
 

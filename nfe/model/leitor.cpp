@@ -48,26 +48,17 @@ qsizetype acharInicio(QStringView texto, const QString& tag) {
     return -1;
 }
 
-// False only when the two cannot be the same letter in another case: a
-// quick test before the full comparison, exact for ASCII (ASCII letters
-// differ from their other case in one bit) and never false otherwise.
-bool podemSerIguais(QChar a, QChar b) {
-    if (a.unicode() >= 0x80 || b.unicode() >= 0x80) return true;
-    return (a.unicode() | 0x20) == (b.unicode() | 0x20);
-}
-
 // First start tag "<tag>" (end tag "</tag>" when `fechamento`) at or after
-// `de`, letters compared without regard to case. Only a "<" can begin it, so
-// the comparison runs from each "<" alone: a plain case-blind search over
-// the whole group costs many times more.
+// `de`. XML names are case-sensitive: "<VNF>" is not "<vNF>", so a forged
+// tag in other letters is never read in place of the real one. Only a "<"
+// can begin it, so the comparison runs from each "<" alone.
 qsizetype acharTag(QStringView texto, QStringView tag, bool fechamento, qsizetype de = 0) {
     const qsizetype antes = fechamento ? 2 : 1;
     for (qsizetype p = proximoMenor(texto, de); p >= 0; p = proximoMenor(texto, p + 1)) {
         const qsizetype depois = p + antes + tag.size();
         if (depois >= texto.size()) return -1;  // no room for it here or later
         if ((fechamento && texto[p + 1] != u'/') || texto[depois] != u'>') continue;
-        if (!tag.isEmpty() && !podemSerIguais(texto[p + antes], tag[0])) continue;
-        if (texto.sliced(p + antes, tag.size()).compare(tag, Qt::CaseInsensitive) == 0) return p;
+        if (texto.sliced(p + antes, tag.size()) == tag) return p;
     }
     return -1;
 }
@@ -222,10 +213,9 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagInicio, const QString
 }
 
 ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagLimite) {
-    // Tags match without regard to case; the search runs on the group
-    // itself, so positions are the group's whatever its letters.
-    const QString tagMaiuscula = tag.trimmed().toUpper();
-    const qsizetype p = acharTag(Grupo, tagMaiuscula, false);
+    const QString nome = tag.trimmed();
+    const QString tagMaiuscula = nome.toUpper();  // as the messages name it
+    const qsizetype p = acharTag(Grupo, nome, false);
     qsizetype q = p;
     if (!tagLimite.trimmed().isEmpty()) {
         q = acharTag(Grupo, tagLimite.trimmed(), false);
@@ -233,8 +223,8 @@ ValorCampo TLeitor::LerCampo(TdfTipoCampo tipo, const QString& tag, const QStrin
     }
     QString conteudo;
     if (p >= 0 && q >= p) {
-        const qsizetype inicio = p + tagMaiuscula.size() + 2;
-        const qsizetype fim = acharTag(Grupo, tagMaiuscula, true, inicio);
+        const qsizetype inicio = p + nome.size() + 2;
+        const qsizetype fim = acharTag(Grupo, nome, true, inicio);
         if (fim >= 0) conteudo = Grupo.mid(inicio, fim - inicio).trimmed();
     }
 

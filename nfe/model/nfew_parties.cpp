@@ -154,7 +154,15 @@ void TNFeW::GerarDest() {
     else
         Gerador.EscreverCampo(T::tcTexto, u"E16a"_s, u"indIEDest"_s, 1, 1, 1, IndIEDestToStr(dest.indIEDest),
                               u"Indicador da IE do Destinatário"_s);
-    if (dest.indIEDest != TdfIndIEDest::inIsento && (!dest.IE.isEmpty() || !desde(3.00))) {
+    // From layout 3.10 on the IE goes with a contributor (indIEDest 1) only,
+    // and only as digits: the schema refuses "ISENTO" or an empty one.
+    if (Versao310OuMais) {
+        if (dest.indIEDest == TdfIndIEDest::inContribuinte && !digitsOnly(dest.IE).isEmpty()) {
+            Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, digitsOnly(dest.IE), DescIE);
+            if (Opcoes.ValidarInscricoes() && !ValidarIE(dest.IE, ufDest))
+                Gerador.RegistrarAlerta(u"E17"_s, u"IE"_s, DescIE, ConteudoInvalido);
+        }
+    } else if (dest.indIEDest != TdfIndIEDest::inIsento && (!dest.IE.isEmpty() || !desde(3.00))) {
         if (dest.IE.isEmpty()) Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, QString(), DescIE);
         else if (dest.IE == Isento) Gerador.EscreverCampo(T::tcTexto, u"E17"_s, u"IE"_s, 0, 14, 1, dest.IE, DescIE);
         else if (!(dest.IE.trimmed().isEmpty() && NFe.ide.mod == 65))

@@ -60,9 +60,10 @@ bool TRetDistDFeInt::LerXml() {
         ParaCadaGrupo(Leitor, 2, u"docZip"_s, [this](int) {
             TdocZipCollectionItem& item = docZip.New();
             item.NSU = Leitor.LerAtributo(u"NSU"_s);
-            item.schema = StrToSchemaDFe(Leitor.LerAtributo(u"schema"_s));
+            const QString schema = Leitor.LerAtributo(u"schema"_s);
+            item.schema = StrToSchemaDFe(schema);
             item.InfZip = conteudoDocZip(Leitor.Grupo);
-            lerDocumento(item);
+            lerDocumento(item, schema);
         });
         return true;
     } catch (const std::exception& e) {
@@ -70,14 +71,17 @@ bool TRetDistDFeInt::LerXml() {
     }
 }
 
-void TRetDistDFeInt::lerDocumento(TdocZipCollectionItem& item) {
+void TRetDistDFeInt::lerDocumento(TdocZipCollectionItem& item, const QString& schema) {
     const QString documento = QString::fromUtf8(DescompactarDocZip(item.InfZip));
     TLeitor doc;
     doc.Arquivo = ExigirXmlBemFormado(documento);
     doc.Grupo = doc.Arquivo;
-    if (lerResumoNota(doc, item) || lerResumoEvento(doc, item) || lerDocumentoProcessado(doc, item) ||
-        lerEventoProcessado(doc, item))
-        item.XML = documento.trimmed().startsWith(u"<?xml"_s) ? documento : Declaracao + documento;
+    // A document of no kind the schema allows is refused like any other
+    // unreadable one: an item without its record would pass for a valid one.
+    if (!lerResumoNota(doc, item) && !lerResumoEvento(doc, item) && !lerDocumentoProcessado(doc, item) &&
+        !lerEventoProcessado(doc, item))
+        throw EZEDuDFeException(u"Documento de tipo desconhecido no NSU %1 (schema %2)"_s.arg(item.NSU, schema));
+    item.XML = documento.trimmed().startsWith(u"<?xml"_s) ? documento : Declaracao + documento;
 }
 
 TdfTpEvento TRetDistDFeInt::lerTpEvento(TLeitor& doc) const {

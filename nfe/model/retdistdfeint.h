@@ -31,7 +31,7 @@ public:
     bool LerXml();
 
 private:
-    void lerDocumento(TdocZipCollectionItem& item);
+    void lerDocumento(TdocZipCollectionItem& item, const QString& schema);
     bool lerResumoNota(TLeitor& doc, TdocZipCollectionItem& item);
     bool lerResumoEvento(TLeitor& doc, TdocZipCollectionItem& item);
     bool lerDocumentoProcessado(TLeitor& doc, TdocZipCollectionItem& item);

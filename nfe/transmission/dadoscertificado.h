@@ -18,6 +18,7 @@ public:
     TTipoCertificado Tipo = TTipoCertificado::tcDesconhecido;
     QString ThumbPrint;  // SHA-1 of the DER certificate, upper-case hex
     QString DERBase64;
+    QString Observacao;  // what the user must know of the certificate's file
 
     const QString& SubjectName() const { return subjectName_; }
     // A new subject also sets RazaoSocial and CNPJ from its CN.

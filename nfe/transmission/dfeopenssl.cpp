@@ -91,6 +91,7 @@ bool TDFeOpenSSL::LerPFX(const QByteArray& dados) {
         chave_.reset(pfx.key(), EVP_PKEY_free);
     }
     LerDados();
+    if (!pfx.integrityChecked()) DadosCertificado().Observacao = Pkcs12Bundle::noIntegrityCheckText();
     return true;
 }
 

@@ -61,8 +61,10 @@ std::vector<TDFeWinCrypt::ItemStore> TDFeWinCrypt::LerStoreDoSistema() const {
         // The smart-card location holds the certificates of tokens and cards only.
         if (FpDFeSSL.StoreLocation != TSSLStoreLocation::slSmartCard) {
             const CertificateStore store = Store();
-            for (const QString& entrada : store.entries())
-                itens.push_back({manter(store.open(entrada).certificate()), entrada, {}});
+            for (const QString& entrada : store.entries()) {
+                const Pkcs12Bundle pfx = store.open(entrada);
+                itens.push_back({manter(pfx.certificate()), entrada, {}, !pfx.integrityChecked()});
+            }
         }
         for (TokenCertificate& token : Pkcs11Tokens::certificates(FpDFeSSL.ModulosPKCS11))
             itens.push_back({token.certificate, {}, std::move(token)});
@@ -138,6 +140,8 @@ void TDFeWinCrypt::CarregarCertificado() {
     if (!FpDFeSSL.DadosPFX().isEmpty()) CarregarDePFX(FpDFeSSL.DadosPFX(), FpDFeSSL.Senha());
     if (!TemCertificado()) throw EZEDuDFeException(u"Certificado Digital não encontrado!"_s);
     LerDadosCertificado(DadosCertificado(), CertificadoCarregado(), true);
+    if (!certificado_.isEmpty() && !certificado_.integrityChecked())
+        DadosCertificado().Observacao = Pkcs12Bundle::noIntegrityCheckText();
     MarcarCarregado(true);
     if (token_) ApresentarPIN();
 }
@@ -239,8 +243,11 @@ QByteArray TDFeWinCrypt::ObterDadosPFX() {
 
 QString TDFeWinCrypt::EscolherDaStore(const QString& titulo, const QString& texto) {
     TListaCertificados certificados;
-    for (const ItemStore& item : LerStoreDoSistema())
-        LerDadosCertificado(certificados.New(), item.certificado.get(), false);
+    for (const ItemStore& item : LerStoreDoSistema()) {
+        TDadosCertificado& dados = certificados.New();
+        LerDadosCertificado(dados, item.certificado.get(), false);
+        if (item.semVerificacao) dados.Observacao = Pkcs12Bundle::noIntegrityCheckText();
+    }
     return TfrmSeletorCertificado::Escolher(titulo, texto, certificados);
 }
 
@@ -263,6 +270,7 @@ void TDFeWinCrypt::LerCertificadosStore() {
     for (const ItemStore& item : store_) {
         TDadosCertificado& dados = ListaCertificados().New();
         LerDadosCertificado(dados, item.certificado.get(), false);
+        if (item.semVerificacao) dados.Observacao = Pkcs12Bundle::noIntegrityCheckText();
         if (item.token) dados.Tipo = TTipoCertificado::tcA3;
         else if (!item.entrada.isEmpty()) dados.Tipo = TTipoCertificado::tcA1;
     }

@@ -44,6 +44,7 @@ protected:
         std::shared_ptr<X509> certificado;
         QString entrada;
         std::optional<TokenCertificate> token;
+        bool semVerificacao = false;  // a PFX written without a MAC
     };
 
     // The configured store of the installation, read once while open.

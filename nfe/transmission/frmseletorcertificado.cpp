@@ -15,9 +15,9 @@ TfrmSeletorCertificado::TfrmSeletorCertificado(const QString& titulo, const QStr
                                                const TListaCertificados& certificados, QWidget* parent)
     : Form(parent), texto_(new QLabel(texto, this)), grade_(new QTableWidget(this)) {
     setWindowTitle(titulo);
-    grade_->setColumnCount(5);
+    grade_->setColumnCount(6);
     grade_->setHorizontalHeaderLabels(
-        {u"Num.Série"_s, u"Razão Social"_s, u"CNPJ"_s, u"Validade"_s, u"Certificadora"_s});
+        {u"Num.Série"_s, u"Razão Social"_s, u"CNPJ"_s, u"Validade"_s, u"Certificadora"_s, u"Observação"_s});
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -26,7 +26,7 @@ TfrmSeletorCertificado::TfrmSeletorCertificado(const QString& titulo, const QStr
     for (int i = 0; i < certificados.Count(); ++i) {
         const TDadosCertificado& c = certificados.GetItem(i);
         const QStringList celulas{c.NumeroSerie, c.RazaoSocial, c.CNPJ, c.DataVenc.toString(u"dd/MM/yyyy"_s),
-                                  c.Certificadora};
+                                  c.Certificadora, c.Observacao};
         for (int coluna = 0; coluna < celulas.size(); ++coluna)
             grade_->setItem(i, coluna, new QTableWidgetItem(celulas[coluna]));
     }

@@ -22,13 +22,17 @@ void TZEDuBAL::activate() {
 void TZEDuBAL::deactivate() { port_.close(); }
 
 Currency TZEDuBAL::parseAnswer(const QByteArray& answer) {
-    const qsizetype start = answer.lastIndexOf(STX);
-    if (start < 0 || answer.size() < start + 7 || answer.at(start + 6) != ETX) return NoLoad;
-    const QByteArray field = answer.mid(start + 1, 5);
+    // Exactly STX, five characters, ETX: anything around, inside or missing
+    // is line noise, read as no reading so that the counter asks again.
+    if (answer.size() != 7 || answer.front() != STX || answer.back() != ETX) return NoLoad;
+    const QByteArray field = answer.mid(1, 5);
     if (field == "SSSSS") return Overload;
-    bool number = false;
-    const int grams = field.toInt(&number);
-    return number && grams > 0 ? Currency::fromScaled(grams, 3) : Currency(NoLoad);
+    int grams = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') return NoLoad;
+        grams = grams * 10 + (c - '0');
+    }
+    return grams > 0 ? Currency::fromScaled(grams, 3) : Currency(NoLoad);
 }
 
 Currency TZEDuBAL::readWeight(int timeoutMs) {

@@ -3,8 +3,8 @@
 // port, activates it, and asks for the weight with a time-out; each answer
 // comes back through LePeso. Every model speaks the same exchange: ENQ asks,
 // and the scale answers STX, five characters, ETX; the five characters are
-// the weight in grams, "SSSSS" when overloaded, anything else while there is
-// no stable load.
+// the weight in grams as five digits, "SSSSS" when overloaded, anything else
+// while there is no stable load. Any other answer is no reading.
 
 #include "platform/device/portmap.h"
 #include "platform/device/serialport.h"

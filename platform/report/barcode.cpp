@@ -31,13 +31,27 @@ QList<QRectF> barsFromModules(const QString& modules, const QRectF& box) {
     return bars;
 }
 
+// The odd-parity (left) and right-hand digit patterns of EAN-13 and EAN-8.
+const char* const eanLeft[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                 "0110001", "0101111", "0111011", "0110111", "0001011"};
+const char* const eanRight[10] = {"1110010", "1100110", "1101100", "1000010", "1011100",
+                                  "1001110", "1010000", "1000100", "1001000", "1110100"};
+
+// Eight digits drawn as given, four odd-parity ones left of the centre guard.
+QString ean8Modules(const QString& digits) {
+    if (digits.size() != 8) throw std::invalid_argument("EAN-8 precisa de 8 dígitos.");
+    QString modules = u"101"_s;
+    for (int i = 0; i < 4; ++i) modules += QLatin1String(eanLeft[digits[i].digitValue()]);
+    modules += u"01010"_s;
+    for (int i = 4; i < 8; ++i) modules += QLatin1String(eanRight[digits[i].digitValue()]);
+    return modules + u"101"_s;
+}
+
 QString ean13Modules(QString digits) {
-    static const char* const left[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
-                                         "0110001", "0101111", "0111011", "0110111", "0001011"};
+    const auto& left = eanLeft;
+    const auto& right = eanRight;
     static const char* const even[10] = {"0100111", "0110011", "0011011", "0100001", "0011101",
                                          "0111001", "0000101", "0010001", "0001001", "0010111"};
-    static const char* const right[10] = {"1110010", "1100110", "1101100", "1000010", "1011100",
-                                          "1001110", "1010000", "1000100", "1001000", "1110100"};
     static const char* const parity[10] = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
                                            "LGGLLG", "LGGGLG", "LGLGLG", "LGLGGL", "LGGLGL"};
     if (digits.size() == 12) {
@@ -78,11 +92,23 @@ QList<QRectF> zintBars(int symbology, const QString& digits, const QRectF& box) 
 }  // namespace
 
 QList<QRectF> barcodeBars(BarcodeType type, const QString& text, const QRectF& box) {
+    // Code 128 in full carries any printable ASCII; zint picks the subsets.
+    if (type == BarcodeType::Code128) {
+        const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 32 && c.unicode() < 127;
+        });
+        if (!printable) throw std::invalid_argument("Código 128 aceita apenas caracteres ASCII visíveis.");
+        return zintBars(BARCODE_CODE128, text, box);
+    }
     if (!allDigits(text)) throw std::invalid_argument("Código de barras aceita apenas dígitos.");
     const QString even = text.size() % 2 ? u'0' + text : text;
     switch (type) {
     case BarcodeType::Ean13:
         return barsFromModules(ean13Modules(text), box);
+    case BarcodeType::Ean8:
+        return barsFromModules(ean8Modules(text), box);
+    case BarcodeType::Code128:
+        break;
     // All digits in pairs: zint's Code 128 then encodes in subset C alone.
     case BarcodeType::Code128C:
         return zintBars(BARCODE_CODE128, even, box);

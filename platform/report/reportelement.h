@@ -8,7 +8,8 @@
 #include <QRectF>
 #include <QString>
 
-enum class BarcodeType { Code128C, Ean13, Interleaved2of5 };
+// Code128C: digits only, in subset C; Code128: any printable ASCII.
+enum class BarcodeType { Code128C, Ean13, Interleaved2of5, Ean8, Code128 };
 
 struct ReportElement {
     enum class Kind {

@@ -44,14 +44,20 @@ Pkcs12Bundle::ReadResult Pkcs12Bundle::read(const QByteArray& data, const QStrin
     const QByteArray secret = password.toUtf8();
     // An empty password may have been written as no password at all.
     const char* pass = secret.constData();
-    if (!PKCS12_verify_mac(p12.get(), pass, int(secret.size()))) {
+    // Some issuing tools write no MAC: then the password is proved by
+    // opening the encrypted contents, which the parse below does.
+    bundle.integrityChecked_ = PKCS12_mac_present(p12.get()) == 1;
+    if (bundle.integrityChecked_ && !PKCS12_verify_mac(p12.get(), pass, int(secret.size()))) {
         if (!secret.isEmpty() || !PKCS12_verify_mac(p12.get(), nullptr, 0)) return ReadResult::WrongPassword;
         pass = nullptr;
     }
     EVP_PKEY* key = nullptr;
     X509* certificate = nullptr;
     STACK_OF(X509)* others = nullptr;
-    if (!PKCS12_parse(p12.get(), pass, &key, &certificate, &others)) return ReadResult::WrongPassword;
+    if (!PKCS12_parse(p12.get(), pass, &key, &certificate, &others)) {
+        bundle = Pkcs12Bundle();
+        return ReadResult::WrongPassword;
+    }
     bundle.key_ = std::shared_ptr<EVP_PKEY>(key, EVP_PKEY_free);
     bundle.certificate_ = holdCertificate(certificate);
     for (int i = 0; i < sk_X509_num(others); ++i) bundle.others_.push_back(holdCertificate(sk_X509_value(others, i)));

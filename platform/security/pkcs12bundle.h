@@ -28,7 +28,12 @@ public:
     // encrypted under the password with OpenSSL's current defaults.
     static QByteArray write(EVP_PKEY* key, X509* certificate, const std::vector<X509*>& chain, const QString& password);
 
+    // Shown among a certificate's details when its file carries no MAC.
+    static QString noIntegrityCheckText() { return QStringLiteral("o arquivo não tem verificação de integridade"); }
+
     bool isEmpty() const { return !certificate_; }
+    // False for a file written without a MAC: nothing proves it unchanged.
+    bool integrityChecked() const { return integrityChecked_; }
     EVP_PKEY* key() const { return key_.get(); }
     X509* certificate() const { return certificate_.get(); }
     // The certificate first, then the others in file order.
@@ -41,4 +46,5 @@ private:
     std::shared_ptr<EVP_PKEY> key_;
     std::shared_ptr<X509> certificate_;
     std::vector<std::shared_ptr<X509>> others_;
+    bool integrityChecked_ = true;
 };

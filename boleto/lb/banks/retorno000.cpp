@@ -67,10 +67,12 @@ bool TLBanco000::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
     if (header.text(77, 79) != u"000") throw retorno::outroBanco(u"000"_s, QString());
 
     TLBTitulo modelo;
-    modelo.Cedente.Nome = header.trimmed(47, 76);
-    modelo.Cedente.ContaBancaria.Banco.SetCodigo(header.text(77, 79));
-    remessa.DataArquivo = header.dateDDMMYY(95);
-    remessa.NumeroArquivo = int(integerValue(header.trimmed(109, 113)));
+    lerLinha(linhas, 0, 400, [&](const ReturnRecord& h) {
+        modelo.Cedente.Nome = h.trimmed(47, 76);
+        modelo.Cedente.ContaBancaria.Banco.SetCodigo(h.text(77, 79));
+        remessa.DataArquivo = h.dateDDMMYY(95);
+        remessa.NumeroArquivo = int(integerValue(h.trimmed(109, 113)));
+    });
 
     lerDetalhesCnab400(remessa, linhas, u'1', modelo, [this](TLBTitulo& t, const ReturnRecord& r) {
         TRLContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -90,7 +92,7 @@ bool TLBanco000::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
         t.MotivoRejeicaoComando = r.text(378, 385);
         t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComando(t.MotivoRejeicaoComando);
         t.DataOcorrencia = r.dateDDMMYY(111);
-        if (!r.isEmpty(147, 152)) t.DataVencimento = r.dateDDMMYY(147);
+        t.DataVencimento = r.dateDDMMYY(147);
         // Without a credit date the bank means the occurrence day, always in this century.
         t.DataCredito = r.trimmed(296, 301).isEmpty() ? r.dateDDMMYY2000(111) : r.dateDDMMYY(296);
         t.ValorDocumento = r.amount(153, 165);

@@ -40,7 +40,7 @@ void segmentoT(TLBTitulo& t, const ReturnRecord& r) {
     t.TipoOcorrencia = ocorrenciaCnab240(r.number(16, 17));
     t.NossoNumero = r.text(47, 56);
     t.SeuNumero = r.text(59, 69);
-    if (!r.isEmpty(74, 83)) t.DataVencimento = r.dateDDMMAAAA(74);
+    t.DataVencimento = r.dateDDMMAAAA(74);
     t.ValorDocumento = r.amountOrZero(82, 96);
     t.Sacado.TipoInscricao = tipoInscricao(r.text(133, 133), u"1"_s, u"2"_s);
     t.Sacado.NumeroCPFCGC = r.text(135, 148);
@@ -52,8 +52,8 @@ void segmentoT(TLBTitulo& t, const ReturnRecord& r) {
 void segmentoU(TLBTitulo& t, const ReturnRecord& r) {
     readCnab240Amounts(t, r, true);
     t.ValorRecebido = r.amountOrZero(80, 92);
-    if (!r.isEmpty(138, 147)) t.DataOcorrencia = r.dateDDMMAAAA(138);
-    if (!r.isEmpty(146, 155)) t.DataCredito = r.dateDDMMAAAA(146);
+    t.DataOcorrencia = r.dateDDMMAAAA(138);
+    t.DataCredito = r.dateDDMMAAAA(146);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ bool TLBanco104::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
     TLBTitulo modelo;
     modelo.Cedente.Nome = header.trimmed(47, 76);
     modelo.Cedente.ContaBancaria.Banco.SetCodigo(header.text(77, 79));
-    remessa.DataArquivo = header.isEmpty(95, 100) ? QDate() : header.dateDDMMYY(95);
+    remessa.DataArquivo = header.dateDDMMYY(95);
     remessa.NumeroArquivo = header.isEmpty(390, 394) ? 0 : int(integerValue(header.trimmed(390, 394)));
 
     lerDetalhesCnab400(remessa, linhas, u'1', modelo, [](TLBTitulo& t, const ReturnRecord& r) {
@@ -96,9 +96,9 @@ bool TLBanco104::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
         t.OcorrenciaOriginal = r.text(109, 110);
         t.TipoOcorrencia = ocorrenciaCnab400Caixa(r.number(109, 110));
         if (recusado(t)) t.MotivoRejeicaoComando = motivoCaixa(ReturnTexts::Motivo104Cnab400, r.text(80, 82));
-        if (!r.isEmpty(111, 116)) t.DataOcorrencia = r.dateDDMMYY(111);
+        t.DataOcorrencia = r.dateDDMMYY(111);
         t.DataVencimento = vencimentoCnab400(r);
-        if (!r.isEmpty(294, 299)) t.DataCredito = r.dateDDMMYY(294);
+        t.DataCredito = r.dateDDMMYY(294);
         t.ValorDocumento = r.amountOrZero(153, 165);
         t.ValorDespesaCobranca = r.amountOrZero(176, 188);
         t.ValorIOF = r.amountOrZero(215, 227);
@@ -128,7 +128,7 @@ bool TLBanco104::LerRetornoCNAB240(TLBRemessa& remessa, const QStringList& linha
     conta.DigitoConta = header.text(71, 71);
     conta.Banco.SetCodigo(header.text(1, 3));
     modelo.Cedente.Nome = header.trimmed(73, 102);
-    if (!header.isEmpty(144, 153)) remessa.DataArquivo = header.dateDDMMAAAA(144);
+    remessa.DataArquivo = header.dateDDMMAAAA(144);
     remessa.NumeroArquivo = lote.isEmpty(184, 191) ? 0 : int(integerValue(lote.trimmed(184, 191)));
 
     // Caixa may put blank lines between segments and sends short U segments

@@ -61,7 +61,7 @@ bool TLBanco237::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
         }
         t.DataOcorrencia = r.dateDDMMYY(111);
         if (r.text(147, 152) != u"000000") t.DataVencimento = r.dateDDMMYY2000(147);
-        if (!r.isEmpty(296, 301)) t.DataCredito = r.dateDDMMYY(296);
+        t.DataCredito = r.dateDDMMYY(296);
         t.ValorDocumento = r.amount(153, 165);
         t.ValorDespesaCobranca = r.amount(176, 188);
         t.ValorOutrasDespesas = r.amount(189, 201);

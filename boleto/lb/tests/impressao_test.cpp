@@ -174,6 +174,7 @@ TEST(BoletoPdf, DigitableLineAsTextAndBarCodeThatDecodes) {
 struct BankAccount {
     const char16_t *banco, *agencia, *digitoAgencia, *convenio, *cedente, *digitoCedente, *carteira, *nossoNumero;
     TLayoutNN layout = lnN11;
+    const char16_t *conta = u"", *digitoConta = u"";
 };
 
 void useAccount(TLBTitulo& t, const BankAccount& a) {
@@ -185,6 +186,8 @@ void useAccount(TLBTitulo& t, const BankAccount& a) {
     set(conta.CodigoAgencia, a.agencia);
     set(conta.DigitoAgencia, a.digitoAgencia);
     set(conta.Convenio, a.convenio);
+    set(conta.NumeroConta, a.conta);
+    set(conta.DigitoConta, a.digitoConta);
     set(t.Cedente.CodigoCedente, a.cedente);
     set(t.Cedente.DigitoCodigoCedente, a.digitoCedente);
     set(t.Carteira, a.carteira);
@@ -192,11 +195,11 @@ void useAccount(TLBTitulo& t, const BankAccount& a) {
     t.LayoutNN = a.layout;
 }
 
-// Boletos of six banks in one PDF, as the preview saves it: nothing prints
-// within 5 mm of the paper's edge, the bars keep the picture's printed size
-// and 1 : 3 modules, every bar code reads back, and the document's title names
-// every boleto. The bars are read at 150 dpi: at 100 dpi a module of this size
-// (0.265 mm) falls on 1 or 2 pixels and the 1 : 3 ratio no longer reads.
+// Boletos of every bank in one PDF, as the preview saves it: nothing prints
+// within 5 mm of the paper's edge, every bar and space is one or three narrow
+// modules of a hundredth of an inch, and every bar code reads back when the
+// page is scanned at 100, 150 and 300 dpi; the document's title names every
+// boleto.
 TEST(BoletoPdf, EveryBanksBarCodeReadsBackAndNothingPrintsNearTheEdges) {
     const BankAccount accounts[] = {
         {u"001", u"3064", u"", u"1234567", u"12345678", u"9", u"18", u"123", lnC7_N10},
@@ -205,6 +208,12 @@ TEST(BoletoPdf, EveryBanksBarCodeReadsBackAndNothingPrintsNearTheEdges) {
         {u"341", u"", u"", u"", u"", u"", u"109", u"12345678"},
         {u"748", u"0710", u"02", u"", u"54321", u"", u"1", u"123"},
         {u"756", u"4327", u"1", u"", u"1234567", u"8", u"01", u"1234"},
+        {u"000", u"0123", u"", u"", u"98765", u"4", u"109", u"12345678", lnN11, u"45678"},
+        {u"033", u"0123", u"4", u"", u"1234567", u"", u"102", u"123456789012"},
+        {u"275", u"0501", u"", u"", u"", u"", u"20", u"3020", lnN11, u"6703255", u"9"},
+        {u"356", u"0501", u"", u"", u"", u"", u"20", u"3020", lnN11, u"6703255", u"9"},
+        {u"399", u"", u"", u"", u"1234567", u"", u"", u"9876543210123"},
+        {u"409", u"0123", u"", u"", u"123456", u"7", u"5", u"12345678901234"},
     };
     TLBTitulo t = tituloRemessa(u"001"_s);
     QStringList codes, titles;
@@ -217,16 +226,15 @@ TEST(BoletoPdf, EveryBanksBarCodeReadsBackAndNothingPrintsNearTheEdges) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"boletos.pdf"_s);
     ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
-        ASSERT_EQ(p.pageCount(), 6);
+        ASSERT_EQ(p.pageCount(), int(std::size(accounts)));
         for (const Page& page : p.model().pages) {
             EXPECT_EQ(printedpages::itemsNearEdge(page, 5), QStringList());
             const PageItem* barcode = printedpages::barcodeOf(page);
             ASSERT_TRUE(barcode);
+            EXPECT_EQ(printedpages::moduleMultiples(*barcode, 0.254), QList<int>({1, 3}));
             const printedpages::BarGeometry bars = printedpages::barGeometry(*barcode);
-            EXPECT_NEAR(bars.size.width(), 405 * 25.4 / 96, 0.2);
+            EXPECT_NEAR(bars.size.width(), 405 * 0.254, 1e-6);
             EXPECT_NEAR(bars.size.height(), 50 * 25.4 / 96, 0.2);
-            ASSERT_EQ(bars.widths.size(), 2u);
-            EXPECT_NEAR(*bars.widths.rbegin() / *bars.widths.begin(), 3, 0.01);
         }
         ScriptedDialogs answers{pdf};
         p.saveClick();
@@ -236,7 +244,7 @@ TEST(BoletoPdf, EveryBanksBarCodeReadsBackAndNothingPrintsNearTheEdges) {
 
     QList<QStringList> expected;
     for (const QString& code : codes) expected << QStringList{code};
-    EXPECT_EQ(printedpages::barcodesRead(pdf, 150), expected);
+    for (int dpi : {100, 150, 300}) EXPECT_EQ(printedpages::barcodesRead(pdf, dpi), expected) << dpi << " dpi";
     const QString info = run(u"pdfinfo"_s, {pdf});
     const qsizetype title = info.indexOf(u"Title:"_s);
     ASSERT_GE(title, 0) << info.toStdString();

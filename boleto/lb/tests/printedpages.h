@@ -74,6 +74,24 @@ inline BarGeometry barGeometry(const PageItem& barcode) {
     return geometry;
 }
 
+// How many narrow modules each bar and each space between bars spans,
+// distinct and sorted; -1 for one that is not a whole number of modules
+// (to a thousandth of a module).
+inline QList<int> moduleMultiples(const PageItem& barcode, double narrow) {
+    std::set<int> multiples;
+    const auto add = [&](double width) {
+        const double modules = width / narrow;
+        multiples.insert(std::abs(modules - std::round(modules)) < 1e-3 ? int(std::round(modules)) : -1);
+    };
+    QList<QRectF> bars = barcode.bars;
+    std::sort(bars.begin(), bars.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        add(bars[i].width());
+        if (i > 0) add(bars[i].left() - bars[i - 1].right());
+    }
+    return QList<int>(multiples.begin(), multiples.end());
+}
+
 // The interleaved 2 of 5 codes a reader decodes on each page of the PDF
 // rendered at `dpi` (pdftoppm, then zbarimg), one list per page.
 inline QList<QStringList> barcodesRead(const QString& pdf, int dpi) {

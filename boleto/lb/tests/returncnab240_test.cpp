@@ -146,4 +146,20 @@ TEST(RetornoCnab240, CaixaSkipsBlankLinesAndShortUSegments) {
     EXPECT_TRUE(entrada.DataCredito.isNull());
 }
 
+// Caixa's current (SIGCB) returns fill a date they have not got with zeros:
+// here the tariff debit date after the credit date, and an occurrence date
+// left out beside a credit date. Every title is read, each zero date empty.
+TEST(RetornoCnab240, CaixaZeroDatesBesideFilledOnesAreNoDates) {
+    QStringList lines = goldenReturn(u"retorno104_240.ret"_s);
+    lines[4].replace(137, 24, u"000000001701202600000000"_s);  // no occurrence date; credit; no tariff date
+    lines[8].replace(137, 24, u"200120260000000016012026"_s);  // occurrence; no credit; tariff debited
+    TLBRemessa remessa;
+    ASSERT_TRUE(TLBanco104().LerRetorno(remessa, lines));
+    ASSERT_EQ(remessa.Titulos.size(), 3);
+    EXPECT_TRUE(remessa.Titulos[0].DataOcorrencia.isNull());
+    EXPECT_EQ(remessa.Titulos[0].DataCredito, QDate(2026, 1, 17));
+    EXPECT_EQ(remessa.Titulos[2].DataOcorrencia, QDate(2026, 1, 20));
+    EXPECT_TRUE(remessa.Titulos[2].DataCredito.isNull());
+}
+
 }  // namespace

@@ -204,7 +204,11 @@ TEST(RetornoEntry, TitlesBeforeABadRecordStay) {
 
     lines = goldenReturn(u"retorno000.ret"_s);
     lines[1].replace(110, 6, u"310226"_s);
-    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'310226' is not a valid date (linha 2)");
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'310226' não é uma data válida (linha 2)");
+
+    lines = goldenReturn(u"retorno000.ret"_s);
+    lines[0].replace(94, 6, u"311326"_s);  // the file's date
+    EXPECT_EQ(failureOf([&] { TLBanco000().LerRetorno(remessa, lines); }), u"'311326' não é uma data válida (linha 1)");
 }
 
 // The trailers are known by their record type: a file without them, or with

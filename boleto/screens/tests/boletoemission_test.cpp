@@ -82,6 +82,33 @@ TEST_F(Emission, BancoDoBrasilRemitsRegistrationsInCnab240UnderTheCompanysFolder
     EXPECT_TRUE(result.printed.isEmpty());
 }
 
+// A boleto sent again in a later file keeps the date it was issued on.
+TEST_F(Emission, TheRemittanceCarriesTheBoletosOwnDate) {
+    const EmissionRequest request = issue(configure("001", "17-19", "1234567"));
+    db->execute("update boleto set bo_data = '2026-03-01'");
+    const EmissionResult result = emitRun(*db, engines, request);
+    ASSERT_EQ(result.remittanceFailure, "");
+    const QStringList records = lines(result.remittancePath);
+    ASSERT_GE(records.size(), 3);
+    EXPECT_EQ(records[2].mid(13, 1), "P");
+    EXPECT_EQ(records[2].mid(109, 8), "01032026");
+}
+
+// A file that cannot be written is told, and its number stays for the next
+// file: the bank sees no gap.
+TEST_F(Emission, AFileThatCannotBeWrittenKeepsTheFileNumber) {
+    EmissionRequest request = issue(configure("001", "17-19", "1234567"));
+    const QString blocker = QDir(database.folder()).filePath("not-a-folder");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    request.remittanceBase = blocker;
+    const EmissionResult result = emitRun(*db, engines, request);
+    EXPECT_NE(result.remittanceFailure, "");
+    EXPECT_EQ(result.remittancePath, "");
+    EXPECT_EQ(numarq(), 9);
+}
+
 TEST_F(Emission, SicoobRemitsInCnab400) {
     const EmissionResult result = emitRun(*db, engines, issue(configure("756", "1", "123456")));
     EXPECT_EQ(result.remittanceFailure, "");

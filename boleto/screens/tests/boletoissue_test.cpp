@@ -146,41 +146,43 @@ TEST_F(BoletoRun, SummingGivesOneBoletoPerCustomerSharingItsSequence) {
     EXPECT_EQ(row[12].toString(), "LINHA 1");
     EXPECT_EQ(row[13].toString(), "ARARAQUARA");
     EXPECT_EQ(row[14].toString(), "MATAO");
+    // Each receivable holds the nosso número of its boleto.
     for (int lcto : {a, b, c}) {
-        EXPECT_EQ(receivable(lcto, "ctr_nossonum"), "107");
+        EXPECT_EQ(receivable(lcto, "ctr_nossonum"), "0000042");
         EXPECT_EQ(receivable(lcto, "ctr_enviar"), "F");
     }
-    EXPECT_EQ(receivable(d, "ctr_nossonum"), "114");
+    EXPECT_EQ(receivable(d, "ctr_nossonum"), "0000043");
     EXPECT_EQ(db->value("select bol_ndoc from boleto where id_boleto = 43").toString(), "77");
     // The next listing shows them issued.
     for (const WorkListRow& r : list()) EXPECT_EQ(r.CTR_ENVIAR, "J");
 }
 
-TEST_F(BoletoRun, EachReceivableItsOwnBoletoAndEveryRunRestartsTheSequence) {
-    addReceivable(1, 10, "10,00", QDate(2024, 3, 2));
+// Every boleto gets the next number of the generator, and a receivable
+// issued again holds the nosso número of its new boleto, never an old one.
+TEST_F(BoletoRun, EachReceivableItsOwnBoletoAndItHoldsThatBoletosNossoNumero) {
+    const int first = addReceivable(1, 10, "10,00", QDate(2024, 3, 2));
     addReceivable(1, 10, "20,00", QDate(2024, 3, 3));
     addReceivable(1, 20, "5,50", QDate(2024, 3, 4));
     db->execute("set generator GEN_ID_BOLETO to 41");
     const QList<IssuedBoleto> issued = issueBoletos(*db, list(), options("756"));
     ASSERT_EQ(issued.size(), 3);
-    QStringList numbers, sequences;
+    QStringList numbers;
     for (const IssuedBoleto& b : issued) {
         numbers << nossoNumeroDoBoleto("756", b.ID_BOLETO);
-        sequences << QString::number(b.sequencia);
         EXPECT_TRUE(b.BOL_NDOC.isEmpty());
     }
     EXPECT_EQ(numbers, QStringList({"0000042", "0000043", "0000044"}));
-    EXPECT_EQ(sequences, QStringList({"107", "114", "121"}));
-    EXPECT_EQ(nossoNumeroDoBoleto("", issued[0].ID_BOLETO), "00000000042");
+    EXPECT_EQ(receivable(first, "ctr_nossonum"), "0000042");
+    EXPECT_EQ(nossoNumeroDoBoleto("", issued[0].ID_BOLETO), "42");  // LB fills it to the bank's field
     EXPECT_EQ(db->value("select bol_vencto from boleto where id_boleto = 43").toDate(), QDate(2024, 3, 3));
 
     QList<WorkListRow> again = list();
     for (WorkListRow& r : again) r.CTR_ENVIAR = "T";
     const QList<IssuedBoleto> second = issueBoletos(*db, again, options("001"));
     EXPECT_EQ(second[0].ID_BOLETO, 45);
-    EXPECT_EQ(second[0].sequencia, 101);
-    EXPECT_EQ(second[1].sequencia, 102);
-    EXPECT_EQ(issueBoletos(*db, again, options("", 0))[1].sequencia, 2);
+    EXPECT_EQ(receivable(first, "ctr_nossonum"), "0000045");
+    issueBoletos(*db, again, options("", 0));
+    EXPECT_EQ(receivable(first, "ctr_nossonum"), "48");
 }
 
 TEST_F(BoletoRun, UnmarkedRowsAreLeftAlone) {

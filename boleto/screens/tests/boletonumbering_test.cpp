@@ -3,36 +3,19 @@
 
 #include <gtest/gtest.h>
 
-TEST(BoletoNumbering, BanksWithoutAZEDuLayoutPrintThroughLBWithElevenDigits) {
+TEST(BoletoNumbering, BanksWithoutAZEDuLayoutPrintThroughLBWithTheNumberAsItIs) {
     EXPECT_EQ(nossoNumeroDoBoleto("756", 42), "0000042");
     EXPECT_EQ(nossoNumeroDoBoleto("001", 42), "0000042");
     EXPECT_EQ(nossoNumeroDoBoleto(" 001", 42), "0000042");
     for (const char* bank : {"", "   ", "104", "237", "275", "341", "399", "409"}) {
         EXPECT_EQ(engineForBank(bank), BoletoEngine::LB) << bank;
-        EXPECT_EQ(nossoNumeroDoBoleto(bank, 42), "00000000042") << bank;
+        EXPECT_EQ(nossoNumeroDoBoleto(bank, 42), "42") << bank;
     }
 }
 
-TEST(BoletoNumbering, StandAloneNumbersCarryCustomerAndCompany) {
-    EXPECT_EQ(nossoNumeroAvulso("341", "", 1234, 2), "00001234002");
+TEST(BoletoNumbering, StandAloneNumbersAreTheBoletosOwnAndSeuNumeroCarriesCustomerAndCompany) {
+    EXPECT_EQ(nossoNumeroAvulso(42), "42");
     EXPECT_EQ(seuNumeroAvulso(1234, 2), "020001234");
-    EXPECT_EQ(nossoNumeroAvulso("001", " 1234567 ", 1234, 2), "123456700001234002");
-    EXPECT_EQ(nossoNumeroAvulso("", "99", 1234, 2), "00001234002");
-}
-
-TEST(BoletoNumbering, ReceivableSequenceCountsInSevensOnlyForSicoobWithAStart) {
-    struct Case {
-        int sequencia;
-        const char* banco;
-        int first, second, third;
-    };
-    for (const Case& c : {Case{100, "756", 107, 114, 121}, Case{100, "001", 101, 102, 103}, Case{0, "756", 1, 2, 3},
-                          Case{0, "001", 1, 2, 3}, Case{100, " 756", 101, 102, 103}}) {
-        ReceivableSequence sequence(c.sequencia, c.banco);
-        EXPECT_EQ(sequence.next(), c.first) << c.banco;
-        EXPECT_EQ(sequence.next(), c.second) << c.banco;
-        EXPECT_EQ(sequence.next(), c.third) << c.banco;
-    }
 }
 
 TEST(BoletoNumbering, RemittanceFileNameKeepsTheWholeFileNumber) {

@@ -27,8 +27,8 @@ protected:
     std::unique_ptr<Tfrmselbol> form;
     QDate first{2024, 3, 1};
 
-    void open(const char* bank = "", const char* visualizar = "S") {
-        configure(2, bank, "1", "123", visualizar);
+    void open(const char* bank = "", const char* visualizar = "S", const char* carteira = "1") {
+        configure(2, bank, carteira, "123", visualizar);
         form = std::make_unique<Tfrmselbol>();
         form->show();
         form->FormShow();
@@ -144,10 +144,23 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
                         "and ctr_vencto = :v",
                         {{"v", QDateTime(QDate(2024, 3, 2), QTime())}})
                   .toString(),
-              "107");
+              "0000042");
     EXPECT_EQ(
         db->value("select ctr_nossonum from receber where emp_codigo = 2 and ctr_lcto = :l", {{"l", d}}).toString(),
-        "114");
+        "0000043");
+
+    // Listed again, the issued receivables are not offered by "Selecionar
+    // Todos": only their own mark issues one again.
+    form->Edit2Exit();
+    EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
+    form->BitBtn1->click();
+    EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
+    form->BitBtn1->click();
+    EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
+    form->wwDBGrid1->setFocus();
+    form->wwDBGrid1->selectRow(3);
+    QTest::keyClick(form->wwDBGrid1, Qt::Key_Space);
+    EXPECT_EQ(marks(), QStringList({"J", "J", "J", "T"}));
 }
 
 TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
@@ -176,20 +189,20 @@ TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
     EXPECT_TRUE(previewed[0].contains("ANA PAULA"));
     EXPECT_TRUE(previewed[1].contains("COMERCIO LTDA"));
     EXPECT_EQ(TextoEmail, "Em anexo boleto referente ao período de 01/03/2024 a 31/03/2024");
-    EXPECT_EQ(form->engines().lb.NossoNumero, "00000000043");
+    EXPECT_EQ(form->engines().lb.NossoNumero, "43");
 }
 
 TEST_F(IssueScreen, AnEngineFailureIsShownWithTheBoletosPrintedAndTheRunStays) {
     addReceivable(2, 10, "150,00", first.addDays(1));
     addReceivable(2, 1234, "20,00", first.addDays(2));
     db->execute("set generator GEN_ID_BOLETO to 41");
-    open("341");
+    open("033", "S", "1090");
     form->Edit2Exit();
     form->BitBtn1->click();
     ScriptedDialogs answers{Answer::Yes, Answer::Ok};
     form->btnimprimirClick();
     EXPECT_EQ(answers.texts().at(1),
-              "O nosso número 00000000042 não cabe no campo de 8 dígitos do banco.\nNenhum boleto foi impresso.");
+              "A carteira 1090 não cabe no campo de 3 dígitos do banco.\nNenhum boleto foi impresso.");
     EXPECT_EQ(count("select count(*) from boleto"), 2);
     EXPECT_EQ(count("select count(*) from receber where ctr_enviar = 'F' and ctr_nossonum is not null"), 2);
 }

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -18,8 +19,8 @@ class StandAloneScreen : public BoletoScreenFixture {
 protected:
     std::unique_ptr<Tfrmselbolav> form;
 
-    void open(const char* bank) {
-        configure(2, bank, "109", "123");
+    void open(const char* bank, const char* carteira = "109") {
+        configure(2, bank, carteira, "123");
         form = std::make_unique<Tfrmselbolav>();
         form->show();
         form->FormShow();
@@ -32,33 +33,42 @@ protected:
     }
 };
 
-TEST_F(StandAloneScreen, EachClickRecordsARowAndPrintsItAtOnceOnLB) {
+// Each boleto has a nosso número of its own, from the boleto generator,
+// stored with its row: two boletos of one customer are two titles.
+TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumber) {
     open("237");
     EXPECT_EQ(form->windowTitle(), "Emissão de boletos bancários  avulsos");
     EXPECT_EQ(form->Label12->text(), "COMERCIO LTDA");
-    QStringList pages;
-    auto step = modalStep<ReportPreview>([&pages](ReportPreview& p) {
+    db->execute("set generator GEN_ID_BOLETO to 41");
+    QStringList pages, nossosNumeros, barCodes;
+    auto step = modalStep<ReportPreview>([&](ReportPreview& p) {
         pages << p.model().pages[0].texts().join('|');
+        const TLBTitulo& lb = form->engines().lb;
+        nossosNumeros << lb.NossoNumero;
+        barCodes << lb.CodigoBarra().Codigo;
         p.setModalResult(mrOk);
     });
     ScriptedModals modals{step, step};
     form->btnimprimirClick();
     form->btnimprimirClick();
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_EQ(pages[0], pages[1]);
     EXPECT_TRUE(pages[0].contains("AV DOIS 10")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("ARARAQUARA"));
+    EXPECT_EQ(nossosNumeros, QStringList({"42", "43"}));
+    ASSERT_EQ(barCodes.size(), 2);
+    EXPECT_NE(barCodes[0], barCodes[1]);
+    for (const QString& code : barCodes) EXPECT_EQ(code.size(), 44);
     const TLBTitulo& lb = form->engines().lb;
-    EXPECT_EQ(lb.NossoNumero, "00001234002");
     EXPECT_EQ(lb.SeuNumero, "020001234");
     EXPECT_EQ(lb.NumeroDocumento, "1234");
     EXPECT_EQ(lb.Carteira, "109");
     EXPECT_EQ(lb.Instrucoes, QStringList({"NAO RECEBER APOS 30 DIAS", "OBRIGADO"}));
     const ResultSet rows = db->query(
         "select bol_boleto, bol_codigo, bol_valor, bol_vencto, emp_codigo, ctr_lcto, "
-        "id_boleto from boleto");
+        "id_boleto from boleto order by bol_boleto");
     ASSERT_EQ(rows.rows.size(), 2);
-    EXPECT_EQ(rows.rows[0][0].toInt(), 1);
+    EXPECT_EQ(rows.rows[0][0].toInt(), 42);
+    EXPECT_EQ(rows.rows[1][0].toInt(), 43);
     EXPECT_EQ(rows.rows[0][1].toInt(), 1234);
     EXPECT_EQ(rows.rows[0][2].value<Currency>(), money("99,90"));
     EXPECT_EQ(rows.rows[0][3].toDate(), QDate(2024, 5, 20));
@@ -67,14 +77,44 @@ TEST_F(StandAloneScreen, EachClickRecordsARowAndPrintsItAtOnceOnLB) {
     EXPECT_TRUE(rows.rows[0][6].isNull());
 }
 
-TEST_F(StandAloneScreen, AnEngineRefusalIsShownAfterTheRowIsStored) {
-    open("341");
-    ScriptedDialogs answers{Answer::Ok};
+// Banco do Brasil and SICOOB take the number in their own fields too.
+TEST_F(StandAloneScreen, BancoDoBrasilAndSicoobPrintTheirOwnNumber) {
+    for (const char* bank : {"001", "756"}) {
+        SCOPED_TRACE(bank);
+        db->execute("delete from confboleto");
+        open(bank, "17");
+        QStringList codes;
+        auto step = modalStep<ReportPreview>([&](ReportPreview& p) {
+            codes << form->engines().lb.CodigoBarra().Codigo;
+            p.setModalResult(mrOk);
+        });
+        ScriptedModals modals{step};
+        form->btnimprimirClick();
+        ASSERT_EQ(codes.size(), 1);
+        EXPECT_EQ(codes[0].size(), 44);
+    }
+    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 2);
+}
+
+// A boleto the engine refuses stores nothing: no row is left behind by a
+// failed "Emitir".
+TEST_F(StandAloneScreen, AnEngineRefusalIsShownAndStoresNothing) {
+    open("033", "1090");
+    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
     form->btnimprimirClick();
-    EXPECT_EQ(answers.texts(), QStringList{"O nosso número 00001234002 não cabe no campo de 8 dígitos do banco."});
-    EXPECT_EQ(form->engines().lb.NossoNumero, "00001234002");
-    EXPECT_EQ(form->engines().lb.SeuNumero, "020001234");
-    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 1);
+    form->btnimprimirClick();
+    EXPECT_EQ(answers.texts(), QStringList(2, "A carteira 1090 não cabe no campo de 3 dígitos do banco."));
+    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 0);
+}
+
+// "55.30" typed in Valor is 55,30, as in every money edit.
+TEST_F(StandAloneScreen, APointTypedInTheValueIsTheDecimalComma) {
+    open("237");
+    form->cured1->setFocus();
+    form->cured1->selectAll();
+    QTest::keyClicks(form->cured1, "55.30");
+    QTest::keyClick(form->cured1, Qt::Key_Tab);
+    EXPECT_EQ(form->cured1->value(), money("55,30"));
 }
 
 TEST_F(StandAloneScreen, AnUnknownCustomerIsRefused) {

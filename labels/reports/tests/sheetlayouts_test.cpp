@@ -7,6 +7,8 @@
 #include "platform/report/pdfexport.h"
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -167,64 +169,62 @@ TEST(SheetLayouts, TextsWithTheirNumberPatterns) {
     EXPECT_TRUE(laidOut(8, labels, 1).pages[0].texts().contains(u"0346"_s));
 }
 
-TEST(SheetLayouts, BarCodeTexts) {
+// What a reader makes of the page: "type:code" lines.
+QStringList scanned(const Page& page) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(u"page.png"_s);
+    if (!renderPage(page, 300).save(png)) return {u"<not saved>"_s};
+    return run(u"zbarimg"_s, {u"-q"_s, png}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The bar code carries the stored code exactly, in the symbology the code
+// calls for: a valid EAN-13 or EAN-8 as such, anything else as Code 128.
+TEST(SheetLayouts, BarCodesCarryTheStoredCodeInItsSymbology) {
     const struct {
-        int layout;
-        QString barcode;
-        QString drawn;  // empty: no bars
+        QString stored;
+        QString read;  // empty: no bars
     } cases[] = {
-        {6, u"78912345678901234567"_s, u"7891234567890"_s},  // the first 13 of 20
-        {8, u"78912345678901234567"_s, u"7891234567890"_s},
-        {14, u" 0789123456789"_s, u"0789123456789"_s},  // read as a number, zeros given back
-        {14, u"ABC"_s, u"0000000000000"_s},
-        {5, u"789123456789"_s, u"0789123456789"_s},  // zero-filled, no check digit added
-        {10, u"78912345678901234567"_s, QString()},  // the whole of it: too long
-        {11, u"7891A34567895"_s, QString()},
-        {5, QString(), QString()},
+        {u"7891000000304"_s, u"EAN-13:7891000000304"_s},
+        {u"7891000000305"_s, u"CODE-128:7891000000305"_s},
+        {u"96385074"_s, u"EAN-8:96385074"_s},
+        {u"78912345"_s, u"CODE-128:78912345"_s},
+        {u"123456789012"_s, u"CODE-128:123456789012"_s},
+        {u" ABC-12 "_s, u"CODE-128:ABC-12"_s},
+        {QString(), QString()},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.barcode.toStdString());
-        const PageModel model = laidOut(c.layout, printList(1, label(7, c.barcode)));
-        const PageItem* bars = barsOf(model.pages[0]);
-        if (c.drawn.isEmpty()) {
-            EXPECT_EQ(bars, nullptr);
-            EXPECT_EQ(labelsOn(model.pages[0]), 1);  // the rest of the label prints
-        } else {
+    for (int layout : {5, 6, 14}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(layout);
+            SCOPED_TRACE(c.stored.toStdString());
+            const PageModel model = laidOut(layout, printList(1, label(7, c.stored)));
+            const PageItem* bars = barsOf(model.pages[0]);
+            if (c.read.isEmpty()) {
+                EXPECT_EQ(bars, nullptr);
+                EXPECT_EQ(labelsOn(model.pages[0]), 1);  // the rest of the label prints
+                continue;
+            }
             ASSERT_NE(bars, nullptr);
-            EXPECT_EQ(bars->text, c.drawn);
-            EXPECT_FALSE(bars->bars.isEmpty());
+            EXPECT_EQ(scanned(model.pages[0]), QStringList{c.read});
         }
     }
 }
 
-// The 95 modules of an EAN-13 from its bars: 1 dark, 0 light.
-QString modules(const PageItem& item) {
-    double left = item.bars.front().left(), right = item.bars.front().right();
-    for (const QRectF& bar : item.bars) {
-        left = std::min(left, bar.left());
-        right = std::max(right, bar.right());
+// A name longer than its box is cut at the box: it never runs over the
+// next label.
+TEST(SheetLayouts, EachTextIsCutToItsBox) {
+    const CompanyTexts longName{u"SUPERMERCADO E PADARIA MODELO DO BAIRRO LTDA"_s, {}};
+    const PageModel model = laidOut(12, printList(2), 0, longName);
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    int names = 0;
+    for (const PageItem& item : model.pages[0].items) {
+        if (item.kind != PageItem::Kind::Text || item.text.isEmpty()) continue;
+        const double width = QFontMetricsF(item.font, &device).horizontalAdvance(item.text) / 1200 * 25.4;
+        EXPECT_LE(width, item.rect.width() + 1e-6) << item.text.toStdString();
+        if (longName.name.startsWith(item.text)) ++names;
     }
-    const double module = (right - left) / 95;
-    QString pattern;
-    for (int i = 0; i < 95; ++i) {
-        const double x = left + (i + 0.5) * module;
-        bool dark = false;
-        for (const QRectF& bar : item.bars) dark = dark || (x >= bar.left() && x <= bar.right());
-        pattern += dark ? u'1' : u'0';
-    }
-    return pattern;
-}
-
-TEST(SheetLayouts, AWrongCheckDigitIsDrawnAsGiven) {
-    // 789123456789 has the check digit 5; 1 is drawn.
-    for (int layout : {5, 6, 14}) {
-        const PageModel model = laidOut(layout, printList(1, label(7, u"7891234567891"_s)));
-        const PageItem* bars = barsOf(model.pages[0]);
-        ASSERT_NE(bars, nullptr);
-        const QString pattern = modules(*bars);
-        EXPECT_EQ(pattern.left(3), u"101"_s);
-        EXPECT_EQ(pattern.mid(85, 7), u"1100110"_s) << layout;  // right-hand code of 1
-    }
+    EXPECT_EQ(names, 2);
 }
 
 TEST(SheetLayouts, IndexesWithoutALayoutGetTheInkJetSheet) {

@@ -79,6 +79,8 @@ QByteArray zplJob(const QByteArray& fields, int copies) {
 
 }  // namespace
 
+// Three columns on one row: the prices side by side, and the stored code,
+// whose check digit is wrong, carried whole as Code 128.
 TEST_F(ZplLabels, ThreeColumnsOfOneProduct) {
     // No settings file is read: this one would name another printer and port.
     writeLabelSettings("Modelo=1\r\nPorta=LPT2\r\nAvanco=100\r\n");
@@ -90,15 +92,15 @@ TEST_F(ZplLabels, ThreeColumnsOfOneProduct) {
     const QByteArray column1 =
         "^FO56,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
         "^FO56,112^A2N,1,1^FD12,50^FS\r\n"
-        "^FO52,16^BEN,56,N,N^FD7891000000305^FS\r\n";
+        "^FO52,16^BCN,56,N,N,N,A^FD7891000000305^FS\r\n";
     const QByteArray column2 =
         "^FO312,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
-        "^FO312,120^A2N,1,1^FD12,50^FS\r\n"
-        "^FO312,16^BEN,56,N,N^FD7891000000305^FS\r\n";
+        "^FO312,112^A2N,1,1^FD12,50^FS\r\n"
+        "^FO312,16^BCN,56,N,N,N,A^FD7891000000305^FS\r\n";
     const QByteArray column3 =
         "^FO579,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
         "^FO579,112^A2N,1,1^FD12,50^FS\r\n"
-        "^FO579,16^BEN,56,N,N^FD7891000000305^FS\r\n";
+        "^FO579,16^BCN,56,N,N,N,A^FD7891000000305^FS\r\n";
     EXPECT_EQ(printed(), zplJob(column1 + column2 + column3, 2)) << printed().toStdString();
     EXPECT_EQ(form->ZEDuETQ->Avanco(), 595);
     EXPECT_EQ(form->ZEDuETQ->Porta(), u"LPT1"_s);
@@ -110,7 +112,7 @@ TEST_F(ZplLabels, ThreeColumnsOfOneProduct) {
     search(u"30"_s);
     imprimir({Answer::Yes});
     for (const char* reference :
-         {"^FO152,112^A2N,1,1^FDREF-30^FS", "^FO408,120^A2N,1,1^FDREF-30^FS", "^FO675,112^A2N,1,1^FDREF-30^FS"})
+         {"^FO152,112^A2N,1,1^FDREF-30^FS", "^FO408,112^A2N,1,1^FDREF-30^FS", "^FO675,112^A2N,1,1^FDREF-30^FS"})
         EXPECT_TRUE(printed().contains(reference)) << reference;
     EXPECT_FALSE(printed().contains("12,50"));
 

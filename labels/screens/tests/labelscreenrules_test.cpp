@@ -81,15 +81,6 @@ TEST(LabelScreenRules, DescriptionIsCutAtHyphensAndLineBreaksOutsideQuotes) {
         EXPECT_EQ(printedDescription(description), printed) << description.toStdString();
 }
 
-TEST(LabelScreenRules, BarcodeOfThirteenDigits) {
-    EXPECT_EQ(thirteenDigitBarcode(u"123"_s), u"0000000000123"_s);
-    EXPECT_EQ(thirteenDigitBarcode(u"12345678"_s), u"0000012345678"_s);
-    EXPECT_EQ(thirteenDigitBarcode(u""_s), u"0000000000000"_s);
-    EXPECT_EQ(thirteenDigitBarcode(u"ABC"_s), u"0000000000000"_s);
-    EXPECT_EQ(thirteenDigitBarcode(u" 7891234567895 "_s), u"7891234567895"_s);
-    EXPECT_EQ(thirteenDigitBarcode(u"12345678901234"_s), u"12345678901234"_s);
-}
-
 TEST(LabelScreenRules, QuantityFromStockInItsPlainForm) {
     EXPECT_EQ(quantityFromStock(Currency(12)), u"12"_s);
     EXPECT_EQ(quantityFromStock(*Currency::parse(u"2,5")), u"2,5"_s);

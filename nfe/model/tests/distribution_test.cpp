@@ -105,8 +105,7 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
         docZip(u"000000000000001"_s, u"resNFe_v1.01.xsd"_s, ResumoNota) +
         docZip(u"000000000000002"_s, u"resEvento_v1.01.xsd"_s, ResumoEvento) +
         docZip(u"000000000000003"_s, u"procNFe_v4.00.xsd"_s, NotaProcessada) +
-        docZip(u"000000000000004"_s, u"procEventoNFe_v1.00.xsd"_s, respostaFixture(u"procEventoNFe.xml"_s)) +
-        docZip(u"000000000000005"_s, u"procNFe_v4.00.xsd"_s, u"<outro>x</outro>"_s);
+        docZip(u"000000000000004"_s, u"procEventoNFe_v1.00.xsd"_s, respostaFixture(u"procEventoNFe.xml"_s));
     const QString xml = resposta(u"138"_s, documentos);
     EXPECT_EQ(validarContraEsquema(xml, u"retDistDFeInt_v1.01.xsd"_s), QString());
     TRetDistDFeInt r(u"NFe"_s);
@@ -117,7 +116,7 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
     EXPECT_EQ(r.dhResp, QDateTime(QDate(2026, 12, 14), QTime(15, 0)));
     EXPECT_EQ(r.ultNSU, u"000000000000005"_s);
     EXPECT_EQ(r.maxNSU, u"000000000000009"_s);
-    ASSERT_EQ(r.docZip.Count(), 5);
+    ASSERT_EQ(r.docZip.Count(), 4);
 
     const TdocZipCollectionItem& resumo = r.docZip.GetItem(0);
     EXPECT_EQ(resumo.NSU, u"000000000000001"_s);
@@ -155,12 +154,6 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
     EXPECT_EQ(processado.detEvento.xJust, u"Erro na digitacao dos valores"_s);
     EXPECT_EQ(processado.RetInfEvento.cStat, 135);
     EXPECT_EQ(processado.RetInfEvento.nProt, u"135260000000010"_s);
-
-    const TdocZipCollectionItem& outro = r.docZip.GetItem(4);
-    EXPECT_EQ(outro.NSU, u"000000000000005"_s);
-    EXPECT_FALSE(outro.InfZip.isEmpty());
-    EXPECT_TRUE(outro.XML.isEmpty());
-    EXPECT_TRUE(outro.resDFe.chDFe.isEmpty());
 }
 
 // A malformed Id gives the digits inside its quotes and none of the text after it.
@@ -199,6 +192,8 @@ TEST(RetDistDFeInt, ADocumentThatCannotBeReadRaisesAndKeepsTheOnesBefore) {
          u"compactado"_s},
         {u"<docZip NSU=\"2\" schema=\"resNFe_v1.01.xsd\">"_s + encodeBase64(bomba) + u"</docZip>"_s, u"limite"_s},
         {docZip(u"2"_s, u"resNFe_v1.01.xsd"_s, u"<resNFe><chNFe>1</resNFe>"_s), u"Resposta XML inválida"_s},
+        {docZip(u"2"_s, u"procNFe_v4.00.xsd"_s, u"<foo>bar</foo>"_s),
+         u"Documento de tipo desconhecido no NSU 2 (schema procNFe_v4.00.xsd)"_s},
     };
     for (const Caso& caso : casos) {
         TRetDistDFeInt r(u"NFe"_s);

@@ -18,11 +18,11 @@ const QString Nota =
     uR"(<det nItem="1"><prod><cProd>1</cProd></prod></det><det nItem="2"><prod><cProd>2</cProd></prod></det>)"
     uR"(<emit><CPF>11144477735</CPF><CNPJ> </CNPJ></emit></infNFe></NFe>)"_s;
 
-TEST(TLeitor, GroupsByLevelAndCaseInsensitiveFields) {
+TEST(TLeitor, GroupsByLevelAndFields) {
     TLeitor l;
     l.Arquivo = Nota;
     EXPECT_EQ(l.ExtrairGrupo(1, "ide"), u"<ide><cUF>35</cUF><natOp>A &amp;lt; B &amp; C</natOp></ide>");
-    EXPECT_EQ(l.LerInteiro("cuf"), 35);
+    EXPECT_EQ(l.LerInteiro("cUF"), 35);
     EXPECT_EQ(l.LerTexto("natOp"), u"A &lt; B & C");  // "&amp;lt;" gives "&lt;", not "<"
 
     ASSERT_FALSE(l.ExtrairGrupo(1, "infNFe").isEmpty());
@@ -49,6 +49,19 @@ TEST(TLeitor, TagMatchingRules) {
     EXPECT_EQ(l.LerInteiro("f", "lim"), 0);  // limit tag before the field
     EXPECT_EQ(l.LerInteiro("f", "nada"), 5);  // absent limit tag has no effect
     EXPECT_EQ(l.LerInteiro("a", "lim"), 1);
+}
+
+// XML names are case-sensitive: a tag in other letters is another element,
+// never read in place of the one asked for, nor as its end.
+TEST(TLeitor, TagsMatchOnlyInTheirOwnCase) {
+    TLeitor l;
+    l.Grupo = u"<t><VNF>5.00</VNF><vNF>30.00</vNF><cuf>1</cuf><x>7</X></t>"_s;
+    EXPECT_EQ(l.LerTexto("vNF"), u"30.00");
+    EXPECT_EQ(l.LerTexto("VNF"), u"5.00");
+    EXPECT_EQ(l.LerInteiro("cUF"), 0);
+    EXPECT_EQ(l.LerTexto("x"), u"");  // its end tag is another name
+    l.Grupo = u"<t><VNF>5.00</VNF></t>"_s;
+    EXPECT_EQ(l.LerTexto("vNF"), u"");
 }
 
 TEST(TLeitor, MissingEndTag) {

@@ -276,6 +276,15 @@ TEST_F(NFeRTest, DefaultsForMissingGroupsAndElements) {
     EXPECT_EQ(refs.ide.NFref.Items(0).refECF.mod, TdfECFModRef::emrVazio);
 }
 
+TEST_F(NFeRTest, ATotalInOtherLettersIsNotTheNotesTotal) {
+    TNFe forjada;
+    ler(notaManual(u"<total><ICMSTot><VNF>5.00</VNF><vNF>30.00</vNF></ICMSTot></total>"_s), forjada);
+    EXPECT_EQ(forjada.total.ICMSTot.vNF, Currency(30));
+    TNFe semTotal;
+    ler(notaManual(u"<total><ICMSTot><VNF>5.00</VNF></ICMSTot></total>"_s), semTotal);
+    EXPECT_EQ(semTotal.total.ICMSTot.vNF, Currency());
+}
+
 TEST_F(NFeRTest, Layout200DatesAndPaymentsByVersion) {
     TNFe antiga;
     ler(notaManual(u"<ide><dEmi>2010-05-06</dEmi><dSaiEnt>2010-05-07</dSaiEnt><hSaiEnt>08:09:10</hSaiEnt></ide>"

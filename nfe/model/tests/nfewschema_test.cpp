@@ -139,6 +139,19 @@ TEST_F(NFeWSchemaTest, CompleteNotesWriteWithoutAlertsAndPassTheOfficialSchema) 
         {"duplicatas", duplicatas},
         {"informacoes adicionais", informacoesAdicionais},
         {"responsavel tecnico", responsavelTecnico},
+        {"consumidor com IE ISENTO", [](TNFe& nfe) { nfe.dest.IE = u"ISENTO"_s; }},
+        {"consumidor com IE", [](TNFe& nfe) { nfe.dest.IE = u"81234560"_s; }},
+        {"contribuinte isento",
+         [](TNFe& nfe) {
+             nfe.dest.CNPJCPF = u"11222333000181"_s;
+             nfe.dest.indIEDest = TdfIndIEDest::inIsento;
+             nfe.dest.IE = u"ISENTO"_s;
+         }},
+        {"contribuinte", [](TNFe& nfe) {
+             nfe.dest.CNPJCPF = u"11222333000181"_s;
+             nfe.dest.indIEDest = TdfIndIEDest::inContribuinte;
+             nfe.dest.IE = u"81.234.560"_s;
+         }},
         {"tudo junto",
          [](TNFe& nfe) {
              comSTeFCP(nfe);
@@ -149,10 +162,15 @@ TEST_F(NFeWSchemaTest, CompleteNotesWriteWithoutAlertsAndPassTheOfficialSchema) 
              responsavelTecnico(nfe);
          }},
     };
-    for (const Caso& c : casos) {
+    // Production notes carry the recipient's own name and IE, which
+    // homologation replaces: both go through the schema.
+    for (const Caso& c : casos)
+    for (TdfTipoAmbiente ambiente : {TdfTipoAmbiente::taProducao, TdfTipoAmbiente::taHomologacao}) {
         SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(ambiente == TdfTipoAmbiente::taProducao ? "producao" : "homologacao");
         TNFe nfe;
         nfewfixture::preencherNotaCompleta(nfe, 3);
+        nfe.ide.tpAmb = ambiente;
         c.preparar(nfe);
         TNFeW w(nfe);
         w.Opcoes.GerarTagAssinatura = TdfTagAssinatura::taSempre;

@@ -43,7 +43,9 @@ TfrlDANFeRLSimplificado::TfrlDANFeRLSimplificado() {
     ReportBand chave(BandType::Title, u"rlb01_Chave"_s, mm(116));
     chave
         .add(RotuloRL(u"rllTituloSimplificado"_s, 0, 2, Largura, 14, u"DANFE Simplificado da NF-e"_s, fonte(9), Centro))
-        .add(ReportElement::barcodeOf(BarcodeType::Code128C, u"RLBarcode1"_s, retangulo(5, 20, 280, 40), {}))
+        // The portrait page's key bar-code width, so its modules are as wide
+        // and read as surely; centred on the band.
+        .add(ReportElement::barcodeOf(BarcodeType::Code128C, u"RLBarcode1"_s, retangulo(11, 20, 268, 40), {}))
         .add(RotuloRL(u"rllChaveTitulo"_s, 0, 62, Largura, 12, u"CHAVE DE ACESSO"_s, fonte(), Centro))
         .add(RotuloRL(u"rllChave"_s, 0, 74, Largura, 12, {}, fonte(7), Centro))
         .add(RotuloRL(u"rllDescricao"_s, 0, 88, Largura, 12, u"Protocolo de Autorização:"_s, fonte(), Centro))

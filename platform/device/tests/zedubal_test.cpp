@@ -39,6 +39,24 @@ TEST(ZEDuBAL, AnswersAreWeightsInKilogramsOrStates) {
         {"", Currency(TZEDuBAL::NoLoad)},
     };
     for (const Case& c : cases) EXPECT_EQ(TZEDuBAL::parseAnswer(c.answer), c.weight) << c.answer;
+
+    // Noise is no reading: only STX, five digits, ETX is a weight.
+    const QByteArray noise[] = {
+        QByteArray("\x02 0500\x03"),
+        QByteArray("\x02+0500\x03"),
+        QByteArray("\x02-0500\x03"),
+        QByteArray("\x02" "0\t500" "\x03"),
+        QByteArray("\x02" "05\x01" "00" "\x03"),
+        QByteArray("\x02" "04\0" "00" "\x03", 7),
+        QByteArray("\x02" "00500"),
+        QByteArray("\x02" "00500" "\x03\x03"),
+        QByteArray("x\x02" "00500" "\x03"),
+        QByteArray("\x02\x02" "00500" "\x03"),
+        QByteArray("\x02" "05,00" "\x03"),
+        QByteArray("\x02" "SSSS0" "\x03"),
+    };
+    for (const QByteArray& answer : noise)
+        EXPECT_EQ(TZEDuBAL::parseAnswer(answer), Currency(TZEDuBAL::NoLoad)) << answer.toHex().toStdString();
 }
 
 TEST(ZEDuBAL, ReadsTheScaleOnAPseudoTerminalAndReportsEachReading) {

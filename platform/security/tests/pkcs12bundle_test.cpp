@@ -1,5 +1,6 @@
 // A certificate file that asks for an absurd number of MAC iterations is
-// refused before any password is tried, whatever the password.
+// refused before any password is tried, whatever the password; one without a
+// MAC is proved by its password opening its contents.
 #include "platform/security/pkcs12bundle.h"
 #include "platform/security/tests/testcertificates.h"
 
@@ -8,8 +9,17 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 namespace {
+
+QByteArray derOf(PKCS12* p12) {
+    unsigned char* out = nullptr;
+    const int size = i2d_PKCS12(p12, &out);
+    QByteArray der(reinterpret_cast<const char*>(out), size);
+    OPENSSL_free(out);
+    return der;
+}
 
 // The PKCS#12 of the certificate whose MAC data claims `iterations`; the MAC
 // itself is not computed (that is what would take a quarter of an hour).
@@ -20,11 +30,7 @@ QByteArray pfxWithMacIterations(const TestCertificate& certificate, int iteratio
     EXPECT_TRUE(p12);
     unsigned char salt[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(PKCS12_setup_mac(p12.get(), iterations, salt, sizeof salt, EVP_sha256()), 1);
-    unsigned char* out = nullptr;
-    const int size = i2d_PKCS12(p12.get(), &out);
-    QByteArray costly(reinterpret_cast<const char*>(out), size);
-    OPENSSL_free(out);
-    return costly;
+    return derOf(p12.get());
 }
 
 TEST(Pkcs12Bundle, CostlyMacIsRefusedAtOnceWithoutTryingThePassword) {
@@ -50,6 +56,34 @@ TEST(Pkcs12Bundle, CostlyMacIsRefusedAtOnceWithoutTryingThePassword) {
     // A count within reach is checked as usual.
     EXPECT_EQ(Pkcs12Bundle::read(pfxWithMacIterations(certificate, 4096), u"senha"_s, bundle),
               Pkcs12Bundle::ReadResult::WrongPassword);
+}
+
+// What `openssl pkcs12 -export -nomac` writes: encrypted contents, no MAC.
+QByteArray pfxWithoutMac(const TestCertificate& certificate, const char* password) {
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
+        PKCS12_create(password, nullptr, certificate.key.get(), certificate.certificate.get(), nullptr, 0, 0, 0, -1, 0),
+        PKCS12_free);
+    EXPECT_TRUE(p12);
+    EXPECT_EQ(PKCS12_mac_present(p12.get()), 0);
+    return derOf(p12.get());
+}
+
+TEST(Pkcs12Bundle, FileWithoutMacOpensWithItsPasswordAndSaysItHasNoIntegrityCheck) {
+    const TestCertificate ca = makeTestCa();
+    const TestCertificate certificate = makeTestCertificate(ca, certificateFields(u"EMPRESA TESTE LTDA"_s));
+    const QByteArray pfx = pfxWithoutMac(certificate, "senha123");
+    Pkcs12Bundle bundle;
+    ASSERT_EQ(Pkcs12Bundle::read(pfx, u"senha123"_s, bundle), Pkcs12Bundle::ReadResult::Ok);
+    EXPECT_TRUE(bundle.key());
+    EXPECT_EQ(X509_cmp(bundle.certificate(), certificate.certificate.get()), 0);
+    EXPECT_FALSE(bundle.integrityChecked());
+    for (const QString& wrong : {u"outra"_s, QString()}) {
+        EXPECT_EQ(Pkcs12Bundle::read(pfx, wrong, bundle), Pkcs12Bundle::ReadResult::WrongPassword);
+        EXPECT_TRUE(bundle.isEmpty());
+    }
+    ASSERT_EQ(Pkcs12Bundle::read(makeTestPfx(certificate, nullptr, u"senha123"_s), u"senha123"_s, bundle),
+              Pkcs12Bundle::ReadResult::Ok);
+    EXPECT_TRUE(bundle.integrityChecked());
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ SoapParameter cupom(const CamposEspelhoCupom& item) {
          P::text(u"NomeDoPrescritor"_s, item.NomeDoPrescritor)});
 }
 
+// A missing, empty or malformed code is no code at all, never 0 (approved).
+int returnCode(const SoapNode& r) { return r.wholeNumber("CodigoRetorno").value_or(SemCodigoRetorno); }
+
 }  // namespace
 
 SolucardEndpoint SolucardEndpoint::fromSettings(const QString& programFolder) {
@@ -66,7 +69,7 @@ SoapNode ServicosSoap::call(const QString& operation, const std::vector<SoapPara
 
 RetornaChaveDiaria ServicosSoap::GetChaveDiaria(const CardOperator& op) const {
     const SoapNode r = call(u"GetChaveDiaria"_s, common(op));
-    return {r.integer("CodigoEstabelecimento"), r.text("NumeroDoTerminal"), r.integer("CodigoRetorno"),
+    return {r.integer("CodigoEstabelecimento"), r.text("NumeroDoTerminal"), returnCode(r),
             r.text("Mensagem"), r.text("Chave")};
 }
 
@@ -74,7 +77,7 @@ RetornoSaldo ServicosSoap::ConsultarSaldo0907(const CardOperator& op, const QStr
                                               const QString& cartao) const {
     const SoapNode r = call(u"ConsultarSaldo0907"_s, withKey(op, chaveDiaria, {P::text(u"Cartao"_s, cartao)}));
     return {r.integer("CodigoEstabelecimento"), r.text("NumeroDoTerminal"), r.text("Cartao"),
-            r.integer("CodigoRetorno"),         r.single("ValorSaldo"),     r.text("Mensagem")};
+            returnCode(r),         r.single("ValorSaldo"),     r.text("Mensagem")};
 }
 
 RetornoValidacaoCartao ServicosSoap::ValidacaoCartao0110(const CardOperator& op, const QString& chaveDiaria,
@@ -84,7 +87,7 @@ RetornoValidacaoCartao ServicosSoap::ValidacaoCartao0110(const CardOperator& op,
     v.CodigoEstabelecimento = r.integer("CodigoEstabelecimento");
     v.NumeroTerminal = r.text("NumeroTerminal");
     v.Cartao = r.text("Cartao");
-    v.CodigoRetorno = r.integer("CodigoRetorno");
+    v.CodigoRetorno = returnCode(r);
     v.NomeEmpresa = r.text("NomeEmpresa");
     v.InstrucaoVendaEmpresa = r.text("InstrucaoVendaEmpresa");
     v.ConfirmaNome = r.boolean("ConfirmaNome");
@@ -132,7 +135,7 @@ RetornoDaVenda ServicosSoap::Vender0310(const CardOperator& op, const QString& c
              P::structure(u"ProdutosFarmacia"_s, std::move(produtos)), P::structure(u"ProdutosFrota"_s, {})}));
     return {r.integer("CodigoEstabelecimento"),
             r.text("NumeroDoTerminal"),
-            r.integer("CodigoRetorno"),
+            returnCode(r),
             r.text("Cartao"),
             r.single("ValorVenda"),
             r.integer("NumeroParcelas"),
@@ -167,7 +170,7 @@ RetornoCancelamento ServicosSoap::CancelarVenda0607(const CardOperator& op, cons
             r.text("Cartao"),
             r.text("NumeroAutorizacaoVenda"),
             r.text("NumeroAutorizacaoCancelamento"),
-            r.integer("CodigoRetorno"),
+            returnCode(r),
             r.text("DataDaOperadora"),
             r.text("HoraDaOperadora"),
             r.single("ValorDaVenda"),

@@ -6,6 +6,10 @@
 #include <array>
 #include <vector>
 
+// `CodigoRetorno` of an answer that carries no code a number can be read
+// from: never an approval.
+constexpr int SemCodigoRetorno = -2147483647 - 1;
+
 struct RetornaChaveDiaria {
     int CodigoEstabelecimento = 0;
     QString NumeroDoTerminal;

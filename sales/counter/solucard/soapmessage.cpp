@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -103,6 +104,16 @@ float SoapNode::single(const char* name) const { return text(name).trimmed().toF
 bool SoapNode::boolean(const char* name) const {
     const QString value = text(name).trimmed();
     return value == u"true"_s || value == u"1"_s;
+}
+
+std::optional<int> SoapNode::wholeNumber(const char* name) const {
+    const QString value = text(name).trimmed();
+    const QStringView digits = QStringView(value).mid(value.startsWith(u'-') ? 1 : 0);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
 }
 
 SoapNode soapResult(const QByteArray& answer, const QString& operation) {

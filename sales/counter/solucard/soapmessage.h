@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     int integer(const char* name) const;
     float single(const char* name) const;
     bool boolean(const char* name) const;
+    // A whole number written as one (an optional minus sign and digits, in
+    // the range of an int); nothing when missing, empty or anything else.
+    std::optional<int> wholeNumber(const char* name) const;
 
 private:
     std::shared_ptr<xmlDoc> document_;

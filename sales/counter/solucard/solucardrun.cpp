@@ -16,6 +16,11 @@ const QString noConnection =
     u"Não foi possível conectar-se com a operadora do cartão, verifique se há conexão com a internet!"_s;
 const QString keyNotReleased = u"CHAVE NAO ESTA LIBERADA PARA HOJE"_s;
 
+// What the provider said, or, when it said nothing, what was not done.
+QString refusal(const QString& message, const QString& whenSilent = u"A operadora do cartão não aprovou a venda."_s) {
+    return message.trimmed().isEmpty() ? whenSilent : message;
+}
+
 }  // namespace
 
 // The day's key: from the cache when it has today's row, else asked for and
@@ -69,7 +74,7 @@ bool SolucardRun::validate(const QString& cartao) {
             resultado_ = CardOk;
             continue;
         }
-        c_.view.showMessage(answer.Mensagem);
+        c_.view.showMessage(refusal(answer.Mensagem));
         resultado_ = CardFailed;
         return false;
     }
@@ -90,9 +95,11 @@ void SolucardRun::authorise(const QString& cartao, int senha, Currency amount, D
         venda.Nsu_Guest = nextCardNsu(c_.db);
         c_.view.addLine(u"Autorizando a transação..."_s);
         const RetornoDaVenda answer = c_.service.Vender0310(form_.op, form_.chaveDiaria, venda);
-        if (answer.CodigoRetorno != 0) {
+        // Only an approval with its authorisation approves: anything else,
+        // an answer without a readable code included, is a refusal.
+        if (answer.CodigoRetorno != 0 || answer.NumeroDaAutorizacao.trimmed().isEmpty()) {
             resultado_ = CardFailed;
-            c_.view.showMessage(answer.Mensagem);
+            c_.view.showMessage(refusal(answer.Mensagem));
             return;
         }
         autorizacao_ = answer.NumeroDaAutorizacao;
@@ -122,7 +129,7 @@ void SolucardRun::cancel(const QString& cartao, const Dataset& paymentRow) {
             paymentRow.fieldByName(u"FPG_AUTORIZA"_s).asString().trimmed(),
             cardAmount(paymentRow.fieldByName(u"OPG_REAL"_s).asCurrency()));
         if (answer.CodigoRetorno != 0) {
-            c_.view.showMessage(answer.Mensagem);
+            c_.view.showMessage(refusal(answer.Mensagem, u"A operadora do cartão não confirmou o cancelamento."_s));
             resultado_ = CardFailed;
         }
     } catch (const std::exception&) {

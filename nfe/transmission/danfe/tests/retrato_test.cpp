@@ -12,6 +12,8 @@
 #include "notateste.h"
 #include "pdfteste.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -329,6 +331,24 @@ QStringList CodigosLidos(const QString& pdf, const QTemporaryDir& pasta) {
     Executar(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, pdf, pasta.filePath(u"lido"_s)});
     return Executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, pasta.filePath(u"lido.png"_s)})
         .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Every heading of the item table fits its column, line by line, measured
+// as finely as a printer draws it.
+TEST_F(Retrato, ItemHeadingsFitTheirColumns) {
+    imprimir();
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    int headings = 0;
+    for (const ReportElement& e : formulario->rlbCabecalhoItens.elements) {
+        if (e.kind != ReportElement::Kind::Label || !e.name.startsWith(u"lbl"_s)) continue;
+        ++headings;
+        const QFontMetricsF metrics(e.font, &device);
+        for (const QString& line : e.text.split(u'\n'))
+            EXPECT_LE(metrics.horizontalAdvance(line) / 1200 * 25.4, e.rect.width()) << line.toStdString();
+    }
+    EXPECT_GE(headings, 15);
 }
 
 TEST_F(Retrato, BarCodesReadBackFromThePdf) {

@@ -1,3 +1,4 @@
+#include "nfe/transmission/danfe/danferlretrato.h"
 #include "nfe/transmission/danfe/danferlsimplificado.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "eventoteste.h"
@@ -118,10 +119,30 @@ TEST_F(Simplificado, TheBarCodeOfThePdfReadsTheKey) {
     danfe.ImprimirDANFEPDF(&nota);
     const QString pdf = danfe.ArquivoPDF();
     ASSERT_TRUE(QFile::exists(pdf));
-    Executar(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, pdf, pasta.filePath(u"pagina"_s)});
-    const QString lido = Executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, pasta.filePath(u"pagina.png"_s)}).trimmed();
-    EXPECT_EQ(lido, ChaveDe(nota));
+    for (const QString dpi : {u"150"_s, u"300"_s}) {
+        Executar(u"pdftoppm"_s, {u"-r"_s, dpi, u"-png"_s, u"-singlefile"_s, pdf, pasta.filePath(u"pagina"_s)});
+        const QString lido = Executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, pasta.filePath(u"pagina.png"_s)}).trimmed();
+        EXPECT_EQ(lido, ChaveDe(nota)) << dpi.toStdString() << " dpi";
+    }
     EXPECT_TRUE(TextoDoPDF(pdf).contains(u"DANFE Simplificado da NF-e"_s));
+}
+
+// The key's bar code has the portrait page's module: the same narrowest bar.
+TEST_F(Simplificado, TheKeyBarCodeHasThePortraitPagesModule) {
+    const auto narrowest = [this](const PageModel& paginas) {
+        double largura = 1e9;
+        for (const PageItem& item : paginas.pages.front().items)
+            if (item.kind == PageItem::Kind::Bars && item.text == ChaveDe(nota))
+                for (const QRectF& barra : item.bars) largura = std::min(largura, barra.width());
+        return largura;
+    };
+    const double simplificado = narrowest(imprimir());
+    TfrlDANFeRLRetrato retrato;
+    retrato.ComponenteDANFE = &danfe;
+    retrato.NFe = &nota;
+    const double retratoLargura = narrowest(Montar(retrato));
+    ASSERT_LT(retratoLargura, 1e9);
+    EXPECT_NEAR(simplificado, retratoLargura, 1e-9);
 }
 
 }  // namespace

@@ -141,16 +141,48 @@ TEST_F(CardWindow, PrescriptionAfter2010GoesWithEveryItem) {
         << body.toStdString();
 }
 
-TEST_F(CardWindow, RefusedSaleShowsTheProviderMessageAndFails) {
-    server->Responder(u"Vender0310"_s, answer(u"Vender0310"_s,
-                                              "<CodigoRetorno>12</CodigoRetorno>"
-                                              "<Mensagem>SALDO INSUFICIENTE</Mensagem>"));
+// Only an answer that says approved (code 0) with its authorisation
+// approves; every other answer is a refusal shown with what the provider
+// said, nothing is confirmed and the payment row stays as it was.
+TEST_F(CardWindow, OnlyAnApprovalWithItsAuthorisationApproves) {
+    const QString silent = u"A operadora do cartão não aprovou a venda."_s;
+    struct Case {
+        const char* result;  // the Result element's content; nullptr: no Result at all
+        QString shown;  // empty: approved
+    };
+    const Case cases[] = {
+        {"<CodigoRetorno>0</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", {}},
+        {"<CodigoRetorno>12</CodigoRetorno><Mensagem>SALDO INSUFICIENTE</Mensagem>", u"SALDO INSUFICIENTE"_s},
+        {nullptr, silent},
+        {"", silent},
+        {"<NumeroDaAutorizacao>998877</NumeroDaAutorizacao><Mensagem>VERIFIQUE</Mensagem>", u"VERIFIQUE"_s},
+        {"<CodigoRetorno></CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
+        {"<CodigoRetorno>99999999999</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
+        {"<CodigoRetorno>05A</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
+        {"<CodigoRetorno>1.0</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
+        {"<CodigoRetorno>0</CodigoRetorno><NumeroDaAutorizacao> </NumeroDaAutorizacao>", silent},
+    };
+    std::vector<RespostaTeste> inTurn;
+    for (const Case& c : cases)
+        inTurn.push_back(c.result ? answer(u"Vender0310"_s, c.result)
+                                  : RespostaTeste{200,
+                                                  "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://"
+                                                  "schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                                                  "<Vender0310Response/></soap:Body></soap:Envelope>"});
+    server->ResponderEmSequencia(u"Vender0310"_s, inTurn);
     answerNormally();
-    ScriptedDialogs answers{Answer::Ok};
-    EXPECT_EQ(authorise(), 1);
-    EXPECT_EQ(answers.texts(), QStringList{u"SALDO INSUFICIENTE"_s});
-    EXPECT_TRUE(requests(u"ConfirmacaoDeTransacao3501"_s).empty());
-    EXPECT_TRUE(paymentColumn(u"FPG_AUTORIZA"_s).isNull());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result ? c.result : "(no Result)");
+        db->execute(u"update ORCAPG set FPG_AUTORIZA = null, FPG_NSU = null"_s);
+        const size_t confirmations = requests(u"ConfirmacaoDeTransacao3501"_s).size();
+        const bool approves = c.shown.isEmpty();
+        ScriptedDialogs answers;
+        if (!approves) answers.add(Answer::Ok);
+        EXPECT_EQ(authorise(), approves ? 0 : 1);
+        EXPECT_EQ(answers.texts(), approves ? QStringList() : QStringList{c.shown});
+        EXPECT_EQ(requests(u"ConfirmacaoDeTransacao3501"_s).size(), confirmations + (approves ? 1 : 0));
+        EXPECT_EQ(paymentColumn(u"FPG_AUTORIZA"_s).isNull(), !approves);
+    }
 }
 
 TEST_F(CardWindow, CancellationSendsTheStoredNsuAuthorisationCardAndTheFormsKey) {

@@ -1,0 +1,23 @@
+#pragma once
+// The bar code a label prints for a product's stored code. The symbology
+// comes from the code itself: a printer given a code its symbology cannot
+// carry prints another one (its own check digit, zeros in front), which a
+// scanner then reads as no product or the wrong one.
+
+#include <QString>
+
+enum class ProductSymbology { Ean13, Ean8, Code128 };
+
+// A valid EAN-13 or EAN-8 (digits ending in their right check digit) is
+// drawn as such; anything else (a wrong check digit, other lengths, letters)
+// as Code 128, which carries any code exactly. The code is taken trimmed.
+ProductSymbology productSymbology(const QString& code);
+
+enum class LabelLanguage { Ppla, Epl2, ZplII };
+
+struct LabelBarcode {
+    QString type;  // the language's bar-code type for the symbology
+    QString data;  // the stored code, trimmed
+};
+
+LabelBarcode labelBarcode(const QString& storedCode, LabelLanguage language);
