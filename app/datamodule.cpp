@@ -4,8 +4,7 @@
 #include "app/connectionsettings.h"
 #include "app/firstrun.h"
 #include "app/globals.h"
-#include "app/schemachecks.h"
-#include "app/schemaupgrade.h"
+#include "app/databaseupgrade.h"
 #include "app/settings.h"
 #include "app/startupprogress.h"
 #include "platform/db/databaseerror.h"
@@ -444,11 +443,15 @@ void Tdmvend::start(StartupProgress* progress) {
     gSettings = readSettings(programFolder_);
     if (!gSettings.hasDatabase()) return;
 
-    createDefaultDatabase(programFolder_, gBanco, readDatabasePassword(programFolder_));
+    createDefaultDatabase(programFolder_, gBanco, readDatabasePassword(programFolder_), status);
     connectDatabases();
 
-    runSchemaChecks(*mdcon, programFolder_);
-    if (runUpgradeStep(*mdcon, status)) {
+    // A failed upgrade leaves the program closed: it never opens on a
+    // database that is half-way.
+    gContinuar = u"N"_s;
+    const bool stepRan = upgradeDatabase(*mdcon, programFolder_, status);
+    gContinuar = u"S"_s;
+    if (stepRan) {
         upgraded_ = true;
         dialogs().message(
             u"O banco de dados foi atualizado e o programa será fechado, "

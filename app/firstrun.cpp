@@ -20,9 +20,10 @@ void writeFirstRunSettings(const QString& programFolder) {
     ini.writeString(u"BANCO", u"BAN", defaultDatabasePath(programFolder));
 }
 
-bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password) {
+bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password,
+                           const std::function<void(const QString&)>& status) {
     const QString database = defaultDatabasePath(programFolder);
     if (QDir::cleanPath(banco) != database || QFileInfo::exists(database)) return false;
-    createSchemaDatabase(database, u"SYSDBA"_s, password);
+    createSchemaDatabase(database, u"SYSDBA"_s, password, status);
     return true;
 }

@@ -4,6 +4,7 @@
 // folder, and that database is created from the schema scripts when missing.
 
 #include <QString>
+#include <functional>
 
 // Writes juxdados.ini when the program folder has none.
 void writeFirstRunSettings(const QString& programFolder);
@@ -13,4 +14,6 @@ QString defaultDatabasePath(const QString& programFolder);
 
 // Creates the database `banco` names when it is the installation's default
 // embedded file and that file does not exist yet. Answers whether it did.
-bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password);
+// `status` receives the splash text.
+bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password,
+                           const std::function<void(const QString&)>& status = {});

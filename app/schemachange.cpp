@@ -1,6 +1,6 @@
 #include "app/schemachange.h"
 
-#include "app/schemacatalog.h"
+#include "platform/db/schemacatalog.h"
 #include "app/schemascripts.h"
 #include "platform/db/connection.h"
 

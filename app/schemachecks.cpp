@@ -1,6 +1,6 @@
 #include "app/schemachecks.h"
 
-#include "app/schemacatalog.h"
+#include "platform/db/schemacatalog.h"
 #include "app/schemachange.h"
 #include "platform/db/sqlscript.h"
 #include "platform/db/connection.h"
@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -103,7 +104,25 @@ void runSchemaChecks(Connection& db, const QString& programFolder) {
     // The file may create and fill the table, so its statements commit one by one.
     if (!tableExists(db, u"CODANP"_s)) SqlScript::run(db, readCodAnpScript(programFolder));
 
-    for (const ColumnCheck& check : columnChecks())
-        if (!columnExists(db, QLatin1String(check.table), QLatin1String(check.column)))
+    // The columns tested are read in one query: a start on an up-to-date
+    // database asks no more.
+    const std::vector<ColumnCheck> checks = columnChecks();
+    QStringList marks;
+    Params tables;
+    for (const ColumnCheck& check : checks) {
+        const QString table = QLatin1String(check.table);
+        if (tables.contains(table)) continue;
+        tables.insert(table, table);
+        marks << u':' + table;
+    }
+    QSet<QString> present;
+    for (const QVariantList& row :
+         db.query(u"select trim(rdb$relation_name) || '.' || trim(rdb$field_name) "
+                  "from rdb$relation_fields where rdb$relation_name in (%1)"_s.arg(marks.join(u", "_s)),
+                  tables)
+             .rows)
+        present.insert(row.front().toString());
+    for (const ColumnCheck& check : checks)
+        if (!present.contains(QLatin1String(check.table) + u'.' + QLatin1String(check.column)))
             applySchemaChanges(db, check.changes);
 }

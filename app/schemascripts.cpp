@@ -1,12 +1,20 @@
 #include "app/schemascripts.h"
 
-#include "platform/db/sqlscript.h"
+#include "app/databaseupgrade.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/db/schemacatalog.h"
+#include "platform/db/schemastatement.h"
+#include "platform/db/sqlscript.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -19,10 +27,65 @@ const char* const subsystemFolders[] = {
     "nfe/screens",   "boleto/lb",  "boleto/engine", "boleto/banks", "labels",
 };
 
-QString readScript(const QString& path) {
+const QString Root = u":/schema/"_s;
+
+QByteArray readScriptBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw DatabaseError(u"Não foi possível ler o script %1."_s.arg(path));
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
+}
+
+QString readScript(const QString& path) { return QString::fromUtf8(readScriptBytes(path)); }
+
+// Line ends do not count: a checkout that writes CR LF ships the same script.
+QByteArray checksum(const QByteArray& script) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (script.contains('\r')) hash.addData(QByteArray(script).replace("\r\n", "\n"));
+    else hash.addData(script);
+    return hash.result().toHex();
+}
+
+void createRecordTable(Connection& db) {
+    if (tableExists(db, u"SCRIPT_APLICADO"_s)) return;
+    TransactionGuard transaction(db);
+    db.executeDirect(
+        u"create table SCRIPT_APLICADO (NOME VARCHAR(200) NOT NULL, SOMA VARCHAR(64) NOT NULL, "
+        "DATA TIMESTAMP, constraint PK_SCRIPT_APLICADO primary key (NOME))"_s);
+    transaction.commit();
+}
+
+QHash<QString, QByteArray> recordedScripts(Connection& db) {
+    QHash<QString, QByteArray> recorded;
+    for (const QVariantList& row : db.query(u"select NOME, SOMA from SCRIPT_APLICADO"_s).rows)
+        recorded.insert(row.at(0).toString().trimmed(), row.at(1).toString().trimmed().toLatin1());
+    return recorded;
+}
+
+const QRegularExpression& isqlOnly() {
+    static const QRegularExpression pattern(uR"(^(SET\s+(SQL\s+DIALECT|NAMES|AUTODDL)\b|COMMIT(\s+WORK)?$))"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+void applyScript(Connection& db, const QString& name, const QString& script, const QByteArray& sum) {
+    TransactionGuard transaction(db);
+    int number = 0;
+    for (const QString& statement : SqlScript::statements(script)) {
+        ++number;
+        // The script is one transaction, so its own COMMITs are left out.
+        if (isqlOnly().match(statement).hasMatch()) continue;
+        try {
+            if (const std::optional<QString> pending = pendingSchemaStatement(db, statement))
+                db.executeDirect(*pending);
+        } catch (const DatabaseError& e) {
+            throw DatabaseError(u"A atualização do banco de dados parou no script %1, comando %2:\n%3\n\n%4"_s.arg(
+                                    name, QString::number(number), statement.section(u'\n', 0, 0), e.message()),
+                                e.sqlCode(), e.gdsCode());
+        }
+    }
+    db.execute(u"insert into SCRIPT_APLICADO (NOME, SOMA, DATA) values (:nome, :soma, current_timestamp)"_s,
+               {{u"nome"_s, name}, {u"soma"_s, QString::fromLatin1(sum)}});
+    transaction.commit();
 }
 
 }  // namespace
@@ -30,27 +93,46 @@ QString readScript(const QString& path) {
 QStringList schemaScriptPaths() {
     QStringList paths;
     for (const char* folder : subsystemFolders) {
-        const QDir dir(u":/schema/"_s + QLatin1String(folder));
+        const QDir dir(Root + QLatin1String(folder));
         for (const QString& name : dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name)) paths << dir.filePath(name);
     }
     return paths;
 }
 
-void createSchemaDatabase(const QString& database, const QString& user, const QString& password) {
+QString schemaScriptName(const QString& path) { return path.startsWith(Root) ? path.mid(Root.size()) : path; }
+
+void applySchemaScripts(Connection& db, const std::function<void(const QString&)>& status, const QStringList& paths) {
+    createRecordTable(db);
+    const QHash<QString, QByteArray> recorded = recordedScripts(db);
+    struct Pending {
+        QString name;
+        QByteArray script, sum;
+    };
+    std::vector<Pending> pending;
+    for (const QString& path : paths) {
+        const QString name = schemaScriptName(path);
+        QByteArray script = readScriptBytes(path);
+        QByteArray sum = checksum(script);
+        const auto applied = recorded.constFind(name);
+        if (applied == recorded.constEnd()) pending.push_back({name, std::move(script), std::move(sum)});
+        else if (*applied != sum)
+            throw DatabaseError(
+                u"O script %1 já foi aplicado a este banco de dados e foi alterado depois: o programa não abre "
+                "com ele. Volte à versão anterior do programa e fale com o suporte."_s.arg(name));
+    }
+    for (const Pending& script : pending) {
+        if (status) status(u"Atualizando o banco de dados: %1"_s.arg(script.name));
+        applyScript(db, script.name, QString::fromUtf8(script.script), script.sum);
+    }
+}
+
+void createSchemaDatabase(const QString& database, const QString& user, const QString& password,
+                          const std::function<void(const QString&)>& status) {
     FirebirdConnection::createDatabase(database, user, password);
     try {
         FirebirdConnection db(database, user, password);
         db.open();
-        for (const QString& path : schemaScriptPaths()) {
-            // One transaction per script: a script only uses what earlier ones made.
-            try {
-                TransactionGuard transaction(db);
-                SqlScript::run(db, readScript(path));
-                transaction.commit();
-            } catch (const DatabaseError& e) {
-                throw DatabaseError(u"%1: %2"_s.arg(QFileInfo(path).fileName(), e.message()), e.sqlCode(), e.gdsCode());
-            }
-        }
+        upgradeDatabase(db, {}, status);
         db.close();
     } catch (...) {
         QFile::remove(database);

@@ -1,6 +1,6 @@
 #include "app/schemaupgrade.h"
 
-#include "app/schemacatalog.h"
+#include "platform/db/schemacatalog.h"
 #include "app/schemachange.h"
 #include "platform/db/connection.h"
 

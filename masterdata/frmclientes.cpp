@@ -213,9 +213,9 @@ void CustomerRegister::buildPrincipal() {
                                                    u"CID_CODIGO"_s, u"CID_NOME"_s));
         edtcep = fields.add(u"CEP"_s, edit(u"edtcep"_s, u"CLI_CEP"_s));
         cmbresidencia = fields.add(u"Residência"_s, lookup(GroupBox1, u"cmbresidencia"_s, source_, u"CLI_RESIDENCIA"_s,
-                                                           dmvend->tblresidencia, u"CODIGO"_s, u"DESCRICAO"_s));
+                                                           dmvend->tblresidencia, u"RES_CODIGO"_s, u"RES_DESCR"_s));
         cmbestciv = fields.add(u"Estado Civil"_s, lookup(GroupBox1, u"cmbestciv"_s, source_, u"CLI_ESTCIV"_s,
-                                                         dmvend->tblestciv, u"CODIGO"_s, u"DESCRICAO"_s));
+                                                         dmvend->tblestciv, u"EST_CODIGO"_s, u"EST_DESCRICAO"_s));
         edtcnpj = fields.add(u"CNPJ"_s, edit(u"edtcnpj"_s, u"CLI_CGC"_s));
         edtcpf = fields.add(u"CPF"_s, edit(u"edtcpf"_s, u"CLI_CPF"_s));
         edtinscrest = fields.add(u"Inscrição Estadual"_s, edit(u"edtinscrest"_s, u"CLI_INSCREST"_s));

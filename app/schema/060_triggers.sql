@@ -60,22 +60,22 @@ begin
 end^
 
 -- Switched off and on by the product exchange between stores; it has no work
--- of its own in this database.
-create or alter trigger TRIG_PRODUTOS_1 for PRODUTOS active before update position 1 as
+-- of its own in a new database, and an older one keeps the body it has.
+create trigger TRIG_PRODUTOS_1 for PRODUTOS active before update position 1 as
 begin
 end^
 
 -- Switched off around PRC_GRAVAPAG by the payables dataset; they have no work
--- of their own in this database.
-create or alter trigger TRIG_PAGAR_2 for PAGAR active before insert or update position 2 as
+-- of their own in a new database, and an older one keeps the bodies it has.
+create trigger TRIG_PAGAR_2 for PAGAR active before insert or update position 2 as
 begin
 end^
 
-create or alter trigger TRIG_PAGAR_3 for PAGAR active before update position 3 as
+create trigger TRIG_PAGAR_3 for PAGAR active before update position 3 as
 begin
 end^
 
-create or alter trigger TRIG_PAGAR_4 for PAGAR active before update position 4 as
+create trigger TRIG_PAGAR_4 for PAGAR active before update position 4 as
 begin
 end^
 

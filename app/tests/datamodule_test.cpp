@@ -1,6 +1,6 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/schemacatalog.h"
+#include "platform/db/schemacatalog.h"
 #include "app/settings.h"
 #include "app/startupprogress.h"
 #include "app/testing/datamodulefixture.h"

@@ -1,4 +1,4 @@
-#include "app/schemacatalog.h"
+#include "platform/db/schemacatalog.h"
 #include "app/schemachecks.h"
 #include "app/schemaupgrade.h"
 #include "platform/db/databaseerror.h"
@@ -17,27 +17,7 @@ protected:
 
     qlonglong count(const QString& sql, const Params& params = {}) { return db->value(sql, params).toLongLong(); }
 
-    // Every user table, column with its type, index and trigger with its state.
-    QStringList schemaSnapshot() {
-        QStringList items;
-        for (const auto& row :
-             db->query(
-                   "select trim(r.rdb$relation_name) || '.' || trim(r.rdb$field_name) || ' ' || f.rdb$field_type || "
-                   "' ' || coalesce(f.rdb$field_length, 0) || ' ' || coalesce(f.rdb$field_precision, 0) "
-                   "from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
-                   "where r.rdb$system_flag = 0 order by 1")
-                 .rows)
-            items << row.front().toString();
-        for (const auto& row : db->query("select trim(rdb$index_name) from rdb$indices "
-                                         "where coalesce(rdb$system_flag, 0) = 0 order by 1")
-                                   .rows)
-            items << row.front().toString();
-        for (const auto& row : db->query("select trim(rdb$trigger_name) || ' ' || rdb$trigger_inactive "
-                                         "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1")
-                                   .rows)
-            items << row.front().toString();
-        return items;
-    }
+    QStringList schemaSnapshot() { return ::schemaSnapshot(*db); }
 };
 
 TEST_F(Schema, NewDatabaseHoldsTheCurrentVersionAndTheRowsTakenForGranted) {

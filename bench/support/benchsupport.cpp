@@ -1,7 +1,7 @@
 #include "bench/support/benchsupport.h"
 
 #include "app/datamodule.h"
-#include "app/schemacatalog.h"
+#include "platform/db/schemacatalog.h"
 #include "app/schemascripts.h"
 #include "platform/db/firebirdconnection.h"
 
