@@ -166,6 +166,14 @@ void Tfrmsendmail::BitBtnEnviarClick() {
         setModalResult(mrCancel);
         return;
     }
+    if (server_.host.trimmed().isEmpty() && companyValue("EMP_LOTES") != u"O") {
+        dialogs().error(u"Nenhuma conta de e-mail está configurada para a empresa %1: o e-mail não foi enviado.\n"
+                        "Informe o servidor SMTP, a porta, o usuário e a senha em Utilitários > "
+                        "Configuração da Nota Fiscal Eletrônica."_s.arg(EmpresaOrcamento),
+                        u"Atenção"_s);
+        setModalResult(mrCancel);
+        return;
+    }
     format_ = RadioButtonPDF->isChecked()   ? ReportMailFormat::Pdf
               : RadioButtonxls->isChecked() ? ReportMailFormat::Spreadsheet
                                             : ReportMailFormat::Both;
@@ -201,7 +209,6 @@ void Tfrmsendmail::send(const PageModel& pages) {
 }
 
 void Tfrmsendmail::sendThroughSmtp(const ReportMail& mail) {
-    if (server_.host.trimmed().isEmpty()) return;
     WaitCursor wait;
     setStatus(u"Enviando e-mail..."_s);
     QString failure;

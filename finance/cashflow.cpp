@@ -50,11 +50,14 @@ QList<CashFlowDay> buildCashFlow(Connection& db, const QDate& from, const QDate&
                       period)
                  .rows)
             add(days, row.at(0), &CashFlowDay::receber, toCurrency(row.at(1)));
-    for (const QVariantList& row : db.query(u"select ctp_vencto, sum(ctp_credito), sum(ctp_debito) from pagar "
-                                            "where ctp_vencto between :data1 and :data2 group by ctp_vencto"_s,
-                                            period)
-                                       .rows)
-        add(days, row.at(0), &CashFlowDay::apagar, toCurrency(row.at(2)) - toCurrency(row.at(1)));
+    // What is still owed on each payable; one paid beyond its value owes nothing.
+    for (const QVariantList& row :
+         db.query(u"select ctp_vencto, sum(case when coalesce(ctp_debito, 0) > coalesce(ctp_credito, 0) "
+                  "then coalesce(ctp_debito, 0) - coalesce(ctp_credito, 0) else 0 end) from pagar "
+                  "where ctp_vencto between :data1 and :data2 group by ctp_vencto"_s,
+                  period)
+             .rows)
+        add(days, row.at(0), &CashFlowDay::apagar, toCurrency(row.at(1)));
     for (const QVariantList& row : db.query(u"select ctp_dtpg, sum(ctp_credito) from pagar "
                                             "where ctp_dtpg between :data1 and :data2 group by ctp_dtpg"_s,
                                             period)
@@ -63,7 +66,7 @@ QList<CashFlowDay> buildCashFlow(Connection& db, const QDate& from, const QDate&
 
     QList<CashFlowDay> flow;
     for (auto& [date, day] : days) {
-        for (auto figure : {&CashFlowDay::pagar, &CashFlowDay::apagar, &CashFlowDay::receber, &CashFlowDay::areceber})
+        for (auto figure : {&CashFlowDay::pagar, &CashFlowDay::receber, &CashFlowDay::areceber})
             if (day.*figure) day.*figure = absolute(*(day.*figure));
         day.saldo = day.receber.value_or(Currency()) - day.pagar.value_or(Currency());
         day.saldoa = day.areceber.value_or(Currency()) - day.apagar.value_or(Currency());

@@ -93,6 +93,11 @@ void Tfrmmovcaixa::btnalterarClick() {
 
 void Tfrmmovcaixa::btngravarClick() {
     saved_ = false;
+    if (tblmovcaixa->state() != Dataset::State::Browse && tblmovcaixa->fieldByName(u"CAX_VALOR"_s).asCurrency().isZero()) {
+        dialogs().message(u"Informe o valor do movimento!"_s);
+        edtvalor->setFocus();
+        return;
+    }
     Tfrmpai::btngravarClick();
     // Offered only for a movement just saved.
     if (saved_ && dialogs().confirm(u"Deseja emitir o recibo?"_s, u"Recibo"_s, Answer::No)) printReceipt();

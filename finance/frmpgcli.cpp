@@ -476,6 +476,7 @@ void Tfrmpgcli::BitBtn6Click() {
     if (r.isEmpty()) return;
     mode_ = PartialWriteOff;
     oldDebit_ = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();
+    oldForm_ = r.fieldByName(u"FPG_CODIGO"_s).value();
     setEditing(true);
     cmbempresa->setEnabled(false);
     r.edit();
@@ -504,6 +505,7 @@ void Tfrmpgcli::saveEntry() {
         restoreButtons();
         return;
     }
+    if (mode_ == PartialWriteOff && !takePartialPayment()) return;
     r.fieldByName(u"DTLCT"_s).setValue(QDate::currentDate());
     if (r.fieldByName(u"CTR_VENCTO"_s).isNull()) r.fieldByName(u"CTR_VENCTO"_s).setValue(QDate::currentDate());
     r.fieldByName(u"CTR_TERM"_s).setValue(gTerminal);
@@ -550,6 +552,21 @@ void Tfrmpgcli::saveEntry() {
     }
     if (receivables().fieldByName(u"CTR_CREDITO"_s).asCurrency() > Currency() && noReceipt_ == u"N"_s)
         offerReceipt(receipt);
+}
+
+// Money taken in part is a payment of its day in the form it came in, so the
+// cash reports find it: an empty date is today, and a form left as the
+// entry's own (the sale's crediário) is asked. False: the operator gave up.
+bool Tfrmpgcli::takePartialPayment() {
+    Dataset& r = receivables();
+    if (r.fieldByName(u"CTR_CREDITO"_s).asCurrency() <= Currency()) return true;
+    if (r.fieldByName(u"CTR_PGTO"_s).isNull()) r.fieldByName(u"CTR_PGTO"_s).setValue(QDate::currentDate());
+    Field& form = r.fieldByName(u"FPG_CODIGO"_s);
+    if (!form.isNull() && form.value() != oldForm_) return true;
+    const std::optional<int> chosen = choosePaymentForm();
+    if (!chosen) return false;
+    form.setValue(*chosen);
+    return true;
 }
 
 void Tfrmpgcli::btndeletarClick() {

@@ -101,6 +101,7 @@ private:
     // The dialogs shared by the write-offs; nothing when the operator gave up
     // (the messages are shown here).
     std::optional<int> choosePaymentForm();
+    bool takePartialPayment();
     struct PaymentQuestions {
         bool nameRequired = false;
         bool quietDateCancel = false;  // giving up the date ends without a word
@@ -124,5 +125,6 @@ private:
     QString noReceipt_ = QStringLiteral("N");
     QMap<int, Currency> selected_;  // tblsel: CTR_LCTO -> open amount
     Currency oldDebit_, oldSurcharge_;
+    QVariant oldForm_;  // the entry's payment form when its partial write-off began
     bool balanceFollows_ = false;
 };

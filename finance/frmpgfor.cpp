@@ -223,6 +223,15 @@ void Tfrmpgfor::btnincluirClick() {
 
 void Tfrmpgfor::btngravarClick() {
     Dataset& p = payables();
+    // Named before the database refuses the row, or before a debt no listing shows is stored.
+    const std::pair<const char*, QWidget*> required[] = {{"EMP_CODIGO", cmbempresa}, {"CTP_VENCTO", edtvencto}};
+    for (const auto& [column, control] : required) {
+        if (!p.fieldByName(QLatin1String(column)).isNull()) continue;
+        dialogs().warning(control == cmbempresa ? u"Informe a Empresa antes de gravar!"_s
+                                                : u"Informe o Vencimento antes de gravar!"_s);
+        control->setFocus();
+        return;
+    }
     stampPayable(p, *dmvend->juxdados, mode_ == Mode::Insert, CodigoSelecionado, gTerminal,
                  currentShift(*dmvend->tblcaixa), QDate::currentDate());
     dmvend->postPayable();

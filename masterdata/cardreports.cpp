@@ -92,15 +92,17 @@ Tfrmficha::Tfrmficha(ReportData& selection, const QString& company) {
                                            {20, 80, u"Nome", u"Cli_nome"},
                                            {102, 55, u"Endereço", u"Cli_endereco"},
                                            {159, 36, u"Bairro", u"Cli_bairro"}},
-                                          {{0, 40, u"Cidade", u"cidade"},
-                                           {42, 8, u"UF", u"Cli_estado"},
-                                           {52, 18, u"CEP", u"Cli_cep"},
-                                           {72, 24, u"Telefone", u"Cli_telefone"},
-                                           {98, 24, u"Fax", u"Cli_fax"},
-                                           {124, 22, u"Inscr.Estadual", u"Cli_inscrest"},
-                                           {147, 26, u"CNPJ", u"Cli_cgc"},
-                                           {174, 21, u"CPF", u"Cli_cpf"}},
-                                          {{0, 25, u"Data Cad.", u"Cli_dtatualiza"}}},
+                                          {{0, 60, u"Cidade", u"cidade"},
+                                           {62, 8, u"UF", u"Cli_estado"},
+                                           {72, 20, u"CEP", u"Cli_cep"},
+                                           {94, 32, u"Telefone", u"Cli_telefone"},
+                                           {128, 32, u"Fax", u"Cli_fax"}},
+                                          // The documents on a row of their own: their captions and values
+                                          // need the room a shared row does not leave.
+                                          {{0, 25, u"Data Cad.", u"Cli_dtatualiza"},
+                                           {27, 40, u"Inscr.Estadual", u"Cli_inscrest"},
+                                           {69, 40, u"CNPJ", u"Cli_cgc"},
+                                           {111, 32, u"CPF", u"Cli_cpf"}}},
                                          28, u"Cli_obsv"_s);
 }
 
@@ -162,13 +164,13 @@ Tfrmfichafor::Tfrmfichafor(ReportData& selection, const QString& company) {
                                            {20, 80, u"Nome", u"FOR_NOME"},
                                            {102, 55, u"Endereço", u"FOR_ENDERECO"},
                                            {159, 36, u"Bairro", u"FOR_BAIRRO"}},
-                                          {{0, 40, u"Cidade", u"CIDADE"},
-                                           {42, 8, u"UF", u"FOR_ESTADO"},
-                                           {52, 18, u"CEP", u"FOR_CEP"},
-                                           {72, 24, u"Telefone", u"FOR_TELEFONE"},
-                                           {98, 24, u"Fax", u"FOR_FAX"},
-                                           {124, 22, u"Inscr.Estadual", u"FOR_INSCREST"},
-                                           {147, 26, u"CNPJ", u"FOR_CGC"},
-                                           {174, 21, u"CPF", u"FOR_CPF"}}},
-                                         19, u"FOR_OBSV"_s);
+                                          {{0, 60, u"Cidade", u"CIDADE"},
+                                           {62, 8, u"UF", u"FOR_ESTADO"},
+                                           {72, 20, u"CEP", u"FOR_CEP"},
+                                           {94, 32, u"Telefone", u"FOR_TELEFONE"},
+                                           {128, 32, u"Fax", u"FOR_FAX"}},
+                                          {{0, 40, u"Inscr.Estadual", u"FOR_INSCREST"},
+                                           {42, 40, u"CNPJ", u"FOR_CGC"},
+                                           {84, 32, u"CPF", u"FOR_CPF"}}},
+                                         28, u"FOR_OBSV"_s);
 }

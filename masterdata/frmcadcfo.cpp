@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
@@ -169,14 +170,25 @@ void Tfrmcadcfo::btngravarClick() {
 }
 
 void Tfrmcadcfo::btnprocurarClick() {
+    // Modal over this register, which is modal itself; the choice comes back on return.
     Tag = 2;
-    openScreenModeless(u"TFRMCFO"_s);
+    openScreen(u"TFRMCFO"_s, this);
+    if (Tag == 2) FormActivate();
 }
 
 void Tfrmcadcfo::btnexcluirClick() {
     if (!open_) return;
     Dataset& c = cfops();
     const bool existing = c.state() == Dataset::State::Edit;
+    if (existing) {
+        const QString code = c.fieldByName(u"CFO_CODIGO"_s).asString();
+        if (cfopInUse(*c.connection(), code)) {
+            dialogs().warning(u"Este CFOP não pode ser excluído: há documentos, produtos ou empresas que o usam."_s,
+                              u"Atenção"_s);
+            return;
+        }
+        if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
+    }
     c.cancel();
     if (existing) c.deleteRecord();
     Tag = 0;

@@ -39,7 +39,7 @@ RowColors blockedInRed(const DatasetRow& row) {
 Tfrmccli::Tfrmccli(QWidget* parent) : Form(parent), tblccli(new Dataset(dmvend->zcon.get(), this)) {
     frmccli = this;
     setWindowTitle(u"Consulta Clientes"_s);
-    resize(1024, 502);
+    resize(1260, 502);
     setKeyPreview(true);
     source_ = new DataSource(tblccli, this);
 
@@ -65,12 +65,12 @@ Tfrmccli::Tfrmccli(QWidget* parent) : Form(parent), tblccli(new Dataset(dmvend->
     dbgccli->setColumns({{u"CLI_CODIGO"_s, u"Código"_s, 60},
                          {u"CLI_NOME"_s, u"Nome"_s, 220},
                          {u"CLI_FANTASIA"_s, u"Nome Fantasia"_s, 140},
-                         {u"CLI_TELEFONE"_s, u"Telefone"_s, 100},
+                         {u"CLI_TELEFONE"_s, u"Telefone"_s, 110},
                          {u"CLI_ENDERECO"_s, u"Endereço"_s, 180},
                          {u"CLI_ENDNUMERO"_s, u"Numero"_s, 60},
-                         {u"CLI_BAIRRO"_s, u"Bairro"_s, 100},
-                         {u"CLI_CPF"_s, u"CPF"_s, 100},
-                         {u"CID_NOME"_s, u"Cidade"_s, 100}});
+                         {u"CLI_BAIRRO"_s, u"Bairro"_s, 110},
+                         {u"CLI_CPF"_s, u"CPF"_s, 125},
+                         {u"CID_NOME"_s, u"Cidade"_s, 210}});
     dbgccli->setRowColoring(blockedInRed);
     connectHandler(dbgccli, &QAbstractItemView::doubleClicked, this, &Tfrmccli::btnaceitarClick);
     layout->addWidget(dbgccli, 1);

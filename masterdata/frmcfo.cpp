@@ -25,10 +25,10 @@ Dataset* cfopList() {
 PickerLayout cfopLayout() {
     return {
         u"Consulta CFOP"_s,
-        {720, 480},
+        {1040, 520},
         u"CFOP"_s,
         u"Tecle F5 para alíquotas\nInterestaduais"_s,
-        {{u"CFO_CODIGO"_s, u"Código"_s, 90}, {u"CFO_DESCRICAO"_s, u"Descrição"_s, 420}, {u"CFO_TIPO"_s, u"E/S"_s, 50}},
+        {{u"CFO_CODIGO"_s, u"Código"_s, 80}, {u"CFO_DESCRICAO"_s, u"Descrição"_s, 860}, {u"CFO_TIPO"_s, u"E/S"_s, 50}},
         false,
         PickerLayout::Enter::Anywhere};
 }

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
+#include "masterdata/documentcheck.h"
 #include "masterdata/frmprecos.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
@@ -450,12 +451,7 @@ void CustomerRegister::FormClose(CloseAction& action) {
 void CustomerRegister::btnprocurarClick() {
     Tag = 1;
     if (editing()) customer().cancel();
-    if (reco()) {
-        // The activation takes the chosen customer when the register is active again.
-        openScreenModeless(u"Tfrmccli"_s);
-        return;
-    }
-    // Its activation on coming back takes the choice.
+    // Modal over this register; its activation on coming back takes the choice.
     openScreen(u"Tfrmccli"_s, this);
 }
 
@@ -499,6 +495,11 @@ void CustomerRegister::save() {
         c.cancel();
         browsing();
         btnincluir->setFocus();
+        return;
+    }
+    if (!acceptWrongDocuments(c, {{DocumentKind::Cpf, "CLI_CPF"}, {DocumentKind::Cnpj, "CLI_CGC"}})) {
+        showFirstPage();
+        edtnome->setFocus();
         return;
     }
     const Answer answer =

@@ -84,10 +84,11 @@ void Tfrmcomposi::btnprocurarClick() {
         Dataset& c = components();
         // By the product's code: the lookup may have answered its reference.
         const int component = ProdutoSelecionado.toInt();
-        if (c.locate({u"PRO_CODIGO"_s, u"COM_PRODUTO"_s}, {ProdutoComposicao, component})) {
+        if (component == ProdutoComposicao) {
+            dialogs().message(u"Um produto não pode ser componente de si mesmo!"_s);
+        } else if (c.locate({u"PRO_CODIGO"_s, u"COM_PRODUTO"_s}, {ProdutoComposicao, component})) {
             dialogs().message(u"Este produto ja foi incluído"_s);
-        } else {
-            const QString answer = dialogs().input(u"Informe a Quantidade"_s, QString()).value_or(QString());
+        } else if (const std::optional<Currency> quantity = askQuantity()) {
             const QString description =
                 dmvend->juxdados
                     ->value(u"select DESCRICAO from PRODUTOS where PRO_CODIGO = :pro"_s, {{u"pro"_s, component}})
@@ -96,15 +97,30 @@ void Tfrmcomposi::btnprocurarClick() {
             c.fieldByName(u"PRO_CODIGO"_s).setValue(ProdutoComposicao);
             c.fieldByName(u"COM_PRODUTO"_s).setValue(component);
             c.fieldByName(u"PRO_DESCRICAO"_s).setValue(description.left(DescriptionSize));
-            c.fieldByName(u"COM_QTDE"_s).setValue(Currency::parse(answer.trimmed()).value_or(Currency()));
+            c.fieldByName(u"COM_QTDE"_s).setValue(*quantity);
             c.post();
         }
     }
     DBGrid1->setFocus();
 }
 
+// A component that moves no stock is no component: cancelled, empty, not a
+// number, zero or less give nothing (the last three with a message).
+std::optional<Currency> Tfrmcomposi::askQuantity() {
+    const std::optional<QString> answer = dialogs().input(u"Informe a Quantidade"_s, QString());
+    if (!answer) return std::nullopt;
+    const std::optional<Currency> quantity = Currency::parse(answer->trimmed());
+    if (!quantity || *quantity <= Currency()) {
+        dialogs().message(u"Quantidade inválida! Informe uma quantidade maior que zero."_s);
+        return std::nullopt;
+    }
+    return quantity;
+}
+
 void Tfrmcomposi::btnexcluirClick() {
-    if (components().isActive() && !components().isEmpty()) components().deleteRecord();
+    if (!components().isActive() || components().isEmpty()) return;
+    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
+        components().deleteRecord();
 }
 
 bool Tfrmcomposi::FormKeyDown(QKeyEvent& event) {

@@ -1,7 +1,10 @@
 #pragma once
 // Tfrmcomposi: the components of the product ProdutoComposicao (COMPOSICAO).
 
+#include "platform/text/currency.h"
 #include "platform/ui/form.h"
+
+#include <optional>
 
 class DBGrid;
 class QLineEdit;
@@ -24,4 +27,7 @@ public:
 
     void btnprocurarClick();
     void btnexcluirClick();
+
+private:
+    std::optional<Currency> askQuantity();
 };

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "platform/ui/charcase.h"
 #include "masterdata/itemsplit.h"
+#include "masterdata/typedsearch.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
 #include "platform/security/usercontrol.h"
@@ -536,8 +537,8 @@ void ProductLookup::searchBarCode(const QString& code) {
     if (!list().isEmpty()) return;
     const QVariant product = dmvend->zcon->value(
         u"select b.PRO_CODIGO from BARRAS b join PRODUTOS p on p.PRO_CODIGO = b.PRO_CODIGO "
-        "where b.PRO_BARRAS = :barras and p.MATERIAPRIMA = 'S'"_s,
-        {{u"barras"_s, code.trimmed()}});
+        "where b.PRO_BARRAS = "_s + wideTextParam(u"barras"_s) + u" and p.MATERIAPRIMA = 'S'"_s,
+        {{u"barras"_s, fitsProductColumns(code.trimmed()) ? code.trimmed() : QString()}});
     if (product.isNull()) {
         dialogs().message(u"Produto não encontrado!"_s);
         return;

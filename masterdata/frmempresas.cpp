@@ -4,6 +4,8 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "masterdata/companyrules.h"
+#include "masterdata/documentcheck.h"
+#include "masterdata/registerrules.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
 #include "platform/db/dataset.h"
@@ -254,7 +256,11 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     connectHandler(btnarquivo, &QPushButton::clicked, this, &Tfrmempresas::btnarquivoClick);
     connectHandler(btnseriecert, &QPushButton::clicked, this, &Tfrmempresas::btnseriecertClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    // Enter from the name goes on to the address, not to the page tabs, and the city in its row's place.
     setTabOrder(edtempresa, edtdescricao);
+    setTabOrder(edtdescricao, edtendereco);
+    setTabOrder(edtbairro, cmbcidade);
+    setTabOrder(cmbcidade, edtuf);
     btngravar->setEnabled(false);
     btnexcluir->setEnabled(false);
 }
@@ -337,9 +343,18 @@ void Tfrmempresas::openCompany(int code) {
 
 void Tfrmempresas::btngravarClick() {
     Dataset& table = companies();
+    // Boletos and NF-e are refused for a wrong CNPJ only after rows are stored: refuse it here.
+    if (table.state() != Dataset::State::Browse &&
+        documentIsWrong(DocumentKind::Cnpj, table.fieldByName(u"EMP_CGC"_s).asString())) {
+        dialogs().error(u"CNPJ inválido! Verifique os dígitos."_s, u"Atenção"_s);
+        edtcgc->setFocus();
+        return;
+    }
     if (dialogs().confirm(u"Confirma a Gravação?"_s)) {
-        table.fieldByName(u"EMP_DIGITO"_s).setValue(u"N"_s);
-        table.fieldByName(u"EMP_BOLNANOTA"_s).setValue(u"N"_s);
+        // Settings no control of this screen shows keep what they hold; a new company starts with "N".
+        for (const QString& column : {u"EMP_DIGITO"_s, u"EMP_BOLNANOTA"_s})
+            if (table.state() == Dataset::State::Insert || table.fieldByName(column).isNull())
+                table.fieldByName(column).setValue(u"N"_s);
         const QList<LibraryList>& lists = libraryLists();
         const QList<QComboBox*> boxes = libraryBoxes();
         for (int i = 0; i < boxes.size(); ++i) table.fieldByName(lists[i].column).setValue(boxes[i]->currentIndex());
@@ -356,6 +371,9 @@ void Tfrmempresas::btnexcluirClick() {
     Dataset& table = companies();
     table.cancel();
     if (table.isEmpty()) dialogs().message(u"Banco de Dados Vazio"_s);
+    else if (companyInUse(*table.connection(), table.fieldByName(u"EMP_EMPRESA"_s).asInteger()))
+        dialogs().warning(u"Esta empresa não pode ser excluída: há vendas, contas ou compras em seu nome."_s,
+                          u"Atenção"_s);
     else table.deleteRecord();
     setIdle();
     edtempresa->clear();

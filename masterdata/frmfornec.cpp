@@ -5,6 +5,7 @@
 #include "app/menurules.h"
 #include "app/nextcode.h"
 #include "app/settings.h"
+#include "masterdata/documentcheck.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -273,9 +274,16 @@ void TFrmFornec::save() {
     if (s.fieldByName(u"FOR_NOME"_s).asString().trimmed().isEmpty()) {
         dialogs().message(u"O nome do Fornecedor deve ser digitado"_s);
         s.cancel();
+    } else if (!acceptWrongDocuments(s, {{DocumentKind::Cnpj, "FOR_CGC"}, {DocumentKind::Cpf, "FOR_CPF"}})) {
+        setButtonsEnabled(false);
+        btnincluir->setText(gravar);
+        edtcnpj->setFocus();
+        return;
     } else if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question) ==
                Answer::Yes) {
-        s.fieldByName(u"FOR_TIPO"_s).setValue(u"N"_s);
+        // A current-account supplier ("C") keeps its handling: no control here sets it.
+        if (s.state() == Dataset::State::Insert || s.fieldByName(u"FOR_TIPO"_s).isNull())
+            s.fieldByName(u"FOR_TIPO"_s).setValue(u"N"_s);
         if (s.state() == Dataset::State::Insert) postWithNextCode(s, {u"FORNECEDOR"_s, u"FOR_CODIGO"_s, {}, {}});
         else s.post();
     } else {

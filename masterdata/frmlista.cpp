@@ -147,7 +147,7 @@ bool Tfrmlista::edtfornecedorExit() {
 
 void Tfrmlista::btnfornecedorClick() {
     Tag = TagFornecedor;
-    openScreenModeless(u"Tfrmcfor"_s);
+    openScreen(u"Tfrmcfor"_s, this);
 }
 
 PriceListRequest Tfrmlista::request() const {

@@ -169,6 +169,11 @@ void Tfrmprodrap::edtreferenciaExit() {
 
 void Tfrmprodrap::btngravarClick() {
     Dataset& p = product();
+    if (const std::optional<MissingProductData> missing = missingNameOrGroup(p)) {
+        dialogs().message(missing->message);
+        (missing->column == u"DESCRICAO"_s ? static_cast<QWidget*>(edtdescricao) : cmbgrupo)->setFocus();
+        return;
+    }
     p.fieldByName(u"MARCA"_s).setValue(edtmarca->text());
     p.fieldByName(u"DATACAD"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     if (!p.fieldByName(u"PRO_COMPLEMENTO"_s).asString().trimmed().isEmpty())

@@ -114,6 +114,11 @@ void Tfrmprodrap1::FormClose(CloseAction&) { product().cancel(); }
 void Tfrmprodrap1::btngravarClick() {
     Dataset& p = product();
     if (p.state() != Dataset::State::Insert && p.state() != Dataset::State::Edit) return;
+    if (const std::optional<MissingProductData> missing = missingNameOrGroup(p)) {
+        dialogs().message(missing->message);
+        (missing->column == u"DESCRICAO"_s ? static_cast<QWidget*>(edtdescricao) : cmbgrupo)->setFocus();
+        return;
+    }
     p.fieldByName(u"UNIDADE"_s).setValue(u"UN"_s);
     p.fieldByName(u"PRO_FIXACOMPL"_s).setValue(u"N"_s);
     p.fieldByName(u"ATIVO"_s).setValue(u"N"_s);

@@ -1,5 +1,6 @@
 #include "masterdata/productlist.h"
 
+#include "masterdata/typedsearch.h"
 #include "platform/db/dataset.h"
 
 using namespace Qt::StringLiterals;
@@ -70,12 +71,14 @@ void openProductList(Dataset& list, const ProductListRequest& r) {
         where << u"p.PRO_CODIGO = :valor"_s;
         break;
     case ProductSelection::BarCodeEquals:
-        where << u"p.PRO_CODBARRAS = :valor"_s;
+        where << u"p.PRO_CODBARRAS = "_s + wideTextParam(u"valor"_s);
         break;
     default:
         if (const QString column = containsColumn(r.selection); !column.isEmpty())
-            where << column + u" containing :valor"_s;
+            where << column + u" containing "_s + wideTextParam(u"valor"_s);
     }
+    // A code or text longer than any product column finds nothing.
+    if (typedSearch && !fitsProductColumns(r.text)) where << u"1 = 0"_s;
     if (typedSearch && !r.includeInactive) where << active;
     if (bySupplier) where << u"(p.FOR_CODIGO = :fornecedor or pf.FORNECEDOR = :fornecedor)"_s;
 
@@ -88,8 +91,8 @@ void openProductList(Dataset& list, const ProductListRequest& r) {
     list.setOrder({});
     list.setSql(sql);
     if (sql.contains(u":valor"_s)) {
-        if (r.selection == ProductSelection::CodeEquals) list.setParam(u"valor"_s, r.text.trimmed().toLongLong());
-        else list.setParam(u"valor"_s, r.text);
+        if (r.selection == ProductSelection::CodeEquals) list.setParam(u"valor"_s, typedProductCode(r.text).value_or(0));
+        else list.setParam(u"valor"_s, fitsProductColumns(r.text) ? r.text : QString());
     }
     if (bySupplier) list.setParam(u"fornecedor"_s, r.supplier);
     if (r.specialPriceCustomer > 0) list.setParam(u"cliente"_s, r.specialPriceCustomer);

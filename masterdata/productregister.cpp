@@ -332,17 +332,13 @@ void ProductRegister::postProduct() {
 void ProductRegister::save() {
     Dataset& p = products();
     if (policy_.checksNameAndGroup) {
-        if (p.fieldByName(byName).asString().isEmpty()) {
-            dialogs().message(u"O nome do produto deve ser digitado!"_s);
-            fieldFor(byName)->setFocus();
-            return;
-        }
-        if (p.fieldByName(u"GRU_CODIGO"_s).asInteger() == 0) {
-            dialogs().message(u"O grupo é uma informação obrigatória!"_s);
-            cmbgrupo->setFocus();
+        if (const std::optional<MissingProductData> missing = missingNameOrGroup(p)) {
+            dialogs().message(missing->message);
+            (missing->column == byName ? fieldFor(byName) : static_cast<QWidget*>(cmbgrupo))->setFocus();
             return;
         }
     }
+    if (barcodeOfAnotherProduct()) return;
     Tag = 0;
     setEntry(false);
     if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) {
@@ -625,6 +621,10 @@ void ProductRegister::barcodeExit() {
         cancelEntry();
         return;
     }
+    if (p.state() == Dataset::State::Edit) {
+        barcodeOfAnotherProduct();
+        return;
+    }
     if (p.state() != Dataset::State::Insert ||
         p.connection()
             ->query(u"select pro_codbarras from produtos where pro_codbarras = :cod"_s,
@@ -633,6 +633,23 @@ void ProductRegister::barcodeExit() {
         return;
     dialogs().message(u"Este produto já foi cadastrado"_s);
     cancelEntry();
+}
+
+// A scan finds one product per bar code: a changed product may not take the
+// code another holds. The operator is told which one, and the product being
+// changed keeps the code it had.
+bool ProductRegister::barcodeOfAnotherProduct() {
+    Dataset& p = products();
+    Field& barcode = p.fieldByName(byBarcode);
+    if (barcode.asString().trimmed().isEmpty()) return false;
+    const int holder = barcodeHolder(*p.connection(), barcode.asString(), p.fieldByName(byCode).asInteger());
+    if (holder == 0) return false;
+    const QString name =
+        p.connection()->value(u"select descricao from produtos where pro_codigo = :pro"_s, {{u"pro"_s, holder}}).toString();
+    dialogs().message(u"Este codigo de barras ja foi cadastrado no produto %1 - %2"_s.arg(holder).arg(name));
+    if (p.state() == Dataset::State::Edit) barcode.setValue(barcode.oldValue());
+    if (QWidget* field = fieldFor(byBarcode)) field->setFocus();
+    return true;
 }
 
 void ProductRegister::codeExit() {

@@ -124,6 +124,7 @@ private:
     void setEntry(bool entering);
     void startInclusion();
     void save();
+    bool barcodeOfAnotherProduct();
     void postProduct();
     void cancelEntry();
     void runActivation();

@@ -9,6 +9,14 @@
 
 using namespace Qt::StringLiterals;
 
+std::optional<MissingProductData> missingNameOrGroup(const Dataset& products) {
+    if (products.fieldByName(u"DESCRICAO"_s).asString().trimmed().isEmpty())
+        return MissingProductData{u"DESCRICAO"_s, u"O nome do produto deve ser digitado!"_s};
+    if (products.fieldByName(u"GRU_CODIGO"_s).asInteger() == 0)
+        return MissingProductData{u"GRU_CODIGO"_s, u"O grupo é uma informação obrigatória!"_s};
+    return std::nullopt;
+}
+
 int postQuickProduct(Dataset& products) {
     Field& code = products.fieldByName(u"PRO_CODIGO"_s);
     if (products.state() != Dataset::State::Insert || code.asInteger() != 0) {

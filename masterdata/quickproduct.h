@@ -4,8 +4,18 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class Connection;
 class Dataset;
+
+// What a product row lacks to be saved, first the description (blanks are
+// none), then the group: its column and the message every register shows.
+struct MissingProductData {
+    QString column;  // DESCRICAO or GRU_CODIGO
+    QString message;
+};
+std::optional<MissingProductData> missingNameOrGroup(const Dataset& products);
 
 // Posts the shared product row: a new row without a code (or with 0) takes
 // the next free one; answers the code saved.

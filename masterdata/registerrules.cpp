@@ -39,6 +39,28 @@ bool paymentFormInUse(Connection& db, int paymentForm) {
                         paymentForm);
 }
 
+bool companyInUse(Connection& db, int company) {
+    return isReferenced(db,
+                        {{"ORCAMENTO", "EMP_CODIGO"},
+                         {"RECEBER", "EMP_CODIGO"},
+                         {"PAGAR", "EMP_CODIGO"},
+                         {"COMPRA", "EMP_CODIGO"}},
+                        company);
+}
+
+bool cfopInUse(Connection& db, const QString& cfop) {
+    return isReferenced(db,
+                        {{"ORCAMENTO", "CFO_CODIGO"},
+                         {"ITENSORCA", "CFO_CODIGO"},
+                         {"ITENSORCA", "ITE_CFOP"},
+                         {"COMPRA", "CFO_CODIGO"},
+                         {"ITENSCOMPRA", "CFO_CODIGO"},
+                         {"PRODUTOS", "CFOP"},
+                         {"GRUPO", "CFO_CODIGO"},
+                         {"EMPRESA", "CFOP"}},
+                        cfop);
+}
+
 bool hasDocumentDigits(const QString& text) {
     for (const QChar c : text)
         if (c != u'.' && c != u'-' && c != u'/' && c != u'\\' && !c.isSpace()) return true;

@@ -29,6 +29,10 @@ bool isReferenced(Connection& db, std::initializer_list<Reference> references, c
 bool customerInUse(Connection& db, int customer);
 bool supplierInUse(Connection& db, int supplier);
 bool paymentFormInUse(Connection& db, int paymentForm);
+// Sales, receivables, payables or purchases of the company.
+bool companyInUse(Connection& db, int company);
+// Documents, products, groups or a company that name the CFOP.
+bool cfopInUse(Connection& db, const QString& cfop);
 
 // Whether a CPF or CNPJ as typed holds more than its mask punctuation
 // (".", "-", "/", "\" and blanks).

@@ -144,6 +144,12 @@ void Tfrmajuste::CurrencyEdit1KeyDown(int key) {
 }
 
 void Tfrmajuste::btngravarClick() {
+    // Nothing typed is no count: saving it as 0 would wipe the stock. A typed 0 is a count.
+    if (product_ && !CurrencyEdit1->amount()) {
+        dialogs().message(u"Informe a quantidade contada!"_s);
+        CurrencyEdit1->setFocus();
+        return;
+    }
     const bool yes = dialogs().confirm(u"Confirma a Gravação?"_s, u"Confirmação"_s);
     const std::optional<int> counted = product_;
     const Currency quantity = CurrencyEdit1->value();

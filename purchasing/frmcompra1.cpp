@@ -4,11 +4,13 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "masterdata/itemsplit.h"
+#include "nfe/model/nfe.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
 #include "masterdata/productpricing.h"
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -481,7 +483,7 @@ bool TFrmcompra1::FormKeyDown(QKeyEvent& event) {
     }
     if (focused == DBEdit20 && key == Qt::Key_F5) {
         Tag = 8;
-        openScreenModeless(u"TFRMCFO"_s);
+        openScreen(u"TFRMCFO"_s, this);
         return true;
     }
     if (focused == DBEDIT9 && key == Qt::Key_F7) {
@@ -1473,6 +1475,14 @@ void TFrmcompra1::saveReceipt() {
                                              {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
     if (settlement != Settlement::NoCash && dialogs().confirm(u"Esta nota está completa?"_s, u"Confirmação"_s)) {
         if (variant_.storesInvoiceTotal && TotalNotaCompra.isZero()) TotalizaNota();
+        // A debt of 0,00 is no debt: the receipt stays open for its total.
+        if (header().fieldByName(u"COM_TOTNF"_s).asCurrency() <= Currency()) {
+            dialogs().message(u"Informe o Total da Nota antes de gravar!"_s);
+            header().edit();
+            btncancelar->setEnabled(true);
+            DBEdit29->setFocus();
+            return;
+        }
         applyReceiptPrices(database(), receiptKey(), variant_.savedPrices);
         raiseImportedInstalments();
         raisePayables(int(settlement));
@@ -1482,8 +1492,7 @@ void TFrmcompra1::saveReceipt() {
 
 void TFrmcompra1::raisePayables(int settlement) {
     const ReceiptKey key = receiptKey();
-    const PayableHeader payableHeader{header().fieldByName(u"COM_DATA"_s).asDateTime(),
-                                      header().fieldByName(u"COM_SUBCATEG"_s).asString(), Settlement(settlement)};
+    const PayableHeader payableHeader = payableHeaderOf(Settlement(settlement));
     // The instalment screen works on the receipt's payables, chosen by parameters.
     Dataset& payables = *dmvend->tblpagar;
     payables.close();
@@ -1505,10 +1514,13 @@ void TFrmcompra1::raisePayables(int settlement) {
     payables.open();
 }
 
+PayableHeader TFrmcompra1::payableHeaderOf(Settlement settlement) {
+    return {header().fieldByName(u"COM_DATA"_s).asDateTime(), header().fieldByName(u"COM_SUBCATEG"_s).asString(),
+            settlement, header().fieldByName(u"COM_RECEBIMENTO"_s).asDate()};
+}
+
 void TFrmcompra1::singlePayable(int settlement) {
-    const PayableHeader payableHeader{header().fieldByName(u"COM_DATA"_s).asDateTime(),
-                                      header().fieldByName(u"COM_SUBCATEG"_s).asString(), Settlement(settlement)};
-    addReceiptPayables(database(), receiptKey(), payableHeader,
+    addReceiptPayables(database(), receiptKey(), payableHeaderOf(Settlement(settlement)),
                        {{header().fieldByName(u"COM_VENCTO"_s).asDate(),
                          header().fieldByName(u"COM_TOTNF"_s).asCurrency(), NotaCompra}});
 }
@@ -1546,10 +1558,20 @@ void TFrmcompra1::importFile(const QString& path) {
     TZEDuNFe component;
     TNotasFiscais& notes = component.NotasFiscais();
     notes.Clear();
+    // Whatever is wrong with the file is told, and nothing is written.
+    const auto refuse = [this](const QString& message) {
+        logCalculation(std::runtime_error(message.toStdString()));
+        dialogs().error(message, u"Atenção!!!"_s);
+        RzBitBtn4->setFocus();
+    };
+    const QString name = QFileInfo(path).fileName();
     try {
-        if (!notes.LoadFromFile(path)) throw std::runtime_error("Arquivo sem NF-e.");
+        if (!notes.LoadFromFile(path) || notes.GetItem(0).NFe().det.Count() == 0) {
+            refuse(u"O arquivo %1 não é uma NF-e completa (nota de produtos, modelo 55) e não foi importado."_s.arg(name));
+            return;
+        }
     } catch (const std::exception& failure) {
-        logCalculation(failure);
+        refuse(u"Não foi possível ler a NF-e do arquivo %1: %2"_s.arg(name, QString::fromUtf8(failure.what())));
         return;
     }
     InvoiceImportOptions options;
@@ -1558,7 +1580,15 @@ void TFrmcompra1::importFile(const QString& path) {
     options.series888 = variant_.importSeries888;
     options.trimsSupplierCode = variant_.importTrimsSupplierCode;
     options.update = productUpdate();
-    const ImportedReceipt imported = importSupplierInvoice(database(), notes.GetItem(0).NFe(), options);
+    ImportedReceipt imported;
+    try {
+        imported = importSupplierInvoice(database(), notes.GetItem(0).NFe(), options);
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const std::runtime_error& refused) {
+        refuse(QString::fromUtf8(refused.what()));
+        return;
+    }
     if (imported.alreadyReceived) {
         dialogs().error(u"Esta nota ja foi cadastrada!"_s, u"Atenção!!!"_s);
         RzBitBtn4->setFocus();
@@ -1594,9 +1624,6 @@ void TFrmcompra1::raiseImportedInstalments() {
     if (tblpagto->rows.isEmpty()) return;
     const QString credit = toText(database().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
                                                    {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}}));
-    addReceiptPayables(database(), receiptKey(),
-                       {header().fieldByName(u"COM_DATA"_s).asDateTime(),
-                        header().fieldByName(u"COM_SUBCATEG"_s).asString(), settlementOf(credit)},
-                       tblpagto->rows);
+    addReceiptPayables(database(), receiptKey(), payableHeaderOf(settlementOf(credit)), tblpagto->rows);
     tblpagto->rows.clear();
 }

@@ -26,6 +26,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+enum class Settlement;
+struct PayableHeader;
 struct ReceiptKey;
 struct ReceiptHeaderValues;
 struct ProductUpdate;
@@ -156,6 +158,7 @@ private:
     void saveReceipt();
     void raisePayables(int settlement);
     void singlePayable(int settlement);
+    PayableHeader payableHeaderOf(Settlement settlement);
     void finishReceipt();
     void deleteItem();
     void splitItem();

@@ -72,8 +72,8 @@ void Tfrminvent::RLReport1BeforePrint() {
     selectProducts(u" where qtdatual > 0"_s);
     Dataset& companies = *dmvend->tblempresa;
     if (!companies.isActive()) companies.open();
-    companies.locate(u"EMP_EMPRESA"_s, 1);
-    RLReport1.pageHeader->element(u"RLLabel1"_s)->text = companies.fieldByName(u"EMP_DESCRICAO"_s).asString();
+    RLReport1.pageHeader->element(u"RLLabel1"_s)->text =
+        companies.locate(u"EMP_EMPRESA"_s, 1) ? companies.fieldByName(u"EMP_DESCRICAO"_s).asString() : QString();
     RLReport1.pageHeader->element(u"emissao"_s)->text =
         u"Emissão: "_s + formatDateTime(u"dd/mm/yyyy", QDate::currentDate());
 }

@@ -437,7 +437,7 @@ void Tfrmorcares2::takeRecipient(const Recipient& found) {
 
 void Tfrmorcares2::BitBtn2Click() {
     Tag = TagCliente;
-    openScreenModeless(u"Tfrmccli"_s);
+    openScreen(u"Tfrmccli"_s, this);
 }
 
 void Tfrmorcares2::dbenomeExit(QWidget* towards) {

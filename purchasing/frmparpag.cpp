@@ -153,16 +153,24 @@ void Tfrmparpag::btnincluirEnter() {
 
 void Tfrmparpag::btnincluirClick() {
     if (btnincluir->text() == Record) {
-        if (!payables().fieldByName(u"CTP_VENCTO"_s).isNull()) {
-            Dataset& p = payables();
-            p.fieldByName(u"EMP_CODIGO"_s).setValue(EmpresaPagar.toInt());
-            p.fieldByName(u"FOR_CODIGO"_s).setValue(CodigoCliFor);
-            p.fieldByName(u"CTP_NOTA"_s).setValue(NotaCompra);
-            p.fieldByName(u"CTP_SERIE"_s).setValue(SerieCompra);
-            p.post();
-        } else {
-            payables().cancel();
+        // An instalment without a due date never shows in the listings, and one of 0,00 is no debt.
+        Dataset& p = payables();
+        if (p.fieldByName(u"CTP_VENCTO"_s).isNull()) {
+            dialogs().message(u"Informe o vencimento da parcela!"_s);
+            dbedata->setEnabled(true);
+            dbedata->setFocus();
+            return;
         }
+        if (p.fieldByName(u"CTP_DEBITO"_s).asCurrency() <= Currency()) {
+            dialogs().message(u"Informe o valor da parcela!"_s);
+            dbedebito->setFocus();
+            return;
+        }
+        p.fieldByName(u"EMP_CODIGO"_s).setValue(EmpresaPagar.toInt());
+        p.fieldByName(u"FOR_CODIGO"_s).setValue(CodigoCliFor);
+        p.fieldByName(u"CTP_NOTA"_s).setValue(NotaCompra);
+        p.fieldByName(u"CTP_SERIE"_s).setValue(SerieCompra);
+        p.post();
         desabilitacampos();
         botoeson();
         dbchq->setEnabled(true);
@@ -208,7 +216,9 @@ void Tfrmparpag::btneditarClick() {
 }
 
 void Tfrmparpag::btndeletarClick() {
-    if (!payables().isEmpty()) payables().deleteRecord();
+    if (!payables().isEmpty() &&
+        dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
+        payables().deleteRecord();
     btnincluir->setFocus();
 }
 

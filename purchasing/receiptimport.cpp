@@ -1,6 +1,7 @@
 #include "purchasing/receiptimport.h"
 
 #include "app/nextcode.h"
+#include "masterdata/typedsearch.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/taxcodes.h"
 #include "platform/db/connection.h"
@@ -22,11 +23,19 @@ using namespace valueconversion;
 
 namespace {
 
-QString digitsOf(const QString& text) {
-    QString digits;
+// A CNPJ or CPF compared whole: the letters of the CNPJs issued since July
+// 2026 kept (in capitals), punctuation and blanks dropped.
+QString documentKey(const QString& text) {
+    QString key;
     for (const QChar c : text)
-        if (c.isDigit()) digits += c;
-    return digits;
+        if (c.isLetterOrNumber()) key += c.toUpper();
+    return key;
+}
+
+// The same reduction of a stored column, in SQL.
+QString storedDocumentKey(const QString& column) {
+    return u"upper(replace(replace(replace(replace(coalesce(%1, ''), '.', ''), '/', ''), '-', ''), ' ', ''))"_s.arg(
+        column);
 }
 
 QVariant dateValue(const QDateTime& when) { return when.isValid() ? QVariant(when) : QVariant(); }
@@ -48,22 +57,24 @@ struct Supplier {
     QString name;
 };
 
-// Found by the digits of its CNPJ however it was stored.
-std::optional<Supplier> storedSupplier(Connection& db, const QString& digits) {
-    const ResultSet found = db.query(
-        u"select first 1 for_codigo, for_nome from fornecedor where replace(replace(replace(replace("
-        "coalesce(for_cgc, ''), '.', ''), '/', ''), '-', ''), ' ', '') = :cnpj order by for_codigo"_s,
-        {{u"cnpj"_s, digits}});
+// Found by its whole CNPJ (or CPF) however it was punctuated; never by an
+// empty key, which would match every supplier stored without one.
+std::optional<Supplier> storedSupplier(Connection& db, const QString& key) {
+    if (key.isEmpty()) return std::nullopt;
+    const ResultSet found = db.query(u"select first 1 for_codigo, for_nome from fornecedor where "_s +
+                                         storedDocumentKey(u"for_cgc"_s) + u" = :doc or "_s +
+                                         storedDocumentKey(u"for_cpf"_s) + u" = :doc order by for_codigo"_s,
+                                     {{u"doc"_s, key}});
     if (found.rows.isEmpty()) return std::nullopt;
     return Supplier{int(toInt64(found.rows.first().at(0))), toText(found.rows.first().at(1))};
 }
 
 // Holds the CNPJ's row until the import ends: another terminal registering
 // the same supplier meanwhile is refused instead of registering it twice.
-void claimSupplierRegistration(Connection& db, const QString& digits) {
+void claimSupplierRegistration(Connection& db, const QString& key) {
     try {
         db.execute(u"update or insert into fornecedor_cnpj (cnpj) values (:cnpj) matching (cnpj)"_s,
-                   {{u"cnpj"_s, digits}});
+                   {{u"cnpj"_s, key}});
     } catch (const DatabaseError& error) {
         if (!isKeyCollision(error)) throw;
         throw std::runtime_error(
@@ -73,12 +84,12 @@ void claimSupplierRegistration(Connection& db, const QString& digits) {
 
 // A new supplier stores its CNPJ formatted.
 Supplier supplierOf(Connection& db, const TEmit& emitter) {
-    const QString digits = digitsOf(emitter.CNPJCPF);
-    if (std::optional<Supplier> found = storedSupplier(db, digits)) return *found;
-    claimSupplierRegistration(db, digits);
+    const QString key = documentKey(emitter.CNPJCPF);
+    if (std::optional<Supplier> found = storedSupplier(db, key)) return *found;
+    claimSupplierRegistration(db, key);
     // Looked for again under the claim: another terminal may have registered
     // it since the first look.
-    if (std::optional<Supplier> found = storedSupplier(db, digits)) return *found;
+    if (std::optional<Supplier> found = storedSupplier(db, key)) return *found;
     const TenderEmit& address = emitter.enderEmit;
     const int town = townOf(db, address);
     const int code = insertWithNextCode(db, {u"FORNECEDOR"_s, u"FOR_CODIGO"_s, {}, {}}, [&](Connection& c, int code) {
@@ -93,7 +104,7 @@ Supplier supplierOf(Connection& db, const TEmit& emitter) {
              {u"num"_s, address.nro.left(10)},
              {u"bairro"_s, address.xBairro.left(30)},
              {u"uf"_s, address.UF.left(2)},
-             {u"cgc"_s, formattedCnpj(digits)},
+             {u"cgc"_s, formattedCnpj(key)},
              {u"fone"_s, address.fone},
              {u"ie"_s, emitter.IE.left(20)}});
     });
@@ -143,10 +154,10 @@ std::optional<MatchedProduct> productWhere(Connection& db, const QString& from, 
 std::optional<MatchedProduct> matchBySupplierCode(Connection& db, int supplier, const QString& code) {
     if (auto found = productWhere(db,
                                   u"prodfor f join produtos p on p.pro_codigo = f.produto "
-                                  "where f.fornecedor = :forn and f.for_produto = :cod"_s,
+                                  "where f.fornecedor = :forn and f.for_produto = "_s + wideTextParam(u"cod"_s),
                                   {{u"forn"_s, supplier}, {u"cod"_s, code}}))
         return found;
-    return productWhere(db, u"produtos p where p.referencia = :cod"_s, {{u"cod"_s, code}});
+    return productWhere(db, u"produtos p where p.referencia = "_s + wideTextParam(u"cod"_s), {{u"cod"_s, code}});
 }
 
 QString supplierCodeOf(const TProd& prod, bool trims) {
@@ -212,12 +223,32 @@ ReceiptLine lineOf(Connection& db, const ReceiptKey& key, const TDetCollectionIt
 }  // namespace
 
 QString formattedCnpj(const QString& digits) {
-    const QString d = digitsOf(digits);
+    const QString d = documentKey(digits);
     if (d.size() != 14) return d;
     return u"%1.%2.%3/%4-%5"_s.arg(d.left(2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
 }
 
+namespace {
+
+// An invoice that names no issuer, or is addressed to another company, is
+// refused before anything is written.
+void checkParties(Connection& db, const TNFe& nfe, int company) {
+    if (documentKey(nfe.Emit.CNPJCPF).isEmpty())
+        throw std::runtime_error(
+            "A nota não informa o CNPJ ou CPF do emitente: o fornecedor não pode ser identificado.");
+    const QString ours = documentKey(
+        toText(db.value(u"select emp_cgc from empresa where emp_empresa = :emp"_s, {{u"emp"_s, company}})));
+    const QString recipient = documentKey(nfe.dest.CNPJCPF);
+    if (!ours.isEmpty() && !recipient.isEmpty() && recipient != ours)
+        throw std::runtime_error(u"Esta nota é destinada a outro CNPJ/CPF (%1), não a esta empresa (%2)."_s
+                                     .arg(nfe.dest.CNPJCPF, formattedCnpj(ours))
+                                     .toStdString());
+}
+
+}  // namespace
+
 ImportedReceipt importSupplierInvoice(Connection& db, const TNFe& nfe, const InvoiceImportOptions& options) {
+    checkParties(db, nfe, options.company);
     ImportedReceipt result;
     TransactionGuard transaction(db);
     const Supplier supplier = supplierOf(db, nfe.Emit);

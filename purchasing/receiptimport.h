@@ -1,6 +1,7 @@
 #pragma once
-// A supplier's NF-e made a new goods receipt: the supplier found by the
-// digits of its CNPJ or registered (with its town), the header from the
+// A supplier's NF-e made a new goods receipt: the supplier found by its
+// whole CNPJ or CPF (letters kept, punctuation dropped) or registered (with
+// its town), the header from the
 // invoice's identification and totals, one line per item matched through the
 // supplier's codes (PRODFOR) or the product's reference, the matched lines
 // applied to their products at once. The whole import is one transaction: a
@@ -39,6 +40,8 @@ struct ImportedReceipt {
     QStringList failures;
 };
 
+// Throws, writing nothing, for an invoice without the issuer's CNPJ/CPF or
+// addressed to a CNPJ/CPF other than the company's.
 ImportedReceipt importSupplierInvoice(Connection& db, const TNFe& nfe, const InvoiceImportOptions& options);
 
 // "99.999.999/9999-99".

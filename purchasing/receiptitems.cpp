@@ -169,7 +169,8 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
             params.insert(u"customant"_s, currencyValue(averageBefore));
             params.insert(u"custoant"_s, currencyValue(costBefore));
         }
-        Currency average = averageBefore;
+        // No average kept yet: the stock on hand is worth its current cost, not 0.
+        Currency average = p.at(1).isNull() || averageBefore.isZero() ? costBefore : averageBefore;
         if (average > Currency(1000000) || average < Currency(0)) average = unitCost;
         if (unitCost > Currency(0)) average = weightedAverageCost(average, stockBefore, cost, received);
         if (average.isZero()) average = cost;

@@ -73,7 +73,7 @@ QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const Payab
              {u"nota"_s, key.number},
              {u"serie"_s, key.series},
              {u"data"_s, header.invoiceDate.isValid() ? QVariant(header.invoiceDate) : QVariant()},
-             {u"vencto"_s, payable.due.isValid() ? QVariant(QDateTime(payable.due, QTime())) : QVariant()},
+             {u"vencto"_s, QDateTime(payable.due.isValid() ? payable.due : header.dueWhenNone(), QTime())},
              {u"conta"_s, header.account},
              {u"debito"_s, currencyValue(payable.amount)},
              {u"credito"_s, currencyValue(paid ? payable.amount : Currency())},

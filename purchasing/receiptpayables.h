@@ -37,6 +37,11 @@ struct PayableHeader {
     QDateTime invoiceDate;  // COM_DATA: CTP_DATA, and the payment date when paid
     QString account;  // COM_SUBCATEG
     Settlement settlement = Settlement::Owed;
+    // Where a payable has no due date of its own (an invoice without a
+    // payment section, an empty "Vencimento"): the day the goods came in;
+    // the invoice's day when that is empty too.
+    QDate receivedOn;
+    QDate dueWhenNone() const { return receivedOn.isValid() ? receivedOn : invoiceDate.date(); }
 };
 
 // Stores the payables (nothing for "C"); answers their entry numbers.

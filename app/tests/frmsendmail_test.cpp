@@ -219,9 +219,16 @@ TEST_F(ReportMailTest, NothingIsWrittenOrSentWithoutAnAccountOrWhenCancelled) {
         EXPECT_EQ(answers.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
     }
     {
-        ScriptedDialogs silent;
+        ScriptedDialogs answers{Answer::Ok};
         EmpresaOrcamento = 1;
-        send();  // an empty host sends nothing, silently
+        send();  // an empty host: told, and where to set it
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"Nenhuma conta de e-mail está configurada para a empresa 1: o e-mail não foi enviado.\n"
+                              "Informe o servidor SMTP, a porta, o usuário e a senha em Utilitários > "
+                              "Configuração da Nota Fiscal Eletrônica."_s});
+    }
+    {
+        ScriptedDialogs silent;
         send([](Tfrmsendmail& f) {
             QTest::keyClick(f.EditAssunto, Qt::Key_Escape);
             EXPECT_EQ(f.modalResult(), mrCancel);

@@ -129,8 +129,11 @@ void Tfrmreneg::btnprodutosClick() {
     Dataset& copies = *dmvend->tblrenegocia;
     if (copiesEntries(mode_) && !copies.isEmpty()) {
         copies.last();
-        dmvend->tblreceber->locate({u"EMP_CODIGO"_s, u"CTR_LCTO"_s}, {copies.fieldByName(u"EMP_CODIGO"_s).value(),
-                                                                      copies.fieldByName(u"CTR_LCTO"_s).value()});
+        // An entry no longer there would show another sale's products.
+        if (!dmvend->tblreceber->locate({u"EMP_CODIGO"_s, u"CTR_LCTO"_s},
+                                        {copies.fieldByName(u"EMP_CODIGO"_s).value(),
+                                         copies.fieldByName(u"CTR_LCTO"_s).value()}))
+            return;
     }
     openScreen(u"Tfrmvendidos"_s, this);
 }

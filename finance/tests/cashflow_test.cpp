@@ -36,10 +36,14 @@ protected:
         receivable(u"recebido"_s, 40, 40, day1);
         receivable(u"receber"_s, 90, QVariant(), {}, day1);
         receivable(u"receber"_s, 500, 500, day1, day1, 7);  // a finance company's: left out
-        // day 2: a payable paid beyond its debit, due and paid that day
+        // day 2: a payable paid beyond its debit, due and paid that day, beside one still owing 40
         db->execute(
             u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_dtpg, ctp_debito, "
             "ctp_credito) values (1, 1, 8, :d, :d, 100, 130)"_s,
+            {{u"d"_s, day2}});
+        db->execute(
+            u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito, ctp_credito) "
+            "values (1, 2, 8, :d, 50, 10)"_s,
             {{u"d"_s, day2}});
         // day 3: only a receipt
         receivable(u"receber"_s, 25, 25, day3);
@@ -64,7 +68,7 @@ TEST_F(CashFlow, FiguresByDayWithEmptyCellsWhereNothingWasFed) {
     EXPECT_EQ(first.receber, Currency(100));  // RECEBER and RECEBIDO added
     EXPECT_EQ(first.areceber, Currency(90));
     EXPECT_EQ(first.saldoa, Currency(90));
-    EXPECT_EQ(days.at(1).apagar, Currency(30));  // credit above debit: positive
+    EXPECT_EQ(days.at(1).apagar, Currency(40));  // the overpaid one owes 0, not 30
     EXPECT_EQ(days.at(1).pagar, Currency(130));
     EXPECT_EQ(days.at(1).saldo, Currency(-130));
     const CashFlowDay& receiptsOnly = days.at(2);

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -220,16 +221,19 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
 TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
     auto form = open();
-    form->BitBtn6Click();
+    form->BitBtn6->click();
     Dataset& r = *dmvend->tblreceber;
-    r.fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"30"));
-    r.fieldByName(u"CTR_PGTO"_s).setValue(today);
+    // The 30,00 typed with no date and the sale's form: a payment of today, in the form asked.
+    QTest::keyClicks(form->edtcredito, u"30"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
     {
-        ScriptedDialogs answers{Answer::No};  // no receipt
-        form->btnincluirClick();
+        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // no receipt
+        form->btnincluir->click();
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
     EXPECT_EQ(entry(lcto).value(u"CAX_TURNO"_s).toInt(), 2);
+    EXPECT_EQ(dateOf(entry(lcto), u"CTR_PGTO"_s), today);
+    EXPECT_EQ(entry(lcto).value(u"FPG_CODIGO"_s).toInt(), 3);
     ASSERT_EQ(r.recordCount(), 2);
     EXPECT_EQ(currentEntry(), lcto);
 

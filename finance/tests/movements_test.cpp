@@ -80,6 +80,26 @@ TEST_F(Movements, TheReceiptIsOfferedOnlyAfterASaveAndPrintsTheSavedRow) {
     EXPECT_TRUE(text.contains("DEPOSITO\r\n"));
 }
 
+TEST_F(Movements, AMovementWithoutValueIsRefusedAndStaysOpen) {
+    FormHandle<Tfrmmovcaixa> form(new Tfrmmovcaixa);
+    showScreen(*form);
+    form->btnincluir->click();
+    QTest::keyClicks(form->edtdestino, u"troco"_s);
+    QTest::keyClick(form->edtdestino, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor do movimento!"_s});
+    }
+    EXPECT_EQ(sequences(), QList<int>{});
+    EXPECT_TRUE(form->edtvalor->hasFocus());
+    QTest::keyClicks(form->edtvalor, u"25"_s);
+    QTest::keyClick(form->edtvalor, Qt::Key_Tab);
+    ScriptedDialogs answers{Answer::Yes, Answer::No};
+    form->btngravar->click();
+    EXPECT_EQ(sequences(), (QList<int>{1}));
+}
+
 TEST(MovementReceipt, ValueZeroIsAReceiptAndLongDestinationsTakeTwoLines) {
     const QString forty = u"A"_s.repeated(39) + u"B"_s;
     QByteArray all;

@@ -124,6 +124,27 @@ TEST_F(Payables, ACompanyIsRequiredBeforeTheDueDate) {
     EXPECT_EQ(answers.texts(), QStringList{u"Preenchimento Obrigatorio"_s});
 }
 
+// "Gravar" straight after "Incluir": the empty company (and due date) named, nothing stored.
+TEST_F(Payables, SavingWithoutCompanyOrDueDateNamesTheFieldAndStoresNothing) {
+    auto form = open(8);
+    form->btnincluir->click();
+    dmvend->tblpagar->fieldByName(u"CTP_VENCTO"_s).clear();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe a Empresa antes de gravar!"_s});
+    }
+    EXPECT_TRUE(form->cmbempresa->hasFocus());
+    dmvend->tblpagar->fieldByName(u"EMP_CODIGO"_s).setValue(1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe o Vencimento antes de gravar!"_s});
+    }
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+}
+
 TEST_F(Payables, TerminalsUpToAHundredNeedTodaysShift) {
     struct Case {
         int terminal;

@@ -35,11 +35,22 @@ TEST_F(CompositionsTest, ComponentsComeFromTheLookupOnceEach) {
     FormHandle<Tfrmcomposi> form(new Tfrmcomposi);
     showScreen(*form);
     EXPECT_EQ(form->edtproduto->text(), u"PARAFUSO A"_s);
+    // Nothing typed, a text, zero or a cancel store no component.
+    for (const ScriptedAnswer& typed : {ScriptedAnswer(u""_s), ScriptedAnswer(u"abc"_s), ScriptedAnswer(u"0"_s)}) {
+        ScriptedDialogs answers{typed, Answer::Ok};
+        form->btnprocurar->click();
+        EXPECT_EQ(answers.texts().last(), u"Quantidade inválida! Informe uma quantidade maior que zero."_s);
+    }
     {
-        ScriptedDialogs answers{u"abc"_s};
+        ScriptedDialogs answers{Answer::Cancel};
         form->btnprocurar->click();
     }
-    EXPECT_EQ(db->value(u"select com_qtde from composicao where pro_codigo = 1 and com_produto = 4"_s).toDouble(), 0.0);
+    EXPECT_EQ(count(u"select count(*) from composicao"_s), 0);
+    {
+        ScriptedDialogs answers{u"2"_s};
+        form->btnprocurar->click();
+    }
+    EXPECT_EQ(db->value(u"select com_qtde from composicao where pro_codigo = 1 and com_produto = 4"_s).toDouble(), 2.0);
     EXPECT_EQ(db->value(u"select pro_descricao from composicao where com_produto = 4"_s).toString(), u"ARRUELA"_s);
     {
         ScriptedDialogs answers{Answer::Ok};
@@ -52,6 +63,12 @@ TEST_F(CompositionsTest, ComponentsComeFromTheLookupOnceEach) {
         press(form->btnprocurar, Qt::Key_F5);
     }
     EXPECT_EQ(db->value(u"select com_qtde from composicao where com_produto = 2"_s).toDouble(), 1.5);
+    lookup.onShow([](Form&) { TextoSelecionado = ProdutoSelecionado = u"1"_s; });
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnprocurar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Um produto não pode ser componente de si mesmo!"_s});
+    }
     lookup.onShow([](Form&) { TextoSelecionado.clear(); });
     form->btnprocurar->click();
     EXPECT_EQ(count(u"select count(*) from composicao"_s), 2);

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -188,6 +190,22 @@ TEST_F(CustomerPickerTest, TwoTerminalsRegisteringAtOnceGetDifferentCodes) {
     EXPECT_NE(firstCode, secondCode);
     EXPECT_EQ(first.fieldByName(u"CLI_CODIGO"_s).asInteger(), firstCode);
     EXPECT_EQ(count(u"select count(*) from cliente where cli_nome = 'NOVO'"_s), 2);
+}
+
+// The CPF and a long city name read whole, and the picker still fits the screen.
+TEST_F(CustomerPickerTest, TheCpfAndCityColumnsHoldTheirValues) {
+    auto form = open();
+    const QFontMetrics metrics(form->dbgccli->font());
+    const auto widthOf = [&](const QString& title) {
+        auto* header = form->dbgccli->horizontalHeader();
+        for (int section = 0; section < header->count(); ++section)
+            if (form->dbgccli->model()->headerData(section, Qt::Horizontal).toString() == title)
+                return form->dbgccli->columnWidth(section);
+        return 0;
+    };
+    EXPECT_GE(widthOf(u"CPF"_s), metrics.horizontalAdvance(u"000.000.000-00"_s) + 12);
+    EXPECT_GE(widthOf(u"Cidade"_s), metrics.horizontalAdvance(u"SANTA RITA DO PASSA QUATRO"_s) + 12);
+    EXPECT_LE(form->width(), 1280);
 }
 
 }  // namespace

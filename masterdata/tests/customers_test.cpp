@@ -34,7 +34,7 @@ protected:
         db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'UBERABA', 'MG')"_s);
         db->execute(
             u"insert into cliente (cli_codigo, cli_nome, cli_cpf, cli_cgc, cid_codigo) "
-            "values (15, 'JOSE', '111.222.333-44', '11.222.333/0001-81', 1)"_s);
+            "values (15, 'JOSE', '111.444.777-35', '11.222.333/0001-81', 1)"_s);
         gCidade = 0;
         gCep = QString();
     }
@@ -175,17 +175,38 @@ TEST_F(CustomersTest, ADuplicateCpfMaySaveAfterYes) {
     auto form = open(Variant::Complete);
     form->btnincluir->click();
     name(u"OUTRO JOSE"_s);
-    form->edtcpf->setText(u"111.222.333-44"_s);
+    form->edtcpf->setText(u"111.444.777-35"_s);
     {
         ScriptedDialogs answers{Answer::Yes};
         form->edtcpfExit();
         EXPECT_EQ(answers.texts(), QStringList{u"Este CPF ja consta no cadastro, deseja cadastrar mesmo assim?"_s});
     }
-    customer().fieldByName(u"CLI_CPF"_s).setValue(u"111.222.333-44"_s);
+    customer().fieldByName(u"CLI_CPF"_s).setValue(u"111.444.777-35"_s);
     enter(form->edtnome);
     ScriptedDialogs answers{Answer::Yes};
     form->btnincluir->click();
-    EXPECT_EQ(count(u"select count(*) from cliente where cli_cpf = '111.222.333-44'"_s), 2);
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_cpf = '111.444.777-35'"_s), 2);
+}
+
+// An old row whose CPF does not check stays editable: the save asks first.
+TEST_F(CustomersTest, AWrongCpfIsAskedAboutBeforeSaving) {
+    db->execute(u"update cliente set cli_cpf = '111.222.333-44' where cli_codigo = 15"_s);
+    auto form = open(Variant::Complete);
+    editCustomer(*form, 15);
+    const QString question =
+        u"O CPF 111.222.333-44 não é válido (dígitos verificadores não conferem). Deseja gravar mesmo assim?"_s;
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{question});
+    }
+    EXPECT_EQ(customer().state(), Dataset::State::Edit);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), (QStringList{question, u"Confirma a Gravação?"_s}));
+    }
+    EXPECT_EQ(customer().state(), Dataset::State::Browse);
 }
 
 TEST_F(CustomersTest, RecoDuplicateCnpjAnsweredNoDropsTheNewCustomer) {

@@ -2,6 +2,8 @@
 #include "app/settings.h"
 #include "masterdata/frmcpro.h"
 #include "masterdata/itemsplit.h"
+#include "masterdata/pricecheck.h"
+#include "masterdata/productlist.h"
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +152,32 @@ TEST_F(ProductLookupTest, TypingInModeLReQueriesByAContainsMatch) {
     EXPECT_EQ(list().recordCount(), 2);
     form->Edit1->setText(QString());
     EXPECT_EQ(list().recordCount(), 3);  // every active product
+}
+
+// Codes longer than their column (a GS1 code, a misread, a pasted text) are simply not found.
+TEST_F(ProductLookupTest, CodesLongerThanTheColumnsAreNotFound) {
+    const QString digits = u"78910001001031234567890123456789012345678901"_s;
+    QStringList typed;
+    for (const int size : {21, 25, 44}) typed << digits.left(size) << u"A"_s + digits.left(size - 1);
+    typed << QString(200, u'7') << QString(200, u'X') << QString(300, u'P') << u"12345678901"_s;
+    Dataset products(db.get());
+    for (const QString& code : typed) {
+        for (const ProductSelection selection :
+             {ProductSelection::CodeEquals, ProductSelection::BarCodeEquals, ProductSelection::ReferenceContains,
+              ProductSelection::DescriptionContains}) {
+            ProductListRequest request;
+            request.selection = selection;
+            request.text = code;
+            openProductList(list(), request);
+            EXPECT_TRUE(list().isEmpty()) << code.size() << " " << int(selection);
+        }
+        EXPECT_FALSE(runPriceCheck(products, code)) << code.toStdString();
+    }
+    // Typed in the lookup's search field, as the operator does.
+    gPesqProd = u"L"_s;
+    auto form = open(LookupVariant::Main);
+    QTest::keyClicks(form->Edit1, QString(260, u'P'));
+    EXPECT_EQ(list().recordCount(), 0);
 }
 
 TEST_F(ProductLookupTest, OtherModesMoveInTheFetchedRows) {

@@ -12,7 +12,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -82,7 +84,13 @@ TEST_F(ProductRegisterTest, TheSaveRefusesAMissingNameOrGroupAndKeepsTheEntryOpe
         form->btnincluirClick();
         EXPECT_EQ(answers.texts(), QStringList{u"O nome do produto deve ser digitado!"_s});
     }
-    set(u"DESCRICAO"_s, u"  "_s);  // blanks pass the name check
+    set(u"DESCRICAO"_s, u"  "_s);  // blanks are no name
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"O nome do produto deve ser digitado!"_s});
+    }
+    set(u"DESCRICAO"_s, u"PARAFUSO"_s);
     {
         ScriptedDialogs answers{Answer::Ok};
         form->btnincluirClick();
@@ -122,6 +130,35 @@ TEST_F(ProductRegisterTest, ABarcodeOfAnotherProductCancelsTheInclusion) {
     EXPECT_EQ(products().state(), Dataset::State::Browse);
     EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
+}
+
+TEST_F(ProductRegisterTest, ChangingABarcodeToAnotherProductsIsRefusedAndNamesIt) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo, pro_codbarras) "
+                "values (1, 'ARROZ', 9, '7891000100103')"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo, pro_codbarras) "
+                "values (2, 'FEIJAO', 9, '7891000200100')"_s);
+    auto form = openScreen<TFrmproduto>();
+    {
+        ScriptedDialogs answers{u"2"_s};
+        form->btncodigo->click();
+    }
+    form->btneditar->click();
+    QWidget* barcode = form->fieldFor(u"PRO_CODBARRAS"_s);
+    const QString named = u"Este codigo de barras ja foi cadastrado no produto 1 - ARROZ"_s;
+    // Left by Tab, and saved at once without leaving the field: refused both ways.
+    for (const bool tabOut : {true, false}) {
+        barcode->setFocus();
+        auto* edit = qobject_cast<QLineEdit*>(barcode);
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, u"7891000100103"_s);
+        ScriptedDialogs answers{Answer::Ok};
+        if (tabOut) QTest::keyClick(edit, Qt::Key_Tab);
+        else form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{named});
+        EXPECT_EQ(stored(u"PRO_CODBARRAS"_s, 2).toString(), u"7891000200100"_s);
+    }
+    EXPECT_EQ(products().state(), Dataset::State::Edit);
 }
 
 TEST_F(ProductRegisterTest, ASaveRenamesTheProductInTheCompositionsThatUseIt) {

@@ -5,9 +5,12 @@
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +18,39 @@ namespace {
 
 class QuickProduct : public MasterdataFixture {
 protected:
+    void SetUp() override {
+        MasterdataFixture::SetUp();
+        db->execute(u"insert into grupo (codigo, nome, estoque) values (9, 'GERAL', 'S')"_s);
+        dmvend->tblgrupo->close();
+        dmvend->tblgrupo->open();
+    }
     Dataset& products() { return *dmvend->tblproduto; }
     template <class T>
     void set(const QString& column, const T& value) {
         products().fieldByName(column).setValue(value);
+    }
+    // Typed as the operator does: "Gravar" with no description, with blanks, then with no group.
+    template <class Screen>
+    void refusesNamelessAndGroupless() {
+        prepareNewRow();
+        auto form = openScreen<Screen>();
+        ASSERT_TRUE(form);
+        const auto saveSays = [&](const QString& message) {
+            ScriptedDialogs answers{Answer::Ok};
+            form->btngravar->click();
+            EXPECT_EQ(answers.texts(), QStringList{message}) << Screen::staticMetaObject.className();
+        };
+        saveSays(u"O nome do produto deve ser digitado!"_s);
+        form->edtdescricao->setFocus();
+        QTest::keyClicks(form->edtdescricao, u"   "_s);
+        saveSays(u"O nome do produto deve ser digitado!"_s);
+        form->edtdescricao->setFocus();
+        form->edtdescricao->selectAll();
+        QTest::keyClicks(form->edtdescricao, u"CANETA"_s);
+        QTest::keyClick(form->edtdescricao, Qt::Key_Tab);
+        saveSays(u"O grupo é uma informação obrigatória!"_s);
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), 0);
+        products().cancel();
     }
     // The shared dataset in insert, as the item screens leave it.
     void prepareNewRow() {
@@ -33,6 +65,7 @@ TEST_F(QuickProduct, ACodeLeftEmptyTakesTheNextOneAndIsHandedBack) {
     auto form = openScreen<Tfrmprodrap>();
     EXPECT_EQ(products().fieldByName(u"UNIDADE"_s).asString(), u"UN"_s);
     set(u"DESCRICAO"_s, u"NOVO"_s);
+    set(u"GRU_CODIGO"_s, 9);
     form->edtbarrasExit();
     EXPECT_EQ(products().fieldByName(u"PRO_CODBARRAS"_s).asString().left(3), u"111"_s);
     form->btngravarClick();
@@ -42,8 +75,14 @@ TEST_F(QuickProduct, ACodeLeftEmptyTakesTheNextOneAndIsHandedBack) {
     EXPECT_EQ(db->value(u"select qtdatual from produtos where pro_codigo = 42"_s).value<Currency>(), Currency());
 }
 
+TEST_F(QuickProduct, ANamelessOrGrouplessProductIsRefusedAsInTheFullRegister) {
+    refusesNamelessAndGroupless<Tfrmprodrap>();
+    refusesNamelessAndGroupless<Tfrmprodrap1>();
+}
+
 TEST_F(QuickProduct, AnExistingProductKeepsItsStockAndItsUnit) {
     db->execute(u"insert into produtos (pro_codigo, descricao, unidade, qtdatual) values (5, 'A', 'KG', 3)"_s);
+    db->execute(u"update produtos set gru_codigo = 9"_s);
     products().reopen({{u"pro"_s, 5}});
     products().edit();
     auto form = openScreen<Tfrmprodrap>();
@@ -72,11 +111,13 @@ TEST_F(QuickProduct, ATypedCodeInUseAndABarcodeInUseAreWarned) {
 TEST_F(QuickProduct, SeveralInARowKeepEveryOneAndHandBackTheLast) {
     auto form = openScreen<Tfrmprodrap1>();
     set(u"DESCRICAO"_s, u"PRIMEIRO"_s);
+    set(u"GRU_CODIGO"_s, 9);
     form->btngravarClick();
     EXPECT_EQ(form->lblcodigo->text(), u"1"_s);
     EXPECT_TRUE(form->btnincluir->isEnabled());
     form->btnincluirClick();
     set(u"DESCRICAO"_s, u"SEGUNDO"_s);
+    set(u"GRU_CODIGO"_s, 9);
     set(u"PRO_CODBARRAS"_s, u"ABC"_s);
     form->edtbarrasExit();
     form->btngravarClick();
@@ -89,11 +130,13 @@ TEST_F(QuickProduct, ByReferenceAProductWithoutOneHandsBackNothing) {
     gPesqProd = u"R"_s;
     auto form = openScreen<Tfrmprodrap1>();
     set(u"DESCRICAO"_s, u"SEM REFERENCIA"_s);
+    set(u"GRU_CODIGO"_s, 9);
     TextoSelecionado = u"antes"_s;
     form->btngravarClick();
     EXPECT_EQ(TextoSelecionado, QString());
     form->btnincluirClick();
     set(u"DESCRICAO"_s, u"COM"_s);
+    set(u"GRU_CODIGO"_s, 9);
     set(u"REFERENCIA"_s, u"R-9"_s);
     form->btngravarClick();
     EXPECT_EQ(TextoSelecionado, u"R-9"_s);

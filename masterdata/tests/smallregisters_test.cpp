@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/nextcode.h"
+#include "app/testing/standinscreen.h"
 #include "masterdata/cfostates.h"
 #include "masterdata/frmcadcfo.h"
 #include "masterdata/frmcfo.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,27 +200,56 @@ TEST_F(SmallRegistersTest, ANewCfopOpensWithItsDefaultsAndIsSavedAsTyped) {
     EXPECT_EQ(count(u"select count(*) from cfo where cfo_codigo = '5102'"_s), 1);
     EXPECT_EQ(form->StatusBar1->text(), u"F5 - Procurar CFOP"_s);
 
-    // Opened again and deleted without a question.
+    // Opened again: refused while the company names it, then deleted only on Yes.
+    db->execute(u"update empresa set cfop = '5102'"_s);
     form->edtcodigo->setText(u"5102"_s);
     form->edtcodigoExit(true);
     EXPECT_EQ(form->btnexcluir->text(), u"&Excluir"_s);
-    form->btnexcluir->click();
-    EXPECT_EQ(count(u"select count(*) from cfo"_s), 0);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"Este CFOP não pode ser excluído: há documentos, produtos ou empresas que o usam."_s});
+    }
+    db->execute(u"update empresa set cfop = null"_s);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ScriptedDialogs answers{answer};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Exclusão?"_s});
+        EXPECT_EQ(count(u"select count(*) from cfo"_s), answer == Answer::Yes ? 0 : 1);
+    }
     EXPECT_EQ(form->edtcodigo->text(), u"5102"_s);
 }
 
 TEST_F(SmallRegistersTest, TheLookupsChoiceOpensInTheRegisterOnce) {
     db->execute(u"insert into cfo (cfo_codigo, cfo_descricao) values ('6102', 'VENDA FORA')"_s);
     auto form = open<Tfrmcadcfo>();
-    form->Tag = 2;
-    TextoSelecionado = u"6102"_s;
-    form->FormActivate();
+    // The search opens modal over the register and its choice comes back on return.
+    StandInScreen search(u"TFRMCFO"_s);
+    bool modal = false;
+    search.onShow([&](Form& shown) {
+        modal = shown.isModal();
+        TextoSelecionado = u"6102"_s;
+    });
+    form->btnprocurar->click();
+    EXPECT_EQ(search.timesOpened(), 1);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(form->edtcodigo->text(), u"6102"_s);
     EXPECT_EQ(dmvend->tblcfo->state(), Dataset::State::Edit);
     EXPECT_EQ(form->Tag, 0);
     dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).setValue(u"MUDADA"_s);
     form->FormActivate();
     EXPECT_EQ(dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).asString(), u"MUDADA"_s);
+    ScriptedDialogs answers{Answer::Yes};
     form->btnexcluir->click();
+}
+
+TEST_F(SmallRegistersTest, TheCfopLookupShowsALongDescriptionWhole) {
+    auto lookup = open<TFRMCFO>();
+    const QString longest = u"VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS EM OPERACAO COM MERCADORIA SUJEITA A SUBST. TRIB."_s;
+    const QFontMetrics metrics(lookup->DBGrid1->font());
+    EXPECT_GE(lookup->DBGrid1->columnWidth(1), metrics.horizontalAdvance(longest) + 12);
+    EXPECT_LE(lookup->width(), 1280);
 }
 
 TEST_F(SmallRegistersTest, F11InTheLookupEndsTheItemsAndKeepsTheChoice) {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -60,6 +61,41 @@ TEST_F(AdjustmentScreen, ACountLooksUpTheProductOnTabAndSavesOnConfirmation) {
     ScriptedDialogs answers{Answer::No};
     form->btngravarClick();
     EXPECT_EQ(stockOf(Rice), Currency(6));
+}
+
+// Typed as the operator does: the code, Tab, the count (or nothing), "&Gravar".
+TEST_F(AdjustmentScreen, AnEmptyCountIsRefusedAndATypedZeroIsACount) {
+    ASSERT_EQ(stockOf(Rice), Currency(10));
+    db->execute(u"update produtos set qtdatual = 12 where pro_codigo = 101"_s);
+    const auto typeProduct = [&] {
+        form->dbedit6->setFocus();
+        QTest::keyClicks(form->dbedit6, u"101"_s);
+        QTest::keyClick(form->dbedit6, Qt::Key_Tab);
+        ASSERT_TRUE(form->CurrencyEdit1->hasFocus());
+    };
+    typeProduct();
+    EXPECT_EQ(form->StaticText3->text(), u"12,000"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe a quantidade contada!"_s});
+    }
+    EXPECT_EQ(stockOf(Rice), Currency(12));
+    EXPECT_EQ(db->value(u"select count(*) from inventario"_s).toInt(), 0);
+    EXPECT_EQ(form->DBEdit4->text(), u"ARROZ 5KG"_s);  // still on the product
+    QTest::keyClicks(form->CurrencyEdit1, u"0"_s);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    }
+    EXPECT_EQ(stockOf(Rice), Currency(0));
+    const ResultSet count = db->query(u"select contados, anterior, justif from inventario where produto = 101"_s);
+    ASSERT_EQ(count.rows.size(), 1);
+    EXPECT_EQ(toCurrency(count.rows[0][0]), Currency(0));
+    EXPECT_EQ(toCurrency(count.rows[0][1]), Currency(12));
+    EXPECT_EQ(toText(count.rows[0][2]), u"CONTAGEM"_s);
 }
 
 TEST_F(AdjustmentScreen, AnUnknownProductIsTold) {

@@ -7,6 +7,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -279,6 +281,95 @@ TEST_F(ReceiptScreen, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
     EXPECT_EQ(r.at(5).toInt(), 2);
 }
 
+TEST_F(ReceiptScreen, AReceiptWithoutItsTotalOrDueDateOwesNothingUnseen) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    header().fieldByName(u"COM_FORMAPG"_s).setValue(Owed);
+    header().fieldByName(u"COM_RECEBIMENTO"_s).setValue(QDateTime(QDate(2026, 12, 12), QTime()));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Esta nota está completa?"_s, u"Informe o Total da Nota antes de gravar!"_s}));
+    }
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+    form->DBEdit29->setFocus();
+    QTest::keyClicks(form->DBEdit29, u"12,00"_s);
+    QTest::keyClick(form->DBEdit29, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+        form->btngravar->click();
+    }
+    // "Vencimento" left empty: due the day the goods came in.
+    const ResultSet payable = db->query(u"select ctp_debito, ctp_vencto from pagar"_s);
+    ASSERT_EQ(payable.rows.size(), 1);
+    EXPECT_EQ(toCurrency(payable.rows.first().at(0)), Currency(12));
+    EXPECT_EQ(toDate(payable.rows.first().at(1)), QDate(2026, 12, 12));
+}
+
+TEST_F(ReceiptScreen, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthersStay) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    StandInScreen instalments(u"Tfrmparpag"_s);
+    instalments.onShow([](Form&) {
+        FormHandle<Tfrmparpag> screen(new Tfrmparpag);
+        showScreen(*screen);
+        const auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        };
+        screen->btnincluir->click();
+        type(screen->dbedata, u"10/01/2027"_s);
+        type(screen->dbedebito, u"50,00"_s);
+        screen->btnincluir->click();
+        screen->btnincluir->click();
+        type(screen->dbedebito, u"50,00"_s);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            screen->btnincluir->click();
+            EXPECT_EQ(answers.texts(), QStringList{u"Informe o vencimento da parcela!"_s});
+        }
+        EXPECT_TRUE(screen->dbedata->hasFocus());
+        type(screen->dbedata, u"10/02/2027"_s);
+        screen->dbedebito->setFocus();
+        screen->dbedebito->selectAll();
+        QTest::keyClick(screen->dbedebito, Qt::Key_Backspace);
+        QTest::keyClick(screen->dbedebito, Qt::Key_Tab);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            screen->btnincluir->click();
+            EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor da parcela!"_s});
+        }
+        type(screen->dbedebito, u"50,00"_s);
+        screen->btnincluir->click();
+        screen->btnsair->click();
+    });
+    ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+    saveWith(Owed, Currency(100));
+    const ResultSet rows = db->query(u"select ctp_vencto, ctp_debito from pagar order by ctp_vencto"_s);
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(toDate(rows.rows.at(0).at(0)), QDate(2027, 1, 10));
+    EXPECT_EQ(toDate(rows.rows.at(1).at(0)), QDate(2027, 2, 10));
+    EXPECT_EQ(toCurrency(rows.rows.at(1).at(1)), Currency(50));
+}
+
+TEST_F(ReceiptScreen, CodesLongerThanTheColumnAreProductsNotRegistered) {
+    startReceipt();
+    const QString digits = u"78910001001031234567890123456789012345678901"_s;
+    for (const QString& code : {digits.left(21), u"A"_s + digits.left(24), digits, QString(200, u'9')}) {
+        form->EditBar->setFocus();
+        form->EditBar->clear();
+        QTest::keyClicks(form->EditBar, code);
+        ScriptedDialogs answers{Answer::No};
+        form->EditBarExit(form->DBEDIT9);  // tabbing on to the quantity
+        EXPECT_EQ(answers.texts(), QStringList{u"Produto não cadastrado, deseja cadastrar?"_s}) << code.size();
+    }
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
+}
+
 TEST_F(ReceiptScreen, GridDeletesAndRefusesPlaceholders) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
@@ -440,7 +531,7 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     EXPECT_EQ(items().recordCount(), 1);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
 
-    // No instalments in the file: no due date, and the save makes one payable.
+    // No instalments in the file: the one payable the save makes falls due the day the goods came in.
     EXPECT_TRUE(header().fieldByName(u"COM_VENCTO"_s).isNull());
     {
         ScriptedDialogs answers{Answer::Yes, Answer::No};
@@ -450,7 +541,7 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     const ResultSet payables = db->query(u"select ctp_debito, ctp_vencto from pagar"_s);
     ASSERT_EQ(payables.rows.size(), 1);
     EXPECT_EQ(toCurrency(payables.rows.first().at(0)), Currency(12));
-    EXPECT_TRUE(payables.rows.first().at(1).isNull());
+    EXPECT_EQ(toDate(payables.rows.first().at(1)), QDate::currentDate());
 
     // The same invoice again: refused, nothing changes; the dialog starts where the last file was.
     const QString again = write(invoice(), u"de novo.xml"_s);
@@ -477,19 +568,47 @@ TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsBecomePayablesAtTheSave) {
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 2);
 }
 
-TEST_F(ReceiptImportScreen, AFileThatIsNoNfeIsOnlyLogged) {
-    QFile other(folder + u"leia.txt"_s);
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-    other.write("nada de NF-e aqui");
-    other.close();
+TEST_F(ReceiptImportScreen, AFileThatIsNoNfeIsToldAndChangesNothing) {
+    const QString nfe = nfeXml(invoice());
+    const int suppliers = db->value(u"select count(*) from fornecedor"_s).toInt();
+    db->execute(u"update empresa set emp_cgc = '99.888.777/0001-61'"_s);  // the files' recipient
+    const struct {
+        const char* file;
+        QByteArray content;
+        QString message;
+    } cases[] = {
+        {"nota.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n", u"não é uma NF-e completa"_s},
+        {"nfse.xml",
+         "<?xml version=\"1.0\"?><CompNfse><Nfse><InfNfse><Numero>12</Numero></InfNfse></Nfse></CompNfse>",
+         u"não é uma NF-e completa"_s},
+        {"cortada.xml", nfe.left(nfe.size() / 2).toUtf8(), u"não é uma NF-e completa"_s},
+        {"vazia.xml", QByteArray(), u"não é uma NF-e completa"_s},
+    };
+    for (const auto& bad : cases) {
+        QFile file(folder + QString::fromLatin1(bad.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bad.content);
+        file.close();
+        ScriptedDialogs answers{file.fileName(), Answer::Ok};
+        form->RzBitBtn4->click();
+        ASSERT_EQ(answers.texts().size(), 2) << bad.file;
+        EXPECT_TRUE(answers.texts().last().contains(bad.message)) << answers.texts().last().toStdString();
+        EXPECT_TRUE(answers.texts().last().contains(QString::fromLatin1(bad.file)));
+        EXPECT_TRUE(QFile::exists(file.fileName()));
+    }
+    // Addressed to another company: refused with both documents named.
+    db->execute(u"update empresa set emp_cgc = '12.345.678/0001-95'"_s);
     {
-        ScriptedDialogs answers{other.fileName()};
-        form->RzBitBtn4Click();
+        ScriptedDialogs answers{write(invoice()), Answer::Ok};
+        form->RzBitBtn4->click();
+        EXPECT_EQ(answers.texts().last(),
+                  u"Esta nota é destinada a outro CNPJ/CPF (99888777000161), não a esta empresa (12.345.678/0001-95)."_s);
     }
     EXPECT_EQ(db->value(u"select count(*) from compra"_s).toInt(), 0);
-    EXPECT_TRUE(QFile::exists(other.fileName()));
+    EXPECT_EQ(db->value(u"select count(*) from fornecedor"_s).toInt(), suppliers);
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+    EXPECT_EQ(form->NotaEmAndamento, 0);
     EXPECT_TRUE(QFile::exists(u"LogCompra.log"_s));
-    EXPECT_EQ(IniFile(gPastaSistema + u"localxml.ini"_s).readString(u"Dados", u"Local"), folder);
 }
 
 TEST_F(ReceiptImportScreen, ANameTakenInImportadosLeavesTheFile) {

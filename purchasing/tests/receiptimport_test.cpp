@@ -82,6 +82,41 @@ TEST_F(SupplierImport, ASupplierStoredAsDigitsIsFound) {
     EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 1);
 }
 
+// The issuer's document compared whole: never by an empty key, letters kept,
+// punctuation dropped.
+TEST_F(SupplierImport, TheIssuerIsMatchedByItsWholeDocumentAndNeverByAnEmptyOne) {
+    db->execute(u"insert into fornecedor (for_codigo, for_nome) values (8, 'SEM CNPJ')"_s);
+    NfeXmlInvoice nameless = invoiceOf({item(u"Z"_s)});
+    nameless.cnpj.clear();
+    try {
+        import(nameless);
+        ADD_FAILURE() << "an issuer without CNPJ was imported";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_EQ(QString::fromUtf8(refused.what()),
+                  u"A nota não informa o CNPJ ou CPF do emitente: o fornecedor não pode ser identificado."_s);
+    }
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 2);
+
+    const struct {
+        const char* stored;  // supplier 7's CNPJ as typed in the register
+        const char* issuer;  // as the invoice carries it
+        int number;
+    } cases[] = {
+        {"12.ABC.345/01DE-35", "12ABC34501DE35", 1},  // letters kept: not the digits-only 123450135 of supplier 8
+        {"11222333000181", "11.222.333/0001-81", 2},  // punctuation dropped on both sides
+    };
+    db->execute(u"update fornecedor set for_cgc = '123450135' where for_codigo = 8"_s);
+    for (const auto& c : cases) {
+        knownCnpj(QString::fromLatin1(c.stored));
+        NfeXmlInvoice invoice = invoiceOf({item(u"Z"_s)});
+        invoice.cnpj = QString::fromLatin1(c.issuer);
+        invoice.number = c.number;
+        EXPECT_EQ(import(invoice).key.supplier, Supplier) << c.issuer;
+    }
+    EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 2);
+}
+
 TEST_F(SupplierImport, ANewSupplierAndTownAreRegisteredAndTheHeaderTakesTheTotals) {
     NfeXmlInvoice invoice;
     invoice.items = {item(u"Z"_s)};

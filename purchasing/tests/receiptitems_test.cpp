@@ -44,6 +44,13 @@ TEST_F(ReceiptLines, ResolvesTypedCodes) {
     for (const auto& t : cases)
         EXPECT_EQ(resolveReceiptProduct(*db, QString::fromLatin1(t.typed), t.byReference).value_or(0), t.product)
             << t.typed;
+    // Longer than the columns (with and without letters), or past the code's range: not found, no database error.
+    const QString digits = u"78910001001031234567890123456789012345678901"_s;
+    QStringList longer{QString(200, u'7'), QString(200, u'X'), u"12345678901"_s};
+    for (const int size : {21, 25, 44}) longer << digits.left(size) << u"A"_s + digits.left(size - 1);
+    for (const QString& typed : longer)
+        for (const bool byReference : {false, true})
+            EXPECT_FALSE(resolveReceiptProduct(*db, typed, byReference)) << typed.size() << byReference;
 }
 
 TEST_F(ReceiptLines, CommittingAppliesCostAverageAndStock) {
@@ -65,6 +72,16 @@ TEST_F(ReceiptLines, CommittingAppliesCostAverageAndStock) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(13));
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
     EXPECT_EQ(count(u"select count(*) from prodfor where produto = 1 and fornecedor = 7"_s), 1);
+}
+
+TEST_F(ReceiptLines, StockWithoutAnAverageIsWorthItsCurrentCost) {
+    for (const char* none : {"null", "0"}) {
+        db->execute(u"update produtos set customedio = %1, custo = 18, qtdatual = 10 where pro_codigo = 1"_s.arg(
+            QLatin1String(none)));
+        db->execute(u"delete from itenscompra"_s);
+        commit(line(Rice, 1, Currency(2), Currency(6)));
+        EXPECT_EQ(amountOf(Rice, u"CUSTOMEDIO"_s), Currency(16)) << none;  // (10 x 18 + 2 x 6) / 12
+    }
 }
 
 TEST_F(ReceiptLines, NoStockBeforeTakesTheNewCost) {
