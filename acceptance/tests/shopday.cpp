@@ -6,6 +6,7 @@
 #include "app/programblock.h"
 #include "app/subsystems.h"
 #include "platform/security/uclogindialog.h"
+#include "platform/db/valueconversion.h"
 #include "platform/text/currency.h"
 
 #include <QAction>
@@ -85,5 +86,5 @@ int ShopDay::count(const QString& sql, const Params& params) { return value(sql,
 
 QString ShopDay::money(const QString& sql, const Params& params) {
     const QVariant v = value(sql, params);
-    return v.isNull() ? u"null"_s : v.value<Currency>().format(2);
+    return v.isNull() ? u"null"_s : valueconversion::toCurrency(v).format(2);
 }

@@ -213,6 +213,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(f.Panel5->isVisible()) << "F9 opened no payment panel";
     };
     const QDate today = QDate::currentDate();
+    const QString noCfop = u"a new database holds no CFOP 5102: a sale on account writes no receivable (issue 90)"_s;
+    const auto receivablesOf = [&](int customer) {
+        return count(u"select count(*) from receber where cli_codigo = :cli"_s, {{u"cli"_s, customer}});
+    };
 
     step("cash sale with change", [&] {
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
@@ -238,8 +242,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.edit3, u"2"_s);  // CREDIARIO: the instalment panel comes
             EXPECT_TRUE(f.Panel2->isVisible());
             // The customer agreed to pay the first instalment 40 days ago.
-            op::fill(f.Edit6, u"3"_s);
-            op::fill(f.Edit7, u"30"_s);
+            op::fill(f.Edit6, u"3"_s);  // instalments
+            op::fill(f.Edit7, u"0"_s);  // nothing down
             op::type(f.JvDateEdit2, today.addDays(-40).toString(u"dd/MM/yyyy"_s));
             op::tab();
             op::key(Qt::Key_Return, f.DBGrid1);
@@ -251,7 +255,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(u"select count(*) from pagamento"_s), 3);
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 2"_s), u"17,00"_s);
         if (count(u"select count(*) from cfo where cfo_codigo = '5102'"_s) == 0)
-            return blocked(u"a new database holds no CFOP 5102: no receivable is written (issue 90)"_s);
+            return blocked(noCfop);
         EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 2 and ctr_credito = 0"_s), 3);
         EXPECT_EQ(money(u"select sum(ctr_debito) from receber where cli_codigo = 2"_s), u"56,70"_s);
         EXPECT_EQ(money(u"select saldo from saldocli where cli_codigo = 2"_s), u"56,70"_s);
@@ -276,17 +280,23 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
 
     step("receiving an instalment whole and one in part with late charges", [&] {
         const QString date = today.toString(u"dd/MM/yyyy"_s);
+        if (receivablesOf(2) == 0) return blocked(noCfop);
+        const ResultSet due = query(
+            u"select ctr_vencto from receber where cli_codigo = 2 and ctr_tipo = 0 order by ctr_vencto"_s);
+        ASSERT_EQ(due.rows.size(), 3);
+        const QDate firstDue = due.rows[0][0].toDate(), secondDue = due.rows[1][0].toDate();
+        ASSERT_LT(secondDue, today);
         fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
             op::type(f.Edit1, u"JOSE"_s);
             thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
-                // The first instalment, overdue 40 days, paid as it stands.
-                ASSERT_TRUE(op::clickRow(account.dbchq, today.addDays(-40).toString(u"dd/MM/yyyy"_s)));
+                // The first instalment paid as it stands.
+                ASSERT_TRUE(op::clickRow(account.dbchq, firstDue.toString(u"dd/MM/yyyy"_s)));
                 {
                     ScriptedDialogs answers{u"01 - DINHEIRO"_s, date, u"ANA"_s, Answer::No};
                     op::key(Qt::Key_F8, account.dbchq);
                 }
-                // 10,00 of the second one, overdue 10 days.
-                ASSERT_TRUE(op::clickRow(account.dbchq, today.addDays(-10).toString(u"dd/MM/yyyy"_s)));
+                // 10,00 of the second.
+                ASSERT_TRUE(op::clickRow(account.dbchq, secondDue.toString(u"dd/MM/yyyy"_s)));
                 {
                     ScriptedDialogs answers{u"10,00"_s, u"01 - DINHEIRO"_s, date, u"ANA"_s, Answer::No};
                     op::click(account.BitBtn2);
@@ -300,13 +310,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // Late charges: a separate entry for each overdue due date.
         EXPECT_GT(count(u"select count(*) from receber where cli_codigo = :cli and ctr_tipo = 1"_s, jose), 0);
         const QString first = u"select %1 from receber where cli_codigo = :cli and ctr_vencto = :v and ctr_tipo = 0"_s;
-        const Params firstDue{{u"cli"_s, 2}, {u"v"_s, today.addDays(-40)}};
-        EXPECT_EQ(money(first.arg(u"ctr_credito"_s), firstDue), u"18,90"_s);
-        EXPECT_EQ(value(first.arg(u"ctr_pgto"_s), firstDue).toDate(), today);
-        const Params secondDue{{u"cli"_s, 2}, {u"v"_s, today.addDays(-10)}};
+        const Params onFirst{{u"cli"_s, 2}, {u"v"_s, firstDue}};
+        EXPECT_EQ(money(first.arg(u"ctr_credito"_s), onFirst), u"18,90"_s);
+        EXPECT_EQ(value(first.arg(u"ctr_pgto"_s), onFirst).toDate(), today);
+        const Params onSecond{{u"cli"_s, 2}, {u"v"_s, secondDue}};
         EXPECT_EQ(money(u"select sum(ctr_credito) from receber where cli_codigo = :cli and ctr_vencto = :v "
                         "and ctr_tipo = 0"_s,
-                        secondDue),
+                        onSecond),
                   u"10,00"_s);
         // What the instalments still owe: 8,90 of the second and the third whole.
         EXPECT_EQ(money(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber "
@@ -355,8 +365,11 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             f.close();
         });
         // The day's figures: cash sales 15,00 + 27,00, on account 56,70,
-        // instalments received 28,90, withdrawn 30,00, opened with 100,00.
-        for (const QString& figure : {u"42,00"_s, u"56,70"_s, u"28,90"_s, u"30,00"_s, u"100,00"_s, u"140,90"_s})
+        // withdrawn 30,00, opened with 100,00; with the instalments received
+        // (28,90) the drawer holds 140,90.
+        QStringList figures{u"42,00"_s, u"56,70"_s, u"30,00"_s, u"100,00"_s};
+        figures << (receivablesOf(2) > 0 ? QStringList{u"28,90"_s, u"140,90"_s} : QStringList{u"112,00"_s});
+        for (const QString& figure : figures)
             EXPECT_TRUE(closing.contains(figure)) << figure.toStdString() << " not in the closing:\n"
                                                   << closing.toStdString();
         EXPECT_EQ(money(u"select sum(opg_real) from orcapg o join formapg f on f.fpg_codigo = o.fpg_codigo "
@@ -487,9 +500,11 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select banco from confboleto where empresa = 1"_s).toString(), u"756"_s);
 
         const Params jose{{u"cli"_s, 2}};
-        const int open = count(u"select count(*) from receber where cli_codigo = :cli and ctr_tipo = 0 "
-                               "and coalesce(ctr_credito, 0) = 0"_s,
-                               jose);
+        // One boleto, shown before it prints, for each customer owing in the period.
+        const int customers = count(
+            u"select count(distinct cli_codigo) from receber where cli_codigo > 1 and ctr_debito > 0 "
+            "and coalesce(ctr_credito, 0) = 0 and ctr_vencto between :a and :b"_s,
+            {{u"a"_s, today.addDays(-60)}, {u"b"_s, today.addDays(90)}});
         fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
             EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
             op::tab();
@@ -497,14 +512,15 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.maskdatafin, today.addDays(90).toString(u"dd/MM/yyyy"_s));
             op::fill(f.Edit2, f.Edit2->text());
             op::click(f.BitBtn1);  // every receivable of the period
+            op::click(f.CheckBox2);  // one boleto per customer
             op::click(f.CheckBox5);  // with the remittance file
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < customers; ++i)
                 thenModal<ReportPreview>([](ReportPreview& preview) { preview.close(); });
             ScriptedDialogs answers{Answer::Yes};
             op::click(f.btnimprimir);
             op::click(f.btnsair);
         });
-        EXPECT_GE(count(u"select count(*) from boleto"_s), open);
+        EXPECT_EQ(count(u"select count(*) from boleto"_s), customers);
         EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = :cli and ctr_tipo = 0 "
                         "and coalesce(ctr_credito, 0) = 0 and ctr_nossonum is null"_s,
                         jose),
