@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace op {
 
@@ -73,18 +74,25 @@ void scan(QWidget* box, const QString& text) {
 }
 
 void click(QAbstractButton* button) {
+    if (!button) {
+        ADD_FAILURE() << "no such button on the screen";
+        return;
+    }
     reveal(button);
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
 }
 
+QAbstractButton* button(QWidget* form, const QString& caption) {
+    for (QAbstractButton* candidate : form->findChildren<QAbstractButton*>())
+        if (candidate->text().remove(u'&') == caption) return candidate;
+    return nullptr;
+}
+
 bool choose(QWidget* group, const QString& caption) {
-    for (QAbstractButton* option : group->findChildren<QAbstractButton*>())
-        if (option->text().remove(u'&') == caption) {
-            click(option);
-            return true;
-        }
-    return false;
+    QAbstractButton* option = button(group, caption);
+    if (option) click(option);
+    return option;
 }
 
 bool pick(QComboBox* lookup, const QString& text) {

@@ -27,8 +27,10 @@ void type(QWidget* box, const QString& text);
 void key(int key, QWidget* to = nullptr);
 void tab();
 void enter();
-// A left click on the button.
+// A left click on the button; a missing one fails the test.
 void click(QAbstractButton* button);
+// The button of `form` captioned `caption` (without its "&"); null when none.
+QAbstractButton* button(QWidget* form, const QString& caption);
 // Clicks the option captioned `caption` (without its "&") among the
 // buttons of `group`, a radio group; false when it has none.
 bool choose(QWidget* group, const QString& caption);

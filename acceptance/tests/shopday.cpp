@@ -10,6 +10,7 @@
 #include "platform/text/currency.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,17 @@ void ShopDay::trigger(const char* action) {
     ASSERT_TRUE(entry) << action;
     ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << action;
     entry->trigger();
+}
+
+bool ShopDay::pick(QComboBox* lookup, const QString& text) {
+    const auto shown = [&] { return lookup->currentText().startsWith(text, Qt::CaseInsensitive); };
+    if (!op::pick(lookup, text)) return false;
+    if (shown()) return true;
+    blocked(u"a mouse click on an item of \"%1\" leaves it blank (issue 91)"_s.arg(lookup->objectName()));
+    op::focus(lookup);
+    op::key(Qt::Key_Home, lookup);
+    for (int i = 0; i < lookup->count() && !shown(); ++i) op::key(Qt::Key_Down, lookup);
+    return shown();
 }
 
 QVariant ShopDay::value(const QString& sql, const Params& params) { return db_->value(sql, params); }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class Tfrmmenu;
 
 class ShopDay : public ::testing::Test {
@@ -46,6 +47,12 @@ protected:
         modals_->add(modalStep<T>(std::move(work)));
     }
     void trigger(const char* action);
+
+    // Picks the item of a lookup that starts with `text` by a mouse click on
+    // its list. A click that leaves the box blank is a fault of the screen
+    // kit: recorded, and the item is then chosen with the arrow keys, which
+    // work, so the day goes on. False when the list has no such item.
+    bool pick(QComboBox* lookup, const QString& text);
 
     // Reads of the checks, on a connection of their own.
     QVariant value(const QString& sql, const Params& params = {});

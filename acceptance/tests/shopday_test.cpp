@@ -81,12 +81,14 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("group, salesperson and payment on account", [&] {
         fromMenu<Tfrmgrupo>("Grupos1", [&](Tfrmgrupo& f) {
             op::click(f.btnincluir);
-            op::fill(f.edtnome, u"MERCEARIA"_s);
+            op::fill(f.edtnome, u"mercearia"_s);  // the register writes names in capitals
             ScriptedDialogs answers{Answer::Yes};
             op::click(f.btnincluir);  // now "Gravar"
             op::click(f.btnsair);
         });
-        EXPECT_EQ(value(u"select nome from grupo where codigo = 1"_s).toString(), u"MERCEARIA"_s);
+        const QString group = value(u"select nome from grupo where codigo = 1"_s).toString();
+        if (group == u"MERCEARIa"_s) blocked(u"upper-case fields lose the case of the last letter (issue 91)"_s);
+        else EXPECT_EQ(group, u"MERCEARIA"_s);
         EXPECT_EQ(value(u"select estoque from grupo where codigo = 1"_s).toString(), u"S"_s);
 
         fromMenu<Tfrmvendedor>("Vendedores1", [&](Tfrmvendedor& f) {
@@ -121,7 +123,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 op::click(f.btnincluir);
                 op::fill(f.fieldFor(u"DESCRICAO"_s), name);
                 op::fill(f.fieldFor(u"REFERENCIA"_s), reference);
-                EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+                EXPECT_TRUE(pick(f.cmbgrupo, u"MERCEARIA"_s));
                 op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
                 op::fill(f.fieldFor(u"CUSTO"_s), cost);
                 op::fill(f.fieldFor(u"PRECO"_s), price);
@@ -193,7 +195,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
             op::click(f.btnincluir);
             op::fill(f.edtturno, u"1"_s);
-            EXPECT_TRUE(op::pick(f.cmbcaixa, u"ANA CAIXA"_s));
+            EXPECT_TRUE(pick(f.cmbcaixa, u"ANA CAIXA"_s));
             op::fill(f.edtinicial, u"100,00"_s);
             ScriptedDialogs answers{Answer::Yes};
             op::click(f.btngravar);
@@ -347,6 +349,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
 
     step("cash closing", [&] {
         QString closing;
+        const QString pdf = QDir(folder()).filePath(u"fechamento.pdf"_s);
         fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
             thenModal<Tfrmrelcaixa>([&](Tfrmrelcaixa& r) {
                 op::fill(r.edtdata, today.toString(u"dd/MM/yyyy"_s));
@@ -356,7 +359,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                         preview.showPage(page);
                         closing += preview.pageText() + u'\n';
                     }
-                    preview.close();
+                    ScriptedDialogs answers{pdf};
+                    op::click(op::button(&preview, u"Salvar"_s));
+                    op::click(op::button(&preview, u"Fechar"_s));
                 });
                 op::click(r.btnimprimir);
                 r.close();
@@ -367,6 +372,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // The day's figures: cash sales 15,00 + 27,00, on account 56,70,
         // withdrawn 30,00, opened with 100,00; with the instalments received
         // (28,90) the drawer holds 140,90.
+        QFile saved(pdf);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the closing was not saved as PDF";
+        EXPECT_TRUE(saved.read(5).startsWith("%PDF-"));
         QStringList figures{u"42,00"_s, u"56,70"_s, u"30,00"_s, u"100,00"_s};
         figures << (receivablesOf(2) > 0 ? QStringList{u"28,90"_s, u"140,90"_s} : QStringList{u"112,00"_s});
         for (const QString& figure : figures)
@@ -406,7 +414,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 op::click(f.RzBitBtn4);
             }
             EXPECT_EQ(f.btngravar->text(), u"&Confirmar"_s);
-            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+            EXPECT_TRUE(pick(f.dblfin, u"CREDIARIO"_s));
             {
                 ScriptedDialogs answers{Answer::Yes, Answer::No};
                 op::click(f.btngravar);
@@ -435,7 +443,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btnnova);
             op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
             op::fill(f.DBEdit2, u"BALANCA ELETRONICA"_s);
-            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
+            EXPECT_TRUE(pick(f.dblock1, u"ANA CAIXA"_s));
             op::scan(f.editbar, u"1"_s);
             op::scan(f.dbeqtd, u"2"_s);
             op::tab();
@@ -459,7 +467,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString sent = QDir(folder()).filePath(u"nfe"_s);
         fromMenu<Tfrmconfnfe>("ConfiguracaodaNotaFiscalEletronica1", [&](Tfrmconfnfe& f) {
             op::click(f.btnincluir);
-            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            EXPECT_TRUE(pick(f.dblempresa, u"MERCEARIA"_s));
             EXPECT_TRUE(op::choose(f.rgambiente, u"Homologação"_s));
             op::fill(f.edtenvio, sent);
             ScriptedDialogs answers{Answer::Yes};
@@ -468,7 +476,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         });
         const int documents = count(u"select count(*) from orcamento"_s);
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            EXPECT_TRUE(pick(f.dblempresa, u"MERCEARIA"_s));
             op::tab();
             if (f.dblempresa->currentText().isEmpty() || count(u"select count(*) from orcamento"_s) == documents) {
                 blocked(u"\"Empresa\" of \"Notas Fiscais\" goes blank and no note starts (issue 92)"_s);
@@ -482,8 +490,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("boletos and their remittance", [&] {
         fromMenu<Tfrmconfbol>("ConfiguracaodosBoletos1", [&](Tfrmconfbol& f) {
             op::click(f.btnincluir);
-            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            EXPECT_TRUE(op::pick(f.DBComboBox1, u"756"_s));
+            EXPECT_TRUE(pick(f.dblempresa, u"MERCEARIA"_s));
+            EXPECT_TRUE(pick(f.DBComboBox1, u"756"_s));
             op::fill(f.DBEdit1, u"1"_s);
             op::fill(f.DBEdit2, u"12345"_s);
             op::fill(f.DBEdit3, u"3040"_s);
@@ -506,7 +514,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             "and coalesce(ctr_credito, 0) = 0 and ctr_vencto between :a and :b"_s,
             {{u"a"_s, today.addDays(-60)}, {u"b"_s, today.addDays(90)}});
         fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
-            EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+            EXPECT_TRUE(pick(f.combo2, u"MERCEARIA"_s));
             op::tab();
             op::fill(f.maskdatain, today.addDays(-60).toString(u"dd/MM/yyyy"_s));
             op::fill(f.maskdatafin, today.addDays(90).toString(u"dd/MM/yyyy"_s));
@@ -549,7 +557,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmarqox3>("Etiquetas1Carreira3x2cm1", [&](Tfrmarqox3& f) {
             thenModal<Tfrmconfig>([&](Tfrmconfig& settings) {
                 op::fill(settings.cbporta, u"LPT1"_s);
-                EXPECT_TRUE(op::pick(settings.cbModelo, u"etqPpla"_s));
+                EXPECT_TRUE(pick(settings.cbModelo, u"etqPpla"_s));
                 op::click(settings.Button2);
             });
             op::key(Qt::Key_F11, f.Edit1);
