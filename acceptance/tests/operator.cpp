@@ -1,0 +1,130 @@
+#include "acceptance/tests/operator.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace op {
+
+namespace {
+
+QWidget* current() { return QApplication::focusWidget(); }
+
+// Shows every tab page between `box` and its window.
+void reveal(QWidget* box) {
+    for (QWidget* child = box; child; child = child->parentWidget()) {
+        QWidget* parent = child->parentWidget();
+        if (!parent) break;
+        if (auto* tabs = qobject_cast<QTabWidget*>(parent->parentWidget())) {
+            const int page = tabs->indexOf(child);
+            if (page >= 0 && tabs->currentIndex() != page) tabs->setCurrentIndex(page);
+        }
+    }
+}
+
+}  // namespace
+
+void focus(QWidget* box) {
+    reveal(box);
+    if (QWidget* window = box->window(); !window->isActiveWindow()) {
+        window->activateWindow();
+        static_cast<void>(QTest::qWaitForWindowActive(window));
+    }
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+void type(QWidget* box, const QString& text) {
+    focus(box);
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        // What the box shows goes first, as selecting it all and typing over does.
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Home);
+    } else if (qobject_cast<QAbstractSpinBox*>(box)) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClicks(box, text);
+}
+
+void key(int key, QWidget* to) {
+    QWidget* target = to ? to : current();
+    if (target) QTest::keyClick(target, Qt::Key(key));
+    QApplication::processEvents();
+}
+
+void tab() { key(Qt::Key_Tab); }
+void enter() { key(Qt::Key_Return); }
+
+void fill(QWidget* box, const QString& text) {
+    type(box, text);
+    tab();
+}
+
+void scan(QWidget* box, const QString& text) {
+    type(box, text);
+    enter();
+}
+
+void click(QAbstractButton* button) {
+    if (!button) {
+        ADD_FAILURE() << "no such button on the screen";
+        return;
+    }
+    reveal(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+QAbstractButton* button(QWidget* form, const QString& caption) {
+    for (QAbstractButton* candidate : form->findChildren<QAbstractButton*>())
+        if (candidate->text().remove(u'&') == caption) return candidate;
+    return nullptr;
+}
+
+bool choose(QWidget* group, const QString& caption) {
+    QAbstractButton* option = button(group, caption);
+    if (option) click(option);
+    return option;
+}
+
+bool pick(QComboBox* lookup, const QString& text) {
+    focus(lookup);
+    int row = -1;
+    for (int i = 0; i < lookup->count() && row < 0; ++i)
+        if (lookup->itemText(i).startsWith(text, Qt::CaseInsensitive)) row = i;
+    if (row < 0) return false;
+    lookup->showPopup();
+    QAbstractItemView* list = lookup->view();
+    const QModelIndex item = list->model()->index(row, lookup->modelColumn(), list->rootIndex());
+    list->scrollTo(item);
+    const QPoint at = list->visualRect(item).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    return true;
+}
+
+bool clickRow(QAbstractItemView* list, const QString& text) {
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+        for (int column = 0; column < model->columnCount(list->rootIndex()); ++column) {
+            const QModelIndex cell = model->index(row, column, list->rootIndex());
+            if (model->data(cell).toString().trimmed() != text) continue;
+            focus(list);
+            list->scrollTo(cell);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace op
