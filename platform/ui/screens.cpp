@@ -52,6 +52,7 @@ Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp) {
 
 void showScreen(Form& form) {
     if (form.isVisible()) form.raise();
+    else centreWindow(form, MdiShell::current());
     form.show();
     form.activateWindow();
     formactivation::setActive(&form);
