@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/centring.h"
 #include "platform/ui/formactivation.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/mdishell.h"
@@ -8,17 +9,13 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
-#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -41,23 +38,6 @@ const QWidget* anchorOf(const Form* opener) {
 }
 
 }  // namespace
-
-void centreWindow(QWidget& window, const QWidget* anchor) {
-    if (window.testAttribute(Qt::WA_Moved)) return;
-    if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
-    const QWidget* over = anchor && anchor->isVisible() ? anchor->window() : nullptr;
-    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect free = screen->availableGeometry();
-    const QRect area = over ? over->frameGeometry() : free;
-    // The window's frame is not known before it is first shown: its inside is centred.
-    const QSize size = window.size();
-    QPoint corner = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area).topLeft();
-    // A window larger than the one it opens over still stays on the screen.
-    corner.setX(std::clamp(corner.x(), free.left(), std::max(free.left(), free.right() - size.width() + 1)));
-    corner.setY(std::clamp(corner.y(), free.top(), std::max(free.top(), free.bottom() - size.height() + 1)));
-    window.setGeometry(QRect(corner, size));
-}
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
@@ -127,24 +107,6 @@ void Form::setKeyPreview(bool on) {
 bool Form::keyPreview() const { return m_keyPreview; }
 
 void Form::setEnterAsTab(bool on) { m_enterAsTab = on; }
-
-void Form::setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
-
-void Form::setCloseOnEscape(bool on) { m_closeOnEscape = on; }
-
-void Form::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        if (m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled()) {
-            m_cancelButton->click();
-            return;
-        }
-        if (m_closeOnEscape) {
-            close();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
-}
 
 QMdiSubWindow* Form::mdiSubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 

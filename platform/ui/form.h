@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
 class QEventLoop;
 class QKeyEvent;
 class QMdiSubWindow;
@@ -20,9 +18,6 @@ enum class CloseAction { None, Hide, Free };
 // A form opened modally is owned by its opener, who releases it after
 // showModal() returns. A form opened modelessly (as a child of the main
 // window) is released when it closes.
-//
-// A form opens centred on the window it opens over (the main window when it
-// has no opener, the screen when there is none), unless it placed itself.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -53,11 +48,6 @@ public:
     // (not in multi-line editors nor on buttons).
     void setEnterAsTab(bool on);
 
-    // Esc (a key no control took) presses the cancel button, or else closes
-    // the form when closeOnEscape is on.
-    void setCancelButton(QAbstractButton* button);
-    void setCloseOnEscape(bool on);
-
     // The window of the main window's MDI area holding the form, if any.
     QMdiSubWindow* mdiSubWindow() const;
 
@@ -78,7 +68,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void endModalLoop();
@@ -88,10 +77,4 @@ private:
     bool m_releaseOnClose = false;
     bool m_keyPreview = false;
     bool m_enterAsTab = false;
-    bool m_closeOnEscape = false;
-    QPointer<QAbstractButton> m_cancelButton;
 };
-
-// Centres a window that has not placed itself on `anchor`'s window (or on the
-// screen when there is none shown), inside the screen's free area.
-void centreWindow(QWidget& window, const QWidget* anchor);

@@ -1,5 +1,6 @@
 #include "platform/ui/screens.h"
 
+#include "platform/ui/centring.h"
 #include "platform/ui/formactivation.h"
 #include "platform/ui/mdishell.h"
 

@@ -10,6 +10,7 @@
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/form.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/screens.h"
@@ -236,7 +237,7 @@ TEST_F(ScreenKit, EscPressesTheCancelButtonOrClosesTheFormThatAsksForIt) {
         ++cancelled;
         dialog.setModalResult(mrCancel);
     });
-    dialog.setCancelButton(cancelar);
+    setCancelButton(dialog, cancelar);
     {
         ScriptedModals modals{[&](Form&) {
             edit->setFocus();
@@ -252,7 +253,7 @@ TEST_F(ScreenKit, EscPressesTheCancelButtonOrClosesTheFormThatAsksForIt) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(screen.isVisible());  // no Esc asked for: the screen stays
-    screen.setCloseOnEscape(true);
+    setCloseOnEscape(screen);
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(screen.isVisible());
 }
