@@ -32,3 +32,9 @@ void DataSource::setDataset(Dataset* dataset) {
 }
 
 Dataset::State DataSource::state() const { return m_dataset ? m_dataset->state() : Dataset::State::Inactive; }
+
+void DataSource::setAutoEdit(bool on) {
+    if (m_autoEdit == on) return;
+    m_autoEdit = on;
+    emit stateChanged(state());  // the controls' read-only state follows
+}

@@ -14,7 +14,7 @@ DBAmountEdit::DBAmountEdit(DataSource* source, const QString& field, QWidget* pa
 
 void DBAmountEdit::showField() {
     const Field* f = m_link.field();
-    setReadOnly(!f);
+    setReadOnly(!m_link.editable());
     setValue(f && !f->isNull() ? std::optional(f->asCurrency()) : std::nullopt);
 }
 

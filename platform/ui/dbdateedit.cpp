@@ -1,21 +1,49 @@
 #include "platform/ui/dbdateedit.h"
 
 #include "platform/db/field.h"
+#include "platform/text/dates.h"
+#include "platform/ui/dialogs.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
-// The lowest date stands for "no date" and shows blank.
-DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), m_link(this, [this] { showField(); }) {
-    setDisplayFormat(u"dd/MM/yyyy"_s);
-    setCalendarPopup(true);
-    setSpecialValueText(u" "_s);
-    connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (!m_link.showing()) write(date);
-    });
-    showField();
+namespace {
+
+// Only digits count: "15012027" is the day, the month and the year in a row.
+QString withSlashes(const QString& digits) {
+    if (digits.size() != 6 && digits.size() != 8) return {};
+    return digits.left(2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4);
+}
+
+// A text the operator cannot mean to go on typing: a four-digit year, or all
+// eight digits.
+bool isWholeDate(const QString& text) {
+    if (!text.contains(u'/')) return text.size() == 8;
+    const QStringList parts = text.split(u'/');
+    return parts.size() == 3 && parts[2].size() == 4;
+}
+
+}  // namespace
+
+std::optional<QDate> typedDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return parseShortDate(trimmed.contains(u'/') ? trimmed : withSlashes(trimmed));
+}
+
+DBDateEdit::DBDateEdit(QWidget* parent) : QLineEdit(parent), m_link(this, [this] { showField(); }) {
+    setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9/]{0,10}"_s), this));
+    setPlaceholderText(u"dd/mm/aaaa"_s);
+    QAction* open = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), TrailingPosition);
+    open->setToolTip(u"Calendário (F4)"_s);
+    connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
+    connect(this, &QLineEdit::textEdited, this, &DBDateEdit::typed);
+    connect(this, &QLineEdit::editingFinished, this, &DBDateEdit::finishEditing);
+    m_link.show();
 }
 
 DBDateEdit::DBDateEdit(DataSource* source, const QString& field, QWidget* parent) : DBDateEdit(parent) {
@@ -23,27 +51,90 @@ DBDateEdit::DBDateEdit(DataSource* source, const QString& field, QWidget* parent
     m_link.setDataSource(source);
 }
 
-void DBDateEdit::keyPressEvent(QKeyEvent* event) {
-    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
-    if (erase && !isReadOnly() && lineEdit()->selectedText() == lineEdit()->text()) {
-        setDate(minimumDate());
-        return;
-    }
-    QDateEdit::keyPressEvent(event);
+void DBDateEdit::setDate(QDate date) {
+    if (write(date)) m_link.show();
 }
 
 void DBDateEdit::showField() {
     const Field* f = m_link.field();
-    setReadOnly(!f);
-    setDate(f && !f->isNull() ? f->asDate() : minimumDate());
+    setReadOnly(!m_link.editable());
+    for (QAction* action : actions()) action->setEnabled(!isReadOnly());
+    const QDate shown = f && !f->isNull() ? f->asDate() : QDate();
+    const QString text = formatShortDate(shown);
+    if (text != this->text()) setText(text);
+    if (shown != m_date) {
+        m_date = shown;
+        emit dateChanged(m_date);
+    }
 }
 
-void DBDateEdit::write(QDate date) {
+void DBDateEdit::typed(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        write({});
+    } else if (isWholeDate(text)) {
+        if (const std::optional<QDate> date = typedDate(text)) write(*date);
+    }
+}
+
+void DBDateEdit::finishEditing() {
+    if (isReadOnly() || !isModified()) return;
+    const QString text = this->text();
+    const std::optional<QDate> date = typedDate(text);
+    if (text.trimmed().isEmpty() || (date && write(*date))) {
+        m_link.show();
+        return;
+    }
+    m_link.show();
+    if (!date) dialogs().error(u"'%1' não é uma data válida."_s.arg(text));
+}
+
+bool DBDateEdit::write(QDate date) {
     const Field* f = m_link.field();
     QVariant value;
-    if (date != minimumDate()) {
+    if (date.isValid()) {
         if (f && f->type() == FieldType::DateTime && !f->isNull()) value = QDateTime(date, f->asDateTime().time());
         else value = date;
     }
-    if (!m_link.write(value)) showField();
+    if (!m_link.write(value)) {
+        m_link.show();
+        return false;
+    }
+    if (date != m_date) {
+        m_date = date;
+        emit dateChanged(m_date);
+    }
+    return true;
+}
+
+void DBDateEdit::showCalendar() {
+    if (isReadOnly()) return;
+    if (!m_calendar) {
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        m_calendar->setGridVisible(true);
+        connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate date) {
+            m_calendar->hide();
+            setFocus(Qt::PopupFocusReason);
+            setDate(date);
+        });
+        connect(m_calendar, &QCalendarWidget::clicked, m_calendar, &QCalendarWidget::activated);
+    }
+    const QDate shown = typedDate(text()).value_or(QDate::currentDate());
+    m_calendar->setSelectedDate(shown);
+    m_calendar->setCurrentPage(shown.year(), shown.month());
+    m_calendar->adjustSize();
+    m_calendar->move(mapToGlobal(rect().bottomLeft()));
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent* event) {
+    const bool open = event->key() == Qt::Key_F4 ||
+                      (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
+    if (open && !isReadOnly()) {
+        showCalendar();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }

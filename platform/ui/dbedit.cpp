@@ -1,18 +1,25 @@
 #include "platform/ui/dbedit.h"
 
 #include "platform/db/field.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldeditor.h"
 
 #include <QFocusEvent>
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link(this, [this] { showField(); }) {
+    // Any change of the text while the row is being edited goes to the field,
+    // also one a screen's own change handler makes (its upper case, say), so
+    // the field holds what the edit shows. Only typing puts a browsing row in
+    // edit (auto edit).
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_link.dataSource() || m_link.dataSource()->state() != Dataset::State::Browse) writeText();
+    });
     connect(this, &QLineEdit::textEdited, this, [this] {
-        m_refusal.clear();
-        if (const Field* f = m_link.field()) m_link.writeText(typedText(*this, *f), &m_refusal);
+        if (m_link.dataSource() && m_link.dataSource()->state() == Dataset::State::Browse) writeText();
     });
     connect(this, &QLineEdit::editingFinished, this, &DBEdit::finishEditing);
-    showField();
+    m_link.show();
 }
 
 DBEdit::DBEdit(DataSource* source, const QString& field, QWidget* parent) : DBEdit(parent) {
@@ -22,12 +29,18 @@ DBEdit::DBEdit(DataSource* source, const QString& field, QWidget* parent) : DBEd
 
 void DBEdit::setDataReadOnly(bool readOnly) {
     m_dataReadOnly = readOnly;
-    showField();
+    m_link.show();
+}
+
+void DBEdit::writeText() {
+    if (m_link.showing()) return;
+    m_refusal.clear();
+    if (const Field* f = m_link.field()) m_link.writeText(typedText(*this, *f), &m_refusal);
 }
 
 void DBEdit::showField() {
     const Field* f = m_link.field();
-    setReadOnly(m_dataReadOnly || !f);
+    setReadOnly(m_dataReadOnly || !m_link.editable());
     presentField(*this, f);
     // The same text again would only repaint and move the cursor to the end.
     const QString shown = !f ? QString() : hasFocus() ? editorText(*f) : f->displayText();

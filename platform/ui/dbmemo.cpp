@@ -16,6 +16,6 @@ DBMemo::DBMemo(DataSource* source, const QString& field, QWidget* parent) : DBMe
 
 void DBMemo::showField() {
     const Field* f = m_link.field();
-    setReadOnly(!f);
+    setReadOnly(!m_link.editable());
     setPlainText(f ? f->asString() : QString());
 }

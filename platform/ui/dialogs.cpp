@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/ui/databasemessages.h"
+#include "platform/ui/errorlog.h"
 #include "platform/ui/qtdialogservice.h"
 
 #include <QGuiApplication>
@@ -9,6 +11,13 @@ namespace {
 DialogService*& installedService() {
     static DialogService* service = nullptr;
     return service;
+}
+
+// A report of the database is logged as it is and shown in the operator's words.
+QString shownText(const QString& text) {
+    if (!isDatabaseReport(text)) return text;
+    appendErrorLog(text);
+    return operatorMessage(text);
 }
 
 }  // namespace
@@ -39,19 +48,19 @@ DialogService* setDialogService(DialogService* service) {
 }
 
 void DialogService::info(const QString& text, const QString& title) {
-    showMessage({text, title, DialogIcon::Information, DialogButtons::Ok, {}});
+    showMessage({shownText(text), title, DialogIcon::Information, DialogButtons::Ok, {}});
 }
 
 void DialogService::warning(const QString& text, const QString& title) {
-    showMessage({text, title, DialogIcon::Warning, DialogButtons::Ok, {}});
+    showMessage({shownText(text), title, DialogIcon::Warning, DialogButtons::Ok, {}});
 }
 
 void DialogService::error(const QString& text, const QString& title) {
-    showMessage({text, title, DialogIcon::Error, DialogButtons::Ok, {}});
+    showMessage({shownText(text), title, DialogIcon::Error, DialogButtons::Ok, {}});
 }
 
 void DialogService::message(const QString& text) {
-    showMessage({text, QGuiApplication::applicationDisplayName(), DialogIcon::None, DialogButtons::Ok, {}});
+    showMessage({shownText(text), QGuiApplication::applicationDisplayName(), DialogIcon::None, DialogButtons::Ok, {}});
 }
 
 bool DialogService::confirm(const QString& text, const QString& title, Answer defaultAnswer) {

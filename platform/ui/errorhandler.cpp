@@ -1,5 +1,6 @@
 #include "platform/ui/errorhandler.h"
 
+#include "platform/ui/databasemessages.h"
 #include "platform/ui/errorlog.h"
 #include "platform/ui/dialogs.h"
 
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 void reportUnhandledError(const QString& message) {
     appendErrorLog(message);
-    dialogs().error(message);
+    dialogs().showMessage({operatorMessage(message), u"Erro"_s, DialogIcon::Error, DialogButtons::Ok, {}});
 }
 
 bool dispatchReportingErrors(const std::function<bool()>& dispatch) {

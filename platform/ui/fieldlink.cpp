@@ -3,11 +3,27 @@
 #include "platform/db/databaseerror.h"
 #include "platform/ui/datasource.h"
 
-FieldLink::FieldLink(QObject* control, std::function<void()> show) : m_control(control), m_show(std::move(show)) {}
+#include <QHash>
+
+namespace {
+
+QHash<const QObject*, const FieldLink*>& links() {
+    static QHash<const QObject*, const FieldLink*> byControl;
+    return byControl;
+}
+
+}  // namespace
+
+FieldLink::FieldLink(QObject* control, std::function<void()> show) : m_control(control), m_show(std::move(show)) {
+    links().insert(control, this);
+}
 
 FieldLink::~FieldLink() {
+    links().remove(m_control);
     for (const auto& connection : m_connections) QObject::disconnect(connection);
 }
+
+const FieldLink* FieldLink::of(const QObject* control) { return links().value(control); }
 
 DataSource* FieldLink::dataSource() const { return m_source; }
 
@@ -39,6 +55,12 @@ Field* FieldLink::field() const {
     return dataset->findField(m_fieldName);
 }
 
+bool FieldLink::editable() const {
+    if (!field()) return false;
+    const Dataset::State state = m_source->dataset()->state();
+    return state == Dataset::State::Edit || state == Dataset::State::Insert || m_source->autoEdit();
+}
+
 bool FieldLink::write(const QVariant& value, QString* error) {
     return writeWith([&](Field& target) { target.setValue(value); }, error);
 }
@@ -50,7 +72,7 @@ bool FieldLink::writeText(const QString& text, QString* error) {
 bool FieldLink::writeWith(const std::function<void(Field&)>& assign, QString* error) {
     if (m_showing) return true;
     Field* target = field();
-    if (!target) return false;
+    if (!target || !editable()) return false;
     Dataset* dataset = m_source->dataset();
     m_writing = true;
     bool written = true;

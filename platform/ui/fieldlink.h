@@ -14,8 +14,9 @@ class QObject;
 
 // Ties one control to one field of a data source. The control is asked to
 // show the field again whenever the row, the dataset's state or the field's
-// value changes; what the operator types is written into the field, putting a
-// browsing dataset into edit first.
+// value changes; what the operator types is written into the field while the
+// row is in edit or insert (a browsing row is put in edit first only when the
+// data source has auto edit on).
 class FieldLink {
 public:
     FieldLink(QObject* control, std::function<void()> show);
@@ -30,6 +31,13 @@ public:
 
     // nullptr while the dataset is closed or has no such field.
     Field* field() const;
+    // Whether a value typed now would be taken: the control shows itself
+    // read-only otherwise.
+    bool editable() const;
+
+    // The link of a data-aware control, if `control` is one.
+    static const FieldLink* of(const QObject* control);
+    QObject* control() const { return m_control; }
     // True while the control is being filled from the field: its change
     // signals are not the operator's.
     bool showing() const { return m_showing; }

@@ -1,7 +1,9 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/centring.h"
 #include "platform/ui/formactivation.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/mdishell.h"
 #include "platform/ui/modaldriver.h"
 
 #include <QAbstractButton>
@@ -26,6 +28,13 @@ ModalDriver*& modalDriver() {
 bool takesEnterItself(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
            qobject_cast<const QTextEdit*>(widget);
+}
+
+// What a modal form opens over: its opener's window, else the main window.
+const QWidget* anchorOf(const Form* opener) {
+    if (opener && opener->isVisible()) return opener->window();
+    const MdiShell* shell = MdiShell::current();
+    return shell && shell->isVisible() ? shell->window() : nullptr;
 }
 
 }  // namespace
@@ -53,6 +62,7 @@ int Form::showModal(Form* opener) {
     m_modalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
     formactivation::modalStarted(this);
+    centreWindow(*this, anchorOf(back));
     show();  // FormShow may close it at once
     if (self && isVisible()) {
         activateWindow();  // a window just shown is on top already

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<MdiShell>& currentShell() {
@@ -37,6 +39,9 @@ void MdiShell::openChild(Form* form) {
     });
     sub->show();
     form->show();
+    // Screens open in the middle of the main window, not where the last one was.
+    const QRect free = m_mdiArea->viewport()->rect();
+    sub->move(std::max(0, (free.width() - sub->width()) / 2), std::max(0, (free.height() - sub->height()) / 2));
     m_mdiArea->setActiveSubWindow(sub);
     formactivation::setActive(form);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/screens.h"
 
+#include "platform/ui/centring.h"
 #include "platform/ui/formactivation.h"
 #include "platform/ui/mdishell.h"
 
@@ -52,6 +53,7 @@ Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp) {
 
 void showScreen(Form& form) {
     if (form.isVisible()) form.raise();
+    else centreWindow(form, MdiShell::current());
     form.show();
     form.activateWindow();
     formactivation::setActive(&form);

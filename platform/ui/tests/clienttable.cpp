@@ -50,6 +50,8 @@ void ClientTable::SetUp() {
     clientes->setUpdateTable(u"CLIENTE"_s);
     clientes->open();
     source.setDataset(clientes.get());
+    // The controls' own tests type into the browsing row, as a screen with auto edit lets them.
+    source.setAutoEdit(true);
 }
 
 void ClientTable::TearDown() { QDir::setCurrent(previousFolder); }

@@ -1,0 +1,117 @@
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/form.h"
+#include "platform/ui/tests/clienttable.h"
+
+#include <QCalendarWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A customer's birth date on a form, the row in edit, a second edit to Tab to.
+class DateTyping : public ClientTable {
+protected:
+    void SetUp() override {
+        ClientTable::SetUp();
+        form.resize(300, 100);
+        nasc = new DBDateEdit(&source, u"CLI_NASC"_s, &form);
+        nome = new DBEdit(&source, u"CLI_NOME"_s, &form);
+        nome->move(0, 40);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        clientes->edit();
+        nasc->setFocus();
+    }
+    // Types over whatever the edit shows, then leaves it with Tab.
+    void typeAndLeave(const QString& text) {
+        nasc->setFocus();
+        nasc->selectAll();
+        if (text.isEmpty()) QTest::keyClick(nasc, Qt::Key_Delete);
+        QTest::keyClicks(nasc, text);
+        QTest::keyClick(nasc, Qt::Key_Tab);
+    }
+    QDate fieldDate() const { return clientes->fieldByName(u"CLI_NASC"_s).asDate(); }
+
+    Form form;
+    DBDateEdit* nasc;
+    DBEdit* nome;
+};
+
+}  // namespace
+
+TEST_F(DateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
+    const int century = QDate::currentDate().year() / 100 * 100;
+    const struct {
+        QString typed;
+        QDate date;
+    } cases[] = {
+        {u"15/01/2027"_s, QDate(2027, 1, 15)}, {u"15012027"_s, QDate(2027, 1, 15)},
+        {u"15/1/27"_s, QDate(century + 27, 1, 15)}, {u"3/2/2026"_s, QDate(2026, 2, 3)},
+        {u"290224"_s, QDate(century + 24, 2, 29)},
+    };
+    for (const auto& c : cases) {
+        typeAndLeave(c.typed);
+        EXPECT_EQ(fieldDate(), c.date) << c.typed.toStdString();
+        EXPECT_EQ(nasc->text(), c.date.toString(u"dd/MM/yyyy"_s)) << c.typed.toStdString();
+        EXPECT_EQ(nasc->date(), c.date);
+    }
+    clientes->post();
+    EXPECT_EQ(stored(u"CLI_NASC"_s, 1).toDate(), cases[4].date);
+}
+
+TEST_F(DateTyping, AWholeDateIsInTheFieldBeforeTheEditIsLeft) {
+    nasc->selectAll();
+    QTest::keyClicks(nasc, u"15/01/2027"_s);
+    EXPECT_EQ(fieldDate(), QDate(2027, 1, 15));
+    clientes->post();
+    EXPECT_EQ(stored(u"CLI_NASC"_s, 1).toDate(), QDate(2027, 1, 15));
+}
+
+TEST_F(DateTyping, AnEmptyEditIsNoDate) {
+    typeAndLeave(QString());
+    EXPECT_TRUE(nasc->isNull());
+    EXPECT_TRUE(clientes->fieldByName(u"CLI_NASC"_s).isNull());
+    clientes->post();
+    EXPECT_TRUE(stored(u"CLI_NASC"_s, 1).isNull());
+}
+
+TEST_F(DateTyping, TextThatIsNoDateIsRefusedAndTheFieldKeepsItsDate) {
+    for (const QString& typed : {u"32/01/2027"_s, u"15/13/2027"_s, u"1501"_s, u"15/01"_s}) {
+        ScriptedDialogs answers{Answer::Ok};
+        typeAndLeave(typed);
+        ASSERT_EQ(answers.shown().size(), 1u) << typed.toStdString();
+        EXPECT_EQ(answers.shown()[0].text, u"'%1' não é uma data válida."_s.arg(typed));
+        EXPECT_EQ(fieldDate(), QDate(1980, 5, 17));
+        EXPECT_EQ(nasc->text(), u"17/05/1980"_s);
+    }
+}
+
+TEST_F(DateTyping, TheCalendarOpensOnTodayForNoDateAndOnTheDateShownOtherwise) {
+    nasc->showCalendar();
+    ASSERT_TRUE(nasc->calendar());
+    EXPECT_EQ(nasc->calendar()->selectedDate(), QDate(1980, 5, 17));
+    nasc->calendar()->hide();
+
+    clientes->cancel();
+    clientes->next();  // BRUNO has no birth date
+    clientes->edit();
+    ASSERT_TRUE(nasc->isNull());
+    nasc->setFocus();
+    QTest::keyClick(nasc, Qt::Key_F4);
+    ASSERT_TRUE(nasc->calendar()->isVisible());
+    EXPECT_EQ(nasc->calendar()->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(nasc->calendar()->yearShown(), QDate::currentDate().year());
+
+    // Right then Enter picks tomorrow.
+    QWidget* days = nasc->calendar()->focusWidget();
+    ASSERT_TRUE(days);
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_FALSE(nasc->calendar()->isVisible());
+    EXPECT_EQ(fieldDate(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(nasc->text(), QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
+}
