@@ -1,5 +1,6 @@
 #include "platform/report/workbookfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
