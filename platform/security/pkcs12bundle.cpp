@@ -31,6 +31,67 @@ void refuseCostlyMac(const PKCS12* p12) {
             .arg(MaxMacIterations));
 }
 
+// The key and certificates of a file without a MAC, read bag by bag: the
+// library's parse insists on a MAC whenever a password is given. The
+// password is proved by the encrypted parts opening with it.
+bool parseWithoutMac(PKCS12* p12, const QByteArray& secret, EVP_PKEY** key, X509** certificate,
+                     STACK_OF(X509)** others) {
+    STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(p12);
+    if (!safes) return false;
+    const char* pass = secret.constData();
+    const int passLength = int(secret.size());
+    bool opened = true;
+    std::vector<X509*> certificates;
+    for (int i = 0; opened && i < sk_PKCS7_num(safes); ++i) {
+        PKCS7* safe = sk_PKCS7_value(safes, i);
+        const int kind = OBJ_obj2nid(safe->type);
+        STACK_OF(PKCS12_SAFEBAG)* bags = kind == NID_pkcs7_data        ? PKCS12_unpack_p7data(safe)
+                                         : kind == NID_pkcs7_encrypted ? PKCS12_unpack_p7encdata(safe, pass, passLength)
+                                                                       : nullptr;
+        if (!bags) {
+            opened = false;
+            break;
+        }
+        for (int j = 0; opened && j < sk_PKCS12_SAFEBAG_num(bags); ++j) {
+            const PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, j);
+            switch (PKCS12_SAFEBAG_get_nid(bag)) {
+            case NID_pkcs8ShroudedKeyBag:
+                if (PKCS8_PRIV_KEY_INFO* info = PKCS12_decrypt_skey(bag, pass, passLength)) {
+                    if (!*key) *key = EVP_PKCS82PKEY(info);
+                    PKCS8_PRIV_KEY_INFO_free(info);
+                } else {
+                    opened = false;
+                }
+                break;
+            case NID_keyBag:
+                if (!*key) *key = EVP_PKCS82PKEY(PKCS12_SAFEBAG_get0_p8inf(bag));
+                break;
+            case NID_certBag:
+                if (X509* c = PKCS12_SAFEBAG_get1_cert(bag)) certificates.push_back(c);
+                break;
+            default:
+                break;
+            }
+        }
+        sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free);
+    }
+    sk_PKCS7_pop_free(safes, PKCS7_free);
+    // The certificate is the key's; the others come after it.
+    *others = sk_X509_new_null();
+    for (X509* c : certificates) {
+        if (opened && *key && !*certificate && X509_check_private_key(c, *key) == 1) *certificate = c;
+        else if (opened) sk_X509_push(*others, c);
+        else X509_free(c);
+    }
+    if (!opened) {
+        EVP_PKEY_free(*key);
+        *key = nullptr;
+        sk_X509_free(*others);
+        *others = nullptr;
+    }
+    return opened;
+}
+
 }  // namespace
 
 Pkcs12Bundle::ReadResult Pkcs12Bundle::read(const QByteArray& data, const QString& password, Pkcs12Bundle& bundle) {
@@ -54,7 +115,9 @@ Pkcs12Bundle::ReadResult Pkcs12Bundle::read(const QByteArray& data, const QStrin
     EVP_PKEY* key = nullptr;
     X509* certificate = nullptr;
     STACK_OF(X509)* others = nullptr;
-    if (!PKCS12_parse(p12.get(), pass, &key, &certificate, &others)) {
+    const bool parsed = bundle.integrityChecked_ ? PKCS12_parse(p12.get(), pass, &key, &certificate, &others) == 1
+                                                 : parseWithoutMac(p12.get(), secret, &key, &certificate, &others);
+    if (!parsed) {
         bundle = Pkcs12Bundle();
         return ReadResult::WrongPassword;
     }

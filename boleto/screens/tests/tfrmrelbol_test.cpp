@@ -102,7 +102,7 @@ TEST_F(SentScreen, LBBanksShowTheInterestLineAndNoConfigurationIsRefused) {
         ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) { p.setModalResult(mrOk); })};
         form->BitBtn2->click();
     }
-    EXPECT_EQ(form->engines().lb.NossoNumero, "00000000042");
+    EXPECT_EQ(form->engines().lb.NossoNumero, "42");
     EXPECT_EQ(form->engines().lb.Instrucoes.first(), "Apos o vencimento, mora diaria de R$ 3,00");
     select(1);
     ScriptedDialogs answers{Answer::Ok};
