@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -403,6 +404,15 @@ TEST_F(ClientAccount, TheChooserNeedsTodaysShiftBelowTerminal50AndFindsClients) 
     gTerminal = 50;
     chooser->btnpagamentosClick();
     EXPECT_EQ(account.timesOpened(), 2);
+}
+
+TEST_F(ClientAccount, EscClosesTheChooser) {
+    FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
+    chooser->setReleaseOnClose(false);
+    showScreen(*chooser);
+    chooser->FormActivate();
+    QTest::keyClick(chooser->Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(chooser->isVisible());
 }
 
 TEST_F(ClientAccount, RecebimentosOpensTheChooserWhichOpensTheAccount) {
