@@ -1,5 +1,6 @@
 #pragma once
-// The program's application object: every event runs under the error handler.
+// The program's application object: every event runs under the error handler,
+// and Qt's own texts (standard dialogs, buttons) are in Portuguese.
 
 #include <QApplication>
 

@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorlog.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/radiogroup.h"
@@ -127,6 +128,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
     connectHandler(btnextrato, &QPushButton::clicked, this, &Tfrmpgto::btnextratoClick);
     connectHandler(btnexecutar, &QPushButton::clicked, this, &Tfrmpgto::btnexecutarClick);
     setKeyPreview(true);
+    setCancelButton(*this, btnsair);
     setReleaseOnClose(true);
     resize(1250, 640);
 }

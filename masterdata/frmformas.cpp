@@ -33,6 +33,8 @@ bool isEditing(const Dataset& d) { return d.state() == Dataset::State::Edit || d
 Tfrmformas::Tfrmformas(QWidget* parent)
     : Form(parent), tblformas(new Dataset(dmvend->mdcon.get(), this)), source_(new DataSource(tblformas, this)) {
     setWindowTitle(u"Cadastro de Formas de Pagamento"_s);
+    // A click on an option of the browsed form starts its edit ("Gravar" or "Cancelar").
+    source_->setAutoEdit(true);
     setKeyPreview(true);
     setEnterAsTab(true);
     resize(1000, 700);

@@ -99,9 +99,11 @@ TEST_F(RegisterForm, ARefusedPostIsLoggedShownAndStaysInEdit) {
     QDir::setCurrent(previous);
     ASSERT_EQ(answers.shown().size(), 2u);
     EXPECT_EQ(answers.shown().at(1).title, "Erro");
+    // The operator reads what to do; the log keeps the database's own words.
+    EXPECT_EQ(answers.shown().at(1).text, "Já existe um registro com este código. Informe outro código.");
     QFile log(QDir(database.folder()).filePath("LogMenu.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QString(answers.shown().at(1).text).replace('\n', ' ')));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("violation of PRIMARY or UNIQUE KEY"));
     EXPECT_EQ(texts.state(), Dataset::State::Insert);
     EXPECT_TRUE(code->isEnabled());
 }

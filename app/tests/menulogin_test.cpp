@@ -13,6 +13,9 @@
 #include "platform/ui/screens.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -175,3 +178,34 @@ TEST_F(MenuLogin, TheTimerOpensTheTaxTableOnce) {
 }  // namespace
 
 #include "menulogin_test.moc"
+
+TEST_F(MenuLogin, TheLoginOpensCentredAndEscGivesUp) {
+    prepareAdmin();
+    const auto escape = modalStep<UCLoginDialog>([](UCLoginDialog& dialog) {
+        QTest::keyClick(dialog.findChild<QLineEdit*>(u"edtLogin"_s), Qt::Key_Escape);
+    });
+    QRect shown;
+    const auto measure = [&shown](Form& dialog) { shown = dialog.frameGeometry(); };
+    {
+        // At the start the main window is not up yet: the middle of the screen.
+        ScriptedModals modals{[&](Form& dialog) {
+            measure(dialog);
+            escape(dialog);
+        }};
+        EXPECT_FALSE(menu->loginAtStart());
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((shown.center() - screen.center()).manhattanLength(), 1);
+
+    // A change of user later opens over the main window.
+    menu->setGeometry(40, 30, 1000, 700);
+    menu->show();
+    {
+        ScriptedModals modals{[&](Form& dialog) {
+            measure(dialog);
+            escape(dialog);
+        }};
+        EXPECT_FALSE(menu->UserControl2->switchUser());
+    }
+    EXPECT_LE((shown.center() - menu->frameGeometry().center()).manhattanLength(), 1);
+}

@@ -409,6 +409,15 @@ TEST_F(ClientAccount, TheChooserNeedsTodaysShiftBelowTerminal50AndFindsClients) 
     EXPECT_EQ(account.timesOpened(), 2);
 }
 
+TEST_F(ClientAccount, EscClosesTheChooser) {
+    FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
+    chooser->setReleaseOnClose(false);
+    showScreen(*chooser);
+    chooser->FormActivate();
+    QTest::keyClick(chooser->Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(chooser->isVisible());
+}
+
 TEST_F(ClientAccount, RecebimentosOpensTheChooserWhichOpensTheAccount) {
     StandInScreen account(u"Tfrmpgcli"_s);
     {

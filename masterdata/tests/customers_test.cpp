@@ -8,11 +8,14 @@
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -166,6 +169,19 @@ TEST_P(BothRegisters, MovimentacaoWhileEditingAsksToSaveAndCancelKeepsEditing) {
     form->PageControl1->setCurrentWidget(form->Movimentacao);
     EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
     EXPECT_EQ(customer().state(), Dataset::State::Edit);
+}
+
+TEST_F(CustomersTest, ACityClickedInItsListIsTheCustomersCity) {
+    auto form = open(Variant::Complete);
+    editCustomer(*form, 15);
+    DBLookupComboBox* city = form->cmbcidade;
+    city->setFocus();
+    city->showPopup();
+    QAbstractItemView* list = city->view();
+    const QModelIndex uberaba = list->model()->index(city->findText(u"UBERABA"_s), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(uberaba).center());
+    EXPECT_EQ(city->currentText(), u"UBERABA"_s);
+    EXPECT_EQ(customer().fieldByName(u"CID_CODIGO"_s).asInteger(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters, ::testing::Values(Variant::Complete, Variant::Reco),

@@ -4,10 +4,12 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -144,3 +146,17 @@ TEST_F(GroupsTest, AGroupProductsNameIsNotDeleted) {
 }
 
 }  // namespace
+
+TEST_F(GroupsTest, ANewGroupIsStoredAsTheNameFieldShowsIt) {
+    FormHandle<Tfrmgrupo> form(new Tfrmgrupo);
+    showScreen(*form);
+    form->btnincluir->click();
+    form->edtnome->setFocus();
+    QTest::keyClicks(form->edtnome, u"frios e laticinios"_s);
+    EXPECT_EQ(form->edtnome->text(), u"FRIOS E LATICINIOS"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluir->click();
+    }
+    EXPECT_EQ(db->value(u"select nome from grupo where codigo = 3"_s).toString(), u"FRIOS E LATICINIOS"_s);
+}

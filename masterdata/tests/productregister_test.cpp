@@ -463,3 +463,29 @@ TEST_F(ProductRegisterTest, Screenshots) {
 }
 
 }  // namespace
+
+TEST_F(ProductRegisterTest, AfterASaveTheFieldsTakeNothingUntilAlterar) {
+    auto form = openScreen<TFrmproduto>();
+    form->btnincluirClick();
+    set(u"DESCRICAO"_s, u"ARROZ"_s);
+    set(u"GRU_CODIGO"_s, 9);
+    set(u"PRECO"_s, money("18"));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluir->click();
+    }
+    ASSERT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+    const QVariant termPrice = stored(u"PRPRAZO"_s, 1);
+
+    for (const char* column : {"PRPRAZO", "REFERENCIA", "MARGEM", "NCM", "CFOP", "PESOBR"}) {
+        auto* edit = qobject_cast<QLineEdit*>(form->fieldFor(QString::fromLatin1(column)));
+        ASSERT_TRUE(edit) << column;
+        EXPECT_TRUE(!edit->isEnabled() || edit->isReadOnly()) << column;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"99"_s);
+    }
+    EXPECT_EQ(products().state(), Dataset::State::Browse);
+    form->btnincluir->click();  // a new product: the saved one is not touched
+    EXPECT_EQ(stored(u"PRPRAZO"_s, 1), termPrice);
+}

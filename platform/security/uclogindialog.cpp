@@ -1,5 +1,7 @@
 #include "platform/security/uclogindialog.h"
 
+#include "platform/ui/escapekey.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -25,6 +27,7 @@ UCLoginDialog::UCLoginDialog(const QString& title, QWidget* parent)
     ok->setObjectName(u"btnOK"_s);
     cancel->setObjectName(u"btnCancelar"_s);
     ok->setDefault(true);
+    setCancelButton(*this, cancel);
     connect(ok, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
 

@@ -40,13 +40,23 @@ void DBLookupComboBox::clearKey() {
 }
 
 void DBLookupComboBox::fillList() {
-    clear();
     Dataset* list = m_listSource ? m_listSource->dataset() : nullptr;
     const Field* key = list && list->isActive() ? list->findField(m_keyField) : nullptr;
     const Field* shown = list && list->isActive() ? list->findField(m_listField) : nullptr;
+    QList<std::pair<QString, QVariant>> rows;
     if (key && shown)
         for (int row = 0; row < list->recordCount(); ++row)
-            addItem(shown->displayText(list->valueAt(row, shown->index())), list->valueAt(row, key->index()));
+            rows.append({shown->displayText(list->valueAt(row, shown->index())), list->valueAt(row, key->index())});
+    // The list source signals each change of its rows (a re-read, a new
+    // order): rebuilding the same items under an open list would take the
+    // row away from under the operator's click.
+    bool same = rows.size() == count();
+    for (int i = 0; same && i < count(); ++i)
+        same = itemText(i) == rows[i].first && keyText(itemData(i)) == keyText(rows[i].second);
+    if (!same) {
+        clear();
+        for (const auto& [text, value] : rows) addItem(text, value);
+    }
     showField();
 }
 

@@ -37,7 +37,6 @@ public:
 
     // The link of a data-aware control, if `control` is one.
     static const FieldLink* of(const QObject* control);
-    QObject* control() const { return m_control; }
     // True while the control is being filled from the field: its change
     // signals are not the operator's.
     bool showing() const { return m_showing; }
