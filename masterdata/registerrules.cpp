@@ -53,8 +53,6 @@ bool cfopInUse(Connection& db, const QString& cfop) {
                         {{"ORCAMENTO", "CFO_CODIGO"},
                          {"ITENSORCA", "CFO_CODIGO"},
                          {"ITENSORCA", "ITE_CFOP"},
-                         {"COMPRA", "CFO_CODIGO"},
-                         {"ITENSCOMPRA", "CFO_CODIGO"},
                          {"PRODUTOS", "CFOP"},
                          {"GRUPO", "CFO_CODIGO"},
                          {"EMPRESA", "CFOP"}},
