@@ -41,6 +41,8 @@ bool byExtraBarCode(const QString& code, const QString& productSql) {
 bool find(const QString& codigo) {
     Dataset& produto = *dmvend->tblproduto;
     const QString trimmed = codigo.trimmed();
+    // Searched as no code at all, so the product dataset is left empty.
+    if (trimmed.size() > ProductCodeLength) return reopen(produto, byBarCode, QVariant());
     if (gSatReferen == u"B") return reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCode);
     if (codigo.size() < 6) return reopen(produto, byCode, asProductCode(codigo));
     if (reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCodeWithPlan)) return true;

@@ -5,6 +5,11 @@
 
 class QString;
 
+// Product codes, bar codes and references are kept in columns of this many
+// characters (PRO_CODBARRAS, REFERENCIA, BARRAS.PRO_BARRAS): a longer text
+// (a misread, a pasted text) is no product's, and is not searched.
+inline constexpr int ProductCodeLength = 20;
+
 // Searches by product code, bar code or extra bar code in the order
 // `gSatReferen` and the code's length call for. When found, `tblproduto`
 // stays on the product and gProCodigo, gProPreco and gProUnidade are set;

@@ -13,13 +13,16 @@ QList<Currency> planAmounts(Currency amount, int count, Currency ratePercent) {
     return amounts;
 }
 
+QDate monthlyDueDate(QDate first, int months) {
+    const QDate month = QDate(first.year(), first.month(), 1).addMonths(months);
+    return QDate(month.year(), month.month(), std::min(first.day(), month.daysInMonth()));
+}
+
 QList<QDate> planDueDates(QDate first, int count) {
     QList<QDate> dates;
-    const int day = first.day();
     for (int i = 0; i < std::max(count, 1); ++i) {
-        const QDate month = QDate(first.year(), first.month(), 1).addMonths(i);
-        const int lastDay = month.month() == 2 ? 28 : month.daysInMonth();
-        dates << QDate(month.year(), month.month(), std::min(day, lastDay));
+        const QDate due = monthlyDueDate(first, i);
+        dates << (due.month() == 2 && due.day() > 28 ? QDate(due.year(), 2, 28) : due);
     }
     return dates;
 }

@@ -52,6 +52,12 @@ struct PlanOwner {
 // The cents of each of `count` instalments of `amount` at `ratePercent`.
 QList<Currency> planAmounts(Currency amount, int count, Currency ratePercent);
 
+// The due date `months` months after `first`: on the first date's day, or on
+// the month's last day when the month has fewer days. Counted from the first
+// date, so a short month never moves the due dates after it. Every monthly
+// plan (counters, quotes, finance plans) takes its dates from here.
+QDate monthlyDueDate(QDate first, int months);
+
 // Due dates month after month on the first date's day; February never goes
 // past the 28th, and a day the month lacks becomes its last day.
 QList<QDate> planDueDates(QDate first, int count);

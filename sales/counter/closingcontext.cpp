@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/saleclosing.h"
@@ -22,10 +23,8 @@ void fillClosingContext(SaleClosingInput& input) {
     input.empDigito = empresa.fieldByName(u"EMP_DIGITO"_s).asString();
     input.empSimples = empresa.fieldByName(u"EMP_SIMPLES"_s).asString();
     input.empModeloNota = empresa.fieldByName(u"EMP_MODELONOTA"_s).asInteger();
-    input.cfoImposto = dmvend->tblcfo->fieldByName(u"CFO_IMPOSTO"_s).asString();
-    input.cfoReceber = dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString();
     Dataset& customer = *dmvend->tblcliente;
-    if (customer.isActive() && !customer.isEmpty() && input.cfoReceber == u"S")
+    if (customer.isActive() && !customer.isEmpty() && saleCfop(*dmvend->juxdados, input.number).receber == u"S")
         input.billingDate = billingDateAfterPayment(customer.fieldByName(u"CLI_VENCIMENTO"_s).asDate(), input.today);
 }
 

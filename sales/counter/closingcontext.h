@@ -5,9 +5,9 @@
 
 struct SaleClosingInput;
 
-// Fills the settings, company (first row of tblempresa), CFOP (tblcfo) and
-// billing-date members of `input` from the data module; `input.today` must
-// be set.
+// Fills the settings, company (first row of tblempresa) and billing-date
+// members of `input` from the data module and the sale's CFOP;
+// `input.number` and `input.today` must be set.
 void fillClosingContext(SaleClosingInput& input);
 
 // The print question by SIMOUNAO: 0 asks with Yes as default, 1 with No, 2

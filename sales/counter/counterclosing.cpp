@@ -2,11 +2,13 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/errorlog.h"
 #include "sales/counter/closingcontext.h"
 #include "sales/counter/countercustomer.h"
 #include "sales/counter/saleclosing.h"
@@ -61,6 +63,17 @@ SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSo
     }
     grid->setDataSource(items);
     return result;
+}
+
+QString closingFailureMessage(const std::exception& error) {
+    const auto* database = dynamic_cast<const DatabaseError*>(&error);
+    if (!database) return QString::fromUtf8(error.what());
+    appendErrorLog(database->message());
+    if (database->reason() == DatabaseError::Reason::LockConflict)
+        return u"A venda não foi gravada: outro terminal está alterando os mesmos dados (produto ou cliente).\n"
+               "Aguarde um instante e feche a venda de novo."_s;
+    return u"A venda não foi gravada: o banco de dados recusou a gravação (o motivo ficou registrado em "
+           "LogMenu.log).\nConfira a venda e feche-a de novo; se o erro continuar, chame o suporte."_s;
 }
 
 std::optional<QString> reloadClosedCustomer(QLineEdit* nameField) {

@@ -5,6 +5,7 @@
 // data left with no document.
 
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -39,6 +40,11 @@ SaleClosingInput closingInputFromPanel(const ClosingFields& fields);
 // and `grid` let go of `items` meanwhile; the grid has them back whatever
 // the closing does. A failing closing throws.
 SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSource* items);
+
+// What the operator is told when the closing fails: a refusal as it says;
+// a database failure in words he can act on, its own text kept in the error
+// log.
+QString closingFailureMessage(const std::exception& error);
 
 // The closed sale's customer read again and its name shown in `nameField`.
 // Answers the customer's document (the CNPJ when filled, else the CPF);

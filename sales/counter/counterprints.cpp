@@ -45,7 +45,6 @@ void openPrintDatasets() {
     }
     Dataset& people = *dmvend->tblvendedor;
     if (!people.isActive()) people.open();
-    people.locate(u"FUN_CODIGO"_s, header().fieldByName(u"FUN_CODIGO"_s).value());
     if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
 }
 
@@ -84,7 +83,9 @@ OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outc
     t.observacoes = headerText(u"ORC_PEDOBS"_s);
     t.cpf = text(*dmvend->tblcliente, u"CLI_CPF"_s);
     t.tipoVenda = text(*dmvend->tblcliente, u"CLI_TIPOVENDA"_s);
-    t.vendedor = text(*dmvend->tblvendedor, u"FUN_NOME"_s);
+    Dataset& people = *dmvend->tblvendedor;
+    if (people.locate(u"FUN_CODIGO"_s, header().fieldByName(u"FUN_CODIGO"_s).value()))
+        t.vendedor = people.fieldByName(u"FUN_NOME"_s).asString();
     Dataset& city = *dmvend->tblcidade;
     if (!city.isActive()) city.open();
     if (city.locate(u"CID_CODIGO"_s, header().fieldByName(u"CID_CODIGO"_s).value()))

@@ -23,7 +23,7 @@ struct SaleOutcome {
 };
 
 // Opens or positions what the prints read besides the document: its
-// payments and instalments, its salesperson, the company of the document
+// payments and instalments, the salespeople, the company of the document
 // and the payment forms.
 void openPrintDatasets();
 

@@ -1,5 +1,7 @@
 #include "sales/counter/counterrules.h"
 
+#include "app/productlookup.h"
+
 using namespace Qt::StringLiterals;
 
 Currency Arredonda(Currency value, int decimals) {
@@ -12,6 +14,12 @@ QString stripSaleStartPrefix(const QString& code) {
     text = text.trimmed();
     if (text.startsWith(u"0111"_s)) text = text.mid(1, 13);
     return text;
+}
+
+bool longerThanAnyProductCode(const QString& text) {
+    QString code = text.trimmed();
+    if (code.startsWith(u'-')) code = code.mid(1).trimmed();
+    return code.size() > ProductCodeLength;
 }
 
 Currency quantityStep(Currency rowQuantity, Currency pending) {

@@ -15,6 +15,11 @@ Currency Arredonda(Currency value, int decimals);
 // the second, each time at most 13 characters of the trimmed text.
 QString stripSaleStartPrefix(const QString& code);
 
+// Whether the code field's text is longer than any product's code, bar code
+// or reference can be (a reference may follow a "-"): it finds no product,
+// so no sale starts for it.
+bool longerThanAnyProductCode(const QString& text);
+
 // Quantity of an item row once one more entry of its product is counted:
 // `pending` (a label's or the typed quantity) or, when none, one unit, added
 // to the row's quantity when that is above 0, else taking its place.

@@ -39,7 +39,6 @@ struct CounterVariant {
     bool codeEntrySelectsCode = true;
 
     // Items.
-    bool stockCheck = true;  // EMP_VENDEZERO "N" refuses a product without stock
     bool wholesalePrices = true;  // TAB2PRECO above ACIMADE
     bool roundsItemTotals = true;  // item totals to 2 decimals
     bool typedPriceIsListPrice = true;  // a typed unit price becomes PrecoLista
@@ -113,7 +112,6 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.keepsPaymentsOnPayment = true;
     v.recallClearsCode = false;
     v.codeEntrySelectsCode = false;
-    v.stockCheck = false;
     v.wholesalePrices = false;
     v.roundsItemTotals = false;
     v.typedPriceIsListPrice = false;

@@ -103,7 +103,7 @@ void Tfrmbalcao0::ParcelasPorForma() {
     reopenInstalments();
 }
 
-void Tfrmbalcao0::GroupBox3Enter() { moveCustomerBillingDate(); }
+void Tfrmbalcao0::GroupBox3Enter() { moveCustomerBillingDate(NumeroOrcamento); }
 
 void Tfrmbalcao0::JvDateEdit2Enter() {
     bool ok = false;
@@ -139,7 +139,8 @@ void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
 void Tfrmbalcao0::DBGrid1Return() {
     Panel2->hide();
     Panel5->setEnabled(true);
-    if (!variant_.conditionPlans) recebido->setValue(Currency());
+    // What the plan leaves to receive, shown as the amount it records.
+    if (!variant_.conditionPlans) recebido->setValue(Restante);
     recebido->setFocus();
 }
 
@@ -171,6 +172,7 @@ void Tfrmbalcao0::FechaVenda() {
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
     if (variant_.conditionPlans) conditionClosing(input);
+    else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     if (pendingReopening_ > 0 && closedOrder_) input.reopening = closedOrder_.get();
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, itens_);
     pendingReopening_ = 0;

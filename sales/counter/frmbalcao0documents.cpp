@@ -77,7 +77,6 @@ void Tfrmbalcao0::NovoDocumento() {
     NumeroOrcamento = CounterDocuments(database()).create(document);
     PrimeiroItem = 1;
     openHeader(NumeroOrcamento, false);
-    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
     reopenItems();
     Tag = TagClienteCompleto;
     ResolverItem = u"S"_s;
@@ -298,7 +297,6 @@ void Tfrmbalcao0::AbreDocumento() {
         dmvend->tblitensorca->first();
         header().refresh();
         refreshTotals();
-        dmvend->tblcfo->locate(u"CFO_CODIGO"_s, header().fieldByName(u"CFO_CODIGO"_s).value());
     }
     const int salesperson = header().fieldByName(u"FUN_CODIGO"_s).asInteger();
     if (salesperson > 0) {

@@ -131,11 +131,19 @@ void Tfrmbalcao0::openProductLookup(const QString& initialText) {
 
 void Tfrmbalcao0::editbarExit(QWidget* next) {
     showKeyHints(false);
+    if (DocumentoAberto == 0 && longerThanAnyProductCode(editbar->text())) {
+        dialogs().warning(u"Produto não encontrado no cadastro!"_s, u"Atenção!!!"_s);
+        editbar->setFocus();
+        return;
+    }
     if (DocumentoAberto == 0 && !editbar->text().trimmed().isEmpty()) {
         const QString stripped = stripSaleStartPrefix(editbar->text());
         if (stripped != editbar->text().trimmed()) editbar->setText(stripped);
+        // The last sale's figures stay until the next one starts.
         lblrecebido->setText(u"0,00 "_s);
         lbltroco->setText(u"0,00 "_s);
+        label40->setText(u"0,00"_s);
+        lblitens->setText(u"000"_s);
         Tag = 0;
         if (shiftMissing()) {
             dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
@@ -161,8 +169,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         const CodeSearch search =
             planCodeSearch(editbar->text(), variant_.readsSearchOrder ? gSatReferen : settings_.satReferen, gTipoLoja);
         if (search.kind == CodeSearchKind::Reference) editbar->setText(search.text);
-        const bool sellWithoutStock =
-            !variant_.stockCheck || dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
+        const bool sellWithoutStock = dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
         const ResolvedCode resolved = LocalizaProduto(search, product(), sellWithoutStock);
         const bool found = resolved.result != ProdutoNaoEncontrado;
         if (resolved.result == ProdutoEncontrado) {

@@ -246,6 +246,7 @@ void Tfrmbalcao0::jvdescontoExit() {
     if (Tag != 91) {
         const Currency totalP = tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency();
         const Currency itemsTotal = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
+        if (!acceptTypedDiscount(paymentControls(), itemsTotal)) return;
         if (totalP.isZero()) {
             jvperdes->setValue(Currency());
             jvdesconto->setValue(Currency());
@@ -261,7 +262,8 @@ void Tfrmbalcao0::jvdescontoExit() {
                                     tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
             askSupervisorPassword(Panel1, Edit1, {486, 241});
         } else {
-            lbldesc->setText(formatFloat(u"##,##0.00", header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()) + u' ');
+            // The discount given, not the one stored so far (stored at the closing).
+            lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
             showAmountToPay();
         }
     }
@@ -352,7 +354,7 @@ void Tfrmbalcao0::finishPayment() {
     } catch (const std::exception& error) {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
-        dialogs().error(QString::fromUtf8(error.what()), u"Erro"_s);
+        dialogs().error(closingFailureMessage(error), u"Erro"_s);
         startPayment(false);
         return;
     }

@@ -307,7 +307,8 @@ bool Tfrmbalcao5::cancelCardPayments(int number) {
     Dataset& payments = *dmvend->tblorcapg;
     payments.reopen({{u"emp"_s, 1}, {u"orc"_s, number}});
     for (const QVariantList& card : cards.rows) {
-        payments.locate({u"OPG_ORDEM"_s, u"FPG_CODIGO"_s}, {card[0], card[1]});
+        // The provider cancels the row it is shown, so it must be this one.
+        if (!payments.locate({u"OPG_ORDEM"_s, u"FPG_CODIGO"_s}, {card[0], card[1]})) return false;
         OrigemChamada = u"BALCAO"_s;
         std::unique_ptr<Form> window(createScreen(u"Tfrmsolucard"_s));
         if (!window) return false;  // nobody can cancel it at the provider

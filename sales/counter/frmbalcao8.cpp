@@ -756,10 +756,19 @@ void Tfrmbalcao8::procuraProduto(const QString& preset) {
 
 void Tfrmbalcao8::editbarExit() {
     gQtdVenda = u"MANU"_s;
+    if (!documentOpen() && longerThanAnyProductCode(editbar->text())) {
+        dialogs().ask(u"Produto não encontrado no cadastro!"_s, u"Atenção!!!"_s, DialogButtons::Ok,
+                      DialogIcon::Warning);
+        editbar->setFocus();
+        return;
+    }
     if (!documentOpen() && !editbar->text().trimmed().isEmpty()) {
         editbar->setText(stripSaleStartPrefix(editbar->text()));
+        // The last sale's figures stay until the next one starts.
         lblrecebido->setText(u"0,00 "_s);
         lbltroco->setText(u"0,00 "_s);
+        label40->setText(u"0,00"_s);
+        lblitens->setText(u"000"_s);
         Tag = 0;
         Dataset& shift = *dmvend->tblcaixa;
         std::optional<QDate> lastShift;
@@ -1012,6 +1021,7 @@ void Tfrmbalcao8::BitBtn5Click() {
 void Tfrmbalcao8::ZEDuBAL1LePeso(Currency weight, const QByteArray&) {
     if (weight > Currency()) {
         PesoLido = weight;
+        Label16->setText(u"Recebido"_s);  // a weight ends the scale's warning
         return;
     }
     const auto state = ZEDuBAL1->lastWeight().whole();
@@ -1226,7 +1236,7 @@ void Tfrmbalcao8::refreshTotals() {
     lbltotal->setText(money(TotalItens) + u' ');
     lbldesc->setText(formatFloat(u"##,##0.00", totals.discount) + u' ');
     gLiberado = 1;
-    lblitens->setText(formatFloat(u"000", totals.quantity));
+    lblitens->setText(formatFloat(u"000", totals.items));
 }
 
 void Tfrmbalcao8::deleteItemKey() {
@@ -1304,7 +1314,6 @@ void Tfrmbalcao8::IniciaDocumento() {
     Dataset& client = *dmvend->tblcliente;
     client.reopen({{u"cli"_s, ClienteBalcao}});
     firstItem_ = 1;
-    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
     Dataset& d = items();
     d.reopen({{u"emp"_s, Company}, {u"orca"_s, NumeroOrcamento}});
     Tag = TagClienteCompleto;

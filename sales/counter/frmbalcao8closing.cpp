@@ -73,7 +73,7 @@ void Tfrmbalcao8::finishPayment() {
     } catch (const std::exception& error) {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
-        dialogs().error(QString::fromUtf8(error.what()), u"Erro"_s);
+        dialogs().error(closingFailureMessage(error), u"Erro"_s);
         deleteDocumentPayments(database(), NumeroOrcamento);
         AtualizaRecebido();
         Panel5->show();
@@ -105,6 +105,7 @@ void Tfrmbalcao8::FechaVenda() {
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
     input.spacing = {conditionOfForm(database(), saleForm(*tblformas)).difDia, false};
+    input.instalmentTolerance = PaymentTolerance;
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, dtsitens);
     startedHere_ = 0;
     NumeroPedido = result.pedido;
@@ -180,7 +181,7 @@ void Tfrmbalcao8::ParcelasPorForma() {
     reopenInstalments();
 }
 
-void Tfrmbalcao8::GroupBox3Enter() { moveCustomerBillingDate(); }
+void Tfrmbalcao8::GroupBox3Enter() { moveCustomerBillingDate(NumeroOrcamento); }
 
 void Tfrmbalcao8::JvDateEdit2Enter() {
     bool ok = false;
@@ -207,7 +208,8 @@ void Tfrmbalcao8::JvDateEdit2Exit(QWidget* next) {
 void Tfrmbalcao8::DBGrid1Return() {
     Panel2->hide();
     Panel5->setEnabled(true);
-    recebido->setValue(Currency());
+    // What the plan leaves to receive, shown as the amount it records.
+    recebido->setValue(Restante);
     recebido->setFocus();
 }
 

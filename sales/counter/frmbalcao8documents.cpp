@@ -186,7 +186,6 @@ void Tfrmbalcao8::RecuperaDocumento() {
         CounterDocuments(database()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
         transaction.commit();
         orca.refresh();
-        dmvend->tblcfo->locate(u"CFO_CODIGO"_s, orca.fieldByName(u"CFO_CODIGO"_s).value());
     } else if (reversal_ == Reversal::WithStock || reversal_ == Reversal::WithoutStock) {
         CounterDocuments(database()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);
         orca.refresh();

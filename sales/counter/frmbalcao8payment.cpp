@@ -189,6 +189,8 @@ bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
 
 void Tfrmbalcao8::openPayment(int left) {
     for (AmountEdit* edit : {jvdesconto, jvperdes}) edit->setValue(std::nullopt);
+    // The scale's last warning may still be in the caption.
+    Label16->setText(u"Recebido"_s);
     Panel5->move(left, 106);
     Panel5->setEnabled(true);
     Panel5->show();
@@ -387,6 +389,7 @@ void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jv
 void Tfrmbalcao8::jvdescontoExit() {
     if (Tag != 91) {
         const Currency total = itemsTotal();
+        if (!acceptTypedDiscount(paymentControls(), total)) return;
         if (jvperdes->value().isZero()) {
             jvperdes->setValue(total > Currency() ? jvdesconto->value() * 100 / total : Currency());
             if (jvperdes->value().isZero()) jvdesconto->setValue(Currency());
@@ -397,10 +400,8 @@ void Tfrmbalcao8::jvdescontoExit() {
                                     tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
             askSupervisorPassword(Panel1, Edit1, {656, 284});
         } else {
-            lbldesc->setText(formatFloat(u"##,##0.00", header().isActive() && !header().isEmpty()
-                                                           ? header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()
-                                                           : Currency()) +
-                             u' ');
+            // The discount given, not the one stored so far (stored at the closing).
+            lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
             showAmountToPay();
         }
     }

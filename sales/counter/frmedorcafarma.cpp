@@ -229,8 +229,8 @@ void Tfrmedorcafarma::Query1AfterScroll() {
     Dataset& empresa = *dmvend->tblempresa;
     if (onRow) {
         if (!empresa.isActive()) empresa.open();
-        empresa.locate(u"EMP_EMPRESA"_s, company());
-        configureInvoiceNFe();
+        // The invoice is set up for the document's own company, never another.
+        if (empresa.locate(u"EMP_EMPRESA"_s, company())) configureInvoiceNFe();
     }
     const QVariant emp = onRow ? QVariant(company()) : QVariant(), orc = onRow ? QVariant(number()) : QVariant();
     query2->reopen({{u"emp"_s, emp}, {u"orca"_s, orc}});

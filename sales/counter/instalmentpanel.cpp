@@ -10,6 +10,7 @@
 #include "platform/ui/make.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
+#include "sales/counter/saleclosing.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -110,8 +111,8 @@ BillingWindow customerBillingWindow(int number) {
     return {field(u"CLI_INIFAT"_s + n), field(u"CLI_FIMFAT"_s + n), field(u"CLI_DIAV"_s + n)};
 }
 
-void moveCustomerBillingDate() {
-    if (customer().isEmpty() || dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString() != u"S") return;
+void moveCustomerBillingDate(int number) {
+    if (customer().isEmpty() || saleCfop(*dmvend->juxdados, number).receber != u"S") return;
     const std::optional<QDate> billing =
         billingDateOnInstalments(customer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), QDate::currentDate());
     if (!billing) return;

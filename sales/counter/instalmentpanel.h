@@ -71,9 +71,9 @@ PaymentFormTerms currentPaymentForm(Dataset& formas);
 // The billing window `number` (1 or 2) of the data module's customer.
 BillingWindow customerBillingWindow(int number);
 
-// Entering the instalments: a customer billed through the CFOP has the
-// billing date of his account moved on when it is due.
-void moveCustomerBillingDate();
+// Entering the instalments of document `number`: a customer billed through
+// the sale's CFOP has the billing date of his account moved on when it is due.
+void moveCustomerBillingDate(int number);
 
 // The plan the panel holds: the sale's date and amounts from the data
 // module's header, the count, grace days and first due date typed, and the

@@ -1,5 +1,7 @@
 #include "sales/counter/instalmentschedule.h"
 
+#include "finance/plans/instalmentplan.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -59,24 +61,10 @@ QDate VencimentoInicial(const QDate& base, const BillingWindow& window1, const B
     return fpgCredito == u"N" ? due : base;
 }
 
-QDate nextInstalmentDate(const QDate& due) {
-    int year = due.year(), month = due.month() + 1;
-    if (month > 12) {
-        month = 1;
-        ++year;
-    }
-    const int length = daysInMonth(year, month);
-    if (due.day() <= length) {
-        const QDate same(year, month, due.day());
-        // 29 February of a year divisible by 4 that the calendar skips.
-        return same.isValid() ? same : QDate(year, 3, 1);
-    }
-    return dayOfMonth(year, month + 1, due.day() - length);
-}
-
-QDate nextInstalmentDate(const QDate& due, int difDia) {
-    if (difDia == 0 || difDia == 30 || difDia == 31) return nextInstalmentDate(due);
-    int year = due.year(), month = due.month(), day = due.day() + difDia;
+QDate instalmentDueDate(const QDate& first, int index, const QDate& previous, int difDia) {
+    if (index == 0) return first;
+    if (difDia == 0 || difDia == 30 || difDia == 31) return monthlyDueDate(first, index);
+    int year = previous.year(), month = previous.month(), day = previous.day() + difDia;
     if (day > 30) {
         day -= 30;
         ++month;
@@ -120,10 +108,8 @@ TypedPlanResult GeraParcelas(const TypedPlan& plan) {
                                              ? splitInstalments(base, count)
                                              : std::vector<Currency>(size_t(std::max(count, 0)), plan.instalmentValue);
     int order = plan.firstOrder;
-    for (const Currency share : shares) {
-        result.rows.push_back({order++, due, share, plan.form.code, plan.form.description});
-        due = nextInstalmentDate(due);
-    }
+    for (size_t i = 0; i < shares.size(); ++i)
+        result.rows.push_back({order++, monthlyDueDate(due, int(i)), shares[i], plan.form.code, plan.form.description});
     if (plan.wholeUnits) cutToWholeUnits(result.rows);
     return result;
 }
@@ -133,11 +119,13 @@ std::vector<Instalment> ParcelasPorForma(const FormPlan& plan) {
     QDate dueField = plan.dueField;
     int order = 1;
     const bool billingDate = plan.billingDate > QDate(2000, 1, 1);
-    const auto write = [&](const PaymentFormTerms& form, QDate due, const std::vector<Currency>& shares, int difDia) {
-        for (const Currency share : shares) {
+    const auto write = [&](const PaymentFormTerms& form, QDate first, const std::vector<Currency>& shares,
+                           int difDia) {
+        QDate due = first;
+        for (size_t i = 0; i < shares.size(); ++i) {
+            due = instalmentDueDate(first, int(i), due, difDia);
             const QDate written = billingDate && form.credito == u"N" ? plan.billingDate : due;
-            rows.push_back({order++, written, share, form.code, form.description});
-            due = nextInstalmentDate(due, difDia);
+            rows.push_back({order++, written, shares[i], form.code, form.description});
         }
     };
     for (size_t i = 0; i < plan.payments.size(); ++i) {

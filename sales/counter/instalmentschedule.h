@@ -28,15 +28,13 @@ QDate dayOfMonth(int year, int month, int day);
 QDate VencimentoInicial(const QDate& base, const BillingWindow& window1, const BillingWindow& window2,
                         const QString& fpgCredito, const QDate& current);
 
-// The same day of the next month; a day the month lacks runs into the month
-// after by the excess (31 April is 1 May). February has 29 days in a year
-// divisible by 4.
-QDate nextInstalmentDate(const QDate& due);
-// The next due date `difDia` days on (CON_DIFDIA of the payment condition):
-// 0, 30 or 31 is the same day of the next month; other spacings add to the
-// day, a day past 30 runs into the next month less 30, and a day the month
-// lacks into the month after by the excess.
-QDate nextInstalmentDate(const QDate& due, int difDia);
+// The due date of instalment `index` (0 the first, due on `first`) when the
+// instalments are `difDia` days apart (CON_DIFDIA of the payment condition).
+// 0, 30 and 31 are monthly: the first date's day of each month, or the
+// month's last day when it has fewer days. Other spacings add to the day of
+// the instalment before (`previous`): a day past 30 runs into the next month
+// less 30, and a day the month lacks into the month after by the excess.
+QDate instalmentDueDate(const QDate& first, int index, const QDate& previous, int difDia = 0);
 
 // Splits `amount` into `count` instalments rounded to the cents the
 // receivables keep; the remainder goes on the last one.

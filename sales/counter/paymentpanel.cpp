@@ -178,9 +178,21 @@ void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* di
     panel.salespersonName->clear();
 }
 
+bool acceptTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal) {
+    const Currency discount = panel.discount->value();
+    if (!discount.isNegative() && !(discount > itemsTotal)) return true;
+    dialogs().warning(u"O desconto não pode ser negativo nem passar do total dos produtos (R$ %1)."_s.arg(
+                          formatFloat(u"###,##0.00", itemsTotal)),
+                      u"Atenção"_s);
+    for (AmountEdit* edit : {panel.discount, panel.percent}) edit->setValue(std::nullopt);
+    panel.discount->setFocus();
+    return false;
+}
+
 void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante) {
-    if (panel.received->value().isZero()) panel.received->setValue(panel.amountToPay->value());
-    else if (panel.received->value().isNegative())
+    // Nothing typed is what is still to pay: the whole amount again after a
+    // first payment would be handed back as change.
+    if (!(panel.received->value() > Currency()))
         panel.received->setValue(received > Currency() ? restante : panel.amountToPay->value());
 }
 

@@ -88,6 +88,11 @@ bool locateTypedForm(Dataset& formas, QLineEdit* formField);
 // received. Answers what is left (Restante).
 Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, Currency received);
 
+// Leaving the discount amount: one below 0 or above the items total is
+// refused with a message, the discount fields are blanked and the amount
+// takes the focus again. Answers whether the discount stands.
+bool acceptTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal);
+
 // The salesperson typed: the discount opens and his name shows.
 void showSalesperson(const PaymentPanelControls& panel);
 
@@ -117,8 +122,8 @@ Currency showChange(const PaymentPanelControls& panel, Currency received, Curren
 void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* discount, QLineEdit* customerLine,
                     QLineEdit* codeField);
 
-// Leaving the amount received: a blank one is the amount to pay; a negative
-// one what is left, or the amount to pay when nothing was received yet.
+// Leaving the amount received: a blank, zero or negative one is what is left
+// to pay (the amount to pay when nothing was received yet).
 void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante);
 
 // A document of type "L" is a quote model: the operator names it in the

@@ -109,7 +109,12 @@ int Tfrmbalcao0::openCardWindow(int mode) {
 // The provider authorises the amount of the payment row `order`, recorded
 // already; answers whether it did (or the operator sold without authorising).
 bool Tfrmbalcao0::authoriseCard(int order) {
-    dmvend->tblorcapg->locate(u"OPG_ORDEM"_s, order);
+    // The provider is asked for the amount of the row it is shown.
+    Dataset& payments = *dmvend->tblorcapg;
+    if (!payments.locate(u"OPG_ORDEM"_s, order)) {
+        payments.refresh();
+        if (!payments.locate(u"OPG_ORDEM"_s, order)) return false;
+    }
     OrigemChamada = u"BALCAO"_s;
     return openCardWindow(1) == 0;
 }

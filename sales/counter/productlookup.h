@@ -1,6 +1,8 @@
 #pragma once
 // The counters' product lookups: each reopens the product dataset ("select *
-// from produtos ...") on one product and answers whether it found it.
+// from produtos ...") on one product and answers whether it found it. A code
+// longer than its column, or a number past the product code's range, finds
+// nothing.
 
 #include <QtGlobal>
 

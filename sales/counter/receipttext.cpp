@@ -126,7 +126,10 @@ QStringList receiptCompanyLines(const OrderPrintData& c, int width) {
     if (width == Wide || !c.descricao.trimmed().isEmpty()) out << Centraliza(c.descricao.trimmed(), width);
     if (width == Wide) out << Centraliza(u"CNPJ:"_s + c.cgc.trimmed() + u"  I.E: "_s + c.ie.trimmed(), width);
     else out << u"CNPJ:"_s + c.cgc.trimmed() + u"  IE:"_s + c.ie.trimmed();
-    out << Centraliza(c.endereco.trimmed() + u" - "_s + c.bairro.trimmed(), width);
+    // Only the parts the company has: no lone " - " without an address.
+    QStringList address{c.endereco.trimmed(), c.bairro.trimmed()};
+    address.removeAll(QString());
+    if (!address.isEmpty()) out << Centraliza(address.join(u" - "_s), width);
     out << Centraliza(c.telefone, width);
     return out;
 }

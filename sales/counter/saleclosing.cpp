@@ -5,12 +5,16 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
+#include "sales/counter/paymentrules.h"
 #include "sales/counter/receivablemapping.h"
 
 #include <QDateTime>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +52,7 @@ QString shiftQuery(bool byDateAndTurn) {
            (byDateAndTurn ? u"order by cax_data desc, cax_turno desc"_s : u"order by cax_id desc"_s);
 }
 
-void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido) {
+void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido, const SaleCfop& cfop) {
     const ResultSet found = db.query(
         u"select cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_telefone from cliente "
         "where cli_codigo = :cli"_s,
@@ -56,7 +60,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
     const QVariantList c = found.rows.isEmpty() ? QVariantList(5) : found.rows.front();
     const ItemTotals totals = itemTotals(db, input.number);
     Currency icms, base;
-    if (input.empDigito != u"S" && input.cfoImposto == u"S" && input.empSimples != u"1") {
+    if (input.empDigito != u"S" && cfop.imposto == u"S" && input.empSimples != u"1") {
         icms = totals.icms;
         base = icms.isZero() ? Currency() : totals.base;
     }
@@ -144,6 +148,59 @@ void writeCommission(Connection& db, const SaleClosingInput& input) {
                 {u"comissao"_s, currencyValue(commission > Currency() ? commission - input.discount : Currency())}});
 }
 
+QString money(Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); }
+
+// The instalments are what the customer is charged: short of the amount to
+// pay, the missing part would be lost.
+void refuseShortInstalments(Connection& db, const SaleClosingInput& input) {
+    if (!input.instalmentTolerance) return;
+    const Currency toPay = itemTotals(db, input.number).total - input.discount;
+    const Currency instalments = instalmentsTotal(db, input.number);
+    if (paymentComplete(instalments, toPay, *input.instalmentTolerance)) return;
+    throw std::runtime_error(u"As parcelas somam %1 e não cobrem o valor a pagar de %2: faltam %3.\n"
+                             "Acerte as parcelas (F7 - Parcelar Venda) antes de fechar a venda."_s
+                                 .arg(money(instalments), money(toPay), money(toPay - instalments))
+                                 .toStdString());
+}
+
+// A discount below 0 or above the goods would make the sale's total negative
+// or larger than its items.
+void refuseDiscountAboveItems(Connection& db, const SaleClosingInput& input) {
+    const Currency items = itemTotals(db, input.number).total;
+    if (!input.discount.isNegative() && !(input.discount > items)) return;
+    throw std::runtime_error(u"O desconto de %1 não pode ser negativo nem passar do total dos produtos (%2)."_s
+                                 .arg(money(input.discount), money(items))
+                                 .toStdString());
+}
+
+// Payments on account (forms that are not paid at once) in the payment rows
+// or the instalments.
+bool hasPaymentsOnAccount(Connection& db, int number) {
+    return !db.value(u"select first 1 1 from rdb$database where "
+                     "exists (select 1 from orcapg p join formapg f on f.fpg_codigo = p.fpg_codigo "
+                     "where p.emp_codigo = 1 and p.orc_numero = :orc and f.fpg_credito = 'N') or "
+                     "exists (select 1 from pagamento p join formapg f on f.fpg_codigo = p.fpg_codigo "
+                     "where p.emp_numero = 1 and p.orc_numero = :orc and f.fpg_credito = 'N')"_s,
+                     {{u"orc"_s, number}})
+                .isNull();
+}
+
+// An order sold on account whose CFOP writes no receivables would leave the
+// customer's debt nowhere.
+void refuseDebtWithoutReceivables(Connection& db, const SaleClosingInput& input, const SaleCfop& cfop) {
+    if (cfop.receber == u"S" || input.gravaRec != u"S" || !hasPaymentsOnAccount(db, input.number)) return;
+    QString why;
+    if (cfop.code.isEmpty())
+        why = u"a venda não tem CFOP, e sem ele as parcelas não geram contas a receber."_s;
+    else if (!cfop.found)
+        why = u"o CFOP %1 da venda não está cadastrado, e sem ele as parcelas não geram contas a receber.\n"
+              "Cadastre o CFOP %1 com \"Gerar Recebimento\" Sim."_s.arg(cfop.code);
+    else
+        why = u"o CFOP %1 da venda não gera contas a receber (\"Gerar Recebimento\" Não).\n"
+              "Ajuste o CFOP ou receba a venda em forma de pagamento à vista."_s.arg(cfop.code);
+    throw std::runtime_error((u"Venda a prazo não gravada: "_s + why).toStdString());
+}
+
 void writeOffStock(int number) {
     Dataset& itens = *dmvend->tblitensorca;
     itens.reopen({{u"emp"_s, 1}, {u"orca"_s, number}});
@@ -151,6 +208,16 @@ void writeOffStock(int number) {
 }
 
 }  // namespace
+
+SaleCfop saleCfop(Connection& db, int number) {
+    const ResultSet found = db.query(
+        u"select o.cfo_codigo, c.cfo_codigo, c.cfo_receber, c.cfo_imposto from orcamento o "
+        "left join cfo c on c.cfo_codigo = o.cfo_codigo where o.emp_codigo = 1 and o.orc_numero = :orc"_s,
+        {{u"orc"_s, number}});
+    if (found.rows.isEmpty()) return {};
+    const QVariantList& r = found.rows.front();
+    return {r[0].toString().trimmed(), !r[1].isNull(), r[2].toString(), r[3].toString()};
+}
 
 void updateCustomerBalance(Connection& db, int customer, const QVariant& due, const QString& naoAtualizaSaldo) {
     if (naoAtualizaSaldo == u"S" || customer <= 0) return;
@@ -206,9 +273,15 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
         writeInstalments(db, input.number, ParcelasPorForma(plan));
     }
     const bool quote = input.quote || input.model;
+    refuseDiscountAboveItems(db, input);
+    const SaleCfop cfop = saleCfop(db, input.number);
+    if (!quote) {
+        refuseShortInstalments(db, input);
+        refuseDebtWithoutReceivables(db, input, cfop);
+    }
     if (quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
-    writeHeader(db, input, customer, pedido);
+    writeHeader(db, input, customer, pedido, cfop);
     if (input.storesCommission) writeCommission(db, input);
     result.pedido = pedido;
     // The payment has used the customer's release; a customer without one is
@@ -220,8 +293,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
                    {{u"venc"_s, timestamp(*input.billingDate)}, {u"cli"_s, customer}});
 
     if (!quote) {
-        ReceivableConditions conditions{false, input.gravaRec, input.gravaVendasAvulsas, {},
-                                        0,     customer,       input.cfoReceber};
+        ReceivableConditions conditions{false, input.gravaRec, input.gravaVendasAvulsas, {}, 0, customer, cfop.receber};
         const ResultSet form = db.query(
             u"select first 1 f.fpg_credito, f.cli_codigo from orcapg op join formapg f on f.fpg_codigo = op.fpg_codigo "
             "where op.emp_codigo = 1 and op.orc_numero = :orc order by op.opg_ordem desc"_s,

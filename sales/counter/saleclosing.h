@@ -40,10 +40,13 @@ struct SaleClosingInput {
     QString gravaRec = QStringLiteral("S"), gravaVendasAvulsas = QStringLiteral("S");
     QString naoAtualizaSaldo;  // gNaoAtualizaSaldo: "S" skips the balance procedure
     QString trgEstoque = QStringLiteral("N"), bxEst = QStringLiteral("S");
-    // The company's and the sale CFOP's flags.
+    // The company's flags.
     QString empDigito, empSimples;
     int empModeloNota = 0;
-    QString cfoImposto, cfoReceber;
+    // How far the instalments may fall short of the amount to pay and the
+    // sale still close (the counter's payment tolerance). Unset, they are not
+    // checked: plans by payment conditions follow the financed value.
+    std::optional<Currency> instalmentTolerance;
     // The closed order recalled for this sale, as it was closed; null when
     // the document is not one.
     const DocumentSnapshot* reopening = nullptr;
@@ -67,6 +70,16 @@ struct SaleClosingResult {
     bool stockMoved = false;
 };
 
+// The sale's CFOP (the document's CFO_CODIGO) with its flags. `found` is
+// false when the document names none or one that is not registered; its
+// flags are then empty.
+struct SaleCfop {
+    QString code;
+    bool found = false;
+    QString receber, imposto;  // CFO_RECEBER, CFO_IMPOSTO
+};
+SaleCfop saleCfop(Connection& db, int number);
+
 struct ReceivableShift;
 // The terminal's current cash shift (CAX_CODIGO, CAX_TURNO, CAX_DATA).
 ReceivableShift terminalShift(Connection& db, int terminal, bool byDateAndTurn);
@@ -77,6 +90,9 @@ void postReceivable(Connection& db, const Params& row, int customer, const QStri
 void updateCustomerBalance(Connection& db, int customer, const QVariant& due, const QString& naoAtualizaSaldo);
 
 // Runs the closing on `db`, which must be the data module's main connection
-// (the stock write-off joins its transaction). Throws with the database's
-// message; then nothing of it is written.
+// (the stock write-off joins its transaction). Refuses, with a message that
+// says why, a sale whose instalments fall short of the amount to pay and an
+// order with payments on account that its CFOP would leave without
+// receivables. Throws with the database's message or the refusal; then
+// nothing of it is written.
 SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input);

@@ -74,7 +74,8 @@ void storeCounterDocumentTotal(Connection& db, int number, bool lessDiscount) {
 
 CounterDocumentTotals counterDocumentTotals(Connection& db, int number) {
     const ResultSet r = db.query(
-        u"select sum(ite_total), sum(ite_totcusto), sum(ite_quantidade), "
+        u"select sum(ite_total), sum(ite_totcusto), "
+        "sum(iif(ite_quantidade = floor(ite_quantidade), ite_quantidade, 1)), "
         "(select orc_desconto from orcamento where emp_codigo = :emp and orc_numero = :orca) "
         "from itensorca where emp_codigo = :emp and orc_numero = :orca"_s,
         document(number));

@@ -30,6 +30,9 @@ void cancelCounterDocument(Connection& db, int number, const QDate& date);
 void storeCounterDocumentTotal(Connection& db, int number, bool lessDiscount);
 
 struct CounterDocumentTotals {
-    Currency total, cost, quantity, discount;
+    Currency total, cost;
+    // The units sold, a weighed line (a quantity with a fraction) counting as one.
+    Currency items;
+    Currency discount;
 };
 CounterDocumentTotals counterDocumentTotals(Connection& db, int number);

@@ -232,6 +232,45 @@ TEST_F(CounterScreen, AnUnknownCodeOffersTheQuickRegistration) {
     EXPECT_EQ(form->editbar->text(), u"777"_s);
 }
 
+// Codes longer than any product's (a GS1 code, a misread, a pasted text)
+// are not found: no database error, and no sale starts for them; in a sale
+// under way they find nothing either.
+TEST_F(CounterScreen, CodesLongerThanAnyProductsAreNotFound) {
+    addProduct({.code = 12345, .preco = 4, .barcode = u"78912345678901234567"_s});
+    const QString codes[] = {u"789123456789012345678"_s,  // 21 digits: the bar code above and one more
+                             u"7891234567890123456789012"_s,
+                             u"35261234567890123456789012345678901234567890"_s,
+                             u"7"_s + QString(199, u'9'),
+                             u"789ABC45678901234567X"_s,
+                             u"7891234567890ABCDEFGHIJKL"_s,
+                             u"3526ABCD567890123456789012345678901234567890"_s,
+                             u"78"_s + QString(198, u'Z')};
+    auto form = openCounter();
+    const auto type = [&](const QString& code) {
+        form->editbar->clear();
+        QTest::keyClicks(form->editbar, code);
+        QTest::keyClick(form->editbar, Qt::Key_Return);
+    };
+    for (const QString& code : codes) {
+        ScriptedDialogs answers{Answer::Ok};
+        type(code);
+        EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado no cadastro!"_s}) << code.size();
+        EXPECT_EQ(DocumentoAberto, 0) << code.size();
+        EXPECT_EQ(count(u"select count(*) from orcamento"_s), 0) << code.size();
+        EXPECT_TRUE(form->btnsair->isEnabled() && form->BitBtn300->isEnabled()) << code.size();
+    }
+    // The 20-character bar code is found, and starts the sale.
+    type(u"78912345678901234567"_s);
+    EXPECT_EQ(DocumentoAberto, 1);
+    for (const QString& code : codes) {
+        ScriptedDialogs answers{Answer::Ok};
+        type(code);
+        EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado no cadastro!"_s}) << code.size();
+    }
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 1);
+}
+
 // Posting.
 
 TEST_F(CounterScreen, EachScanIsARowOrAddsToOneByNitemx) {

@@ -11,6 +11,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/errorlog.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 
@@ -235,6 +236,107 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
     EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
 }
 
+// What the operator types in the instalment panel: count and grace days,
+// then the first due date, and on to the grid, which writes the plan.
+void typePlan(Tfrmbalcao0& form, const QString& count, const QDate& firstDue) {
+    for (auto [edit, text] : {std::pair{form.Edit6, count}, std::pair{form.Edit7, u"0"_s}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    form.JvDateEdit2->setFocus();
+    form.JvDateEdit2->setDate(firstDue);
+    form.DBGrid1->setFocus();
+}
+
+// A 30,00 sale on crediário planned in three instalments: one deleted, the
+// sale cannot close; planned again whole, it closes with its receivables.
+TEST_F(CounterPayment, InstalmentsShortOfTheSaleDoNotClose) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    typePlan(*form, u"3"_s, QDate::currentDate().addMonths(1));
+    ASSERT_EQ(count(u"select count(*) from pagamento"_s), 3);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        QTest::mouseClick(form->btnexcluir, Qt::LeftButton);
+        EXPECT_EQ(form->label40->text(), u"20,00"_s);
+        press(*form, form->DBGrid1, Qt::Key_Return);
+        receive(*form, Currency());
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_TRUE(answers.texts()[1].contains(u"faltam R$ 10,00"_s)) << answers.texts()[1].toStdString();
+    }
+    EXPECT_EQ(count(u"select count(*) from receber"_s), 0);
+    EXPECT_EQ(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 10"_s)),
+              Currency(100));
+    EXPECT_TRUE(form->Panel5->isVisible());
+
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    typePlan(*form, u"3"_s, QDate::currentDate().addMonths(1));
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency());
+    EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+    EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20"_s), 3);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select sum(ctr_debito) from receber where cli_codigo = 20"_s)),
+              Currency(30));
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
+}
+
+// On account with a CFOP that writes no receivables (or none registered, as
+// on a new database) the sale is refused and nothing of it is written; paid
+// at once it closes.
+TEST_F(CounterPayment, ASaleOnAccountThatWouldWriteNoReceivableIsRefused) {
+    struct Case {
+        const char* name;
+        QString change, expected;
+    };
+    const Case cases[] = {
+        {"CFOP not registered", u"delete from cfo where cfo_codigo = '5102'"_s,
+         u"Venda a prazo não gravada: o CFOP 5102 da venda não está cadastrado"_s},
+        {"CFOP without receivables", u"update cfo set cfo_receber = 'N' where cfo_codigo = '5102'"_s,
+         u"Venda a prazo não gravada: o CFOP 5102 da venda não gera contas a receber"_s},
+    };
+    auto form = openPrinting();
+    const auto stock = [&] {
+        return valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 10"_s));
+    };
+    for (const Case& c : cases) {
+        const Currency before = stock();
+        db->execute(u"update or insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S') "
+                    "matching (cfo_codigo)"_s);
+        db->execute(c.change);
+        dmvend->tblcfo->refresh();
+        form->FormShow();
+        startSale(*form, {"10"});
+        chooseCustomer(*form, u"20"_s);
+        chooseForm(*form, 3);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            receive(*form, Currency(30));
+            ASSERT_EQ(answers.texts().size(), 1) << c.name;
+            EXPECT_TRUE(answers.texts()[0].startsWith(c.expected)) << answers.texts()[0].toStdString();
+        }
+        EXPECT_EQ(count(u"select count(*) from receber"_s), 0) << c.name;
+        EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :orc"_s, {{u"orc"_s, lastDocument()}}), 0)
+            << c.name;
+        EXPECT_EQ(headerValue(u"orc_pedido"_s).toInt(), 0) << c.name;
+        EXPECT_EQ(stock(), before) << c.name;
+
+        // Paid at once, nothing is owed: the sale closes.
+        chooseForm(*form, 1);
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(30));
+        EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0) << c.name;
+    }
+}
+
 TEST_F(CounterPayment, TheInstalmentPanelSplitsTheTypedPlan) {
     auto form = openPrinting();
     startSale(*form, {"10"});
@@ -250,7 +352,7 @@ TEST_F(CounterPayment, TheInstalmentPanelSplitsTheTypedPlan) {
     form->DBGrid1->setFocus();
     const ResultSet rows = db->query(u"select pag_vencimento, pag_valor from pagamento order by pag_ordem"_s);
     ASSERT_EQ(rows.rows.size(), 3);
-    EXPECT_EQ(rows.rows[1][0].toDateTime().date(), QDate(2027, 3, 3));
+    EXPECT_EQ(rows.rows[1][0].toDateTime().date(), QDate(2027, 2, 28));
     EXPECT_EQ(valueconversion::toCurrency(rows.rows[2][1]), Currency(10));
     EXPECT_EQ(form->TotalAPagar, Currency(30));
     {
@@ -314,12 +416,19 @@ TEST_F(CounterPayment, AClosingThatFailsLeavesTheSaleToBePaidAgain) {
     auto form = openPrinting();
     startSale(*form, {"10"});
     chooseForm(*form, 1);
+    const QString log = QDir(database.folder()).filePath(u"erros.log"_s);
     {
+        ErrorLogRedirect redirect(log);
         ScriptedDialogs answers{Answer::Ok};
         receive(*form, Currency(30));
         ASSERT_EQ(answers.texts().size(), 1);
-        EXPECT_TRUE(answers.texts()[0].contains(u"estoque recusado"_s));
+        // The database's own words go to the log; the operator reads what to do.
+        EXPECT_TRUE(answers.texts()[0].startsWith(u"A venda não foi gravada: o banco de dados recusou"_s));
+        EXPECT_FALSE(answers.texts()[0].contains(u"estoque recusado"_s));
     }
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("estoque recusado"));
     EXPECT_TRUE(form->Panel5->isVisible());
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(headerValue(u"orc_pedido"_s).toInt(), 0);

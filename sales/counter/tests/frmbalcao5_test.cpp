@@ -142,7 +142,6 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
                           {"F5 by TELA", &CounterVariant::lookupByTela},
                           {"F7 sale by value", &CounterVariant::saleByValue},
                           {"F8 negative check", &CounterVariant::negativeSaleCheck},
-                          {"stock check", &CounterVariant::stockCheck},
                           {"wholesale prices", &CounterVariant::wholesalePrices},
                           {"2-decimal item totals", &CounterVariant::roundsItemTotals},
                           {"typed price is the list price", &CounterVariant::typedPriceIsListPrice},
@@ -239,18 +238,6 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              return lookup.timesOpened() ? u"Tfrmcpro"_s : u"Tfrmcpro_m"_s;
          },
          u"Tfrmcpro_m"_s, u"Tfrmcpro"_s},
-        {"no stock with EMP_VENDEZERO N",
-         [&](Tfrmbalcao0& f) {
-             db->execute(u"update empresa set emp_vendezero = 'N'"_s);
-             dmvend->tblempresa->refresh();
-             scan(f, u"101"_s);
-             db->execute(u"update empresa set emp_vendezero = 'S'"_s);
-             dmvend->tblempresa->refresh();
-             return QString::number(count(u"select count(*) from itensorca where pro_codigo = 101"_s));
-         },
-         u"0"_s,
-         u"1"_s,
-         {u"Produto sem estoque!"_s}},
         {"3 x 0,3333",
          [&](Tfrmbalcao0& f) {
              gQtdVenda = u"1"_s;
@@ -479,6 +466,27 @@ TEST_F(PharmacyCounter, TheSameProductTwiceGivesRowsNumberedOneAfterTheOther) {
     EXPECT_EQ(db->value(u"select list(ite_item) from itensorca"_s).toString(), u"1,2"_s);
     EXPECT_EQ(ItemFormula, 3);
     EXPECT_EQ(form->lblitens->text(), u"002"_s);
+}
+
+TEST_F(PharmacyCounter, AProductWithoutStockIsRefusedWhenTheCompanySaysSo) {
+    addProduct({.code = 101, .preco = 3, .qtdatual = 0});
+    db->execute(u"update empresa set emp_vendezero = 'N'"_s);
+    dmvend->tblempresa->refresh();
+    auto form = openPharmacy();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClicks(form->editbar, u"101"_s);
+        QTest::keyClick(form->editbar, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(), QStringList{u"Produto sem estoque!"_s});
+    }
+    EXPECT_EQ(rows(u"itensorca"_s), 0);
+
+    db->execute(u"update empresa set emp_vendezero = 'S'"_s);
+    dmvend->tblempresa->refresh();
+    form->editbar->clear();
+    QTest::keyClicks(form->editbar, u"101"_s);
+    QTest::keyClick(form->editbar, Qt::Key_Return);
+    EXPECT_EQ(rows(u"itensorca"_s), 1);
 }
 
 // Formulas.

@@ -107,7 +107,7 @@ TEST_F(WeighingScreen, AnItemIsPostedWithEveryColumn) {
     EXPECT_EQ(itemText(u"ite_nserie"_s), u"UN"_s);
     EXPECT_EQ(itemText(u"pro_descricao"_s), u"PRODUTO 10 "_s);
     EXPECT_EQ(itemText(u"cfo_codigo"_s), u"5102"_s);  // the group has none: the document's
-    EXPECT_EQ(form->lblitens->text(), u"002"_s);
+    EXPECT_EQ(form->lblitens->text(), u"001"_s);  // a weighed line is one item
 }
 
 TEST_F(WeighingScreen, ItemsAreNumberedOrAccumulatedBySetting) {

@@ -50,21 +50,32 @@ TEST(InstalmentSchedule, TypedPlans) {
          QDate(2027, 2, 10),
          {cents(3333), cents(3333), cents(3334)},
          {QDate(2027, 2, 10), QDate(2027, 3, 10), QDate(2027, 4, 10)}},
+        // A short month takes its last day; the months after return to the first day.
         {"31 January",
          cents(30000),
          QDate(2027, 1, 31),
          {cents(10000), cents(10000), cents(10000)},
-         {QDate(2027, 1, 31), QDate(2027, 3, 3), QDate(2027, 4, 3)}},
-        {"31 January, year divisible by 4",
+         {QDate(2027, 1, 31), QDate(2027, 2, 28), QDate(2027, 3, 31)}},
+        {"31 January, leap year",
          cents(30000),
          QDate(2028, 1, 31),
          {cents(10000), cents(10000), cents(10000)},
-         {QDate(2028, 1, 31), QDate(2028, 3, 2), QDate(2028, 4, 2)}},
+         {QDate(2028, 1, 31), QDate(2028, 2, 29), QDate(2028, 3, 31)}},
         {"31 March",
          cents(30000),
          QDate(2027, 3, 31),
          {cents(10000), cents(10000), cents(10000)},
-         {QDate(2027, 3, 31), QDate(2027, 5, 1), QDate(2027, 6, 1)}},
+         {QDate(2027, 3, 31), QDate(2027, 4, 30), QDate(2027, 5, 31)}},
+        {"30 November across the year",
+         cents(30000),
+         QDate(2027, 11, 30),
+         {cents(10000), cents(10000), cents(10000)},
+         {QDate(2027, 11, 30), QDate(2027, 12, 30), QDate(2028, 1, 30)}},
+        {"15 January",
+         cents(30000),
+         QDate(2027, 1, 15),
+         {cents(10000), cents(10000), cents(10000)},
+         {QDate(2027, 1, 15), QDate(2027, 2, 15), QDate(2027, 3, 15)}},
     };
     for (const Case& c : cases) {
         const TypedPlanResult result = GeraParcelas(typed(c.financed, u"3"_s, c.firstDue));
@@ -74,8 +85,9 @@ TEST(InstalmentSchedule, TypedPlans) {
         EXPECT_EQ(result.rows.front().ordem, 1) << c.name;
         EXPECT_EQ(result.rows.back().ordem, 3) << c.name;
     }
-    EXPECT_EQ(nextInstalmentDate(QDate(2027, 5, 3)), QDate(2027, 6, 3));
-    EXPECT_EQ(nextInstalmentDate(QDate(2027, 12, 31)), QDate(2028, 1, 31));
+    // 31 January, four monthly instalments: 28/02, 31/03, 30/04 after it.
+    EXPECT_EQ(dates(GeraParcelas(typed(cents(40000), u"4"_s, QDate(2027, 1, 31))).rows),
+              (std::vector<QDate>{QDate(2027, 1, 31), QDate(2027, 2, 28), QDate(2027, 3, 31), QDate(2027, 4, 30)}));
 }
 
 TEST(InstalmentSchedule, DownPaymentGraceAndTexts) {
@@ -138,7 +150,7 @@ TEST(InstalmentSchedule, PlanByPaymentForm) {
     EXPECT_EQ(rows[0].vencimento, plan.saleDate);
     EXPECT_EQ(rows[0].valor, cents(2000));
     EXPECT_EQ(dates({rows.begin() + 1, rows.end()}),
-              (std::vector<QDate>{QDate(2027, 1, 31), QDate(2027, 3, 3), QDate(2027, 4, 3)}));
+              (std::vector<QDate>{QDate(2027, 1, 31), QDate(2027, 2, 28), QDate(2027, 3, 31)}));
     EXPECT_EQ(amounts({rows.begin() + 1, rows.end()}), (std::vector<Currency>{cents(3333), cents(3333), cents(3334)}));
     EXPECT_EQ(rows[3].ordem, 4);
     EXPECT_EQ(rows[3].formCode, 3);
@@ -158,11 +170,12 @@ TEST(InstalmentSchedule, SpacingByTheCondition) {
     EXPECT_EQ(rows[4].ordem, 5);
     EXPECT_EQ(dates({rows.begin(), rows.begin() + 3}),
               (std::vector<QDate>{QDate(2027, 1, 10), QDate(2027, 1, 25), QDate(2027, 2, 10)}));
-    // Monthly from the 30th of January: 2 March, or 1 March in a leap year; the day stays.
-    EXPECT_EQ(nextInstalmentDate(QDate(2027, 1, 30), 30), QDate(2027, 3, 2));
-    EXPECT_EQ(nextInstalmentDate(QDate(2028, 1, 30), 0), QDate(2028, 3, 1));
-    EXPECT_EQ(nextInstalmentDate(QDate(2027, 3, 2), 31), QDate(2027, 4, 2));
-    EXPECT_EQ(nextInstalmentDate(QDate(2027, 12, 25), 10), QDate(2028, 1, 5));
+    // Spacings of 0, 30 and 31 days are monthly, on the first instalment's day.
+    const QDate any;
+    EXPECT_EQ(instalmentDueDate(QDate(2027, 1, 30), 1, any, 30), QDate(2027, 2, 28));
+    EXPECT_EQ(instalmentDueDate(QDate(2028, 1, 30), 1, any, 0), QDate(2028, 2, 29));
+    EXPECT_EQ(instalmentDueDate(QDate(2027, 1, 30), 2, any, 31), QDate(2027, 3, 30));
+    EXPECT_EQ(instalmentDueDate(QDate(2027, 12, 1), 1, QDate(2027, 12, 25), 10), QDate(2028, 1, 5));
     // Both windows in use and neither holding the sale: the base date.
     plan.window1 = {1, 5, 10};
     plan.window2 = {6, 8, 12};

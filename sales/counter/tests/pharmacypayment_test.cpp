@@ -154,7 +154,6 @@ protected:
         in.customer = 20;
         in.nome = u"JOAO"_s;
         in.hora = u"10:00:00"_s;
-        in.cfoReceber = u"S"_s;
         in.gravaRec = u"N"_s;  // the pharmacy writes receivables whatever it says
         in.trgEstoque = u"S"_s;  // and moves the stock whatever these say
         preparePharmacyClosing(in);
@@ -219,7 +218,7 @@ TEST_F(PharmacyPayment, FinancedSalesOfOneDueDateShareTheCompanysReceivable) {
     EXPECT_EQ(valueconversion::toCurrency(company.rows[0][2]), Currency(-140));
     EXPECT_EQ(company.rows[0][3].toInt(), 0);
     EXPECT_LT(company.rows[0][4].toInt(), 99999999);
-    EXPECT_EQ(company.rows[1][0].toDateTime().date(), nextInstalmentDate(saleDate.addDays(30), 30));
+    EXPECT_EQ(company.rows[1][0].toDateTime().date(), instalmentDueDate(saleDate.addDays(30), 1, {}, 30));
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20"_s), 0);
 }
 

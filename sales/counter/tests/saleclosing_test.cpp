@@ -60,8 +60,7 @@ protected:
         in.observations = {u"ENTREGAR"_s};
         in.hora = u"10:00:00"_s;
         in.salesperson = 7;
-        in.cfoImposto = u"S"_s;
-        in.cfoReceber = u"S"_s;
+        in.instalmentTolerance = Currency();
         return in;
     }
 

@@ -100,7 +100,8 @@ TEST_F(Weighing, AWeighedProductIsPostedOnTheFirstPositiveWeight) {
     EXPECT_TRUE(form->weighing());
     EXPECT_TRUE(form->stbal->isVisible());
     ASSERT_TRUE(waitFor([&] { return itemCount() == 1; }));
-    EXPECT_EQ(form->Label16->text(), u"Sobrepeso !"_s);
+    // The weight read ends the overload warning shown in the caption.
+    EXPECT_EQ(form->Label16->text(), u"Recebido"_s);
     EXPECT_EQ(value(u"select ite_quantidade from itensorca"_s).value<Currency>(), Currency::fromScaled(125, 2));
     EXPECT_EQ(value(u"select ite_total from itensorca"_s).value<Currency>(), Currency(25));
     EXPECT_FALSE(form->stbal->isVisible());
