@@ -171,7 +171,7 @@ TEST_F(KeyboardQuote, ADiscountAboveTheMaximumNeedsTheSupervisor) {
     EXPECT_EQ(form->CurrencyEdit2->value(), Currency(10));
 
     form->dbedescontoEnter();
-    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(u"20.01"_s);
+    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(Currency::fromScaled(2001, 2));
     form->dbedescontoExit();
     EXPECT_TRUE(form->Panel7->isVisible());
     EXPECT_EQ(form->Tag, TagDescontoPendente);
@@ -187,7 +187,7 @@ TEST_F(KeyboardQuote, ADiscountAboveTheMaximumNeedsTheSupervisor) {
     EXPECT_FALSE(form->Panel7->isVisible());
     // Admin's password lets it through on a new database.
     form->dbedescontoEnter();
-    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(u"20.01"_s);
+    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(Currency::fromScaled(2001, 2));
     form->dbedescontoExit();
     QTest::keyClicks(form->Edit3, adminPassword);
     moveTo(form->CurrencyEdit2);
