@@ -582,9 +582,8 @@ void Tfrmpgcli::Edit1Exit() {
     Panel1->hide();
     dbchq->setEnabled(true);
     dbchq->setFocus();
-    // The check never logs "root" in: the operator stays the current user.
-    if (!userControl || userControl->checkLogin(u"root"_s, typed) != UserControl::Valid) {
-        dialogs().message(u"Senha inválida!"_s);
+    // The check logs nobody in: the operator stays the current user.
+    if (!userControl || !userControl->supervisorAccepts(typed)) {
         mode_ = None;
         return;
     }

@@ -51,7 +51,7 @@ public:
     DBGrid *grdresumo, *grdpg, *grdlog;
     QLabel* Label14;
     Dataset *tblresumo, *tblpg, *tbllogrec;
-    // Checks the "root" password and applies the rights; the main window's.
+    // Checks the supervisor's password and applies the rights; the main window's.
     UserControl* userControl = nullptr;
 
     void FormShow() override;

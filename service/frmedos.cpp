@@ -15,6 +15,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/waitcursor.h"
 #include "service/gridexport.h"
+#include "service/orderclosing.h"
 #include "service/orderheader.h"
 #include "service/ordergrids.h"
 #include "service/orderitems.h"
@@ -45,11 +46,6 @@ namespace {
 
 QDate typedDate(const MaskEdit* edit) { return QDate::fromString(edit->text(), u"dd/MM/yyyy"_s); }
 
-bool supervisorAccepts(const QString& password) {
-    return frmmenu && frmmenu->UserControl2 &&
-           frmmenu->UserControl2->checkLogin(u"root"_s, password) == UserControl::Valid;
-}
-
 }  // namespace
 
 Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
@@ -57,6 +53,7 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     resize(980, 640);
     setKeyPreview(true);
     setEnterAsTab(true);
+    if (frmmenu) userControl = frmmenu->UserControl2;
     tblos = make<Dataset>(this, u"tblos"_s, dmvend->juxdados.get());
     tblitos = make<Dataset>(this, u"tblitos"_s, dmvend->zcon.get());
     tblitos->setSql(u"select * from itos where ord_numero = :ordem order by ite_nitem"_s);
@@ -251,21 +248,26 @@ void Tfrmedos::Edit1Exit() {
     const int purpose = Tag;
     Tag = 0;
     btnselecao->setFocus();
-    if (!supervisorAccepts(password)) {
-        dialogs().error(u"Senha Invalida!"_s, u"Erro"_s);
-        return;
-    }
+    if (!userControl || !userControl->supervisorAccepts(password)) return;
     const int order = highlighted();
+    // A closed order handed back keeps its sale and receivables until the
+    // desk closes it again.
     if (purpose == 1) {
         NumeroOrdem = order;
-        deleteOrderReceivables(*dmvend->juxdados, order);
         setModalResult(mrOk);
         if (!isShowingModal()) close();
         return;
     }
     if (purpose != 2) return;
     if (dialogs().ask(u"Deseja excluir esta O.S.?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
-    if (!deleteServiceOrder(*dmvend->juxdados, order)) {
+    bool deleted = false;
+    try {
+        deleted = deleteServiceOrder(*dmvend->juxdados, order);
+    } catch (const PaidReceivablesRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        return;
+    }
+    if (!deleted) {
         dialogs().error(u"Não foi possível excluir esta ordem de serviço!"_s, u"Problemas técnicos"_s);
         return;
     }

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class UserControl;
 struct GridColumn;
 
 class Tfrmedos : public Form {
@@ -38,6 +39,8 @@ public:
     QLineEdit* Edit1;
     QPushButton *btnselecao, *btnaceitar, *btnexcluir, *btnsair, *btnpagamento, *btnimprimir, *btncusto, *btnbobina;
     QToolButton* SpeedButton1;
+    // Checks the supervisor's password; the main window's.
+    UserControl* userControl = nullptr;
 
     void FormShow() override;
     bool FormKeyDown(QKeyEvent& event) override;

@@ -363,7 +363,8 @@ void Tfrmos1::showTotals() {
     const Currency sum = number > 0 ? itemsTotal(*dmvend->juxdados, number) : Currency();
     Dataset& os = *dmvend->tblos;
     const Currency total =
-        orderBeingWritten() ? recomputeOrderTotal(os, sum) : sum - os.fieldByName(u"ORD_DESCONTO"_s).asCurrency();
+        orderBeingWritten() ? recomputeOrderTotal(os, sum)
+                            : std::max(Currency(), sum - os.fieldByName(u"ORD_DESCONTO"_s).asCurrency());
     label10->setText(money(sum));
     label25->setText(money(os.fieldByName(u"ORD_DESCONTO"_s).asCurrency()));
     label28->setText(money(total));
@@ -406,6 +407,21 @@ void Tfrmos1::emptyScreen() {
     btnnova->setFocus();
 }
 
+// After a closing that wrote nothing: the order as it is stored, still
+// being altered.
+void Tfrmos1::showStoredOrder() {
+    Dataset& os = *dmvend->tblos;
+    const int number = os.fieldByName(u"ORD_NUMERO"_s).asInteger();
+    if (orderBeingWritten()) os.cancel();
+    if (number <= 0 || !orderStored(*dmvend->juxdados, number)) {
+        emptyScreen();
+        return;
+    }
+    os.reopen({{u"ordem"_s, number}});
+    os.edit();
+    showTotals();
+}
+
 // --- form events ---------------------------------------------------------
 
 void Tfrmos1::FormShow() {
@@ -446,7 +462,7 @@ void Tfrmos1::FormActivate() {
 void Tfrmos1::showOrder() {
     Dataset& os = *dmvend->tblos;
     // An order number that names no stored order empties the screen as 0 does.
-    if (NumeroOrdem <= 0 || !reopenShownOrder(*dmvend->juxdados, NumeroOrdem)) {
+    if (NumeroOrdem <= 0 || !orderStored(*dmvend->juxdados, NumeroOrdem)) {
         emptyScreen();
         return;
     }
@@ -454,9 +470,9 @@ void Tfrmos1::showOrder() {
     openItems(NumeroOrdem);
     dmvend->tblformas->locate(u"FPG_CODIGO"_s, os.fieldByName(u"ORD_FORMAPG"_s).value());
     os.edit();
+    // A closed order keeps its sale, delivery date and receivables until it
+    // is closed again.
     if (copyClient(os, os.fieldByName(u"CLI_CODIGO"_s).asInteger(), false)) {
-        os.fieldByName(u"ORD_ENTREGUE"_s).setValue(QVariant());
-        DBEdit8->setStyleSheet(u"background: black; color: white"_s);
         os.post();
         os.edit();
         Orcamento = os.fieldByName(u"ORD_STATUS"_s).asString() == QuoteStatus ? u"S"_s : u"N"_s;
@@ -535,6 +551,7 @@ void Tfrmos1::btnnovaClick() {
             dblock1->setFocus();
             return;
         }
+        if (discountRefused()) return;
         GravaOrdem();
         BitBtn1->setEnabled(false);
         refreshOpenOrders();
@@ -644,7 +661,23 @@ void Tfrmos1::dblock1Exit() {
 }
 
 void Tfrmos1::DBEdit7Exit() {
-    if (orderBeingWritten() || orderOnScreen()) showTotals();
+    if (!orderBeingWritten() && !orderOnScreen()) return;
+    if (!discountRefused()) showTotals();
+}
+
+bool Tfrmos1::discountRefused() {
+    const int number = orderNumber();
+    const Currency items = number > 0 ? itemsTotal(*dmvend->juxdados, number) : Currency();
+    Field& discount = dmvend->tblos->fieldByName(u"ORD_DESCONTO"_s);
+    if (orderDiscountFits(discount.asCurrency(), items)) return false;
+    dialogs().warning(u"O desconto deve ficar entre 0,00 e o valor dos itens (%1)!"_s.arg(money(items)),
+                      u"Atenção"_s);
+    if (!orderBeingWritten()) dmvend->tblos->edit();
+    discount.setValue(Currency());
+    showTotals();
+    DBEdit7->setFocus();
+    DBEdit7->selectAll();
+    return true;
 }
 
 void Tfrmos1::dblformaExit() {
@@ -728,6 +761,7 @@ void Tfrmos1::editbarExit() {
     dbeqtd->setEnabled(true);
     dbeunit->setEnabled(true);
     dbeqtd->setFocus();
+    dbeqtd->selectAll();  // the quantity typed replaces the one shown
 }
 
 void Tfrmos1::dbeunitExit() {
@@ -769,6 +803,7 @@ void Tfrmos1::editItem() {
     dbeqtd->setEnabled(true);
     dbeunit->setEnabled(true);
     dbeqtd->setFocus();
+    dbeqtd->selectAll();  // the quantity typed replaces the one shown
 }
 
 void Tfrmos1::deleteItem() {
@@ -865,6 +900,7 @@ void Tfrmos1::BitBtn3Click() {
         BitBtn4->setEnabled(false);
         BitBtn3->setEnabled(true);
         DBEdit8->setFocus();
+        DBEdit8->selectAll();  // a date typed replaces the one proposed
         return;
     }
     if (os.fieldByName(u"RESP_CODIGO"_s).isNull()) {
@@ -872,31 +908,43 @@ void Tfrmos1::BitBtn3Click() {
         dblock1->setFocus();
         return;
     }
+    if (discountRefused()) return;
     btnnova->setEnabled(true);
-    // The delivery date is stored by closing itself, so a failed closing
-    // leaves the order open.
-    if (!orderBeingWritten()) os.edit();
-    os.fieldByName(u"ORD_ENTREGUE"_s).setValue(QVariant());
-    const int number = saveOrderHeader(os);
+    const bool plan = dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
+                                    DialogButtons::YesNo) == Answer::Yes;
+    // The header's changes, the order and its sale are written together:
+    // nothing when the closing fails or is refused.
+    ClosedDocument document;
+    int number = 0;
+    try {
+        TransactionGuard transaction(*dmvend->juxdados);
+        if (!orderBeingWritten()) os.edit();
+        number = saveOrderHeader(os);
+        document = closeServiceOrder(*dmvend->juxdados, number, delivered, form,
+                                     plan ? ReceivablesBy::Later : ReceivablesBy::SingleEntry);
+        transaction.commit();
+    } catch (const PaidReceivablesRefusal& refused) {
+        showStoredOrder();
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        return;
+    } catch (...) {
+        showStoredOrder();
+        throw;
+    }
     NumeroOrdem = number;
-    const ClosedDocument document = closeServiceOrder(*dmvend->juxdados, number, delivered, form);
     os.refresh();
     showTotals();
     refreshOpenOrders();
-
-    if (dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s, DialogButtons::YesNo) ==
-        Answer::Yes) {
-        deleteOrderReceivables(*dmvend->juxdados, number);
-        NumeroOrdem = number;
-        Dataset& orca = *dmvend->tblorca;
-        orca.reopen({{u"emp"_s, document.company}, {u"orca"_s, document.number}});
+    if (plan) {
         gLiberado = 1;  // an instalment plan not there writes nothing
-        openScreen(u"Tfrmparcelas"_s, this, [&document](Form& plan) {
-            if (auto* amount = plan.findChild<AmountEdit*>(u"CurrencyEdit1"_s)) amount->setValue(document.total);
-        });
+        if (document.owed > Currency()) {
+            dmvend->tblorca->reopen({{u"emp"_s, document.company}, {u"orca"_s, document.number}});
+            openScreen(u"Tfrmparcelas"_s, this, [&document](Form& instalments) {
+                if (auto* amount = instalments.findChild<AmountEdit*>(u"CurrencyEdit1"_s))
+                    amount->setValue(document.owed);
+            });
+        }
         if (gLiberado == 1) LancaRecebimento(number, document, form, QDate::currentDate());
-    } else {
-        LancaRecebimento(number, document, form, QDate::currentDate());
     }
     if (dialogs().ask(u"Deseja emitir a OS?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
         btnimprimirClick();

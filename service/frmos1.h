@@ -109,6 +109,9 @@ private:
     void reselectHistory();
     void openItems(int order);
     void showOrder();
+    void showStoredOrder();
+    // Refuses, with a message, a discount below 0 or above the items' sum.
+    bool discountRefused();
     void emptyScreen();
     void endItemLine();
     void setButtonsForWriting(bool writing);

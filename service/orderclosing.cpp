@@ -3,9 +3,13 @@
 #include "app/datamodule.h"
 #include "app/productlookup.h"
 #include "platform/db/connection.h"
+#include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 #include "service/orderitems.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -17,6 +21,12 @@ QVariantMap rowOf(const ResultSet& result) {
     if (result.rows.isEmpty()) return row;
     for (int i = 0; i < result.columns.size(); ++i) row.insert(result.columns.at(i).name.toUpper(), result.rows[0][i]);
     return row;
+}
+
+void recomputeBalance(Connection& db, const QVariant& customer, int company) {
+    if (customer.toInt() <= 0) return;
+    db.execute(u"execute procedure prc_gravarec(:cli, null, 0, :emp, 0, 0, 0)"_s,
+               {{u"cli"_s, customer}, {u"emp"_s, company}});
 }
 
 QVariantMap orderRow(Connection& db, int order) {
@@ -69,7 +79,89 @@ void writeDocumentItems(Connection& db, int order, const ClosedDocument& documen
     }
 }
 
+// The receivables of the order: those paid in part or whole stay; the others
+// go. Answers what the kept ones carry, or throws when they carry more than
+// the order's new total.
+Currency keepPaidReceivables(Connection& db, int company, int order, Currency total) {
+    const Params key{{u"emp"_s, company}, {u"ord"_s, order}};
+    const PaidReceivables paid = paidReceivables(db, company, order);
+    if (paid.debit > total)
+        throw PaidReceivablesRefusal(u"Esta O.S. tem parcelas já pagas que somam mais que o novo total de %1:\n%2\n"
+                                     "Estorne esses pagamentos antes de fechá-la."_s.arg(
+                                         formatFloat(u"##,##0.00", total), paid.lines.join(u'\n')));
+    const ResultSet customers =
+        db.query(u"select distinct cli_codigo from receber where emp_codigo = :emp and ord_numero = :ord "
+                 "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
+                 key);
+    db.execute(u"delete from receber where emp_codigo = :emp and ord_numero = :ord "
+               "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
+               key);
+    for (const QVariantList& customer : customers.rows) recomputeBalance(db, customer.at(0), company);
+    return paid.debit;
+}
+
+// The one receivable of what the order still owes and the document's payment
+// line, in the caller's transaction.
+void writeSingleReceivable(Connection& db, int order, const ClosedDocument& document, const PaymentForm& form,
+                           const QDate& today) {
+    const QVariantMap os = rowOf(
+        db.query(u"select cli_codigo, ord_entregue, ord_cliente from ordemserv where ord_numero = :ord"_s,
+                 {{u"ord"_s, order}}));
+    if (document.owed > Currency()) {
+        const QDate due = today.addDays(form.days);
+        const bool settled = form.credit == u"S";
+        const Currency credit = settled ? document.owed : Currency();
+        // CTR_LCTO is drawn from GCTRLCTO by the table's trigger.
+        db.execute(
+            u"insert into receber (ctr_ordem, propriedade, ctr_vencto, ctr_data, emp_codigo, orc_numero, ord_numero, "
+            "his_codigo, cli_codigo, ctr_debito, ctr_credito, ctr_pgto, ctr_saldo, ctr_obsv, dtlct, fpg_codigo) "
+            "values (1, 0, :vencto, :data, :emp, :orc, :ord, :orc, :cli, :debito, :credito, :pgto, :saldo, :obsv, "
+            ":hoje, :fpg)"_s,
+            {{u"vencto"_s, due},
+             {u"data"_s, os.value(u"ORD_ENTREGUE"_s)},
+             {u"emp"_s, document.company},
+             {u"orc"_s, document.number},
+             {u"ord"_s, order},
+             {u"cli"_s, os.value(u"CLI_CODIGO"_s)},
+             {u"debito"_s, currencyValue(document.owed)},
+             {u"credito"_s, currencyValue(credit)},
+             {u"pgto"_s, settled ? QVariant(due) : QVariant()},
+             {u"saldo"_s, currencyValue(document.owed - credit)},
+             {u"obsv"_s, toText(os.value(u"ORD_CLIENTE"_s)).left(50)},
+             {u"hoje"_s, today},
+             {u"fpg"_s, form.code}});
+        recomputeBalance(db, os.value(u"CLI_CODIGO"_s), document.company);
+    }
+    const Params doc{{u"emp"_s, document.company}, {u"orc"_s, document.number}};
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, doc);
+    Params line = doc;
+    line.insert(u"fpg"_s, form.code);
+    line.insert(u"descr"_s, form.description.left(20));
+    line.insert(u"valor"_s, currencyValue(document.total));
+    db.execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, "
+        "opg_ordem) values (:emp, :orc, :fpg, :descr, :valor, :valor, 1)"_s,
+        line);
+}
+
 }  // namespace
+
+PaidReceivables paidReceivables(Connection& db, int company, int order) {
+    const ResultSet rows = db.query(
+        u"select ctr_lcto, ctr_vencto, ctr_debito, ctr_credito from receber where emp_codigo = :emp "
+        "and ord_numero = :ord and (coalesce(ctr_credito, 0) <> 0 or ctr_pgto is not null) "
+        "order by ctr_vencto, ctr_lcto"_s,
+        {{u"emp"_s, company}, {u"ord"_s, order}});
+    PaidReceivables paid;
+    for (const QVariantList& row : rows.rows) {
+        paid.debit += toCurrency(row.at(2));
+        paid.lines << u"Lcto %1, venc. %2, valor %3, pago %4"_s.arg(toText(row.at(0)),
+                                                                     toDate(row.at(1)).toString(u"dd/MM/yyyy"_s),
+                                                                     formatFloat(u"##,##0.00", toCurrency(row.at(2))),
+                                                                     formatFloat(u"##,##0.00", toCurrency(row.at(3))));
+    }
+    return paid;
+}
 
 PaymentForm paymentFormFor(Connection& db, int code) {
     QVariantMap row =
@@ -82,10 +174,17 @@ PaymentForm paymentFormFor(Connection& db, int code) {
             int(toInt64(row.value(u"FPG_DIA"_s))), toText(row.value(u"FPG_CREDITO"_s))};
 }
 
-ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form) {
-    TransactionGuard transaction(db);
+ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
+                                 ReceivablesBy receivables) {
+    std::optional<TransactionGuard> transaction;
+    if (!db.inTransaction()) transaction.emplace(db);
     const QVariantMap os = orderRow(db, order);
-    const Currency total = itemsTotal(db, order) - toCurrency(os.value(u"ORD_DESCONTO"_s));
+    // A discount beyond the items never makes the sale negative.
+    const Currency total =
+        std::max(Currency(), itemsTotal(db, order) - toCurrency(os.value(u"ORD_DESCONTO"_s)));
+    ClosedDocument document{int(toInt64(os.value(u"EMP_CODIGO"_s))), 0, total, total};
+    document.owed = total - keepPaidReceivables(db, document.company, order, total);
+
     const QVariant closedState = db.value(u"select first 1 codigo from status order by codigo desc"_s);
     // A quote's parts leave stock as it stops being one.
     if (toText(os.value(u"ORD_STATUS"_s)) == QuoteStatus && toText(closedState) != QuoteStatus)
@@ -98,7 +197,6 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
          {u"entregue"_s, delivered},
          {u"ord"_s, order}});
 
-    ClosedDocument document{int(toInt64(os.value(u"EMP_CODIGO"_s))), 0, total};
     const ResultSet existing =
         db.query(u"select first 1 emp_codigo, orc_numero from orcamento where ord_numero = :ord order by orc_numero"_s,
                  {{u"ord"_s, order}});
@@ -129,6 +227,8 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
             ":desc)"_s,
             header);
     } else {
+        // The document of an earlier closing is replaced: same number and
+        // order number, today's header and items.
         document.company = int(toInt64(existing.rows[0][0]));
         document.number = int(toInt64(existing.rows[0][1]));
         header.insert(u"emp"_s, document.company);
@@ -140,61 +240,18 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
             "orc_nome = :nome, onf_total = :total, orc_desconto = :desc "
             "where emp_codigo = :emp and orc_numero = :orc"_s,
             header);
+        db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
+                   {{u"emp"_s, document.company}, {u"orc"_s, document.number}});
     }
     writeDocumentItems(db, order, document);
-    transaction.commit();
+    if (receivables == ReceivablesBy::SingleEntry) writeSingleReceivable(db, order, document, form, QDate::currentDate());
+    if (transaction) transaction->commit();
     return document;
 }
 
 void LancaRecebimento(int order, const ClosedDocument& document, const PaymentForm& form, const QDate& today) {
-    Dataset& receber = *dmvend->tblreceber;
-    Connection& db = *receber.connection();
+    Connection& db = *dmvend->juxdados;
     TransactionGuard transaction(db);
-    const QVariantMap os =
-        rowOf(db.query(u"select cli_codigo, ord_entregue, ord_cliente from ordemserv "
-                       "where ord_numero = :ord"_s,
-                       {{u"ord"_s, order}}));
-    db.execute(u"delete from receber where emp_codigo = :emp and ord_numero = :ord"_s,
-               {{u"emp"_s, document.company}, {u"ord"_s, order}});
-
-    receber.close();
-    receber.setSql(u"select * from receber where emp_codigo is null "_s);
-    receber.open();
-    receber.append();
-    const QDate due = today.addDays(form.days);
-    const bool settled = form.credit == u"S";
-    const Currency credit = settled ? document.total : Currency();
-    auto set = [&receber](const char* name, const QVariant& value) {
-        receber.fieldByName(QLatin1String(name)).setValue(value);
-    };
-    set("CTR_ORDEM", 1);
-    set("PROPRIEDADE", 0);
-    set("CTR_VENCTO", due);
-    set("CTR_DATA", os.value(u"ORD_ENTREGUE"_s));
-    set("EMP_CODIGO", document.company);
-    set("ORC_NUMERO", document.number);
-    set("ORD_NUMERO", order);
-    set("HIS_CODIGO", document.number);
-    set("CLI_CODIGO", os.value(u"CLI_CODIGO"_s));
-    set("CTR_LCTO", QVariant());  // drawn from GCTRLCTO by the table's trigger
-    set("CTR_DEBITO", currencyValue(document.total));
-    set("CTR_CREDITO", currencyValue(credit));
-    set("CTR_PGTO", settled ? QVariant(due) : QVariant());
-    set("CTR_SALDO", currencyValue(document.total - credit));
-    set("CTR_OBSV", toText(os.value(u"ORD_CLIENTE"_s)).left(50));
-    set("DTLCT", today);
-    set("FPG_CODIGO", form.code);
-    receber.post();
-
-    const Params doc{{u"emp"_s, document.company}, {u"orc"_s, document.number}};
-    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, doc);
-    Params line = doc;
-    line.insert(u"fpg"_s, form.code);
-    line.insert(u"descr"_s, form.description.left(20));
-    line.insert(u"valor"_s, currencyValue(document.total));
-    db.execute(
-        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, "
-        "opg_ordem) values (:emp, :orc, :fpg, :descr, :valor, :valor, 1)"_s,
-        line);
+    writeSingleReceivable(db, order, document, form, today);
     transaction.commit();
 }

@@ -1,15 +1,19 @@
 #pragma once
-// Closing a service order into a sales document ("&Fechar OS"). Two steps,
-// each one transaction: first the order (total, delivery date, closed state,
-// and a quote's parts out of stock), its document (ORCAMENTO, "O", "5102")
-// and one ITENSORCA row per item; then, unless the instalment plan wrote
-// them, the single receivable with its payment line. A failure leaves its
-// step undone and the order can be closed again.
+// Closing a service order into a sales document ("&Fechar OS"), in one
+// transaction: the order (total, delivery date, closed state, and a quote's
+// parts out of stock), its document (ORCAMENTO, "O", "5102") with one
+// ITENSORCA row per item, and the order's receivables. An order closed before
+// keeps its document, whose header and items are replaced; receivables
+// already paid, in part or whole, are kept and the new ones cover the rest.
+// A failure leaves everything as it was.
 
 #include "platform/text/currency.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <stdexcept>
 
 class Connection;
 
@@ -27,13 +31,39 @@ struct ClosedDocument {
     int company = 0;
     int number = 0;  // ORC_NUMERO
     Currency total;
+    Currency owed;  // the total less what receivables already paid carry
 };
 
-// Step one. Answers the order's document.
-ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form);
+// A closing or deletion that would have to delete paid receivables; the
+// message names them.
+class PaidReceivablesRefusal : public std::runtime_error {
+public:
+    explicit PaidReceivablesRefusal(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
 
-// LancaRecebimento: step two, on the shared receivables dataset (whose
-// connection it runs on): the order's receivables are replaced by one for the
-// whole total, due today plus the form's days, settled at once when the form
-// is "S"; the document's payment lines by one.
+// The order's receivables paid in part or whole: one line each naming it
+// ("Lcto 12, venc. 10/01/2027, valor 50,00, pago 20,00"), and their debits.
+struct PaidReceivables {
+    QStringList lines;
+    Currency debit;
+};
+PaidReceivables paidReceivables(Connection& db, int company, int order);
+
+// How the receivables of the rest are written.
+enum class ReceivablesBy {
+    SingleEntry,  // one receivable and one payment line, in the closing itself
+    Later,  // the instalment plan (or LancaRecebimento) writes them afterwards
+};
+
+// Closes the order, in the caller's transaction when there is one.
+// Receivables not paid yet are deleted; throws PaidReceivablesRefusal,
+// writing nothing, when the paid ones carry more than the new total.
+ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
+                                 ReceivablesBy receivables = ReceivablesBy::SingleEntry);
+
+// LancaRecebimento: after an instalment plan that wrote nothing, the one
+// receivable for what the order still owes (none when nothing), due today
+// plus the form's days and settled at once when the form is "S", and the
+// document's payment line, in one transaction.
 void LancaRecebimento(int order, const ClosedDocument& document, const PaymentForm& form, const QDate& today);

@@ -24,10 +24,12 @@ QString cityName(Connection& db, const QVariant& city) {
 }  // namespace
 
 Currency recomputeOrderTotal(Dataset& order, Currency itemsSum) {
-    const Currency total = itemsSum - order.fieldByName(u"ORD_DESCONTO"_s).asCurrency();
+    const Currency total = std::max(Currency(), itemsSum - order.fieldByName(u"ORD_DESCONTO"_s).asCurrency());
     order.fieldByName(u"ORD_TOTAL"_s).setValue(total);
     return total;
 }
+
+bool orderDiscountFits(Currency discount, Currency itemsSum) { return discount >= Currency() && discount <= itemsSum; }
 
 int saveOrderHeader(Dataset& order) {
     Connection& db = *order.connection();
@@ -68,14 +70,8 @@ bool copyClient(Dataset& order, int client, bool withName) {
     return true;
 }
 
-bool reopenShownOrder(Connection& db, int order) {
-    TransactionGuard transaction(db);
-    const Params key{{u"ord"_s, order}};
-    if (db.value(u"select count(*) from ordemserv where ord_numero = :ord"_s, key).toInt() == 0) return false;
-    deleteOrderDocuments(db, order);
-    db.execute(u"update ordemserv set ord_entregue = null where ord_numero = :ord"_s, key);
-    transaction.commit();
-    return true;
+bool orderStored(Connection& db, int order) {
+    return db.value(u"select count(*) from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}}).toInt() > 0;
 }
 
 void deleteOrderDocuments(Connection& db, int order) {

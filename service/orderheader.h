@@ -1,7 +1,6 @@
 #pragma once
-// The stored side of the service order header: numbering and saving it, the
-// copy of the client's data into it, and reopening a closed order when it is
-// shown again.
+// The stored side of the service order header: numbering and saving it, and
+// the copy of the client's data into it.
 
 #include "platform/text/currency.h"
 
@@ -15,18 +14,20 @@ class Dataset;
 // empty delivery date stored as none. Answers the order's number.
 int saveOrderHeader(Dataset& order);
 
-// ORD_TOTAL := the items' sum minus ORD_DESCONTO, on the row being edited.
+// ORD_TOTAL := the items' sum minus ORD_DESCONTO, never below 0, on the row
+// being edited.
 Currency recomputeOrderTotal(Dataset& order, Currency itemsSum);
+
+// A discount an order can take: from 0 up to its items' sum.
+bool orderDiscountFits(Currency discount, Currency itemsSum);
 
 // Reselects the shared client dataset on `client` and, when it exists, copies
 // its data into the order row being edited (the name too when `withName`).
 // The city is the client's, else company 1's, else empty.
 bool copyClient(Dataset& order, int client, bool withName = true);
 
-// Showing an order reopens it: its sales documents (header, items, payment
-// lines) go and its delivery date is emptied, in one transaction. False when
-// the order is not stored.
-bool reopenShownOrder(Connection& db, int order);
+// Whether the order is stored.
+bool orderStored(Connection& db, int order);
 
 // Deletes the order's sales documents (header, items, payment lines), in the
 // caller's transaction.

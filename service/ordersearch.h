@@ -36,5 +36,6 @@ QString supplyListSql();
 
 // Deletes the order with its items, receivables and sales document in one
 // transaction, giving the items' quantities back to stock unless it is a
-// quote. False when the order is not stored.
+// quote. False when the order is not stored; throws PaidReceivablesRefusal,
+// deleting nothing, when a receivable of it is paid in part or whole.
 bool deleteServiceOrder(Connection& db, int order);

@@ -77,7 +77,7 @@ void ShowingAnOrder(benchmark::State& state) {
     dataModule();
     timeEachRun(state, "nothing listed", [](int i) {
         const int order = 1 + (i * 7919) % Orders;
-        if (!reopenShownOrder(*dmvend->juxdados, order)) return false;
+        if (!orderStored(*dmvend->juxdados, order)) return false;
         Dataset& os = *dmvend->tblos;
         os.reopen({{u"ordem"_s, order}});
         Dataset& items = *dmvend->tblitos;

@@ -32,7 +32,10 @@ void writeServiceOrderPlan(Connection& db, const QList<PlanRow>& rows, int servi
     if (rows.isEmpty()) return;
     const Params document{{u"emp"_s, rows.front().company}, {u"orca"_s, rows.front().document}};
     TransactionGuard transaction(db);
-    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s, document);
+    // Receivables already paid, in part or whole, stay with the order.
+    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca "
+               "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
+               document);
     db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, document);
     for (int i = 0; i < rows.size(); ++i) {
         const PlanRow& row = rows[i];

@@ -9,8 +9,8 @@
 class Connection;
 struct PlanRow;
 
-// The service order's plan replaces the receivables and the payment lines
-// (ORCAPG, one per row, 1..n) of the first row's document.
+// The service order's plan replaces the receivables not paid yet and the
+// payment lines (ORCAPG, one per row, 1..n) of the first row's document.
 void writeServiceOrderPlan(Connection& db, const QList<PlanRow>& rows, int serviceOrder, QDate today);
 
 // What a renegotiation replaces: every receivable of the client in the

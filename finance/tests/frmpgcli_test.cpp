@@ -338,10 +338,10 @@ TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
     {
         ScriptedDialogs answers{Answer::Ok};
         form->Edit1Exit();
-        EXPECT_EQ(answers.texts(), QStringList{u"Senha inválida!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
     }
     form->btndeletarClick();
-    form->Edit1->setText(u"r00t"_s);
+    form->Edit1->setText(u"admin-inicial"_s);
     {
         ScriptedDialogs answers{Answer::Yes};
         form->Edit1Exit();

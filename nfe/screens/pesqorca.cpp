@@ -54,7 +54,7 @@ RowColors contingenciaEmAmarelo(const DatasetRow& row) {
 
 bool raizValida(const QString& senha) {
     return frmmenu && frmmenu->UserControl2 &&
-           frmmenu->UserControl2->checkLogin(u"root"_s, senha) == UserControl::Valid;
+           frmmenu->UserControl2->supervisorAccepts(senha);
 }
 
 QDate dataDigitada(const QLineEdit* campo) { return QDate::fromString(campo->text().trimmed(), u"dd/MM/yyyy"_s); }

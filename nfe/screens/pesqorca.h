@@ -54,7 +54,7 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton *btnconfcarta, *btndesistir;
 
-    // The supervisor check: the password is the user "root"'s; the current
+    // The supervisor check: a password of a user who may do it; the current
     // user stays logged in.
     std::function<bool(const QString&)> senhaDoSupervisor;
 

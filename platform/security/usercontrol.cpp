@@ -135,6 +135,24 @@ int UserControl::verify(const QString& login, const QString& password, bool anyA
     return Invalid;
 }
 
+bool UserControl::supervisorAccepts(const QString& password, const QString& formName, const QString& componentName) {
+    // Failures are slowed down as one login, since no login is typed.
+    const QString throttleKey = u"\x01supervisor"_s;
+    const auto delay = throttle_->delayBeforeAttempt(throttleKey);
+    if (delay.count() > 0) QThread::msleep(static_cast<unsigned long>(delay.count()));
+    const QString right = componentName.isEmpty() ? QString() : ucRightKey(formName, componentName);
+    for (const UCUser& user : store_->all()) {
+        if (user.profile || user.inactive) continue;
+        if (!user.privileged && (right.isEmpty() || !store_->effectiveRights(user.id).contains(right))) continue;
+        if (!ucpassword::matches(store_->passwordHash(user.id), password)) continue;
+        throttle_->succeeded(throttleKey);
+        return true;
+    }
+    throttle_->failed(throttleKey);
+    dialogs().error(u"Senha Inválida!"_s, u"Erro"_s);
+    return false;
+}
+
 void UserControl::startSession(int userId) {
     current_.id = userId;
     loadCurrentUser();

@@ -91,6 +91,12 @@ public:
     // user never changes.
     int checkLogin(const QString& login, const QString& password, bool anyActiveUser = true);
 
+    // The password typed to let one action through: true when it is the
+    // password of an active user who may do the action (a privileged user, or
+    // one given the form's component when a right is named); otherwise
+    // "Senha Inválida!" is shown. Nobody is logged in or out.
+    bool supervisorAccepts(const QString& password, const QString& formName = {}, const QString& componentName = {});
+
     // Rights the rights screen offers besides the main menu's.
     void registerExtraRight(const QString& formName, const QString& componentName, const QString& caption,
                             const QString& group = {});

@@ -280,12 +280,11 @@ void Tfrmbalcao0::Edit1Enter() { setKeyPreview(false); }
 
 void Tfrmbalcao0::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
 
-// The "root" password is checked without logging anybody in or out.
+// The supervisor's password is checked without logging anybody in or out.
 void Tfrmbalcao0::Edit1KeyPress() {
     UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
     const bool privileged = control && control->currentUser().privileged;
-    if (!privileged && (!control || control->checkLogin(u"root"_s, Edit1->text()) != UserControl::Valid)) {
-        dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
+    if (!privileged && (!control || !control->supervisorAccepts(Edit1->text()))) {
         jvdesconto->setFocus();
         return;
     }

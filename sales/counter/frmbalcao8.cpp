@@ -669,8 +669,7 @@ void Tfrmbalcao8::Edit1Enter() { setKeyPreview(false); }
 void Tfrmbalcao8::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
 
 void Tfrmbalcao8::Edit1KeyPress() {
-    if (!supervisorAccepts(u"root"_s, Edit1)) {
-        dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
+    if (!userControl || !userControl->supervisorAccepts(Edit1->text())) {
         jvdesconto->setFocus();
         return;
     }

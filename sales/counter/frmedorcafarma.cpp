@@ -343,8 +343,8 @@ void Tfrmedorcafarma::Edit1Exit() {
     const QString password = Edit1->text();
     Edit1->clear();
     Panel3->hide();
-    // The supervisor is "root"; the current user stays logged in.
-    if (!controleDeUsuarios || controleDeUsuarios->checkLogin(u"root"_s, password) != UserControl::Valid) return;
+    // The current user stays logged in.
+    if (!controleDeUsuarios || !controleDeUsuarios->supervisorAccepts(password)) return;
     if (passwordPurpose_ == PasswordPurpose::Accept) {
         handBack();
         return;

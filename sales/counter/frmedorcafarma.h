@@ -40,7 +40,7 @@ public:
     QGroupBox* Panel3;
     QLineEdit* Edit1;
 
-    // Who is working and the supervisor "root": the main window's unless set.
+    // Who is working and the supervisor check: the main window's unless set.
     UserControl* controleDeUsuarios = nullptr;
 
     void FormShow() override;

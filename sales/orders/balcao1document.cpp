@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 #include "sales/counter/productlookup.h"
 #include "sales/counter/receivablemapping.h"
 #include "sales/orders/balcao1rules.h"
@@ -47,7 +48,7 @@ int writeReceivables(Connection& db, const OrderConfirmation& order, int pedido,
         "coalesce(cf.ban_codigo, cd.ban_codigo) from pagamento p "
         "left join formapg f on f.fpg_codigo = p.fpg_codigo left join categoria cf on cf.codigo = f.fpg_categ "
         "left join formapg d on d.fpg_codigo = :fpg left join categoria cd on cd.codigo = d.fpg_categ "
-        "where p.emp_numero = :emp and p.orc_numero = :orca order by p.pag_ordem"_s,
+        "where p.emp_numero = :emp and p.orc_numero = :orca and p.pag_valor > 0 order by p.pag_ordem"_s,
         {{u"emp"_s, order.company}, {u"orca"_s, order.number}, {u"fpg"_s, h[4]}});
     for (const QVariantList& row : instalments.rows) {
         db.execute(u"update empresa set emp_receber = coalesce(emp_receber, 0) + 1 where emp_empresa = :emp"_s,
@@ -134,10 +135,28 @@ void replaceInstalments(Connection& db, int company, int number, const std::vect
     transaction.commit();
 }
 
+Currency balcao1Shortfall(Connection& db, int company, int number) {
+    const Params document = key(company, number);
+    const Currency items = readLineTotals(db, company, number).total;
+    const Currency discount = toCurrency(
+        db.value(u"select orc_desconto from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, document));
+    const Currency paid = toCurrency(db.value(
+        u"select sum(pag_valor) from pagamento where emp_numero = :emp and orc_numero = :orca and pag_valor > 0"_s,
+        document));
+    return std::max(Currency(), amountToPay(items, discount) - paid);
+}
+
+OrderNotCovered::OrderNotCovered(Currency missing)
+    : std::runtime_error(
+          u"O pagamento não cobre o total do pedido: faltam %1."_s.arg(formatFloat(u"##,##0.00", missing)).toStdString()),
+      missing(missing) {}
+
 ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& order) {
     ConfirmedOrder result;
     TransactionGuard transaction(db);
     const Params document = key(order.company, order.number);
+    if (const Currency missing = balcao1Shortfall(db, order.company, order.number); missing > Currency())
+        throw OrderNotCovered(missing);
     const ResultSet header = db.query(
         u"select orc_tipo, cli_codigo, orc_desconto from orcamento where emp_codigo = :emp and orc_numero = :orca "
         "with lock"_s,

@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QString>
+
+#include <stdexcept>
 #include <vector>
 
 class Connection;
@@ -58,12 +60,24 @@ struct ConfirmedOrder {
     bool stockMoved = false;
 };
 
+// What the document's payments and instalments (PAGAMENTO rows of more than
+// 0,00) leave unpaid of its amount to pay: the items less the discount.
+Currency balcao1Shortfall(Connection& db, int company, int number);
+
+// An order its payments do not cover; the message names what is missing.
+class OrderNotCovered : public std::runtime_error {
+public:
+    explicit OrderNotCovered(Currency missing);
+    Currency missing;
+};
+
 // ConfirmaPedido's database work in one transaction: the order number from
 // `pedido_id` (EMP_PEDIDO), the commission, the shift, the customer's
 // release used up, a receivable per instalment (none for a conditional form
 // "C" or a CFOP without CFO_RECEBER "S") and the stock written off (none for
 // kind "A"). `db` must be the connection of the data module's products, whose
-// write-off joins the transaction. Throws; then nothing of it is written.
+// write-off joins the transaction. Throws, OrderNotCovered when the payments
+// fall short; then nothing of it is written.
 ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& order);
 
 class Dataset;

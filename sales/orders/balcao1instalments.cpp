@@ -64,13 +64,10 @@ std::vector<QDate> instalmentDueDates(const QDate& base, int grace, int count) {
         }
         if (due.m == 2) due.february();
     }
+    // Month after month on the first due day, or on the month's last day
+    // where the month lacks it; a short month never shifts the later ones.
     std::vector<QDate> dates;
-    for (int k = 0; k < count; ++k) {
-        // A day the month lacks falls on its last day.
-        dates.push_back(dayOfMonth(due.y, due.m, due.d));
-        due.nextMonth();
-        if (due.m == 2) due.february();
-    }
+    for (int k = 0; k < count; ++k) dates.push_back(dayOfMonth(due.y, due.m + k, due.d));
     return dates;
 }
 

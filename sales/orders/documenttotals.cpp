@@ -37,6 +37,12 @@ int readLineCount(Connection& db, int company, int number) {
 
 Currency discountFromPercent(Currency total, Currency percent) { return total / Currency(100) * percent; }
 
+bool quoteDiscountFits(Currency discount, Currency goods) { return discount >= Currency() && discount <= goods; }
+
+Currency amountToPay(Currency goods, Currency discount, Currency charges) {
+    return std::max(Currency(), goods - discount + charges);
+}
+
 Currency percentFromDiscount(Currency discount, Currency total) {
     return total.isZero() ? Currency() : discount * Currency(100) / total;
 }
@@ -48,8 +54,8 @@ void writeHeaderTotals(Connection& db, int company, int number, bool simplesNaci
     values.insert(u"base"_s, currencyValue(simplesNacional ? Currency() : lines.base));
     values.insert(u"icms"_s, currencyValue(simplesNacional ? Currency() : lines.icms));
     db.execute(
-        u"update orcamento set onf_total = cast(:total as numeric(18,4)) - coalesce(orc_desconto, 0) + coalesce(onf_valorfrete, 0) "
-        "+ coalesce(onf_outras, 0), onf_baseicms = :base, onf_icms = :icms "
+        u"update orcamento set onf_total = maxvalue(0, cast(:total as numeric(18,4)) - coalesce(orc_desconto, 0) "
+        "+ coalesce(onf_valorfrete, 0) + coalesce(onf_outras, 0)), onf_baseicms = :base, onf_icms = :icms "
         "where emp_codigo = :emp and orc_numero = :orc"_s,
         values);
 }

@@ -16,11 +16,17 @@ LineTotals readLineTotals(Connection& db, int company, int number);
 Currency readQuantitySum(Connection& db, int company, int number);
 int readLineCount(Connection& db, int company, int number);
 
+// A discount the goods can take: from 0 up to their total.
+bool quoteDiscountFits(Currency discount, Currency goods);
+// The amount to pay after discount and charges, never below 0.
+Currency amountToPay(Currency goods, Currency discount, Currency charges = {});
+
 // The discount value of a percent of the total.
 Currency discountFromPercent(Currency total, Currency percent);
 // The percent a stored discount is of the total (0 for no total).
 Currency percentFromDiscount(Currency discount, Currency total);
 
 // Writes the lines' totals into the header: ONF_TOTAL = lines − discount +
-// freight + other charges; no ICMS for a Simples Nacional company.
+// freight + other charges, never below 0; no ICMS for a Simples Nacional
+// company.
 void writeHeaderTotals(Connection& db, int company, int number, bool simplesNacional);

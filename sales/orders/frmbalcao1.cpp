@@ -61,6 +61,7 @@ QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text) {
 
 Tfrmbalcao1::Tfrmbalcao1(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Orçamentos e Pedidos"_s);
+    if (frmmenu) userControl = frmmenu->UserControl2;
     resize(1180, 740);
     setKeyPreview(true);
     setEnterAsTab(true);
@@ -372,14 +373,14 @@ void Tfrmbalcao1::FormShow() {
     caixa.last();
     const QDate shift = caixa.isEmpty() ? QDate() : caixa.fieldByName(u"CAX_DATA"_s).asDateTime().date();
     if (shift != QDate::currentDate()) {
-        Operador = frmmenu && frmmenu->UserControl2 ? frmmenu->UserControl2->currentUser().name : QString();
+        Operador = userControl ? userControl->currentUser().name : QString();
     } else {
         const QVariant name = dmvend->juxdados->value(
             u"select fun_nome from funcionario where emp_codigo = :emp and fun_codigo = :fun"_s,
             {{u"emp"_s, EmpresaOrcamento}, {u"fun"_s, caixa.fieldByName(u"CAX_CODIGO"_s).value()}});
         Operador = name.isNull() ? u"Caixa...."_s : name.toString();
     }
-    if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this);
+    if (userControl) userControl->applyRights(this);
     itens().reopen({{u"emp"_s, 999}, {u"orca"_s, 999999}});
     Timer1Timer();
     Timer1->start();
@@ -511,7 +512,7 @@ void Tfrmbalcao1::editbarEnter() {
     if (DocumentoAberto == 1) {
         BitBtn1->setEnabled(false);
     } else {
-        if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this);
+        if (userControl) userControl->applyRights(this);
         discardUnsaved();
         CurrencyEdit2->setValue(Currency());
         NovoDocumento = 0;
@@ -621,7 +622,8 @@ bool Tfrmbalcao1::FormKeyDown(QKeyEvent& event) {
         return true;
     }
     if (key == Qt::Key_Period && (focus == dbedesconto || focus == DBEdit22 || focus == CurrencyEdit2)) return false;
-    return false;
+    // Enter moves on as Tab does: a scanner ends each read with it.
+    return Form::FormKeyDown(event);
 }
 
 // Enter and exit handlers run as the focus moves between the screen's own
@@ -629,25 +631,35 @@ bool Tfrmbalcao1::FormKeyDown(QKeyEvent& event) {
 void Tfrmbalcao1::focusChanged(QWidget*, QWidget* now) {
     if (!now || !isAncestorOf(now) || now == lastFocus_) return;
     QWidget* old = std::exchange(lastFocus_, now);
+    // A leave handler that sends the focus back (a refusal): the control it
+    // was going to is passed through, never left.
+    const bool passedThrough = old && old == passingThrough_;
+    passingThrough_ = now;
     dispatchReportingErrors([&] {
-        if (old == editbar) editbarExit(now);
-        else if (old == dbeqtd && !dbeqtdExit()) return true;
-        else if (old == dbeunit) dbeunitExit();
-        else if (old == DBEdit1) DBEdit1Exit();
-        else if (old == DBEdit2) DBEdit2Exit();
-        else if (old == dblfin) dblfinExit();
-        else if (old == dbecliente) dbeclienteExit(now);
-        else if (old == CurrencyEdit2 && now == dbedesconto) CurrencyEdit2Exit();
-        else if (old == dbedesconto) dbedescontoExit();
-        else if (old == Edit3) Edit3Exit();
-        else if (old == DBEdit22) DBEdit22Exit();
-        else if (old == editpar && now == DBGrid3) editparExit();
-        else if (old == recebido) recebidoExit();
-        else if (old == dblvendedor && dblvendedor->keyValue().isNull() && hasDocument())
-            setHeader(u"FUN_CODIGO"_s, dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).value());
-        else if (old == dbenome && now == dbetelefone &&
-                 dmvend->tblempresa->fieldByName(u"EMP_DIGITO"_s).asString() == u"S")
-            editbar->setFocus();
+        if (!passedThrough) {
+            if (old == editbar) editbarExit(now);
+            else if (old == dbeqtd && !dbeqtdExit()) {
+                passingThrough_ = nullptr;
+                return true;
+            }
+            else if (old == dbeunit) dbeunitExit();
+            else if (old == DBEdit1) DBEdit1Exit();
+            else if (old == DBEdit2) DBEdit2Exit();
+            else if (old == dblfin) dblfinExit();
+            else if (old == dbecliente) dbeclienteExit(now);
+            else if (old == CurrencyEdit2 && now == dbedesconto) CurrencyEdit2Exit();
+            else if (old == dbedesconto) dbedescontoExit();
+            else if (old == Edit3) Edit3Exit();
+            else if (old == DBEdit22) DBEdit22Exit();
+            else if (old == editpar && now == DBGrid3) editparExit();
+            else if (old == recebido) recebidoExit();
+            else if (old == dblvendedor && dblvendedor->keyValue().isNull() && hasDocument())
+                setHeader(u"FUN_CODIGO"_s, dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).value());
+            else if (old == dbenome && now == dbetelefone &&
+                     dmvend->tblempresa->fieldByName(u"EMP_DIGITO"_s).asString() == u"S")
+                editbar->setFocus();
+        }
+        passingThrough_ = nullptr;
         if (QApplication::focusWidget() != now) return true;
         Label15->setVisible(GroupBox6->isAncestorOf(now));
         if (now == editbar) editbarEnter();

@@ -21,6 +21,7 @@ class DBMemo;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class UserControl;
 class QPushButton;
 class QStatusBar;
 class QTimer;
@@ -62,6 +63,8 @@ public:
     // Supervisor password and received amount.
     QWidget *Panel7, *Panel5;
     QLineEdit* Edit3;
+    // Who is working and the supervisor check; the main window's.
+    UserControl* userControl = nullptr;
     AmountEdit* recebido;
     QPushButton *btngravar, *btnpedido, *BitBtn3, *btnprocurar, *BitBtn1, *btnsair;
     QStatusBar* StatusBar1;
@@ -78,6 +81,7 @@ public:
     Currency DescontoAnterior, FinanciadoAnterior, ValorTrabalho, TotalItens, TotalBruto;
     int PedidoImpressao = 0, NumeroImpressao = 0;
     Currency ValorRecebido, Troco;
+    Currency ValorAPagar;  // the order's amount to pay while its cash is received
     bool ImpressaoPendente = false;  // the roll waits for the received amount
     QString Operador;
 
@@ -133,6 +137,7 @@ public:
     void quickOrder();
     bool ConfirmaPedido();
     void recebidoExit();
+    void askReceivedAmount();
     void btnprocurarClick();
     void loadByCustomer();
     void CarregaDocumento();
@@ -175,6 +180,7 @@ private:
     void printAs(int tipo);
 
     QWidget* lastFocus_ = nullptr;
+    QWidget* passingThrough_ = nullptr;
     DataSource *dtsorca, *dtsitensorca, *dtsformas, *dtsvendedor, *dtspagamento;
     bool firstActivation_ = false;
     bool resolvePending_ = false;

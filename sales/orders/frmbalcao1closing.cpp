@@ -4,7 +4,6 @@
 // (quote, order, quick order) or is loaded again and reversed.
 
 #include "app/datamodule.h"
-#include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
@@ -203,6 +202,12 @@ void Tfrmbalcao1::CurrencyEdit2Exit() {
     Tag = TagProduto;
     documentTotals();
     const Currency percent = CurrencyEdit2->value();
+    if (percent < Currency() || percent > Currency(100)) {
+        dialogs().warning(u"O desconto deve ficar entre 0 e 100%!"_s, u"Atenção"_s);
+        CurrencyEdit2->setValue(Currency());
+        CurrencyEdit2->setFocus();
+        return;
+    }
     if (percent > Currency()) {
         setHeader(u"ORC_DESCONTO"_s, currencyValue((TotalItens / Currency(100) * percent).rounded(4)));
         lbldesc->setText(formatFloat(u"##,##0.00", orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency()) + u' ');
@@ -215,6 +220,14 @@ void Tfrmbalcao1::dbedescontoEnter() { DescontoAnterior = orca().fieldByName(u"O
 void Tfrmbalcao1::dbedescontoExit() {
     if (!hasDocument()) return;
     const Currency discount = orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
+    if (!quoteDiscountFits(discount, TotalItens)) {
+        dialogs().warning(
+            u"O desconto deve ficar entre 0,00 e o total dos produtos (%1)!"_s.arg(formatFloat(u"##,##0.00", TotalItens)),
+            u"Atenção"_s);
+        setHeader(u"ORC_DESCONTO"_s, currencyValue(DescontoAnterior));
+        dbedesconto->setFocus();
+        return;
+    }
     const Currency percent = discountPercent(discount, TotalItens);
     if (TotalItens > Currency()) CurrencyEdit2->setValue(percent);
     if (!discountNeedsSupervisor(percent, gDescontoMax)) {
@@ -231,10 +244,8 @@ void Tfrmbalcao1::dbedescontoExit() {
 void Tfrmbalcao1::Edit3Exit() {
     const QString password = Edit3->text();
     Edit3->clear();
-    UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
-    const bool valid = control && control->checkLogin(u"root"_s, password) == UserControl::Valid;
+    const bool valid = userControl && userControl->supervisorAccepts(password);
     if (!valid) {
-        dialogs().error(u"Senha inválida!!!"_s, u"Desconto"_s);
         Panel7->hide();
         if (Tag == TagDescontoPendente) {
             Tag = 0;
@@ -244,7 +255,7 @@ void Tfrmbalcao1::Edit3Exit() {
         }
         return;
     }
-    if (control) control->applyRights(this);
+    userControl->applyRights(this);
     if (Tag != TagDescontoPendente) return;
     Tag = 0;
     Panel7->hide();
@@ -320,8 +331,8 @@ void Tfrmbalcao1::RecalculaTotais() {
     ValorTrabalho = TotalItens;
     const Currency discount = orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
     if (TotalItens > Currency()) CurrencyEdit2->setValue(discountPercent(discount, TotalItens));
-    setHeader(u"ONF_TOTAL"_s, currencyValue(TotalItens - discount));
-    ValorTrabalho = TotalItens - discount;
+    ValorTrabalho = amountToPay(TotalItens, discount);
+    setHeader(u"ONF_TOTAL"_s, currencyValue(ValorTrabalho));
     setHeader(u"ORC_VFINAN"_s, currencyValue(ValorTrabalho));
     label40->setText(formatFloat(u"#,###,##0.00", ValorTrabalho));
     lbldesc->setText(formatFloat(u"##,##0.00", discount) + u' ');
@@ -341,7 +352,14 @@ void Tfrmbalcao1::GeraParcelas() {
     const QDate billing = cliente.isActive() && !cliente.isEmpty()
                               ? cliente.fieldByName(u"CLI_VENCIMENTO"_s).asDateTime().date()
                               : QDate();
-    const Currency financed = orca().fieldByName(u"ORC_VFINAN"_s).asCurrency();
+    // The instalments share what is still owed: the items less the discount
+    // and the down payment.
+    const Currency downPayment = orca().fieldByName(u"ORC_VPROPRIO"_s).asCurrency();
+    const Currency financed = std::max(
+        Currency(), amountToPay(readLineTotals(*dmvend->zcon, EmpresaOrcamento, NumeroOrcamento).total,
+                                orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency()) -
+                        downPayment);
+    setHeader(u"ORC_VFINAN"_s, currencyValue(financed));
     const int count = typedCount(Edit1->text());
     if (typedAmount(editpar->text()).isZero())
         editpar->setText(formatFloat(u"0.00", count < 1 ? financed : financed / count));
@@ -350,7 +368,7 @@ void Tfrmbalcao1::GeraParcelas() {
                            typedCount(Edit2->text()),
                            count,
                            financed,
-                           orca().fieldByName(u"ORC_VPROPRIO"_s).asCurrency(),
+                           downPayment,
                            hasCondition ? instalmentInterest(condic.fieldByName(u"CON_JUROS"_s).asCurrency(),
                                                              condic.fieldByName(u"CON_JCHEIO"_s).asString(),
                                                              condic.fieldByName(u"CON_PARCELAS"_s).asInteger())
@@ -410,6 +428,7 @@ void Tfrmbalcao1::btnpedidoClick() {
         setHeader(u"ORC_FORMAPG"_s, tblformas->fieldByName(u"FPG_CODIGO"_s).value());
         FormaPagamentoAtual = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
         setHeader(u"ORC_DESCONTO"_s, currencyValue(Currency()));
+        if (typedCount(Edit1->text()) < 1) Edit1->setText(u"1"_s);  // the whole amount in one
         RecalculaTotais();
     }
     loadCustomer(orca().fieldByName(u"CLI_CODIGO"_s).asInteger());
@@ -421,10 +440,7 @@ void Tfrmbalcao1::btnpedidoClick() {
     }
     if (!ConfirmaPedido()) return;
     if (FormaPagamentoAtual == 1) {
-        Panel5->show();
-        Panel5->raise();
-        recebido->setValue(typedAmount(label40->text()));
-        recebido->setFocus();
+        askReceivedAmount();
         return;
     }
     resetAfterOrder();
@@ -468,10 +484,18 @@ void Tfrmbalcao1::quickOrder() {
     }
     Tag = 1;
     if (!ConfirmaPedido()) return;
+    askReceivedAmount();
+}
+
+// Panel5: the cash received for the order, its amount to pay proposed.
+void Tfrmbalcao1::askReceivedAmount() {
+    ValorAPagar = amountToPay(readLineTotals(*dmvend->zcon, EmpresaOrcamento, NumeroOrcamento).total,
+                              orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
     Panel5->show();
     Panel5->raise();
-    recebido->setValue(typedAmount(label40->text()));
+    recebido->setValue(ValorAPagar);
     recebido->setFocus();
+    recebido->selectAll();
 }
 
 // The order is written in one transaction; the print question comes after it.
@@ -490,9 +514,18 @@ bool Tfrmbalcao1::ConfirmaPedido() {
         keepDate =
             dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::Yes;
     tblformas->locate(u"FPG_CODIGO"_s, FormaPagamentoAtual);
-    const ConfirmedOrder order = confirmBalcao1Order(
-        *dmvend->tblproduto->connection(), {EmpresaOrcamento, NumeroOrcamento, gTerminal, keepDate, FormaPagamentoAtual,
-                                            QDate::currentDate(), gNaoAtualizaSaldo != u"S"});
+    ConfirmedOrder order;
+    try {
+        order = confirmBalcao1Order(*dmvend->tblproduto->connection(),
+                                    {EmpresaOrcamento, NumeroOrcamento, gTerminal, keepDate, FormaPagamentoAtual,
+                                     QDate::currentDate(), gNaoAtualizaSaldo != u"S"});
+    } catch (const OrderNotCovered& refused) {
+        dialogs().warning(QString::fromStdString(refused.what()), u"Atenção"_s);
+        orca().edit();
+        GroupBox6->setEnabled(true);
+        dblfin->setFocus();
+        return false;
+    }
     PedidoImpressao = order.pedido;
     NumeroImpressao = NumeroOrcamento;
     DocumentoNovo = false;
@@ -511,8 +544,16 @@ bool Tfrmbalcao1::ConfirmaPedido() {
 }
 
 void Tfrmbalcao1::recebidoExit() {
+    if (!Panel5->isVisible()) return;
+    if (recebido->value() < ValorAPagar) {
+        dialogs().warning(u"O valor recebido não cobre o total a pagar (%1)!"_s.arg(formatFloat(u"##,##0.00", ValorAPagar)),
+                          u"Atenção"_s);
+        recebido->setFocus();
+        recebido->selectAll();
+        return;
+    }
     ValorRecebido = recebido->value();
-    Troco = changeFor(ValorRecebido, typedAmount(label40->text()));
+    Troco = changeFor(ValorRecebido, ValorAPagar);
     lblrecebido->setText(formatFloat(u"##,##0.00", ValorRecebido));
     lbltroco->setText(formatFloat(u"##,##0.00", Troco));
     Panel5->hide();

@@ -39,12 +39,11 @@ RowColors markedInGreen(const DatasetRow& row) {
     return {};
 }
 
-bool privilegedUser() { return frmmenu && frmmenu->UserControl2 && frmmenu->UserControl2->currentUser().privileged; }
-
 }  // namespace
 
 Tfrmedorca11::Tfrmedorca11(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Condicionais e pedidos sem financeiro"_s);
+    if (frmmenu) userControl = frmmenu->UserControl2;
     resize(1000, 680);
     setKeyPreview(true);
     setEnterAsTab(true);
@@ -210,7 +209,7 @@ void Tfrmedorca11::choose() {
 void Tfrmedorca11::btnaceitarClick() {
     if (!query1->isActive() || query1->isEmpty()) return;
     const ChoiceRule rule =
-        choiceFor(privilegedUser(), query1->fieldByName(u"ONF_NOTA"_s).asInteger(),
+        choiceFor(userControl && userControl->currentUser().privileged, query1->fieldByName(u"ONF_NOTA"_s).asInteger(),
                   query1->fieldByName(u"ORC_PEDIDO"_s).asInteger(), query1->fieldByName(u"FPG_CREDITO"_s).asString());
     switch (rule) {
     case ChoiceRule::Choose:
@@ -240,10 +239,8 @@ void Tfrmedorca11::Edit1Exit() {
     const QString password = Edit1->text();
     Edit1->clear();
     Panel3->hide();
-    // The supervisor is "root"; the current user stays logged in.
-    if (frmmenu && frmmenu->UserControl2 &&
-        frmmenu->UserControl2->checkLogin(u"root"_s, password) == UserControl::Valid)
-        choose();
+    // The current user stays logged in.
+    if (userControl && userControl->supervisorAccepts(password)) choose();
 }
 
 void Tfrmedorca11::Edit2Exit() {

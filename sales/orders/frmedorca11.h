@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class UserControl;
 
 class Tfrmedorca11 : public Form {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     QLineEdit *edempr, *edos, *edcli, *edpedido, *ednota, *edmanuped, *edclie;
     QLineEdit *Edit1, *Edit2;
     QPushButton *btnconfirma, *btncancela, *btnexcluir, *btnselecao, *btnaceitar, *btnsair;
+    // Who is working and the supervisor check; the main window's.
+    UserControl* userControl = nullptr;
 
     void FormShow() override;
     void FormClose(CloseAction& action) override;

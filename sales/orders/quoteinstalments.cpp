@@ -39,22 +39,16 @@ std::vector<QDate> quoteDueDates(const QDate& base, int graceDays, int dayStep, 
         }
     }
     std::vector<QDate> dates;
+    QDate due = dayOfMonth(year, month, day);
     for (int k = 0; k < count; ++k) {
-        const QDate due = dayOfMonth(year, month, day);
-        dates.push_back(due);
         if (dayStep > 0) {
-            const QDate next = due.addDays(dayStep);
-            day = next.day();
-            month = next.month();
-            year = next.year();
+            dates.push_back(due);
+            due = due.addDays(dayStep);
             continue;
         }
-        nextMonth();
-        const int february = year % 4 == 0 ? 29 : 28;
-        if (month == 2 && day > february) {
-            month = 3;
-            day -= february;
-        }
+        // Each month from the first due date: its day, or the month's last day
+        // where the month is shorter; a short month never shifts the later ones.
+        dates.push_back(dayOfMonth(year, month + k, day));
     }
     return dates;
 }

@@ -19,9 +19,8 @@ std::optional<int> instalmentCount(const QString& typed);
 
 // Due dates of `count` instalments from `base`. With grace days a base on
 // day 31 moves to the 1st of the next month and 29 February to 1 March.
-// `dayStep` above 0 steps by that many days; otherwise by month, a February
-// lacking the day running into March by the excess (29 days in a year
-// divisible by 4), and another month lacking it falling on its last day.
+// `dayStep` above 0 steps by that many days; otherwise month after month on
+// the base's day, or on the month's last day where the month lacks it.
 std::vector<QDate> quoteDueDates(const QDate& base, int graceDays, int dayStep, int count);
 
 struct QuoteInstalmentPlan {

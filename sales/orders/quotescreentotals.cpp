@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
+#include "platform/ui/dialogs.h"
 #include "sales/orders/documenttotals.h"
 #include "sales/orders/quotescreen.h"
 
@@ -38,23 +39,40 @@ void QuoteScreen::closingStep() {
 }
 
 void QuoteScreen::CurrencyEdit2Exit(QWidget* towards) {
-    if (towards != dbedesconto || !orca().isActive() || orca().isEmpty()) return;
+    if (!orca().isActive() || orca().isEmpty()) return;
     const Currency percent = CurrencyEdit2->value();
+    if (percent < Currency() || percent > Currency(100)) {
+        dialogs().warning(u"O desconto deve ficar entre 0 e 100%!"_s, u"Atenção"_s);
+        CurrencyEdit2->setValue(Currency());
+        CurrencyEdit2->setFocus();
+        return;
+    }
+    if (towards != dbedesconto) return;
     if (percent <= Currency() || !headerValue(orca(), "ORC_DESCONTO").isZero()) return;
     orca().edit();
     orca().fieldByName(u"ORC_DESCONTO"_s).setValue(discountFromPercent(headerValue(orca(), "ONF_TOTAL"), percent));
 }
 
 void QuoteScreen::dbedescontoExit(QWidget* towards) {
-    if (towards != DBEdit5 || !orca().isActive() || orca().isEmpty()) return;
+    if (!orca().isActive() || orca().isEmpty()) return;
     Dataset& header = orca();
-    header.edit();
     const Currency discount = headerValue(header, "ORC_DESCONTO");
-    header.fieldByName(u"ONF_TOTAL"_s).setValue(linesTotal_ - discount);
+    const Currency goods = readLineTotals(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).total;
+    if (!quoteDiscountFits(discount, goods)) {
+        dialogs().warning(u"O desconto deve ficar entre 0,00 e o total dos produtos (%1)!"_s.arg(goods.format(2)),
+                          u"Atenção"_s);
+        header.edit();
+        header.fieldByName(u"ORC_DESCONTO"_s).setValue(Currency());
+        dbedesconto->setFocus();
+        return;
+    }
+    if (towards != DBEdit5) return;
+    header.edit();
+    header.fieldByName(u"ONF_TOTAL"_s).setValue(amountToPay(linesTotal_, discount));
     const bool simples = dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1";
     header.fieldByName(u"ONF_BASEICMS"_s).setValue(simples ? Currency() : linesBase_);
     if (simples) header.fieldByName(u"ONF_ICMS"_s).setValue(Currency());
-    showTotal(linesTotal_ - discount);
+    showTotal(amountToPay(linesTotal_, discount));
 }
 
 void QuoteScreen::DBEdit5Exit(QWidget* towards) {
@@ -62,8 +80,9 @@ void QuoteScreen::DBEdit5Exit(QWidget* towards) {
     if (towards != (reseller ? DBEdit16 : DBEdit21) || !orca().isActive() || orca().isEmpty()) return;
     Dataset& header = orca();
     header.edit();
-    Currency toPay = linesTotal_ - headerValue(header, "ORC_DESCONTO") + headerValue(header, "ONF_VALORFRETE");
-    if (reseller) toPay += headerValue(header, "ONF_OUTRAS");
+    Currency charges = headerValue(header, "ONF_VALORFRETE");
+    if (reseller) charges += headerValue(header, "ONF_OUTRAS");
+    const Currency toPay = amountToPay(linesTotal_, headerValue(header, "ORC_DESCONTO"), charges);
     header.fieldByName(u"ONF_TOTAL"_s).setValue(toPay);
     if (reseller) showTotal(toPay);
     else CurrencyEdit1->setValue(toPay);

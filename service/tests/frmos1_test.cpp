@@ -5,22 +5,29 @@
 #include "app/testing/menuentries.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/security/usercontrol.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/screens.h"
 #include "service/frmedos.h"
 #include "service/frmedos1.h"
 #include "service/frmos1.h"
+#include "service/orderclosing.h"
 #include "service/orderprint.h"
 #include "platform/report/pageimage.h"
 #include "platform/report/pagemodel.h"
 #include "service/registration.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -99,13 +106,19 @@ TEST_F(ServiceDesk, ClosingAsksForTheDeliveryDateFirstThenCloses) {
     }
     EXPECT_EQ(field("ORD_ENTREGUE").asDate(), QDate::currentDate());
     EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
+    // The date typed replaces the one proposed.
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form->DBEdit8);
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    QTest::keyClicks(form->DBEdit8, yesterday.toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(field("ORD_ENTREGUE").asDate(), yesterday);
     {
         ScriptedDialogs answers{Answer::No, Answer::No};
         form->BitBtn3Click();
     }
     EXPECT_EQ(db->value(u"select count(*) from orcamento where ord_numero = 1"_s).toInt(), 1);
     EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1"_s).toInt(), 1);
-    EXPECT_EQ(toDate(db->value(u"select ord_entregue from ordemserv where ord_numero = 1"_s)), QDate::currentDate());
+    EXPECT_EQ(toDate(db->value(u"select ord_entregue from ordemserv where ord_numero = 1"_s)), yesterday);
 }
 
 TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
@@ -118,16 +131,141 @@ TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
     EXPECT_EQ(toCurrency(db->value(u"select ctr_debito from receber where ord_numero = 1"_s)), Currency(20));
 }
 
-TEST_F(ServiceDesk, ShowingAClosedOrderDeletesItsDocumentAndReopensIt) {
-    storeOrder(1);
-    db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 1"_s);
-    db->execute(u"insert into orcamento (emp_codigo, orc_numero, ord_numero) values (1, 50, 1)"_s);
-    NumeroOrdem = 1;
-    form->Tag = 2;
-    form->FormActivate();
-    EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
-    EXPECT_TRUE(db->value(u"select ord_entregue from ordemserv where ord_numero = 1"_s).isNull());
+// An order closed on account for 50,00 of which 20,00 were received.
+class ClosedOrderDesk : public ServiceDesk {
+protected:
+    void SetUp() override {
+        ServiceDesk::SetUp();
+        storeOrder(1);
+        addItem(1, Part, 5);
+        closeServiceOrder(*db, 1, QDate::currentDate().addDays(-3), paymentFormFor(*db, OnAccount));
+        db->execute(u"update receber set ctr_credito = 20, ctr_saldo = 30, ctr_pgto = current_date"_s);
+        closed = snapshot();
+        document = db->query(u"select orc_numero, orc_pedido from orcamento"_s).rows;
+    }
+    // What the closing wrote, as text to compare.
+    QStringList snapshot() {
+        QStringList rows;
+        for (const char* sql :
+             {"select orc_numero, orc_pedido, onf_total from orcamento",
+              "select orc_numero, pro_codigo, ite_item, ite_quantidade, ite_total from itensorca order by 2, 3",
+              "select orc_numero, fpg_codigo, opg_valor from orcapg",
+              "select ctr_lcto, ctr_debito, ctr_credito, ctr_pgto from receber order by ctr_lcto",
+              "select ord_entregue, ord_total, ord_status from ordemserv"})
+            for (const QVariantList& row : db->query(QString::fromLatin1(sql)).rows) {
+                QStringList values;
+                for (const QVariant& value : row) values << value.toString();
+                rows << values.join(u'|');
+            }
+        return rows;
+    }
+    void show() {
+        NumeroOrdem = 1;
+        form->Tag = 2;
+        form->FormActivate();
+    }
+    // A part typed in the item line as a person does: code, Tab, quantity, Tab, Tab.
+    void typeItem(const QString& code, const QString& quantity) {
+        form->editbar->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->editbar);
+        QTest::keyClicks(form->editbar, code);
+        QTest::keyClick(form->editbar, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
+        QTest::keyClicks(form->dbeqtd, quantity);
+        QTest::keyClick(form->dbeqtd, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
+        QTest::keyClick(form->dbeunit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    QStringList closed;
+    QList<QVariantList> document;
+};
+
+TEST_F(ClosedOrderDesk, ShowingAClosedOrderAndLeavingChangesNothing) {
+    show();
     EXPECT_EQ(form->label17->text(), u"000001"_s);
+    EXPECT_EQ(form->DBEdit8->text(), QDate::currentDate().addDays(-3).toString(u"dd/MM/yyyy"_s));
+    form->BitBtn5Click();  // "Cancelar"
+    EXPECT_EQ(snapshot(), closed);
+    show();
+    form->btnsairClick();
+    EXPECT_EQ(snapshot(), closed);
+}
+
+TEST_F(ClosedOrderDesk, ClosingAgainReplacesTheSaleAndKeepsThePaidReceivable) {
+    show();
+    typeItem(u"10"_s, u"2"_s);
+    ASSERT_EQ(count(u"select count(*) from itos where ord_numero = :ord"_s, 1), 2);
+    EXPECT_EQ(toCurrency(db->value(u"select max(ite_quantidade) from itos where ite_total = 20"_s)), Currency(2));
+    {
+        ScriptedDialogs answers{Answer::No, Answer::No};
+        form->BitBtn3Click();
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Deseja lançar as parcelas de pagamento?"_s, u"Deseja emitir a OS?"_s}));
+    }
+    // The same document, numbers kept, with today's items and total.
+    EXPECT_EQ(db->query(u"select orc_numero, orc_pedido from orcamento"_s).rows, document);
+    EXPECT_EQ(toCurrency(db->value(u"select onf_total from orcamento"_s)), Currency(70));
+    EXPECT_EQ(db->value(u"select count(*) from itensorca"_s).toInt(), 2);
+    const ResultSet receivables =
+        db->query(u"select ctr_debito, ctr_credito from receber order by ctr_lcto"_s);
+    ASSERT_EQ(receivables.rows.size(), 2);
+    EXPECT_EQ(toCurrency(receivables.rows[0][0]), Currency(50));
+    EXPECT_EQ(toCurrency(receivables.rows[0][1]), Currency(20));
+    EXPECT_EQ(toCurrency(receivables.rows[1][0]), Currency(20));
+    EXPECT_EQ(toDate(db->value(u"select ord_entregue from ordemserv"_s)), QDate::currentDate().addDays(-3));
+}
+
+TEST_F(ClosedOrderDesk, AClosingRefusedOrFailingHalfWayLeavesItAsItWasClosed) {
+    show();
+    // A discount that would leave the paid 50,00 above the total.
+    form->DBEdit7->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(form->DBEdit7, u"5"_s);
+    {
+        ScriptedDialogs answers{Answer::No, Answer::Ok};
+        form->BitBtn3Click();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_TRUE(answers.texts()[1].contains(u"Lcto "_s)) << answers.texts()[1].toStdString();
+    }
+    EXPECT_EQ(snapshot(), closed);
+    // A failure in the middle of writing the new sale.
+    db->executeDirect(u"create exception E_TEST 'falha'"_s);
+    db->executeDirect(u"create trigger T_FAIL for itensorca before insert as begin exception E_TEST; end"_s);
+    typeItem(u"10"_s, u"1"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        EXPECT_ANY_THROW(form->BitBtn3Click());
+    }
+    EXPECT_EQ(snapshot(), closed);
+}
+
+TEST_F(ClosedOrderDesk, ADiscountBeyondTheItemsOrBelowZeroIsRefusedWhereTyped) {
+    show();
+    for (const char* typed : {"60", "-5"}) {
+        SCOPED_TRACE(typed);
+        form->DBEdit7->setFocus();
+        QApplication::processEvents();
+        form->DBEdit7->selectAll();
+        QTest::keyClicks(form->DBEdit7, QString::fromLatin1(typed));
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->DBEdit7, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(answers.texts(), QStringList{u"O desconto deve ficar entre 0,00 e o valor dos itens (50,00)!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), form->DBEdit7);
+        EXPECT_EQ(field("ORD_DESCONTO").asCurrency(), Currency());
+        EXPECT_EQ(form->label28->text(), u"50,00"_s);
+    }
+    // The whole of the items is a discount it can take.
+    form->DBEdit7->selectAll();
+    QTest::keyClicks(form->DBEdit7, u"50"_s);
+    QTest::keyClick(form->DBEdit7, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(form->label28->text(), u"0,00"_s);
 }
 
 TEST_F(ServiceDesk, ANumberNamingNoOrderEmptiesTheScreen) {
@@ -171,12 +309,34 @@ TEST_F(ServiceDesk, TheMenuScreensAreRegistered) {
     EXPECT_TRUE(form->findChild<UCControls*>(u"UCControls1"_s));
 }
 
-class OrderSearchScreen : public ServiceOrderFixture {};
+// The search with the user control of a new database: only the Admin login.
+class OrderSearchScreen : public ServiceOrderFixture {
+protected:
+    static inline const QString adminPassword = QStringLiteral("admin-inicial");
+    void SetUp() override {
+        ServiceOrderFixture::SetUp();
+        UserControlSettings settings;
+        settings.initialAdminPassword = adminPassword;
+        settings.failureDelay = std::chrono::milliseconds(0);
+        users = std::make_unique<UserControl>(*dmvend->juxdados, settings);
+        ASSERT_TRUE(users->prepare());
+        search = openScreen<Tfrmedos>();
+        search->userControl = users.get();
+    }
+    void typePassword(const QString& password) {
+        ASSERT_TRUE(search->Panel2->isVisible());
+        QTest::keyClicks(search->Edit1, password);
+        search->Edit1Exit();
+    }
+
+    std::unique_ptr<UserControl> users;
+    FormHandle<Tfrmedos> search;
+};
 
 TEST_F(OrderSearchScreen, AcceptingAnOpenOrderHandsItBack) {
     storeOrder(1);
     storeOrder(2);
-    auto search = openScreen<Tfrmedos>();
+    search->tblos->refresh();
     ASSERT_EQ(search->tblos->fieldByName(u"ORD_NUMERO"_s).asInteger(), 2);
     search->btnaceitarClick();
     EXPECT_EQ(NumeroOrdem, 2);
@@ -184,13 +344,38 @@ TEST_F(OrderSearchScreen, AcceptingAnOpenOrderHandsItBack) {
 
 TEST_F(OrderSearchScreen, AWrongSupervisorPasswordDeletesNothing) {
     storeOrder(1);
-    auto search = openScreen<Tfrmedos>();
+    search->tblos->refresh();
     search->btnexcluirClick();
-    search->Edit1->setText(u"errada"_s);
     ScriptedDialogs answers{Answer::Ok};
-    search->Edit1Exit();
-    EXPECT_EQ(answers.texts(), QStringList{u"Senha Invalida!"_s});
+    typePassword(u"errada"_s);
+    EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
     EXPECT_EQ(db->value(u"select count(*) from ordemserv"_s).toInt(), 1);
+}
+
+// A closed order is handed back with Admin's password on a new database and
+// keeps its sale and receivables: the desk replaces them when it closes again.
+TEST_F(OrderSearchScreen, AClosedOrderIsReopenedWithThePasswordOfAUserWhoMayDoIt) {
+    storeOrder(1);
+    addItem(1, Part, 2);
+    closeServiceOrder(*db, 1, QDate::currentDate(), paymentFormFor(*db, OnAccount));
+    search->tblos->refresh();
+    NumeroOrdem = 0;
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        search->btnaceitarClick();
+        typePassword(u"errada"_s);
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Esta O.S. ja foi fechada, deseja reabrí-la?"_s, u"Senha Inválida!"_s}));
+    }
+    EXPECT_EQ(NumeroOrdem, 0);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        search->btnaceitarClick();
+        typePassword(adminPassword);
+    }
+    EXPECT_EQ(NumeroOrdem, 1);
+    EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1"_s).toInt(), 1);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where ord_numero = 1"_s).toInt(), 1);
 }
 
 TEST_F(OrderSearchScreen, TheSupplyListHandsOverOnlyTheToggledItem) {

@@ -15,10 +15,12 @@ protected:
     const QDate today = QDate::currentDate();
 
     ClosedDocument close(int order, int form) {
-        const PaymentForm payment = paymentFormFor(*db, form);
-        ClosedDocument document = closeServiceOrder(*dmvend->juxdados, order, today, payment);
-        LancaRecebimento(order, document, payment, today);
-        return document;
+        return closeServiceOrder(*dmvend->juxdados, order, today, paymentFormFor(*db, form));
+    }
+    void pay(Currency amount) {
+        db->execute(u"update receber set ctr_credito = :c, ctr_saldo = ctr_debito - :c, ctr_pgto = current_date "
+                    "where ord_numero = 1"_s,
+                    {{u"c"_s, currencyValue(amount)}});
     }
     QVariant receivable(const char* column) {
         return db->value(u"select %1 from receber where ord_numero = 1"_s.arg(QLatin1String(column)));
@@ -71,18 +73,62 @@ TEST_F(OrderClosing, ATermFormLeavesTheReceivableOwedAndDueAfterItsDays) {
 
 TEST_F(OrderClosing, WithoutAFormTheFirstOneIsUsed) { EXPECT_EQ(paymentFormFor(*db, 0).code, 1); }
 
-TEST_F(OrderClosing, ClosingTwiceEditsTheDocumentAndKeepsItsOrderNumber) {
+TEST_F(OrderClosing, ClosingAgainReplacesTheSaleAndKeepsWhatWasPaid) {
     storeOrder(1);
-    addItem(1, Part, 1);
-    const ClosedDocument first = close(1, 1);
+    addItem(1, Part, 5);
+    addItem(1, Service, 1);
+    const ClosedDocument first = close(1, OnAccount);
     const QVariant pedido = db->value(u"select orc_pedido from orcamento where ord_numero = 1"_s);
-    addItem(1, Part, 1);
-    const ClosedDocument second = close(1, 1);
+    const QVariant paidEntry = receivable("ctr_lcto");
+    pay(Currency(20));  // 20 of the 60 received
+    // The service leaves the order; a part comes in.
+    db->execute(u"delete from itos where pro_codigo = :pro"_s, {{u"pro"_s, Service}});
+    addItem(1, Part, 1, Currency(15));
+    const ClosedDocument second = close(1, OnAccount);
     EXPECT_EQ(second.number, first.number);
     EXPECT_EQ(db->value(u"select orc_pedido from orcamento where ord_numero = 1"_s), pedido);
+    EXPECT_EQ(toCurrency(db->value(u"select onf_total from orcamento where ord_numero = 1"_s)), Currency(65));
     EXPECT_EQ(db->value(u"select count(*) from itensorca"_s).toInt(), 2);
-    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 1);
-    EXPECT_EQ(toCurrency(receivable("ctr_debito")), Currency(20));
+    EXPECT_EQ(db->value(u"select count(*) from itensorca where pro_codigo = :pro"_s, {{u"pro"_s, Service}}).toInt(), 0);
+    // The paid receivable stays as it was; a new one takes what it does not carry.
+    const ResultSet rows = db->query(
+        u"select ctr_lcto, ctr_debito, ctr_credito from receber where ord_numero = 1 order by ctr_lcto"_s);
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(rows.rows[0][0], paidEntry);
+    EXPECT_EQ(toCurrency(rows.rows[0][1]), Currency(60));
+    EXPECT_EQ(toCurrency(rows.rows[0][2]), Currency(20));
+    EXPECT_EQ(toCurrency(rows.rows[1][1]), Currency(5));
+    EXPECT_EQ(toCurrency(db->value(u"select opg_valor from orcapg"_s)), Currency(65));
+    // Closed again with nothing changed, nothing new is owed.
+    db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = current_date where ord_numero = 1"_s);
+    close(1, OnAccount);
+    EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1"_s).toInt(), 2);
+}
+
+TEST_F(OrderClosing, AClosingThatWouldDeletePaidReceivablesIsRefusedNamingThem) {
+    storeOrder(1);
+    addItem(1, Part, 5);
+    close(1, 1);  // cash: received at once
+    const QString entry = receivable("ctr_lcto").toString();
+    db->execute(u"update ordemserv set ord_desconto = 20 where ord_numero = 1"_s);
+    try {
+        close(1, 1);
+        ADD_FAILURE() << "closed";
+    } catch (const PaidReceivablesRefusal& refused) {
+        EXPECT_TRUE(refused.message().contains(u"Lcto "_s + entry)) << refused.message().toStdString();
+        EXPECT_TRUE(refused.message().contains(u"30,00"_s)) << refused.message().toStdString();
+    }
+    EXPECT_EQ(toCurrency(db->value(u"select ord_total from ordemserv where ord_numero = 1"_s)), Currency(50));
+    EXPECT_EQ(toCurrency(db->value(u"select onf_total from orcamento where ord_numero = 1"_s)), Currency(50));
+    EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1"_s).toInt(), 1);
+}
+
+TEST_F(OrderClosing, TheDatabaseRefusesANegativeDiscountOrTotal) {
+    storeOrder(1);
+    for (const char* column : {"ord_desconto", "ord_total"})
+        EXPECT_THROW(db->execute(u"update ordemserv set %1 = -1 where ord_numero = 1"_s.arg(QLatin1String(column))),
+                     DatabaseError)
+            << column;
 }
 
 TEST_F(OrderClosing, ClosingAQuoteTakesItsPartsOutOfStock) {

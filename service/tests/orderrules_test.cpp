@@ -100,20 +100,6 @@ TEST_F(OrderRules, HandOverTogglesBetweenNowAndNone) {
     EXPECT_EQ(toggleHandOver(*db, 1, Part, 1, now), now);
 }
 
-TEST_F(OrderRules, ShowingAClosedOrderDeletesItsDocumentAndDeliveryDate) {
-    storeOrder(1);
-    db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 1"_s);
-    db->execute(u"insert into orcamento (emp_codigo, orc_numero, ord_numero) values (1, 50, 1)"_s);
-    db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item) values (1, 50, 10, 1)"_s);
-    db->execute(u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem) values (1, 50, 1, 1)"_s);
-    EXPECT_TRUE(reopenShownOrder(*db, 1));
-    EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
-    EXPECT_EQ(db->value(u"select count(*) from itensorca"_s).toInt(), 0);
-    EXPECT_EQ(db->value(u"select count(*) from orcapg"_s).toInt(), 0);
-    EXPECT_TRUE(db->value(u"select ord_entregue from ordemserv where ord_numero = 1"_s).isNull());
-    EXPECT_FALSE(reopenShownOrder(*db, 2));
-}
-
 TEST_F(OrderRules, ColourMarksReadBackInBothForms) {
     EXPECT_EQ(colorFromText(u"clBlack"_s), QColor(Qt::black));
     EXPECT_EQ(colorToText(QColor(Qt::black)), u"clBlack"_s);

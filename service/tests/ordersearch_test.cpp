@@ -4,6 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/db/valueconversion.h"
 #include "service/gridexport.h"
+#include "service/orderclosing.h"
 #include "service/orderheader.h"
 #include "service/orderitems.h"
 #include "service/ordersearch.h"
@@ -78,6 +79,23 @@ TEST_F(OrderSearch, DeletingAnOrdinaryOrderReturnsStockAndRemovesEverything) {
     for (const char* table : {"receber", "itos", "ordemserv", "orcamento", "itensorca"})
         EXPECT_EQ(db->value(u"select count(*) from "_s + QLatin1String(table)).toInt(), 0) << table;
     EXPECT_FALSE(deleteServiceOrder(*db, 1));
+}
+
+TEST_F(OrderSearch, AnOrderWithAPaidReceivableIsNotDeleted) {
+    storeOrder(1);
+    addItem(1, Part, 5);
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, ord_numero, cli_codigo, ctr_vencto, ctr_debito, ctr_credito, "
+        "ctr_pgto) values (1, 1, 1, 1, current_date, 50, 10, current_date)"_s);
+    try {
+        deleteServiceOrder(*db, 1);
+        ADD_FAILURE() << "deleted";
+    } catch (const PaidReceivablesRefusal& refused) {
+        EXPECT_TRUE(refused.message().contains(u"valor 50,00, pago 10,00"_s)) << refused.message().toStdString();
+    }
+    for (const char* table : {"receber", "itos", "ordemserv"})
+        EXPECT_EQ(db->value(u"select count(*) from "_s + QLatin1String(table)).toInt(), 1) << table;
+    EXPECT_EQ(stock(Part), Currency(95));
 }
 
 TEST_F(OrderSearch, DeletingOrReopeningRecomputesTheCustomersBalance) {

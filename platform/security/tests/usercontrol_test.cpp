@@ -118,6 +118,37 @@ TEST_F(UserControlTest, SupervisorCheckAnswersWithoutChangingTheCurrentUser) {
     EXPECT_EQ(count(*db, u"select count(*) from UCTabUsersLogged"_s), 1);
 }
 
+// The password typed for an action: Admin's on a new database, or that of a
+// user given the action's right; no login named, nobody logged in or out.
+TEST_F(UserControlTest, SupervisorPasswordOfAUserWhoMayDoTheAction) {
+    const int caixa = addUser(u"caixa"_s, u"cx"_s);
+    addUser(u"gerente"_s, u"gr"_s);
+    addUser(u"antigo"_s, u"an"_s, true, true);
+    control->store().grant(caixa, {u"frmedos"_s, u"btnreabrir"_s});
+    loginAs(u"caixa"_s, u"cx"_s);
+    const int sessions = int(count(*db, u"select count(*) from UCTabUsersLogged"_s));
+
+    const struct {
+        QString password, component;
+        bool accepted;
+    } cases[] = {
+        {adminPassword, {}, true},          {adminPassword, u"btnreabrir"_s, true},
+        {u"cx"_s, u"btnreabrir"_s, true},   {u"cx"_s, {}, false},
+        {u"cx"_s, u"btnexcluir"_s, false},  {u"gr"_s, u"btnreabrir"_s, false},
+        {u"an"_s, {}, false},               {u""_s, {}, false},
+        {adminPassword.toUpper(), {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password.toStdString() + " / " + c.component.toStdString());
+        ScriptedDialogs answers;
+        if (!c.accepted) answers.add(Answer::Ok);
+        EXPECT_EQ(control->supervisorAccepts(c.password, u"frmedos"_s, c.component), c.accepted);
+        EXPECT_EQ(answers.texts(), c.accepted ? QStringList() : QStringList{u"Senha Inválida!"_s});
+        EXPECT_EQ(control->currentUser().login, u"caixa"_s);
+    }
+    EXPECT_EQ(count(*db, u"select count(*) from UCTabUsersLogged"_s), sessions);
+}
+
 TEST_F(UserControlTest, RepeatedFailuresOfALoginAreSlowedDown) {
     UserControlSettings slow = settings();
     slow.failuresBeforeDelay = 1;

@@ -162,7 +162,7 @@ TEST_F(CounterPayment, ALargeDiscountAsksForTheRootPassword) {
     {
         ScriptedDialogs answers{Answer::Ok};
         QTest::keyClick(form->Edit1, Qt::Key_Return);
-        EXPECT_EQ(answers.texts(), QStringList{u"Senha invalida!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
     }
     EXPECT_FALSE(form->Panel1->isVisible());
     EXPECT_EQ(gLiberado, 0);

@@ -276,7 +276,7 @@ TEST_F(WeighingScreen, DeletingAnItemNeedsTheExcluPasswordOfANonPrivilegedUser) 
     EXPECT_EQ(control->currentUser().login, operatorLogin);
 }
 
-TEST_F(WeighingScreen, TheRootPasswordAuthorisesTheDiscount) {
+TEST_F(WeighingScreen, TheAdminPasswordAuthorisesTheDiscount) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     form->Panel1->show();  // as the payment panel shows it
@@ -286,12 +286,12 @@ TEST_F(WeighingScreen, TheRootPasswordAuthorisesTheDiscount) {
         ScriptedDialogs answers{Answer::Ok};
         form->Edit1->setText(u"errada"_s);
         QTest::keyClick(form->Edit1, Qt::Key_Return);
-        EXPECT_EQ(answers.texts(), QStringList{u"Senha invalida!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
     }
     EXPECT_TRUE(value(u"select orc_desconto from orcamento"_s).value<Currency>().isZero());
     form->Panel1->show();
     form->Edit1->setFocus();
-    form->Edit1->setText(u"r00t"_s);
+    form->Edit1->setText(u"admin-inicial"_s);
     QTest::keyClick(form->Edit1, Qt::Key_Return);
     EXPECT_EQ(value(u"select orc_desconto from orcamento"_s).value<Currency>(), Currency(5));
     EXPECT_EQ(form->label40->text(), u"40,67"_s);

@@ -141,7 +141,7 @@ protected:
         }
         ASSERT_TRUE(form.Panel3->isVisible());
         ScriptedDialogs answers{Answer::Yes};
-        form.Edit1->setText(u"r00t"_s);
+        form.Edit1->setText(u"adm"_s);
         form.Edit1Exit();
     }
 
@@ -197,7 +197,7 @@ TEST_F(PharmacyBrowser, WhoMayTakeADocumentBack) {
         ScriptedDialogs answers{Answer::Yes};
         form->btnaceitarClick();
     }
-    form->Edit1->setText(u"r00t"_s);
+    form->Edit1->setText(u"adm"_s);
     form->Edit1Exit();
     EXPECT_EQ(NumeroOrcamento, 3);
     EXPECT_EQ(EmpresaOrcamento, 1);

@@ -63,7 +63,7 @@ TEST(Balcao1Rules, ItemLimitAndStockRule) {
     EXPECT_FALSE(refusesWithoutStock(u"COMPA"_s, u"S"_s));
 }
 
-TEST(Balcao1Instalments, DueDatesFollowTheDayAndFebruaryRules) {
+TEST(Balcao1Instalments, DueDatesKeepTheFirstDayOrTheMonthsLastDay) {
     const struct {
         QDate base;
         int grace;
@@ -71,11 +71,13 @@ TEST(Balcao1Instalments, DueDatesFollowTheDayAndFebruaryRules) {
     } cases[] = {
         {{2025, 1, 15}, 30, {{2025, 2, 14}, {2025, 3, 14}, {2025, 4, 14}}},
         {{2025, 1, 20}, 11, {{2025, 2, 1}}},
-        {{2024, 1, 10}, 20, {{2024, 1, 30}, {2024, 3, 1}, {2024, 4, 1}}},
+        {{2024, 1, 10}, 20, {{2024, 1, 30}, {2024, 2, 29}, {2024, 3, 30}}},
         {{2025, 3, 10}, 0, {{2025, 3, 10}, {2025, 4, 10}}},
         {{2025, 12, 20}, 15, {{2026, 1, 4}, {2026, 2, 4}}},
-        {{2025, 1, 31}, 0, {{2025, 1, 31}, {2025, 3, 3}, {2025, 4, 3}}},
-        // A day the month lacks falls on its last day.
+        // A day the month lacks falls on its last day; the next months return to it.
+        {{2025, 1, 31}, 0, {{2025, 1, 31}, {2025, 2, 28}, {2025, 3, 31}, {2025, 4, 30}}},
+        {{2028, 1, 31}, 0, {{2028, 1, 31}, {2028, 2, 29}, {2028, 3, 31}}},
+        {{2025, 11, 30}, 0, {{2025, 11, 30}, {2025, 12, 30}, {2026, 1, 30}}},
         {{2025, 3, 31}, 0, {{2025, 3, 31}, {2025, 4, 30}, {2025, 5, 31}}},
     };
     for (const auto& c : cases) {

@@ -171,16 +171,27 @@ TEST_F(KeyboardQuote, ADiscountAboveTheMaximumNeedsTheSupervisor) {
     EXPECT_EQ(form->CurrencyEdit2->value(), Currency(10));
 
     form->dbedescontoEnter();
-    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(u"20.01"_s);
+    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(Currency::fromScaled(2001, 2));
     form->dbedescontoExit();
     EXPECT_TRUE(form->Panel7->isVisible());
     EXPECT_EQ(form->Tag, TagDescontoPendente);
-    ScriptedDialogs answers{Answer::Ok};
-    form->Edit3->setText(u"errada"_s);
-    moveTo(form->CurrencyEdit2);
-    EXPECT_EQ(answers.texts(), QStringList{u"Senha inválida!!!"_s});
+    form->userControl = &newDatabaseUsers();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClicks(form->Edit3, u"errada"_s);
+        moveTo(form->CurrencyEdit2);
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
+    }
     EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(20));
     EXPECT_EQ(form->Tag, 0);
+    EXPECT_FALSE(form->Panel7->isVisible());
+    // Admin's password lets it through on a new database.
+    form->dbedescontoEnter();
+    dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).setValue(Currency::fromScaled(2001, 2));
+    form->dbedescontoExit();
+    QTest::keyClicks(form->Edit3, adminPassword);
+    moveTo(form->CurrencyEdit2);
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency::fromScaled(2001, 2));
     EXPECT_FALSE(form->Panel7->isVisible());
 }
 
@@ -230,17 +241,127 @@ TEST_F(KeyboardQuote, CustomerChecksRefuseBlockedUndocumentedAndOverdueCustomers
 
 TEST_F(KeyboardQuote, ACashOrderTakesTheReceivedAmountAndShowsTheChange) {
     db->execute(u"update produtos set preco = '87.5' where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
-    for (const auto& [received, change] : {std::pair{"100,00", "12,50"}, std::pair{"80,00", "0,00"}}) {
+    const struct {
+        const char* received;
+        const char* change;  // nullptr: refused as short
+    } cases[] = {{"100,00", "12,50"}, {"87,50", "0,00"}, {"80,00", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.received);
         postItem(u"10"_s);
         const int number = NumeroOrcamento;
         key(form->editbar, Qt::Key_F9);
         ASSERT_TRUE(form->Panel5->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), form->recebido);
+        EXPECT_EQ(form->recebido->value(), Currency::fromScaled(8750, 2));
         EXPECT_GT(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 0);
-        form->recebido->setValue(*Currency::parse(QString::fromLatin1(received)));
-        form->recebidoExit();
-        EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(change));
+        // Typed, and Enter moves on as Tab does.
+        QTest::keyClicks(form->recebido, QString::fromLatin1(c.received));
+        ScriptedDialogs answers;
+        if (!c.change) answers.add(Answer::Ok);
+        QTest::keyClick(form->recebido, Qt::Key_Return);
+        if (!c.change) {
+            EXPECT_EQ(answers.texts(), QStringList{u"O valor recebido não cobre o total a pagar (87,50)!"_s});
+            EXPECT_TRUE(form->Panel5->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), form->recebido);
+            continue;
+        }
+        EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(c.change));
         EXPECT_FALSE(form->Panel5->isVisible());
     }
+}
+
+// Only an order its payments and instalments cover closes; the 0,00 paths of
+// the payment fields (no down payment field visited, a customer typed, F1)
+// share what is owed.
+TEST_F(KeyboardQuote, AnOrderClosesOnlyWhenItsPaymentsCoverIt) {
+    gFormaPadrao = OnAccount;
+    const struct {
+        const char* name;
+        const char* downPayment;  // nullptr: the field is not visited
+        const char* instalments;
+        int deleted;  // instalment rows deleted from the grid
+        const char* missing;  // nullptr: the order closes
+        std::vector<Currency> receivables;
+    } cases[] = {
+        {"one instalment, F1 straight away", nullptr, "1", 0, nullptr, {Currency(20)}},
+        {"down payment and instalments for the rest", "4,00", "2", 0, nullptr,
+         {Currency(4), Currency(8), Currency(8)}},
+        {"an instalment deleted", nullptr, "2", 1, "10,00", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        postItem(u"10"_s, Currency(2));
+        const int number = NumeroOrcamento;
+        key(form->editbar, Qt::Key_F11);
+        setClient(Client);
+        if (c.downPayment) {
+            moveTo(form->DBEdit22);
+            form->DBEdit22->selectAll();
+            QTest::keyClicks(form->DBEdit22, QString::fromLatin1(c.downPayment));
+        }
+        // Leaving the down payment may open the panel by itself.
+        if (!form->Panel1->isVisible()) key(QApplication::focusWidget(), Qt::Key_F1);
+        ASSERT_TRUE(form->Panel1->isVisible());
+        moveTo(form->Edit1);
+        form->Edit1->selectAll();
+        QTest::keyClicks(form->Edit1, QString::fromLatin1(c.instalments));
+        moveTo(form->Edit2);
+        form->Edit2->selectAll();
+        QTest::keyClicks(form->Edit2, u"0"_s);
+        moveTo(form->editpar);
+        moveTo(form->DBGrid3);
+        for (int i = 0; i < c.deleted; ++i) {
+            ScriptedDialogs answers{Answer::Yes};
+            form->DBGrid3->setFocus();
+            form->btnexcluirClick();
+        }
+        ScriptedDialogs answers;
+        if (c.missing) answers.add(Answer::Ok);
+        form->btnpedidoClick();
+        const ResultSet receivables = db->query(
+            u"select ctr_debito from receber where orc_numero = :orca order by ctr_vencto, ctr_lcto"_s,
+            {{u"orca"_s, number}});
+        std::vector<Currency> debits;
+        for (const QVariantList& row : receivables.rows) debits.push_back(toCurrency(row[0]));
+        EXPECT_EQ(debits, c.receivables);
+        if (c.missing) {
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"O pagamento não cobre o total do pedido: faltam %1."_s.arg(
+                          QString::fromLatin1(c.missing))});
+            EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 0);
+            EXPECT_EQ(stock(Plain), Currency(100));
+            form->BitBtn3Click();  // given up
+        } else {
+            EXPECT_GT(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 0);
+            EXPECT_EQ(stock(Plain), Currency(98));
+            db->execute(u"update produtos set qtdatual = 100"_s);
+        }
+    }
+}
+
+TEST_F(KeyboardQuote, ADiscountBeyondTheGoodsIsRefusedWhereTyped) {
+    postItem(u"10"_s, Currency(5));  // 50,00
+    key(form->editbar, Qt::Key_F11);
+    for (const char* typed : {"60,00", "-5,00"}) {
+        SCOPED_TRACE(typed);
+        moveTo(form->dbedesconto);
+        form->dbedesconto->selectAll();
+        QTest::keyClicks(form->dbedesconto, QString::fromLatin1(typed));
+        ScriptedDialogs answers{Answer::Ok};
+        moveTo(form->DBEdit22);
+        EXPECT_EQ(answers.texts(), QStringList{u"O desconto deve ficar entre 0,00 e o total dos produtos (50,00)!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), form->dbedesconto);
+        EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency());
+    }
+}
+
+// A scanner ends each read with Enter: in "Código" it posts the code as Tab does.
+TEST_F(KeyboardQuote, EnterInTheCodeFieldActsAsTab) {
+    gQtdVenda = u"auto"_s;
+    moveTo(form->editbar);
+    QTest::keyClicks(form->editbar, u"7891000100103"_s);
+    QTest::keyClick(form->editbar, Qt::Key_Return);
+    EXPECT_EQ(items(), 1);
 }
 
 TEST_F(KeyboardQuote, GivingUpDeletesOnlyTheDocumentMadeHere) {

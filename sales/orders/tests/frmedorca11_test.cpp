@@ -81,12 +81,21 @@ TEST_F(ConditionalBrowser, ChoosingAndTheSupervisorPanel) {
     again->btnconfirmaClick();  // by name: any payment form
     ASSERT_EQ(again->query1->recordCount(), 1);
     NumeroOrcamento = 0;
+    again->userControl = &newDatabaseUsers();
     again->btnaceitarClick();  // an order on account needs the supervisor
     EXPECT_TRUE(again->Panel3->isVisible());
-    again->Edit1->setText(u"errada"_s);
-    again->Edit1Exit();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        again->Edit1->setText(u"errada"_s);
+        again->Edit1Exit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
+    }
     EXPECT_FALSE(again->Panel3->isVisible());
     EXPECT_EQ(NumeroOrcamento, 0);
+    again->btnaceitarClick();
+    again->Edit1->setText(adminPassword);
+    again->Edit1Exit();
+    EXPECT_EQ(NumeroOrcamento, 3);
 }
 
 // Offscreen pictures of the screens to look at.

@@ -2,9 +2,13 @@
 
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
+#include "platform/security/usercontrol.h"
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
+
+QuoteFixture::QuoteFixture() = default;
+QuoteFixture::~QuoteFixture() = default;
 
 void QuoteFixture::SetUp() {
     StartedDataModule::SetUp();
@@ -97,4 +101,15 @@ void QuoteFixture::failDeletesOf(const QString& table) {
     db->execute(u"create exception e_falha_teste 'falha injetada'"_s);
     db->execute(
         u"create trigger t_falha_teste for %1 before delete as begin exception e_falha_teste; end"_s.arg(table));
+}
+
+UserControl& QuoteFixture::newDatabaseUsers() {
+    if (!users_) {
+        UserControlSettings settings;
+        settings.initialAdminPassword = adminPassword;
+        settings.failureDelay = std::chrono::milliseconds(0);
+        users_ = std::make_unique<UserControl>(*dmvend->juxdados, settings);
+        EXPECT_TRUE(users_->prepare());
+    }
+    return *users_;
 }

@@ -8,8 +8,14 @@
 #include "app/testing/datamodulefixture.h"
 #include "platform/text/currency.h"
 
+#include <memory>
+
+class UserControl;
+
 class QuoteFixture : public StartedDataModule {
 protected:
+    QuoteFixture();
+    ~QuoteFixture() override;
     void SetUp() override;
 
     // Products, each with 100 in stock.
@@ -33,4 +39,11 @@ protected:
     // Makes `table`'s deletes fail from now on (a failure in the middle of a
     // multi-statement change).
     void failDeletesOf(const QString& table);
+    // The user control of a new database: only the Admin login, whose
+    // password is `adminPassword`.
+    UserControl& newDatabaseUsers();
+    static inline const QString adminPassword = QStringLiteral("admin-inicial");
+
+private:
+    std::unique_ptr<UserControl> users_;
 };

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -275,6 +276,48 @@ TEST_F(QuoteScreenTest, DiscountAndFreight) {
     form->CurrencyEdit2->setValue(Currency(50));
     moveTo(form->dbedesconto);
     EXPECT_EQ(header.fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(20));
+}
+
+// Items of 50,00: a discount above them, or below 0, is refused where typed
+// on both screens, and nothing negative reaches the document.
+TEST_F(QuoteScreenTest, ADiscountBeyondTheGoodsIsRefusedWhereTyped) {
+    for (QuoteVariant variant : {QuoteVariant::Reseller, QuoteVariant::Furniture}) {
+        SCOPED_TRACE(variant == QuoteVariant::Reseller ? "reseller" : "furniture");
+        open(variant);
+        newDocument();
+        enterProduct(u"10"_s);
+        postLine(Currency(1), Currency(50));
+        moveTo(form->editbar);
+        form->closingStep();
+        Dataset& header = *dmvend->tblorca;
+        for (const char* typed : {"60,00", "-5,00"}) {
+            SCOPED_TRACE(typed);
+            moveTo(form->dbedesconto);
+            form->dbedesconto->selectAll();
+            QTest::keyClicks(form->dbedesconto, QString::fromLatin1(typed));
+            ScriptedDialogs answers{Answer::Ok};
+            moveTo(form->DBEdit5);
+            EXPECT_EQ(answers.texts(), QStringList{u"O desconto deve ficar entre 0,00 e o total dos produtos (50,00)!"_s});
+            EXPECT_EQ(QApplication::focusWidget(), form->dbedesconto);
+            EXPECT_EQ(header.fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency());
+        }
+        // A percent above 100 is refused as well.
+        moveTo(form->CurrencyEdit2);
+        form->CurrencyEdit2->selectAll();
+        QTest::keyClicks(form->CurrencyEdit2, u"120"_s);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            moveTo(form->dbedesconto);
+            EXPECT_EQ(answers.texts(), QStringList{u"O desconto deve ficar entre 0 e 100%!"_s});
+        }
+        EXPECT_EQ(header.fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency());
+        // The whole of the goods leaves 0,00 to pay.
+        moveTo(form->dbedesconto);
+        form->dbedesconto->selectAll();
+        QTest::keyClicks(form->dbedesconto, u"50,00"_s);
+        moveTo(form->DBEdit5);
+        EXPECT_EQ(header.fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency());
+    }
 }
 
 TEST_F(QuoteScreenTest, ScreenKeys) {
