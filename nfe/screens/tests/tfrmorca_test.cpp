@@ -57,8 +57,7 @@ protected:
             tela->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get()));
         }
-        tela->DBEdit19->setFocus();
-        tela->dblempresa->setFocus();
+        if (tela->focusWidget() != tela->dblempresa) tela->dblempresa->setFocus();
         QTest::mouseClick(tela->dblempresa, Qt::LeftButton);
         QAbstractItemView* lista = tela->dblempresa->view();
         const QRect item = lista->visualRect(lista->model()->index(linha, 0));
