@@ -58,7 +58,9 @@ TEST_F(StoreTest, TheChosenPfxFileIsListedWithTheStore) {
         ssl.SetSenha(QString::fromLatin1(c.senha));
         ssl.LerCertificadosStore();
         ASSERT_EQ(ssl.GetListaCertificados().Count(), c.listados) << c.senha;
-        if (c.listados) EXPECT_EQ(ssl.GetListaCertificados().GetItem(0).NumeroSerie, u"5C00FF"_s);
+        if (c.listados) {
+            EXPECT_EQ(ssl.GetListaCertificados().GetItem(0).NumeroSerie, u"5C00FF"_s);
+        }
     }
 }
 
