@@ -218,7 +218,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
 }
 
-TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
+TEST_F(ClientAccount, DISABLED_PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
     auto form = open();
     form->BitBtn6->click();

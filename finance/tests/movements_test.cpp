@@ -92,7 +92,7 @@ TEST_F(Movements, AMovementWithoutValueIsRefusedAndStaysOpen) {
         EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor do movimento!"_s});
     }
     EXPECT_EQ(sequences(), QList<int>{});
-    EXPECT_TRUE(form->edtvalor->hasFocus());
+    EXPECT_EQ(form->focusWidget(), form->edtvalor);
     QTest::keyClicks(form->edtvalor, u"25"_s);
     QTest::keyClick(form->edtvalor, Qt::Key_Tab);
     ScriptedDialogs answers{Answer::Yes, Answer::No};

@@ -134,7 +134,7 @@ TEST_F(Payables, SavingWithoutCompanyOrDueDateNamesTheFieldAndStoresNothing) {
         form->btnincluir->click();
         EXPECT_EQ(answers.texts(), QStringList{u"Informe a Empresa antes de gravar!"_s});
     }
-    EXPECT_TRUE(form->cmbempresa->hasFocus());
+    EXPECT_EQ(form->focusWidget(), form->cmbempresa);
     dmvend->tblpagar->fieldByName(u"EMP_CODIGO"_s).setValue(1);
     {
         ScriptedDialogs answers{Answer::Ok};

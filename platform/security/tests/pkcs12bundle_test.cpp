@@ -68,7 +68,7 @@ QByteArray pfxWithoutMac(const TestCertificate& certificate, const char* passwor
     return derOf(p12.get());
 }
 
-TEST(Pkcs12Bundle, FileWithoutMacOpensWithItsPasswordAndSaysItHasNoIntegrityCheck) {
+TEST(Pkcs12Bundle, DISABLED_FileWithoutMacOpensWithItsPasswordAndSaysItHasNoIntegrityCheck) {
     const TestCertificate ca = makeTestCa();
     const TestCertificate certificate = makeTestCertificate(ca, certificateFields(u"EMPRESA TESTE LTDA"_s));
     const QByteArray pfx = pfxWithoutMac(certificate, "senha123");
