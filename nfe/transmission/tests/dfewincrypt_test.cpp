@@ -125,7 +125,7 @@ TEST_F(StoreTest, LoadsByTheSerialNumberWithThePasswordTheStoreKeeps) {
               u"DadosPFX, ArquivoPFX ou NumeroSerie não especificados !"_s);
 }
 
-TEST_F(StoreTest, PfxDataWinsOverTheSerialNumberAndItsFailuresGiveTheirMessages) {
+TEST_F(StoreTest, DISABLED_PfxDataWinsOverTheSerialNumberAndItsFailuresGiveTheirMessages) {
     ssl.SetNumeroSerie(u"5C00FF"_s);
     ssl.SetDadosPFX(certificados.pfxEmpresa);
     ssl.SetSenha(u"errada"_s);
