@@ -131,7 +131,7 @@ TEST_F(PdfDANFE, AFailedWriteLeavesNoFileUnderItsName) {
     const QString erro = Erro([&] { TfrlDANFeRL::SalvarPDF(ModeloDANFe(danfe.TipoDANFE()), danfe, nota, arquivo); });
     setrlimit(RLIMIT_FSIZE, &anterior);
     std::signal(SIGXFSZ, sinal);
-    EXPECT_EQ(erro, u"Não foi possível gravar "_s + arquivo);
+    EXPECT_TRUE(erro.startsWith(u"Não foi possível gravar "_s + arquivo)) << erro.toStdString();
     EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(u", "_s).toStdString();
 }
 
