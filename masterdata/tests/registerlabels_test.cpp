@@ -2,6 +2,7 @@
 #include "app/testing/datamodulefixture.h"
 #include "masterdata/frmproduto1.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/golden.h"
 #include "platform/testing/scripteddialogs.h"
 
 #include <QFile>
@@ -38,10 +39,6 @@ protected:
         QFile file(printerFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QByteArray golden(const char* name) const {
-        QFile file(QStringLiteral(GOLDEN_DIR "/") + QLatin1String(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing golden file>");
-    }
     // Prints the layout of product `code` with the quantity proposed.
     QByteArray print(Tfrmproduto1& form, int code, RegisterLabelLayout layout) {
         QFile::remove(printerFile());
@@ -62,23 +59,24 @@ TEST_F(RegisterLabels, BothLayoutsOfOneProduct) {
     EXPECT_EQ(form->edtprecoetq->text(), u"2,50"_s);
     form->btndesistirClick();
     const QByteArray twoColumns = print(*form, 7, RegisterLabelLayout::TwoColumns);
-    EXPECT_EQ(twoColumns, golden("twocolumns_ppla.prn"));
+    EXPECT_EQ(goldenMismatch(u"twocolumns_ppla.prn"_s, twoColumns), QString());
     gTipoImpEtq = u"PPLB"_s;  // the other geometry, still through the PPLA printer
     const QByteArray otherGeometry = print(*form, 7, RegisterLabelLayout::TwoColumns);
-    EXPECT_EQ(otherGeometry, golden("twocolumns_other.prn"));
+    EXPECT_EQ(goldenMismatch(u"twocolumns_other.prn"_s, otherGeometry), QString());
     const QByteArray threeColumns = print(*form, 7, RegisterLabelLayout::ThreeColumns);
-    EXPECT_EQ(threeColumns, golden("threecolumns_ppla.prn"));
+    EXPECT_EQ(goldenMismatch(u"threecolumns_ppla.prn"_s, threeColumns), QString());
 }
 
-TEST_F(RegisterLabels, ANonNumericBarcodePrintsThirteenZeros) {
+// A code that is no EAN goes out as Code 128 carrying it exactly, never as zeros.
+TEST_F(RegisterLabels, ANonNumericBarcodePrintsItself) {
     writeLabelSettings();
     auto form = openScreen<Tfrmproduto1>();
     dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 8);
     form->showLabelPanel(RegisterLabelLayout::TwoColumns);
     form->edtcarreiras->setText(u"1"_s);  // no stock proposes 0 rows
     form->btnemitirClick();
-    EXPECT_TRUE(printed().contains("0000000000000"));
-    EXPECT_FALSE(printed().contains("ABC"));
+    EXPECT_FALSE(printed().contains("0000000000000"));
+    EXPECT_TRUE(printed().contains("ABC"));
 }
 
 TEST_F(RegisterLabels, WithoutSettingsNothingIsSent) {
