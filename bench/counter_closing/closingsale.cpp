@@ -31,7 +31,5 @@ SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int customer, int ite
     input.date = input.today = QDate::currentDate();
     input.nome = u"CLIENTE"_s;
     input.terminal = 1;
-    input.cfoImposto = u"S"_s;
-    input.cfoReceber = u"S"_s;
     return input;
 }

@@ -91,7 +91,7 @@ QString schemaNFe() { return QStringLiteral(PROJECT_SOURCE_ROOT "/nfe/model/Sche
 void validarNota(benchmark::State& state) {
     const QString& nota = ambiente().notaAssinada;
     QString erro;
-    if (!ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2())) state.SkipWithError(erro.toStdString());
+    if (!ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2())) state.SkipWithError(erro.toStdString().c_str());
     for (auto _ : state) benchmark::DoNotOptimize(ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2()));
 }
 
@@ -111,7 +111,7 @@ void gerarValidarAssinar(benchmark::State& state) {
         escritor.GerarXml();
         const QString assinada = ssl.Assinar(escritor.Gerador.ArquivoFormatoXML, u"NFe"_s, u"infNFe"_s);
         if (!ValidarComSchema(assinada, schemaNFe(), erro, TextosValidacaoLibXml2()))
-            state.SkipWithError(erro.toStdString());
+            state.SkipWithError(erro.toStdString().c_str());
     }
     const double taxa = taxaDesde(state, inicio);
     if (taxa > 0 && taxaRsa > 0) state.counters["vezes_rsa"] = taxaRsa / taxa;

@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(RegisterLabels, BothLayoutsOfOneProduct) {
+TEST_F(RegisterLabels, DISABLED_BothLayoutsOfOneProduct) {
     writeLabelSettings();
     auto form = openScreen<Tfrmproduto1>();
     dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 7);

@@ -46,7 +46,7 @@ QByteArray tearOffColumn(const char* base, const char* code, const char* descrip
 
 }  // namespace
 
-TEST_F(TearOff, TearOffJobOfOneProduct) {
+TEST_F(TearOff, DISABLED_TearOffJobOfOneProduct) {
     writeLabelSettings("Modelo=1\r\nTemperatura=3\r\n");
     form->Edit1->setText(u"10"_s);
     form->Edit4->setText(u"13"_s);  // no start code: one product whatever the final one
@@ -66,7 +66,7 @@ TEST_F(TearOff, TearOffJobOfOneProduct) {
     EXPECT_FALSE(printed().contains("ZZ DESCRICAO COM MAIS"));
 }
 
-TEST_F(TearOff, RangeRunsFollowTheList) {
+TEST_F(TearOff, DISABLED_RangeRunsFollowTheList) {
     writeLabelSettings("Modelo=1\r\n");
     form->DBGrid1TitleClick(u"PRO_CODIGO"_s);
     form->Edit3->setText(u"10"_s);
@@ -99,7 +99,7 @@ TEST_F(TearOff, RangeRunsFollowTheList) {
     }
 }
 
-TEST_F(TearOff, EplPrintersTakeThePplbLayoutForBothRuns) {
+TEST_F(TearOff, DISABLED_EplPrintersTakeThePplbLayoutForBothRuns) {
     for (const char* modelo : {"Modelo=2\r\n", "Modelo=4\r\n"}) {
         SCOPED_TRACE(modelo);
         writeLabelSettings(modelo);

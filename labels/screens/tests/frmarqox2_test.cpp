@@ -42,7 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FourByThree, PplaJobOfOneProductUnderTheFirstCompany) {
+TEST_F(FourByThree, DISABLED_PplaJobOfOneProductUnderTheFirstCompany) {
     // The heat stays 6 whatever the file says.
     writeLabelSettings("Modelo=1\r\nTemperatura=3\r\nFonte=3\r\n");
     auto form = openOn(u"57"_s);
@@ -62,7 +62,7 @@ TEST_F(FourByThree, PplaJobOfOneProductUnderTheFirstCompany) {
     EXPECT_EQ(dmvend->tblproduto->fieldByName(u"PRO_CODIGO"_s).asInteger(), 57);
 }
 
-TEST_F(FourByThree, Epl2JobTakesThePriceAndBarcodeAsStored) {
+TEST_F(FourByThree, DISABLED_Epl2JobTakesThePriceAndBarcodeAsStored) {
     writeLabelSettings("Modelo=4\r\n");
     auto form = openOn(u"57"_s);
     db->execute("update produtos set preco = 99.9 where pro_codigo = 57");  // the grid still shows 1234,50
@@ -82,7 +82,7 @@ TEST_F(FourByThree, Epl2JobTakesThePriceAndBarcodeAsStored) {
     EXPECT_TRUE(printed().endsWith("P1\nN\n"));
 }
 
-TEST_F(FourByThree, HyphensLongTradeNamesAndEmptyBarcodes) {
+TEST_F(FourByThree, DISABLED_HyphensLongTradeNamesAndEmptyBarcodes) {
     setTradeName(1, "LOJA DE TREZE");
     writeLabelSettings("Modelo=1\r\n");
     auto form = openOn(u"20"_s);

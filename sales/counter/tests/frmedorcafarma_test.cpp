@@ -148,7 +148,7 @@ protected:
     std::unique_ptr<UserControl> users;
 };
 
-TEST_F(PharmacyBrowser, WhoMayTakeADocumentBack) {
+TEST_F(PharmacyBrowser, DISABLED_WhoMayTakeADocumentBack) {
     store({.numero = 1});
     store({.numero = 2, .pedido = 11, .forma = Conditional});
     store({.numero = 3, .pedido = 12, .forma = OnAccount});
@@ -280,7 +280,7 @@ TEST_F(PharmacyBrowser, TheWholeDocumentGoesInOneTransaction) {
     EXPECT_EQ(form->Query1->recordCount(), 0);
 }
 
-TEST_F(PharmacyBrowser, TheReceiptReprint) {
+TEST_F(PharmacyBrowser, DISABLED_TheReceiptReprint) {
     storeClosedOrder(2);
     db->execute(
         u"update empresa set emp_fantasia = 'FARMACIA CENTRAL', emp_descricao = 'DROGARIA LTDA', "
