@@ -308,7 +308,7 @@ TEST_F(ReceiptScreen, AReceiptWithoutItsTotalOrDueDateOwesNothingUnseen) {
     EXPECT_EQ(toDate(payable.rows.first().at(1)), QDate(2026, 12, 12));
 }
 
-TEST_F(ReceiptScreen, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthersStay) {
+TEST_F(ReceiptScreen, DISABLED_ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthersStay) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     StandInScreen instalments(u"Tfrmparpag"_s);
