@@ -1,11 +1,7 @@
 #include "nfe/screens/parcelas.h"
 
-#include "sales/counter/instalmentschedule.h"
-
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -40,16 +36,14 @@ QDate VencimentoCliente(QDate vencimento, QDate hoje) {
 std::vector<Parcela> CalculaParcelas(const CondicaoParcelas& c) {
     QDate data = c.saida.addDays(c.carencia);
     if (c.vencimentoCliente > FixoDesde && !c.formaCredito) data = c.vencimentoCliente;
-    // The financed value in whole cents, the last instalment taking the remainder.
-    const std::vector<Currency> valores = c.valorParcela == Currency()
-                                              ? splitInstalments(c.vfinan, c.parcelas)
-                                              : std::vector<Currency>(size_t(std::max(c.parcelas, 0)), c.valorParcela);
+    Currency valor = c.valorParcela;
+    if (valor == Currency()) valor = c.parcelas > 0 ? c.vfinan / c.parcelas : c.vfinan;
 
     std::vector<Parcela> parcelas;
     int ordem = 1;
     if (c.vproprio > Currency()) parcelas.push_back({ordem++, c.hoje, c.vproprio});
     const bool mensal = c.difdia == 30 || c.difdia == 0;
-    for (const Currency& valor : valores) {
+    for (int i = 1; i <= c.parcelas; ++i) {
         parcelas.push_back({ordem++, data, valor});
         data = mensal ? ProximoVencimentoMensal(data) : data.addDays(c.intervalo);
     }

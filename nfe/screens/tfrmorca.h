@@ -203,7 +203,6 @@ private:
     void editaCabecalho();
     void gravaCabecalho();
     void editaItem();
-    bool semItem() const;
     void cancelaEdicoes();
     int empresa() const;
     int documento() const;
@@ -218,7 +217,6 @@ private:
     void mostraTotalDaNota();
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     void mostraSaida(const QString& texto);
-    void mostraErros(const QString& texto);
     void condicoesDaForma();
     // Save, emission and recall.
     Connection& db() const;
