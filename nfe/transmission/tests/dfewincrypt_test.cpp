@@ -100,7 +100,7 @@ TEST_F(StoreTest, LoadsByTheSerialNumberWithThePasswordTheStoreKeeps) {
               u"DadosPFX, ArquivoPFX ou NumeroSerie não especificados !"_s);
 }
 
-TEST_F(StoreTest, DISABLED_PfxDataWinsOverTheSerialNumberAndItsFailuresGiveTheirMessages) {
+TEST_F(StoreTest, PfxDataWinsOverTheSerialNumberAndItsFailuresGiveTheirMessages) {
     ssl.SetNumeroSerie(u"5C00FF"_s);
     ssl.SetDadosPFX(certificados.pfxEmpresa);
     ssl.SetSenha(u"errada"_s);
