@@ -29,7 +29,6 @@
 #include "service/ordersearch.h"
 
 #include <QColorDialog>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -425,8 +424,8 @@ void Tfrmos1::showStoredOrder() {
 // --- form events ---------------------------------------------------------
 
 void Tfrmos1::FormShow() {
-    gPastaSistema = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
-    gSatReferen = IniFile(QDir(QCoreApplication::applicationDirPath()).filePath(u"parecf.ini"_s))
+    // The program folder is the one the data module started in (gPastaSistema).
+    gSatReferen = IniFile(QDir(gPastaSistema).filePath(u"parecf.ini"_s))
                       .readString(u"SAT"_s, u"SATREFEREN"_s, u"N"_s);
     dmvend->tblos->close();
     dmvend->tblitos->close();

@@ -4,8 +4,13 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +33,18 @@ void reveal(QWidget* box) {
     }
 }
 
+// Where a person clicks a button: a check box or an option on its mark (a
+// wide one takes no click past its caption), any other in its middle.
+QPoint clickPoint(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    if (qobject_cast<QCheckBox*>(button))
+        return button->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, button).center();
+    if (qobject_cast<QRadioButton*>(button))
+        return button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center();
+    return button->rect().center();
+}
+
 }  // namespace
 
 void focus(QWidget* box) {
@@ -48,6 +65,13 @@ void type(QWidget* box, const QString& text) {
         QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClick(edit, Qt::Key_Home);
+    } else if (qobject_cast<QDateTimeEdit*>(box)) {
+        // A double click on its first part (the day) selects it; the digits
+        // typed then run on through month and year.
+        QLineEdit* text = box->findChild<QLineEdit*>();
+        const QPoint day(6, text->height() / 2);
+        QTest::mouseClick(text, Qt::LeftButton, {}, day);
+        QTest::mouseDClick(text, Qt::LeftButton, {}, day);
     } else if (qobject_cast<QAbstractSpinBox*>(box)) {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     }
@@ -79,7 +103,7 @@ void click(QAbstractButton* button) {
         return;
     }
     reveal(button);
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(button));
     QApplication::processEvents();
 }
 
@@ -109,7 +133,7 @@ bool pick(QComboBox* lookup, const QString& text) {
     QTest::mouseMove(list->viewport(), at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
-    return true;
+    return lookup->currentText().startsWith(text, Qt::CaseInsensitive);
 }
 
 bool clickRow(QAbstractItemView* list, const QString& text) {

@@ -35,7 +35,7 @@ QAbstractButton* button(QWidget* form, const QString& caption);
 // buttons of `group`, a radio group; false when it has none.
 bool choose(QWidget* group, const QString& caption);
 // Opens the lookup's list and clicks the first item whose text starts with
-// `text`; false when the list has none.
+// `text`; false when the list has none or the box does not show it then.
 bool pick(QComboBox* lookup, const QString& text);
 
 // Clicks the first row of the list that shows `text` in one of its cells;

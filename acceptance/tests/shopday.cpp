@@ -10,7 +10,6 @@
 #include "platform/text/currency.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,37 +56,18 @@ void ShopDay::TearDown() {
     QDir::setCurrent(previousFolder_);
 }
 
-void ShopDay::finishDay() {
-    if (!blocked_.isEmpty())
-        GTEST_SKIP() << "steps stopped by faults not mended yet:\n" << blocked_.join(u'\n').toStdString();
-}
-
 Tfrmmenu& ShopDay::menu() const { return *static_cast<Tfrmmenu*>(menu_.get()); }
 
 void ShopDay::step(const char* name, const std::function<void()>& work) {
     SCOPED_TRACE(name);
-    step_ = QString::fromUtf8(name);
     work();
 }
-
-void ShopDay::blocked(const QString& fault) { blocked_ << step_ + u": "_s + fault; }
 
 void ShopDay::trigger(const char* action) {
     QAction* entry = menu().menuAction(QString::fromLatin1(action));
     ASSERT_TRUE(entry) << action;
     ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << action;
     entry->trigger();
-}
-
-bool ShopDay::pick(QComboBox* lookup, const QString& text) {
-    const auto shown = [&] { return lookup->currentText().startsWith(text, Qt::CaseInsensitive); };
-    if (!op::pick(lookup, text)) return false;
-    if (shown()) return true;
-    blocked(u"a mouse click on an item of \"%1\" leaves it blank (issue 91)"_s.arg(lookup->objectName()));
-    op::focus(lookup);
-    op::key(Qt::Key_Home, lookup);
-    for (int i = 0; i < lookup->count() && !shown(); ++i) op::key(Qt::Key_Down, lookup);
-    return shown();
 }
 
 QVariant ShopDay::value(const QString& sql, const Params& params) { return db_->value(sql, params); }

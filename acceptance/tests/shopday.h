@@ -10,14 +10,16 @@
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/form.h"
 
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
-class QComboBox;
 class Tfrmmenu;
+
+// Texts in the failures as they read.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class ShopDay : public ::testing::Test {
 protected:
@@ -26,11 +28,6 @@ protected:
 
     // Runs one step of the day; a failure inside names it.
     void step(const char* name, const std::function<void()>& work);
-    // A fault not mended yet that stops the rest of a step: recorded, and the
-    // day goes on with the next step. The day ends skipped, naming each one.
-    void blocked(const QString& fault);
-    // The day's end: skipped, naming the faults that stopped steps, if any.
-    void finishDay();
 
     // Triggers the main menu's entry `action` (its component name) and works
     // the screen it opens modally with `work`.
@@ -47,12 +44,6 @@ protected:
         modals_->add(modalStep<T>(std::move(work)));
     }
     void trigger(const char* action);
-
-    // Picks the item of a lookup that starts with `text` by a mouse click on
-    // its list. A click that leaves the box blank is a fault of the screen
-    // kit: recorded, and the item is then chosen with the arrow keys, which
-    // work, so the day goes on. False when the list has no such item.
-    bool pick(QComboBox* lookup, const QString& text);
 
     // Reads of the checks, on a connection of their own.
     QVariant value(const QString& sql, const Params& params = {});
@@ -71,6 +62,4 @@ private:
     std::unique_ptr<Form> menu_;
     std::unique_ptr<FirebirdConnection> db_;
     ModalScript* modals_ = nullptr;
-    QStringList blocked_;
-    QString step_;
 };

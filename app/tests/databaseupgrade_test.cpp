@@ -212,6 +212,11 @@ TEST(FirstStart, TheNewDatabaseHoldsTheCfopsPaymentFormsAndCities) {
     EXPECT_EQ(
         db.value(u"select FPG_DESCRICAO || FPG_CREDITO || CON_CODIGO from FORMAPG where FPG_CODIGO = 2"_s).toString(),
         u"CREDIARION2");
+    // Sales on account bring no money into the drawer; money and cheques do.
+    EXPECT_EQ(db.value(u"select list(FPG_CODIGO || FPG_SOMAREL, ' ') from (select FPG_CODIGO, FPG_SOMAREL "
+                       "from FORMAPG where FPG_CODIGO in (1, 2, 3, 6) order by FPG_CODIGO)"_s)
+                  .toString(),
+              u"1S 2N 3S 6N");
     EXPECT_EQ(count(db, u"select count(*) from CONDICAOPGTO where CLI_CODIGO = 0"_s), 2);
     if (citiesShipped()) {
         EXPECT_EQ(module.tblcidade->recordCount(), 5570);

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/centring.h"
+#include "platform/ui/datetyping.h"
 #include "platform/ui/formactivation.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/mdishell.h"
@@ -39,7 +40,7 @@ const QWidget* anchorOf(const Form* opener) {
 
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) { installDateTyping(); }
 
 Form::~Form() {
     if (m_modalLoop) m_modalLoop->exit();

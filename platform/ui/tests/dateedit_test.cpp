@@ -5,6 +5,8 @@
 #include "platform/ui/tests/clienttable.h"
 
 #include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -114,4 +116,32 @@ TEST_F(DateTyping, TheCalendarOpensOnTodayForNoDateAndOnTheDateShownOtherwise) {
     EXPECT_FALSE(nasc->calendar()->isVisible());
     EXPECT_EQ(fieldDate(), QDate::currentDate().addDays(1));
     EXPECT_EQ(nasc->text(), QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
+}
+
+// The plain date edits of the screens, entered with Tab as an operator does.
+TEST(PlainDateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
+    Form form;
+    auto* before = new QLineEdit(&form);
+    auto* date = new QDateEdit(&form);
+    date->setDisplayFormat(u"dd/MM/yyyy"_s);
+    date->move(0, 40);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        QString typed;
+        QDate date;
+    } cases[] = {
+        {u"06/11/2026"_s, QDate(2026, 11, 6)}, {u"6/11/2026"_s, QDate(2026, 11, 6)},
+        {u"06112026"_s, QDate(2026, 11, 6)},   {u"16/1/2027"_s, QDate(2027, 1, 16)},
+        {u"1/2/2027"_s, QDate(2027, 2, 1)},    {u"31/12/2026"_s, QDate(2026, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        date->setDate(QDate(2025, 3, 20));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(date->hasFocus());
+        QTest::keyClicks(date, c.typed);
+        EXPECT_EQ(date->date(), c.date) << c.typed.toStdString();
+    }
 }
