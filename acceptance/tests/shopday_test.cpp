@@ -429,7 +429,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 op::click(f.RzBitBtn4);
             }
             EXPECT_EQ(f.btngravar->text(), u"&Confirmar"_s);
-            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+            EXPECT_TRUE(op::pick(f.dblfin, u"BOLETO"_s));  // the duplicates come by boleto
             {
                 ScriptedDialogs answers{Answer::Yes, Answer::No};
                 op::click(f.btngravar);
