@@ -254,10 +254,19 @@ TEST_F(NavegadorAcoes, F7MarksAndUnmarksAndF2StoresOnlyANumber) {
         tecla(tela->DBGrid1, Qt::Key_F2);
         EXPECT_EQ(valor(nota).toInt(), 0);
     }
-    ScriptedDialogs respostas{u" 321 "_s};
+    {
+        ScriptedDialogs respostas{u" 321 "_s};
+        tecla(tela->DBGrid1, Qt::Key_F2);
+        EXPECT_EQ(valor(nota).toInt(), 321);
+        EXPECT_EQ(NumeroOrcamento, 100);
+    }
+    // A number another document of the company holds is not given twice.
+    db->execute("update orcamento set onf_nota = 555, onf_serie = (select onf_serie from orcamento where "
+                "orc_numero = 100) where orc_numero <> 100");
+    ScriptedDialogs respostas{u"555"_s, Answer::Ok};
     tecla(tela->DBGrid1, Qt::Key_F2);
+    EXPECT_TRUE(respostas.texts().last().startsWith(u"A nota fiscal 555 já pertence ao documento "_s));
     EXPECT_EQ(valor(nota).toInt(), 321);
-    EXPECT_EQ(NumeroOrcamento, 100);
 }
 
 TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
@@ -329,6 +338,8 @@ TEST_F(NavegadorAcoes, ContextMenuRunsTheNFeActionsAndTheLetters) {
                                u"Emitir Carta de Correção"_s,
                                u"Reemitir Carta de Correção"_s};
     for (const QString& entrada : entradas) ASSERT_TRUE(menu(entrada)) << entrada.toStdString();
+    // The same actions from a button, without a right click.
+    EXPECT_EQ(tela->btnacoesnfe->menu(), tela->PopupMenu1);
     {
         // No NF-e settings for the company: the actions say so.
         ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
