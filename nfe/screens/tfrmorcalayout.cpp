@@ -491,8 +491,23 @@ void Tfrmorca::wire() {
             [this](QWidget* de, QWidget* para) { executa([&] { focusMoved(de, para); }); });
 }
 
+namespace {
+
+// The box whose own list (or line) holds the widget, else the widget: opening
+// a box's list and closing it again is no move out of the box.
+QWidget* campoDe(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w)) return w;
+    return widget;
+}
+
+}  // namespace
+
 // Enter and exit steps of the fields, with where the focus goes.
 void Tfrmorca::focusMoved(QWidget* de, QWidget* para) {
+    de = campoDe(de);
+    para = campoDe(para);
+    if (de == para) return;
     if (!isAncestorOf(para) && !isAncestorOf(de)) return;
     if (de == dblempresa) dblempresaExit(para);
     else if (de == DBEdit19) DBEdit19Exit();

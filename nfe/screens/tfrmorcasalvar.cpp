@@ -50,7 +50,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString PerguntaEstoque =
-    u"Esta nota não é avulsa e baixará os estoques! \r\n\r\nSIM   - para contiuar e baixar os estoques\r\nNÃO - para "
+    u"Esta nota não é avulsa e baixará os estoques! \r\n\r\nSIM   - para continuar e baixar os estoques\r\nNÃO - para "
     "continuar e NÃO BAIXAR os estoques"_s;
 const QString PerguntaReceber =
     u"Os pagamentos já foram lançados anteriormente em contas a receber, clique em SIM para que sejam substituídos "

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -56,7 +57,7 @@ protected:
         db->execute(
             "insert into cliente (cli_codigo, cli_nome, cli_endereco, cli_endnumero, cli_bairro, cid_codigo, "
             "cli_estado, cli_cep, cli_cpf, cli_inscrest, cli_consufinal, cli_limite) values (2, 'ANA PAULA', "
-            "'RUA DOIS', '', 'CENTRO', :cid, 'SP', '14801-000', '123.456.789-09', 'ISENTO', 'S', 0)",
+            "'RUA DOIS', '45', 'CENTRO', :cid, 'SP', '14801-000', '123.456.789-09', 'ISENTO', 'S', 0)",
             {{u"cid"_s, cidade}});
         db->execute(
             "insert into produtos (pro_codigo, descricao, preco, unidade, ncm, strib, aliquota, reducao, custo, "
@@ -138,7 +139,7 @@ TEST_F(PrimeiraNota, DaEmpresaCadastradaANotaAutorizadaComDanfe) {
 
     // The company: a click in its list, Return.
     tela->dblempresa->setFocus();
-    QTest::mouseClick(tela->dblempresa, Qt::LeftButton);
+    tela->dblempresa->showPopup();
     QAbstractItemView* lista = tela->dblempresa->view();
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(0, 0)).center());
     QTest::keyClick(tela->dblempresa, Qt::Key_Return);
@@ -173,7 +174,8 @@ TEST_F(PrimeiraNota, DaEmpresaCadastradaANotaAutorizadaComDanfe) {
     {
         ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
         tela->btnpedido->click();
-        ASSERT_EQ(respostas.texts().size(), 2) << respostas.texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(respostas.texts().size(), 2)
+            << respostas.texts().join(u" | "_s).toStdString() << tela->Memo5->toPlainText().toStdString();
         EXPECT_EQ(respostas.texts()[1], u"Deseja emitir a nota fiscal?"_s);
     }
     const Params doc{{u"n"_s, NumeroOrcamento}};
@@ -183,7 +185,7 @@ TEST_F(PrimeiraNota, DaEmpresaCadastradaANotaAutorizadaComDanfe) {
     NotaFiscal& nota = componente.NotasFiscais()[0];
     EXPECT_EQ(NFeFixture::validar(nota), QString());
     EXPECT_EQ(nota.NFe().dest.CNPJCPF, u"99999999000191"_s);  // homologation's recipient
-    EXPECT_EQ(nota.NFe().dest.enderDest.nro, u"S/N"_s);
+    EXPECT_EQ(nota.NFe().dest.enderDest.nro, u"45"_s);
     EXPECT_EQ(nota.NFe().det.Count(), 2);
 
     // "Imprimir Danfe": printed, and its PDF named.

@@ -44,21 +44,28 @@ protected:
         tela = openScreen<Tfrmorca>();
         ASSERT_TRUE(tela);
     }
-    // As the operator: into "Empresa", a click on company 1 in its list,
-    // Return towards the CFOP: a new header.
+    // The field's own steps, entering "Empresa" and leaving it towards the
+    // CFOP with the company the field proposes: a new header.
     int novoCabecalho() {
-        escolheEmpresa(0);
+        tela->dblempresaEnter();
+        tela->dblempresaExit(tela->DBEdit19);
+        return NumeroOrcamento;
+    }
+    // As the operator: into "Empresa", a click on the company in its list,
+    // Return towards the CFOP.
+    int cabecalhoDaEmpresaClicada(int linha) {
+        escolheEmpresa(linha);
         QTest::keyClick(tela->dblempresa, Qt::Key_Return);
         return NumeroOrcamento;
     }
     void escolheEmpresa(int linha) {
-        if (!tela->isVisible()) {
+        if (!tela->isActiveWindow()) {
             tela->show();
             tela->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get()));
         }
         if (tela->focusWidget() != tela->dblempresa) tela->dblempresa->setFocus();
-        QTest::mouseClick(tela->dblempresa, Qt::LeftButton);
+        tela->dblempresa->showPopup();  // the box's arrow
         QAbstractItemView* lista = tela->dblempresa->view();
         const QRect item = lista->visualRect(lista->model()->index(linha, 0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, item.center());
@@ -111,7 +118,7 @@ TEST_F(TelaDeEmissao, EmprestaOsComponentesDaNFeEnquantoAberta) {
 }
 
 TEST_F(TelaDeEmissao, SairDaEmpresaCriaOCabecalhoESobeOContador) {
-    const int numero = novoCabecalho();
+    const int numero = cabecalhoDaEmpresaClicada(0);
     EXPECT_GT(numero, 0);
     EXPECT_EQ(valor("select emp_orcamento from empresa where emp_empresa = 1").toInt(), numero);
     EXPECT_EQ(valor("select onf_fretepor from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toString(), u"2"_s);
@@ -143,7 +150,7 @@ TEST_F(TelaDeEmissao, AEmpresaClicadaFicaEscolhida) {
     db->execute("insert into empresa (emp_empresa, emp_descricao, emp_serienf) values (2, 'FILIAL', '1')");
     module->zsqlite->execute(u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente) values (2, 'R', 'H')"_s);
     dmvend->tblempresa->refresh();
-    novoCabecalho();
+    cabecalhoDaEmpresaClicada(0);
     escolheEmpresa(1);
     EXPECT_EQ(tela->dblempresa->currentText(), u"FILIAL"_s);
     QTest::keyClick(tela->dblempresa, Qt::Key_Return);
@@ -174,7 +181,7 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
         };
     };
     clientes.onShow(anota(20, {}));
-    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
+    orca().fieldByName(u"CFO_CODIGO"_s).setValue(u"5102"_s);
     tela->BitBtn2Click();
     EXPECT_EQ(clientes.timesOpened(), 1);
     EXPECT_EQ(tagAoAbrir, int(TagCliente));
