@@ -289,7 +289,8 @@ QString TDFeWinCrypt::SelecionarCertificado() {
 
 void TDFeWinCrypt::LerCertificadosStore() {
     ListaCertificados().Clear();
-    for (const ItemStore& item : LerStoreComArquivo()) {
+    // Certificates loaded from PFX data open a store of their own: it is the list.
+    for (const ItemStore& item : storeTemporaria_ ? store_ : LerStoreComArquivo()) {
         TDadosCertificado& dados = ListaCertificados().New();
         LerDadosCertificado(dados, item.certificado.get(), false);
         if (item.semVerificacao) dados.Observacao = Pkcs12Bundle::noIntegrityCheckText();

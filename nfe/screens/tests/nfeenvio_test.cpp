@@ -155,7 +155,9 @@ TEST_F(NFeEnvio, ASendThatNeverArrivedOffersContingencyAndKeepsTheNumber) {
             respostas.add(Answer::Ok);  // the security paper
             respostas.add(Answer::Ok);  // the PDF written
         }
-        ScriptedModals previa{modalStep<ReportPreview>([](ReportPreview& p) { p.close(); })};
+        std::optional<ScriptedModals> previa;  // the contingency DANFE
+        if (contingencia == Answer::Yes)
+            previa.emplace(std::initializer_list<ModalStep>{modalStep<ReportPreview>([](ReportPreview& p) { p.close(); })});
         emissao->GeraNFe(pedido());
         ASSERT_GE(respostas.texts().size(), 2);
         EXPECT_TRUE(respostas.texts()[0].startsWith(NotaNaoEntregue)) << respostas.texts()[0].toStdString();

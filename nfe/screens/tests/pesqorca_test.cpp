@@ -322,8 +322,11 @@ TEST_F(NavegadorAcoes, DelOnTheItemsReturnsTheItemOrRefusesAFiscalDocument) {
         EXPECT_EQ(respostas.texts(), QStringList{u"Não é possível excluir um produto de DOCUMENTO FISCAL!"_s});
     }
     db->execute("update orcamento set onf_cupom = 0 where orc_numero = 100");
-    ScriptedDialogs respostas{Answer::Yes};
+    // A sale without open receivables: the value returned is left to settle with the customer.
+    ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
     tecla(tela->DBGrid2, Qt::Key_Delete);
+    ASSERT_EQ(respostas.texts().size(), 2);
+    EXPECT_TRUE(respostas.texts()[1].startsWith(u"R$ 10,00 do produto devolvido não puderam ser abatidos"_s));
     EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = 100"_s).toInt(), 2);
     EXPECT_EQ(tela->query2->recordCount(), 2);
 }
