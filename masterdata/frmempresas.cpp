@@ -217,7 +217,11 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     rglotes = radio(u"rglotes"_s, u"Envio da NF-e (XML)"_s, u"EMP_LOTES"_s, {u"Padrão do Windows"_s, u"Programa"_s},
                     {u"O"_s, u"N"_s});
     rgnfe = radio(u"rgnfe"_s, u"Nota fiscal eletrônica"_s, u"EMP_NFE"_s, simNao, sn);
-    for (DBRadioGroup* group : {rgjurlocal, rgsimples, rgtipoorca, rgtipopedido, rgvendezero, rgcarne, rglotes, rgnfe})
+    // "S" and "N" ask for the invoice on saving a document; "N" and "P" offer the order's print.
+    rgsonota = radio(u"rgsonota"_s, u"Ao salvar o documento"_s, u"SONOTA"_s,
+                     {u"Pergunta a nota"_s, u"Pergunta a nota e o pedido"_s, u"Só pedido"_s}, {u"S"_s, u"N"_s, u"P"_s});
+    for (DBRadioGroup* group :
+         {rgjurlocal, rgsimples, rgtipoorca, rgtipopedido, rgvendezero, rgcarne, rglotes, rgnfe, rgsonota})
         choices->addWidget(group);
     choices->addStretch();
 
@@ -388,6 +392,9 @@ void Tfrmempresas::btnarquivoClick() {
 }
 
 void Tfrmempresas::btnseriecertClick() {
+    // The PFX chosen in "Arquivo" is listed with the store's certificates.
+    DFeSSL->SetArquivoPFX(edtcaminhossl->text().trimmed());
+    DFeSSL->SetSenha(edtsenhassl->text());
     DFeSSL->LerCertificadosStore();
     TfrSelecionarCertificado dialog(DFeSSL->GetListaCertificados(), this);
     if (dialog.showModal() == mrOk && source_->dataset())

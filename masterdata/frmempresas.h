@@ -42,7 +42,7 @@ public:
     QLineEdit* edtsenhassl;  // shown as asterisks; stored protected
     DBLookupComboBox* cmbcidade;
     DBMemo* memmsgnota;
-    DBRadioGroup *rgjurlocal, *rgsimples, *rgtipoorca, *rgtipopedido, *rgvendezero, *rgcarne, *rglotes, *rgnfe;
+    DBRadioGroup *rgjurlocal, *rgsimples, *rgtipoorca, *rgtipopedido, *rgvendezero, *rgcarne, *rglotes, *rgnfe, *rgsonota;
     QComboBox *cbSSLLib, *cbCryptLib, *cbHttpLib, *cbXmlSignLib, *cbSSLType;
     QPushButton *btnarquivo, *btnseriecert, *btngravar, *btnexcluir, *btnsair;
     // The NF-e component's security object; only its store is read here.

@@ -36,10 +36,23 @@ void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label) {
     }
 }
 
+// The bar-code type is the printer's, whichever layout the setting chose:
+// a type of another language makes the printer refuse the job.
+LabelLanguage printerLanguage(const TZEDuETQ& etq) {
+    switch (etq.Modelo()) {
+    case TZEDuETQModelo::etqPpla:
+        return LabelLanguage::Ppla;
+    case TZEDuETQModelo::etqZPLII:
+        return LabelLanguage::ZplII;
+    default:
+        return LabelLanguage::Epl2;
+    }
+}
+
 void queueTwoColumns(TZEDuETQ& etq, const RegisterLabel& label, bool ppla) {
     const QString codeLine = u"Cod:"_s + formatFloat(u"00000", Currency(label.codigo)) + u"  R$ "_s +
                              formatFloat(u"###0.00", label.precoEtiqueta);
-    const LabelBarcode barcode = labelBarcode(label.barras, ppla ? LabelLanguage::Ppla : LabelLanguage::Epl2);
+    const LabelBarcode barcode = labelBarcode(label.barras, printerLanguage(etq));
     for (int i = 0; i < 2; ++i) {
         if (ppla) {
             const int column = i == 0 ? 65 : 605;

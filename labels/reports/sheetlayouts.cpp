@@ -40,6 +40,12 @@ QFont comic(int points) { return font(u"Comic Sans MS"_s, points, true); }
 Element text(QRectF rect, QFont f, Qt::Alignment alignment, std::function<QString(const Values&)> content) {
     return {Kind::Text, rect, std::move(f), alignment, std::move(content)};
 }
+// A name or description: cut to its box when it is wider.
+Element nameText(QRectF rect, QFont f, Qt::Alignment alignment, std::function<QString(const Values&)> content) {
+    Element e = text(rect, std::move(f), alignment, std::move(content));
+    e.name = true;
+    return e;
+}
 Element wrapped(QRectF rect, QFont f, Qt::Alignment alignment, std::function<QString(const Values&)> content) {
     return {Kind::Wrapped, rect, std::move(f), alignment, std::move(content)};
 }
@@ -92,7 +98,7 @@ std::vector<SheetLayout> makeLayouts() {
             1,
             false,
             {
-                text({2.1, 5.0, 150.8, 4.5}, arial(10), Left, description),
+                nameText({2.1, 5.0, 150.8, 4.5}, arial(10), Left, description),
                 text({2.1, 9.8, 150.8, 4.5}, arial(10), Left, nothing),
                 text({2.1, 16.7, 13.0, 6.1}, arial(13, true), Left, [](const Values& v) { return v.code(u"##000"); }),
                 text({16.9, 16.7, 27.8, 6.1}, arial(13, true), Right,
@@ -136,7 +142,7 @@ std::vector<SheetLayout> makeLayouts() {
             {
                 text({2.4, 1.3, 41.5, 3.7}, arial(8), Left,
                      [](const Values& v) { return u"Cod: "_s + v.code() + u" - R$ "_s + v.price(u"####0.00"); }),
-                text({2.4, 5.6, 41.8, 3.7}, arial(8), Left, description),
+                nameText({2.4, 5.6, 41.8, 3.7}, arial(8), Left, description),
             }};
 
     l[4] = {u"Tqrbarras6"_s,
@@ -194,57 +200,59 @@ std::vector<SheetLayout> makeLayouts() {
         1,
         false,
         {
-            text({0.3, 1.1, 42.3, 4.0}, times(10, true), Centred, companyName),
-            text({0.3, 5.0, 42.3, 3.2}, times(7), Centred, [](const Values& v) { return v.row.descricao.left(28); }),
+            nameText({0.3, 1.1, 42.3, 4.0}, times(10, true), Centred, companyName),
+            nameText({0.3, 5.0, 42.3, 3.2}, times(7), Centred,
+                     [](const Values& v) { return v.row.descricao.left(28); }),
             barcodeInset({0.3, 8.7, 42.3, 5.8}),
             text({0.3, 14.3, 42.3, 4.0}, times(8, true), Centred, [](const Values& v) { return v.code(u"###000"); }),
             text({0.3, 18.3, 42.3, 7.7}, times(20, true), Centred,
                  [](const Values& v) { return u"R$ "_s + v.price(u"##,##0.00"); }),
         }};
 
-    l[7] = {
-        u"Tqrbarras9"_s,
-        true,
-        {109.0, 49.2},
-        2,
-        0,
-        0,
-        0,
-        1,
-        0,
-        {109.0, 46.0},
-        1,
-        false,
-        {
-            text({1.3, 0.3, 105.8, 6.6}, times(16, true), Centred, companyName),
-            text({1.3, 7.9, 105.8, 6.6}, times(14), Centred, [](const Values& v) { return v.row.descricao.left(30); }),
-            text({1.3, 14.6, 105.8, 6.6}, times(14), Centred,
-                 [](const Values& v) { return v.row.descricao.mid(30, 30); }),
-            text({1.3, 21.7, 105.8, 16.4}, times(40, true), Centred,
-                 [](const Values& v) { return u"R$ "_s + v.price(u"###,##0.00"); }),
-            text({1.3, 38.4, 105.8, 6.1}, times(14, true), Centred,
-                 [](const Values& v) { return u"Codigo: "_s + v.code(u"###000"); }),
-        }};
-
-    l[8] = {u"Tqrbarras10"_s,
-            false,
-            {40, 22},
+    l[7] = {u"Tqrbarras9"_s,
+            true,
+            {109.0, 49.2},
+            2,
+            0,
             0,
             0,
             1,
             0,
-            1,
-            0,
-            {34.1, 16.1},
+            {109.0, 46.0},
             1,
             false,
             {
-                text({4.5, 0.8, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.row.descricao.left(25); }),
-                text({4.5, 3.7, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.costCode(); }),
-                barcodeInset({5.0, 6.6, 27.5, 6.9}),
-                text({4.5, 14.0, 29.1, 2.1}, miriam(7), Centred,
-                     [](const Values& v) { return u"C:"_s + v.code() + u"  R$"_s + v.price(u"####0.00"); }),
+                nameText({1.3, 0.3, 105.8, 6.6}, times(16, true), Centred, companyName),
+                nameText({1.3, 7.9, 105.8, 6.6}, times(14), Centred,
+                         [](const Values& v) { return v.row.descricao.left(30); }),
+                nameText({1.3, 14.6, 105.8, 6.6}, times(14), Centred,
+                         [](const Values& v) { return v.row.descricao.mid(30, 30); }),
+                text({1.3, 21.7, 105.8, 16.4}, times(40, true), Centred,
+                     [](const Values& v) { return u"R$ "_s + v.price(u"###,##0.00"); }),
+                text({1.3, 38.4, 105.8, 6.1}, times(14, true), Centred,
+                     [](const Values& v) { return u"Codigo: "_s + v.code(u"###000"); }),
             }};
+
+    l[8] = {
+        u"Tqrbarras10"_s,
+        false,
+        {40, 22},
+        0,
+        0,
+        1,
+        0,
+        1,
+        0,
+        {34.1, 16.1},
+        1,
+        false,
+        {
+            nameText({4.5, 0.8, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.row.descricao.left(25); }),
+            text({4.5, 3.7, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.costCode(); }),
+            barcodeInset({5.0, 6.6, 27.5, 6.9}),
+            text({4.5, 14.0, 29.1, 2.1}, miriam(7), Centred,
+                 [](const Values& v) { return u"C:"_s + v.code() + u"  R$"_s + v.price(u"####0.00"); }),
+        }};
 
     l[9] = {
         u"Tqrbarras11"_s,
@@ -260,8 +268,8 @@ std::vector<SheetLayout> makeLayouts() {
         1,
         false,
         {
-            text({1.3, 0.5, 31.5, 2.4}, miriam(10, true), Centred, companyName),
-            text({2.4, 4.0, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.row.descricao.left(25); }),
+            nameText({1.3, 0.5, 31.5, 2.4}, miriam(10, true), Centred, companyName),
+            nameText({2.4, 4.0, 29.1, 2.1}, miriam(7), Left, [](const Values& v) { return v.row.descricao.left(25); }),
             text({2.4, 6.9, 29.1, 2.1}, miriam(7), Left, blank),
             barcodeInset({2.4, 9.8, 29.1, 6.1}),
             text({2.4, 17.5, 29.1, 2.9}, miriam(7), Centred,
@@ -325,10 +333,10 @@ std::vector<SheetLayout> makeLayouts() {
             0,
             false,
             {
-                text({left, 1.3, 23.8, 3.7}, arial(8, true), Left, companyName),
+                nameText({left, 1.3, 23.8, 3.7}, arial(8, true), Left, companyName),
                 text({left, line2Top, 23.8, line2Height}, arial(6), Left,
                      [](const Values& v) { return u"Cod: "_s + v.code() + u" - R$ "_s + v.price(u"####0.00"); }),
-                text({left, line3Top, 23.8, line3Height}, arial(6), Left, description),
+                nameText({left, line3Top, 23.8, line3Height}, arial(6), Left, description),
             }};
     };
     l[12] = a4Grid(u"Tqrbarras126"_s, 7, 0, 15.1, 0.8, 5.6, 3.7, 9.8, 3.7);

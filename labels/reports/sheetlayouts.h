@@ -40,6 +40,10 @@ struct SheetElement {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::function<QString(const LabelValues&)> text;
     double penWidth = 0.2;  // frames, mm
+    // A text wider than its box: a name or description is cut to the box; any
+    // other text (a price, a code, a phone) is a value that a cut would change,
+    // and prints whole in a font made smaller until it fits.
+    bool name = false;
 };
 
 struct SheetLayout {
@@ -61,4 +65,3 @@ struct SheetLayout {
 inline constexpr int SheetLayoutCount = 16;
 // The layout of an entry; an index without a layout of its own gets layout 3.
 const SheetLayout& sheetLayout(int index);
-

@@ -52,20 +52,30 @@ BarcodeType barcodeType(const QString& code) {
     return BarcodeType::Code128;
 }
 
-// The text cut to what its box shows on one line, so that a long name never
-// runs over the next label. Measured finely, as the printer draws it.
-QString fitted(const QString& text, const QFont& font, double widthMm) {
+// The printed width of one line of text, in mm, measured finely, as the
+// printer draws it.
+double printedWidth(const QString& text, const QFont& font) {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
         image.setDotsPerMeterX(qRound(1200 / 0.0254));
         image.setDotsPerMeterY(qRound(1200 / 0.0254));
         return image;
     }();
-    const QFontMetricsF metrics(font, &device);
-    const double width = widthMm / 25.4 * 1200;
-    QString shown = text;
-    while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > width) shown.chop(1);
-    return shown;
+    return QFontMetricsF(font, &device).horizontalAdvance(text) / 1200 * 25.4;
+}
+
+// A text in its box on one line, so that it never runs over the next label:
+// a name cut to what the box shows; a value (price, code, phone) whole, its
+// font made smaller half a point at a time, for a cut value reads as another.
+void fitToBox(ReportElement& element, const SheetElement& design) {
+    element.font = design.font;
+    const double width = design.rect.width();
+    if (design.name) {
+        while (!element.text.isEmpty() && printedWidth(element.text, element.font) > width) element.text.chop(1);
+        return;
+    }
+    while (element.font.pointSizeF() > 2 && printedWidth(element.text, element.font) > width)
+        element.font.setPointSizeF(element.font.pointSizeF() - 0.5);
 }
 
 ReportElement reportElement(const SheetElement& e) {
@@ -122,7 +132,7 @@ SheetReport::SheetReport(const SheetLayout& layout, const LabelList& labels, Com
             if (!e.text) continue;
             ReportElement& element = b.elements[i];
             element.text = e.text(values);
-            if (e.kind == SheetElement::Kind::Text) element.text = fitted(element.text, e.font, e.rect.width());
+            if (e.kind == SheetElement::Kind::Text) fitToBox(element, e);
             if (e.kind == SheetElement::Kind::Barcode) {
                 element.visible = !element.text.isEmpty();
                 element.barcode = barcodeType(element.text);

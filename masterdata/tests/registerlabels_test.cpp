@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(RegisterLabels, DISABLED_BothLayoutsOfOneProduct) {
+TEST_F(RegisterLabels, BothLayoutsOfOneProduct) {
     writeLabelSettings();
     auto form = openScreen<Tfrmproduto1>();
     dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 7);
@@ -59,12 +59,13 @@ TEST_F(RegisterLabels, DISABLED_BothLayoutsOfOneProduct) {
     EXPECT_EQ(form->edtprecoetq->text(), u"2,50"_s);
     form->btndesistirClick();
     const QByteArray twoColumns = print(*form, 7, RegisterLabelLayout::TwoColumns);
-    EXPECT_EQ(goldenMismatch(u"twocolumns_ppla.prn"_s, twoColumns), QString());
+    EXPECT_EQ(goldenMismatch(u"twocolumns_ppla.prn"_s, twoColumns).toStdString(), "");
     gTipoImpEtq = u"PPLB"_s;  // the other geometry, still through the PPLA printer
     const QByteArray otherGeometry = print(*form, 7, RegisterLabelLayout::TwoColumns);
-    EXPECT_EQ(goldenMismatch(u"twocolumns_other.prn"_s, otherGeometry), QString());
+    EXPECT_EQ(goldenMismatch(u"twocolumns_other.prn"_s, otherGeometry).toStdString(), "");
+    // The three prices on one row; 7891000100103 is a valid EAN-13 and prints as one.
     const QByteArray threeColumns = print(*form, 7, RegisterLabelLayout::ThreeColumns);
-    EXPECT_EQ(goldenMismatch(u"threecolumns_ppla.prn"_s, threeColumns), QString());
+    EXPECT_EQ(goldenMismatch(u"threecolumns_ppla.prn"_s, threeColumns).toStdString(), "");
 }
 
 // A code that is no EAN goes out as Code 128 carrying it exactly, never as zeros.

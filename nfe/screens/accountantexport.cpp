@@ -39,6 +39,13 @@ QString mailClientSender(const ExportCompany& company, const DocumentRow& conf) 
 
 bool hasSmtpAccount(const DocumentRow& conf) { return !conf.trimmed(u"CFG_SMTP"_s).isEmpty(); }
 
+QString missingSmtpSetting(const ExportCompany& company, const DocumentRow& conf) {
+    if (!hasSmtpAccount(conf)) return u"Falta o servidor de e-mail (SMTP) na configuração da nota fiscal eletrônica."_s;
+    if (company.hp.trimmed().isEmpty())
+        return u"Falta o e-mail do departamento fiscal (contador) no cadastro da empresa."_s;
+    return {};
+}
+
 SmtpAccount smtpAccountOf(const DocumentRow& conf, SmtpSecurity otherwise, const QString& programFolder) {
     SmtpAccount account;
     account.host = conf.trimmed(u"CFG_SMTP"_s);

@@ -46,6 +46,10 @@ QString mailClientSender(const ExportCompany& company, const DocumentRow& conf);
 
 // Whether the row names an SMTP server.
 bool hasSmtpAccount(const DocumentRow& conf);
+// What is missing to mail the accountant through the SMTP account, said for
+// the operator: the server of the NF-e settings or the accountant's address
+// of the company; empty when nothing is.
+QString missingSmtpSetting(const ExportCompany& company, const DocumentRow& conf);
 
 // The account of CFG_SMTP, CFG_PORTA, CFG_USUARIO and CFG_SENHA (revealed
 // with the key of `programFolder`); CFG_SSL "S" is implicit TLS, "T"

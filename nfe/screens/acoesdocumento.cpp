@@ -3,6 +3,10 @@
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/reabrepedido.h"
 #include "platform/db/connection.h"
+#include "sales/counter/instalmentschedule.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +134,17 @@ bool GravaNumeroNota(Connection& db, int empresa, int orcamento, int nota) {
                       valores) > 0;
 }
 
+int DocumentoComANota(Connection& db, int empresa, int orcamento, int nota) {
+    if (nota <= 0) return 0;
+    Params valores = chaveDe(empresa, orcamento);
+    valores.insert(u"nota"_s, nota);
+    return db.value(u"select first 1 o.orc_numero from orcamento o join orcamento d on d.emp_codigo = o.emp_codigo "
+                    "and d.orc_numero = :orc and coalesce(trim(d.onf_serie), '') = coalesce(trim(o.onf_serie), '') "
+                    "where o.emp_codigo = :emp and o.onf_nota = :nota and o.orc_numero <> :orc"_s,
+                    valores)
+        .toInt();
+}
+
 DevolucaoItem PodeDevolverItem(Connection& db, int empresa, int orcamento) {
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chaveDe(empresa, orcamento));
     if (!doc.found()) return DevolucaoItem::NaoPermitida;
@@ -140,7 +155,7 @@ DevolucaoItem PodeDevolverItem(Connection& db, int empresa, int orcamento) {
     return fiscal ? DevolucaoItem::DocumentoFiscal : DevolucaoItem::NaoPermitida;
 }
 
-void DevolveItem(Connection& db, int empresa, int orcamento, int produto, int item, bool programaMoveEstoque) {
+Currency DevolveItem(Connection& db, int empresa, int orcamento, int produto, int item, bool programaMoveEstoque) {
     Params chave = chaveDe(empresa, orcamento);
     TransactionGuard transacao(db);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
@@ -149,26 +164,63 @@ void DevolveItem(Connection& db, int empresa, int orcamento, int produto, int it
     const QString condicao =
         u"where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro and ite_item = :item"_s;
     const DocumentRow linha = DocumentRow::first(db, u"select * from itensorca "_s + condicao, chave);
-    if (!doc.found() || !linha.found()) return;
+    if (!doc.found() || !linha.found()) return {};
     if (DevolveEstoque(doc, programaMoveEstoque))
         db.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd where pro_codigo = :pro"_s,
                    {{u"qtd"_s, currencyValue(linha.money(u"ITE_QUANTIDADE"_s))}, {u"pro"_s, produto}});
     db.execute(u"delete from itensorca "_s + condicao, chave);
-    RateiaDevolucao(db, empresa, orcamento, linha.money(u"ITE_TOTAL"_s));
+    const Currency restante = RateiaDevolucao(db, empresa, orcamento, linha.money(u"ITE_TOTAL"_s));
     transacao.commit();
+    return restante;
 }
 
-QList<Currency> CotasDaDevolucao(Currency valor, int quantas) {
-    if (quantas <= 0) return {};
-    const Currency cota = (valor / quantas).rounded(4);
-    Currency resto = valor - cota * quantas;
-    if (resto < Currency::fromUnits(100)) resto = Currency();
-    QList<Currency> cotas(quantas, cota);
-    cotas[0] += resto;
-    return cotas;
+Abatimento AbateDosAbertos(Currency valor, const QList<Currency>& saldos) {
+    Abatimento a;
+    const std::vector<Currency> partes = splitInstalments(valor.rounded(2), int(saldos.size()));
+    Currency sobra;
+    for (int i = 0; i < saldos.size(); ++i) {
+        const Currency quer = partes[size_t(i)] + sobra;
+        const Currency cabe = std::max(Currency(), std::min(quer, saldos[i]));
+        a.cotas << cabe;
+        sobra = quer - cabe;
+    }
+    // What a full entry could not take goes to those with room left.
+    for (int i = 0; i < saldos.size() && sobra > Currency(); ++i) {
+        const Currency cabe = std::min(sobra, saldos[i] - a.cotas[i]);
+        if (cabe <= Currency()) continue;
+        a.cotas[i] += cabe;
+        sobra -= cabe;
+    }
+    a.restante = saldos.isEmpty() ? valor.rounded(2) : sobra;
+    return a;
 }
 
-void RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor) {
+namespace {
+
+// Takes `valor` from the rows of `sql` that `aberta` accepts (their amount
+// in `coluna`); each row is written back by `baixa` with its `chaves`
+// columns as parameters of the same name. Answers what no row could take.
+Currency abate(Connection& db, const QString& sql, const Params& chave, const QString& coluna, const QString& baixa,
+               const QStringList& chaves, Currency valor, const std::function<bool(const DocumentRow&)>& aberta = {}) {
+    QList<DocumentRow> linhas;
+    QList<Currency> saldos;
+    for (const DocumentRow& r : DocumentRow::all(db, sql, chave)) {
+        if (aberta && !aberta(r)) continue;
+        linhas << r;
+        saldos << r.money(coluna);
+    }
+    const Abatimento a = AbateDosAbertos(valor, saldos);
+    for (int i = 0; i < linhas.size(); ++i) {
+        Params valores{{u"valor"_s, currencyValue(saldos[i] - a.cotas[i])}};
+        for (const QString& c : chaves) valores.insert(c.toLower(), linhas[i].value(c));
+        db.execute(baixa, valores);
+    }
+    return a.restante;
+}
+
+}  // namespace
+
+Currency RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor) {
     const Params chave = chaveDe(empresa, orcamento);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     const Currency itens =
@@ -181,35 +233,25 @@ void RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor)
 
     Params dosClientes = chave;
     dosClientes.insert(u"cli"_s, doc.value(u"CLI_CODIGO"_s));
-    QList<DocumentRow> abertos;
-    for (const DocumentRow& r :
-         DocumentRow::all(db,
-                          u"select * from receber where emp_codigo = :emp and cli_codigo = :cli and orc_numero = :orc "
-                          "order by cli_codigo, ctr_vencto, coalesce(ctr_cheque, 0), ctr_lcto"_s,
-                          dosClientes))
-        if (r.money(u"CTR_DEBITO"_s) > Currency() && r.money(u"CTR_CREDITO"_s).isZero()) abertos << r;
-    const QList<Currency> cotas = CotasDaDevolucao(valor, int(abertos.size()));
-    for (int i = 0; i < abertos.size(); ++i)
-        db.execute(u"update receber set ctr_debito = :debito where emp_codigo = :emp and ctr_lcto = :lcto"_s,
-                   {{u"debito"_s, currencyValue(abertos[i].money(u"CTR_DEBITO"_s) - cotas[i])},
-                    {u"emp"_s, abertos[i].value(u"EMP_CODIGO"_s)},
-                    {u"lcto"_s, abertos[i].value(u"CTR_LCTO"_s)}});
-
-    // Each table by its own count: the payments by form and the instalments
-    // each drop by the whole value.
-    const struct {
-        QString contagem, baixa;
-    } tabelas[] = {
-        {u"select count(*) from orcapg where emp_codigo = :emp and orc_numero = :orc"_s,
-         u"update orcapg set opg_real = opg_real - :cota where emp_codigo = :emp and orc_numero = :orc"_s},
-        {u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orc"_s,
-         u"update pagamento set pag_valor = pag_valor - :cota where emp_numero = :emp and orc_numero = :orc"_s},
-    };
-    for (const auto& tabela : tabelas) {
-        const int linhas = db.value(tabela.contagem, chave).toInt();
-        if (linhas == 0) continue;
-        Params cota = chave;
-        cota.insert(u"cota"_s, currencyValue((valor / linhas).rounded(4)));
-        db.execute(tabela.baixa, cota);
-    }
+    const Currency restante = abate(
+        db,
+        u"select * from receber where emp_codigo = :emp and cli_codigo = :cli and orc_numero = :orc "
+        "order by cli_codigo, ctr_vencto, coalesce(ctr_cheque, 0), ctr_lcto"_s,
+        dosClientes, u"CTR_DEBITO"_s,
+        u"update receber set ctr_debito = :valor where emp_codigo = :emp_codigo and ctr_lcto = :ctr_lcto"_s,
+        {u"EMP_CODIGO"_s, u"CTR_LCTO"_s}, valor, [](const DocumentRow& r) {
+            return r.money(u"CTR_DEBITO"_s) > Currency() && r.money(u"CTR_CREDITO"_s).isZero();
+        });
+    // The payments by form and the instalments each drop by the whole value, as far as they hold it.
+    abate(db, u"select * from orcapg where emp_codigo = :emp and orc_numero = :orc order by opg_ordem, fpg_codigo"_s,
+          chave, u"OPG_REAL"_s,
+          u"update orcapg set opg_real = :valor where emp_codigo = :emp_codigo and orc_numero = :orc_numero and "
+          "fpg_codigo = :fpg_codigo and opg_ordem = :opg_ordem"_s,
+          {u"EMP_CODIGO"_s, u"ORC_NUMERO"_s, u"FPG_CODIGO"_s, u"OPG_ORDEM"_s}, valor);
+    abate(db, u"select * from pagamento where emp_numero = :emp and orc_numero = :orc order by pag_ordem"_s, chave,
+          u"PAG_VALOR"_s,
+          u"update pagamento set pag_valor = :valor where emp_numero = :emp_numero and orc_numero = :orc_numero "
+          "and pag_ordem = :pag_ordem"_s,
+          {u"EMP_NUMERO"_s, u"ORC_NUMERO"_s, u"PAG_ORDEM"_s}, valor);
+    return restante;
 }

@@ -38,6 +38,9 @@ bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje)
 
 // Stores the invoice number the operator typed. False when the document is not there.
 bool GravaNumeroNota(Connection& db, int empresa, int orcamento, int nota);
+// The other document of the company that holds invoice `nota` in the series
+// of `orcamento`; 0 when none does (a number is never given to two documents).
+int DocumentoComANota(Connection& db, int empresa, int orcamento, int nota);
 
 enum class DevolucaoItem {
     Permitida,
@@ -47,16 +50,23 @@ enum class DevolucaoItem {
 DevolucaoItem PodeDevolverItem(Connection& db, int empresa, int orcamento);
 
 // Takes the item out of the sale: its stock back (only when the save moved
-// the document's stock), the row deleted and its value spread.
-void DevolveItem(Connection& db, int empresa, int orcamento, int produto, int item, bool programaMoveEstoque);
+// the document's stock), the row deleted and its value spread. Answers the
+// part of the value the open receivables could not take.
+Currency DevolveItem(Connection& db, int empresa, int orcamento, int produto, int item, bool programaMoveEstoque);
 
-// How much each of `quantas` open entries goes down when `valor` is spread
-// over them: the share rounded to four decimals, the first entry also taking
-// a remainder of 0.01 or more.
-QList<Currency> CotasDaDevolucao(Currency valor, int quantas);
+// How much each open entry goes down when `valor` is taken from entries
+// holding `saldos`: an even split in whole cents with the remainder on the
+// last, never more than an entry holds (what one cannot take goes to the
+// others); `restante` is what none could take.
+struct Abatimento {
+    QList<Currency> cotas;
+    Currency restante;
+};
+Abatimento AbateDosAbertos(Currency valor, const QList<Currency>& saldos);
 
 // Spreads a returned value over the document: its total again from the
 // items, the open receivables of its customer, every payment by form and
-// every instalment (each table by its own count, so each drops by the
-// value). Runs inside the caller's transaction.
-void RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor);
+// every instalment (each table on its own, so each drops by the value as
+// far as it holds it). Runs inside the caller's transaction. Answers what
+// the open receivables could not take.
+Currency RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor);

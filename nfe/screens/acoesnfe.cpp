@@ -38,6 +38,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletronica!"_s;
+const QString NotaDenegadaSemDanfe =
+    u"O uso desta nota foi DENEGADO pela SEFAZ: ela não tem DANFE de nota autorizada."_s;
+const QString NotaDenegadaNaoReenvia =
+    u"O uso desta nota foi DENEGADO pela SEFAZ: o seu número não pode ser usado de novo."_s;
 const QString FalhaTransmissao = u"Problemas durante a transmissão!Esta nota não foi enviada, tente novamente!"_s;
 
 DocumentRow linhaNFe(Connection& db, int empresa, int orcamento) {
@@ -155,7 +159,12 @@ void AcoesNFe::EnviaContingencia(int empresa, int orcamento) {
 }
 
 void AcoesNFe::Reenvia(int empresa, int orcamento) {
-    if (linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_STATUS"_s) == u"C"_s) return;
+    const QString situacao = linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_STATUS"_s);
+    if (situacao == u"C"_s) return;
+    if (situacao == u"D"_s) {
+        dialogs().warning(NotaDenegadaNaoReenvia, u"ATENÇÃO"_s);
+        return;
+    }
     envia(empresa, orcamento, false);
 }
 
@@ -206,21 +215,28 @@ void AcoesNFe::envia(int empresa, int orcamento, bool contingencia) {
     if (!linha.found()) return;
     const TNFeRetRecepcao& resultado = componente.WebServices().RetRecepcao();
     semProtocolo = semProtocolo || resultado.nProt.trimmed().isEmpty();
-    // A note in contingency stays so until a protocol proves it authorised.
+    // A note in contingency stays so until a protocol proves it authorised;
+    // a denial is stored as such.
     const bool autorizada = !contingencia || !semProtocolo;
+    const bool denegada = !semProtocolo && NotaDenegada(resultado.cStat);
     db_.execute(
         u"update nfe set nfe_status = :status, nfe_arquivo = :arquivo, nfe_recibo = :recibo, "
         "nfe_protocolo = :protocolo where emp_codigo = :emp and orc_numero = :orca"_s,
-        {{u"status"_s, autorizada ? u"E"_s : linha.text(u"NFE_STATUS"_s)},
+        {{u"status"_s, denegada ? u"D"_s : autorizada ? u"E"_s : linha.text(u"NFE_STATUS"_s)},
          {u"arquivo"_s, autorizada && !resultado.chNFe.isEmpty() ? resultado.chNFe : linha.text(u"NFE_ARQUIVO"_s)},
          {u"recibo"_s, resultado.GetRecibo()},
          {u"protocolo"_s, resultado.nProt},
          {u"emp"_s, empresa},
          {u"orca"_s, orcamento}});
     if (semProtocolo) dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+    else if (denegada) dialogs().warning(AvisoDenegada.arg(resultado.cStat).arg(resultado.xMotivo), u"ATENÇÃO"_s);
 }
 
 void AcoesNFe::ImprimeDanfe(int empresa, int orcamento) {
+    if (linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_STATUS"_s) == u"D"_s) {
+        dialogs().warning(NotaDenegadaSemDanfe, u"ATENÇÃO"_s);
+        return;
+    }
     if (!preparar(empresa, orcamento)) return;
     TZEDuNFeDANFeRL& danfe = emissao_.danfe();
     emissao_.ZEDuNFe1().SetDANFE(&danfe);
@@ -228,7 +244,7 @@ void AcoesNFe::ImprimeDanfe(int empresa, int orcamento) {
     carregaNota(empresa, orcamento);
     const NFeDocumento& doc = emissao_.documento();
     danfe.NFeCancelada = doc.orca.date(u"ORC_DATACANCEL"_s) > QDate(2000, 1, 1);
-    danfe.SetPathPDF(doc.configuracao.text(u"CFG_ENVIO"_s) + u"/pdf/"_s);
+    danfe.SetPathPDF(PastaDosPdf(doc.configuracao.text(u"CFG_ENVIO"_s)));
     danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
     danfe.CasasDecimais.SetvUnCom(3);
     TNotasFiscais& notas = emissao_.ZEDuNFe1().NotasFiscais();
@@ -257,7 +273,9 @@ void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
     const RespostaConsulta resposta = LerConsulta(arquivo);
     status(u"Recebendo motivo.."_s);
     if (!resposta.nProt.isEmpty() && linha.found() && linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty()) {
-        const QString situacao = linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s : u"E"_s;
+        const QString situacao = NotaDenegada(resposta.cStat.toInt())            ? u"D"_s
+                                 : linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s
+                                                                            : u"E"_s;
         db_.execute(
             u"update nfe set nfe_status = :status, nfe_protocolo = :protocolo "
             "where emp_codigo = :emp and orc_numero = :orca"_s,

@@ -31,6 +31,11 @@ QString ArquivoDeContingencia(const QString& pathSalvar, const QString& nfeArqui
     return QFileInfo::exists(semPrefixo) ? semPrefixo : comBarra(pathSalvar) + arquivo + u"-nfe.xml"_s;
 }
 
+QString PastaDosPdf(const QString& pastaEnvio) {
+    const QString pasta = pastaEnvio.trimmed();
+    return pasta.isEmpty() ? QString() : comBarra(pasta) + u"pdf/"_s;
+}
+
 bool EmailValido(const QString& email) {
     const QString endereco = email.trimmed().toUpper();
     const qsizetype arroba = endereco.indexOf(u'@');

@@ -16,6 +16,10 @@ QString ArquivoDaNota(const QString& pathSalvar, QDate data, const QString& nfeA
 // without its first three characters, or else the name as stored.
 QString ArquivoDeContingencia(const QString& pathSalvar, const QString& nfeArquivo);
 
+// The DANFE PDFs' folder: "pdf/" under the NF-e folder of the settings
+// (CFG_ENVIO); empty when that is not set, and the DANFE's own default holds.
+QString PastaDosPdf(const QString& pastaEnvio);
+
 // An "@" not first, and after it a text whose first "." stands at its third
 // position or later.
 bool EmailValido(const QString& email);

@@ -275,6 +275,21 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
         if (!digitado) return;
         *resposta = *digitado;
     }
+    // A number a note holds (sent, in contingency, denied or answer unknown) is not free to void.
+    if (r.modelo.trimmed() == u"55"_s &&
+        db_.value(u"select count(*) from orcamento o join nfe n on n.emp_codigo = o.emp_codigo and "
+                  "n.orc_numero = o.orc_numero where o.emp_codigo = :emp and trim(o.onf_serie) = :serie and "
+                  "o.onf_nota between :ini and :fim"_s,
+                  {{u"emp"_s, empresa},
+                   {u"serie"_s, QString::number(numero(r.serie))},
+                   {u"ini"_s, numero(r.inicial)},
+                   {u"fim"_s, numero(r.final)}})
+                .toInt() > 0) {
+        dialogs().warning(u"Esta numeração tem nota fiscal eletrônica emitida, em contingência ou denegada: ela "
+                          "não pode ser inutilizada."_s,
+                          u"ATENÇÃO"_s);
+        return;
+    }
     status(u"Acessando o Sefaz para inutilizar a numeração..."_s);
     componente.Configuracoes().Geral().SetModeloDF(r.modelo == u"55"_s ? TdfModeloDF::moNFe : TdfModeloDF::moNFCe);
     TNFeInutilizacao& inutilizacao = componente.WebServices().Inutilizacao();

@@ -1,3 +1,4 @@
+#include "nfe/model/datetimeutils.h"
 #include "nfe/model/nfe.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfemontagem.h"
@@ -25,6 +26,16 @@ int codigoIbge(const DocumentRow& cidade) {
     const int numero = codigo.toInt(&ok);
     if (!ok) throw std::runtime_error(u"'%1' não é um valor inteiro válido"_s.arg(codigo).toStdString());
     return numero;
+}
+
+// The schema wants a number: an address without one is "S/N".
+QString numeroDoEndereco(const QString& numero) { return numero.trimmed().isEmpty() ? u"S/N"_s : numero; }
+
+// The clock's moment shown in the offset of the state, as the authority reads it.
+QDateTime noFusoDoEstado(const QDateTime& momento, const QString& uf) {
+    const QString fuso = GetUTC(uf, momento.toUTC());  // "-03:00"
+    const int segundos = (fuso.mid(1, 2).toInt() * 3600 + fuso.mid(4, 2).toInt() * 60) * (fuso.startsWith(u'-') ? -1 : 1);
+    return momento.toOffsetFromUtc(segundos);
 }
 
 void referenciarCupom(TNFrefCollectionItem& ref, const QString& coo, const QString& ecf) {
@@ -93,8 +104,14 @@ void identificar(TNFe& nfe, const NFeDocumento& doc, const NFeParametros& p, QSt
     ide.mod = 55;
     ide.serie = numeroOu(p.serieNota, 1);
     const QDate emissao = doc.orca.date(u"ORC_DATA"_s);
-    ide.dEmi = doc.orca.dateTime(u"ORC_DATA"_s);
-    ide.dSaiEnt = doc.orca.dateTime(u"ONF_SAIDA"_s);
+    const QString uf = doc.empresaRow.trimmed(u"EMP_UF"_s);
+    ide.dEmi = noFusoDoEstado(p.emissao.isValid() ? p.emissao : QDateTime::currentDateTimeUtc(), uf);
+    // The exit at its date and hour, never before the emission.
+    if (const QDate saida = doc.orca.date(u"ONF_SAIDA"_s); saida.isValid()) {
+        const QTime hora = doc.orca.value(u"ONF_HORASAIDA"_s).toTime();
+        const QDateTime momento(saida, hora.isValid() ? hora : QTime(0, 0), Qt::OffsetFromUTC, ide.dEmi.offsetFromUtc());
+        ide.dSaiEnt = momento < ide.dEmi ? ide.dEmi : momento;
+    }
     ide.tpAmb = AmbienteConfigurado(doc);
     ide.verProc = u"4.0.0.0"_s;
     ide.cNF = p.numeroNota + emissao.year() + emissao.month() + emissao.day();
@@ -140,7 +157,7 @@ void emitente(TNFe& nfe, const NFeDocumento& doc) {
     end.fone = e.text(u"EMP_TELEFONE"_s);
     end.CEP = numeroOu(SoNumeros(e.text(u"EMP_CEP"_s)), 0);
     end.xLgr = e.text(u"EMP_ENDERECO"_s);
-    end.nro = e.text(u"EMP_NUMERO"_s);
+    end.nro = numeroDoEndereco(e.text(u"EMP_NUMERO"_s));
     end.xCpl.clear();
     end.xBairro = e.text(u"EMP_BAIRRO"_s);
     if (doc.cidadeEmpresa.found()) {
@@ -186,7 +203,7 @@ void destinatario(TNFe& nfe, const NFeDocumento& doc) {
     TenderDest& end = dest.enderDest;
     end.CEP = numeroOu(SoNumeros(doc.orca.text(u"ONF_CEP"_s)), 0);
     end.xLgr = doc.orca.text(u"ORC_ENDERECO"_s);
-    end.nro = doc.orca.text(u"ORC_ENDNUMERO"_s);
+    end.nro = numeroDoEndereco(doc.orca.text(u"ORC_ENDNUMERO"_s));
     end.xCpl.clear();
     end.xBairro = doc.orca.text(u"ORC_BAIRRO"_s);
     if (doc.cidadeDestino.found()) {

@@ -2,7 +2,9 @@
 
 #include "app/globals.h"
 #include "nfe/model/nfe.h"
+#include "nfe/model/timezoneconf.h"
 #include "nfe/model/retconsrecidfe.h"
+#include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/impostoaproximado.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfemontagem.h"
@@ -25,7 +27,22 @@
 #include "platform/settings/protectedstore.h"
 #include "platform/ui/dialogs.h"
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
+
+const QString DanfeGravado = u"DANFE gravado em PDF: "_s;
+const QString NotaNaoEntregue =
+    u"A nota não chegou ao PORTAL DA NOTA FISCAL ELETRONICA: nada foi entregue. A nota e o seu número ficam "
+    "guardados para emissão em contingência ou novo envio."_s;
+const QString NumeroJaUsado =
+    u"O número %1 já consta no PORTAL DA NOTA FISCAL ELETRONICA com outra chave. Ele continua marcado como "
+    "usado e não será dado a outra nota; consulte a nota pelo seu protocolo antes de qualquer reenvio."_s;
+const QString AvisoDenegada =
+    u"Uso da nota fiscal DENEGADO pela SEFAZ (%1 - %2).\r\nA nota fica registrada como denegada com o seu "
+    "protocolo; o número não pode ser usado de novo nem inutilizado, e o DANFE não deve ser impresso."_s;
+
+bool NotaDenegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
 
 const QString AvisoSemProtocolo =
     u"Esta nota pode não ter sido enviada, pois o protocolo de envio não foi retornado pelo PORTAL DA NOTA FISCAL "
@@ -111,11 +128,16 @@ void NFeEmissao::configurar(const PedidoNFe& pedido, bool conectado) {
     conf.WebServices().SetUF(doc.empresaRow.text(u"EMP_UF"_s));
     conf.WebServices().Ambiente = AmbienteConfigurado(doc);
     conf.WebServices().Visualizar = false;
+    // The note's times carry the issuing state's offset, whatever the computer's zone.
+    conf.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+    TimeZoneConf().Assign(conf.WebServices().TimeZoneConf);
     danfe_->Logo = doc.configuracao.text(u"CFG_LOGO"_s);
 
     const DocumentRow& e = doc.empresaRow;
-    conf.Certificados().SetArquivoPFX(e.text(u"CAMINOSSL"_s));
-    conf.Certificados().SetNumeroSerie(e.text(u"SERIECERT"_s));
+    conf.Certificados().SetArquivoPFX(e.trimmed(u"CAMINOSSL"_s));
+    // A certificate chosen on the NF-e settings before it was kept with the company still counts.
+    const QString serie = e.trimmed(u"SERIECERT"_s);
+    conf.Certificados().SetNumeroSerie(serie.isEmpty() ? doc.configuracao.trimmed(u"CFG_CERTIFICADO"_s) : serie);
     // The password stays protected in the database: it is revealed only here.
     conf.Certificados().SetSenha(ProtectedStore(gPastaSistema).reveal(e.text(u"SENHASSL"_s)));
     conf.Geral().SetSSLLib(TSSLLib(e.integer(u"SSLLIB"_s)));
@@ -132,12 +154,28 @@ NotaFiscal& NFeEmissao::Montar(const PedidoNFe& recebido) {
     if (pedido.apenasGerarXML) pedido.serieNota = doc.empresaRow.trimmed(u"EMP_SERIENF"_s);
     conectado_ = pedido.svcan || pedido.apenasGerarXML || TemConexao();
     configurar(pedido, conectado_);
-    zeduNFe_->SSL().CarregarCertificado();
+    carregarCertificado();
     NotaFiscal& nota = zeduNFe_->NotasFiscais().Add();
     TabelaIbpt ibpt(online_);
     MontarNFe(nota.NFe(), doc, {pedido.numeroNota, pedido.serieNota, zeduNFe_->Configuracoes().Geral().FormaEmissao},
               ibpt);
     return nota;
+}
+
+// Before anything is built or sent: a certificate that is missing or does
+// not open is named with the reason.
+void NFeEmissao::carregarCertificado() {
+    TCertificadosConf& certificados = zeduNFe_->Configuracoes().Certificados();
+    try {
+        zeduNFe_->SSL().CarregarCertificado();
+    } catch (const std::exception& falha) {
+        const QString qual = !certificados.ArquivoPFX().isEmpty()  ? u"arquivo "_s + certificados.ArquivoPFX()
+                             : !certificados.NumeroSerie().isEmpty() ? u"número de série "_s + certificados.NumeroSerie()
+                                                                     : u"nenhum certificado escolhido"_s;
+        throw std::runtime_error((u"Certificado digital não pode ser usado ("_s + qual + u"): "_s +
+                                  QString::fromUtf8(falha.what()))
+                                     .toStdString());
+    }
 }
 
 bool NFeEmissao::Preparar(int empresa, int orcamento) {
@@ -172,7 +210,7 @@ void NFeEmissao::GeraNFe(const PedidoNFe& pedido) {
 
     if (pedido.apenasGerarXML) reconstruir(registro);
     else if (conectado_) enviar(registro);
-    else contingencia(registro);
+    else contingencia(registro, false);
     try {
         gravar(registro);
     } catch (const std::exception& falha) {
@@ -204,31 +242,87 @@ void NFeEmissao::enviar(Registro& registro) {
     }
     status(u"Enviando nf-e..."_s);
     const QString chave = notas[0].NumID();
+    TWebServices& ws = zeduNFe_->WebServices();
     try {
         zeduNFe_->Enviar(0, false, false, false);
     } catch (const std::exception& falha) {
         const QString mensagem = QString::fromUtf8(falha.what());
         erro(mensagem);
-        if (!desfechoDesconhecido(zeduNFe_->WebServices())) {
-            registro.liberarNumero = true;
+        if (ws.LoteNaoEntregue()) {
+            naoEntregue(registro, chave, mensagem);
             return;
         }
-        // The note may be at the authority: its number stays, and a
-        // consultation of its key settles it.
-        registro.arquivo = chave;
-        registro.protocolo.clear();
-        registro.motivo = mensagem.left(150);
-        registro.status = u"E"_s;
-        dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+        if (desfechoDesconhecido(ws)) {
+            // The note may be at the authority: its number stays, and a
+            // consultation of its key settles it.
+            semResposta(registro, chave, mensagem);
+            return;
+        }
+        recusada(registro, chave, notas[0].cStat(), notas[0].Msg().isEmpty() ? mensagem : notas[0].Msg());
         return;
     }
-    TNFeRetRecepcao& resultado = zeduNFe_->WebServices().RetRecepcao();
+    TNFeRetRecepcao& resultado = ws.RetRecepcao();
     registro.recibo = resultado.GetRecibo();
-    registro.protocolo = resultado.nProt;
-    registro.arquivo = resultado.chNFe.isEmpty() ? chave : resultado.chNFe;
-    registro.motivo = resultado.xMotivo.left(150);
+    protocolo(registro, resultado.cStat, resultado.nProt, resultado.chNFe.isEmpty() ? chave : resultado.chNFe,
+              resultado.xMotivo);
+}
+
+// A note that certainly never reached the authority keeps its number for
+// the contingency offered at once, or for a send later.
+void NFeEmissao::naoEntregue(Registro& registro, const QString& chave, const QString& mensagem) {
+    registro.arquivo = chave;
+    registro.protocolo.clear();
+    registro.motivo = mensagem.left(150);
+    registro.status = u"E"_s;
+    dialogs().warning(NotaNaoEntregue + u"\r\n\r\n"_s + mensagem, u"ATENÇÃO"_s);
+    contingencia(registro, true);
+}
+
+void NFeEmissao::semResposta(Registro& registro, const QString& chave, const QString& mensagem) {
+    registro.arquivo = chave;
+    registro.protocolo.clear();
+    registro.motivo = mensagem.left(150);
+    registro.status = u"E"_s;
+    dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+}
+
+// A note the authority refused. Its number is free again, except when the
+// authority says the number or the key is already used there.
+void NFeEmissao::recusada(Registro& registro, const QString& chave, int cStat, const QString& motivo) {
+    if (cStat == 204) {
+        // The same key was authorised before: the protocol query settles it.
+        zeduNFe_->Consultar();
+        TNFeConsulta& consulta = zeduNFe_->WebServices().Consulta();
+        protocolo(registro, consulta.cStat, consulta.nProt, chave, consulta.xMotivo);
+        return;
+    }
+    if (cStat == 539) {
+        registro.arquivo = chave;
+        registro.protocolo.clear();
+        registro.motivo = motivo.left(150);
+        registro.status = u"E"_s;
+        dialogs().warning(NumeroJaUsado.arg(zeduNFe_->NotasFiscais()[0].NFe().ide.nNF) + u"\r\n\r\n"_s + motivo,
+                          u"ATENÇÃO"_s);
+        return;
+    }
+    registro.liberarNumero = true;
+}
+
+// The answer with the note's protocol: authorised, denied, or without a
+// protocol at all.
+void NFeEmissao::protocolo(Registro& registro, int cStat, const QString& numero, const QString& chave,
+                           const QString& motivo) {
+    registro.protocolo = numero;
+    registro.arquivo = chave;
+    registro.motivo = motivo.left(150);
     registro.status = u"E"_s;
     danfe_->ProtocoloImpresso = registro.protocolo;
+    if (NotaDenegada(cStat)) {
+        // A denied number is spent for good: kept, never printed as authorised.
+        registro.status = u"D"_s;
+        dialogs().warning(AvisoDenegada.arg(cStat).arg(motivo), u"ATENÇÃO"_s);
+        return;
+    }
     if (registro.protocolo.trimmed().isEmpty()) {
         dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
         return;
@@ -237,13 +331,15 @@ void NFeEmissao::enviar(Registro& registro) {
     if (OnNotaEnviada) OnNotaEnviada();
 }
 
-void NFeEmissao::contingencia(Registro& registro) {
+// `guardaNumero`: declined, the note keeps its number (it was signed for a
+// send that never arrived) instead of giving it back.
+void NFeEmissao::contingencia(Registro& registro, bool guardaNumero) {
     const Answer resposta = dialogs().ask(
         u"Foram  encontrados problemas para acessar o portal da nota fiscal eletronica!\r\nDeseja emitir esta nota "
         "fiscal em contingência?"_s,
         u"Problemas Técnicos"_s, DialogButtons::YesNo, DialogIcon::Question);
     if (resposta != Answer::Yes) {
-        registro.liberarNumero = true;
+        registro.liberarNumero = !guardaNumero;
         return;
     }
     dialogs().warning(u"Coloque o formulário de segurança na impressora!!"_s, u"Atenção"_s);
@@ -255,10 +351,14 @@ void NFeEmissao::contingencia(Registro& registro) {
     danfe_->SetTipoDANFE(TdfTipoImpressao::tiRetrato);
     danfe_->CasasDecimais.Formato = TDetFormato::tdetInteger;
     danfe_->CasasDecimais.SetvUnCom(3);
+    danfe_->SetPathPDF(PastaDosPdf(documento_->configuracao.text(u"CFG_ENVIO"_s)));
     notas.Imprimir();
     notas.ImprimirPDF();
     registro.arquivo = u"NFe"_s + notas[0].NumID();
+    registro.protocolo.clear();
+    registro.motivo.clear();
     registro.status = u"C"_s;
+    if (!danfe_->ArquivoPDF().isEmpty()) dialogs().info(DanfeGravado + danfe_->ArquivoPDF());
 }
 
 void NFeEmissao::reconstruir(Registro& registro) {
@@ -272,7 +372,7 @@ void NFeEmissao::reconstruir(Registro& registro) {
     registro.protocolo = consulta.nProt;
     registro.arquivo = consulta.NFeChave();
     registro.motivo = consulta.xMotivo.left(150);
-    registro.status = u"E"_s;
+    registro.status = NotaDenegada(consulta.cStat) ? u"D"_s : u"E"_s;
     if (!registro.protocolo.trimmed().isEmpty()) return;
     const Answer resposta = dialogs().ask(u"Esta nota não consta nas base de dados do sefaz, deseja reeditá-la?"_s,
                                           u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No);

@@ -61,8 +61,13 @@ public:
 private:
     struct Registro;
     void configurar(const PedidoNFe& pedido, bool conectado);
+    void carregarCertificado();
     void enviar(Registro& registro);
-    void contingencia(Registro& registro);
+    void naoEntregue(Registro& registro, const QString& chave, const QString& mensagem);
+    void semResposta(Registro& registro, const QString& chave, const QString& mensagem);
+    void recusada(Registro& registro, const QString& chave, int cStat, const QString& motivo);
+    void protocolo(Registro& registro, int cStat, const QString& numero, const QString& chave, const QString& motivo);
+    void contingencia(Registro& registro, bool guardaNumero);
     void reconstruir(Registro& registro);
     void gravar(const Registro& registro);
     void status(const QString& texto) const;
@@ -79,3 +84,13 @@ private:
 
 // The warning of a send that came back without a protocol.
 extern const QString AvisoSemProtocolo;
+// A send that never reached the authority; a number the authority already
+// has under another key (%1 the number); a denied note (%1 status, %2 reason).
+extern const QString NotaNaoEntregue;
+// Said with the PDF file's name after a DANFE is written.
+extern const QString DanfeGravado;
+extern const QString NumeroJaUsado;
+extern const QString AvisoDenegada;
+// Answers that deny the use of the note: it keeps its number and protocol
+// and is stored with NFE_STATUS "D".
+bool NotaDenegada(int cStat);

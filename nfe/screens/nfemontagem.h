@@ -5,6 +5,7 @@
 
 #include "nfe/model/generalcodes.h"
 
+#include <QDateTime>
 #include <QString>
 
 struct NFeDocumento;
@@ -15,6 +16,8 @@ struct NFeParametros {
     int numeroNota = 0;
     QString serieNota;
     TdfTipoEmissao tpEmis = TdfTipoEmissao::teNormal;
+    // The moment of emission; invalid: now, in the offset of the issuing state.
+    QDateTime emissao;
 };
 
 // The whole note. Throws a conversion error for a city whose IBGE code is

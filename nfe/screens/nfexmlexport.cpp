@@ -1,5 +1,6 @@
 #include "nfe/screens/nfexmlexport.h"
 
+#include "nfe/screens/xmlcontador.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
 #include "platform/mail/smtpclient.h"
@@ -7,12 +8,17 @@
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString NoFiles = u"Não existem arquivos a serem transmitidos!"_s;
+const QString ArchiveLine = u"\r\nArquivo: "_s;
 }
 
 NFeXmlExport::NFeXmlExport(ExportCompany company, DocumentRow conf, QString programFolder)
@@ -61,11 +67,23 @@ MailMessage NFeXmlExport::mailClientMessage(const QString& archive) const {
     return message;
 }
 
+QStringList NFeXmlExport::eventFiles(const ExportMonth& month) const {
+    const QString folder =
+        absoluteFolder(conf_.text(u"CFG_ENVIO"_s), programFolder_) + u'/' + month.tag() + u"/Evento"_s;
+    QStringList files;
+    QDirIterator it(folder, {u"*.xml"_s}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+}
+
 void NFeXmlExport::run(const QString& typedMonth, bool viaMailClient) {
     status(u"Compactando..."_s);
     const std::optional<ExportMonth> month = ExportMonth::parse(typedMonth);
     const QString folder = month ? monthFolder(*month) : QString();
-    const QStringList files = month && QFileInfo(folder).isDir() ? xmlFiles(folder) : QStringList();
+    const QStringList files = month && QFileInfo(folder).isDir()
+                                  ? ArquivosParaOContador(xmlFiles(folder) + eventFiles(*month))
+                                  : QStringList();
     if (files.isEmpty()) {
         status({});
         dialogs().message(NoFiles);
@@ -73,6 +91,9 @@ void NFeXmlExport::run(const QString& typedMonth, bool viaMailClient) {
     }
     const QString archive = folder + u'/' + archiveName(*month);
     try {
+        // A fresh archive: one left by an earlier run may hold files no longer wanted.
+        if (QFile::exists(archive) && !QFile::remove(archive))
+            throw std::runtime_error("Não foi possível substituir o arquivo " + archive.toStdString());
         addFilesToZip(archive, files);
     } catch (const std::exception& e) {
         status({});
@@ -80,27 +101,28 @@ void NFeXmlExport::run(const QString& typedMonth, bool viaMailClient) {
         return;
     }
     status(u"Enviando ..."_s);
-    if (!company_.viaMailClient() && !viaMailClient) sendSmtp(*month, archive);
-    else if (!handToMailClient(archive)) return;
+    const bool sent = !company_.viaMailClient() && !viaMailClient ? sendSmtp(*month, archive) : handToMailClient(archive);
     status({});
-    dialogs().message(u"Processo concluído!"_s);
+    if (sent) dialogs().message(u"Processo concluído!"_s + ArchiveLine + archive);
 }
 
-void NFeXmlExport::sendSmtp(const ExportMonth& month, const QString& archive) const {
-    if (!hasSmtpAccount(conf_)) {
-        dialogs().message(u"O e-mail não foi enviado!"_s);
-        return;
-    }
+// Each failure says what is missing or what the server answered, and where the archive is.
+bool NFeXmlExport::sendSmtp(const ExportMonth& month, const QString& archive) const {
+    const auto notSent = [&](const QString& reason) {
+        dialogs().error(u"O e-mail não foi enviado!\r\n"_s + reason + ArchiveLine + archive);
+        return false;
+    };
+    if (const QString missing = missingSmtpSetting(company_, conf_); !missing.isEmpty()) return notSent(missing);
     status(u"Enviando e-mail..."_s);
     SmtpAccount account = smtpAccountOf(conf_, SmtpSecurity::None, programFolder_);
     account.caFile = caFile;
     try {
         sendMail(account, smtpMessage(month, archive));
-    } catch (const std::exception&) {
-        dialogs().message(u"O e-mail não foi enviado!"_s);
-        return;
+    } catch (const std::exception& e) {
+        return notSent(QString::fromUtf8(e.what()));
     }
     dialogs().message(u"O e-mail foi enviado com sucesso!"_s);
+    return true;
 }
 
 bool NFeXmlExport::handToMailClient(const QString& archive) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The month's NF-e XML files to the accountant: every XML file of the month
-// folder under CFG_ENVIO packed into one ZIP archive named by the trade
+// The month's NF-e XML files to the accountant: the authorised and
+// cancelled notes of the month folder under CFG_ENVIO and the registered
+// events of the month, packed into a new ZIP archive named by the trade
 // name, then mailed through the SMTP account of the NF-e settings or handed
 // to the workstation's mail client. Paths are absolute; the current folder
 // is never changed.
@@ -34,7 +35,9 @@ public:
 
 private:
     void status(const QString& text) const;
-    void sendSmtp(const ExportMonth& month, const QString& archive) const;
+    // The processed events of the month (CFG_ENVIO/YYYYMM/Evento and below).
+    QStringList eventFiles(const ExportMonth& month) const;
+    bool sendSmtp(const ExportMonth& month, const QString& archive) const;
     bool handToMailClient(const QString& archive) const;
 
     ExportCompany company_;

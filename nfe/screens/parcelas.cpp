@@ -1,7 +1,11 @@
 #include "nfe/screens/parcelas.h"
 
+#include "sales/counter/instalmentschedule.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -36,14 +40,16 @@ QDate VencimentoCliente(QDate vencimento, QDate hoje) {
 std::vector<Parcela> CalculaParcelas(const CondicaoParcelas& c) {
     QDate data = c.saida.addDays(c.carencia);
     if (c.vencimentoCliente > FixoDesde && !c.formaCredito) data = c.vencimentoCliente;
-    Currency valor = c.valorParcela;
-    if (valor == Currency()) valor = c.parcelas > 0 ? c.vfinan / c.parcelas : c.vfinan;
+    // The financed value in whole cents, the last instalment taking the remainder.
+    const std::vector<Currency> valores = c.valorParcela == Currency()
+                                              ? splitInstalments(c.vfinan, c.parcelas)
+                                              : std::vector<Currency>(size_t(std::max(c.parcelas, 0)), c.valorParcela);
 
     std::vector<Parcela> parcelas;
     int ordem = 1;
     if (c.vproprio > Currency()) parcelas.push_back({ordem++, c.hoje, c.vproprio});
     const bool mensal = c.difdia == 30 || c.difdia == 0;
-    for (int i = 1; i <= c.parcelas; ++i) {
+    for (const Currency& valor : valores) {
         parcelas.push_back({ordem++, data, valor});
         data = mensal ? ProximoVencimentoMensal(data) : data.addDays(c.intervalo);
     }

@@ -179,9 +179,11 @@ void Tfrmedorca::buildLayout() {
     BitBtn6 = make<QPushButton>(this, u"BitBtn6"_s, u"&Cancelar NF-e"_s);
     btnduplicar = make<QPushButton>(this, u"btnduplicar"_s, u"&Duplicar Nota"_s);
     btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"&Inutilizar Num."_s);
+    // The note's actions of the list's menu, within reach without a right click.
+    btnacoesnfe = make<QPushButton>(this, u"btnacoesnfe"_s, u"Ações da N&F-e"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
-    for (QPushButton* b :
-         {btnselecao, btnaceitar, btnexcluir, btnimprimir, btnimprimirA4, BitBtn6, btnduplicar, btninutilizar, btnsair})
+    for (QPushButton* b : {btnselecao, btnaceitar, btnexcluir, btnimprimir, btnimprimirA4, BitBtn6, btnduplicar,
+                           btninutilizar, btnacoesnfe, btnsair})
         botoes->addWidget(b);
     raiz->addLayout(botoes);
 
@@ -208,6 +210,7 @@ void Tfrmedorca::buildLayout() {
         if (!PopupMenu1->isEmpty()) PopupMenu1->addSeparator();
         PopupMenu1->addAction(entrada);
     }
+    btnacoesnfe->setMenu(PopupMenu1);
 }
 
 void Tfrmedorca::buildPanels() {
@@ -732,6 +735,10 @@ void Tfrmedorca::NumeroDaNota() {
         dialogs().warning(u"O número da nota fiscal deve ter somente números!"_s, u"Atenção"_s);
         return;
     }
+    if (const int outro = DocumentoComANota(*dmvend->juxdados, emp, orc, nota)) {
+        dialogs().warning(u"A nota fiscal %1 já pertence ao documento %2!"_s.arg(nota).arg(outro), u"Atenção"_s);
+        return;
+    }
     NumeroOrcamento = orc;
     EmpresaOrcamento = emp;
     GravaNumeroNota(*dmvend->juxdados, emp, orc, nota);
@@ -753,7 +760,12 @@ void Tfrmedorca::DevolveItem() {
     if (dialogs().ask(u"Deseja devolver este produto da venda selecionada?\r\n\r\nATENÇÃO! OPERAÇÃO IRREVERSÍVEL! "_s,
                       u"ATENÇÃO"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
-    ::DevolveItem(*dmvend->juxdados, emp, orc, query2->fieldByName(u"PRO_CODIGO"_s).asInteger(),
-                  query2->fieldByName(u"ITE_ITEM"_s).asInteger(), gTrgEstoque == u"N");
+    const Currency restante =
+        ::DevolveItem(*dmvend->juxdados, emp, orc, query2->fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                      query2->fieldByName(u"ITE_ITEM"_s).asInteger(), gTrgEstoque == u"N");
     reabreLista(emp, orc);
+    if (restante > Currency())
+        dialogs().warning(u"R$ %1 do produto devolvido não puderam ser abatidos das contas a receber em aberto "
+                          "desta venda: acerte esse valor com o cliente."_s.arg(restante.format(2)),
+                          u"ATENÇÃO"_s);
 }

@@ -39,7 +39,7 @@ public:
     QStatusBar* StatusBar1;
     QLabel *stpainel0, *stpainel1;
     QPushButton *btnselecao, *btnaceitar, *btnexcluir, *btnimprimir, *btnimprimirA4, *BitBtn6, *btnduplicar,
-        *btninutilizar, *btnsair;
+        *btninutilizar, *btnacoesnfe, *btnsair;
     QMenu* PopupMenu1;
     // The selection panel.
     QGroupBox* Panel1;

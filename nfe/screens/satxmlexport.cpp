@@ -15,7 +15,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -86,12 +89,11 @@ void SatXmlExport::writeArchives(const ExportMonth& month) const {
             const QDateTime changed = file.lastModified();
             if (!archive.byFileTime || (changed >= from && changed < to)) files << file.absoluteFilePath();
         }
-        if (files.isEmpty()) continue;
-        try {
-            addFilesToZip(archivePath(archive, month), files);
-        } catch (const std::exception&) {
-            // An archive that cannot be written is left out; the others still go.
-        }
+        // An archive of an earlier run never goes in place of this one.
+        const QString path = archivePath(archive, month);
+        if (QFile::exists(path) && !QFile::remove(path))
+            throw std::runtime_error(u"Não foi possível substituir o arquivo %1"_s.arg(path).toStdString());
+        if (!files.isEmpty()) addFilesToZip(path, files);
     }
 }
 
@@ -150,34 +152,52 @@ bool SatXmlExport::run(const QString& typedMonth, Route route) {
         return false;
     }
     status(u"Compactanto..."_s);
+    QStringList archives;
     try {
         writeArchives(*month);
+        for (const SatArchive& archive : readyArchives(*month)) archives << archivePath(archive, *month);
         status(u"Enviando ..."_s);
         if (route == Route::Mail) {
-            QStringList attachments;
-            for (const SatArchive& archive : readyArchives(*month)) attachments << archivePath(archive, *month);
-            const QStringList text = mailText(*month, company_.viaMailClient());
-            if (!sendMessage(text, attachments)) return false;
-        } else if (const std::optional<QStringList> links = upload(*month)) {
+            if (!sendMessage(mailText(*month, company_.viaMailClient()), archives)) return false;
+        } else {
+            std::optional<QStringList> links;
+            try {
+                links = upload(*month);
+            } catch (const std::exception& e) {
+                appendErrorLog(QString::fromUtf8(e.what()));
+                noCommunication(QString::fromUtf8(e.what()));
+                return false;
+            }
+            if (!links) {
+                noCommunication(u"Faltam os parâmetros do servidor de envio (FTP)."_s);
+                return false;
+            }
             QStringList text = *links;
             if (company_.viaMailClient()) text << u" "_s << u" "_s << company_.descricao;
             if (!sendMessage(text, {})) return false;
-        } else {
-            dialogs().ask(
-                u"No momento o servidor para envio está incomunicável.\r\nTente novamente mais tarde!\r\n"
-                "Caso esteja sem internet, providencie a manutenção do acesso e tente novamente."_s,
-                u"Sem Comunicação!!!"_s, DialogButtons::Ok, DialogIcon::Error);
         }
     } catch (const std::exception& e) {
         status({});
-        appendErrorLog(QString::fromUtf8(e.what()));
+        const QString message = QString::fromUtf8(e.what());
+        appendErrorLog(message);
+        dialogs().error(message);
         return false;
     }
     status({});
-    dialogs().info(
-        u"Processo concluído! O programa será encerrado.\r\nEntre novamente para continuar com os trabalhos."_s,
-        QString());
+    QStringList names;
+    for (const QString& archive : std::as_const(archives)) names << QFileInfo(archive).fileName();
+    dialogs().info(u"Processo concluído! Arquivos: "_s + names.join(u", "_s) +
+                       u"\r\nO programa será encerrado.\r\nEntre novamente para continuar com os trabalhos."_s,
+                   QString());
     return true;
+}
+
+void SatXmlExport::noCommunication(const QString& reason) const {
+    status({});
+    dialogs().ask(u"No momento o servidor para envio está incomunicável.\r\nTente novamente mais tarde!\r\n"
+                  "Caso esteja sem internet, providencie a manutenção do acesso e tente novamente.\r\n\r\n"_s +
+                      reason,
+                  u"Sem Comunicação!!!"_s, DialogButtons::Ok, DialogIcon::Error);
 }
 
 bool SatXmlExport::sendMessage(const QStringList& text, const QStringList& attachments) const {
@@ -185,9 +205,9 @@ bool SatXmlExport::sendMessage(const QStringList& text, const QStringList& attac
         openInMailClient(mailClientMessage(text, attachments));
         return true;
     }
-    if (!hasSmtpAccount(conf_)) {
+    if (const QString missing = missingSmtpSetting(company_, conf_); !missing.isEmpty()) {
         status({});
-        dialogs().message(u"O e-mail não foi enviado!"_s);
+        dialogs().error(u"O e-mail não foi enviado!\r\n"_s + missing);
         return false;
     }
     status(u"Enviando e-mail..."_s);

@@ -55,26 +55,28 @@ public:
 
     QString baseName() const { return satBaseName(company_.fantasia); }
     QString archivePath(const SatArchive& archive, const ExportMonth& month) const;
-    // Writes each archive that has files (an earlier one of the name is
-    // updated; a failure is ignored). Throws std::runtime_error when a
-    // required folder is missing.
+    // Writes each archive anew from the files it has now (one with no files
+    // is not left from an earlier run). Throws std::runtime_error when a
+    // required folder is missing or an archive cannot be written.
     void writeArchives(const ExportMonth& month) const;
-    // The archives whose file is there, written now or earlier, in order.
+    // The archives written by writeArchives, in order.
     QList<SatArchive> readyArchives(const ExportMonth& month) const;
 
     MailMessage smtpMessage(const QStringList& text, const QStringList& attachments) const;
     MailMessage mailClientMessage(const QStringList& text, const QStringList& attachments) const;
     QStringList mailText(const ExportMonth& month, bool forMailClient) const;
 
-    // Packs and sends; true when it ran to its end, the final message shown
-    // (the program is to end then). A failure goes to the error log, or is
-    // told, and gives false.
+    // Packs and sends; true when it ran to its end, the final message naming
+    // the archives shown (the program is to end then). Each failure is told
+    // (and logged) and gives false: the program goes on.
     bool run(const QString& typedMonth, Route route);
 
 private:
     void status(const QString& text) const;
     // False when nothing could be sent.
     bool sendMessage(const QStringList& text, const QStringList& attachments) const;
+    // The upload server cannot be reached, and why.
+    void noCommunication(const QString& reason) const;
     // The link lines of the uploaded archives; nothing when the parameters
     // cannot be read.
     std::optional<QStringList> upload(const ExportMonth& month) const;

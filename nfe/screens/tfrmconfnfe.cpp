@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "nfe/screens/documentrow.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/geralconf.h"
@@ -143,7 +144,25 @@ void Tfrmconfnfe::btngravarClick() {
     Tfrmpai::btngravarClick();
 }
 
+// The company's certificate is one setting, kept with the company: what is
+// chosen here is what the emission signs with. The company's PFX file is
+// listed with the store; another certificate chosen replaces that file.
 void Tfrmconfnfe::btncertificadoClick() {
-    const QString serie = zeduNFe_->SSL().SelecionarCertificado();
-    dts->dataset()->fieldByName(u"CFG_CERTIFICADO"_s).setValue(serie);
+    Dataset& rows = *dts->dataset();
+    const QVariant empresa = rows.fieldByName(u"EMP_CODIGO"_s).value();
+    Connection& db = *dmvend->juxdados;
+    const DocumentRow certificado = DocumentRow::first(
+        db, u"select caminossl, senhassl from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}});
+    TDFeSSL& ssl = zeduNFe_->SSL();
+    ssl.SetArquivoPFX(certificado.trimmed(u"CAMINOSSL"_s));
+    ssl.SetSenha(ProtectedStore(gPastaSistema).reveal(certificado.text(u"SENHASSL"_s)));
+    const QString serie = ssl.SelecionarCertificado();
+    rows.fieldByName(u"CFG_CERTIFICADO"_s).setValue(serie);
+    if (serie.isEmpty()) return;
+    const bool doArquivo = !ssl.ArquivoPFX().isEmpty();
+    db.execute(u"update empresa set seriecert = :serie, caminossl = :arquivo where emp_empresa = :emp"_s,
+               {{u"serie"_s, serie},
+                {u"arquivo"_s, doArquivo ? certificado.value(u"CAMINOSSL"_s) : QVariant()},
+                {u"emp"_s, empresa}});
+    dmvend->tblempresa->refresh();
 }

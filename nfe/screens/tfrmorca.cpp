@@ -117,6 +117,13 @@ void Tfrmorca::gravaCabecalho() {
     if (cabecalhoEmEdicao()) orca().post();
 }
 
+// No item to work on: none stored and none being entered (the first item of
+// a new note is only being inserted).
+bool Tfrmorca::semItem() const {
+    const Dataset& i = itens();
+    return !i.isActive() || (i.isEmpty() && i.state() != Dataset::State::Insert);
+}
+
 void Tfrmorca::editaItem() {
     const auto state = itens().state();
     if (state == Dataset::State::Browse && !itens().isEmpty()) itens().edit();
@@ -132,6 +139,14 @@ void Tfrmorca::aplica(Dataset& dataset, const QVariantMap& colunas) {
 }
 
 void Tfrmorca::mostraSaida(const QString& texto) { StatusBar1->showMessage(texto); }
+
+// The error panel, read-only, until Esc.
+void Tfrmorca::mostraErros(const QString& texto) {
+    Memo5->setPlainText(texto);
+    Panel7->move(8, 128);
+    Panel7->show();
+    Panel7->raise();
+}
 
 void Tfrmorca::executa(const std::function<void()>& handler) {
     try {
@@ -260,6 +275,7 @@ void Tfrmorca::dblempresaEnter() {
         RemoveCabecalhoSemDestinatario(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     CabecalhoNovo = 0;
     DocumentoNovo = 0;
+    LimpaCampos();
     if (!dmvend->tblempresa->isEmpty()) {
         dmvend->tblempresa->first();
         dblempresa->setCurrentIndex(0);
@@ -269,7 +285,6 @@ void Tfrmorca::dblempresaEnter() {
     }
     for (QLineEdit* e : {Edit1, Edit2, Edit3, editpar}) e->clear();
     dbgitens->setEnabled(false);
-    LimpaCampos();
     TotalDigitado = Currency();
     orca().setFiltered(false);
     for (Dataset* d : {&pagamento(), &itens(), dmvend->tblcondic}) d->close();
@@ -344,8 +359,13 @@ bool Tfrmorca::cfopImposto() const {
     return !dmvend->tblcfo->isEmpty() && dmvend->tblcfo->fieldByName(u"CFO_IMPOSTO"_s).asString() == u"S";
 }
 
+// By the document's own CFOP: the register's current row may have been
+// moved by another screen.
 bool Tfrmorca::cfopCliente() const {
-    return !dmvend->tblcfo->isEmpty() && DestinatarioCliente(dmvend->tblcfo->fieldByName(u"CFO_TIPO"_s).asString());
+    const QString cfop = orca().isActive() && !orca().isEmpty() ? texto("CFO_CODIGO").trimmed() : QString();
+    const QVariant tipo =
+        dmvend->juxdados->value(u"select cfo_tipo from cfo where cfo_codigo = :cfo"_s, {{u"cfo"_s, cfop}});
+    return DestinatarioCliente(tipo.toString().trimmed());
 }
 
 void Tfrmorca::DBEdit19Enter() {

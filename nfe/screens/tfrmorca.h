@@ -203,6 +203,7 @@ private:
     void editaCabecalho();
     void gravaCabecalho();
     void editaItem();
+    bool semItem() const;
     void cancelaEdicoes();
     int empresa() const;
     int documento() const;
@@ -217,6 +218,7 @@ private:
     void mostraTotalDaNota();
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     void mostraSaida(const QString& texto);
+    void mostraErros(const QString& texto);
     void condicoesDaForma();
     // Save, emission and recall.
     Connection& db() const;

@@ -206,7 +206,7 @@ void Tfrmorca::dbeqtdExit(QWidget* destino) {
 void Tfrmorca::dbeunitEnter() { PrecoDigitado = u"S"_s; }
 
 void Tfrmorca::dbeunitExit() {
-    if (PrecoDigitado != u"S" || !itens().isActive() || itens().isEmpty()) return;
+    if (PrecoDigitado != u"S" || semItem()) return;
     editaItem();
     Dataset& i = itens();
     const Dataset& p = *dmvend->tblproduto;
@@ -242,7 +242,7 @@ void Tfrmorca::dbeunitExit() {
 }
 
 void Tfrmorca::DBEdit15Exit() {
-    if (!itens().isActive() || itens().isEmpty()) return;
+    if (semItem()) return;
     editaItem();
     Dataset& i = itens();
     const Currency aliquota = valorDe(i, "ITE_ALICMS");
@@ -257,7 +257,7 @@ void Tfrmorca::DBEdit15Exit() {
 }
 
 void Tfrmorca::DBEdit21Enter() {
-    if (!itens().isActive() || itens().isEmpty()) return;
+    if (semItem()) return;
     const QString doc = orca().fieldByName(u"CFO_CODIGO"_s).asString();
     const QString item = itens().fieldByName(u"CFO_CODIGO"_s).asString();
     if ((doc.startsWith(u'5') || doc.startsWith(u'6')) && (item.startsWith(u'1') || item.startsWith(u'2'))) {
@@ -267,7 +267,7 @@ void Tfrmorca::DBEdit21Enter() {
 }
 
 void Tfrmorca::DBEdit21Exit() {
-    if (!itens().isActive() || itens().isEmpty()) return;
+    if (semItem()) return;
     editaItem();
     Dataset& i = itens();
     const Dataset& p = *dmvend->tblproduto;
@@ -301,7 +301,7 @@ void Tfrmorca::DBEdit31Exit(QWidget* destino) {
 }
 
 void Tfrmorca::DBEdit29Exit() {
-    if (!itens().isActive() || itens().isEmpty()) return;
+    if (semItem()) return;
     editaItem();
     itens()
         .fieldByName(u"ITE_IPI"_s)
@@ -309,7 +309,7 @@ void Tfrmorca::DBEdit29Exit() {
 }
 
 void Tfrmorca::DBEdit38Exit() {
-    if (!itens().isActive() || itens().isEmpty()) return;
+    if (semItem()) return;
     editaItem();
     Dataset& i = itens();
     const Currency base = Percentual(valorDe(i, "ITE_TOTAL") - valorDe(i, "ITE_DESCONTO") + valorDe(i, "ITE_IPI"),
@@ -318,7 +318,7 @@ void Tfrmorca::DBEdit38Exit() {
 }
 
 void Tfrmorca::DBEdit39Exit() {
-    if (!itens().isActive() || itens().isEmpty() || valorDe(itens(), "ITE_ICMSSUB") != Currency()) return;
+    if (semItem() || valorDe(itens(), "ITE_ICMSSUB") != Currency()) return;
     editaItem();
     Dataset& i = itens();
     i.fieldByName(u"ITE_ICMSSUB"_s)
@@ -326,14 +326,14 @@ void Tfrmorca::DBEdit39Exit() {
 }
 
 void Tfrmorca::DBEdit35Exit() {
-    if (!itens().isActive() || itens().isEmpty() || valorDe(itens(), "ITE_ALIQICMSSUB") != Currency()) return;
+    if (semItem() || valorDe(itens(), "ITE_ALIQICMSSUB") != Currency()) return;
     editaItem();
     itens().fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
 }
 
 // Leaving the CST completes and stores the item and refreshes the totals.
 void Tfrmorca::DBEdit4Exit() {
-    if (!itens().isActive() || itens().isEmpty()) return;
+    if (semItem()) return;
     editaItem();
     Dataset& i = itens();
     const Dataset& p = *dmvend->tblproduto;
@@ -481,7 +481,7 @@ void Tfrmorca::DBEdit23Exit() {
 void Tfrmorca::nabaseExit() {
     if (!cabecalhoEmEdicao()) return;
     const Currency outras = valorDe(orca(), "ONF_OUTRAS");
-    const bool itemComOutras = itens().isActive() && !itens().isEmpty() && valorDe(itens(), "ITE_OUTRAS") > Currency();
+    const bool itemComOutras = !semItem() && valorDe(itens(), "ITE_OUTRAS") > Currency();
     if (outras <= Currency() && !itemComOutras) return;
     orca().post();
     RateioNota(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).Outras(outras, contexto(*this));

@@ -98,7 +98,8 @@ void Tfrmorca::buildHeader(QWidget* pai) {
         combo->setListField(texto);
         return combo;
     };
-    dblempresa = lookup(u"dblempresa"_s, dtsorca, dtsempresa, u"EMP_CODIGO"_s, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
+    // Only a choice: the header is created with the company when the field is left.
+    dblempresa = lookup(u"dblempresa"_s, nullptr, dtsempresa, {}, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
     dblempresa->setMinimumWidth(140);
     DBEdit19 = make<DBEdit>(pai, u"DBEdit19"_s, dtsorca, u"CFO_CODIGO"_s);
     DBEdit19->setFixedWidth(60);
@@ -461,6 +462,7 @@ void Tfrmorca::wire() {
     clique(BitBtn7, &Tfrmorca::BitBtn7Click);
     emissao().OnStatus = [this](const QString& texto) { mostraSaida(texto); };
     emissao().OnNotaEnviada = [this] { notaEnviada_ = true; };
+    emissao().OnErro = [this](const QString& texto) { mostraErros(texto); };
     emissao().danfe().TituloPreview = u"Nota Fiscal"_s;
     emissao().danfe().EnviarPreview = [](const PageModel& paginas) { Tfrmsendmail::EnviaRelatorio(paginas); };
     // A transmission error resets the screen; the number and the NFE row stay
@@ -489,8 +491,23 @@ void Tfrmorca::wire() {
             [this](QWidget* de, QWidget* para) { executa([&] { focusMoved(de, para); }); });
 }
 
+namespace {
+
+// The box whose own list (or line) holds the widget, else the widget: opening
+// a box's list and closing it again is no move out of the box.
+QWidget* campoDe(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w)) return w;
+    return widget;
+}
+
+}  // namespace
+
 // Enter and exit steps of the fields, with where the focus goes.
 void Tfrmorca::focusMoved(QWidget* de, QWidget* para) {
+    de = campoDe(de);
+    para = campoDe(para);
+    if (de == para) return;
     if (!isAncestorOf(para) && !isAncestorOf(de)) return;
     if (de == dblempresa) dblempresaExit(para);
     else if (de == DBEdit19) DBEdit19Exit();

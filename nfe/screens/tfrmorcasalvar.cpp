@@ -10,6 +10,7 @@
 #include "app/stockmovement.h"
 #include "boleto/lb/titulo.h"
 #include "app/textreportoutput.h"
+#include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/boletosnota.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/cuponsnota.h"
@@ -49,7 +50,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString PerguntaEstoque =
-    u"Esta nota não é avulsa e baixará os estoques! \r\n\r\nSIM   - para contiuar e baixar os estoques\r\nNÃO - para "
+    u"Esta nota não é avulsa e baixará os estoques! \r\n\r\nSIM   - para continuar e baixar os estoques\r\nNÃO - para "
     "continuar e NÃO BAIXAR os estoques"_s;
 const QString PerguntaReceber =
     u"Os pagamentos já foram lançados anteriormente em contas a receber, clique em SIM para que sejam substituídos "
@@ -59,8 +60,10 @@ const QString PerguntaXml =
     "referente a ela? \r\n(Confirme apenas em caso do arquivo ter sido interrompido no ato da\r\nsua emissão e o "
     "SEFAZ tenha aceito a nota como válida!!)"_s;
 
-const QStringList ColunasDoEndereco{u"ORC_ENDERECO"_s, u"ORC_ENDNUMERO"_s, u"ORC_NOME"_s, u"ONF_CEP"_s,
-                                    u"ORC_BAIRRO"_s,   u"CID_CODIGO"_s,    u"ORC_UF"_s,   u"ORC_TELEFONE"_s};
+// The recipient's columns of the header, its document and registration with them.
+const QStringList ColunasDoDestinatario{u"ORC_ENDERECO"_s, u"ORC_ENDNUMERO"_s,  u"ORC_NOME"_s,     u"ONF_CEP"_s,
+                                        u"ORC_BAIRRO"_s,   u"CID_CODIGO"_s,     u"ORC_UF"_s,       u"ORC_TELEFONE"_s,
+                                        u"ONF_CLICNPJ"_s,  u"ONF_CLIINSCR"_s,   u"ORC_CONSUFINAL"_s};
 
 bool sim(Answer a) { return a == Answer::Yes; }
 
@@ -101,18 +104,18 @@ QStringList Tfrmorca::problemasDaNota() {
     return problemas;
 }
 
-// The recipient's address copied again from its register; false when the
-// recipient is not registered.
+// The recipient copied again from its register: the document's own
+// customer, or its supplier for an entry CFOP; false when it is not
+// registered.
 bool Tfrmorca::copiaDestinatario() {
     localizaCfop(texto("CFO_CODIGO"));
     const bool cliente = cfopCliente();
-    const int codigo = cliente ? CodigoSelecionado : dbecliente->text().trimmed().toInt();
-    const Destinatario d = LeDestinatario(db(), codigo, cliente);
+    const Destinatario d = LeDestinatario(db(), orca().fieldByName(u"CLI_CODIGO"_s).asInteger(), cliente);
     if (!d.encontrado) {
         dialogs().message(cliente ? u"Cliente Inválido!"_s : u"Fornecedor Inválido!"_s);
         return false;
     }
-    for (const QString& coluna : ColunasDoEndereco) orca().fieldByName(coluna).setValue(d.cabecalho.value(coluna));
+    for (const QString& coluna : ColunasDoDestinatario) orca().fieldByName(coluna).setValue(d.cabecalho.value(coluna));
     if (!cliente) return true;
     TotalParcelas = SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento);
     if (d.limite > Currency() && d.saldo + TotalParcelas > d.limite) {
@@ -136,12 +139,7 @@ void Tfrmorca::btnpedidoClick() {
     mostraSaida(u"Verificando Itens..."_s);
     const QStringList problemas = problemasDaNota();
     bool falhou = !problemas.isEmpty();
-    if (falhou) {
-        Memo5->setPlainText(problemas.join(u'\n'));
-        Panel7->move(8, 128);
-        Panel7->show();
-        Panel7->raise();
-    }
+    if (falhou) mostraErros(problemas.join(u'\n'));
     if (texto("ONF_PLACAV").trimmed().isEmpty()) orca().fieldByName(u"ONF_UFV"_s).clear();
     ItemAtual = 0;
     if (gAbreNumPedido == u"S") {
@@ -256,9 +254,10 @@ void Tfrmorca::BitBtn7Click() {
         *dmvend->zsqlite, u"select * from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
     TZEDuNFeDANFeRL& danfe = emissao().danfe();
     danfe.SetTipoDANFE(TdfTipoImpressao::tiRetrato);
-    danfe.SetPathPDF(configuracao.text(u"CFG_ENVIO"_s) + u"pdf"_s);
+    danfe.SetPathPDF(PastaDosPdf(configuracao.text(u"CFG_ENVIO"_s)));
     emissao().ZEDuNFe1().NotasFiscais().Imprimir();
     emissao().ZEDuNFe1().NotasFiscais().ImprimirPDF();
+    if (!danfe.ArquivoPDF().isEmpty()) dialogs().info(DanfeGravado + danfe.ArquivoPDF());
     if (sim(dialogs().ask(u"Deseja enviar o XML para o Destinatario?"_s, u"Enviar email"_s, DialogButtons::YesNo,
                           DialogIcon::Question))) {
         NFeEmail email(emissao());
@@ -371,7 +370,8 @@ void Tfrmorca::AtualizaCupons() {
 void Tfrmorca::btnprocurarClick() {
     OrigemChamada = u"NF"_s;
     mostraSaida({});
-    if (dblempresa->keyValue().isNull() && !dmvend->tblempresa->isEmpty()) dmvend->tblempresa->first();
+    if (dblempresa->keyValue().isNull() || !dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, dblempresa->keyValue()))
+        dmvend->tblempresa->first();
     EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
     if (!empresaConfigurada()) return;
     DocumentoNovo = 0;
@@ -383,6 +383,7 @@ void Tfrmorca::btnprocurarClick() {
     CabecalhoNovo = 0;
     openScreen(u"Tfrmedorca"_s, this);
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
+    dblempresa->setCurrentIndex(dblempresa->findData(EmpresaOrcamento));
     orca().close();
     orca().setFiltered(false);
     orca().setParam(u"emp"_s, EmpresaOrcamento);

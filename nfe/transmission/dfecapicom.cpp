@@ -12,9 +12,10 @@ TDFeCapicom::~TDFeCapicom() = default;
 void TDFeCapicom::CarregarCertificado() {
     TDFeWinCrypt::CarregarCertificado();
     MarcarCarregado(false);
-    if (!FpDFeSSL.NumeroSerie().isEmpty()) {
-        // Taken from the store by serial number, whatever the data loaded above.
-        if (!CarregarDaStore(FpDFeSSL.NumeroSerie())) throw EZEDuDFeException(u"Certificado Digital não encontrado!"_s);
+    if (const QString serie = FpDFeSSL.NumeroSerie(); !serie.isEmpty()) {
+        // Taken from the store by serial number, unless it is the certificate
+        // of the file or data loaded above.
+        if (DadosCertificado().NumeroSerie != serie && !CarregarDaStore(serie)) throw EZEDuDFeException(u"Certificado Digital não encontrado!"_s);
     } else if (FpDFeSSL.ArquivoPFX().isEmpty()) {
         if (FpDFeSSL.DadosPFX().isEmpty())
             throw EZEDuDFeException(u"Número de Série do Certificado Digital não especificado !"_s);

@@ -241,14 +241,38 @@ QByteArray TDFeWinCrypt::ObterDadosPFX() {
     return cachePFX_;
 }
 
+std::vector<TDFeWinCrypt::ItemStore> TDFeWinCrypt::LerStoreComArquivo() const {
+    std::vector<ItemStore> itens = LerStoreDoSistema();
+    const QString arquivo = FpDFeSSL.ArquivoPFX();
+    if (arquivo.isEmpty()) return itens;
+    // The PFX file the settings name is listed with the store: it is what
+    // loading the certificate takes first. One that does not open is left
+    // to the loading, which names it.
+    QFile pfx(arquivo);
+    Pkcs12Bundle lido;
+    if (!pfx.open(QIODevice::ReadOnly) ||
+        Pkcs12Bundle::read(pfx.readAll(), FpDFeSSL.Senha(), lido) != Pkcs12Bundle::ReadResult::Ok || !lido.certificate())
+        return itens;
+    const QString serie = X509NumeroSerie(lido.certificate());
+    for (const ItemStore& item : itens)
+        if (X509NumeroSerie(item.certificado.get()) == serie) return itens;
+    itens.push_back({manter(lido.certificate()), {}, {}});
+    return itens;
+}
+
 QString TDFeWinCrypt::EscolherDaStore(const QString& titulo, const QString& texto) {
     TListaCertificados certificados;
-    for (const ItemStore& item : LerStoreDoSistema()) {
+    QString serieDoArquivo;
+    for (const ItemStore& item : LerStoreComArquivo()) {
         TDadosCertificado& dados = certificados.New();
         LerDadosCertificado(dados, item.certificado.get(), false);
         if (item.semVerificacao) dados.Observacao = Pkcs12Bundle::noIntegrityCheckText();
+        if (item.entrada.isEmpty() && !item.token) serieDoArquivo = X509NumeroSerie(item.certificado.get());
     }
-    return TfrmSeletorCertificado::Escolher(titulo, texto, certificados);
+    const QString escolhido = TfrmSeletorCertificado::Escolher(titulo, texto, certificados);
+    // Another certificate than the file's replaces the file: it is loaded from the store.
+    if (!escolhido.isEmpty() && escolhido != serieDoArquivo) FpDFeSSL.SetArquivoPFX({});
+    return escolhido;
 }
 
 QString TDFeWinCrypt::SelecionarCertificado() {
@@ -265,16 +289,13 @@ QString TDFeWinCrypt::SelecionarCertificado() {
 
 void TDFeWinCrypt::LerCertificadosStore() {
     ListaCertificados().Clear();
-    const bool estavaAberta = storeAberta_;
-    AbrirStore();
-    for (const ItemStore& item : store_) {
+    // Certificates loaded from PFX data open a store of their own: it is the list.
+    for (const ItemStore& item : storeTemporaria_ ? store_ : LerStoreComArquivo()) {
         TDadosCertificado& dados = ListaCertificados().New();
         LerDadosCertificado(dados, item.certificado.get(), false);
         if (item.semVerificacao) dados.Observacao = Pkcs12Bundle::noIntegrityCheckText();
-        if (item.token) dados.Tipo = TTipoCertificado::tcA3;
-        else if (!item.entrada.isEmpty()) dados.Tipo = TTipoCertificado::tcA1;
+        dados.Tipo = item.token ? TTipoCertificado::tcA3 : TTipoCertificado::tcA1;
     }
-    if (!estavaAberta) FecharStore();
 }
 
 bool TDFeWinCrypt::CarregarCertificadoPublico(const QString& derBase64) {

@@ -50,6 +50,8 @@ protected:
     // The configured store of the installation, read once while open.
     void AbrirStore();
     std::vector<ItemStore> LerStoreDoSistema() const;
+    // The store's items and the configured PFX file's certificate when it opens.
+    std::vector<ItemStore> LerStoreComArquivo() const;
     void FecharStore();
     const std::vector<ItemStore>& ItensStore() const { return store_; }
     // The certificate of the store whose serial number is `numeroSerie`; false when there is none.

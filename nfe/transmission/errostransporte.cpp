@@ -30,6 +30,25 @@ int CodigoErroWindows(int codigoCurl) {
     }
 }
 
+bool RequisicaoNaoEntregue(int codigo) {
+    switch (codigo) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case 12007:
+    case 12029:
+    case 12045:
+    case 12157:
+    case 12186:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString ObterMensagemErro(int codigo) {
     QString texto;
     switch (codigo) {

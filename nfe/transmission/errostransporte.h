@@ -8,3 +8,8 @@
 int CodigoErroWindows(int codigoCurl);
 // "Erro: " + code, with " - " + its text when the table has one.
 QString ObterMensagemErro(int codigo);
+
+// Whether a failed request certainly never reached the server: its name was
+// not resolved, the connection was refused or the TLS handshake failed.
+// `codigo` is the transport's internal code, libcurl's or the Windows one.
+bool RequisicaoNaoEntregue(int codigo);

@@ -1,6 +1,8 @@
 #include "nfe/transmission/webservicesnfe.h"
 
 #include "nfe/model/dfexception.h"
+#include "nfe/transmission/dfessl.h"
+#include "nfe/transmission/errostransporte.h"
 #include "nfe/transmission/administrarcscnfce.h"
 #include "nfe/transmission/distribuicaodfe.h"
 #include "nfe/transmission/nfeconsulta.h"
@@ -30,6 +32,11 @@ TWebServices::TWebServices(TZEDuNFe& dono)
 
 TWebServices::~TWebServices() = default;
 
+bool TWebServices::LoteNaoEntregue() const {
+    return recepcao_->EnvioIniciado() && recepcao_->RespostaXML.isEmpty() && recepcao_->GetRecibo().isEmpty() &&
+           RequisicaoNaoEntregue(dono_.SSL().InternalErrorCode());
+}
+
 bool TWebServices::Envia(int lote, bool sincrono, bool zipado) {
     return Envia(QString::number(lote), sincrono, zipado);
 }
@@ -45,7 +52,7 @@ bool TWebServices::Envia(const QString& lote, bool sincrono, bool zipado) {
     try {
         recebido = recepcao_->Executar();
     } catch (const EZEDuDFeException& erro) {
-        if (!recepcao_->EnvioIniciado() || !recepcao_->RespostaXML.isEmpty()) throw;
+        if (!recepcao_->EnvioIniciado() || !recepcao_->RespostaXML.isEmpty() || LoteNaoEntregue()) throw;
         // The batch may have reached the authority: its numbers are not free.
         recepcao_->GerarException(
             u"Situação do lote não conhecida: a resposta da SEFAZ não chegou. Consulte o protocolo da(s) nota(s) "

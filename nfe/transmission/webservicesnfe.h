@@ -43,6 +43,10 @@ public:
     // they are sent again.
     bool Envia(int lote, bool sincrono = false, bool zipado = false);
     bool Envia(const QString& lote, bool sincrono = false, bool zipado = false);
+    // The last batch certainly never reached the authority (name not
+    // resolved, connection refused, TLS handshake failed): its numbers are
+    // still the issuer's, and contingency may take them at once.
+    bool LoteNaoEntregue() const;
 
 private:
     TZEDuNFe& dono_;

@@ -70,5 +70,6 @@ void DBLookupComboBox::showField() {
 }
 
 void DBLookupComboBox::write(int index) {
+    if (!dataSource()) return;  // a plain choice keeps what was chosen
     if (!m_link.write(index < 0 ? QVariant() : itemData(index))) showField();
 }

@@ -136,7 +136,9 @@ TEST(SheetLayouts, CostCodeOfLayout8FollowsComCus) {
     EXPECT_TRUE(plain.contains(u"C:7  R$1,00"_s));
 }
 
-TEST(SheetLayouts, DISABLED_TextsWithTheirNumberPatterns) {
+// Prices, codes and phones print whole, however wide (a cut "1.234,50" would
+// read "1.234," or "1.23"): a value wider than its box takes a smaller font.
+TEST(SheetLayouts, TextsWithTheirNumberPatterns) {
     const LabelList labels = printList(1, label(7, u"7891234567895"_s, "1234,5", "3,456"));
     const struct {
         int layout;
@@ -225,6 +227,41 @@ TEST(SheetLayouts, EachTextIsCutToItsBox) {
         if (longName.name.startsWith(item.text)) ++names;
     }
     EXPECT_EQ(names, 2);
+}
+
+// A value wider than its box keeps every character and fits in a smaller
+// font; a name is cut instead, at its designed size.
+TEST(SheetLayouts, AWideValueShrinksWholeAndALongNameIsCut) {
+    const LabelList labels = printList(1, label(7, u"7891234567895"_s, "1234567,5"));
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const auto width = [&device](const PageItem& item) {
+        return QFontMetricsF(item.font, &device).horizontalAdvance(item.text) / 1200 * 25.4;
+    };
+    const PageModel layout0 = laidOut(0, labels);
+    bool price = false;
+    for (const PageItem& item : layout0.pages[0].items) {
+        if (item.kind != PageItem::Kind::Text || item.text != u"1.234.567,50"_s) continue;
+        price = true;
+        EXPECT_LT(item.font.pointSizeF(), 10);  // designed Times New Roman 10
+        EXPECT_LE(width(item), item.rect.width() + 1e-6);
+    }
+    EXPECT_TRUE(price);
+
+    const CompanyTexts longName{u"SUPERMERCADO E PADARIA MODELO DO BAIRRO LTDA"_s, u"(11) 5555-1234"_s};
+    const PageModel layout12 = laidOut(12, labels, 0, longName);
+    bool name = false;
+    for (const PageItem& item : layout12.pages[0].items) {
+        if (item.kind != PageItem::Kind::Text || !longName.name.startsWith(item.text) || item.text.size() < 5) continue;
+        name = true;
+        EXPECT_LT(item.text.size(), longName.name.size());
+        EXPECT_EQ(item.font.pointSizeF(), 8);  // designed Arial 8 bold
+    }
+    EXPECT_TRUE(name);
+    // The phone stands with the name in layout 14: the line is a value, whole.
+    const QStringList texts = laidOut(14, labels, 0, longName).pages[0].texts();
+    EXPECT_TRUE(texts.contains(longName.name + u"  (11) 5555-1234"_s)) << texts.join(u'|').toStdString();
 }
 
 TEST(SheetLayouts, IndexesWithoutALayoutGetTheInkJetSheet) {

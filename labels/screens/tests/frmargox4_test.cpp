@@ -31,12 +31,13 @@ protected:
 };
 
 // One tear-off label: the turned part at the column's base, the stub below.
+// 7891000000107 has a wrong EAN-13 check digit: Code 128 carrying it as stored.
 QByteArray tearOffColumn(const char* base, const char* code, const char* description, const char* name,
                          const char* stub) {
     const QByteArray b = QByteArray(base).rightJustified(4, '0');
     auto at = [&](int plus) { return QByteArray::number(QByteArray(base).toInt() + plus).rightJustified(4, '0'); };
     const QByteArray s = QByteArray(stub).rightJustified(4, '0');
-    return "4F220800180" + b + "7891000000107\r" +  //
+    return "4E220800180" + b + "7891000000107\r" +  //
            "42110000180" + at(40) + "Cod:" + code + "\r" +  //
            "42110000180" + at(80) + description + "\r" +  //
            "41120000180" + at(180) + name + "\r" +  //
@@ -46,7 +47,7 @@ QByteArray tearOffColumn(const char* base, const char* code, const char* descrip
 
 }  // namespace
 
-TEST_F(TearOff, DISABLED_TearOffJobOfOneProduct) {
+TEST_F(TearOff, TearOffJobOfOneProduct) {
     writeLabelSettings("Modelo=1\r\nTemperatura=3\r\n");
     form->Edit1->setText(u"10"_s);
     form->Edit4->setText(u"13"_s);  // no start code: one product whatever the final one
@@ -66,7 +67,7 @@ TEST_F(TearOff, DISABLED_TearOffJobOfOneProduct) {
     EXPECT_FALSE(printed().contains("ZZ DESCRICAO COM MAIS"));
 }
 
-TEST_F(TearOff, DISABLED_RangeRunsFollowTheList) {
+TEST_F(TearOff, RangeRunsFollowTheList) {
     writeLabelSettings("Modelo=1\r\n");
     form->DBGrid1TitleClick(u"PRO_CODIGO"_s);
     form->Edit3->setText(u"10"_s);
@@ -77,11 +78,11 @@ TEST_F(TearOff, DISABLED_RangeRunsFollowTheList) {
     EXPECT_TRUE(
         printed().contains("121100001800070PRODUTO DEZ\r"
                            "12110000140007010,00  Cod:010\r"
-                           "1F22070002000657891000000107\r"))
+                           "1E22070002000657891000000107\r"))
         << printed().toStdString();
     for (const char* code : {"Cod:010", "Cod:011", "Cod:012"}) EXPECT_TRUE(printed().contains(code)) << code;
     EXPECT_FALSE(printed().contains("Cod:013"));
-    EXPECT_FALSE(printed().contains("4F22"));  // no tear-off part
+    EXPECT_FALSE(printed().contains("\r4"));  // no tear-off part: nothing turned
     EXPECT_EQ(currentCode(*form->Query1), 13);
     EXPECT_EQ(form->Edit3->text(), u"10"_s);
 
@@ -99,7 +100,7 @@ TEST_F(TearOff, DISABLED_RangeRunsFollowTheList) {
     }
 }
 
-TEST_F(TearOff, DISABLED_EplPrintersTakeThePplbLayoutForBothRuns) {
+TEST_F(TearOff, EplPrintersTakeThePplbLayoutForBothRuns) {
     for (const char* modelo : {"Modelo=2\r\n", "Modelo=4\r\n"}) {
         SCOPED_TRACE(modelo);
         writeLabelSettings(modelo);
@@ -111,13 +112,13 @@ TEST_F(TearOff, DISABLED_EplPrintersTakeThePplbLayoutForBothRuns) {
                   "R0,0\nN\nD10\nZB\n"
                   "A36,12,0,2,1,3,N,\"PRODUTO DEZ\"\n"
                   "A36,64,0,2,1,1,N,\"10,00  Cod:010\"\n"
-                  "B36,96,0,E30,2,2,56,N,\"7891000000107\"\n"
+                  "B36,96,0,1,2,2,56,N,\"7891000000107\"\n"
                   "A300,12,0,2,1,3,N,\"PRODUTO DEZ\"\n"
                   "A300,64,0,2,1,1,N,\"10,00  Cod:010\"\n"
-                  "B300,96,0,E30,2,2,56,N,\"7891000000107\"\n"
+                  "B300,96,0,1,2,2,56,N,\"7891000000107\"\n"
                   "A551,12,0,2,1,3,N,\"PRODUTO DEZ\"\n"
                   "A551,64,0,2,1,1,N,\"10,00  Cod:010\"\n"
-                  "B551,96,0,E30,2,2,56,N,\"7891000000107\"\n"
+                  "B551,96,0,1,2,2,56,N,\"7891000000107\"\n"
                   "P3\nN\n")
             << printed().toStdString();
 

@@ -42,14 +42,15 @@ protected:
 
 }  // namespace
 
-TEST_F(FourByThree, DISABLED_PplaJobOfOneProductUnderTheFirstCompany) {
-    // The heat stays 6 whatever the file says.
+TEST_F(FourByThree, PplaJobOfOneProductUnderTheFirstCompany) {
+    // The heat stays 6 whatever the file says. 12345678 has a wrong EAN-8
+    // check digit (0 is right): Code 128 carrying it as stored, not padded.
     writeLabelSettings("Modelo=1\r\nTemperatura=3\r\nFonte=3\r\n");
     auto form = openOn(u"57"_s);
     EXPECT_EQ(emitir(*form, u"2"_s), QStringList());
     EXPECT_EQ(printed(), pplaJob("06",
                                  "122100003000040   LOJAX\r"
-                                 "1F12100016000800000012345678\r"
+                                 "1E121000160008012345678\r"
                                  "122100001200120R$ 1234,50\r"
                                  "131100000900035ABCDEFGHIJKLMNOPQRSTUVWX\r"
                                  "131100000550035YZ0123\r"
@@ -62,7 +63,7 @@ TEST_F(FourByThree, DISABLED_PplaJobOfOneProductUnderTheFirstCompany) {
     EXPECT_EQ(dmvend->tblproduto->fieldByName(u"PRO_CODIGO"_s).asInteger(), 57);
 }
 
-TEST_F(FourByThree, DISABLED_Epl2JobTakesThePriceAndBarcodeAsStored) {
+TEST_F(FourByThree, Epl2JobTakesThePriceAndBarcodeAsStored) {
     writeLabelSettings("Modelo=4\r\n");
     auto form = openOn(u"57"_s);
     db->execute("update produtos set preco = 99.9 where pro_codigo = 57");  // the grid still shows 1234,50
@@ -70,7 +71,7 @@ TEST_F(FourByThree, DISABLED_Epl2JobTakesThePriceAndBarcodeAsStored) {
     EXPECT_EQ(printed(),
               "R0,0\nN\nD6\nZB\n"
               "A280,24,0,2,2,1,N,\"   LOJAX\"\n"
-              "B312,56,0,E30,2,2,72,B,\"0000012345678\"\n"
+              "B312,56,0,1,2,2,72,B,\"12345678\"\n"
               "A280,152,0,2,2,1,N,\"R$ 99,90\"\n"
               "A280,188,0,2,1,1,N,\"ABCDEFGHIJKLMNOPQRSTUVWX\"\n"
               "A280,212,0,2,1,1,N,\"YZ0123\"\n"
@@ -82,17 +83,19 @@ TEST_F(FourByThree, DISABLED_Epl2JobTakesThePriceAndBarcodeAsStored) {
     EXPECT_TRUE(printed().endsWith("P1\nN\n"));
 }
 
-TEST_F(FourByThree, DISABLED_HyphensLongTradeNamesAndEmptyBarcodes) {
+// A product without a code prints no bar code: zeros would scan as another product.
+TEST_F(FourByThree, HyphensLongTradeNamesAndEmptyBarcodes) {
     setTradeName(1, "LOJA DE TREZE");
     writeLabelSettings("Modelo=1\r\n");
     auto form = openOn(u"20"_s);
     emitir(*form, u"1"_s);
-    EXPECT_TRUE(printed().contains("122100003000040\r1F12100016000800000000000000\r")) << printed().toStdString();
+    EXPECT_TRUE(printed().contains("122100003000040\r122100001200120R$ 2,00\r")) << printed().toStdString();
     EXPECT_TRUE(printed().contains("121100000900035A B C\r121100000550035\r")) << printed().toStdString();
 
     writeLabelSettings("Modelo=2\r\n");
     emitir(*form, u"1"_s);
-    EXPECT_TRUE(printed().contains("A280,24,0,2,2,1,N,\"\"\n")) << printed().toStdString();
+    EXPECT_TRUE(printed().contains("A280,24,0,2,2,1,N,\"\"\nA280,152,0,2,2,1,N,\"R$ 2,00\"\n"))
+        << printed().toStdString();
     EXPECT_TRUE(printed().contains("\"A B C\"")) << printed().toStdString();
 }
 

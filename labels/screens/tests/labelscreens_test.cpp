@@ -48,7 +48,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SingleAcross, DISABLED_PplaAndEpl2JobsOfOneProduct) {
+TEST_F(SingleAcross, PplaAndEpl2JobsOfOneProduct) {
     gComCus = 1;
     writeLabelSettings("Modelo=1\r\nTemperatura=3\r\n");
     auto form = openScreen<Tfrmarqox3>();
@@ -56,12 +56,13 @@ TEST_F(SingleAcross, DISABLED_PplaAndEpl2JobsOfOneProduct) {
     ASSERT_EQ(currentCode(*form->Query1), 57);
     EXPECT_EQ(emitir(*form, u"2"_s), QStringList());
     // Heat 10 whatever the file says; cost 1,50 with COMCUS 1 ends the second line.
+    // "123" is no EAN: Code 128 (PPLA "e", no human-readable line) carrying it as stored.
     EXPECT_EQ(printed(), pplaJob("10",
                                  "121100001500035R$1234,50\r"
                                  "121100001500235C:057\r"
                                  "121100001100035ABCDEFGHIJKLMNOPQRSTUV\r"
                                  "121100000800035WXYZ0123456789a.0150\r"
-                                 "1f12060001200600000000000123\r",
+                                 "1e1206000120060123\r",
                                  2));
     EXPECT_TRUE(form->Edit2->text().isEmpty());
 
@@ -71,7 +72,7 @@ TEST_F(SingleAcross, DISABLED_PplaAndEpl2JobsOfOneProduct) {
               "R0,0\nN\nD10\nZB\n"
               "A296,8,0,2,1,1,N,\"ABCDEFGHIJKLMNOPQRSTU\"\n"
               "A296,32,0,2,1,1,N,\"VWXYZ0123456789abcdef\"\n"
-              "B304,56,0,E30,2,2,48,B,\"123\"\n"
+              "B304,56,0,1,2,2,48,B,\"123\"\n"
               "A296,128,0,2,1,1,N,\"     R$ 1.234,50\"\n"
               "P2\nN\n");
 
@@ -81,12 +82,17 @@ TEST_F(SingleAcross, DISABLED_PplaAndEpl2JobsOfOneProduct) {
     EXPECT_TRUE(printed().contains("121100000800035WXYZ0123456789abcdefgh\r")) << printed().toStdString();
 }
 
-TEST_F(SingleAcross, DISABLED_HyphensBecomeBlanksAndAnEmptyBarcodeIsThirteenZeros) {
+// A product without a code prints no bar code: zeros would scan as another product.
+TEST_F(SingleAcross, HyphensBecomeBlanksAndAnEmptyBarcodePrintsNoBars) {
     writeLabelSettings("Modelo=1\r\n");
     auto form = openScreen<Tfrmarqox3>();
     form->Edit1->setText(u"020"_s);
     emitir(*form, u"1"_s);
-    EXPECT_TRUE(printed().contains("121100001100035A B C\r121100000800035\r1f12060001200600000000000000\r"))
+    EXPECT_EQ(printed(), pplaJob("10",
+                                 "121100001500035R$2,00\r"
+                                 "121100001500235C:020\r"
+                                 "121100001100035A B C\r"
+                                 "121100000800035\r"))
         << printed().toStdString();
 }
 
@@ -215,17 +221,18 @@ TEST_F(LabelScreens, SearchAsYouTypeAndEnter) {
     EXPECT_EQ(arqox1->Edit2->text(), u"2,5"_s);
 }
 
-TEST_F(LabelScreens, DISABLED_TwoAcrossPplaAndPplb) {
+TEST_F(LabelScreens, TwoAcrossPplaAndPplb) {
     writeLabelSettings("Modelo=1\r\nFonte=2\r\nTemperatura=8\r\n");
     addProduct(30, "CAFE - TORRADO", "12345678", "9.9");
     auto form = openScreen<Tfrmarqox>();
     form->Edit1->setText(u"30"_s);
     emitir(*form, u"1"_s);
-    // The Fonte setting is the description's vertical multiplier.
+    // The Fonte setting is the description's vertical multiplier. 12345678
+    // has a wrong EAN-8 check digit: Code 128 carrying it as stored.
     const QByteArray column1 =
         "121200001500040CAFE TORRADO\r"
         "121100001100040Cod:00030  R$ 9,90\r"
-        "1f22070002000400000012345678\r";
+        "1e220700020004012345678\r";
     QByteArray column2 = column1;
     column2.replace("0040", "0565");
     EXPECT_EQ(printed(), pplaJob("08", column1 + column2)) << printed().toStdString();
@@ -235,32 +242,35 @@ TEST_F(LabelScreens, DISABLED_TwoAcrossPplaAndPplb) {
     EXPECT_TRUE(printed().contains("A144,4,0,2,1,3,N,\"CAFE - TORRADO\"\n")) << printed().toStdString();
     EXPECT_TRUE(printed().contains("A444,4,0,2,1,3,N,\"CAFE - TORRADO\"\n"));
     EXPECT_TRUE(printed().contains("A144,116,0,3,1,1,N,\"9,90  Cod:030\"\n"));
-    EXPECT_TRUE(printed().contains("B144,140,0,E30,2,2,32,B,\"12345678\"\n"));
+    EXPECT_TRUE(printed().contains("B144,140,0,1,2,2,32,B,\"12345678\"\n"));
     // EPL2 printers get the PPLB layout too, never the PPLA one.
     writeLabelSettings("Modelo=4\r\n");
     emitir(*form, u"1"_s);
-    EXPECT_TRUE(printed().contains("E30")) << printed().toStdString();
+    EXPECT_TRUE(printed().contains("B144,140,0,1,2,2,32,B,\"12345678\"\n")) << printed().toStdString();
+    EXPECT_FALSE(printed().contains("\x02L"));
 }
 
-TEST_F(LabelScreens, DISABLED_ThreeAcrossSingleAndRangeRuns) {
+TEST_F(LabelScreens, ThreeAcrossSingleAndRangeRuns) {
     writeLabelSettings("Modelo=1\r\n");
     auto form = openScreen<Tfrmarqox1>();
     form->DBGrid1TitleClick(u"PRO_CODIGO"_s);
     const auto jobs = [this] { return printed().count("\rE\r"); };
 
     emitir(*form, u"1"_s);
+    // The prices on one row; 7891000000107 has a wrong EAN-13 check digit
+    // (6 is right): Code 128 carrying it as stored, never the printer's digit.
     const QByteArray column1 =
         "121100001800070PRODUTO DEZ\r"
         "12110000140007010,00  Cod:010\r"
-        "1F2207000200065"
+        "1E2207000200065"
         "7891000000107\r";
     EXPECT_EQ(printed(), pplaJob("06", column1 + "121100001800390PRODUTO DEZ\r"
-                                                 "12110000150039010,00  Cod:010\r"
-                                                 "1F2207000200390"
+                                                 "12110000140039010,00  Cod:010\r"
+                                                 "1E2207000200390"
                                                  "7891000000107\r"
                                                  "121100001800725PRODUTO DEZ\r"
                                                  "12110000140072510,00  Cod:010\r"
-                                                 "1F2207000200725"
+                                                 "1E2207000200725"
                                                  "7891000000107\r"))
         << printed().toStdString();
 
@@ -291,7 +301,7 @@ TEST_F(LabelScreens, DISABLED_ThreeAcrossSingleAndRangeRuns) {
     EXPECT_EQ(jobs(), 3);  // to the end of the list
 }
 
-TEST_F(LabelScreens, DISABLED_ThreeAcrossKeepsTheHeatOfAPplbPrint) {
+TEST_F(LabelScreens, ThreeAcrossKeepsTheHeatOfAPplbPrint) {
     writeLabelSettings("Modelo=1\r\n");
     auto form = openScreen<Tfrmarqox1>();
     emitir(*form, u"1"_s);
@@ -299,14 +309,14 @@ TEST_F(LabelScreens, DISABLED_ThreeAcrossKeepsTheHeatOfAPplbPrint) {
     writeLabelSettings("Modelo=2\r\n");
     emitir(*form, u"1"_s);
     EXPECT_TRUE(printed().contains("A36,12,0,2,1,3,N,\"ARROZ DOZE\"\n")) << printed().toStdString();
-    EXPECT_TRUE(printed().contains("B36,96,0,E30,2,2,56,N,\"7891000000121\"\n")) << printed().toStdString();
+    EXPECT_TRUE(printed().contains("B36,96,0,1,2,2,56,N,\"7891000000121\"\n")) << printed().toStdString();
     writeLabelSettings("Modelo=1\r\n");
     emitir(*form, u"1"_s);
     EXPECT_TRUE(printed().startsWith("\x02L\r\x02m\r\x02Q\rH10\r")) << printed().toStdString();
 }
 
 // A print refused or abandoned sends nothing, and the next one is whole.
-TEST_F(LabelScreens, DISABLED_AnAbandonedPrintSendsNothing) {
+TEST_F(LabelScreens, AnAbandonedPrintSendsNothing) {
     auto arqox = openScreen<Tfrmarqox>();
     auto arqox1 = openScreen<Tfrmarqox1>();
     auto arqox3 = openScreen<Tfrmarqox3>();
@@ -334,10 +344,11 @@ TEST_F(LabelScreens, DISABLED_AnAbandonedPrintSendsNothing) {
         EXPECT_TRUE(printed().startsWith("R0,0\nN\n")) << printed().toStdString();
         EXPECT_EQ(printed().count("\nP1\n"), 1);
 
-        // An EPL2 printer gets the EPL2 layout, bar code E30 and all.
+        // An EPL2 printer gets the EPL2 layout, its bar-code records and all
+        // (the fixture's codes are no EAN: EPL2's Code 128, type 1).
         writeLabelSettings("Modelo=4\r\n");
         emitir(*screen, u"1"_s);
-        EXPECT_TRUE(printed().contains(",E30,")) << printed().toStdString();
+        EXPECT_TRUE(printed().contains(",0,1,2,2,")) << printed().toStdString();
         EXPECT_FALSE(printed().contains("\x02L"));
     }
 }

@@ -44,14 +44,16 @@ QStringList descriptions(const std::vector<ReceiptLabelItem>& items) {
 }
 
 // The PPLA job of one row of two labels; the component's own heat 10 and D11.
+// `type` is PPLA's bar-code letter for the code ("F" EAN-13, "G" EAN-8, "E"
+// Code 128); no type: no bar code.
 QByteArray twoUpJob(const QByteArray& fantasia, const QByteArray& codeAndPrice, const QByteArray& description,
-                    const QByteArray& barcode, int copies = 1) {
+                    const QByteArray& type, const QByteArray& barcode, int copies = 1) {
     QByteArray fields;
     for (const auto& [text, bars] : {std::pair{"0065", "0055"}, std::pair{"0605", "0585"}}) {
         fields += "12110000240" + QByteArray(text) + fantasia + "\r";
         fields += "12110000200" + QByteArray(text) + codeAndPrice + "\r";
         fields += "12110000165" + QByteArray(text) + description + "\r";
-        fields += "1F231000020" + QByteArray(bars) + barcode + "\r";
+        if (!type.isEmpty()) fields += "1" + type + "231000020" + QByteArray(bars) + barcode + "\r";
     }
     return "\x02L\r\x02m\r\x02Q\rH10\rD11\r" + fields + "Q" + QByteArray::number(copies).rightJustified(4, '0') +
            "\rE\r\x02"
@@ -178,7 +180,7 @@ TEST_F(ReceiptLabels, SpaceMarksForTheShelfLabelAndGerarStartsAgain) {
     EXPECT_EQ(form->memtb1()[size_t(rowOf(*form, 123))].ICO_QUANTIDADE, Currency(3));
 }
 
-TEST_F(ReceiptLabels, DISABLED_EmitirPrintsTheTwoUpPplaJobOfThePanel) {
+TEST_F(ReceiptLabels, EmitirPrintsTheTwoUpPplaJobOfThePanel) {
     writeLabelSettings("Modelo=3\r\nDPI=5\r\n");  // ZPL II in the file: still PPLA
     auto form = generated();
     form->setCurrentRow(rowOf(*form, 123));
@@ -191,7 +193,8 @@ TEST_F(ReceiptLabels, DISABLED_EmitirPrintsTheTwoUpPplaJobOfThePanel) {
         ScriptedDialogs none;
         form->BitBtn2->click();
     }
-    EXPECT_EQ(printed(), twoUpJob("LOJA UM", "Cod:00123  R$ 12,50", "CAFE TORRADO 500G", "0000000789100", 2));
+    // 789100 is no EAN: Code 128 carrying it as stored, not padded with zeros.
+    EXPECT_EQ(printed(), twoUpJob("LOJA UM", "Cod:00123  R$ 12,50", "CAFE TORRADO 500G", "E", "789100", 2));
     EXPECT_FALSE(form->Panel1->isVisibleTo(form.get()));
     EXPECT_TRUE(form->edqtd->text().isEmpty());
 
@@ -203,12 +206,32 @@ TEST_F(ReceiptLabels, DISABLED_EmitirPrintsTheTwoUpPplaJobOfThePanel) {
     EXPECT_TRUE(printed().contains("Q0001\r")) << printed().toStdString();
 }
 
-TEST(ReceiptLabelJob, DISABLED_BarcodeCodeAndDescriptionAsTheLabelPrintsThem) {
-    const std::pair<const char*, QByteArray> barcodes[] = {{"123456", "0000000123456"},
-                                                           {"17891000100103", "17891000100103"},
-                                                           {"ABC123", "0000000000000"},
-                                                           {"", "0000000000000"}};
-    for (const auto& [barcode, printed] : barcodes) {
+// The bar code carries the stored code exactly, in the symbology the code
+// calls for; a product without a code gets none.
+TEST(ReceiptLabelJob, BarcodeCodeAndDescriptionAsTheLabelPrintsThem) {
+    const struct {
+        const char* barcode;
+        QByteArray record;  // from the type letter on; empty: no bar code
+    } barcodes[] = {{"7891000100103",
+                     "F2310000200%1"
+                     "7891000100103"},
+                    {"96385074",
+                     "G2310000200%1"
+                     "96385074"},
+                    {"7891000100104",
+                     "E2310000200%1"
+                     "7891000100104"},
+                    {"123456",
+                     "E2310000200%1"
+                     "123456"},
+                    {"17891000100103",
+                     "E2310000200%1"
+                     "17891000100103"},
+                    {" ABC-12 ",
+                     "E2310000200%1"
+                     "ABC-12"},
+                    {"", ""}};
+    for (const auto& [barcode, record] : barcodes) {
         ReceiptLabelItem item;
         item.PRO_CODIGO = 123456;
         item.PRO_DESCRICAO = u"DESCRICAO DE QUARENTA CARACTERES EXATOS!"_s;
@@ -225,14 +248,19 @@ TEST(ReceiptLabelJob, DISABLED_BarcodeCodeAndDescriptionAsTheLabelPrintsThem) {
         QFile sent(file);
         ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
         const QByteArray job = sent.readAll();
-        EXPECT_EQ(job.count("1F2310000200055" + printed + "\r"), 1) << barcode << job.toStdString();
-        EXPECT_EQ(job.count("1F2310000200585" + printed + "\r"), 1) << barcode;
+        if (record.isEmpty()) {
+            EXPECT_EQ(job.count("\r1"), 6) << job.toStdString();  // the six texts only
+        } else {
+            EXPECT_EQ(job.count("\r1" + QByteArray(record).replace("%1", "055") + "\r"), 1)
+                << barcode << job.toStdString();
+            EXPECT_EQ(job.count("\r1" + QByteArray(record).replace("%1", "585") + "\r"), 1) << barcode;
+        }
         EXPECT_EQ(job.count("0065Cod:123456  R$ 1234,50\r"), 1) << job.toStdString();
         EXPECT_EQ(job.count("0605DESCRICAO DE QUARENTA CARACTER\r"), 1) << job.toStdString();
     }
 }
 
-TEST_F(ReceiptLabels, DISABLED_TodasSendsOneJobPerItemInListOrder) {
+TEST_F(ReceiptLabels, TodasSendsOneJobPerItemInListOrder) {
     PseudoTerminal printer;
     ASSERT_FALSE(printer.slaveName().isEmpty());
     writeSettings(u"[PORTAS]\nLPT1="_s + printer.slaveName() + u'\n');
@@ -244,14 +272,16 @@ TEST_F(ReceiptLabels, DISABLED_TodasSendsOneJobPerItemInListOrder) {
         ScriptedDialogs none;
         form->BitBtn5->click();
     }
-    const auto job = [](const QByteArray& codeAndPrice, const QByteArray& description, const QByteArray& barcode,
-                        int copies) {
-        return twoUpJob("LOJA UM", codeAndPrice, description, barcode, copies).replace("f820", "f320");
+    const auto job = [](const QByteArray& codeAndPrice, const QByteArray& description, const QByteArray& type,
+                        const QByteArray& barcode, int copies) {
+        return twoUpJob("LOJA UM", codeAndPrice, description, type, barcode, copies).replace("f820", "f320");
     };
-    const QByteArray expected = job("Cod:00123  R$ 12,50", "CAFE TORRADO 500G", "0000000789100", 1) +
-                                job("Cod:00999  R$ 0,00", "PRODUTO APAGADO", "0000000000000", 1) +
-                                job("Cod:00010  R$ 10,50", "PRODUTO DEZ", "7891000000107", 1) +  // 2,5: one row
-                                job("Cod:00010  R$ 10,50", "PRODUTO DEZ", "7891000000107", 4);
+    // No code for the product gone from the register: no bar code. The
+    // others are no EAN (7891000000107's check digit is wrong): Code 128.
+    const QByteArray expected = job("Cod:00123  R$ 12,50", "CAFE TORRADO 500G", "E", "789100", 1) +
+                                job("Cod:00999  R$ 0,00", "PRODUTO APAGADO", "", "", 1) +
+                                job("Cod:00010  R$ 10,50", "PRODUTO DEZ", "E", "7891000000107", 1) +  // 2,5: one row
+                                job("Cod:00010  R$ 10,50", "PRODUTO DEZ", "E", "7891000000107", 4);
     EXPECT_EQ(printer.read(expected.size()), expected);
     EXPECT_FALSE(form->Panel1->isVisibleTo(form.get()));
     EXPECT_TRUE(form->edprc->text().isEmpty());

@@ -43,12 +43,27 @@ protected:
     int contagem(const QString& sql) const { return valor(sql).toInt(); }
 };
 
-TEST(CotasDaDevolucao, ShareRoundedToFourDecimalsAndRemainderFromOneCent) {
-    EXPECT_EQ(CotasDaDevolucao(Currency(30), 3), (QList<Currency>{Currency(10), Currency(10), Currency(10)}));
-    const Currency terco = Currency::fromUnits(33333);
-    EXPECT_EQ(CotasDaDevolucao(Currency(10), 3), (QList<Currency>{terco, terco, terco}));  // 0,0001 dropped
-    EXPECT_EQ(CotasDaDevolucao(Currency::fromUnits(1000200), 100).first(), Currency::fromUnits(10002));
-    EXPECT_TRUE(CotasDaDevolucao(Currency(10), 0).isEmpty());
+// Whole cents that sum to the value, the last entry taking the remainder,
+// none below zero; what none can take is answered.
+TEST(AbateDosAbertos, WholeCentsNeverBelowZero) {
+    const auto c = [](const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); };
+    const struct {
+        const char* valor;
+        QList<Currency> saldos, cotas;
+        const char* restante;
+    } casos[] = {
+        {"30", {c("10"), c("10"), c("10")}, {c("10"), c("10"), c("10")}, "0"},
+        {"10", {c("10"), c("10"), c("10")}, {c("3.33"), c("3.33"), c("3.34")}, "0"},
+        {"10", {c("1"), c("10"), c("10")}, {c("1"), c("5.66"), c("3.34")}, "0"},  // a small one passes on its excess
+        {"10", {c("10"), c("10"), c("1")}, {c("5.67"), c("3.33"), c("1")}, "0"},  // the last one's excess goes back
+        {"30", {c("10"), c("5")}, {c("10"), c("5")}, "15"},
+        {"10", {}, {}, "10"},
+    };
+    for (const auto& caso : casos) {
+        const Abatimento a = AbateDosAbertos(c(caso.valor), caso.saldos);
+        EXPECT_EQ(a.cotas, caso.cotas) << caso.valor;
+        EXPECT_EQ(a.restante, c(caso.restante)) << caso.valor;
+    }
 }
 
 TEST_F(AcoesDocumento, DeletingKeepsOrRemovesTheDocumentAndGivesStockBackOnlyForAMovedOrder) {
@@ -195,12 +210,20 @@ TEST_F(AcoesDocumento, ItemReturnWithoutReceivablesOrInstalmentsAndWithoutMovedS
     EXPECT_EQ(coluna(u"select onf_total from orcamento where orc_numero = 100"_s), QList<Currency>{Currency(20)});
 }
 
-TEST_F(AcoesDocumento, ItemReturnOfTenOverThreeReceivablesTakesAThirdEach) {
+TEST_F(AcoesDocumento, ItemReturnOfTenOverThreeReceivablesSumsExactly) {
     for (int lcto = 1; lcto <= 3; ++lcto) receber(lcto, 10);
-    DevolveItem(*db, 1, 100, 501, 2, false);
-    // 10 - 3,3333 kept with the column's two decimals.
+    EXPECT_EQ(DevolveItem(*db, 1, 100, 501, 2, false), Currency());
     EXPECT_EQ(coluna(u"select ctr_debito from receber order by ctr_lcto"_s),
-              (QList<Currency>{Currency::fromUnits(66700), Currency::fromUnits(66700), Currency::fromUnits(66700)}));
+              (QList<Currency>{Currency::fromUnits(66700), Currency::fromUnits(66700), Currency::fromUnits(66600)}));
+}
+
+TEST_F(AcoesDocumento, ItemReturnLargerThanTheOpenReceivablesLeavesThemAtZeroAndAnswersTheRest) {
+    receber(1, 4);
+    receber(2, 3);
+    parcela(1, 5);
+    EXPECT_EQ(DevolveItem(*db, 1, 100, 501, 2, false), Currency(3));
+    EXPECT_EQ(coluna(u"select ctr_debito from receber order by ctr_lcto"_s), (QList<Currency>{Currency(), Currency()}));
+    EXPECT_EQ(coluna(u"select pag_valor from pagamento"_s), QList<Currency>{Currency()});
 }
 
 TEST_F(AcoesDocumento, ItemReturnIsRefusedForFiscalAndOtherDocuments) {

@@ -39,6 +39,12 @@ TEST(ArquivoNFe, ContingencyNoteLiesDirectlyUnderTheFolder) {
     EXPECT_EQ(ArquivoDeContingencia(pasta.path(), u"NFe"_s + chave), pasta.path() + u"/"_s + chave + u"-nfe.xml"_s);
 }
 
+TEST(ArquivoNFe, DanfePdfsGoUnderTheNFeFolder) {
+    for (const QString& envio : {u"/loja/nfe"_s, u"/loja/nfe/"_s, u" /loja/nfe "_s})
+        EXPECT_EQ(PastaDosPdf(envio), u"/loja/nfe/pdf/"_s) << envio.toStdString();
+    EXPECT_TRUE(PastaDosPdf(u" "_s).isEmpty());
+}
+
 TEST(EmailValido, AtSignNotFirstAndTwoCharactersBeforeTheFirstDot) {
     const struct {
         const char* email;
@@ -224,6 +230,20 @@ TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedByRebuildingTheNote) {
     EXPECT_TRUE(acoes.BuscaProtocolo(1, 100));
     EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
     EXPECT_TRUE(respostas.texts().value(0).startsWith(u"Protocolo recuperado"_s));
+}
+
+// A denied note has no DANFE of an authorised one and is never sent again.
+TEST_F(AcoesNFeTeste, ADeniedNoteRefusesItsDanfeAndAResend) {
+    emitida(u"D"_s);
+    AcoesNFe acoes(*emissao, *db);
+    ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
+    acoes.ImprimeDanfe(1, 100);
+    acoes.Reenvia(1, 100);
+    ASSERT_EQ(respostas.texts().size(), 2);
+    EXPECT_TRUE(respostas.texts()[0].contains(u"DENEGADO"_s));
+    EXPECT_TRUE(respostas.texts()[1].contains(u"DENEGADO"_s));
+    EXPECT_TRUE(servidor.Pedidos().empty());
+    EXPECT_FALSE(QFileInfo::exists(pastaNFe() + u"/pdf/"_s + chave + u"-nfe.pdf"_s));
 }
 
 TEST_F(AcoesNFeTeste, DanfeIsPrintedAndWrittenAsPdfMarkedCancelled) {

@@ -14,7 +14,7 @@ void EmissaoFixture::SetUp() {
     db->execute(
         "update empresa set emp_descricao = 'EMPRESA TESTE LTDA', emp_cgc = '11222333000181', emp_uf = 'SP', "
         "emp_serienf = ' 1 ', emp_modelonota = 55, emp_loja = 'CENTRO', emp_mensbol1 = 'NAO RECEBER APOS 30 DIAS', "
-        "emp_mensbol2 = 'MULTA DE 2%', emp_receber = 0, cfop = '5102' where emp_empresa = 1");
+        "emp_mensbol2 = 'MULTA DE 2%', emp_receber = 0, cfop = '5102', sonota = null where emp_empresa = 1");
     db->execute(
         "insert into cfo (cfo_codigo, cfo_descricao, cfo_tipo, cfo_imposto, cfo_receber, cfo_contrauf) values "
         "('5102', 'VENDA DE MERCADORIA', 'S', 'S', 'S', '6102')");

@@ -28,7 +28,7 @@ protected:
         module->zsqlite->execute(
             u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente, cfg_envio) values "
             "(1, 'R', 'H', :envio)"_s,
-            {{u"envio"_s, pasta.filePath(u"nfe/"_s)}});
+            {{u"envio"_s, pasta.filePath(u"nfe"_s)}});  // no separator at its end
         db->execute("update empresa set sonota = 'S', emp_modelonota = 55 where emp_empresa = 1");
         db->execute(
             "update cliente set cli_endereco = 'RUA DOIS', cli_endnumero = '20', cli_bairro = 'CENTRO', "
@@ -69,7 +69,7 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
     EXPECT_FALSE(tela->btnpedido->isEnabled());
 
     const QString chave = tela->emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
-    ScriptedDialogs respostas{Answer::No};
+    ScriptedDialogs respostas{Answer::Ok, Answer::No};
     QString titulo;
     bool enviar = false;
     ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
@@ -78,7 +78,8 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
         p.close();
     })};
     tela->BitBtn7Click();
-    EXPECT_EQ(respostas.texts(), QStringList{u"Deseja enviar o XML para o Destinatario?"_s});
+    const QString pdf = pasta.filePath(u"nfe/pdf/"_s) + chave.right(44) + u"-nfe.pdf"_s;
+    EXPECT_EQ(respostas.texts(), (QStringList{DanfeGravado + pdf, u"Deseja enviar o XML para o Destinatario?"_s}));
     EXPECT_EQ(titulo, u"Nota Fiscal"_s);
     EXPECT_TRUE(enviar);
     const QStringList pdfs = QDir(pasta.filePath(u"nfe/pdf"_s)).entryList({u"*-nfe.pdf"_s});

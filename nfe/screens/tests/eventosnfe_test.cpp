@@ -262,6 +262,17 @@ TEST_F(InutilizacaoTeste, GrantedVoidingIsAnnouncedToTheAccountant) {
         << mensagens[0].toStdString();
 }
 
+// A number an NF-e of this system holds is never voided.
+TEST_F(InutilizacaoTeste, ANumberHeldByANoteIsNotVoided) {
+    emitida(u"D"_s);
+    const QString nota = valor(u"select onf_nota from orcamento where orc_numero = 100"_s).toString();
+    ScriptedDialogs dialogos{u"24"_s, u"55"_s, u"1"_s, nota, nota, u"Numeracao pulada por falha do sistema"_s,
+                             Answer::Ok};
+    eventos->Inutiliza(1, respostas);
+    EXPECT_TRUE(dialogos.texts().last().contains(u"não pode ser inutilizada"_s));
+    EXPECT_TRUE(servidor.Pedidos().empty());
+}
+
 TEST_F(InutilizacaoTeste, WithoutServerTheNoticeSaysItWasNotSent) {
     respondeInutilizacao(102);
     ScriptedDialogs dialogos{u"24"_s,   u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s,

@@ -110,10 +110,15 @@ std::unique_ptr<NFeEmissao> NFeFixture::servico(Connection* online) {
 }
 
 void NFeFixture::configura(NFeEmissao& servico) {
+    ConfiguraAutoridadeTeste(servico, servidor, certificados, pasta.filePath(u"pdf/"_s));
+}
+
+void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
+                              const QString& pastaPdf) {
     NFeEmissao* emissao = &servico;
     TZEDuNFe& componente = emissao->ZEDuNFe1();
     TConfiguracoesNFe& conf = componente.Configuracoes();
-    conf.Arquivos().SetPathSchemas(PastaSchemas());
+    conf.Arquivos().SetPathSchemas(NFeFixture::PastaSchemas());
     conf.WebServices().Params = QStringList{
         u"[NFe_SP_H]"_s,
         u"NfeAutorizacao_4.00="_s + servidor.Url(u"/ws/nfeautorizacao4.asmx"_s),
@@ -126,7 +131,7 @@ void NFeFixture::configura(NFeEmissao& servico) {
     arquivo.close();
     componente.SSL().ArquivoCA = ca;
     emissao->TemConexao = [] { return true; };
-    emissao->danfe().SetPathPDF(pasta.filePath(u"pdf/"_s));
+    emissao->danfe().SetPathPDF(pastaPdf);
 }
 
 PedidoNFe NFeFixture::pedido(int numeroNota, const QString& serie) const {
@@ -176,7 +181,8 @@ QString NFeFixture::RetConsReciNFe(int cStat, const QString& xMotivo, const QStr
 }
 
 QString NFeFixture::ProtNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo) {
-    const QString nProt = cStat == 100 ? u"135240000012345"_s : QString();
+    // Authorised and denied notes get a protocol; refused ones none.
+    const QString nProt = cStat == 100 || NotaDenegada(cStat) ? u"135240000012345"_s : QString();
     return u"<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>"_s +
            nota.NumID() + u"</chNFe><dhRecbto>2024-05-17T10:22:00-03:00</dhRecbto>"_s +
            (nProt.isEmpty() ? QString() : u"<nProt>"_s + nProt + u"</nProt>"_s) + u"<digVal>"_s +

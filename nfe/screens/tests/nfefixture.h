@@ -25,9 +25,6 @@ protected:
     // A service of a screen set up the same way.
     void configura(NFeEmissao& servico);
     PedidoNFe pedido(int numeroNota = 1234, const QString& serie = u"1"_s) const;
-    // Signs and checks the note against the schema; the validation message
-    // when it fails.
-    static QString validar(NotaFiscal& nota);
 
     // An item of document 100 (or `orcamento`).
     void item(int numero, const QVariantMap& colunas, int orcamento = 100);
@@ -43,6 +40,11 @@ protected:
     QStringList status, erros;  // what the service reported
     bool enviada = false;
 
+public:
+    // Signs and checks the note against the schema; the validation message
+    // when it fails.
+    static QString validar(NotaFiscal& nota);
+    // The authority's answers.
     static QByteArray Soap(const QString& xml);
     static QString RetEnviNFe(int cStat = 103, const QString& xMotivo = u"Lote recebido com sucesso"_s);
     static QString RetConsReciNFe(int cStat, const QString& xMotivo, const QString& protocolo = {});
@@ -50,3 +52,9 @@ protected:
     static QString RetConsSitNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
     static QString PastaSchemas();
 };
+
+// The NF-e service set up to reach `servidor` as its tax authority (trusting
+// the test's authority of certificates) and to check notes against the
+// official schemas; the DANFE's PDFs go to `pastaPdf`.
+void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
+                              const QString& pastaPdf);

@@ -27,6 +27,27 @@ TEST_F(NFeMontagem, DocumentBecomesASchemaValidNoteOfItsNumberAndDate) {
     EXPECT_EQ(nfe.transp.vol.Count(), 0);
 }
 
+// The emission is the moment of building in the state's offset (São Paulo:
+// -03:00), whatever the computer's zone; the exit is never before it; an
+// address without a number says "S/N".
+TEST_F(NFeMontagem, EmissionTimeIsNowInTheStatesOffsetAndAnAddressWithoutNumberIsSN) {
+    documento({{u"orc_endnumero"_s, u" "_s}, {u"onf_saida"_s, QDate(2024, 5, 17)}});
+    auto emissao = servico();
+    const QDateTime antes = QDateTime::currentDateTimeUtc().addSecs(-1);
+    NotaFiscal& nota = emissao->Montar(pedido());
+    const TNFe& nfe = nota.NFe();
+    EXPECT_EQ(nfe.ide.dEmi.offsetFromUtc(), -3 * 3600);
+    EXPECT_GE(nfe.ide.dEmi, antes);
+    EXPECT_LE(nfe.ide.dEmi, QDateTime::currentDateTimeUtc().addSecs(1));
+    EXPECT_EQ(nfe.ide.dSaiEnt, nfe.ide.dEmi);
+    EXPECT_EQ(nfe.dest.enderDest.nro, u"S/N"_s);
+    EXPECT_EQ(validar(nota), QString());
+    const QString xml = nota.GetXMLAssinado();
+    EXPECT_TRUE(xml.contains(u"<dhEmi>"_s + nfe.ide.dEmi.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + u"-03:00</dhEmi>"_s))
+        << xml.left(600).toStdString();
+    EXPECT_TRUE(xml.contains(u"<nro>S/N</nro>"_s));
+}
+
 TEST_F(NFeMontagem, SeriesThatIsNotANumberIsOne) {
     for (const QString serie : {u""_s, u"A"_s, u" 3 "_s}) {
         auto emissao = servico();

@@ -23,6 +23,19 @@ TEST(Parcelas, MensaisDe31DeJaneiroPassamPorMarco) {
     EXPECT_EQ(parcelas[0].valor, Currency(100));
 }
 
+// The financed value in whole cents that sum to it; the last takes the remainder.
+TEST(Parcelas, DivididasEmCentavosInteiros) {
+    CondicaoParcelas c;
+    c.saida = QDate(2026, 5, 10);
+    c.parcelas = 3;
+    c.vfinan = Currency(100);
+    const auto parcelas = CalculaParcelas(c);
+    QList<Currency> valores;
+    for (const Parcela& p : parcelas) valores << p.valor;
+    const auto centavos = [](std::int64_t n) { return Currency::fromUnits(n * Currency::Scale / 100); };
+    EXPECT_EQ(valores, (QList<Currency>{centavos(3333), centavos(3333), centavos(3334)}));
+}
+
 TEST(Parcelas, ProximoVencimentoMensal) {
     const std::pair<QDate, QDate> casos[] = {
         {{2026, 1, 31}, {2026, 3, 3}},   {{2026, 1, 29}, {2026, 3, 1}},  {{2028, 1, 31}, {2028, 3, 2}},

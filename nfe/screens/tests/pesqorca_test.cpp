@@ -254,10 +254,19 @@ TEST_F(NavegadorAcoes, F7MarksAndUnmarksAndF2StoresOnlyANumber) {
         tecla(tela->DBGrid1, Qt::Key_F2);
         EXPECT_EQ(valor(nota).toInt(), 0);
     }
-    ScriptedDialogs respostas{u" 321 "_s};
+    {
+        ScriptedDialogs respostas{u" 321 "_s};
+        tecla(tela->DBGrid1, Qt::Key_F2);
+        EXPECT_EQ(valor(nota).toInt(), 321);
+        EXPECT_EQ(NumeroOrcamento, 100);
+    }
+    // A number another document of the company holds is not given twice.
+    db->execute("update orcamento set onf_nota = 555, onf_serie = (select onf_serie from orcamento where "
+                "orc_numero = 100) where orc_numero <> 100");
+    ScriptedDialogs respostas{u"555"_s, Answer::Ok};
     tecla(tela->DBGrid1, Qt::Key_F2);
+    EXPECT_TRUE(respostas.texts().last().startsWith(u"A nota fiscal 555 já pertence ao documento "_s));
     EXPECT_EQ(valor(nota).toInt(), 321);
-    EXPECT_EQ(NumeroOrcamento, 100);
 }
 
 TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
@@ -313,8 +322,11 @@ TEST_F(NavegadorAcoes, DelOnTheItemsReturnsTheItemOrRefusesAFiscalDocument) {
         EXPECT_EQ(respostas.texts(), QStringList{u"Não é possível excluir um produto de DOCUMENTO FISCAL!"_s});
     }
     db->execute("update orcamento set onf_cupom = 0 where orc_numero = 100");
-    ScriptedDialogs respostas{Answer::Yes};
+    // A sale without open receivables: the value returned is left to settle with the customer.
+    ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
     tecla(tela->DBGrid2, Qt::Key_Delete);
+    ASSERT_EQ(respostas.texts().size(), 2);
+    EXPECT_TRUE(respostas.texts()[1].startsWith(u"R$ 10,00 do produto devolvido não puderam ser abatidos"_s));
     EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = 100"_s).toInt(), 2);
     EXPECT_EQ(tela->query2->recordCount(), 2);
 }
@@ -329,6 +341,8 @@ TEST_F(NavegadorAcoes, ContextMenuRunsTheNFeActionsAndTheLetters) {
                                u"Emitir Carta de Correção"_s,
                                u"Reemitir Carta de Correção"_s};
     for (const QString& entrada : entradas) ASSERT_TRUE(menu(entrada)) << entrada.toStdString();
+    // The same actions from a button, without a right click.
+    EXPECT_EQ(tela->btnacoesnfe->menu(), tela->PopupMenu1);
     {
         // No NF-e settings for the company: the actions say so.
         ScriptedDialogs respostas{Answer::Ok, Answer::Ok};

@@ -5,6 +5,8 @@
 #include "nfe/screens/registration.h"
 #include "app/testing/datamodulefixture.h"
 #include "nfe/transmission/frmseletorcertificado.h"
+#include "nfe/transmission/tests/certificadosteste.h"
+#include "platform/security/certificatestore.h"
 #include "platform/db/dataset.h"
 #include "platform/settings/protectedstore.h"
 #include "platform/testing/screenshot.h"
@@ -13,7 +15,10 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/screens.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,6 +110,39 @@ TEST_F(ConfNFeScreen, NoCertificateChosenClearsTheSerial) {
     ScriptedDialogs answers{Answer::Yes};
     form->btngravar->click();
     EXPECT_TRUE(stored("cfg_certificado").toString().isEmpty());
+}
+
+// The company's PFX file is listed; what is chosen here is the company's
+// certificate, the one the emission signs with.
+TEST_F(ConfNFeScreen, TheCompanysPfxIsListedAndTheChoiceIsTheCompanysCertificate) {
+    CertificadosTeste certificados;
+    const QString arquivo = certificados.Caminho(u"empresa.pfx"_s);
+    QFile pfx(arquivo);
+    ASSERT_TRUE(pfx.open(QIODevice::WriteOnly));
+    pfx.write(certificados.pfxEmpresa);
+    pfx.close();
+    const QString raiz = CertificateStore::root();
+    const auto volta = qScopeGuard([&] { CertificateStore::setRoot(raiz); });
+    CertificateStore::setRoot(certificados.Caminho(u"loja-vazia"_s));
+    db->execute("update empresa set caminossl = :arquivo, senhassl = :senha where emp_empresa = 1",
+                {{u"arquivo"_s, arquivo}, {u"senha"_s, ProtectedStore(gPastaSistema).protect(certificados.senha)}});
+    existingRow();
+    open();
+    form->btnalterar->click();
+    int listados = 0;
+    {
+        ScriptedModals picker{modalStep<TfrmSeletorCertificado>([&](TfrmSeletorCertificado& f) {
+            listados = f.grade()->rowCount();
+            EXPECT_TRUE(f.EscolherNumeroSerie(u"4A1B2C3D5E6F"_s));
+        })};
+        form->btncertificado->click();
+    }
+    EXPECT_EQ(listados, 1);
+    EXPECT_EQ(dmvend->tblconfnfe->fieldByName(u"CFG_CERTIFICADO"_s).asString(), u"4A1B2C3D5E6F"_s);
+    EXPECT_EQ(db->value("select seriecert from empresa where emp_empresa = 1").toString(), u"4A1B2C3D5E6F"_s);
+    EXPECT_EQ(db->value("select caminossl from empresa where emp_empresa = 1").toString(), arquivo);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btngravar->click();
 }
 
 const MenuEntry* entryCaptioned(const QList<MenuEntry>& entries, const QString& caption) {

@@ -38,6 +38,17 @@ protected:
     std::unique_ptr<Tfrmenviarcont> form;
 };
 
+// A note as the authority answered it, and an event it registered.
+QByteArray authorised(int cStat = 100) {
+    return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe/><protNFe><infProt><cStat>" +
+           QByteArray::number(cStat) + "</cStat></infProt></protNFe></nfeProc>";
+}
+const QByteArray SignedOnly = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe/></NFe>";
+QByteArray event(int cStat) {
+    return "<procEventoNFe><evento/><retEvento><infEvento><cStat>" + QByteArray::number(cStat) +
+           "</cStat></infEvento></retEvento></procEventoNFe>";
+}
+
 struct SslCase {
     const char* ssl;
     SmtpSink::Mode sink;
@@ -47,13 +58,20 @@ void PrintTo(const SslCase& c, std::ostream* out) { *out << c.ssl; }
 
 class NFeExportSmtp : public NFeExportScreen, public ::testing::WithParamInterface<SslCase> {};
 
+// Only what the authority authorised (or cancelled) and the events it
+// registered go, in a new archive: an earlier one of the name is not added to.
 TEST_P(NFeExportSmtp, MonthsXmlFilesGoInTheArchiveWhichIsMailedToTheAccountant) {
-    file(u"nfe/202403/NFe/3524-nfe.xml"_s, "<nfe>1</nfe>");
-    file(u"nfe/202403/NFe/3525-NFE.XML"_s, "<nfe>2</nfe>");
-    file(u"nfe/202403/NFe/x.xml/dentro.xml"_s);
+    file(u"nfe/202403/NFe/3524-nfe.xml"_s, authorised());
+    file(u"nfe/202403/NFe/3525-NFE.XML"_s, authorised(101));
+    file(u"nfe/202403/NFe/3526-nfe.xml"_s, SignedOnly);
+    file(u"nfe/202403/NFe/3527-nfe.xml"_s, authorised(539));
+    file(u"nfe/202403/NFe/3528-nfe.xml"_s, "<nao fechado");
+    file(u"nfe/202403/Evento/Cancelamento/3525-procEventoNFe.xml"_s, event(135));
+    file(u"nfe/202403/Evento/Cancelamento/3529-procEventoNFe.xml"_s, event(573));
+    file(u"nfe/202403/NFe/x.xml/dentro.xml"_s, authorised());
     file(u"nfe/202403/NFe/leia.txt"_s);
-    file(u"nfe/202404/NFe/outro-mes.xml"_s);
-    const QString before = file(u"antiga.xml"_s, "<nfe>0</nfe>");
+    file(u"nfe/202404/NFe/outro-mes.xml"_s, authorised());
+    const QString before = file(u"antiga.xml"_s, authorised());
     addFilesToZip(archive(), {before});
     SinkOnThread sink(GetParam().sink);
     smtp(sink.port(), QString::fromLatin1(GetParam().ssl));
@@ -63,12 +81,14 @@ TEST_P(NFeExportSmtp, MonthsXmlFilesGoInTheArchiveWhichIsMailedToTheAccountant) 
     form->smtpCaFile = sink.caFile();
     ScriptedDialogs answers{Answer::Ok, Answer::Ok};
     send();
-    EXPECT_EQ(answers.texts(), (QStringList{u"O e-mail foi enviado com sucesso!"_s, u"Processo concluído!"_s}));
+    EXPECT_EQ(answers.texts(), (QStringList{u"O e-mail foi enviado com sucesso!"_s,
+                                            u"Processo concluído!\r\nArquivo: "_s + archive()}));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(QDir::currentPath(), current);
 
-    EXPECT_EQ(zipEntryNames(archive()), (QStringList{u"antiga.xml"_s, u"3524-nfe.xml"_s, u"3525-NFE.XML"_s}));
-    EXPECT_EQ(readZipEntry(archive(), u"3525-NFE.XML"_s), "<nfe>2</nfe>");
+    EXPECT_EQ(zipEntryNames(archive()),
+              (QStringList{u"3524-nfe.xml"_s, u"3525-NFE.XML"_s, u"3525-procEventoNFe.xml"_s}));
+    EXPECT_EQ(readZipEntry(archive(), u"3525-NFE.XML"_s), authorised(101));
     const QList<QByteArray> messages = sink.messages();
     ASSERT_EQ(messages.size(), 1);
     const QByteArray& message = messages.first();
@@ -91,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Ssl, NFeExportSmtp,
                          [](const auto& info) { return std::string(info.param.ssl); });
 
 TEST_F(NFeExportScreen, TheBoxFollowsTheSettingAndTheMailClientGetsTheArchive) {
-    file(u"nfe/202403/NFe/3524-nfe.xml"_s);
+    file(u"nfe/202403/NFe/3524-nfe.xml"_s, authorised());
     IniFile(settingsFilePath(gPastaSistema)).writeString(u"BANCO", u"ENVIARCONT", u"W");
     open();
     EXPECT_TRUE(form->chkcliente->isChecked());
@@ -101,7 +121,7 @@ TEST_F(NFeExportScreen, TheBoxFollowsTheSettingAndTheMailClientGetsTheArchive) {
         EXPECT_EQ(answers.texts(),
                   (QStringList{u"Caso o programa de email não tenha sido aberto, verifique no rodapé\r\ne clique no "
                                "botão para enviar."_s,
-                               u"Processo concluído!"_s}));
+                               u"Processo concluído!\r\nArquivo: "_s + archive()}));
         EXPECT_EQ(answers.shown().at(0).icon, DialogIcon::Information);
     }
     EXPECT_EQ(setting(), u"W"_s);
@@ -125,27 +145,54 @@ TEST_F(NFeExportScreen, TheBoxFollowsTheSettingAndTheMailClientGetsTheArchive) {
     EXPECT_FALSE(form->chkcliente->isChecked());
 }
 
+// Each failure says what went wrong, and none ends as "Processo concluído!".
 TEST_F(NFeExportScreen, FailuresSayWhatWentWrongAndSendNothing) {
+    const QString noServer = u"O e-mail não foi enviado!\r\nFalta o servidor de e-mail (SMTP) na configuração da "
+                             "nota fiscal eletrônica.\r\nArquivo: "_s;
+    const QString noAccountant =
+        u"O e-mail não foi enviado!\r\nFalta o e-mail do departamento fiscal (contador) no cadastro da empresa."
+        "\r\nArquivo: "_s;
     const struct {
         const char* month;
         const char* file;
-        const char* message;
+        QByteArray content;
+        QString message;  // the only one shown
+        bool archived;
     } cases[] = {
-        {"03/2024", nullptr, "Não existem arquivos a serem transmitidos!"},  // no month folder
-        {"03/2024", "nfe/202403/NFe/leia.txt", "Não existem arquivos a serem transmitidos!"},  // no XML, no archive
-        {"  /    ", "nfe/202403/NFe/a.xml", "Não existem arquivos a serem transmitidos!"},
-        {"03/2024", "nfe/202403/NFe/a.xml", "O e-mail não foi enviado!"},  // no SMTP server
+        {"03/2024", nullptr, {}, u"Não existem arquivos a serem transmitidos!"_s, false},  // no month folder
+        {"03/2024", "nfe/202403/NFe/leia.txt", "<xml/>", u"Não existem arquivos a serem transmitidos!"_s, false},
+        {"03/2024", "nfe/202403/NFe/b.xml", SignedOnly, u"Não existem arquivos a serem transmitidos!"_s, false},
+        {"  /    ", "nfe/202403/NFe/a.xml", authorised(), u"Não existem arquivos a serem transmitidos!"_s, false},
+        {"03/2024", "nfe/202403/NFe/a.xml", authorised(), noServer + archive(), true},
     };
     for (const auto& c : cases) {
-        if (c.file) file(QString::fromUtf8(c.file));
+        if (c.file) file(QString::fromUtf8(c.file), c.content);
         open();
-        const bool archived = c.message[0] == 'O';
         ScriptedDialogs answers{Answer::Ok};
-        if (archived) answers.add(Answer::Ok);  // "Processo concluído!"
         send(QString::fromLatin1(c.month));
-        EXPECT_EQ(answers.texts().value(0), QString::fromUtf8(c.message)) << c.month << " " << (c.file ? c.file : "");
+        EXPECT_EQ(answers.texts(), QStringList{c.message}) << c.month << " " << (c.file ? c.file : "");
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(QFile::exists(archive()), archived);
+        EXPECT_EQ(QFile::exists(archive()), c.archived);
+    }
+    // A server and no accountant's address.
+    smtp(2525, u"N"_s);
+    company(u"emp_hp"_s, QString());
+    open();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        send();
+        EXPECT_EQ(answers.texts(), QStringList{noAccountant + archive()});
+        EXPECT_EQ(answers.shown().at(0).icon, DialogIcon::Error);
+    }
+    // The server does not answer: its reason is told.
+    company(u"emp_hp"_s, u"contador@escritorio.com.br"_s);
+    open();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        send();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().at(0).startsWith(u"O e-mail não foi enviado!\r\n"_s));
+        EXPECT_TRUE(answers.texts().at(0).endsWith(u"\r\nArquivo: "_s + archive()));
     }
 
     mailClientRefuses();

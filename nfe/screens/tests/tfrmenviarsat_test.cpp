@@ -21,8 +21,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Final =
-    u"Processo concluído! O programa será encerrado.\r\nEntre novamente para continuar com os trabalhos."_s;
+// The final message names the archives sent.
+QString Final(const QString& names) {
+    return u"Processo concluído! Arquivos: "_s + names +
+           u"\r\nO programa será encerrado.\r\nEntre novamente para continuar com os trabalhos."_s;
+}
+const QString Sent = u"CafeSaoJoao202403-canc.zip, CafeSaoJoao202403-cfe.zip, CafeSaoJoao202403-sat.zip"_s;
 
 class SatExportScreen : public ExportFixture {
 protected:
@@ -42,14 +46,15 @@ protected:
         form->btnenviar->click();
     }
     // A month of coupons: two sales of March (one at its very start), one of
-    // April, no cancelled one but last month's archive of them, and the SAT
-    // month folder; folders 3 and 4 are missing.
+    // April, a cancelled one of March with an archive of the name left by an
+    // earlier run (its entries never sent again), and the SAT month folder;
+    // folders 3 and 4 are missing.
     void coupons() {
         file(u"sat/venda/cfe001.xml"_s, "<cfe>1</cfe>", QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
         file(u"sat/venda/cfe002.xml"_s, "<cfe>2</cfe>", QDateTime(QDate(2024, 3, 31), QTime(23, 59)));
         file(u"sat/venda/cfe003.xml"_s, "<cfe>3</cfe>", QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
         file(u"sat/venda/nota.xml"_s, "<x/>", QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
-        QDir().mkpath(folder() + u"/sat/canc"_s);
+        file(u"sat/canc/cfe500.xml"_s, "<cfe>500</cfe>", QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         addFilesToZip(folder() + u"/sat/canc/CafeSaoJoao202403-canc.zip"_s, {file(u"velho/cfe900.xml"_s)});
         file(u"sat-cfe/202403/AD35.xml"_s);
     }
@@ -74,7 +79,7 @@ TEST_P(SatExportSmtp, ArchivesOfTheMonthAreMailedThroughStartTlsAndTheProgramEnd
     form->smtpCaFile = sink.caFile();
     ScriptedDialogs answers{Answer::Ok};
     send();
-    EXPECT_EQ(answers.texts(), QStringList{Final});
+    EXPECT_EQ(answers.texts(), QStringList{Final(Sent)});
     EXPECT_EQ(answers.shown().at(0).icon, DialogIcon::Information);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(QDir::currentPath(), current);
@@ -91,6 +96,7 @@ TEST_P(SatExportSmtp, ArchivesOfTheMonthAreMailedThroughStartTlsAndTheProgramEnd
     EXPECT_TRUE(message.contains("Reply-To: <fiscal@loja.com.br>\r\n"));
     EXPECT_EQ(attachmentNamesOf(message), (QStringList{u"CafeSaoJoao202403-canc.zip"_s, u"CafeSaoJoao202403-cfe.zip"_s,
                                                        u"CafeSaoJoao202403-sat.zip"_s}));
+    EXPECT_EQ(zipEntryNames(archive(u"sat/canc/CafeSaoJoao202403-canc.zip"_s)), QStringList{u"cfe500.xml"_s});
     EXPECT_TRUE(
         bodyOf(message).endsWith(u"<<< A T E N Ç Ã O >>>\r\nO arquivo identificado com o final -sat, é o mais "
                                  "completo e contém tanto xml de cancelamento quanto de venda juntos. \r\n "
@@ -117,7 +123,7 @@ TEST_F(SatExportScreen, FtpReplacesTheRemoteArchivesAndMailsTheirAddresses) {
     form->ftpPort = ftp.port;
     ScriptedDialogs answers{Answer::Ok};
     send(true);
-    EXPECT_EQ(answers.texts(), QStringList{Final});
+    EXPECT_EQ(answers.texts(), QStringList{Final(Sent)});
     EXPECT_EQ(quits, 1);
     for (const QString& name :
          {u"CafeSaoJoao202403-canc.zip"_s, u"CafeSaoJoao202403-cfe.zip"_s, u"CafeSaoJoao202403-sat.zip"_s}) {
@@ -142,6 +148,8 @@ TEST_F(SatExportScreen, FtpReplacesTheRemoteArchivesAndMailsTheirAddresses) {
               "https://xml.exemplo.com.br/CafeSaoJoao202403-sat.zip\r\n \r\n \r\n \r\nCAFE SAO JOAO LTDA"_s);
 }
 
+// Each failure is told, none ends the program, and no archive of an
+// earlier run goes in place of one that could not be made.
 TEST_F(SatExportScreen, MissingParametersAndMissingFoldersAndAccount) {
     // The error log goes to the current folder: the test's own, for this test.
     const QString current = QDir::currentPath();
@@ -150,26 +158,40 @@ TEST_F(SatExportScreen, MissingParametersAndMissingFoldersAndAccount) {
     coupons();
     open();
     {
-        ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+        ScriptedDialogs answers{Answer::Ok};
         send(true);
-        ASSERT_EQ(answers.texts().size(), 2);
+        ASSERT_EQ(answers.texts().size(), 1);
         EXPECT_EQ(answers.shown().at(0).title, u"Sem Comunicação!!!"_s);
         EXPECT_EQ(answers.shown().at(0).icon, DialogIcon::Error);
-        EXPECT_EQ(answers.texts().at(1), Final);
-        EXPECT_EQ(quits, 1);
+        EXPECT_TRUE(answers.texts().at(0).endsWith(u"Faltam os parâmetros do servidor de envio (FTP)."_s));
     }
     {
-        // No SMTP server: told, and the program keeps running.
+        // Parameters naming a server that cannot be reached.
+        db->execute(
+            u"insert into parametros (codigo, endftp, usuftp, senhaftp, pastaftp1, pastaftp2, link) "
+            "values (1, '127.0.0.1', 'loja', '', 'contador', '', 'https://xml.exemplo.com.br/')"_s);
+        form->ftpPort = 1;
+        ScriptedDialogs answers{Answer::Ok};
+        send(true);
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.shown().at(0).title, u"Sem Comunicação!!!"_s);
+    }
+    {
+        // No SMTP server: told which setting is missing.
         ScriptedDialogs answers{Answer::Ok};
         send();
-        EXPECT_EQ(answers.texts(), QStringList{u"O e-mail não foi enviado!"_s});
-        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(answers.texts(), QStringList{u"O e-mail não foi enviado!\r\nFalta o servidor de e-mail (SMTP) na "
+                                               "configuração da nota fiscal eletrônica."_s});
     }
     QDir(folder() + u"/sat/canc"_s).removeRecursively();
-    ScriptedDialogs answers;
-    send();
-    EXPECT_TRUE(answers.texts().isEmpty());
-    EXPECT_EQ(quits, 1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        send();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().at(0).startsWith(u"Pasta não encontrada: "_s)) << answers.texts().at(0).toStdString();
+        EXPECT_TRUE(answers.texts().at(0).endsWith(u"sat/canc"_s));
+    }
+    EXPECT_EQ(quits, 0);
     QFile log(folder() + u"/LogMenu.log"_s);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("sat/canc"));

@@ -21,7 +21,9 @@
 
 #include "platform/ui/amountedit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -42,12 +44,31 @@ protected:
         tela = openScreen<Tfrmorca>();
         ASSERT_TRUE(tela);
     }
-    // Chooses company 1 and leaves the field towards the CFOP: a new header.
+    // The field's own steps, entering "Empresa" and leaving it towards the
+    // CFOP with the company the field proposes: a new header.
     int novoCabecalho() {
         tela->dblempresaEnter();
-        tela->dblempresa->setCurrentIndex(0);
         tela->dblempresaExit(tela->DBEdit19);
         return NumeroOrcamento;
+    }
+    // As the operator: into "Empresa", a click on the company in its list,
+    // Return towards the CFOP.
+    int cabecalhoDaEmpresaClicada(int linha) {
+        escolheEmpresa(linha);
+        QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+        return NumeroOrcamento;
+    }
+    void escolheEmpresa(int linha) {
+        if (!tela->isActiveWindow()) {
+            tela->show();
+            tela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        }
+        if (tela->focusWidget() != tela->dblempresa) tela->dblempresa->setFocus();
+        tela->dblempresa->showPopup();  // the box's arrow
+        QAbstractItemView* lista = tela->dblempresa->view();
+        const QRect item = lista->visualRect(lista->model()->index(linha, 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, item.center());
     }
     Dataset& orca() { return *dmvend->tblorca; }
     // A recipient typed and the code field left towards the name.
@@ -97,7 +118,7 @@ TEST_F(TelaDeEmissao, EmprestaOsComponentesDaNFeEnquantoAberta) {
 }
 
 TEST_F(TelaDeEmissao, SairDaEmpresaCriaOCabecalhoESobeOContador) {
-    const int numero = novoCabecalho();
+    const int numero = cabecalhoDaEmpresaClicada(0);
     EXPECT_GT(numero, 0);
     EXPECT_EQ(valor("select emp_orcamento from empresa where emp_empresa = 1").toInt(), numero);
     EXPECT_EQ(valor("select onf_fretepor from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toString(), u"2"_s);
@@ -123,6 +144,22 @@ TEST_F(TelaDeEmissao, DuasVezesSemDestinatarioApagaOPrimeiroENumeraDeNovo) {
     EXPECT_EQ(cabecalhos(), 1);
 }
 
+// The company clicked stays chosen: entering the field, a click in its list
+// and Return make the header of the company shown.
+TEST_F(TelaDeEmissao, AEmpresaClicadaFicaEscolhida) {
+    db->execute("insert into empresa (emp_empresa, emp_descricao, emp_serienf) values (2, 'FILIAL', '1')");
+    module->zsqlite->execute(u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente) values (2, 'R', 'H')"_s);
+    dmvend->tblempresa->refresh();
+    cabecalhoDaEmpresaClicada(0);
+    escolheEmpresa(1);
+    EXPECT_EQ(tela->dblempresa->currentText(), u"FILIAL"_s);
+    QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+    EXPECT_EQ(tela->focusWidget(), tela->DBEdit19);
+    EXPECT_EQ(orca().fieldByName(u"EMP_CODIGO"_s).asInteger(), 2);
+    EXPECT_EQ(EmpresaOrcamento, 2);
+    EXPECT_EQ(tela->dblempresa->currentText(), u"FILIAL"_s);
+}
+
 TEST_F(TelaDeEmissao, RumoAProcurarOuSairNadaSeCria) {
     tela->dblempresaEnter();
     tela->dblempresa->setCurrentIndex(0);
@@ -144,7 +181,7 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
         };
     };
     clientes.onShow(anota(20, {}));
-    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
+    orca().fieldByName(u"CFO_CODIGO"_s).setValue(u"5102"_s);
     tela->BitBtn2Click();
     EXPECT_EQ(clientes.timesOpened(), 1);
     EXPECT_EQ(tagAoAbrir, int(TagCliente));
@@ -169,10 +206,12 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
     EXPECT_EQ(ModoConsulta, 0);
     EXPECT_EQ(tela->editbar->text(), u"501"_s);
 
-    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5101"_s);  // not registered: supplier picker
+    // An entry CFOP of the document: the supplier picker, wherever the CFOP register stands.
     db->execute("insert into cfo (cfo_codigo, cfo_tipo) values ('1202', 'D')");
-    dmvend->tblcfo->refresh();
-    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"1202"_s);
+    cfops.onShow(anota(0, u"1202"_s));
+    tela->BitBtn5Click();
+    tela->FormActivate();
+    dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
     fornecedores.onShow(anota(30, {}));
     tela->BitBtn2Click();
     EXPECT_EQ(fornecedores.timesOpened(), 1);
@@ -215,6 +254,28 @@ TEST_F(TelaDeEmissao, CidadeSemIbgeBloqueiaOsItens) {
     tela->editbarEnter();
     EXPECT_EQ(respostas.texts(),
               (QStringList{u"Falta código do IBGE na cidade!"_s, u"Falta código do IBGE na cidade!"_s}));
+}
+
+// The first item of a new note is only being inserted: the item steps still
+// complete and store it.
+TEST_F(TelaDeEmissao, OPrimeiroItemDeUmaNotaNovaEGravado) {
+    novoCabecalho();
+    destinatario(10);
+    Dataset& itens = *dmvend->tblitensorca;
+    tela->editbar->setText(u"123"_s);
+    tela->ProcessaCodigo = u"S"_s;
+    tela->editbarExit(tela->dbeqtd);
+    ASSERT_EQ(itens.state(), Dataset::State::Insert);
+    itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(2);
+    tela->dbeunitEnter();
+    tela->dbeunitExit();
+    EXPECT_EQ(itens.fieldByName(u"ITE_TOTAL"_s).asCurrency(), Currency(60));
+    tela->DBEdit4Exit();
+    EXPECT_EQ(valor("select count(*) from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}).toInt(), 1);
+    EXPECT_EQ(dinheiro("select ite_total from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}),
+              Currency(60));
+    EXPECT_EQ(tela->CurrencyEdit3->value(), Currency(60));
+    EXPECT_EQ(tela->ItemAtual, 2);
 }
 
 TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {

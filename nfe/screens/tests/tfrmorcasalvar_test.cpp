@@ -136,6 +136,35 @@ TEST_F(SalvarERecuperar, SemBaixarEstoqueORecuperarNaoDevolve) {
     EXPECT_EQ(doc("orc_pedido").toInt(), 0);
 }
 
+// The note's buyer is the document's own party: its customer for a sale,
+// even with the CFOP register and the hand-off global left elsewhere by
+// another screen; the supplier of that code for an entry CFOP.
+TEST_F(SalvarERecuperar, ODestinatarioEODoProprioDocumento) {
+    db->execute(
+        "insert into fornecedor (for_codigo, for_nome, for_endereco, for_endnumero, for_bairro, cid_codigo, "
+        "for_estado, for_cgc, for_inscrest) values (10, 'DISTRIBUIDORA DEZ', 'RUA QUATRO', '4', 'CENTRO', 1, 'SP', "
+        "'55.666.777/0001-81', '587123456')");
+    db->execute("insert into cfo (cfo_codigo, cfo_descricao, cfo_tipo) values ('1202', 'DEVOLUCAO DE VENDA', 'E')");
+    const struct {
+        const char *cfop, *outro, *documento, *ie, *nome;
+    } casos[] = {{"5102", "1202", "123.456.789-09", "ISENTO", "ANA PAULA"},
+                 {"1202", "5102", "55.666.777/0001-81", "587123456", "DISTRIBUIDORA DEZ"}};
+    for (const auto& c : casos) {
+        db->execute(
+            "update orcamento set cfo_codigo = :cfo, onf_clicnpj = '44.555.666/0001-81', "
+            "onf_cliinscr = '110042490114' where orc_numero = 100",
+            {{u"cfo"_s, QString::fromLatin1(c.cfop)}});
+        procura(100);
+        dmvend->tblcfo->locate(u"CFO_CODIGO"_s, QString::fromLatin1(c.outro));
+        CodigoSelecionado = 30;
+        ScriptedDialogs respostas{Answer::Yes};
+        tela->btnpedidoClick();
+        EXPECT_EQ(doc("onf_clicnpj").toString(), QString::fromLatin1(c.documento)) << c.cfop;
+        EXPECT_EQ(doc("onf_cliinscr").toString(), QString::fromLatin1(c.ie)) << c.cfop;
+        EXPECT_EQ(doc("orc_nome").toString(), QString::fromLatin1(c.nome)) << c.cfop;
+    }
+}
+
 TEST_F(SalvarERecuperar, CarneEPerguntadoDepoisDeGravarOPedido) {
     db->execute("update empresa set emp_carne = 'S' where emp_empresa = 1");
     dmvend->tblempresa->refresh();

@@ -24,6 +24,54 @@ void LinhaDeCampos(ReportBand& banda, double topo, double altura, std::initializ
     }
 }
 
+void GradeDuplicatas(ReportBand& banda, const GradeDuplicatasRL& g) {
+    const QFont legenda = FonteRL(u"Arial"_s, 5.5);
+    const QFont valor = FonteRL(u"Arial"_s, 7);
+    constexpr Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
+    for (int coluna = 0; coluna < g.colunas; ++coluna) {
+        const double x = g.esquerda + coluna * g.larguraColuna;
+        const QString n = QString::number(coluna + 1);
+        if (coluna > 0) banda.add(LinhaRL(x, g.topo, 0, 27, u"rliFatura%1"_s.arg(g.primeiroDivisor + coluna - 1)));
+        banda.add(RotuloRL(u"rllDupNumLegenda"_s + n, x + 2, g.topo + 1, 70, 10, u"Nº DUPLICATA"_s, legenda))
+            .add(RotuloRL(u"rllDupVencLegenda"_s + n, x + 74, g.topo + 1, 50, 10, u"VENC."_s, legenda))
+            .add(RotuloRL(u"rllDupValorLegenda"_s + n, x + 126, g.topo + 1, g.larguraValor, 10, u"VALOR"_s, legenda,
+                          Direita));
+    }
+    for (int i = 1; i <= g.celulas; ++i) {
+        const double x = g.esquerda + ((i - 1) % g.colunas) * g.larguraColuna;
+        const double y = g.topo + 12 + ((i - 1) / g.colunas) * g.alturaLinha;
+        const QString n = QString::number(i);
+        banda.add(RotuloRL(u"rllFatNum"_s + n, x + 2, y, 70, g.alturaLinha, {}, valor))
+            .add(RotuloRL(u"rllFatData"_s + n, x + 74, y, 50, g.alturaLinha, {}, valor))
+            .add(RotuloRL(u"rllFatValor"_s + n, x + 126, y, g.larguraValor, g.alturaLinha, {}, valor, Direita));
+    }
+}
+
+void LinhasDoImposto(ReportBand& t, double topo, const QStringList& legendas1, const QStringList& legendas2,
+                     const std::vector<double>& divisores, const ReportElement& fundo) {
+    static const QStringList nomes1{u"rllBaseICMS"_s,    u"rllValorICMS"_s,     u"rllBaseICMSST"_s,
+                                    u"rllValorICMSST"_s, u"rllTotalTributos"_s, u"rllTotalProdutos"_s};
+    static const QStringList nomes2{u"rllFrete"_s,      u"rllSeguro"_s,   u"rllDesconto"_s,
+                                    u"rllAcessorias"_s, u"rllValorIPI"_s, u"rllTotalNF"_s};
+    const QFont legenda = FonteRL(u"Arial"_s, 5.5);
+    const QFont valor = FonteRL(u"Arial"_s, 8, true);
+    constexpr Qt::Alignment Direita = Qt::AlignRight | Qt::AlignBottom;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0) t.add(LinhaRL(0, topo, 0, 30, u"rliImpostoDivisor%1"_s.arg(i)));
+        t.add(RotuloRL(nomes1[i] + u"_Legenda"_s, 0, topo + 1, 100, 9, legendas1[i], legenda))
+            .add(RotuloRL(nomes1[i], 0, topo + 10, 100, 19, {}, valor, Direita));
+    }
+    t.add(fundo);
+    const double linha2 = topo + 30;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0) t.add(LinhaRL(divisores[i], linha2, 0, 30));
+        const double x = divisores[i];
+        const double largura = divisores[i + 1] - x;
+        t.add(RotuloRL(nomes2[i] + u"_Legenda"_s, x + 3, linha2 + 1, largura - 6, 9, legendas2[i], legenda))
+            .add(RotuloRL(nomes2[i], x + 7, linha2 + 10, largura - 10, 19, {}, valor, Direita));
+    }
+}
+
 void MoverLinhasDeCampos(ReportBand& banda, std::initializer_list<LinhaMovida> linhas, double altura) {
     for (ReportElement& e : banda.elements) {
         if (e.angle != 0 || e.name.endsWith(u"_Faixa"_s)) continue;
@@ -93,10 +141,15 @@ ReportElement& ElementoRL(ReportBand& banda, const QString& nome) {
 
 namespace {
 
-// A caption split over two lines at its last " / ".
+// A caption split over two lines at the blank that leaves the longer line
+// the shortest, so that both fit a narrow column; a "/" ends a line, never
+// starts one.
 QString emDuasLinhas(const QString& texto) {
-    const qsizetype barra = texto.lastIndexOf(u" / "_s);
-    return barra < 0 ? texto : texto.left(barra + 2) + u'\n' + texto.mid(barra + 3);
+    const auto maisLonga = [&texto](qsizetype branco) { return std::max(branco, texto.size() - branco - 1); };
+    qsizetype melhor = -1;
+    for (qsizetype i = texto.indexOf(u' '); i >= 0; i = texto.indexOf(u' ', i + 1))
+        if (texto.mid(i + 1, 1) != u"/"_s && (melhor < 0 || maisLonga(i) < maisLonga(melhor))) melhor = i;
+    return melhor < 0 ? texto : texto.left(melhor) + u'\n' + texto.mid(melhor + 1);
 }
 
 }  // namespace

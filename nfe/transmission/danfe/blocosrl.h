@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QStringList>
 #include <initializer_list>
 #include <vector>
 
@@ -23,6 +24,30 @@ struct CelulaRL {
 // One row of fields: the caption 1 unit under the row's top, the value on
 // the row's bottom line, a divider left of every cell but the first.
 void LinhaDeCampos(ReportBand& banda, double topo, double altura, std::initializer_list<CelulaRL> celulas);
+// The duplicates grid of the A4 DANFEs: a row of captions (number, due date,
+// value) 1 unit under the box top for each column, a divider left of every
+// column but the first (named "rliFatura" + its number, from
+// `primeiroDivisor` on), and the cells "rllFatNum", "rllFatData" and
+// "rllFatValor" 1.. under them, row by row.
+struct GradeDuplicatasRL {
+    double esquerda;  // the first column's left
+    double topo;  // the box's top
+    int colunas;
+    double larguraColuna;
+    double larguraValor;  // the value caption and cells
+    double alturaLinha;  // of a row of cells
+    int celulas;
+    int primeiroDivisor;
+};
+void GradeDuplicatas(ReportBand& banda, const GradeDuplicatasRL& grade);
+// The two rows of the A4 DANFEs' tax block from `topo`, 30 units each: the
+// first row's six fields (ICMS bases and values, approximate taxes, products)
+// stand at the left until the approximate-tax total places them, with their
+// dividers; the second row's six (freight to note total) stand between
+// `divisores`, the box's edges included. `fundo`, the note total's
+// background, goes between them.
+void LinhasDoImposto(ReportBand& banda, double topo, const QStringList& legendas1, const QStringList& legendas2,
+                     const std::vector<double>& divisores, const ReportElement& fundo);
 // Rows of fields designed 30 units high, each from its designed top to its
 // new top, `altura` high: dividers as high as the row, captions 1 unit under
 // its top, values on its bottom line. Every control is placed by the row it

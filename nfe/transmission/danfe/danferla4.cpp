@@ -71,6 +71,45 @@ void TfrlDANFeRLA4::DesenharAvisos(double largura) {
         .add(RotuloRL(u"rllContingencia"_s, 0, 28, largura, 14, {}, FonteRL(arial, 7), centro));
 }
 
+void TfrlDANFeRLA4::DesenharSecaoDeItens(ReportBand item, double largura) {
+    const double altura = unidades(item.height);
+    item.add(LinhaRL(0, 0, 0, altura))
+        .add(LinhaRL(largura, 0, 0, altura))
+        .add(LinhaRL(0, altura, largura, 0, u"rliItemFim"_s));
+
+    ReportBand infAd(BandType::Detail, u"RLBandInfAd"_s, mm(12));
+    infAd.add(MemoRL(u"rlmInfAd"_s, 2, 0, largura - 4, 12, {}, FonteRL(u"Arial"_s, 6)))
+        .add(LinhaRL(0, 0, 0, 12, u"rliInfAdEsquerda"_s))
+        .add(LinhaRL(largura, 0, 0, 12, u"rliInfAdDireita"_s))
+        .add(LinhaRL(0, 12, largura, 0, u"rliInfAdFim"_s));
+
+    ReportSection itens;
+    itens.name = u"subItens"_s;
+    itens.detail = std::move(item);
+    itens.onDataRecord = [this](int registro) {
+        item_ = registro - 1;
+        if (!NFe || item_ >= NFe->det.Count()) return false;
+        prepararItem();
+        return true;
+    };
+    itens.subDetails.push_back(BandaUnica(std::move(infAd)));
+    RLNFe.detail.subDetails.push_back(std::move(itens));
+}
+
+void TfrlDANFeRLA4::DesenharContinuacao(double largura, double tamanhoFonte) {
+    const QString courier = u"Courier New"_s;
+    ReportBand continuacao(BandType::Summary, u"rlbContinuacaoInformacoesComplementares"_s, mm(30));
+    continuacao
+        .add(RotuloRL(u"rllContinuacao"_s, 0, 0, largura, 12, u"CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"_s,
+                      FonteRL(u"Arial"_s, 6, true)))
+        .add(LinhaRL(0, 13, largura, 0, u"rliContinuacaoTopo"_s))
+        .add(MemoRL(u"rlmContinuacaoDadosAdicionais"_s, 2, 14, largura - 4, 12, {}, FonteRL(courier, tamanhoFonte)))
+        .add(LinhaRL(0, 28, largura, 0, u"rliContinuacaoFim"_s))
+        .add(LinhaRL(0, 13, 0, 15, u"rliContinuacaoEsquerda"_s))
+        .add(LinhaRL(largura, 13, 0, 15, u"rliContinuacaoDireita"_s));
+    RLNFe.summary = std::move(continuacao);
+}
+
 ReportBand& TfrlDANFeRLA4::BandaItem() { return RLNFe.detail.subDetails[0].detail; }
 ReportBand& TfrlDANFeRLA4::BandaInfAd() { return RLNFe.detail.subDetails[0].subDetails[0].detail; }
 

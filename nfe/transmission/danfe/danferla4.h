@@ -46,6 +46,12 @@ protected:
     virtual void montarPagina(ReportBand& cabecalho) = 0;
     // The cancelled-or-denied banner and the contingency notice, as wide as the page body.
     void DesenharAvisos(double largura);
+    // The items section of the report: `item`, the item row, closed by its
+    // left, right and bottom lines, each followed by its extra-information
+    // row; both as wide as the page body.
+    void DesenharSecaoDeItens(ReportBand item, double largura);
+    // The summary band that continues the additional data on a later page.
+    void DesenharContinuacao(double largura, double tamanhoFonte);
 
     // The item row and its extra-information row, in the items section.
     ReportBand& BandaItem();

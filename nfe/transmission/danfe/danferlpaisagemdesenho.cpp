@@ -176,55 +176,29 @@ void TfrlDANFeRLPaisagem::desenharCorpo() {
     ReportBand& d = rlbFatura;
     d.elements[0].name = u"rliFatura1"_s;
     d.elements[1].name = u"rliFatura2"_s;
-    constexpr double Coluna = (Largura - Faixa) / 5;
-    for (int coluna = 0; coluna < 5; ++coluna) {
-        const double x = Faixa + coluna * Coluna;
-        if (coluna > 0) d.add(LinhaRL(x, 0, 0, 27, u"rliFatura%1"_s.arg(coluna + 2)));
-        d.add(RotuloRL(u"rllDupNumLegenda%1"_s.arg(coluna + 1), x + 2, 1, 70, 10, u"Nº DUPLICATA"_s, legenda()))
-            .add(RotuloRL(u"rllDupVencLegenda%1"_s.arg(coluna + 1), x + 74, 1, 50, 10, u"VENC."_s, legenda()))
-            .add(RotuloRL(u"rllDupValorLegenda%1"_s.arg(coluna + 1), x + 126, 1, 62, 10, u"VALOR"_s, legenda(),
-                          Qt::AlignRight | Qt::AlignVCenter));
-    }
-    for (int i = 1; i <= 15; ++i) {
-        const double x = Faixa + ((i - 1) % 5) * Coluna;
-        const double y = 12 + ((i - 1) / 5) * 12.0;
-        d.add(RotuloRL(u"rllFatNum%1"_s.arg(i), x + 2, y, 70, 12, {}, FonteRL(Arial, 7)))
-            .add(RotuloRL(u"rllFatData%1"_s.arg(i), x + 74, y, 50, 12, {}, FonteRL(Arial, 7)))
-            .add(RotuloRL(u"rllFatValor%1"_s.arg(i), x + 126, y, 62, 12, {}, FonteRL(Arial, 7),
-                          Qt::AlignRight | Qt::AlignVCenter));
-    }
+    GradeDuplicatas(d, {.esquerda = Faixa,
+                        .topo = 0,
+                        .colunas = 5,
+                        .larguraColuna = (Largura - Faixa) / 5,
+                        .larguraValor = 62,
+                        .alturaLinha = 12,
+                        .celulas = 15,
+                        .primeiroDivisor = 3});
 
     rlbImposto = bandaComFaixa(u"rlbImposto"_s, {u"CÁLCULO"_s, u"DO IMPOSTO"_s}, 60);
     ReportBand& t = rlbImposto;
     t.elements[0].name = u"rliImposto"_s;
     t.add(LinhaRL(Faixa, 30, Largura - Faixa, 0, u"rliImposto1"_s));
-    const QStringList nomes1{u"rllBaseICMS"_s,    u"rllValorICMS"_s,     u"rllBaseICMSST"_s,
-                             u"rllValorICMSST"_s, u"rllTotalTributos"_s, u"rllTotalProdutos"_s};
-    const QStringList legendas1{u"BASE DE CÁLCULO DO ICMS"_s,       u"VALOR DO ICMS"_s,
-                                u"BASE CÁLC. ICMS SUBSTITUIÇÃO"_s,  u"VALOR DO ICMS SUBSTITUIÇÃO"_s,
-                                u"VALOR APROXIMADO DOS TRIBUTOS"_s, u"VALOR TOTAL DOS PRODUTOS"_s};
-    for (int i = 0; i < 6; ++i) {
-        if (i > 0) t.add(LinhaRL(0, 0, 0, 30, u"rliImpostoDivisor%1"_s.arg(i)));
-        t.add(RotuloRL(nomes1[i] + u"_Legenda"_s, 0, 1, 100, 9, legendas1[i], legenda()))
-            .add(RotuloRL(nomes1[i], 0, 10, 100, 19, {}, FonteRL(Arial, 8, true), Direita));
-    }
-    const double divisores2[] = {Faixa, 182, 334, 486, 638, 789, Largura};
-    const QStringList nomes2{u"rllFrete"_s,      u"rllSeguro"_s,   u"rllDesconto"_s,
-                             u"rllAcessorias"_s, u"rllValorIPI"_s, u"rllTotalNF"_s};
-    const QStringList legendas2{u"VALOR DO FRETE"_s, u"VALOR DO SEGURO"_s,
-                                u"DESCONTO"_s,       u"OUTRAS DESPESAS ACESSÓRIAS"_s,
-                                u"VALOR DO IPI"_s,   u"VALOR TOTAL DA NOTA"_s};
     ReportElement fundo = ReportElement::rectangle(retangulo(790, 31, Largura - 791, 28), 0);
     fundo.name = u"rliTotalNFFundo"_s;
     fundo.visible = false;
-    t.add(fundo);
-    for (int i = 0; i < 6; ++i) {
-        if (i > 0) t.add(LinhaRL(divisores2[i], 30, 0, 30));
-        const double x = divisores2[i];
-        const double largura = divisores2[i + 1] - x;
-        t.add(RotuloRL(nomes2[i] + u"_Legenda"_s, x + 3, 31, largura - 6, 9, legendas2[i], legenda()))
-            .add(RotuloRL(nomes2[i], x + 7, 40, largura - 10, 19, {}, FonteRL(Arial, 8, true), Direita));
-    }
+    LinhasDoImposto(
+        t, 0,
+        {u"BASE DE CÁLCULO DO ICMS"_s, u"VALOR DO ICMS"_s, u"BASE CÁLC. ICMS SUBSTITUIÇÃO"_s,
+         u"VALOR DO ICMS SUBSTITUIÇÃO"_s, u"VALOR APROXIMADO DOS TRIBUTOS"_s, u"VALOR TOTAL DOS PRODUTOS"_s},
+        {u"VALOR DO FRETE"_s, u"VALOR DO SEGURO"_s, u"DESCONTO"_s, u"OUTRAS DESPESAS ACESSÓRIAS"_s, u"VALOR DO IPI"_s,
+         u"VALOR TOTAL DA NOTA"_s},
+        {Faixa, 182, 334, 486, 638, 789, Largura}, fundo);
 
     rlbTransp = bandaComFaixa(u"rlbTransp"_s, {u"TRANSPORTADOR"_s, u"VOL. TRANSP."_s}, 92);
     ReportBand& c = rlbTransp;
@@ -330,25 +304,7 @@ void TfrlDANFeRLPaisagem::desenharItens() {
         x += c.largura;
     }
     for (const QString& fundo : {u"rliFundoItem"_s, u"rliFundoItem1"_s}) item.element(fundo)->visible = false;
-    item.add(LinhaRL(0, 0, 0, 11)).add(LinhaRL(Largura, 0, 0, 11)).add(LinhaRL(0, 11, Largura, 0, u"rliItemFim"_s));
-
-    ReportBand infAd(BandType::Detail, u"RLBandInfAd"_s, mm(12));
-    infAd.add(MemoRL(u"rlmInfAd"_s, 2, 0, Largura - 4, 12, {}, FonteRL(Arial, 6)))
-        .add(LinhaRL(0, 0, 0, 12, u"rliInfAdEsquerda"_s))
-        .add(LinhaRL(Largura, 0, 0, 12, u"rliInfAdDireita"_s))
-        .add(LinhaRL(0, 12, Largura, 0, u"rliInfAdFim"_s));
-
-    ReportSection itens;
-    itens.name = u"subItens"_s;
-    itens.detail = std::move(item);
-    itens.onDataRecord = [this](int registro) {
-        item_ = registro - 1;
-        if (!NFe || item_ >= NFe->det.Count()) return false;
-        prepararItem();
-        return true;
-    };
-    itens.subDetails.push_back(BandaUnica(std::move(infAd)));
-    RLNFe.detail.subDetails.push_back(std::move(itens));
+    DesenharSecaoDeItens(std::move(item), Largura);
 }
 
 void TfrlDANFeRLPaisagem::desenharRodape() {
@@ -377,14 +333,5 @@ void TfrlDANFeRLPaisagem::desenharRodape() {
         .add(RotuloRL(u"rllSistema"_s, 500, 132, 497, 11, {}, FonteRL(Arial, 6), Qt::AlignRight | Qt::AlignVCenter));
     a.element(u"rlmDadosAdicionais"_s)->alignment = Qt::AlignLeft | Qt::AlignTop;
 
-    ReportBand continuacao(BandType::Summary, u"rlbContinuacaoInformacoesComplementares"_s, mm(30));
-    continuacao
-        .add(
-            RotuloRL(u"rllContinuacao"_s, 0, 0, Largura, 12, u"CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"_s, titulo()))
-        .add(LinhaRL(0, 13, Largura, 0, u"rliContinuacaoTopo"_s))
-        .add(MemoRL(u"rlmContinuacaoDadosAdicionais"_s, 2, 14, Largura - 4, 12, {}, FonteRL(u"Courier New"_s, 6)))
-        .add(LinhaRL(0, 28, Largura, 0, u"rliContinuacaoFim"_s))
-        .add(LinhaRL(0, 13, 0, 15, u"rliContinuacaoEsquerda"_s))
-        .add(LinhaRL(Largura, 13, 0, 15, u"rliContinuacaoDireita"_s));
-    RLNFe.summary = std::move(continuacao);
+    DesenharContinuacao(Largura, 6);
 }

@@ -93,6 +93,9 @@ void TfrlDANFeRLRetrato::PrepareDanfe() {
     FillInvoiceRow();
     FillDuplicates();
     SetItemColumnCaptions();
+    // A caption the font settings make wider than its column is made smaller.
+    for (ReportElement& e : rlbCabecalhoItens.elements)
+        if (e.name.startsWith(u"lbl"_s)) ReduzirAteCaber(e);
     SplitAdditionalData();
     PlaceReceiptStub();
 }

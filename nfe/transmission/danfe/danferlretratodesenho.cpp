@@ -173,55 +173,28 @@ void TfrlDANFeRLRetrato::desenharCorpo() {
                    {u"rllValorLiquido"_s, u"VALOR LÍQUIDO"_s, 650, 90, Direita}});
 
     rlbFatura = bandaComTitulo(u"rlbFatura"_s, u"DUPLICATAS"_s, 44);
-    ReportBand& d = rlbFatura;
-    d.add(CaixaRL(0, 12, Largura, 27, u"rliFatura1"_s));
-    for (int coluna = 0; coluna < 4; ++coluna) {
-        const double x = coluna * 185.0;
-        if (coluna > 0) d.add(LinhaRL(x, 12, 0, 27, u"rliFatura%1"_s.arg(coluna + 1)));
-        d.add(RotuloRL(u"rllDupNumLegenda%1"_s.arg(coluna + 1), x + 2, 13, 70, 10, u"Nº DUPLICATA"_s, legenda()))
-            .add(RotuloRL(u"rllDupVencLegenda%1"_s.arg(coluna + 1), x + 74, 13, 50, 10, u"VENC."_s, legenda()))
-            .add(RotuloRL(u"rllDupValorLegenda%1"_s.arg(coluna + 1), x + 126, 13, 56, 10, u"VALOR"_s, legenda(),
-                          Qt::AlignRight | Qt::AlignVCenter));
-    }
-    for (int i = 1; i <= 60; ++i) {
-        const double x = ((i - 1) % 4) * 185.0;
-        const double y = 24 + ((i - 1) / 4) * 13.0;
-        d.add(RotuloRL(u"rllFatNum%1"_s.arg(i), x + 2, y, 70, 13, {}, FonteRL(Arial, 7)))
-            .add(RotuloRL(u"rllFatData%1"_s.arg(i), x + 74, y, 50, 13, {}, FonteRL(Arial, 7)))
-            .add(RotuloRL(u"rllFatValor%1"_s.arg(i), x + 126, y, 56, 13, {}, FonteRL(Arial, 7),
-                          Qt::AlignRight | Qt::AlignVCenter));
-    }
+    rlbFatura.add(CaixaRL(0, 12, Largura, 27, u"rliFatura1"_s));
+    GradeDuplicatas(rlbFatura, {.esquerda = 0,
+                                .topo = 12,
+                                .colunas = 4,
+                                .larguraColuna = 185,
+                                .larguraValor = 56,
+                                .alturaLinha = 13,
+                                .celulas = 60,
+                                .primeiroDivisor = 2});
 
     rlbImposto = bandaComTitulo(u"rlbImposto"_s, u"CÁLCULO DO IMPOSTO"_s, 76);
-    ReportBand& t = rlbImposto;
-    t.add(CaixaRL(0, 13, Largura, 60, u"rliImposto"_s)).add(LinhaRL(0, 43, Largura, 0, u"rliImposto1"_s));
-    const QStringList nomes1{u"rllBaseICMS"_s,    u"rllValorICMS"_s,     u"rllBaseICMSST"_s,
-                             u"rllValorICMSST"_s, u"rllTotalTributos"_s, u"rllTotalProdutos"_s};
-    const QStringList legendas1{u"BASE DE CÁLCULO DO ICMS"_s,   u"VALOR DO ICMS"_s,
-                                u"BASE CÁLC. ICMS SUBST."_s,    u"VALOR DO ICMS SUBST."_s,
-                                u"VALOR APROX. DOS TRIBUTOS"_s, u"VALOR TOTAL DOS PRODUTOS"_s};
-    for (int i = 0; i < 6; ++i) {
-        if (i > 0) t.add(LinhaRL(0, 13, 0, 30, u"rliImpostoDivisor%1"_s.arg(i)));
-        t.add(RotuloRL(nomes1[i] + u"_Legenda"_s, 0, 14, 100, 9, legendas1[i], legenda()))
-            .add(RotuloRL(nomes1[i], 0, 23, 100, 19, {}, FonteRL(Arial, 8, true), Direita));
-    }
-    const double divisores2[] = {0, 112, 228, 344, 460, 573, Largura};
-    const QStringList nomes2{u"rllFrete"_s,      u"rllSeguro"_s,   u"rllDesconto"_s,
-                             u"rllAcessorias"_s, u"rllValorIPI"_s, u"rllTotalNF"_s};
-    const QStringList legendas2{u"VALOR DO FRETE"_s,      u"VALOR DO SEGURO"_s, u"DESCONTO"_s,
-                                u"OUTRAS DESP. ACESS."_s, u"VALOR DO IPI"_s,    u"VALOR TOTAL DA NOTA"_s};
+    rlbImposto.add(CaixaRL(0, 13, Largura, 60, u"rliImposto"_s)).add(LinhaRL(0, 43, Largura, 0, u"rliImposto1"_s));
     ReportElement fundo = ReportElement::rectangle(retangulo(573, 43, 167, 30), 0);
     fundo.name = u"rliTotalNFFundo"_s;
     fundo.filled = true;
     fundo.visible = false;  // the grey the engine cannot draw is left out
-    t.add(fundo);
-    for (int i = 0; i < 6; ++i) {
-        if (i > 0) t.add(LinhaRL(divisores2[i], 43, 0, 30));
-        const double x = divisores2[i];
-        const double largura = divisores2[i + 1] - x;
-        t.add(RotuloRL(nomes2[i] + u"_Legenda"_s, x + 3, 44, largura - 6, 9, legendas2[i], legenda()))
-            .add(RotuloRL(nomes2[i], x + 7, 53, largura - 10, 19, {}, FonteRL(Arial, 8, true), Direita));
-    }
+    LinhasDoImposto(rlbImposto, 13,
+                    {u"BASE DE CÁLCULO DO ICMS"_s, u"VALOR DO ICMS"_s, u"BASE CÁLC. ICMS SUBST."_s,
+                     u"VALOR DO ICMS SUBST."_s, u"VALOR APROX. DOS TRIBUTOS"_s, u"VALOR TOTAL DOS PRODUTOS"_s},
+                    {u"VALOR DO FRETE"_s, u"VALOR DO SEGURO"_s, u"DESCONTO"_s, u"OUTRAS DESP. ACESS."_s,
+                     u"VALOR DO IPI"_s, u"VALOR TOTAL DA NOTA"_s},
+                    {0, 112, 228, 344, 460, 573, Largura}, fundo);
 
     rlbTransp = bandaComTitulo(u"rlbTransp"_s, u"TRANSPORTADOR / VOLUMES TRANSPORTADOS"_s, 106);
     ReportBand& c = rlbTransp;
@@ -253,6 +226,11 @@ void TfrlDANFeRLRetrato::desenharCorpo() {
 
 namespace {
 
+// The two rate columns, at the right edge: one caption "ALÍQUOTAS" over both,
+// "ICMS" and "IPI" under it, each over its column (the word is wider than a
+// rate column).
+constexpr double Aliquotas = 692;
+
 // Left and width of the item columns after the description.
 struct ColunaItem {
     QString celula;
@@ -275,8 +253,8 @@ const std::vector<ColunaItem>& colunasItens() {
         {u"txtBaseICMS"_s, u"BASE\nCÁLC. ICMS"_s, 556, 52, Qt::AlignRight | Qt::AlignTop},
         {u"txtValorICMS"_s, u"VALOR\nI.C.M.S."_s, 611, 38, Qt::AlignRight | Qt::AlignTop},
         {u"txtValorIPI"_s, u"VALOR\nI.P.I."_s, 652, 37, Qt::AlignRight | Qt::AlignTop},
-        {u"txtAliqICMS"_s, u"ALÍQUOTAS\nICMS"_s, 692, 22, Qt::AlignRight | Qt::AlignTop},
-        {u"txtAliqIPI"_s, u"ALÍQUOTAS\nIPI"_s, 716, 22, Qt::AlignRight | Qt::AlignTop},
+        {u"txtAliqICMS"_s, u"ICMS"_s, Aliquotas, 22, Qt::AlignRight | Qt::AlignTop},
+        {u"txtAliqIPI"_s, u"IPI"_s, 716, 22, Qt::AlignRight | Qt::AlignTop},
     };
     return colunas;
 }
@@ -295,10 +273,16 @@ void TfrlDANFeRLRetrato::desenharItens() {
         .add(RotuloRL(u"lblDescricao"_s, 58, 14, 182, 14, u"DESCRIÇÃO DO PRODUTO / SERVIÇO"_s, legenda(), Centro))
         .add(LinhaRL(243, 13, 0, 24, u"rliCabecalhoDivisorDescricao"_s));
     for (const ColunaItem& c : colunasItens()) {
-        if (c.esquerda != 244) h.add(LinhaRL(c.esquerda - 1, 13, 0, 24));
-        h.add(
-            RotuloRL(u"lbl"_s + c.celula.mid(3), c.esquerda, 14, c.largura, 22, c.legenda, FonteRL(Arial, 5), Centro));
+        // The rate captions, and the divider between them, under "ALÍQUOTAS".
+        const bool aliquota = c.esquerda >= Aliquotas;
+        const double topoDivisor = c.esquerda > Aliquotas ? 25 : 13;
+        if (c.esquerda != 244) h.add(LinhaRL(c.esquerda - 1, topoDivisor, 0, 37 - topoDivisor));
+        h.add(RotuloRL(u"lbl"_s + c.celula.mid(3), c.esquerda, aliquota ? 26 : 14, c.largura, aliquota ? 10 : 22,
+                       c.legenda, FonteRL(Arial, 5), Centro));
     }
+    h.add(RotuloRL(u"lblAliquotas"_s, Aliquotas, 14, Largura - Aliquotas - 2, 10, u"ALÍQUOTAS"_s, FonteRL(Arial, 5),
+                   Centro))
+        .add(LinhaRL(Aliquotas - 1, 25, Largura - Aliquotas + 1, 0, u"rliCabecalhoAliquotas"_s));
 
     ReportBand item(BandType::Detail, u"rlbItens"_s, mm(12));
     item.add(ReportElement::image(u"rliFundoItem"_s, retangulo(0, 0, Largura, 12), {}))
@@ -313,26 +297,7 @@ void TfrlDANFeRLRetrato::desenharItens() {
         celula.alignment = c.alinhamento;
         item.add(celula);
     }
-    item.add(LinhaRL(0, 0, 0, 12)).add(LinhaRL(Largura, 0, 0, 12)).add(LinhaRL(0, 12, Largura, 0, u"rliItemFim"_s));
-
-    ReportBand infAd(BandType::Detail, u"RLBandInfAd"_s, mm(12));
-    infAd.add(MemoRL(u"rlmInfAd"_s, 2, 0, 736, 12, {}, FonteRL(Arial, 6)))
-        .add(LinhaRL(0, 0, 0, 12, u"rliInfAdEsquerda"_s))
-        .add(LinhaRL(Largura, 0, 0, 12, u"rliInfAdDireita"_s))
-        .add(LinhaRL(0, 12, Largura, 0, u"rliInfAdFim"_s));
-
-    ReportSection itens;
-    itens.name = u"subItens"_s;
-    itens.detail = std::move(item);
-    itens.onDataRecord = [this](int registro) {
-        item_ = registro - 1;
-        if (!NFe || item_ >= NFe->det.Count()) return false;
-        prepararItem();
-        return true;
-    };
-    ReportSection infAdicional = BandaUnica(std::move(infAd));
-    itens.subDetails.push_back(std::move(infAdicional));
-    RLNFe.detail.subDetails.push_back(std::move(itens));
+    DesenharSecaoDeItens(std::move(item), Largura);
 }
 
 void TfrlDANFeRLRetrato::desenharRodape() {
@@ -360,14 +325,5 @@ void TfrlDANFeRLRetrato::desenharRodape() {
         .add(RotuloRL(u"rllSistema"_s, 400, 147, 340, 11, {}, FonteRL(Arial, 6), Qt::AlignRight | Qt::AlignVCenter));
     a.element(u"rlmDadosAdicionais"_s)->alignment = Qt::AlignLeft | Qt::AlignTop;
 
-    ReportBand continuacao(BandType::Summary, u"rlbContinuacaoInformacoesComplementares"_s, mm(30));
-    continuacao
-        .add(
-            RotuloRL(u"rllContinuacao"_s, 0, 0, Largura, 12, u"CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"_s, titulo()))
-        .add(LinhaRL(0, 13, Largura, 0, u"rliContinuacaoTopo"_s))
-        .add(MemoRL(u"rlmContinuacaoDadosAdicionais"_s, 2, 14, 736, 12, {}, FonteRL(u"Courier New"_s, 6.5)))
-        .add(LinhaRL(0, 28, Largura, 0, u"rliContinuacaoFim"_s))
-        .add(LinhaRL(0, 13, 0, 15, u"rliContinuacaoEsquerda"_s))
-        .add(LinhaRL(Largura, 13, 0, 15, u"rliContinuacaoDireita"_s));
-    RLNFe.summary = std::move(continuacao);
+    DesenharContinuacao(Largura, 6.5);
 }

@@ -8,6 +8,7 @@
 #include "platform/testing/scriptedmodals.h"
 #include "nfe/transmission/tests/mensagemexcecao.h"
 
+#include <QFile>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <openssl/x509.h>
@@ -38,6 +39,30 @@ protected:
         certificateFields(u"FULANO DE TAL"_s, u"6D01"_s, QString(), u"210301000000Z"_s, u"200101000000Z"_s));
     TDFeSSL ssl;
 };
+
+// The PFX file the settings name is listed with the store (once); one that
+// does not open is left to the loading, which names it.
+TEST_F(StoreTest, TheChosenPfxFileIsListedWithTheStore) {
+    const QString arquivo = certificados.Caminho(u"filial.pfx"_s);
+    QFile pfx(arquivo);
+    ASSERT_TRUE(pfx.open(QIODevice::WriteOnly));
+    pfx.write(makeTestPfx(filial, &certificados.ac, u"filial"_s));
+    pfx.close();
+    CertificateStore::setRoot(certificados.Caminho(u"vazia"_s));
+    const struct {
+        const char* senha;
+        int listados;
+    } casos[] = {{"filial", 1}, {"errada", 0}};
+    for (const auto& c : casos) {
+        ssl.SetArquivoPFX(arquivo);
+        ssl.SetSenha(QString::fromLatin1(c.senha));
+        ssl.LerCertificadosStore();
+        ASSERT_EQ(ssl.GetListaCertificados().Count(), c.listados) << c.senha;
+        if (c.listados) {
+            EXPECT_EQ(ssl.GetListaCertificados().GetItem(0).NumeroSerie, u"5C00FF"_s);
+        }
+    }
+}
 
 TEST_F(StoreTest, ListsTheInstalledCertificatesAndTheCompanyScreenSeesOnlyThoseWithCnpj) {
     ssl.LerCertificadosStore();

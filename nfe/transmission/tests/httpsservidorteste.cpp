@@ -205,6 +205,12 @@ QString HttpsServidorTeste::Url(const QString& caminho) const {
 
 void HttpsServidorTeste::Responder(const QString& chave, const RespostaTeste& resposta) {
     std::lock_guard trava(trava_);
+    // The latest answer given for a service replaces the earlier one.
+    for (auto& [existente, anterior] : respostas_)
+        if (existente == chave) {
+            anterior = resposta;
+            return;
+        }
     respostas_.emplace_back(chave, resposta);
 }
 

@@ -335,7 +335,7 @@ QStringList CodigosLidos(const QString& pdf, const QTemporaryDir& pasta) {
 
 // Every heading of the item table fits its column, line by line, measured
 // as finely as a printer draws it.
-TEST_F(Retrato, DISABLED_ItemHeadingsFitTheirColumns) {
+TEST_F(Retrato, ItemHeadingsFitTheirColumns) {
     imprimir();
     QImage device(1, 1, QImage::Format_Mono);
     device.setDotsPerMeterX(qRound(1200 / 0.0254));

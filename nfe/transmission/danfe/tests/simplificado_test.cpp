@@ -1,5 +1,6 @@
 #include "nfe/transmission/danfe/danferlretrato.h"
 #include "nfe/transmission/danfe/danferlsimplificado.h"
+#include "nfe/transmission/danfe/modelosdanfe.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "eventoteste.h"
 #include "notateste.h"
@@ -125,6 +126,46 @@ TEST_F(Simplificado, TheBarCodeOfThePdfReadsTheKey) {
         EXPECT_EQ(lido, ChaveDe(nota)) << dpi.toStdString() << " dpi";
     }
     EXPECT_TRUE(TextoDoPDF(pdf).contains(u"DANFE Simplificado da NF-e"_s));
+}
+
+// A note of 400 items makes a page some three metres long, more than the
+// reader loads as one picture (ImageMagick's 16K-pixel limit): its top, where
+// the key stands, is scanned as a reader would.
+TEST_F(Simplificado, TheKeyOfALongNoteReadsAtTheTopOfItsPage) {
+    nota.det.Clear();
+    PreencherNotaTeste(nota, 400);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(u"longa.pdf"_s);
+    TfrlDANFeRL::SalvarPDF(ModeloDANFe(TdfTipoImpressao::tiSimplificado), danfe, nota, pdf);
+    ASSERT_TRUE(QFile::exists(pdf));
+    for (const int dpi : {150, 300}) {
+        const QString topo = QString::number(qRound(60 / 25.4 * dpi));  // 60 mm
+        Executar(u"pdftoppm"_s, {u"-r"_s, QString::number(dpi), u"-png"_s, u"-singlefile"_s, u"-x"_s, u"0"_s, u"-y"_s,
+                                 u"0"_s, u"-W"_s, u"0"_s, u"-H"_s, topo, pdf, pasta.filePath(u"topo"_s)});
+        const QString lido = Executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, pasta.filePath(u"topo.png"_s)}).trimmed();
+        EXPECT_EQ(lido, ChaveDe(nota)) << dpi << " dpi";
+    }
+}
+
+// The key's bar code and the quiet zones Code 128 asks for (10 modules on
+// either side) stand within the page.
+TEST_F(Simplificado, TheKeyBarCodeAndItsQuietZonesFitThePage) {
+    const PageModel paginas = imprimir();
+    const Page& pagina = paginas.pages.front();
+    const PageItem* codigo = nullptr;
+    for (const PageItem& item : pagina.items)
+        if (item.kind == PageItem::Kind::Bars && item.text == ChaveDe(nota)) codigo = &item;
+    ASSERT_TRUE(codigo);
+    double modulo = 1e9, esquerda = 1e9, direita = 0;
+    for (const QRectF& barra : codigo->bars) {
+        modulo = std::min(modulo, barra.width());
+        esquerda = std::min(esquerda, barra.left());
+        direita = std::max(direita, barra.right());
+    }
+    EXPECT_GE(esquerda, 10 * modulo);
+    EXPECT_LE(direita + 10 * modulo, pagina.size.width());
+    // 44 digits in Code 128 set C: start, 22 pairs, check and stop, 277 modules.
+    EXPECT_NEAR(direita - esquerda, 277 * modulo, modulo);
 }
 
 // The key's bar code has the portrait page's module: the same narrowest bar.
