@@ -99,6 +99,7 @@ TEST_F(NFeEnvio, RejectionsAndDenialsDecideTheNumber) {
     for (const auto& c : casos) {
         db->execute("delete from nfe");
         db->execute("update orcamento set onf_nota = 1234");
+        servidor.EsquecerRespostas();
         erros.clear();
         enviada = false;
         const QString motivo = QString::fromUtf8(c.motivo);

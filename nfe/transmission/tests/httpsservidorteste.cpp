@@ -205,13 +205,13 @@ QString HttpsServidorTeste::Url(const QString& caminho) const {
 
 void HttpsServidorTeste::Responder(const QString& chave, const RespostaTeste& resposta) {
     std::lock_guard trava(trava_);
-    // The latest answer given for a service replaces the earlier one.
-    for (auto& [existente, anterior] : respostas_)
-        if (existente == chave) {
-            anterior = resposta;
-            return;
-        }
     respostas_.emplace_back(chave, resposta);
+}
+
+void HttpsServidorTeste::EsquecerRespostas() {
+    std::lock_guard trava(trava_);
+    respostas_.clear();
+    sequencias_.clear();
 }
 
 void HttpsServidorTeste::ResponderEmSequencia(const QString& chave, const std::vector<RespostaTeste>& respostas) {

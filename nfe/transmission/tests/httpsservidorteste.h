@@ -71,6 +71,8 @@ public:
     void Responder(const QString& chave, const RespostaTeste& resposta);
     // As Responder, with one answer per request in turn; the last one repeats.
     void ResponderEmSequencia(const QString& chave, const std::vector<RespostaTeste>& respostas);
+    // Drops every answer given so far (the default answer stays).
+    void EsquecerRespostas();
     void RespostaPadrao(const RespostaTeste& resposta);
 
     // Requests read in full, in the order they arrived.
