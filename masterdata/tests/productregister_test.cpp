@@ -132,6 +132,38 @@ TEST_F(ProductRegisterTest, ABarcodeOfAnotherProductCancelsTheInclusion) {
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
 }
 
+TEST_F(ProductRegisterTest, ChangingABarcodeToAnotherProductsIsRefusedAndNamesIt) {
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, gru_codigo, pro_codbarras) "
+        "values (1, 'ARROZ', 9, '7891000100103')"_s);
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, gru_codigo, pro_codbarras) "
+        "values (2, 'FEIJAO', 9, '7891000200100')"_s);
+    auto form = openScreen<TFrmproduto>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    {
+        ScriptedDialogs answers{u"2"_s};
+        form->btncodigo->click();
+    }
+    form->btneditar->click();
+    QWidget* barcode = form->fieldFor(u"PRO_CODBARRAS"_s);
+    const QString named = u"Este codigo de barras ja foi cadastrado no produto 1 - ARROZ"_s;
+    // Left by Tab, and saved at once without leaving the field: refused both ways.
+    for (const bool tabOut : {true, false}) {
+        barcode->setFocus();
+        auto* edit = qobject_cast<QLineEdit*>(barcode);
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, u"7891000100103"_s);
+        ScriptedDialogs answers{Answer::Ok};
+        if (tabOut) QTest::keyClick(edit, Qt::Key_Tab);
+        else form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{named});
+        EXPECT_EQ(stored(u"PRO_CODBARRAS"_s, 2).toString(), u"7891000200100"_s);
+    }
+    EXPECT_EQ(products().state(), Dataset::State::Edit);
+}
+
 TEST_F(ProductRegisterTest, ASaveRenamesTheProductInTheCompositionsThatUseIt) {
     db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (1, 'KIT', 1)"_s);
     db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (2, 'PECA', 1)"_s);

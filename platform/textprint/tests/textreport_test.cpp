@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -149,6 +150,32 @@ TEST(TextReport, CloseSendsEachCopyAndACancelledDialogPrintsNothing) {
     });
     EXPECT_TRUE(report.close(port));
     EXPECT_EQ(readFile(file), report.printerBytes().repeated(2));
+}
+
+// "Print to file" in the dialog: the pages drawn as PDF into that file, after
+// the preview; the port gets nothing.
+TEST(TextReport, AFileChosenInTheDialogGetsThePagesAsPdf) {
+    QTemporaryDir dir;
+    const QString port = dir.filePath(u"lpt1.prn"_s);
+    const QString pdf = dir.filePath(u"lista.pdf"_s);
+    PrinterPort printer(PortMap({{u"LPT1"_s, port}}));
+    printer.setPortName(u"LPT1"_s);
+    TextReport report({.pageLines = 66, .columns = 80, .preview = true});
+    report.print(1, 1, u"Lista de Preços"_s);
+    report.setPrintDialog([&pdf](TextPrintChoice& choice) {
+        choice.fileName = pdf;
+        return true;
+    });
+    {
+        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& p) { p.printClick(); })};
+        EXPECT_TRUE(report.close(printer));
+    }
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    EXPECT_FALSE(QFile::exists(port));
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(u"Lista de Preços"_s));
 }
 
 TEST(TextReport, PreviewComesFirstAndClosingItUnprintedPrintsNothing) {
