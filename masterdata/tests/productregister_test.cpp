@@ -9,7 +9,9 @@
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbgrid.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
@@ -61,6 +63,7 @@ TEST_F(ProductRegisterTest, AnInclusionSavesTheNextCodeWithItsDefaultsAndABarcod
     }
     EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
     EXPECT_EQ(stored(u"count(*)"_s, 1).toInt(), 1);
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 1);  // the product once in the list
     for (const auto& [column, value] : {std::pair{u"ATIVO"_s, u"N"_s},
                                         {u"PISCOFINS"_s, u"N"_s},
                                         {u"IVAPAUTA"_s, u"I"_s},
@@ -426,6 +429,18 @@ TEST_F(ProductRegisterTest, TheSimplifiedRegisterSavesWithoutAGroupAndPricesByMa
     form->marginExit();
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja recalcular o preço pela margem de lucro?"_s});
     EXPECT_EQ(products().fieldByName(u"PRECO"_s).asCurrency(), money("10"));
+}
+
+// In the room a 1280x800 desktop leaves a screen under the main window's
+// menu and bars, the list under the fields shows several products.
+TEST_F(ProductRegisterTest, TheListShowsSeveralProductsUnderTheFields) {
+    addProducts();
+    auto form = openScreen<TFrmproduto>();
+    form->resize(1280, 640);
+    QApplication::processEvents();
+    EXPECT_LE(form->minimumSizeHint().height(), 640);
+    EXPECT_GE(form->DBGrid1->viewport()->height() / form->DBGrid1->rowHeight(0), 4);
+    EXPECT_LE(form->DBGrid1->rowHeight(0), form->DBGrid1->fontMetrics().height() + 8);
 }
 
 TEST_F(ProductRegisterTest, TheMenuAndTheLookupOpenTheRegistersByName) {
