@@ -75,15 +75,11 @@ Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
     dblempresa->setListField(u"EMP_DESCRICAO"_s);
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
     Edit1->setMaximumWidth(90);
-    SpeedButton1 = make<QPushButton>(this, u"SpeedButton1"_s, u"..."_s);
-    SpeedButton1->setFixedWidth(30);
-    SpeedButton1->setFocusPolicy(Qt::ClickFocus);
+    SpeedButton1 = lookupButton(this, u"SpeedButton1"_s);
     lblfornecedor = make<QLabel>(this, u"lblfornecedor"_s);
     Edit2 = make<QLineEdit>(this, u"Edit2"_s);
     Edit2->setMaximumWidth(90);
-    BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"..."_s);
-    BitBtn1->setFixedWidth(30);
-    BitBtn1->setFocusPolicy(Qt::ClickFocus);
+    BitBtn1 = lookupButton(this, u"BitBtn1"_s);
     lblproduto = make<QLabel>(this, u"lblproduto"_s);
     grid->addWidget(new QLabel(u"Data inicial"_s, this), 0, 0);
     grid->addWidget(JvDateEdit1, 0, 1);

@@ -71,9 +71,7 @@ Tfrmsugestao::Tfrmsugestao(QWidget* parent) : Form(parent) {
     dblgrupo->setListField(u"NOME"_s);
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
     Edit1->setMaximumWidth(80);
-    SpeedButton1 = make<QPushButton>(this, u"SpeedButton1"_s, u"..."_s);
-    SpeedButton1->setFixedWidth(30);
-    SpeedButton1->setFocusPolicy(Qt::ClickFocus);
+    SpeedButton1 = lookupButton(this, u"SpeedButton1"_s);
     lblfornecedor = make<QLabel>(this, u"lblfornecedor"_s);
     auto* period = new QHBoxLayout;
     period->addWidget(JvDateEdit1);

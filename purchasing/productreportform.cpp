@@ -25,9 +25,7 @@ ProductReportForm::ProductReportForm(const QString& title, const QString* chosen
     Edit2 = make<QLineEdit>(this, u"Edit2"_s);
     Edit2->setMaximumWidth(140);
     Edit2->setToolTip(u"F5 - Procura Produto"_s);
-    BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"..."_s);
-    BitBtn1->setFixedWidth(30);
-    BitBtn1->setFocusPolicy(Qt::ClickFocus);
+    BitBtn1 = lookupButton(this, u"BitBtn1"_s);
     Label14 = make<QLabel>(this, u"Label14"_s);
     Label14->setMinimumWidth(300);
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);

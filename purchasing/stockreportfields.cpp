@@ -36,6 +36,13 @@ std::optional<QDate> typedDate(QDateEdit* box) {
     return std::nullopt;
 }
 
+QPushButton* lookupButton(QWidget* parent, const QString& name) {
+    auto* button = make<QPushButton>(parent, name, u"..."_s);
+    button->setFixedWidth(30);
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
+
 QHBoxLayout* lookupRow(QLineEdit* code, QPushButton* lookup, QLabel* name) {
     auto* row = new QHBoxLayout;
     row->addWidget(code);

@@ -20,6 +20,8 @@ void clearDate(QDateEdit* box);
 // Empty when the box was cleared: the operator is told and the box focused.
 std::optional<QDate> typedDate(QDateEdit* box);
 
+// The "..." button that opens a code's lookup; the mouse only, the keys stay in the code.
+QPushButton* lookupButton(QWidget* parent, const QString& name);
 // A code, the button of its lookup and the name it stands for, in a row.
 QHBoxLayout* lookupRow(QLineEdit* code, QPushButton* lookup, QLabel* name);
 

@@ -3,6 +3,7 @@
 #include "platform/device/printerport.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/textprint/textstyle.h"
+#include "platform/testing/golden.h"
 #include "platform/testing/scriptedmodals.h"
 
 #include <QApplication>
@@ -23,8 +24,6 @@ QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-QString goldenPath(const char* name) { return QStringLiteral(GOLDEN_DIR "/") + QString::fromUtf8(name); }
 
 TextReport receipt() {
     TextReport r({.pageLines = 10, .columns = 40, .linesPerInch = 6, .defaultStyle = Cpi12});
@@ -93,14 +92,7 @@ TEST(TextReport, ReceiptOfFortyColumnsGivesTheExactPrinterBytes) {
 
 TEST(TextReport, ListingOfOneHundredThirtyTwoColumnsMatchesItsGoldenFile) {
     const QByteArray bytes = listing132().printerBytes();
-    if (qEnvironmentVariableIsSet("WRITE_GOLDEN")) {
-        QFile out(goldenPath("listing132.prn"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    const QByteArray golden = readFile(goldenPath("listing132.prn"));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(bytes, golden);
+    EXPECT_EQ(goldenMismatch(u"listing132.prn"_s, bytes), QString());
     EXPECT_EQ(bytes.count('\x0c'), 2);
     EXPECT_TRUE(
         bytes.startsWith(QByteArray("\x1b@\x1b"
