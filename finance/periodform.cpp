@@ -25,7 +25,7 @@ PeriodForm::PeriodForm(const QString& name, const QString& title, Company compan
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     auto* fields = new QWidget(this);
-    rows_ = new FieldRows(fields);
+    rows_ = std::make_unique<FieldRows>(fields);
     rows_->row(u"Data Inicial"_s, edtdata1).beside(u"Data Final"_s, edtdata2);
     if (dblempresa) rows_->row(u"Empresa"_s, dblempresa);
     buttons_ = new QHBoxLayout;
@@ -43,7 +43,7 @@ PeriodForm::PeriodForm(const QString& name, const QString& title, Company compan
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
 }
 
-PeriodForm::~PeriodForm() { delete rows_; }
+PeriodForm::~PeriodForm() = default;
 
 std::optional<PeriodForm::Period> PeriodForm::typedPeriod() const {
     if (!periodTyped(edtdata1, edtdata2)) return std::nullopt;

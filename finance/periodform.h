@@ -8,6 +8,7 @@
 #include "platform/ui/form.h"
 
 #include <QDate>
+#include <memory>
 #include <optional>
 
 class FieldRows;
@@ -46,7 +47,7 @@ protected:
     std::optional<Period> typedPeriod() const;
 
 private:
-    FieldRows* rows_;
+    std::unique_ptr<FieldRows> rows_;
     QBoxLayout* layout_;
     QHBoxLayout* buttons_;
 };

@@ -27,8 +27,7 @@ int singlePitch(int style) {
     return pitch & -pitch;
 }
 
-}  // namespace
-
+// What the operator answered in the print dialog.
 void takePrinterChoice(const QPrinter& printer, TextPrintChoice& choice) {
     choice.copies = std::max(1, printer.copyCount());
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
@@ -39,6 +38,8 @@ void takePrinterChoice(const QPrinter& printer, TextPrintChoice& choice) {
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
         choice.printerName = printer.printerName();
 }
+
+}  // namespace
 
 bool chooseTextPrint(TextPrintChoice& choice, const QString& caption) {
     QPrinter printer;

@@ -16,7 +16,6 @@
 #include <vector>
 
 class PrinterPort;
-class QPrinter;
 
 struct TextReportSettings {
     int pageLines = 66;  // page length in lines; 1: continuous paper
@@ -45,10 +44,8 @@ struct TextPrintChoice {
     QString fileName;
 };
 
-// Takes into `choice` what the operator answered in the print dialog: the
-// printer, the copies, or the PDF file chosen in place of a printer.
-void takePrinterChoice(const QPrinter& printer, TextPrintChoice& choice);
-// The print dialog under `caption` for a text report; false when cancelled.
+// The print dialog under `caption` for a text report: the printer, the
+// copies, or a PDF file chosen in place of a printer. False when cancelled.
 bool chooseTextPrint(TextPrintChoice& choice, const QString& caption);
 
 // A stretch of one line set in one style (faces and one pitch, resolved):
@@ -114,8 +111,8 @@ public:
     // of the print manager or else to the port, or the drawn pages to a
     // graphic printer (printed from the preview's button when it shows).
     // A file chosen in the dialog gets the drawn pages as PDF, after the
-    // preview when one shows. Returns false when the dialog, the preview or the progress window was
-    // cancelled: nothing is printed then.
+    // preview when one shows. Returns false when the dialog, the preview or
+    // the progress window was cancelled: nothing is printed then.
     bool close(PrinterPort& port);
 
 private:
