@@ -5,9 +5,6 @@
 #include "platform/device/printerport.h"
 #include "platform/settings/inifile.h"
 #include "platform/textprint/textreport.h"
-#include "platform/ui/dialogs.h"
-
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -16,13 +13,7 @@ PortMap programPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPasta
 bool chooseTextPrinter(TextPrintChoice& choice) { return chooseTextPrinterWithCaption(choice, u"Imprimir"_s); }
 
 bool chooseTextPrinterWithCaption(TextPrintChoice& choice, const QString& caption) {
-    QPrinter printer;
-    printer.setPrinterName(choice.printerName);
-    if (!dialogs().choosePrinter(printer, caption)) return false;
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-        choice.printerName = printer.printerName();
-    choice.copies = std::max(1, printer.copyCount());
-    return true;
+    return chooseTextPrint(choice, caption);
 }
 
 bool sendTextReport(TextReport& report) {

@@ -2,21 +2,13 @@
 // Tfrmpgrextrato ("Extrato de Fornecedores"): the statement of the supplier
 // whose payables account is open (CodigoFornecedorExtrato), by due date.
 
-#include "platform/ui/form.h"
+#include "finance/periodform.h"
 
-class LookupBox;
-class MaskEdit;
-class QPushButton;
-
-class Tfrmpgrextrato : public Form {
+class Tfrmpgrextrato : public PeriodForm {
     Q_OBJECT
 public:
     explicit Tfrmpgrextrato(QWidget* parent = nullptr);
 
-    MaskEdit *edtdata1, *edtdata2;
-    LookupBox* dblempresa;
-    QPushButton *btnimprimir, *btnsair;
-
     void FormActivate() override;
-    void btnimprimirClick();
+    void btnimprimirClick() override;
 };

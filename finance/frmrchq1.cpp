@@ -27,14 +27,8 @@
 
 using namespace Qt::StringLiterals;
 
-Tfrmrchq1::Tfrmrchq1(QWidget* parent) : Form(parent) {
-    setObjectName(u"frmrchq1"_s);
-    setWindowTitle(u"Relação de Contas a Pagar"_s);
-    setKeyPreview(true);
-    setEnterAsTab(true);
-    edtdata1 = makeDateEdit(this, u"edtdata1"_s);
-    edtdata2 = makeDateEdit(this, u"edtdata2"_s);
-    dblempresa = make<LookupBox>(this, u"dblempresa"_s);
+Tfrmrchq1::Tfrmrchq1(QWidget* parent)
+    : PeriodForm(u"frmrchq1"_s, u"Relação de Contas a Pagar"_s, Company::Chosen, parent) {
     edtfornecedor = make<QLineEdit>(this, u"edtfornecedor"_s);
     edtfornecedor->setValidator(new QIntValidator(0, 999999999, edtfornecedor));
     edtfornecedor->setMaximumWidth(90);
@@ -46,39 +40,22 @@ Tfrmrchq1::Tfrmrchq1(QWidget* parent) : Form(parent) {
     rgclassificacao->setItemIndex(0);
     rgtipo = make<RadioGroup>(this, u"rgtipo"_s, u"Tipo de Relatório"_s, QStringList{u"Analítico"_s, u"Sintético"_s});
     rgtipo->setItemIndex(0);
-    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
-    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
 
-    auto* fields = new QWidget(this);
-    FieldRows rows(fields);
-    rows.row(u"Data Inicial"_s, edtdata1).beside(u"Data Final"_s, edtdata2);
-    rows.row(u"Empresa"_s, dblempresa);
-    rows.row({}, new QLabel(u"Tecle ESC  na empresa para emitir todas"_s, fields));
-    auto* supplier = new QWidget(fields);
+    rows().row({}, new QLabel(u"Tecle ESC  na empresa para emitir todas"_s, this));
+    auto* supplier = new QWidget(this);
     auto* supplierLine = new QHBoxLayout(supplier);
     supplierLine->setContentsMargins(0, 0, 0, 0);
     supplierLine->addWidget(edtfornecedor);
     supplierLine->addWidget(btnfornecedor);
     supplierLine->addWidget(lblfornecedor, 1);
-    rows.row(u"Fornecedor"_s, supplier);
+    rows().row(u"Fornecedor"_s, supplier);
     setTabOrder(dblempresa, edtfornecedor);
     auto* choices = new QHBoxLayout;
     choices->addWidget(rgclassificacao);
     choices->addWidget(rgtipo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnimprimir);
-    buttons->addWidget(btnsair);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fields);
-    layout->addLayout(choices);
-    layout->addLayout(buttons);
+    screenLayout()->insertLayout(1, choices);
 
-    if (!dmvend->tblempresa->isActive()) dmvend->tblempresa->open();
-    dblempresa->fill(*dmvend->tblempresa, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
     connectHandler(btnfornecedor, &QPushButton::clicked, this, &Tfrmrchq1::btnfornecedorClick);
-    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmrchq1::btnimprimirClick);
-    connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == edtfornecedor && now && now->window() == this)
             dispatchReportingErrors([this] { return edtfornecedorExit(); });
@@ -117,8 +94,9 @@ void Tfrmrchq1::btnfornecedorClick() {
 }
 
 void Tfrmrchq1::btnimprimirClick() {
-    if (!periodTyped(edtdata1, edtdata2)) return;
-    const QDate from = typedDate(edtdata1), to = typedDate(edtdata2);
+    const std::optional<Period> period = typedPeriod();
+    if (!period) return;
+    const auto [from, to] = *period;
     if (!edtfornecedorExit()) return;
     DataInicialRelatorio = from.toString(u"dd/MM/yyyy"_s);
     DataFinalRelatorio = to.toString(u"dd/MM/yyyy"_s);

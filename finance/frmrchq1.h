@@ -2,25 +2,20 @@
 // Tfrmrchq1 ("Relação de Contas a Pagar"): the payables of a period, open,
 // paid or entered, in detail or summed by category and supplier.
 
-#include "platform/ui/form.h"
+#include "finance/periodform.h"
 
-class LookupBox;
-class MaskEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class RadioGroup;
 
-class Tfrmrchq1 : public Form {
+class Tfrmrchq1 : public PeriodForm {
     Q_OBJECT
 public:
     explicit Tfrmrchq1(QWidget* parent = nullptr);
     ~Tfrmrchq1() override;
 
-    MaskEdit *edtdata1, *edtdata2;
-    LookupBox* dblempresa;
     QLineEdit* edtfornecedor;
-    QPushButton *btnfornecedor, *btnimprimir, *btnsair;
+    QPushButton* btnfornecedor;
     QLabel* lblfornecedor;
     RadioGroup *rgclassificacao, *rgtipo;
 
@@ -28,5 +23,5 @@ public:
     // Leaving "Fornecedor": its name, or the refusal of an unknown code.
     bool edtfornecedorExit();
     void btnfornecedorClick();
-    void btnimprimirClick();
+    void btnimprimirClick() override;
 };

@@ -2,21 +2,13 @@
 // Tfrmresfin ("Resumo Financeiro"): sales, purchases, money received and
 // paid of a period, month by month and payment form by payment form.
 
-#include "platform/ui/form.h"
+#include "finance/periodform.h"
 
-class LookupBox;
-class MaskEdit;
-class QPushButton;
-
-class Tfrmresfin : public Form {
+class Tfrmresfin : public PeriodForm {
     Q_OBJECT
 public:
     explicit Tfrmresfin(QWidget* parent = nullptr);
 
-    MaskEdit *edtdata1, *edtdata2;
-    LookupBox* dblempresa;
-    QPushButton *btnimprimir, *btnsair;
-
     void FormActivate() override;
-    void btnimprimirClick();
+    void btnimprimirClick() override;
 };

@@ -412,11 +412,10 @@ void CustomerRegister::FormShow() {
 }
 
 void CustomerRegister::FormActivate() {
+    // Read again, by name: cities registered since the list was read are picked too.
     Dataset& cities = *dmvend->tblcidade;
-    if (!reco()) {
-        if (!cities.isActive()) cities.open();
-        cities.setOrder({u"CID_NOME"_s});
-    }
+    if (!cities.isActive()) cities.open();
+    cities.setOrder({u"CID_NOME"_s});
     if (Tag != 1) {
         setDataGroupEnabled(false);
         btnincluir->setFocus();
@@ -782,7 +781,7 @@ void CustomerRegister::focusChanged(QWidget* old, QWidget* now) {
             edtcodigoExit();
         if (GroupBoxCobranca && GroupBoxCobranca->isAncestorOf(now) && !(old && GroupBoxCobranca->isAncestorOf(old)))
             cobrancaEnter();
-        if (now == cmbcidade && !reco()) dmvend->tblcidade->setOrder({u"CID_NOME"_s});
+        if (now == cmbcidade) dmvend->tblcidade->setOrder({u"CID_NOME"_s});
         return true;
     });
 }

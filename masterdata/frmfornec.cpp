@@ -269,16 +269,18 @@ void TFrmFornec::btnincluirClick() {
 
 void TFrmFornec::save() {
     Dataset& s = suppliers();
-    setButtonsEnabled(true);
-    btnincluir->setText(incluir);
-    if (s.fieldByName(u"FOR_NOME"_s).asString().trimmed().isEmpty()) {
-        dialogs().message(u"O nome do Fornecedor deve ser digitado"_s);
-        s.cancel();
-    } else if (!acceptWrongDocuments(s, {{DocumentKind::Cnpj, "FOR_CGC"}, {DocumentKind::Cpf, "FOR_CPF"}})) {
-        setButtonsEnabled(false);
-        btnincluir->setText(gravar);
+    const bool named = !s.fieldByName(u"FOR_NOME"_s).asString().trimmed().isEmpty();
+    // A document whose digits do not check, not confirmed: the row stays in
+    // edit, "&Gravar" at hand.
+    if (named && !acceptWrongDocuments(s, {{DocumentKind::Cnpj, "FOR_CGC"}, {DocumentKind::Cpf, "FOR_CPF"}})) {
         edtcnpj->setFocus();
         return;
+    }
+    setButtonsEnabled(true);
+    btnincluir->setText(incluir);
+    if (!named) {
+        dialogs().message(u"O nome do Fornecedor deve ser digitado"_s);
+        s.cancel();
     } else if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question) ==
                Answer::Yes) {
         // A current-account supplier ("C") keeps its handling: no control here sets it.

@@ -615,14 +615,14 @@ void ProductRegister::barcodeExit() {
         return;
     }
     Tag = 7;
+    if (p.state() == Dataset::State::Edit) {
+        barcodeOfAnotherProduct();
+        return;
+    }
     if (policy_.barcodeOfOthersRefused) {
         if (barcodeHolder(*p.connection(), barcode.asString(), code) == 0) return;
         dialogs().message(u"Este codigo de barras ja foi cadastrado"_s);
         cancelEntry();
-        return;
-    }
-    if (p.state() == Dataset::State::Edit) {
-        barcodeOfAnotherProduct();
         return;
     }
     if (p.state() != Dataset::State::Insert ||

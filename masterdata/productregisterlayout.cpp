@@ -38,6 +38,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -100,6 +101,12 @@ const QStringList householdMeasures = {
     u"26 - Lata(s)"_s,
 };
 
+// A row of options without the frame of a box: as tall as the fields beside it.
+void flatten(QGroupBox* options) {
+    options->setFlat(true);
+    if (QLayout* inside = options->layout()) inside->setContentsMargins(0, 0, 0, 0);
+}
+
 }  // namespace
 
 void ProductRegister::buildFields() {
@@ -159,6 +166,7 @@ void ProductRegister::buildFields() {
         auto* options = make<DBRadioGroup>(page, u"rg"_s + column.toLower(), source_, column);
         options->setItems(captions, values);
         options->setColumns(int(captions.size()));
+        flatten(options);
         fields_.insert(column, options);
         place(caption, options, span);
         return options;
@@ -201,11 +209,13 @@ void ProductRegister::buildFields() {
         iva->setItems({u"ST p/ IVA"_s, u"ST p/ Pauta"_s}, {u"I"_s, u"P"_s});
         fields_.insert(u"IVAPAUTA"_s, iva);
         iva->setColumns(2);
+        flatten(iva);
         place(u"ICMS"_s, iva, 2);
         auto* kind = make<DBRadioGroup>(page, u"rgtipo"_s, source_, u"MATERIAPRIMA"_s);
         kind->setItems({u"Produto Final"_s, u"Materia-prima"_s}, {u"N"_s, u"S"_s});
         fields_.insert(u"MATERIAPRIMA"_s, kind);
         kind->setColumns(2);
+        flatten(kind);
         place(u"Tipo"_s, kind, 2);
         locked_ = {fieldFor(u"PRO_CODIGO"_s),
                    fieldFor(u"PRO_CODBARRAS"_s),
@@ -331,6 +341,8 @@ void ProductRegister::buildFields() {
                          {u"PRECO"_s, u"Preço"_s, 100},
                          {u"QTDATUAL"_s, u"Estoque"_s, 100}});
     DBGrid1->setOrderOnTitleClick(false);
+    // Rows as tall as their text: the grid shows as many products as it can.
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     connectHandler(DBGrid1, &DBGrid::titleClicked, this, [this](const QString& column) {
         if (column == u"DESCRICAO") orderBy(byName);
         else if (column == u"PRO_CODIGO") orderBy(byCode);

@@ -14,7 +14,9 @@ struct ProductRegister::Policy {
     bool descriptionRequiredOnExit = false;
     bool suggestion = true;
     bool marginSetsPrice = false;
-    bool barcodeOfOthersRefused = true;  // else: any holder refused, during an inclusion only
+    // An inclusion taking the bar code of another product is cancelled (else:
+    // of any product, itself included); a change is refused, naming the holder.
+    bool barcodeOfOthersRefused = true;
     bool ncmSetsCest = true;
     bool ncmSearch = true;
     bool extraBarcodeSearch = true;

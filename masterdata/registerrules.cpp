@@ -55,7 +55,9 @@ bool cfopInUse(Connection& db, const QString& cfop) {
                          {"ITENSORCA", "ITE_CFOP"},
                          {"PRODUTOS", "CFOP"},
                          {"GRUPO", "CFO_CODIGO"},
-                         {"EMPRESA", "CFOP"}},
+                         {"EMPRESA", "CFOP"},
+                         {"COMPRA", "CFO_CODIGO"},
+                         {"ITENSCOMPRA", "CFO_CODIGO"}},
                         cfop);
 }
 

@@ -31,7 +31,7 @@ bool supplierInUse(Connection& db, int supplier);
 bool paymentFormInUse(Connection& db, int paymentForm);
 // Sales, receivables, payables or purchases of the company.
 bool companyInUse(Connection& db, int company);
-// Documents, products, groups or a company that name the CFOP.
+// Sales, purchases, products, groups or a company that name the CFOP.
 bool cfopInUse(Connection& db, const QString& cfop);
 
 // Whether a CPF or CNPJ as typed holds more than its mask punctuation

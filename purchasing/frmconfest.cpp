@@ -12,7 +12,6 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,13 +29,9 @@ Tfrmconfest::Tfrmconfest(QWidget* parent) : Form(parent) {
     dates->addRow(u"Data Inicial"_s, maskdatain);
     dates->addRow(u"Data Final"_s, JvDateEdit1);
     layout->addLayout(dates);
-    auto* buttons = new QHBoxLayout;
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"&Imprimir"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"&Sair"_s);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BitBtn1, BitBtn2}));
     resize(380, 140);
     connectHandler(BitBtn1, &QPushButton::clicked, this, &Tfrmconfest::BitBtn1Click);
     connectHandler(BitBtn2, &QPushButton::clicked, this, [this] { close(); });

@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,13 +51,7 @@ void Tfrmcontagem::FormShow() { dmvend->tblempresa->first(); }
 
 void Tfrmcontagem::BitBtn1Click() {
     TextReport report = countedItemsReport();
-    report.setPrintDialog([](TextPrintChoice& choice) {
-        QPrinter printer;
-        if (!dialogs().choosePrinter(printer, u"Setup do Relatório"_s)) return false;
-        choice.printerName = printer.printerName();
-        choice.copies = std::max(1, printer.copyCount());
-        return true;
-    });
+    report.setPrintDialog([](TextPrintChoice& choice) { return chooseTextPrint(choice, u"Setup do Relatório"_s); });
     printCountedItems(report, *dmvend->juxdados, JvDateEdit1->date(), JvDateEdit2->date(),
                       dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), QDate::currentDate());
     PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));

@@ -6,24 +6,17 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
-#include "platform/ui/screens.h"
 #include "purchasing/changeregister.h"
 #include "purchasing/stockreportfields.h"
 #include "purchasing/stockreportpage.h"
 
-#include <QApplication>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -52,20 +45,13 @@ std::optional<QDateTime> typedMoment(QDateEdit* date, MaskEdit* time) {
 
 }  // namespace
 
-Tfrmregprod::Tfrmregprod(QWidget* parent) : Form(parent) {
-    setWindowTitle(u"Registro das Alterações nos Produtos"_s);
-    setKeyPreview(true);
-    setEnterAsTab(true);
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
+Tfrmregprod::Tfrmregprod(QWidget* parent)
+    : ProductReportForm(u"Registro das Alterações nos Produtos"_s, &ProdutoSelecionado, parent) {
     JvDateEdit1 = stockDateEdit(this, u"JvDateEdit1"_s);
     MaskEdit1 = timeEdit(this, u"MaskEdit1"_s);
     JvDateEdit2 = stockDateEdit(this, u"JvDateEdit2"_s);
     MaskEdit2 = timeEdit(this, u"MaskEdit2"_s);
-    const ProductField product = productField(this);
-    Edit2 = product.code;
-    BitBtn1 = product.lookup;
-    Label14 = product.description;
+    QGridLayout* grid = dateRows();
     grid->addWidget(new QLabel(u"Data inicial"_s, this), 0, 0);
     grid->addWidget(JvDateEdit1, 0, 1);
     grid->addWidget(new QLabel(u"Hora Inicial"_s, this), 0, 2);
@@ -74,18 +60,7 @@ Tfrmregprod::Tfrmregprod(QWidget* parent) : Form(parent) {
     grid->addWidget(JvDateEdit2, 1, 1);
     grid->addWidget(new QLabel(u"Hora Final"_s, this), 1, 2);
     grid->addWidget(MaskEdit2, 1, 3);
-    grid->addWidget(new QLabel(u"Produto"_s, this), 2, 0);
-    grid->addLayout(product.row, 2, 1, 1, 4);
-    grid->setColumnStretch(4, 1);
-    layout->addLayout(grid);
-    layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
-    btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
-    buttons->addStretch(1);
-    buttons->addWidget(btnimprimir);
-    buttons->addWidget(btnsair);
-    layout->addLayout(buttons);
+    placeProduct(2);
     setTabOrder(JvDateEdit1, MaskEdit1);
     setTabOrder(MaskEdit1, JvDateEdit2);
     setTabOrder(JvDateEdit2, MaskEdit2);
@@ -93,10 +68,6 @@ Tfrmregprod::Tfrmregprod(QWidget* parent) : Form(parent) {
     setTabOrder(Edit2, btnimprimir);
     setTabOrder(btnimprimir, btnsair);
     resize(640, 150);
-    connectHandler(BitBtn1, &QPushButton::clicked, this, &Tfrmregprod::BitBtn1Click);
-    connectHandler(btnimprimir, &QPushButton::clicked, this, &Tfrmregprod::btnimprimirClick);
-    connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
-    Edit2->installEventFilter(this);
 }
 
 void Tfrmregprod::FormShow() {
@@ -106,27 +77,6 @@ void Tfrmregprod::FormShow() {
     products.setSql(u"select * from produtos"_s);
     products.open();
     JvDateEdit1->setFocus();
-}
-
-bool Tfrmregprod::FormKeyDown(QKeyEvent& event) {
-    if (QApplication::focusWidget() == Edit2 && event.key() == Qt::Key_F5) {
-        BitBtn1Click();
-        return true;
-    }
-    return Form::FormKeyDown(event);
-}
-
-bool Tfrmregprod::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit2 && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !Edit2->text().trimmed().isEmpty())
-        Edit2Exit();
-    return Form::eventFilter(watched, event);
-}
-
-void Tfrmregprod::BitBtn1Click() {
-    openScreen(u"Tfrmcpro"_s, this);
-    Edit2->setText(ProdutoSelecionado);
-    Edit2->setFocus();
 }
 
 bool Tfrmregprod::Edit2Exit() {

@@ -16,6 +16,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "purchasing/frmrelentr.h"
+#include "purchasing/stockreportfields.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -75,15 +75,11 @@ Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
     dblempresa->setListField(u"EMP_DESCRICAO"_s);
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
     Edit1->setMaximumWidth(90);
-    SpeedButton1 = make<QPushButton>(this, u"SpeedButton1"_s, u"..."_s);
-    SpeedButton1->setFixedWidth(30);
-    SpeedButton1->setFocusPolicy(Qt::ClickFocus);
+    SpeedButton1 = lookupButton(this, u"SpeedButton1"_s);
     lblfornecedor = make<QLabel>(this, u"lblfornecedor"_s);
     Edit2 = make<QLineEdit>(this, u"Edit2"_s);
     Edit2->setMaximumWidth(90);
-    BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"..."_s);
-    BitBtn1->setFixedWidth(30);
-    BitBtn1->setFocusPolicy(Qt::ClickFocus);
+    BitBtn1 = lookupButton(this, u"BitBtn1"_s);
     lblproduto = make<QLabel>(this, u"lblproduto"_s);
     grid->addWidget(new QLabel(u"Data inicial"_s, this), 0, 0);
     grid->addWidget(JvDateEdit1, 0, 1);
@@ -95,17 +91,9 @@ Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
     legend->setStyleSheet(u"color: red"_s);
     grid->addWidget(legend, 2, 1, 1, 3);
     grid->addWidget(new QLabel(u"Fornecedor"_s, this), 3, 0);
-    auto* supplier = new QHBoxLayout;
-    supplier->addWidget(Edit1);
-    supplier->addWidget(SpeedButton1);
-    supplier->addWidget(lblfornecedor, 1);
-    grid->addLayout(supplier, 3, 1, 1, 3);
+    grid->addLayout(lookupRow(Edit1, SpeedButton1, lblfornecedor), 3, 1, 1, 3);
     grid->addWidget(new QLabel(u"Produto"_s, this), 4, 0);
-    auto* product = new QHBoxLayout;
-    product->addWidget(Edit2);
-    product->addWidget(BitBtn1);
-    product->addWidget(lblproduto, 1);
-    grid->addLayout(product, 4, 1, 1, 3);
+    grid->addLayout(lookupRow(Edit2, BitBtn1, lblproduto), 4, 1, 1, 3);
     layout->addLayout(grid);
 
     auto* kind = new QGroupBox(u"Tipo"_s, this);
@@ -118,13 +106,9 @@ Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
     layout->addWidget(kind);
     layout->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
-    buttons->addStretch(1);
-    buttons->addWidget(btnimprimir);
-    buttons->addWidget(btnsair);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnimprimir, btnsair}));
 
     connectHandler(btnimprimir, &QPushButton::clicked, this, [this] { btnimprimirClick(); });
     connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });
@@ -236,13 +220,7 @@ void Tfrmrelcom::ImprimeSintetico() {
     TextReport report = purchaseSummaryReport();
     printPurchaseSummary(report, *dmvend->juxdados, chosen, purchaseReportTitle(*dmvend->juxdados, chosen.company),
                          QDate::currentDate());
-    report.setPrintDialog([](TextPrintChoice& choice) {
-        QPrinter printer;
-        if (!dialogs().choosePrinter(printer, u"Relação de Compras"_s)) return false;
-        choice.printerName = printer.printerName();
-        choice.copies = std::max(1, printer.copyCount());
-        return true;
-    });
+    report.setPrintDialog([](TextPrintChoice& choice) { return chooseTextPrint(choice, u"Relação de Compras"_s); });
     PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
     port.setPortName(u"LPT1"_s);
     report.close(port);

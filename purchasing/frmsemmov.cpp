@@ -9,9 +9,9 @@
 #include "platform/ui/waitcursor.h"
 #include "purchasing/idlestock.h"
 #include "purchasing/qrmdsemmov.h"
+#include "purchasing/stockreportfields.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -35,13 +35,9 @@ Tfrmsemmov::Tfrmsemmov(QWidget* parent) : Form(parent) {
     pb = make<QProgressBar>(this, u"pb"_s);
     pb->setValue(0);
     layout->addWidget(pb);
-    auto* buttons = new QHBoxLayout;
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"&Imprimir"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"&Sair"_s);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BitBtn1, BitBtn2}));
     resize(380, 160);
     connectHandler(BitBtn1, &QPushButton::clicked, this, &Tfrmsemmov::BitBtn1Click);
     connectHandler(BitBtn2, &QPushButton::clicked, this, [this] { close(); });

@@ -11,6 +11,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "purchasing/stockreportfields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,9 +71,7 @@ Tfrmsugestao::Tfrmsugestao(QWidget* parent) : Form(parent) {
     dblgrupo->setListField(u"NOME"_s);
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
     Edit1->setMaximumWidth(80);
-    SpeedButton1 = make<QPushButton>(this, u"SpeedButton1"_s, u"..."_s);
-    SpeedButton1->setFixedWidth(30);
-    SpeedButton1->setFocusPolicy(Qt::ClickFocus);
+    SpeedButton1 = lookupButton(this, u"SpeedButton1"_s);
     lblfornecedor = make<QLabel>(this, u"lblfornecedor"_s);
     auto* period = new QHBoxLayout;
     period->addWidget(JvDateEdit1);
@@ -87,12 +86,8 @@ Tfrmsugestao::Tfrmsugestao(QWidget* parent) : Form(parent) {
     grid->addLayout(period, 0, 1);
     grid->addWidget(new QLabel(u"Grupo"_s, this), 1, 0);
     grid->addWidget(dblgrupo, 1, 1);
-    auto* supplier = new QHBoxLayout;
-    supplier->addWidget(Edit1);
-    supplier->addWidget(SpeedButton1);
-    supplier->addWidget(lblfornecedor, 1);
     grid->addWidget(new QLabel(u"Fornecedor"_s, this), 2, 0);
-    grid->addLayout(supplier, 2, 1);
+    grid->addLayout(lookupRow(Edit1, SpeedButton1, lblfornecedor), 2, 1);
     Edit3 = make<QLineEdit>(this, u"Edit3"_s);
     grid->addWidget(new QLabel(u"Marca"_s, this), 3, 0);
     grid->addWidget(Edit3, 3, 1);
@@ -126,13 +121,9 @@ Tfrmsugestao::Tfrmsugestao(QWidget* parent) : Form(parent) {
     Gauge1 = make<QProgressBar>(this, u"Gauge1"_s);
     Gauge1->hide();
     layout->addWidget(Gauge1);
-    auto* buttons = new QHBoxLayout;
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Executar"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
-    buttons->addStretch(1);
-    buttons->addWidget(btnimprimir);
-    buttons->addWidget(btnsair);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnimprimir, btnsair}));
 
     connectHandler(btnimprimir, &QPushButton::clicked, this, [this] { btnimprimirClick(); });
     connectHandler(btnsair, &QPushButton::clicked, this, [this] { close(); });

@@ -36,16 +36,24 @@ std::optional<QDate> typedDate(QDateEdit* box) {
     return std::nullopt;
 }
 
-ProductField productField(QWidget* parent) {
-    ProductField field{make<QLineEdit>(parent, u"Edit2"_s), make<QPushButton>(parent, u"BitBtn1"_s, u"..."_s),
-                       make<QLabel>(parent, u"Label14"_s), new QHBoxLayout};
-    field.code->setMaximumWidth(140);
-    field.code->setToolTip(u"F5 - Procura Produto"_s);
-    field.lookup->setFixedWidth(30);
-    field.lookup->setFocusPolicy(Qt::ClickFocus);
-    field.description->setMinimumWidth(300);
-    field.row->addWidget(field.code);
-    field.row->addWidget(field.lookup);
-    field.row->addWidget(field.description, 1);
-    return field;
+QPushButton* lookupButton(QWidget* parent, const QString& name) {
+    auto* button = make<QPushButton>(parent, name, u"..."_s);
+    button->setFixedWidth(30);
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
+
+QHBoxLayout* lookupRow(QLineEdit* code, QPushButton* lookup, QLabel* name) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(code);
+    row->addWidget(lookup);
+    row->addWidget(name, 1);
+    return row;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons) row->addWidget(button);
+    return row;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Fields the stock report screens share: a date box that may be left empty,
-// and the product field with its lookup button and description.
+// a code with its lookup button and the name it stands for, and the row of
+// the buttons.
 
 #include <QDate>
 
+#include <initializer_list>
 #include <optional>
 
 class QDateEdit;
@@ -18,11 +20,10 @@ void clearDate(QDateEdit* box);
 // Empty when the box was cleared: the operator is told and the box focused.
 std::optional<QDate> typedDate(QDateEdit* box);
 
-struct ProductField {
-    QLineEdit* code;
-    QPushButton* lookup;
-    QLabel* description;
-    QHBoxLayout* row;
-};
-// "Edit2", "BitBtn1" and "Label14" in one row.
-ProductField productField(QWidget* parent);
+// The "..." button that opens a code's lookup; the mouse only, the keys stay in the code.
+QPushButton* lookupButton(QWidget* parent, const QString& name);
+// A code, the button of its lookup and the name it stands for, in a row.
+QHBoxLayout* lookupRow(QLineEdit* code, QPushButton* lookup, QLabel* name);
+
+// The buttons at the right of a row, in order.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);

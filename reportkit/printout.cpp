@@ -7,18 +7,10 @@
 #include "platform/ui/dialogs.h"
 #include "reportkit/receiptroll.h"
 
-#include <QPrinter>
-
 using namespace Qt::StringLiterals;
 
 bool sendTextReport(TextReport& report, const QString& title) {
-    report.setPrintDialog([title](TextPrintChoice& choice) {
-        QPrinter printer;
-        if (!dialogs().choosePrinter(printer, title)) return false;
-        choice.printerName = printer.printerName();
-        choice.copies = std::max(1, printer.copyCount());
-        return true;
-    });
+    report.setPrintDialog([title](TextPrintChoice& choice) { return chooseTextPrint(choice, title); });
     PrinterPort port(programPorts());
     port.setPortName(u"LPT1"_s);
     try {

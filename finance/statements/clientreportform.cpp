@@ -10,9 +10,11 @@
 #include "platform/ui/screens.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,28 @@
 using namespace Qt::StringLiterals;
 
 ClientReportForm::ClientReportForm(QWidget* parent) : Form(parent) {}
+
+void ClientReportForm::createPeriod() {
+    edtdata1 = reportDateEdit(this, u"edtdata1"_s);
+    edtdata2 = reportDateEdit(this, u"edtdata2"_s);
+}
+
+QComboBox* ClientReportForm::createChoiceList(const QString& name, const QString& hint) {
+    auto* list = make<QComboBox>(this, name);
+    list->setToolTip(hint);
+    list->setMinimumContentsLength(28);
+    return list;
+}
+
+bool ClientReportForm::clearedOnEscape(const QKeyEvent& event, std::initializer_list<QComboBox*> lists) {
+    if (event.key() != Qt::Key_Escape) return false;
+    for (QComboBox* list : lists)
+        if (list->hasFocus()) {
+            list->setCurrentIndex(0);
+            return true;
+        }
+    return false;
+}
 
 void ClientReportForm::createClientChoice() {
     edtcodigo = make<QLineEdit>(this, u"edtcodigo"_s);

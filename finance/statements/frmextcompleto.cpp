@@ -44,11 +44,8 @@ Connection& statementDb() { return *dmvend->zcon; }
 Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     setWindowTitle(u"Extrato de Contas de Clientes"_s);
     auto* grid = new QGridLayout(this);
-    edtdata1 = reportDateEdit(this, u"edtdata1"_s);
-    edtdata2 = reportDateEdit(this, u"edtdata2"_s);
-    cmbempresa = make<QComboBox>(this, u"cmbempresa"_s);
-    cmbempresa->setToolTip(u"ESC para limpar a empresa"_s);
-    cmbempresa->setMinimumContentsLength(28);
+    createPeriod();
+    cmbempresa = createChoiceList(u"cmbempresa"_s, u"ESC para limpar a empresa"_s);
     createClientChoice();
     rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
     rbvenda = make<QRadioButton>(this, u"rbvenda"_s, u"Venda"_s);
@@ -116,9 +113,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     resize(760, 720);
 }
 
-void Tfrmextcompleto::FormShow() {
-    fillCityCompanyAndFormChoices(statementDb(), nullptr, cmbempresa, nullptr);
-}
+void Tfrmextcompleto::FormShow() { fillCityCompanyAndFormChoices(statementDb(), nullptr, cmbempresa, nullptr); }
 
 CompleteFilter Tfrmextcompleto::filter() const {
     CompleteFilter filter;
@@ -232,11 +227,7 @@ bool Tfrmextcompleto::FormKeyDown(QKeyEvent& event) {
         if (!grdclientes->hasFocus()) return false;
         toggleCurrent();
         return true;
-    case Qt::Key_Escape:
-        if (!cmbempresa->hasFocus()) return Form::FormKeyDown(event);
-        cmbempresa->setCurrentIndex(0);
-        return true;
     default:
-        return Form::FormKeyDown(event);
+        return clearedOnEscape(event, {cmbempresa}) || Form::FormKeyDown(event);
     }
 }

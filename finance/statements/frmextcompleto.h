@@ -8,8 +8,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -20,7 +18,6 @@ class Tfrmextcompleto : public ClientReportForm {
 public:
     explicit Tfrmextcompleto(QWidget* parent = nullptr);
 
-    QDateEdit* edtdata2;
     QComboBox *cmbempresa, *cmbtipo;
     QLineEdit* edtbusca;
     QRadioButton *rbvencimento, *rbvenda, *rbfiltrovencto, *rbfiltroemissao, *rbfiltrorecebimento;

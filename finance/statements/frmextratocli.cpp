@@ -41,15 +41,11 @@ Connection& statementDb() { return *dmvend->zcon; }
 Tfrmextratocli::Tfrmextratocli(QWidget* parent) : ClientReportForm(parent) {
     setWindowTitle(u"Extrato de Contas de Clientes"_s);
     auto* grid = new QGridLayout(this);
-    edtdata1 = reportDateEdit(this, u"edtdata1"_s);
-    edtdata2 = reportDateEdit(this, u"edtdata2"_s);
-    cmbcidade = make<QComboBox>(this, u"cmbcidade"_s);
-    cmbempresa = make<QComboBox>(this, u"cmbempresa"_s);
-    cmbforma = make<QComboBox>(this, u"cmbforma"_s);
-    for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma}) {
-        list->setToolTip(u"ESC para limpar a cidade, a empresa e categoria"_s);
-        list->setMinimumContentsLength(28);
-    }
+    createPeriod();
+    const QString hint = u"ESC para limpar a cidade, a empresa e categoria"_s;
+    cmbcidade = createChoiceList(u"cmbcidade"_s, hint);
+    cmbempresa = createChoiceList(u"cmbempresa"_s, hint);
+    cmbforma = createChoiceList(u"cmbforma"_s, hint);
     createClientChoice();
     rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
     rbvenda = make<QRadioButton>(this, u"rbvenda"_s, u"Venda"_s);
@@ -92,9 +88,7 @@ Tfrmextratocli::Tfrmextratocli(QWidget* parent) : ClientReportForm(parent) {
     setEnterAsTab(true);
 }
 
-void Tfrmextratocli::FormShow() {
-    fillCityCompanyAndFormChoices(statementDb(), cmbcidade, cmbempresa, cmbforma);
-}
+void Tfrmextratocli::FormShow() { fillCityCompanyAndFormChoices(statementDb(), cmbcidade, cmbempresa, cmbforma); }
 
 void Tfrmextratocli::btnimprimirClick() {
     StatementFilter filter;
@@ -136,12 +130,6 @@ bool Tfrmextratocli::FormKeyDown(QKeyEvent& event) {
         btnimprimirClick();
         return true;
     }
-    if (event.key() == Qt::Key_Escape) {
-        for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma})
-            if (list->hasFocus()) {
-                list->setCurrentIndex(0);
-                return true;
-            }
-    }
+    if (clearedOnEscape(event, {cmbcidade, cmbempresa, cmbforma})) return true;
     return Form::FormKeyDown(event);
 }

@@ -7,10 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 class Tfrmextratocli : public ClientReportForm {
@@ -18,7 +14,6 @@ class Tfrmextratocli : public ClientReportForm {
 public:
     explicit Tfrmextratocli(QWidget* parent = nullptr);
 
-    QDateEdit* edtdata2;
     QComboBox *cmbcidade, *cmbempresa, *cmbforma;
     QRadioButton *rbvencimento, *rbvenda, *rbfiltrovencto, *rbfiltroemissao, *rbfiltrorecebimento;
     QCheckBox *chkcreditos, *chkomitir, *chkfaturados;

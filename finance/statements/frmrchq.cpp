@@ -37,21 +37,17 @@ Connection& listingDb() { return *dmvend->zcon; }
 Tfrmrchq::Tfrmrchq(QWidget* parent) : ClientReportForm(parent) {
     setWindowTitle(u"Relação de Lançamentos"_s);
     auto* grid = new QGridLayout(this);
-    edtdata1 = reportDateEdit(this, u"edtdata1"_s);
-    edtdata2 = reportDateEdit(this, u"edtdata2"_s);
+    createPeriod();
     rbvencimento = make<QRadioButton>(this, u"rbvencimento"_s, u"Vencimento"_s);
     rbemissao = make<QRadioButton>(this, u"rbemissao"_s, u"Emissão"_s);
     rbrecebimento = make<QRadioButton>(this, u"rbrecebimento"_s, u"Recebimento"_s);
     rbexecucao = make<QRadioButton>(this, u"rbexecucao"_s, u"Execução"_s);
     rbreceber = make<QRadioButton>(this, u"rbreceber"_s, u"Receber"_s);
     rbrecebidas = make<QRadioButton>(this, u"rbrecebidas"_s, u"Recebidas"_s);
-    cmbcidade = make<QComboBox>(this, u"cmbcidade"_s);
-    cmbempresa = make<QComboBox>(this, u"cmbempresa"_s);
-    cmbforma = make<QComboBox>(this, u"cmbforma"_s);
-    for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma}) {
-        list->setToolTip(u"ESC para limpar a cidade, a empresa e a forma de pagamento"_s);
-        list->setMinimumContentsLength(28);
-    }
+    const QString hint = u"ESC para limpar a cidade, a empresa e a forma de pagamento"_s;
+    cmbcidade = createChoiceList(u"cmbcidade"_s, hint);
+    cmbempresa = createChoiceList(u"cmbempresa"_s, hint);
+    cmbforma = createChoiceList(u"cmbforma"_s, hint);
     createClientChoice();
     chkcliente = make<QCheckBox>(this, u"chkcliente"_s, u"Quebrar por Cliente"_s);
     chkresumo = make<QCheckBox>(this, u"chkresumo"_s, u"Resumo por Forma de Pagamento (Recebidas)"_s);
@@ -93,9 +89,7 @@ Tfrmrchq::Tfrmrchq(QWidget* parent) : ClientReportForm(parent) {
     setEnterAsTab(true);
 }
 
-void Tfrmrchq::FormShow() {
-    fillCityCompanyAndFormChoices(listingDb(), cmbcidade, cmbempresa, cmbforma);
-}
+void Tfrmrchq::FormShow() { fillCityCompanyAndFormChoices(listingDb(), cmbcidade, cmbempresa, cmbforma); }
 
 void Tfrmrchq::btnimprimirClick() {
     ListingFilter filter;
@@ -136,12 +130,6 @@ void Tfrmrchq::btnimprimirClick() {
 }
 
 bool Tfrmrchq::FormKeyDown(QKeyEvent& event) {
-    if (event.key() == Qt::Key_Escape) {
-        for (QComboBox* list : {cmbcidade, cmbempresa, cmbforma})
-            if (list->hasFocus()) {
-                list->setCurrentIndex(0);
-                return true;
-            }
-    }
+    if (clearedOnEscape(event, {cmbcidade, cmbempresa, cmbforma})) return true;
     return Form::FormKeyDown(event);
 }

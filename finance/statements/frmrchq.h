@@ -7,10 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 class Tfrmrchq : public ClientReportForm {
@@ -18,7 +14,6 @@ class Tfrmrchq : public ClientReportForm {
 public:
     explicit Tfrmrchq(QWidget* parent = nullptr);
 
-    QDateEdit* edtdata2;
     QRadioButton *rbvencimento, *rbemissao, *rbrecebimento, *rbexecucao, *rbreceber, *rbrecebidas;
     QComboBox *cmbcidade, *cmbempresa, *cmbforma;
     QCheckBox *chkcliente, *chkresumo, *chkrecebimento, *chkoriginal;

@@ -218,9 +218,10 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
 }
 
-TEST_F(ClientAccount, DISABLED_PartialWriteOffSplitAndPaymentRowFromTheScreen) {
+TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
     auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->BitBtn6->click();
     Dataset& r = *dmvend->tblreceber;
     // The 30,00 typed with no date and the sale's form: a payment of today, in the form asked.
@@ -254,8 +255,11 @@ TEST_F(ClientAccount, DISABLED_PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     r.first();
     press(*form, Qt::Key_F2);
     EXPECT_EQ(r.state(), Dataset::State::Insert);
-    r.fieldByName(u"CTR_CREDITO"_s).setValue(*Currency::parse(u"15"));
-    form->btnincluirClick();  // the list stands on the open entry after the first: no receipt
+    form->edtcredito->setFocus();
+    form->edtcredito->selectAll();
+    QTest::keyClicks(form->edtcredito, u"15"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    form->btnincluir->click();  // the list stands on the open entry after the first: no receipt
     EXPECT_EQ(currentEntry(), rest);
     ASSERT_EQ(r.recordCount(), 5);
     const QVariant payment = db->value(u"select ctr_lcto from receber where ctr_debito = 0"_s);

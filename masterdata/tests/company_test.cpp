@@ -111,6 +111,43 @@ TEST_F(CompanyRegister, LibraryPositionsAndProtectedPasswordAreStoredAndReadBack
     EXPECT_EQ(column(2, u"emp_bolnanota"_s).toString(), u"N"_s);
 }
 
+// Typed as the operator does: the code, Tab, a new name, Enter on to the address.
+TEST_F(CompanyRegister, AWrongCnpjIsRefusedAndASaveKeepsTheSettingsNoControlShows) {
+    db->execute(u"update empresa set emp_bolnanota = 'I' where emp_empresa = 1"_s);
+    dmvend->tblempresa->refresh();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->edtempresa->setFocus();
+    QTest::keyClicks(form->edtempresa, u"1"_s);
+    QTest::keyClick(form->edtempresa, Qt::Key_Tab);
+    ASSERT_TRUE(form->edtdescricao->hasFocus());
+    form->edtdescricao->selectAll();
+    QTest::keyClicks(form->edtdescricao, u"LOJA NOVA"_s);
+    QTest::keyClick(form->edtdescricao, Qt::Key_Return);
+    EXPECT_TRUE(form->edtendereco->hasFocus());
+    QTest::keyClicks(form->edtendereco, u"RUA A"_s);
+    form->edtcgc->setFocus();
+    form->edtcgc->selectAll();
+    QTest::keyClicks(form->edtcgc, u"11222333000180"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"CNPJ inválido! Verifique os dígitos."_s});
+    }
+    EXPECT_EQ(column(1, u"emp_descricao"_s).toString(), u"MATRIZ"_s);
+    EXPECT_TRUE(form->edtcgc->hasFocus());
+    form->edtcgc->selectAll();
+    QTest::keyClicks(form->edtcgc, u"11222333000181"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+    }
+    EXPECT_EQ(column(1, u"emp_descricao"_s).toString(), u"LOJA NOVA"_s);
+    EXPECT_EQ(column(1, u"emp_endereco"_s).toString(), u"RUA A"_s);
+    EXPECT_EQ(column(1, u"emp_cgc"_s).toString(), u"11.222.333/0001-81"_s);
+    EXPECT_EQ(column(1, u"emp_bolnanota"_s).toString(), u"I"_s);
+    EXPECT_EQ(column(1, u"emp_digito"_s).toString(), u"S"_s);
+}
+
 TEST_F(CompanyRegister, ACompanyWithDocumentsIsNotDeleted) {
     db->execute(u"insert into receber (emp_codigo, ctr_lcto, ctr_debito) values (1, 1, 10)"_s);
     typeCode(u"1"_s);

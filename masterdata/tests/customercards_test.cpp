@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/pdfexport.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/golden.h"
 #include "platform/testing/scripteddialogs.h"
 
 #include <QFile>
@@ -124,14 +125,7 @@ TEST_F(CustomerCards, PostalLabelsGoToTheLabelPrinter) {
     form->btnpostagemClick();
     QFile printed(printerFile());
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QFile golden(QStringLiteral(GOLDEN_DIR "/postagem_ppla.prn"));
-    if (qEnvironmentVariableIntValue("UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(printed.readAll());
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(printed.readAll(), golden.readAll());
+    EXPECT_EQ(goldenMismatch(u"postagem_ppla.prn"_s, printed.readAll()), QString());
 }
 
 TEST_F(CustomerCards, SupplierCardsPrintAnUnknownCityEmpty) {

@@ -171,10 +171,15 @@ TEST_P(BothRegisters, MovimentacaoWhileEditingAsksToSaveAndCancelKeepsEditing) {
     EXPECT_EQ(customer().state(), Dataset::State::Edit);
 }
 
-TEST_F(CustomersTest, ACityClickedInItsListIsTheCustomersCity) {
-    auto form = open(Variant::Complete);
+// The fixture's cities were registered after the program read its lists:
+// the register reads them again, so the customer's city shows and another is
+// picked with the mouse.
+TEST_P(BothRegisters, ACityClickedInItsListIsTheCustomersCity) {
+    auto form = open(GetParam());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     editCustomer(*form, 15);
     DBLookupComboBox* city = form->cmbcidade;
+    EXPECT_EQ(city->currentText(), u"FRANCA"_s);
     city->setFocus();
     city->showPopup();
     QAbstractItemView* list = city->view();
@@ -182,6 +187,11 @@ TEST_F(CustomersTest, ACityClickedInItsListIsTheCustomersCity) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(uberaba).center());
     EXPECT_EQ(city->currentText(), u"UBERABA"_s);
     EXPECT_EQ(customer().fieldByName(u"CID_CODIGO"_s).asInteger(), 2);
+    if (GetParam() == Variant::Reco) {
+        QTest::keyClick(city, Qt::Key_Tab);  // leaving the city gives the customer its state
+        EXPECT_EQ(city->currentText(), u"UBERABA"_s);
+        EXPECT_EQ(customer().fieldByName(u"CLI_ESTADO"_s).asString(), u"MG"_s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters, ::testing::Values(Variant::Complete, Variant::Reco),

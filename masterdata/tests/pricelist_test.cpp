@@ -1,6 +1,17 @@
+#include "masterdata/frmlista.h"
 #include "masterdata/pricelist.h"
-#include "platform/testing/golden.h"
+#include "masterdata/registration.h"
 #include "masterdata/tests/lookupfixture.h"
+#include "platform/testing/golden.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/textprint/textpreview.h"
+#include "platform/ui/screens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +117,30 @@ TEST_F(PriceList, Filters) {
         request.stock = stock;
         EXPECT_EQ(codes(request), QStringList{expected});
     }
+}
+
+// A PDF file chosen in the print dialog gets the list; no port is asked for.
+TEST_F(PriceList, TheScreenPrintsIntoTheFileChosenInThePrintDialog) {
+    product(1, u"PARAFUSO"_s);
+    registerMasterdata();
+    auto form = openScreen<Tfrmlista>();
+    ASSERT_TRUE(form);
+    const QString pdf = QDir(database.folder()).filePath(u"lista.pdf"_s);
+    {
+        ScriptedDialogs answers{pdf};
+        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& preview) { preview.printClick(); })};
+        form->btnimprimir->click();
+        ASSERT_EQ(answers.shown().size(), 1u);
+        EXPECT_EQ(answers.shown()[0].kind, DialogKind::Printer);
+    }
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("%PDF"));
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(u"PARAFUSO"_s)) << printed.toStdString();
 }
 
 }  // namespace

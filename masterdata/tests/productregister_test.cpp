@@ -9,7 +9,9 @@
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbgrid.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
@@ -61,6 +63,7 @@ TEST_F(ProductRegisterTest, AnInclusionSavesTheNextCodeWithItsDefaultsAndABarcod
     }
     EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
     EXPECT_EQ(stored(u"count(*)"_s, 1).toInt(), 1);
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 1);  // the product once in the list
     for (const auto& [column, value] : {std::pair{u"ATIVO"_s, u"N"_s},
                                         {u"PISCOFINS"_s, u"N"_s},
                                         {u"IVAPAUTA"_s, u"I"_s},
@@ -130,6 +133,38 @@ TEST_F(ProductRegisterTest, ABarcodeOfAnotherProductCancelsTheInclusion) {
     EXPECT_EQ(products().state(), Dataset::State::Browse);
     EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
+}
+
+TEST_F(ProductRegisterTest, ChangingABarcodeToAnotherProductsIsRefusedAndNamesIt) {
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, gru_codigo, pro_codbarras) "
+        "values (1, 'ARROZ', 9, '7891000100103')"_s);
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, gru_codigo, pro_codbarras) "
+        "values (2, 'FEIJAO', 9, '7891000200100')"_s);
+    auto form = openScreen<TFrmproduto>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    {
+        ScriptedDialogs answers{u"2"_s};
+        form->btncodigo->click();
+    }
+    form->btneditar->click();
+    QWidget* barcode = form->fieldFor(u"PRO_CODBARRAS"_s);
+    const QString named = u"Este codigo de barras ja foi cadastrado no produto 1 - ARROZ"_s;
+    // Left by Tab, and saved at once without leaving the field: refused both ways.
+    for (const bool tabOut : {true, false}) {
+        barcode->setFocus();
+        auto* edit = qobject_cast<QLineEdit*>(barcode);
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, u"7891000100103"_s);
+        ScriptedDialogs answers{Answer::Ok};
+        if (tabOut) QTest::keyClick(edit, Qt::Key_Tab);
+        else form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{named});
+        EXPECT_EQ(stored(u"PRO_CODBARRAS"_s, 2).toString(), u"7891000200100"_s);
+    }
+    EXPECT_EQ(products().state(), Dataset::State::Edit);
 }
 
 TEST_F(ProductRegisterTest, ASaveRenamesTheProductInTheCompositionsThatUseIt) {
@@ -394,6 +429,18 @@ TEST_F(ProductRegisterTest, TheSimplifiedRegisterSavesWithoutAGroupAndPricesByMa
     form->marginExit();
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja recalcular o preço pela margem de lucro?"_s});
     EXPECT_EQ(products().fieldByName(u"PRECO"_s).asCurrency(), money("10"));
+}
+
+// In the room a 1280x800 desktop leaves a screen under the main window's
+// menu and bars, the list under the fields shows several products.
+TEST_F(ProductRegisterTest, TheListShowsSeveralProductsUnderTheFields) {
+    addProducts();
+    auto form = openScreen<TFrmproduto>();
+    form->resize(1280, 640);
+    QApplication::processEvents();
+    EXPECT_LE(form->minimumSizeHint().height(), 640);
+    EXPECT_GE(form->DBGrid1->viewport()->height() / form->DBGrid1->rowHeight(0), 4);
+    EXPECT_LE(form->DBGrid1->rowHeight(0), form->DBGrid1->fontMetrics().height() + 8);
 }
 
 TEST_F(ProductRegisterTest, TheMenuAndTheLookupOpenTheRegistersByName) {

@@ -221,6 +221,30 @@ TEST_F(SmallRegistersTest, ANewCfopOpensWithItsDefaultsAndIsSavedAsTyped) {
     EXPECT_EQ(form->edtcodigo->text(), u"5102"_s);
 }
 
+// A goods receipt, or one of its lines, that names the CFOP keeps it.
+TEST_F(SmallRegistersTest, ACfopOfAPurchaseIsNotDeleted) {
+    db->execute(u"insert into cfo (cfo_codigo, cfo_descricao) values ('1102', 'COMPRA')"_s);
+    db->execute(
+        u"insert into compra (emp_codigo, for_codigo, com_nota, com_serie, cfo_codigo) "
+        "values (1, 7, '10', '1', '1102')"_s);
+    auto form = open<Tfrmcadcfo>();
+    const auto deleteIsRefused = [&] {
+        form->edtcodigo->setText(u"1102"_s);
+        form->edtcodigoExit(true);
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"Este CFOP não pode ser excluído: há documentos, produtos ou empresas que o usam."_s});
+        EXPECT_EQ(count(u"select count(*) from cfo where cfo_codigo = '1102'"_s), 1);
+    };
+    deleteIsRefused();
+    db->execute(u"update compra set cfo_codigo = null"_s);
+    db->execute(
+        u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+        "cfo_codigo) values (1, 7, '10', '1', 1, 1, '1102')"_s);
+    deleteIsRefused();
+}
+
 TEST_F(SmallRegistersTest, TheLookupsChoiceOpensInTheRegisterOnce) {
     db->execute(u"insert into cfo (cfo_codigo, cfo_descricao) values ('6102', 'VENDA FORA')"_s);
     auto form = open<Tfrmcadcfo>();

@@ -63,6 +63,40 @@ TEST_F(SuppliersTest, ANewSupplierTakesTheNextCodeInUpperCase) {
     EXPECT_EQ(db->value(u"select for_tipo from fornecedor where for_codigo = 8"_s).toString(), u"N"_s);
 }
 
+// A current-account supplier renamed keeps "C"; a CNPJ whose digits do not
+// check is asked about (No: still editing, nothing stored; Yes: saved as typed).
+TEST_F(SuppliersTest, SavingAChangedSupplierKeepsItsKindAndAsksAboutAWrongCnpj) {
+    addSupplier(3, u"VELHO"_s, u"11.222.333/0001-80"_s);
+    db->execute(u"update fornecedor set for_tipo = 'C' where for_codigo = 3"_s);
+    suppliers().refresh();
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->btnalterar->click();
+    form->edtcodigo->setText(u"3"_s);
+    form->edtcodigoExit();
+    ASSERT_EQ(suppliers().state(), Dataset::State::Edit);
+    form->edtnome->setFocus();
+    form->edtnome->selectAll();
+    QTest::keyClicks(form->edtnome, u"novo nome"_s);
+    QTest::keyClick(form->edtnome, Qt::Key_Tab);
+    const QString question =
+        u"O CNPJ 11.222.333/0001-80 não é válido (dígitos verificadores não conferem). Deseja gravar mesmo assim?"_s;
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{question});
+    }
+    EXPECT_EQ(suppliers().state(), Dataset::State::Edit);
+    EXPECT_EQ(db->value(u"select for_nome from fornecedor where for_codigo = 3"_s).toString(), u"VELHO"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), (QStringList{question, u"Confirma a Gravação?"_s}));
+    }
+    EXPECT_EQ(db->value(u"select for_nome from fornecedor where for_codigo = 3"_s).toString(), u"NOVO NOME"_s);
+    EXPECT_EQ(db->value(u"select for_tipo from fornecedor where for_codigo = 3"_s).toString(), u"C"_s);
+}
+
 TEST_F(SuppliersTest, AnEmptyNameAndAnUnknownCodeAreRefused) {
     auto form = open();
     {

@@ -1,6 +1,7 @@
 #include "platform/textprint/textreport.h"
 
 #include "platform/device/printerport.h"
+#include "platform/report/pdfexport.h"
 #include "platform/report/reportjob.h"
 #include "platform/text/accents.h"
 #include "platform/text/numberformat.h"
@@ -8,8 +9,10 @@
 #include "platform/textprint/textpages.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/textprint/textstyle.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <utility>
 #include <stdexcept>
@@ -24,7 +27,27 @@ int singlePitch(int style) {
     return pitch & -pitch;
 }
 
+// What the operator answered in the print dialog.
+void takePrinterChoice(const QPrinter& printer, TextPrintChoice& choice) {
+    choice.copies = std::max(1, printer.copyCount());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        choice.fileName = printer.outputFileName();
+        return;
+    }
+    choice.fileName.clear();
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        choice.printerName = printer.printerName();
+}
+
 }  // namespace
+
+bool chooseTextPrint(TextPrintChoice& choice, const QString& caption) {
+    QPrinter printer;
+    printer.setPrinterName(choice.printerName);
+    if (!dialogs().choosePrinter(printer, caption)) return false;
+    takePrinterChoice(printer, choice);
+    return true;
+}
 
 TextReport::TextReport(TextReportSettings settings) : settings_(std::move(settings)), pages_(1) {
     if (settings_.pageLines < 1 || settings_.columns < 1) throw std::invalid_argument("Tamanho de página inválido.");
@@ -189,20 +212,25 @@ bool TextReport::writeWhilePreviewing(const std::function<void(TextReport&)>& wr
 }
 
 bool TextReport::close(PrinterPort& port) {
-    TextPrintChoice choice{port.portName(), 1, settings_.printerName, settings_.printerKind};
+    TextPrintChoice choice;
+    choice.portName = port.portName();
+    choice.printerName = settings_.printerName;
+    choice.printerKind = settings_.printerKind;
     if (printDialog_ && !printDialog_(choice)) return false;
     settings_.printerName = choice.printerName;
     settings_.printerKind = choice.printerKind;
     const auto writer = std::exchange(writer_, nullptr);
-    const bool streamed = writer && settings_.preview && settings_.printerKind != TextPrinterKind::Grafico;
+    const bool toFile = !choice.fileName.isEmpty();
+    const bool streamed = writer && settings_.preview && (toFile || settings_.printerKind != TextPrinterKind::Grafico);
     if (writer && !streamed) writer(*this);
-    if (settings_.printerKind == TextPrinterKind::Grafico) return printDrawn(choice.copies);
+    if (settings_.printerKind == TextPrinterKind::Grafico && !toFile) return printDrawn(choice.copies);
     if (streamed) {
         if (!writeWhilePreviewing(writer)) return false;
     } else if (settings_.preview) {
         TextPreview preview(previewPages());
         if (preview.showModal() != mrOk) return false;
     }
+    if (toFile) return writePdf(drawTextReport(*this), choice.fileName, {settings_.title, {}, {}});
     if (settings_.printerName.isEmpty()) {
         port.setPortName(choice.portName);
         sendBytes(port, choice.copies);

@@ -39,7 +39,14 @@ struct TextPrintChoice {
     int copies = 1;
     QString printerName;  // empty: the port
     TextPrinterKind printerKind = TextPrinterKind::Epson;
+    // A file chosen in the dialog ("print to file"): the pages are drawn into
+    // it as PDF, in place of the printer and the port.
+    QString fileName;
 };
+
+// The print dialog under `caption` for a text report: the printer, the
+// copies, or a PDF file chosen in place of a printer. False when cancelled.
+bool chooseTextPrint(TextPrintChoice& choice, const QString& caption);
 
 // A stretch of one line set in one style (faces and one pitch, resolved):
 // text printed there, or the blank room between texts.
@@ -103,8 +110,9 @@ public:
     // preview window; then the printer bytes, once per copy, to the printer
     // of the print manager or else to the port, or the drawn pages to a
     // graphic printer (printed from the preview's button when it shows).
-    // Returns false when the dialog, the preview or the progress window was
-    // cancelled: nothing is printed then.
+    // A file chosen in the dialog gets the drawn pages as PDF, after the
+    // preview when one shows. Returns false when the dialog, the preview or
+    // the progress window was cancelled: nothing is printed then.
     bool close(PrinterPort& port);
 
 private:

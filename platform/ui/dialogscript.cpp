@@ -1,5 +1,7 @@
 #include "platform/ui/dialogscript.h"
 
+#include <QPrinter>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -142,10 +144,16 @@ std::optional<QString> DialogScript::chooseFile(const FileRequest& request) {
     return std::nullopt;
 }
 
-bool DialogScript::choosePrinter(QPrinter&, const QString& title) {
+bool DialogScript::choosePrinter(QPrinter& printer, const QString& title) {
     const ShownDialog dialog{DialogKind::Printer, title, {}, DialogIcon::None, DialogButtons::OkCancel};
     const ScriptedAnswer* answer = take(dialog);
     if (!answer) return false;
+    // A path answers as "print to file" does: PDF into that file.
+    if (const QString* path = answer->text()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*path);
+        return true;
+    }
     const Answer* button = answer->button();
     if (!button || !offers(DialogButtons::OkCancel, *button)) {
         reportMismatch(dialog, *answer);

@@ -11,7 +11,7 @@
 #include <vector>
 
 // One scripted answer: a button, or the text typed into a prompt (or the path
-// picked in a chooser).
+// picked in a chooser, or the PDF file a print dialog prints to).
 class ScriptedAnswer {
 public:
     ScriptedAnswer(Answer button) : m_value(button) {}

@@ -64,9 +64,10 @@ TEST_F(AdjustmentScreen, ACountLooksUpTheProductOnTabAndSavesOnConfirmation) {
 }
 
 // Typed as the operator does: the code, Tab, the count (or nothing), "&Gravar".
-TEST_F(AdjustmentScreen, DISABLED_AnEmptyCountIsRefusedAndATypedZeroIsACount) {
+TEST_F(AdjustmentScreen, AnEmptyCountIsRefusedAndATypedZeroIsACount) {
     ASSERT_EQ(stockOf(Rice), Currency(10));
     db->execute(u"update produtos set qtdatual = 12 where pro_codigo = 101"_s);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     const auto typeProduct = [&] {
         form->dbedit6->setFocus();
         QTest::keyClicks(form->dbedit6, u"101"_s);

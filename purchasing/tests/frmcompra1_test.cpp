@@ -308,13 +308,14 @@ TEST_F(ReceiptScreen, AReceiptWithoutItsTotalOrDueDateOwesNothingUnseen) {
     EXPECT_EQ(toDate(payable.rows.first().at(1)), QDate(2026, 12, 12));
 }
 
-TEST_F(ReceiptScreen, DISABLED_ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthersStay) {
+TEST_F(ReceiptScreen, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthersStay) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     StandInScreen instalments(u"Tfrmparpag"_s);
     instalments.onShow([](Form&) {
         FormHandle<Tfrmparpag> screen(new Tfrmparpag);
         showScreen(*screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
         const auto type = [](QLineEdit* edit, const QString& text) {
             edit->setFocus();
             edit->selectAll();

@@ -1,19 +1,16 @@
 #pragma once
 // Reading the inventories' text pages back in tests: the whole text, a
-// golden file (rewritten with WRITE_GOLDEN set), the line of a product code.
+// golden file (platform/testing/golden.h), the line of a product code.
 
 #include "platform/textprint/textreport.h"
-#include "purchasing/tests/golden.h"
+#include "platform/testing/golden.h"
+
+#include <gtest/gtest.h>
 
 inline QString reportText(const TextReport& report) { return report.previewPages().join(QStringLiteral("\f\n")); }
 
 inline void expectGoldenPages(const TextReport& report, const QString& name) {
-    const QString text = reportText(report);
-    if (qEnvironmentVariableIsSet("WRITE_GOLDEN")) {
-        QFile out(QStringLiteral(GOLDEN_DIR) + QStringLiteral("/") + name);
-        if (out.open(QIODevice::WriteOnly)) out.write(text.toUtf8());
-    }
-    expectGolden(text, name);
+    EXPECT_EQ(goldenMismatch(name, reportText(report).toUtf8()), QString());
 }
 
 // The lines of every page, in order.

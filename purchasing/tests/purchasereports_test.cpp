@@ -2,6 +2,7 @@
 // arithmetic and pages, against golden files.
 
 #include "platform/db/valueconversion.h"
+#include "platform/testing/golden.h"
 #include "platform/textprint/textreport.h"
 #include "purchasing/frmrelentr.h"
 #include "purchasing/purchasereports.h"
@@ -38,14 +39,6 @@ protected:
                  {u"pro"_s, product},
                  {u"item"_s, ++item},
                  {u"total"_s, total}});
-    }
-    static QString golden(const QString& name, const QString& actual) {
-        if (qEnvironmentVariableIsSet("WRITE_GOLDEN")) {
-            QFile out(QStringLiteral(GOLDEN_DIR) + u"/"_s + name);
-            if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
-        }
-        QFile file(QStringLiteral(GOLDEN_DIR) + u"/"_s + name);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     static QString text(const TextReport& report) { return report.previewPages().join(u"\f\n"_s); }
     PurchaseReportFilter march() const {
@@ -107,8 +100,8 @@ TEST_F(PurchaseReports, TheTitleNamesTheCompanyOrAll) {
 TEST_F(PurchaseReports, SummaryGoldenFiles) {
     for (int i = 1; i <= 60; ++i) receipt(100 + i, QDate(2026, 3, 1 + i % 28), {}, 1.5, {}, {{Rice, i * 10.0}});
     const QString full = summary(march()), empty = summary(PurchaseReportFilter{});
-    EXPECT_EQ(full, golden(u"summary60.txt"_s, full));
-    EXPECT_EQ(empty, golden(u"summaryempty.txt"_s, empty));
+    EXPECT_EQ(goldenMismatch(u"summary60.txt"_s, full.toUtf8()), QString());
+    EXPECT_EQ(goldenMismatch(u"summaryempty.txt"_s, empty.toUtf8()), QString());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "platform/textprint/textreport.h"
 #include "purchasing/countedreport.h"
 #include "purchasing/stockcount.h"
-#include "purchasing/tests/golden.h"
+#include "platform/testing/golden.h"
 #include "purchasing/tests/transferfixture.h"
 
 using namespace Qt::StringLiterals;
@@ -57,7 +57,8 @@ TEST_F(StockCount, AnUnknownProductSavesNothing) {
 
 TEST_F(StockCount, EmptyRangePrintsHeaderAndZeroTotals) {
     recordStockCount(*db, first, Rice, Currency(8), u""_s);
-    expectGolden(pages(QDate(2026, 11, 1), QDate(2026, 11, 30)), u"contagem_vazia.txt"_s);
+    EXPECT_EQ(goldenMismatch(u"contagem_vazia.txt"_s, pages(QDate(2026, 11, 1), QDate(2026, 11, 30)).toUtf8()),
+              QString());
 }
 
 TEST_F(StockCount, CountsBreakPagesWithARunningDifference) {
@@ -67,7 +68,8 @@ TEST_F(StockCount, CountsBreakPagesWithARunningDifference) {
         recordStockCount(*db, i < 30 ? first : second, 1000 + i, Currency(i % 7), u"Inventário anual"_s);
     }
     recordStockCount(*db, QDateTime(QDate(2026, 12, 3), QTime()), Rice, Currency(8), u""_s);  // out of range
-    expectGolden(pages(QDate(2026, 12, 1), QDate(2026, 12, 2)), u"contagem_paginas.txt"_s);
+    EXPECT_EQ(goldenMismatch(u"contagem_paginas.txt"_s, pages(QDate(2026, 12, 1), QDate(2026, 12, 2)).toUtf8()),
+              QString());
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // golden pages of one fixture.
 
 #include "platform/report/pagemodel.h"
+#include "platform/testing/golden.h"
 #include "platform/textprint/textreport.h"
 #include "purchasing/changeregister.h"
 #include "purchasing/idlestock.h"
 #include "purchasing/movementextract.h"
 #include "purchasing/qrmdsemmov.h"
 #include "purchasing/stockconference.h"
-#include "purchasing/tests/golden.h"
 #include "purchasing/tests/stockreportfixture.h"
 
 using namespace Qt::StringLiterals;
@@ -21,11 +21,7 @@ const QDate Today(2026, 3, 10);
 QString pagesOf(const TextReport& report) { return report.previewPages().join(u"\f\n"_s) + u"\n"_s; }
 
 void compareGolden(const QString& actual, const QString& name) {
-    if (qEnvironmentVariableIsSet("WRITE_GOLDEN")) {
-        QFile out(QStringLiteral(GOLDEN_DIR) + u"/"_s + name);
-        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
-    }
-    expectGolden(actual, name);
+    EXPECT_EQ(goldenMismatch(name, actual.toUtf8()), QString());
 }
 
 // The printed line holding `text`, blanks at the end trimmed.

@@ -4,7 +4,7 @@
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
-#include "purchasing/tests/golden.h"
+#include "platform/testing/golden.h"
 #include "purchasing/tests/transferfixture.h"
 #include "purchasing/transferxml.h"
 
@@ -53,7 +53,9 @@ protected:
         reader_->NotasFiscais().LoadFromFile(path);
         return reader_->NotasFiscais().GetItem(0).NFe();
     }
-    void golden(const QString& path, const QString& name) { expectGolden(readFile(path), name); }
+    void golden(const QString& path, const QString& name) {
+        EXPECT_EQ(goldenMismatch(name, readFile(path).toUtf8()), QString());
+    }
 
 private:
     std::unique_ptr<TZEDuNFe> reader_;

@@ -3,11 +3,13 @@
 #include "platform/device/printerport.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/textprint/textstyle.h"
+#include "platform/testing/golden.h"
 #include "platform/testing/scriptedmodals.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,8 +24,6 @@ QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-QString goldenPath(const char* name) { return QStringLiteral(GOLDEN_DIR "/") + QString::fromUtf8(name); }
 
 TextReport receipt() {
     TextReport r({.pageLines = 10, .columns = 40, .linesPerInch = 6, .defaultStyle = Cpi12});
@@ -92,14 +92,7 @@ TEST(TextReport, ReceiptOfFortyColumnsGivesTheExactPrinterBytes) {
 
 TEST(TextReport, ListingOfOneHundredThirtyTwoColumnsMatchesItsGoldenFile) {
     const QByteArray bytes = listing132().printerBytes();
-    if (qEnvironmentVariableIsSet("WRITE_GOLDEN")) {
-        QFile out(goldenPath("listing132.prn"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    const QByteArray golden = readFile(goldenPath("listing132.prn"));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(bytes, golden);
+    EXPECT_EQ(goldenMismatch(u"listing132.prn"_s, bytes), QString());
     EXPECT_EQ(bytes.count('\x0c'), 2);
     EXPECT_TRUE(
         bytes.startsWith(QByteArray("\x1b@\x1b"
@@ -149,6 +142,32 @@ TEST(TextReport, CloseSendsEachCopyAndACancelledDialogPrintsNothing) {
     });
     EXPECT_TRUE(report.close(port));
     EXPECT_EQ(readFile(file), report.printerBytes().repeated(2));
+}
+
+// "Print to file" in the dialog: the pages drawn as PDF into that file, after
+// the preview; the port gets nothing.
+TEST(TextReport, AFileChosenInTheDialogGetsThePagesAsPdf) {
+    QTemporaryDir dir;
+    const QString port = dir.filePath(u"lpt1.prn"_s);
+    const QString pdf = dir.filePath(u"lista.pdf"_s);
+    PrinterPort printer(PortMap({{u"LPT1"_s, port}}));
+    printer.setPortName(u"LPT1"_s);
+    TextReport report({.pageLines = 66, .columns = 80, .preview = true});
+    report.print(1, 1, u"Lista de Preços"_s);
+    report.setPrintDialog([&pdf](TextPrintChoice& choice) {
+        choice.fileName = pdf;
+        return true;
+    });
+    {
+        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& p) { p.printClick(); })};
+        EXPECT_TRUE(report.close(printer));
+    }
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    EXPECT_FALSE(QFile::exists(port));
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(u"Lista de Preços"_s));
 }
 
 TEST(TextReport, PreviewComesFirstAndClosingItUnprintedPrintsNothing) {

@@ -98,6 +98,14 @@ TEST(ScriptedDialogs, PromptsAndChoosersTakeTextsAndButtons) {
     EXPECT_EQ(answers.shown()[0].text, u"Digite o número da nota fiscal"_s);
 }
 
+TEST(ScriptedDialogs, APathAnswersThePrintDialogAsPrintToFile) {
+    QPrinter printer;
+    ScriptedDialogs answers{u"/tmp/lista.pdf"_s};
+    EXPECT_TRUE(dialogs().choosePrinter(printer, u"Imprimir"_s));
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), u"/tmp/lista.pdf"_s);
+}
+
 TEST(ScriptedDialogs, YesNoCancelQuestionGivesEachAnswer) {
     ScriptedDialogs answers{Answer::Yes, Answer::No, Answer::Cancel};
     for (Answer expected : {Answer::Yes, Answer::No, Answer::Cancel})
