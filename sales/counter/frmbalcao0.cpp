@@ -19,6 +19,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/instalmentpanel.h"
 #include "sales/counter/paymentpanel.h"
 
@@ -85,6 +86,7 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     setKeyPreview(true);
     setEnterAsTab(true);
     setReleaseOnClose(true);
+    if (frmmenu) userControl = frmmenu->UserControl2;
 
     // Items read again, removed, or written other than by GravaItem may hold
     // what the sums do not know of.
@@ -488,7 +490,7 @@ void Tfrmbalcao0::FormShow() {
     loadShiftSalesperson();
     dmvend->tblitensorca->close();
 
-    if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this, UserControl::NotAllowed::Disable);
+    if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
 
     if (settings_.preVenda == u"S") {
         CheckBox1->setChecked(true);
@@ -508,13 +510,9 @@ void Tfrmbalcao0::loadShift() {
 
 // The salesperson of the terminal's current shift names the clock line.
 void Tfrmbalcao0::loadShiftSalesperson() {
-    Dataset& caixa = *dmvend->tblcaixa;
-    const int shiftSalesperson = caixa.isEmpty() ? 0 : caixa.fieldByName(u"CAX_CODIGO"_s).asInteger();
-    Dataset& vendedor = *dmvend->tblvendedor;
-    vendedor.isActive() ? vendedor.refresh() : vendedor.open();
-    const bool found = !caixa.isEmpty() && vendedor.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, shiftSalesperson});
-    NomeVendedor = found ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : u"Caixa...."_s;
-    salespersonRate_ = found ? vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency() : Currency();
+    const CounterSalesperson salesperson = shiftSalesperson();
+    NomeVendedor = salesperson.name;
+    salespersonRate_ = salesperson.commissionRate;
 }
 
 void Tfrmbalcao0::Timer1Timer() {

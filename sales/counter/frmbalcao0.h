@@ -38,6 +38,7 @@ struct InstalmentRowEditors;
 struct PaymentPanelControls;
 struct SaleClosingInput;
 struct PageModel;
+class UserControl;
 
 class Tfrmbalcao0 : public Form {
     Q_OBJECT
@@ -46,6 +47,10 @@ public:
     ~Tfrmbalcao0() override;
 
     const CounterVariant& variant() const { return variant_; }
+
+    // The user-control pack of the main window; its current user and the
+    // supervisor checks.
+    UserControl* userControl = nullptr;
 
     // Header.
     QLabel *label1, *label40;

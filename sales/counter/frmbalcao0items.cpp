@@ -1,7 +1,6 @@
 // Tfrmbalcao0: the code field, item entry and posting, item deletion.
 
 #include "app/datamodule.h"
-#include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
@@ -573,7 +572,7 @@ void Tfrmbalcao0::onDeleteKey() {
         editbar->setFocus();
         return;
     }
-    const bool privileged = frmmenu && frmmenu->UserControl2 && frmmenu->UserControl2->currentUser().privileged;
+    const bool privileged = userControl && userControl->currentUser().privileged;
     if (privileged) {
         ExcluiItem();
         editbar->setFocus();
@@ -599,8 +598,7 @@ void Tfrmbalcao0::Edit10Exit() {
 void Tfrmbalcao0::Edit10KeyPress() {
     const QString password = Edit10->text();
     editbar->setFocus();  // leaving the panel clears and hides it
-    UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
-    if (!control || control->checkLogin(u"exclu"_s, password) != UserControl::Valid) {
+    if (!userControl || userControl->checkLogin(u"exclu"_s, password) != UserControl::Valid) {
         dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
         return;
     }

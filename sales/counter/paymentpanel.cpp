@@ -109,14 +109,17 @@ Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, 
     return restante;
 }
 
-void showSalesperson(const PaymentPanelControls& panel) {
+std::optional<Currency> showSalesperson(const PaymentPanelControls& panel) {
     panel.discount->setEnabled(true);
-    if (panel.salesperson->text().trimmed().isEmpty()) return;
+    if (panel.salesperson->text().trimmed().isEmpty()) return std::nullopt;
     Dataset& vendedor = *dmvend->tblvendedor;
     if (!vendedor.isActive()) vendedor.open();
-    panel.salespersonName->setText(vendedor.locate(u"FUN_CODIGO"_s, typedCode(panel.salesperson->text(), 1))
-                                       ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
-                                       : QString());
+    if (!vendedor.locate(u"FUN_CODIGO"_s, typedCode(panel.salesperson->text(), 1))) {
+        panel.salespersonName->clear();
+        return std::nullopt;
+    }
+    panel.salespersonName->setText(vendedor.fieldByName(u"FUN_NOME"_s).asString());
+    return vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
 }
 
 void searchPaymentCustomer(Form* screen, QLineEdit* customerCode) {
@@ -187,6 +190,28 @@ bool acceptTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal)
     for (AmountEdit* edit : {panel.discount, panel.percent}) edit->setValue(std::nullopt);
     panel.discount->setFocus();
     return false;
+}
+
+TypedDiscount settleTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal, Currency percentBase,
+                                  const Dataset& formas) {
+    if (!acceptTypedDiscount(panel, itemsTotal)) return TypedDiscount::Refused;
+    AmountEdit* percent = panel.percent;
+    AmountEdit* discount = panel.discount;
+    if (percentBase.isZero()) {
+        percent->setValue(Currency());
+        discount->setValue(Currency());
+    }
+    if (percent->value().isZero()) {
+        percent->setValue(itemsTotal > Currency() && !percentBase.isZero() ? discount->value() * 100 / percentBase
+                                                                            : Currency());
+        if (percent->value().isZero()) discount->setValue(Currency());
+    }
+    if (discount->value().isZero()) percent->setValue(Currency());
+    return discountNeedsSupervisor(percent->value(), discount->value(), itemsTotal,
+                                   formas.fieldByName(u"FPG_DESCON"_s).asCurrency(),
+                                   formas.fieldByName(u"FPG_MINIMO"_s).asCurrency())
+               ? TypedDiscount::NeedsSupervisor
+               : TypedDiscount::Given;
 }
 
 void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante) {
