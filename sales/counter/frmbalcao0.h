@@ -58,6 +58,7 @@ public:
     QLineEdit* editbar;
     DBEdit *dbeqtd, *dbeunit, *DBEdit1, *DBEdit2, *dbetot;
     QLabel *Label12, *Label23, *st2, *st3;
+    QLabel* lblproduto;  // the name of the product being sold, over Label23
     QCheckBox *CheckBox1, *jva4;
     // Items and customer line.
     DBGrid* dbgitens;
@@ -211,6 +212,8 @@ protected:
     void showItemCount();
     // Label23: the pending quantity or value.
     void clearPendingDisplay();
+    // lblproduto: the name of the product last found, until the sale ends.
+    void showProductName(const QString& name);
     void dropRecalledOrder();
     bool hasItems() const;
     // The closed sale as its prints read it.

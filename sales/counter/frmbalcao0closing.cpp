@@ -211,6 +211,7 @@ void Tfrmbalcao0::btndesistirClick() {
 
 void Tfrmbalcao0::resetAfterAbandon() {
     Panel1->hide();
+    showProductName({});
     DocumentoAberto = 0;
     clearAmountLabels({lbltotal, lbldesc});
     Edit4->clear();

@@ -171,6 +171,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         const bool sellWithoutStock = dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
         const ResolvedCode resolved = LocalizaProduto(search, product(), sellWithoutStock);
         const bool found = resolved.result != ProdutoNaoEncontrado;
+        showProductName(found ? product().fieldByName(u"DESCRICAO"_s).asString() : QString());
         if (resolved.result == ProdutoEncontrado) {
             PrecoLista = productValue(u"PRECO"_s);
             gProCodigo = product().fieldByName(u"PRO_CODIGO"_s).asInteger();

@@ -107,13 +107,7 @@ void Tfrmbalcao8::buildPaymentPanel() {
     grid->addWidget(Edit8, 3, 1, 1, 5);
     caption(u"Forma Pagto"_s, 4, 0);
     grid->addWidget(edit3, 4, 1);
-    caption(u"Desc."_s, 4, 2);
-    auto* discount = new QHBoxLayout;
-    discount->addWidget(jvdesconto);
-    discount->addWidget(new QLabel(u"%"_s, Panel5));
-    discount->addWidget(jvperdes);
-    discount->addStretch(1);
-    grid->addLayout(discount, 4, 3, 1, 3);
+    layOutDiscount(grid, 4, 2, jvperdes, jvdesconto, true);
     grid->addWidget(Label16, 5, 0);
     grid->addWidget(recebido, 5, 1);
     grid->addWidget(btparcela, 5, 3, 1, 3, Qt::AlignRight);

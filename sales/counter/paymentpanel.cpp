@@ -16,6 +16,8 @@
 #include "sales/counter/paymentrules.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,26 @@ void createPaymentFields(QWidget* panel, const PaymentPanelMembers& m) {
     big.setPointSize(13);
     big.setBold(true);
     m.StaticText2->setFont(big);
+}
+
+void layOutDiscount(QGridLayout* grid, int row, int column, AmountEdit* percent, AmountEdit* amount,
+                    bool amountFirst) {
+    QWidget* owner = amount->parentWidget();
+    grid->addWidget(new QLabel(u"Desc."_s, owner), row, column);
+    auto* fields = new QHBoxLayout;
+    const auto addPercent = [&] {
+        fields->addWidget(percent);
+        fields->addWidget(new QLabel(u"%"_s, owner));
+    };
+    const auto addAmount = [&] {
+        fields->addWidget(new QLabel(u"R$"_s, owner));
+        fields->addWidget(amount);
+    };
+    amountFirst ? addAmount() : addPercent();
+    fields->addSpacing(12);
+    amountFirst ? addPercent() : addAmount();
+    fields->addStretch(1);
+    grid->addLayout(fields, row, column + 1, 1, 3);
 }
 
 void chainTabOrder(std::initializer_list<QWidget*> widgets) {

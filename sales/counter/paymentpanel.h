@@ -14,6 +14,7 @@ class AmountEdit;
 class Dataset;
 class Form;
 class QCheckBox;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,13 @@ struct PaymentPanelMembers {
 // their common sizes and limits; the screen creates its own and lays all
 // of them out.
 void createPaymentFields(QWidget* panel, const PaymentPanelMembers& members);
+
+// The discount on the total as the panel lays it out: "Desc.", then the
+// two fields in the counter's tab order, the percent followed by "%" and the
+// amount preceded by "R$", so that neither can be taken for the other.
+// `amountFirst`: the amount comes before the percent.
+void layOutDiscount(QGridLayout* grid, int row, int column, AmountEdit* percent, AmountEdit* amount,
+                    bool amountFirst);
 
 // Tab moves through `widgets` in their order.
 void chainTabOrder(std::initializer_list<QWidget*> widgets);
