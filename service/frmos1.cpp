@@ -909,18 +909,20 @@ void Tfrmos1::BitBtn3Click() {
     }
     if (discountRefused()) return;
     btnnova->setEnabled(true);
-    const bool plan = dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
-                                    DialogButtons::YesNo) == Answer::Yes;
-    // The header's changes, the order and its sale are written together:
+    const bool wantsPlan = dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
+                                         DialogButtons::YesNo) == Answer::Yes;
+    // The plan is agreed before anything is written; then the header's
+    // changes, the order, its sale and its receivables are written together:
     // nothing when the closing fails or is refused.
+    QList<PlanRow> plan;
     ClosedDocument document;
     int number = 0;
     try {
+        if (wantsPlan) plan = agreeInstalmentPlan();
         TransactionGuard transaction(*dmvend->juxdados);
         if (!orderBeingWritten()) os.edit();
         number = saveOrderHeader(os);
-        document = closeServiceOrder(*dmvend->juxdados, number, delivered, form,
-                                     plan ? ReceivablesBy::Later : ReceivablesBy::SingleEntry);
+        document = closeServiceOrder(*dmvend->juxdados, number, delivered, form, plan);
         transaction.commit();
     } catch (const PaidReceivablesRefusal& refused) {
         showStoredOrder();
@@ -934,23 +936,29 @@ void Tfrmos1::BitBtn3Click() {
     os.refresh();
     showTotals();
     refreshOpenOrders();
-    if (plan) {
-        gLiberado = 1;  // an instalment plan not there writes nothing
-        if (document.owed > Currency()) {
-            dmvend->tblorca->reopen({{u"emp"_s, document.company}, {u"orca"_s, document.number}});
-            openScreen(u"Tfrmparcelas"_s, this, [&document](Form& instalments) {
-                if (auto* amount = instalments.findChild<AmountEdit*>(u"CurrencyEdit1"_s))
-                    amount->setValue(document.owed);
-            });
-        }
-        if (gLiberado == 1) LancaRecebimento(number, document, form, QDate::currentDate());
-    }
     if (dialogs().ask(u"Deseja emitir a OS?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
         btnimprimirClick();
     else emptyScreen();
     Tag = 0;
     setButtonsForWriting(false);
     BitBtn3->setEnabled(true);
+}
+
+// The instalment plan of what closing the order would leave owed, as the
+// plan screen hands it back; none when nothing is owed or the operator did
+// not confirm one (the closing then writes the single receivable).
+QList<PlanRow> Tfrmos1::agreeInstalmentPlan() {
+    Dataset& os = *dmvend->tblos;
+    const Currency owed = owedOnClosing(*dmvend->juxdados, os.fieldByName(u"EMP_CODIGO"_s).asInteger(), orderNumber(),
+                                         os.fieldByName(u"ORD_DESCONTO"_s).asCurrency());
+    if (!(owed > Currency())) return {};
+    std::unique_ptr<Form> screen(createScreen(u"Tfrmparcelas"_s));
+    if (!screen) return {};
+    if (auto* amount = screen->findChild<AmountEdit*>(u"CurrencyEdit1"_s)) amount->setValue(owed);
+    gLiberado = 1;  // a plan screen that confirms nothing hands back 1
+    screen->showModal(this);
+    if (gLiberado != 0) return {};
+    return screen->property("parcelas").value<QList<PlanRow>>();
 }
 
 // --- prints --------------------------------------------------------------

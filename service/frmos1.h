@@ -7,8 +7,11 @@
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 
+#include <QList>
+
 #include <memory>
 
+struct PlanRow;
 class AmountEdit;
 class DataSource;
 class Dataset;
@@ -112,6 +115,7 @@ private:
     void showStoredOrder();
     // Refuses, with a message, a discount below 0 or above the items' sum.
     bool discountRefused();
+    QList<PlanRow> agreeInstalmentPlan();
     void emptyScreen();
     void endItemLine();
     void setButtonsForWriting(bool writing);

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/productlookup.h"
+#include "finance/plans/planwriter.h"
 #include "platform/db/connection.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
@@ -79,16 +80,28 @@ void writeDocumentItems(Connection& db, int order, const ClosedDocument& documen
     }
 }
 
-// The receivables of the order: those paid in part or whole stay; the others
-// go. Answers what the kept ones carry, or throws when they carry more than
-// the order's new total.
-Currency keepPaidReceivables(Connection& db, int company, int order, Currency total) {
-    const Params key{{u"emp"_s, company}, {u"ord"_s, order}};
+// The order's receivables already paid, in part or whole; throws when they
+// carry more than the order's new total.
+PaidReceivables paidWithin(Connection& db, int company, int order, Currency total) {
     const PaidReceivables paid = paidReceivables(db, company, order);
     if (paid.debit > total)
         throw PaidReceivablesRefusal(u"Esta O.S. tem parcelas já pagas que somam mais que o novo total de %1:\n%2\n"
                                      "Estorne esses pagamentos antes de fechá-la."_s.arg(
                                          formatFloat(u"##,##0.00", total), paid.lines.join(u'\n')));
+    return paid;
+}
+
+// The order's total: its items less the discount, never below 0.
+Currency orderTotal(Connection& db, int order, Currency discount) {
+    return std::max(Currency(), itemsTotal(db, order) - discount);
+}
+
+// The receivables of the order: those paid in part or whole stay; the others
+// go. Answers what the kept ones carry, or throws when they carry more than
+// the order's new total.
+Currency keepPaidReceivables(Connection& db, int company, int order, Currency total) {
+    const Params key{{u"emp"_s, company}, {u"ord"_s, order}};
+    const PaidReceivables paid = paidWithin(db, company, order, total);
     const ResultSet customers =
         db.query(u"select distinct cli_codigo from receber where emp_codigo = :emp and ord_numero = :ord "
                  "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
@@ -174,14 +187,18 @@ PaymentForm paymentFormFor(Connection& db, int code) {
             int(toInt64(row.value(u"FPG_DIA"_s))), toText(row.value(u"FPG_CREDITO"_s))};
 }
 
+Currency owedOnClosing(Connection& db, int company, int order, Currency discount) {
+    const Currency total = orderTotal(db, order, discount);
+    return total - paidWithin(db, company, order, total).debit;
+}
+
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
-                                 ReceivablesBy receivables) {
+                                 const QList<PlanRow>& plan) {
     std::optional<TransactionGuard> transaction;
     if (!db.inTransaction()) transaction.emplace(db);
     const QVariantMap os = orderRow(db, order);
     // A discount beyond the items never makes the sale negative.
-    const Currency total =
-        std::max(Currency(), itemsTotal(db, order) - toCurrency(os.value(u"ORD_DESCONTO"_s)));
+    const Currency total = orderTotal(db, order, toCurrency(os.value(u"ORD_DESCONTO"_s)));
     ClosedDocument document{int(toInt64(os.value(u"EMP_CODIGO"_s))), 0, total, total};
     document.owed = total - keepPaidReceivables(db, document.company, order, total);
 
@@ -244,14 +261,8 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
                    {{u"emp"_s, document.company}, {u"orc"_s, document.number}});
     }
     writeDocumentItems(db, order, document);
-    if (receivables == ReceivablesBy::SingleEntry) writeSingleReceivable(db, order, document, form, QDate::currentDate());
+    if (plan.isEmpty()) writeSingleReceivable(db, order, document, form, QDate::currentDate());
+    else writeServiceOrderPlan(db, plan, order, document.company, document.number, QDate::currentDate());
     if (transaction) transaction->commit();
     return document;
-}
-
-void LancaRecebimento(int order, const ClosedDocument& document, const PaymentForm& form, const QDate& today) {
-    Connection& db = *dmvend->juxdados;
-    TransactionGuard transaction(db);
-    writeSingleReceivable(db, order, document, form, today);
-    transaction.commit();
 }

@@ -2,14 +2,17 @@
 // Closing a service order into a sales document ("&Fechar OS"), in one
 // transaction: the order (total, delivery date, closed state, and a quote's
 // parts out of stock), its document (ORCAMENTO, "O", "5102") with one
-// ITENSORCA row per item, and the order's receivables. An order closed before
-// keeps its document, whose header and items are replaced; receivables
-// already paid, in part or whole, are kept and the new ones cover the rest.
+// ITENSORCA row per item, and the order's receivables (one, or the instalment
+// plan agreed before the closing). An order closed before keeps its document,
+// whose header and items are replaced; receivables already paid, in part or
+// whole, are kept and the new ones cover the rest.
 // A failure leaves everything as it was.
 
+#include "finance/plans/instalmentplan.h"
 #include "platform/text/currency.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,20 +53,16 @@ struct PaidReceivables {
 };
 PaidReceivables paidReceivables(Connection& db, int company, int order);
 
-// How the receivables of the rest are written.
-enum class ReceivablesBy {
-    SingleEntry,  // one receivable and one payment line, in the closing itself
-    Later,  // the instalment plan (or LancaRecebimento) writes them afterwards
-};
+// What closing the order now would leave owed: its total (the items less
+// `discount`, never below 0) less the debits of its receivables already paid.
+// Throws PaidReceivablesRefusal when those carry more than the total.
+Currency owedOnClosing(Connection& db, int company, int order, Currency discount);
 
 // Closes the order, in the caller's transaction when there is one.
 // Receivables not paid yet are deleted; throws PaidReceivablesRefusal,
-// writing nothing, when the paid ones carry more than the new total.
+// writing nothing, when the paid ones carry more than the new total. What is
+// owed becomes the instalment plan agreed for it when there is one, else one
+// receivable due today plus the form's days (settled at once when the form
+// is "S") with the document's payment line.
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
-                                 ReceivablesBy receivables = ReceivablesBy::SingleEntry);
-
-// LancaRecebimento: after an instalment plan that wrote nothing, the one
-// receivable for what the order still owes (none when nothing), due today
-// plus the form's days and settled at once when the form is "S", and the
-// document's payment line, in one transaction.
-void LancaRecebimento(int order, const ClosedDocument& document, const PaymentForm& form, const QDate& today);
+                                 const QList<PlanRow>& plan = {});

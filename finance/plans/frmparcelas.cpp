@@ -390,7 +390,7 @@ bool InstalmentPlanScreen::FormCloseQuery() {
         serviceOrder() ? u"Deseja formalizar este parcelamento?"_s : u"Deseja formalizar esta renegociação?"_s;
     if (dialogs().ask(question, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return true;
     try {
-        writePlan();
+        confirmPlan();
     } catch (const std::exception& failure) {
         // Nothing was written: the plan stays on the screen to be tried again.
         reportUnhandledError(QString::fromUtf8(failure.what()));
@@ -400,16 +400,17 @@ bool InstalmentPlanScreen::FormCloseQuery() {
     return true;
 }
 
-void InstalmentPlanScreen::writePlan() {
-    const QDate today = QDate::currentDate();
+// A service order's plan is handed back to the order's closing, which
+// writes it together with the order; a renegotiation is written here.
+void InstalmentPlanScreen::confirmPlan() {
     if (serviceOrder()) {
-        writeServiceOrderPlan(receivablesDb(), rows_, NumeroOrdem, today);
+        setProperty("parcelas", QVariant::fromValue(rows_));
         gLiberado = 0;
         return;
     }
     writeRenegotiationPlan(receivablesDb(), rows_,
                            ModoRenegociacao == u"N"_s ? RenegotiationScope::Document : RenegotiationScope::Client,
-                           today);
+                           QDate::currentDate());
     dmvend->tblreceber->close();
     dmvend->tblreceber->open();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The instalment plan screens ("Parcelamento de Pagamentos"): Tfrmparcelas
-// for a closed service order (Tfrmos1 sets "Total", reads gLiberado back)
-// and Tfrmparcelas1 for a renegotiation (Tfrmreneg sets "Total"). One
-// screen; the variant decides the inputs, the rows' owner and what
-// "&Confirmar" writes. The plan lives in memory from showing to confirming.
+// for a service order being closed (Tfrmos1 sets "Total", reads gLiberado
+// back and, when it is 0, the plan agreed in the property "parcelas", a
+// QList<PlanRow> that the order's closing writes with the order) and
+// Tfrmparcelas1 for a renegotiation (Tfrmreneg sets "Total"; "&Confirmar"
+// writes it). One screen; the variant decides the inputs and the rows'
+// owner. The plan lives in memory from showing to confirming.
 
 #include "finance/plans/instalmentplan.h"
 #include "platform/ui/form.h"
@@ -59,7 +61,7 @@ private:
     void loadRowFields(const PlanRow& row);
     void clearRowFields();
     PlanRow rowFromFields(PlanRow row) const;
-    void writePlan();
+    void confirmPlan();
     void leaving(QWidget* old, QWidget* now);
 
     Variant variant_;

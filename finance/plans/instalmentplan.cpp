@@ -1,5 +1,7 @@
 #include "finance/plans/instalmentplan.h"
 
+#include <algorithm>
+
 QList<Currency> planAmounts(Currency amount, int count, Currency ratePercent) {
     count = std::max(count, 1);
     const Currency interest = (ratePercent * count).rounded(4);
@@ -13,10 +15,12 @@ QList<Currency> planAmounts(Currency amount, int count, Currency ratePercent) {
     return amounts;
 }
 
-QDate monthlyDueDate(QDate first, int months) {
-    const QDate month = QDate(first.year(), first.month(), 1).addMonths(months);
-    return QDate(month.year(), month.month(), std::min(first.day(), month.daysInMonth()));
+QDate dayOfMonth(int year, int month, int day) {
+    const QDate first = QDate(year, 1, 1).addMonths(month - 1);
+    return first.addDays(std::clamp(day, 1, first.daysInMonth()) - 1);
 }
+
+QDate monthlyDueDate(QDate first, int months) { return dayOfMonth(first.year(), first.month() + months, first.day()); }
 
 QList<QDate> planDueDates(QDate first, int count) {
     QList<QDate> dates;

@@ -52,6 +52,10 @@ struct PlanOwner {
 // The cents of each of `count` instalments of `amount` at `ratePercent`.
 QList<Currency> planAmounts(Currency amount, int count, Currency ratePercent);
 
+// The day `day` of a month, or the month's last day when it has fewer days;
+// `month` may run past December or below January into the years around.
+QDate dayOfMonth(int year, int month, int day);
+
 // The due date `months` months after `first`: on the first date's day, or on
 // the month's last day when the month has fewer days. Counted from the first
 // date, so a short month never moves the due dates after it. Every monthly

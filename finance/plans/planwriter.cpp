@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,15 +30,21 @@ Params receivable(const PlanRow& row, int order, QDate today) {
 
 }  // namespace
 
-void writeServiceOrderPlan(Connection& db, const QList<PlanRow>& rows, int serviceOrder, QDate today) {
+void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder, int company, int document,
+                           QDate today) {
     if (rows.isEmpty()) return;
-    const Params document{{u"emp"_s, rows.front().company}, {u"orca"_s, rows.front().document}};
-    TransactionGuard transaction(db);
+    for (PlanRow& row : rows) {
+        row.company = company;
+        row.document = document;
+    }
+    const Params key{{u"emp"_s, company}, {u"orca"_s, document}};
+    std::optional<TransactionGuard> transaction;
+    if (!db.inTransaction()) transaction.emplace(db);
     // Receivables already paid, in part or whole, stay with the order.
     db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca "
                "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
-               document);
-    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, document);
+               key);
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, key);
     for (int i = 0; i < rows.size(); ++i) {
         const PlanRow& row = rows[i];
         Params values = receivable(row, i + 1, today);
@@ -58,7 +66,7 @@ void writeServiceOrderPlan(Connection& db, const QList<PlanRow>& rows, int servi
              {u"ordem"_s, i + 1}});
     }
     recomputeClientBalance(db, rows.front().client);
-    transaction.commit();
+    if (transaction) transaction->commit();
 }
 
 void writeRenegotiationPlan(Connection& db, const QList<PlanRow>& rows, RenegotiationScope scope, QDate today) {

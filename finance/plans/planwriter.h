@@ -9,9 +9,13 @@
 class Connection;
 struct PlanRow;
 
-// The service order's plan replaces the receivables not paid yet and the
-// payment lines (ORCAPG, one per row, 1..n) of the first row's document.
-void writeServiceOrderPlan(Connection& db, const QList<PlanRow>& rows, int serviceOrder, QDate today);
+// The service order's plan, written for the order's sales document
+// (`company`, `document`) whatever document its rows name: it replaces the
+// document's receivables not paid yet and its payment lines (ORCAPG, one per
+// row, 1..n). Joins the caller's transaction when there is one (the order's
+// closing writes its plan in its own).
+void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder, int company, int document,
+                           QDate today);
 
 // What a renegotiation replaces: every receivable of the client in the
 // company, or those of one document.

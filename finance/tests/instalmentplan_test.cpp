@@ -23,6 +23,31 @@ TEST(InstalmentPlanTest, WholeCentsWithTheLastTakingTheRemainder) {
     EXPECT_EQ(planAmounts(money("50"), 0, {}), amounts({"50"}));
 }
 
+// The one monthly rule every plan takes its due dates from: the first date's
+// day, or the month's last day when it has fewer, counted from the first.
+TEST(InstalmentPlanTest, MonthlyDueDatesKeepTheFirstDayOrTheMonthsLast) {
+    const struct {
+        QDate first;
+        QList<QDate> next;
+    } cases[] = {
+        {{2027, 1, 31}, {{2027, 2, 28}, {2027, 3, 31}, {2027, 4, 30}}},
+        {{2028, 1, 31}, {{2028, 2, 29}, {2028, 3, 31}, {2028, 4, 30}}},
+        {{2027, 11, 30}, {{2027, 12, 30}, {2028, 1, 30}}},
+        {{2027, 1, 15}, {{2027, 2, 15}}},
+        {{2027, 12, 31}, {{2028, 1, 31}, {2028, 2, 29}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString());
+        QList<QDate> next;
+        for (int month = 1; month <= c.next.size(); ++month) next << monthlyDueDate(c.first, month);
+        EXPECT_EQ(next, c.next);
+    }
+    // A day of a month counted past December or before January.
+    EXPECT_EQ(dayOfMonth(2027, 14, 31), QDate(2028, 2, 29));
+    EXPECT_EQ(dayOfMonth(2027, 0, 31), QDate(2026, 12, 31));
+    EXPECT_EQ(dayOfMonth(2027, -11, 15), QDate(2026, 1, 15));
+}
+
 TEST(InstalmentPlanTest, FebruaryStopsAtThe28thAndAMissingDayIsTheMonthsLast) {
     EXPECT_EQ(planDueDates({2026, 1, 30}, 4),
               (QList<QDate>{{2026, 1, 30}, {2026, 2, 28}, {2026, 3, 30}, {2026, 4, 30}}));
@@ -80,7 +105,7 @@ TEST_F(PlanWriting, TheServiceOrderPlanReplacesTheDocumentsReceivablesAndPayment
         u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor) "
         "values (1, 77, 4, 9, 100)"_s);
     const QDate today(2026, 5, 10);
-    writeServiceOrderPlan(*db, plan(today), 5, today);
+    writeServiceOrderPlan(*db, plan(today), 5, 1, 77, today);
 
     const ResultSet rows = db->query(
         u"select ctr_debito, ctr_ordem, ord_numero, his_codigo, propriedade, fpg_codigo "
@@ -112,7 +137,7 @@ TEST_F(PlanWriting, AFailureHalfWayLeavesEverythingAsItWas) {
         u"create trigger TRG_TEST for orcapg before insert as begin "
         "if (new.opg_ordem = 2) then exception E_TEST; end"_s);
     const QDate today(2026, 5, 10);
-    EXPECT_THROW(writeServiceOrderPlan(*db, plan(today), 5, today), std::exception);
+    EXPECT_THROW(writeServiceOrderPlan(*db, plan(today), 5, 1, 77, today), std::exception);
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 77"_s), 1);
     EXPECT_EQ(count(u"select count(*) from receber where ctr_lcto = %1"_s.arg(old)), 1);
     EXPECT_EQ(count(u"select count(*) from orcapg"_s), 0);

@@ -4,6 +4,7 @@
 #include "finance/frmpgcli.h"
 #include "finance/plans/frmparcelas.h"
 #include "finance/plans/frmreneg.h"
+#include "finance/plans/planwriter.h"
 #include "finance/receivablerows.h"
 #include "finance/registration.h"
 #include "platform/db/dataset.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -151,7 +153,9 @@ protected:
     }
 };
 
-TEST_F(ServiceOrderPlan, TheCalculatedPlanIsWrittenWithItsPaymentLines) {
+// The plan agreed goes back to the order's closing, which writes it with
+// the order: the screen itself writes nothing.
+TEST_F(ServiceOrderPlan, TheCalculatedPlanIsHandedBackAndWrittenWithItsPaymentLines) {
     FormHandle<Tfrmparcelas> plan(new Tfrmparcelas);
     showScreen(*plan);
     EXPECT_EQ(plan->edtcarencia->value(), 30);
@@ -177,14 +181,24 @@ TEST_F(ServiceOrderPlan, TheCalculatedPlanIsWrittenWithItsPaymentLines) {
     saveScreenshot(*plan, u"tfrmparcelas"_s);
 
     gLiberado = 7;
+    QPointer<Tfrmparcelas> screen = plan.get();
     {
         ScriptedDialogs answers{Answer::Yes};
         plan->btnconfirmarClick();
     }
     EXPECT_EQ(gLiberado, 0);
-    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 77 and ord_numero = 5"_s), 4);
-    EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = 77"_s), 4);
-    EXPECT_EQ(db->value(u"select sum(ctr_debito) from receber where orc_numero = 77"_s).value<Currency>(),
+    ASSERT_TRUE(screen);
+    const QList<PlanRow> agreed = screen->property("parcelas").value<QList<PlanRow>>();
+    ASSERT_EQ(agreed.size(), 4);
+    EXPECT_EQ(agreed[3].debit, money("320"));
+    EXPECT_EQ(count(u"select count(*) from receber"_s), 0);
+
+    // Written for the order's document, whatever document the rows name.
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo) values (1, 78, 10)"_s);
+    writeServiceOrderPlan(*db, agreed, 5, 1, 78, today);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 78 and ord_numero = 5"_s), 4);
+    EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = 78"_s), 4);
+    EXPECT_EQ(db->value(u"select sum(ctr_debito) from receber where orc_numero = 78"_s).value<Currency>(),
               money("1056"));
 }
 

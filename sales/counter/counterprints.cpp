@@ -101,11 +101,13 @@ OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outc
                            items.fieldByName(u"ITE_DESCONTO"_s).asCurrency(), shelf(product)});
     }
     Dataset& payments = *dmvend->tblorcapg;
-    for (payments.first(); !payments.eof(); payments.next())
+    for (payments.first(); !payments.eof(); payments.next()) {
+        t.recebido += payments.fieldByName(u"OPG_VALOR"_s).asCurrency();
         t.payments.push_back(
             {payments.fieldByName(u"OPG_DESCRICAO"_s).asString(), payments.fieldByName(u"OPG_REAL"_s).asCurrency(),
              payments.fieldByName(u"FPG_AUTORIZA"_s).asString(), payments.fieldByName(u"FPG_CARTAO"_s).asString(),
              payments.fieldByName(u"FPG_NSU"_s).asString()});
+    }
     Dataset& instalments = *dmvend->tblpagamento;
     for (instalments.first(); !instalments.eof(); instalments.next())
         t.instalments.push_back({instalments.fieldByName(u"PAG_VENCIMENTO"_s).asDate(),
@@ -115,7 +117,6 @@ OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outc
     t.twoColumns = gPedido2Colunas == u"N";
     t.formaPagamento = text(formas, u"FPG_DESCRICAO"_s);
     t.onAccount = text(formas, u"FPG_CREDITO"_s) == u"N";
-    t.recebido = outcome.recebido;
     t.troco = outcome.troco;
     return t;
 }

@@ -19,7 +19,7 @@ struct TextOrderLayout;
 // The closed sale's working values that the prints show.
 struct SaleOutcome {
     int numeroPedido = 0;  // 0 for a quote
-    Currency recebido, troco;
+    Currency troco;
 };
 
 // Opens or positions what the prints read besides the document: its
@@ -31,7 +31,8 @@ void openPrintDatasets();
 OrderPrintData companyPrintData();
 
 // The document current in the data module as the prints read it; `formas`
-// is on the sale's payment form.
+// is on the sale's payment form. What was handed over (recebido) is the sum
+// of the payments as typed (OPG_VALOR), change included.
 OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outcome);
 
 // The presets of the order preview's e-mail (AssuntoEmail, MensagemEmail,

@@ -20,6 +20,16 @@ bool counterShiftMissing() {
     return saleNeedsShiftOpened(gTerminal, last, QDate::currentDate());
 }
 
+CounterSalesperson shiftSalesperson() {
+    Dataset& caixa = *dmvend->tblcaixa;
+    Dataset& vendedor = *dmvend->tblvendedor;
+    vendedor.isActive() ? vendedor.refresh() : vendedor.open();
+    const bool found = caixa.isActive() && !caixa.isEmpty() &&
+                       vendedor.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, caixa.fieldByName(u"CAX_CODIGO"_s).value()});
+    if (!found) return {u"Caixa...."_s, {}};
+    return {vendedor.fieldByName(u"FUN_NOME"_s).asString(), vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency()};
+}
+
 bool openCounterReceipts(Form* screen) {
     if (counterShiftMissing()) {
         dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);

@@ -16,7 +16,7 @@ struct CounterVariant {
     bool descriptionComplement = true;  // Panel3 with PRO_FIXACOMPLEMENTO
 
     // Showing the screen.
-    bool unitPriceFormatOnShow = true;  // ITE_UNITARIO shown with three decimals
+    bool unitPriceFormatOnShow = true;  // ITE_UNITARIO shown as money
     // TextoSelecionado emptied, else a code another screen left there comes
     // into the code field when it is entered with no document.
     bool clearsSelectedTextOnShow = true;

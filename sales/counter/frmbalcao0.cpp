@@ -19,6 +19,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/instalmentpanel.h"
 #include "sales/counter/paymentpanel.h"
 
@@ -26,6 +27,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,6 +88,7 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     setKeyPreview(true);
     setEnterAsTab(true);
     setReleaseOnClose(true);
+    if (frmmenu) userControl = frmmenu->UserControl2;
 
     // Items read again, removed, or written other than by GravaItem may hold
     // what the sums do not know of.
@@ -247,13 +251,7 @@ void Tfrmbalcao0::buildPaymentPanel() {
     grid->addWidget(Edit8, 3, 1, 1, 5);
     caption(u"Forma Pagto"_s, 4, 0);
     grid->addWidget(edit3, 4, 1);
-    caption(u"Desc."_s, 4, 2);
-    auto* discount = new QHBoxLayout;
-    discount->addWidget(jvperdes);
-    discount->addWidget(new QLabel(u"%"_s, Panel5));
-    discount->addWidget(jvdesconto);
-    discount->addStretch(1);
-    grid->addLayout(discount, 4, 3, 1, 3);
+    layOutDiscount(grid, 4, 2, jvperdes, jvdesconto, false);
     caption(u"Recebido"_s, 5, 0);
     grid->addWidget(recebido, 5, 1);
     grid->addWidget(btparcela, 5, 5);
@@ -362,10 +360,23 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
     Label12->setWordWrap(true);
     showKeyHints(false);
     layout->addWidget(Label12);
-    Label23 = amountLabel(column, u"Label23"_s, QString(), 16);
-    Label23->setStyleSheet(u"color: lime; background: black"_s);
+    // The black panel: the product being sold over the pending quantity or value.
+    auto* display = new QFrame(column);
+    display->setStyleSheet(u"background: black; color: lime"_s);
+    auto* lines = new QVBoxLayout(display);
+    lines->setContentsMargins(6, 2, 6, 2);
+    lines->setSpacing(0);
+    lblproduto = make<QLabel>(display, u"lblproduto"_s);
+    QFont name = lblproduto->font();
+    name.setPointSize(11);
+    name.setBold(true);
+    lblproduto->setFont(name);
+    lblproduto->setFixedHeight(QFontMetrics(name).height());
+    lines->addWidget(lblproduto);
+    Label23 = amountLabel(display, u"Label23"_s, QString(), 16);
     Label23->setMinimumHeight(34);
-    layout->addWidget(Label23);
+    lines->addWidget(Label23);
+    layout->addWidget(display);
     auto* indicators = new QGridLayout;
     indicators_ = indicators;
     CheckBox1 = make<QCheckBox>(column, u"CheckBox1"_s, u"Orçamento"_s);
@@ -383,6 +394,16 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
     layout->addLayout(indicators);
     layout->addStretch(1);
     return column;
+}
+
+// A long name is shortened to the panel's width; the whole of it is the
+// label's tip and stands in the grid.
+void Tfrmbalcao0::showProductName(const QString& name) {
+    const QString shown =
+        QFontMetrics(lblproduto->font()).elidedText(name.trimmed(), Qt::ElideRight, lblproduto->contentsRect().width());
+    if (shown == lblproduto->text()) return;
+    lblproduto->setText(shown);
+    lblproduto->setToolTip(name.trimmed());
 }
 
 // The key hints come and go with the code field. They keep their place and
@@ -458,7 +479,8 @@ void Tfrmbalcao0::buildPanels() {
 
 void Tfrmbalcao0::FormShow() {
     if (variant_.unitPriceFormatOnShow)
-        dmvend->tblitensorca->defineField(u"ITE_UNITARIO"_s).setDisplayFormat(u"#####0.000"_s);
+        // Money as everywhere on the screen, with the decimals a price may have past the cents.
+        dmvend->tblitensorca->defineField(u"ITE_UNITARIO"_s).setDisplayFormat(u"###,##0.00##"_s);
     for (const QString& amount : {u"ITE_TOTAL"_s, u"ITE_DESCONTO"_s})
         dmvend->tblitensorca->defineField(amount).setDisplayFormat(u"###,##0.00"_s);
     dmvend->tblitensorca->defineField(u"ITE_QUANTIDADE"_s).setDisplayFormat(u"###,##0.000"_s);
@@ -488,7 +510,7 @@ void Tfrmbalcao0::FormShow() {
     loadShiftSalesperson();
     dmvend->tblitensorca->close();
 
-    if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this, UserControl::NotAllowed::Disable);
+    if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
 
     if (settings_.preVenda == u"S") {
         CheckBox1->setChecked(true);
@@ -508,13 +530,9 @@ void Tfrmbalcao0::loadShift() {
 
 // The salesperson of the terminal's current shift names the clock line.
 void Tfrmbalcao0::loadShiftSalesperson() {
-    Dataset& caixa = *dmvend->tblcaixa;
-    const int shiftSalesperson = caixa.isEmpty() ? 0 : caixa.fieldByName(u"CAX_CODIGO"_s).asInteger();
-    Dataset& vendedor = *dmvend->tblvendedor;
-    vendedor.isActive() ? vendedor.refresh() : vendedor.open();
-    const bool found = !caixa.isEmpty() && vendedor.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, shiftSalesperson});
-    NomeVendedor = found ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : u"Caixa...."_s;
-    salespersonRate_ = found ? vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency() : Currency();
+    const CounterSalesperson salesperson = shiftSalesperson();
+    NomeVendedor = salesperson.name;
+    salespersonRate_ = salesperson.commissionRate;
 }
 
 void Tfrmbalcao0::Timer1Timer() {

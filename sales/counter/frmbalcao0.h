@@ -38,6 +38,7 @@ struct InstalmentRowEditors;
 struct PaymentPanelControls;
 struct SaleClosingInput;
 struct PageModel;
+class UserControl;
 
 class Tfrmbalcao0 : public Form {
     Q_OBJECT
@@ -47,12 +48,17 @@ public:
 
     const CounterVariant& variant() const { return variant_; }
 
+    // The user-control pack of the main window; its current user and the
+    // supervisor checks.
+    UserControl* userControl = nullptr;
+
     // Header.
     QLabel *label1, *label40;
     // Entry column.
     QLineEdit* editbar;
     DBEdit *dbeqtd, *dbeunit, *DBEdit1, *DBEdit2, *dbetot;
     QLabel *Label12, *Label23, *st2, *st3;
+    QLabel* lblproduto;  // the name of the product being sold, over Label23
     QCheckBox *CheckBox1, *jva4;
     // Items and customer line.
     DBGrid* dbgitens;
@@ -206,6 +212,8 @@ protected:
     void showItemCount();
     // Label23: the pending quantity or value.
     void clearPendingDisplay();
+    // lblproduto: the name of the product last found, until the sale ends.
+    void showProductName(const QString& name);
     void dropRecalledOrder();
     bool hasItems() const;
     // The closed sale as its prints read it.

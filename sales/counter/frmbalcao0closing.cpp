@@ -2,7 +2,6 @@
 // out of a sale ("&Desistir", closing the screen, "&Caixa", "&Recebimento").
 
 #include "app/datamodule.h"
-#include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
@@ -212,6 +211,7 @@ void Tfrmbalcao0::btndesistirClick() {
 
 void Tfrmbalcao0::resetAfterAbandon() {
     Panel1->hide();
+    showProductName({});
     DocumentoAberto = 0;
     clearAmountLabels({lbltotal, lbldesc});
     Edit4->clear();
@@ -223,7 +223,7 @@ void Tfrmbalcao0::resetAfterAbandon() {
     BitBtn300->setEnabled(true);
     btnprocurar->setEnabled(true);
     CheckBox1->setChecked(false);
-    if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this, UserControl::NotAllowed::Disable);
+    if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
     editbar->clear();
     TextoSelecionado.clear();
     ClienteBalcao = 1;
@@ -247,7 +247,7 @@ void Tfrmbalcao0::BitBtn300Click() {
     loadShiftSalesperson();
     BitBtn300->setEnabled(true);
     btnprocurar->setEnabled(true);
-    if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this, UserControl::NotAllowed::Disable);
+    if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
     editbar->setFocus();
 }
 

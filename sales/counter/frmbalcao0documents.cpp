@@ -75,6 +75,8 @@ void Tfrmbalcao0::NovoDocumento() {
     document.tipo = newDocumentType();
     document.recordOnCompany = variant_.recordsNumberOnCompany;
     NumeroOrcamento = CounterDocuments(database()).create(document);
+    // The new document's salesperson is the shift's until another is chosen.
+    salespersonRate_ = shiftSalesperson().commissionRate;
     PrimeiroItem = 1;
     openHeader(NumeroOrcamento, false);
     reopenItems();
@@ -86,14 +88,9 @@ void Tfrmbalcao0::NovoDocumento() {
 
 void Tfrmbalcao0::copyCustomerToHeader() {
     if (!header().isActive() || header().isEmpty()) return;
-    DocumentCustomer copied;
-    copied.code = customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
-    copied.nome = customerText(u"CLI_NOME"_s);
-    copied.endereco = customerText(u"CLI_ENDERECO"_s);
-    copied.bairro = customerText(u"CLI_BAIRRO"_s);
-    copied.telefone = customerText(u"CLI_TELEFONE"_s);
-    copied.cidade = customer().fieldByName(u"CID_CODIGO"_s).asInteger();
-    CounterDocuments(database()).setCustomer(header().fieldByName(u"ORC_NUMERO"_s).asInteger(), copied);
+    CounterDocuments(database()).setCustomer(
+        header().fieldByName(u"ORC_NUMERO"_s).asInteger(),
+        loadDocumentCustomer(database(), customer().fieldByName(u"CLI_CODIGO"_s).asInteger()));
     header().refresh();
 }
 
@@ -302,8 +299,10 @@ void Tfrmbalcao0::AbreDocumento() {
     if (salesperson > 0) {
         Edit4->setText(QString::number(salesperson));
         Dataset& vendedor = *dmvend->tblvendedor;
-        lblvendedor->setText(
-            vendedor.locate(u"FUN_CODIGO"_s, salesperson) ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : QString());
+        const bool found = vendedor.locate(u"FUN_CODIGO"_s, salesperson);
+        lblvendedor->setText(found ? vendedor.fieldByName(u"FUN_NOME"_s).asString() : QString());
+        // Items added to the recalled document pay its salesperson.
+        if (found) salespersonRate_ = vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
     }
     if (Tag == 9999) return;
     const QStringList notes = header().fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');

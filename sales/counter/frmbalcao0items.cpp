@@ -1,7 +1,6 @@
 // Tfrmbalcao0: the code field, item entry and posting, item deletion.
 
 #include "app/datamodule.h"
-#include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
@@ -172,6 +171,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         const bool sellWithoutStock = dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
         const ResolvedCode resolved = LocalizaProduto(search, product(), sellWithoutStock);
         const bool found = resolved.result != ProdutoNaoEncontrado;
+        showProductName(found ? product().fieldByName(u"DESCRICAO"_s).asString() : QString());
         if (resolved.result == ProdutoEncontrado) {
             PrecoLista = productValue(u"PRECO"_s);
             gProCodigo = product().fieldByName(u"PRO_CODIGO"_s).asInteger();
@@ -573,7 +573,7 @@ void Tfrmbalcao0::onDeleteKey() {
         editbar->setFocus();
         return;
     }
-    const bool privileged = frmmenu && frmmenu->UserControl2 && frmmenu->UserControl2->currentUser().privileged;
+    const bool privileged = userControl && userControl->currentUser().privileged;
     if (privileged) {
         ExcluiItem();
         editbar->setFocus();
@@ -599,8 +599,7 @@ void Tfrmbalcao0::Edit10Exit() {
 void Tfrmbalcao0::Edit10KeyPress() {
     const QString password = Edit10->text();
     editbar->setFocus();  // leaving the panel clears and hides it
-    UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
-    if (!control || control->checkLogin(u"exclu"_s, password) != UserControl::Valid) {
+    if (!userControl || userControl->checkLogin(u"exclu"_s, password) != UserControl::Valid) {
         dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
         return;
     }

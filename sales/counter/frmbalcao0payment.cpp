@@ -2,7 +2,6 @@
 // discount on the total, amounts received) and the balance displays.
 
 #include "app/datamodule.h"
-#include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/db/connection.h"
@@ -157,8 +156,10 @@ void Tfrmbalcao0::pickCustomerForForm() {
     edit3->setFocus();
 }
 
+// The items posted from here on pay the salesperson chosen.
 void Tfrmbalcao0::Edit4Exit() {
-    if (Tag != 91) showSalesperson(paymentControls());
+    if (Tag == 91) return;
+    if (const std::optional<Currency> rate = showSalesperson(paymentControls())) salespersonRate_ = *rate;
 }
 
 void Tfrmbalcao0::edit3Exit(QWidget* next) {
@@ -244,24 +245,15 @@ void Tfrmbalcao0::jvperdesExit() {
 
 void Tfrmbalcao0::jvdescontoExit() {
     if (Tag != 91) {
-        const Currency totalP = tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency();
-        const Currency itemsTotal = tbltotitens->fieldByName(u"TOTAL"_s).asCurrency();
-        if (!acceptTypedDiscount(paymentControls(), itemsTotal)) return;
-        if (totalP.isZero()) {
-            jvperdes->setValue(Currency());
-            jvdesconto->setValue(Currency());
-        }
-        if (jvperdes->value().isZero()) {
-            jvperdes->setValue(itemsTotal > Currency() && !totalP.isZero() ? jvdesconto->value() * 100 / totalP
-                                                                           : Currency());
-            if (jvperdes->value().isZero()) jvdesconto->setValue(Currency());
-        }
-        if (jvdesconto->value().isZero()) jvperdes->setValue(Currency());
-        if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), itemsTotal,
-                                    tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
-                                    tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
+        // The percent is of the items outside promotion.
+        switch (settleTypedDiscount(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(),
+                                    tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency(), *tblformas)) {
+        case TypedDiscount::Refused:
+            return;
+        case TypedDiscount::NeedsSupervisor:
             askSupervisorPassword(Panel1, Edit1, {486, 241});
-        } else {
+            break;
+        case TypedDiscount::Given:
             // The discount given, not the one stored so far (stored at the closing).
             lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
             showAmountToPay();
@@ -280,11 +272,13 @@ void Tfrmbalcao0::Edit1Enter() { setKeyPreview(false); }
 
 void Tfrmbalcao0::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
 
-// The supervisor's password is checked without logging anybody in or out.
+// The password of a supervisor lets the discount through: a privileged
+// user's, or one given the screen's total discount; nobody is logged in or
+// out.
 void Tfrmbalcao0::Edit1KeyPress() {
-    UserControl* control = frmmenu ? frmmenu->UserControl2 : nullptr;
-    const bool privileged = control && control->currentUser().privileged;
-    if (!privileged && (!control || !control->supervisorAccepts(Edit1->text()))) {
+    const bool privileged = userControl && userControl->currentUser().privileged;
+    if (!privileged &&
+        (!userControl || !userControl->supervisorAccepts(Edit1->text(), objectName(), u"jvdesconto"_s))) {
         jvdesconto->setFocus();
         return;
     }

@@ -30,7 +30,7 @@ Dataset& header() { return *dmvend->tblorca; }
 }  // namespace
 
 OrderPrintData Tfrmbalcao0::printData() const {
-    return readOrderPrintData(*tblformas, {NumeroPedido, recebido->value(), Troco});
+    return readOrderPrintData(*tblformas, {NumeroPedido, Troco});
 }
 
 void Tfrmbalcao0::impedido() {

@@ -6,7 +6,6 @@
 #include "app/menurules.h"
 #include "app/settings.h"
 #include "app/textreportoutput.h"
-#include "finance/cashshift.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -25,6 +24,8 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/counterdocuments.h"
+#include "sales/counter/countershift.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/weighingdocument.h"
 #include "sales/counter/counterrules.h"
@@ -437,14 +438,7 @@ void Tfrmbalcao8::FormShow() {
     if (!fantasia.trimmed().isEmpty()) Panel3->setText(fantasia);
     tblformas->open();
 
-    reopenCurrentShift(*dmvend->tblcaixa, gTerminal);
-    const QVariant cashier =
-        dmvend->tblcaixa->isEmpty() ? QVariant() : dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).value();
-    Dataset& people = *dmvend->tblvendedor;
-    if (!people.isActive()) people.open();
-    NomeOperador = !cashier.isNull() && people.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {Company, cashier})
-                       ? people.fieldByName(u"FUN_NOME"_s).asString()
-                       : u"Caixa...."_s;
+    loadShift();
     items().close();
     if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
     Timer1Timer();
@@ -472,17 +466,8 @@ void Tfrmbalcao8::FormActivate() {
         Dataset& client = *dmvend->tblcliente;
         client.reopen({{u"cli"_s, CodigoSelecionado}});
         if (!client.isEmpty()) {
-            database().execute(
-                u"update orcamento set cli_codigo = :cli, orc_endereco = :endereco, orc_nome = :nome, "
-                "orc_bairro = :bairro, cid_codigo = :cid, orc_telefone = :telefone "
-                "where emp_codigo = 1 and orc_numero = :orca"_s,
-                {{u"cli"_s, CodigoSelecionado},
-                 {u"endereco"_s, client.fieldByName(u"CLI_ENDERECO"_s).value()},
-                 {u"nome"_s, client.fieldByName(u"CLI_NOME"_s).value()},
-                 {u"bairro"_s, client.fieldByName(u"CLI_BAIRRO"_s).value()},
-                 {u"cid"_s, client.fieldByName(u"CID_CODIGO"_s).value()},
-                 {u"telefone"_s, client.fieldByName(u"CLI_TELEFONE"_s).value()},
-                 {u"orca"_s, NumeroOrcamento}});
+            CounterDocuments(database()).setCustomer(NumeroOrcamento,
+                                                     loadDocumentCustomer(database(), CodigoSelecionado));
             Tag = TagProdutoConsulta;
             if (items().isActive()) items().cancel();
             OrigemChamada = u"balcao"_s;
@@ -1195,8 +1180,7 @@ void Tfrmbalcao8::GravaItem() {
     in.ipiRate = p.fieldByName(u"IPI"_s).asCurrency();
     if (tblformas->isActive() && !tblformas->isEmpty())
         in.paymentFormCommission = tblformas->fieldByName(u"FPG_COMISSAO"_s).asCurrency();
-    if (dmvend->tblvendedor->isActive() && !dmvend->tblvendedor->isEmpty())
-        in.salespersonCommission = dmvend->tblvendedor->fieldByName(u"FUN_COMISSAO"_s).asCurrency();
+    in.salespersonCommission = salespersonRate_;
     in.productCommission = p.fieldByName(u"COMISSAO"_s).asCurrency();
     const ItemPostingValues v = itemPostingValues(in);
 
@@ -1310,6 +1294,8 @@ void Tfrmbalcao8::IniciaDocumento() {
     NumeroOrcamento =
         startCounterDocument(database(), {ClienteBalcao, salesperson, settings_.serie, QDate::currentDate()});
     startedHere_ = NumeroOrcamento;
+    // The new document's salesperson is the shift's until another is chosen.
+    salespersonRate_ = shiftSalesperson().commissionRate;
     Dataset& client = *dmvend->tblcliente;
     client.reopen({{u"cli"_s, ClienteBalcao}});
     firstItem_ = 1;

@@ -198,6 +198,7 @@ private:
     bool paymentEnter(QWidget* now);
     bool paymentKey(QKeyEvent& event);
     void openPayment(int left);
+    void loadShift();
     PaymentPanelControls paymentControls() const;
     void customerStep();
     void pickCustomerForForm();
@@ -222,6 +223,7 @@ private:
     WeighingSettings settings_;
     ItemSearch found_;
     QString NomeOperador;
+    Currency salespersonRate_;  // FUN_COMISSAO of the salesperson the items pay
     QString TextoCpfCnpj;
     Currency TotalItens;
     int ProximoItem = 0;

@@ -267,19 +267,21 @@ void Tfrmbalcao8::BitBtn301Click() {
 
 void Tfrmbalcao8::BitBtn1Click() {
     openScreen(u"Tfrmcaixa"_s, this);
-    reopenCurrentShift(*dmvend->tblcaixa, gTerminal);
-    Dataset& caixa = *dmvend->tblcaixa;
-    const QVariant cashier = caixa.isEmpty() ? QVariant() : caixa.fieldByName(u"CAX_CODIGO"_s).value();
-    Dataset& people = *dmvend->tblvendedor;
-    if (!people.isActive()) people.open();
-    NomeOperador = !cashier.isNull() && people.locate({u"EMP_CODIGO"_s, u"FUN_CODIGO"_s}, {1, cashier})
-                       ? people.fieldByName(u"FUN_NOME"_s).asString()
-                       : u"Caixa...."_s;
+    loadShift();
     Timer1Timer();
     BitBtn1->setEnabled(true);
     btnprocurar->setEnabled(true);
     if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
     editbar->setFocus();
+}
+
+// The terminal's current shift and its salesperson, who names the clock
+// line and is paid on the items until another is chosen.
+void Tfrmbalcao8::loadShift() {
+    reopenCurrentShift(*dmvend->tblcaixa, gTerminal);
+    const CounterSalesperson salesperson = shiftSalesperson();
+    NomeOperador = salesperson.name;
+    salespersonRate_ = salesperson.commissionRate;
 }
 
 void Tfrmbalcao8::BitBtn3Click() { openCashDrawer(settings_.gavLpt, settings_.gavMod); }

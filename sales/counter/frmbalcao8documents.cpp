@@ -204,8 +204,11 @@ void Tfrmbalcao8::RecuperaDocumento() {
         Edit4->setText(QString::number(salesperson));
         Dataset& vendedor = *dmvend->tblvendedor;
         if (!vendedor.isActive()) vendedor.open();
-        if (vendedor.locate(u"FUN_CODIGO"_s, salesperson))
+        // Items added to the recalled document pay its salesperson.
+        if (vendedor.locate(u"FUN_CODIGO"_s, salesperson)) {
             lblvendedor->setText(vendedor.fieldByName(u"FUN_NOME"_s).asString());
+            salespersonRate_ = vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
+        }
     }
     if (Tag == 9999) return;
     const QStringList notes = orca.fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');

@@ -107,13 +107,7 @@ void Tfrmbalcao8::buildPaymentPanel() {
     grid->addWidget(Edit8, 3, 1, 1, 5);
     caption(u"Forma Pagto"_s, 4, 0);
     grid->addWidget(edit3, 4, 1);
-    caption(u"Desc."_s, 4, 2);
-    auto* discount = new QHBoxLayout;
-    discount->addWidget(jvdesconto);
-    discount->addWidget(new QLabel(u"%"_s, Panel5));
-    discount->addWidget(jvperdes);
-    discount->addStretch(1);
-    grid->addLayout(discount, 4, 3, 1, 3);
+    layOutDiscount(grid, 4, 2, jvperdes, jvdesconto, true);
     grid->addWidget(Label16, 5, 0);
     grid->addWidget(recebido, 5, 1);
     grid->addWidget(btparcela, 5, 3, 1, 3, Qt::AlignRight);
@@ -326,8 +320,10 @@ void Tfrmbalcao8::pickCustomerForForm() {
     edit3->setFocus();
 }
 
+// The items posted from here on pay the salesperson chosen.
 void Tfrmbalcao8::Edit4Exit() {
-    if (Tag != 91) showSalesperson(paymentControls());
+    if (Tag == 91) return;
+    if (const std::optional<Currency> rate = showSalesperson(paymentControls())) salespersonRate_ = *rate;
 }
 
 // ---- Payment form and credit ----------------------------------------------------
@@ -389,17 +385,13 @@ void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jv
 void Tfrmbalcao8::jvdescontoExit() {
     if (Tag != 91) {
         const Currency total = itemsTotal();
-        if (!acceptTypedDiscount(paymentControls(), total)) return;
-        if (jvperdes->value().isZero()) {
-            jvperdes->setValue(total > Currency() ? jvdesconto->value() * 100 / total : Currency());
-            if (jvperdes->value().isZero()) jvdesconto->setValue(Currency());
-        }
-        if (jvdesconto->value().isZero()) jvperdes->setValue(Currency());
-        if (discountNeedsSupervisor(jvperdes->value(), jvdesconto->value(), total,
-                                    tblformas->fieldByName(u"FPG_DESCON"_s).asCurrency(),
-                                    tblformas->fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
+        switch (settleTypedDiscount(paymentControls(), total, total, *tblformas)) {
+        case TypedDiscount::Refused:
+            return;
+        case TypedDiscount::NeedsSupervisor:
             askSupervisorPassword(Panel1, Edit1, {656, 284});
-        } else {
+            break;
+        case TypedDiscount::Given:
             // The discount given, not the one stored so far (stored at the closing).
             lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
             showAmountToPay();

@@ -58,7 +58,7 @@ void Tfrmbalcao8::impedido() {
 }
 
 OrderPrintData Tfrmbalcao8::printData() const {
-    return readOrderPrintData(*tblformas, {NumeroPedido, recebido->value(), Troco});
+    return readOrderPrintData(*tblformas, {NumeroPedido, Troco});
 }
 
 // The ticket, or the text order: the full page, or two half sheets by PED4.

@@ -456,7 +456,7 @@ void Tfrmedorcafarma::printReceipt() {
         return;
     }
     const OrderPrintData document =
-        readOrderPrintData(*dmvend->tblformas, {dmvend->tblorca->fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}, {}});
+        readOrderPrintData(*dmvend->tblformas, {dmvend->tblorca->fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}});
     writeToPort(gBobina, receiptBytes(pharmacyReceiptLines(document, QDate::currentDate())));
 }
 

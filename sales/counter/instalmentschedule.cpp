@@ -34,19 +34,6 @@ std::optional<QDate> windowDue(const QDate& base, const BillingWindow& window) {
 
 }  // namespace
 
-QDate dayOfMonth(int year, int month, int day) {
-    while (month < 1) {
-        month += 12;
-        --year;
-    }
-    while (month > 12) {
-        month -= 12;
-        ++year;
-    }
-    const QDate first(year, month, 1);
-    return first.addDays(std::clamp(day, 1, first.daysInMonth()) - 1);
-}
-
 QDate VencimentoInicial(const QDate& base, const BillingWindow& window1, const BillingWindow& window2,
                         const QString& fpgCredito, const QDate& current) {
     QDate due = current;

@@ -18,9 +18,6 @@ struct BillingWindow {
     bool inUse() const { return dueDay > 0; }
 };
 
-// The day `day` of a month, or the month's last day when it has fewer.
-QDate dayOfMonth(int year, int month, int day);
-
 // VencimentoInicial: the first due date for `base` (DataBaseParcelas).
 // `current` is what the due date field holds; it stays when both windows are
 // in use and neither holds the base date. A payment form that is not on

@@ -16,6 +16,8 @@
 #include "sales/counter/paymentrules.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,26 @@ void createPaymentFields(QWidget* panel, const PaymentPanelMembers& m) {
     big.setPointSize(13);
     big.setBold(true);
     m.StaticText2->setFont(big);
+}
+
+void layOutDiscount(QGridLayout* grid, int row, int column, AmountEdit* percent, AmountEdit* amount,
+                    bool amountFirst) {
+    QWidget* owner = amount->parentWidget();
+    grid->addWidget(new QLabel(u"Desc."_s, owner), row, column);
+    auto* fields = new QHBoxLayout;
+    const auto addPercent = [&] {
+        fields->addWidget(percent);
+        fields->addWidget(new QLabel(u"%"_s, owner));
+    };
+    const auto addAmount = [&] {
+        fields->addWidget(new QLabel(u"R$"_s, owner));
+        fields->addWidget(amount);
+    };
+    amountFirst ? addAmount() : addPercent();
+    fields->addSpacing(12);
+    amountFirst ? addPercent() : addAmount();
+    fields->addStretch(1);
+    grid->addLayout(fields, row, column + 1, 1, 3);
 }
 
 void chainTabOrder(std::initializer_list<QWidget*> widgets) {
@@ -109,14 +131,17 @@ Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, 
     return restante;
 }
 
-void showSalesperson(const PaymentPanelControls& panel) {
+std::optional<Currency> showSalesperson(const PaymentPanelControls& panel) {
     panel.discount->setEnabled(true);
-    if (panel.salesperson->text().trimmed().isEmpty()) return;
+    if (panel.salesperson->text().trimmed().isEmpty()) return std::nullopt;
     Dataset& vendedor = *dmvend->tblvendedor;
     if (!vendedor.isActive()) vendedor.open();
-    panel.salespersonName->setText(vendedor.locate(u"FUN_CODIGO"_s, typedCode(panel.salesperson->text(), 1))
-                                       ? vendedor.fieldByName(u"FUN_NOME"_s).asString()
-                                       : QString());
+    if (!vendedor.locate(u"FUN_CODIGO"_s, typedCode(panel.salesperson->text(), 1))) {
+        panel.salespersonName->clear();
+        return std::nullopt;
+    }
+    panel.salespersonName->setText(vendedor.fieldByName(u"FUN_NOME"_s).asString());
+    return vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
 }
 
 void searchPaymentCustomer(Form* screen, QLineEdit* customerCode) {
@@ -187,6 +212,28 @@ bool acceptTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal)
     for (AmountEdit* edit : {panel.discount, panel.percent}) edit->setValue(std::nullopt);
     panel.discount->setFocus();
     return false;
+}
+
+TypedDiscount settleTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal, Currency percentBase,
+                                  const Dataset& formas) {
+    if (!acceptTypedDiscount(panel, itemsTotal)) return TypedDiscount::Refused;
+    AmountEdit* percent = panel.percent;
+    AmountEdit* discount = panel.discount;
+    if (percentBase.isZero()) {
+        percent->setValue(Currency());
+        discount->setValue(Currency());
+    }
+    if (percent->value().isZero()) {
+        percent->setValue(itemsTotal > Currency() && !percentBase.isZero() ? discount->value() * 100 / percentBase
+                                                                            : Currency());
+        if (percent->value().isZero()) discount->setValue(Currency());
+    }
+    if (discount->value().isZero()) percent->setValue(Currency());
+    return discountNeedsSupervisor(percent->value(), discount->value(), itemsTotal,
+                                   formas.fieldByName(u"FPG_DESCON"_s).asCurrency(),
+                                   formas.fieldByName(u"FPG_MINIMO"_s).asCurrency())
+               ? TypedDiscount::NeedsSupervisor
+               : TypedDiscount::Given;
 }
 
 void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante) {

@@ -14,6 +14,7 @@ class AmountEdit;
 class Dataset;
 class Form;
 class QCheckBox;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,13 @@ struct PaymentPanelMembers {
 // of them out.
 void createPaymentFields(QWidget* panel, const PaymentPanelMembers& members);
 
+// The discount on the total as the panel lays it out: "Desc.", then the
+// two fields in the counter's tab order, the percent followed by "%" and the
+// amount preceded by "R$", so that neither can be taken for the other.
+// `amountFirst`: the amount comes before the percent.
+void layOutDiscount(QGridLayout* grid, int row, int column, AmountEdit* percent, AmountEdit* amount,
+                    bool amountFirst);
+
 // Tab moves through `widgets` in their order.
 void chainTabOrder(std::initializer_list<QWidget*> widgets);
 
@@ -93,8 +101,19 @@ Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, 
 // takes the focus again. Answers whether the discount stands.
 bool acceptTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal);
 
-// The salesperson typed: the discount opens and his name shows.
-void showSalesperson(const PaymentPanelControls& panel);
+// What leaving the discount amount came to.
+enum class TypedDiscount { Refused, NeedsSupervisor, Given };
+// Leaving the discount amount: refused as acceptTypedDiscount says; else
+// the percent follows the amount (a share of `percentBase`, the items the
+// percent applies to; both 0 when that is 0, and each 0 with the other),
+// and the discount needs the supervisor when it passes the limits of the
+// payment form current in `formas` (FPG_DESCON, FPG_MINIMO).
+TypedDiscount settleTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal, Currency percentBase,
+                                  const Dataset& formas);
+
+// The salesperson typed: the discount opens and his name shows. Answers
+// his commission rate when he is registered.
+std::optional<Currency> showSalesperson(const PaymentPanelControls& panel);
 
 // The customer search ("Tfrmccli") from `screen`: the code chosen goes to
 // the customer field, which takes the focus.

@@ -1,5 +1,6 @@
 #include "sales/counter/paymentrules.h"
 
+#include "finance/plans/instalmentplan.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/instalmentschedule.h"
 

@@ -4,6 +4,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 #include "sales/counter/counterpayments.h"
+#include "sales/counter/paymentrules.h"
 #include "sales/counter/receivablemapping.h"
 #include "sales/counter/saleclosing.h"
 
@@ -187,6 +188,24 @@ int GravaTaxaCartao(Connection& db, const CardFee& fee) {
     return entry;
 }
 
+Currency pharmacyInstalmentsCover(Connection& db, int number) {
+    Currency covered;
+    bool financed = false;
+    for (const InstalmentRow& row : instalmentRows(db, number)) {
+        // The down payment is paid whatever its form.
+        if (row.financeira > 0 && row.details.instalment.ordem > 0) financed = true;
+        else covered += row.details.instalment.valor;
+    }
+    if (financed)
+        covered += currency(db.value(u"select orc_vfinan from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
+                                     {{u"orc"_s, number}}));
+    return covered + currency(db.value(
+                         u"select coalesce(sum(o.opg_real), 0) from orcapg o where o.emp_codigo = 1 "
+                         "and o.orc_numero = :orc and not exists (select 1 from pagamento p where p.emp_numero = 1 "
+                         "and p.orc_numero = o.orc_numero and p.fpg_codigo = o.fpg_codigo)"_s,
+                         {{u"orc"_s, number}}));
+}
+
 void preparePharmacyClosing(SaleClosingInput& input) {
     input.storesCommission = true;
     input.shiftByDateAndTurn = true;
@@ -196,6 +215,8 @@ void preparePharmacyClosing(SaleClosingInput& input) {
     input.automaticPlan = [](Connection& db, const SaleClosingInput& sale) {
         writeConditionPlan(db, sale.number, sale.date);
     };
+    input.instalmentTolerance = PaymentTolerance;
+    input.instalmentsCover = pharmacyInstalmentsCover;
     input.receivables = [](Connection& db, const SaleClosingInput& sale, int customer, int pedido) {
         return GravaReceber(
             db, {sale.number, customer, pedido, sale.date, sale.today, sale.terminal, sale.naoAtualizaSaldo});

@@ -58,8 +58,15 @@ struct CardFee {
 // every other payable. Answers its CTP_LCTO.
 int GravaTaxaCartao(Connection& db, const CardFee& fee);
 
+// What a pharmacy sale's closing records of its amount to pay: the down
+// payment, the instalments (those of a financing company count as the
+// financed value ORC_VFINAN, which is what that company owes the shop), and
+// the payments whose form's condition made no instalment, paid at once.
+Currency pharmacyInstalmentsCover(Connection& db, int number);
+
 // Sets what the pharmacy counter closes differently: the commission, the
 // shift by date and turn, receivables whatever GRAVAREC says, stock whatever
-// the stock settings say, and its own automatic plan and receivables. Runs
+// the stock settings say, its own automatic plan and receivables, and the
+// instalments that do not cover the amount to pay refused. Runs
 // after the settings are filled in; the model flag is the caller's.
 void preparePharmacyClosing(SaleClosingInput& input);

@@ -30,11 +30,6 @@ QString paymentLine(const OrderPrintData::Payment& payment) {
            receiptAmount(payment.valor);
 }
 
-void appendChange(QStringList& out, const OrderPrintData& sale, TotalsLabels labels) {
-    if (sale.troco <= Currency()) return;
-    out << totalsLine(labels, u"Recebido"_s, sale.recebido) << totalsLine(labels, u"Troco"_s, sale.troco);
-}
-
 // The payment form current once the receipt has listed the instalments:
 // the form of the last one.
 bool onAccountAfterList(const OrderPrintData& sale, bool before) {
@@ -90,6 +85,7 @@ QStringList narrowReceipt(const OrderPrintData& sale, const PharmacyReceiptSetti
         out << zeroPadded(6, item.codigo) + u' ' + alignLeft(32, RetiraAcentos(item.descricao).left(32));
         out << QString(15, u' ') + itemQuantity(item.quantidade) + u"  "_s + itemUnitPrice(item.unitario) + u' ' +
                    itemTotal(item.total);
+        appendItemDiscount(out, Narrow, item.desconto);
     }
     out << u"                               ---------"_s;
     appendTotals(out, productsTotal(sale), sale.desconto, NarrowLabels);
@@ -146,6 +142,7 @@ QStringList wideReceipt(const OrderPrintData& sale, const PharmacyReceiptSetting
         out << zeroPadded(6, item.codigo) + u' ' + alignLeft(22, description.left(22)) + u"  "_s +
                    itemQuantity(item.quantidade) + u' ' + itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
         if (description.trimmed().size() > 22) out << QString(7, u' ') + description.mid(22, 22);
+        appendItemDiscount(out, Wide, item.desconto);
     }
     appendTotals(out, productsTotal(sale), sale.desconto, WideLabels, NarrowLabels);
     for (const OrderPrintData::Payment& payment : sale.payments) out << paymentLine(payment);

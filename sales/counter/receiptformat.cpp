@@ -51,6 +51,15 @@ void appendTotals(QStringList& out, Currency products, Currency desconto, Totals
     out << totalsLine(kind, u"Total a pagar"_s, products - desconto);
 }
 
+void appendItemDiscount(QStringList& out, int width, Currency discount) {
+    if (discount > Currency()) out << alignRight(width - 9, u"Desconto"_s) + u' ' + itemTotal(discount);
+}
+
+void appendChange(QStringList& out, const OrderPrintData& sale, TotalsLabels labels) {
+    if (!(sale.troco > Currency())) return;
+    out << totalsLine(labels, u"Recebido"_s, sale.recebido) << totalsLine(labels, u"Troco"_s, sale.troco);
+}
+
 void appendReceiptTrailer(QStringList& out) {
     for (int i = 0; i < 8; ++i) out << u" "_s;
     out << u"."_s;

@@ -50,5 +50,13 @@ inline void appendTotals(QStringList& out, Currency products, Currency desconto,
     appendTotals(out, products, desconto, labels, labels);
 }
 
+// The line under an item that has a discount of its own: "Desconto" and the
+// amount under the item totals of a receipt `width` characters wide; none
+// without a discount.
+void appendItemDiscount(QStringList& out, int width, Currency discount);
+// "Recebido" (what was handed over for the payments) and "Troco", when
+// there is change.
+void appendChange(QStringList& out, const OrderPrintData& sale, TotalsLabels labels);
+
 // Eight blank lines and a line ".".
 void appendReceiptTrailer(QStringList& out);

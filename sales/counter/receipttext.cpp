@@ -42,15 +42,18 @@ QStringList wideReceipt(const OrderPrintData& sale, const ReceiptSettings& setti
             itemQuantity(item.quantidade) + u' ' + itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
         if (pgm) {
             out << code + alignLeft(44, description.left(44)) << alignLeft(29, item.local) + u"  "_s + amounts;
-            continue;
+        } else {
+            out << code + alignLeft(22, description.left(22)) + u"  "_s + amounts;
+            if (description.trimmed().size() > 22) out << QString(6, u' ') + description.mid(22, 22);
         }
-        out << code + alignLeft(22, description.left(22)) + u"  "_s + amounts;
-        if (description.trimmed().size() > 22) out << QString(6, u' ') + description.mid(22, 22);
+        appendItemDiscount(out, Wide, item.desconto);
     }
-    appendTotals(out, productsTotal(sale), sale.desconto, {.indent = 23, .labelWidth = 20});
+    constexpr TotalsLabels labels{.indent = 23, .labelWidth = 20};
+    appendTotals(out, productsTotal(sale), sale.desconto, labels);
     for (const OrderPrintData::Payment& payment : sale.payments)
         out << QString(17, u' ') + alignRight(19, payment.descricao.trimmed().left(19)) + QString(7, u' ') +
                    receiptAmount(payment.valor);
+    appendChange(out, sale, labels);
     out << blank() << blank();
     if (sale.onAccount) out << u"Assinatura:____________________________________"_s << QString();
     const QString notes = sale.observacoes.trimmed();
@@ -80,12 +83,15 @@ QStringList narrowReceipt(const OrderPrintData& sale, const ReceiptSettings& set
                    "F"_s;
         out << alignLeft(10, item.local.left(10)) + QString(5, u' ') + itemQuantity(item.quantidade) + u"  "_s +
                    itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
+        appendItemDiscount(out, Narrow, item.desconto);
     }
     out << u"                               ---------"_s;
-    appendTotals(out, productsTotal(sale), sale.desconto, {.indent = 9, .labelWidth = 19});
+    constexpr TotalsLabels labels{.indent = 9, .labelWidth = 19};
+    appendTotals(out, productsTotal(sale), sale.desconto, labels);
     for (const OrderPrintData::Payment& payment : sale.payments)
         out << QString(8, u' ') + alignRight(19, payment.descricao.trimmed().left(19)) + u' ' +
                    receiptAmount(payment.valor);
+    appendChange(out, sale, labels);
     if (sale.cliente > 1)
         out << blank() << blank() << blank() << u"  __________________________________"_s
             << u"         Nome por extenso:"_s;

@@ -155,7 +155,8 @@ QString money(Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", val
 void refuseShortInstalments(Connection& db, const SaleClosingInput& input) {
     if (!input.instalmentTolerance) return;
     const Currency toPay = itemTotals(db, input.number).total - input.discount;
-    const Currency instalments = instalmentsTotal(db, input.number);
+    const Currency instalments =
+        input.instalmentsCover ? input.instalmentsCover(db, input.number) : instalmentsTotal(db, input.number);
     if (paymentComplete(instalments, toPay, *input.instalmentTolerance)) return;
     throw std::runtime_error(u"As parcelas somam %1 e não cobrem o valor a pagar de %2: faltam %3.\n"
                              "Acerte as parcelas (F7 - Parcelar Venda) antes de fechar a venda."_s

@@ -45,8 +45,11 @@ struct SaleClosingInput {
     int empModeloNota = 0;
     // How far the instalments may fall short of the amount to pay and the
     // sale still close (the counter's payment tolerance). Unset, they are not
-    // checked: plans by payment conditions follow the financed value.
+    // checked.
     std::optional<Currency> instalmentTolerance;
+    // What the instalments (and whatever else the counter records of the
+    // payment) cover of the amount to pay; the instalments' sum when empty.
+    std::function<Currency(Connection&, int number)> instalmentsCover;
     // The closed order recalled for this sale, as it was closed; null when
     // the document is not one.
     const DocumentSnapshot* reopening = nullptr;

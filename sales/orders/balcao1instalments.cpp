@@ -1,5 +1,7 @@
 #include "sales/orders/balcao1instalments.h"
 
+#include "finance/plans/instalmentplan.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,10 +66,9 @@ std::vector<QDate> instalmentDueDates(const QDate& base, int grace, int count) {
         }
         if (due.m == 2) due.february();
     }
-    // Month after month on the first due day, or on the month's last day
-    // where the month lacks it; a short month never shifts the later ones.
+    const QDate first = dayOfMonth(due.y, due.m, due.d);
     std::vector<QDate> dates;
-    for (int k = 0; k < count; ++k) dates.push_back(dayOfMonth(due.y, due.m + k, due.d));
+    for (int k = 0; k < count; ++k) dates.push_back(monthlyDueDate(first, k));
     return dates;
 }
 

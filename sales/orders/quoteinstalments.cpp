@@ -1,5 +1,6 @@
 #include "sales/orders/quoteinstalments.h"
 
+#include "finance/plans/instalmentplan.h"
 #include "sales/orders/balcao1instalments.h"
 
 using namespace Qt::StringLiterals;
@@ -38,18 +39,10 @@ std::vector<QDate> quoteDueDates(const QDate& base, int graceDays, int dayStep, 
             day = 1;
         }
     }
+    const QDate first = dayOfMonth(year, month, day);
     std::vector<QDate> dates;
-    QDate due = dayOfMonth(year, month, day);
-    for (int k = 0; k < count; ++k) {
-        if (dayStep > 0) {
-            dates.push_back(due);
-            due = due.addDays(dayStep);
-            continue;
-        }
-        // Each month from the first due date: its day, or the month's last day
-        // where the month is shorter; a short month never shifts the later ones.
-        dates.push_back(dayOfMonth(year, month + k, day));
-    }
+    for (int k = 0; k < count; ++k)
+        dates.push_back(dayStep > 0 ? first.addDays(qint64(k) * dayStep) : monthlyDueDate(first, k));
     return dates;
 }
 

@@ -124,7 +124,9 @@ Tfrmpedidobob::Tfrmpedidobob(QWidget* parent) : OrderPrintForm(parent) {
     ReportBand& payment = paymentsSection.detail;
     payment = ReportBand(BandType::Detail, u"pagamento"_s, 3.8);
     payment.add(field(u"OPG_DESCRICAO"_s, {0, 0, 45, 3.8}, {}, Qt::AlignLeft | Qt::AlignVCenter, small));
-    payment.add(field(u"OPG_VALOR"_s, {45, 0, width - 45, 3.8}, u"###,##0.00"_s, right, small));
+    // What each form paid of the sale; what was handed over, change
+    // included, is summed for the change.
+    payment.add(field(u"OPG_REAL"_s, {45, 0, width - 45, 3.8}, u"###,##0.00"_s, right, small));
     payment.beforePrint = [this](ReportBand&) {
         paid_ += money(*dmvend->tblorcapg, u"OPG_VALOR"_s);
         Dataset& formas = *dmvend->tblformas;
@@ -134,12 +136,15 @@ Tfrmpedidobob::Tfrmpedidobob(QWidget* parent) : OrderPrintForm(parent) {
             onAccount_ = true;
         return true;
     };
-    ReportBand change(BandType::GroupFooter, u"troco"_s, 3.8);
-    change.add(small_label(u"trocoCaption"_s, {0, 0, 40, 3.8}, u"Troco"_s, true));
-    change.add(small_label(u"troco"_s, {40, 0, width - 40, 3.8}, {}, true, right));
+    ReportBand change(BandType::GroupFooter, u"troco"_s, 7.6);
+    change.add(small_label(u"recebidoCaption"_s, {0, 0, 40, 3.8}, u"Recebido"_s, true));
+    change.add(small_label(u"recebido"_s, {40, 0, width - 40, 3.8}, {}, false, right));
+    change.add(small_label(u"trocoCaption"_s, {0, 3.8, 40, 3.8}, u"Troco"_s, true));
+    change.add(small_label(u"troco"_s, {40, 3.8, width - 40, 3.8}, {}, true, right));
     change.beforePrint = [this](ReportBand& band) {
         const Currency total = money(orca(), u"ONF_TOTAL"_s);
-        setText(band, u"troco"_s, formatFloat(u"#####0.00", paid_ - total));
+        setText(band, u"recebido"_s, amount(paid_));
+        setText(band, u"troco"_s, amount(paid_ - total));
         return paid_ > total;
     };
     paymentsSection.footer = change;

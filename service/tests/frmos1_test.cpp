@@ -3,6 +3,8 @@
 #include "app/formrights.h"
 #include "app/globals.h"
 #include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
+#include "finance/plans/instalmentplan.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/security/usercontrol.h"
@@ -129,6 +131,68 @@ TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
     ScriptedDialogs answers{Answer::Yes, Answer::No};
     form->BitBtn3Click();
     EXPECT_EQ(toCurrency(db->value(u"select ctr_debito from receber where ord_numero = 1"_s)), Currency(20));
+}
+
+// The instalment plan is agreed before anything is written, and written in
+// the closing's own transaction: a failure on the way leaves the order open
+// with no sale and no receivable.
+TEST_F(ServiceDesk, TheInstalmentPlanIsWrittenWithTheClosingOrNotAtAll) {
+    storeOrder(1);
+    addItem(1, Part, 3);
+    db->execute(u"update ordemserv set ord_entregue = current_date, ord_formapg = 2 where ord_numero = 1"_s);
+    dmvend->tblos->reopen({{u"ordem"_s, 1}});
+    Currency offered;
+    StandInScreen plan(u"Tfrmparcelas"_s);
+    plan.withControls([](Form& screen) { (new AmountEdit(&screen))->setObjectName(u"CurrencyEdit1"_s); })
+        .onShow([&offered](Form& screen) {
+            offered = screen.findChild<AmountEdit*>()->value();
+            QList<PlanRow> rows;
+            for (int month = 1; month <= 2; ++month) {
+                PlanRow row;
+                row.client = 1;
+                row.entryDate = QDate::currentDate();
+                row.due = QDate::currentDate().addMonths(month);
+                row.debit = Currency(15);
+                row.paymentForm = OnAccount;
+                rows << row;
+            }
+            screen.setProperty("parcelas", QVariant::fromValue(rows));
+            gLiberado = 0;
+        });
+    const auto written = [this] {
+        return QList<int>{count(u"select count(*) from orcamento where ord_numero = :ord"_s, 1),
+                          count(u"select count(*) from receber where ord_numero = :ord"_s, 1),
+                          db->value(u"select count(*) from orcapg"_s).toInt()};
+    };
+
+    // The receivables fail while the generator G_FAIL stands at 1.
+    db->executeDirect(u"create exception E_TEST 'falha'"_s);
+    db->executeDirect(u"create generator G_FAIL"_s);
+    db->executeDirect(
+        u"create trigger T_FAIL for receber before insert as begin "
+        "if (gen_id(G_FAIL, 0) = 1) then exception E_TEST; end"_s);
+    db->nextGeneratorValue(u"G_FAIL"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        EXPECT_ANY_THROW(form->BitBtn3Click());
+    }
+    EXPECT_EQ(plan.timesOpened(), 1);
+    EXPECT_EQ(offered, Currency(30));
+    EXPECT_EQ(written(), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(db->value(u"select ord_status from ordemserv where ord_numero = 1"_s).toString(), u"1"_s);
+
+    db->nextGeneratorValue(u"G_FAIL"_s, -1);
+    dmvend->tblos->reopen({{u"ordem"_s, 1}});
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        form->BitBtn3Click();
+    }
+    EXPECT_EQ(written(), (QList<int>{1, 2, 2}));
+    EXPECT_EQ(toCurrency(db->value(u"select sum(ctr_debito) from receber where ord_numero = 1"_s)), Currency(30));
+    EXPECT_EQ(db->value(u"select count(distinct orc_numero) from receber where orc_numero = "
+                        "(select orc_numero from orcamento where ord_numero = 1)"_s)
+                  .toInt(),
+              1);
 }
 
 // An order closed on account for 50,00 of which 20,00 were received.

@@ -594,6 +594,39 @@ TEST_F(CounterScreen, FunctionKeysOpenThePickers) {
     EXPECT_EQ(lookup.timesOpened(), 1);
 }
 
+// While an item is typed the black panel names its product, the unit price
+// shows as money as the other amounts do, and the name goes with the sale.
+TEST_F(CounterScreen, TheProductBeingSoldIsNamedAndItsPriceShownAsMoney) {
+    gQtdVenda = u"DIGITA"_s;
+    addProduct({.code = 12345, .description = u"ARROZ TIPO 1 5KG"_s, .preco = units(24'9000)});
+    addProduct({.code = 12346, .description = u"FEIJAO CARIOCA 1KG"_s, .preco = units(8'4900)});
+    addProduct({.code = 12347, .description = u"CAFE"_s, .preco = units(8'4950)});
+    auto form = openCounter();
+    scan(*form, u"12345"_s);
+    EXPECT_EQ(form->lblproduto->text(), u"ARROZ TIPO 1 5KG"_s);
+    QTest::keyClicks(form->dbeqtd, u"2"_s);
+    for (int step = 0; step < 5 && QApplication::focusWidget() != form->editbar; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(items(), 1);
+    EXPECT_EQ(form->dbeunit->text(), u"24,90"_s);
+    EXPECT_EQ(form->lblproduto->text(), u"ARROZ TIPO 1 5KG"_s);
+    scan(*form, u"12346"_s);
+    EXPECT_EQ(form->lblproduto->text(), u"FEIJAO CARIOCA 1KG"_s);
+    EXPECT_EQ(form->dbeunit->text(), u"8,49"_s);
+    form->editbar->setFocus();
+    scan(*form, u"12347"_s);
+    EXPECT_EQ(form->dbeunit->text(), u"8,495"_s);  // a price past the cents keeps its decimals
+    form->editbar->setFocus();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        scan(*form, u"999"_s);
+    }
+    EXPECT_TRUE(form->lblproduto->text().isEmpty());  // no product, no name
+    scan(*form, u"12346"_s);
+    form->btndesistir->click();
+    EXPECT_TRUE(form->lblproduto->text().isEmpty());
+}
+
 // With SCREENSHOT_DIR set, the screen with three items is saved there.
 TEST_F(CounterScreen, ScreenshotWithThreeItems) {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";

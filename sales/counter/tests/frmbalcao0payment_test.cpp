@@ -7,6 +7,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/security/ucuserstore.h"
+#include "platform/security/usercontrol.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
@@ -146,26 +148,55 @@ TEST_F(CounterPayment, TwoFormsAreNumberedAndLeavingBackwardsRecordsNothing) {
     EXPECT_EQ(headerValue(u"orc_formapg"_s).toInt(), 1);
 }
 
-TEST_F(CounterPayment, DISABLED_ALargeDiscountAsksForTheRootPassword) {
+// A discount above the form's limit takes the password of a supervisor:
+// Admin's on a new database, or that of a user given the counter's total
+// discount; any other password, a "root" user's among them, is refused.
+TEST_F(CounterPayment, ALargeDiscountAsksForASupervisorsPassword) {
+    UserControlSettings settings;
+    settings.initialAdminPassword = u"adm"_s;
+    settings.failureDelay = std::chrono::milliseconds(0);
+    UserControl users(*dmvend->juxdados, settings);
+    ASSERT_TRUE(users.prepare());
+    for (const auto& [login, password] : {std::pair{u"root"_s, u"r00t"_s}, std::pair{u"caixa"_s, u"cx"_s}}) {
+        UCUser user;
+        user.name = login.toUpper();
+        user.login = login;
+        const int id = users.store().add(user, password);
+        if (login == u"caixa") users.store().grant(id, {u"frmbalcao0"_s, u"jvdesconto"_s});
+    }
     auto form = openPrinting();
+    form->userControl = &users;
     startSale(*form, {"10"});
     chooseForm(*form, 2);
-    form->jvdesconto->setFocus();
-    form->jvdesconto->setValue(Currency(3));  // 10 %
-    {
+    const struct {
+        QString password;
+        bool accepted;
+    } cases[] = {{u"errada"_s, false}, {u"r00t"_s, false}, {u"cx"_s, true}, {u"adm"_s, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        form->jvdesconto->setFocus();
+        form->jvdesconto->setValue(Currency(3));  // 10 % of 30,00 with a limit of 5 %
+        {
+            ScriptedDialogs none;
+            form->recebido->setFocus();
+        }
+        ASSERT_TRUE(form->Panel1->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+        QTest::keyClicks(form->Edit1, c.password);
         ScriptedDialogs answers;
-        form->recebido->setFocus();
-    }
-    EXPECT_TRUE(form->Panel1->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
-    QTest::keyClicks(form->Edit1, u"errada"_s);
-    {
-        ScriptedDialogs answers{Answer::Ok};
+        if (!c.accepted) answers.add(Answer::Ok);
         QTest::keyClick(form->Edit1, Qt::Key_Return);
-        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
+        EXPECT_EQ(answers.texts(), c.accepted ? QStringList() : QStringList{u"Senha Inválida!"_s});
+        EXPECT_FALSE(form->Panel1->isVisible());
+        EXPECT_EQ(gLiberado, c.accepted ? 1 : 0);
+        EXPECT_EQ(QApplication::focusWidget(), c.accepted ? form->recebido : form->jvdesconto);
+        EXPECT_EQ(valueconversion::toCurrency(headerValue(u"orc_desconto"_s)), c.accepted ? Currency(3) : Currency());
+        if (c.accepted) {
+            EXPECT_EQ(form->recebido->value(), Currency(27));
+        }
+        db->execute(u"update orcamento set orc_desconto = 0 where orc_numero = :orc"_s, {{u"orc"_s, lastDocument()}});
     }
-    EXPECT_FALSE(form->Panel1->isVisible());
-    EXPECT_EQ(gLiberado, 0);
+    EXPECT_EQ(users.currentUser().id, 0);  // nobody was logged in
 
     // Form 1 sets no limit: no password whatever the percent.
     form->jvdesconto->setValue(Currency());

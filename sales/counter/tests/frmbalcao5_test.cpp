@@ -293,7 +293,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              scan(f, u"100"_s);
              return dmvend->tblitensorca->fieldByName(u"ITE_UNITARIO"_s).displayText();
          },
-         u"10,000"_s,
+         u"10,00"_s,
          u"10,0000"_s,
          {},
          {},

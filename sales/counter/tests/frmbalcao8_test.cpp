@@ -110,6 +110,31 @@ TEST_F(WeighingScreen, AnItemIsPostedWithEveryColumn) {
     EXPECT_EQ(form->lblitens->text(), u"001"_s);  // a weighed line is one item
 }
 
+// The items pay the shift's salesperson (7, 5 %) until another is chosen on
+// the payment panel (8, 2 %), whatever row the salespeople list stands on.
+TEST_F(WeighingScreen, TheItemsPayTheSalespersonOfTheSale) {
+    db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome, fun_comissao) values (1, 8, 'BETO', 2)"_s);
+    dmvend->tblvendedor->refresh();
+    auto form = openCounter();
+    const auto sell = [&](int product) {
+        enterItem(*form, QString::number(product));
+        type(form->dbeqtd, u"1"_s, form->dbetot);
+        return value(u"select ite_comissao from itensorca where pro_codigo = :pro"_s, {{u"pro"_s, product}})
+            .value<Currency>();
+    };
+    EXPECT_EQ(sell(11), Currency::fromScaled(5, 1));
+    ASSERT_TRUE(dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, 8));
+    EXPECT_EQ(sell(123), Currency::fromScaled(5, 1));
+
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    type(form->Edit4, u"8"_s, form->Edit2);
+    EXPECT_EQ(form->lblvendedor->text(), u"BETO"_s);
+    QTest::keyClick(form->Edit2, Qt::Key_Escape);
+    ASSERT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(sell(150), Currency::fromScaled(2, 1));
+}
+
 TEST_F(WeighingScreen, ItemsAreNumberedOrAccumulatedBySetting) {
     {
         auto form = openCounter();

@@ -50,6 +50,7 @@ protected:
         dmvend->tblvendedor->refresh();
         UserControlSettings settings;
         settings.initialAdminPassword = u"adm"_s;
+        settings.failureDelay = std::chrono::milliseconds(0);
         users = std::make_unique<UserControl>(*dmvend->juxdados, settings);
         ASSERT_TRUE(users->prepare());
         UCUser root;
@@ -148,7 +149,7 @@ protected:
     std::unique_ptr<UserControl> users;
 };
 
-TEST_F(PharmacyBrowser, DISABLED_WhoMayTakeADocumentBack) {
+TEST_F(PharmacyBrowser, WhoMayTakeADocumentBack) {
     store({.numero = 1});
     store({.numero = 2, .pedido = 11, .forma = Conditional});
     store({.numero = 3, .pedido = 12, .forma = OnAccount});
@@ -184,15 +185,21 @@ TEST_F(PharmacyBrowser, DISABLED_WhoMayTakeADocumentBack) {
         EXPECT_EQ(accept(5), std::pair(0, false));  // a service order's
     }
 
+    // The order on account takes a supervisor's password: Admin's on a new
+    // database; a wrong one, or a "root" user's, is refused and said so.
     select(*form, 3);
-    {
-        ScriptedDialogs answers{Answer::Yes};
-        form->btnaceitarClick();
+    for (const QString& refused : {u"errada"_s, u"r00t"_s}) {
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            form->btnaceitarClick();
+        }
+        form->Edit1->setText(refused);
+        ScriptedDialogs answers{Answer::Ok};
+        form->Edit1Exit();
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
+        EXPECT_FALSE(form->Panel3->isVisible());
+        EXPECT_EQ(NumeroOrcamento, 0);
     }
-    form->Edit1->setText(u"errada"_s);
-    form->Edit1Exit();
-    EXPECT_FALSE(form->Panel3->isVisible());
-    EXPECT_EQ(NumeroOrcamento, 0);
     {
         ScriptedDialogs answers{Answer::Yes};
         form->btnaceitarClick();
@@ -201,6 +208,7 @@ TEST_F(PharmacyBrowser, DISABLED_WhoMayTakeADocumentBack) {
     form->Edit1Exit();
     EXPECT_EQ(NumeroOrcamento, 3);
     EXPECT_EQ(EmpresaOrcamento, 1);
+    EXPECT_EQ(users->currentUser().id, 0);
 }
 
 TEST_F(PharmacyBrowser, APrivilegedUserTypesTheWordOverAnInvoicedDocument) {
@@ -280,13 +288,20 @@ TEST_F(PharmacyBrowser, TheWholeDocumentGoesInOneTransaction) {
     EXPECT_EQ(form->Query1->recordCount(), 0);
 }
 
-TEST_F(PharmacyBrowser, DISABLED_TheReceiptReprint) {
+TEST_F(PharmacyBrowser, TheReceiptReprint) {
     storeClosedOrder(2);
     db->execute(
         u"update empresa set emp_fantasia = 'FARMACIA CENTRAL', emp_descricao = 'DROGARIA LTDA', "
         "emp_cgc = '12.345.678/0001-90', emp_ie = '123456', emp_endereco = 'AV BRASIL 100', emp_bairro = 'CENTRO', "
         "emp_telefone = '(11) 4000-1000', emp_tipoorca = 3"_s);
-    db->execute(u"update orcamento set orc_desconto = -2, orc_pedobs = 'ENTREGAR A TARDE' where orc_numero = 2"_s);
+    // The order closed with a discount of 2,00: its total, payment and
+    // instalments are what is left of the 51,00 of goods.
+    db->execute(
+        u"update orcamento set orc_desconto = 2, onf_total = 49, orc_pedobs = 'ENTREGAR A TARDE' "
+        "where orc_numero = 2"_s);
+    db->execute(u"update orcapg set opg_real = 49 where orc_numero = 2"_s);
+    db->execute(
+        u"update pagamento set pag_valor = case pag_ordem when 3 then 16.34 else 16.33 end where orc_numero = 2"_s);
     dmvend->tblempresa->refresh();
     const QString port = QDir(database.folder()).filePath(u"bobina.prn"_s);
     writeSettings(u"[PORTAS]\nLPT1="_s + port + u'\n');

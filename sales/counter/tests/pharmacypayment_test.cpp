@@ -203,7 +203,7 @@ TEST_F(PharmacyPayment, ConditionsSplitEachPaymentWithInterestSpacingAndFinancin
 }
 
 TEST_F(PharmacyPayment, FinancedSalesOfOneDueDateShareTheCompanysReceivable) {
-    const int first = sale(4, 2, Currency(200)), second = sale(4, 1, Currency(80));
+    const int first = sale(4, 2, Currency(200)), second = sale(4, 1, Currency(100));
     for (const int number : {first, second}) {
         const SaleClosingResult result = closeSale(*dmvend->juxdados, closing(number));
         EXPECT_EQ(result.receivables, 2);
@@ -213,9 +213,9 @@ TEST_F(PharmacyPayment, FinancedSalesOfOneDueDateShareTheCompanysReceivable) {
         "order by ctr_vencto"_s);
     ASSERT_EQ(company.rows.size(), 2);
     // Each sale adds its financed value once, half on each due date.
-    EXPECT_EQ(valueconversion::toCurrency(company.rows[0][1]), Currency(140));
-    EXPECT_EQ(valueconversion::toCurrency(company.rows[1][1]), Currency(140));
-    EXPECT_EQ(valueconversion::toCurrency(company.rows[0][2]), Currency(-140));
+    EXPECT_EQ(valueconversion::toCurrency(company.rows[0][1]), Currency(150));
+    EXPECT_EQ(valueconversion::toCurrency(company.rows[1][1]), Currency(150));
+    EXPECT_EQ(valueconversion::toCurrency(company.rows[0][2]), Currency(-150));
     EXPECT_EQ(company.rows[0][3].toInt(), 0);
     EXPECT_LT(company.rows[0][4].toInt(), 99999999);
     EXPECT_EQ(company.rows[1][0].toDateTime().date(), instalmentDueDate(saleDate.addDays(30), 1, {}, 30));
@@ -339,6 +339,37 @@ TEST_F(PharmacyPayment, AnOrderStoresItsCommissionAndMovesStockWhateverTheSettin
               u"O"_s);
     EXPECT_EQ(rows(u"pagamento"_s, number), 3);
     EXPECT_EQ(rows(u"receber"_s, number), 3);
+}
+
+// The instalments, with the payments whose condition made none and a
+// financing company's financed value, must cover the amount to pay; short,
+// the closing writes nothing and names what is missing.
+TEST_F(PharmacyPayment, InstalmentsShortOfTheAmountToPayDoNotClose) {
+    const int onAccount = sale(3);
+    writeConditionPlan(*db, onAccount, saleDate);
+    db->execute(u"delete from pagamento where orc_numero = :orc and pag_ordem = 3"_s, {{u"orc"_s, onAccount}});
+    try {
+        closeSale(*dmvend->juxdados, closing(onAccount));
+        ADD_FAILURE() << "closed short of its instalments";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_TRUE(QString::fromUtf8(refused.what()).contains(u"faltam R$ 88,00"_s)) << refused.what();
+    }
+    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, {{u"orc"_s, onAccount}}).toInt(),
+              0);
+    EXPECT_EQ(count(u"select count(*) from receber"_s), 0);
+    EXPECT_EQ(stock(), Currency(10));
+
+    // Paid with a form whose condition makes no instalment: the payment covers it.
+    db->execute(u"update condicaopgto set con_parcelas = 0 where con_codigo = 6"_s);
+    const int card = sale(8, 1);
+    EXPECT_EQ(pharmacyInstalmentsCover(*db, card), Currency(100));
+    EXPECT_GT(closeSale(*dmvend->juxdados, closing(card)).pedido, 0);
+    // Financed: the company owes the financed value, whatever its instalments come to.
+    const int financed = sale(4, 1, Currency(100));
+    writeConditionPlan(*db, financed, saleDate);
+    EXPECT_EQ(pharmacyInstalmentsCover(*db, financed), Currency(100));
+    db->execute(u"update orcamento set orc_vfinan = 60 where orc_numero = :orc"_s, {{u"orc"_s, financed}});
+    EXPECT_THROW(closeSale(*dmvend->juxdados, closing(financed)), std::runtime_error);
 }
 
 TEST_F(PharmacyPayment, AFailureInTheClosingLeavesEveryRowAndTheStockAsTheyWere) {

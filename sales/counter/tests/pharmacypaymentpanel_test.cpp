@@ -209,6 +209,49 @@ TEST_F(PharmacyPaymentPanel, TheInstalmentPanelTakesADownPaymentAndTheInstalment
     EXPECT_EQ(form->recebido->value(), Currency(100));
 }
 
+// Two instalments of 30,00 typed for a sale of 100,00 do not close it: the
+// message names the 40,00 missing and nothing of the closing is written.
+// Planned again by the form's condition, the sale closes.
+TEST_F(PharmacyPaymentPanel, InstalmentsShortOfTheSaleDoNotClose) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+    auto form = open();
+    startSale(*form);
+    document = NumeroOrcamento;
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 3);
+    form->btparcela->setFocus();
+    form->btparcelaClick();
+    ASSERT_TRUE(form->Panel2->isVisible());
+    form->Edit6->setFocus();
+    form->Edit6->setText(u"2"_s);
+    form->Edit7->setText(u"0"_s);
+    form->JvDateEdit2->setFocus();
+    form->editpar->setFocus();
+    form->editpar->setValue(Currency(30));
+    form->DBGrid1->setFocus();
+    ASSERT_EQ(count(u"select count(*) from pagamento where orc_numero = :orc"_s, {{u"orc"_s, document}}), 2);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        receive(*form, Currency(100));
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].contains(u"faltam R$ 40,00"_s)) << answers.texts()[0].toStdString();
+    }
+    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, {{u"orc"_s, document}}).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from receber"_s), 0);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 10"_s)),
+              Currency(100));
+    EXPECT_TRUE(form->Panel5->isVisible());
+
+    press(*form, form->recebido, Qt::Key_F7);
+    ASSERT_EQ(count(u"select count(*) from pagamento where orc_numero = :orc"_s, {{u"orc"_s, document}}), 3);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency());
+    EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, {{u"orc"_s, document}}).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20"_s), 3);
+}
+
 TEST_F(PharmacyPaymentPanel, ClosingTheScreenRemovesANewSaleOnlyAsDesistirDoes) {
     auto form = open();
     scan(*form, u"10"_s);

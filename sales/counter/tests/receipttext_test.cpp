@@ -101,6 +101,40 @@ TEST(Receipt, MatchesItsGoldenBytes) {
     }
 }
 
+// A line's own discount stands under its amounts, and a payment with change
+// says what was handed over and the change, on both widths.
+TEST(Receipt, TheLineDiscountWhatWasHandedOverAndTheChange) {
+    OrderPrintData sale = quote();
+    sale.items[0].desconto = cents(250);
+    sale.items[0].total = cents(4750);
+    sale.payments = {{u"DINHEIRO"_s, cents(5640)}};
+    sale.recebido = Currency(60);
+    sale.troco = cents(360);
+    const QString blanks9(9, u' ');
+    const QStringList narrow = receiptLines(sale, {.compacta = 0}, today);
+    const qsizetype amounts = narrow.indexOf(u"A1               2,000    25,00    47,50"_s);
+    ASSERT_GE(amounts, 0) << narrow.join(u'\n').toStdString();
+    EXPECT_EQ(narrow.value(amounts + 1), QString(23, u' ') + u"Desconto     2,50"_s);
+    const qsizetype paid = narrow.indexOf(u"                   DINHEIRO        56,40"_s);
+    ASSERT_GE(paid, 0) << narrow.join(u'\n').toStdString();
+    EXPECT_EQ(narrow.value(paid + 1), blanks9 + u"Recebido                  60,00"_s);
+    EXPECT_EQ(narrow.value(paid + 2), blanks9 + u"Troco                      3,60"_s);
+
+    const QStringList wide = receiptLines(sale, {.compacta = 3}, today);
+    const qsizetype line = wide.indexOf(u"000010 ARROZ AGULHINHA 5KG       2,000   25,00    47,50"_s);
+    ASSERT_GE(line, 0) << wide.join(u'\n').toStdString();
+    EXPECT_EQ(wide.value(line + 1), QString(38, u' ') + u"Desconto     2,50"_s);
+    EXPECT_TRUE(wide.contains(QString(23, u' ') + u"Troco                       3,60"_s)) << wide.join(u'\n').toStdString();
+    EXPECT_TRUE(wide.contains(QString(23, u' ') + u"Recebido                   60,00"_s));
+
+    // No change, no lines for it; no line discount, no line under the item.
+    sale.troco = {};
+    sale.items[0].desconto = {};
+    const QStringList plain = receiptLines(sale, {.compacta = 0}, today);
+    EXPECT_FALSE(plain.join(u'\n').contains(u"Recebido"_s));
+    EXPECT_FALSE(plain.join(u'\n').contains(u"Desconto"_s));
+}
+
 // The instalment block of a receipt, from its first dash line on.
 QStringList instalmentBlock(const OrderPrintData& sale, const QString& tela = u"TELA"_s) {
     const QStringList lines = receiptLines(sale, {.compacta = 0, .tela = tela}, today);

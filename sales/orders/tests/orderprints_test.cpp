@@ -155,7 +155,7 @@ TEST_F(OrderPrints, TwoDocumentsTwoReports) {
     EXPECT_TRUE(pdf.contains(u"30,00"_s));
 }
 
-TEST_F(OrderPrints, TheReceiptShowsChangeAndNoAddressForTheWalkInClient) {
+TEST_F(OrderPrints, TheReceiptShowsWhatWasPaidTheChangeAndNoAddressForTheWalkInClient) {
     storeDocument(100, 5, 1, Cash);
     db->execute(u"update orcamento set onf_total = 87.50, orc_endereco = 'RUA DAS FLORES' where orc_numero = 100"_s);
     addLine(100, Plain, 1, Currency::fromUnits(87'5000), Currency(1));
@@ -167,8 +167,10 @@ TEST_F(OrderPrints, TheReceiptShowsChangeAndNoAddressForTheWalkInClient) {
     int pages = 0;
     const QString pdf = pdfText(form, &pages);
     EXPECT_EQ(pages, 1);
-    EXPECT_TRUE(pdf.contains(u"Troco"_s)) << pdf.toStdString();
-    EXPECT_TRUE(pdf.contains(u"12,50"_s));
+    // The form paid what the sale cost; what was handed over and the change follow.
+    EXPECT_TRUE(pdf.contains(QRegularExpression(u"DINHEIRO\\s+87,50"_s))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(u"Recebido\\s+100,00"_s)));
+    EXPECT_TRUE(pdf.contains(QRegularExpression(u"Troco\\s+12,50"_s)));
     EXPECT_FALSE(pdf.contains(u"RUA DAS FLORES"_s));
     EXPECT_TRUE(pdf.contains(u"Solicitação:000005"_s));
 
