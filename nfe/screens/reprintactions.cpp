@@ -66,7 +66,7 @@ bool loadDocument(Reprint kind, int empresa, int numero) {
 }
 
 OrderPrintData loadedDocument() {
-    return readOrderPrintData(*dmvend->tblformas, {header().fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}, {}});
+    return readOrderPrintData(*dmvend->tblformas, {header().fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}});
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ void writeReprint(const ReprintReceipt& reprint, const QString& port, const QStr
 void ImprimeBobina() {
     Dataset& header = *dmvend->tblorca;
     OrderPrintData document =
-        readOrderPrintData(*dmvend->tblformas, {header.fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}, {}});
+        readOrderPrintData(*dmvend->tblformas, {header.fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}});
     document.twoColumns = gPedido2Colunas != u"N";
     writeReprint(reprintReceipt(document, {gCompacta, gTela, gTroca}, QDate::currentDate()), gBobina.trimmed(),
                  gBobinaM);
