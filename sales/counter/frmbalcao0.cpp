@@ -215,8 +215,7 @@ void Tfrmbalcao0::buildPaymentPanel() {
     const auto caption = [&](const QString& text, int row, int column) {
         grid->addWidget(new QLabel(text, Panel5), row, column);
     };
-    createPaymentFields(Panel5, {Edit9, lblcliente, Edit4, lblvendedor, Edit2, Edit8, edit3, jvperdes, jvdesconto,
-                                 recebido, btparcela, StaticText2});
+    createPaymentFields(Panel5, *this);
     SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"F2   - Procurar Cliente"_s);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     saldo = make<QLabel>(Panel5, u"saldo"_s);
@@ -268,9 +267,7 @@ void Tfrmbalcao0::buildPaymentPanel() {
 
 void Tfrmbalcao0::buildInstalmentPanel() {
     Panel2 = hiddenPanel(this, u"Panel2"_s, u"Parcelas de Pagamento"_s, 600, 470);
-    QGridLayout* plan = buildInstalmentControls(Panel2, this, {QString(), true, false},
-                                                {Edit6, Edit7, JvDateEdit2, GroupBox3, DBGrid1, BTNINCLUIR, btnalterar,
-                                                 btnexcluir, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6});
+    QGridLayout* plan = buildInstalmentControls(Panel2, this, {QString(), true, false}, *this);
     if (variant_.conditionPlans) buildConditionFields(plan);
 }
 

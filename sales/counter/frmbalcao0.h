@@ -11,6 +11,7 @@
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemcode.h"
 #include "sales/counter/itemsums.h"
+#include "sales/counter/panelcontrols.h"
 
 #include <QStringList>
 #include <memory>
@@ -40,7 +41,7 @@ struct SaleClosingInput;
 struct PageModel;
 class UserControl;
 
-class Tfrmbalcao0 : public Form {
+class Tfrmbalcao0 : public Form, public PaymentPanelFields, public InstalmentPanelControls {
     Q_OBJECT
 public:
     explicit Tfrmbalcao0(QWidget* parent = nullptr);
@@ -67,21 +68,15 @@ public:
     // Footer.
     QLabel *lblitens, *lblrecebido, *lbltroco, *lbltotal, *lbldesc, *lblbal;
     QPushButton *btndesistir, *btnprocurar, *BitBtn300, *BitBtn4, *btncondicionais, *BitBtn301, *BitBtn3, *btnsair;
-    // Payment panel: customer, salesperson, observations, form, discount, received.
+    // Payment panel: customer, salesperson, observations, form, discount,
+    // received (the shared fields inherited), and its own.
     QWidget* Panel5;
-    QLineEdit *Edit9, *lblcliente, *Edit4, *Edit2, *Edit8, *edit3;
-    QLabel *lblvendedor, *StaticText2, *saldo;
-    AmountEdit *jvperdes, *jvdesconto, *recebido, *CurrencyEdit1;
+    QLabel* saldo;
+    AmountEdit* CurrencyEdit1;
     DBGrid *DBGrid2, *DBGrid3;
-    QPushButton *btparcela, *SpeedButton1;
-    // Instalment panel.
+    QPushButton* SpeedButton1;
+    // Instalment panel (its controls inherited).
     QWidget* Panel2;
-    QGroupBox* GroupBox3;
-    QLineEdit *Edit6, *Edit7;
-    QDateEdit* JvDateEdit2;
-    DBGrid* DBGrid1;
-    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit4, *DBEdit6;
-    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
     // The instalment panel of a counter with payment conditions:
     // "Valor da Entrada" (ORC_VPROPRIO) and "Valor das Parcelas".
     DBEdit* DBEdit3 = nullptr;
@@ -246,7 +241,6 @@ private:
     void finishPayment();
     void resetAfterSale();
     void reopenInstalments();
-    InstalmentRowEditors instalmentEditors() const;
     void buildConditionFields(QGridLayout* plan);
     void selectCondition();
     void applyAutomaticDiscount();

@@ -157,10 +157,6 @@ void Tfrmbalcao0::btnexcluirClick() {
     deleteInstalment(instalmentEditors(), [this] { showInstalmentsTotal(); });
 }
 
-InstalmentRowEditors Tfrmbalcao0::instalmentEditors() const {
-    return {BTNINCLUIR, DBGrid1, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
-}
-
 // ---- Closing ----------------------------------------------------------------
 
 void Tfrmbalcao0::FechaVenda() {

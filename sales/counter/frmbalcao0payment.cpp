@@ -244,21 +244,11 @@ void Tfrmbalcao0::jvperdesExit() {
 }
 
 void Tfrmbalcao0::jvdescontoExit() {
-    if (Tag != 91) {
-        // The percent is of the items outside promotion.
-        switch (settleTypedDiscount(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(),
-                                    tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency(), *tblformas)) {
-        case TypedDiscount::Refused:
-            return;
-        case TypedDiscount::NeedsSupervisor:
-            askSupervisorPassword(Panel1, Edit1, {486, 241});
-            break;
-        case TypedDiscount::Given:
-            // The discount given, not the one stored so far (stored at the closing).
-            lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
-            showAmountToPay();
-        }
-    }
+    // The percent is of the items outside promotion.
+    if (Tag != 91 && !leaveDiscount(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(),
+                                    tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency(), *tblformas,
+                                    {Panel1, Edit1, {486, 241}, lbldesc}, [this] { showAmountToPay(); }))
+        return;
     if (onAccount() && gCaderno == u"N") btparcelaClick();
 }
 
@@ -372,8 +362,7 @@ void Tfrmbalcao0::resetAfterSale() {
 }
 
 PaymentPanelControls Tfrmbalcao0::paymentControls() const {
-    return {Edit9,    lblcliente, Edit4,    lblvendedor,   Edit2,       Edit8,      edit3,
-            jvperdes, jvdesconto, recebido, CurrencyEdit1, StaticText2, lblrecebido};
+    return PaymentPanelFields::paymentControls(CurrencyEdit1, lblrecebido);
 }
 
 void Tfrmbalcao0::saldoDblClick() { openCustomerAccount(headerCustomer(), Edit9); }

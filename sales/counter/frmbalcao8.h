@@ -6,6 +6,7 @@
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/buscaitem.h"
+#include "sales/counter/panelcontrols.h"
 #include "sales/counter/weighingsettings.h"
 
 #include <QPointer>
@@ -31,7 +32,7 @@ class QTimer;
 class TZEDuBAL;
 class UserControl;
 
-class Tfrmbalcao8 : public Form {
+class Tfrmbalcao8 : public Form, public PaymentPanelFields, public InstalmentPanelControls {
     Q_OBJECT
 public:
     explicit Tfrmbalcao8(QWidget* parent = nullptr);
@@ -50,21 +51,13 @@ public:
     QPushButton *BitBtn2, *btnprocurar, *BitBtn1, *BitBtn301, *BitBtn3, *btnsair;
     QFrame *jvpanel1, *Panel5, *Panel2, *Panel7, *Panel10, *Panel1;
     QLineEdit *Edit10, *Edit1;
-    AmountEdit *jvdesconto, *CurrencyEdit1;
+    AmountEdit* CurrencyEdit1;
 
-    // Payment panel (Panel5).
-    QLineEdit *Edit9, *lblcliente, *Edit4, *edit3, *Edit2, *Edit8;
-    QLabel *saldo, *lblvendedor, *StaticText2;
-    AmountEdit *jvperdes, *recebido;
+    // Payment panel (Panel5): the shared fields inherited, and its own.
+    QLabel* saldo;
     DBGrid *DBGrid3, *DBGrid2;
-    QPushButton *SpeedButton1, *btparcela;
-    // Instalment panel (Panel2).
-    QGroupBox* GroupBox3;
-    QLineEdit *Edit6, *Edit7;
-    QDateEdit* JvDateEdit2;
-    DBGrid* DBGrid1;
-    DBEdit *DBEVENCIMENTO, *DBEVALOR, *DBEdit4, *DBEdit6;
-    QPushButton *BTNINCLUIR, *btnalterar, *btnexcluir;
+    QPushButton* SpeedButton1;
+    // Instalment panel (Panel2): its controls inherited.
     QComboBox *cmbBalanca, *cmbPortaSerial, *cmbBaudRate, *cmbDataBits, *cmbParity, *cmbStopBits, *cmbHandShaking;
     QPushButton *BitBtn5, *BitBtn6;
     QTimer* Timer1;
@@ -208,7 +201,6 @@ private:
     void resetAfterSale();
     void openCustomerAccount(int code, QWidget* focusAfter, bool captioned);
     void reopenInstalments();
-    InstalmentRowEditors instalmentEditors() const;
     void showInstalmentsTotal();
     void ParcelasPorForma();
     OrderPrintData printData() const;

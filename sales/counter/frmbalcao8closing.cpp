@@ -131,9 +131,7 @@ void Tfrmbalcao8::buildInstalmentPanel() {
     Panel2->setAutoFillBackground(true);
     Panel2->setGeometry(240, 36, 600, 470);
     Panel2->hide();
-    buildInstalmentControls(Panel2, this, {u"Parcelas de Pagamento"_s, false, true},
-                            {Edit6, Edit7, JvDateEdit2, GroupBox3, DBGrid1, BTNINCLUIR, btnalterar, btnexcluir,
-                             DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6});
+    buildInstalmentControls(Panel2, this, {u"Parcelas de Pagamento"_s, false, true}, *this);
     connectHandler(BTNINCLUIR, &QPushButton::clicked, this, &Tfrmbalcao8::BTNINCLUIRClick);
     connectHandler(btnalterar, &QPushButton::clicked, this, &Tfrmbalcao8::btnalterarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmbalcao8::btnexcluirClick);
@@ -222,10 +220,6 @@ void Tfrmbalcao8::btnalterarClick() { editInstalment(instalmentEditors(), true);
 
 void Tfrmbalcao8::btnexcluirClick() {
     deleteInstalment(instalmentEditors(), [this] { showInstalmentsTotal(); });
-}
-
-InstalmentRowEditors Tfrmbalcao8::instalmentEditors() const {
-    return {BTNINCLUIR, DBGrid1, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
 }
 
 // ---- Finance screens and the drawer -------------------------------------------------------

@@ -76,8 +76,7 @@ void Tfrmbalcao8::buildPaymentPanel() {
     const auto caption = [&](const QString& text, int row, int column) {
         grid->addWidget(new QLabel(text, Panel5), row, column);
     };
-    createPaymentFields(Panel5, {Edit9, lblcliente, Edit4, lblvendedor, Edit2, Edit8, edit3, jvperdes, jvdesconto,
-                                 recebido, btparcela, StaticText2});
+    createPaymentFields(Panel5, *this);
     SpeedButton1 = make<QPushButton>(Panel5, u"SpeedButton1"_s, u"..."_s);
     SpeedButton1->setMaximumWidth(30);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
@@ -374,8 +373,7 @@ bool Tfrmbalcao8::creditChecks() {
 // ---- Discount ---------------------------------------------------------------------
 
 PaymentPanelControls Tfrmbalcao8::paymentControls() const {
-    return {Edit9,    lblcliente, Edit4,    lblvendedor,   Edit2,       Edit8,      edit3,
-            jvperdes, jvdesconto, recebido, CurrencyEdit1, StaticText2, lblrecebido};
+    return PaymentPanelFields::paymentControls(CurrencyEdit1, lblrecebido);
 }
 
 void Tfrmbalcao8::jvdescontoEnter() { gLiberado = 0; }
@@ -385,17 +383,9 @@ void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jv
 void Tfrmbalcao8::jvdescontoExit() {
     if (Tag != 91) {
         const Currency total = itemsTotal();
-        switch (settleTypedDiscount(paymentControls(), total, total, *tblformas)) {
-        case TypedDiscount::Refused:
+        if (!leaveDiscount(paymentControls(), total, total, *tblformas, {Panel1, Edit1, {656, 284}, lbldesc},
+                           [this] { showAmountToPay(); }))
             return;
-        case TypedDiscount::NeedsSupervisor:
-            askSupervisorPassword(Panel1, Edit1, {656, 284});
-            break;
-        case TypedDiscount::Given:
-            // The discount given, not the one stored so far (stored at the closing).
-            lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
-            showAmountToPay();
-        }
     }
     if (onAccount() && gCaderno == u"N") btparcelaClick();
 }

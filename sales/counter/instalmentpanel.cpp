@@ -1,5 +1,6 @@
 #include "sales/counter/instalmentpanel.h"
 
+
 #include "app/datamodule.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/make.h"
+#include "sales/counter/panelcontrols.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/saleclosing.h"
@@ -36,8 +38,12 @@ Currency headerAmount(const QString& field) {
 
 }  // namespace
 
+InstalmentRowEditors InstalmentPanelControls::instalmentEditors() const {
+    return {BTNINCLUIR, DBGrid1, DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
+}
+
 QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const InstalmentPanelLayout& layout,
-                                     const InstalmentPanelMembers& m) {
+                                     InstalmentPanelControls& m) {
     auto* column = new QVBoxLayout(panel);
     auto* plan = new QGridLayout;
     m.Edit6 = make<QLineEdit>(panel, u"Edit6"_s);

@@ -20,6 +20,7 @@ class QLineEdit;
 class QObject;
 class QPushButton;
 class QWidget;
+struct InstalmentPanelControls;
 
 // How a counter lays the panel out.
 struct InstalmentPanelLayout {
@@ -28,28 +29,12 @@ struct InstalmentPanelLayout {
     bool includeFirst = false;  // "&Incluir" leads the buttons, else it ends their row
 };
 
-// The screen's controls the panel is built into.
-struct InstalmentPanelMembers {
-    QLineEdit*& Edit6;  // "Número de Parcelas"
-    QLineEdit*& Edit7;  // "Carência"
-    QDateEdit*& JvDateEdit2;  // "Dia p/ o Vencimento"
-    QGroupBox*& GroupBox3;
-    DBGrid*& DBGrid1;
-    QPushButton*& BTNINCLUIR;
-    QPushButton*& btnalterar;
-    QPushButton*& btnexcluir;
-    DBEdit*& DBEVENCIMENTO;
-    DBEdit*& DBEVALOR;
-    DBEdit*& DBEdit4;
-    DBEdit*& DBEdit6;
-};
-
 // Builds the panel's controls into `panel` (in a vertical layout of its
 // own), their data source on dmvend->tblpagamento owned by `owner`; the row
 // editors start disabled. Answers the plan's grid, where a counter adds its
 // own fields.
 QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const InstalmentPanelLayout& layout,
-                                     const InstalmentPanelMembers& members);
+                                     InstalmentPanelControls& controls);
 
 // The grid of the panel and its row editors.
 struct InstalmentRowEditors {

@@ -13,6 +13,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercustomer.h"
 #include "sales/counter/counterpayments.h"
+#include "sales/counter/panelcontrols.h"
 #include "sales/counter/paymentrules.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ bool hasHeader() { return header().isActive() && !header().isEmpty(); }
 
 }  // namespace
 
-void createPaymentFields(QWidget* panel, const PaymentPanelMembers& m) {
+void createPaymentFields(QWidget* panel, PaymentPanelFields& m) {
     m.Edit9 = make<QLineEdit>(panel, u"Edit9"_s);
     m.lblcliente = make<QLineEdit>(panel, u"lblcliente"_s);
     m.lblcliente->setMaxLength(40);
@@ -77,6 +78,11 @@ void layOutDiscount(QGridLayout* grid, int row, int column, AmountEdit* percent,
     amountFirst ? addPercent() : addAmount();
     fields->addStretch(1);
     grid->addLayout(fields, row, column + 1, 1, 3);
+}
+
+PaymentPanelControls PaymentPanelFields::paymentControls(AmountEdit* amountToPay, QLabel* receivedTotal) const {
+    return {Edit9,    lblcliente, Edit4,    lblvendedor, Edit2,       Edit8,        edit3,
+            jvperdes, jvdesconto, recebido, amountToPay, StaticText2, receivedTotal};
 }
 
 void chainTabOrder(std::initializer_list<QWidget*> widgets) {
@@ -214,9 +220,9 @@ bool acceptTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal)
     return false;
 }
 
-TypedDiscount settleTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal, Currency percentBase,
-                                  const Dataset& formas) {
-    if (!acceptTypedDiscount(panel, itemsTotal)) return TypedDiscount::Refused;
+bool leaveDiscount(const PaymentPanelControls& panel, Currency itemsTotal, Currency percentBase, const Dataset& formas,
+                   const DiscountDisplays& displays, const std::function<void()>& showAmountToPay) {
+    if (!acceptTypedDiscount(panel, itemsTotal)) return false;
     AmountEdit* percent = panel.percent;
     AmountEdit* discount = panel.discount;
     if (percentBase.isZero()) {
@@ -229,11 +235,16 @@ TypedDiscount settleTypedDiscount(const PaymentPanelControls& panel, Currency it
         if (percent->value().isZero()) discount->setValue(Currency());
     }
     if (discount->value().isZero()) percent->setValue(Currency());
-    return discountNeedsSupervisor(percent->value(), discount->value(), itemsTotal,
-                                   formas.fieldByName(u"FPG_DESCON"_s).asCurrency(),
-                                   formas.fieldByName(u"FPG_MINIMO"_s).asCurrency())
-               ? TypedDiscount::NeedsSupervisor
-               : TypedDiscount::Given;
+    if (discountNeedsSupervisor(percent->value(), discount->value(), itemsTotal,
+                                formas.fieldByName(u"FPG_DESCON"_s).asCurrency(),
+                                formas.fieldByName(u"FPG_MINIMO"_s).asCurrency())) {
+        askSupervisorPassword(displays.passwordPanel, displays.password, displays.where);
+        return true;
+    }
+    // The discount given, not the one stored so far (stored at the closing).
+    displays.discountTotal->setText(formatFloat(u"##,##0.00", discount->value()) + u' ');
+    showAmountToPay();
+    return true;
 }
 
 void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante) {

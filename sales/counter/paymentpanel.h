@@ -6,6 +6,8 @@
 
 #include "platform/text/currency.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -18,9 +20,9 @@ class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPoint;
 class QPushButton;
 class QWidget;
+struct PaymentPanelFields;
 
 // The panel's controls these steps read and write.
 struct PaymentPanelControls {
@@ -39,26 +41,10 @@ struct PaymentPanelControls {
     QLabel* receivedTotal = nullptr;  // lblrecebido
 };
 
-// The screen's members the panel's shared fields are created into.
-struct PaymentPanelMembers {
-    QLineEdit*& Edit9;  // customer code
-    QLineEdit*& lblcliente;  // customer name
-    QLineEdit*& Edit4;  // salesperson code
-    QLabel*& lblvendedor;
-    QLineEdit*& Edit2;  // observations
-    QLineEdit*& Edit8;
-    QLineEdit*& edit3;  // payment form
-    AmountEdit*& jvperdes;
-    AmountEdit*& jvdesconto;
-    AmountEdit*& recebido;
-    QPushButton*& btparcela;  // "&Parcelar Venda"
-    QLabel*& StaticText2;  // what is left to pay
-};
-
 // Creates in `panel` the fields every counter's payment panel has, with
 // their common sizes and limits; the screen creates its own and lays all
 // of them out.
-void createPaymentFields(QWidget* panel, const PaymentPanelMembers& members);
+void createPaymentFields(QWidget* panel, PaymentPanelFields& fields);
 
 // The discount on the total as the panel lays it out: "Desc.", then the
 // two fields in the counter's tab order, the percent followed by "%" and the
@@ -101,15 +87,22 @@ Currency showAmountLeft(const PaymentPanelControls& panel, Currency itemsTotal, 
 // takes the focus again. Answers whether the discount stands.
 bool acceptTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal);
 
-// What leaving the discount amount came to.
-enum class TypedDiscount { Refused, NeedsSupervisor, Given };
-// Leaving the discount amount: refused as acceptTypedDiscount says; else
-// the percent follows the amount (a share of `percentBase`, the items the
-// percent applies to; both 0 when that is 0, and each 0 with the other),
-// and the discount needs the supervisor when it passes the limits of the
-// payment form current in `formas` (FPG_DESCON, FPG_MINIMO).
-TypedDiscount settleTypedDiscount(const PaymentPanelControls& panel, Currency itemsTotal, Currency percentBase,
-                                  const Dataset& formas);
+// Where leaving the discount amount shows what it came to: the supervisor's
+// password panel (placed at `where`) and the discount on the total.
+struct DiscountDisplays {
+    QWidget* passwordPanel = nullptr;  // Panel1
+    QLineEdit* password = nullptr;  // Edit1
+    QPoint where;
+    QLabel* discountTotal = nullptr;  // lbldesc, "Desconto no total"
+};
+// Leaving the discount amount: refused as acceptTypedDiscount says (answers
+// false); else the percent follows the amount (a share of `percentBase`, the
+// items the percent applies to; both 0 when that is 0, and each 0 with the
+// other). A discount past the limits of the payment form current in
+// `formas` (FPG_DESCON, FPG_MINIMO) opens the password panel; any other is
+// shown as given and `showAmountToPay` runs.
+bool leaveDiscount(const PaymentPanelControls& panel, Currency itemsTotal, Currency percentBase, const Dataset& formas,
+                   const DiscountDisplays& displays, const std::function<void()>& showAmountToPay);
 
 // The salesperson typed: the discount opens and his name shows. Answers
 // his commission rate when he is registered.

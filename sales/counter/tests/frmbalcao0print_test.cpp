@@ -19,6 +19,7 @@
 #include "app/frmsendmail.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/receiptshop.h"
 #include "sales/orders/orderprints.h"
 
 #include <QCheckBox>
@@ -268,11 +269,7 @@ TEST_F(OrderMail, AnOrderAndAQuoteAreSentUnderTheirSubjects) {
 }
 
 TEST(CounterTextOrderPreview, Screenshot) {
-    OrderPrintData order;
-    order.descricao = u"MERCADO BOM COMERCIO LTDA"_s;
-    order.endereco = u"RUA DAS FLORES, 10"_s;
-    order.bairro = u"CENTRO"_s;
-    order.telefone = u"(11) 5555-0000"_s;
+    OrderPrintData order = receiptShop({}, {}, u"MERCADO BOM COMERCIO LTDA"_s);
     order.pedido = 123;
     order.numero = 42;
     order.data = QDate(2027, 3, 5);

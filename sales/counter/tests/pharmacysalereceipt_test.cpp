@@ -3,6 +3,7 @@
 #include "sales/counter/orderticket.h"
 #include "sales/counter/pharmacysalereceipt.h"
 #include "sales/counter/receipttext.h"
+#include "sales/counter/tests/receiptshop.h"
 #include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,8 @@ const QDate today(2027, 3, 5);
 // authorised at the provider, and a booklet of a down payment and two
 // instalments on account (the first typed with an old date).
 OrderPrintData order() {
-    OrderPrintData s;
-    s.fantasia = u"FARMACIA SAO JOSE"_s;
-    s.mensagem = u"Cuide bem da sua saúde"_s;
-    s.descricao = u"FARMACIA SAO JOSE LTDA"_s;
-    s.cgc = u"12.345.678/0001-95"_s;
-    s.ie = u"123.456.789.110"_s;
-    s.endereco = u"RUA DAS FLORES, 10"_s;
-    s.bairro = u"CENTRO"_s;
-    s.telefone = u"(11) 5555-0000"_s;
+    OrderPrintData s =
+        receiptShop(u"FARMACIA SAO JOSE"_s, u"Cuide bem da sua saúde"_s, u"FARMACIA SAO JOSE LTDA"_s);
     s.pedido = 123;
     s.numero = 42;
     s.data = today;

@@ -1,6 +1,7 @@
 #include "app/centraliza.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/receipttext.h"
+#include "sales/counter/tests/receiptshop.h"
 #include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,7 @@ Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 const QDate today(2027, 3, 5);
 
 OrderPrintData company() {
-    OrderPrintData s;
-    s.fantasia = u" MERCADO BOM "_s;
-    s.mensagem = u"Obrigado pela preferência"_s;
-    s.descricao = u"MERCADO BOM COMERCIO LTDA"_s;
-    s.cgc = u"12.345.678/0001-95"_s;
-    s.ie = u"123.456.789.110"_s;
-    s.endereco = u"RUA DAS FLORES, 10"_s;
-    s.bairro = u"CENTRO"_s;
-    s.telefone = u"(11) 5555-0000"_s;
-    return s;
+    return receiptShop(u" MERCADO BOM "_s, u"Obrigado pela preferência"_s, u"MERCADO BOM COMERCIO LTDA"_s);
 }
 
 // A quote of the walk-in customer: two items paid in cash.
