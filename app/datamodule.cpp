@@ -317,8 +317,10 @@ void Tdmvend::attachEvents() {
 
     // Look-up tables bound to combo boxes are read whole, so that look-ups
     // never go back to the database. The products are not: their lists fetch
-    // as they scroll.
-    for (Dataset* lookup : {tblcidade, tblvendedor, tblgrupo, tblestciv, tblresidencia})
+    // as they scroll. Nor are the cities: a database comes with the five
+    // thousand and more municipalities of the country, which every start
+    // would read; their rows come as a list or a search reaches them.
+    for (Dataset* lookup : {tblvendedor, tblgrupo, tblestciv, tblresidencia})
         handlers_.push_back(lookup->afterOpen.add([](Dataset& dataset) { dataset.fetchAll(); }));
     tbltab->setFetchSize(20);
 

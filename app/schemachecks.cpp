@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -104,25 +103,10 @@ void runSchemaChecks(Connection& db, const QString& programFolder) {
     // The file may create and fill the table, so its statements commit one by one.
     if (!tableExists(db, u"CODANP"_s)) SqlScript::run(db, readCodAnpScript(programFolder));
 
-    // The columns tested are read in one query: a start on an up-to-date
-    // database asks no more.
-    const std::vector<ColumnCheck> checks = columnChecks();
-    QStringList marks;
-    Params tables;
-    for (const ColumnCheck& check : checks) {
-        const QString table = QLatin1String(check.table);
-        if (tables.contains(table)) continue;
-        tables.insert(table, table);
-        marks << u':' + table;
-    }
-    QSet<QString> present;
-    for (const QVariantList& row :
-         db.query(u"select trim(rdb$relation_name) || '.' || trim(rdb$field_name) "
-                  "from rdb$relation_fields where rdb$relation_name in (%1)"_s.arg(marks.join(u", "_s)),
-                  tables)
-             .rows)
-        present.insert(row.front().toString());
-    for (const ColumnCheck& check : checks)
-        if (!present.contains(QLatin1String(check.table) + u'.' + QLatin1String(check.column)))
+    // Each check runs the one statement prepared for it at the first: on a
+    // new attachment that costs less than preparing a single query with every
+    // name the checks test.
+    for (const ColumnCheck& check : columnChecks())
+        if (!columnExists(db, QLatin1String(check.table), QLatin1String(check.column)))
             applySchemaChanges(db, check.changes);
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <vector>
@@ -43,6 +44,20 @@ QByteArray checksum(const QByteArray& script) {
     if (script.contains('\r')) hash.addData(QByteArray(script).replace("\r\n", "\n"));
     else hash.addData(script);
     return hash.result().toHex();
+}
+
+// The checksum of a script file. The scripts compiled into the program cannot
+// change while it runs, so each is read and summed once per process: every
+// later start (a test program starts the data module many times) compares the
+// records with the sums it has.
+QByteArray checksumOf(const QString& path) {
+    if (!path.startsWith(Root)) return checksum(readScriptBytes(path));
+    static QMutex mutex;
+    static QHash<QString, QByteArray> sums;
+    const QMutexLocker lock(&mutex);
+    auto found = sums.constFind(path);
+    if (found == sums.cend()) found = sums.insert(path, checksum(readScriptBytes(path)));
+    return *found;
 }
 
 void createRecordTable(Connection& db) {
@@ -91,11 +106,16 @@ void applyScript(Connection& db, const QString& name, const QString& script, con
 }  // namespace
 
 QStringList schemaScriptPaths() {
-    QStringList paths;
-    for (const char* folder : subsystemFolders) {
-        const QDir dir(Root + QLatin1String(folder));
-        for (const QString& name : dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name)) paths << dir.filePath(name);
-    }
+    // The program's resources are fixed for its whole run.
+    static const QStringList paths = [] {
+        QStringList found;
+        for (const char* folder : subsystemFolders) {
+            const QDir dir(Root + QLatin1String(folder));
+            for (const QString& name : dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name))
+                found << dir.filePath(name);
+        }
+        return found;
+    }();
     return paths;
 }
 
@@ -105,24 +125,22 @@ void applySchemaScripts(Connection& db, const std::function<void(const QString&)
     createRecordTable(db);
     const QHash<QString, QByteArray> recorded = recordedScripts(db);
     struct Pending {
-        QString name;
-        QByteArray script, sum;
+        QString name, path;
     };
     std::vector<Pending> pending;
     for (const QString& path : paths) {
         const QString name = schemaScriptName(path);
-        QByteArray script = readScriptBytes(path);
-        QByteArray sum = checksum(script);
         const auto applied = recorded.constFind(name);
-        if (applied == recorded.constEnd()) pending.push_back({name, std::move(script), std::move(sum)});
-        else if (*applied != sum)
+        if (applied == recorded.constEnd()) pending.push_back({name, path});
+        else if (*applied != checksumOf(path))
             throw DatabaseError(
                 u"O script %1 já foi aplicado a este banco de dados e foi alterado depois: o programa não abre "
                 "com ele. Volte à versão anterior do programa e fale com o suporte."_s.arg(name));
     }
     for (const Pending& script : pending) {
         if (status) status(u"Atualizando o banco de dados: %1"_s.arg(script.name));
-        applyScript(db, script.name, QString::fromUtf8(script.script), script.sum);
+        const QByteArray bytes = readScriptBytes(script.path);
+        applyScript(db, script.name, QString::fromUtf8(bytes), checksum(bytes));
     }
 }
 

@@ -219,7 +219,10 @@ TEST(FirstStart, TheNewDatabaseHoldsTheCfopsPaymentFormsAndCities) {
               u"1S 2N 3S 6N");
     EXPECT_EQ(count(db, u"select count(*) from CONDICAOPGTO where CLI_CODIGO = 0"_s), 2);
     if (citiesShipped()) {
-        EXPECT_EQ(module.tblcidade->recordCount(), 5570);
+        // The module reads the cities as a search reaches them, not all at its start.
+        EXPECT_LT(module.tblcidade->recordCount(), 5570);
+        EXPECT_TRUE(module.tblcidade->locate(u"CID_IBGE"_s, u"5105507"_s));
+        EXPECT_EQ(count(db, u"select count(*) from CIDADE"_s), 5570);
         EXPECT_EQ(db.value(u"select CID_NOME || '/' || CID_ESTADO from CIDADE where CID_IBGE = '3503208'"_s).toString(),
                   u"ARARAQUARA/SP");
         EXPECT_EQ(db.value(u"select CID_NOME from CIDADE where CID_IBGE = '5105507'"_s).toString(),

@@ -1,15 +1,27 @@
 #include "boleto/lb/formatarcampo.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace {
 
-bool isAsciiAlnum(QChar c) {
+constexpr bool isAsciiAlnum(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
+// The signs a field keeps besides letters and digits, all of them ASCII.
+constexpr std::array<bool, 128> acceptedAscii() {
+    std::array<bool, 128> table{};
+    for (char16_t u = 0; u < 128; ++u) table[u] = isAsciiAlnum(QChar(u));
+    for (char16_t u : std::u16string_view(u" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>")) table[u] = true;
+    return table;
+}
+
 bool isAccepted(QChar c) {
-    static constexpr QStringView signs = u" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
-    return isAsciiAlnum(c) || signs.contains(c);
+    static constexpr std::array<bool, 128> table = acceptedAscii();
+    return c.unicode() < 128 && table[c.unicode()];
 }
 
 // Accented capitals keep their plain letter; everything else unknown is a blank.
@@ -33,20 +45,34 @@ QStringView trimmed(QStringView text) {
     return text.sliced(first, last - first);
 }
 
+// Only upper-case letters, digits and the accepted signs reach a field.
+QChar mapped(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        const QChar upper = u >= u'a' && u <= u'z' ? QChar(char16_t(u - u'a' + u'A')) : c;
+        return isAccepted(upper) ? upper : QChar(u' ');
+    }
+    // One character for one: unlike QString::toUpper, "ß" stays a single character.
+    const QChar upper = c.toUpper();
+    return isAccepted(upper) ? upper : folded(upper);
+}
+
 }  // namespace
 
-QString FormatarCampo(QStringView Texto, int Largura, bool AlinharEsquerda, QChar Preenchimento) {
+void FormatarCampoEm(QChar* destino, QStringView Texto, int Largura, bool AlinharEsquerda, QChar Preenchimento) {
     const QChar fill = isAsciiAlnum(Preenchimento) ? Preenchimento.toUpper() : QChar(u' ');
-    const QStringView source = trimmed(Texto);
-    QString text;
-    text.reserve(source.size());
-    for (QChar c : source) {
-        // One character for one: unlike QString::toUpper, "ß" stays a single character.
-        const QChar upper = c.toUpper();
-        text += isAccepted(upper) ? upper : folded(upper);
-    }
     const qsizetype width = qMax(Largura, 0);
-    const qsizetype missing = qMax<qsizetype>(width - text.size(), 0);
-    if (AlinharEsquerda) return text.left(width) + QString(missing, fill);
-    return QString(missing, fill) + text.right(width);
+    const QStringView source = trimmed(Texto);
+    const qsizetype kept = qMin(source.size(), width);
+    const QStringView shown = AlinharEsquerda ? source.first(kept) : source.last(kept);
+    QChar* out = destino;
+    if (!AlinharEsquerda) out = std::fill_n(out, width - kept, fill);
+    for (QChar c : shown) *out++ = mapped(c);
+    if (AlinharEsquerda) std::fill_n(out, width - kept, fill);
+}
+
+QString FormatarCampo(QStringView Texto, int Largura, bool AlinharEsquerda, QChar Preenchimento) {
+    QString text(qMax(Largura, 0), Qt::Uninitialized);
+    FormatarCampoEm(text.data(), Texto, Largura, AlinharEsquerda, Preenchimento);
+    return text;
 }

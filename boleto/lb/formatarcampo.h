@@ -10,3 +10,7 @@
 // to Largura: left-aligned keeps the first characters, right-aligned the last.
 // A fill character other than a digit or an ASCII letter becomes a blank.
 QString FormatarCampo(QStringView Texto, int Largura, bool AlinharEsquerda, QChar Preenchimento);
+
+// The same, written over the Largura characters at `destino`, so a record is
+// filled in place without a string per field.
+void FormatarCampoEm(QChar* destino, QStringView Texto, int Largura, bool AlinharEsquerda, QChar Preenchimento);

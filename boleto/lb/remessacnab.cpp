@@ -12,28 +12,57 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
-CnabRecord& CnabRecord::put(int first, int last, const QString& value) {
-    record_.put(first, last, value);
+QChar* CnabRecord::field(int first, int last, qsizetype width) {
+    if (first != filled_ + 1 || last < first || last > record_.size() || width != last - first + 1)
+        throw std::logic_error("Record field " + std::to_string(first) + "-" + std::to_string(last) +
+                               " out of place or of the wrong width");
+    QChar* at = record_.data() + filled_;
+    filled_ = last;
+    return at;
+}
+
+CnabRecord& CnabRecord::put(int first, int last, QStringView value) {
+    std::copy(value.begin(), value.end(), field(first, last, value.size()));
     return *this;
 }
 
-CnabRecord& CnabRecord::number(int first, int last, const QString& value) {
-    return put(first, last, zeroFill(value, last - first + 1));
+CnabRecord& CnabRecord::number(int first, int last, QStringView value) {
+    FormatarCampoEm(field(first, last, last - first + 1), value, last - first + 1, false, u'0');
+    return *this;
 }
 
-CnabRecord& CnabRecord::text(int first, int last, const QString& value) {
-    return put(first, last, leftFit(value, last - first + 1));
+CnabRecord& CnabRecord::text(int first, int last, QStringView value) {
+    FormatarCampoEm(field(first, last, last - first + 1), value, last - first + 1, true, u' ');
+    return *this;
 }
 
-CnabRecord& CnabRecord::rightText(int first, int last, const QString& value) {
-    return put(first, last, blankFill(value, last - first + 1));
+CnabRecord& CnabRecord::rightText(int first, int last, QStringView value) {
+    FormatarCampoEm(field(first, last, last - first + 1), value, last - first + 1, false, u' ');
+    return *this;
 }
 
-CnabRecord& CnabRecord::blanks(int first, int last) { return put(first, last, QString(last - first + 1, u' ')); }
+CnabRecord& CnabRecord::blanks(int first, int last) {
+    std::fill_n(field(first, last, last - first + 1), last - first + 1, QChar(u' '));
+    return *this;
+}
 
-CnabRecord& CnabRecord::zeros(int first, int last) { return put(first, last, QString(last - first + 1, u'0')); }
+CnabRecord& CnabRecord::zeros(int first, int last) {
+    std::fill_n(field(first, last, last - first + 1), last - first + 1, QChar(u'0'));
+    return *this;
+}
+
+QString CnabRecord::finished() const {
+    if (filled_ != record_.size())
+        throw std::logic_error("Record of " + std::to_string(filled_) + " characters, expected " +
+                               std::to_string(record_.size()));
+    return record_;
+}
 
 QString valorCnab(Currency valor, int digits) {
     const std::int64_t cents = valor.rounded(2, Rounding::HalfUp).units() / (Currency::Scale / 100);
@@ -42,9 +71,34 @@ QString valorCnab(Currency valor, int digits) {
     return zeroFill(QString::number(cents), digits);
 }
 
-QString ddmmyy(const QDate& data) { return data.isValid() ? data.toString(u"ddMMyy") : u"000000"_s; }
+namespace {
 
-QString ddmmyyyy(const QDate& data) { return data.isValid() ? data.toString(u"ddMMyyyy") : u"00000000"_s; }
+// Day, month and the year's last `yearDigits` digits, zero-filled, as
+// QDate::toString writes them, without its formatting machinery; a year past
+// four digits is left to it.
+QString dayMonthYear(const QDate& data, int yearDigits) {
+    QString text(4 + yearDigits, u'0');
+    if (!data.isValid()) return text;
+    int d = 0, m = 0, y = 0;
+    data.getDate(&y, &m, &d);
+    if (y < 0 || y > 9999) return data.toString(yearDigits == 4 ? u"ddMMyyyy" : u"ddMMyy");
+    QChar* out = text.data();
+    const auto two = [&out](int n) {
+        *out++ = QChar(u'0' + n / 10);
+        *out++ = QChar(u'0' + n % 10);
+    };
+    two(d);
+    two(m);
+    if (yearDigits == 4) two(y / 100 % 100);
+    two(y % 100);
+    return text;
+}
+
+}  // namespace
+
+QString ddmmyy(const QDate& data) { return dayMonthYear(data, 2); }
+
+QString ddmmyyyy(const QDate& data) { return dayMonthYear(data, 4); }
 
 QString hhmmss(const QTime& hora) { return hora.isValid() ? hora.toString(u"HHmmss") : u"000000"_s; }
 

@@ -3,10 +3,10 @@
 
 #include "boleto/lb/boletoenums.h"
 #include "boleto/lb/lberror.h"
-#include "platform/text/fixedwidthrecord.h"
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 
 class Currency;
@@ -20,26 +20,32 @@ struct TRLEndereco;
 // field must start right after the previous one and fill its width exactly,
 // so a record can only come out at its layout's length. The number and text
 // forms fit their value with FormatarCampo, which never refuses: a value too
-// long is cut.
+// long is cut. Every field is written straight into the record's one buffer.
 class CnabRecord {
 public:
-    explicit CnabRecord(int length) : record_(length) {}
+    explicit CnabRecord(int length) : record_(length, Qt::Uninitialized) {}
 
     // A value already at the field's width.
-    CnabRecord& put(int first, int last, const QString& value);
+    CnabRecord& put(int first, int last, QStringView value);
+    CnabRecord& put(int first, int last, QChar value) { return put(first, last, QStringView(&value, 1)); }
     // Right-aligned with "0" on the left, keeping the last digits.
-    CnabRecord& number(int first, int last, const QString& value);
+    CnabRecord& number(int first, int last, QStringView value);
     // Left-aligned with blanks on the right, keeping the first characters.
-    CnabRecord& text(int first, int last, const QString& value);
+    CnabRecord& text(int first, int last, QStringView value);
     // Right-aligned with blanks on the left.
-    CnabRecord& rightText(int first, int last, const QString& value);
+    CnabRecord& rightText(int first, int last, QStringView value);
     CnabRecord& blanks(int first, int last);
     CnabRecord& zeros(int first, int last);
     // The whole record; a record short of its length is a fault of its writer.
-    QString finished() const { return record_.finished(); }
+    QString finished() const;
 
 private:
-    FixedWidthRecord record_;
+    // The next field's characters, after checking it starts where the last
+    // one ended and fits in the record.
+    QChar* field(int first, int last, qsizetype width);
+
+    QString record_;
+    int filled_ = 0;
 };
 
 // Whole cents, an exact half cent upwards, zero-filled to `digits`; a

@@ -13,6 +13,7 @@ public:
         ConnectionLost,  // the server cannot be reached or went away
         LoginRefused,  // the server refused the user or the password
         LockConflict,  // another terminal holds the row
+        ValueTooLong,  // a text longer than its column or parameter takes
     };
 
     explicit DatabaseError(const QString& message, long sqlCode = 0, long gdsCode = 0, Reason reason = Reason::Other);

@@ -741,6 +741,16 @@ Params Dataset::rowParams() const {
     return params;
 }
 
+void Dataset::refuseTooLong(int column, const QVariant& value) {
+    const Column& described = columns_[column];
+    if (described.type != FieldType::String || described.size <= 0 || value.typeId() != QMetaType::QString) return;
+    const qsizetype length = valueconversion::storedTextLength(value.toString());
+    if (length <= described.size) return;
+    throw DatabaseError(u"O campo '%1' aceita no máximo %2 caracteres; o texto informado tem %3."_s.arg(
+                            field(column).displayLabel(), QString::number(described.size), QString::number(length)),
+                        0, 0, DatabaseError::Reason::ValueTooLong);
+}
+
 void Dataset::writeRow() {
     requireConnection();
     const bool inserting = state_ == State::Insert;
@@ -760,6 +770,7 @@ void Dataset::writeRow() {
         const bool write =
             inserting ? !value.isNull() : !valueconversion::sameValue(value, storedValue(i), column.type);
         if (!write) continue;
+        refuseTooLong(i, value);
         const QString parameter = u"F%1"_s.arg(i);
         names << sqlName(baseName(column));
         values << u':' + parameter;

@@ -218,6 +218,8 @@ private:
     bool boundToColumns() const;
     void checkBrowseMode();
     void checkRequiredFields();
+    // A text longer than its column, named by the field's label.
+    void refuseTooLong(int column, const QVariant& value);
     void writeRow();
     void writeDelete();
     QStringList keyFields();

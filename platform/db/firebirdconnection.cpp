@@ -165,17 +165,19 @@ struct FirebirdConnection::Impl {
     }
     qint64 run(const QString& sql, const Params& params, ResultSet& rows, bool writes) {
         const PositionalSql positional = positionalOf(sql);
-        return runPositional(positional.sql, valuesOf(positional, params), rows, writes);
+        return runPositional(positional.sql, valuesOf(positional, params), rows, writes, positional.names);
     }
     // A plain SELECT outside a transaction reads through the read-only
     // transaction: nothing to commit, so nothing to wait for on disk.
-    qint64 runPositional(const QString& sql, const QVariantList& values, ResultSet& rows, bool writes = false) {
+    // `names` name the values in a refusal of one of them.
+    qint64 runPositional(const QString& sql, const QVariantList& values, ResultSet& rows, bool writes = false,
+                         const QStringList& names = {}) {
         auto statement = prepared(sql);
         // Statements prepared before a definition changes may no longer fit it.
         if (statement->isDefinition()) statements.clear();
         if (!explicitTransaction && !writes && statement->isPlainSelect())
-            return statement->run(readerTransaction(), values, rows);
-        return inTransaction([&] { return statement->run(&tr, values, rows); });
+            return statement->run(readerTransaction(), values, rows, names);
+        return inTransaction([&] { return statement->run(&tr, values, rows, names); });
     }
 };
 
@@ -324,7 +326,7 @@ std::unique_ptr<Cursor> FirebirdConnection::openGuardedCursor(const QString& sql
     if (!statement->isSelect() || (!d->explicitTransaction && !statement->isPlainSelect()))
         return Connection::openCursor(sql, params);
     isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
-    statement->openCursor(transaction, Impl::valuesOf(positional, params));
+    statement->openCursor(transaction, Impl::valuesOf(positional, params), positional.names);
     auto cursor = std::make_unique<FirebirdCursor>(
         std::move(statement), transaction, [impl = d.get()](FirebirdCursor* gone) { std::erase(impl->cursors, gone); });
     d->cursors.push_back(cursor.get());
@@ -349,10 +351,11 @@ Params FirebirdConnection::executeProcedure(const QString& procedure, const Para
         {{u"procedure"_s, procedure.toUpper()}});
     QHash<QString, QVariant> byName;
     for (auto it = inputs.begin(); it != inputs.end(); ++it) byName.insert(it.key().toUpper(), it.value());
-    QStringList marks;
+    QStringList marks, names;
     QVariantList values;
     for (const QVariantList& row : declared.rows) {
-        values.append(byName.take(row.front().toString()));
+        names << row.front().toString();
+        values.append(byName.take(names.back()));
         marks << u"?"_s;
     }
     if (!byName.isEmpty())
@@ -360,7 +363,7 @@ Params FirebirdConnection::executeProcedure(const QString& procedure, const Para
     QString sql = u"execute procedure "_s + procedure;
     if (!marks.isEmpty()) sql += u'(' + marks.join(u", "_s) + u')';
     ResultSet result;
-    d->guarded([&] { return d->runPositional(sql, values, result, true); });
+    d->guarded([&] { return d->runPositional(sql, values, result, true, names); });
     Params outputs;
     if (!result.rows.isEmpty())
         for (int i = 0; i < result.columns.size(); ++i) outputs.insert(result.columns[i].name, result.rows[0][i]);

@@ -2,6 +2,7 @@
 
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdapi.h"
+#include "platform/db/valueconversion.h"
 
 #include <QDateTime>
 
@@ -177,7 +178,7 @@ void FirebirdStatement::describe() {
     }
 }
 
-void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values) {
+void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values, const QStringList& names) {
     if (values.size() != in_->sqld)
         throw DatabaseError(u"O comando espera %1 parâmetro(s), recebeu %2."_s.arg(in_->sqld).arg(values.size()));
     for (int i = 0; i < in_->sqld; ++i) {
@@ -196,6 +197,17 @@ void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values) {
             var.sqldata = inData_[size_t(i)].get();
         };
         const bool wantsText = baseType(wanted) == SQL_TEXT || baseType(wanted) == SQL_VARYING;
+        // The database would refuse it with its own words, naming nothing.
+        auto refuseTooLong = [&](const QString& text) {
+            if (!wantsText || (wanted.sqlsubtype & 0xFF) != CharsetUtf8) return;
+            const qsizetype maximum = wanted.sqllen / 4;
+            const qsizetype length = valueconversion::storedTextLength(text);
+            if (length <= maximum) return;
+            const QString name = i < names.size() ? names[i] : QString::number(i + 1);
+            throw DatabaseError(u"O parâmetro %1 aceita no máximo %2 caracteres; o texto informado tem %3."_s.arg(
+                                    name, QString::number(maximum), QString::number(length)),
+                                0, 0, DatabaseError::Reason::ValueTooLong);
+        };
         auto storeText = [&](const QByteArray& bytes, short charset) {
             if (bytes.size() > 32765) throw DatabaseError(u"Texto longo demais para o parâmetro."_s);
             store(SQL_TEXT, short(bytes.size()), bytes.constData());
@@ -284,8 +296,11 @@ void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values) {
         case QMetaType::QByteArray:
             storeText(value.toByteArray(), CharsetOctets);
             break;
-        default:
-            storeText(value.toString().toUtf8(), CharsetUtf8);
+        default: {
+            const QString text = value.toString();
+            refuseTooLong(text);
+            storeText(text.toUtf8(), CharsetUtf8);
+        }
         }
     }
 }
@@ -386,8 +401,8 @@ qint64 FirebirdStatement::affectedRows() {
     return total;
 }
 
-void FirebirdStatement::openCursor(isc_tr_handle* tr, const QVariantList& values) {
-    bind(tr, values);
+void FirebirdStatement::openCursor(isc_tr_handle* tr, const QVariantList& values, const QStringList& names) {
+    bind(tr, values, names);
     ISC_STATUS_ARRAY status;
     isc_dsql_execute(status, tr, &handle_, Dialect, in_->sqld > 0 ? in_ : nullptr);
     checkStatus(status);
@@ -412,11 +427,12 @@ void FirebirdStatement::closeCursor() {
     cursorTransaction_ = nullptr;
 }
 
-qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows) {
+qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows,
+                              const QStringList& names) {
     rows.columns = columns_;
     rows.rows.clear();
     if (isSelect()) {
-        openCursor(tr, values);
+        openCursor(tr, values, names);
         // The cursor is closed however the fetching ends, so the statement can run again.
         try {
             QVariantList row;
@@ -428,7 +444,7 @@ qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, Res
         closeCursor();
         return 0;
     }
-    bind(tr, values);
+    bind(tr, values, names);
     ISC_STATUS_ARRAY status;
     XSQLDA* in = in_->sqld > 0 ? in_ : nullptr;
     if (out_->sqld > 0) {

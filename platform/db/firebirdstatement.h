@@ -23,13 +23,16 @@ public:
     // CREATE, ALTER, DROP and the like.
     bool isDefinition() const;
     // Runs with one value per `?`; fills `rows` with what the statement
-    // returns and answers the rows it changed.
-    qint64 run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows);
+    // returns and answers the rows it changed. `names`, one per `?` when the
+    // caller has them, name a parameter in a refusal of its value: a text
+    // longer than the parameter takes is refused (reason ValueTooLong) before
+    // the database sees it.
+    qint64 run(isc_tr_handle* tr, const QVariantList& values, ResultSet& rows, const QStringList& names = {});
 
     // A SELECT read a row at a time: open, fetch until false, close. The
     // statement cannot run anything else while its cursor is open.
     const QList<Column>& columns() const { return columns_; }
-    void openCursor(isc_tr_handle* tr, const QVariantList& values);
+    void openCursor(isc_tr_handle* tr, const QVariantList& values, const QStringList& names = {});
     bool fetch(QVariantList& row);
     void closeCursor();
     bool hasOpenCursor() const { return cursorTransaction_ != nullptr; }
@@ -37,7 +40,7 @@ public:
 private:
     struct Slot;
     void describe();
-    void bind(isc_tr_handle* tr, const QVariantList& values);
+    void bind(isc_tr_handle* tr, const QVariantList& values, const QStringList& names);
     QVariant read(isc_tr_handle* tr, const XSQLVAR& var) const;
     qint64 affectedRows();
 

@@ -254,4 +254,13 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type) {
     return QString::compare(toText(left), toText(right), Qt::CaseInsensitive);
 }
 
+qsizetype storedTextLength(QStringView text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ') --end;
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++length;
+    return length;
+}
+
 }  // namespace valueconversion

@@ -28,6 +28,10 @@ QVariant coerce(const QVariant& value, FieldType type);
 // Whether two values are the same once `b` is taken as a column of `type`.
 bool sameValue(const QVariant& a, const QVariant& b, FieldType type);
 
+// Characters a text column takes of `text`: code points, with the trailing
+// blanks left out, which the database drops instead of refusing.
+qsizetype storedTextLength(QStringView text);
+
 // Orders two values taken as a column of `type`: negative, zero or positive.
 // Null comes first; text is compared without regard to case.
 int compareValues(const QVariant& a, const QVariant& b, FieldType type);

@@ -5,6 +5,7 @@
 #include "boleto/lb/banks/banco237.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/remessaarquivo.h"
+#include "boleto/lb/remessacnab.h"
 #include "boleto/lb/tests/printers.h"
 #include "boleto/lb/tests/remessafixture.h"
 
@@ -441,6 +442,34 @@ TEST(RemessaCnab400, HalfCentRoundsUp) {
     ASSERT_TRUE(TLBanco000().GerarRemessaCNAB400(remessaCom({t}, laCNAB400), linhas));
     EXPECT_EQ(linhas[1].mid(126, 13), u"0000000000123");
     EXPECT_EQ(linhas[1].mid(192, 13), u"0000000000001");
+}
+
+// Dates as the records write them, at the edges of the day, month and year
+// fields; a missing date is zeros.
+TEST(RemessaCnab400, DatesOfTheRecords) {
+    struct Case {
+        QDate date;
+        const char16_t* ddmmyy;
+        const char16_t* ddmmyyyy;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 10), u"100326", u"10032026"}, {QDate(2000, 1, 5), u"050100", u"05012000"},
+        {QDate(1999, 12, 31), u"311299", u"31121999"}, {QDate(987, 7, 9), u"090787", u"09070987"},
+        {QDate(), u"000000", u"00000000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ddmmyy(c.date), QString::fromUtf16(c.ddmmyy));
+        EXPECT_EQ(ddmmyyyy(c.date), QString::fromUtf16(c.ddmmyyyy));
+    }
+}
+
+// The file in Windows-1252 with CR LF after every line: a line the fields left
+// plain goes byte for byte, any other through the code page (a character it
+// lacks, even one outside the BMP, is one "?").
+TEST(RemessaCnab400, FileBytes) {
+    EXPECT_EQ(conteudoRemessa({u"01REMESSA"_s, u"AÇÃO €"_s, u"x\U0001F600y\u4E2D"_s, QString()}),
+              QByteArray("01REMESSA\r\nA\xC7\xC3O \x80\r\nx?y?\r\n\r\n"));
+    EXPECT_EQ(conteudoRemessa({}), QByteArray());
 }
 
 // Dispatch by LayoutArquivo, and the failures of every writer.

@@ -159,6 +159,36 @@ TEST_F(DatasetTest, FailedPostKeepsTheEditAndRaises) {
     EXPECT_THROW(clients.fieldByName("CLI_LIMITE").setValue("abc"), DatabaseError);
 }
 
+// A save with a text longer than its column names the field by its label and
+// gives the column's maximum; the edit stays for the operator to shorten.
+TEST_F(DatasetTest, TextLongerThanItsColumnIsRefusedWithTheFieldsLabel) {
+    Dataset clients(db.get());
+    clients.setSql("select * from cliente order by cli_codigo");
+    clients.setUpdateTable("CLIENTE");
+    clients.open();
+    clients.fieldByName("CLI_NOME").setDisplayLabel(QString::fromUtf8("Nome do cliente"));
+    clients.edit();
+    clients.fieldByName("CLI_NOME").setValue(QString(61, QChar(u'Á')));
+    try {
+        clients.post();
+        ADD_FAILURE() << "post";
+    } catch (const DatabaseError& refused) {
+        EXPECT_EQ(refused.reason(), DatabaseError::Reason::ValueTooLong);
+        EXPECT_EQ(refused.message(), QString::fromUtf8("O campo 'Nome do cliente' aceita no máximo 60 caracteres; "
+                                                       "o texto informado tem 61."));
+    }
+    EXPECT_EQ(clients.state(), Dataset::State::Edit);
+    clients.fieldByName("CLI_NOME").setValue(QString(60, QChar(u'Á')) + "   ");
+    clients.post();
+    EXPECT_EQ(db->value("select char_length(cli_nome) from cliente where cli_codigo = 1").toInt(), 60);
+
+    clients.insert();
+    clients.fieldByName("CLI_CODIGO").setValue(9);
+    clients.fieldByName("CLI_TIPO").setValue("FJ");
+    EXPECT_THROW(clients.post(), DatabaseError);
+    EXPECT_EQ(count("cli_codigo = 9"), 0);
+}
+
 TEST_F(DatasetTest, ExplicitStatementsUseNewAndOldValues) {
     db->executeDirect("create table historico (codigo integer, antes varchar(60), depois varchar(60))");
     Dataset clients(db.get());

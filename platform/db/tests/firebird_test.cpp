@@ -1,7 +1,10 @@
+#include "platform/db/cursor.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/tests/dbfixture.h"
 
 #include <QDateTime>
+
+using namespace Qt::StringLiterals;
 
 using Firebird = FirebirdTest;
 
@@ -212,4 +215,45 @@ TEST_F(Firebird, AReaderPurgesTheOldVersionsOfACommittedUpdateItself) {
         "select r.mon$record_purges from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id "
         "where a.mon$attachment_id = current_connection");
     EXPECT_EQ(purged.toInt(), 500);
+}
+
+// A text longer than its parameter takes is refused with the parameter's name
+// and its maximum, counted as the database counts (characters, not bytes;
+// trailing blanks dropped), and never reaches the database's own truncation error.
+TEST_F(Firebird, TextLongerThanItsParameterIsRefusedByName) {
+    db->executeDirect("create table produto (codigo varchar(20), sigla char(3))");
+    db->execute("insert into produto values ('7891234567890', 'UN')");
+    struct Case {
+        QString value;
+        int length;  // as the database counts it
+    };
+    const Case cases[] = {
+        {QString(20, u'9'), 20},
+        {QString(20, u'é'), 20},  // 40 bytes
+        {QString(20, u'9') + u"     "_s, 20},
+        {QString::fromUtf16(u"\U0001F600").repeated(20), 20},  // two UTF-16 units each
+        {QString(21, u'9'), 21},
+        {u"ABC1234567890123456789012"_s, 25},
+        {QString(44, u'7'), 44},
+        {QString(200, u'X'), 200},
+        {QString(21, u'é'), 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        try {
+            const ResultSet found = db->query("select * from produto where codigo = :codbarras", {{"codbarras", c.value}});
+            EXPECT_LE(c.length, 20);
+            EXPECT_TRUE(found.rows.isEmpty());
+        } catch (const DatabaseError& refused) {
+            EXPECT_GT(c.length, 20);
+            EXPECT_EQ(refused.reason(), DatabaseError::Reason::ValueTooLong);
+            EXPECT_EQ(refused.message(),
+                      u"O parâmetro CODBARRAS aceita no máximo 20 caracteres; o texto informado tem %1."_s.arg(c.length));
+        }
+    }
+    // Writes, cursors and CHAR columns alike; nothing is written.
+    EXPECT_THROW(db->execute("insert into produto (codigo, sigla) values ('1', :sigla)", {{"sigla", "UNID"}}),
+                 DatabaseError);
+    EXPECT_THROW(db->openCursor("select * from produto where sigla = :sigla", {{"sigla", "CAIXA"}}), DatabaseError);
+    EXPECT_EQ(db->value("select count(*) from produto").toInt(), 1);
 }

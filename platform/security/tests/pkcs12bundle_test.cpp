@@ -5,6 +5,9 @@
 #include "platform/security/tests/testcertificates.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -58,29 +61,54 @@ TEST(Pkcs12Bundle, CostlyMacIsRefusedAtOnceWithoutTryingThePassword) {
               Pkcs12Bundle::ReadResult::WrongPassword);
 }
 
-// What `openssl pkcs12 -export -nomac` writes: encrypted contents, no MAC.
-QByteArray pfxWithoutMac(const TestCertificate& certificate, const char* password) {
+// What `openssl pkcs12 -export -nomac` writes: the certificate in the clear,
+// the key encrypted, no MAC.
+QByteArray pfxFromOpensslWithoutMac(const TestCertificate& certificate, const char* password) {
+    QTemporaryDir dir;
+    writeTestFile(dir.filePath(u"cert.pem"_s), certificate.pem());
+    writeTestFile(dir.filePath(u"key.pem"_s), certificate.keyPem());
+    QProcess openssl;
+    openssl.start(u"openssl"_s, {u"pkcs12"_s, u"-export"_s, u"-nomac"_s, u"-in"_s, dir.filePath(u"cert.pem"_s),
+                                 u"-inkey"_s, dir.filePath(u"key.pem"_s), u"-out"_s, dir.filePath(u"sem-mac.pfx"_s),
+                                 u"-passout"_s, u"pass:"_s + QLatin1String(password)});
+    EXPECT_TRUE(openssl.waitForFinished(30000));
+    EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    QFile file(dir.filePath(u"sem-mac.pfx"_s));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// The same made by the library with the certificates encrypted too.
+QByteArray pfxFromLibraryWithoutMac(const TestCertificate& certificate, const char* password) {
     std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
         PKCS12_create(password, nullptr, certificate.key.get(), certificate.certificate.get(), nullptr, 0, 0, 0, -1, 0),
         PKCS12_free);
     EXPECT_TRUE(p12);
-    EXPECT_EQ(PKCS12_mac_present(p12.get()), 0);
     return derOf(p12.get());
 }
 
-TEST(Pkcs12Bundle, DISABLED_FileWithoutMacOpensWithItsPasswordAndSaysItHasNoIntegrityCheck) {
+TEST(Pkcs12Bundle, FileWithoutMacOpensWithItsPasswordAndSaysItHasNoIntegrityCheck) {
     const TestCertificate ca = makeTestCa();
     const TestCertificate certificate = makeTestCertificate(ca, certificateFields(u"EMPRESA TESTE LTDA"_s));
-    const QByteArray pfx = pfxWithoutMac(certificate, "senha123");
-    Pkcs12Bundle bundle;
-    ASSERT_EQ(Pkcs12Bundle::read(pfx, u"senha123"_s, bundle), Pkcs12Bundle::ReadResult::Ok);
-    EXPECT_TRUE(bundle.key());
-    EXPECT_EQ(X509_cmp(bundle.certificate(), certificate.certificate.get()), 0);
-    EXPECT_FALSE(bundle.integrityChecked());
-    for (const QString& wrong : {u"outra"_s, QString()}) {
-        EXPECT_EQ(Pkcs12Bundle::read(pfx, wrong, bundle), Pkcs12Bundle::ReadResult::WrongPassword);
-        EXPECT_TRUE(bundle.isEmpty());
+    for (const auto make : {pfxFromOpensslWithoutMac, pfxFromLibraryWithoutMac}) {
+        const QByteArray pfx = make(certificate, "senha123");
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(pfx.constData());
+            std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(d2i_PKCS12(nullptr, &bytes, pfx.size()), PKCS12_free);
+            ASSERT_TRUE(p12);
+            EXPECT_EQ(PKCS12_mac_present(p12.get()), 0);
+        }
+        Pkcs12Bundle bundle;
+        ASSERT_EQ(Pkcs12Bundle::read(pfx, u"senha123"_s, bundle), Pkcs12Bundle::ReadResult::Ok);
+        EXPECT_TRUE(bundle.key());
+        EXPECT_EQ(X509_cmp(bundle.certificate(), certificate.certificate.get()), 0);
+        EXPECT_FALSE(bundle.integrityChecked());
+        for (const QString& wrong : {u"outra"_s, QString()}) {
+            EXPECT_EQ(Pkcs12Bundle::read(pfx, wrong, bundle), Pkcs12Bundle::ReadResult::WrongPassword);
+            EXPECT_TRUE(bundle.isEmpty());
+        }
     }
+    Pkcs12Bundle bundle;
     ASSERT_EQ(Pkcs12Bundle::read(makeTestPfx(certificate, nullptr, u"senha123"_s), u"senha123"_s, bundle),
               Pkcs12Bundle::ReadResult::Ok);
     EXPECT_TRUE(bundle.integrityChecked());

@@ -194,7 +194,8 @@ TEST_F(ScreenKit, DatabaseRefusalsReachTheOperatorInHisWordsAndTheLogAsTheyAre) 
         QString shown;
     } cases[] = {
         {QVariant(), u"A1"_s, u"O campo 'Empresa' deve ser preenchido."_s},
-        {1, u"123456"_s, u"Um texto digitado é mais longo do que o campo aceita. Encurte-o e tente de novo."_s},
+        // Refused by the dataset before the database sees it.
+        {1, u"123456"_s, u"O campo 'CTP_DOC' aceita no máximo 5 caracteres; o texto informado tem 6."_s},
         {1, u"A1"_s, u"Já existe um registro com este código. Informe outro código."_s},
     };
     db->execute(u"insert into PAGAR values (1, 1, 'X')"_s);
@@ -216,7 +217,7 @@ TEST_F(ScreenKit, DatabaseRefusalsReachTheOperatorInHisWordsAndTheLogAsTheyAre) 
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(lines.contains(u"\"PAGAR\".\"EMP_CODIGO\""_s));
-    EXPECT_TRUE(lines.contains(u"string right truncation"_s));
+    EXPECT_TRUE(lines.contains(u"O campo 'CTP_DOC' aceita no máximo 5 caracteres"_s));
     EXPECT_EQ(db->value(u"select count(*) from PAGAR"_s).toInt(), 1);
 
     // A message of the program's own passes as it is.
