@@ -346,6 +346,17 @@ bool Tfrmpgcli::chargesOn() const {
     return client() > 1 && dmvend->tblcliente->fieldByName(u"CLI_COBRARJUROS"_s).asString() == u"S"_s;
 }
 
+bool Tfrmpgcli::surchargeCompany() const {
+    return dmvend->tblempresa->fieldByName(u"EMP_JURLOCAL"_s).asString() == u"P"_s;
+}
+
+// A company that keeps late charges as entries of their own has them written
+// when the account opens; surcharging the instalments after a write-off as
+// well would charge the same days twice.
+ChargeOptions Tfrmpgcli::chargesAfterWriteOff() const {
+    return {chargesOn() && surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
+}
+
 void Tfrmpgcli::FormShow() {
     noReceipt_ = u"N"_s;
     balanceFollows_ = false;
@@ -364,9 +375,8 @@ void Tfrmpgcli::FormShow() {
     // so the account is read and positioned once.
     bool balanced = false;
     if (chargesOn()) {
-        const bool surcharge = dmvend->tblempresa->fieldByName(u"EMP_JURLOCAL"_s).asString() == u"P"_s;
         guarded([&] {
-            balanced = chargeOnOpening(accountDb(), client(), surcharge, QDate::currentDate(), gTela == u"PGPX"_s);
+            balanced = chargeOnOpening(accountDb(), client(), surchargeCompany(), QDate::currentDate(), gTela == u"PGPX"_s);
         });
     }
     if (gSaldoPed == u"S"_s && !balanced) guarded([&] { recomputeClientBalance(accountDb(), client()); });
@@ -536,8 +546,7 @@ void Tfrmpgcli::saveEntry() {
             const EntryKey key{r.fieldByName(u"EMP_CODIGO"_s).value(), remembered};
             r.cancel();
             PaymentDetails payment{0, {}, {}, shift, gTerminal};
-            ReceivableWriteOff(accountDb(), client(), payment, EmpresaReceber,
-                               {chargesOn(), gTela == u"PGPX"_s, QDate::currentDate()})
+            ReceivableWriteOff(accountDb(), client(), payment, EmpresaReceber, chargesAfterWriteOff())
                 .payPart(key, edited, oldDebit_);
         }
     });
@@ -686,8 +695,7 @@ void Tfrmpgcli::BitBtn2Click() {
     const std::optional<PaymentDetails> payment = askPayment({.nameRequired = !exact && pgm});
     if (!payment) return;
     const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
-    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber,
-                                {chargesOn(), gTela == u"PGPX"_s, QDate::currentDate()});
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
     if (exact) {
         if (guarded([&] { writeOff.payInFull(current); })) {
             reopen();

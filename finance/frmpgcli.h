@@ -116,6 +116,10 @@ private:
     void offerReceipt(const PaymentReceipt& receipt);
     void printReceipt(const PaymentReceipt& receipt);
     bool chargesOn() const;
+    // The current company puts late charges into the instalments ("P"), not
+    // into entries of their own.
+    bool surchargeCompany() const;
+    struct ChargeOptions chargesAfterWriteOff() const;
 
     // Errors that reach the program while the account is open go to LogRec.log.
     ErrorLogRedirect errorLog_;

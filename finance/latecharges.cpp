@@ -64,6 +64,7 @@ bool applySurcharges(Connection& db, int client, QDate today, bool wholeReais) {
         u"select emp_codigo, ctr_lcto, ctr_vencto, ctr_debito, coalesce(ctr_acrescimo, 0), "
         "(ctr_debito - coalesce(ctr_acrescimo, 0)) - coalesce(ctr_credito, 0) as saldo, "
         "coalesce(ctr_dias, -1) from receber where cli_codigo = :cli and (ctr_debito - coalesce(ctr_credito, 0)) > 0 "
+        "and ctr_tipo is distinct from 1 "  // a separate charge entry is lateness already charged
         "order by cli_codigo, ctr_vencto, his_codigo, ctr_lcto"_s,
         {{u"cli"_s, client}});
     QHash<int, std::optional<CompanyRates>> companies;
@@ -113,9 +114,13 @@ bool applySeparateCharges(Connection& db, int client, QDate today) {
         if (charge.isNegative()) charge = -charge;
 
         const Params charged = loadReceivable(db, group[0], group[3]);
+        // The group's charge entry hangs from the entry that was last when it
+        // was written; a remainder written since then is last now.
         const ResultSet existing = db.query(
-            u"select first 1 emp_codigo, ctr_lcto from receber where cli_codigo = :cli and ctr_pai = :pai and ctr_tipo = 1"_s,
-            {{u"cli"_s, client}, {u"pai"_s, group[3]}});
+            u"select first 1 emp_codigo, ctr_lcto from receber where cli_codigo = :cli and emp_codigo = :emp and ctr_tipo = 1 "
+            "and ctr_pai in (select ctr_lcto from receber where cli_codigo = :cli and emp_codigo = :emp "
+            "and ctr_vencto = :vencto and ctr_dias is null) order by ctr_lcto desc"_s,
+            {{u"cli"_s, client}, {u"emp"_s, group[0]}, {u"vencto"_s, group[1]}});
         if (!existing.rows.isEmpty()) {
             updateReceivable(db, existing.rows.front()[0], existing.rows.front()[1],
                              {{u"CTR_DATA"_s, QDateTime(today, QTime())},

@@ -28,9 +28,10 @@ struct PaymentDetails {
     int terminal = 0;
 };
 
-// Where late charges go after a write-off leaves a remainder.
+// Late charges after a write-off leaves a remainder: surcharges on the
+// client's overdue instalments.
 struct ChargeOptions {
-    bool chargeClient = false;  // CLI_COBRARJUROS = "S"
+    bool chargeClient = false;  // CLI_COBRARJUROS = "S" and the company surcharges
     bool wholeReais = false;  // screen variant "PGPX"
     QDate today = QDate::currentDate();
 };

@@ -84,7 +84,7 @@ Tfrmaltprecos::Tfrmaltprecos(QWidget* parent) : Form(parent), memtb1(std::make_u
     top->addWidget(lblfornecedor, 1);
     top->addWidget(caption(u"Nota"_s, Edit3, this));
     top->addWidget(Edit3);
-    top->addWidget(caption(u"Serie"_s, Edit5, this));
+    top->addWidget(caption(u"Série"_s, Edit5, this));
     top->addWidget(Edit5);
     layout->addLayout(top);
 

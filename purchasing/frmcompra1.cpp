@@ -591,7 +591,7 @@ void TFrmcompra1::openHeader() {
 
 void TFrmcompra1::showItemCount() {
     const int count = items().isActive() ? receiptItemCount(database(), receiptKey()) : 0;
-    StaticText1->setText(u"Numero de Itens: "_s + u"%1"_s.arg(count, 3, 10, QChar(u'0')));
+    StaticText1->setText(u"Número de Itens: "_s + u"%1"_s.arg(count, 3, 10, QChar(u'0')));
 }
 
 void TFrmcompra1::showTotals() {

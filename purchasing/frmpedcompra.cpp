@@ -648,7 +648,7 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     const OrderKey order{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
                          header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
     const std::optional<QString> number = dialogs().input(u"Digite o numero da nota fiscal "_s, u"Nota"_s);
-    const std::optional<QString> series = dialogs().input(u"Digite a serie da nota fiscal "_s, u"Serie"_s);
+    const std::optional<QString> series = dialogs().input(u"Digite a série da nota fiscal "_s, u"Série"_s);
     const ReceiptKey receipt{order.company, header().fieldByName(u"FOR_CODIGO"_s).asInteger(),
                              number && !number->trimmed().isEmpty() ? number->trimmed() : QString::number(order.number),
                              series && !series->trimmed().isEmpty() ? series->trimmed() : u"PED"_s};

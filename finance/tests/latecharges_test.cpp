@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "finance/latecharges.h"
+#include "finance/receivablewriteoff.h"
 #include "finance/tests/receivablefixture.h"
 
 using namespace Qt::StringLiterals;
@@ -94,6 +95,32 @@ TEST_F(LateCharges, TheWalkInClientAndEntriesOfAnUnknownCompanyAreNeverCharged) 
         {{u"cli"_s, client}});
     EXPECT_FALSE(chargeOnOpening(*db, client, true, {2026, 3, 5}, false));
     EXPECT_FALSE(chargeOnOpening(*db, client, false, {2026, 3, 5}, false));
+}
+
+TEST_F(LateCharges, APartPaymentKeepsOneChargeEntryPerDueDateAndChargeEntriesAreNeverSurcharged) {
+    const int due = addEntry({2026, 3, 1}, "100,00");
+    setRates(0, "0", "1", "S");
+    EXPECT_TRUE(chargeOnOpening(*db, client, false, {2026, 3, 6}, false));
+    ASSERT_EQ(chargeEntries(), 1);
+
+    // 40,00 of the instalment paid: its rest becomes the due date's last entry.
+    const PaymentDetails payment{1, {2026, 3, 6}, u"ANA"_s, {7, 1, QDateTime(QDate(2026, 3, 6), QTime())}, 1};
+    ReceivableWriteOff(*db, client, payment, u"01"_s, {}).spread(money("40,00"), {1, due});
+
+    // A day later the one charge entry is charged on the 60,00 still owed.
+    EXPECT_TRUE(chargeOnOpening(*db, client, false, {2026, 3, 7}, false));
+    ASSERT_EQ(chargeEntries(), 1);
+    const auto charge = [&] {
+        return db->value(u"select ctr_debito from receber where ctr_tipo = 1 and cli_codigo = :cli"_s,
+                         {{u"cli"_s, client}});
+    };
+    EXPECT_EQ(charge().value<Currency>(), money("3,60"));
+
+    // Surcharges charge the instalments only: the charge entry is lateness
+    // already charged.
+    setRates(0, "0", "1", "P");
+    EXPECT_TRUE(applySurcharges(*db, client, {2026, 3, 7}, false));
+    EXPECT_EQ(charge().value<Currency>(), money("3,60"));
 }
 
 }  // namespace

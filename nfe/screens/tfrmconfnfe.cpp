@@ -90,7 +90,7 @@ Tfrmconfnfe::Tfrmconfnfe(QWidget* parent) : Tfrmpai(parent), zeduNFe_(std::make_
     rows.row(u"&Logomarca para o DANFE"_s, edtlogo);
     rows.row(u"&Pasta para os arquivos de nota"_s, edtenvio);
     rows.row(u"Pasta para os arquivos de &resposta "_s, edtresposta);
-    rows.row(u"Codigo de Segurança &NFC-e"_s, edtcontingencia);
+    rows.row(u"Código de Segurança &NFC-e"_s, edtcontingencia);
     rows.row(u"&Certificado"_s, edtcertificado).beside(QString(), btncertificado);
     rows.row(u"&Servidor SMTP"_s, edtsmtp).beside(u"P&orta"_s, edtporta);
     rows.row(u"&Usuário do e-mail"_s, edtusuario);

@@ -436,7 +436,7 @@ void Tfrmorca::buildPanels() {
     DBGridRef->setToolTip(u"Tecle DEL para excluir um registro"_s);
     ref->addWidget(rotulado(u"Chave da nf-e ou número do documento referenciado"_s, Edit5, Panel8), 0, 0, 1, 4);
     ref->addWidget(rotulado(u"Modelo"_s, ComboBox2, Panel8), 1, 0);
-    ref->addWidget(rotulado(u"Serie"_s, Edit7, Panel8), 1, 1);
+    ref->addWidget(rotulado(u"Série"_s, Edit7, Panel8), 1, 1);
     ref->addWidget(rotulado(u"UF"_s, ComboBox1, Panel8), 1, 2);
     ref->addWidget(rotulado(u"Mes/Ano"_s, MaskEdit1, Panel8), 1, 3);
     ref->addWidget(rotulado(u"CNPJ Emitente (sem pontos)"_s, Edit6, Panel8), 2, 0, 1, 2);

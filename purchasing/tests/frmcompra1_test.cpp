@@ -99,7 +99,7 @@ TEST_F(ReceiptScreen, ANewSeriesStoresTheHeaderWithZeroValues) {
     EXPECT_EQ(toCurrency(db->value(u"select com_frete + com_outras + com_ipi + com_icms + com_desconto from compra"_s)),
               Currency());
     EXPECT_EQ(header().state(), Dataset::State::Edit);
-    EXPECT_EQ(form->StaticText1->text(), u"Numero de Itens: 000"_s);
+    EXPECT_EQ(form->StaticText1->text(), u"Número de Itens: 000"_s);
 }
 
 TEST_F(ReceiptScreen, HeaderRefusals) {
@@ -160,7 +160,7 @@ TEST_F(ReceiptScreen, ALineIsComputedAndCommittedToItsProduct) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(22));
     EXPECT_EQ(form->TotalProdutos, Currency(60));
     EXPECT_EQ(form->lbltot->text(), u"60,00"_s);
-    EXPECT_EQ(form->StaticText1->text(), u"Numero de Itens: 001"_s);
+    EXPECT_EQ(form->StaticText1->text(), u"Número de Itens: 001"_s);
     EXPECT_TRUE(form->EditBar->text().isEmpty());
 
     // Editing it from 12 to 13 adds one; the conversion does not apply again.
