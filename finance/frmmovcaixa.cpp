@@ -50,7 +50,7 @@ Tfrmmovcaixa::Tfrmmovcaixa(QWidget* parent) : Tfrmpai(parent) {
     edtdestino->setMaxLength(50);
     edtvalor = make<DBEdit>(Ficha, u"edtvalor"_s, dts, u"CAX_VALOR"_s);
     setDecimalPoint(*edtvalor, DecimalPoint::Comma);
-    auto* hint = new QLabel(u"Digitar o valor negativo (ex -120,00) em caso de saida de dinheiro no Caixa"_s, Ficha);
+    auto* hint = new QLabel(u"Digitar o valor negativo (ex -120,00) em caso de saída de dinheiro no Caixa"_s, Ficha);
     hint->setWordWrap(true);
     FieldRows rows(Ficha);
     rows.row(u"Destino"_s, edtdestino);

@@ -66,8 +66,8 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     r.defineField(u"CTR_CHEQUE"_s).setDisplayLabel(u"Documento"_s);
     r.defineField(u"CTR_BANCO"_s).setDisplayLabel(u"N.Fiscal"_s);
     r.defineField(u"HIS_CODIGO"_s).setDisplayLabel(u"Pedido"_s);
-    r.defineField(u"CTR_DEBITO"_s).setDisplayLabel(u"Debito"_s);
-    r.defineField(u"CTR_CREDITO"_s).setDisplayLabel(u"Credito"_s);
+    r.defineField(u"CTR_DEBITO"_s).setDisplayLabel(u"Débito"_s);
+    r.defineField(u"CTR_CREDITO"_s).setDisplayLabel(u"Crédito"_s);
     r.defineField(u"CTR_PGTO"_s).setDisplayLabel(u"Recebimento"_s);
     r.defineField(u"CTR_SALDO"_s).setDisplayLabel(u"Saldo"_s);
 

@@ -76,7 +76,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
     RadioGroup1->setColumns(6);
     layout->addWidget(RadioGroup1);
     dbgcli = make<DBGrid>(this, u"dbgcli"_s, new DataSource(tblcli, this));
-    dbgcli->setColumns(QList<GridColumn>{{u"CLI_CODIGO"_s, u"Codigo"_s, 70},
+    dbgcli->setColumns(QList<GridColumn>{{u"CLI_CODIGO"_s, u"Código"_s, 70},
                                          {u"CLI_NOME"_s, u"Nome"_s, 280},
                                          {u"CLI_FANTASIA"_s, u"Fantasia"_s, 170},
                                          {u"CLI_ENDERECO"_s, u"Endereço"_s, 230},

@@ -47,7 +47,7 @@ Tfrmgrupo::Tfrmgrupo(QWidget* parent) : Form(parent), source_(new DataSource(dmv
     left->addLayout(form);
     edtcodigo = make<DBEdit>(this, u"edtcodigo"_s, source_, u"CODIGO"_s);
     edtcodigo->setDataReadOnly(true);
-    form->addRow(u"Codigo"_s, edtcodigo);
+    form->addRow(u"Código"_s, edtcodigo);
     edtnome = make<DBEdit>(this, u"edtnome"_s, source_, u"NOME"_s);
     edtnome->setMaxLength(30);
     connect(edtnome, &QLineEdit::textEdited, edtnome, [this](const QString& text) {
@@ -92,7 +92,7 @@ Tfrmgrupo::Tfrmgrupo(QWidget* parent) : Form(parent), source_(new DataSource(dmv
     layout->addLayout(right, 1);
     DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, source_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setColumns({{u"CODIGO"_s, u"Codigo"_s, 70}, {u"NOME"_s, u"Nome"_s, 250}});
+    DBGrid1->setColumns({{u"CODIGO"_s, u"Código"_s, 70}, {u"NOME"_s, u"Nome"_s, 250}});
     DBGrid1->installEventFilter(this);
     connectHandler(DBGrid1, &QAbstractItemView::clicked, this, &Tfrmgrupo::showUnboundBoxes);
     right->addWidget(DBGrid1, 1);

@@ -29,7 +29,7 @@ Tfrmmenucid::Tfrmmenucid(QWidget* parent) : Form(parent), source_(new DataSource
         cities().defineField(QLatin1String(column)).setCharCase(CharCase::Upper);
 
     SmallRegisterLayout layout(this, source_);
-    edtcodigo = layout.edit(u"edtcodigo"_s, u"Codigo"_s, u"CID_CODIGO"_s);
+    edtcodigo = layout.edit(u"edtcodigo"_s, u"Código"_s, u"CID_CODIGO"_s);
     edtcodigo->setDataReadOnly(true);
     edtnome = layout.edit(u"edtnome"_s, u"Nome"_s, u"CID_NOME"_s);
     edtuf = layout.edit(u"edtuf"_s, u"U.F."_s, u"CID_ESTADO"_s);

@@ -41,7 +41,7 @@ Tfrmncm::Tfrmncm(QWidget* parent) : Form(parent) {
     field->addRow(u"Pesquisar"_s, Edit1);
     DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, new DataSource(dmvend->tblibpt, this));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setColumns({{u"CODIGO"_s, u"Codigo NCM"_s, 100}, {u"DESCRICAO"_s, u"Descrição"_s, 560}});
+    DBGrid1->setColumns({{u"CODIGO"_s, u"Código NCM"_s, 100}, {u"DESCRICAO"_s, u"Descrição"_s, 560}});
     connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, &Tfrmncm::btnaceitarClick);
     layout->addWidget(DBGrid1, 1);
     auto* buttons = new QHBoxLayout;

@@ -38,7 +38,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
         d.defineField(QLatin1String(column)).setCharCase(CharCase::Upper);
 
     SmallRegisterLayout layout(this, source_);
-    edtcodigo = layout.edit(u"edtcodigo"_s, u"Codigo"_s, u"FUN_CODIGO"_s);
+    edtcodigo = layout.edit(u"edtcodigo"_s, u"Código"_s, u"FUN_CODIGO"_s);
     edtcodigo->setDataReadOnly(true);  // the next free code is given on saving
     edtnome = layout.edit(u"edtnome"_s, u"Nome"_s, u"FUN_NOME"_s);
     edttelefone = layout.edit(u"edttelefone"_s, u"Telefone"_s, u"FUN_TELEFONE"_s);

@@ -99,7 +99,7 @@ Tfrmaltprecos::Tfrmaltprecos(QWidget* parent) : Form(parent), memtb1(std::make_u
     layout->addLayout(labels);
 
     DBGrid1 = make<QTableWidget>(this, u"DBGrid1"_s);
-    QStringList titles{u"Codigo"_s};
+    QStringList titles{u"Código"_s};
     for (const GridField& f : Fields) titles << QString::fromUtf8(f.title);
     DBGrid1->setColumnCount(int(titles.size()));
     DBGrid1->setHorizontalHeaderLabels(titles);

@@ -132,7 +132,7 @@ TFrmcompra1::TFrmcompra1(const ReceiptVariant& variant, QWidget* parent)
 void TFrmcompra1::applyVariant() {
     QList<QWidget*> absent;
     QList<GridColumn> columns;
-    const GridColumn code{u"PRO_CODIGO"_s, u"Codigo"_s, 80}, name{u"PRO_DESCRICAO"_s, u"Produto"_s, 470},
+    const GridColumn code{u"PRO_CODIGO"_s, u"Código"_s, 80}, name{u"PRO_DESCRICAO"_s, u"Produto"_s, 470},
         quantity{u"ICO_QUANTIDADE"_s, u"Quantidade"_s, 100}, unit{u"ICO_UNITARIO"_s, u"Unitário"_s, 100},
         discount{u"ICO_DESCONTO"_s, u"Desconto"_s, 90}, total{u"ICO_TOTAL"_s, u"Total"_s, 100};
     switch (variant_.screen) {

@@ -69,7 +69,7 @@ Tfrmretro1::Tfrmretro1(QWidget* parent) : Form(parent) {
 
     auto* fields = new QWidget(this);
     FieldRows rows(fields);
-    rows.row(u"Periodo de Venda"_s, JvDateEdit1).beside(u"a"_s, JvDateEdit2);
+    rows.row(u"Período de Venda"_s, JvDateEdit1).beside(u"a"_s, JvDateEdit2);
     rows.row(u"Grupo"_s, dblgrupo);
     rows.row(u"Fornecedor"_s, supplier);
     rows.row({}, withStockBox);

@@ -82,7 +82,7 @@ Tfrmsugestao::Tfrmsugestao(QWidget* parent) : Form(parent) {
     period->addWidget(Edit2);
     period->addWidget(new QLabel(u"dias"_s, this));
     period->addStretch(1);
-    grid->addWidget(new QLabel(u"Periodo de Venda"_s, this), 0, 0);
+    grid->addWidget(new QLabel(u"Período de Venda"_s, this), 0, 0);
     grid->addLayout(period, 0, 1);
     grid->addWidget(new QLabel(u"Grupo"_s, this), 1, 0);
     grid->addWidget(dblgrupo, 1, 1);

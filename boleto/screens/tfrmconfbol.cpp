@@ -78,7 +78,7 @@ Tfrmconfbol::Tfrmconfbol(QWidget* parent) : Tfrmpai(parent) {
     rows.row(u"&Agência"_s, DBEdit3).beside(u"D"_s, DBEdit4);
     rows.row(u"C&onta"_s, DBEdit5).beside(u"D"_s, DBEdit6);
     rows.row(u"Cod. Ce&dente"_s, DBEdit7).beside(u"D"_s, DBEdit8);
-    rows.row(u"&Nosso Numero"_s, DBEdit9);
+    rows.row(u"&Nosso Número"_s, DBEdit9);
     rows.wide(DBRadioGroup1);
     rows.row(u"&Impressora"_s, DBComboBox2);
     rows.wide(Memo1);

@@ -76,7 +76,7 @@ Tfrmpesq::Tfrmpesq(QWidget* parent) : Form(parent) {
     filters->addWidget(btnpesquisa, 1, 1);
     filters->addWidget(new QLabel(u"Nome"_s, this), 0, 2);
     filters->addWidget(edtnome, 1, 2, 1, 3);
-    filters->addWidget(new QLabel(u"Periodo de"_s, this), 0, 5);
+    filters->addWidget(new QLabel(u"Período de"_s, this), 0, 5);
     filters->addWidget(edtdata1, 1, 5);
     filters->addWidget(new QLabel(u"até"_s, this), 0, 6);
     filters->addWidget(edtdata2, 1, 6);

@@ -30,7 +30,7 @@ ReceivableLookup::ReceivableLookup(QWidget* parent) : Form(parent) {
     qrypesq->defineField(u"CTR_DEBITO"_s).setDisplayFormat(u"###,##0.00"_s);
     qrypesq->defineField(u"CLI_TELEFONE"_s).setEditMask(u"(99) 9999-9999"_s);
     dbpesq = make<DBGrid>(this, u"dbpesq"_s, new DataSource(qrypesq, this));
-    dbpesq->setColumns(QList<GridColumn>{{u"CLI_CODIGO"_s, u"Codigo"_s, 70},
+    dbpesq->setColumns(QList<GridColumn>{{u"CLI_CODIGO"_s, u"Código"_s, 70},
                                          {u"CLI_NOME"_s, u"Cliente"_s, 300},
                                          {u"CLI_TELEFONE"_s, u"Telefone"_s, 130},
                                          {u"CTR_DATA"_s, u"Data"_s, 100},

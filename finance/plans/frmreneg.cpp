@@ -45,7 +45,7 @@ Tfrmreneg::Tfrmreneg(QWidget* parent) : Form(parent) {
     dbreneg->setColumns({u"CTR_LCTO"_s, u"CTR_TITULAR"_s, u"CTR_VENCTO"_s, u"CTR_CHEQUE"_s, u"CTR_BANCO"_s,
                          u"HIS_CODIGO"_s, u"CTR_DEBITO"_s, u"CTR_CREDITO"_s, u"CTR_PGTO"_s, u"DTLCT"_s},
                         {u"Id.Parcela"_s, u"Parcela"_s, u"Vencimento"_s, u"Cheque"_s, u"N.Fiscal"_s, u"Pedido"_s,
-                         u"Debito"_s, u"Credito"_s, u"Pagamento"_s, u"Renegociação"_s});
+                         u"Débito"_s, u"Crédito"_s, u"Pagamento"_s, u"Renegociação"_s});
     dbreneg->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Older renegotiations stand out, white on black, on green when selected.
     dbreneg->setRowColoring([](const DatasetRow& row) -> RowColors {

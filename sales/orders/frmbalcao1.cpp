@@ -264,7 +264,7 @@ void Tfrmbalcao1::buildControls() {
         const Currency quantity = rows.fieldByName(u"ITE_QUANTIDADE"_s).asCurrency();
         if (total > Currency() && quantity > Currency()) MostraCustoCodificado(total / quantity);
         const QDate last = rows.fieldByName(u"ULTIMACOMPRA"_s).asDateTime().date();
-        Label25->setText(last.isValid() ? u"Ultima compra: "_s + last.toString(u"dd/MM/yyyy"_s) : QString());
+        Label25->setText(last.isValid() ? u"Última compra: "_s + last.toString(u"dd/MM/yyyy"_s) : QString());
     });
 }
 

@@ -111,7 +111,7 @@ void Tfrmbalcao1::resolveCode() {
     gProCodigo = produto.fieldByName(u"PRO_CODIGO"_s).asInteger();
     MostraCustoCodificado(produto.fieldByName(u"CUSTO"_s).asCurrency());
     const QDate last = produto.fieldByName(u"ULTIMACOMPRA"_s).asDateTime().date();
-    Label25->setText(last.isValid() ? u"Ultima compra: "_s + last.toString(u"dd/MM/yyyy"_s) : QString());
+    Label25->setText(last.isValid() ? u"Última compra: "_s + last.toString(u"dd/MM/yyyy"_s) : QString());
     if (!itens().isActive()) itens().open();
     if (itens().state() != Dataset::State::Browse) itens().cancel();
     ++ProximoItem;

@@ -73,11 +73,11 @@ Tfrmsolucard::Tfrmsolucard(QWidget* parent)
     Label5->setFont(bold);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(u"Digite o Numero do Cartão e tecle ENTER ou TAB"_s, this), 0, 0, 1, 3);
+    fields->addWidget(new QLabel(u"Digite o Número do Cartão e tecle ENTER ou TAB"_s, this), 0, 0, 1, 3);
     fields->addWidget(Edit1, 1, 0, 1, 3);
     fields->addWidget(new QLabel(u"Senha"_s, this), 2, 0);
     fields->addWidget(new QLabel(u"Data da receita"_s, this), 2, 1);
-    fields->addWidget(new QLabel(u"Numero da receita"_s, this), 2, 2);
+    fields->addWidget(new QLabel(u"Número da receita"_s, this), 2, 2);
     fields->addWidget(Edit2, 3, 0);
     fields->addWidget(JvDateEdit1, 3, 1);
     fields->addWidget(Edit3, 3, 2);
