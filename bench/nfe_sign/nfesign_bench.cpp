@@ -88,7 +88,8 @@ void assinarNota(benchmark::State& state) {
 
 QString schemaNFe() { return QStringLiteral(PROJECT_SOURCE_ROOT "/nfe/model/Schemas/nfe_v4.00.xsd"); }
 
-void validarNota(benchmark::State& state) {
+// The schema check alone of the signed 50-item note, once the schema set is parsed.
+void validarNota50Itens(benchmark::State& state) {
     const QString& nota = ambiente().notaAssinada;
     QString erro;
     if (!ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2())) state.SkipWithError(erro.toStdString().c_str());
@@ -124,5 +125,5 @@ BENCHMARK(assinarNota)
     ->Arg(int(TSSLXmlSignLib::xsLibXml2))
     ->Arg(int(TSSLXmlSignLib::xsXmlSec))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(validarNota)->Unit(benchmark::kMicrosecond);
+BENCHMARK(validarNota50Itens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(gerarValidarAssinar)->Unit(benchmark::kMillisecond);

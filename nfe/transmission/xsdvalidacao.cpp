@@ -2,15 +2,17 @@
 
 #include "nfe/transmission/bibliotecasxml.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -55,19 +57,70 @@ SchemaCompilado compilarSchema(const QString& arquivo, const TextosValidacaoXsd&
 
 // A schema set is parsed once per process and shared by every check, on any
 // thread (libxml2 validates against a parsed schema without changing it). A
-// file changed on disk since it was parsed is parsed again.
+// file changed on disk since it was parsed is parsed again: its time and size
+// are read on every call, two plain file-status reads.
 SchemaCompilado schemaDoArquivo(const QString& arquivo, const TextosValidacaoXsd& textos, QString& MsgErro) {
-    using Chave = std::tuple<QString, bool, qint64, qint64>;
+    using Chave = std::tuple<QString, bool, std::filesystem::file_time_type, std::uintmax_t>;
     static std::mutex guarda;
     static std::map<Chave, SchemaCompilado> compilados;
     const QFileInfo info(arquivo);
+    const std::filesystem::path caminho = info.filesystemAbsoluteFilePath();
+    std::error_code falha;  // a missing file gets a key of its own and fails when parsed
     const Chave chave{info.absoluteFilePath(), textos.schemaIlegivel.isEmpty(),
-                      info.lastModified().toMSecsSinceEpoch(), info.size()};
+                      std::filesystem::last_write_time(caminho, falha), std::filesystem::file_size(caminho, falha)};
     const std::lock_guard trava(guarda);
     if (const auto achado = compilados.find(chave); achado != compilados.end()) return achado->second;
     SchemaCompilado schema = compilarSchema(arquivo, textos, MsgErro);
     if (schema) compilados.emplace(chave, schema);
     return schema;
+}
+
+// The last error the validator raised on one document, as libxml2 wrote it.
+struct UltimoErro {
+    int codigo = 0;
+    QByteArray mensagem;
+};
+
+void guardarErro(void* destino, xmlErrorPtr erro) {
+    auto* ultimo = static_cast<UltimoErro*>(destino);
+    ultimo->codigo = erro->code;
+    ultimo->mensagem = erro->message;
+}
+
+// The document comes from outside: an entity it declares itself is never
+// read, so nothing is fetched through one (without a tree, libxml2 would load
+// an external entity on its second reference). Such a reference makes the
+// document ill-formed; the five predefined entities are read as always.
+xmlEntityPtr semEntidades(void*, const xmlChar*) { return nullptr; }
+
+// A reader of the document that builds no tree: elements and text reach only
+// the schema validator plugged into it. No network. Null for an empty text.
+Dono<xmlParserCtxt, xmlFreeParserCtxt> leitorSemArvore(const QByteArray& bytes) {
+    Dono<xmlParserCtxt, xmlFreeParserCtxt> leitor(xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+    if (!leitor) return leitor;
+    xmlSAXHandler& eventos = *leitor->sax;
+    eventos.startElementNs = nullptr;
+    eventos.endElementNs = nullptr;
+    eventos.startElement = nullptr;
+    eventos.endElement = nullptr;
+    eventos.characters = nullptr;
+    eventos.ignorableWhitespace = nullptr;
+    eventos.cdataBlock = nullptr;
+    eventos.comment = nullptr;
+    eventos.processingInstruction = nullptr;
+    eventos.reference = nullptr;
+    eventos.getEntity = semEntidades;
+    xmlCtxtUseOptions(leitor.get(), XML_PARSE_NONET);
+    return leitor;
+}
+
+// Reads the whole document; true when it is well-formed XML.
+bool lerAteOFim(xmlParserCtxt* leitor) {
+    if (!leitor) return false;
+    xmlParseDocument(leitor);
+    xmlFreeDoc(leitor->myDoc);
+    leitor->myDoc = nullptr;
+    return leitor->wellFormed;
 }
 
 }  // namespace
@@ -97,26 +150,28 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
     IniciarLibXml2();
     MsgErro.clear();
     const QByteArray bytes = ConteudoXML.toUtf8();
-    // No network and no external entities: the document comes from outside.
-    Dono<xmlDoc, xmlFreeDoc> documento(
-        xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET));
-    if (!documento || !xmlDocGetRootElement(documento.get())) {
+    const Dono<xmlParserCtxt, xmlFreeParserCtxt> leitor = leitorSemArvore(bytes);
+    // A document that is not XML is reported before any failure of the schema.
+    const auto falhaAntesDeValidar = [&](const QString& texto) {
+        MsgErro = lerAteOFim(leitor.get()) ? texto : textos.documentoInvalido;
+        return false;
+    };
+    const SchemaCompilado schema = schemaDoArquivo(ArqSchema, textos, MsgErro);
+    if (!schema) return falhaAntesDeValidar(MsgErro);
+    Dono<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema.get()));
+    if (!validacao) return falhaAntesDeValidar(textos.semContextoValidacao);
+    UltimoErro erro;
+    xmlSchemaSetValidStructuredErrors(validacao.get(), guardarErro, &erro);
+    xmlSchemaSAXPlugPtr tomada = leitor ? xmlSchemaSAXPlug(validacao.get(), &leitor->sax, &leitor->userData) : nullptr;
+    if (!tomada) return falhaAntesDeValidar(textos.semContextoValidacao);
+    const bool bemFormado = lerAteOFim(leitor.get());
+    xmlSchemaSAXUnplug(tomada);
+    if (!bemFormado) {
         MsgErro = textos.documentoInvalido;
         return false;
     }
-
-    const SchemaCompilado schema = schemaDoArquivo(ArqSchema, textos, MsgErro);
-    if (!schema) return false;
-    Dono<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema.get()));
-    if (!validacao) {
-        MsgErro = textos.semContextoValidacao;
-        return false;
-    }
-    xmlSchemaSetValidErrors(validacao.get(), semSaida, semSaida, nullptr);
-    xmlResetLastError();
-    if (xmlSchemaValidateDoc(validacao.get(), documento.get()) == 0) return true;
-    const xmlError* erro = xmlGetLastError();
-    if (erro && erro->code != 0) MsgErro = QString::number(erro->code) + u" - "_s + QString::fromUtf8(erro->message);
+    if (xmlSchemaIsValid(validacao.get())) return true;
+    if (erro.codigo != 0) MsgErro = QString::number(erro.codigo) + u" - "_s + QString::fromUtf8(erro.mensagem);
     else MsgErro = textos.erroIndefinido;
     return false;
 }

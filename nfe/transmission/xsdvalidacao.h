@@ -17,6 +17,7 @@ const TextosValidacaoXsd& TextosValidacaoLibXml2();
 const TextosValidacaoXsd& TextosValidacaoXmlSec();
 
 // True when valid; otherwise `MsgErro` holds "<code> - <library message>"
-// of the last error, or one of the texts.
+// of the last schema error, or one of the texts. The text is checked as it
+// is read; an entity that it declares for itself makes it unreadable.
 bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro,
                       const TextosValidacaoXsd& textos);

@@ -13,6 +13,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -266,6 +267,47 @@ TEST(AssinaturaXmlMensagens, SchemaParsedOnceServesEveryThreadAndFollowsItsFile)
     writeTestFile(arquivo, schemaDe("string") + "\n");
     QString erro;
     EXPECT_TRUE(ValidarComSchema(u"<a>x</a>"_s, arquivo, erro, TextosValidacaoLibXml2())) << erro.toStdString();
+}
+
+// The document is read once and checked as it is read: its faults come
+// first, the message is the last schema error, and an entity it declares is
+// refused rather than read, so nothing outside the text is fetched.
+TEST(AssinaturaXmlMensagens, SchemaCheckOfTheDocumentAsRead) {
+    CertificadosTeste pasta;
+    const QString numeros = pasta.Caminho(u"numeros.xsd"_s);
+    writeTestFile(numeros, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"r\">"
+                           "<xs:complexType><xs:sequence><xs:element name=\"a\" type=\"xs:integer\" "
+                           "maxOccurs=\"unbounded\"/></xs:sequence></xs:complexType></xs:element></xs:schema>");
+    const QString ruim = pasta.Caminho(u"ruim.xsd"_s);
+    writeTestFile(ruim, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><x");
+    writeTestFile(pasta.Caminho(u"cinco.txt"_s), "5");
+    const QString entidadeDeFora = u"<!DOCTYPE r [<!ENTITY e SYSTEM \""_s +
+                                   QUrl::fromLocalFile(pasta.Caminho(u"cinco.txt"_s)).toString() +
+                                   u"\">]><r><a>&e;</a><a>&e;</a></r>"_s;
+    const QString docInvalido = TextosValidacaoLibXml2().documentoInvalido;
+    const QString naoInteiro = u" is not a valid value of the atomic type 'xs:integer'.\n"_s;
+    struct Caso {
+        QString documento, schema, mensagem;
+    };
+    const Caso casos[] = {
+        {u"<r><a>1</a><a>2</a></r>"_s, numeros, {}},
+        {u"<r><a>x</a><a>y</a></r>"_s, numeros, u"1824 - Element 'a': 'y'"_s + naoInteiro},
+        {u"<r><a>x</a></r><r>"_s, numeros, docInvalido},
+        {u"<r><a>x</a><a>5"_s, numeros, docInvalido},
+        {u""_s, numeros, docInvalido},
+        {u"<r>"_s, ruim, docInvalido},
+        {u"<r/>"_s, ruim, TextosValidacaoLibXml2().schemaInvalido},
+        {u"<!DOCTYPE r [<!ENTITY e \"5\">]><r><a>&e;</a></r>"_s, numeros, docInvalido},
+        {entidadeDeFora, numeros, docInvalido},
+        {u"<!DOCTYPE r><r><a>&#53;&lt;</a></r>"_s, numeros, u"1824 - Element 'a': '5<'"_s + naoInteiro},
+    };
+    for (const Caso& caso : casos) {
+        QString erro;
+        EXPECT_EQ(ValidarComSchema(caso.documento, caso.schema, erro, TextosValidacaoLibXml2()),
+                  caso.mensagem.isEmpty())
+            << caso.documento.toStdString();
+        EXPECT_EQ(erro, caso.mensagem) << caso.documento.toStdString();
+    }
 }
 
 TEST(AssinaturaXmlPassos, TemplateGoesBeforeTheLastClosingTag) {
