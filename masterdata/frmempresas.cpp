@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,6 +45,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 Dataset& companies() { return *dmvend->tblempresa; }
+
+// The focus is in the box's own list, open over it (a window of its own).
+bool insideOwnList(const QComboBox* box) {
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (widget == box) return widget != QApplication::focusWidget();
+    return false;
+}
 
 TListaCertificados withCnpj(const TListaCertificados& all) {
     TListaCertificados shown;
@@ -411,7 +419,10 @@ bool Tfrmempresas::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtempresa && event->type() == QEvent::FocusIn) run([this] { edtempresaEnter(); });
     else if (watched == edtempresa && event->type() == QEvent::FocusOut)
         run([this] { edtempresaExit(QApplication::focusWidget()); });
-    else if (watched == cmbcidade && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    // Opening the city list and closing it is no move in or out of the box:
+    // the list keeps its order under the operator's click.
+    else if (watched == cmbcidade && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !insideOwnList(cmbcidade))
         dmvend->tblcidade->setOrder({event->type() == QEvent::FocusIn ? u"CID_NOME"_s : u"CID_CODIGO"_s});
     return Form::eventFilter(watched, event);
 }

@@ -128,7 +128,9 @@ bool pick(QComboBox* lookup, const QString& text) {
     lookup->showPopup();
     QAbstractItemView* list = lookup->view();
     const QModelIndex item = list->model()->index(row, lookup->modelColumn(), list->rootIndex());
-    list->scrollTo(item);
+    // A long list (the municipalities) brings the row to its middle, as the
+    // operator scrolls it into plain view.
+    list->scrollTo(item, QAbstractItemView::PositionAtCenter);
     const QPoint at = list->visualRect(item).center();
     QTest::mouseMove(list->viewport(), at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);

@@ -1,6 +1,8 @@
 #include "acceptance/tests/operator.h"
 #include "acceptance/tests/shopday.h"
 
+#include "app/datamodule.h"
+#include "app/globals.h"
 #include "boleto/screens/tfrmconfbol.h"
 #include "boleto/screens/tfrmselbol.h"
 #include "finance/frmcaixa.h"
@@ -17,7 +19,21 @@
 #include "masterdata/frmgrupo.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmvendedor.h"
+#include "nfe/model/nfe.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/tests/nfefixture.h"
+#include "nfe/screens/tfrmconfnfe.h"
+#include "nfe/screens/tfrmorca.h"
+#include "nfe/transmission/frmseletorcertificado.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/tests/certificadosteste.h"
+#include "nfe/transmission/tests/httpsservidorteste.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/sqlconnection.h"
+#include "platform/db/valueconversion.h"
 #include "platform/report/reportpreview.h"
+#include "platform/security/certificatestore.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbedit.h"
@@ -40,7 +56,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +77,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.edtendereco, u"RUA DAS FLORES"_s);
             op::fill(f.edtnumero, u"120"_s);
             op::fill(f.edtbairro, u"CENTRO"_s);
+            // Among the official municipalities the first start loaded.
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
             op::fill(f.edtuf, u"SP"_s);
             op::fill(f.edtcep, u"14400000"_s);
             op::fill(f.edtcgc, u"11222333000181"_s);
@@ -75,6 +96,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   u"MERCEARIA BOA VISTA LTDA"_s);
         EXPECT_EQ(value(u"select emp_cgc from empresa where emp_empresa = 1"_s).toString(), u"11.222.333/0001-81"_s);
         EXPECT_EQ(value(u"select emp_uf from empresa where emp_empresa = 1"_s).toString(), u"SP"_s);
+        EXPECT_EQ(value(u"select c.cid_ibge from empresa e join cidade c on c.cid_codigo = e.cid_codigo "
+                        "where e.emp_empresa = 1"_s)
+                      .toString(),
+                  u"3516200"_s);
         EXPECT_EQ(money(u"select emp_multa from empresa"_s), u"2,00"_s);
         EXPECT_EQ(value(u"select emp_simples from empresa"_s).toString(), u"1"_s);
     });
@@ -156,6 +181,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.edtendereco, u"RUA B"_s);
             op::fill(f.edtnumero, u"15"_s);
             op::fill(f.edtbairro, u"CENTRO"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
             op::fill(f.edtuf, u"SP"_s);
             op::fill(f.edtcpf, u"52998224725"_s);
             op::fill(f.edtlimite, u"1000"_s);
@@ -168,6 +194,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.edtendereco, u"AV BRASIL"_s);
             op::fill(f.edtnumero, u"900"_s);
             op::fill(f.edtbairro, u"JARDIM"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
             op::fill(f.edtuf, u"SP"_s);
             op::fill(f.edtcnpj, u"11444777000161"_s);
             op::fill(f.edtinscrest, u"110042490114"_s);
@@ -182,6 +209,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select cli_cgc from cliente where cli_nome = 'PADARIA ESQUINA LTDA'"_s).toString(),
                   u"11.444.777/0001-61"_s);
         EXPECT_EQ(count(u"select count(*) from cliente"_s), 3);
+        EXPECT_EQ(count(u"select count(*) from cliente l join cidade c on c.cid_codigo = l.cid_codigo "
+                        "where l.cli_codigo > 1 and c.cid_ibge = '3516200'"_s),
+                  2);
 
         fromMenu<TFrmFornec>("Fornecedores1", [&](TFrmFornec& f) {
             op::click(f.btnincluir);
@@ -479,15 +509,186 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"66,00"_s);
     });
 
-    // The NF-e of a sale goes here, once invoices can be emitted on a new
-    // installation:
-    //   - "Configuração da Nota Fiscal Eletrônica": the company, homologation,
-    //     the certificate and the loopback tax authority's address;
-    //   - "Notas Fiscais": a note for JOSE DA SILVA with both products, typed
-    //     item by item; "Salvar" asks "Deseja emitir a nota fiscal?";
-    //   - checked: the note authorised with its protocol, its XML valid
-    //     against the schema, the DANFE printed to PDF, and stock and
-    //     receivables as the day left them.
+    step("NF-e of a sale", [&] {
+        // The tax authority answers on loopback, as the NF-e tests have it;
+        // its test certificate is this company's, CNPJ 11.222.333/0001-81.
+        CertificadosTeste certificados;
+        HttpsServidorTeste sefaz{HttpsServidorTeste::CertificadoLocalhost(certificados.ac), certificados.ac};
+        // The accountant hands over the company's A1 certificate: a PFX file
+        // in the program's folder. The computer's own store holds none.
+        const QString pfx = certificados.GravarPfx(folder());
+        const QString store = CertificateStore::root();
+        const auto storeBack = qScopeGuard([&] { CertificateStore::setRoot(store); });
+        CertificateStore::setRoot(QDir(folder()).filePath(u"certificados"_s));
+
+        // The company's invoice data and its certificate, on its register.
+        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+            op::fill(f.edtempresa, u"1"_s);
+            ASSERT_EQ(f.edtdescricao->text(), u"MERCEARIA BOA VISTA LTDA"_s);
+            op::fill(f.edtcfop, u"5102"_s);
+            op::fill(f.edtmodelonota, u"55"_s);
+            op::fill(f.edtserienf, u"1"_s);
+            EXPECT_TRUE(op::choose(f.rgsonota, u"Pergunta a nota"_s));
+            for (const auto& [box, library] : {std::pair{f.cbSSLLib, u"libOpenSSL"_s},
+                                               std::pair{f.cbCryptLib, u"cryOpenSSL"_s},
+                                               std::pair{f.cbHttpLib, u"httpOpenSSL"_s},
+                                               std::pair{f.cbXmlSignLib, u"xsXmlSec"_s}})
+                EXPECT_TRUE(op::pick(box, library)) << library.toStdString();
+            {
+                ScriptedDialogs file{pfx};
+                op::click(f.btnarquivo);
+            }
+            op::fill(f.edtsenhassl, certificados.senha);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+        const QString company = u"select %1 from empresa where emp_empresa = 1"_s;
+        EXPECT_EQ(value(company.arg(u"caminossl"_s)).toString(), pfx);
+        EXPECT_FALSE(value(company.arg(u"senhassl"_s)).toString().contains(certificados.senha));
+        EXPECT_EQ(value(company.arg(u"cfop"_s)).toString(), u"5102"_s);
+        EXPECT_EQ(value(company.arg(u"emp_modelonota"_s)).toInt(), 55);
+        EXPECT_EQ(value(company.arg(u"sonota"_s)).toString(), u"S"_s);
+        EXPECT_EQ(value(company.arg(u"ssllib"_s)).toInt(), 1);
+
+        // The company's NF-e settings: homologation, the folder of the notes,
+        // and the certificate chosen among those the computer knows.
+        const QString notes = QDir(folder()).filePath(u"nfe"_s);
+        fromMenu<Tfrmconfnfe>("ConfiguracaodaNotaFiscalEletronica1", [&](Tfrmconfnfe& f) {
+            op::click(f.btnincluir);
+            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            EXPECT_TRUE(op::choose(f.rgambiente, u"Homologação"_s));
+            op::fill(f.edtenvio, notes);
+            thenModal<TfrmSeletorCertificado>([&](TfrmSeletorCertificado& picker) {
+                EXPECT_TRUE(op::clickRow(picker.grade(), u"4A1B2C3D5E6F"_s));
+                op::click(op::button(&picker, u"OK"_s));
+            });
+            op::click(f.btncertificado);
+            EXPECT_EQ(f.edtcertificado->text(), u"4A1B2C3D5E6F"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            f.close();
+        });
+        const QString settings = u"select %1 from confnfe where emp_codigo = 1"_s;
+        EXPECT_EQ(dmvend->zsqlite->value(settings.arg(u"cfg_ambiente"_s)).toString(), u"H"_s);
+        EXPECT_EQ(dmvend->zsqlite->value(settings.arg(u"cfg_envio"_s)).toString(), notes);
+        EXPECT_EQ(dmvend->zsqlite->value(settings.arg(u"cfg_certificado"_s)).toString(), u"4A1B2C3D5E6F"_s);
+        EXPECT_EQ(value(company.arg(u"seriecert"_s)).toString(), u"4A1B2C3D5E6F"_s);
+
+        // What the note must leave: the stock less what it sells, and JOSE
+        // DA SILVA's account as the day left it, the note paid in cash.
+        const auto stock = [&](int product) {
+            return valueconversion::toCurrency(
+                value(u"select qtdatual from produtos where pro_codigo = :p"_s, {{u"p"_s, product}}));
+        };
+        const Currency biscuits = stock(1), coffee = stock(2);
+        const Params jose{{u"cli"_s, 2}};
+        const QString owes = u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :cli"_s;
+        const QString owed = money(owes, jose);
+        const QString balance = money(u"select saldo from saldocli where cli_codigo = :cli"_s, jose);
+        const int receivables = count(u"select count(*) from receber"_s);
+
+        int document = 0;
+        QString key, pdf;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            // The installation's table of the authority's addresses points
+            // at the loopback one, whose certificates the service trusts.
+            ConfiguraAutoridadeTeste(f.emissao(), sefaz, certificados, QString());
+            TZEDuNFe& nfe = f.emissao().ZEDuNFe1();
+            nfe.OnStatusChange = [&](TZEDuDFe&) {
+                if (nfe.Status() != TStatusNFe::stRecepcao) return;
+                const NotaFiscal& nota = nfe.NotasFiscais()[0];
+                sefaz.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
+                sefaz.Responder(u"nfeRetAutorizacaoLote"_s,
+                                {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
+                                          104, u"Lote processado"_s,
+                                          NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)))});
+            };
+
+            // The company, Enter: the note's header, with the company's CFOP.
+            ASSERT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            op::enter();
+            document = NumeroOrcamento;
+            ASSERT_GT(document, 0);
+            EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
+            op::fill(f.dbecliente, u"2"_s);  // JOSE DA SILVA
+            EXPECT_EQ(f.dbenome->text(), u"JOSE DA SILVA"_s);
+            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+
+            // Each item: its code, its quantity, then Enter through its
+            // fields; leaving the last one stores it.
+            const auto item = [&](const QString& code, const QString& quantity) {
+                op::scan(f.editbar, code);
+                op::scan(f.dbeqtd, quantity);
+                for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
+                    if (QApplication::focusWidget() == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty())
+                        op::type(f.DBEdit26, u"102"_s);  // Simples Nacional without credit
+                    op::enter();
+                }
+                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
+            };
+            item(u"1"_s, u"2"_s);
+            item(u"2"_s, u"1"_s);
+            EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, document}}), 2);
+            EXPECT_EQ(f.CurrencyEdit3->value(), *Currency::parsePlain(u"33.90"));
+
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+                op::click(f.btnpedido);
+                ASSERT_EQ(answers.texts().size(), 2)
+                    << answers.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+                EXPECT_EQ(answers.texts()[1], u"Deseja emitir a nota fiscal?"_s);
+            }
+            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+            NotaFiscal& nota = nfe.NotasFiscais()[0];
+            key = nota.NumID();
+            EXPECT_EQ(NFeFixture::validar(nota), QString());
+            EXPECT_EQ(nota.NFe().det.Count(), 2);
+            EXPECT_EQ(nota.NFe().Emit.CNPJCPF, u"11222333000181"_s);
+            EXPECT_EQ(nota.NFe().Emit.enderEmit.cMun, 3516200);
+
+            // "Imprimir Danfe": shown, then saved as PDF; no e-mail.
+            pdf = notes + u"/pdf/"_s + key + u"-nfe.pdf"_s;
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                QString shown;
+                for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n');
+                EXPECT_TRUE(shown.contains(u"MERCEARIA BOA VISTA LTDA"_s)) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(u"CAFE TORRADO 500G"_s)) << shown.toStdString();
+                preview.close();
+            });
+            ScriptedDialogs answers{Answer::Ok, Answer::No};
+            op::click(f.BitBtn7);
+            EXPECT_EQ(answers.texts().value(0), DanfeGravado + pdf);
+            f.close();
+        });
+        const Params note{{u"n"_s, document}};
+        EXPECT_EQ(value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt(), 1);
+        EXPECT_EQ(value(u"select cli_codigo from orcamento where orc_numero = :n"_s, note).toInt(), 2);
+        EXPECT_EQ(value(u"select nfe_protocolo from nfe where orc_numero = :n"_s, note).toString(),
+                  u"135240000012345"_s);
+        EXPECT_EQ(value(u"select nfe_status from nfe where orc_numero = :n"_s, note).toString().trimmed(), u"E"_s);
+        ASSERT_EQ(key.size(), 44);
+        EXPECT_EQ(key.mid(6, 14), u"11222333000181"_s);
+        QStringList saved;
+        for (QDirIterator it(notes, {key + u"-nfe.xml"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            saved << it.next();
+        ASSERT_FALSE(saved.isEmpty()) << "the authorised note's XML was not saved under " << notes.toStdString();
+        QFile xml(saved.first());
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(xml.readAll().contains("<nProt>135240000012345</nProt>"));
+        QFile danfe(pdf);
+        ASSERT_TRUE(danfe.open(QIODevice::ReadOnly)) << "no DANFE at " << pdf.toStdString();
+        EXPECT_TRUE(danfe.read(5).startsWith("%PDF-"));
+
+        EXPECT_EQ(stock(1), biscuits - Currency(2));
+        EXPECT_EQ(stock(2), coffee - Currency(1));
+        EXPECT_EQ(money(owes, jose), owed);
+        EXPECT_EQ(money(u"select saldo from saldocli where cli_codigo = :cli"_s, jose), balance);
+        EXPECT_EQ(count(u"select count(*) from receber"_s), receivables + 1);
+        EXPECT_EQ(money(u"select sum(ctr_credito) from receber where orc_numero = :n and ctr_pgto = current_date"_s,
+                        note),
+                  u"33,90"_s);
+    });
 
     step("boletos and their remittance", [&] {
         fromMenu<Tfrmconfbol>("ConfiguracaodosBoletos1", [&](Tfrmconfbol& f) {

@@ -10,7 +10,10 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -164,6 +167,31 @@ TEST_F(CompanyRegister, FitsTheScreen) {
     EXPECT_LE(form->width(), 1280);
     EXPECT_LE(form->height(), 800);
     saveScreenshot(*form, u"frmempresas"_s);
+}
+
+// Opening the city list is no leaving of the box: the list stays in the
+// order of the names it showed, and the city clicked in it is the one kept.
+TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90001, 'AAAA DO TESTE', 'SP')"_s);
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90000, 'ZZZZ DO TESTE', 'SP')"_s);
+    dmvend->tblcidade->close();
+    dmvend->tblcidade->open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    typeCode(u"1"_s);
+    form->cmbcidade->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE"_s);
+    form->cmbcidade->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE"_s);
+    QAbstractItemView* list = form->cmbcidade->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE"_s);
+    save();
+    EXPECT_EQ(column(1, u"cid_codigo"_s).toInt(), 90001);
 }
 
 TEST_F(CompanyRegister, APasswordLeftInClearIsReadAndProtectedAtTheNextSave) {

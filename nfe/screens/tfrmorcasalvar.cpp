@@ -173,6 +173,12 @@ void Tfrmorca::btnpedidoClick() {
 void Tfrmorca::salva(bool estoqueConfirmado) {
     if (pagamento().isActive() && pagamento().isEmpty()) {
         Edit2->setText(u"0"_s);
+        // Saved before the dates were passed, where the financed value is
+        // taken: the instalments are of the note's total, not of nothing.
+        Dataset& cabecalho = orca();
+        if (cabecalhoEmEdicao() && cabecalho.fieldByName(u"ORC_VFINAN"_s).asCurrency() <= Currency() &&
+            cabecalho.fieldByName(u"ORC_VPROPRIO"_s).asCurrency() <= Currency())
+            cabecalho.fieldByName(u"ORC_VFINAN"_s).setValue(cabecalho.fieldByName(u"ONF_TOTAL"_s).value());
         refazParcelas();
     }
     gravaCabecalho();

@@ -44,9 +44,13 @@ void DBLookupComboBox::fillList() {
     const Field* key = list && list->isActive() ? list->findField(m_keyField) : nullptr;
     const Field* shown = list && list->isActive() ? list->findField(m_listField) : nullptr;
     QList<std::pair<QString, QVariant>> rows;
-    if (key && shown)
+    if (key && shown) {
+        // Every row of the source, not only its first fetch: the choice is
+        // among them all (the 5570 municipalities of the cities, say).
+        list->fetchAll();
         for (int row = 0; row < list->recordCount(); ++row)
             rows.append({shown->displayText(list->valueAt(row, shown->index())), list->valueAt(row, key->index())});
+    }
     // The list source signals each change of its rows (a re-read, a new
     // order): rebuilding the same items under an open list would take the
     // row away from under the operator's click.

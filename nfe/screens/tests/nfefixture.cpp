@@ -19,10 +19,7 @@ using namespace Qt::StringLiterals;
 void NFeFixture::SetUp() {
     StartedDataModule::SetUp();
     gPastaSistema = pasta.path();
-    QFile pfx(pasta.filePath(u"empresa.pfx"_s));
-    ASSERT_TRUE(pfx.open(QIODevice::WriteOnly));
-    pfx.write(certificados.pfxEmpresa);
-    pfx.close();
+    const QString pfx = certificados.GravarPfx(pasta.path());
 
     db->execute("insert into cidade (cid_codigo, cid_nome, cid_ibge) values (1, 'ARARAQUARA', '3503208')");
     db->execute("insert into cidade (cid_codigo, cid_nome, cid_ibge) values (2, 'RIO DE JANEIRO', '3304557')");
@@ -33,7 +30,7 @@ void NFeFixture::SetUp() {
         "emp_uf = 'SP', emp_simples = '0', emp_alsimples = 0, emp_serienf = '1', caminossl = :pfx, "
         "senhassl = :senha, ssllib = 1, cryptlib = 1, httplib = 3, xmlsignlib = 1, ssltype = 0 "
         "where emp_empresa = 1",
-        {{"pfx", pfx.fileName()}, {"senha", certificados.senha}});
+        {{"pfx", pfx}, {"senha", certificados.senha}});
     db->execute(
         "insert into cfo (cfo_codigo, cfo_descricao, cfo_tipo, cfo_receber) values "
         "('5102', 'VENDA DE MERCADORIA', 'S', 'S')");

@@ -41,10 +41,7 @@ protected:
     void SetUp() override {
         StartedDataModule::SetUp();
         gPastaSistema = pasta.path();
-        QFile pfx(pasta.filePath(u"empresa.pfx"_s));
-        ASSERT_TRUE(pfx.open(QIODevice::WriteOnly));
-        pfx.write(certificados.pfxEmpresa);
-        pfx.close();
+        pfx = certificados.GravarPfx(pasta.path());
         // The rows of the shop's registers this path does not go through.
         db->execute(
             "update or insert into cidade (cid_codigo, cid_nome, cid_estado, cid_ibge) values "
@@ -101,7 +98,7 @@ protected:
             EXPECT_EQ(caixa->currentText(), biblioteca);
         }
         {
-            ScriptedDialogs respostas{pasta.filePath(u"empresa.pfx"_s)};
+            ScriptedDialogs respostas{pfx};
             registro.btnarquivo->click();
         }
         digita(registro.edtsenhassl, certificados.senha);
@@ -110,6 +107,7 @@ protected:
     }
 
     int cidade = 0;
+    QString pfx;
     CertificadosTeste certificados;
     HttpsServidorTeste servidor{HttpsServidorTeste::CertificadoLocalhost(certificados.ac), certificados.ac};
     QTemporaryDir pasta;

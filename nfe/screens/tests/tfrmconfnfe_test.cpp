@@ -116,11 +116,7 @@ TEST_F(ConfNFeScreen, NoCertificateChosenClearsTheSerial) {
 // certificate, the one the emission signs with.
 TEST_F(ConfNFeScreen, TheCompanysPfxIsListedAndTheChoiceIsTheCompanysCertificate) {
     CertificadosTeste certificados;
-    const QString arquivo = certificados.Caminho(u"empresa.pfx"_s);
-    QFile pfx(arquivo);
-    ASSERT_TRUE(pfx.open(QIODevice::WriteOnly));
-    pfx.write(certificados.pfxEmpresa);
-    pfx.close();
+    const QString arquivo = certificados.GravarPfx(certificados.pasta.path());
     const QString raiz = CertificateStore::root();
     const auto volta = qScopeGuard([&] { CertificateStore::setRoot(raiz); });
     CertificateStore::setRoot(certificados.Caminho(u"loja-vazia"_s));

@@ -9,6 +9,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dblookupcombobox.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -187,6 +188,22 @@ TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramOsRecebiveis) {
     ASSERT_EQ(respostas.shown().size(), 2u);
     EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
     EXPECT_EQ(valor("select ctr_nossonum from receber where orc_numero = 100").toString().trimmed(), u"000100001"_s);
+}
+
+// Saved right after the items, the dates (where the financed value is
+// taken) not passed: the one instalment is of the note's total, and so is
+// the receivable.
+TEST_F(SalvarERecuperar, SemPassarPelasDatasAParcelaEODoTotalDaNota) {
+    db->execute("delete from recebido");
+    db->execute("delete from receber");
+    db->execute("delete from pagamento");
+    db->execute("update orcamento set orc_vfinan = null, orc_vproprio = null, orc_formapg = 1 where orc_numero = 100");
+    procura(100);
+    tela->Edit1->setText(u"1"_s);  // one instalment, as the recipient's code proposes
+    ScriptedDialogs respostas{Answer::Yes};
+    tela->btnpedidoClick();
+    EXPECT_EQ(dinheiro("select sum(pag_valor) from pagamento where orc_numero = 100"), Currency(30));
+    EXPECT_EQ(dinheiro("select sum(ctr_debito) from receber where orc_numero = 100"), Currency(30));
 }
 
 TEST_F(SalvarERecuperar, FalhaNaConferenciaGravaOCabecalhoEMostraOPainel) {

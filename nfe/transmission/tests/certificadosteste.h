@@ -11,6 +11,10 @@ struct CertificadosTeste {
     CertificadosTeste();
 
     QString Caminho(const QString& nome) const { return pasta.filePath(nome); }
+    // Writes the company's PFX as "empresa.pfx" in `pastaDestino` (a
+    // program's folder, as the accountant hands the file over) and answers
+    // its path; a file that cannot be written throws, failing the test.
+    QString GravarPfx(const QString& pastaDestino) const;
     // Output of `openssl <argumentos>`; fails the test on a non-zero exit.
     QString OpenSSL(const QStringList& argumentos) const;
 

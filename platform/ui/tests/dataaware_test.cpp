@@ -262,6 +262,31 @@ TEST_F(DataAware, LookupComboShowsTheListRowOfTheKeyAndWritesTheChosenKey) {
     EXPECT_EQ(cidade.count(), 0);
 }
 
+// A list source read a row at a time: the rows past its first fetch are
+// listed too, and one of them chosen is written.
+TEST_F(DataAware, LookupComboListsTheRowsPastTheFirstFetchOfItsSource) {
+    Dataset cidades(db.get());
+    cidades.setSql(u"select * from CIDADE order by CID_NOME"_s);
+    cidades.setFetchSize(1);
+    cidades.open();
+    ASSERT_EQ(cidades.recordCount(), 1);
+    DataSource cidadesSource(&cidades);
+
+    DBLookupComboBox cidade;
+    cidade.setListSource(&cidadesSource);
+    cidade.setKeyField(u"CID_CODIGO"_s);
+    cidade.setListField(u"CID_NOME"_s);
+    cidade.setDataField(u"CID_CODIGO"_s);
+    cidade.setDataSource(&source);
+
+    ASSERT_EQ(cidade.count(), 2);
+    EXPECT_EQ(cidade.itemText(1), u"SAO PAULO"_s);
+    cidade.setCurrentIndex(1);
+    emit cidade.activated(1);
+    clientes->post();
+    EXPECT_EQ(stored(u"CID_CODIGO"_s, 1).toInt(), 1);
+}
+
 TEST_F(DataAware, GridAndDatasetFollowEachOthersCurrentRow) {
     DBGrid grid(&source);
     grid.setColumns({u"CLI_CODIGO"_s, u"CLI_NOME"_s}, {u"Código"_s, u"Nome"_s});
