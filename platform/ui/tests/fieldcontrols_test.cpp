@@ -57,7 +57,7 @@ TEST_F(FieldControls, FormattedNumbersShowInEditsLabelsAndGridsAndTypeWithoutGro
 
     limite->setFocus();
     EXPECT_EQ(limite->text(), u"1500,50"_s);
-    limite->selectAll();
+    EXPECT_EQ(limite->selectedText(), u"1500,50"_s);  // typed over, not after its decimals
     QTest::keyClicks(limite, u"2345.75"_s);  // a "." in a decimal number is the comma
     EXPECT_EQ(limite->text(), u"2345,75"_s);
     nome->setFocus();

@@ -267,6 +267,35 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
     EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
 }
 
+// Typed as the operator does, Tab after each field: a form on account opens
+// the instalment panel as soon as the discount amount is left, the discount
+// shows in "Desconto no Total", and once the panel closes the amount
+// received offered is what is left to pay.
+TEST_F(CounterPayment, LeavingTheDiscountOnAccountOpensTheInstalmentsAndKeepsTheAmountLeft) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"3"_s);
+    QTest::keyClick(form->edit3, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->jvperdes);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    QTest::keyClick(form->jvperdes, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->jvdesconto);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    QTest::keyClicks(form->jvdesconto, u"3"_s);
+    QTest::keyClick(form->jvdesconto, Qt::Key_Tab);
+    EXPECT_TRUE(form->Panel2->isVisible());
+    saveScreenshot(*form, u"frmbalcao0_parcelas"_s);
+    EXPECT_EQ(form->lbldesc->text(), u"3,00 "_s);
+    EXPECT_EQ(form->jvperdes->value(), Currency(10));
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->recebido);
+    EXPECT_EQ(form->recebido->value(), Currency(27));
+}
+
 // What the operator types in the instalment panel: count and grace days,
 // then the first due date, and on to the grid, which writes the plan.
 void typePlan(Tfrmbalcao0& form, const QString& count, const QDate& firstDue) {
