@@ -102,6 +102,12 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
     EXPECT_EQ(DocumentoAberto, 0);
     EXPECT_EQ(NumeroOrcamento, 0);
     EXPECT_EQ(QApplication::focusWidget(), form->editbar);
+    // The change stays in sight until the next sale's first item, which
+    // starts the figures afresh.
+    scan(*form, u"10"_s);
+    EXPECT_EQ(QStringList({form->label40->text(), form->lblitens->text(), form->lblrecebido->text(),
+                           form->lbltroco->text()}),
+              QStringList({u"30,00"_s, u"001"_s, u"0,00 "_s, u"0,00 "_s}));
 }
 
 TEST_F(CounterPayment, LargeChangeAndTheToleranceOfFourCents) {

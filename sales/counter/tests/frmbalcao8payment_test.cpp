@@ -123,10 +123,15 @@ TEST_F(WeighingPayment, ACashSaleGivesChangeAndClosesTheOrder) {
     EXPECT_EQ(stock(30), Currency(100));
     EXPECT_EQ(stock(31), Currency(98));
     EXPECT_EQ(stock(32), Currency(97));
-    // The screen is ready for the next sale.
+    // The screen is ready for the next sale; the change stays in sight until
+    // its first item, which starts the figures afresh.
     EXPECT_FALSE(form->Panel5->isVisible());
     EXPECT_EQ(NumeroOrcamento, 0);
     EXPECT_TRUE(form->editbar->hasFocus());
+    sell(*form, u"20"_s);
+    EXPECT_EQ(QStringList({form->label40->text(), form->lblitens->text(), form->lblrecebido->text(),
+                           form->lbltroco->text()}),
+              QStringList({u"37,50"_s, u"001"_s, u"0,00 "_s, u"0,00 "_s}));
 }
 
 TEST_F(WeighingPayment, AmountsShortOfTheTotalZeroAndNegative) {
