@@ -111,18 +111,22 @@ void DatasetTableModel::stateChanged() {
         newRow_ = inserting;
         endInsertRows();
     } else if (inserting < 0 && newRow_ >= 0) {
-        // Closing resets the whole model next.
+        // Posted, the row stays as the dataset's own; closed, the whole model resets next.
         if (placingNewRow_ || !dataset_->isActive()) {
             newRow_ = -1;
             return;
         }
-        // The view's selection leaves the row; the dataset stays where it is.
-        syncing_ = true;
-        beginRemoveRows({}, newRow_, newRow_);
-        newRow_ = -1;
-        endRemoveRows();
-        syncing_ = false;
+        removeNewRow();
     }
+}
+
+// The view's selection leaves the row; the dataset stays where it is.
+void DatasetTableModel::removeNewRow() {
+    syncing_ = true;
+    beginRemoveRows({}, newRow_, newRow_);
+    newRow_ = -1;
+    endRemoveRows();
+    syncing_ = false;
 }
 
 void DatasetTableModel::rowAboutToBePosted(int row) {
@@ -130,13 +134,7 @@ void DatasetTableModel::rowAboutToBePosted(int row) {
         placingNewRow_ = true;
         return;
     }
-    if (newRow_ >= 0) {
-        syncing_ = true;
-        beginRemoveRows({}, newRow_, newRow_);
-        newRow_ = -1;
-        endRemoveRows();
-        syncing_ = false;
-    }
+    if (newRow_ >= 0) removeNewRow();
     beginInsertRows({}, row, row);
 }
 

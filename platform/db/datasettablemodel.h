@@ -110,6 +110,7 @@ private:
     // Moves the dataset to the record of a grid row; leaving a new row posts it.
     void moveToRow(int row);
     void stateChanged();
+    void removeNewRow();
     void rowAboutToBePosted(int row);
     void rowPosted(int row);
     void rowsAboutToBeFetched(int first, int last);

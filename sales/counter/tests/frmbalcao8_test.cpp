@@ -84,6 +84,10 @@ TEST_F(WeighingScreen, APriceLabelWaitsWhenTheGroupAsksThePriceOrTheCodeIsOpenPr
     enterItem(*form, u"2000012045679"_s);  // group 2 lets the price be changed
     EXPECT_EQ(itemCount(), 0);
     EXPECT_TRUE(form->dbeunit->hasFocus());
+    // The price offered as money, and typed over.
+    EXPECT_EQ(form->dbeunit->selectedText(), u"10,00"_s);
+    QTest::keyClicks(form->dbeunit, u"12.5"_s);
+    EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_UNITARIO"_s).asCurrency(), Currency::fromScaled(125, 1));
 }
 
 TEST_F(WeighingScreen, AnItemIsPostedWithEveryColumn) {
