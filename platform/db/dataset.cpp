@@ -622,19 +622,25 @@ void Dataset::edit() {
     setState(State::Edit);
 }
 
-void Dataset::insert() {
+void Dataset::insert() { startInsert(false); }
+
+void Dataset::append() { startInsert(true); }
+
+// Where the new row goes is known before the state changes: a grid places
+// the row being inserted as soon as it sees the state.
+void Dataset::startInsert(bool appending) {
     requireActive();
     checkBrowseMode();
     buffer_ = QVariantList(width());
-    appending_ = false;
+    appending_ = appending;
     setState(State::Insert);
     recalculateBuffer();
     onNewRecord(*this);
 }
 
-void Dataset::append() {
-    insert();
-    appending_ = true;
+int Dataset::insertionRow() const {
+    if (state_ != State::Insert) return -1;
+    return appending_ || current_ < 0 ? recordCount() : current_;
 }
 
 void Dataset::cancel() {
@@ -661,7 +667,7 @@ void Dataset::post() {
         setState(State::Browse);
         emit rowChanged(current_);
     } else {
-        const int row = appending_ || current_ < 0 ? recordCount() : current_;
+        const int row = insertionRow();
         const int index = row < recordCount() ? storeIndex(row) : int(rows_.size());
         emit rowAboutToBeInserted(row);
         rows_.insert(index, buffer_);

@@ -172,6 +172,8 @@ public:
     void edit();  // on an empty dataset: insert()
     void insert();  // a new row before the current one
     void append();  // a new row at the end
+    // While inserting: the row the new one takes when posted; -1 otherwise.
+    int insertionRow() const;
     void post();
     void cancel();
     void deleteRecord();
@@ -217,6 +219,7 @@ private:
     void bindFields();
     bool boundToColumns() const;
     void checkBrowseMode();
+    void startInsert(bool appending);
     void checkRequiredFields();
     // A text longer than its column, named by the field's label.
     void refuseTooLong(int column, const QVariant& value);

@@ -11,25 +11,32 @@
 QVariant DatasetRow::value(const QString& field) const {
     const Field* f = dataset_.findField(field);
     if (!f) return {};
-    return row_ == dataset_.currentRow() ? f->value() : dataset_.valueAt(row_, f->index());
+    const bool edited =
+        row_ == NewRow || (row_ == dataset_.currentRow() && dataset_.state() != Dataset::State::Insert);
+    return edited ? f->value() : dataset_.valueAt(row_, f->index());
 }
 
 DatasetTableModel::DatasetTableModel(Dataset* dataset, QObject* parent)
-    : QAbstractTableModel(parent), dataset_(dataset) {
+    : QAbstractTableModel(parent), dataset_(dataset), newRow_(dataset->insertionRow()) {
     connect(dataset_, &Dataset::rowsReset, this, &DatasetTableModel::resetAll);
+    connect(dataset_, &Dataset::stateChanged, this, &DatasetTableModel::stateChanged);
     // A posted or deleted row moves only the rows after it: a view keeps its
     // scroll position and selection and repaints what changed.
-    connect(dataset_, &Dataset::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(dataset_, &Dataset::rowInserted, this, [this] { endInsertRows(); });
-    connect(dataset_, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(dataset_, &Dataset::rowAboutToBeInserted, this, &DatasetTableModel::rowAboutToBePosted);
+    connect(dataset_, &Dataset::rowInserted, this, &DatasetTableModel::rowPosted);
+    connect(dataset_, &Dataset::rowAboutToBeRemoved, this, [this](int row) {
+        const int removed = gridRow(row);
+        beginRemoveRows({}, removed, removed);
+    });
     connect(dataset_, &Dataset::rowRemoved, this, [this] { endRemoveRows(); });
-    connect(dataset_, &Dataset::rowsAboutToBeFetched, this,
-            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataset_, &Dataset::rowsAboutToBeFetched, this, &DatasetTableModel::rowsAboutToBeFetched);
     connect(dataset_, &Dataset::rowsFetched, this, [this] { endInsertRows(); });
-    connect(dataset_, &Dataset::rowChanged, this,
-            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
+    connect(dataset_, &Dataset::rowChanged, this, [this](int row) {
+        const int changed = gridRow(row);
+        emit dataChanged(index(changed, 0), index(changed, columnCount() - 1));
+    });
     connect(dataset_, &Dataset::fieldChanged, this, [this](int) {
-        const int row = dataset_->currentRow();
+        const int row = currentRecordRow();
         if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
 }
@@ -78,8 +85,83 @@ int DatasetTableModel::fieldIndex(int column) const {
     return field ? field->index() : -1;
 }
 
+int DatasetTableModel::gridRow(int datasetRow) const {
+    return newRow_ >= 0 && datasetRow >= newRow_ ? datasetRow + 1 : datasetRow;
+}
+
+int DatasetTableModel::datasetRow(int gridRow) const {
+    return newRow_ >= 0 && gridRow > newRow_ ? gridRow - 1 : gridRow;
+}
+
+int DatasetTableModel::currentRecordRow() const { return newRow_ >= 0 ? newRow_ : dataset_->currentRow(); }
+
+void DatasetTableModel::moveToRow(int row) {
+    if (row == currentRecordRow()) return;
+    // Once the new row is posted, the grid's rows are the dataset's again.
+    if (newRow_ >= 0) dataset_->post();
+    dataset_->setCurrentRow(row);
+}
+
+// The new row shows as the insert starts and goes when it is cancelled; a
+// posted one stays where it showed (rowAboutToBePosted).
+void DatasetTableModel::stateChanged() {
+    const int inserting = dataset_->insertionRow();
+    if (inserting >= 0 && newRow_ < 0) {
+        beginInsertRows({}, inserting, inserting);
+        newRow_ = inserting;
+        endInsertRows();
+    } else if (inserting < 0 && newRow_ >= 0) {
+        // Posted, the row stays as the dataset's own; closed, the whole model resets next.
+        if (placingNewRow_ || !dataset_->isActive()) {
+            newRow_ = -1;
+            return;
+        }
+        removeNewRow();
+    }
+}
+
+// The view's selection leaves the row; the dataset stays where it is.
+void DatasetTableModel::removeNewRow() {
+    syncing_ = true;
+    beginRemoveRows({}, newRow_, newRow_);
+    newRow_ = -1;
+    endRemoveRows();
+    syncing_ = false;
+}
+
+void DatasetTableModel::rowAboutToBePosted(int row) {
+    if (newRow_ >= 0 && newRow_ == row) {
+        placingNewRow_ = true;
+        return;
+    }
+    if (newRow_ >= 0) removeNewRow();
+    beginInsertRows({}, row, row);
+}
+
+void DatasetTableModel::rowPosted(int row) {
+    if (!placingNewRow_) {
+        endInsertRows();
+        return;
+    }
+    placingNewRow_ = false;
+    newRow_ = -1;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+// Rows fetched at or before the new row's place come before it.
+void DatasetTableModel::rowsAboutToBeFetched(int first, int last) {
+    if (newRow_ < 0 || first > newRow_) {
+        beginInsertRows({}, gridRow(first), gridRow(last));
+        return;
+    }
+    beginInsertRows({}, first, last);
+    newRow_ += last - first + 1;
+}
+
 void DatasetTableModel::resetAll() {
     beginResetModel();
+    newRow_ = dataset_->insertionRow();
+    placingNewRow_ = false;
     endResetModel();
 }
 
@@ -90,28 +172,31 @@ void DatasetTableModel::followSelection(QItemSelectionModel* selection) {
         selection->setCurrentIndex(index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         syncing_ = false;
     };
-    connect(dataset_, &Dataset::currentRowChanged, selection, select);
-    connect(this, &QAbstractItemModel::modelReset, selection, [this, select] { select(dataset_->currentRow()); });
-    connect(selection, &QItemSelectionModel::currentRowChanged, this, [this, select](const QModelIndex& current) {
+    auto selectCurrent = [this, select] { select(currentRecordRow()); };
+    connect(dataset_, &Dataset::currentRowChanged, selection, selectCurrent);
+    connect(dataset_, &Dataset::stateChanged, selection, selectCurrent);
+    connect(this, &QAbstractItemModel::modelReset, selection, selectCurrent);
+    connect(selection, &QItemSelectionModel::currentRowChanged, this, [this, selectCurrent](const QModelIndex& current) {
         if (syncing_ || !current.isValid()) return;
         syncing_ = true;
         QString failure;
         try {
-            dataset_->setCurrentRow(current.row());
+            moveToRow(current.row());
         } catch (const std::exception& e) {
             // Leaving an edited row posts it; when that fails the grid goes back to it.
             failure = QString::fromUtf8(e.what());
         }
         syncing_ = false;
         if (failure.isEmpty()) return;
-        select(dataset_->currentRow());
+        selectCurrent();
         emit moveFailed(failure);
     });
-    select(dataset_->currentRow());
+    selectCurrent();
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !dataset_->isActive() ? 0 : dataset_->recordCount();
+    if (parent.isValid() || !dataset_->isActive()) return 0;
+    return dataset_->recordCount() + (newRow_ >= 0 ? 1 : 0);
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const {
@@ -135,7 +220,8 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     case SelectedBackgroundRole:
     case SelectedForegroundRole: {
         if (!coloring_) return {};
-        const RowColors colors = coloring_(DatasetRow(*dataset_, index.row(), field.name()));
+        const int row = index.row() == newRow_ ? DatasetRow::NewRow : datasetRow(index.row());
+        const RowColors colors = coloring_(DatasetRow(*dataset_, row, field.name()));
         const QColor& color = role == Qt::BackgroundRole       ? colors.background
                               : role == Qt::ForegroundRole     ? colors.foreground
                               : role == SelectedBackgroundRole ? colors.selectedBackground
@@ -144,9 +230,9 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        // The row being edited shows what was typed, not yet posted.
-        const QVariant value =
-            index.row() == dataset_->currentRow() ? field.value() : dataset_->valueAt(index.row(), column);
+        // The row being edited or inserted shows what was typed, not yet posted.
+        const QVariant value = index.row() == currentRecordRow() ? field.value()
+                                                                 : dataset_->valueAt(datasetRow(index.row()), column);
         return role == Qt::EditRole ? value : QVariant(field.displayText(value));
     }
     default:
@@ -212,7 +298,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& text, 
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || column < 0 || index.row() >= rowCount())
         return false;
     try {
-        if (dataset_->currentRow() != index.row()) dataset_->setCurrentRow(index.row());
+        moveToRow(index.row());
         if (dataset_->state() == Dataset::State::Browse) dataset_->edit();
         dataset_->field(column).setText(text.toString());
     } catch (const DatabaseError& e) {

@@ -5,6 +5,10 @@
 // text; an editable model takes typed text into the field of the current
 // row, and a colour rule can paint whole rows.
 //
+// While the dataset inserts, the new row is a row of its own where it will
+// be posted (before the current row, or at the end when appended), showing
+// what is typed into it; the other rows keep showing what they hold.
+//
 // Rows come as the dataset fetches them: the view asks for more at its
 // bottom (canFetchMore/fetchMore); after a findNearest the dataset shows a
 // window of a large table, and showing its first row fetches the rows before
@@ -22,11 +26,15 @@
 class Dataset;
 class QItemSelectionModel;
 
-// One row of a dataset, read by field name (the row being edited gives
-// what was typed in it). When a cell is being painted, `cellField` names
-// the field of its column, so that a rule can paint one column apart.
+// One row of a dataset, read by field name (the row being edited or
+// inserted gives what was typed in it). When a cell is being painted,
+// `cellField` names the field of its column, so that a rule can paint one
+// column apart.
 class DatasetRow {
 public:
+    // The row being inserted, not yet among the dataset's rows.
+    static constexpr int NewRow = -1;
+
     DatasetRow(Dataset& dataset, int row, QString cellField = {})
         : dataset_(dataset), row_(row), cellField_(std::move(cellField)) {}
     int row() const { return row_; }
@@ -71,6 +79,8 @@ public:
 
     // Keeps the dataset's current row and the selection's current row alike.
     void followSelection(QItemSelectionModel* selection);
+    // The row of the dataset's current record: the new row while inserting.
+    int currentRecordRow() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -94,6 +104,16 @@ signals:
 
 private:
     int fieldIndex(int column) const;
+    // Grid rows and dataset rows differ by the new row while inserting.
+    int gridRow(int datasetRow) const;
+    int datasetRow(int gridRow) const;
+    // Moves the dataset to the record of a grid row; leaving a new row posts it.
+    void moveToRow(int row);
+    void stateChanged();
+    void removeNewRow();
+    void rowAboutToBePosted(int row);
+    void rowPosted(int row);
+    void rowsAboutToBeFetched(int first, int last);
     void resetAll();
     void fetchBackLater() const;
 
@@ -101,6 +121,8 @@ private:
     QStringList fields_;
     QStringList captions_;
     bool syncing_ = false;
+    int newRow_ = -1;  // the row being inserted; -1 when none
+    bool placingNewRow_ = false;  // the new row is being posted where it shows
     bool editable_ = false;
     QSet<QString> readOnlyFields_;  // upper case
     RowColoring coloring_;

@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/text/datetimeformat.h"
+#include "platform/text/numberformat.h"
 #include "platform/text/valuetext.h"
 
 #include <algorithm>
@@ -60,7 +61,36 @@ QString Field::displayText(const QVariant& current) const {
     return valueText(current);
 }
 
-QString Field::editText() const { return toText(value()); }
+namespace {
+
+// The decimals a number mask always shows: those of zero through it
+// ("#,##0.00" and "#,##0.00##" show two).
+int fixedDecimals(const QString& mask) {
+    const QString zero = formatFloat(mask, Currency());
+    const qsizetype comma = zero.indexOf(u',');
+    if (comma < 0) return 0;
+    qsizetype end = comma + 1;
+    while (end < zero.size() && zero[end].isDigit()) ++end;
+    return int(end - comma - 1);
+}
+
+}  // namespace
+
+// A number keeps every decimal it holds, so that the text taken back is the
+// value stored, and shows at least the decimals it shows elsewhere.
+QString Field::editText() const {
+    const QVariant current = value();
+    QString text = toText(current);
+    if (current.isNull() || (type() != FieldType::Numeric && type() != FieldType::Float)) return text;
+    const int shown = !displayFormat_.isEmpty()          ? fixedDecimals(displayFormat_)
+                      : type() == FieldType::Numeric ? std::min(scale(), Currency::Decimals)
+                                                     : 0;
+    const qsizetype comma = text.indexOf(u',');
+    const int held = comma < 0 ? 0 : int(text.size() - comma - 1);
+    if (held >= shown) return text;
+    if (comma < 0) text += u',';
+    return text + QString(shown - held, u'0');
+}
 
 void Field::setText(const QString& text) {
     switch (charCase_) {

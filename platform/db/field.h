@@ -70,8 +70,9 @@ public:
     QString displayText() const { return displayText(value()); }
     // Another value of this column (another row's) as the field shows it.
     QString displayText(const QVariant& value) const;
-    // The value as an edit shows it for typing: no grouping, the column's
-    // decimals ("1500,5" for 1500.5), dates as dd/mm/yyyy.
+    // The value as an edit shows it for typing: no grouping, every decimal
+    // the value holds and at least those the field shows ("1500,50" for
+    // 1500.5 shown as "#,##0.00"), dates as dd/mm/yyyy.
     QString editText() const;
     // Takes what the operator typed: case applied, Brazilian numbers and
     // dates read; empty text clears a non-text field. Throws DatabaseError

@@ -52,6 +52,10 @@ void DBEdit::showField() {
 void DBEdit::focusInEvent(QFocusEvent* event) {
     m_link.show();
     QLineEdit::focusInEvent(event);
+    // A number the screen puts the focus on is typed over, as one reached by
+    // Tab is: typed after its decimals, it would become another number.
+    const Field* f = m_link.field();
+    if (event->reason() == Qt::OtherFocusReason && f && isNumberField(*f)) selectAll();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {

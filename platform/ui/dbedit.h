@@ -6,9 +6,10 @@
 
 // A line edit showing one field of the current row; what is typed goes into
 // the field, and the edit is read-only while the row cannot take it. It presents the field as the field asks: its display text
-// ("1.500,50") while the operator is elsewhere and its edit text ("1500,5")
+// ("1.500,50") while the operator is elsewhere and its edit text ("1500,50")
 // while he types, its edit mask (storing what the mask keeps), its case as he
-// types, its size, numbers on the right. Text that does not convert to the
+// types, its size, numbers on the right (selected as they take the focus,
+// unless by a click, so that typing replaces them). Text that does not convert to the
 // field's type (a letter in a number) is refused when the operator leaves the
 // edit: an error message, and the edit shows the field's value again.
 class DBEdit : public QLineEdit {

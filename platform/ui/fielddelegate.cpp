@@ -9,12 +9,12 @@
 
 namespace {
 
-// The field of a cell, when the cell is on the dataset's current row (the
+// The field of a cell, when the cell is on the dataset's current record (the
 // only row a grid edits).
 Field* fieldOf(const QModelIndex& index) {
     const auto* model = qobject_cast<const DatasetTableModel*>(index.model());
     Dataset* dataset = model ? model->dataset() : nullptr;
-    if (!dataset || !dataset->isActive() || dataset->currentRow() != index.row()) return nullptr;
+    if (!dataset || !dataset->isActive() || model->currentRecordRow() != index.row()) return nullptr;
     return dataset->findField(model->fieldAt(index.column()));
 }
 

@@ -231,6 +231,8 @@ void Tfrmbalcao0::buildPaymentPanel() {
     DBGrid2 = make<DBGrid>(Panel5, u"DBGrid2"_s, new DataSource(dmvend->tblorcapg, this));
     DBGrid2->setReadOnly(true);
     DBGrid2->setColumns({{u"OPG_DESCRICAO"_s, u"Forma de Pagamento"_s, 190}, {u"OPG_VALOR"_s, u"Valor"_s, 100}});
+    // The amount stays in sight however narrow the panel leaves the grid.
+    DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid3 = make<DBGrid>(Panel5, u"DBGrid3"_s, new DataSource(tblformas, this));
     DBGrid3->setReadOnly(true);
     DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 50}, {u"FPG_DESCRICAO"_s, u"Descricao"_s, 220}});

@@ -594,16 +594,12 @@ void Tfrmbalcao0::Edit10Exit() {
     editbar->setFocus();
 }
 
-// The supervisor's password is checked without logging anybody in or out,
-// and it is not kept.
+// A supervisor's password lets the deletion through; a wrong one is told by
+// the check itself. Nobody is logged in or out, and the password is not kept.
 void Tfrmbalcao0::Edit10KeyPress() {
     const QString password = Edit10->text();
     editbar->setFocus();  // leaving the panel clears and hides it
-    if (!userControl || userControl->checkLogin(u"exclu"_s, password) != UserControl::Valid) {
-        dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
-        return;
-    }
-    ExcluiItem();
+    if (userControl && userControl->supervisorAccepts(password)) ExcluiItem();
 }
 
 void Tfrmbalcao0::ExcluiItem() {

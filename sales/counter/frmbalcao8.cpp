@@ -644,11 +644,6 @@ void Tfrmbalcao8::FormClose(CloseAction& action) {
 
 // ---- Supervisor checks ------------------------------------------------------
 
-bool Tfrmbalcao8::supervisorAccepts(const QString& login, QLineEdit* password) {
-    // The check never logs the supervisor in: the operator stays the current user.
-    return userControl && userControl->checkLogin(login, password->text()) == UserControl::Valid;
-}
-
 void Tfrmbalcao8::Edit1Enter() { setKeyPreview(false); }
 
 void Tfrmbalcao8::Edit1Exit() { leaveSupervisorPassword(this, Panel1, Edit1, jvdesconto); }
@@ -1243,10 +1238,10 @@ void Tfrmbalcao8::Edit10Exit() {
     editbar->setFocus();
 }
 
+// A supervisor's password lets the deletion through; a wrong one is told by
+// the check itself. Nobody is logged in or out.
 void Tfrmbalcao8::Edit10KeyPress() {
-    const bool valid = supervisorAccepts(u"exclu"_s, Edit10);
-    if (!valid) dialogs().error(u"Senha invalida!"_s, u"Erro"_s);
-    else ExcluiItem();
+    if (userControl && userControl->supervisorAccepts(Edit10->text())) ExcluiItem();
     Panel10->hide();
     Edit10->clear();
     editbar->setFocus();

@@ -183,7 +183,6 @@ private:
     QString productText(const QString& column) const;
     bool documentOpen() const;
     bool hasFocus(QWidget* control) const;
-    bool supervisorAccepts(const QString& login, QLineEdit* password);
     bool panelsVisible() const;
     void buildPaymentPanel();
     void buildInstalmentPanel();

@@ -126,3 +126,55 @@ TEST_F(TableModel, PostedAndDeletedRowsAreSignalledAlone) {
 
     EXPECT_EQ(signalled, QStringList({"inserted 3-3 of 4", "inserted 1-1 of 5", "removed 2-2 of 4"}));
 }
+
+// While a row is being inserted the rows already there keep showing what they
+// hold; the new row is a row of its own where it will be posted.
+TEST_F(TableModel, ARowBeingInsertedShowsAsItsOwnRowBesideTheOthers) {
+    DatasetTableModel model(&cities);
+    QItemSelectionModel selection(&model);
+    model.followSelection(&selection);
+    model.setRowColoring([](const DatasetRow& row) {
+        return RowColors{row.value("CID_NOME").toString() == "CAMBÉ" ? QColor(Qt::green) : QColor(), {}};
+    });
+    auto names = [&model] {
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row) shown << model.data(model.index(row, 1)).toString();
+        return shown;
+    };
+
+    cities.setCurrentRow(1);
+    cities.append();
+    cities.fieldByName("CID_NOME").setValue("CAMBÉ");
+    EXPECT_EQ(names(), QStringList({"LONDRINA", "MARINGÁ", "CURITIBA", "CAMBÉ"}));
+    EXPECT_EQ(selection.currentIndex().row(), 3);
+    EXPECT_EQ(model.data(model.index(3, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::BackgroundRole).isValid());
+    cities.cancel();
+    EXPECT_EQ(names(), QStringList({"LONDRINA", "MARINGÁ", "CURITIBA"}));
+    EXPECT_EQ(cities.currentRow(), 1);
+    EXPECT_EQ(selection.currentIndex().row(), 1);
+
+    // Inserted before the current row; the grid moving to another row posts
+    // it and lands on the row chosen.
+    cities.insert();
+    cities.fieldByName("CID_CODIGO").setValue(4);
+    cities.fieldByName("CID_NOME").setValue("CAMBÉ");
+    EXPECT_EQ(names(), QStringList({"LONDRINA", "CAMBÉ", "MARINGÁ", "CURITIBA"}));
+    EXPECT_EQ(selection.currentIndex().row(), 1);
+    selection.setCurrentIndex(model.index(3, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(cities.state(), Dataset::State::Browse);
+    EXPECT_EQ(db->value("select cid_nome from cidade where cid_codigo = 4").toString(), "CAMBÉ");
+    EXPECT_EQ(cities.fieldByName("CID_NOME").asString(), "CURITIBA");
+    EXPECT_EQ(names(), QStringList({"LONDRINA", "CAMBÉ", "MARINGÁ", "CURITIBA"}));
+
+    // A new row the database refuses keeps the grid on it.
+    QString failure;
+    QObject::connect(&model, &DatasetTableModel::moveFailed, [&](const QString& message) { failure = message; });
+    cities.append();
+    cities.fieldByName("CID_CODIGO").setValue(5);  // no name: NOT NULL
+    selection.setCurrentIndex(model.index(0, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(cities.state(), Dataset::State::Insert);
+    EXPECT_EQ(selection.currentIndex().row(), 4);
+    EXPECT_EQ(model.rowCount(), 5);
+}

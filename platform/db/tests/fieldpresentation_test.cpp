@@ -34,12 +34,40 @@ TEST_F(FieldPresentation, ShowsValuesThroughFormatsAndMasks) {
     clients.close();
     clients.open();
     EXPECT_EQ(clients.fieldByName("CLI_LIMITE").displayText(), u"1.500,50"_s);
-    EXPECT_EQ(clients.fieldByName("CLI_LIMITE").editText(), u"1500,5"_s);
+    EXPECT_EQ(clients.fieldByName("CLI_LIMITE").editText(), u"1500,50"_s);
     EXPECT_EQ(clients.fieldByName("CLI_PESO").displayText(), u"1,500"_s);  // the column's decimals
     EXPECT_EQ(clients.fieldByName("CLI_NASC").displayText(), u"01/05/90"_s);
     EXPECT_EQ(clients.fieldByName("CLI_CADASTRO").displayText(), u"04/03/2026"_s);  // midnight: date only
     EXPECT_EQ(clients.fieldByName("CLI_CEP").displayText(), u"12345-678"_s);
     EXPECT_EQ(clients.fieldByName("CLI_CODIGO").displayLabel(), u"CLI_CODIGO"_s);
+}
+
+// What an edit shows of a number is what the field holds, with the decimals
+// the field shows elsewhere.
+TEST_F(FieldPresentation, EditTextShowsTheDecimalsShownAndEveryDecimalHeld) {
+    struct Case {
+        const char* field;
+        const char* format;
+        const char* typed;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {"CLI_LIMITE", "###,##0.00##", "25,9", "25,90"},
+        {"CLI_LIMITE", "###,##0.00##", "8,4567", "8,4567"},
+        {"CLI_LIMITE", "#####0.00", "8,4567", "8,4567"},  // nothing hidden that a retyped text would lose
+        {"CLI_LIMITE", "#,##0.00", "-1234", "-1234,00"},
+        {"CLI_LIMITE", "", "7", "7,00"},  // the column's decimals
+        {"CLI_PESO", "#,##0.000", "1,5", "1,500"},
+        {"CLI_CODIGO", "000", "7", "7"},
+    };
+    clients.open();
+    for (const Case& c : cases) {
+        clients.fieldByName(c.field).setDisplayFormat(QString::fromUtf8(c.format));
+        clients.edit();
+        clients.fieldByName(c.field).setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(clients.fieldByName(c.field).editText(), QString::fromUtf8(c.edit)) << c.field << " " << c.typed;
+        clients.cancel();
+    }
 }
 
 TEST_F(FieldPresentation, TypedTextTakesTheFieldsCaseAndType) {

@@ -56,8 +56,8 @@ TEST_F(FieldControls, FormattedNumbersShowInEditsLabelsAndGridsAndTypeWithoutGro
     EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), u"1.500,50"_s);
 
     limite->setFocus();
-    EXPECT_EQ(limite->text(), u"1500,5"_s);
-    limite->selectAll();
+    EXPECT_EQ(limite->text(), u"1500,50"_s);
+    EXPECT_EQ(limite->selectedText(), u"1500,50"_s);  // typed over, not after its decimals
     QTest::keyClicks(limite, u"2345.75"_s);  // a "." in a decimal number is the comma
     EXPECT_EQ(limite->text(), u"2345,75"_s);
     nome->setFocus();

@@ -71,6 +71,31 @@ TEST_F(GridEditing, ACellTakesTypedTextThroughItsFieldAndEnterGoesOnToTheNextCel
     EXPECT_EQ(grid.currentIndex().column(), 1);
 }
 
+// A row appended by the screen (its edits outside the grid) shows below the
+// others, which keep their values, and is typed into like any other row.
+TEST_F(GridEditing, ARowBeingAppendedShowsBelowTheOthersAndTakesTypedText) {
+    clientes->append();
+    clientes->fieldByName(u"CLI_CODIGO"_s).setValue(3);
+    const QAbstractItemModel* model = grid.model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), u"ANA"_s);
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), u"BRUNO"_s);
+    EXPECT_EQ(model->data(model->index(2, 0)).toString(), u"3"_s);
+
+    QLineEdit* editor = typeInto(2, 1, u"CARLA"_s);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(model->data(model->index(2, 1)).toString(), u"CARLA"_s);
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), u"ANA"_s);
+    EXPECT_EQ(clientes->state(), Dataset::State::Insert);
+
+    grid.setCurrentIndex(model->index(0, 1));
+    EXPECT_EQ(stored(u"CLI_NOME"_s, 3).toString(), u"CARLA"_s);
+    EXPECT_EQ(clientes->fieldByName(u"CLI_NOME"_s).asString(), u"ANA"_s);
+    EXPECT_EQ(model->rowCount(), 3);
+}
+
 TEST_F(GridEditing, TextAFieldDoesNotTakeIsRefusedWithItsMessage) {
     QLineEdit* editor = typeInto(1, 2, u"1x"_s);
     ASSERT_NE(editor, nullptr);

@@ -6,6 +6,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/security/ucuserstore.h"
+#include "platform/security/usercontrol.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
@@ -405,21 +407,42 @@ TEST_F(CounterScreen, UntaxedProductsAndNegativeCommissions) {
     EXPECT_EQ(value(u"select ite_encomenda from itensorca where pro_codigo = 12345"_s).toString(), u"Não"_s);
 }
 
-TEST_F(CounterScreen, AWrongDeletionPasswordKeepsTheItem) {
+// Deleting an item takes a supervisor's password (Admin's on a new
+// database); a wrong one, or that of a plain user named "exclu", keeps it.
+TEST_F(CounterScreen, DeletingAnItemTakesASupervisorsPassword) {
+    UserControlSettings settings;
+    settings.initialAdminPassword = u"adm"_s;
+    settings.failureDelay = std::chrono::milliseconds(0);
+    UserControl users(*dmvend->juxdados, settings);
+    ASSERT_TRUE(users.prepare());
+    UCUser exclu;
+    exclu.name = u"EXCLU"_s;
+    exclu.login = u"exclu"_s;
+    users.store().add(exclu, u"apagar"_s);
     addProduct({.code = 12345, .preco = 4});
     auto form = openCounter();
+    form->userControl = &users;
     scan(*form, u"12345"_s);
+    for (const QString& refused : {u"errada"_s, u"apagar"_s}) {
+        press(*form, form->dbgitens, Qt::Key_Delete);
+        ASSERT_TRUE(form->Panel10->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), form->Edit10);
+        QTest::keyClicks(form->Edit10, refused);
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->Edit10, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
+        EXPECT_EQ(items(), 1);
+        EXPECT_FALSE(form->Panel10->isVisible());
+        EXPECT_TRUE(form->Edit10->text().isEmpty());
+        EXPECT_TRUE(form->keyPreview());
+    }
     press(*form, form->dbgitens, Qt::Key_Delete);
-    ASSERT_TRUE(form->Panel10->isVisible());
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit10);
-    QTest::keyClicks(form->Edit10, u"errada"_s);
-    ScriptedDialogs answers{Answer::Ok};
+    QTest::keyClicks(form->Edit10, u"adm"_s);
+    ScriptedDialogs answers{Answer::Yes};
     QTest::keyClick(form->Edit10, Qt::Key_Return);
-    EXPECT_EQ(answers.texts(), QStringList{u"Senha invalida!"_s});
-    EXPECT_EQ(items(), 1);
-    EXPECT_FALSE(form->Panel10->isVisible());
-    EXPECT_TRUE(form->Edit10->text().isEmpty());
-    EXPECT_TRUE(form->keyPreview());
+    EXPECT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(items(), 0);
+    EXPECT_EQ(users.currentUser().id, 0);  // nobody was logged in
 }
 
 // Documents.
@@ -625,6 +648,34 @@ TEST_F(CounterScreen, TheProductBeingSoldIsNamedAndItsPriceShownAsMoney) {
     scan(*form, u"12346"_s);
     form->btndesistir->click();
     EXPECT_TRUE(form->lblproduto->text().isEmpty());
+}
+
+// An item posted and a second being typed: the grid shows both, the first
+// with what it holds; the price typed shows as money once posted.
+TEST_F(CounterScreen, TheItemsPostedStayInTheGridWhileTheNextIsTyped) {
+    addProduct({.code = 12345, .description = u"ARROZ"_s, .preco = 4});
+    addProduct({.code = 123, .description = u"QUEIJO"_s});
+    auto form = openCounter();
+    const QAbstractItemModel* grid = form->dbgitens->model();
+    auto cell = [grid](int row, int column) { return grid->data(grid->index(row, column)).toString(); };
+    scan(*form, u"12345"_s);
+    scan(*form, u"123"_s);
+    ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
+    QTest::keyClicks(form->dbeunit, u"25.9"_s);
+    EXPECT_EQ(form->dbeunit->text(), u"25,9"_s);  // as typed
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(QStringList({cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 5)}),
+              QStringList({u"12345"_s, u"ARROZ "_s, u"1,000"_s, u"4,00"_s, u"4,00"_s}));
+    EXPECT_EQ(QStringList({cell(1, 0), cell(1, 1), cell(1, 3)}), QStringList({u"123"_s, u"QUEIJO "_s, u"25,90"_s}));
+
+    for (int step = 0; step < 5 && QApplication::focusWidget() != form->editbar; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(items(), 2);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(cell(0, 3), u"4,00"_s);
+    EXPECT_EQ(cell(1, 3), u"25,90"_s);
+    EXPECT_EQ(form->dbeunit->text(), u"25,90"_s);
+    EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_UNITARIO"_s).editText(), u"25,90"_s);
 }
 
 // With SCREENSHOT_DIR set, the screen with three items is saved there.

@@ -102,6 +102,12 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
     EXPECT_EQ(DocumentoAberto, 0);
     EXPECT_EQ(NumeroOrcamento, 0);
     EXPECT_EQ(QApplication::focusWidget(), form->editbar);
+    // The change stays in sight until the next sale's first item, which
+    // starts the figures afresh.
+    scan(*form, u"10"_s);
+    EXPECT_EQ(QStringList({form->label40->text(), form->lblitens->text(), form->lblrecebido->text(),
+                           form->lbltroco->text()}),
+              QStringList({u"30,00"_s, u"001"_s, u"0,00 "_s, u"0,00 "_s}));
 }
 
 TEST_F(CounterPayment, LargeChangeAndTheToleranceOfFourCents) {
@@ -265,6 +271,35 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
     EXPECT_EQ(count(u"select count(*) from pagamento"_s), 3);
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and ctr_credito = 0"_s), 3);
     EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
+}
+
+// Typed as the operator does, Tab after each field: a form on account opens
+// the instalment panel as soon as the discount amount is left, the discount
+// shows in "Desconto no Total", and once the panel closes the amount
+// received offered is what is left to pay.
+TEST_F(CounterPayment, LeavingTheDiscountOnAccountOpensTheInstalmentsAndKeepsTheAmountLeft) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"3"_s);
+    QTest::keyClick(form->edit3, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->jvperdes);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    QTest::keyClick(form->jvperdes, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->jvdesconto);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    QTest::keyClicks(form->jvdesconto, u"3"_s);
+    QTest::keyClick(form->jvdesconto, Qt::Key_Tab);
+    EXPECT_TRUE(form->Panel2->isVisible());
+    saveScreenshot(*form, u"frmbalcao0_parcelas"_s);
+    EXPECT_EQ(form->lbldesc->text(), u"3,00 "_s);
+    EXPECT_EQ(form->jvperdes->value(), Currency(10));
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->recebido);
+    EXPECT_EQ(form->recebido->value(), Currency(27));
 }
 
 // What the operator types in the instalment panel: count and grace days,

@@ -342,7 +342,7 @@ TEST_F(PharmacyCounter, EachDifferenceShowsOnBothScreens) {
              gQtdVenda = u"AUTO"_s;
              return QApplication::focusWidget()->objectName() + u" ["_s + f.dbeqtd->text() + u']';
          },
-         u"dbeqtd [0]"_s, u"dbeqtd []"_s},
+         u"dbeqtd [0,000]"_s, u"dbeqtd []"_s},
         {"UNITNAO N after the quantity",
          [&](Tfrmbalcao0& f) {
              gQtdVenda = u"1"_s;

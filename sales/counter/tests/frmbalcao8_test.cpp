@@ -84,6 +84,10 @@ TEST_F(WeighingScreen, APriceLabelWaitsWhenTheGroupAsksThePriceOrTheCodeIsOpenPr
     enterItem(*form, u"2000012045679"_s);  // group 2 lets the price be changed
     EXPECT_EQ(itemCount(), 0);
     EXPECT_TRUE(form->dbeunit->hasFocus());
+    // The price offered as money, and typed over.
+    EXPECT_EQ(form->dbeunit->selectedText(), u"10,00"_s);
+    QTest::keyClicks(form->dbeunit, u"12.5"_s);
+    EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_UNITARIO"_s).asCurrency(), Currency::fromScaled(125, 1));
 }
 
 TEST_F(WeighingScreen, AnItemIsPostedWithEveryColumn) {
@@ -108,6 +112,17 @@ TEST_F(WeighingScreen, AnItemIsPostedWithEveryColumn) {
     EXPECT_EQ(itemText(u"pro_descricao"_s), u"PRODUTO 10 "_s);
     EXPECT_EQ(itemText(u"cfo_codigo"_s), u"5102"_s);  // the group has none: the document's
     EXPECT_EQ(form->lblitens->text(), u"001"_s);  // a weighed line is one item
+}
+
+// Two weighed lines are two items, not their 0,4 kg rounded.
+TEST_F(WeighingScreen, TwoWeighedLinesAreTwoItems) {
+    auto form = openCounter();
+    for (const QString& product : {u"10"_s, u"123"_s}) {
+        enterItem(*form, product);
+        type(form->dbeqtd, u"0,2"_s, form->dbetot);
+    }
+    ASSERT_EQ(itemCount(), 2);
+    EXPECT_EQ(form->lblitens->text(), u"002"_s);
 }
 
 // The items pay the shift's salesperson (7, 5 %) until another is chosen on
@@ -275,25 +290,30 @@ TEST_F(WeighingScreen, ClosingStoresTheItemsTotalLessTheDiscount) {
     EXPECT_EQ(value(u"select onf_total from orcamento"_s).value<Currency>(), Currency(12));
 }
 
-TEST_F(WeighingScreen, DeletingAnItemNeedsTheExcluPasswordOfANonPrivilegedUser) {
+// A non-privileged operator deletes an item with a supervisor's password
+// (Admin's on a new database); no other password, not even that of a user
+// named "exclu", lets it through.
+TEST_F(WeighingScreen, DeletingAnItemNeedsASupervisorsPasswordFromANonPrivilegedUser) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     form->dbgitens->setFocus();
-    QTest::keyClick(form->dbgitens, Qt::Key_Delete);
-    ASSERT_TRUE(form->Panel10->isVisible());
-    {
+    for (const QString& refused : {u"errada"_s, u"apagar"_s}) {
+        QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+        ASSERT_TRUE(form->Panel10->isVisible());
         ScriptedDialogs answers{Answer::Ok};
-        form->Edit10->setText(u"errada"_s);
+        QTest::keyClicks(form->Edit10, refused);
         QTest::keyClick(form->Edit10, Qt::Key_Return);
-        EXPECT_EQ(answers.texts(), QStringList{u"Senha invalida!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s}) << refused.toStdString();
+        EXPECT_FALSE(form->Panel10->isVisible());
+        form->dbgitens->setFocus();
     }
     EXPECT_EQ(itemCount(), 1);
-    EXPECT_FALSE(form->Panel10->isVisible());
+    form->editbar->setFocus();
     form->editbar->clear();
     QTest::keyClick(form->editbar, Qt::Key_Delete);
     ASSERT_TRUE(form->Panel10->isVisible());
     ScriptedDialogs answers{Answer::Yes};
-    form->Edit10->setText(u"apagar"_s);
+    QTest::keyClicks(form->Edit10, u"admin-inicial"_s);
     QTest::keyClick(form->Edit10, Qt::Key_Return);
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir este item?"_s});
     EXPECT_EQ(itemCount(), 0);

@@ -18,6 +18,7 @@
 #include "sales/counter/tests/weighingfixture.h"
 #include "sales/orders/orderprints.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -122,10 +123,15 @@ TEST_F(WeighingPayment, ACashSaleGivesChangeAndClosesTheOrder) {
     EXPECT_EQ(stock(30), Currency(100));
     EXPECT_EQ(stock(31), Currency(98));
     EXPECT_EQ(stock(32), Currency(97));
-    // The screen is ready for the next sale.
+    // The screen is ready for the next sale; the change stays in sight until
+    // its first item, which starts the figures afresh.
     EXPECT_FALSE(form->Panel5->isVisible());
     EXPECT_EQ(NumeroOrcamento, 0);
     EXPECT_TRUE(form->editbar->hasFocus());
+    sell(*form, u"20"_s);
+    EXPECT_EQ(QStringList({form->label40->text(), form->lblitens->text(), form->lblrecebido->text(),
+                           form->lbltroco->text()}),
+              QStringList({u"37,50"_s, u"001"_s, u"0,00 "_s, u"0,00 "_s}));
 }
 
 TEST_F(WeighingPayment, AmountsShortOfTheTotalZeroAndNegative) {
@@ -341,6 +347,43 @@ TEST_F(WeighingPayment, ThePrintIsAskedOrNotBySettings) {
         EXPECT_EQ(form->prints, c.prints) << c.parecf << c.vias;
         EXPECT_EQ(answers.texts().size(), c.answer ? 1 : 0) << c.parecf;
     }
+}
+
+// Typed as the operator does, Tab after each field: a form on account opens
+// the instalment panel as soon as the discount amount (the first of the two
+// here) is left, the discount shows in "Desconto no Total", and once the
+// panel closes the amount received offered is what is left to pay.
+TEST_F(WeighingPayment, LeavingTheDiscountOnAccountOpensTheInstalmentsAndKeepsTheAmountLeft) {
+    auto form = openPrinting();
+    startSale(*form);
+    chooseCustomer(*form, u"20"_s);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"2"_s);
+    QTest::keyClick(form->edit3, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->jvdesconto);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    QTest::keyClicks(form->jvdesconto, u"7,5"_s);
+    QTest::keyClick(form->jvdesconto, Qt::Key_Tab);
+    EXPECT_TRUE(form->Panel2->isVisible());
+    EXPECT_EQ(form->lbldesc->text(), u"7,50 "_s);
+    form->DBGrid1->setFocus();
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_EQ(form->recebido->value(), Currency(40));
+}
+
+// With SCREENSHOT_DIR set, the screen with two items and its payment panel are saved there.
+TEST_F(WeighingPayment, ScreenshotsOfASaleAndItsPaymentPanel) {
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    auto form = openPrinting();
+    sell(*form, u"20"_s);
+    sell(*form, u"30"_s);
+    saveScreenshot(*form, u"frmbalcao8"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 1);
+    saveScreenshot(*form, u"frmbalcao8_pagamento"_s);
 }
 
 TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {

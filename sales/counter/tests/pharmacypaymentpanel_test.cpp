@@ -167,6 +167,7 @@ TEST_F(PharmacyPaymentPanel, TheFormsDiscountAndConditionFillThePanels) {
     chooseForm(*form, 5);
     EXPECT_EQ(form->jvperdes->value(), Currency(10));
     chooseForm(*form, 3);
+    saveScreenshot(*form, u"frmbalcao5_pagamento"_s);
     EXPECT_EQ(form->Edit6->text(), u"3"_s);
     EXPECT_EQ(form->Edit7->text(), u"30"_s);
     EXPECT_EQ(form->Condicao.juros, Currency(2));

@@ -156,6 +156,31 @@ TEST(Receipt, TheInstalmentListByDueDateAndScreenKind) {
     EXPECT_EQ(instalmentBlock(sale), QStringList{dashes});
 }
 
+// The address line holds the parts the company has, and is left out with none.
+TEST(Receipt, TheCompanysAddressLineHoldsOnlyThePartsItHas) {
+    struct Case {
+        QString endereco, bairro, line;
+    };
+    const Case cases[] = {
+        {u"RUA DAS FLORES, 10"_s, u"CENTRO"_s, u"RUA DAS FLORES, 10 - CENTRO"_s},
+        {u"RUA DAS FLORES, 10"_s, u"  "_s, u"RUA DAS FLORES, 10"_s},
+        {{}, u"CENTRO"_s, u"CENTRO"_s},
+        {u" "_s, {}, {}},
+    };
+    for (const int width : {40, 55})
+        for (const Case& c : cases) {
+            OrderPrintData shop = company();
+            shop.endereco = c.endereco;
+            shop.bairro = c.bairro;
+            const QStringList lines = receiptCompanyLines(shop, width);
+            const QString telephone = Centraliza(shop.telefone, width);
+            ASSERT_EQ(lines.back(), telephone);
+            const QString address = lines.at(lines.size() - 2).trimmed();
+            if (c.line.isEmpty()) EXPECT_TRUE(address.startsWith(u"CNPJ"_s)) << address.toStdString();
+            else EXPECT_EQ(address, c.line);
+        }
+}
+
 TEST(Receipt, AQuoteNeverGetsTheVoucher) {
     const QStringList lines = receiptLines(quote(), {.compacta = 0, .troca = 7}, today);
     EXPECT_EQ(lines.last(), u"."_s);

@@ -122,6 +122,24 @@ TEST_F(Weighing, EscStopsTheWeighingAndLeavesTheDocumentOpenWithNoQuantity) {
     EXPECT_EQ(itemCount(), 0);
 }
 
+// A scale warning left by a weighing given up with Esc is gone from the
+// payment panel's caption when the panel opens.
+TEST_F(Weighing, TheScalesWarningLeavesThePaymentPanelsCaption) {
+    auto form = openCounter();
+    scale.write(
+        "\x02"
+        "SSSSS"
+        "\x03");
+    enterItem(*form, u"40"_s);
+    ASSERT_TRUE(waitFor([&] { return form->Label16->text() != u"Recebido"_s; }));
+    QTest::keyClick(form->dbeqtd, Qt::Key_Escape);
+    type(form->dbeqtd, u"1"_s, form->dbetot);
+    ASSERT_EQ(itemCount(), 1);
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(form->Label16->text(), u"Recebido"_s);
+}
+
 TEST_F(Weighing, SavingThePanelWithAnUnusablePortLeavesNoScale) {
     auto form = openCounter();
     ASSERT_EQ(form->lblbal->text(), u"BL"_s);

@@ -2,7 +2,8 @@
 // The weighing counter on a fresh database: company 1, the walk-in client,
 // terminal 3 with today's shift of cashier 7, product groups 1 (prices fixed)
 // and 2 (the counter asks the price), and the user-control pack with a
-// non-privileged operator logged in and the supervisors "root" and "exclu".
+// non-privileged operator logged in, the Admin supervisor and the plain users
+// "root" and "exclu".
 
 #include "app/testing/datamodulefixture.h"
 #include "platform/security/usercontrol.h"
