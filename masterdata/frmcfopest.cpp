@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "masterdata/cfostates.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasettablemodel.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -67,7 +68,7 @@ void Tfrmcfopest::appendRow() {
     Dataset& r = rates();
     r.append();
     r.fieldByName(u"CFO_CODIGO"_s).setValue(cfop);
-    DBGrid1->setCurrentIndex(DBGrid1->model()->index(r.currentRow(), 0));
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(DBGrid1->datasetModel()->currentRecordRow(), 0));
 }
 
 bool Tfrmcfopest::gridEnter() {

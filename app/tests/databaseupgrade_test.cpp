@@ -218,6 +218,9 @@ TEST(FirstStart, TheNewDatabaseHoldsTheCfopsPaymentFormsAndCities) {
                   .toString(),
               u"1S 2N 3S 6N");
     EXPECT_EQ(count(db, u"select count(*) from CONDICAOPGTO where CLI_CODIGO = 0"_s), 2);
+    // The first company asks for the invoice on saving, as a company registered later does.
+    EXPECT_EQ(db.value(u"select SONOTA from EMPRESA where EMP_EMPRESA = 1"_s).toString(),
+              u"S");
     if (citiesShipped()) {
         // The module reads the cities as a search reaches them, not all at its start.
         EXPECT_LT(module.tblcidade->recordCount(), 5570);

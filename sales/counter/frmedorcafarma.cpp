@@ -152,7 +152,7 @@ Tfrmedorcafarma::Tfrmedorcafarma(QWidget* parent) : Form(parent) {
     Panel1 = makeSelectionPanel(this,
                                 {{&edorcamento, u"edorcamento"_s, u"Orçamento"_s},
                                  {&edempresa, u"edempresa"_s, u"Empresa"_s},
-                                 {&edcodigo, u"edcodigo"_s, u"Codigo"_s, &lbcodigo},
+                                 {&edcodigo, u"edcodigo"_s, u"Código"_s, &lbcodigo},
                                  {&ednota, u"ednota"_s, u"Nota"_s},
                                  {&edpedido, u"edpedido"_s, u"Pedido"_s},
                                  {&edcliente, u"edcliente"_s, u"Cliente"_s},
@@ -206,7 +206,7 @@ void Tfrmedorcafarma::FormShow() {
                          {u"ORC_NOME"_s, u"Nome"_s, 330},
                          {u"ORC_TELEFONE"_s, u"Telefone"_s, 120},
                          {u"NFE_PROTOCOLO"_s, u"Protocolo"_s, 140}});
-    lbcodigo->setText(restaurant ? u"Mesa"_s : u"Codigo"_s);
+    lbcodigo->setText(restaurant ? u"Mesa"_s : u"Código"_s);
     // The first rows show at once; the rest come as the grid scrolls.
     Query1->setFetchSize(50);
     Query1->open();
