@@ -671,6 +671,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
         pendingQuantityKey();
         return true;
     case Qt::Key_F9:
+        dropUnconfirmedItem();
         if (!hasItems()) {
             dialogs().error(u"Esta venda não contém itens para ser fechada!"_s, u"Atenção"_s);
             editbar->setFocus();
@@ -683,6 +684,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
             gPro = u"COND"_s;
             btnprocurarClick();
         } else {
+            dropUnconfirmedItem();
             startPayment(true);
         }
         return true;

@@ -211,6 +211,7 @@ protected:
     void showProductName(const QString& name);
     void dropRecalledOrder();
     bool hasItems() const;
+    void dropUnconfirmedItem();
     // The closed sale as its prints read it.
     OrderPrintData printData() const;
 

@@ -678,6 +678,23 @@ TEST_F(CounterScreen, TheItemsPostedStayInTheGridWhileTheNextIsTyped) {
     EXPECT_EQ(dmvend->tblitensorca->fieldByName(u"ITE_UNITARIO"_s).editText(), u"25,90"_s);
 }
 
+TEST_F(CounterScreen, ClosingWhileAnItemIsTypedClosesOnThePostedItemsAlone) {
+    addProduct({.code = 12345, .description = u"ARROZ"_s, .preco = 4});
+    addProduct({.code = 123, .description = u"QUEIJO"_s, .preco = 9});
+    auto form = openCounter();
+    scan(*form, u"12345"_s);
+    scan(*form, u"123"_s);  // not confirmed: the operator is on its price
+    ASSERT_EQ(dmvend->tblitensorca->state(), Dataset::State::Insert);
+    {
+        ScriptedDialogs answers;
+        press(*form, QApplication::focusWidget(), Qt::Key_F9);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(items(), 1);
+    EXPECT_EQ(dmvend->tblitensorca->state(), Dataset::State::Browse);
+    EXPECT_EQ(form->CurrencyEdit1->value(), Currency(4));
+}
+
 // With SCREENSHOT_DIR set, the screen with three items is saved there.
 TEST_F(CounterScreen, ScreenshotWithThreeItems) {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";
