@@ -245,6 +245,28 @@ const char* const serviceOrderStates[][2] = {
 
 bool isNoDatabase(const QString& path) { return path.isEmpty() || path == u"1"; }
 
+// Products whose active or raw-material flag is empty get its default. One
+// read tells first which flag has such rows: an update, even of none,
+// compiles every trigger of the products table.
+void fillEmptyProductFlags(Connection& db) {
+    const QVariantList emptyFlags =
+        db.query(u"select (select first 1 1 from produtos where ativo is null), "
+                 "(select first 1 1 from produtos where materiaprima is null) from rdb$database"_s)
+            .rows.front();
+    const QString defaults[] = {u"update produtos set ATIVO = 'N' where ativo is null"_s,
+                                u"update produtos set materiaprima = 'S' where materiaprima is null"_s};
+    for (int flag = 0; flag < 2; ++flag) {
+        if (emptyFlags.at(flag).isNull()) continue;
+        // Rows another terminal is writing right now are left to a later
+        // start: they must not stop this one.
+        try {
+            db.execute(defaults[flag]);
+        } catch (const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::LockConflict) throw;
+        }
+    }
+}
+
 }  // namespace
 
 Tdmvend::Tdmvend(QString programFolder, QObject* parent)
@@ -467,16 +489,7 @@ void Tdmvend::start(StartupProgress* progress) {
 
     openDatasets(progress);
     seedServiceOrderStates();
-    // Rows another terminal is writing right now are left to a later start:
-    // they must not stop this one.
-    for (const QString& defaults : {u"update produtos set ATIVO = 'N' where ativo is null"_s,
-                                    u"update produtos set materiaprima = 'S' where materiaprima is null"_s}) {
-        try {
-            mdcon->execute(defaults);
-        } catch (const DatabaseError& error) {
-            if (error.reason() != DatabaseError::Reason::LockConflict) throw;
-        }
-    }
+    fillEmptyProductFlags(*mdcon);
 }
 
 void Tdmvend::connectDatabases() {
@@ -547,7 +560,10 @@ void Tdmvend::openDatasets(StartupProgress* progress) {
         // The maker's online database is optional: not configured, not opened.
         if (d.target == Target::Vask && !zvask) continue;
         if (d.target == Target::Vask && !zvask->isOpen()) zvask->open();
-        dataset->open();
+        // Most of them are read only when a screen uses them: their queries
+        // run then. Those the start itself reads, and those whose opening
+        // moves others (the masters of details), run now.
+        dataset->openOnFirstRead();
         if (progress) progress->setProgress(index);
     }
 }

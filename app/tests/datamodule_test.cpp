@@ -96,6 +96,20 @@ TEST_F(DataModule, NoDatabaseConnectsNothing) {
         EXPECT_FALSE(dataset->isActive()) << dataset->objectName().toStdString();
 }
 
+// The shared datasets the start does not read run their queries when a
+// screen first reads them: it finds what other terminals wrote meanwhile.
+TEST_F(DataModule, DatasetsTheStartDoesNotReadGiveTheirRowsAtTheirFirstRead) {
+    startDataModule();
+    db->execute("insert into fornecedor (for_codigo, for_nome) values (7, 'ATACADO')");
+    db->execute("insert into moeda (codigo, descricao) values (1, 'REAL')");
+    EXPECT_TRUE(module->tblfornec->isActive());
+    EXPECT_TRUE(module->tblfornec->locate("FOR_CODIGO", 7));
+    EXPECT_EQ(module->tblfornec->fieldByName("FOR_NOME").asString(), "ATACADO");
+    EXPECT_EQ(module->tblmoeda->recordCount(), 1);
+    // Seeded at start, read there.
+    EXPECT_EQ(module->tblstatus->recordCount(), 5);
+}
+
 TEST_F(DataModule, MissingServiceOrderStatesAreSeeded) {
     db->execute("delete from status where codigo in ('4', '5')");
     startDataModule();
@@ -116,6 +130,13 @@ TEST_F(DataModule, ProductFlagsLeftEmptyGetTheirDefaults) {
     startDataModule();
     EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 1").toString(), "NS");
     EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 2").toString(), "SP");
+
+    // One flag empty: that one only.
+    db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (3, 'S', null)");
+    db->execute("insert into produtos (pro_codigo, ativo, materiaprima) values (4, null, 'P')");
+    startDataModule();
+    EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 3").toString(), "SS");
+    EXPECT_EQ(db->value("select ativo || materiaprima from produtos where pro_codigo = 4").toString(), "NP");
 }
 
 TEST_F(DataModule, CashShiftIsThisTerminalsLast) {

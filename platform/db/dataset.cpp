@@ -7,6 +7,7 @@
 #include "platform/db/orderclause.h"
 #include "platform/db/valueconversion.h"
 
+#include <QMetaMethod>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -104,6 +105,7 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& keyFields)
 }
 
 void Dataset::requireActive() const {
+    runDeferred();
     if (!isActive()) throw DatabaseError(u"O conjunto de dados está fechado."_s);
 }
 
@@ -120,9 +122,47 @@ void Dataset::setState(State state) {
 void Dataset::open() {
     if (isActive()) return;
     requireConnection();
+    openOn(runQuery(params_));
+}
+
+void Dataset::openOnFirstRead() {
+    if (isActive()) return;
+    requireConnection();
+    // What listens to the opening must see it happen. So must a field made
+    // before (defined ahead, calculated, or from an earlier opening): it may
+    // be read by the column number it had, so the query binds it now.
+    const bool watched = !fields_.empty() || !afterOpen.isEmpty() || !afterScroll.isEmpty() ||
+                         isSignalConnected(QMetaMethod::fromSignal(&Dataset::rowsReset)) ||
+                         isSignalConnected(QMetaMethod::fromSignal(&Dataset::currentRowChanged)) ||
+                         isSignalConnected(QMetaMethod::fromSignal(&Dataset::stateChanged));
+    if (watched) return open();
+    deferred_ = true;
+    deferredParams_ = params_;
+    setState(State::Browse);
+}
+
+std::unique_ptr<Cursor> Dataset::runQuery(const Params& params) {
     // An order set before the query ever ran needs its columns to be placed.
-    if (!order_.isEmpty() && columns_.isEmpty()) columns_ = connection_->openCursor(sql_, params_)->columns();
-    openOn(connection_->openCursor(orderedSql(), params_));
+    if (!order_.isEmpty() && columns_.isEmpty()) columns_ = connection_->openCursor(sql_, params)->columns();
+    return connection_->openCursor(orderedSql(), params);
+}
+
+void Dataset::runDeferredQuery() {
+    deferred_ = false;
+    try {
+        std::unique_ptr<Cursor> cursor = runQuery(std::exchange(deferredParams_, {}));
+        columns_ = cursor->columns();
+        bindFields();
+        startCursor(std::move(cursor), fetchSize_);
+    } catch (...) {
+        // As an open that failed: closed.
+        clearRows();
+        state_ = State::Inactive;
+        throw;
+    }
+    current_ = isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = isEmpty();
 }
 
 void Dataset::openRows(ResultSet rows) {
@@ -148,6 +188,8 @@ qint64 Dataset::execute() {
 
 void Dataset::close() {
     if (!isActive()) return;
+    deferred_ = false;
+    deferredParams_.clear();
     buffer_.clear();
     clearRows();
     current_ = -1;
@@ -254,6 +296,7 @@ void Dataset::bindFields() {
 Field* Dataset::findField(const QString& name) { return const_cast<Field*>(std::as_const(*this).findField(name)); }
 
 const Field* Dataset::findField(const QString& name) const {
+    runDeferred();
     // Most names are asked for in capitals, as the columns are named.
     if (const Field* field = activeByName_.value(name)) return field;
     return activeByName_.value(name.toUpper());
@@ -278,6 +321,7 @@ Field& Dataset::defineField(const QString& name) {
 }
 
 Field& Dataset::calculatedFieldFor(const QString& name, FieldType type) {
+    runDeferred();
     for (const Calculation& calculation : calculations_)
         if (calculation.field->name().compare(name, Qt::CaseInsensitive) == 0)
             throw DatabaseError(u"O campo calculado '%1' já existe."_s.arg(name));
@@ -333,6 +377,7 @@ void Dataset::checkRequiredFields() {
 }
 
 QVariant Dataset::currentValue(int column) const {
+    runDeferred();
     if (column < 0) return {};
     if (evaluating_) return evaluating_->value(column);
     if (state_ == State::Edit || state_ == State::Insert) return buffer_.value(column);
@@ -340,13 +385,17 @@ QVariant Dataset::currentValue(int column) const {
 }
 
 QVariant Dataset::storedValue(int column) const {
+    runDeferred();
     if (column < 0) return {};
     if (evaluating_) return evaluating_->value(column);
     if (state_ == State::Insert || current_ < 0 || current_ >= recordCount()) return {};
     return rowAt(current_).value(column);
 }
 
-QVariant Dataset::valueAt(int row, int column) const { return rowAt(row).value(column); }
+QVariant Dataset::valueAt(int row, int column) const {
+    runDeferred();
+    return rowAt(row).value(column);
+}
 
 void Dataset::setFieldValue(int column, const QVariant& value) {
     if (state_ != State::Edit && state_ != State::Insert)
@@ -378,7 +427,10 @@ int Dataset::width() const { return int(columns_.size() + qsizetype(calculations
 
 bool Dataset::filtering() const { return filtered_ && filter_; }
 
-int Dataset::recordCount() const { return filtering() ? int(visible_.size()) : int(rows_.size()); }
+int Dataset::recordCount() const {
+    runDeferred();
+    return filtering() ? int(visible_.size()) : int(rows_.size());
+}
 
 int Dataset::storeIndex(int row) const { return filtering() ? visible_.at(size_t(row)) : row; }
 
@@ -481,9 +533,16 @@ void Dataset::rebuildVisible() {
         if (passes(rows_.at(i))) visible_.push_back(i);
 }
 
-void Dataset::setFetchSize(int rows) { fetchSize_ = std::max(rows, 1); }
+void Dataset::setFetchSize(int rows) {
+    // The first batch is read with the size of the moment of opening.
+    runDeferred();
+    fetchSize_ = std::max(rows, 1);
+}
 
-bool Dataset::canFetchMore() const { return cursor_ && !cursor_->atEnd(); }
+bool Dataset::canFetchMore() const {
+    runDeferred();
+    return cursor_ && !cursor_->atEnd();
+}
 
 void Dataset::fetchMore(int rows) {
     if (!canFetchMore()) return;
@@ -501,7 +560,10 @@ void Dataset::fetchAll() {
     while (canFetchMore()) fetchMore(std::max(fetchSize_, 1000));
 }
 
-bool Dataset::canFetchBack() const { return window_ && (!backCursor_ || !backCursor_->atEnd()); }
+bool Dataset::canFetchBack() const {
+    runDeferred();
+    return window_ && (!backCursor_ || !backCursor_->atEnd());
+}
 
 void Dataset::fetchBack(int rows) { fetchBackRows(rows, true); }
 
@@ -528,6 +590,7 @@ bool Dataset::ensureRow(int row) {
 // Filter.
 
 void Dataset::setFilter(Filter filter) {
+    runDeferred();
     const int kept = currentIndex();
     filter_ = std::move(filter);
     if (filtered_) applyFilter(kept);
@@ -538,6 +601,7 @@ void Dataset::setFilterText(const QString& expression) {
 }
 
 void Dataset::setFiltered(bool filtered) {
+    runDeferred();
     if (filtered_ == filtered) return;
     const int kept = currentIndex();
     filtered_ = filtered;
@@ -929,6 +993,7 @@ QString Dataset::orderedSql() const {
 }
 
 void Dataset::setOrder(const QStringList& fields, Qt::SortOrder order) {
+    runDeferred();
     QStringList names;
     for (const QString& name : fields) {
         if (columns_.isEmpty()) {

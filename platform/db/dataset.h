@@ -82,6 +82,13 @@ public:
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
 
     void open();
+    // Opens without running the query yet: the dataset counts as open at
+    // once, and its query runs, with the parameter values of this moment,
+    // when something first reads its rows or fields. Nothing is announced
+    // then, as it was open already; so a dataset whose opening something
+    // listens to (afterOpen or afterScroll handlers, connected signals)
+    // opens at once instead.
+    void openOnFirstRead();
     // Opens on rows read already (some columns of another query's result,
     // say) instead of running the text.
     void openRows(ResultSet rows);
@@ -146,17 +153,35 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const {
+        runDeferred();
+        return eof_;
+    }
+    bool bof() const {
+        runDeferred();
+        return bof_;
+    }
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
-    int currentRow() const { return current_; }  // -1 when empty
+    int currentRow() const {  // -1 when empty
+        runDeferred();
+        return current_;
+    }
     // Moves to a row fetched already (fetching on when it is past the last one).
     void setCurrentRow(int row);
 
-    int fieldCount() const { return int(active_.size()); }
-    Field& field(int index) { return *active_.at(size_t(index)); }
-    const Field& field(int index) const { return *active_.at(size_t(index)); }
+    int fieldCount() const {
+        runDeferred();
+        return int(active_.size());
+    }
+    Field& field(int index) {
+        runDeferred();
+        return *active_.at(size_t(index));
+    }
+    const Field& field(int index) const {
+        runDeferred();
+        return *active_.at(size_t(index));
+    }
     // Throws DatabaseError when the dataset has no such field.
     Field& fieldByName(const QString& name);
     const Field& fieldByName(const QString& name) const;
@@ -211,7 +236,13 @@ private:
     QVariant storedValue(int column) const;
     void setFieldValue(int column, const QVariant& value);
 
+    std::unique_ptr<Cursor> runQuery(const Params& params);
     void openOn(std::unique_ptr<Cursor> cursor);
+    // Runs the query openOnFirstRead() left for the first read.
+    void runDeferred() const {
+        if (deferred_) const_cast<Dataset*>(this)->runDeferredQuery();
+    }
+    void runDeferredQuery();
     void requireActive() const;
     void requireConnection() const;
     void setState(State state);
@@ -266,6 +297,8 @@ private:
     Connection* connection_;
     QString sql_;
     Params params_;
+    bool deferred_ = false;  // open, its query not run yet
+    Params deferredParams_;  // the values it runs with
     QString updateTable_;
     QStringList keyFields_;
     QString insertSql_, modifySql_, deleteSql_;
