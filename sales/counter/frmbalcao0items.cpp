@@ -559,10 +559,11 @@ void Tfrmbalcao0::showItemCount() {
 
 void Tfrmbalcao0::reopenItems() { items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}}); }
 
-// Items posted to the sale; a row being typed is not among them yet.
 bool Tfrmbalcao0::hasItems() const {
     Dataset& rows = *dmvend->tblitensorca;
-    return rows.isActive() && rows.recordCount() > 0;
+    if (!rows.isActive()) return false;
+    const int pending = rows.state() == Dataset::State::Insert ? 1 : 0;
+    return rows.recordCount() - pending > 0;
 }
 
 // An item still being typed was never confirmed: the sale closes on the items

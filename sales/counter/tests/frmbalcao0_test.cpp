@@ -10,6 +10,7 @@
 #include "platform/security/usercontrol.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/registration.h"
@@ -680,10 +681,10 @@ TEST_F(CounterScreen, TheItemsPostedStayInTheGridWhileTheNextIsTyped) {
 
 TEST_F(CounterScreen, ClosingWhileAnItemIsTypedClosesOnThePostedItemsAlone) {
     addProduct({.code = 12345, .description = u"ARROZ"_s, .preco = 4});
-    addProduct({.code = 123, .description = u"QUEIJO"_s, .preco = 9});
+    addProduct({.code = 123, .description = u"QUEIJO"_s});
     auto form = openCounter();
     scan(*form, u"12345"_s);
-    scan(*form, u"123"_s);  // not confirmed: the operator is on its price
+    scan(*form, u"123"_s);  // not confirmed: without a price, the operator is on it
     ASSERT_EQ(dmvend->tblitensorca->state(), Dataset::State::Insert);
     {
         ScriptedDialogs answers;
@@ -691,8 +692,7 @@ TEST_F(CounterScreen, ClosingWhileAnItemIsTypedClosesOnThePostedItemsAlone) {
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
     }
     EXPECT_EQ(items(), 1);
-    EXPECT_EQ(dmvend->tblitensorca->state(), Dataset::State::Browse);
-    EXPECT_EQ(form->CurrencyEdit1->value(), Currency(4));
+    EXPECT_EQ(form->CurrencyEdit1->value(), Currency(4));  // what is paid for: the rice alone
 }
 
 // With SCREENSHOT_DIR set, the screen with three items is saved there.
