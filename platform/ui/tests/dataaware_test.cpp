@@ -24,7 +24,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DataAware : public ClientTable {};
+class DataAware : public ClientTable {
+protected:
+    // The customer's city, chosen by name from the cities' list.
+    void bindCityLookup(DBLookupComboBox& cidade, DataSource& cities) {
+        cidade.setListSource(&cities);
+        cidade.setKeyField(u"CID_CODIGO"_s);
+        cidade.setListField(u"CID_NOME"_s);
+        cidade.setDataField(u"CID_CODIGO"_s);
+        cidade.setDataSource(&source);
+    }
+};
 
 }  // namespace
 
@@ -235,11 +245,7 @@ TEST_F(DataAware, LookupComboShowsTheListRowOfTheKeyAndWritesTheChosenKey) {
     DataSource cidadesSource(&cidades);
 
     DBLookupComboBox cidade;
-    cidade.setListSource(&cidadesSource);
-    cidade.setKeyField(u"CID_CODIGO"_s);
-    cidade.setListField(u"CID_NOME"_s);
-    cidade.setDataField(u"CID_CODIGO"_s);
-    cidade.setDataSource(&source);
+    bindCityLookup(cidade, cidadesSource);
 
     EXPECT_EQ(cidade.count(), 2);
     EXPECT_EQ(cidade.currentText(), u"CAMPINAS"_s);
@@ -273,11 +279,7 @@ TEST_F(DataAware, LookupComboListsTheRowsPastTheFirstFetchOfItsSource) {
     DataSource cidadesSource(&cidades);
 
     DBLookupComboBox cidade;
-    cidade.setListSource(&cidadesSource);
-    cidade.setKeyField(u"CID_CODIGO"_s);
-    cidade.setListField(u"CID_NOME"_s);
-    cidade.setDataField(u"CID_CODIGO"_s);
-    cidade.setDataSource(&source);
+    bindCityLookup(cidade, cidadesSource);
 
     ASSERT_EQ(cidade.count(), 2);
     EXPECT_EQ(cidade.itemText(1), u"SAO PAULO"_s);
