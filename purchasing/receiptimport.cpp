@@ -293,6 +293,6 @@ bool moveToImported(const QString& path) {
     QDir folder = file.absoluteDir();
     if (!folder.exists(u"importados"_s) && !folder.mkdir(u"importados"_s)) return false;
     const QString target = folder.filePath(u"importados/"_s + file.fileName());
-    if (QFileInfo::exists(target) || !QFile::copy(file.absoluteFilePath(), target)) return false;
-    return QFile::remove(file.absoluteFilePath());
+    // Renamed rather than copied and removed: an interrupted move leaves no half-copied file.
+    return QFile::rename(file.absoluteFilePath(), target);
 }

@@ -1,12 +1,19 @@
 // The whole start-up of the data module (settings, three connections, schema
 // checks, cash shift, every shared dataset opened, state seeding, flag
 // filling) on a new database and on one with 1 000 000 products and 100 000
-// customers. The two times should be close: start-up reads no whole table.
+// customers, then the program's start up to its main window painted (splash,
+// data module, menu window). The two databases should give close times:
+// start-up reads no whole table.
 
 #include "app/datamodule.h"
+#include "app/programblock.h"
 #include "app/schemascripts.h"
+#include "app/subsystems.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/ui/form.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +86,19 @@ void StartUp(benchmark::State& state) {
     }
 }
 
+// What the program does from main() to its window, the login aside.
+void ProgramStart(benchmark::State& state) {
+    const QString folder = programFolder(state.range(0) != 0);
+    static const bool registered = (registerSubsystems(), true);
+    benchmark::DoNotOptimize(registered);
+    for (auto _ : state) {
+        const std::unique_ptr<Form> menu = startProgram(folder);
+        if (!menu) state.SkipWithError("the program did not reach its main window");
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(ProgramStart)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartUp)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);

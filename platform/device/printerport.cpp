@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -27,14 +28,18 @@ void PrinterPort::open() {
     if (open_) return;
     target_ = map_.resolve(portName_);
     queued_.clear();
-    if (target_.kind != PortTarget::Kind::Queue) {
-        auto file = std::make_unique<QFile>(target_.path);
-        // Devices are written in place; a file is replaced by the new output.
-        const auto mode = target_.kind == PortTarget::Kind::Device
-                              ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered
-                              : QIODevice::WriteOnly | QIODevice::Truncate;
-        if (!file->open(mode))
-            fail(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file->errorString()));
+    const auto failToOpen = [this](const QFileDevice& file) {
+        fail(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file.errorString()));
+    };
+    if (target_.kind == PortTarget::Kind::Device) {
+        auto device = std::make_unique<QFile>(target_.path);
+        if (!device->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) failToOpen(*device);
+        device_ = std::move(device);
+    } else if (target_.kind == PortTarget::Kind::File) {
+        // A file gets the whole job or keeps what it had: the job is written
+        // beside it and renamed over it when the port closes.
+        auto file = std::make_unique<QSaveFile>(target_.path);
+        if (!file->open(QIODevice::WriteOnly)) failToOpen(*file);
         device_ = std::move(file);
     }
     open_ = true;
@@ -59,8 +64,13 @@ void PrinterPort::close() {
         submitToQueue();
         return;
     }
-    device_->close();
-    device_.reset();
+    const std::unique_ptr<QIODevice> device = std::move(device_);
+    if (auto* file = qobject_cast<QSaveFile*>(device.get())) {
+        if (!file->commit())
+            fail(u"Falha ao gravar a porta %1 (%2): %3"_s.arg(portName_, target_.path, file->errorString()));
+    } else {
+        device->close();
+    }
 }
 
 void PrinterPort::submitToQueue() {

@@ -50,6 +50,36 @@ TEST(PrinterPort, ReopeningAFileReplacesItButADeviceIsAppendedTo) {
     null.close();
 }
 
+TEST(PrinterPort, AJobStoppedHalfWayLeavesTheFileThatWasThere) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"etiquetas.prn"_s);
+    {
+        PrinterPort port(PortMap{});
+        port.setPortName(file);
+        port.open();
+        port.send("whole job");
+        port.close();
+    }
+    {
+        PrinterPort port(PortMap{});  // the job fails after its first label
+        port.setPortName(file);
+        port.open();
+        port.send("first label of a second job");
+        EXPECT_EQ(readFile(file), "whole job");
+    }
+    EXPECT_EQ(readFile(file), "whole job");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"etiquetas.prn"_s});
+
+    PrinterPort port(PortMap{});  // the file cannot be replaced when the job ends
+    port.setPortName(file);
+    port.open();
+    port.send("third job");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"etiquetas.prn/busy"_s));
+    EXPECT_THROW(port.close(), std::runtime_error);
+    EXPECT_FALSE(port.isOpen());
+}
+
 TEST(PrinterPort, UnmappedPrinterNamesAndUnwritableTargetsAreErrors) {
     for (const QString& name : {u"LPT3"_s, u"COM1"_s, u"\\\\localhost\\argox"_s, u""_s}) {
         PrinterPort port(PortMap{});
