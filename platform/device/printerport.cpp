@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void failPrinting(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 constexpr int QueueTimeoutMs = 60000;
 
@@ -34,20 +34,20 @@ void PrinterPort::open() {
                               ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered
                               : QIODevice::WriteOnly | QIODevice::Truncate;
         if (!file->open(mode))
-            fail(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file->errorString()));
+            failPrinting(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file->errorString()));
         device_ = std::move(file);
     }
     open_ = true;
 }
 
 void PrinterPort::send(const QByteArray& bytes) {
-    if (!open_) fail(u"A porta %1 não está aberta."_s.arg(portName_));
+    if (!open_) failPrinting(u"A porta %1 não está aberta."_s.arg(portName_));
     if (target_.kind == PortTarget::Kind::Queue) {
         queued_ += bytes;
         return;
     }
     if (device_->write(bytes) != bytes.size())
-        fail(u"Falha ao enviar para a porta %1: %2"_s.arg(portName_, device_->errorString()));
+        failPrinting(u"Falha ao enviar para a porta %1: %2"_s.arg(portName_, device_->errorString()));
 }
 
 void PrinterPort::sendText(const QString& text) { send(toWindows1252(text)); }
@@ -67,11 +67,11 @@ void PrinterPort::submitToQueue() {
     const QByteArray job = std::exchange(queued_, {});
     QProcess lp;
     lp.start(u"lp"_s, {u"-d"_s, target_.path, u"-o"_s, u"raw"_s});
-    if (!lp.waitForStarted()) fail(u"Não foi possível chamar o serviço de impressão: %1"_s.arg(lp.errorString()));
+    if (!lp.waitForStarted()) failPrinting(u"Não foi possível chamar o serviço de impressão: %1"_s.arg(lp.errorString()));
     lp.write(job);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(QueueTimeoutMs) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-        fail(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path,
+        failPrinting(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path,
                                                         QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
 }
 
