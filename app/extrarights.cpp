@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<ExtraRight> build() {
+QList<ExtraRight> buildExtraRights() {
     const QString balcao = u"Balcão"_s;
     QList<ExtraRight> rights;
     auto add = [&rights](const char* form, std::initializer_list<std::pair<const char*, const char*>> controls,
@@ -79,6 +79,6 @@ QList<ExtraRight> build() {
 }  // namespace
 
 const QList<ExtraRight>& extraRights() {
-    static const QList<ExtraRight> rights = build();
+    static const QList<ExtraRight> rights = buildExtraRights();
     return rights;
 }

@@ -62,7 +62,7 @@ MenuGroup group(const QString& caption, QList<MenuEntry> entries) {
     return {caption, std::move(entries), componentName(caption)};
 }
 
-QList<MenuGroup> build() {
+QList<MenuGroup> buildMenuGroups() {
     const auto modeless = Opening::Modeless;
     return {
         group(u"&Cadastros"_s,
@@ -184,7 +184,7 @@ QList<MenuGroup> build() {
 }  // namespace
 
 const QList<MenuGroup>& menuPrincipal() {
-    static const QList<MenuGroup> menu = build();
+    static const QList<MenuGroup> menu = buildMenuGroups();
     return menu;
 }
 

@@ -17,7 +17,7 @@ const QString extraBarCode = u"select * from barras where pro_barras = :pro "_s;
 
 // Reopens `dataset` on `sql` with `:pro` = `value`; answers whether it has a row.
 template <typename T>
-bool reopen(Dataset& dataset, const QString& sql, const T& value) {
+bool reopenOn(Dataset& dataset, const QString& sql, const T& value) {
     dataset.setSql(sql);
     dataset.setParam(u"pro"_s, value);
     dataset.open();
@@ -34,20 +34,20 @@ int asProductCode(const QString& codigo) {
 // The product an extra bar code stands for, read with `productSql`.
 bool byExtraBarCode(const QString& code, const QString& productSql) {
     Dataset& barras = *dmvend->tblbarras;
-    if (!reopen(barras, extraBarCode, code)) return false;
-    return reopen(*dmvend->tblproduto, productSql, barras.fieldByName(u"PRO_CODIGO"_s).asInteger());
+    if (!reopenOn(barras, extraBarCode, code)) return false;
+    return reopenOn(*dmvend->tblproduto, productSql, barras.fieldByName(u"PRO_CODIGO"_s).asInteger());
 }
 
 bool find(const QString& codigo) {
     Dataset& produto = *dmvend->tblproduto;
     const QString trimmed = codigo.trimmed();
     // Searched as no code at all, so the product dataset is left empty.
-    if (trimmed.size() > ProductCodeLength) return reopen(produto, byBarCode, QVariant());
-    if (gSatReferen == u"B") return reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCode);
-    if (codigo.size() < 6) return reopen(produto, byCode, asProductCode(codigo));
-    if (reopen(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCodeWithPlan)) return true;
+    if (trimmed.size() > ProductCodeLength) return reopenOn(produto, byBarCode, QVariant());
+    if (gSatReferen == u"B") return reopenOn(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCode);
+    if (codigo.size() < 6) return reopenOn(produto, byCode, asProductCode(codigo));
+    if (reopenOn(produto, byBarCode, trimmed) || byExtraBarCode(trimmed, byCodeWithPlan)) return true;
     // Codes of eight characters or more are bar codes only.
-    return codigo.size() < 8 && reopen(produto, byCodeWithPlan, asProductCode(codigo));
+    return codigo.size() < 8 && reopenOn(produto, byCodeWithPlan, asProductCode(codigo));
 }
 
 Currency priceFor(Dataset& produto, const QString& modo) {

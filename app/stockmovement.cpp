@@ -16,7 +16,7 @@ namespace {
 const QString productByCode = u"select * from produtos where pro_codigo = :pro "_s;
 const QString composition = u"select * from composicao where pro_codigo = :pro order by com_produto"_s;
 
-bool reopen(Dataset& dataset, const QString& sql, int code) {
+bool reopenOnCode(Dataset& dataset, const QString& sql, int code) {
     dataset.setSql(sql);
     dataset.setParam(u"pro"_s, code);
     dataset.open();
@@ -47,12 +47,12 @@ void moveLine(Tdmvend& dm, int sign) {
     Dataset& compos = *dm.tblcompos;
     const Currency quantity = dm.tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).asCurrency() * sign;
     const int code = dm.tblitensorca->fieldByName(u"PRO_CODIGO"_s).asInteger();
-    if (!reopen(produto, productByCode, code)) return;  // a deleted product moves nothing
-    reopen(compos, composition, code);
+    if (!reopenOnCode(produto, productByCode, code)) return;  // a deleted product moves nothing
+    reopenOnCode(compos, composition, code);
     compos.first();
     if (!compos.isEmpty() && produto.fieldByName(u"MATERIAPRIMA"_s).asString() != u"P") {
         for (; !compos.eof(); compos.next()) {
-            if (!reopen(produto, productByCode, compos.fieldByName(u"COM_PRODUTO"_s).asInteger())) continue;
+            if (!reopenOnCode(produto, productByCode, compos.fieldByName(u"COM_PRODUTO"_s).asInteger())) continue;
             moveCurrentProduct(produto, quantity * compos.fieldByName(u"COM_QTDE"_s).asCurrency());
         }
         return;

@@ -1,6 +1,23 @@
 # Helpers shared by every folder: one static library per folder and one
 # GoogleTest executable for its tests.
 
+# The sources of one target are compiled a few at a time in one translation
+# unit (CMake's unity build): most of a file's compile time goes to headers
+# every file of a folder includes. Helpers private to a file therefore need
+# names no other file of its target uses.
+set(PROJECT_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of a target compiled together; 0 turns the unity build off")
+
+# project_unity_build(<target>): compiles <target> by batches of sources.
+function(project_unity_build target)
+  if(PROJECT_UNITY_BATCH_SIZE GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PROJECT_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# The test programs carry line tables only: enough for a backtrace, and much
+# cheaper to compile and link than full debug information.
+set(PROJECT_TESTS_DEBUG_FLAGS $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+
 set(PROJECT_PCH_HEADERS
   <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QDate>
   <QtCore/QDateTime> <QtCore/QVariant> <QtCore/QByteArray>
@@ -17,7 +34,7 @@ target_precompile_headers(project_library_pch PRIVATE ${PROJECT_PCH_HEADERS})
 
 add_executable(project_tests_pch ${CMAKE_CURRENT_LIST_DIR}/pch/tests_carrier.cpp)
 target_link_libraries(project_tests_pch PRIVATE Qt6::Core GTest::gtest GTest::gmock)
-target_compile_options(project_tests_pch PRIVATE -Wall -Wextra)
+target_compile_options(project_tests_pch PRIVATE -Wall -Wextra ${PROJECT_TESTS_DEBUG_FLAGS})
 target_precompile_headers(project_tests_pch PRIVATE ${PROJECT_PCH_HEADERS} <gtest/gtest.h>)
 
 # project_library(<name> SOURCES ... [PUBLIC_LIBS ...] [LIBS ...])
@@ -28,6 +45,7 @@ function(project_library name)
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_precompile_headers(${name} REUSE_FROM project_library_pch)
+  project_unity_build(${name})
 endfunction()
 
 # Each test program runs in a few shards, each one process that runs its
@@ -55,8 +73,9 @@ function(project_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_tests ${ARG_SOURCES})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} platform_testing GTest::gtest GTest::gmock)
-  target_compile_options(${name}_tests PRIVATE -Wall -Wextra)
+  target_compile_options(${name}_tests PRIVATE -Wall -Wextra ${PROJECT_TESTS_DEBUG_FLAGS})
   target_precompile_headers(${name}_tests REUSE_FROM project_tests_pch)
+  project_unity_build(${name}_tests)
   project_add_test_program(${name}_tests)
 endfunction()
 

@@ -17,9 +17,9 @@ constexpr int RollWidth = 49;
 
 QString cut(const QString& text, int width) { return text.left(width).leftJustified(width, u' '); }
 
-QString amount(Currency value) { return formatFloat(u"####,##0.00", value).rightJustified(11, u' '); }
+QString closingAmount(Currency value) { return formatFloat(u"####,##0.00", value).rightJustified(11, u' '); }
 
-QString text(const QVariant& value) { return value.toString(); }
+QString closingText(const QVariant& value) { return value.toString(); }
 
 // A receipt is one the shift took in cash terms: paid later than issued, on
 // a sale of a form paid later, or paying more than it owed; never a down
@@ -45,7 +45,7 @@ const char* const receiptsSql =
 // Payment lines of the shift's sales by form, then the sales whose main form
 // brings no money ("C") by their totals. The conditions on the document and
 // the form leave no row without them: inner joins let the date index lead.
-const char* const salesSql =
+const char* const closingSalesSql =
     "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(op.opg_real) as total "
     "from orcapg op "
     "join orcamento o on o.emp_codigo = op.emp_codigo and o.orc_numero = op.orc_numero "
@@ -109,7 +109,7 @@ CashClosing loadCashClosing(Connection& db, const QDate& date, int cashier, int 
                                             "order by c.cax_terminal, c.cax_turno"_s,
                                             params)
                                        .rows)
-        closing.shifts.append({row.at(0).toInt(), text(row.at(1)), toCurrency(row.at(2))});
+        closing.shifts.append({row.at(0).toInt(), closingText(row.at(1)), toCurrency(row.at(2))});
     if (closing.shifts.isEmpty()) return closing;
 
     for (const QVariantList& row : db.query(u"select p.ctp_credito, f.for_nome, p.ctp_obsv from pagar p "
@@ -118,18 +118,18 @@ CashClosing loadCashClosing(Connection& db, const QDate& date, int cashier, int 
                                             "and p.cax_turno = :turno and p.ctp_docaixa = 'S'"_s,
                                             params)
                                        .rows)
-        closing.payments.append({text(row.at(1)), toCurrency(row.at(0)), text(row.at(2))});
+        closing.payments.append({closingText(row.at(1)), toCurrency(row.at(0)), closingText(row.at(2))});
     const Params dated{{u"data1"_s, date}, {u"data2"_s, date}, {u"cax"_s, cashier}, {u"turno"_s, shift}};
     for (const QVariantList& row : db.query(QString::fromLatin1(receiptsSql), dated).rows)
-        closing.receipts.append({text(row.at(1)), {}, text(row.at(2)), toCurrency(row.at(3)), text(row.at(4))});
+        closing.receipts.append({closingText(row.at(1)), {}, closingText(row.at(2)), toCurrency(row.at(3)), closingText(row.at(4))});
     for (const QVariantList& row :
          db.query(u"select cax_destino, cax_valor from caixamov where cax_data = :data and cax_codigo = :cax "
                   "and cax_turno = :turno order by cax_valor desc"_s,
                   params)
              .rows)
-        closing.movements.append({text(row.at(0)), toCurrency(row.at(1))});
-    for (const QVariantList& row : db.query(QString::fromLatin1(salesSql), dated).rows)
-        closing.sales.append({text(row.at(0)), text(row.at(1)), text(row.at(2)), toCurrency(row.at(3)), {}});
+        closing.movements.append({closingText(row.at(0)), toCurrency(row.at(1))});
+    for (const QVariantList& row : db.query(QString::fromLatin1(closingSalesSql), dated).rows)
+        closing.sales.append({closingText(row.at(0)), closingText(row.at(1)), closingText(row.at(2)), toCurrency(row.at(3)), {}});
     for (const ClosingFormLine& line : closing.sales) addToForm(closing.totalsByForm, line);
     for (const ClosingFormLine& line : closing.receipts) addToForm(closing.totalsByForm, line);
     return closing;
@@ -158,24 +158,24 @@ QStringList closingRollLines(const CashClosing& closing, const QString& company,
                       u"Caixa de "_s + closing.date.toString(u"dd/MM/yyyy"_s),
                       first.cashierName.trimmed() + u" T:"_s + QString::number(closing.shift),
                       QString(RollWidth, u'-')};
-    for (const ClosingFormLine& sale : closing.sales) lines << cut(sale.description, 15) + u' ' + amount(sale.total);
-    lines << u"VENDAS TOTAL    "_s + amount(closing.salesTotal()) << QString();
+    for (const ClosingFormLine& sale : closing.sales) lines << cut(sale.description, 15) + u' ' + closingAmount(sale.total);
+    lines << u"VENDAS TOTAL    "_s + closingAmount(closing.salesTotal()) << QString();
     if (!closing.receipts.isEmpty()) {
         lines << u"RECEBIMENTOS"_s;
         for (const ClosingFormLine& receipt : closing.receipts)
-            lines << cut(receipt.description, 15) + u' ' + amount(receipt.total) + u' ' + receipt.client.left(10);
+            lines << cut(receipt.description, 15) + u' ' + closingAmount(receipt.total) + u' ' + receipt.client.left(10);
         lines << QString();
     }
     if (!closing.payments.isEmpty()) {
         lines << u"PAGAMENTOS DE CONTAS"_s;
         for (const ClosingPayment& payment : closing.payments)
-            lines << cut(payment.supplier, 25) + u' ' + amount(payment.value);
+            lines << cut(payment.supplier, 25) + u' ' + closingAmount(payment.value);
         lines << QString();
     }
-    lines << u"FUNDO DE CAIXA  "_s + amount(first.opening) << QString();
+    lines << u"FUNDO DE CAIXA  "_s + closingAmount(first.opening) << QString();
     for (const ClosingMovement& movement : closing.movements)
-        lines << cut(movement.destination, 15) + u' ' + amount(movement.value);
-    lines << QString() << u"TOTAL DO CAIXA  "_s + amount(closing.cashTotal(first.opening));
+        lines << cut(movement.destination, 15) + u' ' + closingAmount(movement.value);
+    lines << QString() << u"TOTAL DO CAIXA  "_s + closingAmount(closing.cashTotal(first.opening));
     for (int i = 0; i < 8; ++i) lines << u" "_s;
     return lines;
 }

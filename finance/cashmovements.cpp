@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Width = 40;
+constexpr int SlipWidth = 40;
 
 }  // namespace
 
@@ -25,19 +25,19 @@ int nextMovementSequence(Connection& db, const ShiftKey& shift) {
 }
 
 QStringList movementReceiptLines(const MovementReceipt& receipt) {
-    const QString rule(Width, u'-');
-    QStringList lines{centredInRoll(receipt.company.trimmed(), Width),
-                      centredInRoll(receipt.cnpj.trimmed(), Width),
-                      centredInRoll(receipt.phone.trimmed(), Width),
+    const QString rule(SlipWidth, u'-');
+    QStringList lines{centredInRoll(receipt.company.trimmed(), SlipWidth),
+                      centredInRoll(receipt.cnpj.trimmed(), SlipWidth),
+                      centredInRoll(receipt.phone.trimmed(), SlipWidth),
                       rule,
-                      centredInRoll(u"Em:"_s + receipt.now.toString(u"dd/MM/yyyy hh:mm:ss"_s), Width),
-                      centredInRoll(receipt.value >= Currency(0) ? u"RECEBIMENTO"_s : u"PAGAMENTO"_s, Width),
+                      centredInRoll(u"Em:"_s + receipt.now.toString(u"dd/MM/yyyy hh:mm:ss"_s), SlipWidth),
+                      centredInRoll(receipt.value >= Currency(0) ? u"RECEBIMENTO"_s : u"PAGAMENTO"_s, SlipWidth),
                       rule,
                       u"Valor:"_s + formatFloat(u"###,##0.00", receipt.value),
                       u" "_s};
-    if (receipt.destination.trimmed().size() > Width)
-        lines << receipt.destination.left(Width) << receipt.destination.mid(Width, Width);
-    else lines << receipt.destination.left(Width);
+    if (receipt.destination.trimmed().size() > SlipWidth)
+        lines << receipt.destination.left(SlipWidth) << receipt.destination.mid(SlipWidth, SlipWidth);
+    else lines << receipt.destination.left(SlipWidth);
     for (int i = 0; i < receipt.feedLines; ++i) lines << u" "_s;
     lines << u"."_s;
     return lines;

@@ -49,7 +49,7 @@ namespace {
 const QString accountSql =
     u"select * from receber where cli_codigo = :cli order by cli_codigo, ctr_vencto,  his_codigo, ctr_lcto"_s;
 
-QString money(Currency value, QStringView mask = u"###,##0.00") { return formatFloat(mask, value); }
+QString paymentMoney(Currency value, QStringView mask = u"###,##0.00") { return formatFloat(mask, value); }
 
 Connection& accountDb() { return *dmvend->zcon; }
 
@@ -268,7 +268,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
         if (!Panel4->isVisible() || tblresumo->isEmpty()) return;
         const QVariant due = tblresumo->fieldByName(u"CTR_VENCTO"_s).value();
         Label14->setText(
-            money(accountDb()
+            paymentMoney(accountDb()
                       .value(u"select sum(coalesce(ctr_credito, 0) - coalesce(ctr_debito, 0)) from receber "
                              "where cli_codigo = :cli and ctr_vencto <= :vencto"_s,
                              {{u"cli"_s, client()}, {u"vencto"_s, due}})
@@ -402,7 +402,7 @@ void Tfrmpgcli::updateBalanceLabel() {
                                   "where cli_codigo = :cli and ctr_vencto <= :vencto"_s,
                                   {{u"cli"_s, r.fieldByName(u"CLI_CODIGO"_s).value()}, {u"vencto"_s, due}})
                               .value<Currency>();
-    stsaldo->setText(u"Em "_s + formatShortDate(due.toDate()) + u" R$ "_s + money(-owed, u"#,###,##0.00"));
+    stsaldo->setText(u"Em "_s + formatShortDate(due.toDate()) + u" R$ "_s + paymentMoney(-owed, u"#,###,##0.00"));
 }
 
 void Tfrmpgcli::setFieldsEnabled(bool enabled) {
@@ -620,7 +620,7 @@ void Tfrmpgcli::markCurrent() {
         selected_.insert(entry,
                          r.fieldByName(u"CTR_DEBITO"_s).asCurrency() - r.fieldByName(u"CTR_CREDITO"_s).asCurrency());
     else selected_.remove(entry);
-    setWindowTitle(DescricaoCliFor + u" - Valor selecionado: R$"_s + money(selectionTotal()));
+    setWindowTitle(DescricaoCliFor + u" - Valor selecionado: R$"_s + paymentMoney(selectionTotal()));
 }
 
 Currency Tfrmpgcli::selectionTotal() const {
@@ -792,7 +792,7 @@ void Tfrmpgcli::BitBtn8Click() {
     } else {
         offerReceipt({PaymentReceipt::Source::TypedAmount, total});
     }
-    if (amount > total) dialogs().info(u"Troco de R$"_s + money(amount - total), u"Troco"_s);
+    if (amount > total) dialogs().info(u"Troco de R$"_s + paymentMoney(amount - total), u"Troco"_s);
 }
 
 void Tfrmpgcli::payGroup() {

@@ -25,7 +25,7 @@ void Tfrmpgrextrato::btnimprimirClick() {
     const auto [from, to] = *period;
     const std::optional<int> company = dblempresa->key();
     Dataset& companies = *dmvend->tblempresa;
-    StatementHeading heading{{}, {}, FornecedorPagamento, company.has_value()};
+    SupplierStatementHeading heading{{}, {}, FornecedorPagamento, company.has_value()};
     if (companies.locate(u"EMP_EMPRESA"_s, company.value_or(1))) {
         heading.company = companies.fieldByName(u"EMP_DESCRICAO"_s).asString() + (company ? u""_s : u" Todas"_s);
         heading.phone = companies.fieldByName(u"EMP_TELEFONE"_s).asString();

@@ -18,7 +18,7 @@ QFont listingFont(bool bold = false) {
     return font;
 }
 
-ReportElement text(const QString& name, QRectF rect, const QString& value, bool bold = false,
+ReportElement listingText(const QString& name, QRectF rect, const QString& value, bool bold = false,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     ReportElement element = ReportElement::label(name, rect, value);
     element.font = listingFont(bold);
@@ -88,7 +88,7 @@ PageModel ListingReport::pages() const {
     ReportBand header(BandType::PageHeader, u"PageHeaderBand1"_s, 0);
     for (qsizetype i = 0; i < header_.size(); ++i) {
         const bool first = i == 0;
-        header.add(text(u"QRLabel%1"_s.arg(i + 1), {0, y, width, first ? 7.0 : LineHeight}, header_.at(i), first,
+        header.add(listingText(u"QRLabel%1"_s.arg(i + 1), {0, y, width, first ? 7.0 : LineHeight}, header_.at(i), first,
                         first ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
         y += first ? 7 : LineHeight;
     }
@@ -96,7 +96,7 @@ PageModel ListingReport::pages() const {
     page.font = listingFont();
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    header.add(text(u"QRSysData1"_s, {width - 50, LineHeight, 50, LineHeight},
+    header.add(listingText(u"QRSysData1"_s, {width - 50, LineHeight, 50, LineHeight},
                     QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s), false,
                     Qt::AlignRight | Qt::AlignVCenter));
     // Titles placed as a line of cells would be, copied into the page header.
@@ -128,7 +128,7 @@ PageModel ListingReport::pages() const {
     fill.filled = true;
     fill.color = QColor(221, 221, 221);
     detail.add(fill);
-    for (int i = 0; i < std::max(widestSet(columnSets_), 1); ++i) detail.add(text(u"c%1"_s.arg(i), {}, {}));
+    for (int i = 0; i < std::max(widestSet(columnSets_), 1); ++i) detail.add(listingText(u"c%1"_s.arg(i), {}, {}));
     auto current = std::make_shared<size_t>(0);
     report.detail.name = u"lines"_s;
     report.detail.onDataRecord = [this, current](int record) {

@@ -15,7 +15,7 @@ namespace {
 
 // A service-order sale counts its document total once, on its first
 // payment line; other sales count their payment lines.
-const char* const salesSql =
+const char* const monthSalesSql =
     "select extract(month from o.orc_data), extract(year from o.orc_data), f.fpg_somarel, f.fpg_descricao, "
     "sum(case when o.ord_numero > 0 then "
     "case when op.opg_ordem is null or op.opg_ordem = (select min(x.opg_ordem) from orcapg x "
@@ -78,7 +78,7 @@ QList<SummaryLine> buildMonthlySummary(Connection& db, const SummaryInput& input
     };
     QList<SummaryLine> lines;
     // Sales are one line per form and flag: the same description may come twice.
-    for (const QVariantList& row : run(salesSql, u"o"_s)) {
+    for (const QVariantList& row : run(monthSalesSql, u"o"_s)) {
         SummaryLine line{
             yearOf(row.at(1)), monthOf(row.at(0)), row.at(3).toString(), toCurrency(row.at(4)), {}, {}, {}};
         lines.insert(std::upper_bound(lines.begin(), lines.end(), line, before), line);

@@ -16,11 +16,11 @@ const char* const payableIsPaid = "(p.ctp_dtpg is not null or p.ctp_credito > 0)
 const char* const receivablePaid = "coalesce(r.ctr_pgto, r.ctr_vencto)";
 const char* const receivableIsPaid = "(r.ctr_pgto is not null or r.ctr_credito > 0)";
 
-constexpr int LastBodyLine = 63;
-const QString Amount = u"###,##0.00"_s;
+constexpr int MovementLastLine = 63;
+const QString MovementAmount = u"###,##0.00"_s;
 const QString Balance = u"###,###,##0.00"_s;
 
-void pageHeader(TextReport& report, const MovementHeading& heading) {
+void movementPageHeader(TextReport& report, const MovementHeading& heading) {
     report.print(1, 1, heading.company);
     report.print(1, 77, heading.now.toString(u"dd/MM/yyyy hh:mm:ss"_s));
     report.print(2, 1,
@@ -79,15 +79,15 @@ TextReport movementTextReport() {
 
 void printFinancialMovement(TextReport& report, const MovementHeading& heading, Currency opening,
                             const QList<MovementRow>& rows) {
-    pageHeader(report, heading);
+    movementPageHeader(report, heading);
     report.print(6, 68, u"Saldo Inicial"_s);
     report.printNumber(6, 83, Balance, opening);
     int line = 8;
     Currency balance = opening, received, paid;
     auto breakPage = [&] {
-        if (line <= LastBodyLine) return;
+        if (line <= MovementLastLine) return;
         report.newPage();
-        pageHeader(report, heading);
+        movementPageHeader(report, heading);
         line = 6;
     };
     for (const MovementRow& row : rows) {
@@ -97,8 +97,8 @@ void printFinancialMovement(TextReport& report, const MovementHeading& heading, 
         paid += row.paid;
         report.print(line, 3, row.date.toString(u"dd/MM/yyyy"_s));
         report.print(line, 16, row.name.left(40));
-        report.printNumber(line, 59, Amount, row.received);
-        report.printNumber(line, 71, Amount, row.paid);
+        report.printNumber(line, 59, MovementAmount, row.received);
+        report.printNumber(line, 71, MovementAmount, row.paid);
         report.printNumber(line, 83, Balance, balance);
         ++line;
     }
@@ -106,7 +106,7 @@ void printFinancialMovement(TextReport& report, const MovementHeading& heading, 
     report.rule(line, 59, 96);
     ++line;
     report.print(line, 50, u"Total"_s, TextStyle::Bold);
-    report.printNumber(line, 59, Amount, received, TextStyle::Bold);
-    report.printNumber(line, 71, Amount, paid, TextStyle::Bold);
+    report.printNumber(line, 59, MovementAmount, received, TextStyle::Bold);
+    report.printNumber(line, 71, MovementAmount, paid, TextStyle::Bold);
     report.printNumber(line, 83, Balance, balance, TextStyle::Bold);
 }

@@ -74,7 +74,7 @@ QList<PayableLine> supplierStatement(Connection& db, const StatementInput& input
     return linesOf(db.query(sql + u" order by p.ctp_vencto, p.ctp_lcto"_s, params));
 }
 
-PageModel statementPages(const QList<PayableLine>& lines, const StatementHeading& heading) {
+PageModel statementPages(const QList<PayableLine>& lines, const SupplierStatementHeading& heading) {
     const bool balance = !heading.companyChosen;
     const QList<ListingColumn> columns{{u"Vencto"_s, 18},
                                        {u"Docum."_s, 16},

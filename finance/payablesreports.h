@@ -27,14 +27,14 @@ struct StatementInput {
 // Entries due in the period, of existing companies and suppliers.
 QList<PayableLine> supplierStatement(Connection& db, const StatementInput& input);
 
-struct StatementHeading {
+struct SupplierStatementHeading {
     QString company;  // the chosen company's name, or company 1's + " Todas"
     QString phone;
     QString supplier;
     bool companyChosen = false;  // then no balance column, and the totals
 };
 
-PageModel statementPages(const QList<PayableLine>& lines, const StatementHeading& heading);
+PageModel statementPages(const QList<PayableLine>& lines, const SupplierStatementHeading& heading);
 
 enum class Classification { APagar, Pagos, Lancamentos };
 

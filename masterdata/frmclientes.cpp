@@ -8,6 +8,7 @@
 #include "masterdata/customersearch.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/frmprecos.h"
+#include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -41,9 +42,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString incluir = u"&Incluir"_s;
-const QString gravar = u"&Gravar"_s;
 
 // Caption and box pairs laid left to right, then on the next line, so the
 // tab order (the order of creation) follows the form.
@@ -109,7 +107,7 @@ CustomerRegister::CustomerRegister(Variant variant, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    btnincluir = make<QPushButton>(this, u"btnincluir"_s, incluir);
+    btnincluir = make<QPushButton>(this, u"btnincluir"_s, IncludeCaption);
     btnalterar = make<QPushButton>(this, u"btnalterar"_s, u"&Alterar"_s);
     btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"&Procurar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
@@ -388,7 +386,7 @@ void CustomerRegister::setContactBoxesEnabled(bool enabled) {
 
 // Back to browsing: the group disabled, the five buttons enabled.
 void CustomerRegister::browsing() {
-    btnincluir->setText(incluir);
+    btnincluir->setText(IncludeCaption);
     setDataGroupEnabled(false);
     setButtonsEnabled(true);
     if (GroupBoxContatos) GroupBoxContatos->setEnabled(true);
@@ -458,7 +456,7 @@ void CustomerRegister::startNewCustomer(int code, bool presetTerms) {
     Dataset& c = customer();
     if (editing()) c.cancel();
     c.insert();
-    btnincluir->setText(gravar);
+    btnincluir->setText(SaveCaption);
     setDataGroupEnabled(true);
     c.fieldByName(u"CLI_CODIGO"_s).setValue(code);
     c.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
@@ -472,7 +470,7 @@ void CustomerRegister::startNewCustomer(int code, bool presetTerms) {
 }
 
 void CustomerRegister::btnincluirClick() {
-    if (btnincluir->text() == gravar) {
+    if (btnincluir->text() == SaveCaption) {
         save();
         return;
     }
@@ -528,7 +526,7 @@ void CustomerRegister::editFound() {
     setButtonsEnabled(false);
     btnincluir->setEnabled(true);
     btnexcluir->setEnabled(true);
-    btnincluir->setText(gravar);
+    btnincluir->setText(SaveCaption);
 }
 
 void CustomerRegister::btnalterarClick() {

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
+#include "masterdata/registercaptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
@@ -28,10 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString incluir = u"&Incluir"_s;
-const QString gravar = u"&Gravar"_s;
-
-Dataset& customer() { return *dmvend->tblcliente; }
+Dataset& quickCustomer() { return *dmvend->tblcliente; }
 
 }  // namespace
 
@@ -93,7 +91,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     buttons->addStretch();
-    btnincluir = make<QPushButton>(this, u"btnincluir"_s, incluir);
+    btnincluir = make<QPushButton>(this, u"btnincluir"_s, IncludeCaption);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     buttons->addWidget(btnincluir);
     buttons->addWidget(btnsair);
@@ -108,13 +106,13 @@ void Tfrmclirapido::FormShow() {
     case 1:
         startNewCustomer();
         if (frmccli) {
-            customer().fieldByName(u"CLI_ENDERECO"_s).setValue(frmccli->EnderecoPesquisa);
-            customer().fieldByName(u"CLI_ENDNUMERO"_s).setValue(frmccli->NumeroPesquisa);
+            quickCustomer().fieldByName(u"CLI_ENDERECO"_s).setValue(frmccli->EnderecoPesquisa);
+            quickCustomer().fieldByName(u"CLI_ENDNUMERO"_s).setValue(frmccli->NumeroPesquisa);
         }
         break;
     case 2:
         PageControl1->setCurrentIndex(0);
-        btnincluir->setText(gravar);
+        btnincluir->setText(SaveCaption);
         edtcodigoExit();
         break;
     case 3:
@@ -131,13 +129,13 @@ void Tfrmclirapido::FormActivate() {
     cities.setOrder({u"CID_NOME"_s});
 }
 
-void Tfrmclirapido::FormClose(CloseAction&) { customer().cancel(); }
+void Tfrmclirapido::FormClose(CloseAction&) { quickCustomer().cancel(); }
 
 void Tfrmclirapido::startNewCustomer() {
     PageControl1->setCurrentIndex(0);
     btnincluir->setEnabled(false);
     btnsair->setEnabled(false);
-    Dataset& customers = customer();
+    Dataset& customers = quickCustomer();
     const int highest = customers.connection()->value(u"select max(CLI_CODIGO) from CLIENTE"_s).toInt();
     customers.cancel();
     if (!customers.isActive()) customers.open();
@@ -147,7 +145,7 @@ void Tfrmclirapido::startNewCustomer() {
     customers.fieldByName(u"CLI_CEP"_s).setValue(gCep);
     customers.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     customers.fieldByName(u"CLI_ESTADO"_s).setValue(u"SP"_s);
-    btnincluir->setText(gravar);
+    btnincluir->setText(SaveCaption);
     grpdados->setEnabled(true);
     edtcodigo->setEnabled(false);
     edtnome->setFocus();
@@ -158,11 +156,11 @@ void Tfrmclirapido::backToBrowse() {
     btnincluir->setEnabled(true);
     btnsair->setEnabled(true);
     grpdados->setEnabled(false);
-    btnincluir->setText(incluir);
+    btnincluir->setText(IncludeCaption);
 }
 
 void Tfrmclirapido::save() {
-    Dataset& customers = customer();
+    Dataset& customers = quickCustomer();
     if (customers.fieldByName(u"CID_CODIGO"_s).asInteger() == 0 && !customers.fieldByName(u"CID_CODIGO"_s).isNull())
         customers.fieldByName(u"CID_CODIGO"_s).setValue(1);
     btnincluir->setEnabled(true);
@@ -174,11 +172,11 @@ void Tfrmclirapido::save() {
 }
 
 void Tfrmclirapido::btnincluirClick() {
-    if (btnincluir->text() == incluir) {
+    if (btnincluir->text() == IncludeCaption) {
         startNewCustomer();
         return;
     }
-    Dataset& customers = customer();
+    Dataset& customers = quickCustomer();
     if (edtnome->text().isEmpty()) {
         dialogs().message(u"O nome deve ser digitado"_s);
         customers.cancel();
@@ -197,7 +195,7 @@ void Tfrmclirapido::btnincluirClick() {
 void Tfrmclirapido::edtcodigoExit() {
     const int code = edtcodigo->text().toInt();
     CodigoSelecionado = code;
-    Dataset& customers = customer();
+    Dataset& customers = quickCustomer();
     customers.cancel();
     customers.reopen({{u"cli"_s, code}});
     if (customers.isEmpty()) {
@@ -209,7 +207,7 @@ void Tfrmclirapido::edtcodigoExit() {
     grpdados->setEnabled(true);
     btnincluir->setEnabled(true);
     btnsair->setEnabled(false);
-    btnincluir->setText(gravar);
+    btnincluir->setText(SaveCaption);
     edtnome->setFocus();
 }
 

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Dataset& codes() { return *dmvend->tblbarras; }
+Dataset& barCodes() { return *dmvend->tblbarras; }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ Tfrmcodbar::Tfrmcodbar(QWidget* parent) : Form(parent) {
 }
 
 void Tfrmcodbar::reopen() {
-    Dataset& c = codes();
+    Dataset& c = barCodes();
     c.reopen({{u"pro"_s, product_}});
 }
 
@@ -55,8 +55,8 @@ void Tfrmcodbar::FormShow() {
     Dataset& product = *dmvend->tblproduto;
     product_ = product.fieldByName(u"PRO_CODIGO"_s).asInteger();
     setWindowTitle(product.fieldByName(u"DESCRICAO"_s).asString());
-    moduleSql_ = codes().sql();
-    codes().setSql(u"select * from barras where pro_codigo = :pro "_s);
+    moduleSql_ = barCodes().sql();
+    barCodes().setSql(u"select * from barras where pro_codigo = :pro "_s);
     reopen();
 }
 
@@ -64,8 +64,8 @@ void Tfrmcodbar::FormActivate() { Edit1->setFocus(); }
 
 void Tfrmcodbar::FormClose(CloseAction&) {
     // The product routines search the module's query by bar code.
-    codes().close();
-    codes().setSql(moduleSql_);
+    barCodes().close();
+    barCodes().setSql(moduleSql_);
 }
 
 void Tfrmcodbar::Edit1Exit() {
@@ -73,7 +73,7 @@ void Tfrmcodbar::Edit1Exit() {
     Edit1->clear();
     Edit1->setFocus();
     if (code.isEmpty()) return;
-    Dataset& c = codes();
+    Dataset& c = barCodes();
     if (c.locate(u"PRO_BARRAS"_s, code)) return;
     c.append();
     c.fieldByName(u"PRO_CODIGO"_s).setValue(product_);
@@ -88,7 +88,7 @@ void Tfrmcodbar::Edit1Exit() {
 }
 
 void Tfrmcodbar::deleteCode() {
-    Dataset& c = codes();
+    Dataset& c = barCodes();
     if (c.isEmpty()) return;
     if (dialogs().ask(u"Deseja excluir esta associação?"_s, u"Exclusão"_s, DialogButtons::YesNo, DialogIcon::Question,
                       Answer::No) == Answer::Yes)

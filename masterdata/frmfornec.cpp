@@ -6,6 +6,7 @@
 #include "app/nextcode.h"
 #include "app/settings.h"
 #include "masterdata/documentcheck.h"
+#include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -36,9 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString incluir = u"&Incluir"_s;
-const QString gravar = u"&Gravar"_s;
 
 void applySupplierFieldFormats(Dataset& suppliers) {
     const QString phone = u"(99)9999-9999;1;_"_s;
@@ -155,7 +153,7 @@ TFrmFornec::TFrmFornec(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    btnincluir = make<QPushButton>(this, u"btnincluir"_s, incluir);
+    btnincluir = make<QPushButton>(this, u"btnincluir"_s, IncludeCaption);
     btnalterar = make<QPushButton>(this, u"btnalterar"_s, u"&Alterar"_s);
     btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"&Procurar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
@@ -215,7 +213,7 @@ void TFrmFornec::setButtonsEnabled(bool enabled) {
 void TFrmFornec::browsing() {
     if (editing()) suppliers().cancel();
     setButtonsEnabled(true);
-    btnincluir->setText(incluir);
+    btnincluir->setText(IncludeCaption);
     clearEdits();
     setEditsEnabled(false);
 }
@@ -249,7 +247,7 @@ void TFrmFornec::FormClose(CloseAction& action) {
 }
 
 void TFrmFornec::btnincluirClick() {
-    if (btnincluir->text() == gravar) {
+    if (btnincluir->text() == SaveCaption) {
         save();
         return;
     }
@@ -261,7 +259,7 @@ void TFrmFornec::btnincluirClick() {
     const int code = s.isEmpty() ? 1 : s.fieldByName(u"FOR_CODIGO"_s).asInteger() + 1;
     s.append();
     s.fieldByName(u"FOR_CODIGO"_s).setValue(code);
-    btnincluir->setText(gravar);
+    btnincluir->setText(SaveCaption);
     setEditsEnabled(true);
     edtcodigo->setEnabled(false);
     edtnome->setFocus();
@@ -277,7 +275,7 @@ void TFrmFornec::save() {
         return;
     }
     setButtonsEnabled(true);
-    btnincluir->setText(incluir);
+    btnincluir->setText(IncludeCaption);
     if (!named) {
         dialogs().message(u"O nome do Fornecedor deve ser digitado"_s);
         s.cancel();
@@ -320,7 +318,7 @@ void TFrmFornec::openByCode(const QString& typed) {
     s.edit();
     setEditsEnabled(true);
     setButtonsEnabled(false);
-    btnincluir->setText(gravar);
+    btnincluir->setText(SaveCaption);
     btnincluir->setEnabled(true);
     btnexcluir->setEnabled(true);
     edtnome->setFocus();
@@ -397,7 +395,7 @@ void TFrmFornec::dbgpedidosDblClick() {
 void TFrmFornec::focusChanged(QWidget* old, QWidget* now) {
     if (!now || !isAncestorOf(now)) return;
     dispatchReportingErrors([&] {
-        if (old == edtcodigo && now == edtnome && btnincluir->text() == incluir) edtcodigoExit();
+        if (old == edtcodigo && now == edtnome && btnincluir->text() == IncludeCaption) edtcodigoExit();
         else if ((old == edtcnpj || old == edtrepresentante) && now == edtcpf) edtcnpjExit();
         else if (old == edtcpf && now == edtinscrest) edtcpfExit();
         return true;
@@ -406,7 +404,7 @@ void TFrmFornec::focusChanged(QWidget* old, QWidget* now) {
 
 bool TFrmFornec::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmbcidade && event->type() == QEvent::FocusIn) dmvend->tblcidade->setOrder({u"CID_NOME"_s});
-    if (watched == edtnome && event->type() == QEvent::FocusIn && btnincluir->text() == gravar)
+    if (watched == edtnome && event->type() == QEvent::FocusIn && btnincluir->text() == SaveCaption)
         btnincluir->setEnabled(true);
     // The memo keeps its keys: Enter makes a new line there.
     if (watched == memobsv)

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "masterdata/groupprices.h"
+#include "masterdata/registercaptions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -27,9 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString incluir = u"&Incluir"_s;
-const QString gravar = u"&Gravar"_s;
 
 Dataset& groups() { return *dmvend->tblgrupo; }
 
@@ -74,7 +72,7 @@ Tfrmgrupo::Tfrmgrupo(QWidget* parent) : Form(parent), source_(new DataSource(dmv
     form->addRow(imgtexto);
 
     auto* buttons = new QVBoxLayout;
-    btnincluir = make<QPushButton>(this, u"btnincluir"_s, incluir);
+    btnincluir = make<QPushButton>(this, u"btnincluir"_s, IncludeCaption);
     btnalterar = make<QPushButton>(this, u"btnalterar"_s, u"&Alterar"_s);
     btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"&Procurar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
@@ -130,7 +128,7 @@ void Tfrmgrupo::setBrowsing(bool browsing) {
          {static_cast<QWidget*>(btnalterar), static_cast<QWidget*>(btnprocurar), static_cast<QWidget*>(btnexcluir),
           static_cast<QWidget*>(btnsair), static_cast<QWidget*>(DBGrid1)})
         other->setEnabled(browsing);
-    btnincluir->setText(browsing ? incluir : gravar);
+    btnincluir->setText(browsing ? IncludeCaption : SaveCaption);
 }
 
 void Tfrmgrupo::showUnboundBoxes() {
@@ -148,7 +146,7 @@ void Tfrmgrupo::startEditing() {
 }
 
 void Tfrmgrupo::btnincluirClick() {
-    if (btnincluir->text() == gravar) {
+    if (btnincluir->text() == SaveCaption) {
         save();
         return;
     }

@@ -31,10 +31,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Dataset& product() { return *dmvend->tblproduto; }
+Dataset& quickProduct() { return *dmvend->tblproduto; }
 
 void newRow() {
-    Dataset& p = product();
+    Dataset& p = quickProduct();
     if (!p.isActive()) p.open();
     if (p.state() != Dataset::State::Insert) p.insert();
     p.fieldByName(u"DATACAD"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
@@ -96,8 +96,8 @@ void Tfrmprodrap1::FormShow() {
     newRow();
     Dataset& rates = *dmvend->tblaliquota;
     if (rates.isActive() && !rates.isEmpty())
-        product().fieldByName(u"ALIQUOTA"_s).setValue(rates.fieldByName(u"ALI_ICMS"_s).value());
-    product().fieldByName(u"UNIDADE"_s).setValue(u"PC"_s);
+        quickProduct().fieldByName(u"ALIQUOTA"_s).setValue(rates.fieldByName(u"ALI_ICMS"_s).value());
+    quickProduct().fieldByName(u"UNIDADE"_s).setValue(u"PC"_s);
     fillBrands();
     edtdescricao->setFocus();
 }
@@ -105,14 +105,14 @@ void Tfrmprodrap1::FormShow() {
 void Tfrmprodrap1::fillBrands() {
     const QString typed = cmbmarca->currentText();
     cmbmarca->clear();
-    cmbmarca->addItems(productBrands(*product().connection()));
+    cmbmarca->addItems(productBrands(*quickProduct().connection()));
     cmbmarca->setCurrentText(typed);
 }
 
-void Tfrmprodrap1::FormClose(CloseAction&) { product().cancel(); }
+void Tfrmprodrap1::FormClose(CloseAction&) { quickProduct().cancel(); }
 
 void Tfrmprodrap1::btngravarClick() {
-    Dataset& p = product();
+    Dataset& p = quickProduct();
     if (p.state() != Dataset::State::Insert && p.state() != Dataset::State::Edit) return;
     if (const std::optional<MissingProductData> missing = missingNameOrGroup(p)) {
         dialogs().message(missing->message);
@@ -136,22 +136,22 @@ void Tfrmprodrap1::btngravarClick() {
 
 void Tfrmprodrap1::btnincluirClick() {
     newRow();
-    product()
+    quickProduct()
         .fieldByName(u"PRO_CODIGO"_s)
-        .setValue(product().connection()->value(u"select coalesce(max(pro_codigo), 0) + 1 from produtos"_s));
+        .setValue(quickProduct().connection()->value(u"select coalesce(max(pro_codigo), 0) + 1 from produtos"_s));
     edtbarras->setFocus();
 }
 
 void Tfrmprodrap1::btndesistirClick() {
-    product().cancel();
+    quickProduct().cancel();
     setModalResult(mrCancel);
     if (!isShowingModal()) close();
 }
 
 void Tfrmprodrap1::edtbarrasExit() {
-    const QString barcode = product().fieldByName(u"PRO_CODBARRAS"_s).asString();
-    if (barcode.isEmpty() || !product().isActive()) return;
-    if (product()
+    const QString barcode = quickProduct().fieldByName(u"PRO_CODBARRAS"_s).asString();
+    if (barcode.isEmpty() || !quickProduct().isActive()) return;
+    if (quickProduct()
             .connection()
             ->query(u"select pro_codbarras from produtos where pro_codbarras = :cod"_s, {{u"cod"_s, barcode}})
             .rows.isEmpty())

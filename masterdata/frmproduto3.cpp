@@ -33,8 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString notFound = u"Produto não encontrado!"_s;
-const QString byCode = u"PRO_CODIGO"_s;
+const QString ProductNotFound = u"Produto não encontrado!"_s;
+const QString ProductCodeField = u"PRO_CODIGO"_s;
 
 Dataset& products() { return *dmvend->tblproduto; }
 
@@ -79,7 +79,7 @@ Tfrmproduto3::Tfrmproduto3(QWidget* parent) : Form(parent), source_(new DataSour
         return RowColors{QColor(191, 205, 251), QColor(Qt::black)};
     });
     connect(DBGprod, &DBGrid::titleClicked, this, [this](const QString& field) {
-        if (field == u"PRO_CODIGO") orderBy(byCode);
+        if (field == u"PRO_CODIGO") orderBy(ProductCodeField);
         else if (field == u"DESCRICAO") orderBy(u"DESCRICAO"_s);
     });
     layout->addWidget(DBGprod, 1);
@@ -135,7 +135,7 @@ void Tfrmproduto3::FormShow() {
     Dataset& p = products();
     p.close();
     p.setSql(u"select * from produtos"_s);
-    p.setOrder({byCode});
+    p.setOrder({ProductCodeField});
     p.open();
 }
 
@@ -225,7 +225,7 @@ void Tfrmproduto3::btndescricaoClick() {
     Tag = TagProduto;
     ProdutoSelecionado.clear();
     openScreen(u"Tfrmcpro"_s, this);
-    if (!ProdutoSelecionado.isEmpty()) moveTo(byCode, ProdutoSelecionado.toInt());
+    if (!ProdutoSelecionado.isEmpty()) moveTo(ProductCodeField, ProdutoSelecionado.toInt());
     DBGprod->setFocus();
 }
 
@@ -233,12 +233,12 @@ void Tfrmproduto3::btnbarrasClick() {
     orderBy(u"PRO_CODBARRAS"_s);
     const std::optional<QString> typed = dialogs().input(u"Entrada de dados"_s, u"Digite o código de barras"_s);
     if (typed) products().findNearest(typed->trimmed().toUpper());
-    orderBy(byCode);
+    orderBy(ProductCodeField);
     DBGprod->setFocus();
 }
 
 void Tfrmproduto3::btncodigoClick() {
-    orderBy(byCode);
+    orderBy(ProductCodeField);
     const std::optional<QString> typed = dialogs().input(u"Entrada de dados"_s, u"Digite o código interno"_s);
     if (!typed) return;
     bool number = false;
@@ -247,8 +247,8 @@ void Tfrmproduto3::btncodigoClick() {
         dialogs().message(u"Código do Produto deve ser número"_s);
         return;
     }
-    if (!moveTo(byCode, code)) {
-        dialogs().message(notFound);
+    if (!moveTo(ProductCodeField, code)) {
+        dialogs().message(ProductNotFound);
         DBGprod->setFocus();
     }
 }
@@ -259,7 +259,7 @@ void Tfrmproduto3::btnreferenciaClick() {
         dialogs().input(u"Entrada de dados"_s, u"Digite a referencia"_s).value_or(QString()).trimmed().toUpper();
     if (text.isEmpty()) return;
     if (!moveTo(u"REFERENCIA"_s, text)) {
-        dialogs().message(notFound);
+        dialogs().message(ProductNotFound);
         DBGprod->setFocus();
     }
 }

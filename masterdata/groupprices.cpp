@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const Currency hundred(100);
+const Currency hundredPercent(100);
 
-Currency percentOf(Currency value, Currency percent) { return value * (Currency(1) + percent / hundred); }
+Currency percentOf(Currency value, Currency percent) { return value * (Currency(1) + percent / hundredPercent); }
 
 }  // namespace
 

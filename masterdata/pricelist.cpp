@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int FirstBodyLine = 6;
+constexpr int PriceListFirstLine = 6;
 constexpr int LastLine = 64;
 constexpr int DescriptionWidth = 48;
 
@@ -72,7 +72,7 @@ private:
         report_.print(4, 134, u" Atacado"_s);
         report_.print(4, 143, u"   Acima"_s);
         report_.rule(5, 1, 156);
-        line_ = FirstBodyLine;
+        line_ = PriceListFirstLine;
     }
 
     void supplierHeading() {
@@ -120,7 +120,7 @@ private:
     QDate today_;
     const std::function<QString(int)>& supplierName_;
     int page_ = 0;
-    int line_ = FirstBodyLine;
+    int line_ = PriceListFirstLine;
     int items_ = 0;
     std::optional<int> supplier_;
 };

@@ -9,6 +9,7 @@
 #include "masterdata/productcodes.h"
 #include "masterdata/productpricing.h"
 #include "masterdata/quickproduct.h"
+#include "masterdata/registercaptions.h"
 #include "masterdata/scalefiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -50,8 +51,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString incluir = u"&Incluir"_s;
-const QString gravar = u"&Gravar"_s;
 const QString notFound = u"Produto não encontrado!"_s;
 
 // The product register's own log, besides the program's.
@@ -260,11 +259,11 @@ void ProductRegister::setEntry(bool entering) {
           static_cast<QWidget*>(btnreferencia), static_cast<QWidget*>(btnfornecedor),
           static_cast<QWidget*>(btnprocessar), static_cast<QWidget*>(DBGrid1)})
         if (w) w->setEnabled(!entering);
-    btnincluir->setText(entering ? gravar : incluir);
+    btnincluir->setText(entering ? SaveCaption : IncludeCaption);
 }
 
 void ProductRegister::btnincluirClick() {
-    if (btnincluir->text() == gravar) save();
+    if (btnincluir->text() == SaveCaption) save();
     else startInclusion();
 }
 

@@ -9,6 +9,7 @@
 #include "masterdata/productcodes.h"
 #include "masterdata/productpricing.h"
 #include "masterdata/quickproduct.h"
+#include "masterdata/registercaptions.h"
 #include "masterdata/scalefiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -51,11 +52,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString incluir = u"&Incluir"_s;
-const QString gravar = u"&Gravar"_s;
-const QColor promotionGreen(0x90, 0xee, 0x90);
-const QString byCode = u"PRO_CODIGO"_s;
-const QString byName = u"DESCRICAO"_s;
+const QColor promotionLightGreen(0x90, 0xee, 0x90);
+const QString CodeField = u"PRO_CODIGO"_s;
+const QString NameField = u"DESCRICAO"_s;
 
 struct FieldSpec {
     QString column;
@@ -344,12 +343,12 @@ void ProductRegister::buildFields() {
     // Rows as tall as their text: the grid shows as many products as it can.
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     connectHandler(DBGrid1, &DBGrid::titleClicked, this, [this](const QString& column) {
-        if (column == u"DESCRICAO") orderBy(byName);
-        else if (column == u"PRO_CODIGO") orderBy(byCode);
+        if (column == u"DESCRICAO") orderBy(NameField);
+        else if (column == u"PRO_CODIGO") orderBy(CodeField);
     });
     if (policy_.promotionColour)
         DBGrid1->setRowColoring([](const DatasetRow& row) -> RowColors {
-            return row.value(u"PRO_PROMOCAO"_s).toInt() == 1 ? RowColors{promotionGreen, {}} : RowColors{};
+            return row.value(u"PRO_PROMOCAO"_s).toInt() == 1 ? RowColors{promotionLightGreen, {}} : RowColors{};
         });
     layout->addWidget(DBGrid1, 1);
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
@@ -395,7 +394,7 @@ void ProductRegister::buildButtons() {
         column->addWidget(b);
         return b;
     };
-    btnincluir = button(u"btnincluir"_s, incluir);
+    btnincluir = button(u"btnincluir"_s, IncludeCaption);
     btneditar = button(u"btneditar"_s, u"&Alterar"_s);
     BTNDELETAR = button(u"BTNDELETAR"_s, u"E&xcluir"_s);
     btnsair = button(u"btnsair"_s, u"&Sair"_s);
@@ -510,7 +509,7 @@ void ProductRegister::buildNutritionPanel() {
     }
     const int row = cell / 4 + (cell % 4 ? 1 : 0);
     auto* buttons = new QHBoxLayout;
-    auto* save = make<QPushButton>(pnlnutri, u"btngravanutri"_s, gravar);
+    auto* save = make<QPushButton>(pnlnutri, u"btngravanutri"_s, SaveCaption);
     auto* cancel = make<QPushButton>(pnlnutri, u"btndesistenutri"_s, u"&Desistir"_s);
     buttons->addStretch();
     buttons->addWidget(save);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr auto normal = TZEDuETQOrientacao::orNormal;
 
-void text(TZEDuETQ& etq, int font, int vertical, int horizontal, const QString& value) {
+void labelText(TZEDuETQ& etq, int font, int vertical, int horizontal, const QString& value) {
     etq.ImprimirTexto(normal, font, 1, 1, vertical, horizontal, value, 0, false);
 }
 
@@ -28,8 +28,8 @@ void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label) {
     const int barColumns[] = {65, 390, 725};
     const LabelBarcode barcode = labelBarcode(label.barras, LabelLanguage::Ppla);
     for (int i = 0; i < 3; ++i) {
-        text(etq, 2, 180, columns[i], label.descricao.left(18));
-        text(etq, 2, 140, columns[i], priceLine);
+        labelText(etq, 2, 180, columns[i], label.descricao.left(18));
+        labelText(etq, 2, 140, columns[i], priceLine);
         if (!barcode.data.isEmpty())
             etq.ImprimirBarras(normal, barcode.type, u"2"_s, u"2"_s, 20, barColumns[i], barcode.data, 70,
                                TZEDuETQBarraExibeCodigo::becPadrao);
@@ -56,17 +56,17 @@ void queueTwoColumns(TZEDuETQ& etq, const RegisterLabel& label, bool ppla) {
     for (int i = 0; i < 2; ++i) {
         if (ppla) {
             const int column = i == 0 ? 65 : 605;
-            text(etq, 2, 240, column, label.fantasia);
-            text(etq, 2, 200, column, codeLine);
-            text(etq, 2, 165, column, label.descricao.left(30));
+            labelText(etq, 2, 240, column, label.fantasia);
+            labelText(etq, 2, 200, column, codeLine);
+            labelText(etq, 2, 165, column, label.descricao.left(30));
             if (!barcode.data.isEmpty())
                 etq.ImprimirBarras(normal, barcode.type, u"2"_s, u"3"_s, 20, i == 0 ? 55 : 585, barcode.data, 100,
                                    TZEDuETQBarraExibeCodigo::becPadrao);
         } else {
             const int column = i == 0 ? 20 : 520;
-            text(etq, 3, 60, column, label.fantasia);
-            text(etq, 2, 135, column, codeLine);
-            text(etq, 2, 95, column, label.descricao.left(30));
+            labelText(etq, 3, 60, column, label.fantasia);
+            labelText(etq, 2, 135, column, codeLine);
+            labelText(etq, 2, 95, column, label.descricao.left(30));
             if (!barcode.data.isEmpty())
                 etq.ImprimirBarras(normal, barcode.type, u"2"_s, u"2"_s, 180, i == 0 ? 100 : 600, barcode.data, 80,
                                    TZEDuETQBarraExibeCodigo::becSIM);

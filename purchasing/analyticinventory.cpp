@@ -22,7 +22,7 @@ const QString SaleItems =
 const QString ReceiptItems =
     u"from itenscompra c join compra m on m.emp_codigo = c.emp_codigo and m.for_codigo = c.for_codigo and "
     "m.com_nota = c.com_nota and m.com_serie = c.com_serie where c.pro_codigo = p.pro_codigo"_s;
-const QString Columns =
+const QString AnalyticColumns =
     u"select p.pro_codigo, g.nome, p.descricao, p.qtdatual, p.ultcusto, p.custo, "
     "(select max(o.orc_data) "_s +
     SaleItems + u"), (select sum(i.ite_quantidade) "_s + SaleItems + u"), (select max(m.com_data) "_s + ReceiptItems +
@@ -31,8 +31,8 @@ const QString Columns =
     "order by s.data desc) "_s;
 const QString From = u"from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
-struct Product {
-    explicit Product(const QVariantList& row)
+struct AnalyticProduct {
+    explicit AnalyticProduct(const QVariantList& row)
         : code(toInt64(row[0])), group(toText(row[1])), description(toText(row[2])), stock(toCurrency(row[3])),
           lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), lastSale(toDate(row[6])), sold(toCurrency(row[7])),
           lastReceipt(toDate(row[8])), received(toCurrency(row[9])), balance(toCurrency(row[10])) {}
@@ -46,9 +46,9 @@ struct Product {
     Currency received, balance;
 };
 
-const QString Total = u"#####,##0.00"_s;
+const QString AnalyticTotal = u"#####,##0.00"_s;
 
-QString date(const QDate& value) { return value.isValid() ? formatDateTime(u"dd/mm/yyyy", value) : QString(); }
+QString inventoryDate(const QDate& value) { return value.isValid() ? formatDateTime(u"dd/mm/yyyy", value) : QString(); }
 
 class AnalyticPrinter {
 public:
@@ -57,7 +57,7 @@ public:
           title_(request.supplierName ? u"Inventario Analítico - "_s + *request.supplierName
                                       : u"Inventario Analítico"_s) {}
 
-    void product(const Product& p) {
+    void product(const AnalyticProduct& p) {
         if (!started_) start(p.group);
         if (p.group != group_) {
             out_.page().rule(line_, 127, 156);
@@ -87,10 +87,10 @@ public:
         if (!rest.isEmpty()) r.print(line_ + 1, 9, rest);
         r.printNumber(line_, 57, u"####0.000"_s, p.balance);
         r.printNumber(line_, 67, u"####0.000"_s, p.stock);
-        r.print(line_, 77, date(p.lastReceipt));
+        r.print(line_, 77, inventoryDate(p.lastReceipt));
         r.printNumber(line_, 90, u"#####0.000"_s, p.received);
         r.printNumber(line_, 102, u"#####0.000"_s, p.lastCost);
-        r.print(line_, 113, date(p.lastSale));
+        r.print(line_, 113, inventoryDate(p.lastSale));
         r.printNumber(line_, 124, u"#####0.000"_s, p.sold);
         r.printNumber(line_, 136, u"####0.000"_s, p.cost);
         r.printNumber(line_, 146, u"######0.000"_s, value);
@@ -103,7 +103,7 @@ public:
         groupTotal(line_ + 1);
         if (!request_.group) {
             out_.page().print(line_ + 1, 9, u"Total Geral"_s, TextStyle::Bold);
-            out_.page().printNumber(line_ + 1, 22, Total, grandValue_, TextStyle::Bold);
+            out_.page().printNumber(line_ + 1, 22, AnalyticTotal, grandValue_, TextStyle::Bold);
         }
     }
 
@@ -140,7 +140,7 @@ private:
 
     void groupTotal(int line) {
         out_.page().print(line, 127, u"Total do Grupo"_s);
-        out_.page().printNumber(line, 145, Total, groupValue_, TextStyle::Bold);
+        out_.page().printNumber(line, 145, AnalyticTotal, groupValue_, TextStyle::Bold);
     }
 
     TextPageWriter& out_;
@@ -174,7 +174,7 @@ Statement analyticSelection(const AnalyticRequest& request) {
     params.insert(u"dataf"_s, QDateTime(request.to.addDays(1), QTime(0, 0)));
     // The balance recorded on the start day counts.
     params.insert(u"saldoate"_s, QDateTime(request.from.addDays(1), QTime(0, 0)));
-    return {Columns + From + where.where() + u" order by g.nome, p.descricao"_s, params};
+    return {AnalyticColumns + From + where.where() + u" order by g.nome, p.descricao"_s, params};
 }
 
 TextReportSettings analyticReportSettings() { return stockReportSettings(156, u"Conferência do Estoque"_s); }
@@ -188,7 +188,7 @@ void printAnalyticInventory(TextPageWriter& out, Connection& db, const AnalyticR
                             const std::function<void()>& productDone) {
     AnalyticPrinter printer(out, request);
     forEachRow(db, analyticSelection(request), [&](const QVariantList& row) {
-        printer.product(Product(row));
+        printer.product(AnalyticProduct(row));
         if (productDone) productDone();
     });
     printer.finish();

@@ -12,12 +12,12 @@ using namespace valueconversion;
 
 namespace {
 
-const QString Quantity = u"####0.000"_s;
+const QString ChangesQuantity = u"####0.000"_s;
 constexpr int FirstPageRowLine = 9;
 constexpr int RowLine = 7;
-constexpr int LastRowLine = 64;
+constexpr int ChangesLastLine = 64;
 
-void pageHeader(TextReport& report, const ChangeRegisterHeading& heading) {
+void changesPageHeader(TextReport& report, const ChangeRegisterHeading& heading) {
     report.print(1, 1, heading.company);
     report.print(1, 146, shortDate(heading.today));
     report.print(2, 1,
@@ -50,18 +50,18 @@ void printChangeRegister(TextReport& report, Connection& db, int product, const 
         "where l.pro_codigo = :pro and l.data between :de and :ate and (l.venda <> 0 or l.venda is null) "
         "order by l.pro_codigo, l.data"_s,
         {{u"pro"_s, product}, {u"de"_s, from}, {u"ate"_s, to}});
-    pageHeader(report, heading);
+    changesPageHeader(report, heading);
     int line = FirstPageRowLine;
     for (const QVariantList& row : rows.rows) {
-        if (line > LastRowLine) {
+        if (line > ChangesLastLine) {
             report.newPage();
-            pageHeader(report, heading);
+            changesPageHeader(report, heading);
             line = RowLine;
         }
         report.print(line, 1, formatDateTime(u"c", toDateTime(row[0])));
-        report.printNumber(line, 27, Quantity, toCurrency(row[1]));
-        report.printNumber(line, 44, Quantity, toCurrency(row[2]));
-        report.printNumber(line, 59, Quantity, toCurrency(row[3]));
+        report.printNumber(line, 27, ChangesQuantity, toCurrency(row[1]));
+        report.printNumber(line, 44, ChangesQuantity, toCurrency(row[2]));
+        report.printNumber(line, 59, ChangesQuantity, toCurrency(row[3]));
         report.print(line, 71, kindOf(row[2]));
         ++line;
     }

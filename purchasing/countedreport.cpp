@@ -14,12 +14,12 @@ using namespace valueconversion;
 
 namespace {
 
-const QString Quantity = u"###,##0.000"_s;
-constexpr int LastRowLine = 61;
+const QString CountedQuantity = u"###,##0.000"_s;
+constexpr int CountedLastLine = 61;
 
 QString shortDate(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
 
-void pageHeader(TextReport& report, const QString& company, const QDate& today) {
+void countedPageHeader(TextReport& report, const QString& company, const QDate& today) {
     report.print(1, 1, company);
     report.print(1, 146, shortDate(today));
     report.print(2, 1, u"Produtos inventariados"_s);
@@ -54,13 +54,13 @@ void printCountedItems(TextReport& report, Connection& db, const QDate& from, co
         "left join produtos p on p.pro_codigo = i.produto where i.data >= :de and i.data < :ate "
         "order by i.data, i.produto"_s,
         {{u"de"_s, QDateTime(from, QTime())}, {u"ate"_s, QDateTime(to.addDays(1), QTime())}});
-    pageHeader(report, company, today);
+    countedPageHeader(report, company, today);
     int line = 7;
     Currency counted, previous;
     for (const QVariantList& row : rows.rows) {
-        if (line > LastRowLine) {
+        if (line > CountedLastLine) {
             report.newPage();
-            pageHeader(report, company, today);
+            countedPageHeader(report, company, today);
             line = 6;
         }
         counted += toCurrency(row[3]);
@@ -68,15 +68,15 @@ void printCountedItems(TextReport& report, Connection& db, const QDate& from, co
         report.print(line, 1, shortDate(toDate(row[0])));
         report.print(line, 13, QString::number(toInt64(row[1])).rightJustified(6, u'0'));
         report.print(line, 20, toText(row[2]).left(38));
-        report.printNumber(line, 61, Quantity, toCurrency(row[3]));
-        report.printNumber(line, 74, Quantity, toCurrency(row[4]));
-        report.printNumber(line, 87, Quantity, counted - previous);
+        report.printNumber(line, 61, CountedQuantity, toCurrency(row[3]));
+        report.printNumber(line, 74, CountedQuantity, toCurrency(row[4]));
+        report.printNumber(line, 87, CountedQuantity, counted - previous);
         report.print(line, 102, toText(row[5]).left(53));
         ++line;
     }
     report.rule(line, 1, 156);
     report.print(line + 1, 51, u"Total"_s);
-    report.printNumber(line + 1, 61, Quantity, counted);
-    report.printNumber(line + 1, 74, Quantity, previous);
-    report.printNumber(line + 1, 87, Quantity, counted - previous);
+    report.printNumber(line + 1, 61, CountedQuantity, counted);
+    report.printNumber(line + 1, 74, CountedQuantity, previous);
+    report.printNumber(line + 1, 87, CountedQuantity, counted - previous);
 }

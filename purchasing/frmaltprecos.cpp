@@ -34,7 +34,7 @@ struct Tfrmaltprecos::Loaded {
 
 namespace {
 
-Connection& database() { return *dmvend->juxdados; }
+Connection& pricesDatabase() { return *dmvend->juxdados; }
 
 struct GridField {
     const char* title;
@@ -49,7 +49,7 @@ const GridField Fields[] = {
     {"Sugestão", &PriceChangeRow::precon, u"###0.00"},      {"Margem Prazo", &PriceChangeRow::mgprazo, u"###0.00"},
     {"A Prazo", &PriceChangeRow::prprazo, u"###0.00"}};
 
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
+QLabel* pricesCaption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
@@ -78,13 +78,13 @@ Tfrmaltprecos::Tfrmaltprecos(QWidget* parent) : Form(parent), memtb1(std::make_u
     Edit5 = make<QLineEdit>(this, u"Edit5"_s);
     Edit5->setMaxLength(4);
     Edit5->setMaximumWidth(60);
-    top->addWidget(caption(u"Fornecedor"_s, dbedit12, this));
+    top->addWidget(pricesCaption(u"Fornecedor"_s, dbedit12, this));
     top->addWidget(dbedit12);
     top->addWidget(speed2);
     top->addWidget(lblfornecedor, 1);
-    top->addWidget(caption(u"Nota"_s, Edit3, this));
+    top->addWidget(pricesCaption(u"Nota"_s, Edit3, this));
     top->addWidget(Edit3);
-    top->addWidget(caption(u"Série"_s, Edit5, this));
+    top->addWidget(pricesCaption(u"Série"_s, Edit5, this));
     top->addWidget(Edit5);
     layout->addLayout(top);
 
@@ -122,7 +122,7 @@ Tfrmaltprecos::Tfrmaltprecos(QWidget* parent) : Form(parent), memtb1(std::make_u
     CurrencyEdit1 = make<QLineEdit>(Panel1, u"CurrencyEdit1"_s);
     CurrencyEdit1->setAlignment(Qt::AlignRight);
     CurrencyEdit1->setMaximumWidth(110);
-    panel->addWidget(caption(u"Novo preço"_s, CurrencyEdit1, Panel1));
+    panel->addWidget(pricesCaption(u"Novo preço"_s, CurrencyEdit1, Panel1));
     panel->addWidget(CurrencyEdit1);
     Panel1->hide();
     CheckBox1 = make<QCheckBox>(this, u"CheckBox1"_s, u"Simular tipo de tributação inversa a atual"_s);
@@ -259,7 +259,7 @@ void Tfrmaltprecos::Edit5Exit(bool towardsGrid) {
     closeRows();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<PriceChangeReceipt> receipt =
-        loadPriceChangeReceipt(database(), dbedit12->text().trimmed().toInt(), Edit3->text(), Edit5->text());
+        loadPriceChangeReceipt(pricesDatabase(), dbedit12->text().trimmed().toInt(), Edit3->text(), Edit5->text());
     QApplication::restoreOverrideCursor();
     if (!receipt) {
         dialogs().message(u"Nota não encontrada!"_s);
@@ -274,7 +274,7 @@ void Tfrmaltprecos::Edit5Exit(bool towardsGrid) {
     Dataset& companies = *dmvend->tblempresa;
     if (!companies.isActive()) companies.open();
     companies.locate(u"EMP_EMPRESA"_s, receipt->key.company);
-    const PriceChangeCompany company = priceChangeCompany(database(), receipt->key.company);
+    const PriceChangeCompany company = priceChangeCompany(pricesDatabase(), receipt->key.company);
     memtb1->key = receipt->key;
     memtb1->rows = suggestPrices(*receipt, company, isSimples(company.regime, CheckBox1->isChecked()));
     showRows();
@@ -364,7 +364,7 @@ void Tfrmaltprecos::BitBtn1Click() {
     const bool yes = dialogs().ask(u"Confirma alteração dos preços marcados?"_s, u"Confirmação"_s, DialogButtons::YesNo,
                                    DialogIcon::Question) == Answer::Yes;
     if (yes && memtb1->key) {
-        confirmPriceChanges(database(), *memtb1->key, memtb1->rows);
+        confirmPriceChanges(pricesDatabase(), *memtb1->key, memtb1->rows);
         lblcuidado->hide();
     }
     closeRows();

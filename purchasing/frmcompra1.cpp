@@ -75,7 +75,7 @@ const QString Confirm = u"&Confirmar"_s;
 
 QString money(Currency value) { return value.rounded(2).toPlain(2).replace(u'.', u','); }
 
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
+QLabel* purchaseCaption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
@@ -86,7 +86,7 @@ RowColors placeholdersInBlue(const DatasetRow& row) {
     return {};
 }
 
-ReceiptLine lineOf(const Dataset& items) {
+ReceiptLine lineOfItems(const Dataset& items) {
     ReceiptLine line;
     for (int i = 0; i < items.fieldCount(); ++i) {
         const Field& field = items.field(i);
@@ -95,7 +95,7 @@ ReceiptLine lineOf(const Dataset& items) {
     return line;
 }
 
-Connection& database() { return *dmvend->juxdados; }
+Connection& purchaseDatabase() { return *dmvend->juxdados; }
 
 }  // namespace
 
@@ -240,26 +240,26 @@ void TFrmcompra1::buildHeader(QGridLayout* grid) {
     DBEdit29 = dbedit(u"DBEdit29"_s, u"COM_TOTNF"_s);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(caption(u"Empresa"_s, dblock1, parent));
+    top->addWidget(purchaseCaption(u"Empresa"_s, dblock1, parent));
     top->addWidget(dblock1, 2);
-    top->addWidget(caption(u"Fornecedor"_s, dbedit14, parent));
+    top->addWidget(purchaseCaption(u"Fornecedor"_s, dbedit14, parent));
     top->addWidget(dbedit14);
     top->addWidget(bitbtn1);
     top->addWidget(Label16, 3);
-    top->addWidget(caption(u"Nota Fiscal"_s, dbenota, parent));
+    top->addWidget(purchaseCaption(u"Nota Fiscal"_s, dbenota, parent));
     top->addWidget(dbenota);
-    top->addWidget(caption(u"Série"_s, dbedit5, parent));
+    top->addWidget(purchaseCaption(u"Série"_s, dbedit5, parent));
     top->addWidget(dbedit5);
     grid->addLayout(top, 0, 0, 1, 12);
 
     auto* second = new QHBoxLayout;
-    second->addWidget(caption(u"Forma de Pagamento"_s, dblfin, parent));
+    second->addWidget(purchaseCaption(u"Forma de Pagamento"_s, dblfin, parent));
     second->addWidget(dblfin, 2);
     const std::pair<const char*, QWidget*> dates[] = {
         {"Emissão", DBDateEdit1}, {"Recebimento", DBDateEdit2}, {"Vencimento", DBDateEdit3}};
     for (const auto& [text, edit] : dates) {
         edit->setMinimumWidth(120);
-        second->addWidget(caption(QString::fromUtf8(text), edit, parent));
+        second->addWidget(purchaseCaption(QString::fromUtf8(text), edit, parent));
         second->addWidget(edit);
     }
     grid->addLayout(second, 1, 0, 1, 12);
@@ -272,7 +272,7 @@ void TFrmcompra1::buildHeader(QGridLayout* grid) {
     auto* third = new QGridLayout;
     int column = 0;
     for (const auto& [text, edit] : values) {
-        third->addWidget(caption(QString::fromUtf8(text), edit, parent), 0, column);
+        third->addWidget(purchaseCaption(QString::fromUtf8(text), edit, parent), 0, column);
         third->addWidget(edit, 1, column++);
     }
     grid->addLayout(third, 2, 0, 1, 12);
@@ -327,27 +327,27 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
     auto code = new QHBoxLayout;
     code->addWidget(EditBar, 1);
     code->addWidget(RzBitBtn1);
-    line->addWidget(caption(u"Código do Produto"_s, EditBar, parent), 0, 0, 1, 2);
+    line->addWidget(purchaseCaption(u"Código do Produto"_s, EditBar, parent), 0, 0, 1, 2);
     line->addLayout(code, 1, 0, 1, 2);
     stpreco = make<QLabel>(parent, u"stpreco"_s);
     stpreco->setFrameShape(QFrame::Panel);
     stpreco->setFrameShadow(QFrame::Sunken);
     stpreco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(caption(u"Preço Atual"_s, stpreco, parent), 2, 0, 1, 2);
+    line->addWidget(purchaseCaption(u"Preço Atual"_s, stpreco, parent), 2, 0, 1, 2);
     line->addWidget(stpreco, 3, 0, 1, 2);
     int column = 2;
     for (const auto& [text, edit] : first) {
-        line->addWidget(caption(QString::fromUtf8(text), edit, parent), 0, column);
+        line->addWidget(purchaseCaption(QString::fromUtf8(text), edit, parent), 0, column);
         line->addWidget(edit, 1, column++);
     }
     column = 0;
     for (const auto& [text, edit] : second) {
-        line->addWidget(caption(QString::fromUtf8(text), edit, parent), 2, column + 2);
+        line->addWidget(purchaseCaption(QString::fromUtf8(text), edit, parent), 2, column + 2);
         line->addWidget(edit, 3, column++ + 2);
     }
     column = 0;
     for (const auto& [text, edit] : third) {
-        line->addWidget(caption(QString::fromUtf8(text), edit, parent), 4, column + 2);
+        line->addWidget(purchaseCaption(QString::fromUtf8(text), edit, parent), 4, column + 2);
         line->addWidget(edit, 5, column++ + 2);
     }
     btngravar = make<QPushButton>(parent, u"btngravar"_s, NewReceipt);
@@ -590,7 +590,7 @@ void TFrmcompra1::openHeader() {
 }
 
 void TFrmcompra1::showItemCount() {
-    const int count = items().isActive() ? receiptItemCount(database(), receiptKey()) : 0;
+    const int count = items().isActive() ? receiptItemCount(purchaseDatabase(), receiptKey()) : 0;
     StaticText1->setText(u"Número de Itens: "_s + u"%1"_s.arg(count, 3, 10, QChar(u'0')));
 }
 
@@ -781,13 +781,13 @@ void TFrmcompra1::Setf() {
     NotaCompra = dbenota->text();
     SerieCompra = dbedit5->text();
     const ReceiptKey key = receiptKey();
-    if (receiptExists(database(), key)) {
+    if (receiptExists(purchaseDatabase(), key)) {
         openHeader();
         openItems(false);
         if (variant_.purchaseOrderMode && ModoCadastro == 9) {
             DBEdit14Exit();
             header().edit();
-            TotalProdutos = receiptProductsTotal(database(), key);
+            TotalProdutos = receiptProductsTotal(purchaseDatabase(), key);
             showItemCount();
             return;
         }
@@ -795,7 +795,7 @@ void TFrmcompra1::Setf() {
         return;
     }
     NotaEmAndamento = 1;
-    createReceipt(database(), key);
+    createReceipt(purchaseDatabase(), key);
     ParcelasLancadas = 0;
     TotalProdutos = Currency();
     openItems(false);
@@ -837,7 +837,7 @@ void TFrmcompra1::reopenReceipt() {
         header().cancel();
         header().close();
         items().close();
-        deleteReceipt(database(), key);
+        deleteReceipt(purchaseDatabase(), key);
         LimparCampos();
         DesabilitarCampos();
         btngravar->setText(NewReceipt);
@@ -847,7 +847,7 @@ void TFrmcompra1::reopenReceipt() {
     }
     NotaEmAndamento = 1;
     header().edit();
-    const ReceiptTaxes taxes = receiptTaxes(database(), key);
+    const ReceiptTaxes taxes = receiptTaxes(purchaseDatabase(), key);
     TotalProdutos = taxes.productsTotal;
     header().fieldByName(u"COM_IPI"_s).setValue(currencyValue(taxes.ipi));
     header().fieldByName(u"COM_BASESUB"_s).setValue(currencyValue(taxes.substitutionBase));
@@ -869,7 +869,7 @@ bool TFrmcompra1::LocalizaProduto() {
     Tag = 0;
     const bool byReference = gCompraRef == u"S";
     if (gCompraRef == u"X") gCompraRef = u"S"_s;
-    const std::optional<int> found = resolveReceiptProduct(database(), EditBar->text(), byReference);
+    const std::optional<int> found = resolveReceiptProduct(purchaseDatabase(), EditBar->text(), byReference);
     if (!found) {
         Tag = 1;
         return false;
@@ -889,7 +889,7 @@ bool TFrmcompra1::LocalizaProduto() {
     Dataset& lines = items();
     if (itemEditing()) lines.cancel();
     const ReceiptKey key = receiptKey();
-    if (ItemAtual == 0) ItemAtual = nextReceiptItemNumber(database(), key);
+    if (ItemAtual == 0) ItemAtual = nextReceiptItemNumber(purchaseDatabase(), key);
     if (lines.locate(QStringList{u"PRO_CODIGO"_s, u"ICO_ITEM"_s}, QVariantList{ProdutoAtual, ItemAtual})) lines.edit();
     else lines.append();
     product_->quantity.reset();
@@ -1018,7 +1018,7 @@ void TFrmcompra1::EditBarKeyDown(int key) {
 
 // The invoice total from the lines; the simplified receipt stores it too.
 void TFrmcompra1::TotalizaNota() {
-    TotalProdutos = receiptProductsTotal(database(), receiptKey());
+    TotalProdutos = receiptProductsTotal(purchaseDatabase(), receiptKey());
     auto value = [this](const char* column) {
         return receiptOpen() ? header().fieldByName(QLatin1String(column)).asCurrency() : Currency();
     };
@@ -1212,14 +1212,14 @@ void TFrmcompra1::AtualizaProduto() {
     lines.fieldByName(u"PRO_DESCRICAO"_s).setValue(tblproduto->fieldByName(u"DESCRICAO"_s).value());
     if (lines.fieldByName(u"ICO_OUTRAS1"_s).asCurrency().isZero())
         lines.fieldByName(u"ICO_OUTRAS1"_s).setValue(lines.fieldByName(u"ICO_UNITARIO"_s).value());
-    const ReceiptLine line = lineOf(lines);
+    const ReceiptLine line = lineOfItems(lines);
     EtapaLog = u"Baixaest"_s;
-    const QStringList failures = commitReceiptLine(database(), receiptKey(), line, headerValues(), productUpdate());
+    const QStringList failures = commitReceiptLine(purchaseDatabase(), receiptKey(), line, headerValues(), productUpdate());
     for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     EtapaLog = u"Volta do Baixaest"_s;
     lines.cancel();
     openItems(true);
-    TotalProdutos = receiptProductsTotal(database(), receiptKey());
+    TotalProdutos = receiptProductsTotal(purchaseDatabase(), receiptKey());
     lbltot->setText(money(TotalProdutos));
 }
 
@@ -1306,10 +1306,10 @@ void TFrmcompra1::deleteItem() {
     if (dialogs().ask(u"Deseja excluir o item selecionado?"_s, u"Exclusão"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes) {
         if (lines.isActive() && !lines.isEmpty()) {
-            deleteReceiptLine(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+            deleteReceiptLine(purchaseDatabase(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
                               lines.fieldByName(u"ICO_ITEM"_s).asInteger());
             openItems(true);
-            TotalProdutos = receiptProductsTotal(database(), receiptKey());
+            TotalProdutos = receiptProductsTotal(purchaseDatabase(), receiptKey());
             lbltot->setText(money(TotalProdutos));
         }
         dialogs().info(u"O Item foi excluído com sucesso!"_s, QString());
@@ -1330,8 +1330,8 @@ void TFrmcompra1::splitItem() {
     openDialog(u"Tfrmcpro3"_s, [&supplier](Form& lookup) { lookup.setWindowTitle(supplier); });
     if (desmem.isActive() && !desmem.isEmpty()) {
         QList<ReceiptLine> parts;
-        for (desmem.first(); !desmem.eof(); desmem.next()) parts << lineOf(desmem);
-        splitReceiptLine(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+        for (desmem.first(); !desmem.eof(); desmem.next()) parts << lineOfItems(desmem);
+        splitReceiptLine(purchaseDatabase(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
                          lines.fieldByName(u"ICO_ITEM"_s).asInteger(), parts, headerValues(), productUpdate());
         openItems(true);
     }
@@ -1351,7 +1351,7 @@ void TFrmcompra1::completePlaceholder() {
         if (found && variant_.showsCurrentPrice) showCurrentPrice(product_->price);
         if (found && dialogs().ask(u"Deseja realmente substituir este produto?"_s, u"Cadastro de Produtos"_s,
                                    DialogButtons::YesNo) == Answer::Yes) {
-            replacePlaceholderProduct(database(), receiptKey(), placeholder, ItemAtual, ProdutoAtual, headerValues(),
+            replacePlaceholderProduct(purchaseDatabase(), receiptKey(), placeholder, ItemAtual, ProdutoAtual, headerValues(),
                                       productUpdate());
             openItems(true);
         }
@@ -1436,8 +1436,8 @@ void TFrmcompra1::registerPlaceholder() {
     Dataset& lines = items();
     const bool simples =
         dmvend->tblempresa->isActive() && !dmvend->tblempresa->isEmpty() &&
-        database().value(u"select first 1 emp_simples from empresa order by emp_empresa"_s).toString() == u"1";
-    registerPlaceholderProduct(database(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+        purchaseDatabase().value(u"select first 1 emp_simples from empresa order by emp_empresa"_s).toString() == u"1";
+    registerPlaceholderProduct(purchaseDatabase(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
                                lines.fieldByName(u"ICO_ITEM"_s).asInteger(), headerValues(), receiptClock(), simples,
                                variant_.keepsPlaceholderBarcode, productUpdate());
     openItems(true);
@@ -1471,7 +1471,7 @@ void TFrmcompra1::saveReceipt() {
     header().post();
     ParcelasLancadas = 0;
     const Settlement settlement =
-        settlementOf(toText(database().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+        settlementOf(toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
                                              {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
     if (settlement != Settlement::NoCash && dialogs().confirm(u"Esta nota está completa?"_s, u"Confirmação"_s)) {
         if (variant_.storesInvoiceTotal && TotalNotaCompra.isZero()) TotalizaNota();
@@ -1483,7 +1483,7 @@ void TFrmcompra1::saveReceipt() {
             DBEdit29->setFocus();
             return;
         }
-        applyReceiptPrices(database(), receiptKey(), variant_.savedPrices);
+        applyReceiptPrices(purchaseDatabase(), receiptKey(), variant_.savedPrices);
         raiseImportedInstalments();
         raisePayables(int(settlement));
     }
@@ -1501,12 +1501,12 @@ void TFrmcompra1::raisePayables(int settlement) {
     for (auto it = params.begin(); it != params.end(); ++it) payables.setParam(it.key(), it.value());
     payables.open();
     if (dialogs().confirm(u"Deseja lançar as parcelas de pagamento?"_s, u"Confirmação"_s)) {
-        markReceiptPayables(database(), key, payableHeader);
+        markReceiptPayables(purchaseDatabase(), key, payableHeader);
         Tag = 9;
         openScreen(u"Tfrmparpag"_s, this);
-        if (receiptPayableCount(database(), key) == 0) singlePayable(settlement);
-    } else if (receiptPayableCount(database(), key) > 0) {
-        markReceiptPayables(database(), key, payableHeader);
+        if (receiptPayableCount(purchaseDatabase(), key) == 0) singlePayable(settlement);
+    } else if (receiptPayableCount(purchaseDatabase(), key) > 0) {
+        markReceiptPayables(purchaseDatabase(), key, payableHeader);
     } else {
         singlePayable(settlement);
     }
@@ -1520,7 +1520,7 @@ PayableHeader TFrmcompra1::payableHeaderOf(Settlement settlement) {
 }
 
 void TFrmcompra1::singlePayable(int settlement) {
-    addReceiptPayables(database(), receiptKey(), payableHeaderOf(Settlement(settlement)),
+    addReceiptPayables(purchaseDatabase(), receiptKey(), payableHeaderOf(Settlement(settlement)),
                        {{header().fieldByName(u"COM_VENCTO"_s).asDate(),
                          header().fieldByName(u"COM_TOTNF"_s).asCurrency(), NotaCompra}});
 }
@@ -1582,7 +1582,7 @@ void TFrmcompra1::importFile(const QString& path) {
     options.update = productUpdate();
     ImportedReceipt imported;
     try {
-        imported = importSupplierInvoice(database(), notes.GetItem(0).NFe(), options);
+        imported = importSupplierInvoice(purchaseDatabase(), notes.GetItem(0).NFe(), options);
     } catch (const DatabaseError&) {
         throw;
     } catch (const std::runtime_error& refused) {
@@ -1622,8 +1622,8 @@ void TFrmcompra1::importFile(const QString& path) {
 // The imported invoice's instalments become payables at the save.
 void TFrmcompra1::raiseImportedInstalments() {
     if (tblpagto->rows.isEmpty()) return;
-    const QString credit = toText(database().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+    const QString credit = toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
                                                    {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}}));
-    addReceiptPayables(database(), receiptKey(), payableHeaderOf(settlementOf(credit)), tblpagto->rows);
+    addReceiptPayables(purchaseDatabase(), receiptKey(), payableHeaderOf(settlementOf(credit)), tblpagto->rows);
     tblpagto->rows.clear();
 }

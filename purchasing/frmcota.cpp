@@ -15,20 +15,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double LineHeight = 5;
+constexpr double QuoteLineHeight = 5;
 
-struct PrintColumn {
+struct QuoteColumn {
     const char16_t* title;
     double left, width;
     bool right;
 };
-const PrintColumn Columns[] = {{u"Produto", 0, 80, false},      {u"Marca", 82, 30, false},
+const QuoteColumn QuoteColumns[] = {{u"Produto", 0, 80, false},      {u"Marca", 82, 30, false},
                                {u"Referência", 114, 28, false}, {u"Cod. Barras", 144, 30, false},
                                {u"Quantidade", 176, 20, true},  {u"Cotação", 198, 22, false},
                                {u"Custo", 222, 18, true},       {u"Fornecedor", 242, 35, false}};
 enum { Quote = 5, Cost = 6, Supplier = 7 };
 
-Qt::Alignment alignmentOf(const PrintColumn& c) {
+Qt::Alignment quoteAlignment(const QuoteColumn& c) {
     return (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
@@ -47,24 +47,24 @@ PageModel Tfrmcota::pages() const {
     const double width = report.printableWidth();
     ReportBand header(BandType::PageHeader, u"cabecalho"_s, 0);
     header.add(reportText(u"empresa"_s, {0, 0, width, 7}, company_, true, Qt::AlignCenter));
-    header.add(reportText(u"titulo"_s, {0, 7, 120, LineHeight}, u"Cotação para Compra "_s, true));
-    header.add(reportText(u"data"_s, {0, 12, 60, LineHeight}, formatDateTime(u"dd/mm/yyyy", today_)));
-    ReportElement page = ReportElement::pageNumber({width - 40, 12, 40, LineHeight}, u"Pag: {page}"_s);
+    header.add(reportText(u"titulo"_s, {0, 7, 120, QuoteLineHeight}, u"Cotação para Compra "_s, true));
+    header.add(reportText(u"data"_s, {0, 12, 60, QuoteLineHeight}, formatDateTime(u"dd/mm/yyyy", today_)));
+    ReportElement page = ReportElement::pageNumber({width - 40, 12, 40, QuoteLineHeight}, u"Pag: {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    for (const PrintColumn& c : Columns)
-        header.add(reportText(QString::fromUtf16(c.title), {c.left, 18, c.width, LineHeight},
-                              QString::fromUtf16(c.title), true, alignmentOf(c)));
+    for (const QuoteColumn& c : QuoteColumns)
+        header.add(reportText(QString::fromUtf16(c.title), {c.left, 18, c.width, QuoteLineHeight},
+                              QString::fromUtf16(c.title), true, quoteAlignment(c)));
     header.add(ReportElement::line({0, 23.5, width, 0}));
     header.height = 24.5;
     report.pageHeader = header;
 
-    ReportBand detail(BandType::Detail, u"itens"_s, LineHeight + 1);
-    for (const PrintColumn& c : Columns)
+    ReportBand detail(BandType::Detail, u"itens"_s, QuoteLineHeight + 1);
+    for (const QuoteColumn& c : QuoteColumns)
         detail.add(
-            reportText(QString::fromUtf16(c.title), {c.left, 0, c.width, LineHeight}, {}, false, alignmentOf(c)));
+            reportText(QString::fromUtf16(c.title), {c.left, 0, c.width, QuoteLineHeight}, {}, false, quoteAlignment(c)));
     // Where the supplier writes its price.
-    detail.add(ReportElement::line({Columns[Quote].left, LineHeight, Columns[Quote].width, 0}));
+    detail.add(ReportElement::line({QuoteColumns[Quote].left, QuoteLineHeight, QuoteColumns[Quote].width, 0}));
     auto current = std::make_shared<int>(0);
     report.detail.name = u"itens"_s;
     report.detail.onDataRecord = [current, count = int(sheet_.size())](int record) {

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double LineHeight = 5;
+constexpr double InventoryLineHeight = 5;
 // Columns of the code, the name, the reference and the stock, in mm.
 constexpr double CodeWidth = 18, NameLeft = 22, ReferenceLeft = 125, StockLeft = 160, StockWidth = 30;
 
@@ -29,27 +29,27 @@ Tfrminvent::Tfrminvent(QWidget* parent) : Form(parent), products_(std::make_uniq
 
     ReportBand header(BandType::PageHeader, u"cabecalho"_s, 25);
     header.add(reportText(u"RLLabel1"_s, {0, 0, width, 7}, {}, true, Qt::AlignCenter));
-    header.add(reportText(u"RLLabel2"_s, {0, 8, 80, LineHeight}, u"Relação de Produtos"_s, true));
-    header.add(reportText(u"emissao"_s, {width - 60, 8, 60, LineHeight}, {}, false, Qt::AlignRight | Qt::AlignVCenter));
-    ReportElement page = ReportElement::pageNumber({width - 60, 13, 60, LineHeight}, u"Página: {page}"_s);
+    header.add(reportText(u"RLLabel2"_s, {0, 8, 80, InventoryLineHeight}, u"Relação de Produtos"_s, true));
+    header.add(reportText(u"emissao"_s, {width - 60, 8, 60, InventoryLineHeight}, {}, false, Qt::AlignRight | Qt::AlignVCenter));
+    ReportElement page = ReportElement::pageNumber({width - 60, 13, 60, InventoryLineHeight}, u"Página: {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    header.add(reportText(u"lblcodigo"_s, {0, 18, CodeWidth, LineHeight}, u"Código"_s, true,
+    header.add(reportText(u"lblcodigo"_s, {0, 18, CodeWidth, InventoryLineHeight}, u"Código"_s, true,
                           Qt::AlignRight | Qt::AlignVCenter));
-    header.add(reportText(u"lblnome"_s, {NameLeft, 18, 90, LineHeight}, u"Nome"_s, true));
-    header.add(reportText(u"lblestoque"_s, {StockLeft, 18, StockWidth, LineHeight}, u"Estoque"_s, true,
+    header.add(reportText(u"lblnome"_s, {NameLeft, 18, 90, InventoryLineHeight}, u"Nome"_s, true));
+    header.add(reportText(u"lblestoque"_s, {StockLeft, 18, StockWidth, InventoryLineHeight}, u"Estoque"_s, true,
                           Qt::AlignRight | Qt::AlignVCenter));
     header.add(ReportElement::line({0, 23.5, width, 0}));
     RLReport1.pageHeader = header;
 
-    ReportBand detail(BandType::Detail, u"detalhe"_s, LineHeight);
-    ReportElement code = ReportElement::data(u"PRO_CODIGO"_s, {0, 0, CodeWidth, LineHeight}, u"PRO_CODIGO"_s);
+    ReportBand detail(BandType::Detail, u"detalhe"_s, InventoryLineHeight);
+    ReportElement code = ReportElement::data(u"PRO_CODIGO"_s, {0, 0, CodeWidth, InventoryLineHeight}, u"PRO_CODIGO"_s);
     code.alignment = Qt::AlignRight | Qt::AlignVCenter;
     detail.add(code);
     detail.add(
-        ReportElement::data(u"DESCRICAO"_s, {NameLeft, 0, ReferenceLeft - NameLeft - 2, LineHeight}, u"DESCRICAO"_s));
+        ReportElement::data(u"DESCRICAO"_s, {NameLeft, 0, ReferenceLeft - NameLeft - 2, InventoryLineHeight}, u"DESCRICAO"_s));
     ReportElement stock =
-        ReportElement::data(u"QTDATUAL"_s, {StockLeft, 0, StockWidth, LineHeight}, u"QTDATUAL"_s, u"####0.000"_s);
+        ReportElement::data(u"QTDATUAL"_s, {StockLeft, 0, StockWidth, InventoryLineHeight}, u"QTDATUAL"_s, u"####0.000"_s);
     stock.alignment = Qt::AlignRight | Qt::AlignVCenter;
     detail.add(stock);
     RLReport1.detail.name = u"dtsproduto"_s;
@@ -107,11 +107,11 @@ void Tfrminvent::FormShow() {
 Tfrminvent1::Tfrminvent1(QWidget* parent) : Tfrminvent(parent) {
     ReportBand& header = *RLReport1.pageHeader;
     header.element(u"lblestoque"_s)->text.clear();
-    header.add(reportText(u"lblreferencia"_s, {ReferenceLeft, 18, StockLeft - ReferenceLeft, LineHeight},
+    header.add(reportText(u"lblreferencia"_s, {ReferenceLeft, 18, StockLeft - ReferenceLeft, InventoryLineHeight},
                           u"Referencia"_s, true));
     ReportBand& detail = RLReport1.detail.detail;
     detail.element(u"QTDATUAL"_s)->visible = false;
-    detail.add(ReportElement::data(u"REFERENCIA"_s, {ReferenceLeft, 0, StockLeft - ReferenceLeft, LineHeight},
+    detail.add(ReportElement::data(u"REFERENCIA"_s, {ReferenceLeft, 0, StockLeft - ReferenceLeft, InventoryLineHeight},
                                    u"REFERENCIA"_s));
 }
 

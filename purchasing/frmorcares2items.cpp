@@ -30,11 +30,11 @@ using namespace valueconversion;
 
 namespace {
 
-Connection& database() { return *dmvend->juxdados; }
+Connection& resultItemsDatabase() { return *dmvend->juxdados; }
 
 bool privileged() { return frmmenu && frmmenu->UserControl2 && frmmenu->UserControl2->currentUser().privileged; }
 
-QTableWidgetItem* cell(const QString& text, bool number) {
+QTableWidgetItem* tableCell(const QString& text, bool number) {
     auto* item = new QTableWidgetItem(text);
     if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
@@ -45,7 +45,7 @@ constexpr int ItemRole = Qt::UserRole;
 }  // namespace
 
 void Tfrmorcares2::showItems() {
-    const ResultSet rows = database().query(
+    const ResultSet rows = resultItemsDatabase().query(
         u"select pro_codigo, pro_descricao, ite_quantidade, ite_unitario, ite_total, ite_item from itensorca "
         "where emp_codigo = :emp and orc_numero = :orca order by ite_item"_s,
         {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
@@ -53,12 +53,12 @@ void Tfrmorcares2::showItems() {
     Currency total;
     for (int r = 0; r < rows.rows.size(); ++r) {
         const QVariantList& row = rows.rows[r];
-        dbgitens->setItem(r, 0, cell(QString::number(toInt64(row[0])), true));
+        dbgitens->setItem(r, 0, tableCell(QString::number(toInt64(row[0])), true));
         dbgitens->item(r, 0)->setData(ItemRole, row[5]);
-        dbgitens->setItem(r, 1, cell(toText(row[1]), false));
-        dbgitens->setItem(r, 2, cell(toCurrency(row[2]).format(3), true));
-        dbgitens->setItem(r, 3, cell(toCurrency(row[3]).format(2), true));
-        dbgitens->setItem(r, 4, cell(toCurrency(row[4]).format(2), true));
+        dbgitens->setItem(r, 1, tableCell(toText(row[1]), false));
+        dbgitens->setItem(r, 2, tableCell(toCurrency(row[2]).format(3), true));
+        dbgitens->setItem(r, 3, tableCell(toCurrency(row[3]).format(2), true));
+        dbgitens->setItem(r, 4, tableCell(toCurrency(row[4]).format(2), true));
         total += toCurrency(row[4]);
     }
     showTotal(total);
@@ -99,9 +99,9 @@ void Tfrmorcares2::editbarKeyDown(int key) {
     case Qt::Key_F11: {
         Tag = TagProduto;  // leaving the field for the observations processes no code
         dbgitens->setCurrentCell(0, 0);
-        const QString simples = toText(database().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
+        const QString simples = toText(resultItemsDatabase().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
                                                         {{u"emp"_s, EmpresaOrcamento}}));
-        showTotal(refreshTransferTotals(database(), EmpresaOrcamento, NumeroOrcamento, simples).total);
+        showTotal(refreshTransferTotals(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, simples).total);
         DBMemo2->setFocus();
         break;
     }
@@ -125,8 +125,8 @@ void Tfrmorcares2::BitBtn1Click() {
 }
 
 void Tfrmorcares2::LocalizaProduto() {
-    const auto found = resolveTransferProduct(database(), editbar->text(), gCompraRef);
-    const ResultSet product = found ? database().query(
+    const auto found = resolveTransferProduct(resultItemsDatabase(), editbar->text(), gCompraRef);
+    const ResultSet product = found ? resultItemsDatabase().query(
                                           u"select pro_codigo, unidade, custo, preco, prprazo, descricao from produtos "
                                           "where pro_codigo = :pro"_s,
                                           {{u"pro"_s, *found}})
@@ -149,7 +149,7 @@ void Tfrmorcares2::editbarExit(QWidget* towards) {
         if (towards == dbeqtd) ItemPendente = true;
         if (ItemPendente) {
             if (recipient_ && itemLimitReached(recipient_->itemLimit,
-                                               transferItemCount(database(), EmpresaOrcamento, NumeroOrcamento))) {
+                                               transferItemCount(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento))) {
                 dialogs().message(u"Esgotado o número de itens permitidos para este cliente!"_s);
                 editbar->setFocus();
                 return;
@@ -179,17 +179,17 @@ void Tfrmorcares2::editbarExit(QWidget* towards) {
 }
 
 void Tfrmorcares2::prepareLine() {
-    const ResultSet product = database().query(
+    const ResultSet product = resultItemsDatabase().query(
         u"select gru_codigo, pro_fixacompl, pro_complemento, comissao from produtos where pro_codigo = :pro"_s,
         {{u"pro"_s, gProCodigo}});
     const QVariantList& p = product.rows[0];
     const QString documentCfop =
-        toText(database().value(u"select cfo_codigo from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
+        toText(resultItemsDatabase().value(u"select cfo_codigo from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
                                 {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}}));
-    line_->cfop = itemCfop(database(), p[0], documentCfop);
+    line_->cfop = itemCfop(resultItemsDatabase(), p[0], documentCfop);
     line_->complement =
         toText(p[1]) == u"S" ? std::optional<QString>(toText(p[2])) : std::optional<QString>(std::nullopt);
-    const Currency seller = toCurrency(database().value(
+    const Currency seller = toCurrency(resultItemsDatabase().value(
         u"select fun_comissao from funcionario where fun_codigo = :fun"_s, {{u"fun"_s, dblvendedor->currentData()}}));
     line_->commission = transferCommission(paymentFormCommission(), toCurrency(p[3]), seller);
     line_->editingItem.reset();
@@ -210,16 +210,16 @@ void Tfrmorcares2::dbeunitExit() {
     lblhint->setText(
         u"F5 - Procura Produto     F8 - Descrição Complementar    F11- Finalização    DEL - Excluir Item "_s);
     if (gProCodigo <= 0 || NumeroOrcamento <= 0) return;
-    const int item = line_->editingItem.value_or(nextTransferItem(database(), EmpresaOrcamento, NumeroOrcamento));
+    const int item = line_->editingItem.value_or(nextTransferItem(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento));
     const Currency total = postTransferLine(
-        database(), {EmpresaOrcamento, NumeroOrcamento, item, gProCodigo, DescricaoProduto, dbeqtd->value(),
+        resultItemsDatabase(), {EmpresaOrcamento, NumeroOrcamento, item, gProCodigo, DescricaoProduto, dbeqtd->value(),
                      dbeunit->value(), line_->commission, line_->cfop, line_->complement});
     dbetot->setValue(total);
     line_->editingItem.reset();
-    ProximoItem = nextTransferItem(database(), EmpresaOrcamento, NumeroOrcamento);
-    const QString simples = toText(database().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
+    ProximoItem = nextTransferItem(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento);
+    const QString simples = toText(resultItemsDatabase().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
                                                     {{u"emp"_s, EmpresaOrcamento}}));
-    refreshTransferTotals(database(), EmpresaOrcamento, NumeroOrcamento, simples);
+    refreshTransferTotals(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, simples);
     showItems();
     HabilitaItens();
     editbar->setFocus();
@@ -237,7 +237,7 @@ void Tfrmorcares2::editCurrentRow() {
     editbar->setText(dbgitens->item(row, 0)->text());
     gProCodigo = dbgitens->item(row, 0)->text().toInt();
     DescricaoProduto = dbgitens->item(row, 1)->text();
-    const ResultSet item = database().query(
+    const ResultSet item = resultItemsDatabase().query(
         u"select ite_quantidade, ite_unitario, ite_total, ite_comissao from itensorca where emp_codigo = :emp and "
         "orc_numero = :orca and pro_codigo = :pro and ite_item = :item"_s,
         {{u"emp"_s, EmpresaOrcamento},
@@ -267,11 +267,11 @@ void Tfrmorcares2::btnexcluitClick() {
     if (dialogs().ask(u"Deseja realmente excluir o item selecionado?"_s, u"Exclusão!!!"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes &&
         row >= 0) {
-        deleteTransferLine(database(), EmpresaOrcamento, NumeroOrcamento, dbgitens->item(row, 0)->text().toInt(),
+        deleteTransferLine(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, dbgitens->item(row, 0)->text().toInt(),
                            dbgitens->item(row, 0)->data(ItemRole).toInt());
-        const QString simples = toText(database().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
+        const QString simples = toText(resultItemsDatabase().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
                                                         {{u"emp"_s, EmpresaOrcamento}}));
-        refreshTransferTotals(database(), EmpresaOrcamento, NumeroOrcamento, simples);
+        refreshTransferTotals(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, simples);
         showItems();
     }
     line_->editingItem.reset();

@@ -33,18 +33,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Connection& database() { return *dmvend->zcon; }
+Connection& orderDatabase() { return *dmvend->zcon; }
 
 const QString NoOrder = u"select * from pedcompra where pco_numero is null"_s;
 const QString OrderByKey = u"select * from pedcompra where emp_codigo = :emp and pco_numero = :num"_s;
 const QString NewOrder = u"&Novo Pedido"_s;
-const QString Confirm = u"&Confirmar"_s;
+const QString ConfirmCaption = u"&Confirmar"_s;
 
 // The last order opened by its number: removed on closing when it has no
 // line, even from a later instance of the screen.
 std::optional<OrderKey> lastTypedOrder;
 
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
+QLabel* orderCaption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
@@ -92,21 +92,21 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     bitbtn1->setFixedWidth(30);
     bitbtn1->setFocusPolicy(Qt::ClickFocus);
     lblfornecedor = make<QLabel>(this, u"lblfornecedor"_s);
-    grid->addWidget(caption(u"Empresa"_s, dblock1, this), 0, 0);
+    grid->addWidget(orderCaption(u"Empresa"_s, dblock1, this), 0, 0);
     grid->addWidget(dblock1, 0, 1, 1, 3);
-    grid->addWidget(caption(u"Pedido"_s, Edit1, this), 0, 4);
+    grid->addWidget(orderCaption(u"Pedido"_s, Edit1, this), 0, 4);
     grid->addWidget(Edit1, 0, 5);
-    grid->addWidget(caption(u"Vencimento"_s, JvDBDateEdit3, this), 0, 6);
+    grid->addWidget(orderCaption(u"Vencimento"_s, JvDBDateEdit3, this), 0, 6);
     grid->addWidget(JvDBDateEdit3, 0, 7);
-    grid->addWidget(caption(u"Data do Pedido"_s, JvDBDateEdit2, this), 1, 0);
+    grid->addWidget(orderCaption(u"Data do Pedido"_s, JvDBDateEdit2, this), 1, 0);
     grid->addWidget(JvDBDateEdit2, 1, 1);
-    grid->addWidget(caption(u"Previsão de Entrega"_s, JvDBDateEdit1, this), 1, 2);
+    grid->addWidget(orderCaption(u"Previsão de Entrega"_s, JvDBDateEdit1, this), 1, 2);
     grid->addWidget(JvDBDateEdit1, 1, 3);
     auto* supplier = new QHBoxLayout;
     supplier->addWidget(DBEdit14);
     supplier->addWidget(bitbtn1);
     supplier->addWidget(lblfornecedor, 1);
-    grid->addWidget(caption(u"Fornecedor"_s, DBEdit14, this), 2, 0);
+    grid->addWidget(orderCaption(u"Fornecedor"_s, DBEdit14, this), 2, 0);
     grid->addLayout(supplier, 2, 1, 1, 7);
 
     EditBar = make<QLineEdit>(this, u"EditBar"_s);
@@ -122,10 +122,10 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     DBEdit3->setToolTip(u"Valor total do item"_s);
     DBEdit3->setDataReadOnly(true);
     auto* line = new QGridLayout;
-    line->addWidget(caption(u"Código do Produto"_s, EditBar, this), 0, 0);
-    line->addWidget(caption(u"Quantidade"_s, DBEdit2, this), 0, 2);
-    line->addWidget(caption(u"Unitário"_s, dbedit10, this), 0, 3);
-    line->addWidget(caption(u"Total"_s, DBEdit3, this), 0, 4);
+    line->addWidget(orderCaption(u"Código do Produto"_s, EditBar, this), 0, 0);
+    line->addWidget(orderCaption(u"Quantidade"_s, DBEdit2, this), 0, 2);
+    line->addWidget(orderCaption(u"Unitário"_s, dbedit10, this), 0, 3);
+    line->addWidget(orderCaption(u"Total"_s, DBEdit3, this), 0, 4);
     line->addWidget(EditBar, 1, 0);
     line->addWidget(RzBitBtn1, 1, 1);
     line->addWidget(DBEdit2, 1, 2);
@@ -305,7 +305,7 @@ void Tfrmpedcompra::FormActivate() {
 }
 
 bool Tfrmpedcompra::FormCloseQuery() {
-    if (lastTypedOrder) removeOrderWithoutLines(database(), *lastTypedOrder);
+    if (lastTypedOrder) removeOrderWithoutLines(orderDatabase(), *lastTypedOrder);
     cancelUnpostedLine();
     if (dmvend->tblcompra->isActive() && dmvend->tblcompra->state() != Dataset::State::Browse)
         dmvend->tblcompra->cancel();
@@ -352,7 +352,7 @@ void Tfrmpedcompra::cancelUnpostedLine() {
 void Tfrmpedcompra::btngravarClick() {
     if (btngravar->text() == NewOrder) {
         clearFields();
-        btngravar->setText(Confirm);
+        btngravar->setText(ConfirmCaption);
         HabilitarCampos();
         dmvend->tblempresa->first();
         dblock1->setCurrentIndex(0);
@@ -368,7 +368,7 @@ void Tfrmpedcompra::btngravarClick() {
             header().fieldByName(u"PCO_TOTAL"_s).setValue(total_);
             header().post();
             if (dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes)
-                Tfrmrpedcompra(database(),
+                Tfrmrpedcompra(orderDatabase(),
                                {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
                                 header().fieldByName(u"PCO_NUMERO"_s).asInteger()},
                                gCompraRef == u"S")
@@ -409,7 +409,7 @@ void Tfrmpedcompra::btnexcluirClick() {
                        header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
     cancelUnpostedLine();
     header().cancel();
-    deleteOrder(database(), key);
+    deleteOrder(orderDatabase(), key);
     backToIdle();
 }
 
@@ -420,7 +420,7 @@ void Tfrmpedcompra::lock1Exit() {
     }
     EmpresaPagar = dblock1->keyValue().isValid() ? dblock1->keyValue().toString()
                                                  : dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asString();
-    proposed_ = proposedOrderNumber(database());
+    proposed_ = proposedOrderNumber(orderDatabase());
     Edit1->setText(QString::number(*proposed_));
 }
 
@@ -438,7 +438,7 @@ void Tfrmpedcompra::Edit1Exit() {
     if (orderOpen() && header().fieldByName(u"EMP_CODIGO"_s).asInteger() == company &&
         header().fieldByName(u"PCO_NUMERO"_s).asInteger() == number)
         return;
-    const OrderKey key = openOrderByNumber(database(), company, number, proposed_);
+    const OrderKey key = openOrderByNumber(orderDatabase(), company, number, proposed_);
     proposed_.reset();
     Edit1->setText(QString::number(key.number));
     openOrder(key);
@@ -584,7 +584,7 @@ void Tfrmpedcompra::dbedit10Exit(bool towardsTotal) {
 }
 
 void Tfrmpedcompra::refreshTotal() {
-    total_ = orderOpen() ? orderLinesTotal(database(), {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+    total_ = orderOpen() ? orderLinesTotal(orderDatabase(), {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
                                                         header().fieldByName(u"PCO_NUMERO"_s).asInteger()})
                          : 0.0;
     lbltot->setText(formatFloat(u"#####0.00", Currency::fromDouble(total_)));
@@ -621,10 +621,10 @@ void Tfrmpedcompra::RzBitBtn4Click() {
     if (OrigemChamada != u"PEDCOMPRA") openDialog(u"Tfrmpesqped"_s);
     if (NumeroOrdem <= 0) return;
     const OrderKey key{wholeNumber(EmpresaPagar, 1), NumeroOrdem};
-    if (!orderExists(database(), key)) return;
+    if (!orderExists(orderDatabase(), key)) return;
     openOrder(key);
     Edit1->setText(QString::number(key.number));
-    btngravar->setText(Confirm);
+    btngravar->setText(ConfirmCaption);
     HabilitarCampos();
     if (dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, key.company))
         dblock1->setCurrentIndex(dblock1->findText(dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString()));
@@ -662,6 +662,6 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     CodigoCliFor = receipt.supplier;
     ModoCadastro = 9;
     openDialog(u"TFrmcompra3"_s);
-    if (ModoCadastro == 1) markOrderAttended(database(), order);
+    if (ModoCadastro == 1) markOrderAttended(orderDatabase(), order);
     backToIdle();
 }

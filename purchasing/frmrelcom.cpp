@@ -37,7 +37,7 @@ namespace {
 
 const QDate EmptyDate(1899, 12, 30);
 
-QDateEdit* dateBox(QWidget* parent, const QString& name) {
+QDateEdit* periodDateBox(QWidget* parent, const QString& name) {
     auto* box = make<QDateEdit>(parent, name);
     box->setCalendarPopup(true);
     box->setDisplayFormat(u"dd/MM/yyyy"_s);
@@ -67,8 +67,8 @@ Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    JvDateEdit1 = dateBox(this, u"JvDateEdit1"_s);
-    JvDateEdit2 = dateBox(this, u"JvDateEdit2"_s);
+    JvDateEdit1 = periodDateBox(this, u"JvDateEdit1"_s);
+    JvDateEdit2 = periodDateBox(this, u"JvDateEdit2"_s);
     dblempresa = make<DBLookupComboBox>(this, u"dblempresa"_s);
     dblempresa->setListSource(dtsempresa);
     dblempresa->setKeyField(u"EMP_EMPRESA"_s);

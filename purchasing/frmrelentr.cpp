@@ -16,7 +16,7 @@ using namespace valueconversion;
 
 namespace {
 
-constexpr double LineHeight = 5;
+constexpr double EntriesLineHeight = 5;
 
 struct Cell {
     double left, width;
@@ -68,23 +68,23 @@ PageModel Tfrmrelentr::pages() const {
     const double width = report.printableWidth();
     ReportBand header(BandType::PageHeader, u"cabecalho"_s, 0);
     header.add(reportText(u"empresa"_s, {0, 0, 140, 6}, title_, true));
-    header.add(reportText(u"titulo"_s, {0, 6, 140, LineHeight},
+    header.add(reportText(u"titulo"_s, {0, 6, 140, EntriesLineHeight},
                           u"Relação da entradas de "_s + date(filter_.first) + u" a "_s + date(filter_.last), true));
-    header.add(reportText(u"emissao"_s, {width - 50, 0, 50, LineHeight}, u"Emissão: "_s + date(today_), false,
+    header.add(reportText(u"emissao"_s, {width - 50, 0, 50, EntriesLineHeight}, u"Emissão: "_s + date(today_), false,
                           Qt::AlignRight | Qt::AlignVCenter));
-    ReportElement page = ReportElement::pageNumber({width - 50, 6, 50, LineHeight}, u"Página: {page}"_s);
+    ReportElement page = ReportElement::pageNumber({width - 50, 6, 50, EntriesLineHeight}, u"Página: {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
     const char16_t* titles[] = {u"Data", u"Fornecedor", u"Nota", u"Serie"};
     for (int i = 0; i < 4; ++i)
         header.add(reportText(QString::fromUtf16(titles[i]),
-                              {ReceiptCells[i].left, 13, ReceiptCells[i].width, LineHeight},
+                              {ReceiptCells[i].left, 13, ReceiptCells[i].width, EntriesLineHeight},
                               QString::fromUtf16(titles[i]), true));
     header.add(ReportElement::line({0, 18.5, width, 0}));
     header.height = 19.5;
     report.pageHeader = header;
 
-    ReportBand detail(BandType::Detail, u"linhas"_s, LineHeight);
+    ReportBand detail(BandType::Detail, u"linhas"_s, EntriesLineHeight);
     for (int i = 0; i < 7; ++i) detail.add(reportText(u"c%1"_s.arg(i), {}, {}));
     auto current = std::make_shared<int>(0);
     report.detail.name = u"linhas"_s;
@@ -101,7 +101,7 @@ PageModel Tfrmrelentr::pages() const {
         auto place = [&band, &line](const Cell* cells, int count) {
             for (int i = 0; i < count; ++i) {
                 ReportElement& element = band.elements[size_t(i)];
-                element.rect = {cells[i].left, 0, cells[i].width, LineHeight};
+                element.rect = {cells[i].left, 0, cells[i].width, EntriesLineHeight};
                 element.alignment = (cells[i].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
                 element.text = line.cells.value(i);
             }

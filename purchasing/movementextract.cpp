@@ -13,12 +13,12 @@ using namespace valueconversion;
 
 namespace {
 
-const QString Quantity = u"##,##0.000"_s;
+const QString ExtractQuantity = u"##,##0.000"_s;
 const QDateTime ZeroDate(QDate(1899, 12, 30), QTime(0, 0));
-constexpr int FirstRowLine = 7;
-constexpr int LastRowLine = 61;
+constexpr int ExtractFirstLine = 7;
+constexpr int ExtractLastLine = 61;
 
-void pageHeader(TextReport& report, const ExtractHeading& heading) {
+void extractPageHeader(TextReport& report, const ExtractHeading& heading) {
     report.print(1, 1, heading.company);
     report.print(1, 146, shortDate(heading.today));
     report.print(2, 1, u"Movimentação do produto: "_s + heading.description);
@@ -97,19 +97,19 @@ TextReport extractReport() { return TextReport(stockReportSettings(156, u"Extrat
 
 void printExtract(TextReport& report, Connection& db, int product, const QList<Movement>& movements,
                   const ExtractHeading& heading) {
-    pageHeader(report, heading);
+    extractPageHeader(report, heading);
     Currency balance = balanceBefore(db, product, movements.isEmpty() ? ZeroDate : movements.first().data);
     report.print(7, 82, u"Saldo Inicial"_s, TextStyle::Bold);
-    report.printNumber(7, 115, Quantity, balance, TextStyle::Bold);
+    report.printNumber(7, 115, ExtractQuantity, balance, TextStyle::Bold);
     const QList<Count> counts = movements.isEmpty() ? QList<Count>{} : countsUpTo(db, product, movements.last().data);
     auto nextCount = counts.cbegin();
     QDateTime previous = ZeroDate;
-    int line = FirstRowLine + 1;
+    int line = ExtractFirstLine + 1;
     for (const Movement& m : movements) {
-        if (line > LastRowLine) {
+        if (line > ExtractLastLine) {
             report.newPage();
-            pageHeader(report, heading);
-            line = FirstRowLine;
+            extractPageHeader(report, heading);
+            line = ExtractFirstLine;
         }
         // The latest count after the previous movement and not after this one.
         const Count* count = nullptr;
@@ -119,7 +119,7 @@ void printExtract(TextReport& report, Connection& db, int product, const QList<M
             balance = count->counted;
             report.print(line, 8, formatDateTime(u"c", count->data));
             report.print(line, 40, u"Ajuste do estoque"_s);
-            report.printNumber(line, 104, Quantity, count->counted);
+            report.printNumber(line, 104, ExtractQuantity, count->counted);
             report.print(line, 115, u"<---------"_s);
             ++line;
         }
@@ -135,15 +135,15 @@ void printExtract(TextReport& report, Connection& db, int product, const QList<M
         report.print(line, 62, m.forcli.left(40));
         if (m.tipo == u"E") {
             balance += m.quantidade;
-            report.printNumber(line, 104, Quantity, m.quantidade);
+            report.printNumber(line, 104, ExtractQuantity, m.quantidade);
         } else {
             balance -= m.quantidade;
-            report.printNumber(line, 115, Quantity, m.quantidade);
+            report.printNumber(line, 115, ExtractQuantity, m.quantidade);
         }
         report.printNumber(line, 126, u"####0.000"_s, m.unitario);
         ++line;
     }
     report.rule(line, 1, 156);
     report.print(line + 1, 82, u"Saldo Atual"_s, TextStyle::Bold);
-    report.printNumber(line + 1, 115, Quantity, balance, TextStyle::Bold);
+    report.printNumber(line + 1, 115, ExtractQuantity, balance, TextStyle::Bold);
 }

@@ -9,24 +9,24 @@ using namespace valueconversion;
 
 namespace {
 
-Currency r4(Currency value) { return value.rounded(4); }
+Currency fourPlaces(Currency value) { return value.rounded(4); }
 const Currency Hundred(100);
 
-Currency divided(Currency a, Currency b) { return b.isZero() ? Currency() : r4(a / b); }
+Currency divided(Currency a, Currency b) { return b.isZero() ? Currency() : fourPlaces(a / b); }
 
 // A rate applied on its base percentage (the whole when none is given).
 Currency onBase(Currency rate, Currency basePercent) {
-    return basePercent.isZero() ? rate : r4(rate * basePercent / 100);
+    return basePercent.isZero() ? rate : fourPlaces(rate * basePercent / 100);
 }
 
 // The price that leaves `price` after `rate` percent of taxes; none at 100 or more.
 std::optional<Currency> grossedUp(Currency price, Currency rate) {
     if (rate >= Hundred) return std::nullopt;
-    return r4(price * 100 / (Hundred - rate));
+    return fourPlaces(price * 100 / (Hundred - rate));
 }
 
 // `value` raised by `percent`.
-Currency raised(Currency value, Currency percent) { return r4(value * (Hundred + percent) / 100); }
+Currency raised(Currency value, Currency percent) { return fourPlaces(value * (Hundred + percent) / 100); }
 
 // The term price keeps its margin over the current cash price.
 void followTermPrice(PriceChangeRow& row, Currency storedTerm) {
@@ -109,17 +109,17 @@ QList<PriceChangeRow> suggestPrices(const PriceChangeReceipt& receipt, const Pri
         row.descricao = item.description;
         row.custoa = item.unitCost;
         if (q > Currency()) {
-            row.ipi = r4(item.ipi / q);
-            row.frete = r4(r4(receipt.freight * share / 100) / q);
-            row.outras = r4(r4(receipt.otherExpenses * share / 100) / q);
+            row.ipi = fourPlaces(item.ipi / q);
+            row.frete = fourPlaces(fourPlaces(receipt.freight * share / 100) / q);
+            row.outras = fourPlaces(fourPlaces(receipt.otherExpenses * share / 100) / q);
         }
         row.subtrib = divided(item.substitutionIcms, q);
         row.precoa = item.price;
         row.margem = item.margin;
         if (row.margem.isZero())
             row.margem =
-                item.landedCost > Currency() ? r4((row.precoa - item.landedCost) * 100 / item.landedCost) : Hundred;
-        row.custon = r4(row.custoa + row.frete + row.outras + row.ipi + row.subtrib);
+                item.landedCost > Currency() ? fourPlaces((row.precoa - item.landedCost) * 100 / item.landedCost) : Hundred;
+        row.custon = fourPlaces(row.custoa + row.frete + row.outras + row.ipi + row.subtrib);
         row.precon = raised(row.custon, row.margem);
         followTermPrice(row, item.termPrice);
         if (simples) {

@@ -17,7 +17,7 @@ namespace {
 
 const QString OrderCondition = u"emp_codigo = :emp and pco_numero = :numero"_s;
 
-void insertHeader(Connection& db, int company, int number) {
+void insertOrderHeader(Connection& db, int company, int number) {
     db.execute(u"insert into pedcompra (emp_codigo, pco_numero, pco_data) values (:emp, :numero, :data)"_s,
                {{u"emp"_s, company}, {u"numero"_s, number}, {u"data"_s, QDateTime(QDate::currentDate(), QTime())}});
 }
@@ -44,7 +44,7 @@ OrderKey openOrderByNumber(Connection& db, int company, int number, std::optiona
     if (proposed && *proposed == number) {
         if (!orderExists(db, key)) {
             try {
-                insertHeader(db, company, number);
+                insertOrderHeader(db, company, number);
                 return key;
             } catch (const DatabaseError& error) {
                 if (!isKeyCollision(error)) throw;
@@ -52,12 +52,12 @@ OrderKey openOrderByNumber(Connection& db, int company, int number, std::optiona
         }
         // Another terminal took the proposed number meanwhile.
         key.number = insertWithNextCode(db, {u"PEDCOMPRA"_s, u"PCO_NUMERO"_s, {}, {}},
-                                        [company](Connection& c, int code) { insertHeader(c, company, code); });
+                                        [company](Connection& c, int code) { insertOrderHeader(c, company, code); });
         return key;
     }
     if (orderExists(db, key)) return key;
     try {
-        insertHeader(db, company, number);
+        insertOrderHeader(db, company, number);
     } catch (const DatabaseError& error) {
         // Created by another terminal at the same moment: that order opens.
         if (!isKeyCollision(error)) throw;

@@ -39,9 +39,9 @@ QString conditionOf(const PurchaseReportFilter& filter, Params& params) {
     return where;
 }
 
-QString date(const QVariant& value) { return formatDateTime(u"dd/mm/yyyy", toDateTime(value).date()); }
+QString dateOfValue(const QVariant& value) { return formatDateTime(u"dd/mm/yyyy", toDateTime(value).date()); }
 // An empty period shows empty dates.
-QString date(const QDate& value) { return value.isValid() ? formatDateTime(u"dd/mm/yyyy", value) : QString(); }
+QString dateOfValue(const QDate& value) { return value.isValid() ? formatDateTime(u"dd/mm/yyyy", value) : QString(); }
 
 const QString Money = u"###,###,##0.00"_s;
 constexpr int LastBodyLine = 64;
@@ -49,8 +49,8 @@ constexpr int LastBodyLine = 64;
 void summaryHeader(TextReport& report, int page, const QString& title, const PurchaseReportFilter& filter,
                    const QDate& today) {
     report.print(1, 1, title);
-    report.print(1, 122, date(today));
-    report.print(2, 1, u"Compras de "_s + date(filter.first) + u" a "_s + date(filter.last));
+    report.print(1, 122, dateOfValue(today));
+    report.print(2, 1, u"Compras de "_s + dateOfValue(filter.first) + u" a "_s + dateOfValue(filter.last));
     report.print(2, 125, u"Pag: "_s + formatFloat(u"##00", Currency(page)));
     report.rule(3, 1, 132);
     report.print(4, 1, u"   Data   "_s);
@@ -113,7 +113,7 @@ void printPurchaseSummary(TextReport& report, Connection& db, const PurchaseRepo
             summaryHeader(report, ++page, title, filter, today);
             line = 6;
         }
-        report.print(line, 1, date(receipt.at(2)));
+        report.print(line, 1, dateOfValue(receipt.at(2)));
         report.print(line, 13, toText(receipt.at(3)));
         report.print(line, 21, toText(receipt.at(4)));
         report.print(line, 28, toText(receipt.at(5)));

@@ -25,7 +25,7 @@ namespace {
 
 // A CNPJ or CPF compared whole: the letters of the CNPJs issued since July
 // 2026 kept (in capitals), punctuation and blanks dropped.
-QString documentKey(const QString& text) {
+QString receiptDocumentKey(const QString& text) {
     QString key;
     for (const QChar c : text)
         if (c.isLetterOrNumber()) key += c.toUpper();
@@ -84,7 +84,7 @@ void claimSupplierRegistration(Connection& db, const QString& key) {
 
 // A new supplier stores its CNPJ formatted.
 Supplier supplierOf(Connection& db, const TEmit& emitter) {
-    const QString key = documentKey(emitter.CNPJCPF);
+    const QString key = receiptDocumentKey(emitter.CNPJCPF);
     if (std::optional<Supplier> found = storedSupplier(db, key)) return *found;
     claimSupplierRegistration(db, key);
     // Looked for again under the claim: another terminal may have registered
@@ -143,7 +143,7 @@ struct MatchedProduct {
     QVariant code, description, margin, price, termPrice;
 };
 
-std::optional<MatchedProduct> productWhere(Connection& db, const QString& from, const Params& params) {
+std::optional<MatchedProduct> matchedProductWhere(Connection& db, const QString& from, const Params& params) {
     const ResultSet found =
         db.query(u"select first 1 p.pro_codigo, p.descricao, p.margem, p.preco, p.prprazo from "_s + from, params);
     if (found.rows.isEmpty()) return std::nullopt;
@@ -152,12 +152,12 @@ std::optional<MatchedProduct> productWhere(Connection& db, const QString& from, 
 }
 
 std::optional<MatchedProduct> matchBySupplierCode(Connection& db, int supplier, const QString& code) {
-    if (auto found = productWhere(db,
+    if (auto found = matchedProductWhere(db,
                                   u"prodfor f join produtos p on p.pro_codigo = f.produto "
                                   "where f.fornecedor = :forn and f.for_produto = "_s + wideTextParam(u"cod"_s),
                                   {{u"forn"_s, supplier}, {u"cod"_s, code}}))
         return found;
-    return productWhere(db, u"produtos p where p.referencia = "_s + wideTextParam(u"cod"_s), {{u"cod"_s, code}});
+    return matchedProductWhere(db, u"produtos p where p.referencia = "_s + wideTextParam(u"cod"_s), {{u"cod"_s, code}});
 }
 
 QString supplierCodeOf(const TProd& prod, bool trims) {
@@ -177,7 +177,7 @@ ReceiptLine lineOf(Connection& db, const ReceiptKey& key, const TDetCollectionIt
         bool number = false;
         const int code = supplierCode.toInt(&number);
         const std::optional<MatchedProduct> own =
-            number ? productWhere(db, u"produtos p where p.pro_codigo = :pro"_s, {{u"pro"_s, code}}) : std::nullopt;
+            number ? matchedProductWhere(db, u"produtos p where p.pro_codigo = :pro"_s, {{u"pro"_s, code}}) : std::nullopt;
         line.insert(u"PRO_CODIGO"_s, own ? own->code : QVariant(0));
         line.insert(u"PRO_DESCRICAO"_s, own ? own->description : QVariant(QString()));
         if (own) {
@@ -223,7 +223,7 @@ ReceiptLine lineOf(Connection& db, const ReceiptKey& key, const TDetCollectionIt
 }  // namespace
 
 QString formattedCnpj(const QString& digits) {
-    const QString d = documentKey(digits);
+    const QString d = receiptDocumentKey(digits);
     if (d.size() != 14) return d;
     return u"%1.%2.%3/%4-%5"_s.arg(d.left(2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
 }
@@ -233,12 +233,12 @@ namespace {
 // An invoice that names no issuer, or is addressed to another company, is
 // refused before anything is written.
 void checkParties(Connection& db, const TNFe& nfe, int company) {
-    if (documentKey(nfe.Emit.CNPJCPF).isEmpty())
+    if (receiptDocumentKey(nfe.Emit.CNPJCPF).isEmpty())
         throw std::runtime_error(
             "A nota não informa o CNPJ ou CPF do emitente: o fornecedor não pode ser identificado.");
-    const QString ours = documentKey(
+    const QString ours = receiptDocumentKey(
         toText(db.value(u"select emp_cgc from empresa where emp_empresa = :emp"_s, {{u"emp"_s, company}})));
-    const QString recipient = documentKey(nfe.dest.CNPJCPF);
+    const QString recipient = receiptDocumentKey(nfe.dest.CNPJCPF);
     if (!ours.isEmpty() && !recipient.isEmpty() && recipient != ours)
         throw std::runtime_error(u"Esta nota é destinada a outro CNPJ/CPF (%1), não a esta empresa (%2)."_s
                                      .arg(nfe.dest.CNPJCPF, formattedCnpj(ours))

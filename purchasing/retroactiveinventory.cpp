@@ -16,7 +16,7 @@ using namespace valueconversion;
 namespace {
 
 // Sales and receipts count only for products whose group keeps stock.
-const QString Columns =
+const QString RetroactiveColumns =
     u"select p.pro_codigo, p.gru_codigo, g.nome, p.descricao, p.qtdatual, p.custo, "
     "case when g.estoque = 'S' then (select sum(i.ite_quantidade) from itensorca i join orcamento o on "
     "o.emp_codigo = i.emp_codigo and o.orc_numero = i.orc_numero where i.pro_codigo = p.pro_codigo and "
@@ -31,8 +31,8 @@ const QString Columns =
     "m.com_data < :dataf) end "
     "from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
-struct Product {
-    explicit Product(const QVariantList& row)
+struct RetroactiveProduct {
+    explicit RetroactiveProduct(const QVariantList& row)
         : group(row[1].isNull() ? std::nullopt : std::optional<qint64>(toInt64(row[1]))), code(toInt64(row[0])),
           groupName(toText(row[2])), description(toText(row[3])),
           stock(stockAtDate(toCurrency(row[4]), toCurrency(row[8]), toCurrency(row[6]))),
@@ -46,14 +46,14 @@ struct Product {
 };
 
 const QString Value = u"#####,##0.00"_s;
-const QString Quantity = u"####0.000"_s;
+const QString RetroactiveQuantity = u"####0.000"_s;
 
 class RetroactivePrinter {
 public:
     RetroactivePrinter(TextPageWriter& out, const RetroactiveRequest& request)
         : out_(out), request_(request), title_(u"Inventario de "_s + formatDateTime(u"dd/mm/yyyy", request.date)) {}
 
-    void product(const Product& p) {
+    void product(const RetroactiveProduct& p) {
         if (!started_) start(p);
         if (p.group != group_) {
             groupTotal();
@@ -77,8 +77,8 @@ public:
         TextReport& r = out_.page();
         r.printNumber(line_, 1, u"000000"_s, Currency(int(p.code)));
         r.print(line_, 9, p.description.left(50));
-        r.printNumber(line_, 105, Quantity, p.stock);
-        r.printNumber(line_, 118, Quantity, p.unitCost);
+        r.printNumber(line_, 105, RetroactiveQuantity, p.stock);
+        r.printNumber(line_, 118, RetroactiveQuantity, p.unitCost);
         r.printNumber(line_, 130, Value, value);
         groupValue_ += value;
         grandValue_ += value;
@@ -96,7 +96,7 @@ public:
     }
 
 private:
-    void start(const std::optional<Product>& first) {
+    void start(const std::optional<RetroactiveProduct>& first) {
         started_ = true;
         header();
         groupLine(6, first ? first->groupName : QString());
@@ -144,7 +144,7 @@ Statement retroactiveSelection(const RetroactiveRequest& request) {
     // The movements from the date to the end of today.
     params.insert(u"datai"_s, QDateTime(request.date, QTime(0, 0)));
     params.insert(u"dataf"_s, QDateTime(request.today.addDays(1), QTime(0, 0)));
-    return {Columns + products.where() + u" order by p.gru_codigo, p.descricao"_s, params};
+    return {RetroactiveColumns + products.where() + u" order by p.gru_codigo, p.descricao"_s, params};
 }
 
 Currency stockAtDate(Currency stockNow, Currency received, Currency sold) { return stockNow - received + sold; }
@@ -158,6 +158,6 @@ TextReportSettings retroactiveReportSettings() { return stockReportSettings(156,
 void printRetroactiveInventory(TextPageWriter& out, Connection& db, const RetroactiveRequest& request) {
     RetroactivePrinter printer(out, request);
     forEachRow(db, retroactiveSelection(request),
-               [&printer](const QVariantList& row) { printer.product(Product(row)); });
+               [&printer](const QVariantList& row) { printer.product(RetroactiveProduct(row)); });
     printer.finish();
 }

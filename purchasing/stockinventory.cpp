@@ -36,15 +36,15 @@ struct Product {
     QString brand;
 };
 
-constexpr int LastRowLine = 61;
+constexpr int InventoryLastLine = 61;
 const QString Code = u"00000"_s;
-const QString Quantity = u"#,##0.00"_s;
-const QString Money = u"##,##0.00"_s;
+const QString InventoryQuantity = u"#,##0.00"_s;
+const QString InventoryMoney = u"##,##0.00"_s;
 const QString Total = u"#,###,##0.00"_s;
 const QString Margin = u"####0.0"_s;
 
 // Lines 1 to 5 of each page.
-void pageHeader(TextReport& report, InventoryKind kind, int page, const QString& title,
+void inventoryPageHeader(TextReport& report, InventoryKind kind, int page, const QString& title,
                 const InventoryHeading& heading) {
     const bool byGroup = kind == InventoryKind::ByGroup;
     const int width = byGroup ? 132 : 156;
@@ -92,9 +92,9 @@ public:
             group_ = product.group;
             groupCost_ = groupSale_ = Currency();
         }
-        if (line_ > LastRowLine) {
+        if (line_ > InventoryLastLine) {
             out_.newPage();
-            pageHeader(report(), kind_, ++page_, title_, heading_);
+            inventoryPageHeader(report(), kind_, ++page_, title_, heading_);
             line_ = 6;
             if (groupLines_) groupLine(product.group);
         }
@@ -116,7 +116,7 @@ private:
 
     void start(const QString& firstGroup) {
         started_ = true;
-        pageHeader(report(), kind_, page_, title_, heading_);
+        inventoryPageHeader(report(), kind_, page_, title_, heading_);
         group_ = firstGroup;
         if (groupLines_) groupLine(firstGroup);
     }
@@ -133,9 +133,9 @@ private:
         r.printNumber(line_, 8, Code, Currency(int(p.code)));
         r.print(line_, 15, p.description.left(40));
         r.print(line_, 57, p.referencia);
-        r.printNumber(line_, 78, Quantity, p.stock);
-        r.printNumber(line_, 88, Quantity, p.minimum);
-        r.printNumber(line_, 98, Money, p.price);
+        r.printNumber(line_, 78, InventoryQuantity, p.stock);
+        r.printNumber(line_, 88, InventoryQuantity, p.minimum);
+        r.printNumber(line_, 98, InventoryMoney, p.price);
     }
 
     void valued(const Product& p) {
@@ -151,12 +151,12 @@ private:
             r.print(line_, 15, p.description.left(45));
         }
         const StockValue value = stockValue(p.stock, p.cost, p.price);
-        r.printNumber(line_, 67, Quantity, p.stock);
+        r.printNumber(line_, 67, InventoryQuantity, p.stock);
         r.printNumber(line_, 77, u"#,###.000"_s, p.cost);
-        r.printNumber(line_, 88, Money, value.totalCost);
-        r.printNumber(line_, 99, Money, p.price);
-        r.printNumber(line_, 110, Money, value.totalSale);
-        r.printNumber(line_, 123, Money, value.net);
+        r.printNumber(line_, 88, InventoryMoney, value.totalCost);
+        r.printNumber(line_, 99, InventoryMoney, p.price);
+        r.printNumber(line_, 110, InventoryMoney, value.totalSale);
+        r.printNumber(line_, 123, InventoryMoney, value.net);
         r.printNumber(line_, 134, Margin, value.margin);
         r.print(line_, 142, u"%"_s);
         if (value.totalCost > Currency()) {

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate EmptyDate(1899, 12, 30);
+const QDate NoDate(1899, 12, 30);
 
 }  // namespace
 
@@ -21,16 +21,16 @@ QDateEdit* stockDateEdit(QWidget* parent, const QString& name) {
     auto* box = make<QDateEdit>(parent, name, QDate::currentDate());
     box->setCalendarPopup(true);
     box->setDisplayFormat(u"dd/MM/yyyy"_s);
-    box->setMinimumDate(EmptyDate);
+    box->setMinimumDate(NoDate);
     box->setSpecialValueText(u" "_s);
     box->setMinimumWidth(120);
     return box;
 }
 
-void clearDate(QDateEdit* box) { box->setDate(EmptyDate); }
+void clearDate(QDateEdit* box) { box->setDate(NoDate); }
 
 std::optional<QDate> typedDate(QDateEdit* box) {
-    if (box->date() != EmptyDate) return box->date();
+    if (box->date() != NoDate) return box->date();
     dialogs().error(u"'  /  /    ' não é uma data válida"_s);
     box->setFocus();
     return std::nullopt;

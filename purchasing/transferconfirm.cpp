@@ -13,7 +13,7 @@ using namespace valueconversion;
 
 namespace {
 
-Params documentKey(int company, int number) { return {{u"emp"_s, company}, {u"orca"_s, number}}; }
+Params transferKey(int company, int number) { return {{u"emp"_s, company}, {u"orca"_s, number}}; }
 
 bool movesStock(const QString& trgEstoque, const QVariantList& header) {
     return trgEstoque == u"N" && toText(header[0]) != u"A" && toInt64(header[1]) == 0;
@@ -44,7 +44,7 @@ void writeHeader(Connection& db, const Params& key, const TransferHeaderFields& 
 ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& request,
                                const std::function<void()>& writeOffStock) {
     ConfirmOutcome outcome;
-    const Params key = documentKey(request.company, request.number);
+    const Params key = transferKey(request.company, request.number);
     TransactionGuard transaction(db);
     if (request.header) writeHeader(db, key, *request.header);
     const ResultSet header = db.query(
@@ -123,7 +123,7 @@ ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& reque
 
 bool reopenTransfer(Connection& db, int company, int number, const QString& trgEstoque,
                     const std::function<void()>& giveBackStock) {
-    const Params key = documentKey(company, number);
+    const Params key = transferKey(company, number);
     TransactionGuard transaction(db);
     const ResultSet header = db.query(
         u"select orc_tipo, 0, orc_pedido from orcamento "

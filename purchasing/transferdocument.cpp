@@ -11,7 +11,7 @@ using namespace valueconversion;
 
 namespace {
 
-const Currency Hundred(100);
+const Currency HundredPercent(100);
 
 std::optional<int> firstProduct(Connection& db, const QString& sql, const QVariant& value) {
     const ResultSet rows = db.query(sql, {{u"pro"_s, value}});
@@ -19,7 +19,7 @@ std::optional<int> firstProduct(Connection& db, const QString& sql, const QVaria
     return int(toInt64(rows.rows[0][0]));
 }
 
-std::optional<int> byCode(Connection& db, const QString& text) {
+std::optional<int> productByCode(Connection& db, const QString& text) {
     bool numeric = false;
     const int code = text.toInt(&numeric);
     return firstProduct(db, u"select pro_codigo from produtos where pro_codigo = :pro"_s, numeric ? code : 0);
@@ -106,9 +106,9 @@ std::optional<int> resolveTransferProduct(Connection& db, const QString& typed, 
     if (byReference) found = firstProduct(db, u"select pro_codigo from produtos where referencia = :pro"_s, code);
     if (typed.size() > 5) {
         if (!found) found = firstProduct(db, u"select pro_codigo from produtos where pro_codbarras = :pro"_s, code);
-        if (!found) found = byCode(db, typed);
+        if (!found) found = productByCode(db, typed);
     } else if (!byReference) {
-        found = byCode(db, code);
+        found = productByCode(db, code);
     }
     if (!found && code.size() > 6) {
         if (const auto owner =
@@ -134,10 +134,10 @@ ItemTaxes transferItemTaxes(Currency quantity, Currency price, Currency reducao,
                             Currency custo) {
     ItemTaxes taxes;
     taxes.total = quantity * price;
-    taxes.baseIcms = taxes.total * (Hundred - reducao) / Hundred;
-    taxes.icms = taxes.baseIcms * aliquota / Hundred;
+    taxes.baseIcms = taxes.total * (HundredPercent - reducao) / HundredPercent;
+    taxes.icms = taxes.baseIcms * aliquota / HundredPercent;
     if (taxes.icms.isZero()) taxes.baseIcms = {};
-    taxes.ipi = taxes.total * ipi / Hundred;
+    taxes.ipi = taxes.total * ipi / HundredPercent;
     taxes.totalCost = quantity * custo;
     return taxes;
 }

@@ -12,7 +12,7 @@ namespace {
 
 QString dinheiro(Currency valor) { return u"R$ "_s + valor.format(2); }
 
-QString data(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
+QString dataBr(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
 
 // A missing date counts as the day dates are counted from, as in the records.
 qint64 diasEntre(const QDate& a, const QDate& b) {
@@ -53,14 +53,14 @@ void TZEDuBoleto::AdicionarMensagensPadrao(const TZEDuTitulo& t, QStringList& li
     if (!t.ValorAbatimento.isZero()) {
         if (t.DataAbatimento.isValid())
             linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento) + u" para pagamento ate "_s +
-                          data(t.DataAbatimento);
+                          dataBr(t.DataAbatimento);
         else linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento);
     }
 
     auto desconto = [&](Currency valor, const QDate& ate) {
         if (valor.isZero()) return;
         if (ate.isValid())
-            linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" para pagamento até "_s + data(ate);
+            linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" para pagamento até "_s + dataBr(ate);
         else linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" por dia de antecipaçao"_s;
     };
     desconto(t.ValorDesconto, t.DataDesconto);
@@ -73,7 +73,7 @@ void TZEDuBoleto::AdicionarMensagensPadrao(const TZEDuTitulo& t, QStringList& li
         if (t.DataMoraJuros.isValid())
             linhas << u"Cobrar juros de "_s + juros + u" de atraso para pagamento "_s +
                           (t.DataMoraJuros == vencimento ? u"após o vencimento."_s
-                                                         : u"a partir de "_s + data(t.DataMoraJuros));
+                                                         : u"a partir de "_s + dataBr(t.DataMoraJuros));
         else linhas << u"Cobrar juros de "_s + juros + u" de atraso"_s;
     }
 
@@ -82,7 +82,7 @@ void TZEDuBoleto::AdicionarMensagensPadrao(const TZEDuTitulo& t, QStringList& li
         if (t.DataMulta.isValid())
             linhas << u"Cobrar multa de "_s + valor + u" para pagamento"_s +
                           (t.DataMulta == vencimento ? u" após o vencimento."_s
-                                                     : u" a partir de "_s + data(t.DataMulta));
+                                                     : u" a partir de "_s + dataBr(t.DataMulta));
         else linhas << u"Multa de "_s + valor + u" após o vencimento."_s;
     }
 

@@ -16,10 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kLargura = 240;
+constexpr int kLarguraCnab240 = 240;
 constexpr qsizetype kLinhasDeMensagem = 6;  // one in segment R, five in segment S
 
-QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
+QString codigoMovimento240(TZEDuTipoOcorrencia tipo) {
     switch (int(tipo)) {
     case 1:
         return u"02"_s;
@@ -47,7 +47,7 @@ QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
 }
 
 // The bank's code of the kind of document; other kinds stay as they are.
-QString codigoEspecie(const QString& especie) {
+QString codigoEspecie240(const QString& especie) {
     static const QHash<QString, QString> codigos{
         {u"CH"_s, u"01"_s},  {u"DM"_s, u"02"_s}, {u"DMI"_s, u"03"_s}, {u"DS"_s, u"04"_s},  {u"DSI"_s, u"05"_s},
         {u"DR"_s, u"06"_s},  {u"LC"_s, u"07"_s}, {u"NCC"_s, u"08"_s}, {u"NCE"_s, u"09"_s}, {u"NCI"_s, u"10"_s},
@@ -87,13 +87,13 @@ int carteiraOuZero(const QString& carteira) {
 
 // Fields 1 to 17 of every detail segment.
 FixedWidthRecord segmento(const QString& banco, int numeroRegistro, QChar tipo, const TZEDuTitulo& t) {
-    FixedWidthRecord r = registroRemessa(kLargura);
+    FixedWidthRecord r = registroRemessa(kLarguraCnab240);
     r.append(banco)
         .append(u"00013"_s)
         .append(numeroNoCampo(numeroRegistro, 5, u"Número do registro"_s))
         .append(QString(tipo))
         .blanks(1)
-        .append(codigoMovimento(t.Ocorrencia.Tipo));
+        .append(codigoMovimento240(t.Ocorrencia.Tipo));
     return r;
 }
 
@@ -126,7 +126,7 @@ QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
             .blanks(1);
     };
 
-    FixedWidthRecord arquivo = registroRemessa(kLargura);
+    FixedWidthRecord arquivo = registroRemessa(kLarguraCnab240);
     arquivo.append(banco)
         .append(u"00000"_s)
         .blanks(9)
@@ -148,7 +148,7 @@ QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
         .append(u"CSP000"_s)
         .blanks(12);
 
-    FixedWidthRecord lote = registroRemessa(kLargura);
+    FixedWidthRecord lote = registroRemessa(kLarguraCnab240);
     lote.append(banco)
         .append(u"00011R0100020 "_s)
         .append(inscricao)
@@ -191,7 +191,7 @@ QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
     if (t.CarteiraEnvio != TZEDuCarteiraEnvio::tceBancoEmail && t.Mensagem.size() > kLinhasDeMensagem)
         throw BoletoError(u"A remessa leva no máximo %1 linhas de mensagem por título."_s.arg(kLinhasDeMensagem));
     const QString nossoNumero = colunaNossoNumero240(t);
-    t.EspecieDoc = codigoEspecie(t.EspecieDoc);
+    t.EspecieDoc = codigoEspecie240(t.EspecieDoc);
     if (t.CodigoMora().isEmpty()) t.SetCodigoMora(t.ValorMoraJuros > Currency() ? u"1"_s : u"3"_s);
     const QString codigoMora = t.CodigoMora().trimmed();
 
@@ -291,14 +291,14 @@ QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
 QString TZEDuBancoBrasil::GerarRegistroTrailer240(QStringList&) {
     const QString banco = ZerosAEsquerda(Numero, 3);
     const qint64 titulos = Boleto().ListadeBoletos().Count();
-    FixedWidthRecord lote = registroRemessa(kLargura);
+    FixedWidthRecord lote = registroRemessa(kLarguraCnab240);
     lote.append(banco)
         .append(u"00015"_s)
         .blanks(9)
         .append(numeroNoCampo(3 * titulos + QuantidadeSegmentosS + 2, 6, u"Registros do lote"_s))
         .zeros(92)
         .blanks(125);
-    FixedWidthRecord arquivo = registroRemessa(kLargura);
+    FixedWidthRecord arquivo = registroRemessa(kLarguraCnab240);
     arquivo.append(banco)
         .append(u"99999"_s)
         .blanks(9)

@@ -18,7 +18,7 @@ namespace {
 
 QString sequencia(qsizetype linhasAntes) { return ZerosAEsquerda(linhasAntes + 1, 6); }
 
-QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
+QString codigoMovimento400(TZEDuTipoOcorrencia tipo) {
     switch (int(tipo)) {
     case 1:
         return u"02"_s;
@@ -52,7 +52,7 @@ QString codigoMovimento(TZEDuTipoOcorrencia tipo) {
     }
 }
 
-QString codigoEspecie(const QString& especie) {
+QString codigoEspecie400(const QString& especie) {
     static const QHash<QString, QString> codigos{{u"DM"_s, u"01"_s}, {u"NP"_s, u"02"_s}, {u"NS"_s, u"03"_s},
                                                  {u"RC"_s, u"05"_s}, {u"LC"_s, u"08"_s}, {u"DS"_s, u"12"_s},
                                                  {u"ND"_s, u"13"_s}};
@@ -214,12 +214,12 @@ QString TZEDuBancoBrasil::detalhe400(const TZEDuTitulo& t, int linhasAntes) {
     }
     r.append(cobranca)
         .text(t.Carteira(), 2, u"Carteira"_s)
-        .append(codigoMovimento(t.Ocorrencia.Tipo))
+        .append(codigoMovimento400(t.Ocorrencia.Tipo))
         .text(t.NumeroDocumento, 10, u"Número do documento"_s)
         .append(dataNoCampo(t.Vencimento(), 6))
         .append(centavosNoCampo(t.ValorDocumento(), 13, u"Valor do documento"_s))
         .append(u"0010000 "_s)
-        .append(numeroNoCampo(codigoEspecie(t.EspecieDoc), 2, u"Espécie"_s))
+        .append(numeroNoCampo(codigoEspecie400(t.EspecieDoc), 2, u"Espécie"_s))
         .append(t.Aceite == TZEDuAceite::atSim ? u"A"_s : u"N"_s)
         .append(dataNoCampo(t.DataDocumento, 6))
         .append(instrucoes.instrucoes)

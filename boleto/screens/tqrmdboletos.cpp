@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::vector<QVariantList> rowsOf(const QList<SentBoleto>& boletos) {
+std::vector<QVariantList> sentBoletoRows(const QList<SentBoleto>& boletos) {
     std::vector<QVariantList> rows;
     rows.reserve(boletos.size());
     for (const SentBoleto& s : boletos)
@@ -26,7 +26,7 @@ QFont bold(int size) {
 }  // namespace
 
 TQRMDboletos::TQRMDboletos(const QList<SentBoleto>& boletos, const QDate& de, const QDate& ate, const QString& empresa)
-    : data_({u"BOL_CODIGO"_s, u"cli_nome"_s, u"BOL_VENCTO"_s, u"BOL_VALOR"_s}, rowsOf(boletos)) {
+    : data_({u"BOL_CODIGO"_s, u"cli_nome"_s, u"BOL_VENCTO"_s, u"BOL_VALOR"_s}, sentBoletoRows(boletos)) {
     report_.title = u"Relação de Boletos Enviados"_s;
     report_.pageSize = {215.9, 279.4};
     const double width = report_.printableWidth();

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Column { Codigo, Nome, Vencimento, Valor, Emitir, ColumnCount };
+enum WorklistColumn { Codigo, Nome, Vencimento, Valor, Emitir, ColumnCount };
 
 }  // namespace
 

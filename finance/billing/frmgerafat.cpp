@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name) {
+QDateEdit* billingDateEdit(QWidget* parent, const QString& name) {
     auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());
     edit->setDisplayFormat(u"dd/MM/yyyy"_s);
     edit->setCalendarPopup(true);
@@ -34,10 +34,10 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name) {
 Tfrmgerafat::Tfrmgerafat(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Geração do Faturamento"_s);
     auto* grid = new QGridLayout(this);
-    edtdata1 = dateEdit(this, u"edtdata1"_s);
-    edtdata2 = dateEdit(this, u"edtdata2"_s);
-    edtvenc1 = dateEdit(this, u"edtvenc1"_s);
-    edtvenc2 = dateEdit(this, u"edtvenc2"_s);
+    edtdata1 = billingDateEdit(this, u"edtdata1"_s);
+    edtdata2 = billingDateEdit(this, u"edtdata2"_s);
+    edtvenc1 = billingDateEdit(this, u"edtvenc1"_s);
+    edtvenc2 = billingDateEdit(this, u"edtvenc2"_s);
     edtvenc2->setToolTip(u"Preencha a segunda data de vencimento\napenas para refazer Faturamento."_s);
     edtcliente = make<QLineEdit>(this, u"edtcliente"_s);
     edtcliente->setValidator(new QIntValidator(1, 999999999, edtcliente));

@@ -39,7 +39,7 @@ enum Column { Code, Name, Debits, Credits, Balance, Telephone, LastPayment };
 const QDate firstDay(1900, 1, 1);
 const QDate lastDay(9999, 12, 31);
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name, QDate date) {
+QDateEdit* inquiryDateEdit(QWidget* parent, const QString& name, QDate date) {
     auto* edit = make<QDateEdit>(parent, name, date);
     edit->setDisplayFormat(u"dd/MM/yyyy"_s);
     edit->setDateRange(firstDay, lastDay);
@@ -47,7 +47,7 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name, QDate date) {
     return edit;
 }
 
-QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
+QString inquiryMoney(Currency value) { return formatFloat(u"###,##0.00", value); }
 
 }  // namespace
 
@@ -61,8 +61,8 @@ Tfrmpesq::Tfrmpesq(QWidget* parent) : Form(parent) {
     btnpesquisa->setFocusPolicy(Qt::NoFocus);
     btnpesquisa->setFixedWidth(32);
     edtnome = make<QLineEdit>(this, u"edtnome"_s);
-    edtdata1 = dateEdit(this, u"edtdata1"_s, QDate::currentDate().addMonths(-1));
-    edtdata2 = dateEdit(this, u"edtdata2"_s, QDate::currentDate());
+    edtdata1 = inquiryDateEdit(this, u"edtdata1"_s, QDate::currentDate().addMonths(-1));
+    edtdata2 = inquiryDateEdit(this, u"edtdata2"_s, QDate::currentDate());
     chksomente = make<QCheckBox>(this, u"chksomente"_s, u"Somente clientes bloqueados"_s);
     chkinclusive = make<QCheckBox>(this, u"chkinclusive"_s, u"Inclusive clientes bloqueados"_s);
     chkignorar = make<QCheckBox>(this, u"chkignorar"_s, u"Ignorar pagamentos após a data final"_s);
@@ -240,9 +240,9 @@ void Tfrmpesq::showRows() {
         const InquiryRow& row = rows_[i];
         const QStringList cells{QString::number(row.code),
                                 row.name,
-                                money(row.debits),
-                                money(row.credits),
-                                money(row.balance),
+                                inquiryMoney(row.debits),
+                                inquiryMoney(row.credits),
+                                inquiryMoney(row.balance),
                                 row.telephone,
                                 row.lastPayment.isValid() ? row.lastPayment.toString(u"dd/MM/yyyy"_s) : QString()};
         for (int column = 0; column < cells.size(); ++column) {
@@ -270,7 +270,7 @@ void Tfrmpesq::showPayments() {
     }
     const InquiryRow& row = rows_[current];
     lblpagos->setText(u"Total de pagamentos, inclusive as renegociações - R$"_s +
-                      money(paymentsWithRenegotiations(*dmvend->zcon, row.code, row.credits)));
+                      inquiryMoney(paymentsWithRenegotiations(*dmvend->zcon, row.code, row.credits)));
 }
 
 void Tfrmpesq::toggleBlock() {

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ReportElement text(const QString& name, QRectF rect, const QString& value, double size, bool bold = false) {
+ReportElement receiptText(const QString& name, QRectF rect, const QString& value, double size, bool bold = false) {
     ReportElement element = ReportElement::label(name, rect, value);
     QFont font(u"DejaVu Sans"_s);
     font.setPointSizeF(size);
@@ -46,13 +46,13 @@ PageModel Tfrmrecibo::pages() const {
     const double left = logo ? 32 : 1;
     const double linesWidth = logo ? 156 : 188;
     if (logo) band.add(ReportElement::image(u"logo"_s, {0, 0, 30, 25}, r.logo));
-    band.add(text(u"titulo"_s, {0, 28, width, 8}, u"RECIBO  -  R$ "_s + formatFloat(u"##,##0.00", r.amount), 16, true));
+    band.add(receiptText(u"titulo"_s, {0, 28, width, 8}, u"RECIBO  -  R$ "_s + formatFloat(u"##,##0.00", r.amount), 16, true));
     const QStringList companyLines{
         c.fantasia.isEmpty() ? c.descricao : c.fantasia, c.fantasia.isEmpty() ? QString() : c.descricao,
         c.endereco + u", "_s + c.numero + u" "_s + c.bairro, c.cidade + u", "_s + c.estado + u" "_s + c.telefone,
         u"CNPJ: "_s + c.cgc + u" - Inscrição Estadual: "_s + c.ie};
     for (int i = 0; i < companyLines.size(); ++i)
-        band.add(text(u"empresa%1"_s.arg(i), {left, i * 5.0, linesWidth, 5}, companyLines[i], 9, i == 0));
+        band.add(receiptText(u"empresa%1"_s.arg(i), {left, i * 5.0, linesWidth, 5}, companyLines[i], 9, i == 0));
 
     // The place line names the payment date when a document is involved.
     const QDate placeDate = r.order >= 1 ? r.payment : r.today;

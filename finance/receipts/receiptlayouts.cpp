@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString money(QStringView mask, Currency value, int width) { return formatFloat(mask, value).rightJustified(width); }
+QString receiptMoney(QStringView mask, Currency value, int width) { return formatFloat(mask, value).rightJustified(width); }
 
 QString shortDate(QDate date) { return formatShortDate(date); }
 
@@ -58,13 +58,13 @@ QStringList wideReceipt(const ReceiptCompany& company, const QString& caption, c
         out << u"                  Demonstrativo da Conta "_s << u" "_s
             << u"Parcela  Pagamento   Valor Devido   Valor Pago        Saldo"_s << QString(59, u'-')
             << u"                                 Saldo Anterior"_s +
-                   money(u"##,##0.00", balanceAbove(lines, current), 12)
+                   receiptMoney(u"##,##0.00", balanceAbove(lines, current), 12)
             << u" "_s;
         for (int i = current; i < lines.size(); ++i) {
             const AccountLine& l = lines[i];
             out << u"  "_s + l.titular.trimmed().rightJustified(3) + u"    "_s +
-                       shortDate(l.payment).rightJustified(10) + u"  "_s + money(u"##,##0.00", l.debit, 12) + u" "_s +
-                       money(u"##,##0.00", l.credit, 12) + u" "_s + money(u"##,##0.00", l.balance, 12);
+                       shortDate(l.payment).rightJustified(10) + u"  "_s + receiptMoney(u"##,##0.00", l.debit, 12) + u" "_s +
+                       receiptMoney(u"##,##0.00", l.credit, 12) + u" "_s + receiptMoney(u"##,##0.00", l.balance, 12);
         }
     }
     addEnd(out, advance);
@@ -78,7 +78,7 @@ QStringList narrowReceipt(const ReceiptCompany& company, const QString& caption,
     out << u"        COMPROVANTE DE PAGAMENTO        "_s << QString(40, u'-') << u"Cliente :"_s + caption.left(30)
         << u" "_s << centredIn40(u"Recebemos o valor de R$ "_s + formatFloat(u"###,##0.00", amount))
         << centredIn40(u"em "_s + shortDate(date)) << u" "_s << u" "_s
-        << u"Saldo Total A Pagar R$"_s + money(u"####0.00", -lastBalance, 8);
+        << u"Saldo Total A Pagar R$"_s + receiptMoney(u"####0.00", -lastBalance, 8);
     addEnd(out, advance);
     return out;
 }
@@ -95,9 +95,9 @@ QStringList balanceReceipt(const ReceiptCompany& company, const QString& caption
                     QString(40, u'-'),
                     caption.left(40),
                     u" "_s,
-                    u"Valor devido: R$"_s + money(u"##,##0.00", owed, 12),
-                    u"Valor pago  : R$"_s + money(u"##,##0.00", amount, 12),
-                    u"Saldo       : R$"_s + money(u"##,##0.00", rest, 12),
+                    u"Valor devido: R$"_s + receiptMoney(u"##,##0.00", owed, 12),
+                    u"Valor pago  : R$"_s + receiptMoney(u"##,##0.00", amount, 12),
+                    u"Saldo       : R$"_s + receiptMoney(u"##,##0.00", rest, 12),
                     u" "_s,
                     u"Recebemos o valor pago em "_s + shortDate(today),
                     QString(40, u'-')};
@@ -112,17 +112,17 @@ QStringList rollStatement(const ReceiptCompany& company, const QString& caption,
     out << u"           EXTRATO DA CONTA             "_s << QString(40, u'-') << u"Cliente :"_s + caption.left(30)
         << u" "_s << u"         Demonstrativo da Conta "_s << u" "_s << u"Pagto/Vencto  Vr.Devido Vr Pago    Saldo"_s
         << QString(40, u'-')
-        << u"                 Saldo Anterior "_s + money(u"####0.00", balanceAbove(lines, current), 8) << u" "_s;
+        << u"                 Saldo Anterior "_s + receiptMoney(u"####0.00", balanceAbove(lines, current), 8) << u" "_s;
     Currency last;
     for (int i = current; i < lines.size(); ++i) {
         const AccountLine& l = lines[i];
         const bool paid = l.credit > Currency();
         last = -l.balance;
         out << (paid ? u"PG"_s : u"VC"_s) + u" "_s + shortDate(paid ? l.payment : l.dueDate).rightJustified(10) +
-                   u" "_s + money(u"####0.00", l.debit, 8) + u" "_s + money(u"####0.00", l.credit, 8) + u" "_s +
-                   money(u"####0.00", last, 8);
+                   u" "_s + receiptMoney(u"####0.00", l.debit, 8) + u" "_s + receiptMoney(u"####0.00", l.credit, 8) + u" "_s +
+                   receiptMoney(u"####0.00", last, 8);
     }
-    out << u" "_s << u"Saldo Total A Pagar R$"_s + money(u"####0.00", last, 8);
+    out << u" "_s << u"Saldo Total A Pagar R$"_s + receiptMoney(u"####0.00", last, 8);
     addEnd(out, advance);
     return out;
 }

@@ -10,13 +10,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Width = 156;
-constexpr int FirstBodyLine = 8;
-constexpr int LastBodyLine = 63;
+constexpr int CompleteWidth = 156;
+constexpr int CompleteFirstLine = 8;
+constexpr int CompleteLastLine = 63;
 constexpr int LastStartLine = 60;
-const QString Amount = u"###,##0.00"_s;
+const QString CompleteAmount = u"###,##0.00"_s;
 
-QString dateColumn(StatementDate field) {
+QString completeDateColumn(StatementDate field) {
     switch (field) {
     case StatementDate::Due:
         return u"r.ctr_vencto"_s;
@@ -35,7 +35,7 @@ public:
                     const CompanyHeading& heading, int& page)
         : report_(report), filter_(filter), layout_(layout), heading_(heading), page_(page) {}
 
-    int line = FirstBodyLine;
+    int line = CompleteFirstLine;
 
     void fullHeader(const StatementClient& client) {
         if (started_) report_.newPage();
@@ -46,10 +46,10 @@ public:
         report_.print(2, 1, heading_.address + u" - "_s + heading_.district, TextStyle::Bold);
         report_.print(3, 1, heading_.telephone + u" - "_s + heading_.email, TextStyle::Bold);
         periodLine(4, client);
-        report_.rule(5, 1, Width);
+        report_.rule(5, 1, CompleteWidth);
         titles(6);
-        report_.rule(7, 1, Width);
-        line = FirstBodyLine;
+        report_.rule(7, 1, CompleteWidth);
+        line = CompleteFirstLine;
     }
 
     // A later client on the same page.
@@ -57,14 +57,14 @@ public:
         report_.print(line, 1, heading_.description, TextStyle::Bold);
         report_.print(line, 137, heading_.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s), TextStyle::Bold);
         periodLine(++line, client);
-        report_.rule(++line, 1, Width);
+        report_.rule(++line, 1, CompleteWidth);
         titles(++line);
-        report_.rule(++line, 1, Width);
+        report_.rule(++line, 1, CompleteWidth);
         ++line;
     }
 
     void nextLine(const StatementClient& client) {
-        if (++line > LastBodyLine) fullHeader(client);
+        if (++line > CompleteLastLine) fullHeader(client);
     }
 
     TextReport& report() { return report_; }
@@ -97,7 +97,7 @@ private:
 }  // namespace
 
 QList<CompleteEntry> completeStatementEntries(Connection& db, const CompleteFilter& filter) {
-    QString where = u"r.ctr_lcto is not null and %1 between :data1 and :data2"_s.arg(dateColumn(filter.dateField));
+    QString where = u"r.ctr_lcto is not null and %1 between :data1 and :data2"_s.arg(completeDateColumn(filter.dateField));
     Params params{{u"data1"_s, dayValue(filter.from)}, {u"data2"_s, dayValue(filter.to)}};
     if (filter.billingKind > 0) {
         where += u" and c.cli_tipovenda = :tipo"_s;
@@ -188,9 +188,9 @@ void printCompleteStatement(TextReport& report, Connection& db, const QList<Comp
             running += entry.debit - entry.credit;
             debits += entry.debit;
             credits += entry.credit;
-            report.printNumber(line, 60, Amount, entry.debit);
-            report.printNumber(line, 71, Amount, entry.credit);
-            report.printNumber(line, 82, Amount, running);
+            report.printNumber(line, 60, CompleteAmount, entry.debit);
+            report.printNumber(line, 71, CompleteAmount, entry.credit);
+            report.printNumber(line, 82, CompleteAmount, running);
             if (entry.parent > 0) report.print(line, 95, entry.notes.left(60), TextStyle::Bold);
             if (entry.debit > Currency()) {
                 const QList<StatementItem> items = documentItems(db, entry.company, entry.document);
@@ -224,14 +224,14 @@ void printCompleteStatement(TextReport& report, Connection& db, const QList<Comp
                                                               {u"Total a pagar      :"_s, running}};
             for (int i = 0; i < summary.size(); ++i) {
                 report.print(printer.line, 10, summary[i].first);
-                report.printNumber(printer.line, 31, Amount, summary[i].second, TextStyle::Bold);
+                report.printNumber(printer.line, 31, CompleteAmount, summary[i].second, TextStyle::Bold);
                 if (i == summary.size() - 1) report.print(printer.line, 43, u"<-------"_s, TextStyle::Bold);
                 ++printer.line;
             }
         }
         if (!layout.clientPerPage) {
             printer.line += 2;
-            report.rule(printer.line, 1, Width);
+            report.rule(printer.line, 1, CompleteWidth);
             printer.line += 3;
         }
     }

@@ -35,9 +35,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Page numbers go on from one print to the next while the program runs.
-int printedPages = 0;
+int completePrintedPages = 0;
 
-Connection& statementDb() { return *dmvend->zcon; }
+Connection& completeStatementDb() { return *dmvend->zcon; }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     resize(760, 720);
 }
 
-void Tfrmextcompleto::FormShow() { fillCityCompanyAndFormChoices(statementDb(), nullptr, cmbempresa, nullptr); }
+void Tfrmextcompleto::FormShow() { fillCityCompanyAndFormChoices(completeStatementDb(), nullptr, cmbempresa, nullptr); }
 
 CompleteFilter Tfrmextcompleto::filter() const {
     CompleteFilter filter;
@@ -132,7 +132,7 @@ CompleteFilter Tfrmextcompleto::filter() const {
 
 void Tfrmextcompleto::btnselecionarClick() {
     chktodos->setChecked(false);
-    entries_ = completeStatementEntries(statementDb(), filter());
+    entries_ = completeStatementEntries(completeStatementDb(), filter());
     clients_ = statementClients(entries_);
     if (filter().client) {
         chktodos->setChecked(true);
@@ -184,10 +184,10 @@ void Tfrmextcompleto::btnimprimirClick() {
     Tag = 1;
     const CompleteFilter chosen = filter();
     if (chkzero->isChecked()) {
-        dropSettledClients(statementDb(), clients_, entries_, chosen);
+        dropSettledClients(completeStatementDb(), clients_, entries_, chosen);
         showClients();
     }
-    const ResultSet company = statementDb().query(
+    const ResultSet company = completeStatementDb().query(
         u"select first 1 emp_descricao, emp_endereco, emp_bairro, emp_telefone, emp_email, emp_fantasia from empresa "
         "where emp_empresa = coalesce(:emp, emp_empresa) order by emp_empresa"_s,
         {{u"emp"_s, chosen.company ? QVariant(*chosen.company) : QVariant()}});
@@ -196,7 +196,7 @@ void Tfrmextcompleto::btnimprimirClick() {
                                                         : RollCompany{company.rows.front()[5].toString(),
                                                                       company.rows.front()[3].toString()};
         writeReceiptText(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s), gBobina,
-                         statementRoll(statementDb(), entries_, clients_, chosen, roll, !chkprodutos->isChecked()), 1,
+                         statementRoll(completeStatementDb(), entries_, clients_, chosen, roll, !chkprodutos->isChecked()), 1,
                          false);
         return;
     }
@@ -208,9 +208,9 @@ void Tfrmextcompleto::btnimprimirClick() {
                    row[3].toString(), row[4].toString(), heading.printedAt};
     }
     TextReport report = receivablesReport();
-    printCompleteStatement(report, statementDb(), entries_, clients_, chosen,
+    printCompleteStatement(report, completeStatementDb(), entries_, clients_, chosen,
                            {chkpagina->isChecked(), chkprodutos->isChecked(), chkresumo->isChecked()}, heading,
-                           printedPages);
+                           completePrintedPages);
     sendTextReport(report, u"Contas a Receber"_s);
 }
 

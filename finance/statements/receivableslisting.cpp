@@ -11,14 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Width = 156;
-constexpr int FirstBodyLine = 6;
-constexpr int LastBodyLine = 63;
-const QString Amount = u"###,##0.00"_s;
+constexpr int ListingWidth = 156;
+constexpr int ListingFirstLine = 6;
+constexpr int ListingLastLine = 63;
+const QString ListingAmount = u"###,##0.00"_s;
 
 QString sixDigits(int number) { return QString::number(number).rightJustified(6, u'0'); }
 
-QString dateColumn(ListingDate field) {
+QString listingDateColumn(ListingDate field) {
     switch (field) {
     case ListingDate::Issue:
         return u"r.ctr_data"_s;
@@ -32,7 +32,7 @@ QString dateColumn(ListingDate field) {
     return u"r.ctr_vencto"_s;
 }
 
-void pageHeader(TextReport& report, const ListingFilter& filter, const ListingHeading& heading, int page,
+void listingPageHeader(TextReport& report, const ListingFilter& filter, const ListingHeading& heading, int page,
                 bool detailed) {
     report.print(1, 1, heading.company);
     report.print(1, 137, heading.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s));
@@ -41,14 +41,14 @@ void pageHeader(TextReport& report, const ListingFilter& filter, const ListingHe
                      u" a "_s + shownDate(filter.to));
     if (!heading.paymentForm.isEmpty()) report.print(2, 45, u" - "_s + heading.paymentForm);
     report.print(2, 146, u"Pagina:"_s + QString::number(page).rightJustified(3, u'0'));
-    report.rule(3, 1, Width);
+    report.rule(3, 1, ListingWidth);
     if (!detailed) return;
     const QList<std::pair<int, QString>> titles{{1, u"Vencimento"_s},   {13, u"  Compra  "_s},  {25, u"Cliente"_s},
                                                 {34, u"Nome"_s},        {72, u"O.S."_s},        {80, u"Cidade"_s},
                                                 {97, u"Pagamento"_s},   {109, u"Nota"_s},       {116, u"Pedido"_s},
                                                 {122, u"    Debito"_s}, {133, u"   Credito"_s}, {144, u"     Saldo"_s}};
     for (const auto& [column, title] : titles) report.print(4, column, title);
-    report.rule(5, 1, Width);
+    report.rule(5, 1, ListingWidth);
 }
 
 struct Totals {
@@ -59,9 +59,9 @@ struct Totals {
     }
     void print(TextReport& report, int line, int labelColumn, const QString& label) const {
         report.print(line, labelColumn, label);
-        report.printNumber(line, 122, Amount, debit);
-        report.printNumber(line, 133, Amount, credit);
-        report.printNumber(line, 144, Amount, debit - credit);
+        report.printNumber(line, 122, ListingAmount, debit);
+        report.printNumber(line, 133, ListingAmount, credit);
+        report.printNumber(line, 144, ListingAmount, debit - credit);
     }
 };
 
@@ -73,7 +73,7 @@ ListingEntries::ListingEntries(Connection& db, const ListingFilter& filter)
                         ? u"(r.ctr_classe <> '03' or r.ctr_classe is null) and r.ctr_credito > 0 and r.ctr_pgto is not "
                           "null and (r.ctr_financeira is null or r.ctr_financeira = 999999)"_s
                         : u"r.ctr_saldo <> 0 and (r.ctr_pgto is null or r.ctr_pgto < '1900-01-01')"_s;
-    where += u" and %1 between :data1 and :data2"_s.arg(dateColumn(filter.dateField));
+    where += u" and %1 between :data1 and :data2"_s.arg(listingDateColumn(filter.dateField));
     Params params{{u"data1"_s, dayValue(filter.from)}, {u"data2"_s, dayValue(filter.to)}};
     if (filter.paymentForm) {
         where += filter.formOfTheSale
@@ -139,8 +139,8 @@ std::optional<ListingEntry> ListingEntries::next() {
 void printReceivablesListing(TextReport& report, ListingEntries& entries, const ListingFilter& filter,
                              const ListingHeading& heading) {
     int page = 1;
-    int line = FirstBodyLine;
-    pageHeader(report, filter, heading, page, true);
+    int line = ListingFirstLine;
+    listingPageHeader(report, filter, heading, page, true);
     auto clientName = [&](const ListingEntry& entry) {
         report.print(line, 25, sixDigits(entry.client));
         report.print(line, 34, entry.name.left(35));
@@ -151,14 +151,14 @@ void printReceivablesListing(TextReport& report, ListingEntries& entries, const 
     if (filter.byClient && any) clientName(*entry);
     int current = any ? entry->client : 0;
     for (; entry; entry = entries.next()) {
-        if (line > LastBodyLine) {
+        if (line > ListingLastLine) {
             report.newPage();
-            pageHeader(report, filter, heading, ++page, true);
-            line = FirstBodyLine;
+            listingPageHeader(report, filter, heading, ++page, true);
+            line = ListingFirstLine;
             if (filter.byClient) clientName(*entry);
         }
         if (filter.byClient && entry->client != current) {
-            if (line == FirstBodyLine) {
+            if (line == ListingFirstLine) {
                 ++line;
             } else {
                 report.rule(line, 122, 153);
@@ -183,9 +183,9 @@ void printReceivablesListing(TextReport& report, ListingEntries& entries, const 
             report.print(line, 97, shownDate(entry->paid));
             report.print(line, 109, entry->invoice.left(6));
             report.print(line, 116, sixDigits(entry->order));
-            report.printNumber(line, 122, Amount, entry->debit);
-            report.printNumber(line, 133, Amount, entry->credit);
-            report.printNumber(line, 144, Amount, entry->debit - entry->credit);
+            report.printNumber(line, 122, ListingAmount, entry->debit);
+            report.printNumber(line, 133, ListingAmount, entry->credit);
+            report.printNumber(line, 144, ListingAmount, entry->debit - entry->credit);
             client.add(*entry);
             overall.add(*entry);
         }
@@ -196,13 +196,13 @@ void printReceivablesListing(TextReport& report, ListingEntries& entries, const 
         client.print(report, ++line, 104, u"Total do Cliente"_s);
         line += 2;
     }
-    report.rule(line, 1, Width);
+    report.rule(line, 1, ListingWidth);
     overall.print(report, line + 1, 109, u"Total Geral"_s);
 }
 
 void printPaymentFormSummary(TextReport& report, Connection& db, ListingEntries& entries, const ListingFilter& filter,
                              const ListingHeading& heading) {
-    pageHeader(report, filter, heading, 1, false);
+    listingPageHeader(report, filter, heading, 1, false);
     QList<std::pair<QVariant, Currency>> forms;
     while (const std::optional<ListingEntry> entry = entries.next()) {
         auto found = std::find_if(forms.begin(), forms.end(),
@@ -213,7 +213,7 @@ void printPaymentFormSummary(TextReport& report, Connection& db, ListingEntries&
         }
         found->second += entry->credit;
     }
-    int line = FirstBodyLine;
+    int line = ListingFirstLine;
     Currency total;
     for (const auto& [form, value] : forms) {
         const QString name =

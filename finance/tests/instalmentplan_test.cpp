@@ -1,12 +1,11 @@
 #include "finance/plans/instalmentplan.h"
 #include "finance/plans/planwriter.h"
 #include "finance/tests/receivablefixture.h"
+#include "platform/testing/amounts.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 QList<Currency> amounts(std::initializer_list<const char*> texts) {
     QList<Currency> list;

@@ -21,9 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate day1(2026, 3, 2), day2(2026, 3, 31);
+const QDate firstDue(2026, 3, 2), lastDue(2026, 3, 31);
 
-QStringList allTexts(const PageModel& pages) {
+QStringList pageTexts(const PageModel& pages) {
     QStringList texts;
     for (const Page& page : pages.pages) texts += page.texts();
     return texts;
@@ -42,11 +42,11 @@ protected:
         db->execute(u"insert into empresa (emp_empresa, emp_descricao, emp_telefone) values (2, 'FILIAL', '5555')"_s);
         addSupplier(8, u"PAPELARIA"_s);
         addSupplier(9, u"SOCIO"_s, u"C"_s);
-        entry(1, 1, 8, day1, 100, 0, u"ABERTA"_s);
-        entry(2, 2, 8, day2, 50, 50, u"PAGA"_s);  // due on the end date, fully paid
-        entry(3, 1, 9, day1, 80, 0, u"SOCIO"_s);  // a current-account supplier
-        entry(4, 77, 8, day1, 30, 0, u"SEM EMPRESA"_s);
-        entry(5, 1, 99, day1, 20, 0, u"SEM FORNECEDOR"_s);
+        entry(1, 1, 8, firstDue, 100, 0, u"ABERTA"_s);
+        entry(2, 2, 8, lastDue, 50, 50, u"PAGA"_s);  // due on the end date, fully paid
+        entry(3, 1, 9, firstDue, 80, 0, u"SOCIO"_s);  // a current-account supplier
+        entry(4, 77, 8, firstDue, 30, 0, u"SEM EMPRESA"_s);
+        entry(5, 1, 99, firstDue, 20, 0, u"SEM FORNECEDOR"_s);
         dmvend->tblempresa->refresh();
     }
     void entry(int number, int company, int supplier, const QDate& due, int debit, int credit, const QString& text) {
@@ -65,9 +65,9 @@ protected:
 };
 
 TEST_F(PayablesReports, TheStatementWithAndWithoutACompany) {
-    const QList<PayableLine> all = supplierStatement(*dmvend->juxdados, {8, day1, day2, std::nullopt});
+    const QList<PayableLine> all = supplierStatement(*dmvend->juxdados, {8, firstDue, lastDue, std::nullopt});
     EXPECT_EQ(remarks(all), (QStringList{u"ABERTA"_s, u"PAGA"_s}));  // the end date included
-    const QStringList withoutCompany = allTexts(statementPages(all, {u"EMPRESA Todas"_s, {}, u"PAPELARIA"_s, false}));
+    const QStringList withoutCompany = pageTexts(statementPages(all, {u"EMPRESA Todas"_s, {}, u"PAPELARIA"_s, false}));
     EXPECT_TRUE(withoutCompany.contains(u"Saldo"_s));
     EXPECT_FALSE(withoutCompany.contains(u"Total do período"_s));
 
@@ -75,12 +75,12 @@ TEST_F(PayablesReports, TheStatementWithAndWithoutACompany) {
     showScreen(*form);
     CodigoFornecedorExtrato = u"8"_s;
     FornecedorPagamento = u"PAPELARIA"_s;
-    setTypedDate(form->edtdata1, day1);
-    setTypedDate(form->edtdata2, day2);
+    setTypedDate(form->edtdata1, firstDue);
+    setTypedDate(form->edtdata2, lastDue);
     form->dblempresa->setCurrentIndex(form->dblempresa->findText(u"FILIAL"_s));
     QStringList texts;
     ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
-        texts = allTexts(preview.model());
+        texts = pageTexts(preview.model());
         preview.close();
     })};
     form->btnimprimir->click();
@@ -100,16 +100,16 @@ TEST_F(PayablesReports, EachClassificationTreatsMissingCompaniesAndSuppliersItsW
     for (const Case& c : {Case{Classification::APagar, {u"ABERTA"_s, u"PAGA"_s, u"SEM FORNECEDOR"_s}},
                           Case{Classification::Pagos, {u"PAGA"_s}},
                           Case{Classification::Lancamentos, {u"ABERTA"_s, u"PAGA"_s, u"SEM EMPRESA"_s}}}) {
-        QStringList listed = remarks(payablesListing(*dmvend->juxdados, {day1, day2, {}, {}, c.classification}));
+        QStringList listed = remarks(payablesListing(*dmvend->juxdados, {firstDue, lastDue, {}, {}, c.classification}));
         listed.sort();
         EXPECT_EQ(listed, c.listed) << int(c.classification);
     }
 }
 
 TEST_F(PayablesReports, APagarHidesSettledEntriesAndTotalsNothingPaid) {
-    const ListingHeading heading{u"EMPRESA - Todas"_s, Classification::APagar, day1, day2};
-    const QStringList texts = allTexts(
-        listingPages(payablesListing(*dmvend->juxdados, {day1, day2, {}, {}, Classification::APagar}), heading));
+    const ListingHeading heading{u"EMPRESA - Todas"_s, Classification::APagar, firstDue, lastDue};
+    const QStringList texts = pageTexts(
+        listingPages(payablesListing(*dmvend->juxdados, {firstDue, lastDue, {}, {}, Classification::APagar}), heading));
     EXPECT_TRUE(texts.contains(u"Relação de Contas a Pagar"_s));
     EXPECT_FALSE(texts.contains(u"PAGA"_s));
     EXPECT_TRUE(texts.contains(u"120,00"_s));  // balances 100 + 20 (+0)
@@ -119,13 +119,13 @@ TEST_F(PayablesReports, APagarHidesSettledEntriesAndTotalsNothingPaid) {
 TEST_F(PayablesReports, TheSummaryByCategoryFromTheScreen) {
     FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
     showScreen(*form);
-    setTypedDate(form->edtdata1, day1);
-    setTypedDate(form->edtdata2, day2);
+    setTypedDate(form->edtdata1, firstDue);
+    setTypedDate(form->edtdata2, lastDue);
     form->rgclassificacao->setItemIndex(1);
     form->rgtipo->setItemIndex(1);
     QStringList texts;
     ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
-        texts = allTexts(preview.model());
+        texts = pageTexts(preview.model());
         preview.close();
     })};
     form->btnimprimir->click();

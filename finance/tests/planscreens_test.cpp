@@ -8,6 +8,7 @@
 #include "finance/receivablerows.h"
 #include "finance/registration.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
@@ -25,8 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 class PlanScreens : public DataModuleFixture {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/device/mp2032.h"
 #include "platform/device/portmap.h"
 #include "platform/report/pdfexport.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/golden.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 const ReceiptCompany company{
     u"LOJA SOL"_s,           u"SOL"_s,    u"RUA DAS FLORES"_s, u"12"_s,       u"CENTRO"_s, u" 3333-4444 "_s,

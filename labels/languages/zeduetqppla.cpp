@@ -18,7 +18,7 @@ char codigoTamanho(int valor) {
     return valor < 10 ? char('0' + valor) : char(valor + 55);
 }
 
-char digitoRotacao(TZEDuETQOrientacao orientacao) { return char('1' + static_cast<int>(orientacao)); }
+char digitoRotacaoPpla(TZEDuETQOrientacao orientacao) { return char('1' + static_cast<int>(orientacao)); }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ QByteArray TZEDuETQPpla::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, con
         ReversoAtual = imprimirReverso;
         registro = imprimirReverso ? "A5\r\n" : "A1\r\n";
     }
-    registro += digitoRotacao(orientacao);
+    registro += digitoRotacaoPpla(orientacao);
     registro += char(letraFonte.unicode());
     registro += codigoTamanho(multiplicadorH);
     registro += codigoTamanho(multiplicadorV);
@@ -117,7 +117,7 @@ QByteArray TZEDuETQPpla::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, co
                                                int larguraBarraLarga, int larguraBarraFina, int vertical,
                                                int horizontal, const QString& texto, int alturaCodBarras,
                                                TZEDuETQBarraExibeCodigo exibeCodigo) {
-    QByteArray registro(1, digitoRotacao(orientacao));
+    QByteArray registro(1, digitoRotacaoPpla(orientacao));
     const QChar tipo = tipoBarras.isEmpty() ? u'a' : tipoBarras.front();
     const QChar tipoMaiusculo = tipo.toUpper();
     if (tipoMaiusculo < u'A' || tipoMaiusculo > u'T' || tipo.unicode() > 127)

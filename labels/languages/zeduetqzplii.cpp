@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int LimiteCampo = 32000;
-constexpr int TamanhoMaximoTexto = 255;
+constexpr int TamanhoMaximoTextoZpl = 255;
 
 char letraOrientacao(TZEDuETQOrientacao orientacao) {
     switch (orientacao) {
@@ -104,7 +104,7 @@ QByteArray TZEDuETQZplII::ComandoPosicao(int vertical, int horizontal) const {
 QByteArray TZEDuETQZplII::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, const QString& fonte, int multiplicadorH,
                                                int multiplicadorV, int vertical, int horizontal, const QString& texto,
                                                int /*subFonte*/, bool imprimirReverso) {
-    if (toWindows1252(texto).size() > TamanhoMaximoTexto)
+    if (toWindows1252(texto).size() > TamanhoMaximoTextoZpl)
         throw LabelError(u"Tamanho máximo para o texto 255 caracteres"_s);
     const QByteArray posicao = ComandoPosicao(vertical, horizontal);
     if (multiplicadorV > LimiteCampo) throw LabelError(u"Multiplicador Vertical deve estar entre 10 e 32000"_s);

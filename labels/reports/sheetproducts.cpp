@@ -20,7 +20,7 @@ QString orderColumn(SheetProducts::Order order) {
     return order == SheetProducts::Order::Code ? u"pro_codigo"_s : u"descricao"_s;
 }
 
-bool allDigits(const QString& text) {
+bool onlyDigits(const QString& text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
         if (c < u'0' || c > u'9') return false;
@@ -92,7 +92,7 @@ bool SheetProducts::positionAsTyped(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty() || !query_.isActive()) return false;
     std::optional<Match> found;
-    if (allDigits(text)) {
+    if (onlyDigits(text)) {
         QVariantMap params;
         const QString condition = codePrefixCondition(text, params);
         if (!condition.isEmpty()) found = firstMatch(condition, params);

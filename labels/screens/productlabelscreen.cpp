@@ -34,7 +34,7 @@ namespace {
 
 const QString productMissing = u"Produto não localizado no cadastro!"_s;
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -153,8 +153,8 @@ void ProductLabelScreen::finishLayout() {
 bool ProductLabelScreen::FormKeyDown(QKeyEvent& event) {
     const int key = event.key();
     QWidget* focused = focusWidget();
-    const bool inSearch = focused == Edit1 && (isEnter(key) || key == Qt::Key_Up || key == Qt::Key_Down);
-    const bool inGrid = focused == DBGrid1 && isEnter(key);
+    const bool inSearch = focused == Edit1 && (isEnterKey(key) || key == Qt::Key_Up || key == Qt::Key_Down);
+    const bool inGrid = focused == DBGrid1 && isEnterKey(key);
     if (key != Qt::Key_F11 && !inSearch && !inGrid) return Form::FormKeyDown(event);
     dispatchReportingErrors([&] {
         if (key == Qt::Key_F11) openPrinterSettings();
@@ -184,7 +184,7 @@ void ProductLabelScreen::Edit1KeyDown(int key) {
         if (Query1->isActive()) Query1->next();
         return;
     }
-    if (!isEnter(key)) return;
+    if (!isEnterKey(key)) return;
     if (enterScansBarcode(Edit1->text(), policy_) && !products_->search(SearchField::Barcode, Edit1->text())) {
         Edit1->clear();
         Edit1->setFocus();
@@ -195,7 +195,7 @@ void ProductLabelScreen::Edit1KeyDown(int key) {
 }
 
 void ProductLabelScreen::DBGrid1KeyDown(int key) {
-    if (isEnter(key)) DBGrid1DblClick();
+    if (isEnterKey(key)) DBGrid1DblClick();
 }
 
 void ProductLabelScreen::DBGrid1DblClick() {

@@ -8,6 +8,7 @@
 #include "masterdata/registration.h"
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
 
@@ -22,8 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 class ProductRegisterTest : public MasterdataFixture {
 protected:

@@ -2,6 +2,7 @@
 #include "masterdata/productpricing.h"
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/amounts.h"
 
 #include <QDateTime>
 
@@ -10,8 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 TEST(ProductCodes, CheckDigitOfEan13) {
     EXPECT_EQ(DigitoEAN13(u"789100010010"), u"7891000100103"_s);

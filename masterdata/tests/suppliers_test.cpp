@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The box gets the focus as the operator's click would give it.
-void enter(QWidget* box) {
+void enterOn(QWidget* box) {
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(box, &in);
 }
@@ -55,7 +55,7 @@ TEST_F(SuppliersTest, ANewSupplierTakesTheNextCodeInUpperCase) {
     EXPECT_EQ(suppliers().fieldByName(u"FOR_CODIGO"_s).asInteger(), 8);
     form->edtnome->setFocus();
     QTest::keyClicks(form->edtnome, u"acme ltda"_s);
-    enter(form->edtnome);
+    enterOn(form->edtnome);
     form->edtcnpj->setFocus();
     ScriptedDialogs answers{Answer::Yes};
     form->btnincluir->click();
@@ -102,7 +102,7 @@ TEST_F(SuppliersTest, AnEmptyNameAndAnUnknownCodeAreRefused) {
     {
         ScriptedDialogs answers{Answer::Ok};
         form->btnincluir->click();
-        enter(form->edtnome);
+        enterOn(form->edtnome);
         form->btnincluir->click();
         EXPECT_EQ(answers.texts(), QStringList{u"O nome do Fornecedor deve ser digitado"_s});
     }

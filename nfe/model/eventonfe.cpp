@@ -2,6 +2,7 @@
 
 #include "nfe/model/datetimeutils.h"
 #include "nfe/model/fiscalchecks.h"
+#include "nfe/model/gerador.h"
 #include "nfe/model/namespacenfe.h"
 #include "nfe/model/textutils.h"
 
@@ -10,7 +11,6 @@ using T = TdfTipoCampo;
 
 namespace {
 
-const QString ConteudoInvalido = u"Conteúdo inválido"_s;
 constexpr int TamanhoId = 54;
 
 // A CPF carried in the CNPJ field: series 910 to 969 are those of people.

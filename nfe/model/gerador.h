@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <vector>
 
+// The alert of a field whose content fails its format.
+inline const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
+
 class TGerador {
 public:
     QString ArquivoFormatoXML;

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString CrLf = u"\r\n"_s;
+const QString QuebraDeLinha = u"\r\n"_s;
 constexpr QChar MarcaCampoTXT = QChar(0xA8);  // "¨" closes a TXT field placeholder
 
 // The key of a layout line: what stands between its leading "<" and ">".
@@ -134,7 +134,7 @@ void TGerador::DefinirNivelTXT(const QString& ID) {
     LoteTXT lote{ArquivoFormatoTXT.size(), 0};
     for (const QString& linha : *linhas) {
         ArquivoFormatoTXT += linha;
-        ArquivoFormatoTXT += CrLf;
+        ArquivoFormatoTXT += QuebraDeLinha;
     }
     lote.fim = ArquivoFormatoTXT.size();
     txt_.ultimoLote.insert(chave, qsizetype(txt_.lotes.size()));
@@ -165,7 +165,7 @@ void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
         // Only the first placeholder of a record is filled.
         const qsizetype fimDaLinha = acharFimDeLinha(ArquivoFormatoTXT, inicio + 1 + Valor.size());
         if (fimDaLinha < 0) break;
-        pos = fimDaLinha + CrLf.size();
+        pos = fimDaLinha + QuebraDeLinha.size();
     }
 }
 
@@ -179,7 +179,7 @@ void TGerador::AjustarRegistrosTXT(const QString& ID) {
         qsizetype fim = acharFimDeLinha(texto, inicio);
         if (fim < 0) fim = texto.size();
         const QStringView trecho = texto.sliced(inicio, fim - inicio);
-        inicio = fim + CrLf.size();
+        inicio = fim + QuebraDeLinha.size();
         if (trecho.isEmpty()) continue;
         const bool temMarcas = trecho.contains(MarcaCampoTXT);
         // A record never filled is dropped.
@@ -197,14 +197,14 @@ void TGerador::AjustarRegistrosTXT(const QString& ID) {
         const qsizetype maior = linha.indexOf(u'>');
         if (maior < 0) {
             ajustado += linha;
-            ajustado += CrLf;
+            ajustado += QuebraDeLinha;
             continue;
         }
         // The key goes; a record name ending in a letter gets it in lower
         // case (C02A is written C02a).
         linha = linha.sliced(maior + 1).trimmed();
         ajustado += linha;
-        ajustado += CrLf;
+        ajustado += QuebraDeLinha;
         const qsizetype barra = linha.indexOf(u'|');
         const QStringView registro = barra < 0 ? linha : linha.first(barra);
         if (registro.size() > 2 && registro != u"NOTA FISCAL"_s && !registro.back().isDigit())

@@ -1,6 +1,7 @@
 #include "nfe/model/inutnfe.h"
 
 #include "nfe/model/fiscalchecks.h"
+#include "nfe/model/gerador.h"
 #include "nfe/model/namespacenfe.h"
 #include "nfe/model/textutils.h"
 
@@ -8,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int TamanhoId = 43;
-const QString ConteudoInvalido = u"Conteúdo inválido"_s;
+constexpr int TamanhoIdInutilizacao = 43;
 
 QString comZeros(int numero, int largura) { return QString::number(numero).rightJustified(largura, u'0'); }
 
@@ -24,7 +24,7 @@ bool TinutNFe::GerarXml() {
     Gerador.ArquivoFormatoXML.clear();
     Gerador.EscreverGrupo(u"inutNFe "_s + NamespaceNFe.toString() + u" versao=\""_s + Versao + u'"');
     Gerador.EscreverGrupo(u"infInut Id=\""_s + ID + u'"');
-    if (ID.size() < TamanhoId) Gerador.RegistrarAlerta(u"DP04"_s, u"ID"_s, {}, u"ID de inutilização inválido"_s);
+    if (ID.size() < TamanhoIdInutilizacao) Gerador.RegistrarAlerta(u"DP04"_s, u"ID"_s, {}, u"ID de inutilização inválido"_s);
 
     Gerador.EscreverCampo(T::tcTexto, u"DP05"_s, u"tpAmb"_s, 1, 1, 1, TpAmbToStr(tpAmb),
                           u"Identificação do Ambiente"_s);

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NamespaceNFe = u"xmlns=\"http://www.portalfiscal.inf.br/nfe\""_s;
+const QString AtributoNamespaceNFe = u"xmlns=\"http://www.portalfiscal.inf.br/nfe\""_s;
 
 // The authority's answer may hold any character: escape it for XML.
 QString escapar(const QString& texto) { return FiltrarTextoXML(false, texto, false, u";", false); }
@@ -63,8 +63,8 @@ bool TNFeW::GerarXml() {
     Gerador.ArquivoFormatoXML.reserve(2048 + 1024 * itens);
     if (!Gerador.LayoutArquivoTXT.isEmpty()) Gerador.ArquivoFormatoTXT.reserve(1024 + 1024 * itens);
     const bool comProtocolo = !NFe.procNFe.nProt.isEmpty();
-    if (comProtocolo) Gerador.EscreverGrupo(u"nfeProc "_s + NFe.infNFe.GetVersaoStr() + u' ' + NamespaceNFe);
-    Gerador.EscreverGrupo(u"NFe "_s + NamespaceNFe);
+    if (comProtocolo) Gerador.EscreverGrupo(u"nfeProc "_s + NFe.infNFe.GetVersaoStr() + u' ' + AtributoNamespaceNFe);
+    Gerador.EscreverGrupo(u"NFe "_s + AtributoNamespaceNFe);
     Gerador.EscreverGrupo(u"infNFe "_s + NFe.infNFe.GetVersaoStr() + u" Id=\""_s + NFe.infNFe.Id + u'"');
     GerarInfNFe();
     Gerador.EscreverGrupo(u"/infNFe"_s);

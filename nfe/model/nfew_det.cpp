@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-const QString ConteudoInvalido = u"Conteúdo inválido"_s;
 const QString DescNumeroItem = u"Numero do item"_s;
 const QString SemGTIN = u"SEM GTIN"_s;
 }  // namespace

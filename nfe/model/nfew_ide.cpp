@@ -10,8 +10,7 @@ using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-const QString ConteudoInvalido = u"Conteúdo inválido"_s;
-const QString DescUF = u"Código do UF (Unidade da Federação)"_s;
+const QString DescCodigoUF = u"Código do UF (Unidade da Federação)"_s;
 const QString DescModelo = u"Modelo"_s;
 const QString DescSerie = u"Série do Documento Fiscal"_s;
 const QString DescNumero = u"Número do Documento Fiscal"_s;
@@ -21,8 +20,8 @@ void TNFeW::GerarIde() {
     const TIde& ide = NFe.ide;
     const bool v300 = desde(3.00);
     Gerador.EscreverGrupo(u"ide"_s, u"B01"_s);
-    Gerador.EscreverCampo(T::tcInteiro, u"B02"_s, u"cUF"_s, 2, 2, 1, std::int64_t(ide.cUF), DescUF);
-    if (!ValidarCodigoUF(ide.cUF)) Gerador.RegistrarAlerta(u"B02"_s, u"cUF"_s, DescUF, ConteudoInvalido);
+    Gerador.EscreverCampo(T::tcInteiro, u"B02"_s, u"cUF"_s, 2, 2, 1, std::int64_t(ide.cUF), DescCodigoUF);
+    if (!ValidarCodigoUF(ide.cUF)) Gerador.RegistrarAlerta(u"B02"_s, u"cUF"_s, DescCodigoUF, ConteudoInvalido);
     Gerador.EscreverCampo(T::tcTexto, u"B03"_s, u"cNF"_s, 8, 8, 1, PoemZeros(ExtrairCodigoChaveAcesso(ChaveAcesso), 8),
                           u"Número da Nota Fiscal Eletrônica"_s);
     Gerador.EscreverCampo(T::tcTexto, u"B04"_s, u"natOp"_s, 1, 60, 1, ide.natOp,
@@ -118,8 +117,8 @@ void TNFeW::GerarAAMM(const QString& id, const QString& aamm) {
 
 void TNFeW::GerarRefNF(const TRefNF& ref) {
     Gerador.EscreverGrupo(u"refNF"_s, u"B14"_s);
-    Gerador.EscreverCampo(T::tcInteiro, u"B15"_s, u"cUF"_s, 2, 2, 1, std::int64_t(ref.cUF), DescUF);
-    if (!ValidarCodigoUF(ref.cUF)) Gerador.RegistrarAlerta(u"B15"_s, u"cUF"_s, DescUF, ConteudoInvalido);
+    Gerador.EscreverCampo(T::tcInteiro, u"B15"_s, u"cUF"_s, 2, 2, 1, std::int64_t(ref.cUF), DescCodigoUF);
+    if (!ValidarCodigoUF(ref.cUF)) Gerador.RegistrarAlerta(u"B15"_s, u"cUF"_s, DescCodigoUF, ConteudoInvalido);
     GerarAAMM(u"B16"_s, ref.AAMM);
     Gerador.EscreverCampoCNPJCPF(u"B17"_s, u"B17"_s, ref.CNPJ);
     Gerador.EscreverCampo(T::tcInteiro, u"B18"_s, u"mod"_s, 2, 2, 1, std::int64_t(ref.mod), DescModelo);
@@ -132,8 +131,8 @@ void TNFeW::GerarRefNF(const TRefNF& ref) {
 
 void TNFeW::GerarRefNFP(const TRefNFP& ref) {
     Gerador.EscreverGrupo(u"refNFP"_s, u"B20a"_s);
-    Gerador.EscreverCampo(T::tcInteiro, u"B20b"_s, u"cUF"_s, 2, 2, 1, std::int64_t(ref.cUF), DescUF);
-    if (!ValidarCodigoUF(ref.cUF)) Gerador.RegistrarAlerta(u"B20b"_s, u"cUF"_s, DescUF, ConteudoInvalido);
+    Gerador.EscreverCampo(T::tcInteiro, u"B20b"_s, u"cUF"_s, 2, 2, 1, std::int64_t(ref.cUF), DescCodigoUF);
+    if (!ValidarCodigoUF(ref.cUF)) Gerador.RegistrarAlerta(u"B20b"_s, u"cUF"_s, DescCodigoUF, ConteudoInvalido);
     GerarAAMM(u"B20c"_s, ref.AAMM);
     Gerador.EscreverCampoCNPJCPF(u"B20d"_s, u"B20e"_s, ref.CNPJCPF);
     Gerador.EscreverCampo(T::tcTexto, u"B20f"_s, u"IE"_s, 1, 14, 1, ref.IE, u"Inscrição Estadual"_s);

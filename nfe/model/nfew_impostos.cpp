@@ -30,7 +30,7 @@ using NFeW::ValoresContribuicao;
 
 namespace {
 
-bool acimaDeZero(Currency v) { return v > Currency(); }
+bool positivo(Currency v) { return v > Currency(); }
 
 const Contribuicao PIS{
     u"PIS"_s,
@@ -110,7 +110,7 @@ void TNFeW::GerarImposto(int item) {
     GerarPISST(item);
     GerarCOFINS(item);
     GerarCOFINSST(item);
-    if (acimaDeZero(imposto.ICMSUFDest.pICMSInterPart)) GerarICMSUFDest(item);
+    if (positivo(imposto.ICMSUFDest.pICMSInterPart)) GerarICMSUFDest(item);
     Gerador.EscreverGrupo(u"/imposto"_s);
 }
 
@@ -141,8 +141,8 @@ void TNFeW::GerarIPI(int item) {
         Gerador.EscreverCampo(T::tcTexto, u"O09"_s, u"CST"_s, 2, 2, 1, CSTIPIToStr(ipi.CST), descCST);
         Gerador.EscreverGrupo(u"/IPINT"_s);
     } else {
-        const bool porUnidade = acimaDeZero(ipi.qUnid + ipi.vUnid);
-        if (acimaDeZero(ipi.vBC + ipi.pIPI) && porUnidade)
+        const bool porUnidade = positivo(ipi.qUnid + ipi.vUnid);
+        if (positivo(ipi.vBC + ipi.pIPI) && porUnidade)
             Gerador.RegistrarAlerta(
                 u"O07"_s, u"IPITrib"_s, u"IPI Tributável"_s,
                 u"As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>"_s);
@@ -168,7 +168,7 @@ void TNFeW::GerarII(int item) {
     const TDetCollectionItem& det = NFe.det.Items(item);
     const TII& ii = det.imposto.II;
     const bool importacao = det.prod.CFOP.startsWith(u'3');
-    if (!acimaDeZero(ii.vBC) && !acimaDeZero(ii.vDespAdu) && !acimaDeZero(ii.vII) && !acimaDeZero(ii.vIOF) &&
+    if (!positivo(ii.vBC) && !positivo(ii.vDespAdu) && !positivo(ii.vII) && !positivo(ii.vIOF) &&
         !importacao)
         return;
     Gerador.EscreverGrupo(u"II"_s, u"P01"_s);
@@ -215,8 +215,8 @@ void TNFeW::GerarContribuicao(const Contribuicao& c, const ValoresContribuicao& 
     QString sub;
     if (outras) {
         sub = c.grupo + u"Outr"_s;
-        const bool porQuantidade = acimaDeZero(v.qBCProd + v.vAliqProd);
-        if (acimaDeZero(v.vBC + v.aliquota) && porQuantidade)
+        const bool porQuantidade = positivo(v.qBCProd + v.vAliqProd);
+        if (positivo(v.vBC + v.aliquota) && porQuantidade)
             Gerador.RegistrarAlerta(c.idOutr, sub, u"Grupo PIS outras operações"_s, c.mensagemMista);
         Gerador.EscreverGrupo(sub, c.idOutr);
         cst();
@@ -255,12 +255,12 @@ void TNFeW::GerarCOFINSST(int item) {
 
 void TNFeW::GerarContribuicaoST(const Contribuicao& c, const QString& grupo, const QString& letra,
                                 const QString& descricao, const ValoresContribuicao& v) {
-    if (!acimaDeZero(v.vBC) && !acimaDeZero(v.aliquota) && !acimaDeZero(v.qBCProd) && !acimaDeZero(v.vAliqProd) &&
-        !acimaDeZero(v.valor))
+    if (!positivo(v.vBC) && !positivo(v.aliquota) && !positivo(v.qBCProd) && !positivo(v.vAliqProd) &&
+        !positivo(v.valor))
         return;
     const QString idGrupo = letra + u"01"_s;
-    const bool porAliquota = acimaDeZero(v.vBC + v.aliquota);
-    const bool porQuantidade = acimaDeZero(v.qBCProd + v.vAliqProd);
+    const bool porAliquota = positivo(v.vBC + v.aliquota);
+    const bool porQuantidade = positivo(v.qBCProd + v.vAliqProd);
     if (porAliquota && porQuantidade) Gerador.RegistrarAlerta(idGrupo, grupo, descricao, c.mensagemMista);
     if (porAliquota) {
         Gerador.EscreverGrupo(grupo, idGrupo);
@@ -280,7 +280,7 @@ void TNFeW::GerarContribuicaoST(const Contribuicao& c, const QString& grupo, con
 
 void TNFeW::GerarISSQN(int item) {
     const TISSQN& s = NFe.det.Items(item).imposto.ISSQN;
-    if (!acimaDeZero(s.vBC) && !acimaDeZero(s.vAliq) && !acimaDeZero(s.vISSQN) && s.cMunFG <= 0 &&
+    if (!positivo(s.vBC) && !positivo(s.vAliq) && !positivo(s.vISSQN) && s.cMunFG <= 0 &&
         s.cListServ.isEmpty())
         return;
     Gerador.EscreverGrupo(u"ISSQN"_s, u"U01"_s);

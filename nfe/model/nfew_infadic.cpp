@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-bool vazio(const QString& texto) { return texto.trimmed().isEmpty(); }
+bool emBranco(const QString& texto) { return texto.trimmed().isEmpty(); }
 
 // Escaped as element text is, but kept whole: an obsCont keeps its blanks.
 QString escaparAtributo(const QString& texto, bool retirarAcentos) {
@@ -27,7 +27,7 @@ QString escaparAtributo(const QString& texto, bool retirarAcentos) {
 
 void TNFeW::GerarInfAdic() {
     const TInfAdic& i = NFe.infAdic;
-    if (vazio(i.infAdFisco) && vazio(i.infCpl) && i.obsCont.Count() == 0 && i.obsFisco.Count() == 0 &&
+    if (emBranco(i.infAdFisco) && emBranco(i.infCpl) && i.obsCont.Count() == 0 && i.obsFisco.Count() == 0 &&
         i.procRef.Count() == 0)
         return;
     Gerador.EscreverGrupo(u"infAdic"_s, u"Z01"_s);
@@ -83,7 +83,7 @@ void TNFeW::GerarExporta() {
     const bool v310 = desde(3.10);
     const QString& uf = v310 ? e.UFSaidaPais : e.UFEmbarq;
     const QString& local = v310 ? e.xLocExporta : e.xLocEmbarq;
-    if (vazio(uf) && vazio(local)) return;
+    if (emBranco(uf) && emBranco(local)) return;
     const QString tagUF = v310 ? u"UFSaidaPais"_s : u"UFEmbarq"_s;
     const QString descUF = u"Sigla da UF onde ocorrerá o embarque dos produtos"_s;
     Gerador.EscreverGrupo(u"exporta"_s, u"ZA01"_s);
@@ -99,7 +99,7 @@ void TNFeW::GerarExporta() {
 
 void TNFeW::GerarCompra() {
     const TCompra& c = NFe.compra;
-    if (vazio(c.xNEmp) && vazio(c.xPed) && vazio(c.xCont)) return;
+    if (emBranco(c.xNEmp) && emBranco(c.xPed) && emBranco(c.xCont)) return;
     Gerador.EscreverGrupo(u"compra"_s, u"ZB01"_s);
     Gerador.EscreverCampo(T::tcTexto, u"ZB02"_s, u"xNEmp"_s, 1, 22, 0, c.xNEmp, u"Nota de Empenho"_s);
     Gerador.EscreverCampo(T::tcTexto, u"ZB03"_s, u"xPed"_s, 1, 60, 0, c.xPed, u"Pedido"_s);
@@ -109,7 +109,7 @@ void TNFeW::GerarCompra() {
 
 void TNFeW::GerarCana() {
     const TCana& c = NFe.cana;
-    if (vazio(c.safra) && vazio(c.ref) && c.forDia.Count() == 0 && c.deduc.Count() == 0) return;
+    if (emBranco(c.safra) && emBranco(c.ref) && c.forDia.Count() == 0 && c.deduc.Count() == 0) return;
     Gerador.EscreverGrupo(u"cana"_s, u"ZC01"_s);
     Gerador.EscreverCampo(T::tcTexto, u"ZC02"_s, u"safra"_s, 4, 9, 0, c.safra, u"Identificação da safra"_s);
     Gerador.EscreverCampo(T::tcTexto, u"ZC03"_s, u"ref"_s, 4, 9, 0, c.ref, u"Mês e ano de referência"_s);

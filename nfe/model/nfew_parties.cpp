@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-const QString ConteudoInvalido = u"Conteúdo inválido"_s;
 const QString Isento = u"ISENTO"_s;
 const QString DescNome = u"Razão Social ou Nome"_s;
 const QString DescLgr = u"Logradouro"_s;

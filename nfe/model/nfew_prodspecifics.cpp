@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-const QString DescNumeroItem = u"Numero do item"_s;
+const QString DescItem = u"Numero do item"_s;
 constexpr int ProdutoGLP = 210203001;
 }  // namespace
 
@@ -74,7 +74,7 @@ void TNFeW::GerarDetProdMed(const TProd& prod) {
         Gerador.EscreverCampo(T::tcDec2, u"K06"_s, u"vPMC"_s, 0, 15, 1, m.vPMC, u"Preço Máximo ao Consumidor"_s);
         Gerador.EscreverGrupo(u"/med"_s);
     }
-    alertarMaximo(u"K01"_s, u"med"_s, prod.med.Count(), v400 ? 1 : 500, DescNumeroItem);
+    alertarMaximo(u"K01"_s, u"med"_s, prod.med.Count(), v400 ? 1 : 500, DescItem);
 }
 
 void TNFeW::GerarDetProdArma(const TProd& prod) {
@@ -88,7 +88,7 @@ void TNFeW::GerarDetProdArma(const TProd& prod) {
         Gerador.EscreverCampo(T::tcTexto, u"L05"_s, u"descr"_s, 1, 256, 1, a.descr, u"Descrição completa"_s);
         Gerador.EscreverGrupo(u"/arma"_s);
     }
-    alertarMaximo(u"L01"_s, u"arma"_s, prod.arma.Count(), 500, DescNumeroItem);
+    alertarMaximo(u"L01"_s, u"arma"_s, prod.arma.Count(), 500, DescItem);
 }
 
 void TNFeW::GerarDetProdComb(const TProd& prod) {

@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
 namespace {
-const QString ConteudoInvalido = u"Conteúdo inválido"_s;
-const QString DescUF = u"Sigla da UF"_s;
+const QString DescSiglaUF = u"Sigla da UF"_s;
 const QString DescPlaca = u"Placa do Veículo"_s;
 const QString DescRNTC = u"Registro Nacional de Transportador de Carga (ANTT)"_s;
 
@@ -49,8 +48,8 @@ void TNFeW::GerarTransporta() {
     Gerador.EscreverCampo(T::tcTexto, u"X08"_s, u"xEnder"_s, 1, 60, 0, t.xEnder, u"Endereço Completo"_s);
     Gerador.EscreverCampo(T::tcTexto, u"X09"_s, u"xMun"_s, 1, 60, 0, t.xMun, u"Nome do Município"_s);
     if (!vazio(t.UF)) {
-        Gerador.EscreverCampo(T::tcTexto, u"X10"_s, u"UF"_s, 1, 2, 0, t.UF, DescUF);
-        if (!ValidarUF(t.UF)) Gerador.RegistrarAlerta(u"X10"_s, u"UF"_s, DescUF, ConteudoInvalido);
+        Gerador.EscreverCampo(T::tcTexto, u"X10"_s, u"UF"_s, 1, 2, 0, t.UF, DescSiglaUF);
+        if (!ValidarUF(t.UF)) Gerador.RegistrarAlerta(u"X10"_s, u"UF"_s, DescSiglaUF, ConteudoInvalido);
     }
     Gerador.EscreverGrupo(u"/transporta"_s);
 }
@@ -79,8 +78,8 @@ void TNFeW::GerarVeicTransp() {
     if (vazio(v.placa) && vazio(v.UF) && vazio(v.RNTC)) return;
     Gerador.EscreverGrupo(u"veicTransp"_s, u"X18"_s);
     Gerador.EscreverCampo(T::tcTexto, u"X19"_s, u"placa"_s, 6, 7, 1, v.placa, DescPlaca);
-    Gerador.EscreverCampo(T::tcTexto, u"X20"_s, u"UF"_s, 2, 2, 1, v.UF, DescUF);
-    if (!ValidarUF(v.UF)) Gerador.RegistrarAlerta(u"X20"_s, u"UF"_s, DescUF, ConteudoInvalido);
+    Gerador.EscreverCampo(T::tcTexto, u"X20"_s, u"UF"_s, 2, 2, 1, v.UF, DescSiglaUF);
+    if (!ValidarUF(v.UF)) Gerador.RegistrarAlerta(u"X20"_s, u"UF"_s, DescSiglaUF, ConteudoInvalido);
     Gerador.EscreverCampo(T::tcTexto, u"X21"_s, u"RNTC"_s, 1, 20, 0, v.RNTC, DescRNTC);
     Gerador.EscreverGrupo(u"/veicTransp"_s);
 }
@@ -92,8 +91,8 @@ void TNFeW::GerarReboque() {
         const TreboqueCollectionItem& r = reboques.Items(i);
         Gerador.EscreverGrupo(u"reboque"_s, u"X22"_s);
         Gerador.EscreverCampo(T::tcTexto, u"X23"_s, u"placa"_s, 6, 7, 1, r.placa, DescPlaca);
-        Gerador.EscreverCampo(T::tcTexto, u"X24"_s, u"UF"_s, 2, 2, 1, r.UF, DescUF);
-        if (!ValidarUF(r.UF)) Gerador.RegistrarAlerta(u"X24"_s, u"UF"_s, DescUF, ConteudoInvalido);
+        Gerador.EscreverCampo(T::tcTexto, u"X24"_s, u"UF"_s, 2, 2, 1, r.UF, DescSiglaUF);
+        if (!ValidarUF(r.UF)) Gerador.RegistrarAlerta(u"X24"_s, u"UF"_s, DescSiglaUF, ConteudoInvalido);
         Gerador.EscreverCampo(T::tcTexto, u"X25"_s, u"RNTC"_s, 1, 20, 0, r.RNTC, DescRNTC);
         Gerador.EscreverGrupo(u"/reboque"_s);
     }

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString NaoEncontrado = u"Arquivo não encontrado"_s;
-const QString NamespaceNFe = u"http://www.portalfiscal.inf.br/nfe"_s;
+const QString UrlNamespaceNFe = u"http://www.portalfiscal.inf.br/nfe"_s;
 
 // NF-e files are UTF-8; older ones in the Windows code page.
 std::optional<QString> lerArquivo(const QString& caminho) {
@@ -40,7 +40,7 @@ QString montarTag(const QString& tag, const QString& origem) {
 }
 
 // Protocol values come from the authority's answer: escape them for XML.
-QString escapar(const QString& texto) { return FiltrarTextoXML(false, texto, false, u";", false); }
+QString escaparTexto(const QString& texto) { return FiltrarTextoXML(false, texto, false, u";", false); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ bool TProcNFe::GerarXml() {
         }
         Gerador.ArquivoFormatoXML.clear();
         Gerador.EscreverGrupo(u"?xml version=\"1.0\" encoding=\"UTF-8\"?"_s, {}, false);
-        Gerador.EscreverGrupo(u"nfeProc versao=\""_s + Versao + u"\" xmlns=\""_s + NamespaceNFe + u'"');
+        Gerador.EscreverGrupo(u"nfeProc versao=\""_s + Versao + u"\" xmlns=\""_s + UrlNamespaceNFe + u'"');
         Gerador.EscreverTexto(DocumentoNFe.mid(inicio, fim + 6 - inicio));
         Gerador.EscreverTexto(DocumentoProt);
         Gerador.EscreverGrupo(u"/nfeProc"_s);
@@ -138,10 +138,10 @@ QString TProcNFe::protocoloDosCampos() const {
         return u'<' + tag + u'>' + valor + u"</"_s + tag + u'>';
     };
     const QString id = nProt.contains(u"ID"_s) ? nProt : u"ID"_s + nProt;
-    return u"<protNFe versao=\""_s + Versao + u"\"><infProt Id=\""_s + escapar(id) + u"\">"_s +
-           elemento(u"tpAmb"_s, TpAmbToStr(tpAmb)) + elemento(u"verAplic"_s, escapar(verAplic)) +
-           elemento(u"chNFe"_s, escapar(chNFe)) + elemento(u"dhRecbto"_s, recebimento) +
-           elemento(u"nProt"_s, escapar(nProt)) + elemento(u"digVal"_s, escapar(digVal)) +
-           elemento(u"cStat"_s, QString::number(cStat)) + elemento(u"xMotivo"_s, escapar(xMotivo)) +
-           elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, escapar(xMsg)) + u"</infProt></protNFe>"_s;
+    return u"<protNFe versao=\""_s + Versao + u"\"><infProt Id=\""_s + escaparTexto(id) + u"\">"_s +
+           elemento(u"tpAmb"_s, TpAmbToStr(tpAmb)) + elemento(u"verAplic"_s, escaparTexto(verAplic)) +
+           elemento(u"chNFe"_s, escaparTexto(chNFe)) + elemento(u"dhRecbto"_s, recebimento) +
+           elemento(u"nProt"_s, escaparTexto(nProt)) + elemento(u"digVal"_s, escaparTexto(digVal)) +
+           elemento(u"cStat"_s, QString::number(cStat)) + elemento(u"xMotivo"_s, escaparTexto(xMotivo)) +
+           elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, escaparTexto(xMsg)) + u"</infProt></protNFe>"_s;
 }

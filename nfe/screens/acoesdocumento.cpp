@@ -14,7 +14,7 @@ namespace {
 
 const QString DocumentoSql = u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s;
 
-Params chaveDe(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orc"_s, orcamento}}; }
+Params chaveDoDocumento(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orc"_s, orcamento}}; }
 
 // Inserts row `linha` of `origem` into `tabela`, with the columns of
 // `trocas` replaced.
@@ -62,7 +62,7 @@ Params produtoParalelo(Connection& db, const DocumentRow& item) {
 }  // namespace
 
 bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoDocumento& opcoes) {
-    const Params chave = chaveDe(empresa, orcamento);
+    const Params chave = chaveDoDocumento(empresa, orcamento);
     TransactionGuard transacao(db);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     if (!doc.found()) return false;
@@ -86,7 +86,7 @@ bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoD
 }
 
 int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, bool paralelo) {
-    const Params chave = chaveDe(empresa, orcamento);
+    const Params chave = chaveDoDocumento(empresa, orcamento);
     TransactionGuard transacao(db);
     const ResultSet cabecalho = db.query(DocumentoSql, chave);
     if (cabecalho.rows.isEmpty()) return 0;
@@ -114,7 +114,7 @@ int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, boo
 }
 
 bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje) {
-    const Params chave = chaveDe(empresa, orcamento);
+    const Params chave = chaveDoDocumento(empresa, orcamento);
     TransactionGuard transacao(db);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     if (!doc.found()) return false;
@@ -128,7 +128,7 @@ bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje)
 }
 
 bool GravaNumeroNota(Connection& db, int empresa, int orcamento, int nota) {
-    Params valores = chaveDe(empresa, orcamento);
+    Params valores = chaveDoDocumento(empresa, orcamento);
     valores.insert(u"nota"_s, nota);
     return db.execute(u"update orcamento set onf_nota = :nota where emp_codigo = :emp and orc_numero = :orc"_s,
                       valores) > 0;
@@ -136,7 +136,7 @@ bool GravaNumeroNota(Connection& db, int empresa, int orcamento, int nota) {
 
 int DocumentoComANota(Connection& db, int empresa, int orcamento, int nota) {
     if (nota <= 0) return 0;
-    Params valores = chaveDe(empresa, orcamento);
+    Params valores = chaveDoDocumento(empresa, orcamento);
     valores.insert(u"nota"_s, nota);
     return db.value(u"select first 1 o.orc_numero from orcamento o join orcamento d on d.emp_codigo = o.emp_codigo "
                     "and d.orc_numero = :orc and coalesce(trim(d.onf_serie), '') = coalesce(trim(o.onf_serie), '') "
@@ -146,7 +146,7 @@ int DocumentoComANota(Connection& db, int empresa, int orcamento, int nota) {
 }
 
 DevolucaoItem PodeDevolverItem(Connection& db, int empresa, int orcamento) {
-    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chaveDe(empresa, orcamento));
+    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chaveDoDocumento(empresa, orcamento));
     if (!doc.found()) return DevolucaoItem::NaoPermitida;
     const bool fiscal = doc.integer(u"ONF_NOTA"_s) != 0 || doc.integer(u"ONF_CUPOM"_s) != 0;
     if (doc.trimmed(u"ORC_TIPO"_s) != u"A"_s && doc.integer(u"ORC_PEDIDO"_s) > 0 && !fiscal &&
@@ -156,7 +156,7 @@ DevolucaoItem PodeDevolverItem(Connection& db, int empresa, int orcamento) {
 }
 
 Currency DevolveItem(Connection& db, int empresa, int orcamento, int produto, int item, bool programaMoveEstoque) {
-    Params chave = chaveDe(empresa, orcamento);
+    Params chave = chaveDoDocumento(empresa, orcamento);
     TransactionGuard transacao(db);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     chave.insert(u"pro"_s, produto);
@@ -221,7 +221,7 @@ Currency abate(Connection& db, const QString& sql, const Params& chave, const QS
 }  // namespace
 
 Currency RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency valor) {
-    const Params chave = chaveDe(empresa, orcamento);
+    const Params chave = chaveDoDocumento(empresa, orcamento);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     const Currency itens =
         DocumentRow::first(

@@ -51,7 +51,7 @@ DocumentRow linhaNFe(Connection& db, int empresa, int orcamento) {
 
 QString nome(const xmlNode* no) { return QString::fromUtf8(reinterpret_cast<const char*>(no->name)); }
 
-QString texto(const xmlNode* no) {
+QString textoDoNo(const xmlNode* no) {
     std::unique_ptr<xmlChar, void (*)(void*)> conteudo(xmlNodeGetContent(no), xmlFree);
     return conteudo ? QString::fromUtf8(reinterpret_cast<const char*>(conteudo.get())) : QString();
 }
@@ -71,7 +71,7 @@ const xmlNode* descendente(const xmlNode* pai, const QString& procurado) {
     return nullptr;
 }
 
-QString textoDe(const xmlNode* no) { return no ? texto(no) : QString(); }
+QString textoDe(const xmlNode* no) { return no ? textoDoNo(no) : QString(); }
 
 }  // namespace
 

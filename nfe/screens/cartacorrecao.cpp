@@ -32,7 +32,7 @@ QFont fonte(int tamanho, bool negrito = false) {
     return f;
 }
 
-ReportElement texto(const QString& nome, QRectF onde, const QString& conteudo, int tamanho = 9, bool negrito = false,
+ReportElement textoCorrecao(const QString& nome, QRectF onde, const QString& conteudo, int tamanho = 9, bool negrito = false,
                     Qt::Alignment alinhamento = Qt::AlignHCenter | Qt::AlignVCenter) {
     ReportElement e = ReportElement::label(nome, onde, conteudo);
     e.font = fonte(tamanho, negrito);
@@ -89,10 +89,10 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
                                          u" - "_s + firma.text(u"EMP_TELEFONE"_s),
                                      firma.trimmed(u"EMP_EMAIL"_s)};
     for (int i = 0; i < 4; ++i)
-        pagina.add(texto(u"RLEmpresa"_s + QString::number(i + 1), {2, 2.0 + i * 6, 120, 6}, linhasEmpresa[i],
+        pagina.add(textoCorrecao(u"RLEmpresa"_s + QString::number(i + 1), {2, 2.0 + i * 6, 120, 6}, linhasEmpresa[i],
                          i == 0 ? 10 : 8, i == 0));
-    pagina.add(texto(u"RLTitulo1"_s, {128, 2, largura - 130, 6}, u"Carta de Correção"_s, 11, true));
-    pagina.add(texto(u"RLTitulo2"_s, {128, 8, largura - 130, 6}, u"Eletrônica"_s, 10, true));
+    pagina.add(textoCorrecao(u"RLTitulo1"_s, {128, 2, largura - 130, 6}, u"Carta de Correção"_s, 11, true));
+    pagina.add(textoCorrecao(u"RLTitulo2"_s, {128, 8, largura - 130, 6}, u"Eletrônica"_s, 10, true));
     pagina.add(campo(u"RLNota"_s, {128, 14, largura - 130, 6}, u"NOTA"_s, 10, true));
     pagina.add(campo(u"RLSerie"_s, {128, 20, largura - 130, 6}, u"SERIE"_s));
     const double caixa = largura / 3;
@@ -104,10 +104,10 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
     for (int i = 0; i < 3; ++i) {
         const double x = i * caixa;
         pagina.add(ReportElement::rectangle({x, 30, caixa, 12}));
-        pagina.add(texto(u"RLCaixa"_s + QString::number(i + 1), {x + 1, 30.5, caixa - 2, 4}, caixas[i].titulo, 7));
+        pagina.add(textoCorrecao(u"RLCaixa"_s + QString::number(i + 1), {x + 1, 30.5, caixa - 2, 4}, caixas[i].titulo, 7));
         if (caixas[i].coluna.isEmpty())
             pagina.add(
-                texto(u"RLValor"_s + QString::number(i + 1), {x + 1, 35, caixa - 2, 6}, caixas[i].valor, 9, true));
+                textoCorrecao(u"RLValor"_s + QString::number(i + 1), {x + 1, 35, caixa - 2, 6}, caixas[i].valor, 9, true));
         else
             pagina.add(
                 campo(u"RLValor"_s + QString::number(i + 1), {x + 1, 35, caixa - 2, 6}, caixas[i].coluna, 9, true));
@@ -116,9 +116,9 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
     destinatario.font = fonte(10, true);
     pagina.add(destinatario);
     for (int i = 0; i < Carta.size(); ++i)
-        pagina.add(texto(u"RLCarta"_s + QString::number(i + 1), {0, 60.0 + i * 5, largura, 5}, Carta[i], 8, false,
+        pagina.add(textoCorrecao(u"RLCarta"_s + QString::number(i + 1), {0, 60.0 + i * 5, largura, 5}, Carta[i], 8, false,
                          Qt::AlignLeft | Qt::AlignVCenter));
-    pagina.add(texto(u"RLRetificacoes"_s, {0, 102, largura, 6}, u"Retificações a serem consideradas"_s, 10, true,
+    pagina.add(textoCorrecao(u"RLRetificacoes"_s, {0, 102, largura, 6}, u"Retificações a serem consideradas"_s, 10, true,
                      Qt::AlignLeft | Qt::AlignVCenter));
     pagina.add(ReportElement::rectangle({0, 109, largura, 100}));
     ReportElement correcao = ReportElement::memo(u"RLCorrecao"_s, {2, 111, largura - 4, 96}, {});
@@ -127,7 +127,7 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
     correcao.alignment = Qt::AlignLeft | Qt::AlignTop;
     pagina.add(correcao);
     for (int i = 0; i < Condicao.size(); ++i)
-        pagina.add(texto(u"RLCondicao"_s + QString::number(i + 1), {0, 216.0 + i * 4.5, largura, 4.5}, Condicao[i], 7,
+        pagina.add(textoCorrecao(u"RLCondicao"_s + QString::number(i + 1), {0, 216.0 + i * 4.5, largura, 4.5}, Condicao[i], 7,
                          false, Qt::AlignJustify | Qt::AlignVCenter));
     relatorio.detail.data = &dados;
     relatorio.detail.detail = pagina;

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const int MarcaCupom = 99999999;
+const int MarcaDoCupom = 99999999;
 const int CuponsPorLinha = 4;
 
 DocumentRow leCupom(Connection& db, const Cupom& c) {
@@ -16,7 +16,7 @@ DocumentRow leCupom(Connection& db, const Cupom& c) {
                               {{u"emp"_s, c.empresa}, {u"orc"_s, c.orcamento}});
 }
 
-bool marcado(const DocumentRow& cupom) { return cupom.integer(u"ONF_NOTA"_s) == MarcaCupom; }
+bool marcado(const DocumentRow& cupom) { return cupom.integer(u"ONF_NOTA"_s) == MarcaDoCupom; }
 
 class Preenchimento {
 public:

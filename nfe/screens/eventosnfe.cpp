@@ -39,7 +39,7 @@ const QString CondicaoDeUsoCCe =
 
 namespace {
 
-const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletronica!"_s;
+const QString FaltaConfiguracaoEvento = u"Falta configuração da nota fiscal eletronica!"_s;
 const QString NaoCancelada = u"Esta nota não foi cancelada"_s;
 
 Params chaveDe(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orca"_s, orcamento}}; }
@@ -49,7 +49,7 @@ DocumentRow documento(Connection& db, int empresa, int orcamento) {
                               chaveDe(empresa, orcamento));
 }
 
-DocumentRow linhaNFe(Connection& db, int empresa, int orcamento) {
+DocumentRow linhaDoEvento(Connection& db, int empresa, int orcamento) {
     return DocumentRow::first(db, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
                               chaveDe(empresa, orcamento));
 }
@@ -97,12 +97,12 @@ void EventosNFe::status(const QString& texto) const {
 
 bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
     if (!emissao_.Preparar(empresa, orcamento)) {
-        dialogs().error(FaltaConfiguracao, u"Atenção"_s);
+        dialogs().error(FaltaConfiguracaoEvento, u"Atenção"_s);
         return false;
     }
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     const NFeDocumento& doc = emissao_.documento();
-    const DocumentRow nfe = linhaNFe(db_, empresa, orcamento);
+    const DocumentRow nfe = linhaDoEvento(db_, empresa, orcamento);
     componente.NotasFiscais().Clear();
     componente.NotasFiscais().LoadFromFile(ArquivoDaNota(componente.Configuracoes().Arquivos().PathSalvar(),
                                                          doc.orca.date(u"ORC_DATA"_s), nfe.text(u"NFE_ARQUIVO"_s)));
@@ -137,7 +137,7 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
 void EventosNFe::CancelaNFe(int empresa, int orcamento) {
     const DocumentRow doc = documento(db_, empresa, orcamento);
     if (doc.integer(u"ONF_NOTA"_s) <= 0) return;
-    const bool temNFe = linhaNFe(db_, empresa, orcamento).found();
+    const bool temNFe = linhaDoEvento(db_, empresa, orcamento).found();
     const DocumentRow empresaRow = DocumentRow::first(
         db_, u"select emp_modelonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}});
     const QDate hoje = Agora().date();
@@ -161,7 +161,7 @@ void EventosNFe::CancelaNFe(int empresa, int orcamento) {
     }
     QString salvar = emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar();
     if (!salvar.endsWith(u'/')) salvar += u'/';
-    const QString cancelamento = salvar + linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s) + u"-can.xml"_s;
+    const QString cancelamento = salvar + linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s) + u"-can.xml"_s;
     if (!QFileInfo::exists(cancelamento)) {
         dialogs().message(NaoCancelada);
         return;
@@ -171,12 +171,12 @@ void EventosNFe::CancelaNFe(int empresa, int orcamento) {
 
 bool EventosNFe::ConsultaNota(int empresa, int orcamento) {
     if (!emissao_.Preparar(empresa, orcamento)) {
-        dialogs().error(FaltaConfiguracao, u"Atenção"_s);
+        dialogs().error(FaltaConfiguracaoEvento, u"Atenção"_s);
         return false;
     }
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     componente.NotasFiscais().Clear();
-    const QString nfeArquivo = linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
+    const QString nfeArquivo = linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
     const QString arquivo = ArquivoDaNota(componente.Configuracoes().Arquivos().PathSalvar(),
                                           emissao_.documento().orca.date(u"ORC_DATA"_s), nfeArquivo);
     TNFeConsulta& consulta = componente.WebServices().Consulta();
@@ -212,7 +212,7 @@ bool EventosNFe::EnviaCartaCorrecao(int empresa, int orcamento, const QString& c
     int orgao = doc.cidadeEmpresa.trimmed(u"CID_IBGE"_s).left(2).toInt(&ok);
     if (!ok) orgao = 35;
     const QDateTime quando = Agora().addSecs(-5 * 60);
-    const QString chave = linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
+    const QString chave = linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
     auto envia = [&] {
         componente.EventoNFe().Evento.Clear();
         TInfEvento& evento = componente.EventoNFe().Evento.New().InfEvento;
@@ -258,7 +258,7 @@ bool EventosNFe::EnviaCartaCorrecao(int empresa, int orcamento, const QString& c
 
 void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
     if (!emissao_.Preparar(empresa, 0)) {
-        dialogs().error(FaltaConfiguracao, u"Atenção"_s);
+        dialogs().error(FaltaConfiguracaoEvento, u"Atenção"_s);
         return;
     }
     const NFeDocumento& doc = emissao_.documento();

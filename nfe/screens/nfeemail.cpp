@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString comBarra(const QString& pasta) {
+QString comBarraFinal(const QString& pasta) {
     return pasta.isEmpty() || pasta.endsWith(u'/') || pasta.endsWith(u'\\') ? pasta : pasta + u'/';
 }
 
@@ -121,12 +121,12 @@ MailMessage NFeEmail::MensagemMapi(const QString& pastaPrograma) const {
                            u"select nfe_arquivo from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
                            {{u"emp"_s, doc.empresa}, {u"orca"_s, doc.orcamento}})
             .trimmed(u"NFE_ARQUIVO"_s);
-    const QString salvar = comBarra(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar());
+    const QString salvar = comBarraFinal(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar());
     const QString anoMes = doc.orca.date(u"ORC_DATA"_s).toString(u"yyyyMM"_s);
     const QString xml = ArquivoDaNota(salvar, doc.orca.date(u"ORC_DATA"_s), arquivo);
     if (!QFileInfo::exists(xml)) return mensagem;
     mensagem.attachments << xml;
-    const QString programa = comBarra(pastaPrograma);
+    const QString programa = comBarraFinal(pastaPrograma);
     for (const QString& pdf :
          {programa + u"pdf/"_s + arquivo + u".pdf"_s, programa + u"pdf/"_s + arquivo + u"-nfe.pdf"_s,
           salvar + u"pdf/"_s + anoMes + u"/nfe/"_s + arquivo + u"-nfe.pdf"_s}) {

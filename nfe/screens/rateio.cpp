@@ -7,21 +7,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const Currency Cem(100);
+const Currency CemPorCento(100);
 
 Currency percentual(Currency valor, Currency taxa) { return valor * taxa / 100; }
 
 // The item's share of the products total, in per cent.
 Currency participacao(const ItemRateio& item, Currency totalProdutos) {
     if (totalProdutos == Currency()) return {};
-    return item.total * Cem / totalProdutos;
+    return item.total * CemPorCento / totalProdutos;
 }
 
 Currency parte(const ItemRateio& item, Currency valor, Currency totalProdutos) {
     return valor / 100 * participacao(item, totalProdutos);
 }
 
-Currency margem(Currency base, const ContextoRateio& c) { return base * (Currency(1) + c.mva / Cem); }
+Currency margem(Currency base, const ContextoRateio& c) { return base * (Currency(1) + c.mva / CemPorCento); }
 
 // Substitution ICMS from the item's substitution base; a zero result zeroes the base.
 void icmsSubstituicao(ItemRateio& item, Currency baseProprio, const ContextoRateio& c) {
@@ -32,7 +32,7 @@ void icmsSubstituicao(ItemRateio& item, Currency baseProprio, const ContextoRate
 // The ICMS base of an item with other expenses, reduced to the base percentage.
 void baseComOutras(ItemRateio& item, Currency fator) {
     item.baseicms = item.total + item.outras - item.desconto;
-    if (fator > Currency() && fator < Cem) item.baseicms = percentual(item.baseicms, fator);
+    if (fator > Currency() && fator < CemPorCento) item.baseicms = percentual(item.baseicms, fator);
     item.icms = percentual(item.baseicms, item.alicms);
 }
 
@@ -44,8 +44,8 @@ void acerta(Currency& campo, Currency soma, Currency valor) { campo += valor - s
 Currency FatoresProduto(const ItemRateio& item, Currency anterior) {
     if (!item.reducao) return anterior;
     if (item.alicms <= Currency()) return {};
-    const Currency fator = Cem - *item.reducao;
-    return fator == Currency() ? Cem : fator;
+    const Currency fator = CemPorCento - *item.reducao;
+    return fator == Currency() ? CemPorCento : fator;
 }
 
 void RateiaDesconto(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos, const ContextoRateio& c) {
@@ -74,7 +74,7 @@ void RateiaFrete(std::vector<ItemRateio>& itens, Currency valor, Currency totalP
         item.frete = parte(item, valor, totalProdutos);
         soma += item.frete;
         if (item.cfoFrete) continue;
-        item.baseicmssub = margem(percentual(item.total - item.desconto + item.ipi, Cem - item.reducst), c);
+        item.baseicmssub = margem(percentual(item.total - item.desconto + item.ipi, CemPorCento - item.reducst), c);
         icmsSubstituicao(item, item.total, c);
     }
     ItemRateio& ultimo = itens.back();

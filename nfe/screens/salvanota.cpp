@@ -34,7 +34,7 @@ QStringList linhas(const QString& texto) {
 }
 
 // Lines of a text buffer stored back as one text, each line ended.
-QString texto(const QStringList& linhas) {
+QString textoDasLinhas(const QStringList& linhas) {
     QString t;
     for (const QString& l : linhas) t += l + u"\r\n"_s;
     return t;
@@ -188,7 +188,7 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
                        {{u"emp"_s, p.empresa}, {u"serie"_s, serie}, {u"nota"_s, salvo.nota}});
     }
     db.execute(u"update orcamento set onf_obs = :obs where emp_codigo = :emp and orc_numero = :orc"_s,
-               {{u"obs"_s, texto(obs)}, {u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}});
+               {{u"obs"_s, textoDasLinhas(obs)}, {u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}});
 
     const DocumentRow tipo = DocumentRow::first(
         db,

@@ -33,7 +33,7 @@ const QString TeclasItens =
 
 Currency valorDe(const Dataset& d, const char* coluna) { return d.fieldByName(QLatin1String(coluna)).asCurrency(); }
 
-Currency numero(const QLineEdit* edit) { return Currency::parse(edit->text().trimmed()).value_or(Currency()); }
+Currency valorDigitado(const QLineEdit* edit) { return Currency::parse(edit->text().trimmed()).value_or(Currency()); }
 
 }  // namespace
 
@@ -545,7 +545,7 @@ void Tfrmorca::refazParcelas() {
     c.difdia = dmvend->tblcondic->isActive() && !dmvend->tblcondic->isEmpty()
                    ? dmvend->tblcondic->fieldByName(u"CON_DIFDIA"_s).asInteger()
                    : 0;
-    c.valorParcela = numero(editpar);
+    c.valorParcela = valorDigitado(editpar);
     c.vfinan = valorDe(orca(), "ORC_VFINAN");
     c.vproprio = valorDe(orca(), "ORC_VPROPRIO");
     c.vencimentoCliente = dmvend->juxdados

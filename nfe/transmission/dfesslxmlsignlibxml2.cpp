@@ -26,8 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString espacoXmlDSig = u"http://www.w3.org/2000/09/xmldsig#"_s;
-const QString declaracaoUtf8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+const QString espacoAssinatura = u"http://www.w3.org/2000/09/xmldsig#"_s;
+const QString cabecalhoUtf8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 
 // The digest the template names: SHA-256 and SHA-512 as chosen, SHA-1 for
 // any other choice, so that what is computed matches what is declared.
@@ -77,12 +77,12 @@ bool base64Simples(QStringView valor) {
 
 QString semPrefixo(const QString& nome) { return nome.mid(nome.indexOf(u':') + 1).trimmed(); }
 
-QString texto(const xmlChar* valor) { return QString::fromUtf8(reinterpret_cast<const char*>(valor)); }
+QString textoDoValor(const xmlChar* valor) { return QString::fromUtf8(reinterpret_cast<const char*>(valor)); }
 
 bool combina(xmlNodePtr no, const QString& nome, const QString& espacoNomes) {
-    if (!no || no->type != XML_ELEMENT_NODE || texto(no->name) != nome) return false;
+    if (!no || no->type != XML_ELEMENT_NODE || textoDoValor(no->name) != nome) return false;
     if (espacoNomes.isEmpty()) return true;
-    return no->ns && no->ns->href && texto(no->ns->href) == espacoNomes;
+    return no->ns && no->ns->href && textoDoValor(no->ns->href) == espacoNomes;
 }
 
 xmlNodePtr ultimoFilhoElemento(xmlNodePtr no) {
@@ -127,7 +127,7 @@ using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
 
 void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString& nome, QString& espacoNomes) const {
     nome = u"Signature"_s;
-    espacoNomes = espacoXmlDSig;
+    espacoNomes = espacoAssinatura;
 }
 
 xmlNodePtr TDFeSSLXmlSignLibXml2::EncontrarElemento(xmlNodePtr inicio, const QString& nome,
@@ -217,7 +217,7 @@ xmlNodePtr TDFeSSLXmlSignLibXml2::InserirSignature(xmlDocPtr documento, const QS
 
 QString TDFeSSLXmlSignLibXml2::ComoUTF8(const QString& ConteudoXML, bool& eraUTF8) {
     eraUTF8 = !DeclaracaoUTF8(ConteudoXML).isEmpty();
-    return eraUTF8 ? ConteudoXML : ComDeclaracao(ConteudoXML, declaracaoUtf8);
+    return eraUTF8 ? ConteudoXML : ComDeclaracao(ConteudoXML, cabecalhoUtf8);
 }
 
 QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8) {
@@ -238,8 +238,8 @@ QString TDFeSSLXmlSignLibXml2::SalvarDocumento(xmlDocPtr documento, bool eraUTF8
     return salvo;
 }
 
-xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& texto) {
-    LeituraUtf8 leitura{texto};
+xmlDocPtr TDFeSSLXmlSignLibXml2::Interpretar(const QString& textoDoValor) {
+    LeituraUtf8 leitura{textoDoValor};
     // No network and no external entities: the document may come from outside.
     return xmlReadIO(lerUtf8, nullptr, &leitura, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT);
 }
@@ -261,7 +261,7 @@ std::optional<QString> TDFeSSLXmlSignLibXml2::AssinarPeloTexto(const QString& Co
     const QString atributoId = IdAttribute.isEmpty() ? u"Id"_s : IdAttribute;
     // A text without a declaration is parsed with the UTF-8 one in front,
     // and the reference is searched there too.
-    if (!IdSignature.isEmpty() || !NomeSimples(atributoId) || declaracaoUtf8.contains(atributoId + u'='))
+    if (!IdSignature.isEmpty() || !NomeSimples(atributoId) || cabecalhoUtf8.contains(atributoId + u'='))
         return std::nullopt;
     const QString URI = ExtraiURI(ConteudoXML, atributoId);
     const std::optional<DocumentoSimples> documento =
@@ -270,7 +270,7 @@ std::optional<QString> TDFeSSLXmlSignLibXml2::AssinarPeloTexto(const QString& Co
     // the signature's namespace) is there to be replaced or filled in.
     if (!documento || documento->identificador != URI || !NomeSimples(URI)) return std::nullopt;
     for (QStringView espaco : documento->espacosDeNomes)
-        if (espaco.startsWith(espacoXmlDSig)) return std::nullopt;
+        if (espaco.startsWith(espacoAssinatura)) return std::nullopt;
 
     const TSSLDgst digest = digestDoModelo(FpDFeSSL.SSLDgst);
     QString assinatura = comFechamentos(MontarSignatureElement(URI, true, {}, digest));
@@ -326,7 +326,7 @@ QString TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const QString& ConteudoXML, con
 
     FpDFeSSL.CarregarCertificadoSeNecessario();
     auto preencher = [&](const QString& nome, const QString& valor, const QString& erro) {
-        xmlNodePtr no = EncontrarElemento(assinatura, nome, espacoXmlDSig);
+        xmlNodePtr no = EncontrarElemento(assinatura, nome, espacoAssinatura);
         if (!no) throw EZEDuDFeException(erro);
         xmlNodeSetContent(no, reinterpret_cast<const xmlChar*>(valor.toUtf8().constData()));
     };
@@ -339,7 +339,7 @@ QString TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const QString& ConteudoXML, con
     };
     preencher(u"DigestValue"_s, hash(conteudo, false), u"Node DigestValue não encontrado"_s);
     const QByteArray signedInfo = [&] {
-        xmlNodePtr no = EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig);
+        xmlNodePtr no = EncontrarElemento(assinatura, u"SignedInfo"_s, espacoAssinatura);
         const SoOCaminho caminho(no);
         return CanonicalizarNo(documento.get(), no);
     }();
@@ -359,11 +359,11 @@ xmlNodePtr TDFeSSLXmlSignLibXml2::ElementoVerificado(xmlDocPtr documento, const 
 
 QString TDFeSSLXmlSignLibXml2::ConferirReferencia(xmlNodePtr assinatura, xmlNodePtr elemento,
                                                   const QString& IdAttribute) {
-    xmlNodePtr signedInfo = EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig);
+    xmlNodePtr signedInfo = EncontrarElemento(assinatura, u"SignedInfo"_s, espacoAssinatura);
     xmlNodePtr referencia = nullptr;
     int referencias = 0;
     for (xmlNodePtr filho = signedInfo ? signedInfo->children : nullptr; filho; filho = filho->next) {
-        if (!combina(filho, u"Reference"_s, espacoXmlDSig)) continue;
+        if (!combina(filho, u"Reference"_s, espacoAssinatura)) continue;
         referencia = filho;
         ++referencias;
     }
@@ -371,7 +371,7 @@ QString TDFeSSLXmlSignLibXml2::ConferirReferencia(xmlNodePtr assinatura, xmlNode
     const QString nomeId = IdAttribute.trimmed().isEmpty() ? u"Id"_s : IdAttribute.trimmed();
     auto atributo = [](xmlNodePtr no, const QString& nome) {
         xmlChar* valor = xmlGetProp(no, reinterpret_cast<const xmlChar*>(nome.toUtf8().constData()));
-        const QString lido = valor ? texto(valor) : QString();
+        const QString lido = valor ? textoDoValor(valor) : QString();
         xmlFree(valor);
         return lido;
     };
@@ -379,7 +379,7 @@ QString TDFeSSLXmlSignLibXml2::ConferirReferencia(xmlNodePtr assinatura, xmlNode
     const QString uri = atributo(referencia, u"URI"_s);
     if (id.isEmpty() || uri != u'#' + id)
         return u"Erro: a referência da assinatura (URI \"%1\") não aponta para o elemento assinado \"%2\""_s.arg(
-            uri, elemento ? texto(elemento->name) : QString());
+            uri, elemento ? textoDoValor(elemento->name) : QString());
     return {};
 }
 
@@ -415,9 +415,9 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QStrin
         return falha(referencia);
 
     auto conteudoDe = [&](const QString& nome) {
-        xmlNodePtr no = EncontrarElemento(assinatura, nome, espacoXmlDSig);
+        xmlNodePtr no = EncontrarElemento(assinatura, nome, espacoAssinatura);
         xmlChar* valor = no ? xmlNodeGetContent(no) : nullptr;
-        const QString lido = valor ? texto(valor) : QString();
+        const QString lido = valor ? textoDoValor(valor) : QString();
         xmlFree(valor);
         return lido;
     };
@@ -438,7 +438,7 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QStrin
             return falha(u"DigestValue não confere. Conteúdo de \"%1\" foi alterado"_s.arg(infElement));
 
         const QByteArray signedInfo =
-            CanonicalizarNo(documento.get(), EncontrarElemento(assinatura, u"SignedInfo"_s, espacoXmlDSig));
+            CanonicalizarNo(documento.get(), EncontrarElemento(assinatura, u"SignedInfo"_s, espacoAssinatura));
         FpDFeSSL.CarregarCertificadoPublico(certificado);
         const bool valida = FpDFeSSL.ValidarHash(QString::fromUtf8(signedInfo), digest, signatureValue, true);
         FpDFeSSL.DescarregarCertificado();

@@ -36,7 +36,7 @@ struct LiberarXmlSec {
     void operator()(xmlSecKeyPtr chave) const { xmlSecKeyDestroy(chave); }
 };
 template <typename T>
-using Dono = std::unique_ptr<T, LiberarXmlSec>;
+using DonoXmlSec = std::unique_ptr<T, LiberarXmlSec>;
 
 // A signing context that uses the signer's kept key without owning it.
 struct LiberarContextoComChaveEmprestada {
@@ -141,7 +141,7 @@ QString TDFeSSLXmlSignXmlSec::AssinarPelaArvore(const QString& ConteudoXML, cons
     xml = ComDeclaracaoId(xml, declaracaoId);
     const QString URI = ExtraiURI(xml, atributoId);
 
-    Dono<xmlDoc> documento(Interpretar(xml));
+    DonoXmlSec<xmlDoc> documento(Interpretar(xml));
     if (!documento) throw EZEDuDFeException(u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s);
 
     FpDFeSSL.CarregarCertificadoSeNecessario();
@@ -254,7 +254,7 @@ bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString
     const QByteArray der =
         fecha < 0 ? QByteArray() : QByteArray::fromBase64(xml.mid(abre + 17, fecha - abre - 17).toLatin1());
 
-    Dono<xmlSecKeysMngr> gerente(xmlSecKeysMngrCreate());
+    DonoXmlSec<xmlSecKeysMngr> gerente(xmlSecKeysMngrCreate());
     if (!gerente) return falha(u"Erro: Falha ao criar Gerenciador de Chaves \"xmlSecKeysMngrCreate\""_s);
     if (xmlSecCryptoAppDefaultKeysMngrInit(gerente.get()) < 0)
         return falha(u"Erro: Falha ao inicializar o Gerenciador de Chaves \"xmlSecCryptoAppDefaultKeysMngrInit\""_s);
@@ -263,7 +263,7 @@ bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString
                                               xmlSecKeyDataFormatDer, xmlSecKeyDataTypeTrusted) < 0)
         return falha(u"Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"_s);
 
-    Dono<xmlDoc> documento(Interpretar(xml));
+    DonoXmlSec<xmlDoc> documento(Interpretar(xml));
     xmlNodePtr assinatura =
         documento ? EncontrarNoAssinatura(documento.get(), infElement, SignatureNode, SelectionNamespaces) : nullptr;
     if (!assinatura || !xmlSecCheckNodeName(assinatura, xmlSecNodeSignature, xmlSecDSigNs))
@@ -273,7 +273,7 @@ bool TDFeSSLXmlSignXmlSec::ValidarAssinatura(const QString& ConteudoXML, QString
         return falha(referencia);
     if (!identificaOElemento(documento.get(), elemento, atributoId))
         return falha(u"Erro: o identificador do elemento assinado se repete no documento"_s);
-    Dono<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(gerente.get()));
+    DonoXmlSec<xmlSecDSigCtx> contexto(xmlSecDSigCtxCreate(gerente.get()));
     if (!contexto) return falha(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
     if (!limitarAoDocumento(contexto.get())) return falha(u"Erro: Falha ao criar Ctx \"xmlSecDSigCtxCreate\""_s);
     contexto->signKey = xmlSecCryptoAppKeyLoadMemory(bytesDe(der), static_cast<xmlSecSize>(der.size()),

@@ -17,7 +17,7 @@ namespace {
 
 bool TemAssinatura(const QString& xml) { return xml.contains(u"<signature"_s, Qt::CaseInsensitive); }
 
-bool DeclaraUTF8(const QString& xml) {
+bool DeclaraUtf8NoServico(const QString& xml) {
     const QString inicio = xml.left(50).toLower();
     const qsizetype encoding = inicio.indexOf(u"encoding"_s);
     return encoding >= 0 && inicio.indexOf(u"utf-8"_s, encoding) > encoding;
@@ -172,7 +172,7 @@ void TDFeWebService::EnviarDados() {
     RespostaSoap.clear();
     VerificarValidadeCertificado();
     if ((TipoConteudo.isEmpty() || TipoConteudo.toLower().contains(u"xml"_s)) && !TemAssinatura(EnvelopeEnviado) &&
-        !DeclaraUTF8(EnvelopeEnviado))
+        !DeclaraUtf8NoServico(EnvelopeEnviado))
         EnvelopeEnviado = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + EnvelopeEnviado;
 
     bool retentar = true;

@@ -25,7 +25,7 @@ constexpr std::array<PresetSSL, 5> Presets{{
     {TSSLLib::libWinCrypt, TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp, TSSLXmlSignLib::xsLibXml2},
 }};
 
-const QString SecaoDFe = u"DFe"_s;
+const QString SecaoGeral = u"DFe"_s;
 
 }  // namespace
 
@@ -98,9 +98,9 @@ void TGeralConf::Copiar(const TGeralConf& origem) {
 }
 
 void TGeralConf::GravarIni(IniFile& ini) const {
-    ini.writeInteger(SecaoDFe, u"SSLCryptLib", static_cast<int>(sslCryptLib_));
-    ini.writeInteger(SecaoDFe, u"SSLHttpLib", static_cast<int>(sslHttpLib_));
-    ini.writeInteger(SecaoDFe, u"SSLXmlSignLib", static_cast<int>(sslXmlSignLib_));
+    ini.writeInteger(SecaoGeral, u"SSLCryptLib", static_cast<int>(sslCryptLib_));
+    ini.writeInteger(SecaoGeral, u"SSLHttpLib", static_cast<int>(sslHttpLib_));
+    ini.writeInteger(SecaoGeral, u"SSLXmlSignLib", static_cast<int>(sslXmlSignLib_));
     const QString& secao = SessaoIni();
     if (secao.isEmpty()) return;
     ini.writeInteger(secao, u"FormaEmissao", static_cast<int>(FormaEmissao));
@@ -114,9 +114,9 @@ void TGeralConf::GravarIni(IniFile& ini) const {
 }
 
 void TGeralConf::LerIni(IniFile& ini) {
-    SetSSLCryptLib(LerEnum(ini, SecaoDFe, u"SSLCryptLib"_s, sslCryptLib_, TSSLCryptLib::cryWinCrypt));
-    SetSSLHttpLib(LerEnum(ini, SecaoDFe, u"SSLHttpLib"_s, sslHttpLib_, TSSLHttpLib::httpIndy));
-    SetSSLXmlSignLib(LerEnum(ini, SecaoDFe, u"SSLXmlSignLib"_s, sslXmlSignLib_, TSSLXmlSignLib::xsLibXml2));
+    SetSSLCryptLib(LerEnum(ini, SecaoGeral, u"SSLCryptLib"_s, sslCryptLib_, TSSLCryptLib::cryWinCrypt));
+    SetSSLHttpLib(LerEnum(ini, SecaoGeral, u"SSLHttpLib"_s, sslHttpLib_, TSSLHttpLib::httpIndy));
+    SetSSLXmlSignLib(LerEnum(ini, SecaoGeral, u"SSLXmlSignLib"_s, sslXmlSignLib_, TSSLXmlSignLib::xsLibXml2));
     const QString& secao = SessaoIni();
     if (secao.isEmpty()) return;
     FormaEmissao = LerEnum(ini, secao, u"FormaEmissao"_s, FormaEmissao, TdfTipoEmissao::teOffLine);

@@ -7,16 +7,16 @@
 
 namespace {
 
-const char* texto(const xmlChar* valor) { return valor ? reinterpret_cast<const char*>(valor) : ""; }
+const char* textoOuVazio(const xmlChar* valor) { return valor ? reinterpret_cast<const char*>(valor) : ""; }
 
 // libxml2's escapes; a line feed of the text is left out, as the signers
 // take every line break off the text they hand back.
-const TabelaDeEscape EscapeDeTexto =
+const TabelaDeEscape EscapeDeTextoSimples =
     MontarTabelaDeEscape({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"}, {'\n', ""}});
-const TabelaDeEscape EscapeDeAtributo = MontarTabelaDeEscape(
+const TabelaDeEscape EscapeDeAtributoTexto = MontarTabelaDeEscape(
     {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}});
 
-class Escritor {
+class EscritorDeTexto {
 public:
     std::string saida;
 
@@ -25,7 +25,7 @@ public:
         saida += '<';
         AcrescentarNome(saida, elemento->ns, elemento->name);
         for (xmlNsPtr ns = elemento->nsDef; ns; ns = ns->next) {
-            if (std::strchr(texto(ns->href), '"')) return false;
+            if (std::strchr(textoOuVazio(ns->href), '"')) return false;
             AcrescentarDeclaracao(saida, ns);
         }
         for (xmlAttrPtr atributo = elemento->properties; atributo; atributo = atributo->next) {
@@ -34,7 +34,7 @@ public:
             saida += ' ';
             AcrescentarNome(saida, atributo->ns, atributo->name);
             saida += "=\"";
-            AcrescentarEscapado(saida, valor ? valor->content : nullptr, EscapeDeAtributo);
+            AcrescentarEscapado(saida, valor ? valor->content : nullptr, EscapeDeAtributoTexto);
             saida += '"';
         }
         saida += '>';
@@ -43,7 +43,7 @@ public:
                 if (!Elemento(filho)) return false;
             } else if (filho->type == XML_TEXT_NODE &&
                        !xmlStrEqual(filho->name, reinterpret_cast<const xmlChar*>("textnoenc"))) {
-                AcrescentarEscapado(saida, filho->content, EscapeDeTexto);
+                AcrescentarEscapado(saida, filho->content, EscapeDeTextoSimples);
             } else {
                 return false;
             }
@@ -64,7 +64,7 @@ std::optional<QByteArray> TextoSimples(xmlDocPtr documento, bool comDeclaracao) 
     if (comDeclaracao &&
         (!xmlStrEqual(documento->version, reinterpret_cast<const xmlChar*>("1.0")) || documento->standalone >= 0))
         return std::nullopt;
-    Escritor escritor;
+    EscritorDeTexto escritor;
     if (comDeclaracao) escritor.saida += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     if (!escritor.Elemento(raiz)) return std::nullopt;
     return QByteArray(escritor.saida.data(), qsizetype(escritor.saida.size()));

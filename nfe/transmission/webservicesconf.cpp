@@ -27,7 +27,7 @@ constexpr std::array<EstadoIBGE, 27> Estados{{
     {u"RJ", 33}, {u"RN", 24}, {u"RS", 43}, {u"RO", 11}, {u"RR", 14}, {u"SC", 42}, {u"SP", 35}, {u"SE", 28}, {u"TO", 17},
 }};
 
-const QString SecaoDFe = u"DFe"_s;
+const QString SecaoWebServices = u"DFe"_s;
 const QString SecaoProxy = u"Proxy"_s;
 
 }  // namespace
@@ -161,9 +161,9 @@ void TWebServicesConf::Copiar(const TWebServicesConf& origem) {
 }
 
 void TWebServicesConf::GravarIni(IniFile& ini) const {
-    ini.writeString(SecaoDFe, u"UF", uf_);
-    ini.writeInteger(SecaoDFe, u"TimeZone.Modo", static_cast<int>(TimeZoneConf.ModoDeteccao()));
-    ini.writeString(SecaoDFe, u"TimeZone.Str", TimeZoneConf.TimeZoneStr());
+    ini.writeString(SecaoWebServices, u"UF", uf_);
+    ini.writeInteger(SecaoWebServices, u"TimeZone.Modo", static_cast<int>(TimeZoneConf.ModoDeteccao()));
+    ini.writeString(SecaoWebServices, u"TimeZone.Str", TimeZoneConf.TimeZoneStr());
     ini.writeString(SecaoProxy, u"Servidor", proxyHost_);
     ini.writeString(SecaoProxy, u"Porta", proxyPort_);
     ini.writeString(SecaoProxy, u"Usuario", proxyUser_);
@@ -186,10 +186,10 @@ void TWebServicesConf::GravarIni(IniFile& ini) const {
 }
 
 void TWebServicesConf::LerIni(IniFile& ini) {
-    SetUF(ini.readString(SecaoDFe, u"UF", uf_));
+    SetUF(ini.readString(SecaoWebServices, u"UF", uf_));
     TimeZoneConf.SetModoDeteccao(
-        LerEnum(ini, SecaoDFe, u"TimeZone.Modo"_s, TimeZoneConf.ModoDeteccao(), TTimeZoneModoDeteccao::tzManual));
-    const QString fuso = ini.readString(SecaoDFe, u"TimeZone.Str", TimeZoneConf.TimeZoneStr());
+        LerEnum(ini, SecaoWebServices, u"TimeZone.Modo"_s, TimeZoneConf.ModoDeteccao(), TTimeZoneModoDeteccao::tzManual));
+    const QString fuso = ini.readString(SecaoWebServices, u"TimeZone.Str", TimeZoneConf.TimeZoneStr());
     if (TimeZoneConf.ModoDeteccao() == TTimeZoneModoDeteccao::tzManual && !fuso.isEmpty())
         TimeZoneConf.SetTimeZoneStr(fuso);
     SetProxyHost(ini.readString(SecaoProxy, u"Servidor", proxyHost_));

@@ -24,17 +24,17 @@ struct Liberador {
     void operator()(T* p) const { Liberar(p); }
 };
 template <typename T, void (*Liberar)(T*)>
-using Dono = std::unique_ptr<T, Liberador<T, Liberar>>;
+using DonoLibxml = std::unique_ptr<T, Liberador<T, Liberar>>;
 
-void semSaida(void*, const char*, ...) {}
+void semSaidaXsd(void*, const char*, ...) {}
 
 using SchemaCompilado = std::shared_ptr<xmlSchema>;
 
 // Parses the schema set of `arquivo`; null with `MsgErro` set when it cannot.
 SchemaCompilado compilarSchema(const QString& arquivo, const TextosValidacaoXsd& textos, QString& MsgErro) {
     const QByteArray caminho = QFile::encodeName(arquivo);
-    Dono<xmlDoc, xmlFreeDoc> documentoSchema;
-    Dono<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt> parser;
+    DonoLibxml<xmlDoc, xmlFreeDoc> documentoSchema;
+    DonoLibxml<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt> parser;
     if (!textos.schemaIlegivel.isEmpty()) {
         documentoSchema.reset(xmlReadFile(caminho.constData(), nullptr, XML_PARSE_NONET));
         if (!documentoSchema) {
@@ -49,7 +49,7 @@ SchemaCompilado compilarSchema(const QString& arquivo, const TextosValidacaoXsd&
         MsgErro = textos.semContextoParser;
         return {};
     }
-    xmlSchemaSetParserErrors(parser.get(), semSaida, semSaida, nullptr);
+    xmlSchemaSetParserErrors(parser.get(), semSaidaXsd, semSaidaXsd, nullptr);
     SchemaCompilado schema(xmlSchemaParse(parser.get()), xmlSchemaFree);
     if (!schema) MsgErro = textos.schemaInvalido;
     return schema;
@@ -95,8 +95,8 @@ xmlEntityPtr semEntidades(void*, const xmlChar*) { return nullptr; }
 
 // A reader of the document that builds no tree: elements and text reach only
 // the schema validator plugged into it. No network. Null for an empty text.
-Dono<xmlParserCtxt, xmlFreeParserCtxt> leitorSemArvore(const QByteArray& bytes) {
-    Dono<xmlParserCtxt, xmlFreeParserCtxt> leitor(xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitorSemArvore(const QByteArray& bytes) {
+    DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor(xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
     if (!leitor) return leitor;
     xmlSAXHandler& eventos = *leitor->sax;
     eventos.startElementNs = nullptr;
@@ -150,7 +150,7 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
     IniciarLibXml2();
     MsgErro.clear();
     const QByteArray bytes = ConteudoXML.toUtf8();
-    const Dono<xmlParserCtxt, xmlFreeParserCtxt> leitor = leitorSemArvore(bytes);
+    const DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor = leitorSemArvore(bytes);
     // A document that is not XML is reported before any failure of the schema.
     const auto falhaAntesDeValidar = [&](const QString& texto) {
         MsgErro = lerAteOFim(leitor.get()) ? texto : textos.documentoInvalido;
@@ -158,7 +158,7 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
     };
     const SchemaCompilado schema = schemaDoArquivo(ArqSchema, textos, MsgErro);
     if (!schema) return falhaAntesDeValidar(MsgErro);
-    Dono<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema.get()));
+    DonoLibxml<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema.get()));
     if (!validacao) return falhaAntesDeValidar(textos.semContextoValidacao);
     UltimoErro erro;
     xmlSchemaSetValidStructuredErrors(validacao.get(), guardarErro, &erro);

@@ -26,7 +26,7 @@ std::unique_ptr<TConfiguracoes> configuracoesBase(TZEDuDFe& dono) { return std::
 
 const QString DeclaracaoXMLUTF8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 
-bool DeclaraUTF8(const QString& xml) {
+bool DeclaraUtf8NoDFe(const QString& xml) {
     const QString inicio = xml.left(50).toLower();
     const qsizetype encoding = inicio.indexOf(u"encoding"_s);
     return encoding >= 0 && inicio.indexOf(u"utf-8"_s, encoding) > encoding;
@@ -89,7 +89,7 @@ bool TZEDuDFe::Gravar(const QString& nomeArquivo, const QString& conteudoXML, co
         QString texto = conteudoXML;
         texto.remove(u"<-><->"_s);
         // A declaration of another encoding gives way to the UTF-8 one: the file is written in UTF-8.
-        if (!DeclaraUTF8(texto)) texto = ComDeclaracao(texto, DeclaracaoXMLUTF8);
+        if (!DeclaraUtf8NoDFe(texto)) texto = ComDeclaracao(texto, DeclaracaoXMLUTF8);
 
         if (!QDir().mkpath(destino)) throw EZEDuDFeException(u"Não foi possível criar a pasta "_s + destino);
         QSaveFile saida(destino + nome);

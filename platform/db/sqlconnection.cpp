@@ -25,7 +25,7 @@ QString uniqueConnectionName() {
     throw DatabaseError(error.text(), 0, numeric ? code : 0);
 }
 
-FieldType fieldTypeOf(const QSqlField& field) {
+FieldType qtFieldType(const QSqlField& field) {
     switch (field.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -186,7 +186,7 @@ ResultSet SqlConnection::query(const QString& sql, const Params& params) {
         Column column;
         column.name = field.name();
         column.table = field.tableName();
-        column.type = fieldTypeOf(field);
+        column.type = qtFieldType(field);
         // MySQL DECIMAL: a double column with a fixed count of decimals.
         decimal << (d->kind == DatabaseKind::MySQL && column.type == FieldType::Float && field.precision() >= 0 &&
                     field.precision() <= Currency::Decimals);

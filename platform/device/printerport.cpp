@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void failPrinting(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 constexpr int QueueTimeoutMs = 60000;
 
@@ -29,7 +29,7 @@ void PrinterPort::open() {
     target_ = map_.resolve(portName_);
     queued_.clear();
     const auto failToOpen = [this](const QFileDevice& file) {
-        fail(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file.errorString()));
+        failPrinting(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file.errorString()));
     };
     if (target_.kind == PortTarget::Kind::Device) {
         auto device = std::make_unique<QFile>(target_.path);
@@ -46,13 +46,13 @@ void PrinterPort::open() {
 }
 
 void PrinterPort::send(const QByteArray& bytes) {
-    if (!open_) fail(u"A porta %1 não está aberta."_s.arg(portName_));
+    if (!open_) failPrinting(u"A porta %1 não está aberta."_s.arg(portName_));
     if (target_.kind == PortTarget::Kind::Queue) {
         queued_ += bytes;
         return;
     }
     if (device_->write(bytes) != bytes.size())
-        fail(u"Falha ao enviar para a porta %1: %2"_s.arg(portName_, device_->errorString()));
+        failPrinting(u"Falha ao enviar para a porta %1: %2"_s.arg(portName_, device_->errorString()));
 }
 
 void PrinterPort::sendText(const QString& text) { send(toWindows1252(text)); }
@@ -67,7 +67,7 @@ void PrinterPort::close() {
     const std::unique_ptr<QIODevice> device = std::move(device_);
     if (auto* file = qobject_cast<QSaveFile*>(device.get())) {
         if (!file->commit())
-            fail(u"Falha ao gravar a porta %1 (%2): %3"_s.arg(portName_, target_.path, file->errorString()));
+            failPrinting(u"Falha ao gravar a porta %1 (%2): %3"_s.arg(portName_, target_.path, file->errorString()));
     } else {
         device->close();
     }
@@ -77,11 +77,12 @@ void PrinterPort::submitToQueue() {
     const QByteArray job = std::exchange(queued_, {});
     QProcess lp;
     lp.start(u"lp"_s, {u"-d"_s, target_.path, u"-o"_s, u"raw"_s});
-    if (!lp.waitForStarted()) fail(u"Não foi possível chamar o serviço de impressão: %1"_s.arg(lp.errorString()));
+    if (!lp.waitForStarted())
+        failPrinting(u"Não foi possível chamar o serviço de impressão: %1"_s.arg(lp.errorString()));
     lp.write(job);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(QueueTimeoutMs) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-        fail(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path,
+        failPrinting(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path,
                                                         QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
 }
 

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void failSerial(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 QSerialPort::Parity toQt(SerialSettings::Parity p) {
     switch (p) {
@@ -75,39 +75,39 @@ void SerialPort::open(const SerialSettings& settings, const PortMap& ports) {
     if (!settings.portName.startsWith(u"/dev/"_s)) {
         const PortTarget target = ports.resolve(settings.portName);
         if (target.kind != PortTarget::Kind::Device)
-            fail(u"A porta %1 não é uma porta serial."_s.arg(settings.portName));
+            failSerial(u"A porta %1 não é uma porta serial."_s.arg(settings.portName));
         mapped.portName = target.path;
     }
     open(mapped);
 }
 
 void SerialPort::open(const SerialSettings& s) {
-    if (s.dataBits < 5 || s.dataBits > 8) fail(u"Bits de dados inválidos: %1"_s.arg(s.dataBits));
+    if (s.dataBits < 5 || s.dataBits > 8) failSerial(u"Bits de dados inválidos: %1"_s.arg(s.dataBits));
     close();
     port_->setPortName(s.portName);
     if (!port_->open(QIODevice::ReadWrite))
-        fail(u"Não foi possível abrir a porta %1: %2"_s.arg(s.portName, port_->errorString()));
+        failSerial(u"Não foi possível abrir a porta %1: %2"_s.arg(s.portName, port_->errorString()));
     const bool configured = port_->setBaudRate(s.baudRate) && port_->setParity(toQt(s.parity)) &&
                             port_->setDataBits(QSerialPort::DataBits(s.dataBits)) &&
                             port_->setStopBits(toQt(s.stopBits)) && port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
         const QString reason = port_->errorString();
         port_->close();
-        fail(u"Não foi possível configurar a porta %1: %2"_s.arg(s.portName, reason));
+        failSerial(u"Não foi possível configurar a porta %1: %2"_s.arg(s.portName, reason));
     }
 }
 
 void SerialPort::write(const QByteArray& bytes) {
-    if (!port_->isOpen()) fail(u"A porta serial não está aberta."_s);
+    if (!port_->isOpen()) failSerial(u"A porta serial não está aberta."_s);
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = port_->write(bytes.constData() + done, bytes.size() - done);
-        if (n < 0) fail(u"Falha ao escrever na porta %1: %2"_s.arg(port_->portName(), port_->errorString()));
+        if (n < 0) failSerial(u"Falha ao escrever na porta %1: %2"_s.arg(port_->portName(), port_->errorString()));
         done += n;
     }
     while (port_->bytesToWrite() > 0)
         if (!port_->waitForBytesWritten(5000))
-            fail(u"Falha ao escrever na porta %1: %2"_s.arg(port_->portName(), port_->errorString()));
+            failSerial(u"Falha ao escrever na porta %1: %2"_s.arg(port_->portName(), port_->errorString()));
 }
 
 QByteArray SerialPort::read(int count, int timeoutMs) {

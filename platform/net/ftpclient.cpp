@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void failFtp(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 void connectAs(CurlSession& session, const FtpAccount& account, const QString& url) {
     CURL* curl = session.handle();
@@ -28,7 +28,7 @@ void FtpClient::checkName(const QString& name) const {
     // A name is one entry of the folder: no path, no line break that would end the command.
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\r') ||
         name.contains(u'\n'))
-        fail(u"Nome de arquivo inválido para FTP: %1"_s.arg(name));
+        failFtp(u"Nome de arquivo inválido para FTP: %1"_s.arg(name));
 }
 
 QString FtpClient::url(const QString& name) const {
@@ -66,7 +66,7 @@ void FtpClient::changeFolder(const QString& folder) {
 void FtpClient::upload(const QString& localFile, const QString& remoteName, bool append) {
     checkName(remoteName);
     QFile file(localFile);
-    if (!file.open(QIODevice::ReadOnly)) fail(u"Não foi possível ler %1: %2"_s.arg(localFile, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) failFtp(u"Não foi possível ler %1: %2"_s.arg(localFile, file.errorString()));
     CurlSession session;
     connectAs(session, account_, url(remoteName));
     session.setUploadData(file.readAll());

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void failZip(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 QString zipError(zip_t* zip) { return QString::fromLocal8Bit(zip_strerror(zip)); }
 
@@ -23,7 +23,7 @@ zip_t* openZip(const QString& archive, int flags) {
         zip_error_init_with_code(&error, code);
         const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
         zip_error_fini(&error);
-        fail(u"Não foi possível abrir %1: %2"_s.arg(archive, reason));
+        failZip(u"Não foi possível abrir %1: %2"_s.arg(archive, reason));
     }
     return zip;
 }
@@ -32,7 +32,7 @@ zip_t* openZip(const QString& archive, int flags) {
 
 void addFilesToZip(const QString& archive, const QStringList& files) {
     for (const QString& file : files)
-        if (!QFileInfo(file).isFile()) fail(u"Arquivo não encontrado: %1"_s.arg(file));
+        if (!QFileInfo(file).isFile()) failZip(u"Arquivo não encontrado: %1"_s.arg(file));
     zip_t* zip = openZip(archive, ZIP_CREATE);
     for (const QString& file : files) {
         // A length of -1 takes the file to its end.
@@ -42,13 +42,13 @@ void addFilesToZip(const QString& archive, const QStringList& files) {
             const QString reason = zipError(zip);
             if (source) zip_source_free(source);
             zip_discard(zip);
-            fail(u"Não foi possível incluir %1 em %2: %3"_s.arg(file, archive, reason));
+            failZip(u"Não foi possível incluir %1 em %2: %3"_s.arg(file, archive, reason));
         }
     }
     if (zip_close(zip) < 0) {
         const QString reason = zipError(zip);
         zip_discard(zip);
-        fail(u"Não foi possível gravar %1: %2"_s.arg(archive, reason));
+        failZip(u"Não foi possível gravar %1: %2"_s.arg(archive, reason));
     }
 }
 
@@ -68,12 +68,12 @@ QByteArray readZipEntry(const QString& archive, const QString& name) {
     if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) < 0 ||
         !(file = zip_fopen(zip, name.toUtf8().constData(), 0))) {
         zip_discard(zip);
-        fail(u"%1 não está em %2"_s.arg(name, archive));
+        failZip(u"%1 não está em %2"_s.arg(name, archive));
     }
     QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
     const zip_int64_t read = zip_fread(file, data.data(), stat.size);
     zip_fclose(file);
     zip_discard(zip);
-    if (read != zip_int64_t(stat.size)) fail(u"Falha ao ler %1 de %2"_s.arg(name, archive));
+    if (read != zip_int64_t(stat.size)) failZip(u"Falha ao ler %1 de %2"_s.arg(name, archive));
     return data;
 }

@@ -36,7 +36,7 @@ using namespace valueconversion;
 
 namespace {
 
-class ReceiptScreen : public ReceiptFixture {
+class ReceiptScreenTest : public ReceiptFixture {
 protected:
     void SetUp() override {
         ReceiptFixture::SetUp();
@@ -89,7 +89,7 @@ protected:
     FormHandle<TFrmcompra1> form;
 };
 
-TEST_F(ReceiptScreen, ANewSeriesStoresTheHeaderWithZeroValues) {
+TEST_F(ReceiptScreenTest, ANewSeriesStoresTheHeaderWithZeroValues) {
     startReceipt();
     EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
     EXPECT_EQ(form->NotaEmAndamento, 1);
@@ -102,7 +102,7 @@ TEST_F(ReceiptScreen, ANewSeriesStoresTheHeaderWithZeroValues) {
     EXPECT_EQ(form->StaticText1->text(), u"Número de Itens: 000"_s);
 }
 
-TEST_F(ReceiptScreen, HeaderRefusals) {
+TEST_F(ReceiptScreenTest, HeaderRefusals) {
     form->btngravarClick();
     ScriptedDialogs answers{Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok};
     form->dbedit14->setText(u"99"_s);
@@ -122,7 +122,7 @@ TEST_F(ReceiptScreen, HeaderRefusals) {
                            u"Preenchimento obrigatório para cálculo do custo."_s}));
 }
 
-TEST_F(ReceiptScreen, ALineIsComputedAndCommittedToItsProduct) {
+TEST_F(ReceiptScreenTest, ALineIsComputedAndCommittedToItsProduct) {
     db->execute(
         u"update produtos set pro_conversao = 12, convoperador = '*', ipi = 10, aliquota = 18, "
         "pro_iva = 40, pro_alisub = 18 where pro_codigo = 1"_s);
@@ -174,7 +174,7 @@ TEST_F(ReceiptScreen, ALineIsComputedAndCommittedToItsProduct) {
     EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 1);
 }
 
-TEST_F(ReceiptScreen, UnknownCodeOffersTheQuickRegistration) {
+TEST_F(ReceiptScreenTest, UnknownCodeOffersTheQuickRegistration) {
     startReceipt();
     StandInScreen registration(u"Tfrmprodrap"_s);
     registration.onShow([](Form&) { TextoSelecionado = u"77"_s; });
@@ -187,7 +187,7 @@ TEST_F(ReceiptScreen, UnknownCodeOffersTheQuickRegistration) {
     EXPECT_EQ(form->EditBar->text(), u"77"_s);
 }
 
-TEST_F(ReceiptScreen, ReopeningDeletesOnlyOnExcluir) {
+TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     enterLine(u"3"_s, Currency(2), Currency(6));
@@ -209,7 +209,7 @@ TEST_F(ReceiptScreen, ReopeningDeletesOnlyOnExcluir) {
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
 }
 
-TEST_F(ReceiptScreen, SavingRaisesOnePayableAndReopeningReMarksIt) {
+TEST_F(ReceiptScreenTest, SavingRaisesOnePayableAndReopeningReMarksIt) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     {
@@ -241,7 +241,7 @@ TEST_F(ReceiptScreen, SavingRaisesOnePayableAndReopeningReMarksIt) {
     EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(100));
 }
 
-TEST_F(ReceiptScreen, NoCashCreatesNoPayablesAndCopiesNoPrices) {
+TEST_F(ReceiptScreenTest, NoCashCreatesNoPayablesAndCopiesNoPrices) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     ScriptedDialogs none;
@@ -250,7 +250,7 @@ TEST_F(ReceiptScreen, NoCashCreatesNoPayablesAndCopiesNoPrices) {
     EXPECT_EQ(db->value(u"select com_lancado from compra"_s).toString(), u"N"_s);
 }
 
-TEST_F(ReceiptScreen, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
+TEST_F(ReceiptScreenTest, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     StandInScreen instalments(u"Tfrmparpag"_s);
@@ -281,7 +281,7 @@ TEST_F(ReceiptScreen, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
     EXPECT_EQ(r.at(5).toInt(), 2);
 }
 
-TEST_F(ReceiptScreen, AReceiptWithoutItsTotalOrDueDateOwesNothingUnseen) {
+TEST_F(ReceiptScreenTest, AReceiptWithoutItsTotalOrDueDateOwesNothingUnseen) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     header().fieldByName(u"COM_FORMAPG"_s).setValue(Owed);
@@ -308,7 +308,7 @@ TEST_F(ReceiptScreen, AReceiptWithoutItsTotalOrDueDateOwesNothingUnseen) {
     EXPECT_EQ(toDate(payable.rows.first().at(1)), QDate(2026, 12, 12));
 }
 
-TEST_F(ReceiptScreen, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthersStay) {
+TEST_F(ReceiptScreenTest, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthersStay) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     StandInScreen instalments(u"Tfrmparpag"_s);
@@ -357,7 +357,7 @@ TEST_F(ReceiptScreen, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOthers
     EXPECT_EQ(toCurrency(rows.rows.at(1).at(1)), Currency(50));
 }
 
-TEST_F(ReceiptScreen, CodesLongerThanTheColumnAreProductsNotRegistered) {
+TEST_F(ReceiptScreenTest, CodesLongerThanTheColumnAreProductsNotRegistered) {
     startReceipt();
     const QString digits = u"78910001001031234567890123456789012345678901"_s;
     for (const QString& code : {digits.left(21), u"A"_s + digits.left(24), digits, QString(200, u'9')}) {
@@ -371,7 +371,7 @@ TEST_F(ReceiptScreen, CodesLongerThanTheColumnAreProductsNotRegistered) {
     EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
 }
 
-TEST_F(ReceiptScreen, GridDeletesAndRefusesPlaceholders) {
+TEST_F(ReceiptScreenTest, GridDeletesAndRefusesPlaceholders) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     {
@@ -407,7 +407,7 @@ TEST_F(ReceiptScreen, GridDeletesAndRefusesPlaceholders) {
     }
 }
 
-TEST_F(ReceiptScreen, GridOpensTheLookupsAndTheLabels) {
+TEST_F(ReceiptScreenTest, GridOpensTheLookupsAndTheLabels) {
     startReceipt();
     enterLine(u"1"_s, Currency(6), Currency(6));
     items().first();
@@ -449,7 +449,7 @@ TEST_F(ReceiptScreen, GridOpensTheLookupsAndTheLabels) {
     EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
 }
 
-TEST_F(ReceiptScreen, ACalculationThatFailsIsLoggedAndLeavesTheCost) {
+TEST_F(ReceiptScreenTest, ACalculationThatFailsIsLoggedAndLeavesTheCost) {
     startReceipt();
     header().fieldByName(u"COM_TOTPROD"_s).setValue(100);
     form->EditBar->setText(u"1"_s);
@@ -468,7 +468,7 @@ TEST_F(ReceiptScreen, ACalculationThatFailsIsLoggedAndLeavesTheCost) {
         << line.toStdString();
 }
 
-TEST_F(ReceiptScreen, LeavingWithAnUnsavedReceiptIsRefused) {
+TEST_F(ReceiptScreenTest, LeavingWithAnUnsavedReceiptIsRefused) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     ScriptedDialogs answers{Answer::Ok, Answer::Ok};
@@ -479,7 +479,7 @@ TEST_F(ReceiptScreen, LeavingWithAnUnsavedReceiptIsRefused) {
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(ReceiptScreen, MenuOpensTheScreen) {
+TEST_F(ReceiptScreenTest, MenuOpensTheScreen) {
     EXPECT_TRUE(isScreenRegistered(u"TFrmcompra1"_s));
     form.reset();
     StandInScreen standIn(u"TFrmcompra1"_s);
@@ -490,10 +490,10 @@ TEST_F(ReceiptScreen, MenuOpensTheScreen) {
     EXPECT_EQ(standIn.timesOpened(), 1);
 }
 
-class ReceiptImportScreen : public ReceiptScreen {
+class ReceiptImportScreen : public ReceiptScreenTest {
 protected:
     void SetUp() override {
-        ReceiptScreen::SetUp();
+        ReceiptScreenTest::SetUp();
         gPastaSistema = database.folder() + u'/';
         QDir(database.folder()).mkdir(u"xml"_s);
         folder = database.folder() + u"/xml/"_s;
@@ -625,7 +625,7 @@ TEST_F(ReceiptImportScreen, ANameTakenInImportadosLeavesTheFile) {
     EXPECT_EQ(QFileInfo(taken.fileName()).size(), 0);
 }
 
-TEST_F(ReceiptScreen, Screenshot) {
+TEST_F(ReceiptScreenTest, Screenshot) {
     startReceipt();
     form->EditBar->setText(u"1"_s);
     form->EditBarExit();

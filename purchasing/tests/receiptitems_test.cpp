@@ -11,7 +11,7 @@ using namespace valueconversion;
 
 namespace {
 
-Currency c(const char* text) { return *Currency::parsePlain(QString::fromLatin1(text)); }
+Currency plain(const char* text) { return *Currency::parsePlain(QString::fromLatin1(text)); }
 
 class ReceiptLines : public ReceiptFixture {};
 
@@ -59,7 +59,7 @@ TEST_F(ReceiptLines, CommittingAppliesCostAverageAndStock) {
     EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
     EXPECT_EQ(amountOf(Rice, u"CUSTOANT"_s), Currency(5));
     EXPECT_EQ(amountOf(Rice, u"CUSTOMANT"_s), Currency(5));
-    EXPECT_EQ(amountOf(Rice, u"CUSTOMEDIO"_s), c("5.1667"));
+    EXPECT_EQ(amountOf(Rice, u"CUSTOMEDIO"_s), plain("5.1667"));
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
     EXPECT_EQ(amountOf(Rice, u"PR_ANTERIOR"_s), Currency(8));
     EXPECT_EQ(amountOf(Rice, u"ULTCUSTO"_s), Currency(6));

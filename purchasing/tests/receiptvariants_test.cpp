@@ -33,7 +33,7 @@ using namespace valueconversion;
 
 namespace {
 
-Currency money(const char16_t* text) { return *Currency::parsePlain(text); }
+Currency plainMoney(const char16_t* text) { return *Currency::parsePlain(text); }
 
 struct VariantCase {
     ReceiptScreen screen;
@@ -154,9 +154,9 @@ TEST_P(ReceiptVariants, SavingChangesThePricesTheVariantCopies) {
 
 TEST_P(ReceiptVariants, TotalsKey) {
     startReceipt();
-    beginLine(u"1"_s, Currency(10), money(u"2.5"));
+    beginLine(u"1"_s, Currency(10), plainMoney(u"2.5"));
     commitLine();
-    beginLine(u"3"_s, Currency(4), money(u"1.25"));
+    beginLine(u"3"_s, Currency(4), plainMoney(u"1.25"));
     commitLine();
     form->EditBarKeyDown(Qt::Key_F11);
     EXPECT_EQ(form->lbltot->text(), u"30,00"_s);
@@ -310,10 +310,10 @@ TEST_P(SimplifiedReceipt, TheTermPriceRisesOnceWithTheCashPrice) {
     beginLine(u"1"_s, Currency(1), Currency(5));
     setItem("ICO_VENDA", Currency(12));
     form->DBEdit30Exit(false);
-    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), money(u"13.2"));
+    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), plainMoney(u"13.2"));
     EXPECT_EQ(items().fieldByName(u"ICO_MARGEM"_s).asCurrency(), Currency(100));
     form->DBEdit30Exit(false);
-    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), money(u"13.2"));
+    EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), plainMoney(u"13.2"));
     setItem("ICO_PRPRAZO", Currency(20));  // typed: it rises from what was typed
     form->DBEdit30Exit(false);
     EXPECT_EQ(items().fieldByName(u"ICO_PRPRAZO"_s).asCurrency(), Currency(24));

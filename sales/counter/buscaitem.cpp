@@ -20,12 +20,12 @@ qint64 digitsAt(const QString& text, int from, int to) {
 
 int digitAt(const QString& text, int position) { return int(digitsAt(text, position, position)); }
 
-Currency product(Dataset& produtos, const QString& column) { return produtos.fieldByName(column).asCurrency(); }
+Currency productAmount(Dataset& produtos, const QString& column) { return produtos.fieldByName(column).asCurrency(); }
 
 // A label's quantity from its amount at the product's price; a product with
 // no price takes 1 and the operator types the price.
 void quantityFromAmount(ItemSearch& found, Dataset& produtos, Currency amount) {
-    const Currency price = product(produtos, u"PRECO"_s);
+    const Currency price = productAmount(produtos, u"PRECO"_s);
     if (price > Currency()) {
         found.labelQuantity = amount / price;
     } else {
@@ -90,17 +90,17 @@ ItemSearch BuscaItem(const QString& text, const ItemSearchOptions& options, Data
 
     if (ok) {
         found.outcome = ItemSearch::Found;
-        found.listPrice = product(produtos, u"PRECO"_s);
-        const Currency term = product(produtos, u"PRPRAZO"_s);
+        found.listPrice = productAmount(produtos, u"PRECO"_s);
+        const Currency term = productAmount(produtos, u"PRPRAZO"_s);
         found.unitPrice = term > Currency() ? term : found.listPrice;
-        if (options.refuseWithoutStock && product(produtos, u"QTDATUAL"_s) <= Currency())
+        if (options.refuseWithoutStock && productAmount(produtos, u"QTDATUAL"_s) <= Currency())
             found.outcome = ItemSearch::NoStock;
     } else {
         found.labelQuantity = {};
         found.itemAmount = {};
     }
     if (!produtos.isEmpty()) {
-        found.secondPrice = product(produtos, u"TAB2PRECO"_s);
+        found.secondPrice = productAmount(produtos, u"TAB2PRECO"_s);
         found.secondPriceFrom = produtos.fieldByName(u"ACIMADE"_s).asInteger();
     }
     return found;

@@ -11,6 +11,7 @@
 #include "platform/ui/errorlog.h"
 #include "sales/counter/closingcontext.h"
 #include "sales/counter/countercustomer.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/saleclosing.h"
 
 #include <QCheckBox>
@@ -20,24 +21,17 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-
-}  // namespace
-
 SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
     const QDate today = QDate::currentDate();
     SaleClosingInput input;
     input.number = fields.number;
     input.quote = fields.quote->isChecked();
-    input.date = header().isActive() && !header().isEmpty() ? header().fieldByName(u"ORC_DATA"_s).asDate() : today;
+    input.date = counterHeader().isActive() && !counterHeader().isEmpty() ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate() : today;
     if (input.date != today &&
         dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::No)
         input.date = today;
     input.discount = fields.discount->value();
-    input.customer = customer().isEmpty() ? 0 : customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    input.customer = counterCustomer().isEmpty() ? 0 : counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger();
     input.nome = fields.customerName->text();
     input.observations = fields.observations;
     input.hora = QTime::currentTime().toString(u"hh:mm:ss"_s);
@@ -52,7 +46,7 @@ SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
 
 SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSource* items) {
     DataLancamento = input.today;
-    header().close();
+    counterHeader().close();
     grid->setDataSource(nullptr);
     SaleClosingResult result;
     try {
@@ -77,9 +71,9 @@ QString closingFailureMessage(const std::exception& error) {
 }
 
 std::optional<QString> reloadClosedCustomer(QLineEdit* nameField) {
-    if (customer().isEmpty()) return std::nullopt;
-    customer().refresh();
-    nameField->setText(customer().fieldByName(u"CLI_NOME"_s).asString());
+    if (counterCustomer().isEmpty()) return std::nullopt;
+    counterCustomer().refresh();
+    nameField->setText(counterCustomer().fieldByName(u"CLI_NOME"_s).asString());
     return consumerDocument();
 }
 

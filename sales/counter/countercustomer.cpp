@@ -6,24 +6,16 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/customercheck.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-Dataset& customer() { return *dmvend->tblcliente; }
-QString customerText(const QString& field) {
-    return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
-}
-
-}  // namespace
-
-void loadCounterCustomer(int code) { customer().reopen({{u"cli"_s, code}}); }
+void loadCounterCustomer(int code) { counterCustomer().reopen({{u"cli"_s, code}}); }
 
 QString consumerDocument() {
-    const QString cgc = customerText(u"CLI_CGC"_s).trimmed();
-    return cgc.size() >= 15 ? cgc : customerText(u"CLI_CPF"_s);
+    const QString cgc = counterCustomerText(u"CLI_CGC"_s).trimmed();
+    return cgc.size() >= 15 ? cgc : counterCustomerText(u"CLI_CPF"_s);
 }
 
 CustomerCheck identifyCounterCustomer(Form* screen, const QString& typed, bool clearsPick) {

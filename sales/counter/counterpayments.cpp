@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Params documentKey(int number) { return {{u"orc"_s, number}}; }
+Params paymentsKey(int number) { return {{u"orc"_s, number}}; }
 
 QDate dateOf(const QVariant& value) { return value.isNull() ? QDate() : value.toDateTime().date(); }
 
@@ -37,14 +37,14 @@ PaymentFormTerms paymentFormTerms(Connection& db, int code) {
 }
 
 bool hasPaymentRows(Connection& db, int number) {
-    return db.value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, documentKey(number))
+    return db.value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, paymentsKey(number))
                .toInt() > 0;
 }
 
 int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Currency typed, Currency restante) {
     const int order =
         db.value(u"select max(opg_ordem) as maxi from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
-                 documentKey(number))
+                 paymentsKey(number))
             .toInt() +
         1;
     db.execute(
@@ -63,7 +63,7 @@ std::vector<PaymentShare> paymentShares(Connection& db, int number) {
     const ResultSet rows = db.query(u"select op.opg_real, "_s + formColumns +
                                         u" from orcapg op join formapg f on f.fpg_codigo = op.fpg_codigo "
                                         "where op.emp_codigo = 1 and op.orc_numero = :orc order by op.opg_ordem"_s,
-                                    documentKey(number));
+                                    paymentsKey(number));
     std::vector<PaymentShare> shares;
     for (const QVariantList& row : rows.rows) shares.push_back({valueconversion::toCurrency(row[0]), termsOf(row, 1)});
     return shares;
@@ -108,13 +108,13 @@ void writeInstalments(Connection& db, int number, const std::vector<Instalment>&
 }
 
 void deleteInstalments(Connection& db, int number) {
-    db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s, documentKey(number));
+    db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s, paymentsKey(number));
 }
 
 void deleteDocumentPayments(Connection& db, int number) {
     TransactionGuard transaction(db);
     deleteInstalments(db, number);
-    db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, documentKey(number));
+    db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, paymentsKey(number));
     transaction.commit();
 }
 
@@ -122,14 +122,14 @@ bool hasInstalments(Connection& db, int number) { return lastInstalmentOrder(db,
 
 int lastInstalmentOrder(Connection& db, int number) {
     const QVariant last = db.value(u"select max(pag_ordem) from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
-                                   documentKey(number));
+                                   paymentsKey(number));
     return last.isNull() ? -1 : last.toInt();
 }
 
 Currency instalmentsTotal(Connection& db, int number) {
     return valueconversion::toCurrency(
         db.value(u"select coalesce(sum(pag_valor), 0) from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
-                 documentKey(number)));
+                 paymentsKey(number)));
 }
 
 TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan) {
@@ -172,7 +172,7 @@ FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate) {
     const ResultSet header = db.query(
         u"select h.orc_vfinan, c.cli_vencimento from orcamento h left join cliente c on c.cli_codigo = h.cli_codigo "
         "where h.emp_codigo = 1 and h.orc_numero = :orc"_s,
-        documentKey(number));
+        paymentsKey(number));
     if (!header.rows.isEmpty()) {
         plan.financed = valueconversion::toCurrency(header.rows[0][0]);
         plan.billingDate = dateOf(header.rows[0][1]);

@@ -11,13 +11,13 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/dialogs.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/orderticket.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-Dataset& header() { return *dmvend->tblorca; }
 bool hasRow(const Dataset& d) { return d.isActive() && !d.isEmpty(); }
 QString text(const Dataset& d, const QString& column) {
     return hasRow(d) ? d.fieldByName(column).asString() : QString();
@@ -36,12 +36,12 @@ QString shelf(int product) {
 }  // namespace
 
 void openPrintDatasets() {
-    const QVariant company = header().fieldByName(u"EMP_CODIGO"_s).value();
+    const QVariant company = counterHeader().fieldByName(u"EMP_CODIGO"_s).value();
     Dataset& empresa = *dmvend->tblempresa;
     if (!empresa.isActive()) empresa.open();
     if (!empresa.locate(u"EMP_EMPRESA"_s, company)) empresa.first();
     for (Dataset* rows : {dmvend->tblorcapg, dmvend->tblpagamento}) {
-        rows->reopen({{u"emp"_s, company}, {u"orc"_s, header().fieldByName(u"ORC_NUMERO"_s).value()}});
+        rows->reopen({{u"emp"_s, company}, {u"orc"_s, counterHeader().fieldByName(u"ORC_NUMERO"_s).value()}});
     }
     Dataset& people = *dmvend->tblvendedor;
     if (!people.isActive()) people.open();
@@ -66,29 +66,29 @@ OrderPrintData companyPrintData() {
 }
 
 OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outcome) {
-    const auto headerText = [](const QString& column) { return header().fieldByName(column).asString(); };
+    const auto headerText = [](const QString& column) { return counterHeader().fieldByName(column).asString(); };
     OrderPrintData t = companyPrintData();
     t.pedido = outcome.numeroPedido;
-    t.numero = header().fieldByName(u"ORC_NUMERO"_s).asInteger();
-    t.data = header().fieldByName(u"ORC_DATA"_s).asDate();
+    t.numero = counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
+    t.data = counterHeader().fieldByName(u"ORC_DATA"_s).asDate();
     t.hora = headerText(u"ORC_HORA"_s);
-    t.cliente = header().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    t.cliente = counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger();
     t.nome = headerText(u"ORC_NOME"_s);
     t.clienteEndereco = headerText(u"ORC_ENDERECO"_s);
     t.clienteBairro = headerText(u"ORC_BAIRRO"_s);
     t.clienteTelefone = headerText(u"ORC_TELEFONE"_s);
     t.cnpjCpf = headerText(u"ONF_CNPJCPF"_s);
     t.inscrEst = headerText(u"ONF_INSCREST"_s);
-    t.desconto = header().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
+    t.desconto = counterHeader().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
     t.observacoes = headerText(u"ORC_PEDOBS"_s);
     t.cpf = text(*dmvend->tblcliente, u"CLI_CPF"_s);
     t.tipoVenda = text(*dmvend->tblcliente, u"CLI_TIPOVENDA"_s);
     Dataset& people = *dmvend->tblvendedor;
-    if (people.locate(u"FUN_CODIGO"_s, header().fieldByName(u"FUN_CODIGO"_s).value()))
+    if (people.locate(u"FUN_CODIGO"_s, counterHeader().fieldByName(u"FUN_CODIGO"_s).value()))
         t.vendedor = people.fieldByName(u"FUN_NOME"_s).asString();
     Dataset& city = *dmvend->tblcidade;
     if (!city.isActive()) city.open();
-    if (city.locate(u"CID_CODIGO"_s, header().fieldByName(u"CID_CODIGO"_s).value()))
+    if (city.locate(u"CID_CODIGO"_s, counterHeader().fieldByName(u"CID_CODIGO"_s).value()))
         t.cidade = city.fieldByName(u"CID_NOME"_s).asString();
 
     Dataset& items = *dmvend->tblitensorca;

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
@@ -35,21 +36,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-Connection& database() { return *dmvend->juxdados; }
-Dataset& header() { return *dmvend->tblorca; }
-bool hasHeader() { return header().isActive() && !header().isEmpty(); }
-QDate headerDate() { return hasHeader() ? header().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate(); }
-
-}  // namespace
-
 // ---- Instalment panel -----------------------------------------------------
 
 void Tfrmbalcao0::reopenInstalments() { reopenCounterInstalments(NumeroOrcamento); }
 
 void Tfrmbalcao0::showInstalmentsTotal() {
-    TotalAPagar = instalmentsTotal(database(), NumeroOrcamento);
+    TotalAPagar = instalmentsTotal(counterDatabase(), NumeroOrcamento);
     label40->setText(formatFloat(u"####0.00", TotalAPagar));
 }
 
@@ -59,7 +51,7 @@ void Tfrmbalcao0::btparcelaClick() {
         return;
     }
     openHeader(NumeroOrcamento);
-    if (hasPaymentRows(database(), NumeroOrcamento)) {
+    if (hasPaymentRows(counterDatabase(), NumeroOrcamento)) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         ParcelasPorForma();
         showInstalmentsTotal();
@@ -75,23 +67,23 @@ void Tfrmbalcao0::btparcelaClick() {
 
 void Tfrmbalcao0::ParcelasPorForma() {
     if (variant_.conditionPlans) {
-        TransactionGuard transaction(database());
-        const ConditionPlanResult plan = writeConditionPlan(database(), NumeroOrcamento, headerDate());
+        TransactionGuard transaction(counterDatabase());
+        const ConditionPlanResult plan = writeConditionPlan(counterDatabase(), NumeroOrcamento, counterHeaderDate());
         transaction.commit();
         Condicao = plan.lastCondition;
         Edit6->setText(QString::number(Condicao.parcelas));
         Edit7->setText(QString::number(Condicao.dia));
-        DataBaseParcelas = headerDate().addDays(Condicao.dia);
-        if (hasHeader()) header().refresh();
+        DataBaseParcelas = counterHeaderDate().addDays(Condicao.dia);
+        if (counterHasHeader()) counterHeader().refresh();
         reopenInstalments();
         return;
     }
-    const int client = hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
-    const FormPlan plan = formPlanFor(database(), NumeroOrcamento, client, headerDate(), JvDateEdit2->date());
-    TransactionGuard transaction(database());
-    deleteInstalments(database(), NumeroOrcamento);
+    const int client = counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
+    const FormPlan plan = formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date());
+    TransactionGuard transaction(counterDatabase());
+    deleteInstalments(counterDatabase(), NumeroOrcamento);
     const std::vector<Instalment> rows = ::ParcelasPorForma(plan);
-    writeInstalments(database(), NumeroOrcamento, rows);
+    writeInstalments(counterDatabase(), NumeroOrcamento, rows);
     transaction.commit();
     if (!plan.payments.empty()) {
         const PaymentFormTerms& last = plan.payments.back().form;
@@ -107,7 +99,7 @@ void Tfrmbalcao0::GroupBox3Enter() { moveCustomerBillingDate(NumeroOrcamento); }
 void Tfrmbalcao0::JvDateEdit2Enter() {
     bool ok = false;
     const int days = Edit7->text().trimmed().toInt(&ok);
-    DataBaseParcelas = headerDate().addDays(ok ? days : 0);
+    DataBaseParcelas = counterHeaderDate().addDays(ok ? days : 0);
     // Conditions start from the grace days, not from the customer's billing windows.
     if (variant_.conditionPlans) {
         JvDateEdit2->setDate(DataBaseParcelas);
@@ -125,7 +117,7 @@ void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
         plan.instalmentValue = editpar->value();
         plan.wholeUnits = gTela == u"PGPX";
     }
-    const TypedPlanResult result = writeTypedPlan(database(), NumeroOrcamento, plan);
+    const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan);
     Restante = result.restante;
     DataBaseParcelas = result.baseDate;
     TotalVenda = plan.financed;
@@ -163,7 +155,7 @@ void Tfrmbalcao0::FechaVenda() {
     SequenciaItem = 0;
     if (variant_.formulaItems) ItemFormula = 0;
     openHeader(NumeroOrcamento);
-    if (!hasHeader()) return;
+    if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
     if (variant_.conditionPlans) conditionClosing(input);
@@ -195,12 +187,12 @@ void Tfrmbalcao0::btndesistirClick() {
     saldo1->hide();
     ValorPendente = 0;
     st2->setText(formatFloat(u"00000", NumeroOrcamento));
-    if (header().isActive() && header().state() != Dataset::State::Browse) header().cancel();
+    if (counterHeader().isActive() && counterHeader().state() != Dataset::State::Browse) counterHeader().cancel();
     if (pendingReopening_ > 0) {
         dropRecalledOrder();
     } else if (NumeroOrcamento > 0) {
-        if (settings_.desistirDel == u"N") cancelCounterDocument(database(), NumeroOrcamento, QDate::currentDate());
-        if (settings_.tipoCarne == 1) storeCounterDocumentTotal(database(), NumeroOrcamento, false);
+        if (settings_.desistirDel == u"N") cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
+        if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
     resetAfterAbandon();
 }
@@ -233,7 +225,7 @@ bool Tfrmbalcao0::FormCloseQuery() {
     cancelDocumentEdits();
     if (variant_.conditionPlans) return closeQueryRemovesNewSale();
     if (pendingReopening_ > 0) dropRecalledOrder();
-    else if (NumeroOrcamento > 0) storeCounterDocumentTotal(database(), NumeroOrcamento, true);
+    else if (NumeroOrcamento > 0) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
     return true;
 }
 

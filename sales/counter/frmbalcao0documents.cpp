@@ -15,6 +15,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/countercustomer.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/counterdocuments.h"
@@ -31,19 +32,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-Connection& database() { return *dmvend->juxdados; }
-Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-QString customerText(const QString& field) {
-    return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
-}
-
-}  // namespace
-
 void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
-    Dataset& orca = header();
+    Dataset& orca = counterHeader();
     orca.setSql(uncancelledOnly ? u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca "
                                   "and orc_datacancel is null order by orc_numero desc"_s
                                 : u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
@@ -66,7 +56,7 @@ void Tfrmbalcao0::NovoDocumento() {
     loadCustomer(ClienteBalcao);
     bool found = false;
     NewDocument document;
-    document.customer = loadDocumentCustomer(database(), ClienteBalcao, &found);
+    document.customer = loadDocumentCustomer(counterDatabase(), ClienteBalcao, &found);
     if (!found) document.customer = DocumentCustomer{0, {}, {}, {}, {}, {}, 0};
     Dataset& caixa = *dmvend->tblcaixa;
     document.salesperson = caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
@@ -74,7 +64,7 @@ void Tfrmbalcao0::NovoDocumento() {
     document.date = QDate::currentDate();
     document.tipo = newDocumentType();
     document.recordOnCompany = variant_.recordsNumberOnCompany;
-    NumeroOrcamento = CounterDocuments(database()).create(document);
+    NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;
     PrimeiroItem = 1;
@@ -87,11 +77,11 @@ void Tfrmbalcao0::NovoDocumento() {
 }
 
 void Tfrmbalcao0::copyCustomerToHeader() {
-    if (!header().isActive() || header().isEmpty()) return;
-    CounterDocuments(database()).setCustomer(
-        header().fieldByName(u"ORC_NUMERO"_s).asInteger(),
-        loadDocumentCustomer(database(), customer().fieldByName(u"CLI_CODIGO"_s).asInteger()));
-    header().refresh();
+    if (!counterHeader().isActive() || counterHeader().isEmpty()) return;
+    CounterDocuments(counterDatabase()).setCustomer(
+        counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger(),
+        loadDocumentCustomer(counterDatabase(), counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger()));
+    counterHeader().refresh();
 }
 
 void Tfrmbalcao0::identifyCustomer() {
@@ -102,8 +92,8 @@ void Tfrmbalcao0::identifyCustomer() {
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (DocumentoAberto == 1) {
             openHeader(NumeroOrcamento, false);
-            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
-            header().refresh();
+            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+            counterHeader().refresh();
             DocumentoConsumidor = consumerDocument();
         } else if (!typed.isEmpty()) {
             if (counterShiftMissing()) {
@@ -136,16 +126,16 @@ void Tfrmbalcao0::showCustomer() {
             saldo1->show();
         }
     }
-    Edit9->setText(customerText(u"CLI_CODIGO"_s));
-    lblcliente->setText(customerText(u"CLI_NOME"_s));
-    Edit5->setText(customerText(u"CLI_CODIGO"_s) + u" - "_s + customerText(u"CLI_NOME"_s));
+    Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
+    lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
+    Edit5->setText(counterCustomerText(u"CLI_CODIGO"_s) + u" - "_s + counterCustomerText(u"CLI_NOME"_s));
 }
 
 void Tfrmbalcao0::removeOpenDocument() {
     // Only the document being entered goes, never a closed order.
     if (DocumentoAberto == 1 && NumeroOrcamento > 0) {
         cancelDocumentEdits();
-        CounterDocuments(database()).removeOpen(NumeroOrcamento);
+        CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     }
     DocumentoAberto = 0;
     dropRecalledOrder();
@@ -168,8 +158,8 @@ void Tfrmbalcao0::btncondicionaisClick() { searchDocuments(u"Tfrmedorca11"_s); }
 void Tfrmbalcao0::searchDocuments(const QString& browser) {
     Tag = TagDocumento;
     cancelDocumentEdits();
-    if (header().isActive() && !header().isEmpty() && header().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0)
-        CounterDocuments(database()).removeWithItems(header().fieldByName(u"ORC_NUMERO"_s).asInteger());
+    if (counterHeader().isActive() && !counterHeader().isEmpty() && counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0)
+        CounterDocuments(counterDatabase()).removeWithItems(counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger());
     openScreen(browser, this);
     if (NumeroOrcamento < 1) {
         QuantidadePendente = Currency::parse(editbar->text().trimmed()).value_or(Currency());
@@ -190,8 +180,8 @@ void Tfrmbalcao0::activateTagDocumento() {
     DocumentoAberto = 1;
     LiberaBotoes();
     openHeader(NumeroOrcamento, false);
-    if (header().isEmpty()) {
-        header().setFiltered(false);
+    if (counterHeader().isEmpty()) {
+        counterHeader().setFiltered(false);
         return;
     }
     dbgitens->setEnabled(true);
@@ -206,19 +196,19 @@ void Tfrmbalcao0::activateTagDocumento() {
         TotalVenda += rows.fieldByName(u"ITE_TOTAL"_s).asCurrency();
     dmvend->tblitensorca->first();
     refreshTotals();
-    loadCustomer(header().fieldByName(u"CLI_CODIGO"_s).asInteger());
+    loadCustomer(counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger());
     CurrencyEdit1->setValue(TotalVenda);
-    if (header().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) confirmReversal();
+    if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) confirmReversal();
     else editbar->setFocus();
 }
 
 void Tfrmbalcao0::confirmReversal() {
     if (dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
-        const QString tipo = header().fieldByName(u"ORC_TIPO"_s).asString();
+        const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
         const bool bySettings = gTrgEstoque == u"N" && (gBxEst == u"S" || gBxEst == u"P");
         const bool returnStock = tipo != u"A" && tipo != u"L" && (bySettings || !variant_.stockBackBySettings);
-        CounterDocuments(database()).reverseOrder(NumeroOrcamento, returnStock);
-        header().refresh();
+        CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, returnStock);
+        counterHeader().refresh();
         editbar->setFocus();
         return;
     }
@@ -232,30 +222,30 @@ void Tfrmbalcao0::confirmReversal() {
 void Tfrmbalcao0::AbreDocumento() {
     if (settings_.convenienceAccounts()) {
         ClienteBalcao = typedCode(editbar->text(), 0);
-        NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
+        NumeroOrcamento = CounterDocuments(counterDatabase()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
     openHeader(NumeroOrcamento, true);
     // A quote model is never reopened: each recall works on a copy of it.
-    if (variant_.quoteModels && !header().isEmpty() && header().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
-        NumeroOrcamento = CounterDocuments(database()).copyQuoteModel(NumeroOrcamento);
+    if (variant_.quoteModels && !counterHeader().isEmpty() && counterHeader().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
+        NumeroOrcamento = CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento);
         openHeader(NumeroOrcamento, true);
     }
-    if (header().isEmpty() && settings_.convenienceAccounts() && Tag != 9999)
+    if (counterHeader().isEmpty() && settings_.convenienceAccounts() && Tag != 9999)
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
-    NumeroOrcamento = header().isEmpty() ? 0 : header().fieldByName(u"ORC_NUMERO"_s).asInteger();
+    NumeroOrcamento = counterHeader().isEmpty() ? 0 : counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
     dropRecalledOrder();
-    if (header().isEmpty()) return;
+    if (counterHeader().isEmpty()) return;
 
-    if (header().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
+    if (counterHeader().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
         if (!releaseRecalledPayments()) return;
-        const int client = header().fieldByName(u"CLI_CODIGO"_s).asInteger();
+        const int client = counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger();
         loadCustomer(client < 1 ? 1 : client);
         DocumentoAberto = 1;
         TravaBotoes();
         Dataset& formas = *tblformas;
-        if (formas.locate(u"FPG_CODIGO"_s, header().fieldByName(u"ORC_FORMAPG"_s).value())) {
+        if (formas.locate(u"FPG_CODIGO"_s, counterHeader().fieldByName(u"ORC_FORMAPG"_s).value())) {
             const int formCustomer = formas.fieldByName(u"CLI_CODIGO"_s).asInteger();
             const int condition = formas.fieldByName(u"CON_CODIGO"_s).asInteger();
             Dataset& condic = *dmvend->tblcondic;
@@ -268,17 +258,17 @@ void Tfrmbalcao0::AbreDocumento() {
         }
         dbgitens->setEnabled(true);
         TotalVenda = 0;
-        EmpresaOrcamento = header().fieldByName(u"EMP_CODIGO"_s).asInteger();
-        NumeroOrcamento = header().fieldByName(u"ORC_NUMERO"_s).asInteger();
+        EmpresaOrcamento = counterHeader().fieldByName(u"EMP_CODIGO"_s).asInteger();
+        NumeroOrcamento = counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
         // A closed order keeps its stock, receivables and payments until it
         // is closed again; the closing applies the reopening in its own
         // transaction, and dropping the sale leaves the order as it was.
-        if (header().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
+        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
             pendingReopening_ = NumeroOrcamento;
-            closedOrder_ = std::make_shared<DocumentSnapshot>(DocumentSnapshot::take(database(), NumeroOrcamento));
+            closedOrder_ = std::make_shared<DocumentSnapshot>(DocumentSnapshot::take(counterDatabase(), NumeroOrcamento));
         } else {
-            TransactionGuard transaction(database());
-            CounterDocuments(database()).applyReopening(NumeroOrcamento, gTrgEstoque);
+            TransactionGuard transaction(counterDatabase());
+            CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque);
             transaction.commit();
         }
         reopenItems();
@@ -292,10 +282,10 @@ void Tfrmbalcao0::AbreDocumento() {
             if (variant_.formulaItems) ItemFormula = rows.currentRow() + 2;
         }
         dmvend->tblitensorca->first();
-        header().refresh();
+        counterHeader().refresh();
         refreshTotals();
     }
-    const int salesperson = header().fieldByName(u"FUN_CODIGO"_s).asInteger();
+    const int salesperson = counterHeader().fieldByName(u"FUN_CODIGO"_s).asInteger();
     if (salesperson > 0) {
         Edit4->setText(QString::number(salesperson));
         Dataset& vendedor = *dmvend->tblvendedor;
@@ -305,12 +295,12 @@ void Tfrmbalcao0::AbreDocumento() {
         if (found) salespersonRate_ = vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
     }
     if (Tag == 9999) return;
-    const QStringList notes = header().fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
+    const QStringList notes = counterHeader().fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
     Edit2->setText(notes.value(0).trimmed());
     Edit8->setText(notes.value(1).trimmed());
-    ClienteBalcao = header().fieldByName(u"CLI_CODIGO"_s).asInteger();
-    const QString code = header().fieldByName(u"CLI_CODIGO"_s).asString();
-    const QString name = header().fieldByName(u"ORC_NOME"_s).asString();
+    ClienteBalcao = counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    const QString code = counterHeader().fieldByName(u"CLI_CODIGO"_s).asString();
+    const QString name = counterHeader().fieldByName(u"ORC_NOME"_s).asString();
     Edit9->setText(code);
     Edit5->setText(code + u'-' + name);
     lblcliente->setText(name);
@@ -320,7 +310,7 @@ void Tfrmbalcao0::AbreDocumento() {
     stcusto->setText(formatFloat(u"###,##0.00", tbltotitens->fieldByName(u"TOTCUSTO"_s).asCurrency()));
     label40->setText(formatFloat(u"###,##0.00", total));
     lbltotal->setText(formatFloat(u"###,##0.00", total));
-    lbldesc->setText(formatFloat(u"###,##0.00", header().fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
+    lbldesc->setText(formatFloat(u"###,##0.00", counterHeader().fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
 }
 
 // Each recalled item is posted again as if just entered, at the list price
@@ -353,7 +343,7 @@ void Tfrmbalcao0::repostRecalledItems() {
 
 void Tfrmbalcao0::startPayment(bool customerFirst) {
     Tag = TagProduto;
-    if (!variant_.keepsPaymentsOnPayment) deleteDocumentPayments(database(), NumeroOrcamento);
+    if (!variant_.keepsPaymentsOnPayment) deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
     dmvend->tblitensorca->first();
     refreshTotals();
     CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
@@ -362,7 +352,7 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     loadCustomer(ClienteBalcao);
     if (!customerFirst) {
         openHeader(NumeroOrcamento, false);
-        Dataset& orca = header();
+        Dataset& orca = counterHeader();
         if (!orca.isEmpty()) {
             orca.edit();
             orca.fieldByName(u"ONF_TOTAL"_s).setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
@@ -370,17 +360,17 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
             orca.fieldByName(u"ONF_BASEICMS"_s)
                 .setValue(simples ? Currency() : tbltotitens->fieldByName(u"BASE"_s).asCurrency());
             if (simples) orca.fieldByName(u"ONF_ICMS"_s).setValue(Currency());
-            if (!customer().isEmpty()) {
+            if (!counterCustomer().isEmpty()) {
                 orca.fieldByName(u"CLI_CODIGO"_s).setValue(ClienteBalcao);
-                orca.fieldByName(u"ORC_NOME"_s).setValue(customerText(u"CLI_NOME"_s));
-                orca.fieldByName(u"ORC_BAIRRO"_s).setValue(customerText(u"CLI_BAIRRO"_s));
-                orca.fieldByName(u"CID_CODIGO"_s).setValue(customer().fieldByName(u"CID_CODIGO"_s).value());
-                orca.fieldByName(u"ORC_TELEFONE"_s).setValue(customerText(u"CLI_TELEFONE"_s));
+                orca.fieldByName(u"ORC_NOME"_s).setValue(counterCustomerText(u"CLI_NOME"_s));
+                orca.fieldByName(u"ORC_BAIRRO"_s).setValue(counterCustomerText(u"CLI_BAIRRO"_s));
+                orca.fieldByName(u"CID_CODIGO"_s).setValue(counterCustomer().fieldByName(u"CID_CODIGO"_s).value());
+                orca.fieldByName(u"ORC_TELEFONE"_s).setValue(counterCustomerText(u"CLI_TELEFONE"_s));
             }
             orca.post();
         }
         Edit9->setText(QString::number(ClienteBalcao));
-        if (lblcliente->text().trimmed().isEmpty()) lblcliente->setText(customerText(u"CLI_NOME"_s));
+        if (lblcliente->text().trimmed().isEmpty()) lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
     }
     jvdesconto->setValue(std::nullopt);
     jvperdes->setValue(std::nullopt);
@@ -392,7 +382,7 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     Restante = CurrencyEdit1->value();
     if (customerFirst) {
         AtualizaRestante();
-        Edit9->setText(customerText(u"CLI_CODIGO"_s));
+        Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
         Edit9->setFocus();
         return;
     }
@@ -403,7 +393,7 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
 // A recalled closed order goes back to the rows it was closed with: the
 // items, payments and instalments the dropped sale changed are undone.
 void Tfrmbalcao0::dropRecalledOrder() {
-    if (pendingReopening_ > 0 && closedOrder_) closedOrder_->restoreAll(database());
+    if (pendingReopening_ > 0 && closedOrder_) closedOrder_->restoreAll(counterDatabase());
     pendingReopening_ = 0;
     closedOrder_.reset();
 }

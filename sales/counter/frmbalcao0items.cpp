@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/codetext.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterrules.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/itemamounts.h"
@@ -32,13 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Dataset& items() { return *dmvend->tblitensorca; }
-Dataset& product() { return *dmvend->tblproduto; }
-Field& item(const QString& name) { return items().fieldByName(name); }
-Currency productValue(const QString& name) { return product().fieldByName(name).asCurrency(); }
-bool editing(const Dataset& dataset) {
-    return dataset.state() == Dataset::State::Edit || dataset.state() == Dataset::State::Insert;
-}
+Field& item(const QString& name) { return counterItems().fieldByName(name); }
+Currency productValue(const QString& name) { return counterProduct().fieldByName(name).asCurrency(); }
 
 std::optional<QDate> lastShift() {
     Dataset& caixa = *dmvend->tblcaixa;
@@ -80,7 +76,7 @@ void Tfrmbalcao0::editbarEnter() {
         dmvend->tblempresa->refresh();
         dmvend->tblempresa->first();
         for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-            if (editing(*dataset)) dataset->cancel();
+            if (isEditing(*dataset)) dataset->cancel();
         PrimeiroItem = 0;
         dbgitens->setEnabled(false);
         LimpaCampos();
@@ -94,7 +90,7 @@ void Tfrmbalcao0::editbarEnter() {
         if (variant_.a4PrintChoice)
             jva4->setChecked(dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 3);
     }
-    if (editing(items())) items().cancel();
+    if (isEditing(counterItems())) counterItems().cancel();
     Tag = 0;
     if (ClienteBalcao > 1 && !dmvend->tblcliente->isEmpty())
         Edit5->setText(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).asString() + u" - "_s +
@@ -169,13 +165,13 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
             planCodeSearch(editbar->text(), variant_.readsSearchOrder ? gSatReferen : settings_.satReferen, gTipoLoja);
         if (search.kind == CodeSearchKind::Reference) editbar->setText(search.text);
         const bool sellWithoutStock = dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString() != u"N";
-        const ResolvedCode resolved = LocalizaProduto(search, product(), sellWithoutStock);
+        const ResolvedCode resolved = LocalizaProduto(search, counterProduct(), sellWithoutStock);
         const bool found = resolved.result != ProdutoNaoEncontrado;
-        showProductName(found ? product().fieldByName(u"DESCRICAO"_s).asString() : QString());
+        showProductName(found ? counterProduct().fieldByName(u"DESCRICAO"_s).asString() : QString());
         if (resolved.result == ProdutoEncontrado) {
             PrecoLista = productValue(u"PRECO"_s);
-            gProCodigo = product().fieldByName(u"PRO_CODIGO"_s).asInteger();
-            UnidadeProduto = product().fieldByName(u"UNIDADE"_s).asString();
+            gProCodigo = counterProduct().fieldByName(u"PRO_CODIGO"_s).asInteger();
+            UnidadeProduto = counterProduct().fieldByName(u"UNIDADE"_s).asString();
             const Currency prazo = productValue(u"PRPRAZO"_s);
             PrecoUnitario = prazo > Currency() ? prazo : PrecoLista;
             if (!resolved.pendingQuantity.isZero()) QuantidadePendente = resolved.pendingQuantity;
@@ -193,7 +189,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
             if (settings_.cadastra == u"S") {
                 if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastra-lo?"_s, u"Atenção"_s,
                                   DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
-                    product().insert();
+                    counterProduct().insert();
                     openScreen(u"Tfrmprodrap1"_s, this);
                     editbar->setText(TextoSelecionado);
                 }
@@ -209,7 +205,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
     Tag = 0;
     if (next == btnsair)
         for (Dataset* dataset : {dmvend->tblitensorca, dmvend->tblorca})
-            if (editing(*dataset)) dataset->cancel();
+            if (isEditing(*dataset)) dataset->cancel();
 }
 
 std::optional<Promotion> Tfrmbalcao0::todaysPromotion(int code) {
@@ -224,7 +220,7 @@ std::optional<Promotion> Tfrmbalcao0::todaysPromotion(int code) {
 
 QString Tfrmbalcao0::groupValue(const QString& field) const {
     Dataset& grupo = *dmvend->tblgrupo;
-    if (!grupo.locate(u"CODIGO"_s, product().fieldByName(u"GRU_CODIGO"_s).value())) return {};
+    if (!grupo.locate(u"CODIGO"_s, counterProduct().fieldByName(u"GRU_CODIGO"_s).value())) return {};
     return grupo.fieldByName(field).asString();
 }
 
@@ -244,28 +240,28 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
             PrecoUnitario = itemPromotion_->precoV;
         }
     }
-    if (!items().isActive()) reopenItems();
+    if (!counterItems().isActive()) reopenItems();
     EmpresaOrcamento = 1;
     const int number = takeItemNumber();
     // The item's row is looked for by product first: that tells most rows apart at once.
     if (EditandoItem == 1) {
-        items().edit();
+        counterItems().edit();
         QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
-    } else if (items().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s, u"EMP_CODIGO"_s, u"ORC_NUMERO"_s},
+    } else if (counterItems().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s, u"EMP_CODIGO"_s, u"ORC_NUMERO"_s},
                               {gProCodigo, number, EmpresaOrcamento, NumeroOrcamento})) {
-        items().edit();
+        counterItems().edit();
         if (variant_.formulaItems) QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
         else if (QuantidadeDigitada > Currency()) QuantidadePendente = QuantidadeDigitada;
         else if (!settings_.itemPerEntry()) QuantidadePendente = 1;
         else QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
     } else {
-        items().append();
+        counterItems().append();
         item(u"ITE_ITEM"_s).setValue(number);
         item(u"EMP_CODIGO"_s).setValue(1);
         item(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
         item(u"PRO_CODIGO"_s).setValue(gProCodigo);
         item(u"ITE_UNITARIO"_s).setValue(PrecoUnitario);
-        item(u"PRO_DESCRICAO"_s).setValue(product().fieldByName(u"DESCRICAO"_s).asString().trimmed() + u' ');
+        item(u"PRO_DESCRICAO"_s).setValue(counterProduct().fieldByName(u"DESCRICAO"_s).asString().trimmed() + u' ');
     }
     item(u"ITE_PROMOCAO"_s).setValue(promotionTaken_ ? u"S"_s : u"N"_s);
     const QString groupCfop = groupValue(u"CFO_CODIGO"_s);
@@ -303,7 +299,7 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
         return;
     }
     if (!automatic || !QuantidadePendente.isNegative()) {
-        if (variant_.descriptionComplement && product().fieldByName(u"PRO_FIXACOMPLEMENTO"_s).asString() == u"S") {
+        if (variant_.descriptionComplement && counterProduct().fieldByName(u"PRO_FIXACOMPLEMENTO"_s).asString() == u"S") {
             Panel3->move(200, 136);
             Panel3->show();
             Panel3->raise();
@@ -369,7 +365,7 @@ void Tfrmbalcao0::postAutomatically() {
 }
 
 void Tfrmbalcao0::dbeqtdEnter() {
-    if (editbar->text().isEmpty() || DocumentoAberto == 0 || !editing(items())) {
+    if (editbar->text().isEmpty() || DocumentoAberto == 0 || !isEditing(counterItems())) {
         editbar->setFocus();
         return;
     }
@@ -397,9 +393,9 @@ void Tfrmbalcao0::dbeqtdEnter() {
 }
 
 void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
-    if (!editing(items())) return;
+    if (!isEditing(counterItems())) return;
     if (next == editbar && !hasItems()) {
-        items().cancel();
+        counterItems().cancel();
         reopenItems();
         return;
     }
@@ -422,7 +418,7 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
     item(u"ITE_TOTV"_s)
         .setValue(variant_.roundsItemTotals ? Arredonda(PrecoLista * quantity, 2) : PrecoLista * quantity);
     const bool fixedPrice = EditandoItem != 1 && !productValue(u"PRECO"_s).isZero() && !quantity.isNegative() &&
-                            product().fieldByName(u"PRO_ALTPRECO"_s).asString() != u"S";
+                            counterProduct().fieldByName(u"PRO_ALTPRECO"_s).asString() != u"S";
     if (fixedPrice) {
         if (settings_.unitNao == u"N") {
             dbeunitExit();
@@ -438,7 +434,7 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
 void Tfrmbalcao0::dbeunitEnter() { dbetot->setEnabled(true); }
 
 void Tfrmbalcao0::dbeunitExit() {
-    if (!editing(items())) return;
+    if (!isEditing(counterItems())) return;
     const Currency typed = item(u"ITE_UNITARIO"_s).asCurrency();
     if (variant_.typedPriceIsListPrice && typed != PrecoUnitario) PrecoLista = typed;
     PrecoUnitario = typed;
@@ -450,13 +446,13 @@ void Tfrmbalcao0::dbeunitExit() {
 }
 
 void Tfrmbalcao0::DBEdit1Exit() {
-    if (!editing(items())) return;
+    if (!isEditing(counterItems())) return;
     dbetot->setEnabled(true);
     item(u"ITE_DESCONTO"_s).setValue(item(u"ITE_PERDESC"_s).asCurrency() * TotalItem / 100);
 }
 
 void Tfrmbalcao0::dbetotEnter() {
-    if (!editing(items())) return;
+    if (!isEditing(counterItems())) return;
     GravaItem();
     dbetot->setEnabled(false);
     editbar->setFocus();
@@ -498,7 +494,7 @@ void Tfrmbalcao0::GravaItem() {
     item(u"ITE_ICMS"_s).setValue(amounts.icms);
     item(u"ITE_IPI"_s).setValue(amounts.ipi);
     item(u"ITE_ALICMS"_s).setValue(productValue(u"ALIQUOTA"_s));
-    item(u"ITE_STRIB"_s).setValue(product().fieldByName(u"STRIB"_s).asString());
+    item(u"ITE_STRIB"_s).setValue(counterProduct().fieldByName(u"STRIB"_s).asString());
     item(u"ITE_NSERIE"_s).setValue(UnidadeProduto.left(9));
     item(u"ITE_TOTCUSTO"_s).setValue(amounts.totCusto);
     item(u"ITE_UNITV"_s).setValue(PrecoLista);
@@ -507,13 +503,13 @@ void Tfrmbalcao0::GravaItem() {
     item(u"ITE_ENCOMENDA"_s).setValue(u"Não"_s);
     if (variant_.recordsStockOnItem) item(u"ITE_FALTA"_s).setValue(productValue(u"QTDATUAL"_s));
     std::optional<SummedItem> before;
-    if (items().state() == Dataset::State::Edit) before = summedItem(&Field::oldValue);
+    if (counterItems().state() == Dataset::State::Edit) before = summedItem(&Field::oldValue);
     {
         const QScopedValueRollback posting(postingItem_, true);
-        items().post();
+        counterItems().post();
     }
-    if (variant_.formulaItems) ItemFormula = items().currentRow() + 2;
-    else SequenciaItem = settings_.itemPerEntry() ? items().currentRow() + 2 : 1;
+    if (variant_.formulaItems) ItemFormula = counterItems().currentRow() + 2;
+    else SequenciaItem = settings_.itemPerEntry() ? counterItems().currentRow() + 2 : 1;
 
     if (sumsDocument_ == NumeroOrcamento) {
         itemSums_.replace(before, summedItem(&Field::value));
@@ -557,7 +553,7 @@ void Tfrmbalcao0::showItemCount() {
     lblitens->setText(formatFloat(u"000", tblsomaitens->fieldByName(u"TOTAL"_s).asCurrency()));
 }
 
-void Tfrmbalcao0::reopenItems() { items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}}); }
+void Tfrmbalcao0::reopenItems() { counterItems().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}}); }
 
 bool Tfrmbalcao0::hasItems() const {
     Dataset& rows = *dmvend->tblitensorca;
@@ -651,13 +647,13 @@ void Tfrmbalcao0::ExcluiItem() {
 }
 
 void Tfrmbalcao0::dbgitensEnter() {
-    if (editing(items())) items().cancel();
-    if (product().isActive() && !product().isEmpty())
+    if (isEditing(counterItems())) counterItems().cancel();
+    if (counterProduct().isActive() && !counterProduct().isEmpty())
         st3->setText(formatFloat(u"#####0.000", productValue(u"QTDATUAL"_s)));
 }
 
 void Tfrmbalcao0::dbgitensDblClick() {
-    if (!items().isActive() || items().isEmpty()) return;
+    if (!counterItems().isActive() || counterItems().isEmpty()) return;
     editbar->setText(item(u"PRO_CODIGO"_s).asString());
     ResolverItem = u"S"_s;
     EditandoItem = 1;

@@ -14,8 +14,10 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/countermoney.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercustomer.h"
@@ -37,17 +39,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Connection& database() { return *dmvend->juxdados; }
-Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-Dataset& company() { return *dmvend->tblempresa; }
-QString customerText(const QString& field) {
-    return customer().isEmpty() ? QString() : customer().fieldByName(field).asString();
-}
-bool hasHeader() { return header().isActive() && !header().isEmpty(); }
-int headerCustomer() { return hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1; }
-
-QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
+int headerCustomer() { return counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1; }
 
 const QString onAccountNeedsCustomer =
     u"Para esta forma de pagamento é necessário informar o cliente!\nClique em OK, tecle ESC e em seguida F2 para "
@@ -109,25 +101,25 @@ void Tfrmbalcao0::customerStep() {
     if (!typed) return;
     const int code = *typed;
     if (!variant_.conditionPlans) {
-        if (customerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
-        jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+        if (counterCustomerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
+        jvperdes->setValue(counterCustomer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
     }
     if (code != 1) {
         const QDate today = QDate::currentDate();
         tblsaldo->reopen({{u"cli"_s, code}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}});
         const Currency due = tblsaldo->isEmpty() ? Currency() : tblsaldo->fieldByName(u"SALDO"_s).asCurrency();
-        saldo->setText(u"R$ "_s + money(due));
+        saldo->setText(u"R$ "_s + counterMoney(due));
         saldo->setVisible(due > Currency());
     }
-    if (!hasHeader()) openHeader(NumeroOrcamento);
+    if (!counterHasHeader()) openHeader(NumeroOrcamento);
     askQuoteModelName(paymentControls());
     Edit5->show();
-    if (lblcliente->text().trimmed().isEmpty() || code >= 2) lblcliente->setText(customerText(u"CLI_NOME"_s));
+    if (lblcliente->text().trimmed().isEmpty() || code >= 2) lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
     if (variant_.conditionPlans) {
         conditionCustomerChecks();
     } else {
-        const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
+        const int usual = counterCustomer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
         if (usual >= 1) edit3->setText(QString::number(usual));
         else if (gTela == u"PGM") edit3->setText(code == 1 ? u"1"_s : u"2"_s);
     }
@@ -144,13 +136,13 @@ void Tfrmbalcao0::pickCustomerForForm() {
     if (CodigoSelecionado > 0) {
         ClienteBalcao = CodigoSelecionado;
         loadCustomer(ClienteBalcao);
-        if (ClienteBalcao >= 2 && DocumentoAberto == 1 && !customer().isEmpty()) {
+        if (ClienteBalcao >= 2 && DocumentoAberto == 1 && !counterCustomer().isEmpty()) {
             openHeader(NumeroOrcamento);
-            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
-            header().refresh();
+            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+            counterHeader().refresh();
             DocumentoConsumidor = consumerDocument();
         }
-        Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
+        Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + counterCustomerText(u"CLI_NOME"_s));
         Edit5->show();
     }
     edit3->setFocus();
@@ -204,9 +196,9 @@ bool Tfrmbalcao0::ValidaFormaPagamento() {
 }
 
 void Tfrmbalcao0::creditChecks() {
-    const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
     const CreditCheck check =
-        checkCurrentCustomerCredit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio);
+        checkCurrentCustomerCredit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio);
     if (check.blocked) Edit9->setFocus();
     if (check.overLimit) {
         Panel2->hide();
@@ -274,10 +266,10 @@ void Tfrmbalcao0::Edit1KeyPress() {
     }
     gLiberado = 1;
     openHeader(NumeroOrcamento);
-    if (hasHeader()) {
-        header().edit();
-        header().fieldByName(u"ORC_DESCONTO"_s).setValue(jvdesconto->value());
-        header().post();
+    if (counterHasHeader()) {
+        counterHeader().edit();
+        counterHeader().fieldByName(u"ORC_DESCONTO"_s).setValue(jvdesconto->value());
+        counterHeader().post();
     }
     lbldesc->setText(formatFloat(u"##,##0.00", jvdesconto->value()) + u' ');
     showAmountToPay();
@@ -306,7 +298,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         // Not authorised: the row goes; the displays keep their figures until the next payment.
         TotalRecebido -= recebido->value();
         Restante = CurrencyEdit1->value() - TotalRecebido;
-        database().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
+        counterDatabase().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
                            {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, order}});
         dmvend->tblorcapg->refresh();
     }
@@ -322,10 +314,10 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
 void Tfrmbalcao0::finishPayment() {
     ObservacoesVenda =
         variant_.conditionPlans
-            ? pharmacyObservations(Edit2->text(), Edit8->text(), company().fieldByName(u"EMP_MENSAGEM"_s).asString(),
-                                   company().fieldByName(u"EMP_TELEFONE"_s).asString())
+            ? pharmacyObservations(Edit2->text(), Edit8->text(), counterCompany().fieldByName(u"EMP_MENSAGEM"_s).asString(),
+                                   counterCompany().fieldByName(u"EMP_TELEFONE"_s).asString())
             : saleObservations(Edit2->text(), Edit8->text(), onAccount(),
-                               company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
+                               counterCompany().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
                                tblformas->fieldByName(u"FPG_OBSV"_s).asString());
     TotalAPagar = Currency::parse(label40->text().trimmed()).value_or(Currency());
     Troco = showChange(paymentControls(), TotalRecebido, TotalAPagar, label40, lbltroco);
@@ -368,12 +360,12 @@ PaymentPanelControls Tfrmbalcao0::paymentControls() const {
 void Tfrmbalcao0::saldoDblClick() { openCustomerAccount(headerCustomer(), Edit9); }
 
 void Tfrmbalcao0::saldo1DblClick() {
-    openCustomerAccount(customer().isEmpty() ? 1 : customer().fieldByName(u"CLI_CODIGO"_s).asInteger(), editbar);
+    openCustomerAccount(counterCustomer().isEmpty() ? 1 : counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger(), editbar);
 }
 
 void Tfrmbalcao0::openCustomerAccount(int code, QWidget* focusAfter) {
     const ResultSet found =
-        database().query(u"select cli_codigo, cli_nome, cli_cpf, cli_telefone from cliente where cli_codigo = :cli"_s,
+        counterDatabase().query(u"select cli_codigo, cli_nome, cli_cpf, cli_telefone from cliente where cli_codigo = :cli"_s,
                          {{u"cli"_s, code}});
     const QVariantList c =
         found.rows.isEmpty() ? QVariantList{code, QString(), QString(), QString()} : found.rows.front();

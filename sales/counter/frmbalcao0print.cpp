@@ -10,6 +10,7 @@
 #include "platform/ui/amountedit.h"
 #include "sales/counter/cashdrawer.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterprints.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/orderticket.h"
@@ -24,8 +25,6 @@ namespace {
 
 // The text orders and the ticket go to the port of their print dialog.
 const QString textOrderPort = u"LPT1"_s;
-
-Dataset& header() { return *dmvend->tblorca; }
 
 }  // namespace
 
@@ -70,8 +69,8 @@ void Tfrmbalcao0::impedido2(OrderPrintData& sale) {
 }
 
 void Tfrmbalcao0::RLPreviewSetup1Send(const PageModel& pages) {
-    const int pedido = header().fieldByName(u"ORC_PEDIDO"_s).asInteger();
-    setOrderMailPresets(pedido, pedido, header().fieldByName(u"ORC_NOME"_s).asString());
+    const int pedido = counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger();
+    setOrderMailPresets(pedido, pedido, counterHeader().fieldByName(u"ORC_NOME"_s).asString());
     Tfrmsendmail::EnviaRelatorio(pages);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/weighingdocument.h"
 
@@ -33,11 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Dataset& items() { return *dmvend->tblitensorca; }
 Dataset& formulaLines() { return *dmvend->tblitensform; }
-bool editing(const Dataset& dataset) {
-    return dataset.state() == Dataset::State::Edit || dataset.state() == Dataset::State::Insert;
-}
 
 // Where the grids rest with no document: keys no row has.
 constexpr int ParkedCompany = 9, ParkedDocument = 999999;
@@ -196,8 +193,8 @@ void Tfrmbalcao5::btnrotulosClick() {
 }
 
 void Tfrmbalcao5::parkGrids() {
-    if (editing(items())) items().cancel();
-    items().reopen({{u"emp"_s, ParkedCompany}, {u"orca"_s, ParkedDocument}});
+    if (isEditing(counterItems())) counterItems().cancel();
+    counterItems().reopen({{u"emp"_s, ParkedCompany}, {u"orca"_s, ParkedDocument}});
     parkFormulaGrid();
 }
 
@@ -205,20 +202,20 @@ void Tfrmbalcao5::parkFormulaGrid() { showFormulaLines(ParkedLinesCompany, Parke
 
 void Tfrmbalcao5::showFormulaLines(const QVariant& company, const QVariant& number, const QVariant& item) {
     Dataset& lines = formulaLines();
-    if (editing(lines)) lines.cancel();
+    if (isEditing(lines)) lines.cancel();
     lines.reopen({{u"emp"_s, company}, {u"orca"_s, number}, {u"item"_s, item}});
 }
 
 // The grid "Materia Prima" shows the ingredient lines of the current item.
 void Tfrmbalcao5::formulaLinesFollowItem() {
-    Dataset& rows = items();
+    Dataset& rows = counterItems();
     const bool hasRow = rows.isActive() && !rows.isEmpty();
     const QVariantList key =
         hasRow ? QVariantList{rows.fieldByName(u"EMP_CODIGO"_s).value(), rows.fieldByName(u"ORC_NUMERO"_s).value(),
                               rows.fieldByName(u"ITE_ITEM"_s).value()}
                : QVariantList{ParkedLinesCompany, ParkedLinesDocument, ParkedLinesItem};
     Dataset& lines = formulaLines();
-    if (lines.isActive() && !editing(lines) && lines.param(u"emp"_s) == key[0] && lines.param(u"orca"_s) == key[1] &&
+    if (lines.isActive() && !isEditing(lines) && lines.param(u"emp"_s) == key[0] && lines.param(u"orca"_s) == key[1] &&
         lines.param(u"item"_s) == key[2])
         return;
     showFormulaLines(key[0], key[1], key[2]);
@@ -239,10 +236,10 @@ void Tfrmbalcao5::itemStart(const ResolvedCode& resolved) {
 // price and posology.
 void Tfrmbalcao5::formulaItem() {
     Dataset& product = *dmvend->tblproduto;
-    if (!items().isActive()) reopenItems();
-    if (editing(items())) items().cancel();
-    const bool reentry = EditandoItem == 1 && !items().isEmpty();
-    const int number = reentry ? items().fieldByName(u"ITE_ITEM"_s).asInteger() : ItemFormula;
+    if (!counterItems().isActive()) reopenItems();
+    if (isEditing(counterItems())) counterItems().cancel();
+    const bool reentry = EditandoItem == 1 && !counterItems().isEmpty();
+    const int number = reentry ? counterItems().fieldByName(u"ITE_ITEM"_s).asInteger() : ItemFormula;
     const int nextItem = ItemFormula;
     EmpresaOrcamento = 1;
     ItemFormula = number;
@@ -257,9 +254,9 @@ void Tfrmbalcao5::formulaItem() {
             formula->setWindowTitle(product.fieldByName(u"DESCRICAO"_s).asString());
             if (reentry) {
                 if (auto* price = formula->findChild<AmountEdit*>(u"CurrencyEdit1"_s))
-                    price->setValue(items().fieldByName(u"ITE_UNITARIO"_s).asCurrency());
+                    price->setValue(counterItems().fieldByName(u"ITE_UNITARIO"_s).asCurrency());
                 if (QObject* memo = formula->findChild<QObject*>(u"RichEdit1"_s))
-                    memo->setProperty("plainText", items().fieldByName(u"ITE_COMPLEMENTO"_s).asString());
+                    memo->setProperty("plainText", counterItems().fieldByName(u"ITE_COMPLEMENTO"_s).asString());
             }
             formula->showModal(this);
             if (QObject* memo = formula->findChild<QObject*>(u"RichEdit1"_s))
@@ -270,23 +267,23 @@ void Tfrmbalcao5::formulaItem() {
     showFormulaLines(EmpresaOrcamento, NumeroOrcamento, number);
     if (!formulaLines().isEmpty()) {
         if (reentry) {
-            items().edit();
+            counterItems().edit();
         } else {
-            items().append();
-            items().fieldByName(u"ITE_ITEM"_s).setValue(number);
-            items().fieldByName(u"EMP_CODIGO"_s).setValue(1);
-            items().fieldByName(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
-            items().fieldByName(u"PRO_CODIGO"_s).setValue(product.fieldByName(u"PRO_CODIGO"_s).value());
-            items().fieldByName(u"PRO_DESCRICAO"_s).setValue(product.fieldByName(u"DESCRICAO"_s).asString());
-            items().fieldByName(u"ITE_PERDESC"_s).setValue(Currency());
-            items().fieldByName(u"ITE_DESCONTO"_s).setValue(Currency());
-            items().fieldByName(u"ITE_QUANTIDADE"_s).setValue(Currency(1));
+            counterItems().append();
+            counterItems().fieldByName(u"ITE_ITEM"_s).setValue(number);
+            counterItems().fieldByName(u"EMP_CODIGO"_s).setValue(1);
+            counterItems().fieldByName(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
+            counterItems().fieldByName(u"PRO_CODIGO"_s).setValue(product.fieldByName(u"PRO_CODIGO"_s).value());
+            counterItems().fieldByName(u"PRO_DESCRICAO"_s).setValue(product.fieldByName(u"DESCRICAO"_s).asString());
+            counterItems().fieldByName(u"ITE_PERDESC"_s).setValue(Currency());
+            counterItems().fieldByName(u"ITE_DESCONTO"_s).setValue(Currency());
+            counterItems().fieldByName(u"ITE_QUANTIDADE"_s).setValue(Currency(1));
         }
-        items().fieldByName(u"ITE_UNITARIO"_s).setValue(ValorFormula);
-        items().fieldByName(u"ITE_TOTAL"_s).setValue(ValorFormula);
-        items().fieldByName(u"ITE_COMPLEMENTO"_s).setValue(posology);
-        items().post();
-        if (!reentry) ItemFormula = items().currentRow() + 2;
+        counterItems().fieldByName(u"ITE_UNITARIO"_s).setValue(ValorFormula);
+        counterItems().fieldByName(u"ITE_TOTAL"_s).setValue(ValorFormula);
+        counterItems().fieldByName(u"ITE_COMPLEMENTO"_s).setValue(posology);
+        counterItems().post();
+        if (!reentry) ItemFormula = counterItems().currentRow() + 2;
         ValorFormula = 0;
         refreshTotals();
         showItemCount();
@@ -353,7 +350,7 @@ void Tfrmbalcao5::btndesistirClick() {
     saldo1->hide();
     st2->setText(formatFloat(u"00000", NumeroOrcamento));
     for (Dataset* dataset : {dmvend->tblorca, dmvend->tblitensorca})
-        if (dataset->isActive() && editing(*dataset)) dataset->cancel();
+        if (dataset->isActive() && isEditing(*dataset)) dataset->cancel();
     parkGrids();
     if (newSale) CounterDocuments(*dmvend->juxdados).removeOpen(NumeroOrcamento);
     else if (pendingReopening() > 0) dropRecalledOrder();

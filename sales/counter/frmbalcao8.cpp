@@ -24,6 +24,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/paymentpanel.h"
@@ -53,9 +54,7 @@ namespace {
 
 constexpr int Company = 1;
 
-Connection& database() { return *dmvend->juxdados; }
-
-QString money(Currency value) { return formatFloat(u"#,###,##0.00", value); }
+QString groupedMoney(Currency value) { return formatFloat(u"#,###,##0.00", value); }
 
 QLabel* caption(QWidget* parent, const QString& text, const QRect& where) {
     auto* label = new QLabel(text, parent);
@@ -466,8 +465,8 @@ void Tfrmbalcao8::FormActivate() {
         Dataset& client = *dmvend->tblcliente;
         client.reopen({{u"cli"_s, CodigoSelecionado}});
         if (!client.isEmpty()) {
-            CounterDocuments(database()).setCustomer(NumeroOrcamento,
-                                                     loadDocumentCustomer(database(), CodigoSelecionado));
+            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento,
+                                                     loadDocumentCustomer(counterDatabase(), CodigoSelecionado));
             Tag = TagProdutoConsulta;
             if (items().isActive()) items().cancel();
             OrigemChamada = u"balcao"_s;
@@ -588,7 +587,7 @@ void Tfrmbalcao8::abandonDocument() {
         weighingCancelled_ = true;
         finishWeighing();
     }
-    abandonCounterDocument(database(), NumeroOrcamento);
+    abandonCounterDocument(counterDatabase(), NumeroOrcamento);
     DocumentoAberto = 0;
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     LiberaBotoes();
@@ -603,8 +602,8 @@ void Tfrmbalcao8::BitBtn2Click() {
         hidden->hide();
     st->setText(formatFloat(u"00000", NumeroOrcamento));
     if (items().isActive()) items().cancel();
-    if (settings_.desistirDel == u"N") cancelCounterDocument(database(), NumeroOrcamento, QDate::currentDate());
-    if (settings_.tipoCarne == 1) storeCounterDocumentTotal(database(), NumeroOrcamento, false);
+    if (settings_.desistirDel == u"N") cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
+    if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     Panel1->hide();
     DocumentoAberto = 0;
     clearAmountLabels({lbltotal, lbldesc});
@@ -631,7 +630,7 @@ void Tfrmbalcao8::btnsairClick() {
 bool Tfrmbalcao8::FormCloseQuery() {
     if (items().isActive()) items().cancel();
     if (weighing()) weighingTimer_->stop();
-    storeCounterDocumentTotal(database(), NumeroOrcamento, true);
+    storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
     return true;
 }
 
@@ -655,7 +654,7 @@ void Tfrmbalcao8::Edit1KeyPress() {
     }
     gLiberado = 1;
     const Currency discount = jvdesconto->value();
-    database().execute(u"update orcamento set orc_desconto = :desc where emp_codigo = 1 and orc_numero = :orca"_s,
+    counterDatabase().execute(u"update orcamento set orc_desconto = :desc where emp_codigo = 1 and orc_numero = :orca"_s,
                        {{u"desc"_s, currencyValue(discount)}, {u"orca"_s, NumeroOrcamento}});
     lbldesc->setText(formatFloat(u"##,##0.00", discount) + u' ');
     showAmountToPay();
@@ -857,7 +856,7 @@ void Tfrmbalcao8::prepareItem() {
         altUnitario = groups.fieldByName(u"ALTUNITARIO"_s).asString();
         QString cfo = groups.fieldByName(u"CFO_CODIGO"_s).asString();
         if (cfo.trimmed().isEmpty())
-            cfo = database()
+            cfo = counterDatabase()
                       .value(u"select cfo_codigo from orcamento where emp_codigo = 1 and orc_numero = :orca"_s,
                              {{u"orca"_s, NumeroOrcamento}})
                       .toString();
@@ -1205,13 +1204,13 @@ void Tfrmbalcao8::GravaItem() {
 }
 
 void Tfrmbalcao8::refreshTotals() {
-    const CounterDocumentTotals totals = counterDocumentTotals(database(), NumeroOrcamento);
+    const CounterDocumentTotals totals = counterDocumentTotals(counterDatabase(), NumeroOrcamento);
     gLiberado = 0;
     TotalItens = totals.total;
     CurrencyEdit1->setValue(totals.total - totals.discount);
     stcusto->setText(formatFloat(u"###,##0.00", totals.cost));
-    label40->setText(money(CurrencyEdit1->value()));
-    lbltotal->setText(money(TotalItens) + u' ');
+    label40->setText(groupedMoney(CurrencyEdit1->value()));
+    lbltotal->setText(groupedMoney(TotalItens) + u' ');
     lbldesc->setText(formatFloat(u"##,##0.00", totals.discount) + u' ');
     gLiberado = 1;
     lblitens->setText(formatFloat(u"000", totals.items));
@@ -1287,7 +1286,7 @@ void Tfrmbalcao8::IniciaDocumento() {
     const int salesperson =
         dmvend->tblcaixa->isEmpty() ? 0 : dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).asInteger();
     NumeroOrcamento =
-        startCounterDocument(database(), {ClienteBalcao, salesperson, settings_.serie, QDate::currentDate()});
+        startCounterDocument(counterDatabase(), {ClienteBalcao, salesperson, settings_.serie, QDate::currentDate()});
     startedHere_ = NumeroOrcamento;
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;

@@ -20,6 +20,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/cashdrawer.h"
 #include "sales/counter/counterclosing.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
@@ -43,14 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Connection& database() { return *dmvend->juxdados; }
-Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-Dataset& company() { return *dmvend->tblempresa; }
-bool hasHeader() { return header().isActive() && !header().isEmpty(); }
-bool hasCustomer() { return customer().isActive() && !customer().isEmpty(); }
-QDate headerDate() { return hasHeader() ? header().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate(); }
-
 // The sale's payment form, whose condition spaces the instalments.
 int saleForm(Dataset& formas) {
     return FormaPagamentoAtual > 0 ? FormaPagamentoAtual : currentPaymentForm(formas).code;
@@ -62,7 +55,7 @@ int saleForm(Dataset& formas) {
 
 void Tfrmbalcao8::finishPayment() {
     ObservacoesVenda = saleObservations(Edit2->text(), Edit8->text(), onAccount(),
-                                        company().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
+                                        counterCompany().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
                                         tblformas->fieldByName(u"FPG_OBSV"_s).asString());
     TotalAPagar = Currency::parse(TiraPontuacao(label40->text().trimmed())).value_or(Currency());
     Troco = showChange(paymentControls(), TotalRecebido, TotalAPagar, label40, lbltroco);
@@ -74,7 +67,7 @@ void Tfrmbalcao8::finishPayment() {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
         dialogs().error(closingFailureMessage(error), u"Erro"_s);
-        deleteDocumentPayments(database(), NumeroOrcamento);
+        deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
         AtualizaRecebido();
         Panel5->show();
         edit3->setFocus();
@@ -101,15 +94,15 @@ void Tfrmbalcao8::resetAfterSale() {
 void Tfrmbalcao8::FechaVenda() {
     ProximoItem = 0;
     openHeader();
-    if (!hasHeader()) return;
+    if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
-    input.spacing = {conditionOfForm(database(), saleForm(*tblformas)).difDia, false};
+    input.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     input.instalmentTolerance = PaymentTolerance;
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, dtsitens);
     startedHere_ = 0;
     NumeroPedido = result.pedido;
-    EmpresaOrcamento = company().fieldByName(u"EMP_EMPRESA"_s).asInteger();
+    EmpresaOrcamento = counterCompany().fieldByName(u"EMP_EMPRESA"_s).asInteger();
     if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) TextoCpfCnpj = *document;
     openHeader();
     items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
@@ -140,20 +133,20 @@ void Tfrmbalcao8::buildInstalmentPanel() {
 void Tfrmbalcao8::reopenInstalments() { reopenCounterInstalments(NumeroOrcamento); }
 
 void Tfrmbalcao8::showInstalmentsTotal() {
-    TotalAPagar = instalmentsTotal(database(), NumeroOrcamento);
+    TotalAPagar = instalmentsTotal(counterDatabase(), NumeroOrcamento);
     label40->setText(formatFloat(u"####0.00", TotalAPagar));
 }
 
 void Tfrmbalcao8::btparcelaClick() {
     openHeader();
-    if (hasPaymentRows(database(), NumeroOrcamento)) {
+    if (hasPaymentRows(counterDatabase(), NumeroOrcamento)) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         ParcelasPorForma();
         showInstalmentsTotal();
         tblformas->locate(u"FPG_CODIGO"_s, form);
     }
     reopenInstalments();
-    if (hasHeader()) header().edit();
+    if (counterHasHeader()) counterHeader().edit();
     Panel5->setEnabled(false);
     Panel2->move(240, 36);
     Panel2->show();
@@ -163,13 +156,13 @@ void Tfrmbalcao8::btparcelaClick() {
 
 // GeraParcelasFormas: every payment split by its form, spaced by the sale's condition.
 void Tfrmbalcao8::ParcelasPorForma() {
-    const int client = hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
-    FormPlan plan = formPlanFor(database(), NumeroOrcamento, client, headerDate(), JvDateEdit2->date());
-    plan.spacing = {conditionOfForm(database(), saleForm(*tblformas)).difDia, false};
+    const int client = counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
+    FormPlan plan = formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date());
+    plan.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     const std::vector<Instalment> rows = ::ParcelasPorForma(plan);
-    TransactionGuard transaction(database());
-    deleteInstalments(database(), NumeroOrcamento);
-    writeInstalments(database(), NumeroOrcamento, rows);
+    TransactionGuard transaction(counterDatabase());
+    deleteInstalments(counterDatabase(), NumeroOrcamento);
+    writeInstalments(counterDatabase(), NumeroOrcamento, rows);
     transaction.commit();
     if (!plan.payments.empty()) {
         const PaymentFormTerms& last = plan.payments.back().form;
@@ -184,7 +177,7 @@ void Tfrmbalcao8::GroupBox3Enter() { moveCustomerBillingDate(NumeroOrcamento); }
 void Tfrmbalcao8::JvDateEdit2Enter() {
     bool ok = false;
     const int days = Edit7->text().trimmed().toInt(&ok);
-    const QDate base = headerDate().addDays(ok ? days : 0);
+    const QDate base = counterHeaderDate().addDays(ok ? days : 0);
     JvDateEdit2->setDate(VencimentoInicial(base, customerBillingWindow(1), customerBillingWindow(2),
                                            currentPaymentForm(*tblformas).credito, base));
 }
@@ -192,10 +185,10 @@ void Tfrmbalcao8::JvDateEdit2Enter() {
 // GeraParcelasCondicao: the plan typed in the panel, with the condition's interest.
 void Tfrmbalcao8::JvDateEdit2Exit(QWidget* next) {
     if (next != DBGrid1) return;
-    const ConditionTerms condition = conditionOfForm(database(), saleForm(*tblformas));
+    const ConditionTerms condition = conditionOfForm(counterDatabase(), saleForm(*tblformas));
     TypedPlan plan = typedPlanFromPanel(Edit6, Edit7, JvDateEdit2, *tblformas, Restante);
     plan.interestPercent = condition.juros * condition.parcelas;
-    const TypedPlanResult result = writeTypedPlan(database(), NumeroOrcamento, plan);
+    const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan);
     Restante = result.restante;
     showInstalmentsTotal();
     Tag = 99;
@@ -225,17 +218,17 @@ void Tfrmbalcao8::btnexcluirClick() {
 // ---- Finance screens and the drawer -------------------------------------------------------
 
 void Tfrmbalcao8::saldoDblClick() {
-    openCustomerAccount(hasHeader() ? header().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, Edit9, false);
+    openCustomerAccount(counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, Edit9, false);
 }
 
 void Tfrmbalcao8::saldo1DblClick() {
-    openCustomerAccount(hasCustomer() ? customer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, editbar, true);
+    openCustomerAccount(counterHasCustomer() ? counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, editbar, true);
 }
 
 void Tfrmbalcao8::openCustomerAccount(int code, QWidget* focusAfter, bool captioned) {
     QString title;
     if (captioned) {
-        const ResultSet found = database().query(
+        const ResultSet found = counterDatabase().query(
             u"select cli_codigo, cli_nome, cli_cpf, cli_telefone from cliente where cli_codigo = :cli"_s,
             {{u"cli"_s, code}});
         if (!found.rows.isEmpty()) {

@@ -16,6 +16,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/countercustomer.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
@@ -30,17 +31,6 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-Connection& database() { return *dmvend->juxdados; }
-Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-QString customerText(const QString& field) {
-    return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(field).asString() : QString();
-}
-
-}  // namespace
 
 // ---- F2 -----------------------------------------------------------------------------
 
@@ -58,14 +48,14 @@ void Tfrmbalcao8::identifyCustomer() {
                 TextoCpfCnpj = consumerDocument();
             }
         } else if (documentOpen()) {
-            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
+            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
             TextoCpfCnpj = consumerDocument();
         }
     }
     saldo1->hide();
     if (ClienteBalcao != 1) {
         const QDate today = QDate::currentDate();
-        const Currency due = valueconversion::toCurrency(database().value(
+        const Currency due = valueconversion::toCurrency(counterDatabase().value(
             u"select sum(ctr_debito) - sum(ctr_credito) from receber where cli_codigo = :cli and ctr_vencto < :data"_s,
             {{u"cli"_s, ClienteBalcao}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}}));
         if (due > Currency()) {
@@ -74,9 +64,9 @@ void Tfrmbalcao8::identifyCustomer() {
             repaint();
         }
     }
-    Edit9->setText(customerText(u"CLI_CODIGO"_s));
-    lblcliente->setText(customerText(u"CLI_NOME"_s));
-    Edit5->setText(customerText(u"CLI_CODIGO"_s) + u" - "_s + customerText(u"CLI_NOME"_s));
+    Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
+    lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
+    Edit5->setText(counterCustomerText(u"CLI_CODIGO"_s) + u" - "_s + counterCustomerText(u"CLI_NOME"_s));
     if (settings_.conveniencia >= 2) {
         Tag = 9999;
         RecuperaDocumento();
@@ -90,15 +80,15 @@ void Tfrmbalcao8::identifyCustomer() {
 
 void Tfrmbalcao8::btnprocurarClick() {
     Tag = TagDocumento;
-    if (header().isActive() && header().state() != Dataset::State::Browse) header().cancel();
+    if (counterHeader().isActive() && counterHeader().state() != Dataset::State::Browse) counterHeader().cancel();
     if (items().isActive() && items().state() != Dataset::State::Browse) items().cancel();
     // Only a header this screen started and never closed goes, with its items.
     if (startedHere_ > 0 && startedHere_ == NumeroOrcamento) {
-        const ResultSet started = database().query(
+        const ResultSet started = counterDatabase().query(
             u"select cli_codigo, orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
             {{u"orc"_s, startedHere_}});
         if (!started.rows.isEmpty() && started.rows[0][0].toInt() == 0 && started.rows[0][1].toInt() == 0) {
-            CounterDocuments(database()).removeWithItems(startedHere_);
+            CounterDocuments(counterDatabase()).removeWithItems(startedHere_);
             startedHere_ = 0;
         }
     }
@@ -122,20 +112,20 @@ void Tfrmbalcao8::activateChosenDocument() {
     DocumentoAberto = 1;
     LiberaBotoes();
     openHeader();
-    if (header().isEmpty()) {
-        header().setFiltered(false);
+    if (counterHeader().isEmpty()) {
+        counterHeader().setFiltered(false);
         return;
     }
     dbgitens->setEnabled(true);
     items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
     reopenInstalments();
-    TotalItens = counterDocumentTotals(database(), NumeroOrcamento).total;
-    loadCustomer(header().fieldByName(u"CLI_CODIGO"_s).asInteger());
+    TotalItens = counterDocumentTotals(counterDatabase(), NumeroOrcamento).total;
+    loadCustomer(counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger());
     CurrencyEdit1->setValue(TotalItens);
-    if (header().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
+    if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
         if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
             Answer::Yes) {
-            const QString tipo = header().fieldByName(u"ORC_TIPO"_s).asString();
+            const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
             const bool stockBack =
                 gTrgEstoque == u"N" && tipo != u"A" && tipo != u"L" && (gBxEst == u"S" || gBxEst == u"P");
             reversal_ = stockBack ? Reversal::WithStock : Reversal::WithoutStock;
@@ -151,10 +141,10 @@ void Tfrmbalcao8::activateChosenDocument() {
 }
 
 void Tfrmbalcao8::RecuperaDocumento() {
-    Dataset& orca = header();
+    Dataset& orca = counterHeader();
     if (settings_.conveniencia >= 2) {
         ClienteBalcao = typedCode(editbar->text(), 0);
-        NumeroOrcamento = CounterDocuments(database()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
+        NumeroOrcamento = CounterDocuments(counterDatabase()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
     orca.close();
@@ -182,12 +172,12 @@ void Tfrmbalcao8::RecuperaDocumento() {
         // receivables, receipts, payments and instalments gone, a quote again.
         const bool stockBack =
             reversal_ == Reversal::None ? (gBxEst == u"S" || gBxEst == u"P") : reversal_ == Reversal::WithStock;
-        TransactionGuard transaction(database());
-        CounterDocuments(database()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
+        TransactionGuard transaction(counterDatabase());
+        CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
         transaction.commit();
         orca.refresh();
     } else if (reversal_ == Reversal::WithStock || reversal_ == Reversal::WithoutStock) {
-        CounterDocuments(database()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);
+        CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);
         orca.refresh();
     }
     reversal_ = Reversal::None;
@@ -220,7 +210,7 @@ void Tfrmbalcao8::RecuperaDocumento() {
     Edit9->setText(code);
     Edit5->setText(code + u'-' + name);
     lblcliente->setText(name);
-    const CounterDocumentTotals totals = counterDocumentTotals(database(), NumeroOrcamento);
+    const CounterDocumentTotals totals = counterDocumentTotals(counterDatabase(), NumeroOrcamento);
     TotalItens = totals.total;
     CurrencyEdit1->setValue(totals.total);
     stcusto->setText(formatFloat(u"###,##0.00", totals.cost));

@@ -21,7 +21,9 @@
 #include "sales/counter/cashdrawer.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/countercustomer.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/countermoney.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/paymentpanel.h"
@@ -47,20 +49,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Connection& database() { return *dmvend->juxdados; }
-Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-bool hasHeader() { return header().isActive() && !header().isEmpty(); }
-QString customerText(const QString& field) {
-    return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(field).asString() : QString();
-}
 int currentCustomer() {
-    return customer().isActive() && !customer().isEmpty() ? customer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1;
+    return counterCustomer().isActive() && !counterCustomer().isEmpty() ? counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1;
 }
 
-QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
-
-const QString onAccountNeedsCustomer =
+const QString onAccountNeedsCustomerText =
     u"Para esta forma de pagamento é necessário informar o cliente!\r\nClique em OK, tecle ESC e em seguida F2 para "
     "selecionar o cliente correto!"_s;
 
@@ -131,10 +124,10 @@ bool Tfrmbalcao8::onAccount() const {
            tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"N";
 }
 
-Currency Tfrmbalcao8::itemsTotal() const { return counterDocumentTotals(database(), NumeroOrcamento).total; }
+Currency Tfrmbalcao8::itemsTotal() const { return counterDocumentTotals(counterDatabase(), NumeroOrcamento).total; }
 
 void Tfrmbalcao8::openHeader() {
-    Dataset& orca = header();
+    Dataset& orca = counterHeader();
     orca.close();
     orca.setSql(u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
     orca.setParam(u"emp"_s, 1);
@@ -202,7 +195,7 @@ void Tfrmbalcao8::Concluir() {
     }
     Tag = TagProduto;
     if (items().state() != Dataset::State::Browse) items().cancel();
-    deleteDocumentPayments(database(), NumeroOrcamento);
+    deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
     items().first();
     openHeader();
     CurrencyEdit1->setValue(itemsTotal());
@@ -210,9 +203,9 @@ void Tfrmbalcao8::Concluir() {
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     Edit9->setText(QString::number(ClienteBalcao));
     loadCustomer(ClienteBalcao);
-    if (!customer().isEmpty() && hasHeader()) {
-        CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
-        header().refresh();
+    if (!counterCustomer().isEmpty() && counterHasHeader()) {
+        CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+        counterHeader().refresh();
     }
     Tag = 1;
     openPayment(288);
@@ -239,7 +232,7 @@ void Tfrmbalcao8::Finalizar() {
         return;
     }
     if (items().state() != Dataset::State::Browse) items().cancel();
-    deleteDocumentPayments(database(), NumeroOrcamento);
+    deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
     Tag = TagProduto;
     items().first();
     openHeader();
@@ -247,17 +240,17 @@ void Tfrmbalcao8::Finalizar() {
     tblformas->first();
     loadCustomer(ClienteBalcao > 0 ? ClienteBalcao : 1);
     openPayment(200);
-    Edit9->setText(customerText(u"CLI_CODIGO"_s));
+    Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
     Edit9->setFocus();
 }
 
 void Tfrmbalcao8::AtualizaRecebido() {
     TotalRecebido = valueconversion::toCurrency(
-        database().value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
+        counterDatabase().value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
                          {{u"orc"_s, NumeroOrcamento}}));
     openDocumentPayments(NumeroOrcamento);
     recebido->setValue(Currency());
-    lblrecebido->setText(money(TotalRecebido) + u' ');
+    lblrecebido->setText(counterMoney(TotalRecebido) + u' ');
     Restante = CurrencyEdit1->value() - TotalRecebido;
     StaticText2->setText(remainingText(Restante));
     st->setText(formatFloat(u"00000", NumeroOrcamento));
@@ -280,21 +273,21 @@ void Tfrmbalcao8::customerStep() {
     const std::optional<int> typed = takeTypedCustomer(paymentControls(), CheckBox1, settings_.preVenda == u"S");
     if (!typed) return;
     const int code = *typed;
-    jvperdes->setValue(customer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+    jvperdes->setValue(counterCustomer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
     if (code != 1) {
         const QDate today = QDate::currentDate();
-        const Currency due = valueconversion::toCurrency(database().value(
+        const Currency due = valueconversion::toCurrency(counterDatabase().value(
             u"select sum(ctr_debito) - sum(ctr_credito) from receber where cli_codigo = :cli and ctr_vencto < :data"_s,
             {{u"cli"_s, code}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}}));
-        saldo->setText(u"R$ "_s + money(due));
+        saldo->setText(u"R$ "_s + counterMoney(due));
         saldo->setVisible(due > Currency());
     }
-    if (!hasHeader()) openHeader();
+    if (!counterHasHeader()) openHeader();
     askQuoteModelName(paymentControls());
     Edit5->show();
-    if (lblcliente->text().trimmed().isEmpty() || code != 1) lblcliente->setText(customerText(u"CLI_NOME"_s));
+    if (lblcliente->text().trimmed().isEmpty() || code != 1) lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
-    const int usual = customer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
+    const int usual = counterCustomer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
     if (usual > 0) edit3->setText(QString::number(usual));
     storePaymentCustomer(paymentControls(), code, Edit5);
     if (gTela == u"PGPX" && QApplication::focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
@@ -309,12 +302,12 @@ void Tfrmbalcao8::pickCustomerForForm() {
     if (CodigoSelecionado > 0) {
         ClienteBalcao = CodigoSelecionado;
         loadCustomer(ClienteBalcao);
-        if (ClienteBalcao >= 2 && documentOpen() && !customer().isEmpty()) {
-            CounterDocuments(database()).setCustomer(NumeroOrcamento, loadDocumentCustomer(database(), ClienteBalcao));
-            if (hasHeader()) header().refresh();
+        if (ClienteBalcao >= 2 && documentOpen() && !counterCustomer().isEmpty()) {
+            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+            if (counterHasHeader()) counterHeader().refresh();
             TextoCpfCnpj = consumerDocument();
         }
-        Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + customerText(u"CLI_NOME"_s));
+        Edit5->setText(QString::number(ClienteBalcao) + u" - "_s + counterCustomerText(u"CLI_NOME"_s));
     }
     edit3->setFocus();
 }
@@ -344,7 +337,7 @@ void Tfrmbalcao8::edit3Exit(QWidget* next) {
     Edit7->setText(tblformas->fieldByName(u"FPG_DIA"_s).asString());
     if (!onAccount() || Tag == 91) return;
     if (currentCustomer() == 1) {
-        dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
+        dialogs().error(onAccountNeedsCustomerText, u"ATENÇÃO!!!"_s);
         focusAgain(edit3);
         return;
     }
@@ -354,8 +347,8 @@ void Tfrmbalcao8::edit3Exit(QWidget* next) {
 // Answers whether the customer may buy on account; a refused one sends the
 // focus to the customer field.
 bool Tfrmbalcao8::creditChecks() {
-    const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
-    const CreditCheck check = checkCurrentCustomerCredit(database(), itemsTotal(), vproprio);
+    const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    const CreditCheck check = checkCurrentCustomerCredit(counterDatabase(), itemsTotal(), vproprio);
     if (check.blocked) focusAgain(Edit9);
     if (check.overLimit) {
         Panel2->hide();
@@ -406,7 +399,7 @@ void Tfrmbalcao8::recebidoExit(QWidget* next) {
         // Nothing is owed on account by the walk-in customer, nor by one the
         // checks refuse until the administration releases him.
         if (currentCustomer() == 1) {
-            dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
+            dialogs().error(onAccountNeedsCustomerText, u"ATENÇÃO!!!"_s);
             focusAgain(edit3);
             return;
         }

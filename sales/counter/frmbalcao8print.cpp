@@ -10,6 +10,7 @@
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterprints.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/orderticket.h"
@@ -21,13 +22,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Dataset& header() { return *dmvend->tblorca; }
-
 // The presets of the preview's e-mail, then the e-mail form.
 void sendOrder(const PageModel& pages) {
-    setOrderMailPresets(header().fieldByName(u"ORC_PEDIDO"_s).asInteger(),
-                        header().fieldByName(u"ORC_NUMERO"_s).asInteger(),
-                        header().fieldByName(u"ORC_NOME"_s).asString());
+    setOrderMailPresets(counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger(),
+                        counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger(),
+                        counterHeader().fieldByName(u"ORC_NOME"_s).asString());
     Tfrmsendmail::EnviaRelatorio(pages);
 }
 

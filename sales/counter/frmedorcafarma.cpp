@@ -50,7 +50,7 @@ RowColors cancelledInYellow(const DatasetRow& row) {
     return {};
 }
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 QGroupBox* box(QWidget* parent, const QString& title, QWidget* content) {
     auto* group = new QGroupBox(title, parent);
@@ -490,8 +490,8 @@ bool Tfrmedorcafarma::FormKeyDown(QKeyEvent& event) {
     };
     if (key == Qt::Key_F9) return run([this] { ImprimePedidoCheio(); });
     if (focus == DBGrid1 && key == Qt::Key_F2) return run([this] { NumeroDaNota(); });
-    if (focus == DBGrid1 && isEnter(key)) return run([this] { btnaceitarClick(); });
+    if (focus == DBGrid1 && isEnterKey(key)) return run([this] { btnaceitarClick(); });
     if (focus == DBGrid2 && key == Qt::Key_Delete) return run([this] { ExcluiItem(); });
-    if (focus == Edit1 && isEnter(key)) return run([this] { Edit1Exit(); });
+    if (focus == Edit1 && isEnterKey(key)) return run([this] { Edit1Exit(); });
     return Form::FormKeyDown(event);
 }

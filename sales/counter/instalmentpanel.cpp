@@ -1,6 +1,5 @@
 #include "sales/counter/instalmentpanel.h"
 
-
 #include "app/datamodule.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/make.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/panelcontrols.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
@@ -28,12 +28,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Dataset& header() { return *dmvend->tblorca; }
-Dataset& customer() { return *dmvend->tblcliente; }
-Dataset& instalments() { return *dmvend->tblpagamento; }
-bool hasHeader() { return header().isActive() && !header().isEmpty(); }
+Dataset& instalmentsTable() { return *dmvend->tblpagamento; }
 Currency headerAmount(const QString& field) {
-    return hasHeader() ? header().fieldByName(field).asCurrency() : Currency();
+    return counterHasHeader() ? counterHeader().fieldByName(field).asCurrency() : Currency();
 }
 
 }  // namespace
@@ -101,7 +98,7 @@ QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const Insta
     return plan;
 }
 
-void reopenCounterInstalments(int number) { instalments().reopen({{u"emp"_s, 1}, {u"orc"_s, number}}); }
+void reopenCounterInstalments(int number) { instalmentsTable().reopen({{u"emp"_s, 1}, {u"orc"_s, number}}); }
 
 PaymentFormTerms currentPaymentForm(Dataset& formas) {
     if (!formas.isActive() || formas.isEmpty()) return {};
@@ -111,27 +108,27 @@ PaymentFormTerms currentPaymentForm(Dataset& formas) {
 }
 
 BillingWindow customerBillingWindow(int number) {
-    if (customer().isEmpty()) return {};
-    const auto field = [](const QString& name) { return customer().fieldByName(name).asInteger(); };
+    if (counterCustomer().isEmpty()) return {};
+    const auto field = [](const QString& name) { return counterCustomer().fieldByName(name).asInteger(); };
     const QString n = QString::number(number);
     return {field(u"CLI_INIFAT"_s + n), field(u"CLI_FIMFAT"_s + n), field(u"CLI_DIAV"_s + n)};
 }
 
 void moveCustomerBillingDate(int number) {
-    if (customer().isEmpty() || saleCfop(*dmvend->juxdados, number).receber != u"S") return;
+    if (counterCustomer().isEmpty() || saleCfop(*dmvend->juxdados, number).receber != u"S") return;
     const std::optional<QDate> billing =
-        billingDateOnInstalments(customer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), QDate::currentDate());
+        billingDateOnInstalments(counterCustomer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), QDate::currentDate());
     if (!billing) return;
     dmvend->juxdados->execute(
         u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
-        {{u"venc"_s, QDateTime(*billing, QTime())}, {u"cli"_s, customer().fieldByName(u"CLI_CODIGO"_s).value()}});
-    customer().refresh();
+        {{u"venc"_s, QDateTime(*billing, QTime())}, {u"cli"_s, counterCustomer().fieldByName(u"CLI_CODIGO"_s).value()}});
+    counterCustomer().refresh();
 }
 
 TypedPlan typedPlanFromPanel(const QLineEdit* count, const QLineEdit* graceDays, const QDateEdit* firstDue,
                              Dataset& formas, Currency restante) {
     TypedPlan plan;
-    plan.saleDate = hasHeader() ? header().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate();
+    plan.saleDate = counterHasHeader() ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate();
     plan.downPayment = headerAmount(u"ORC_VPROPRIO"_s);
     plan.financed = headerAmount(u"ORC_VFINAN"_s);
     plan.restante = restante;
@@ -146,25 +143,25 @@ void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, cons
                              const std::function<void()>& posted) {
     if (panel.include->text() == u"&Incluir"_s) {
         panel.include->setText(u"&Gravar"_s);
-        if (!instalments().isActive()) reopenCounterInstalments(number);
-        instalments().last();
-        const int order = instalments().isEmpty() ? 0 : instalments().fieldByName(u"PAG_ORDEM"_s).asInteger();
-        instalments().append();
+        if (!instalmentsTable().isActive()) reopenCounterInstalments(number);
+        instalmentsTable().last();
+        const int order = instalmentsTable().isEmpty() ? 0 : instalmentsTable().fieldByName(u"PAG_ORDEM"_s).asInteger();
+        instalmentsTable().append();
         panel.grid->setEnabled(false);
         for (DBEdit* field : editable) field->setEnabled(true);
-        instalments().fieldByName(u"EMP_NUMERO"_s).setValue(1);
-        instalments().fieldByName(u"ORC_NUMERO"_s).setValue(number);
-        instalments().fieldByName(u"PAG_ORDEM"_s).setValue(order + 1);
+        instalmentsTable().fieldByName(u"EMP_NUMERO"_s).setValue(1);
+        instalmentsTable().fieldByName(u"ORC_NUMERO"_s).setValue(number);
+        instalmentsTable().fieldByName(u"PAG_ORDEM"_s).setValue(order + 1);
         panel.dueDate->setFocus();
         return;
     }
     panel.include->setText(u"&Incluir"_s);
     if (dialogs().confirm(u"Deseja gravar os dados do pagamento?"_s, u"Confirmação"_s)) {
-        instalments().post();
+        instalmentsTable().post();
         posted();
-        instalments().next();
+        instalmentsTable().next();
     } else {
-        instalments().cancel();
+        instalmentsTable().cancel();
     }
     for (DBEdit* field : panel.all()) field->setEnabled(false);
     panel.grid->setEnabled(true);
@@ -172,19 +169,19 @@ void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, cons
 }
 
 void editInstalment(const InstalmentRowEditors& panel, bool holderEditable) {
-    if (!instalments().isActive() || instalments().isEmpty()) return;
+    if (!instalmentsTable().isActive() || instalmentsTable().isEmpty()) return;
     panel.include->setText(u"&Gravar"_s);
     panel.grid->setEnabled(false);
     for (DBEdit* field : {panel.dueDate, panel.amount, panel.document}) field->setEnabled(true);
     panel.holder->setEnabled(holderEditable);
-    instalments().edit();
+    instalmentsTable().edit();
     panel.dueDate->setFocus();
 }
 
 void deleteInstalment(const InstalmentRowEditors& panel, const std::function<void()>& deleted) {
     if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) &&
-        instalments().isActive() && !instalments().isEmpty())
-        instalments().deleteRecord();
+        instalmentsTable().isActive() && !instalmentsTable().isEmpty())
+        instalmentsTable().deleteRecord();
     deleted();
     panel.include->setFocus();
 }

@@ -15,7 +15,7 @@ int daysInMonth(int year, int month) {
     return QDate(year, month, 1).daysInMonth();
 }
 
-int wholeNumber(const QString& text, int otherwise) {
+int wholeNumberOr(const QString& text, int otherwise) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : otherwise;
@@ -79,7 +79,7 @@ std::vector<Currency> splitInstalments(Currency amount, int count) {
 TypedPlanResult GeraParcelas(const TypedPlan& plan) {
     TypedPlanResult result;
     result.restante = plan.restante - plan.downPayment;
-    const int grace = wholeNumber(plan.graceDays, 0);
+    const int grace = wholeNumberOr(plan.graceDays, 0);
     result.baseDate = plan.saleDate.addDays(grace);
     QDate due = plan.firstDue;
     if (grace > 0 && due.isValid()) {
@@ -90,7 +90,7 @@ TypedPlanResult GeraParcelas(const TypedPlan& plan) {
         result.rows.push_back({0, plan.saleDate, plan.downPayment, plan.form.code, plan.form.description});
     Currency base = result.restante > Currency() ? result.restante : plan.financed;
     if (!plan.interestPercent.isZero()) base = (base * (Currency(100) + plan.interestPercent) / 100).rounded(2);
-    const int count = wholeNumber(plan.count, 0);
+    const int count = wholeNumberOr(plan.count, 0);
     const std::vector<Currency> shares = plan.instalmentValue.isZero()
                                              ? splitInstalments(base, count)
                                              : std::vector<Currency>(size_t(std::max(count, 0)), plan.instalmentValue);

@@ -12,6 +12,8 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercustomer.h"
+#include "sales/counter/counterdata.h"
+#include "sales/counter/countermoney.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/panelcontrols.h"
 #include "sales/counter/paymentrules.h"
@@ -26,15 +28,6 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString money(Currency value) { return formatFloat(u"###,##0.00", value); }
-
-Dataset& header() { return *dmvend->tblorca; }
-bool hasHeader() { return header().isActive() && !header().isEmpty(); }
-
-}  // namespace
 
 void createPaymentFields(QWidget* panel, PaymentPanelFields& m) {
     m.Edit9 = make<QLineEdit>(panel, u"Edit9"_s);
@@ -117,7 +110,7 @@ std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBo
     return code;
 }
 
-QString remainingText(Currency restante) { return u"Restante R$ "_s + money(restante); }
+QString remainingText(Currency restante) { return u"Restante R$ "_s + counterMoney(restante); }
 
 bool locateTypedForm(Dataset& formas, QLineEdit* formField) {
     if (!formas.locate(u"FPG_CODIGO"_s, typedCode(formField->text(), -1))) {
@@ -173,7 +166,7 @@ int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int
     form.description = formas.fieldByName(u"FPG_DESCRICAO"_s).asString();
     const int order = recordPayment(*dmvend->juxdados, number, form, panel.received->value(), restante);
     received += panel.received->value();
-    panel.receivedTotal->setText(money(received) + u' ');
+    panel.receivedTotal->setText(counterMoney(received) + u' ');
     restante = panel.amountToPay->value() - received;
     panel.remaining->setText(remainingText(restante));
     openDocumentPayments(number);
@@ -183,9 +176,9 @@ int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int
 Currency showChange(const PaymentPanelControls& panel, Currency received, Currency amountToPay,
                     QLabel* amountToPayLabel, QLabel* changeLabel) {
     panel.received->setValue(received);
-    if (received.isZero() && hasHeader())
-        panel.received->setValue(header().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
-                                 header().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
+    if (received.isZero() && counterHasHeader())
+        panel.received->setValue(counterHeader().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
+                                 counterHeader().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
     amountToPayLabel->setText(formatFloat(u"##,##0.00", amountToPay) + u' ');
     const Currency change = changeFor(panel.received->value(), amountToPay);
     panel.receivedTotal->setText(formatFloat(u"##,##0.00", panel.received->value()) + u' ');
@@ -255,7 +248,7 @@ void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Cur
 }
 
 void askQuoteModelName(const PaymentPanelControls& panel) {
-    if (!hasHeader() || header().fieldByName(u"ORC_TIPO"_s).asString() != u"L") return;
+    if (!counterHasHeader() || counterHeader().fieldByName(u"ORC_TIPO"_s).asString() != u"L") return;
     const QString model = dialogs()
                               .input(u"Entrada de dados"_s, u"Digite o nome do Modelo de Orçamento"_s)
                               .value_or(QString())
@@ -266,11 +259,11 @@ void askQuoteModelName(const PaymentPanelControls& panel) {
 }
 
 void storePaymentCustomer(const PaymentPanelControls& panel, int code, QLineEdit* customerLine) {
-    if (hasHeader()) {
-        header().edit();
-        header().fieldByName(u"CLI_CODIGO"_s).setValue(code);
-        header().fieldByName(u"ORC_NOME"_s).setValue(panel.customerName->text().trimmed().left(30));
-        header().post();
+    if (counterHasHeader()) {
+        counterHeader().edit();
+        counterHeader().fieldByName(u"CLI_CODIGO"_s).setValue(code);
+        counterHeader().fieldByName(u"ORC_NOME"_s).setValue(panel.customerName->text().trimmed().left(30));
+        counterHeader().post();
     }
     Dataset& customer = *dmvend->tblcliente;
     const QString name = customer.isEmpty() ? QString() : customer.fieldByName(u"CLI_NOME"_s).asString();

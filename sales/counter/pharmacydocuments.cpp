@@ -22,7 +22,7 @@ const QString listColumns =
     "left join formapg on formapg.fpg_codigo = orcamento.orc_formapg "
     "left join fornecedor on fornecedor.for_codigo = orcamento.for_codigo "_s;
 
-Params documentKey(int empresa, int numero) { return {{u"emp"_s, empresa}, {u"orc"_s, numero}}; }
+Params pharmacyDocumentKey(int empresa, int numero) { return {{u"emp"_s, empresa}, {u"orc"_s, numero}}; }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ bool reopeningWordGiven(const QString& answer) { return answer.trimmed().toUpper
 
 bool deletePharmacyDocument(int empresa, int numero) {
     Connection& db = *dmvend->juxdados;
-    const Params key = documentKey(empresa, numero);
+    const Params key = pharmacyDocumentKey(empresa, numero);
     TransactionGuard transaction(db);
     const ResultSet header = db.query(
         u"select orc_tipo, orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc with lock"_s, key);
@@ -59,7 +59,7 @@ bool deletePharmacyDocument(int empresa, int numero) {
 }
 
 void deletePharmacyItem(Connection& db, int empresa, int numero, int produto) {
-    Params key = documentKey(empresa, numero);
+    Params key = pharmacyDocumentKey(empresa, numero);
     TransactionGuard transaction(db);
     const bool order =
         toInt64(db.value(u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, key)) > 0;
@@ -70,7 +70,7 @@ void deletePharmacyItem(Connection& db, int empresa, int numero, int produto) {
         key);
     for (const QVariantList& line : lines.rows) {
         if (order) giveBackLineStock(db, produto, toCurrency(line[1]));
-        Params item = documentKey(empresa, numero);
+        Params item = pharmacyDocumentKey(empresa, numero);
         item.insert(u"item"_s, line[0]);
         db.execute(u"delete from itensform where emp_codigo = :emp and orc_numero = :orc and ite_item = :item"_s, item);
     }

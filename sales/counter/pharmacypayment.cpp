@@ -17,8 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Currency currency(const QVariant& value) { return valueconversion::toCurrency(value); }
-QVariant timestamp(const QDate& date) { return QDateTime(date, QTime()); }
+QVariant paymentTimestamp(const QDate& date) { return QDateTime(date, QTime()); }
 
 // One instalment of the sale with its payment form, as the receivables read it.
 struct InstalmentRow {
@@ -40,14 +39,14 @@ std::vector<InstalmentRow> instalmentRows(Connection& db, int number) {
         {{u"orc"_s, number}});
     std::vector<InstalmentRow> result;
     for (const QVariantList& r : rows.rows)
-        result.push_back({{{r[0].toInt(), r[1].toDateTime().date(), currency(r[2]), r[3].toInt(), r[4].toString()},
+        result.push_back({{{r[0].toInt(), r[1].toDateTime().date(), valueconversion::toCurrency(r[2]), r[3].toInt(), r[4].toString()},
                            r[5].toInt(),
                            r[6].toString()},
                           {r[7].toString(), r[8].toString(), r[9]},
                           std::max(r[10].toInt(), 0),
                           r[11].toInt(),
                           r[12].toString(),
-                          currency(r[13])});
+                          valueconversion::toCurrency(r[13])});
     return result;
 }
 
@@ -76,14 +75,14 @@ void addToFinancingReceivable(Connection& db, const InstalmentRow& row, int comp
     holdFinancingCompany(db, company);
     const QDate& today = sale.today;
     const Instalment& instalment = row.details.instalment;
-    const QVariant due = timestamp(instalment.vencimento);
+    const QVariant due = paymentTimestamp(instalment.vencimento);
     const ResultSet found = db.query(
         u"select first 1 ctr_lcto, ctr_debito from receber where emp_codigo = 1 and ctr_vencto = :vencto "
         "and cli_codigo = :cli order by cli_codigo, ctr_vencto, ctr_cheque, ctr_lcto"_s,
         {{u"vencto"_s, due}, {u"cli"_s, company}});
     const Params settled{{u"titular"_s, QString::number(instalment.ordem).rightJustified(2, u'0')},
                          {u"caixa"_s, shift.codigo},
-                         {u"data"_s, timestamp(today)}};
+                         {u"data"_s, paymentTimestamp(today)}};
     if (found.rows.isEmpty()) {
         postReceivable(db,
                        {{u"EMP_CODIGO"_s, 1},
@@ -91,7 +90,7 @@ void addToFinancingReceivable(Connection& db, const InstalmentRow& row, int comp
                         {u"ORC_NUMERO"_s, 0},
                         {u"CLI_CODIGO"_s, company},
                         {u"CTR_DEBITO"_s, currencyValue(share)},
-                        {u"CTR_DATA"_s, timestamp(today)},
+                        {u"CTR_DATA"_s, paymentTimestamp(today)},
                         {u"CTR_CREDITO"_s, 0},
                         {u"CTR_VENCTO"_s, due},
                         {u"CTR_SALDO"_s, currencyValue(-share)},
@@ -105,7 +104,7 @@ void addToFinancingReceivable(Connection& db, const InstalmentRow& row, int comp
     }
     Params grown = settled;
     grown.insert(u"lcto"_s, found.rows[0][0]);
-    grown.insert(u"debito"_s, currencyValue(currency(found.rows[0][1]) + share));
+    grown.insert(u"debito"_s, currencyValue(valueconversion::toCurrency(found.rows[0][1]) + share));
     db.execute(
         u"update receber set ctr_debito = :debito, ctr_data = :data, ctr_credito = 0, ctr_saldo = -:debito, "
         "ctr_pgto = null, ctr_titular = :titular, cax_codigo = :caixa where emp_codigo = 1 and ctr_lcto = :lcto"_s,
@@ -151,7 +150,7 @@ int GravaReceber(Connection& db, const PharmacyReceivables& sale) {
     // The sale adds its financed value once, shared over its financed rows.
     int financedRows = 0;
     for (const InstalmentRow& row : rows) financedRows += row.financeira > 0 ? 1 : 0;
-    const std::vector<Currency> shares = splitInstalments(currency(h[2]), financedRows);
+    const std::vector<Currency> shares = splitInstalments(valueconversion::toCurrency(h[2]), financedRows);
     auto share = shares.begin();
     for (const InstalmentRow& row : rows) {
         if (row.financeira > 0) {
@@ -180,8 +179,8 @@ int GravaTaxaCartao(Connection& db, const CardFee& fee) {
         {{u"lcto"_s, entry},
          {u"fornecedor"_s, fee.supplier},
          {u"nota"_s, QString::number(fee.number)},
-         {u"data"_s, timestamp(fee.date)},
-         {u"vencto"_s, timestamp(fee.due)},
+         {u"data"_s, paymentTimestamp(fee.date)},
+         {u"vencto"_s, paymentTimestamp(fee.due)},
          {u"conta"_s, fee.account},
          {u"debito"_s, currencyValue(amount)},
          {u"credito"_s, currencyValue(fee.paidAtOnce ? amount : Currency())}});
@@ -197,9 +196,9 @@ Currency pharmacyInstalmentsCover(Connection& db, int number) {
         else covered += row.details.instalment.valor;
     }
     if (financed)
-        covered += currency(db.value(u"select orc_vfinan from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
+        covered += valueconversion::toCurrency(db.value(u"select orc_vfinan from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
                                      {{u"orc"_s, number}}));
-    return covered + currency(db.value(
+    return covered + valueconversion::toCurrency(db.value(
                          u"select coalesce(sum(o.opg_real), 0) from orcapg o where o.emp_codigo = 1 "
                          "and o.orc_numero = :orc and not exists (select 1 from pagamento p where p.emp_numero = 1 "
                          "and p.orc_numero = o.orc_numero and p.fpg_codigo = o.fpg_codigo)"_s,

@@ -15,6 +15,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercredit.h"
+#include "sales/counter/counterdata.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao0.h"
@@ -31,17 +32,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Connection& database() { return *dmvend->juxdados; }
-Dataset& header() { return *dmvend->tblorca; }
-bool hasHeader() { return header().isActive() && !header().isEmpty(); }
-
 // The card window's result when it did not say: failed.
 constexpr int CardFailed = 1;
 
 }  // namespace
 
 void Tfrmbalcao0::selectCondition() {
-    Condicao = conditionOfForm(database(), tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger());
+    Condicao = conditionOfForm(counterDatabase(), tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger());
     Edit6->setText(QString::number(Condicao.parcelas));
     Edit7->setText(QString::number(Condicao.dia));
 }
@@ -58,8 +55,8 @@ void Tfrmbalcao0::applyAutomaticDiscount() {
 // accounts (CADERNO "S"); the block and overdue checks ran with the customer.
 void Tfrmbalcao0::conditionCreditChecks() {
     CheckBox1->setChecked(false);
-    const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
-    if (!checkCurrentCustomerLimit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, gCaderno))
+    const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    if (!checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, gCaderno))
         return;
     Panel2->hide();
     Panel5->setEnabled(true);
@@ -81,15 +78,15 @@ void Tfrmbalcao0::conditionCustomerChecks() {
             const int usual = customer.fieldByName(u"FPG_FORMAPG"_s).asInteger();
             if (usual > 0) edit3->setText(QString::number(usual));
         } else {
-            const Currency vproprio = hasHeader() ? header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
-            if (checkCurrentCustomerLimit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio,
+            const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+            if (checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio,
                                           u"S"_s)) {
                 Panel2->hide();
                 Panel5->setEnabled(true);
                 Edit9->setFocus();
             }
         }
-    } else if (checkCurrentCustomerOverdue(database())) {
+    } else if (checkCurrentCustomerOverdue(counterDatabase())) {
         ClienteBalcao = 1;
         loadCustomer(1);
         if (Panel5->isVisible()) Edit9->setFocus();
@@ -128,7 +125,7 @@ void Tfrmbalcao0::DBGrid2Delete() {
                           tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() >= 1;
         // A card payment goes only once the provider has cancelled it.
         if (!card || openCardWindow(2) == 0) {
-            database().execute(
+            counterDatabase().execute(
                 u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
                 {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, payments.fieldByName(u"OPG_ORDEM"_s).value()}});
             // What is still to receive follows the rows that remain.
@@ -139,14 +136,14 @@ void Tfrmbalcao0::DBGrid2Delete() {
 }
 
 void Tfrmbalcao0::DBEdit3Exit() {
-    if (!hasHeader()) return;
-    if (header().state() == Dataset::State::Browse) header().edit();
-    header()
+    if (!counterHasHeader()) return;
+    if (counterHeader().state() == Dataset::State::Browse) counterHeader().edit();
+    counterHeader()
         .fieldByName(u"ORC_VFINAN"_s)
-        .setValue(CurrencyEdit1->value() - header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency());
-    header().post();
-    const Currency vproprio = header().fieldByName(u"ORC_VPROPRIO"_s).asCurrency();
-    if (checkCurrentCustomerLimit(database(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, u"S"_s)) {
+        .setValue(CurrencyEdit1->value() - counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency());
+    counterHeader().post();
+    const Currency vproprio = counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency();
+    if (checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, u"S"_s)) {
         Panel2->hide();
         Panel5->setEnabled(true);
         Edit9->setFocus();
@@ -159,9 +156,9 @@ void Tfrmbalcao0::editparExit(QWidget* next) { JvDateEdit2Exit(next); }
 // the down payment first.
 void Tfrmbalcao0::conditionPlanClick() {
     openHeader(NumeroOrcamento);
-    if (hasPaymentRows(database(), NumeroOrcamento)) ParcelasPorForma();
+    if (hasPaymentRows(counterDatabase(), NumeroOrcamento)) ParcelasPorForma();
     reopenInstalments();
-    if (hasHeader() && header().state() == Dataset::State::Browse) header().edit();
+    if (counterHasHeader() && counterHeader().state() == Dataset::State::Browse) counterHeader().edit();
     Panel2->move(240, 36);
     Panel2->show();
     Panel2->raise();
@@ -193,7 +190,7 @@ void Tfrmbalcao0::printBySonota() {
 // removed, its card payments cancelled first; a recalled one stays).
 bool Tfrmbalcao0::closeQueryRemovesNewSale() {
     if (settings_.tipoCarne == 1) {
-        if (NumeroOrcamento > 0) storeCounterDocumentTotal(database(), NumeroOrcamento, true);
+        if (NumeroOrcamento > 0) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
         return true;
     }
     Dataset& items = *dmvend->tblitensorca;

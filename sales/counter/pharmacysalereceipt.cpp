@@ -10,14 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Narrow = 40, Wide = 55;
+constexpr int NarrowColumns = 40, WideColumns = 55;
 constexpr int WideDashes = 56;  // every dash line of the 55-column receipt
 constexpr TotalsLabels NarrowLabels{.indent = 9, .labelWidth = 19};
 constexpr TotalsLabels WideLabels{.indent = 14, .labelWidth = 30};
 // The booklet kinds (TIPOCARNE) with notes of their own.
 constexpr int StoreBooklet = 1, FineAfterGrace = 3;
 
-QString blank() { return u" "_s; }
+QString blankLine() { return u" "_s; }
 
 QString emission(const OrderPrintData& sale) {
     const QString emitted = u"Emissao:"_s + receiptDateText(sale);
@@ -54,13 +54,13 @@ void appendCardSlips(QStringList& out, const OrderPrintData& sale) {
         out << u"Autorização:"_s + payment.autorizacao + u" NSU:"_s + payment.nsu.trimmed();
         out << u"Reconheco e pagarei o valor acima"_s;
     }
-    if (any) out << blank();
+    if (any) out << blankLine();
 }
 
 // The store's booklet: every on-account instalment with its number, the
 // down payment as "Entrada".
 bool appendBookletInstalments(QStringList& out, const OrderPrintData& sale, bool onAccount, QDate today) {
-    out << QString(Narrow, u'-') << u"Vencimento    Valor                     "_s;
+    out << QString(NarrowColumns, u'-') << u"Vencimento    Valor                     "_s;
     for (const OrderPrintData::Instalment& row : sale.instalments) {
         if (!row.onAccount) continue;
         out << receiptDueDate(row.vencimento, today) + u"  "_s + alignRight(7, formatFloat(u"#,##0.00", row.valor)) +
@@ -68,43 +68,43 @@ bool appendBookletInstalments(QStringList& out, const OrderPrintData& sale, bool
     }
     onAccount = onAccountAfterList(sale, onAccount);
     if (onAccount)
-        out << blank() << u"Apos o vencimento sera cobrado multa e  "_s << u"juros"_s
-            << u"Com 15 dias de atraso,sujeito a Protesto"_s << QString(Narrow, u'-');
+        out << blankLine() << u"Apos o vencimento sera cobrado multa e  "_s << u"juros"_s
+            << u"Com 15 dias de atraso,sujeito a Protesto"_s << QString(NarrowColumns, u'-');
     return onAccount;
 }
 
-QStringList narrowReceipt(const OrderPrintData& sale, const PharmacyReceiptSettings& settings, QDate today) {
-    QStringList out = receiptCompanyLines(sale, Narrow);
-    out << emission(sale) << QString(Narrow, u'-')
+QStringList narrowPharmacyReceipt(const OrderPrintData& sale, const PharmacyReceiptSettings& settings, QDate today) {
+    QStringList out = receiptCompanyLines(sale, NarrowColumns);
+    out << emission(sale) << QString(NarrowColumns, u'-')
         << u"Cliente :"_s + zeroPadded(5, sale.cliente) + u'-' + sale.nome.left(25);
     bool onAccount = sale.onAccount;
     if (settings.tipoCarne == StoreBooklet) onAccount = appendBookletInstalments(out, sale, onAccount, today);
-    else out << blank();
-    out << u"Descricao"_s << u"                Quant.    Unit.    Total"_s << QString(Narrow, u'-');
+    else out << blankLine();
+    out << u"Descricao"_s << u"                Quant.    Unit.    Total"_s << QString(NarrowColumns, u'-');
     for (const OrderPrintData::Item& item : sale.items) {
         out << zeroPadded(6, item.codigo) + u' ' + alignLeft(32, RetiraAcentos(item.descricao).left(32));
         out << QString(15, u' ') + itemQuantity(item.quantidade) + u"  "_s + itemUnitPrice(item.unitario) + u' ' +
                    itemTotal(item.total);
-        appendItemDiscount(out, Narrow, item.desconto);
+        appendItemDiscount(out, NarrowColumns, item.desconto);
     }
     out << u"                               ---------"_s;
     appendTotals(out, productsTotal(sale), sale.desconto, NarrowLabels);
     for (const OrderPrintData::Payment& payment : sale.payments) out << paymentLine(payment);
     appendChange(out, sale, NarrowLabels);
-    out << blank();
+    out << blankLine();
     appendCardSlips(out, sale);
     if (!settings.quote)
-        out << blank() << blank() << u"  __________________________________"_s << u"            Assinatura"_s;
+        out << blankLine() << blankLine() << u"  __________________________________"_s << u"            Assinatura"_s;
     if (const QStringList notes = memoLines(sale.observacoes); !notes.isEmpty()) out << u"Observacoes:"_s << notes;
     if (settings.tipoCarne != StoreBooklet && listsInstalments(sale, settings.tela, today)) {
-        appendOnAccountInstalments(out, sale, {.dashes = Narrow, .twoColumns = true}, today);
+        appendOnAccountInstalments(out, sale, {.dashes = NarrowColumns, .twoColumns = true}, today);
         onAccount = onAccountAfterList(sale, onAccount);
     }
     if (settings.tipoCarne == FineAfterGrace && onAccount && sale.carencia >= 1) {
-        out << blank()
+        out << blankLine()
             << (sale.carencia == 1 ? u"Multa e juros apos 1 dia do vencimento"_s
                                    : u"Multa e juros apos "_s + zeroPadded(2, sale.carencia) + u" dias do vencimento"_s)
-            << QString(Narrow, u'-');
+            << QString(NarrowColumns, u'-');
     }
     if (settings.tipoCarne == StoreBooklet && onAccount)
         out << u"As parcelas sao quitadas apenas atraves"_s << u"do recibo. "_s;
@@ -112,8 +112,8 @@ QStringList narrowReceipt(const OrderPrintData& sale, const PharmacyReceiptSetti
     return out;
 }
 
-QStringList wideReceipt(const OrderPrintData& sale, const PharmacyReceiptSettings& settings, QDate today) {
-    QStringList out = pharmacyReceiptInitialisation(settings.compacta) + receiptCompanyLines(sale, Wide);
+QStringList widePharmacyReceipt(const OrderPrintData& sale, const PharmacyReceiptSettings& settings, QDate today) {
+    QStringList out = pharmacyReceiptInitialisation(settings.compacta) + receiptCompanyLines(sale, WideColumns);
     out << emission(sale) << QString(WideDashes, u'-')
         << u"Cliente :"_s + zeroPadded(5, sale.cliente) + u'-' + sale.nome.left(41)
         << u"Endereco:"_s + sale.clienteEndereco.left(36)
@@ -135,23 +135,23 @@ QStringList wideReceipt(const OrderPrintData& sale, const PharmacyReceiptSetting
         onAccount = onAccountAfterList(sale, onAccount);
     };
     if (settings.tipoCarne == StoreBooklet) instalments();
-    else out << blank();
+    else out << blankLine();
     out << u"Descricao                        Quant.   Unit.    Total"_s << QString(WideDashes, u'-');
     for (const OrderPrintData::Item& item : sale.items) {
         const QString description = RetiraAcentos(item.descricao);
         out << zeroPadded(6, item.codigo) + u' ' + alignLeft(22, description.left(22)) + u"  "_s +
                    itemQuantity(item.quantidade) + u' ' + itemUnitPrice(item.unitario) + u' ' + itemTotal(item.total);
         if (description.trimmed().size() > 22) out << QString(7, u' ') + description.mid(22, 22);
-        appendItemDiscount(out, Wide, item.desconto);
+        appendItemDiscount(out, WideColumns, item.desconto);
     }
     appendTotals(out, productsTotal(sale), sale.desconto, WideLabels, NarrowLabels);
     for (const OrderPrintData::Payment& payment : sale.payments) out << paymentLine(payment);
     appendChange(out, sale, WideLabels);
-    out << blank();
+    out << blankLine();
     if (!settings.quote)
-        out << blank() << blank() << u"Nome por extenso:____________________________________"_s << QString();
+        out << blankLine() << blankLine() << u"Nome por extenso:____________________________________"_s << QString();
     if (const QString notes = sale.observacoes.trimmed(); !notes.isEmpty())
-        out << blank() << u"Observacoes:"_s << memoLines(notes);
+        out << blankLine() << u"Observacoes:"_s << memoLines(notes);
     if (settings.tipoCarne == StoreBooklet && onAccount)
         out << u"As parcelas sao quitadas apenas atraves do recibo. "_s;
     if (settings.tipoCarne != StoreBooklet) instalments();
@@ -167,5 +167,5 @@ QStringList pharmacyReceiptInitialisation(int compacta) {
 }
 
 QStringList pharmacySaleReceiptLines(const OrderPrintData& sale, const PharmacyReceiptSettings& settings, QDate today) {
-    return settings.compacta != 0 ? wideReceipt(sale, settings, today) : narrowReceipt(sale, settings, today);
+    return settings.compacta != 0 ? widePharmacyReceipt(sale, settings, today) : narrowPharmacyReceipt(sale, settings, today);
 }

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant timestamp(const QDate& date) { return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(); }
+QVariant timestampOrNull(const QDate& date) { return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(); }
 
 }  // namespace
 
@@ -28,10 +28,10 @@ Params receivableRow(const InstalmentDetails& details, const ReceivableForm& for
         {u"ORC_NUMERO"_s, document.number},
         {u"CLI_CODIGO"_s, document.customer},
         {u"CTR_DEBITO"_s, currencyValue(instalment.valor)},
-        {u"CTR_DATA"_s, timestamp(downPayment && !document.pharmacy ? document.date : today)},
-        {u"CTR_VENCTO"_s, timestamp(instalment.vencimento)},
+        {u"CTR_DATA"_s, timestampOrNull(downPayment && !document.pharmacy ? document.date : today)},
+        {u"CTR_VENCTO"_s, timestampOrNull(instalment.vencimento)},
         {u"CTR_CREDITO"_s, currencyValue(credit)},
-        {u"CTR_PGTO"_s, paid ? timestamp(document.pharmacy ? document.date : instalment.vencimento) : QVariant()},
+        {u"CTR_PGTO"_s, paid ? timestampOrNull(document.pharmacy ? document.date : instalment.vencimento) : QVariant()},
         {u"CTR_SALDO"_s, currencyValue(credit - instalment.valor)},
         {u"CTR_CATEG"_s, form.categ},
         {u"CTR_CHEQUE"_s, details.documento >= 1 ? details.documento : document.pedido},

@@ -22,8 +22,7 @@ namespace {
 
 using Part = DocumentSnapshot::Part;
 
-Currency currency(const QVariant& value) { return valueconversion::toCurrency(value); }
-QVariant timestamp(const QDate& date) { return QDateTime(date, QTime()); }
+QVariant saleTimestamp(const QDate& date) { return QDateTime(date, QTime()); }
 
 struct ItemTotals {
     Currency total, base, icms;
@@ -35,7 +34,7 @@ ItemTotals itemTotals(Connection& db, int number) {
         "where emp_codigo = 1 and orc_numero = :orc"_s,
         {{u"orc"_s, number}});
     const QVariantList& r = rows.rows.front();
-    return {currency(r[0]), currency(r[1]), currency(r[2])};
+    return {valueconversion::toCurrency(r[0]), valueconversion::toCurrency(r[1]), valueconversion::toCurrency(r[2])};
 }
 
 // The given-back closed order: its stock, receivables and payments go as it
@@ -81,7 +80,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
         "where emp_codigo = 1 and orc_numero = :orc"_s,
         {{u"orc"_s, input.number},
          {u"tipo"_s, input.model ? u"L"_s : u"O"_s},
-         {u"data"_s, timestamp(input.date)},
+         {u"data"_s, saleTimestamp(input.date)},
          {u"desconto"_s, currencyValue(input.discount)},
          {u"cli"_s, customer},
          {u"endereco"_s, (c[0].toString().trimmed() + u' ' + c[1].toString().left(7)).left(80)},
@@ -128,7 +127,7 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
         {{u"orc"_s, input.number}});
     for (const QVariantList& row : instalments.rows) {
         const InstalmentDetails details{
-            {row[0].toInt(), row[1].toDateTime().date(), currency(row[2]), row[3].toInt(), row[4].toString()},
+            {row[0].toInt(), row[1].toDateTime().date(), valueconversion::toCurrency(row[2]), row[3].toInt(), row[4].toString()},
             row[5].toInt(),
             row[6].toString()};
         const Params values =
@@ -140,7 +139,7 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
 
 // The items' commission less the discount on the total, 0 when they have none.
 void writeCommission(Connection& db, const SaleClosingInput& input) {
-    const Currency commission = currency(
+    const Currency commission = valueconversion::toCurrency(
         db.value(u"select coalesce(sum(ite_comissao), 0) from itensorca where emp_codigo = 1 and orc_numero = :orc"_s,
                  {{u"orc"_s, input.number}}));
     db.execute(u"update orcamento set orc_comissao = :comissao where emp_codigo = 1 and orc_numero = :orc"_s,
@@ -148,7 +147,7 @@ void writeCommission(Connection& db, const SaleClosingInput& input) {
                 {u"comissao"_s, currencyValue(commission > Currency() ? commission - input.discount : Currency())}});
 }
 
-QString money(Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); }
+QString moneyWithSymbol(Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); }
 
 // The instalments are what the customer is charged: short of the amount to
 // pay, the missing part would be lost.
@@ -160,7 +159,7 @@ void refuseShortInstalments(Connection& db, const SaleClosingInput& input) {
     if (paymentComplete(instalments, toPay, *input.instalmentTolerance)) return;
     throw std::runtime_error(u"As parcelas somam %1 e não cobrem o valor a pagar de %2: faltam %3.\n"
                              "Acerte as parcelas (F7 - Parcelar Venda) antes de fechar a venda."_s
-                                 .arg(money(instalments), money(toPay), money(toPay - instalments))
+                                 .arg(moneyWithSymbol(instalments), moneyWithSymbol(toPay), moneyWithSymbol(toPay - instalments))
                                  .toStdString());
 }
 
@@ -170,7 +169,7 @@ void refuseDiscountAboveItems(Connection& db, const SaleClosingInput& input) {
     const Currency items = itemTotals(db, input.number).total;
     if (!input.discount.isNegative() && !(input.discount > items)) return;
     throw std::runtime_error(u"O desconto de %1 não pode ser negativo nem passar do total dos produtos (%2)."_s
-                                 .arg(money(input.discount), money(items))
+                                 .arg(moneyWithSymbol(input.discount), moneyWithSymbol(items))
                                  .toStdString());
 }
 
@@ -291,7 +290,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
                {{u"cli"_s, customer}});
     if (input.billingDate)
         db.execute(u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
-                   {{u"venc"_s, timestamp(*input.billingDate)}, {u"cli"_s, customer}});
+                   {{u"venc"_s, saleTimestamp(*input.billingDate)}, {u"cli"_s, customer}});
 
     if (!quote) {
         ReceivableConditions conditions{false, input.gravaRec, input.gravaVendasAvulsas, {}, 0, customer, cfop.receber};

@@ -8,7 +8,7 @@ namespace {
 
 Params document(int number) { return {{u"emp"_s, 1}, {u"orca"_s, number}}; }
 
-Currency currency(const QVariant& value) { return value.isNull() ? Currency() : value.value<Currency>(); }
+Currency weighedCurrency(const QVariant& value) { return value.isNull() ? Currency() : value.value<Currency>(); }
 
 }  // namespace
 
@@ -80,5 +80,5 @@ CounterDocumentTotals counterDocumentTotals(Connection& db, int number) {
         "from itensorca where emp_codigo = :emp and orc_numero = :orca"_s,
         document(number));
     const QVariantList& row = r.rows.at(0);
-    return {currency(row.at(0)), currency(row.at(1)), currency(row.at(2)), currency(row.at(3))};
+    return {weighedCurrency(row.at(0)), weighedCurrency(row.at(1)), weighedCurrency(row.at(2)), weighedCurrency(row.at(3))};
 }

@@ -31,7 +31,7 @@ QVariantList currentShift(Connection& db, int terminal) {
     return shift.rows.isEmpty() ? QVariantList(4) : shift.rows.front();
 }
 
-int writeReceivables(Connection& db, const OrderConfirmation& order, int pedido, const QVariantList& shift) {
+int writeOrderReceivables(Connection& db, const OrderConfirmation& order, int pedido, const QVariantList& shift) {
     const ResultSet header = db.query(
         u"select o.cli_codigo, o.orc_nome, o.ord_numero, o.onf_nota, o.orc_formapg, c.cfo_receber, "
         "f.fpg_credito from orcamento o left join cfo c on c.cfo_codigo = o.cfo_codigo "
@@ -187,7 +187,7 @@ ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& orde
         "onf_modelo = :modelo where emp_codigo = :emp and orc_numero = :orca"_s,
         values);
     db.execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli and cli_libera <> 0"_s, {{u"cli"_s, h[1]}});
-    result.receivables = writeReceivables(db, order, result.pedido, shift);
+    result.receivables = writeOrderReceivables(db, order, result.pedido, shift);
     if (h[0].toString() != u"A") {
         Dataset& itens = *dmvend->tblitensorca;
         itens.reopen({{u"emp"_s, order.company}, {u"orca"_s, order.number}});

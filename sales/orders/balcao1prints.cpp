@@ -19,7 +19,7 @@ const QString Dashes80 = u"   "_s + QString(56, u'-');
 
 QString right(const QString& text, int width) { return text.rightJustified(width, u' '); }
 QString left(const QString& text, int width) { return text.leftJustified(width, u' '); }
-QString number(int value, int digits) { return QString::number(value).rightJustified(digits, u'0'); }
+QString zeroPadded(int value, int digits) { return QString::number(value).rightJustified(digits, u'0'); }
 QString money(Currency value) { return formatFloat(u"##,##0.00", value); }
 
 // The observations as the memo holds them: no lines when empty, no last
@@ -55,17 +55,17 @@ QStringList ImprimeBobina40(const Balcao1PrintData& data) {
     lines << Centraliza(data.endereco.trimmed() + u" - "_s + data.bairro.trimmed(), 40);
     lines << Centraliza(data.telefone, 40);
     const QString date = data.data.toString(u"dd/MM/yy"_s) + u' ' + data.hora.left(5);
-    lines << (data.pedido != 0 ? u"Emissao:"_s + date + u"     Pedido:"_s + number(data.pedido, 6)
-                               : u"Emissao:"_s + date + u"  Orcamento:"_s + number(data.numero, 6));
+    lines << (data.pedido != 0 ? u"Emissao:"_s + date + u"     Pedido:"_s + zeroPadded(data.pedido, 6)
+                               : u"Emissao:"_s + date + u"  Orcamento:"_s + zeroPadded(data.numero, 6));
     lines << Dashes40;
-    lines << u"Cliente :"_s + number(data.cliente, 5) + u'-' + data.nome.left(25);
+    lines << u"Cliente :"_s + zeroPadded(data.cliente, 5) + u'-' + data.nome.left(25);
     lines << u"Endereco:"_s + data.clienteEndereco.left(30);
     lines << u"Telefone:"_s + data.clienteTelefone;
     lines << u"Vendedor:"_s + data.vendedor.left(30);
     lines << u"Forma Pg:"_s + data.formaPagamento;
     lines << u" "_s << u"Codigo Descricao"_s << u"                Quant.    Unit.    Total"_s << Dashes40;
     for (const auto& item : data.items) {
-        lines << number(item.codigo, 6) + u' ' + left(RetiraAcentos(item.descricao.left(32)), 32);
+        lines << zeroPadded(item.codigo, 6) + u' ' + left(RetiraAcentos(item.descricao.left(32)), 32);
         lines << QString(15, u' ') + right(formatFloat(u"###0.000", item.quantidade), 7) + u"  "_s +
                      right(formatFloat(u"###0.00", item.unitario), 7) + u' ' +
                      right(formatFloat(u"###0.00", item.total), 8);
@@ -116,16 +116,16 @@ QStringList ImprimeTexto80(const Balcao1PrintData& data) {
     lines << u"   "_s + left(data.fantasia.left(44), 44) + u"  "_s + data.data.toString(u"dd/MM/yyyy"_s);
     lines << u"   "_s + data.endereco.left(44) + u" - "_s + data.bairro.left(17);
     const QString phone = left(u"   "_s + data.telefone, 20);
-    lines << (data.pedido != 0 ? u"   Telefone:"_s + phone + u"         Solicitacao:"_s + number(data.pedido, 6)
-                               : u"   Telefone:"_s + phone + u"           Orcamento:"_s + number(data.numero, 6));
+    lines << (data.pedido != 0 ? u"   Telefone:"_s + phone + u"         Solicitacao:"_s + zeroPadded(data.pedido, 6)
+                               : u"   Telefone:"_s + phone + u"           Orcamento:"_s + zeroPadded(data.numero, 6));
     lines << Dashes80;
-    lines << u"   Cliente :"_s + number(data.cliente, 5) + u'-' + data.nome.left(32);
+    lines << u"   Cliente :"_s + zeroPadded(data.cliente, 5) + u'-' + data.nome.left(32);
     lines << u"   Endereco:"_s + data.clienteEndereco.left(36);
     lines << u"   Telefone:"_s + data.clienteTelefone + u"     Vendedor:"_s + data.vendedor.left(35);
     lines << u" "_s << u"   Produto                          Quant.   Unit.    Total"_s << Dashes80;
     for (const auto& item : data.items) {
         lines << (data.compraRef != u"N" ? u"   "_s + item.descricao.left(53)
-                                         : u"   "_s + number(item.codigo, 6) + u' ' + item.descricao.left(45));
+                                         : u"   "_s + zeroPadded(item.codigo, 6) + u' ' + item.descricao.left(45));
         const QString reference =
             data.compraRef == u"S" ? left(item.referencia, 20) + QString(9, u' ') : QString(29, u' ');
         lines << u"   "_s + reference + u"   "_s + right(formatFloat(u"###0.000", item.quantidade), 7) + u' ' +

@@ -9,7 +9,7 @@ using namespace valueconversion;
 
 namespace {
 
-Params documentKey(int company, int number) { return {{u"emp"_s, company}, {u"orc"_s, number}}; }
+Params totalsKey(int company, int number) { return {{u"emp"_s, company}, {u"orc"_s, number}}; }
 
 }  // namespace
 
@@ -17,7 +17,7 @@ LineTotals readLineTotals(Connection& db, int company, int number) {
     const ResultSet rows = db.query(
         u"select sum(ite_total), sum(ite_baseicms), sum(ite_icms) from itensorca "
         "where emp_codigo = :emp and orc_numero = :orc"_s,
-        documentKey(company, number));
+        totalsKey(company, number));
     const QVariantList& row = rows.rows.first();
     return {toCurrency(row[0]), toCurrency(row[1]), toCurrency(row[2])};
 }
@@ -25,13 +25,13 @@ LineTotals readLineTotals(Connection& db, int company, int number) {
 Currency readQuantitySum(Connection& db, int company, int number) {
     return toCurrency(
         db.value(u"select sum(ite_quantidade) from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
-                 documentKey(company, number)));
+                 totalsKey(company, number)));
 }
 
 int readLineCount(Connection& db, int company, int number) {
     return db
         .value(u"select count(*) from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
-               documentKey(company, number))
+               totalsKey(company, number))
         .toInt();
 }
 
@@ -49,7 +49,7 @@ Currency percentFromDiscount(Currency discount, Currency total) {
 
 void writeHeaderTotals(Connection& db, int company, int number, bool simplesNacional) {
     const LineTotals lines = readLineTotals(db, company, number);
-    Params values = documentKey(company, number);
+    Params values = totalsKey(company, number);
     values.insert(u"total"_s, currencyValue(lines.total));
     values.insert(u"base"_s, currencyValue(simplesNacional ? Currency() : lines.base));
     values.insert(u"icms"_s, currencyValue(simplesNacional ? Currency() : lines.icms));

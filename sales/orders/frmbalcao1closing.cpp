@@ -38,7 +38,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Year2000(2000, 1, 1);
+const QDate FirstOf2000(2000, 1, 1);
 
 Dataset& empresa() { return *dmvend->tblempresa; }
 QString company(const QString& field) { return empresa().fieldByName(field).asString(); }
@@ -343,7 +343,7 @@ void Tfrmbalcao1::RecalculaTotais() {
 // The instalments as the panel, the payment form and its condition give them.
 void Tfrmbalcao1::GeraParcelas() {
     if (!hasDocument()) return;
-    if (orca().fieldByName(u"ORC_DATA"_s).asDateTime().date() < Year2000)
+    if (orca().fieldByName(u"ORC_DATA"_s).asDateTime().date() < FirstOf2000)
         setHeader(u"ORC_DATA"_s, QDateTime(QDate::currentDate(), QTime()));
     postHeader();
     const Dataset& condic = *dmvend->tblcondic;

@@ -48,15 +48,15 @@ Header readHeader(Connection& db, const Params& document) {
             toCurrency(h[6]), toCurrency(h[7]), clientName};
 }
 
-struct Form {
+struct PaymentForm {
     int code = 0;
     QString credito, categ;
     QVariant banCodigo;
     int financeCompany = 0;  // the form's CLI_CODIGO
 };
 
-QHash<int, Form> readForms(Connection& db) {
-    QHash<int, Form> forms;
+QHash<int, PaymentForm> readForms(Connection& db) {
+    QHash<int, PaymentForm> forms;
     const ResultSet rows = db.query(
         u"select f.fpg_codigo, f.fpg_credito, f.fpg_categ, c.ban_codigo, f.cli_codigo from formapg f "
         "left join categoria c on c.codigo = f.fpg_categ"_s);
@@ -127,13 +127,13 @@ void writePaymentLines(Connection& db, const QuoteClosingInput& input,
 std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input, const Header& header, int pedido,
                                   const std::vector<ListedInstalment>& instalments, QSet<int>& clients) {
     const bool reseller = input.variant == QuoteVariant::Reseller;
-    const QHash<int, Form> forms = readForms(db);
-    const Form chosen = forms.value(input.formaPagamento);
+    const QHash<int, PaymentForm> forms = readForms(db);
+    const PaymentForm chosen = forms.value(input.formaPagamento);
     const bool financed = chosen.financeCompany > 0;
     const QVariant history = header.nota != 0 ? header.nota : pedido;
     const QVariant observation = reseller ? QVariant() : QVariant(header.clientName.left(50));
     std::vector<int> entries;
-    auto insert = [&](Params row, const Form& form) {
+    auto insert = [&](Params row, const PaymentForm& form) {
         row.insert(u"EMP_CODIGO"_s, input.company);
         row.insert(u"CTR_LCTO"_s, PlaceholderLcto);
         row.insert(u"ORC_NUMERO"_s, input.number);
@@ -156,7 +156,7 @@ std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input
         clients.insert(row.value(u"CLI_CODIGO"_s).toInt());
     };
     for (const auto& [instalment, documento] : instalments) {
-        const Form& form = reseller && !financed
+        const PaymentForm& form = reseller && !financed
                                ? forms.value(instalment.formCode > 0 ? instalment.formCode : chosen.code, chosen)
                                : chosen;
         const QVariant value = currencyValue(instalment.valor);

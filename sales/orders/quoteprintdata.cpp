@@ -33,7 +33,7 @@ void readCompany(Connection& db, int empresa, QuotePrintData& d) {
     d.loja = c[9].toString();
 }
 
-void readHeader(Connection& db, const Params& key, QuotePrintData& d) {
+void readPrintHeader(Connection& db, const Params& key, QuotePrintData& d) {
     const ResultSet header = db.query(
         u"select o.orc_data, o.cli_codigo, o.orc_nome, o.orc_endereco, o.orc_endnumero, o.orc_bairro, "
         "o.orc_telefone, cid.cid_nome, c.cli_endnumero, c.cli_cgc, c.cli_cpf, v.fun_nome, f.fpg_descricao, "
@@ -73,7 +73,7 @@ QuotePrintData readQuotePrintData(Connection& db, int empresa, int numero, int p
     d.pedido = pedido;
     readCompany(db, empresa, d);
     const Params key{{u"emp"_s, empresa}, {u"orca"_s, numero}};
-    readHeader(db, key, d);
+    readPrintHeader(db, key, d);
     for (const QVariantList& r :
          db.query(u"select i.pro_codigo, i.pro_descricao, p.aplicacao, i.ite_quantidade, i.ite_unitario, i.ite_total, "
                   "i.ite_altura, i.ite_vacrescimo from itensorca i left join produtos p on p.pro_codigo = i.pro_codigo "

@@ -14,7 +14,7 @@ const QString Condensed = u"\x12\x1bM\x0f"_s;
 
 QString pad(const QString& text, int width) { return text.leftJustified(width); }
 QString inWidth(const QString& text, int width) { return text.rightJustified(width); }
-QString money(Currency value, int width) { return inWidth(formatFloat(u"##,##0.00", value), width); }
+QString moneyInWidth(Currency value, int width) { return inWidth(formatFloat(u"##,##0.00", value), width); }
 
 QStringList observationLines(const QString& text) {
     QStringList lines = text.split(QRegularExpression(u"\r\n|\r|\n"_s));
@@ -22,7 +22,7 @@ QStringList observationLines(const QString& text) {
     return lines;
 }
 
-Currency itemsTotal(const QuotePrintData& d) {
+Currency quoteItemsTotal(const QuotePrintData& d) {
     Currency total;
     for (const auto& item : d.items) total += item.total;
     return total;
@@ -82,24 +82,24 @@ QStringList epsonCopy(const QuotePrintData& d, const EpsonLayout& l, const RollO
     }
 
     const QString totals = m + u"              "_s;
-    const Currency total = itemsTotal(d);
-    out << totals + u"Total dos Produtos                "_s + money(total, 12);
+    const Currency total = quoteItemsTotal(d);
+    out << totals + u"Total dos Produtos                "_s + moneyInWidth(total, 12);
     if (d.desconto > Currency()) {
-        out << totals + u"Desconto                          "_s + money(d.desconto, 12);
-        out << totals + u"Total a pagar                     "_s + money(total - d.desconto, 12);
+        out << totals + u"Desconto                          "_s + moneyInWidth(d.desconto, 12);
+        out << totals + u"Total a pagar                     "_s + moneyInWidth(total - d.desconto, 12);
     }
 
     if (!reseller || d.credito != u"C") {
         out << m + u"*** Pagamentos ***"_s;
         if (d.isOrder()) {
             for (const auto& r : d.receivables) {
-                const QString tail = u" R$"_s + money(r.debito, 12) + u"     "_s + zeroPadded(r.lcto, 6);
+                const QString tail = u" R$"_s + moneyInWidth(r.debito, 12) + u"     "_s + zeroPadded(r.lcto, 6);
                 if (r.titular.trimmed() == u"Entrada") out << m + u"     Entrada ..............."_s + tail;
                 else out << m + r.titular.left(3) + u"  "_s + printDate(r.vencimento) + u"............."_s + tail;
             }
         } else {
             for (const auto& p : d.instalments)
-                out << m + printDate(p.vencimento) + u"............. R$"_s + money(p.valor, 12) + u"     "_s +
+                out << m + printDate(p.vencimento) + u"............. R$"_s + moneyInWidth(p.valor, 12) + u"     "_s +
                            inWidth(zeroPadded(p.ordem, 2), 6);
         }
     }
@@ -167,24 +167,24 @@ QStringList ImprimeBobina(const QuotePrintData& d, const QString& model) {
                    inWidth(formatFloat(u"###0.00", item.total), 8);
         if (item.aplicacao.trimmed().size() > 1) out << item.aplicacao.left(30);
     }
-    const Currency total = itemsTotal(d);
-    out << u"                               Total dos Produtos          "_s + money(total, 12);
+    const Currency total = quoteItemsTotal(d);
+    out << u"                               Total dos Produtos          "_s + moneyInWidth(total, 12);
     if (d.desconto > Currency()) {
-        out << u"                             Desconto                    "_s + money(d.desconto, 12);
-        out << u"                             Total a pagar               "_s + money(total - d.desconto, 12);
+        out << u"                             Desconto                    "_s + moneyInWidth(d.desconto, 12);
+        out << u"                             Total a pagar               "_s + moneyInWidth(total - d.desconto, 12);
     }
     if (d.credito != u"C") {
         out << u"*** Pagamentos ***"_s;
         if (d.isOrder()) {
             int counter = 0;
             for (const auto& r : d.receivables) {
-                const QString tail = u" R$"_s + money(r.debito, 9) + u"  "_s + zeroPadded(r.lcto, 6);
+                const QString tail = u" R$"_s + moneyInWidth(r.debito, 9) + u"  "_s + zeroPadded(r.lcto, 6);
                 if (r.titular.trimmed() == u"Entrada") out << u"    Entrada ......"_s + tail;
                 else out << zeroPadded(++counter, 2) + u"  "_s + printDate(r.vencimento) + u"...."_s + tail;
             }
         } else {
             for (const auto& p : d.instalments)
-                out << zeroPadded(p.ordem, 2) + u" "_s + printDate(p.vencimento) + u".... R$"_s + money(p.valor, 9) +
+                out << zeroPadded(p.ordem, 2) + u" "_s + printDate(p.vencimento) + u".... R$"_s + moneyInWidth(p.valor, 9) +
                            u"  "_s + inWidth(zeroPadded(p.ordem, 2), 6);
         }
     }

@@ -28,9 +28,9 @@ namespace {
 
 const QString productByCode = u"select * from produtos where pro_codigo = :pro "_s;
 
-Currency field(Dataset& dataset, const char* name) { return dataset.fieldByName(QLatin1String(name)).asCurrency(); }
+Currency currencyField(Dataset& dataset, const char* name) { return dataset.fieldByName(QLatin1String(name)).asCurrency(); }
 
-QString text(Dataset& dataset, const char* name) { return dataset.fieldByName(QLatin1String(name)).asString(); }
+QString textField(Dataset& dataset, const char* name) { return dataset.fieldByName(QLatin1String(name)).asString(); }
 
 void openProduct(int code) {
     Dataset& produto = *dmvend->tblproduto;
@@ -69,13 +69,13 @@ void QuoteScreen::LocalizaProduto() {
     openProduct(*found);
     Dataset& produto = *dmvend->tblproduto;
     gProCodigo = *found;
-    UnidadeProduto = text(produto, "UNIDADE");
-    PrecoProduto = proposedPrice(field(produto, "PRECO"), field(produto, "PRPRAZO"),
-                                 tblformas->isActive() ? text(*tblformas, "FPG_PRECO") : QString());
-    DescricaoProduto = text(produto, "DESCRICAO");
+    UnidadeProduto = textField(produto, "UNIDADE");
+    PrecoProduto = proposedPrice(currencyField(produto, "PRECO"), currencyField(produto, "PRPRAZO"),
+                                 tblformas->isActive() ? textField(*tblformas, "FPG_PRECO") : QString());
+    DescricaoProduto = textField(produto, "DESCRICAO");
     // Posting reads the commission rule of the product's own group.
     dmvend->tblgrupo->locate(u"CODIGO"_s, produto.fieldByName(u"GRU_CODIGO"_s).value());
-    if (!policy_.hasResellerKeys) StatusBar1->showMessage(field(produto, "CUSTO").format(2).remove(u'.'));
+    if (!policy_.hasResellerKeys) StatusBar1->showMessage(currencyField(produto, "CUSTO").format(2).remove(u'.'));
 }
 
 void QuoteScreen::editbarEnter() {
@@ -152,7 +152,7 @@ void QuoteScreen::addLine() {
     if (!reseller) ProximoItem = highestLine(EmpresaOrcamento, NumeroOrcamento) + 1;
     const QString headerCfo = orca().fieldByName(u"CFO_CODIGO"_s).asString();
     const bool groupFound = dmvend->tblgrupo->locate(u"CODIGO"_s, produto.fieldByName(u"GRU_CODIGO"_s).value());
-    const QString groupCfo = groupFound ? text(*dmvend->tblgrupo, "CFO_CODIGO").trimmed() : QString();
+    const QString groupCfo = groupFound ? textField(*dmvend->tblgrupo, "CFO_CODIGO").trimmed() : QString();
     const QString furnitureCfo = groupCfo.isEmpty() ? headerCfo : groupCfo;
     const bool existing = lines.locate(QStringList{u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {gProCodigo, ProximoItem});
     if (existing) {
@@ -166,24 +166,24 @@ void QuoteScreen::addLine() {
             {"EMP_CODIGO", EmpresaOrcamento},
             {"ORC_NUMERO", NumeroOrcamento},
             {"PRO_CODIGO", gProCodigo},
-            {"PRO_DESCRICAO", text(produto, "DESCRICAO")},
-            {"ITE_NCM", text(produto, "NCM")},
+            {"PRO_DESCRICAO", textField(produto, "DESCRICAO")},
+            {"ITE_NCM", textField(produto, "NCM")},
             {"ITE_UNITARIO", QVariant::fromValue(PrecoProduto)},
         };
         for (const auto& [name, value] : values) lines.fieldByName(QLatin1String(name)).setValue(value);
         if (reseller) {
-            lines.fieldByName(u"ITE_UNIDADE"_s).setValue(text(produto, "UNIDADE"));
-            lines.fieldByName(u"ITE_CSOSN"_s).setValue(text(produto, "CSOSN"));
-            lines.fieldByName(u"ITE_STRIB"_s).setValue(text(produto, "STRIB"));
+            lines.fieldByName(u"ITE_UNIDADE"_s).setValue(textField(produto, "UNIDADE"));
+            lines.fieldByName(u"ITE_CSOSN"_s).setValue(textField(produto, "CSOSN"));
+            lines.fieldByName(u"ITE_STRIB"_s).setValue(textField(produto, "STRIB"));
         } else {
             lines.fieldByName(u"ITE_ALTURA"_s).setValue(produto.fieldByName(u"ALTURA"_s).value());
             lines.fieldByName(u"CFO_CODIGO"_s).setValue(furnitureCfo);
         }
     }
-    if (text(produto, "PRO_FIXACOMPL") == u"S")
+    if (textField(produto, "PRO_FIXACOMPL") == u"S")
         lines.fieldByName(u"ITE_COMPLEMENTO"_s).setValue(produto.fieldByName(u"PRO_COMPLEMENTO"_s).value());
-    if (reseller && text(lines, "CFO_CODIGO").trimmed().isEmpty())
-        lines.fieldByName(u"CFO_CODIGO"_s).setValue(text(produto, "CFOP"));
+    if (reseller && textField(lines, "CFO_CODIGO").trimmed().isEmpty())
+        lines.fieldByName(u"CFO_CODIGO"_s).setValue(textField(produto, "CFOP"));
     if (reseller && gTipoLoja == u"RECO") descricao->setFocus();
     else dbeqtd->setFocus();
 }
@@ -233,26 +233,26 @@ void QuoteScreen::DBEdit6Exit() {
     if (!lineOnScreen(lines)) return;
     lines.edit();
     lines.fieldByName(u"ITE_UNITARIO"_s)
-        .setValue(priceForSize(field(*dmvend->tblproduto, "PRECO"), field(lines, "ITE_ALTURA")));
+        .setValue(priceForSize(currencyField(*dmvend->tblproduto, "PRECO"), currencyField(lines, "ITE_ALTURA")));
 }
 
 void QuoteScreen::DBEdit7Exit() {
     Dataset& lines = itens();
     if (!lineOnScreen(lines)) return;
-    const Currency percent = field(lines, "ITE_ACRESCIMO");
+    const Currency percent = currencyField(lines, "ITE_ACRESCIMO");
     if (percent <= Currency()) return;
     lines.edit();
-    lines.fieldByName(u"ITE_VACRESCIMO"_s).setValue(fittingValue(field(lines, "ITE_UNITARIO"), percent));
+    lines.fieldByName(u"ITE_VACRESCIMO"_s).setValue(fittingValue(currencyField(lines, "ITE_UNITARIO"), percent));
 }
 
 void QuoteScreen::DBEdit8Exit() {
     Dataset& lines = itens();
     if (!lineOnScreen(lines)) return;
     lines.edit();
-    const Currency fitting = field(lines, "ITE_VACRESCIMO");
-    lines.fieldByName(u"ITE_UNITARIO"_s).setValue(field(lines, "ITE_UNITARIO") + fitting);
+    const Currency fitting = currencyField(lines, "ITE_VACRESCIMO");
+    lines.fieldByName(u"ITE_UNITARIO"_s).setValue(currencyField(lines, "ITE_UNITARIO") + fitting);
     if (fitting > Currency())
-        lines.fieldByName(u"PRO_DESCRICAO"_s).setValue(fittedDescription(text(*dmvend->tblproduto, "DESCRICAO")));
+        lines.fieldByName(u"PRO_DESCRICAO"_s).setValue(fittedDescription(textField(*dmvend->tblproduto, "DESCRICAO")));
 }
 
 void QuoteScreen::dbeunitExit() {
@@ -265,7 +265,7 @@ void QuoteScreen::dbeunitExit() {
     PrecoProduto = static_cast<AmountEdit*>(dbeunit)->value();
     const Currency quantity = static_cast<AmountEdit*>(dbeqtd)->value();
     const LineAmounts amounts = priceLine(
-        quantity, PrecoProduto, {field(produto, "REDUCAO"), field(produto, "ALIQUOTA"), field(produto, "IPI")});
+        quantity, PrecoProduto, {currencyField(produto, "REDUCAO"), currencyField(produto, "ALIQUOTA"), currencyField(produto, "IPI")});
     TotalItem = amounts.total;
     TotalItens += TotalItem;
     if (reseller) showTotal(TotalItens);
@@ -277,29 +277,29 @@ void QuoteScreen::dbeunitExit() {
         {"ITE_BASEICMS", QVariant::fromValue(amounts.baseIcms)},
         {"ITE_ICMS", QVariant::fromValue(amounts.icms)},
         {"ITE_IPI", QVariant::fromValue(amounts.ipi)},
-        {"ITE_ALICMS", QVariant::fromValue(field(produto, "ALIQUOTA"))},
-        {"ITE_STRIB", text(produto, "STRIB")},
+        {"ITE_ALICMS", QVariant::fromValue(currencyField(produto, "ALIQUOTA"))},
+        {"ITE_STRIB", textField(produto, "STRIB")},
         {"ITE_NSERIE", UnidadeProduto},
         {"ITE_ENCOMENDA", u"Não"_s},
     };
     for (const auto& [name, value] : values) lines.fieldByName(QLatin1String(name)).setValue(value);
     const bool groupEarnsNone =
-        dmvend->tblgrupo->isActive() && !dmvend->tblgrupo->isEmpty() && text(*dmvend->tblgrupo, "PROPRIO") == u"N";
+        dmvend->tblgrupo->isActive() && !dmvend->tblgrupo->isEmpty() && textField(*dmvend->tblgrupo, "PROPRIO") == u"N";
     if (reseller) {
-        lines.fieldByName(u"ITE_TOTCUSTO"_s).setValue(quantity * field(produto, "CUSTO"));
+        lines.fieldByName(u"ITE_TOTCUSTO"_s).setValue(quantity * currencyField(produto, "CUSTO"));
         if (groupEarnsNone) lines.fieldByName(u"ITE_COMISSAO"_s).setValue(Currency());
     } else {
         lines.fieldByName(u"PRO_DESCRICAO"_s).setValue(DescricaoProduto);
         lines.fieldByName(u"ITE_TOTCUSTO"_s)
-            .setValue(furnitureLineCost(field(produto, "CUSTO"), field(lines, "ITE_ALTURA"), quantity,
-                                        field(lines, "ITE_TOTCUSTO"), field(lines, "ITE_ACRESCIMO")));
+            .setValue(furnitureLineCost(currencyField(produto, "CUSTO"), currencyField(lines, "ITE_ALTURA"), quantity,
+                                        currencyField(lines, "ITE_TOTCUSTO"), currencyField(lines, "ITE_ACRESCIMO")));
         const bool sellerFound =
             dmvend->tblvendedor->locate(u"FUN_CODIGO"_s, orca().fieldByName(u"FUN_CODIGO"_s).value());
         lines.fieldByName(u"ITE_COMISSAO"_s)
-            .setValue(lineCommission(amounts.total, field(*tblformas, "FPG_COMISSAO"),
-                                     sellerFound ? field(*dmvend->tblvendedor, "FUN_COMISSAO") : Currency(),
+            .setValue(lineCommission(amounts.total, currencyField(*tblformas, "FPG_COMISSAO"),
+                                     sellerFound ? currencyField(*dmvend->tblvendedor, "FUN_COMISSAO") : Currency(),
                                      groupEarnsNone));
-        if (field(lines, "ITE_VACRESCIMO") > Currency())
+        if (currencyField(lines, "ITE_VACRESCIMO") > Currency())
             lines.fieldByName(u"PRO_DESCRICAO"_s).setValue(fittedDescription(DescricaoProduto));
     }
     lines.post();
@@ -344,8 +344,8 @@ void QuoteScreen::showLastPrices() {
 
 void QuoteScreen::lastPriceChosen(bool take) {
     if (take && lineOnScreen(itens())) {
-        Currency price = tblprecos->isEmpty() ? Currency() : field(*tblprecos, "ITE_UNITARIO");
-        if (!policy_.hasResellerKeys) price = priceForSize(price, field(itens(), "ITE_ALTURA"));
+        Currency price = tblprecos->isEmpty() ? Currency() : currencyField(*tblprecos, "ITE_UNITARIO");
+        if (!policy_.hasResellerKeys) price = priceForSize(price, currencyField(itens(), "ITE_ALTURA"));
         itens().edit();
         itens().fieldByName(u"ITE_UNITARIO"_s).setValue(price);
     }
@@ -365,9 +365,9 @@ void QuoteScreen::editLine(QWidget* focus) {
     cancelPending(itens());
     if (!itens().isActive() || itens().isEmpty()) return;
     if (btnexcluit) btnexcluit->setEnabled(true);
-    editbar->setText(text(itens(), "PRO_CODIGO"));
+    editbar->setText(textField(itens(), "PRO_CODIGO"));
     gProCodigo = itens().fieldByName(u"PRO_CODIGO"_s).asInteger();
-    DescricaoProduto = text(itens(), "PRO_DESCRICAO");
+    DescricaoProduto = textField(itens(), "PRO_DESCRICAO");
     if (focus == editbar) {
         editbar->setFocus();
         return;
@@ -375,7 +375,7 @@ void QuoteScreen::editLine(QWidget* focus) {
     if (policy_.hasResellerKeys) {
         // Posting the line again reads this product's taxes and cost.
         openProduct(gProCodigo);
-        UnidadeProduto = text(*dmvend->tblproduto, "UNIDADE");
+        UnidadeProduto = textField(*dmvend->tblproduto, "UNIDADE");
         dmvend->tblgrupo->locate(u"CODIGO"_s, dmvend->tblproduto->fieldByName(u"GRU_CODIGO"_s).value());
     } else {
         BitBtn1->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 #include "reportkit/receiptroll.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/resultrow.h"
 
 #include <QPair>
@@ -14,12 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int FirstBodyLine = 6;
-constexpr int LastBodyLine = 64;
+constexpr int CommissionFirstLine = 6;
+constexpr int CommissionLastLine = 64;
 const Currency hundred(100);
 const Currency fullShare(101);
-
-QString dateText(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
 
 // Runs of consecutive rows of one FUN_NOME, each summed by `add`.
 CommissionSummary linesByName(const ResultSet& rows,
@@ -47,12 +46,12 @@ public:
         header();
     }
 
-    int line = FirstBodyLine;
+    int line = CommissionFirstLine;
 
     void header() {
         if (page_ > 0) report_.newPage();
         ++page_;
-        line = FirstBodyLine;
+        line = CommissionFirstLine;
         report_.print(1, 1, heading_.company);
         report_.print(1, 122, dateText(heading_.today));
         report_.print(2, 1, u"Comissoes de "_s + dateText(heading_.from) + u" a "_s + dateText(heading_.to));
@@ -74,7 +73,7 @@ public:
 
     // The page check before a line; `more` lines must follow it on the same page.
     void room(int more = 0) {
-        if (line + more > LastBodyLine) header();
+        if (line + more > CommissionLastLine) header();
     }
 
     void totals(const CommissionSummary& summary, bool withCost) {

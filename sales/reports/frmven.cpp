@@ -3,6 +3,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
 #include "platform/text/numberformat.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/reportfonts.h"
 #include "sales/reports/resultrow.h"
 #include "sales/reports/salesamounts.h"
@@ -13,14 +14,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct LayoutColumn {
+struct HeadingColumn {
     const char16_t* heading;
     double x, width;
     bool right;
 };
 
 // Left to right; the last three only with "Exibir Custo".
-const LayoutColumn columns[] = {
+const HeadingColumn columns[] = {
     {u"Data", 0, 17, false},     {u"Hora", 18, 11, false},
     {u"Ven", 30, 8, false},      {u"Pedido", 39, 13, false},
     {u"Nota", 53, 13, false},    {u"Cupom", 67, 13, false},
@@ -34,9 +35,7 @@ constexpr int columnCount = int(std::size(columns));
 
 const QString money2 = u"###,##0.00"_s;
 
-QString dateText(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
-
-ReportElement cell(const QString& name, const LayoutColumn& c, double height = 5) {
+ReportElement headingCell(const QString& name, const HeadingColumn& c, double height = 5) {
     return c.right ? rightLabel(name, {c.x, 0, c.width, height}, {}) : leftLabel(name, {c.x, 0, c.width, height}, {});
 }
 
@@ -72,8 +71,8 @@ void Tfrmven::buildHeader() {
     header.add(page);
     const int shown = in_.showCost ? columnCount : columnCount - costColumns;
     for (int i = 0; i < shown; ++i) {
-        const LayoutColumn& c = columns[i];
-        ReportElement heading = cell(u"Titulo"_s + QString::number(i + 1), c);
+        const HeadingColumn& c = columns[i];
+        ReportElement heading = headingCell(u"Titulo"_s + QString::number(i + 1), c);
         heading.text = QString::fromUtf16(c.heading);
         heading.font = reportFont(8, true);
         heading.rect.translate(1, 22);
@@ -94,7 +93,7 @@ void Tfrmven::buildDetail() {
                                       u"ONF_CUPOM", u"CLIENTE",   u"FPG_DESCRICAO", u"VALOR",      u"ORC_DESCONTO",
                                       u"CUSTO",     u"DIFERENCA", u"MARGEM"};
     const int shown = in_.showCost ? columnCount : columnCount - costColumns;
-    for (int i = 0; i < shown; ++i) detail.detail.add(cell(QString::fromUtf16(names[i]), columns[i]));
+    for (int i = 0; i < shown; ++i) detail.detail.add(headingCell(QString::fromUtf16(names[i]), columns[i]));
     detail.detail.beforePrint = [this](ReportBand& band) { return detailBeforePrint(band); };
 }
 
@@ -198,14 +197,14 @@ bool Tfrmven::summaryBeforePrint(ReportBand& band) {
     const double width = RLReport1.printableWidth();
     band.elements.clear();
     double y = 1;
-    auto line = [&](const QString& label, const QList<std::pair<const LayoutColumn*, QString>>& values) {
+    auto line = [&](const QString& label, const QList<std::pair<const HeadingColumn*, QString>>& values) {
         band.add(leftLabel({}, {2, y, 60, 5}, label, reportFont(8, true)));
         for (const auto& [column, text] : values)
             band.add(rightLabel({}, {column->x, y, column->width, 5}, text, reportFont(8, true)));
         y += 5.5;
     };
     line(u"Atendimentos"_s, {{&columns[8], formatFloat(u"##000", count_)}});
-    QList<std::pair<const LayoutColumn*, QString>> totals{{&columns[8], formatFloat(money2, sales_)},
+    QList<std::pair<const HeadingColumn*, QString>> totals{{&columns[8], formatFloat(money2, sales_)},
                                                           {&columns[9], formatFloat(money2, discounts_)}};
     if (in_.showCost)
         totals += {{&columns[10], formatFloat(money2, costs_)},

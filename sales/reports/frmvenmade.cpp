@@ -3,6 +3,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
 #include "platform/text/numberformat.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/reportfonts.h"
 #include "sales/reports/resultrow.h"
 
@@ -12,29 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct LayoutColumn {
-    const char16_t* name;
-    const char16_t* heading;
-    double x, width;
-    bool right;
-};
-
-const LayoutColumn columns[] = {
+const LayoutColumn madeColumns[] = {
     {u"ORC_DATA", u"Data", 0, 18, false},          {u"ORC_PEDIDO", u"Pedido", 19, 14, false},
     {u"CLIENTE", u"Cliente", 34, 70, false},       {u"ONF_TOTAL", u"Total", 105, 20, true},
     {u"ORC_DESCONTO", u"Desconto", 126, 18, true}, {u"CUSTO", u"Custo", 145, 20, true},
     {u"DIFERENCA", u"Diferença", 166, 22, true},
 };
 
-const QString money2 = u"###,##0.00"_s;
-
-ReportElement cell(const LayoutColumn& c, double y, const QString& text, QFont font = reportFont(8)) {
-    const QRectF rect{c.x, y, c.width, 5};
-    return c.right ? rightLabel(QString::fromUtf16(c.name), rect, text, std::move(font))
-                   : leftLabel(QString::fromUtf16(c.name), rect, text, std::move(font));
-}
-
-QString dateText(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
+const QString moneyMask = u"###,##0.00"_s;
 
 }  // namespace
 
@@ -54,7 +40,7 @@ Tfrmvenmade::Tfrmvenmade(const SalesReportInput& input) : in_(input) {
     ReportElement page = ReportElement::pageNumber({width - 40, 15, 38, 5}, u"Pag:  {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    for (const LayoutColumn& c : columns) header.add(cell(c, 23, QString::fromUtf16(c.heading), reportFont(8, true)));
+    for (const LayoutColumn& c : madeColumns) header.add(cell(c, 23, QString::fromUtf16(c.heading), reportFont(8, true)));
     RLReport1.pageHeader = header;
 
     RLReport1.detail.name = u"query1"_s;
@@ -63,7 +49,7 @@ Tfrmvenmade::Tfrmvenmade(const SalesReportInput& input) : in_(input) {
         return in_.documents && record <= in_.documents->rows.size();
     };
     RLReport1.detail.detail = ReportBand(BandType::Detail, u"RLBand2"_s, 5);
-    for (const LayoutColumn& c : columns) RLReport1.detail.detail.add(cell(c, 0, {}));
+    for (const LayoutColumn& c : madeColumns) RLReport1.detail.detail.add(cell(c, 0, {}));
     RLReport1.detail.detail.beforePrint = [this](ReportBand& band) { return detailBeforePrint(band); };
 
     ReportBand summary(BandType::Summary, u"RLBand3"_s, 10);
@@ -92,8 +78,8 @@ bool Tfrmvenmade::detailBeforePrint(ReportBand& band) {
     set(u"CLIENTE", formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s)) + u"  "_s + row.text(u"ORC_NOME"_s));
     set(u"ONF_TOTAL", formatFloat(u"######0.00", total));
     set(u"ORC_DESCONTO", formatFloat(u"####0.00", discount));
-    set(u"CUSTO", formatFloat(money2, cost));
-    set(u"DIFERENCA", formatFloat(money2, total - cost));
+    set(u"CUSTO", formatFloat(moneyMask, cost));
+    set(u"DIFERENCA", formatFloat(moneyMask, total - cost));
     return true;
 }
 
@@ -103,20 +89,20 @@ bool Tfrmvenmade::summaryBeforePrint(ReportBand& band) {
     band.add(leftLabel({}, {2, 1, 30, 5}, u"Atendimentos"_s, bold));
     band.add(rightLabel({}, {34, 1, 14, 5}, formatFloat(u"##000", count_), bold));
     band.add(leftLabel({}, {2, 7, 40, 5}, u"Total das Vendas"_s, bold));
-    band.add(cell(columns[3], 7, formatFloat(money2, totals_), bold));
-    band.add(cell(columns[4], 7, formatFloat(money2, discounts_), bold));
-    band.add(cell(columns[5], 7, formatFloat(money2, costs_), bold));
-    band.add(cell(columns[6], 7, formatFloat(money2, differences_), bold));
+    band.add(cell(madeColumns[3], 7, formatFloat(moneyMask, totals_), bold));
+    band.add(cell(madeColumns[4], 7, formatFloat(moneyMask, discounts_), bold));
+    band.add(cell(madeColumns[5], 7, formatFloat(moneyMask, costs_), bold));
+    band.add(cell(madeColumns[6], 7, formatFloat(moneyMask, differences_), bold));
     double y = 16;
     Currency forms;
     for (const ResultRow form : rowsOf(*in_.formTotals)) {
         band.add(leftLabel({}, {2, y, 60, 5}, form.text(u"FPG_DESCRICAO"_s)));
-        band.add(rightLabel({}, {64, y, 30, 5}, formatFloat(money2, form.money(u"TOTAL"_s))));
+        band.add(rightLabel({}, {64, y, 30, 5}, formatFloat(moneyMask, form.money(u"TOTAL"_s))));
         forms += form.money(u"TOTAL"_s);
         y += 5;
     }
     band.add(ReportElement::line({64, y + 0.5, 30, 0}));
-    band.add(rightLabel(u"TotalFormas"_s, {64, y + 1, 30, 5}, formatFloat(money2, forms), bold));
+    band.add(rightLabel(u"TotalFormas"_s, {64, y + 1, 30, 5}, formatFloat(moneyMask, forms), bold));
     band.height = y + 7;
     return true;
 }

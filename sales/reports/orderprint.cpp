@@ -7,6 +7,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/wordwrap.h"
 
 using namespace Qt::StringLiterals;
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int NotesWidthPixels = 393;
 constexpr int HeaderLines = 12;
-
-QString dateText(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
 
 QString text(const Dataset& dataset, const QString& field) { return dataset.fieldByName(field).asString(); }
 

@@ -4,6 +4,7 @@
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 #include "reportkit/receiptroll.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/resultrow.h"
 
 using namespace Qt::StringLiterals;
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int LastBodyLine = 64;
 const QDate noDate(1899, 1, 1);
-
-QString dateText(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
 
 // Lines 1 to 7 of every page.
 class PageHeader {

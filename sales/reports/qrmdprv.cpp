@@ -11,26 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct LayoutColumn {
-    const char16_t* name;
-    const char16_t* heading;
-    double x, width;
-    bool right;
-};
-
-const LayoutColumn columns[] = {
+const LayoutColumn listColumns[] = {
     {u"ORC_DATA", u"Data", 0, 18, false},       {u"PRO_DESCRICAO", u"Produto", 19, 75, false},
     {u"EXPR1003", u"Quantidade", 95, 20, true}, {u"EXPR1004", u"Unitário", 116, 18, true},
     {u"EXPR1005", u"Total", 135, 20, true},     {u"DESCONTO", u"Desconto", 156, 17, true},
     {u"TOTCUS", u"Custo", 174, 20, true},       {u"LUCRO", u"Lucro Bruto", 195, 20, true},
     {u"MARGEM", u"%", 216, 12, true},           {u"CLI_NOME", u"Cliente", 230, 47, false},
 };
-
-ReportElement cell(const LayoutColumn& c, double y, const QString& text, QFont font = reportFont(8)) {
-    const QRectF rect{c.x, y, c.width, 5};
-    return c.right ? rightLabel(QString::fromUtf16(c.name), rect, text, std::move(font))
-                   : leftLabel(QString::fromUtf16(c.name), rect, text, std::move(font));
-}
 
 QString titleOf(const AnalyticHeading& h) {
     QString title = h.client.isEmpty() ? u"PRODUTOS VENDIDOS"_s : u"Produtos Vendidos -  "_s + h.client;
@@ -65,7 +52,7 @@ TQRMDprv::TQRMDprv(const AnalyticHeading& h, const ResultSet& qryitped, std::opt
     ReportElement page = ReportElement::pageNumber({width - 40, 21, 40, 5}, u"Página: {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    for (const LayoutColumn& c : columns) header.add(cell(c, 26, QString::fromUtf16(c.heading), reportFont(8, true)));
+    for (const LayoutColumn& c : listColumns) header.add(cell(c, 26, QString::fromUtf16(c.heading), reportFont(8, true)));
     header.add(ReportElement::line({0, 31.5, width, 0}));
     QuickRep1.pageHeader = header;
 
@@ -75,13 +62,13 @@ TQRMDprv::TQRMDprv(const AnalyticHeading& h, const ResultSet& qryitped, std::opt
         return record <= rows_.rows.size();
     };
     QuickRep1.detail.detail = ReportBand(BandType::Detail, u"DetailBand1"_s, 5);
-    for (const LayoutColumn& c : columns) QuickRep1.detail.detail.add(cell(c, 0, {}));
+    for (const LayoutColumn& c : listColumns) QuickRep1.detail.detail.add(cell(c, 0, {}));
     QuickRep1.detail.detail.beforePrint = [this](ReportBand& band) { return detailBeforePrint(band); };
 
     ReportBand summary(BandType::Summary, u"SummaryBand1"_s, 8);
     summary.add(ReportElement::line({0, 0.5, width, 0}));
     summary.add(leftLabel(u"QRLabel20"_s, {19, 2, 60, 5}, u"Total do Período "_s, reportFont(8, true)));
-    for (int i : {4, 5, 6, 7, 8}) summary.add(cell(columns[i], 2, {}, reportFont(8, true)));
+    for (int i : {4, 5, 6, 7, 8}) summary.add(cell(listColumns[i], 2, {}, reportFont(8, true)));
     summary.beforePrint = [this](ReportBand& band) {
         const QString mask = u"#,###,##0.00"_s;
         band.element(u"EXPR1005"_s)->text = formatFloat(mask, total_);

@@ -3,6 +3,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
 #include "platform/text/numberformat.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/reportfonts.h"
 #include "sales/reports/resultrow.h"
 #include "sales/reports/servicesperformed.h"
@@ -11,27 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct LayoutColumn {
-    const char16_t* name;
-    const char16_t* heading;
-    double x, width;
-    bool right;
-};
-
-const LayoutColumn columns[] = {
+const LayoutColumn orderColumns[] = {
     {u"CLI_CODIGO", u"Cliente", 0, 14, false},    {u"ORD_CLIENTE", u"Nome", 16, 70, false},
     {u"ORD_DATA", u"Data", 88, 18, true},         {u"ORD_ENTREGUE", u"Entrega", 108, 18, true},
     {u"ORD_NUMERO", u"Núm. O.S.", 128, 16, true}, {u"CUSTO", u"Custo", 146, 21, true},
     {u"TOTAL", u"Valor", 169, 21, true},
 };
-
-ReportElement cell(const LayoutColumn& c, double y, const QString& text, QFont font = reportFont(8)) {
-    const QRectF rect{c.x, y, c.width, 5};
-    return c.right ? rightLabel(QString::fromUtf16(c.name), rect, text, std::move(font))
-                   : leftLabel(QString::fromUtf16(c.name), rect, text, std::move(font));
-}
-
-QString dateText(const QDate& date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
 
 }  // namespace
 
@@ -52,7 +38,7 @@ TQRMDprv1::TQRMDprv1(const QString& company, const QDate& from, const QDate& to,
     title.alignment = Qt::AlignCenter;
     header.add(title);
     header.add(leftLabel(u"QRLabel3"_s, {0, 20, 120, 5}, u"Período: "_s + dateText(from) + u" A "_s + dateText(to)));
-    for (const LayoutColumn& c : columns) header.add(cell(c, 27, QString::fromUtf16(c.heading), reportFont(8, true)));
+    for (const LayoutColumn& c : orderColumns) header.add(cell(c, 27, QString::fromUtf16(c.heading), reportFont(8, true)));
     header.add(ReportElement::line({0, 33.5, width, 0}));
     QuickRep1.pageHeader = header;
 
@@ -62,7 +48,7 @@ TQRMDprv1::TQRMDprv1(const QString& company, const QDate& from, const QDate& to,
         return row_ < orders_.rows.size();
     };
     QuickRep1.detail.detail = ReportBand(BandType::Detail, u"DetailBand1"_s, 5);
-    for (const LayoutColumn& c : columns) QuickRep1.detail.detail.add(cell(c, 0, {}));
+    for (const LayoutColumn& c : orderColumns) QuickRep1.detail.detail.add(cell(c, 0, {}));
     QuickRep1.detail.detail.beforePrint = [this](ReportBand& band) {
         const ResultRow row(orders_, row_);
         const OrderSums sums = sums_(row.integer(u"ORD_NUMERO"_s));

@@ -19,3 +19,9 @@ ReportElement leftLabel(QString name, QRectF rect, QString text, QFont font) {
     e.font = std::move(font);
     return e;
 }
+
+ReportElement cell(const LayoutColumn& c, double y, const QString& text, QFont font) {
+    const QRectF rect{c.x, y, c.width, 5};
+    return c.right ? rightLabel(QString::fromUtf16(c.name), rect, text, std::move(font))
+                   : leftLabel(QString::fromUtf16(c.name), rect, text, std::move(font));
+}

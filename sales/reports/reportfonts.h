@@ -7,3 +7,15 @@ QFont reportFont(int size, bool bold = false);
 // A label right-aligned in its rectangle.
 ReportElement rightLabel(QString name, QRectF rect, QString text, QFont font = reportFont(8));
 ReportElement leftLabel(QString name, QRectF rect, QString text, QFont font = reportFont(8));
+
+// A column of a listing: its element's name, its heading, where it stands
+// and whether it is right-aligned.
+struct LayoutColumn {
+    const char16_t* name;
+    const char16_t* heading;
+    double x, width;
+    bool right;
+};
+
+// The element of column `c` at height `y`, showing `text`.
+ReportElement cell(const LayoutColumn& c, double y, const QString& text, QFont font = reportFont(8));

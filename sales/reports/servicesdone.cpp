@@ -4,6 +4,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/resultrow.h"
 #include "sales/reports/wordwrap.h"
 
@@ -14,12 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int FirstBodyLine = 6;
+constexpr int ServicesFirstLine = 6;
 constexpr int NewClientAfter = 60;
 constexpr int LastLine = 62;
 constexpr int SolutionColumns = 70;
-
-QString dateText(const QDate& date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
 
 class ServicesDoneWriter {
 public:
@@ -75,7 +74,7 @@ private:
         r_.print(2, 1, u"Relação de serviços executados no período de: "_s + h_.from + u" a "_s + h_.to);
         r_.rule(3, 1, 80);
         r_.print(4, 1, u"Cliente: "_s + clientName_);
-        line_ = FirstBodyLine;
+        line_ = ServicesFirstLine;
     }
 
     void next() {
@@ -87,7 +86,7 @@ private:
     const ServicesDoneHeading& h_;
     const QFont& font_;
     int page_ = 0;
-    int line_ = FirstBodyLine;
+    int line_ = ServicesFirstLine;
     std::optional<int> client_;
     QString clientName_;
 };

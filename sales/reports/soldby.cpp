@@ -3,15 +3,14 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "sales/reports/reportdates.h"
 #include "sales/reports/resultrow.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int LastBodyLine = 64;
-
-QString dateText(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
+constexpr int SoldByLastLine = 64;
 
 }  // namespace
 
@@ -102,7 +101,7 @@ void printSoldBy(TextReport& report, SoldBy kind, const SoldByHeading& h, const 
     int line = firstLine;
     Currency total;
     for (const ResultRow row : rowsOf(rows)) {
-        if (line > LastBodyLine) {
+        if (line > SoldByLastLine) {
             header();
             line = firstLine;
         }

@@ -18,8 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString b(int n) { return QString(n, u' '); }
-QString z(int n) { return QString(n, u'0'); }
+QString brancos(int n) { return QString(n, u' '); }
+QString zeros(int n) { return QString(n, u'0'); }
 
 struct Cnab400 : ::testing::Test {
     QTemporaryDir tmp;
@@ -70,9 +70,9 @@ struct Cnab400 : ::testing::Test {
     }
 };
 
-QString col(const QString& registro, int de, int ate) { return registro.mid(de - 1, ate - de + 1); }
+QString campo(const QString& registro, int de, int ate) { return registro.mid(de - 1, ate - de + 1); }
 
-QString mensagemDe(const std::function<void()>& f) {
+QString mensagemDeErro(const std::function<void()>& f) {
     try {
         f();
     } catch (const BoletoError& e) {
@@ -91,37 +91,37 @@ TEST_F(Cnab400, GoldenFileWithSevenDigitConvenio) {
     const QString caminho = boleto.GerarRemessa(15);
 
     const QString header = u"01REMESSA01"_s  // 1-11
-                           + u"COBRANCA"_s + b(7)  // 12-26
+                           + u"COBRANCA"_s + brancos(7)  // 12-26
                            + u"1234"_s + u"5"_s  // 27-31 agency and digit
                            + u"00123456"_s + u"7"_s  // 32-40 last 8 of the account "000000123456", digit
                            + u"000000"_s  // 41-46 convênio of 7 digits goes to 130-136
-                           + u"LOJA EXEMPLO LTDA"_s + b(13)  // 47-76
+                           + u"LOJA EXEMPLO LTDA"_s + brancos(13)  // 47-76
                            + u"001"_s + u"BANCO DO BRASIL"_s  // 77-94
                            + hoje + u"0000015"_s  // 95-107
-                           + b(22) + u"1234567"_s + b(258)  // 108-394
+                           + brancos(22) + u"1234567"_s + brancos(258)  // 108-394
                            + u"000001"_s;
     const QString detalhe = u"7"_s + u"02"_s + u"11222333000181"_s  // 1-17 CNPJ kind and digits
                             + u"1234"_s + u"5"_s + u"00123456"_s + u"7"_s  // 18-31
                             + u"1234567"_s  // 32-38
-                            + u"1001"_s + b(21)  // 39-63
+                            + u"1001"_s + brancos(21)  // 39-63
                             + u"12345670000000123"_s  // 64-80 convênio + "0000000123"
-                            + u"0000"_s + b(7) + u"000"_s + z(7)  // 81-101, no modalidade
-                            + b(5) + u"17"_s + u"01"_s  // 102-110 simple, carteira, register
-                            + u"NF1001"_s + b(4) + u"150126"_s  // 111-126
+                            + u"0000"_s + brancos(7) + u"000"_s + zeros(7)  // 81-101, no modalidade
+                            + brancos(5) + u"17"_s + u"01"_s  // 102-110 simple, carteira, register
+                            + u"NF1001"_s + brancos(4) + u"150126"_s  // 111-126
                             + u"0000000015000"_s  // 127-139 R$ 150,00
-                            + u"001"_s + u"0000"_s + b(1) + u"01"_s + u"N"_s  // 140-150 DM is "01", no acceptance
+                            + u"001"_s + u"0000"_s + brancos(1) + u"01"_s + u"N"_s  // 140-150 DM is "01", no acceptance
                             + u"020126"_s  // 151-156 document date
                             + u"0700"_s  // 157-160 no protest date: "07"
-                            + z(13) + u"000000"_s + z(13) + z(13) + z(13)  // 161-218
+                            + zeros(13) + u"000000"_s + zeros(13) + zeros(13) + zeros(13)  // 161-218
                             + u"01"_s + u"00012345678909"_s  // 219-234 CPF
-                            + u"JOSé DA SILVA"_s + b(24) + b(3)  // 235-274
-                            + u"RUA DAS FLORES, 10, "_s + b(20)  // 275-314
-                            + u"CENTRO"_s + b(6) + u"01310100"_s  // 315-334
-                            + u"SãO PAULO"_s + b(6) + u"SP"_s  // 335-351
-                            + u"PAGAR ATé O VENCIMENTO"_s + b(18)  // 352-391
-                            + b(2) + b(1) + u"000002"_s;  // 392-400
-    const QString multa = u"5"_s + u"99"_s + u"9"_s + u"000000"_s + z(12) + b(372) + u"000003"_s;
-    const QString trailer = u"9"_s + b(393) + u"000004"_s;
+                            + u"JOSé DA SILVA"_s + brancos(24) + brancos(3)  // 235-274
+                            + u"RUA DAS FLORES, 10, "_s + brancos(20)  // 275-314
+                            + u"CENTRO"_s + brancos(6) + u"01310100"_s  // 315-334
+                            + u"SãO PAULO"_s + brancos(6) + u"SP"_s  // 335-351
+                            + u"PAGAR ATé O VENCIMENTO"_s + brancos(18)  // 352-391
+                            + brancos(2) + brancos(1) + u"000002"_s;  // 392-400
+    const QString multa = u"5"_s + u"99"_s + u"9"_s + u"000000"_s + zeros(12) + brancos(372) + u"000003"_s;
+    const QString trailer = u"9"_s + brancos(393) + u"000004"_s;
 
     QFile arquivo(caminho);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
@@ -136,25 +136,25 @@ TEST_F(Cnab400, SixDigitConvenioWritesTypeOneWithCheckDigit) {
     TZEDuTitulo& t = titulo();
     QStringList linhas;
     bb().GerarRegistroHeader400(1, linhas);
-    EXPECT_EQ(col(linhas[0], 41, 46), u"123456");
-    EXPECT_EQ(col(linhas[0], 108, 394), b(287));
+    EXPECT_EQ(campo(linhas[0], 41, 46), u"123456");
+    EXPECT_EQ(campo(linhas[0], 108, 394), brancos(287));
     const QString d = detalhe(t);
     ASSERT_EQ(d.size(), 400);
-    EXPECT_EQ(col(d, 1, 1), u"1");
-    EXPECT_EQ(col(d, 32, 37), u"123456");
-    EXPECT_EQ(col(d, 38, 62), u"1001"_s + b(21));
+    EXPECT_EQ(campo(d, 1, 1), u"1");
+    EXPECT_EQ(campo(d, 32, 37), u"123456");
+    EXPECT_EQ(campo(d, 38, 62), u"1001"_s + brancos(21));
     // 1 2 3 4 5 6 0 0 1 2 3 with weights 9..2 from the right:
     // 27+16+7+0+0+24+15+8+27+16+7 = 147, 147 mod 11 = 4.
-    EXPECT_EQ(col(d, 63, 73), u"12345600123");
-    EXPECT_EQ(col(d, 74, 74), u"4");
-    EXPECT_EQ(col(d, 75, 101), u"0000"_s + b(7) + u"000"_s + z(13));
+    EXPECT_EQ(campo(d, 63, 73), u"12345600123");
+    EXPECT_EQ(campo(d, 74, 74), u"4");
+    EXPECT_EQ(campo(d, 75, 101), u"0000"_s + brancos(7) + u"000"_s + zeros(13));
 }
 
 TEST_F(Cnab400, BankNumberedCarteiraWritesZerosAndNoCheckDigit) {
     cedente(u"123456"_s);
     const QString d = detalhe(titulo(u"11"_s));
-    EXPECT_EQ(col(d, 63, 73), z(11));
-    EXPECT_EQ(col(d, 74, 74), u" ");
+    EXPECT_EQ(campo(d, 63, 73), zeros(11));
+    EXPECT_EQ(campo(d, 74, 74), u" ");
 }
 
 TEST_F(Cnab400, InstructionsAndProtestDays) {
@@ -167,10 +167,10 @@ TEST_F(Cnab400, InstructionsAndProtestDays) {
         QString instrucoes, dias;
     };
     const Caso casos[] = {
-        {"no protest date", u"05"_s, u""_s, 0, 0, u"0700"_s, b(2)},
+        {"no protest date", u"05"_s, u""_s, 0, 0, u"0700"_s, brancos(2)},
         {"protest after 10 days", u""_s, u"3"_s, 10, 0, u"0603"_s, u"10"_s},
-        {"protest after 4 days", u""_s, u""_s, 4, 0, u"0400"_s, b(2)},
-        {"other code kept", u"09"_s, u""_s, 4, 0, u"0900"_s, b(2)},
+        {"protest after 4 days", u""_s, u""_s, 4, 0, u"0400"_s, brancos(2)},
+        {"other code kept", u"09"_s, u""_s, 4, 0, u"0900"_s, brancos(2)},
         {"88 takes the protest days", u"88"_s, u""_s, 0, 0, u"8800"_s, u"00"_s},
         {"88 in the second code", u"1"_s, u"88"_s, 0, 12, u"0188"_s, u"12"_s},
     };
@@ -182,8 +182,8 @@ TEST_F(Cnab400, InstructionsAndProtestDays) {
         if (c.diasAposVencimento) t.DataProtesto = t.Vencimento().addDays(c.diasAposVencimento);
         t.DiasDeProtesto = c.diasDeProtesto;
         const QString d = detalhe(t);
-        EXPECT_EQ(col(d, 157, 160), c.instrucoes);
-        EXPECT_EQ(col(d, 392, 393), c.dias);
+        EXPECT_EQ(campo(d, 157, 160), c.instrucoes);
+        EXPECT_EQ(campo(d, 392, 393), c.dias);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(Cnab400, CodeMappings) {
     for (const Movimento& m : movimentos) {
         TZEDuTitulo& t = titulo();
         t.Ocorrencia.Tipo = TZEDuTipoOcorrencia(m.ordinal);
-        EXPECT_EQ(col(detalhe(t), 109, 110), QLatin1StringView(m.codigo)) << "ordinal " << m.ordinal;
+        EXPECT_EQ(campo(detalhe(t), 109, 110), QLatin1StringView(m.codigo)) << "ordinal " << m.ordinal;
     }
     struct Especie {
         const char* especie;
@@ -210,7 +210,7 @@ TEST_F(Cnab400, CodeMappings) {
     for (const Especie& e : especies) {
         TZEDuTitulo& t = titulo();
         t.EspecieDoc = QLatin1StringView(e.especie);
-        EXPECT_EQ(col(detalhe(t), 148, 149), QLatin1StringView(e.codigo)) << e.especie;
+        EXPECT_EQ(campo(detalhe(t), 148, 149), QLatin1StringView(e.codigo)) << e.especie;
         EXPECT_EQ(t.EspecieDoc, QLatin1StringView(e.especie));  // the título keeps its kind
     }
     struct Carac {
@@ -220,11 +220,11 @@ TEST_F(Cnab400, CodeMappings) {
     const Carac caracs[] = {{TZEDuCaracTitulo::tcVinculada, u"17"_s, u"02VIN"_s},
                             {TZEDuCaracTitulo::tcDescontada, u"11"_s, u"04DSC"_s},
                             {TZEDuCaracTitulo::tcVendor, u"17"_s, u"08VDR"_s},
-                            {TZEDuCaracTitulo::tcCaucionada, u"17"_s, b(5)},
-                            {TZEDuCaracTitulo::tcVinculada, u"18"_s, b(5)}};
+                            {TZEDuCaracTitulo::tcCaucionada, u"17"_s, brancos(5)},
+                            {TZEDuCaracTitulo::tcVinculada, u"18"_s, brancos(5)}};
     for (const Carac& c : caracs) {
         boleto.Cedente().CaracTitulo = c.carac;
-        EXPECT_EQ(col(detalhe(titulo(c.carteira)), 102, 106), c.codigo) << c.codigo.toStdString();
+        EXPECT_EQ(campo(detalhe(titulo(c.carteira)), 102, 106), c.codigo) << c.codigo.toStdString();
     }
     boleto.Cedente().CaracTitulo = TZEDuCaracTitulo::tcSimples;
 
@@ -242,7 +242,7 @@ TEST_F(Cnab400, CodeMappings) {
         t.ValorDesconto = c.valor;
         t.DataDesconto = c.data;
         const QString d = detalhe(t);
-        EXPECT_EQ(col(d, 174, 179), c.coluna);
+        EXPECT_EQ(campo(d, 174, 179), c.coluna);
     }
 }
 
@@ -254,12 +254,12 @@ TEST_F(Cnab400, FineRecordAndSequenceFollowTheLines) {
     QStringList linhas{u"a"_s, u"b"_s};
     bb().GerarRegistroTransacao400(t, linhas);
     ASSERT_EQ(linhas.size(), 4);
-    EXPECT_EQ(col(linhas[2], 395, 400), u"000003");
-    EXPECT_EQ(linhas[3], u"5992160126"_s + z(9) + u"250"_s + b(372) + u"000004"_s);
+    EXPECT_EQ(campo(linhas[2], 395, 400), u"000003");
+    EXPECT_EQ(linhas[3], u"5992160126"_s + zeros(9) + u"250"_s + brancos(372) + u"000004"_s);
     t.MultaValorFixo = true;
     linhas.clear();
     bb().GerarRegistroTransacao400(t, linhas);
-    EXPECT_EQ(col(linhas[1], 4, 4), u"1");
+    EXPECT_EQ(campo(linhas[1], 4, 4), u"1");
 }
 
 TEST_F(Cnab400, ValueTooLongForItsFieldIsRefusedAndNothingAppended) {
@@ -267,7 +267,7 @@ TEST_F(Cnab400, ValueTooLongForItsFieldIsRefusedAndNothingAppended) {
     TZEDuTitulo& t = titulo();
     t.Sacado.NomeSacado = u"Maria Aparecida dos Santos Oliveira Lima"_s;  // 40 characters, field of 37
     QStringList linhas;
-    EXPECT_EQ(mensagemDe([&] { bb().GerarRegistroTransacao400(t, linhas); }),
+    EXPECT_EQ(mensagemDeErro([&] { bb().GerarRegistroTransacao400(t, linhas); }),
               u"O valor \"Maria Aparecida dos Santos Oliveira Lima\" não cabe no campo Nome do sacado "
               u"(37 posições) do arquivo de remessa.");
     EXPECT_TRUE(linhas.isEmpty());
@@ -275,7 +275,7 @@ TEST_F(Cnab400, ValueTooLongForItsFieldIsRefusedAndNothingAppended) {
     TZEDuTitulo& outro = titulo();
     outro.Instrucao1 = u"88"_s;
     outro.DiasDeProtesto = 120;  // three digits in a two-digit field
-    EXPECT_NE(mensagemDe([&] { bb().GerarRegistroTransacao400(outro, linhas); }), QString());
+    EXPECT_NE(mensagemDeErro([&] { bb().GerarRegistroTransacao400(outro, linhas); }), QString());
     EXPECT_TRUE(linhas.isEmpty());
 }
 
@@ -283,7 +283,7 @@ TEST_F(Cnab400, NonNumericCarteiraStopsTheDetail) {
     cedente(u"1234567"_s);
     TZEDuTitulo& t = titulo(u"AB"_s);
     QStringList linhas;
-    EXPECT_EQ(mensagemDe([&] { bb().GerarRegistroTransacao400(t, linhas); }), u"'AB' is not a valid integer value");
+    EXPECT_EQ(mensagemDeErro([&] { bb().GerarRegistroTransacao400(t, linhas); }), u"'AB' is not a valid integer value");
     EXPECT_TRUE(linhas.isEmpty());
 }
 

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString mensagemDe(const std::function<void()>& f) {
+QString mensagemDaFalha(const std::function<void()>& f) {
     try {
         f();
     } catch (const BoletoError& e) {
@@ -54,19 +54,19 @@ struct Imprimir : ::testing::Test {
 
 TEST_F(Imprimir, ChecksBeforeAnythingIsPrinted) {
     titulo(u"1"_s);
-    EXPECT_EQ(mensagemDe([&] { boleto.Imprimir(); }), u"Nenhum componente \"ZEDuBoletoFC\" associado");
+    EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Nenhum componente \"ZEDuBoletoFC\" associado");
     boleto.SetZEDuBoletoFC(&driver);
     boleto.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobNenhum);
-    EXPECT_EQ(mensagemDe([&] { boleto.Imprimir(); }), u"Banco não definido, impossivel listar boleto");
+    EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Banco não definido, impossivel listar boleto");
     boleto.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobBancoDoBrasil);
     boleto.Cedente().Nome.clear();
-    EXPECT_EQ(mensagemDe([&] { boleto.Imprimir(); }), u"Nome do cedente não informado");
+    EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Nome do cedente não informado");
     boleto.Cedente().Nome = u"Loja"_s;
     boleto.ListadeBoletos().Clear();
-    EXPECT_EQ(mensagemDe([&] { boleto.Imprimir(); }), u"Lista de Boletos está vazia");
+    EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Lista de Boletos está vazia");
 
     TZEDuBoletoFCFortes solto;
-    EXPECT_EQ(mensagemDe([&] { solto.Imprimir(); }), u"Componente não está associado a ZEDuBoleto");
+    EXPECT_EQ(mensagemDaFalha([&] { solto.Imprimir(); }), u"Componente não está associado a ZEDuBoleto");
 }
 
 TEST_F(Imprimir, PreviewShowsOnePagePerTitle) {

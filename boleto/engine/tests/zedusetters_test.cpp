@@ -14,7 +14,7 @@ namespace {
 
 // Throws and returns the message, or "" when nothing was thrown.
 template <typename F>
-QString mensagemDe(F&& f) {
+QString mensagemDoErro(F&& f) {
     try {
         f();
     } catch (const BoletoError& e) {
@@ -63,7 +63,7 @@ TEST_F(Setters, NossoNumeroDigitsFillAndMaximum) {
         t.SetCarteira(QString::fromLatin1(c.carteira));
         t.SetNossoNumero(u"42"_s);
         const QString antes = t.NossoNumero();
-        const QString msg = mensagemDe([&] { t.SetNossoNumero(QString::fromUtf16(c.entrada)); });
+        const QString msg = mensagemDoErro([&] { t.SetNossoNumero(QString::fromUtf16(c.entrada)); });
         const QString esperado = QString::fromUtf16(c.guardado);
         EXPECT_EQ(msg, QString::fromUtf16(c.mensagem)) << QString::fromUtf16(c.entrada).toStdString();
         // A refused value leaves the old one in place.
@@ -114,7 +114,7 @@ TEST_F(Setters, AgencyAccountAndCarteiraWidths) {
             }
             return {};
         };
-        const QString msg = mensagemDe([&] {
+        const QString msg = mensagemDoErro([&] {
             switch (c.campo) {
             case WidthCase::Agencia:
                 b.Cedente().SetAgencia(QString::fromUtf16(c.entrada));
@@ -160,7 +160,7 @@ TEST_F(Setters, PayeeDocumentChecksAndFormatting) {
         cedente.TipoInscricao = TZEDuPessoaCedente::pJuridica;
         cedente.SetCNPJCPF(u"11222333000181"_s);
         cedente.TipoInscricao = c.tipo;
-        const QString msg = mensagemDe([&] { cedente.SetCNPJCPF(QString::fromUtf16(c.entrada)); });
+        const QString msg = mensagemDoErro([&] { cedente.SetCNPJCPF(QString::fromUtf16(c.entrada)); });
         EXPECT_EQ(msg, QString::fromUtf16(c.mensagem)) << QString::fromUtf16(c.entrada).toStdString();
         const QString esperado = QString::fromUtf16(c.guardado);
         EXPECT_EQ(cedente.CNPJCPF(), esperado.isEmpty() ? u"11.222.333/0001-81"_s : esperado);
@@ -192,15 +192,15 @@ TEST_F(Setters, InterestCodeMustBeAcceptedByTheBank) {
     const QString recusado = u"Código de Mora/Juros informado não é permitido para este banco!"_s;
     usar(TZEDuTipoCobranca::cobBancoDoBrasil);  // accepts "123"
     TZEDuTitulo& bb = boleto.AdicionarTitulo();
-    EXPECT_EQ(mensagemDe([&] { bb.SetCodigoMora(u"3"_s); }), u"");
-    EXPECT_EQ(mensagemDe([&] { bb.SetCodigoMora(u"12"_s); }), u"");  // a substring of the list passes
-    EXPECT_EQ(mensagemDe([&] { bb.SetCodigoMora(u"0"_s); }), recusado);
+    EXPECT_EQ(mensagemDoErro([&] { bb.SetCodigoMora(u"3"_s); }), u"");
+    EXPECT_EQ(mensagemDoErro([&] { bb.SetCodigoMora(u"12"_s); }), u"");  // a substring of the list passes
+    EXPECT_EQ(mensagemDoErro([&] { bb.SetCodigoMora(u"0"_s); }), recusado);
     EXPECT_EQ(bb.CodigoMora(), u"12");
-    EXPECT_EQ(mensagemDe([&] { bb.SetCodigoMora(u""_s); }), recusado);  // a set code cannot be cleared
+    EXPECT_EQ(mensagemDoErro([&] { bb.SetCodigoMora(u""_s); }), recusado);  // a set code cannot be cleared
     usar(TZEDuTipoCobranca::cobBancoob);  // accepts "012"
     TZEDuTitulo& sicoob = boleto.AdicionarTitulo();
-    EXPECT_EQ(mensagemDe([&] { sicoob.SetCodigoMora(u"3"_s); }), recusado);
-    EXPECT_EQ(mensagemDe([&] { sicoob.SetCodigoMora(u"0"_s); }), u"");
+    EXPECT_EQ(mensagemDoErro([&] { sicoob.SetCodigoMora(u"3"_s); }), recusado);
+    EXPECT_EQ(mensagemDoErro([&] { sicoob.SetCodigoMora(u"0"_s); }), u"");
     EXPECT_EQ(sicoob.CodigoMora(), u"0");
 }
 

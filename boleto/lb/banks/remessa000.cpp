@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ocorrencia(const TLBTitulo& titulo) {
+QString ocorrenciaCodigo(const TLBTitulo& titulo) {
     switch (titulo.TipoOcorrencia) {
     case toRemessaRegistrar:
         return u"01"_s;
@@ -33,7 +33,7 @@ QString ocorrencia(const TLBTitulo& titulo) {
     }
 }
 
-QString especie(const TLBTitulo& titulo) {
+QString especieCodigo(const TLBTitulo& titulo) {
     switch (titulo.EspecieDocumento) {
     case edDuplicataMercantil:
     case edDuplicataMercantialIndicacao:
@@ -63,7 +63,7 @@ QString especie(const TLBTitulo& titulo) {
     }
 }
 
-QString detail(const TLBTitulo& titulo, int sequencia) {
+QString detailGenerico(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     CnabRecord record(400);
@@ -81,7 +81,7 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
         .number(84, 86, titulo.Carteira)
         .blanks(87, 107)
         .put(108, 108, u"I"_s);
-    cobrancaCnab400(record, titulo, ocorrencia, especie);  // 109-156
+    cobrancaCnab400(record, titulo, ocorrenciaCodigo, especieCodigo);  // 109-156
     record.zeros(157, 158).zeros(159, 160);
     valoresCnab400(record, titulo);  // 161-218
     sacadoCnab400(record, titulo.Sacado, 30);  // 219-351
@@ -114,5 +114,5 @@ bool TLBanco000::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& lin
             },
             [](CnabRecord& h) { h.blanks(101, 394); });
     };
-    return gerarCnab400(remessa, linhas, {u"000"_s, nome, header, detail});
+    return gerarCnab400(remessa, linhas, {u"000"_s, nome, header, detailGenerico});
 }

@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Banco = u"001"_s;
+const QString BancoBb = u"001"_s;
 
-QString ocorrencia400(const TLBTitulo& titulo) {
+QString ocorrencia400Bb(const TLBTitulo& titulo) {
     switch (titulo.TipoOcorrencia) {
     case toRemessaRegistrar:
         return u"01"_s;
@@ -46,7 +46,7 @@ QString ocorrencia400(const TLBTitulo& titulo) {
     }
 }
 
-QString especie400(const TLBTitulo& titulo) {
+QString especie400Bb(const TLBTitulo& titulo) {
     switch (titulo.EspecieDocumento) {
     case edDuplicataMercantil:
         return u"01"_s;
@@ -98,7 +98,7 @@ QString protesto400(const TLBTitulo& titulo) {
     return dias > 0 ? zeroFill(QString::number(dias), 2) + u"01"_s : u"0000"_s;
 }
 
-QString header400(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+QString header400Bb(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     return cabecalhoCnab400(
@@ -118,7 +118,7 @@ QString header400(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
         });
 }
 
-QString detail400(const TLBTitulo& titulo, int sequencia) {
+QString detail400Bb(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     const TRLPessoa& sacado = titulo.Sacado;
@@ -144,7 +144,7 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .zeros(96, 101)
         .blanks(102, 106)
         .text(107, 108, titulo.Carteira);
-    cobrancaCnab400(record, titulo, ocorrencia400, especie400);  // 109-156
+    cobrancaCnab400(record, titulo, ocorrencia400Bb, especie400Bb);  // 109-156
     record.put(157, 160, protesto400(titulo));
     valoresCnab400(record, titulo);  // 161-218
     // Name and address in 37 positions each, and no district.
@@ -164,17 +164,17 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .finished();
 }
 
-Cabecalhos240 cabecalhos240(const TLBTitulo& primeiro) {
+Cabecalhos240 cabecalhos240Bb(const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
-    return {.banco = Banco,
+    return {.banco = BancoBb,
             .nomeBanco = u"BANCO DO BRASIL"_s,
             .convenio = zeroFill(cedente.CodigoCedente, 18) + QString(2, u' '),
             .digitoAgenciaLote = cedente.ContaBancaria.DigitoAgencia,
             .digitoAgenciaConta = u" "_s};
 }
 
-QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    return cabecalhoArquivo240(cabecalhos240(primeiro), remessa.HoraArquivo, remessa, primeiro)
+QString fileHeader240Bb(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+    return cabecalhoArquivo240(cabecalhos240Bb(primeiro), remessa.HoraArquivo, remessa, primeiro)
         .blanks(192, 211)
         .blanks(212, 222)
         .put(223, 225, u"CSP"_s)
@@ -184,16 +184,16 @@ QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
         .finished();
 }
 
-QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    return cabecalhoLote240(cabecalhos240(primeiro), remessa, primeiro)
+QString batchHeader240Bb(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+    return cabecalhoLote240(cabecalhos240Bb(primeiro), remessa, primeiro)
         .put(200, 207, u"0       "_s)
         .blanks(208, 240)
         .finished();
 }
 
-QString segmentoP(const TLBTitulo& titulo, int numero) {
+QString segmentoPBb(const TLBTitulo& titulo, int numero) {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
-    CnabRecord p = segmento240(Banco, u'P', titulo, numero);
+    CnabRecord p = segmento240(BancoBb, u'P', titulo, numero);
     p.number(18, 22, conta.CodigoAgencia)
         .number(23, 23, conta.DigitoAgencia)
         .number(24, 35, conta.NumeroConta)
@@ -228,19 +228,19 @@ bool TLBanco001::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
 }
 
 bool TLBanco001::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& linhas) const {
-    return gerarCnab400(remessa, linhas, {Banco, GetNomeBanco(), header400, detail400});
+    return gerarCnab400(remessa, linhas, {BancoBb, GetNomeBanco(), header400Bb, detail400Bb});
 }
 
 bool TLBanco001::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& linhas) const {
     Cnab240Layout layout;
-    layout.banco = Banco;
+    layout.banco = BancoBb;
     layout.nomeBanco = GetNomeBanco();
     layout.somenteCnab240 = u"CNAB240 é o único layout disponível para o banco 001 - BANCO DO BRASIL"_s;
-    layout.fileHeader = fileHeader240;
-    layout.batchHeader = batchHeader240;
+    layout.fileHeader = fileHeader240Bb;
+    layout.batchHeader = batchHeader240Bb;
     layout.segments = [](const TLBTitulo& titulo, int numero) {
-        return QStringList{segmentoP(titulo, numero), segmentoQPadrao240(Banco, titulo, numero + 1)};
+        return QStringList{segmentoPBb(titulo, numero), segmentoQPadrao240(BancoBb, titulo, numero + 1)};
     };
-    layout.batchTrailer = [](int registros) { return trailerLotePadrao240(Banco, registros); };
+    layout.batchTrailer = [](int registros) { return trailerLotePadrao240(BancoBb, registros); };
     return gerarCnab240(remessa, linhas, layout);
 }

@@ -13,9 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Banco = u"033"_s;
+const QString BancoSantander = u"033"_s;
 
-QString ocorrencia400(const TLBTitulo& titulo) {
+QString ocorrencia400Santander(const TLBTitulo& titulo) {
     switch (titulo.TipoOcorrencia) {
     case toRemessaRegistrar:
         return u"01"_s;
@@ -34,7 +34,7 @@ QString ocorrencia400(const TLBTitulo& titulo) {
     }
 }
 
-QString especie400(const TLBTitulo& titulo) {
+QString especie400Santander(const TLBTitulo& titulo) {
     switch (titulo.EspecieDocumento) {
     case edDuplicataMercantil:
         return u"01"_s;
@@ -45,7 +45,7 @@ QString especie400(const TLBTitulo& titulo) {
     }
 }
 
-QString header400(const TLBRemessa&, const TLBTitulo& primeiro) {
+QString header400Santander(const TLBRemessa&, const TLBTitulo& primeiro) {
     return cabecalhoCnab400(
         primeiro, u"BANESPA"_s, primeiro.DataProcessamento,
         [](CnabRecord& h) { h.put(27, 37, u"0"_s + QString(10, u' ')).blanks(38, 46); },
@@ -56,7 +56,7 @@ QString header400(const TLBRemessa&, const TLBTitulo& primeiro) {
 // (seu número at 38, nosso número at 63, carteira at 108): the inscription
 // takes the 14 digits of a CNPJ, and the fillers around the account shrink
 // so the record keeps its 400 characters.
-QString detail400(const TLBTitulo& titulo, int sequencia) {
+QString detail400Santander(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     CnabRecord record(400);
@@ -72,7 +72,7 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
         .text(63, 70, titulo.NossoNumero)
         .blanks(71, 107)
         .text(108, 108, titulo.Carteira);
-    cobrancaCnab400(record, titulo, ocorrencia400, especie400);  // 109-156
+    cobrancaCnab400(record, titulo, ocorrencia400Santander, especie400Santander);  // 109-156
     record.zeros(157, 158).zeros(159, 160);
     valoresCnab400(record, titulo);  // 161-218
     sacadoCnab400(record, titulo.Sacado, 40);  // 219-351
@@ -81,9 +81,9 @@ QString detail400(const TLBTitulo& titulo, int sequencia) {
 
 // The payee sits apart from the FEBRABAN places: inscription at 17 with 15
 // digits, agency and code with no account after them.
-QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+QString fileHeader240Santander(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
-    return registro240(Banco, 0, u'0')
+    return registro240(BancoSantander, 0, u'0')
         .blanks(9, 16)
         .put(17, 17, inscricaoCedente240(cedente.TipoInscricao))
         .number(18, 32, cedente.NumeroCPFCGC)
@@ -91,7 +91,7 @@ QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
         .number(37, 47, cedente.CodigoCedente)
         .blanks(48, 72)
         .text(73, 102, cedente.Nome)
-        .text(103, 132, u"Banco Santander"_s)
+        .text(103, 132, u"BancoSantander Santander"_s)
         .blanks(133, 142)
         .put(143, 143, u"1"_s)
         .put(144, 151, ddmmyyyy(remessa.DataArquivo))
@@ -103,10 +103,10 @@ QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
 }
 
 // The two messages come from the first title's instructions alone.
-QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+QString batchHeader240Santander(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     const QString mensagem = instrucoesTexto(primeiro.Instrucoes);
-    return registro240(Banco, 1, u'1')
+    return registro240(BancoSantander, 1, u'1')
         .put(9, 9, u"R"_s)
         .put(10, 11, u"01"_s)
         .blanks(12, 13)
@@ -127,9 +127,9 @@ QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
         .finished();
 }
 
-QString segmentoP(const TLBTitulo& titulo, int numero) {
+QString segmentoPSantander(const TLBTitulo& titulo, int numero) {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
-    CnabRecord p = segmento240(Banco, u'P', titulo, numero);
+    CnabRecord p = segmento240(BancoSantander, u'P', titulo, numero);
     p.number(18, 21, conta.CodigoAgencia)
         .number(22, 32, titulo.Cedente.CodigoCedente)
         .number(33, 41, conta.NumeroConta)
@@ -148,7 +148,7 @@ QString segmentoP(const TLBTitulo& titulo, int numero) {
 }
 
 QString segmentoQ(const TLBTitulo& titulo, int numero) {
-    return sacadoSegmentoQ240(Banco, titulo, numero)
+    return sacadoSegmentoQ240(BancoSantander, titulo, numero)
         .zeros(210, 212)
         .zeros(213, 215)
         .zeros(216, 218)
@@ -165,19 +165,19 @@ bool TLBanco033::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
 }
 
 bool TLBanco033::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& linhas) const {
-    return gerarCnab400(remessa, linhas, {Banco, GetNomeBanco(), header400, detail400});
+    return gerarCnab400(remessa, linhas, {BancoSantander, GetNomeBanco(), header400Santander, detail400Santander});
 }
 
 bool TLBanco033::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& linhas) const {
     Cnab240Layout layout;
-    layout.banco = Banco;
+    layout.banco = BancoSantander;
     layout.nomeBanco = GetNomeBanco();
     layout.somenteCnab240 = u"CNAB240 é o único layout disponível para o banco 033 - BANESPA"_s;
-    layout.fileHeader = fileHeader240;
-    layout.batchHeader = batchHeader240;
+    layout.fileHeader = fileHeader240Santander;
+    layout.batchHeader = batchHeader240Santander;
     layout.segments = [](const TLBTitulo& titulo, int numero) {
-        return QStringList{segmentoP(titulo, numero), segmentoQ(titulo, numero + 1)};
+        return QStringList{segmentoPSantander(titulo, numero), segmentoQ(titulo, numero + 1)};
     };
-    layout.batchTrailer = [](int registros) { return trailerLote240(Banco, registros).blanks(24, 240).finished(); };
+    layout.batchTrailer = [](int registros) { return trailerLote240(BancoSantander, registros).blanks(24, 240).finished(); };
     return gerarCnab240(remessa, linhas, layout);
 }

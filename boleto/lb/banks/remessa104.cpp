@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Banco = u"104"_s;
+const QString BancoCaixa = u"104"_s;
 
-QString header400(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+QString header400Caixa(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
     const TRLContaBancaria& conta = primeiro.Cedente.ContaBancaria;
     return cabecalhoCnab400(
         primeiro, u"C ECON FEDERAL"_s, remessa.DataArquivo,
@@ -33,7 +33,7 @@ QString header400(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
 }
 
 // Every title goes as a registration ("01") of kind "09" without aceite.
-QString detail400(const TLBTitulo& titulo, int sequencia) {
+QString detail400Caixa(const TLBTitulo& titulo, int sequencia) {
     const TRLCedente& cedente = titulo.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
     CnabRecord record(400);
@@ -84,10 +84,10 @@ QString digitoConta240(const TRLContaBancaria& conta) {
 
 // The agreement is the agency and the payee's code with its digit; the batch
 // header writes "0" for the agency's digit.
-Cabecalhos240 cabecalhos240(const TLBTitulo& primeiro) {
+Cabecalhos240 cabecalhos240Caixa(const TLBTitulo& primeiro) {
     const TRLCedente& cedente = primeiro.Cedente;
     const TRLContaBancaria& conta = cedente.ContaBancaria;
-    return {.banco = Banco,
+    return {.banco = BancoCaixa,
             .nomeBanco = u"CAIXA ECONOMICA FEDERAL"_s,
             .convenio = zeroFill(conta.CodigoAgencia, 4) + zeroFill(cedente.CodigoCedente, 11) +
                         zeroFill(cedente.DigitoCodigoCedente, 1) + QString(4, u' '),
@@ -96,20 +96,20 @@ Cabecalhos240 cabecalhos240(const TLBTitulo& primeiro) {
 }
 
 // The time is the moment of writing; a test file says so at 192-211.
-QString fileHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    return cabecalhoArquivo240(cabecalhos240(primeiro), QTime::currentTime(), remessa, primeiro)
+QString fileHeader240Caixa(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+    return cabecalhoArquivo240(cabecalhos240Caixa(primeiro), QTime::currentTime(), remessa, primeiro)
         .text(192, 211, remessa.TipoMovimento == tmRemessaTeste ? u"REMESSA-TESTE"_s : QString())
         .blanks(212, 240)
         .finished();
 }
 
-QString batchHeader240(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    return cabecalhoLote240(cabecalhos240(primeiro), remessa, primeiro).blanks(200, 207).blanks(208, 240).finished();
+QString batchHeader240Caixa(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
+    return cabecalhoLote240(cabecalhos240Caixa(primeiro), remessa, primeiro).blanks(200, 207).blanks(208, 240).finished();
 }
 
-QString segmentoP(const TLBTitulo& titulo, int numero) {
+QString segmentoPCaixa(const TLBTitulo& titulo, int numero) {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
-    CnabRecord p = segmento240(Banco, u'P', titulo, numero);
+    CnabRecord p = segmento240(BancoCaixa, u'P', titulo, numero);
     p.number(18, 22, conta.CodigoAgencia)
         .number(23, 23, conta.DigitoAgencia)
         .number(24, 35, conta.NumeroConta)
@@ -141,7 +141,7 @@ QString segmentoS(const TLBTitulo& titulo, int numero) {
             "Caixa leva no máximo 4."_s.arg(titulo.NossoNumero)
                 .arg(titulo.Instrucoes.size()));
     const auto linha = [&titulo](int i) { return i < titulo.Instrucoes.size() ? titulo.Instrucoes[i] : QString(); };
-    return segmento240(Banco, u'S', titulo, numero)
+    return segmento240(BancoCaixa, u'S', titulo, numero)
         .put(18, 18, u"3"_s)
         .text(19, 58, linha(0))
         .text(59, 98, linha(1))
@@ -167,20 +167,20 @@ bool TLBanco104::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
 }
 
 bool TLBanco104::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& linhas) const {
-    return gerarCnab400(remessa, linhas, {Banco, GetNomeBanco(), header400, detail400});
+    return gerarCnab400(remessa, linhas, {BancoCaixa, GetNomeBanco(), header400Caixa, detail400Caixa});
 }
 
 bool TLBanco104::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& linhas) const {
     Cnab240Layout layout;
-    layout.banco = Banco;
+    layout.banco = BancoCaixa;
     layout.nomeBanco = GetNomeBanco();
-    layout.fileHeader = fileHeader240;
-    layout.batchHeader = batchHeader240;
+    layout.fileHeader = fileHeader240Caixa;
+    layout.batchHeader = batchHeader240Caixa;
     layout.segments = [](const TLBTitulo& titulo, int numero) {
-        QStringList segments{segmentoP(titulo, numero), segmentoQPadrao240(Banco, titulo, numero + 1)};
+        QStringList segments{segmentoPCaixa(titulo, numero), segmentoQPadrao240(BancoCaixa, titulo, numero + 1)};
         if (!instrucoesTexto(titulo.Instrucoes).trimmed().isEmpty()) segments.append(segmentoS(titulo, numero + 2));
         return segments;
     };
-    layout.batchTrailer = [](int registros) { return trailerLotePadrao240(Banco, registros); };
+    layout.batchTrailer = [](int registros) { return trailerLotePadrao240(BancoCaixa, registros); };
     return gerarCnab240(remessa, linhas, layout);
 }

@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Banco = u"237"_s;
+const QString BancoBradesco = u"237"_s;
 
-QString ocorrencia(TTipoOcorrencia tipo) {
+QString ocorrenciaBradesco(TTipoOcorrencia tipo) {
     switch (tipo) {
     case toRemessaBaixar:
         return u"02"_s;
@@ -37,7 +37,7 @@ QString ocorrencia(TTipoOcorrencia tipo) {
     }
 }
 
-QString especie(TEspecieDocumento especie) {
+QString especieBradesco(TEspecieDocumento especie) {
     switch (especie) {
     case edDuplicataMercantil:
         return u"01"_s;
@@ -69,7 +69,7 @@ QString enderecoCompleto(const TRLEndereco& e) {
     return QStringList{e.Rua, e.Numero, e.Complemento, e.Bairro, e.Cidade, e.Estado}.join(u' ');
 }
 
-QString detail(const TLBTitulo& titulo, int sequencia) {
+QString detailBradesco(const TLBTitulo& titulo, int sequencia) {
     const TRLContaBancaria& conta = titulo.Cedente.ContaBancaria;
     const TRLPessoa& sacado = titulo.Sacado;
     return CnabRecord(400)
@@ -90,12 +90,12 @@ QString detail(const TLBTitulo& titulo, int sequencia) {
         .blanks(95, 105)
         .put(106, 106, u"0"_s)
         .blanks(107, 108)
-        .put(109, 110, ocorrencia(titulo.TipoOcorrencia))
+        .put(109, 110, ocorrenciaBradesco(titulo.TipoOcorrencia))
         .text(111, 120, titulo.NumeroDocumento)
         .put(121, 126, ddmmyy(titulo.DataVencimento))
         .put(127, 139, valorCnab(titulo.ValorDocumento, 13))
         .zeros(140, 147)
-        .put(148, 149, especie(titulo.EspecieDocumento))
+        .put(148, 149, especieBradesco(titulo.EspecieDocumento))
         .put(150, 150, u"N"_s)
         .put(151, 156, ddmmyy(titulo.DataDocumento))
         .put(157, 160, instrucoes(titulo))
@@ -144,5 +144,5 @@ bool TLBanco237::GerarRemessaCNAB400(const TLBRemessa& remessa, QStringList& lin
                     .blanks(118, 394);
             });
     };
-    return gerarCnab400(remessa, linhas, {Banco, nome, header, detail});
+    return gerarCnab400(remessa, linhas, {BancoBradesco, nome, header, detailBradesco});
 }

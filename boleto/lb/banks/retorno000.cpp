@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEspecieDocumento especie(const ReturnRecord& r) {
+TEspecieDocumento especieRetorno(const ReturnRecord& r) {
     if (r.trimmed(174, 175).isEmpty()) return edOutros;
     switch (r.number(174, 175)) {
     case 1:
@@ -102,7 +102,7 @@ bool TLBanco000::LerRetornoCNAB400(TLBRemessa& remessa, const QStringList& linha
         t.ValorDesconto = r.amount(241, 253);
         t.ValorMoraJuros = r.amount(267, 279);
         t.ValorOutrosCreditos = r.amount(280, 292);
-        t.EspecieDocumento = especie(r);
+        t.EspecieDocumento = especieRetorno(r);
         t.Sacado.TipoInscricao = tiOutro;
         t.Sacado.Nome = r.text(325, 354);
     });

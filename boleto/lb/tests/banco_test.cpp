@@ -1,5 +1,6 @@
 #include "boleto/lb/banco.h"
 #include "boleto/lb/lberror.h"
+#include "boleto/lb/tests/lbfailure.h"
 #include "boleto/lb/titulo.h"
 #include "boleto/lb/tests/printers.h"
 
@@ -8,15 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const LBError& e) {
-        return e.message();
-    }
-    return u"(no failure)"_s;
-}
 
 TEST(TLBanco, SetCodigoFitsThreeDigitsAndKeepsZeroAsEmpty) {
     const struct {

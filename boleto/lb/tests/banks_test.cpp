@@ -1,4 +1,5 @@
 #include "boleto/lb/lberror.h"
+#include "boleto/lb/tests/lbfailure.h"
 #include "boleto/lb/titulo.h"
 #include "boleto/lb/tests/printers.h"
 
@@ -45,15 +46,6 @@ TLBTitulo tituloOf(const Account& a) {
     t.DataProcessamento = QDate(2025, 3, 10);
     t.ValorDocumento = *Currency::parse(u"1.234,56");
     return t;
-}
-
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const LBError& e) {
-        return e.message();
-    }
-    return u"(no failure)"_s;
 }
 
 const Account generico{.banco = u"000",

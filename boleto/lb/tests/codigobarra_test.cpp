@@ -3,6 +3,7 @@
 #include "boleto/lb/titulo.h"
 
 #include <QImage>
+#include "boleto/lb/tests/lbfailure.h"
 #include "boleto/lb/tests/printers.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const LBError& e) {
-        return e.message();
-    }
-    return u"(no failure)"_s;
-}
 
 TEST(FatorVencimento, DaysSinceTheBaseDateWrappingAfter9999) {
     const struct {
@@ -41,7 +33,7 @@ TEST(FatorVencimento, ADateBeforeTheBaseDateHasNoFactor) {
 }
 
 // Bradesco, agency 1234, carteira 09, account 1234567, due 15/01/2026, R$ 1.234,56.
-TLBTitulo bradesco(const QString& nossoNumero) {
+TLBTitulo bradescoTitulo(const QString& nossoNumero) {
     TLBTitulo titulo;
     titulo.Cedente.ContaBancaria.Banco.SetCodigo(u"237"_s);
     titulo.Cedente.ContaBancaria.CodigoAgencia = u"1234"_s;
@@ -56,7 +48,7 @@ TLBTitulo bradesco(const QString& nossoNumero) {
 TEST(CodigoBarra, BankCurrencyCheckDigitFactorValueAndFreeField) {
     // 237 9 [dv] 1327 0000123456 1234 09 00000000002 1234567 0: the 43 digits without
     // the check digit weigh 547 with weights 2..9 from the right; 547 mod 11 = 8, 11 - 8 = 3.
-    const TRLCobCodBar codigo = bradesco(u"2"_s).CodigoBarra();
+    const TRLCobCodBar codigo = bradescoTitulo(u"2"_s).CodigoBarra();
     EXPECT_EQ(codigo.Codigo, u"23793132700001234561234090000000000212345670");
     // Field 1 237912340 has the digit sum 35 -> 5; field 2 9000000000 -> 1; field 3 0212345670 -> 5.
     EXPECT_EQ(codigo.LinhaDigitavel(), u"23791.23405 90000.000001 02123.456705 3 13270000123456");
@@ -65,7 +57,7 @@ TEST(CodigoBarra, BankCurrencyCheckDigitFactorValueAndFreeField) {
 
 TEST(CodigoBarra, ACheckDigitOfZeroIsPrintedAsOne) {
     // Number 52: the 43 digits weigh 562, 562 mod 11 = 1, which modulo 11 gives as 0.
-    EXPECT_EQ(bradesco(u"52"_s).CodigoBarra().Codigo, u"23791132700001234561234090000000005212345670");
+    EXPECT_EQ(bradescoTitulo(u"52"_s).CodigoBarra().Codigo, u"23791132700001234561234090000000005212345670");
 }
 
 TEST(CodigoBarra, ValueInWholeCentsWithinTenDigits) {
@@ -79,14 +71,14 @@ TEST(CodigoBarra, ValueInWholeCentsWithinTenDigits) {
         {u"99.999.999,99", u"9999999999"},
     };
     for (const auto& c : cases) {
-        TLBTitulo titulo = bradesco(u"2"_s);
+        TLBTitulo titulo = bradescoTitulo(u"2"_s);
         titulo.ValorDocumento = *Currency::parse(c.valor);
         EXPECT_EQ(titulo.CodigoBarra().Codigo.mid(9, 10), QString::fromUtf16(c.digits));
     }
 }
 
 TEST(CodigoBarra, AValueOfAHundredMillionIsRefusedNotCut) {
-    TLBTitulo titulo = bradesco(u"2"_s);
+    TLBTitulo titulo = bradescoTitulo(u"2"_s);
     titulo.ValorDocumento = *Currency::parse(u"100.000.000,00");
     EXPECT_EQ(failureOf([&] { titulo.CodigoBarra(); }),
               u"O valor do documento (R$ 100.000.000,00) não cabe no código de barras: o máximo é R$ 99.999.999,99.");
@@ -95,7 +87,7 @@ TEST(CodigoBarra, AValueOfAHundredMillionIsRefusedNotCut) {
 }
 
 TEST(CodigoBarra, NoDueDateGivesFactorZero) {
-    TLBTitulo titulo = bradesco(u"2"_s);
+    TLBTitulo titulo = bradescoTitulo(u"2"_s);
     titulo.DataVencimento = QDate();
     EXPECT_EQ(titulo.CodigoBarra().Codigo.mid(5, 4), u"0000");
 }
@@ -120,7 +112,7 @@ TEST(PadraoBarras, InterleavesBarsAndSpacesBetweenStartAndStop) {
 }
 
 TEST(PadraoBarras, ABoletoCodeHas227ModulesAndA405PixelPicture) {
-    const TRLCobCodBar codigo = bradesco(u"2"_s).CodigoBarra();
+    const TRLCobCodBar codigo = bradescoTitulo(u"2"_s).CodigoBarra();
     const QString pattern = codigo.PadraoBarras();
     EXPECT_EQ(pattern.size(), 4 + 22 * 10 + 3);
     EXPECT_EQ(pattern.count(u'1'), 44 * 2 + 1);  // two wide modules per digit and one in the stop

@@ -5,6 +5,7 @@
 #include "boleto/lb/banks/banco237.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/remessaarquivo.h"
+#include "boleto/lb/tests/lbfailure.h"
 #include "boleto/lb/tests/printers.h"
 #include "boleto/lb/tests/remessafixture.h"
 
@@ -431,37 +432,28 @@ TEST(RemessaCnab240, BanespaGolden) {
     EXPECT_FALSE(linhas.join(QString()).contains(u"NUNCA"));
 }
 
-QString falhaDe(const std::function<void()>& gerar) {
-    try {
-        gerar();
-    } catch (const LBError& e) {
-        return e.message();
-    }
-    return u"(no failure)"_s;
-}
-
 TEST(RemessaCnab240, Failures) {
     QStringList linhas{u"old"_s};
-    EXPECT_EQ(falhaDe([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({}, laCNAB240), linhas); }),
+    EXPECT_EQ(failureOf([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({}, laCNAB240), linhas); }),
               u"Não há títulos para gerar remessa");
     EXPECT_TRUE(linhas.isEmpty());
 
     EXPECT_EQ(
-        falhaDe([&] { TLBanco001().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"001"_s)}, laCNAB400), linhas); }),
+        failureOf([&] { TLBanco001().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"001"_s)}, laCNAB400), linhas); }),
         u"CNAB240 é o único layout disponível para o banco 001 - BANCO DO BRASIL");
     EXPECT_EQ(
-        falhaDe([&] { TLBanco033().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"033"_s)}, laOutro), linhas); }),
+        failureOf([&] { TLBanco033().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"033"_s)}, laOutro), linhas); }),
         u"CNAB240 é o único layout disponível para o banco 033 - BANESPA");
     EXPECT_TRUE(linhas.isEmpty());
 
     // The first title is checked before any record; a later one keeps the records before it.
     EXPECT_EQ(
-        falhaDe([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"237"_s)}, laCNAB240), linhas); }),
+        failureOf([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"237"_s)}, laCNAB240), linhas); }),
         u"O título (Nosso Número: 12345678) não pertence ao banco 104 (Caixa Econ. Federal)");
     EXPECT_TRUE(linhas.isEmpty());
     TLBTitulo outro = tituloRemessa(u"104"_s);
     outro.NossoNumero = u"999"_s;
-    EXPECT_EQ(falhaDe([&] {
+    EXPECT_EQ(failureOf([&] {
                   TLBanco001().GerarRemessaCNAB240(remessaCom({tituloRemessa(u"001"_s), outro}, laCNAB240), linhas);
               }),
               u"O título (Nosso Número: 999) não pertence ao banco 001 (BANCO DO BRASIL)");
@@ -469,14 +461,14 @@ TEST(RemessaCnab240, Failures) {
 
     TLBTitulo ocorrencia = tituloRemessa(u"001"_s);
     ocorrencia.TipoOcorrencia = toRemessaDebitarEmConta;
-    EXPECT_EQ(falhaDe([&] { TLBanco001().GerarRemessaCNAB240(remessaCom({ocorrencia}, laCNAB240), linhas); }),
+    EXPECT_EQ(failureOf([&] { TLBanco001().GerarRemessaCNAB240(remessaCom({ocorrencia}, laCNAB240), linhas); }),
               u"Ocorrência inválida em remessa - Nosso número: 12345678 / Seu número: SEU0001");
 
     // Caixa's segment S holds four instruction lines; a fifth is refused
     // rather than left out of what the bank receives.
     TLBTitulo cinco = tituloRemessa(u"104"_s);
     cinco.Instrucoes = QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
-    EXPECT_EQ(falhaDe([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({cinco}, laCNAB240), linhas); }),
+    EXPECT_EQ(failureOf([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({cinco}, laCNAB240), linhas); }),
               u"O título (Nosso Número: 12345678) tem 5 linhas de instrução; a remessa da Caixa leva no máximo 4.");
 }
 

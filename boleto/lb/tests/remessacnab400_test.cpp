@@ -6,6 +6,7 @@
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/remessaarquivo.h"
 #include "boleto/lb/remessacnab.h"
+#include "boleto/lb/tests/lbfailure.h"
 #include "boleto/lb/tests/printers.h"
 #include "boleto/lb/tests/remessafixture.h"
 
@@ -507,30 +508,21 @@ TEST(RemessaCnab400, DispatchByLayout) {
     EXPECT_EQ(linhas.first().size(), 240);
 }
 
-QString falhaDe(const std::function<void()>& gerar) {
-    try {
-        gerar();
-    } catch (const LBError& e) {
-        return e.message();
-    }
-    return u"(no failure)"_s;
-}
-
 TEST(RemessaCnab400, Failures) {
     QStringList linhas{u"old"_s};
-    EXPECT_EQ(falhaDe([&] { TLBanco001().GerarRemessaCNAB400(remessaCom({}, laCNAB400), linhas); }),
+    EXPECT_EQ(failureOf([&] { TLBanco001().GerarRemessaCNAB400(remessaCom({}, laCNAB400), linhas); }),
               u"Não há títulos para gerar remessa");
     EXPECT_TRUE(linhas.isEmpty());
 
     // A title of another bank stops the file after the records before it.
-    EXPECT_EQ(falhaDe([&] {
+    EXPECT_EQ(failureOf([&] {
                   TLBanco237().GerarRemessaCNAB400(
                       remessaCom({tituloRemessa(u"237"_s), tituloRemessa(u"341"_s)}, laCNAB400), linhas);
               }),
               u"Titulo não pertence ao banco 237 - BRADESCO");
     EXPECT_EQ(linhas.size(), 2);
     EXPECT_EQ(
-        falhaDe([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({tituloRemessa(u"001"_s)}, laCNAB400), linhas); }),
+        failureOf([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({tituloRemessa(u"001"_s)}, laCNAB400), linhas); }),
         u"Titulo não pertence ao banco 000 - ");
 
     // Occurrences and kinds outside a bank's table are refused, never
@@ -538,27 +530,27 @@ TEST(RemessaCnab400, Failures) {
     TLBTitulo t = tituloRemessa(u"000"_s);
     t.TipoOcorrencia = toRemessaConcederDesconto;
     const QString ocorrencia = u"Ocorrência inválida em remessa - Nosso número: 12345678 / Seu número: SEU0001"_s;
-    EXPECT_EQ(falhaDe([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({t}, laCNAB400), linhas); }), ocorrencia);
+    EXPECT_EQ(failureOf([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({t}, laCNAB400), linhas); }), ocorrencia);
     t.Cedente.ContaBancaria.Banco.SetCodigo(u"001"_s);
-    EXPECT_EQ(falhaDe([&] {
+    EXPECT_EQ(failureOf([&] {
                   TLBanco001().GerarRemessaCNAB400(remessaCom({tituloRemessa(u"001"_s), t}, laCNAB400), linhas);
               }),
               ocorrencia);
     t.Cedente.ContaBancaria.Banco.SetCodigo(u"033"_s);
-    EXPECT_EQ(falhaDe([&] { TLBanco033().GerarRemessaCNAB400(remessaCom({t}, laCNAB400), linhas); }), ocorrencia);
+    EXPECT_EQ(failureOf([&] { TLBanco033().GerarRemessaCNAB400(remessaCom({t}, laCNAB400), linhas); }), ocorrencia);
 
     TLBTitulo especie = tituloRemessa(u"001"_s);
     especie.EspecieDocumento = edFatura;
     const QString especieMsg =
         u"Espécie de documento inválida em remessa - Nosso número: 12345678 / Seu número: SEU0001"_s;
-    EXPECT_EQ(falhaDe([&] { TLBanco001().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }), especieMsg);
+    EXPECT_EQ(failureOf([&] { TLBanco001().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }), especieMsg);
     especie.Cedente.ContaBancaria.Banco.SetCodigo(u"033"_s);
     especie.EspecieDocumento = edRecibo;
-    EXPECT_EQ(falhaDe([&] { TLBanco033().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }), especieMsg);
+    EXPECT_EQ(failureOf([&] { TLBanco033().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }), especieMsg);
 
     TLBTitulo negativo = tituloRemessa(u"000"_s);
     negativo.ValorAbatimento = -1;
-    EXPECT_EQ(falhaDe([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({negativo}, laCNAB400), linhas); }),
+    EXPECT_EQ(failureOf([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({negativo}, laCNAB400), linhas); }),
               u"Valor negativo não pode ser enviado em remessa: R$ -1,00");
 
     // A nosso número holding a letter cannot give Bradesco's check digit.

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Currency money(const char16_t* text) { return *Currency::parse(text); }
+Currency amount(const char16_t* text) { return *Currency::parse(text); }
 
 TEST(RetornoCnab240, BancoDoBrasilWithTwoBatches) {
     TLBRemessa remessa;
@@ -38,13 +38,13 @@ TEST(RetornoCnab240, BancoDoBrasilWithTwoBatches) {
     EXPECT_EQ(liquidado.OcorrenciaOriginal, u"");
     EXPECT_EQ(liquidado.NossoNumero, u"12345670000000123");
     EXPECT_EQ(liquidado.SeuNumero.trimmed(), u"SEU123");
-    EXPECT_EQ(liquidado.ValorDocumento, money(u"1.234,56"));
+    EXPECT_EQ(liquidado.ValorDocumento, amount(u"1.234,56"));
     EXPECT_EQ(liquidado.Sacado.TipoInscricao, tiPessoaFisica);
     EXPECT_EQ(liquidado.Sacado.NumeroCPFCGC, u"000012345678909");
     EXPECT_EQ(liquidado.Sacado.Nome, u"FULANO DE TAL");
-    EXPECT_EQ(liquidado.ValorDespesaCobranca, money(u"2,50"));
+    EXPECT_EQ(liquidado.ValorDespesaCobranca, amount(u"2,50"));
     EXPECT_EQ(liquidado.MotivoRejeicaoComando, u"0A00000000");  // ten characters as received
-    EXPECT_EQ(liquidado.ValorMoraJuros, money(u"1,50"));
+    EXPECT_EQ(liquidado.ValorMoraJuros, amount(u"1,50"));
     EXPECT_EQ(liquidado.DataOcorrencia, QDate(2026, 1, 14));
     EXPECT_EQ(liquidado.DataCredito, QDate(2026, 1, 16));
 
@@ -58,7 +58,7 @@ TEST(RetornoCnab240, BancoDoBrasilWithTwoBatches) {
     EXPECT_EQ(soU.DataCredito, QDate(2026, 1, 17));
 
     EXPECT_EQ(remessa.Titulos[3].TipoOcorrencia, toRetornoBaixado);
-    EXPECT_EQ(remessa.Titulos[3].ValorMoraJuros, money(u"0,25"));
+    EXPECT_EQ(remessa.Titulos[3].ValorMoraJuros, amount(u"0,25"));
 }
 
 TEST(RetornoCnab240, BancoDoBrasilZeroDatesAreNoDates) {
@@ -91,13 +91,13 @@ TEST(RetornoCnab240, Banespa) {
     EXPECT_EQ(liquidado.DataVencimento, QDate(2026, 1, 20));
     EXPECT_EQ(liquidado.Sacado.TipoInscricao, tiPessoaJuridica);
     EXPECT_EQ(liquidado.Sacado.Nome, u"CLIENTE SA");
-    EXPECT_EQ(liquidado.ValorDespesaCobranca, money(u"3,00"));
-    EXPECT_EQ(liquidado.ValorMoraJuros, money(u"0,10"));
-    EXPECT_EQ(liquidado.ValorDesconto, money(u"0,20"));
-    EXPECT_EQ(liquidado.ValorAbatimento, money(u"0,30"));
-    EXPECT_EQ(liquidado.ValorIOF, money(u"0,40"));
-    EXPECT_EQ(liquidado.ValorOutrasDespesas, money(u"0,50"));
-    EXPECT_EQ(liquidado.ValorOutrosCreditos, money(u"0,60"));
+    EXPECT_EQ(liquidado.ValorDespesaCobranca, amount(u"3,00"));
+    EXPECT_EQ(liquidado.ValorMoraJuros, amount(u"0,10"));
+    EXPECT_EQ(liquidado.ValorDesconto, amount(u"0,20"));
+    EXPECT_EQ(liquidado.ValorAbatimento, amount(u"0,30"));
+    EXPECT_EQ(liquidado.ValorIOF, amount(u"0,40"));
+    EXPECT_EQ(liquidado.ValorOutrasDespesas, amount(u"0,50"));
+    EXPECT_EQ(liquidado.ValorOutrosCreditos, amount(u"0,60"));
     EXPECT_EQ(liquidado.DataCredito, QDate(2026, 1, 16));
     EXPECT_EQ(liquidado.DataBaixa, QDate(2026, 1, 16));
 
@@ -123,11 +123,11 @@ TEST(RetornoCnab240, CaixaSkipsBlankLinesAndShortUSegments) {
     EXPECT_EQ(liquidado.TipoOcorrencia, toRetornoLiquidado);
     EXPECT_EQ(liquidado.NossoNumero, u"9000000001");
     EXPECT_EQ(liquidado.DataVencimento, QDate(2026, 1, 15));
-    EXPECT_EQ(liquidado.ValorDocumento, money(u"1.234,56"));
+    EXPECT_EQ(liquidado.ValorDocumento, amount(u"1.234,56"));
     EXPECT_EQ(liquidado.Sacado.NumeroCPFCGC, u"00012345678909");
-    EXPECT_EQ(liquidado.ValorMoraJuros, money(u"1,00"));
+    EXPECT_EQ(liquidado.ValorMoraJuros, amount(u"1,00"));
     EXPECT_TRUE(liquidado.ValorDesconto.isZero());  // blanks read as 0
-    EXPECT_EQ(liquidado.ValorRecebido, money(u"1.235,56"));
+    EXPECT_EQ(liquidado.ValorRecebido, amount(u"1.235,56"));
     EXPECT_EQ(liquidado.DataOcorrencia, QDate(2026, 1, 16));
     EXPECT_EQ(liquidado.DataCredito, QDate(2026, 1, 17));
 
@@ -141,7 +141,7 @@ TEST(RetornoCnab240, CaixaSkipsBlankLinesAndShortUSegments) {
 
     const TLBTitulo& entrada = remessa.Titulos[2];
     EXPECT_EQ(entrada.MotivoRejeicaoComando, u"");
-    EXPECT_EQ(entrada.ValorMoraJuros, money(u"1,00"));
+    EXPECT_EQ(entrada.ValorMoraJuros, amount(u"1,00"));
     EXPECT_TRUE(entrada.DataOcorrencia.isNull());  // zeros
     EXPECT_TRUE(entrada.DataCredito.isNull());
 }

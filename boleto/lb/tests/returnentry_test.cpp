@@ -5,6 +5,7 @@
 #include "boleto/lb/banks/banco104.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/remessa.h"
+#include "boleto/lb/tests/lbfailure.h"
 #include "boleto/lb/tests/returnfixture.h"
 #include "boleto/lb/tests/printers.h"
 
@@ -14,15 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const LBError& e) {
-        return e.message();
-    }
-    return u"(no failure)"_s;
-}
 
 const LBBankRules& bank(const char16_t* code) { return *findBankRules(QString::fromUtf16(code)); }
 

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-LabelRow label(int code = 7, const QString& barcode = u"7891234567895"_s, const char* price = "12,5",
+LabelRow labelRow(int code = 7, const QString& barcode = u"7891234567895"_s, const char* price = "12,5",
                const char* cost = "0") {
     LabelRow row;
     row.codigo = code;
@@ -31,7 +31,7 @@ LabelRow label(int code = 7, const QString& barcode = u"7891234567895"_s, const 
     return row;
 }
 
-LabelList printList(int count, const LabelRow& row = label()) {
+LabelList printList(int count, const LabelRow& row = labelRow()) {
     LabelList selection;
     LabelRow asked = row;
     asked.etiquetas = count;
@@ -128,7 +128,7 @@ TEST(SheetLayouts, EmptyPrintListGivesOnePageWithoutLabels) {
 }
 
 TEST(SheetLayouts, CostCodeOfLayout8FollowsComCus) {
-    const LabelList labels = printList(1, label(7, u"7891234567895"_s, "1", "5"));
+    const LabelList labels = printList(1, labelRow(7, u"7891234567895"_s, "1", "5"));
     EXPECT_TRUE(laidOut(8, labels, 1).pages[0].texts().contains(u"0500"_s));
     const QStringList plain = laidOut(8, labels, 0).pages[0].texts();
     EXPECT_FALSE(plain.contains(u"0500"_s));
@@ -139,7 +139,7 @@ TEST(SheetLayouts, CostCodeOfLayout8FollowsComCus) {
 // Prices, codes and phones print whole, however wide (a cut "1.234,50" would
 // read "1.234," or "1.23"): a value wider than its box takes a smaller font.
 TEST(SheetLayouts, TextsWithTheirNumberPatterns) {
-    const LabelList labels = printList(1, label(7, u"7891234567895"_s, "1234,5", "3,456"));
+    const LabelList labels = printList(1, labelRow(7, u"7891234567895"_s, "1234,5", "3,456"));
     const struct {
         int layout;
         QString text;
@@ -167,7 +167,7 @@ TEST(SheetLayouts, TextsWithTheirNumberPatterns) {
     for (const auto& c : cases)
         EXPECT_TRUE(laidOut(c.layout, labels).pages[0].texts().contains(c.text))
             << c.layout << " " << c.text.toStdString();
-    EXPECT_TRUE(laidOut(10, printList(1, label(7, u"7891234567895"_s, "7"))).pages[0].texts().contains(u" 7,00"_s));
+    EXPECT_TRUE(laidOut(10, printList(1, labelRow(7, u"7891234567895"_s, "7"))).pages[0].texts().contains(u" 7,00"_s));
     EXPECT_TRUE(laidOut(8, labels, 1).pages[0].texts().contains(u"0346"_s));
 }
 
@@ -198,7 +198,7 @@ TEST(SheetLayouts, BarCodesCarryTheStoredCodeInItsSymbology) {
         for (const auto& c : cases) {
             SCOPED_TRACE(layout);
             SCOPED_TRACE(c.stored.toStdString());
-            const PageModel model = laidOut(layout, printList(1, label(7, c.stored)));
+            const PageModel model = laidOut(layout, printList(1, labelRow(7, c.stored)));
             const PageItem* bars = barsOf(model.pages[0]);
             if (c.read.isEmpty()) {
                 EXPECT_EQ(bars, nullptr);
@@ -232,7 +232,7 @@ TEST(SheetLayouts, EachTextIsCutToItsBox) {
 // A value wider than its box keeps every character and fits in a smaller
 // font; a name is cut instead, at its designed size.
 TEST(SheetLayouts, AWideValueShrinksWholeAndALongNameIsCut) {
-    const LabelList labels = printList(1, label(7, u"7891234567895"_s, "1234567,5"));
+    const LabelList labels = printList(1, labelRow(7, u"7891234567895"_s, "1234567,5"));
     QImage device(1, 1, QImage::Format_Mono);
     device.setDotsPerMeterX(qRound(1200 / 0.0254));
     device.setDotsPerMeterY(qRound(1200 / 0.0254));

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Chave = u"35261211222333000181550010000000101000000106"_s;
+const QString ChaveDistribuicao = u"35261211222333000181550010000000101000000106"_s;
 const QString ChaveNota = u"35261211222333000181550010000000111000000111"_s;
 
 TDistDFeInt pedido(const QString& tagGrupoMsg = {}) {
@@ -49,7 +49,7 @@ const QString ResumoNota =
 const QString ResumoEvento =
     u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><resEvento versao=\"1.01\"><cOrgao>35</cOrgao><CPF>11144477735</CPF>"
     "<chNFe>"_s +
-    Chave +
+    ChaveDistribuicao +
     u"</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
     "<nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>2026-12-11T09:00:03-03:00</dhRecbto>"
     "<nProt>135260000000010</nProt></resEvento>"_s;
@@ -71,8 +71,8 @@ TEST(DistDFeInt, EachKindOfQueryValidates) {
         QString consulta;
     };
     const Caso casos[] = {
-        {u"77"_s, Chave, {}, u"<consNSU><NSU>000000000000077</NSU></consNSU>"_s},
-        {{}, Chave, {}, u"<consChNFe><chNFe>"_s + Chave + u"</chNFe></consChNFe>"_s},
+        {u"77"_s, ChaveDistribuicao, {}, u"<consNSU><NSU>000000000000077</NSU></consNSU>"_s},
+        {{}, ChaveDistribuicao, {}, u"<consChNFe><chNFe>"_s + ChaveDistribuicao + u"</chNFe></consChNFe>"_s},
         {{}, {}, u"123"_s, u"<distNSU><ultNSU>000000000000123</ultNSU></distNSU>"_s},
         {{}, {}, u"123456789012345"_s, u"<distNSU><ultNSU>123456789012345</ultNSU></distNSU>"_s},
         {{}, {}, u"abc"_s, u"<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"_s},
@@ -93,7 +93,7 @@ TEST(DistDFeInt, EachKindOfQueryValidates) {
 
 TEST(DistDFeInt, WrapsTheMessageAndChecksTheKey) {
     TDistDFeInt d = pedido(u"nfeDadosMsg"_s);
-    d.chDFe = Chave.left(43) + u'9';
+    d.chDFe = ChaveDistribuicao.left(43) + u'9';
     EXPECT_FALSE(d.GerarXml());
     EXPECT_TRUE(d.Gerador.ArquivoFormatoXML.startsWith(u"<nfeDadosMsg><distDFeInt "_s));
     EXPECT_TRUE(d.Gerador.ArquivoFormatoXML.endsWith(u"</distDFeInt></nfeDadosMsg>"_s));
@@ -134,7 +134,7 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
     const TdocZipCollectionItem& evento = r.docZip.GetItem(1);
     EXPECT_EQ(evento.XML, ResumoEvento);
     EXPECT_EQ(evento.resEvento.CNPJCPF, u"11144477735"_s);
-    EXPECT_EQ(evento.resEvento.chDFe, Chave);
+    EXPECT_EQ(evento.resEvento.chDFe, ChaveDistribuicao);
     EXPECT_EQ(evento.resEvento.tpEvento, TdfTpEvento::teCancelamento);
     EXPECT_EQ(evento.resEvento.dhRecbto, QDateTime(QDate(2026, 12, 11), QTime(9, 0, 3)));
 
@@ -148,7 +148,7 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
     EXPECT_EQ(nota.cSitDFe, TdfSituacaoDFe::snAutorizado);
 
     const TprocEvento& processado = r.docZip.GetItem(3).procEvento;
-    EXPECT_EQ(processado.Id, u"ID110111"_s + Chave + u"01"_s);
+    EXPECT_EQ(processado.Id, u"ID110111"_s + ChaveDistribuicao + u"01"_s);
     EXPECT_EQ(processado.tpEvento, TdfTpEvento::teCancelamento);
     EXPECT_EQ(processado.detEvento.versao, u"1.00"_s);
     EXPECT_EQ(processado.detEvento.xJust, u"Erro na digitacao dos valores"_s);

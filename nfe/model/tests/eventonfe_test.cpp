@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Chave = u"35261211222333000181550010000000101000000106"_s;
+const QString ChaveEvento = u"35261211222333000181550010000000101000000106"_s;
 const QString ChaveNFCe = u"35261211222333000181650010000000121000000120"_s;
 const QString ChaveSerie920 = u"35261211222333000181559200000000131000000138"_s;
 const QString ChaveSubstituta = u"35261211222333000181550010000000111000000111"_s;
@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override { TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema); }
 
-    TInfEvento& novo(TdfTpEvento tipo, const QString& chave = Chave) {
+    TInfEvento& novo(TdfTpEvento tipo, const QString& chave = ChaveEvento) {
         TInfEvento& e = evento.Evento.New().InfEvento;
         e.tpAmb = TdfTipoAmbiente::taHomologacao;
         e.CNPJ = u"11.222.333/0001-81"_s;
@@ -113,7 +113,7 @@ TEST_F(EventoNFeTest, EveryEventKindValidatesAgainstItsSchema) {
          "e111500_v1.00.xsd"},
         {TdfTpEvento::teCanPedProrrog1, "envEvento_v1.00.xsd",
          [](TInfEvento& e) {
-             e.detEvento.idPedidoCancelado = u"ID111500"_s + Chave + u"01"_s;
+             e.detEvento.idPedidoCancelado = u"ID111500"_s + ChaveEvento + u"01"_s;
              e.detEvento.nProt = u"135260000000001"_s;
          },
          "e111502_v1.00.xsd"},
@@ -144,24 +144,24 @@ TEST_F(EventoNFeTest, IdentifierTakesTypeKeyAndTwoDigitSequence) {
     e.detEvento.nProt = u"135260000000001"_s;
     e.detEvento.xJust = u"Erro na digitação dos valores"_s;
     EXPECT_TRUE(evento.GerarXml());
-    EXPECT_EQ(e.Id, u"ID110111"_s + Chave + u"01"_s);
+    EXPECT_EQ(e.Id, u"ID110111"_s + ChaveEvento + u"01"_s);
     EXPECT_EQ(e.Id.size(), 54);
 
     evento.Gerador.ListaDeAlertas.clear();
     e.nSeqEvento = 123;
     EXPECT_FALSE(evento.GerarXml());
-    EXPECT_EQ(e.Id, u"ID110111"_s + Chave + u"123"_s);
+    EXPECT_EQ(e.Id, u"ID110111"_s + ChaveEvento + u"123"_s);
     EXPECT_EQ(evento.Gerador.ListaDeAlertas,
               QStringList{u"HP15|nSeqEvento|Tamanho maior que o máximo permitido [123]"_s});
 }
 
 TEST_F(EventoNFeTest, ShortIdentifierAndBadKeyAreAlerts) {
-    novo(TdfTpEvento::teManifDestCiencia, Chave.left(43) + u'9');
+    novo(TdfTpEvento::teManifDestCiencia, ChaveEvento.left(43) + u'9');
     EXPECT_FALSE(evento.GerarXml());
     EXPECT_TRUE(evento.Gerador.ListaDeAlertas.contains(u"HP12|chNFe|Chave de NFe inválida"_s));
 
     evento.Gerador.ListaDeAlertas.clear();
-    evento.Evento.GetItem(0).InfEvento.chNFe = Chave.left(40);
+    evento.Evento.GetItem(0).InfEvento.chNFe = ChaveEvento.left(40);
     EXPECT_FALSE(evento.GerarXml());
     EXPECT_TRUE(evento.Gerador.ListaDeAlertas.contains(u"HP07|ID|ID de Evento inválido"_s));
 }
@@ -185,7 +185,7 @@ TEST_F(EventoNFeTest, AuthorIsACpfCarriedInTheCnpjOnlyOnSeriesOfPeople) {
         QString esperado;
     };
     for (const Caso& caso :
-         {Caso{ChaveSerie920, u"<CPF>11144477735</CPF>"_s}, Caso{Chave, u"<CNPJ>00011144477735</CNPJ>"_s}}) {
+         {Caso{ChaveSerie920, u"<CPF>11144477735</CPF>"_s}, Caso{ChaveEvento, u"<CNPJ>00011144477735</CNPJ>"_s}}) {
         evento.Evento.Clear();
         novo(TdfTpEvento::teManifDestCiencia, caso.chave).CNPJ = u"00011144477735"_s;
         evento.GerarXml();

@@ -18,7 +18,7 @@ namespace {
 
 enum class Resultado { lido, recusado, outraFalha };
 
-Resultado ler(const QString& xml) {
+Resultado lerNota(const QString& xml) {
     TNFe nfe;
     TNFeR leitor(nfe);
     leitor.Leitor.Arquivo = xml;
@@ -79,9 +79,9 @@ class NFeRFuzzTest : public NFeWFixture {};
 
 TEST_F(NFeRFuzzTest, EveryTruncatedCopyIsRefused) {
     const QString xml = notaProcessada();
-    ASSERT_EQ(ler(xml), Resultado::lido);
+    ASSERT_EQ(lerNota(xml), Resultado::lido);
     for (qsizetype tamanho = 0; tamanho < xml.size(); ++tamanho)
-        ASSERT_EQ(ler(xml.left(tamanho)), Resultado::recusado) << "cut at " << tamanho;
+        ASSERT_EQ(lerNota(xml.left(tamanho)), Resultado::recusado) << "cut at " << tamanho;
 }
 
 TEST_F(NFeRFuzzTest, EveryCopyWithBrokenMarkupIsRefused) {
@@ -91,7 +91,7 @@ TEST_F(NFeRFuzzTest, EveryCopyWithBrokenMarkupIsRefused) {
     for (const Estrago& e : estragos) {
         QString copia = xml;
         copia[e.posicao] = e.troca;
-        ASSERT_EQ(ler(copia), Resultado::recusado)
+        ASSERT_EQ(lerNota(copia), Resultado::recusado)
             << "position " << e.posicao << ": " << xml.mid(qMax<qsizetype>(0, e.posicao - 30), 60).toStdString();
     }
 }
@@ -104,7 +104,7 @@ TEST_F(NFeRFuzzTest, FlippedCharactersAnywhereNeverCrashOrThrowForeignErrors) {
         for (const char16_t mascara : {0x01, 0x20, 0x7F}) {
             QString copia = xml;
             copia[posicao] = QChar(char16_t(copia[posicao].unicode() ^ mascara));
-            EXPECT_NE(ler(copia), Resultado::outraFalha) << "position " << posicao << " mask " << int(mascara);
+            EXPECT_NE(lerNota(copia), Resultado::outraFalha) << "position " << posicao << " mask " << int(mascara);
         }
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 using NFeWTest = NFeWFixture;
 
-bool bemFormado(const QString& xml) {
+bool xmlBemFormado(const QString& xml) {
     const QByteArray bytes = xml.toUtf8();
     xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -87,7 +87,7 @@ TEST_F(NFeWTest, FixtureNoteWritesIdentificationPartiesAndProductExactlyPerLayou
         EXPECT_EQ(grupo(xml, u"emit"_s), EmitEsperado);
         EXPECT_EQ(grupo(xml, u"dest"_s), l.dest);
         EXPECT_EQ(grupo(xml, u"prod"_s), l.det);
-        EXPECT_TRUE(bemFormado(xml));
+        EXPECT_TRUE(xmlBemFormado(xml));
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(NFeWTest, ProcessedNoteWrapsTheNoteAndEscapesTheProtocol) {
         "<chNFe>35260311222333000181550010000001231123456781</chNFe><dhRecbto>2026-03-05T10:21:00-03:00</dhRecbto>"
         "<nProt>135260000000001</nProt><digVal>abc=</digVal><cStat>100</cStat>"
         "<xMotivo>Autorizado o uso da NF-e &amp; &quot;ok&quot;</xMotivo></infProt></protNFe></nfeProc>"_s));
-    EXPECT_TRUE(bemFormado(xml));
+    EXPECT_TRUE(xmlBemFormado(xml));
 
     nfe.infNFe.versao = 2.00;
     p.cMsg = 200;

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Chave = u"35260312345678000195550010000001231123456782"_s;
-const QString Nota = u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe"_s + Chave +
+const QString NotaProcessada = u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe"_s + Chave +
                      u"\"><ide><cUF>35</cUF></ide></infNFe></NFe>"_s;
 
 QString protocolo(const QString& chave, const QString& nProt) {
@@ -38,20 +38,20 @@ QString gravar(const QTemporaryDir& dir, const char* nome, const QString& texto)
 
 TEST(TProcNFe, DirectRouteIsByteExact) {
     TProcNFe p;
-    p.DocumentoNFe = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + Nota;
+    p.DocumentoNFe = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + NotaProcessada;
     p.DocumentoProt = protocolo(Chave, u"135260000000001"_s);
     p.Versao = u"4.00"_s;
     EXPECT_TRUE(p.GerarXml());
     EXPECT_EQ(p.Gerador.ArquivoFormatoXML,
               u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
               u"xmlns=\"http://www.portalfiscal.inf.br/nfe\">"_s +
-                  Nota + protocolo(Chave, u"135260000000001"_s) + u"</nfeProc>"_s);
+                  NotaProcessada + protocolo(Chave, u"135260000000001"_s) + u"</nfeProc>"_s);
     EXPECT_TRUE(bemFormado(p.Gerador.ArquivoFormatoXML));
 }
 
 TEST(TProcNFe, DirectRouteWithOneTextWritesNothing) {
     TProcNFe p;
-    p.DocumentoNFe = Nota;
+    p.DocumentoNFe = NotaProcessada;
     EXPECT_TRUE(p.GerarXml());
     EXPECT_EQ(p.Gerador.ArquivoFormatoXML, u"");
 }
@@ -68,7 +68,7 @@ TEST(TProcNFe, FieldsRouteEscapesTheAuthorityTexts) {
     TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
     QTemporaryDir dir;
     TProcNFe p;
-    p.ArquivoNFe = gravar(dir, "nota.xml", Nota);
+    p.ArquivoNFe = gravar(dir, "nota.xml", NotaProcessada);
     p.Versao = u"4.00"_s;
     p.tpAmb = TdfTipoAmbiente::taHomologacao;
     p.verAplic = u"SP_NFE_PL_009_V4 <beta> & co"_s;
@@ -91,7 +91,7 @@ TEST(TProcNFe, FieldsRouteEscapesTheAuthorityTexts) {
 TEST(TProcNFe, FieldsRouteBeforeVersion310HasNoOffset) {
     QTemporaryDir dir;
     TProcNFe p;
-    p.ArquivoNFe = gravar(dir, "nota.xml", Nota);
+    p.ArquivoNFe = gravar(dir, "nota.xml", NotaProcessada);
     p.Versao = u"2.00"_s;
     p.verAplic = u"SVRS"_s;
     p.nProt = u"ID999"_s;
@@ -107,7 +107,7 @@ TEST(TProcNFe, ReceiptRouteAttachesOnlyTheNotesOwnProtocol) {
     const QString recibo =
         u"<retConsReciNFe>"_s + protocolo(outra, u"111"_s) + protocolo(Chave, u"222"_s) + u"</retConsReciNFe>"_s;
     TProcNFe p;
-    p.ArquivoNFe = gravar(dir, "nota.xml", Nota);
+    p.ArquivoNFe = gravar(dir, "nota.xml", NotaProcessada);
     p.ArquivoRetConsReci = gravar(dir, "recibo.xml", recibo);
     p.Versao = u"4.00"_s;
     p.nProt = u"preset"_s;  // must not make the first protocol match
@@ -135,7 +135,7 @@ TEST(TProcNFe, SituationRouteTakesCancellationData) {
         u"</dhRecbto><digVal>d</digVal></infProt></protNFe><retCancNFe><infCanc><nProt>999</nProt>"
         u"<dhRecbto>2026-03-16T11:00:00-03:00</dhRecbto></infCanc></retCancNFe></retConsSitNFe>"_s;
     TProcNFe p;
-    p.ArquivoNFe = gravar(dir, "nota.xml", Nota);
+    p.ArquivoNFe = gravar(dir, "nota.xml", NotaProcessada);
     p.ArquivoRetConsSit = gravar(dir, "sit.xml", situacao);
     p.Versao = u"4.00"_s;
     EXPECT_TRUE(p.GerarXml());
@@ -157,7 +157,7 @@ TEST(TProcNFe, MissingFilesBecomeAlerts) {
                            u"TAG: ID:XR06/RECIBO/SITUAÇÃO(RECIBO/SITUAÇÃO) - Arquivo não encontrado."_s}));
 
     TProcNFe q;
-    q.ArquivoNFe = gravar(dir, "nota.xml", Nota);
+    q.ArquivoNFe = gravar(dir, "nota.xml", NotaProcessada);
     q.ArquivoRetConsSit = dir.filePath("nada.xml");
     EXPECT_FALSE(q.GerarXml());
     EXPECT_EQ(q.Gerador.ListaDeAlertas, QStringList{u"TAG: ID:XR06/SITUAÇÃO(SITUAÇÃO) - Arquivo não encontrado."_s});

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Chave = u"35261211222333000181550010000000101000000106"_s;
+const QString ChaveConsulta = u"35261211222333000181550010000000101000000106"_s;
 
 }  // namespace
 
@@ -16,12 +16,12 @@ TEST(ConsSitNFe, WritesASchemaValidRequestAndChecksTheKeyLength) {
     TConsSitNFe c;
     c.Versao = u"4.00"_s;
     c.tpAmb = TdfTipoAmbiente::taHomologacao;
-    c.chNFe = Chave;
+    c.chNFe = ChaveConsulta;
     ASSERT_TRUE(c.GerarXml());
     EXPECT_EQ(c.Gerador.ArquivoFormatoXML,
               u"<consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
               "<xServ>CONSULTAR</xServ><chNFe>"_s +
-                  Chave + u"</chNFe></consSitNFe>"_s);
+                  ChaveConsulta + u"</chNFe></consSitNFe>"_s);
     EXPECT_EQ(validarContraEsquema(c.Gerador.ArquivoFormatoXML, u"consSitNFe_v4.00.xsd"_s), QString());
 
     alertasCurtos(c.Gerador);
@@ -35,12 +35,12 @@ TEST(RetConsSitNFe, CancelledNoteFillsProtocolCancellationAndEventsInOrder) {
     r.Leitor.Arquivo = respostaFixture(u"retConsSitNFe.xml"_s);
     ASSERT_TRUE(r.LerXml()) << r.MensagemErro.toStdString();
     EXPECT_EQ(r.cStat, 101);
-    EXPECT_EQ(r.chNFe, Chave);
+    EXPECT_EQ(r.chNFe, ChaveConsulta);
     EXPECT_EQ(r.dhRecbto, QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
 
     EXPECT_EQ(r.protNFe.nProt, u"135260000000001"_s);
     EXPECT_EQ(r.protNFe.cStat, 100);
-    EXPECT_EQ(r.protNFe.chNFe, Chave);
+    EXPECT_EQ(r.protNFe.chNFe, ChaveConsulta);
     EXPECT_EQ(r.protNFe.tpAmb, TdfTipoAmbiente::taHomologacao);
     EXPECT_TRUE(r.XMLprotNFe.startsWith(u"<protNFe versao=\"4.00\">"_s));
     EXPECT_TRUE(r.XMLprotNFe.endsWith(u"</protNFe>"_s));

@@ -7,9 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Chave = u"35261211222333000181550010000000101000000106"_s;
+const QString ChaveRetorno = u"35261211222333000181550010000000101000000106"_s;
 
-TRetEventoNFe* ler(TRetEventoNFe& r, const QString& xml) {
+TRetEventoNFe* lerRetorno(TRetEventoNFe& r, const QString& xml) {
     r.Leitor.Arquivo = xml;
     return r.LerXml() ? &r : nullptr;
 }
@@ -18,7 +18,7 @@ TRetEventoNFe* ler(TRetEventoNFe& r, const QString& xml) {
 
 TEST(RetEventoNFe, BatchAnswerGivesOneResultPerEventInOrder) {
     TRetEventoNFe r;
-    ASSERT_TRUE(ler(r, respostaFixture(u"retEnvEvento.xml"_s))) << r.MensagemErro.toStdString();
+    ASSERT_TRUE(lerRetorno(r, respostaFixture(u"retEnvEvento.xml"_s))) << r.MensagemErro.toStdString();
     EXPECT_EQ(r.versao, u"1.00"_s);
     EXPECT_EQ(r.idLote, 42);
     EXPECT_EQ(r.cOrgao, 35);
@@ -31,7 +31,7 @@ TEST(RetEventoNFe, BatchAnswerGivesOneResultPerEventInOrder) {
     EXPECT_EQ(cce.Id, u"ID135260000000009"_s);
     EXPECT_EQ(cce.cStat, 135);
     EXPECT_EQ(cce.tpEvento, TdfTpEvento::teCCe);
-    EXPECT_EQ(cce.chNFe, Chave);
+    EXPECT_EQ(cce.chNFe, ChaveRetorno);
     EXPECT_EQ(cce.nSeqEvento, 1);
     EXPECT_EQ(cce.CNPJDest, u"99888777000166"_s);
     EXPECT_EQ(cce.dhRegEvento, QDateTime(QDate(2026, 12, 14), QTime(9, 30, 4)));
@@ -47,9 +47,9 @@ TEST(RetEventoNFe, BatchAnswerGivesOneResultPerEventInOrder) {
 
 TEST(RetEventoNFe, ProcessedEventFillsTheRequestItsSignatureAndTheResult) {
     TRetEventoNFe r;
-    ASSERT_TRUE(ler(r, respostaFixture(u"procEventoNFe.xml"_s))) << r.MensagemErro.toStdString();
+    ASSERT_TRUE(lerRetorno(r, respostaFixture(u"procEventoNFe.xml"_s))) << r.MensagemErro.toStdString();
     const TInfEvento& evento = r.InfEvento;
-    EXPECT_EQ(evento.Id, u"ID110111"_s + Chave + u"01"_s);
+    EXPECT_EQ(evento.Id, u"ID110111"_s + ChaveRetorno + u"01"_s);
     EXPECT_EQ(evento.cOrgao, 35);
     EXPECT_EQ(evento.CNPJ, u"11222333000181"_s);
     EXPECT_EQ(evento.dhEvento, QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
@@ -58,7 +58,7 @@ TEST(RetEventoNFe, ProcessedEventFillsTheRequestItsSignatureAndTheResult) {
     EXPECT_EQ(evento.detEvento.nProt, u"135260000000001"_s);
     EXPECT_EQ(evento.detEvento.xJust, u"Erro na digitacao dos valores"_s);
     EXPECT_TRUE(evento.detEvento.xCondUso().startsWith(u"A Carta de Correcao e disciplinada"_s));
-    EXPECT_EQ(r.Signature.URI, u"#ID110111"_s + Chave + u"01"_s);
+    EXPECT_EQ(r.Signature.URI, u"#ID110111"_s + ChaveRetorno + u"01"_s);
     EXPECT_EQ(r.Signature.DigestValue, u"AAAAAAAAAAAAAAAAAAAAAAAAAAA="_s);
     EXPECT_EQ(r.Signature.X509Certificate, u"Q2VydGlmaWNhZG8="_s);
     ASSERT_EQ(r.retEvento.Count(), 1);
@@ -67,7 +67,7 @@ TEST(RetEventoNFe, ProcessedEventFillsTheRequestItsSignatureAndTheResult) {
 
 TEST(RetEventoNFe, EpecRequestReadsItsRecipientAndAmounts) {
     TRetEventoNFe r;
-    ASSERT_TRUE(ler(r,
+    ASSERT_TRUE(lerRetorno(r,
                     u"<evento versao=\"1.00\"><infEvento Id=\"ID110140x\"><tpEvento>110140</tpEvento>"
                     "<detEvento versao=\"1.00\"><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
                     "<dhEmi>2026-12-14T08:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>110042490114</IE>"
@@ -87,7 +87,7 @@ TEST(RetEventoNFe, EpecRequestReadsItsRecipientAndAmounts) {
 
 TEST(RetEventoNFe, BatchFieldsWithoutResultsAndUnknownEventCodes) {
     TRetEventoNFe semResultado;
-    ASSERT_TRUE(ler(semResultado,
+    ASSERT_TRUE(lerRetorno(semResultado,
                     u"<retEnvEvento versao=\"1.00\"><idLote>123456789012345</idLote><cStat>491</cStat>"
                     "<xMotivo>Rejeição</xMotivo></retEnvEvento>"_s));
     EXPECT_EQ(semResultado.idLote, 123456789012345);
@@ -95,7 +95,7 @@ TEST(RetEventoNFe, BatchFieldsWithoutResultsAndUnknownEventCodes) {
     EXPECT_EQ(semResultado.retEvento.Count(), 0);
 
     TRetEventoNFe desconhecido;
-    ASSERT_TRUE(ler(desconhecido,
+    ASSERT_TRUE(lerRetorno(desconhecido,
                     u"<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
                     "<tpEvento>999999</tpEvento><chNFePend>1</chNFePend><chNFePend>2</chNFePend>"
                     "</infEvento></retEvento>"_s));
@@ -109,7 +109,7 @@ TEST(RetEventoNFe, BatchFieldsWithoutResultsAndUnknownEventCodes) {
 TEST(RetEventoNFe, ATextWithNeitherPartIsFalseAndLeavesTheObject) {
     TRetEventoNFe r;
     r.cStat = 1;
-    EXPECT_FALSE(ler(r, u"<retConsStatServ><cStat>107</cStat></retConsStatServ>"_s));
+    EXPECT_FALSE(lerRetorno(r, u"<retConsStatServ><cStat>107</cStat></retConsStatServ>"_s));
     EXPECT_EQ(r.cStat, 1);
     EXPECT_TRUE(r.MensagemErro.isEmpty());
 }

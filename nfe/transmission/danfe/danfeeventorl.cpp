@@ -7,7 +7,7 @@ TfrlDANFeEventoRL::TfrlDANFeEventoRL() = default;
 
 namespace {
 
-std::unique_ptr<TfrlDANFeEventoRL> criar(TfrlDANFeEventoRL::Fabrica modelo, TZEDuNFeDANFeRL& impressora,
+std::unique_ptr<TfrlDANFeEventoRL> criarEvento(TfrlDANFeEventoRL::Fabrica modelo, TZEDuNFeDANFeRL& impressora,
                                          const TInfEventoCollectionItem& evento, const TNFe* nfe) {
     std::unique_ptr<TfrlDANFeEventoRL> formulario = modelo();
     formulario->ComponenteDANFE = &impressora;
@@ -21,12 +21,12 @@ std::unique_ptr<TfrlDANFeEventoRL> criar(TfrlDANFeEventoRL::Fabrica modelo, TZED
 void TfrlDANFeEventoRL::Imprimir(Fabrica modelo, TZEDuNFeDANFeRL& impressora, const TInfEventoCollectionItem& evento,
                                  const TNFe* nfe) {
     std::vector<std::unique_ptr<TFormularioRL>> formularios;
-    formularios.push_back(criar(modelo, impressora, evento, nfe));
+    formularios.push_back(criarEvento(modelo, impressora, evento, nfe));
     ImprimirFormularios(formularios, impressora, u"DANFe"_s, InfoPDFDaNota(u"Evento - Nota fiscal nº "_s, nfe));
 }
 
 void TfrlDANFeEventoRL::SalvarPDF(Fabrica modelo, TZEDuNFeDANFeRL& impressora, const TInfEventoCollectionItem& evento,
                                   const TNFe* nfe, const QString& arquivo) {
-    SalvarFormularioPDF(*criar(modelo, impressora, evento, nfe), arquivo,
+    SalvarFormularioPDF(*criarEvento(modelo, impressora, evento, nfe), arquivo,
                         InfoPDFDaNota(u"Evento - Nota fiscal nº "_s, nfe));
 }

@@ -28,7 +28,7 @@ ReportElement& el(ReportBand& banda, const QString& nome) { return ElementoRL(ba
 // A contingency form: the DANFE is printed outside the normal authorisation.
 bool contingenciaFS(TdfTipoEmissao e) { return e == TdfTipoEmissao::teContingencia || e == TdfTipoEmissao::teFSDA; }
 
-QString endereco(const TEndereco& e, const QString& antesDoComplemento) {
+QString enderecoComComplemento(const TEndereco& e, const QString& antesDoComplemento) {
     QString texto = e.xLgr.trimmed();
     if (e.nro != u"0"_s) texto += u", "_s + e.nro;
     if (!e.xCpl.trimmed().isEmpty()) texto += antesDoComplemento + e.xCpl.trimmed();
@@ -307,7 +307,7 @@ void TfrlDANFeRLA4::FillRecipientBlock() {
     el(rlbDestinatario, u"rllDestNome"_s).text = d.xNome;
     el(rlbDestinatario, u"rllDestCNPJ"_s).text =
         !d.idEstrangeiro.isEmpty() ? d.idEstrangeiro : FormatarCNPJouCPF(d.CNPJCPF);
-    el(rlbDestinatario, u"rllDestEndereco"_s).text = endereco(d.enderDest, u" "_s);
+    el(rlbDestinatario, u"rllDestEndereco"_s).text = enderecoComComplemento(d.enderDest, u" "_s);
     el(rlbDestinatario, u"rllDestBairro"_s).text = d.enderDest.xBairro;
     el(rlbDestinatario, u"rllDestCEP"_s).text = FormatarCEP(d.enderDest.CEP);
     el(rlbDestinatario, u"rllDestCidade"_s).text = d.enderDest.xMun;
@@ -325,7 +325,7 @@ void TfrlDANFeRLA4::FillPlaceBlock(const TLocal& local, ReportBand& banda, const
     el(banda, p + u"Nome"_s).text = local.xNome;
     el(banda, p + u"CNPJ"_s).text = FormatarCNPJouCPF(local.CNPJCPF);
     el(banda, p + u"IE"_s).text = local.IE;
-    el(banda, p + u"Endereco"_s).text = endereco(e, u" - "_s);
+    el(banda, p + u"Endereco"_s).text = enderecoComComplemento(e, u" - "_s);
     el(banda, p + u"Bairro"_s).text = local.xBairro;
     el(banda, p + u"CEP"_s).text = FormatarCEP(local.CEP);
     el(banda, p + u"Cidade"_s).text = local.xMun;

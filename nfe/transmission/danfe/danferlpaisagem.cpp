@@ -211,7 +211,7 @@ void TfrlDANFeRLPaisagem::LayoutCommonRows() {
 namespace {
 
 // The font rule a control follows, as its tag in the designed form.
-int tagDe(const ReportBand& banda, const ReportElement& e, bool local) {
+int tagDoElemento(const ReportBand& banda, const ReportElement& e, bool local) {
     const QString& n = e.name;
     if (n.endsWith(u"_Legenda"_s) || n.endsWith(u"_Descricao"_s)) return 10;
     if (n.contains(u"_Titulo"_s) || n == u"rlsTituloItens"_s || n == u"rllContinuacao"_s) return 30;
@@ -237,7 +237,7 @@ void TfrlDANFeRLPaisagem::ApplyFontSettings() {
           &rlbISSQN, &rlbDadosAdicionais, &*RLNFe.summary}) {
         const bool local = banda == &rlbRetirada || banda == &rlbEntrega;
         for (ReportElement& e : banda->elements) {
-            const int tag = tagDe(*banda, e, local);
+            const int tag = tagDoElemento(*banda, e, local);
             QFont& f = e.font;
             if (tag == 70 || tag == 3 || (banda == &rlbFatura && f.pointSizeF() > tamanhoValor)) {
                 f.setBold(fonte.Negrito);

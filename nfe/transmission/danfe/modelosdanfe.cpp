@@ -7,7 +7,7 @@
 namespace {
 
 template <class Modelo>
-std::unique_ptr<TfrlDANFeRL> criar() {
+std::unique_ptr<TfrlDANFeRL> criarModelo() {
     return std::make_unique<Modelo>();
 }
 
@@ -17,8 +17,8 @@ struct ModeloDoTipo {
 };
 
 constexpr ModeloDoTipo Modelos[] = {
-    {TdfTipoImpressao::tiPaisagem, &criar<TfrlDANFeRLPaisagem>},
-    {TdfTipoImpressao::tiSimplificado, &criar<TfrlDANFeRLSimplificado>},
+    {TdfTipoImpressao::tiPaisagem, &criarModelo<TfrlDANFeRLPaisagem>},
+    {TdfTipoImpressao::tiSimplificado, &criarModelo<TfrlDANFeRLSimplificado>},
 };
 
 }  // namespace
@@ -26,5 +26,5 @@ constexpr ModeloDoTipo Modelos[] = {
 TfrlDANFeRL::Fabrica ModeloDANFe(TdfTipoImpressao tipo) {
     for (const ModeloDoTipo& m : Modelos)
         if (m.tipo == tipo) return m.fabrica;
-    return &criar<TfrlDANFeRLRetrato>;
+    return &criarModelo<TfrlDANFeRLRetrato>;
 }

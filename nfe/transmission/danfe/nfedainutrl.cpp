@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<TfrmNFeDAInutRL> criar(TfrmNFeDAInutRL::Fabrica modelo, TZEDuNFeDANFeRL& impressora,
+std::unique_ptr<TfrmNFeDAInutRL> criarInutilizacao(TfrmNFeDAInutRL::Fabrica modelo, TZEDuNFeDANFeRL& impressora,
                                        const TinutNFe& inutilizacao, const TNFe* nfe) {
     std::unique_ptr<TfrmNFeDAInutRL> formulario = modelo();
     formulario->ComponenteDANFE = &impressora;
@@ -21,11 +21,11 @@ PdfInfo infoPDF(const TNFe* nfe) { return InfoPDFDaNota(u"Inutilização - Nota 
 void TfrmNFeDAInutRL::Imprimir(Fabrica modelo, TZEDuNFeDANFeRL& impressora, const TinutNFe& inutilizacao,
                                const TNFe* nfe) {
     std::vector<std::unique_ptr<TFormularioRL>> formularios;
-    formularios.push_back(criar(modelo, impressora, inutilizacao, nfe));
+    formularios.push_back(criarInutilizacao(modelo, impressora, inutilizacao, nfe));
     ImprimirFormularios(formularios, impressora, u"DANFe"_s, infoPDF(nfe));
 }
 
 void TfrmNFeDAInutRL::SalvarPDF(Fabrica modelo, TZEDuNFeDANFeRL& impressora, const TinutNFe& inutilizacao,
                                 const TNFe* nfe, const QString& arquivo) {
-    SalvarFormularioPDF(*criar(modelo, impressora, inutilizacao, nfe), arquivo, infoPDF(nfe));
+    SalvarFormularioPDF(*criarInutilizacao(modelo, impressora, inutilizacao, nfe), arquivo, infoPDF(nfe));
 }

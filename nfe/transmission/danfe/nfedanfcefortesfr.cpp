@@ -188,7 +188,7 @@ void TZEDuNFeDANFCeFortesFr::prepararItem(ReportBand& item, int indice) {
 namespace {
 
 // The controls of a band moved by an offset (units).
-void deslocar(ReportBand& banda, double x, double y) {
+void deslocarXY(ReportBand& banda, double x, double y) {
     for (ReportElement& e : banda.elements) e.rect.translate(mm(x), mm(y));
 }
 
@@ -215,13 +215,13 @@ void TZEDuNFeDANFCeFortesFr::prepararVenda() {
     const double lh = d.TamanhoLogoHeight;
     if (comLogo && d.ImprimeLogoLateral) {
         PilharLinhas(emitenteBanda, emitente(true), w - lw - 4);
-        deslocar(emitenteBanda, lw + 4, 0);
+        deslocarXY(emitenteBanda, lw + 4, 0);
         emitenteBanda.add(ReportElement::image(u"rliLogo"_s, retangulo(0, 0, lw, lh), logo));
         emitenteBanda.height = std::max(emitenteBanda.height, mm(lh));
     } else {
         PilharLinhas(emitenteBanda, emitente(comLogo), w);
         if (comLogo) {
-            deslocar(emitenteBanda, 0, lh + 2);
+            deslocarXY(emitenteBanda, 0, lh + 2);
             emitenteBanda.add(ReportElement::image(u"rliLogo"_s, retangulo((w - lw) / 2, 0, lw, lh), logo));
             emitenteBanda.height += mm(lh + 2);
         }
@@ -304,7 +304,7 @@ void TZEDuNFeDANFCeFortesFr::prepararVenda() {
         ReportBand& lateral = banda(10);
         const double qrLado = 110;
         PilharLinhas(lateral, lado, w - qrLado - 4);
-        deslocar(lateral, qrLado + 4, 0);
+        deslocarXY(lateral, qrLado + 4, 0);
         lateral.add(qrCode(u"rliQRCode"_s, 0, 0, qrLado, qr));
         lateral.height = std::max(lateral.height, mm(qrLado));
     } else {

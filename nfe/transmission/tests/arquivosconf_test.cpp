@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDateTime Dia5DeMarco(QDate(2024, 3, 5), QTime(10, 0));
-const QString Cnpj = u"11.222.333/0001-81"_s;
+const QString CnpjConf = u"11.222.333/0001-81"_s;
 
 struct ArquivosTeste : ::testing::Test {
     QTemporaryDir pasta;
@@ -48,7 +48,7 @@ TEST_F(ArquivosTeste, FoldersFollowTheSeparationSettings) {
         a.SetSepararPorMes(caso.mes);
         a.SetSepararPorDia(caso.dia);
         a.AdicionarLiteral = caso.literal;
-        const QString resultado = a.MontarPath({}, u"NFe"_s, Cnpj, Dia5DeMarco, u"NFe"_s);
+        const QString resultado = a.MontarPath({}, u"NFe"_s, CnpjConf, Dia5DeMarco, u"NFe"_s);
         EXPECT_EQ(resultado, docs + caso.esperado);
         EXPECT_TRUE(QDir(resultado).exists()) << resultado.toStdString();
     }
@@ -96,13 +96,13 @@ TEST_F(ArquivosTeste, VoidingEventAndDownloadFolders) {
     arquivos.AdicionarLiteral = true;
     arquivos.SepararPorCNPJ = true;
     arquivos.PathEvento = pasta.filePath(u"eventos"_s);
-    EXPECT_EQ(arquivos.GetPathInu(Cnpj), docs + u"/11222333000181/Inu"_s);
-    const QString evento = arquivos.GetPathEvento(TdfTpEvento::teCancelamento, Cnpj);
+    EXPECT_EQ(arquivos.GetPathInu(CnpjConf), docs + u"/11222333000181/Inu"_s);
+    const QString evento = arquivos.GetPathEvento(TdfTpEvento::teCancelamento, CnpjConf);
     EXPECT_EQ(evento, pasta.filePath(u"eventos/11222333000181/Evento/Cancelamento"_s));
     EXPECT_TRUE(QDir(evento).exists());
 
     arquivos.DownloadDFe.SepararPorNome = true;
-    EXPECT_EQ(arquivos.GetPathDownload(u"Fornecedor 1"_s, Cnpj), docs + u"/Fornecedor1/11222333000181/Down"_s);
+    EXPECT_EQ(arquivos.GetPathDownload(u"Fornecedor 1"_s, CnpjConf), docs + u"/Fornecedor1/11222333000181/Down"_s);
     EXPECT_EQ(arquivos.DownloadDFe.PathDownload, docs + u"/"_s);
 }
 

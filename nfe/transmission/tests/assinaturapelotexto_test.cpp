@@ -20,7 +20,7 @@ public:
     using Signatario::Signatario;
 };
 
-QString NotaDoEscritor() {
+QString NotaPeloTexto() {
     TNFe nfe;
     nfewfixture::preencherNotaCompleta(nfe, 3);
     TNFeW escritor(nfe);
@@ -89,7 +89,7 @@ void ConferirCasos(const std::vector<Caso>& casos, const CertificadosTeste& cert
 
 TEST(AssinaturaPeloTexto, SameBytesAsThroughTheTreeOrLeftToIt) {
     CertificadosTeste certificados;
-    const QString nota = NotaDoEscritor();
+    const QString nota = NotaPeloTexto();
     const QString lote = u"<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><idLote>1</idLote>"_s +
                          nota + u"</enviNFe>"_s;
     const std::vector<Caso> casos = {

@@ -44,7 +44,7 @@ xmlNodePtr Primeiro(xmlNodePtr no, const char* nome) {
     return nullptr;
 }
 
-QByteArray NotaDoEscritor() {
+QByteArray NotaCanonica() {
     TNFe nfe;
     nfewfixture::preencherNotaCompleta(nfe, 3);
     TNFeW escritor(nfe);
@@ -58,7 +58,7 @@ TEST(CanonicoSimples, SameBytesAsLibXml2OrNone) {
         const char* elemento;
         bool simples;
     } casos[] = {
-        {NotaDoEscritor(), "infNFe", true},
+        {NotaCanonica(), "infNFe", true},
         // Namespaces inherited (nearest declaration of each prefix), attributes
         // sorted, text escaped, a comment dropped, an empty element.
         {"<r xmlns=\"urn:a\" xmlns:p=\"urn:p\"><s xmlns=\"urn:b\"><e b=\"2\" a=\"1\" Id=\"x\">t &amp; &lt; &gt; "

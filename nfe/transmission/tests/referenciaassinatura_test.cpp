@@ -19,7 +19,7 @@
 
 namespace {
 
-QString NotaDoEscritor() {
+QString NotaDaReferencia() {
     TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
     TNFe nfe;
     nfewfixture::preencherNotaCompleta(nfe, 2);
@@ -44,7 +44,7 @@ protected:
         ssl.SetArquivoPFX(certificados.arquivoEmpresa);
         ssl.SetSenha(certificados.senha);
         ssl.SetSSLXmlSignLib(GetParam());
-        assinada = ssl.Assinar(NotaDoEscritor(), u"NFe"_s, u"infNFe"_s);
+        assinada = ssl.Assinar(NotaDaReferencia(), u"NFe"_s, u"infNFe"_s);
     }
 
     bool Valida(const QString& xml, QString& erro) {
@@ -54,7 +54,7 @@ protected:
     // The note signed by xmlsec1 with the company's key, its Reference
     // pointing at `uri`: a signature that is sound in itself.
     QString AssinadaPorXmlsec1(const QString& uri) const {
-        QString modelo = NotaDoEscritor();
+        QString modelo = NotaDaReferencia();
         modelo.insert(modelo.lastIndexOf(u"</NFe>"_s),
                       u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
                       "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"

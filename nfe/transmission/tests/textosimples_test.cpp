@@ -13,10 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct LiberarDoc {
+struct LiberarDocTexto {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
-using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
+using DocumentoTexto = std::unique_ptr<xmlDoc, LiberarDocTexto>;
 
 QByteArray TextoDaLibXml2(xmlDocPtr documento, bool comDeclaracao) {
     xmlBufferPtr buffer = xmlBufferCreate();
@@ -57,7 +57,7 @@ TEST(TextoSimples, SameBytesAsLibXml2OrNone) {
         {"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false, false},
     };
     for (const Caso& caso : casos) {
-        Documento documento(xmlReadMemory(caso.xml.constData(), int(caso.xml.size()), nullptr, nullptr,
+        DocumentoTexto documento(xmlReadMemory(caso.xml.constData(), int(caso.xml.size()), nullptr, nullptr,
                                           XML_PARSE_NONET | XML_PARSE_COMPACT));
         ASSERT_TRUE(documento) << caso.xml.constData();
         for (bool comDeclaracao : {true, false}) {

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -40,7 +40,7 @@ TEST(Mp2032, RollPrintOfABookletGivesTheExpectedBytes) {
                                     "5",
                                     26) +
                                 QByteArray("\x1dh\x50\x1dw\x03\x1dH\x02\x1dk\x43\x0c", 13) + "000012000345\n" + "\x1bm";
-    EXPECT_EQ(readFile(out).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    EXPECT_EQ(fileBytes(out).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }
 
 TEST(Mp2032, AnUnknownPortGivesStatusZero) {

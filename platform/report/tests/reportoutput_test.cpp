@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
+QString outputOf(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     p.waitForFinished(30000);
@@ -55,16 +55,16 @@ protected:
 TEST_F(ReportOutput, PdfHoldsTheTextsAndTheDocumentInformation) {
     const QString pdf = dir.filePath(u"clientes.pdf"_s);
     writePdf(model, pdf, {u"Clientes"_s, u"clientes, saldos"_s, u"Rerodadu"_s});
-    const QString text = run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    const QString text = outputOf(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     EXPECT_EQ(text.count(u'\f'), 2);
     for (const QString& expected : {u"RELAÇÃO DE CLIENTES"_s, u"Cliente 01 Conceição"_s, u"Cliente 60 Conceição"_s,
                                     u"Página 2 de 2"_s, u"6.050,00"_s, u"Total de clientes: 60"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
-    const QString info = run(u"pdfinfo"_s, {pdf});
+    const QString info = outputOf(u"pdfinfo"_s, {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Clientes"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+Rerodadu"_s)));
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+2"_s)));
-    EXPECT_TRUE(run(u"pdfinfo"_s, {u"-meta"_s, pdf}).contains(u"<pdf:Keywords>clientes, saldos</pdf:Keywords>"_s));
+    EXPECT_TRUE(outputOf(u"pdfinfo"_s, {u"-meta"_s, pdf}).contains(u"<pdf:Keywords>clientes, saldos</pdf:Keywords>"_s));
 }
 
 TEST_F(ReportOutput, SpreadsheetHasOneRowPerPrintedLine) {

@@ -31,7 +31,7 @@ bool writeFile(const QString& path, const QByteArray& content, QFile::Permission
 const QFile::Permissions Open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                 QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
-QString run(const QString& program, const QStringList& arguments) {
+QString runTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(30000);
@@ -89,7 +89,7 @@ public:
                                      root.filePath(u"cups-files.conf"_s)});
         if (!process_->waitForStarted()) return error = u"cupsd: "_s + process_->errorString(), false;
         const QDeadlineTimer deadline(10000);
-        while (!run(u"lpstat"_s, {u"-r"_s}).contains(u"is running"_s)) {
+        while (!runTool(u"lpstat"_s, {u"-r"_s}).contains(u"is running"_s)) {
             if (deadline.hasExpired() || process_->state() != QProcess::Running)
                 return error = u"cupsd did not start, see "_s + root.filePath(u"error_log"_s), false;
             QThread::msleep(20);
@@ -156,7 +156,7 @@ std::vector<PrintedJob> waitForJobs(const QString& printer, size_t count) {
 }
 
 int jobsTaken(const QString& printer) {
-    const QString list = run(u"lpstat"_s, {u"-W"_s, u"all"_s, u"-o"_s, printer});
+    const QString list = runTool(u"lpstat"_s, {u"-W"_s, u"all"_s, u"-o"_s, printer});
     return int(list.split(u'\n', Qt::SkipEmptyParts).size());
 }
 

@@ -14,23 +14,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+const xmlChar* xmlText(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 std::optional<QString> attribute(xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, xml(name));
+    xmlChar* value = xmlGetProp(node, xmlText(name));
     if (!value) return std::nullopt;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
 }
 
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, xml(name)) == 0;
+bool hasName(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, xmlText(name)) == 0;
 }
 
 xmlNode* child(xmlNode* parent, const char* name) {
     for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next)
-        if (named(node, name)) return node;
+        if (hasName(node, name)) return node;
     return nullptr;
 }
 
@@ -49,10 +49,10 @@ DailyKeyCache DailyKeyCache::load(const QString& path) {
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
         xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
     xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
-    if (!root || !named(root, "DATAPACKET"))
+    if (!root || !hasName(root, "DATAPACKET"))
         throw std::runtime_error(path.toStdString() + " não é um pacote de dados.");
     for (xmlNode* row = child(child(root, "ROWDATA"), "ROW"); row; row = row->next) {
-        if (!named(row, "ROW")) continue;
+        if (!hasName(row, "ROW")) continue;
         const int state = attribute(row, "RowState").value_or(u"0"_s).toInt();
         if (state & RowDeleted) continue;
         const auto day = attribute(row, "DATA");
@@ -68,26 +68,26 @@ DailyKeyCache DailyKeyCache::load(const QString& path) {
 }
 
 void DailyKeyCache::save(const QString& path) const {
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(xmlNewDoc(xml("1.0")), xmlFreeDoc);
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(xmlNewDoc(xmlText("1.0")), xmlFreeDoc);
     document->standalone = 1;
-    xmlNode* root = xmlNewNode(nullptr, xml("DATAPACKET"));
+    xmlNode* root = xmlNewNode(nullptr, xmlText("DATAPACKET"));
     xmlDocSetRootElement(document.get(), root);
-    xmlNewProp(root, xml("Version"), xml("2.0"));
+    xmlNewProp(root, xmlText("Version"), xmlText("2.0"));
     xmlNode* fields =
-        xmlNewChild(xmlNewChild(root, nullptr, xml("METADATA"), nullptr), nullptr, xml("FIELDS"), nullptr);
-    xmlNode* date = xmlNewChild(fields, nullptr, xml("FIELD"), nullptr);
-    xmlNewProp(date, xml("attrname"), xml("DATA"));
-    xmlNewProp(date, xml("fieldtype"), xml("date"));
-    xmlNode* key = xmlNewChild(fields, nullptr, xml("FIELD"), nullptr);
-    xmlNewProp(key, xml("attrname"), xml("CHAVE"));
-    xmlNewProp(key, xml("fieldtype"), xml("string"));
-    xmlNewProp(key, xml("WIDTH"), xml(QByteArray::number(KeyWidth).constData()));
-    xmlNewChild(fields->parent, nullptr, xml("PARAMS"), nullptr);
-    xmlNode* rowData = xmlNewChild(root, nullptr, xml("ROWDATA"), nullptr);
+        xmlNewChild(xmlNewChild(root, nullptr, xmlText("METADATA"), nullptr), nullptr, xmlText("FIELDS"), nullptr);
+    xmlNode* date = xmlNewChild(fields, nullptr, xmlText("FIELD"), nullptr);
+    xmlNewProp(date, xmlText("attrname"), xmlText("DATA"));
+    xmlNewProp(date, xmlText("fieldtype"), xmlText("date"));
+    xmlNode* key = xmlNewChild(fields, nullptr, xmlText("FIELD"), nullptr);
+    xmlNewProp(key, xmlText("attrname"), xmlText("CHAVE"));
+    xmlNewProp(key, xmlText("fieldtype"), xmlText("string"));
+    xmlNewProp(key, xmlText("WIDTH"), xmlText(QByteArray::number(KeyWidth).constData()));
+    xmlNewChild(fields->parent, nullptr, xmlText("PARAMS"), nullptr);
+    xmlNode* rowData = xmlNewChild(root, nullptr, xmlText("ROWDATA"), nullptr);
     for (const Row& row : rows_) {
-        xmlNode* node = xmlNewChild(rowData, nullptr, xml("ROW"), nullptr);
-        xmlNewProp(node, xml("DATA"), xml(row.day.toString(u"yyyyMMdd"_s).toLatin1().constData()));
-        xmlNewProp(node, xml("CHAVE"), xml(row.storedKey.toUtf8().constData()));
+        xmlNode* node = xmlNewChild(rowData, nullptr, xmlText("ROW"), nullptr);
+        xmlNewProp(node, xmlText("DATA"), xmlText(row.day.toString(u"yyyyMMdd"_s).toLatin1().constData()));
+        xmlNewProp(node, xmlText("CHAVE"), xmlText(row.storedKey.toUtf8().constData()));
     }
     xmlChar* text = nullptr;
     int size = 0;

@@ -1,3 +1,4 @@
+#include "platform/testing/amounts.h"
 #include "sales/counter/codetext.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/itemamounts.h"
@@ -8,8 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency units(std::int64_t n) { return Currency::fromUnits(n); }
 
 TEST(CodeSearchPlan, OneTableOverTheSearchOrderAndTheStoreType) {
     struct Case {

@@ -1,3 +1,4 @@
+#include "platform/testing/amounts.h"
 #include "sales/counter/counterrules.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +6,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency units(std::int64_t n) { return Currency::fromUnits(n); }
 
 TEST(CounterRules, ArredondaIgnoresEveryPlaceAfterTheThirdAndSendsAHalfToTheEvenCent) {
     struct Case {

@@ -8,6 +8,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/security/ucuserstore.h"
 #include "platform/security/usercontrol.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
@@ -27,8 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency units(std::int64_t n) { return Currency::fromUnits(n); }
 
 class CounterScreen : public CounterFixture {
 protected:

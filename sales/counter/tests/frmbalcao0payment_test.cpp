@@ -9,6 +9,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/security/ucuserstore.h"
 #include "platform/security/usercontrol.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
@@ -32,8 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 // The counter with its print counted (and failing when asked).
 class PrintingCounter : public Tfrmbalcao0 {

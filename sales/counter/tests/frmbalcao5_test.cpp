@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/text/numberformat.h"
@@ -33,8 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency units(std::int64_t n) { return Currency::fromUnits(n); }
 
 class PharmacyCounter : public CounterFixture {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
@@ -32,9 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
-
-class PrintingCounter : public Tfrmbalcao8 {
+class PrintingCounter8 : public Tfrmbalcao8 {
 public:
     int prints = 0;
     void impedido() override { ++prints; }
@@ -60,8 +59,8 @@ protected:
         writeParecf(u"SIMOUNAO=3\n"_s);
     }
 
-    FormHandle<PrintingCounter> openPrinting() {
-        FormHandle<PrintingCounter> form(new PrintingCounter);
+    FormHandle<PrintingCounter8> openPrinting() {
+        FormHandle<PrintingCounter8> form(new PrintingCounter8);
         form->userControl = control.get();
         showScreen(*form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -1,3 +1,4 @@
+#include "platform/testing/amounts.h"
 #include "sales/counter/instalmentschedule.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +6,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 std::vector<QDate> dates(const std::vector<Instalment>& rows) {
     std::vector<QDate> result;

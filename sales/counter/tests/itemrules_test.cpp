@@ -1,3 +1,4 @@
+#include "platform/testing/amounts.h"
 #include "sales/counter/itemrules.h"
 #include "sales/counter/tirapontuacao.h"
 
@@ -6,8 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(qint64 value) { return Currency::fromScaled(value, 2); }
 
 TEST(ItemRules, TheSecondPriceFromItsQuantityOrForResellers) {
     EXPECT_FALSE(takesSecondPrice(cents(990), 10, u"F"_s));

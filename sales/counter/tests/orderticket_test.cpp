@@ -1,5 +1,6 @@
 #include "sales/counter/orderticket.h"
 
+#include "platform/testing/amounts.h"
 #include "platform/textprint/textreport.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 TEST(CounterPrintRoute, ByTheCompanysKindAndThePrinterModel) {
     EXPECT_EQ(counterPrintFor(2, u"LX"_s), CounterPrint::A4);

@@ -1,3 +1,4 @@
+#include "platform/testing/amounts.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/receivablemapping.h"
 
@@ -6,8 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 TEST(PaymentRules, ToleranceRealPartAndChange) {
     EXPECT_TRUE(paymentComplete(cents(9997), cents(10000)));

@@ -5,6 +5,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/pharmacypayment.h"
@@ -20,9 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
-
-std::vector<Currency> amounts(const std::vector<Instalment>& rows) {
+std::vector<Currency> rowAmounts(const std::vector<Instalment>& rows) {
     std::vector<Currency> result;
     for (const Instalment& row : rows) result.push_back(row.valor);
     return result;
@@ -37,14 +36,14 @@ TEST(PharmacyPaymentRules, TypedPlanWithDownPaymentInstalmentValueAndWholeUnits)
     plan.count = u"3"_s;
     plan.form = {1, u"CREDIARIO"_s, u"N"_s, 0, 0};
     const TypedPlanResult down = GeraParcelas(plan);
-    EXPECT_EQ(amounts(down.rows), (std::vector<Currency>{Currency(50), Currency(50), Currency(50), Currency(50)}));
+    EXPECT_EQ(rowAmounts(down.rows), (std::vector<Currency>{Currency(50), Currency(50), Currency(50), Currency(50)}));
     EXPECT_EQ(down.rows.front().ordem, 0);
     EXPECT_EQ(down.rows.back().ordem, 3);
     EXPECT_EQ(down.rows.back().vencimento, QDate(2027, 6, 10));
 
     // "Valor das Parcelas" sets every instalment.
     plan.instalmentValue = Currency(60);
-    EXPECT_EQ(amounts(GeraParcelas(plan).rows),
+    EXPECT_EQ(rowAmounts(GeraParcelas(plan).rows),
               (std::vector<Currency>{Currency(50), Currency(60), Currency(60), Currency(60)}));
 
     // "PGPX": whole units, the difference on the last one.
@@ -52,9 +51,9 @@ TEST(PharmacyPaymentRules, TypedPlanWithDownPaymentInstalmentValueAndWholeUnits)
     plan.downPayment = {};
     plan.restante = Currency(100);
     plan.wholeUnits = true;
-    EXPECT_EQ(amounts(GeraParcelas(plan).rows), (std::vector<Currency>{Currency(33), Currency(33), Currency(34)}));
+    EXPECT_EQ(rowAmounts(GeraParcelas(plan).rows), (std::vector<Currency>{Currency(33), Currency(33), Currency(34)}));
     plan.restante = Currency(200);
-    EXPECT_EQ(amounts(GeraParcelas(plan).rows), (std::vector<Currency>{Currency(66), Currency(66), Currency(68)}));
+    EXPECT_EQ(rowAmounts(GeraParcelas(plan).rows), (std::vector<Currency>{Currency(66), Currency(66), Currency(68)}));
 }
 
 TEST(PharmacyPaymentRules, NoToleranceAndTheAutomaticDiscount) {
@@ -174,7 +173,7 @@ TEST_F(PharmacyPayment, ConditionsSplitEachPaymentWithInterestSpacingAndFinancin
     saleDate = QDate(2027, 1, 20).addDays(-30);
     const int number = sale(3);
     ConditionPlanResult plan = writeConditionPlan(*db, number, saleDate);
-    EXPECT_EQ(amounts(plan.rows), (std::vector<Currency>{Currency(106), Currency(106), Currency(106)}));
+    EXPECT_EQ(rowAmounts(plan.rows), (std::vector<Currency>{Currency(106), Currency(106), Currency(106)}));
     EXPECT_EQ(plan.rows.front().vencimento, QDate(2027, 1, 20));
     EXPECT_EQ(plan.rows[1].vencimento, QDate(2027, 2, 20));
     EXPECT_EQ(plan.lastCondition.parcelas, 3);
@@ -185,14 +184,14 @@ TEST_F(PharmacyPayment, ConditionsSplitEachPaymentWithInterestSpacingAndFinancin
     // CON_JCHEIO "T": the interest is the whole plan's; CON_DIFDIA 15 from the 20th gives the 5th.
     db->execute(u"update condicaopgto set con_jcheio = 'T', con_difdia = 15 where con_codigo = 5"_s);
     plan = writeConditionPlan(*db, number, saleDate);
-    EXPECT_EQ(amounts(plan.rows), (std::vector<Currency>{Currency(102), Currency(102), Currency(102)}));
+    EXPECT_EQ(rowAmounts(plan.rows), (std::vector<Currency>{Currency(102), Currency(102), Currency(102)}));
     EXPECT_EQ(plan.rows[1].vencimento, QDate(2027, 2, 5));
     EXPECT_EQ(rows(u"pagamento"_s, number), 3);
 
     // A financing company's condition: CON_FATOR × ORC_VFINAN each, and the header names the company.
     const int financed = sale(4, 2, Currency(200));
     plan = writeConditionPlan(*db, financed, saleDate);
-    EXPECT_EQ(amounts(plan.rows), (std::vector<Currency>{Currency(110), Currency(110)}));
+    EXPECT_EQ(rowAmounts(plan.rows), (std::vector<Currency>{Currency(110), Currency(110)}));
     EXPECT_EQ(value(u"select orc_financeira from orcamento where orc_numero = :orc"_s, {{u"orc"_s, financed}}).toInt(),
               90);
 

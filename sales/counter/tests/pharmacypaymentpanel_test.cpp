@@ -6,6 +6,7 @@
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
@@ -25,8 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 class PrintingPharmacy : public Tfrmbalcao5 {
 public:

@@ -1,5 +1,6 @@
 // The pharmacy counter's receipt of a closed sale, against golden files.
 
+#include "platform/testing/amounts.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/pharmacysalereceipt.h"
 #include "sales/counter/receipttext.h"
@@ -12,19 +13,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
-
-const QDate today(2027, 3, 5);
+const QDate saleDay(2027, 3, 5);
 
 // An order of a named customer: a cash payment with change, a card payment
 // authorised at the provider, and a booklet of a down payment and two
 // instalments on account (the first typed with an old date).
-OrderPrintData order() {
+OrderPrintData pharmacyOrder() {
     OrderPrintData s =
         receiptShop(u"FARMACIA SAO JOSE"_s, u"Cuide bem da sua saúde"_s, u"FARMACIA SAO JOSE LTDA"_s);
     s.pedido = 123;
     s.numero = 42;
-    s.data = today;
+    s.data = saleDay;
     s.hora = u"14:30:15"_s;
     s.cliente = 20;
     s.nome = u"MARIA DAS DORES"_s;
@@ -37,7 +36,7 @@ OrderPrintData order() {
                   {u"SOLUCARD CONVENIO"_s, cents(4000), u"123456"_s, u" 6037123456789012 "_s, u" 000042"_s}};
     s.recebido = cents(5000);
     s.troco = cents(3000);
-    s.instalments = {{today, cents(2000), true, 0},
+    s.instalments = {{saleDay, cents(2000), true, 0},
                      {QDate(2009, 12, 31), cents(1000), true, 1},
                      {QDate(2027, 5, 5), cents(1000), true, 2}};
     s.formaPagamento = u"CREDIARIO"_s;
@@ -48,8 +47,8 @@ OrderPrintData order() {
 }
 
 // A quote of the same products with three instalments of a form on account.
-OrderPrintData quote() {
-    OrderPrintData s = order();
+OrderPrintData pharmacyQuote() {
+    OrderPrintData s = pharmacyOrder();
     s.pedido = 0;
     s.payments = {{u"CREDIARIO"_s, cents(8000)}};
     s.recebido = {};
@@ -60,50 +59,50 @@ OrderPrintData quote() {
     return s;
 }
 
-struct Golden {
+struct PharmacyGolden {
     const char* file;
     OrderPrintData sale;
     PharmacyReceiptSettings settings;
 };
 
 TEST(PharmacySaleReceipt, MatchesItsGoldenBytes) {
-    OrderPrintData discounted = order();
+    OrderPrintData discounted = pharmacyOrder();
     discounted.desconto = cents(500);
-    OrderPrintData surcharge = quote();
+    OrderPrintData surcharge = pharmacyQuote();
     surcharge.desconto = -cents(250);
     surcharge.recebido = cents(10000);
     surcharge.troco = cents(1750);
-    const Golden cases[] = {
-        {"pharmacy_order_40_booklet_card.bin", order(), {.compacta = 0, .tipoCarne = 1}},
-        {"pharmacy_quote_40_fine_after_grace.bin", quote(), {.compacta = 0, .tipoCarne = 3, .quote = true}},
+    const PharmacyGolden cases[] = {
+        {"pharmacy_order_40_booklet_card.bin", pharmacyOrder(), {.compacta = 0, .tipoCarne = 1}},
+        {"pharmacy_quote_40_fine_after_grace.bin", pharmacyQuote(), {.compacta = 0, .tipoCarne = 3, .quote = true}},
         {"pharmacy_order_55_booklet_compacta7.bin", discounted, {.compacta = 7, .tipoCarne = 1}},
         {"pharmacy_quote_55_surcharge_compacta3.bin", surcharge, {.compacta = 3, .tipoCarne = 0, .quote = true}},
     };
-    for (const Golden& c : cases)
+    for (const PharmacyGolden& c : cases)
         EXPECT_EQ(goldenMismatch(QString::fromLatin1(c.file),
-                                 receiptBytes(pharmacySaleReceiptLines(c.sale, c.settings, today))),
+                                 receiptBytes(pharmacySaleReceiptLines(c.sale, c.settings, saleDay))),
                   QString());
 }
 
 TEST(PharmacySaleReceipt, TheCardSlipShowsOnlyTheLastFourDigits) {
-    const QStringList lines = pharmacySaleReceiptLines(order(), {.compacta = 0}, today);
+    const QStringList lines = pharmacySaleReceiptLines(pharmacyOrder(), {.compacta = 0}, saleDay);
     const qsizetype slip = lines.indexOf(u"Pagamento SOLUCARD CONV    R$ 40,00"_s);
     ASSERT_GE(slip, 0);
     EXPECT_EQ(lines.mid(slip + 1, 4), (QStringList{u"Cartao ************9012"_s, u"Autorização:123456 NSU:000042"_s,
                                                    u"Reconheco e pagarei o valor acima"_s, u" "_s}));
     // Without an authorisation there is no slip.
-    OrderPrintData cash = order();
+    OrderPrintData cash = pharmacyOrder();
     cash.payments[1].autorizacao = u"  "_s;
-    EXPECT_FALSE(pharmacySaleReceiptLines(cash, {.compacta = 0}, today).join(u'\n').contains(u"Cartao"_s));
+    EXPECT_FALSE(pharmacySaleReceiptLines(cash, {.compacta = 0}, saleDay).join(u'\n').contains(u"Cartao"_s));
 }
 
 TEST(PharmacySaleReceipt, TheGraceNoteByTheCompanysDaysAndTheFormAfterTheList) {
     const auto note = [](int carencia, bool lastOnAccount) {
-        OrderPrintData sale = quote();
+        OrderPrintData sale = pharmacyQuote();
         sale.carencia = carencia;
         sale.onAccount = false;  // the sale's form; the list leaves the last instalment's current
         sale.instalments.back().onAccount = lastOnAccount;
-        const QStringList lines = pharmacySaleReceiptLines(sale, {.compacta = 0, .tipoCarne = 3}, today);
+        const QStringList lines = pharmacySaleReceiptLines(sale, {.compacta = 0, .tipoCarne = 3}, saleDay);
         for (const QString& line : lines)
             if (line.startsWith(u"Multa e juros"_s)) return line;
         return QString();

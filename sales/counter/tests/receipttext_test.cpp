@@ -1,4 +1,5 @@
 #include "app/centraliza.h"
+#include "platform/testing/amounts.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/receipttext.h"
 #include "sales/counter/tests/receiptshop.h"
@@ -9,8 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 const QDate today(2027, 3, 5);
 

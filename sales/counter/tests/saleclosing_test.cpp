@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/saleclosing.h"
@@ -17,8 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency cents(std::int64_t n) { return Currency::fromUnits(n * 100); }
 
 class SaleClosing : public CounterFixture {
 protected:

@@ -1,3 +1,4 @@
+#include "platform/testing/amounts.h"
 #include "sales/orders/balcao1prints.h"
 #include "platform/testing/golden.h"
 
@@ -6,8 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 QByteArray text(const QStringList& lines) { return lines.join(u"\r\n"_s).toUtf8() + "\r\n"; }
 

@@ -1,3 +1,4 @@
+#include "platform/testing/amounts.h"
 #include "sales/orders/balcao1instalments.h"
 #include "sales/orders/balcao1rules.h"
 
@@ -6,8 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
 std::vector<QDate> dates(const std::vector<Instalment>& rows) {
     std::vector<QDate> out;

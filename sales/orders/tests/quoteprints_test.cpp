@@ -57,7 +57,7 @@ QuotePrintData sample(bool order) {
     return d;
 }
 
-QByteArray text(const QStringList& lines) { return lines.join(u'\n').toUtf8() + '\n'; }
+QByteArray printedText(const QStringList& lines) { return lines.join(u'\n').toUtf8() + '\n'; }
 
 QByteArray pages(const TextReport& report) {
     return report.previewPages().join(u"\n<nova pagina>\n"_s).toUtf8() + '\n';
@@ -66,20 +66,20 @@ QByteArray pages(const TextReport& report) {
 TEST(QuoteRolls, TheEpsonRollMatchesItsGoldenFile) {
     // Two-line descriptions and two copies in one job.
     EXPECT_EQ(goldenMismatch(u"quote_roll_epson_order.txt"_s,
-                             text(ImprimeBobinaEpson(sample(true), QuoteVariant::Reseller, {true, 2}))),
+                             printedText(ImprimeBobinaEpson(sample(true), QuoteVariant::Reseller, {true, 2}))),
               QString());
     EXPECT_EQ(goldenMismatch(u"quote_roll_epson_furniture.txt"_s,
-                             text(ImprimeBobinaEpson(sample(false), QuoteVariant::Furniture, {false, 1}))),
+                             printedText(ImprimeBobinaEpson(sample(false), QuoteVariant::Furniture, {false, 1}))),
               QString());
 }
 
 TEST(QuoteRolls, TheOtherModelsRollsMatchTheirGoldenFiles) {
-    EXPECT_EQ(goldenMismatch(u"quote_roll_other_order.txt"_s, text(ImprimeBobina(sample(true), u"X"_s))), QString());
-    EXPECT_EQ(goldenMismatch(u"quote_roll_other_quote.txt"_s, text(ImprimeBobina(sample(false), u"X"_s))), QString());
+    EXPECT_EQ(goldenMismatch(u"quote_roll_other_order.txt"_s, printedText(ImprimeBobina(sample(true), u"X"_s))), QString());
+    EXPECT_EQ(goldenMismatch(u"quote_roll_other_quote.txt"_s, printedText(ImprimeBobina(sample(false), u"X"_s))), QString());
     const std::vector<QStringList> writes = ImprimeBobinaMoveis(sample(true), {false, 2});
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(
-        goldenMismatch(u"quote_roll_other_furniture.txt"_s, text(writes[0]) + "<segunda gravacao>\n" + text(writes[1])),
+        goldenMismatch(u"quote_roll_other_furniture.txt"_s, printedText(writes[0]) + "<segunda gravacao>\n" + printedText(writes[1])),
         QString());
     EXPECT_EQ(ImprimeBobinaMoveis(sample(true), {false, 1}).size(), 1u);
 }

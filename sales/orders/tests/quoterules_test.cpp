@@ -1,4 +1,5 @@
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "sales/orders/clientcredit.h"
 #include "sales/orders/documenttotals.h"
 #include "sales/orders/linepricing.h"
@@ -6,12 +7,6 @@
 #include "sales/orders/tests/quotefixture.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
-
-}  // namespace
 
 class QuoteRules : public QuoteFixture {};
 

@@ -43,7 +43,7 @@ protected:
 };
 
 template <typename Acao>
-QString Erro(Acao acao) {
+QString ErroDoPdf(Acao acao) {
     try {
         acao();
     } catch (const EZEDuDFeException& e) {
@@ -108,13 +108,13 @@ TEST_F(PdfDANFE, TheTargetFileAndItsFolder) {
     EXPECT_EQ(TDFeReportFortes::ConfigurarPDF(u"  danfe.pdf "_s), PastaPrograma() + u"danfe.pdf"_s);
     EXPECT_EQ(TDFeReportFortes::ConfigurarPDF(pasta.filePath(u"a/b/danfe.pdf"_s)), pasta.filePath(u"a/b/danfe.pdf"_s));
     EXPECT_TRUE(QDir(pasta.filePath(u"a/b"_s)).exists());
-    EXPECT_EQ(Erro([] { TDFeReportFortes::ConfigurarPDF(u"  "_s); }), u"Erro ao gerar PDF. Arquivo não informado"_s);
+    EXPECT_EQ(ErroDoPdf([] { TDFeReportFortes::ConfigurarPDF(u"  "_s); }), u"Erro ao gerar PDF. Arquivo não informado"_s);
 
     QFile arquivo(pasta.filePath(u"arquivo"_s));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.close();
     const QString impossivel = pasta.filePath(u"arquivo/sub"_s);
-    EXPECT_EQ(Erro([&] { TDFeReportFortes::ConfigurarPDF(impossivel + u"/x.pdf"_s); }),
+    EXPECT_EQ(ErroDoPdf([&] { TDFeReportFortes::ConfigurarPDF(impossivel + u"/x.pdf"_s); }),
               u"Erro ao gerar PDF. Diretório: "_s + impossivel + u" não pode ser criado"_s);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PdfDANFE, AFailedWriteLeavesNoFileUnderItsName) {
     rlimit pequeno = anterior;
     pequeno.rlim_cur = 2000;
     setrlimit(RLIMIT_FSIZE, &pequeno);
-    const QString erro = Erro([&] { TfrlDANFeRL::SalvarPDF(ModeloDANFe(danfe.TipoDANFE()), danfe, nota, arquivo); });
+    const QString erro = ErroDoPdf([&] { TfrlDANFeRL::SalvarPDF(ModeloDANFe(danfe.TipoDANFE()), danfe, nota, arquivo); });
     setrlimit(RLIMIT_FSIZE, &anterior);
     std::signal(SIGXFSZ, sinal);
     EXPECT_TRUE(erro.startsWith(u"Não foi possível gravar "_s + arquivo)) << erro.toStdString();
