@@ -91,7 +91,7 @@ QString fileHeader240Santander(const TLBRemessa& remessa, const TLBTitulo& prime
         .number(37, 47, cedente.CodigoCedente)
         .blanks(48, 72)
         .text(73, 102, cedente.Nome)
-        .text(103, 132, u"BancoSantander Santander"_s)
+        .text(103, 132, u"Banco Santander"_s)
         .blanks(133, 142)
         .put(143, 143, u"1"_s)
         .put(144, 151, ddmmyyyy(remessa.DataArquivo))
