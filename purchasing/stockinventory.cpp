@@ -14,7 +14,7 @@ using namespace valueconversion;
 
 namespace {
 
-const QString Columns =
+const QString ProductColumnsSelect =
     u"select s.qtde, p.pro_prodref, p.referencia, g.nome, p.pro_codigo, p.descricao, p.qtdatual, p.preco, p.custo, "
     "p.minimo, p.marca from produtos p left join grupo g on g.codigo = p.gru_codigo "
     "left join similar1 s on s.codigo = p.pro_codigo"_s;
@@ -216,7 +216,7 @@ Statement inventorySelection(InventoryKind kind, const InventoryFilter& filter) 
     if (filter.withoutStock) where.add(u"p.qtdatual <= 0"_s);
     if (filter.withStock) where.add(u"p.qtdatual > 0"_s);
     const QString order = byGroup && filter.oneList ? u" order by p.descricao"_s : u" order by g.nome, p.descricao"_s;
-    return {Columns + where.where() + order, where.params()};
+    return {ProductColumnsSelect + where.where() + order, where.params()};
 }
 
 StockValue stockValue(Currency stock, Currency cost, Currency price) {

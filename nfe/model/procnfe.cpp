@@ -40,7 +40,7 @@ QString montarTag(const QString& tag, const QString& origem) {
 }
 
 // Protocol values come from the authority's answer: escape them for XML.
-QString escaparTexto(const QString& texto) { return FiltrarTextoXML(false, texto, false, u";", false); }
+QString textoEscapado(const QString& texto) { return FiltrarTextoXML(false, texto, false, u";", false); }
 
 }  // namespace
 
@@ -138,10 +138,10 @@ QString TProcNFe::protocoloDosCampos() const {
         return u'<' + tag + u'>' + valor + u"</"_s + tag + u'>';
     };
     const QString id = nProt.contains(u"ID"_s) ? nProt : u"ID"_s + nProt;
-    return u"<protNFe versao=\""_s + Versao + u"\"><infProt Id=\""_s + escaparTexto(id) + u"\">"_s +
-           elemento(u"tpAmb"_s, TpAmbToStr(tpAmb)) + elemento(u"verAplic"_s, escaparTexto(verAplic)) +
-           elemento(u"chNFe"_s, escaparTexto(chNFe)) + elemento(u"dhRecbto"_s, recebimento) +
-           elemento(u"nProt"_s, escaparTexto(nProt)) + elemento(u"digVal"_s, escaparTexto(digVal)) +
-           elemento(u"cStat"_s, QString::number(cStat)) + elemento(u"xMotivo"_s, escaparTexto(xMotivo)) +
-           elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, escaparTexto(xMsg)) + u"</infProt></protNFe>"_s;
+    return u"<protNFe versao=\""_s + Versao + u"\"><infProt Id=\""_s + textoEscapado(id) + u"\">"_s +
+           elemento(u"tpAmb"_s, TpAmbToStr(tpAmb)) + elemento(u"verAplic"_s, textoEscapado(verAplic)) +
+           elemento(u"chNFe"_s, textoEscapado(chNFe)) + elemento(u"dhRecbto"_s, recebimento) +
+           elemento(u"nProt"_s, textoEscapado(nProt)) + elemento(u"digVal"_s, textoEscapado(digVal)) +
+           elemento(u"cStat"_s, QString::number(cStat)) + elemento(u"xMotivo"_s, textoEscapado(xMotivo)) +
+           elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, textoEscapado(xMsg)) + u"</infProt></protNFe>"_s;
 }

@@ -19,9 +19,9 @@ using namespace valueconversion;
 
 namespace {
 
-QVariant timestamp(const QDate& date) { return QDateTime(date, QTime()); }
+QVariant dayStart(const QDate& date) { return QDateTime(date, QTime()); }
 
-Params key(int company, int number) { return {{u"emp"_s, company}, {u"orca"_s, number}}; }
+Params documentKey(int company, int number) { return {{u"emp"_s, company}, {u"orca"_s, number}}; }
 
 QVariantList currentShift(Connection& db, int terminal) {
     const ResultSet shift = db.query(
@@ -84,11 +84,11 @@ int writeOrderReceivables(Connection& db, const OrderConfirmation& order, int pe
 int createBalcao1Document(Connection& db, const NewBalcao1Document& document) {
     TransactionGuard transaction(db);
     const int number = int(db.nextGeneratorValue(u"orcamento_id"_s));
-    db.execute(u"update empresa set emp_orcamento = :orca where emp_empresa = :emp"_s, key(document.company, number));
+    db.execute(u"update empresa set emp_orcamento = :orca where emp_empresa = :emp"_s, documentKey(document.company, number));
     const QVariantList shift = currentShift(db, document.terminal);
-    Params values = key(document.company, number);
+    Params values = documentKey(document.company, number);
     values.insert(u"fun"_s, shift[0]);
-    values.insert(u"data"_s, timestamp(document.today));
+    values.insert(u"data"_s, dayStart(document.today));
     values.insert(u"obs"_s, document.msgNota);
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, fun_codigo, orc_data, orc_desconto, orc_pedido, "
@@ -106,7 +106,7 @@ HeaderTotals writeItemTotals(Connection& db, int company, int number, const Head
         totals.icms = lines.icms;
         totals.base = lines.icms.isZero() ? Currency() : lines.base;
     }
-    Params values = key(company, number);
+    Params values = documentKey(company, number);
     values.insert(u"total"_s, currencyValue(totals.total));
     values.insert(u"base"_s, currencyValue(totals.base));
     values.insert(u"icms"_s, currencyValue(totals.icms));
@@ -119,11 +119,11 @@ HeaderTotals writeItemTotals(Connection& db, int company, int number, const Head
 
 void replaceInstalments(Connection& db, int company, int number, const std::vector<Instalment>& rows) {
     TransactionGuard transaction(db);
-    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, key(company, number));
+    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, documentKey(company, number));
     for (const Instalment& row : rows) {
-        Params values = key(company, number);
+        Params values = documentKey(company, number);
         values.insert(u"ordem"_s, row.ordem);
-        values.insert(u"venc"_s, timestamp(row.vencimento));
+        values.insert(u"venc"_s, dayStart(row.vencimento));
         values.insert(u"valor"_s, currencyValue(row.valor));
         values.insert(u"origem"_s, row.origem.left(20));
         values.insert(u"fpg"_s, row.formCode);
@@ -136,7 +136,7 @@ void replaceInstalments(Connection& db, int company, int number, const std::vect
 }
 
 Currency balcao1Shortfall(Connection& db, int company, int number) {
-    const Params document = key(company, number);
+    const Params document = documentKey(company, number);
     const Currency items = readLineTotals(db, company, number).total;
     const Currency discount = toCurrency(
         db.value(u"select orc_desconto from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, document));
@@ -154,7 +154,7 @@ OrderNotCovered::OrderNotCovered(Currency missing)
 ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& order) {
     ConfirmedOrder result;
     TransactionGuard transaction(db);
-    const Params document = key(order.company, order.number);
+    const Params document = documentKey(order.company, order.number);
     if (const Currency missing = balcao1Shortfall(db, order.company, order.number); missing > Currency())
         throw OrderNotCovered(missing);
     const ResultSet header = db.query(
@@ -175,7 +175,7 @@ ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& orde
     Params values = document;
     values.insert(u"ped"_s, result.pedido);
     values.insert(u"com"_s, currencyValue(commissions > Currency() ? commissions - toCurrency(h[2]) : Currency()));
-    values.insert(u"hoje"_s, order.keepDate ? QVariant() : timestamp(order.today));
+    values.insert(u"hoje"_s, order.keepDate ? QVariant() : dayStart(order.today));
     values.insert(u"caixa"_s, shift[0]);
     values.insert(u"caxdata"_s, shift[1]);
     values.insert(u"caxterminal"_s, shift[2]);

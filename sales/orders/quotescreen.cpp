@@ -45,7 +45,7 @@ const QString formasSql =
     u"select formapg.*, ban_codigo from FORMAPG left join categoria on codigo = fpg_categ "
     "order by fpg_codigo"_s;
 
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
@@ -145,16 +145,16 @@ QWidget* QuoteScreen::buildHeader() {
     dbenome = make<DBEdit>(box, u"dbenome"_s, dtsorca, u"ORC_NOME"_s);
     setUpperCase(dbenome);
     dblvendedor = lookup(box, u"dblvendedor"_s, dtsorca, u"FUN_CODIGO"_s, dtsvendedor, u"FUN_CODIGO"_s, u"FUN_NOME"_s);
-    grid->addWidget(caption(u"Empresa"_s, dblempresa, box), 0, 0);
+    grid->addWidget(labelFor(u"Empresa"_s, dblempresa, box), 0, 0);
     grid->addWidget(dblempresa, 0, 1);
-    grid->addWidget(caption(u"Cliente"_s, dbecliente, box), 0, 2);
+    grid->addWidget(labelFor(u"Cliente"_s, dbecliente, box), 0, 2);
     auto* client = new QHBoxLayout;
     client->addWidget(dbecliente);
     client->addWidget(BitBtn2);
     grid->addLayout(client, 0, 3);
-    grid->addWidget(caption(u"Nome"_s, dbenome, box), 0, 4);
+    grid->addWidget(labelFor(u"Nome"_s, dbenome, box), 0, 4);
     grid->addWidget(dbenome, 0, 5);
-    grid->addWidget(caption(u"Vendedor"_s, dblvendedor, box), 0, 6);
+    grid->addWidget(labelFor(u"Vendedor"_s, dblvendedor, box), 0, 6);
     grid->addWidget(dblvendedor, 0, 7);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 4);
@@ -197,12 +197,12 @@ QWidget* QuoteScreen::buildLine() {
     dbetot = amount(u"dbetot"_s, u"ITE_TOTAL"_s, 2);
     dbetot->setReadOnly(true);
     DBEdit6 = DBEdit7 = DBEdit8 = nullptr;
-    row->addWidget(caption(reseller ? u"Código"_s : u"Produto"_s, editbar, box));
+    row->addWidget(labelFor(reseller ? u"Código"_s : u"Produto"_s, editbar, box));
     row->addWidget(editbar, 1);
     row->addWidget(BitBtn1);
-    row->addWidget(caption(u"Descrição"_s, descricao, box));
+    row->addWidget(labelFor(u"Descrição"_s, descricao, box));
     row->addWidget(descricao, 3);
-    row->addWidget(caption(u"Quant."_s, dbeqtd, box));
+    row->addWidget(labelFor(u"Quant."_s, dbeqtd, box));
     row->addWidget(dbeqtd);
     if (reseller) {
         DBEdit8 = descricao;
@@ -215,13 +215,13 @@ QWidget* QuoteScreen::buildLine() {
         const std::pair<QString, QLineEdit*> extras[] = {
             {u"Tamanho"_s, DBEdit6}, {u"Apar.(%)"_s, DBEdit7}, {u"V.Apar."_s, DBEdit8}};
         for (const auto& [text, edit] : extras) {
-            row->addWidget(caption(text, edit, box));
+            row->addWidget(labelFor(text, edit, box));
             row->addWidget(edit);
         }
     }
-    row->addWidget(caption(u"Unitário"_s, dbeunit, box));
+    row->addWidget(labelFor(u"Unitário"_s, dbeunit, box));
     row->addWidget(dbeunit);
-    row->addWidget(caption(u"Total"_s, dbetot, box));
+    row->addWidget(labelFor(u"Total"_s, dbetot, box));
     row->addWidget(dbetot);
     Label14 = make<QLabel>(box, u"Label14"_s,
                            reseller ? u"F5 - F11- Finalização"_s : u"F5 - Procura Produto     F11- Finalização"_s);
@@ -288,24 +288,24 @@ QWidget* QuoteScreen::buildButtons() {
         grid->addWidget(label, 0, column);
         grid->addWidget(edit, 1, column++);
     };
-    add(caption(reseller ? u"Desc %"_s : u"Desc. %"_s, CurrencyEdit2, box), CurrencyEdit2);
-    add(caption(reseller ? u"Desc R$"_s : u"Desconto"_s, dbedesconto, box), dbedesconto);
+    add(labelFor(reseller ? u"Desc %"_s : u"Desc. %"_s, CurrencyEdit2, box), CurrencyEdit2);
+    add(labelFor(reseller ? u"Desc R$"_s : u"Desconto"_s, dbedesconto, box), dbedesconto);
     add(Label25, DBEdit5);
     DBEdit21 = DBEdit22 = DBEdit9 = nullptr;
     if (!reseller) {
         DBEdit21 = amount(u"DBEdit21"_s, u"ORC_VFINAN"_s, dtsorca);
         DBEdit22 = amount(u"DBEdit22"_s, u"ORC_VPROPRIO"_s, dtsorca);
-        add(caption(u"Valor a Prazo"_s, DBEdit21, box), DBEdit21);
-        add(caption(u"Entrada"_s, DBEdit22, box), DBEdit22);
+        add(labelFor(u"Valor a Prazo"_s, DBEdit21, box), DBEdit21);
+        add(labelFor(u"Entrada"_s, DBEdit22, box), DBEdit22);
     }
-    add(caption(u"Emissão"_s, DBEdit16, box), DBEdit16);
+    add(labelFor(u"Emissão"_s, DBEdit16, box), DBEdit16);
     if (reseller) {
         DBEdit7 = make<DBEdit>(box, u"DBEdit7"_s, dtsorca, u"ORC_PRAZOENT"_s);
         DBEdit9 = make<DBEdit>(box, u"DBEdit9"_s, dtsorca, u"PAGAMENTOS"_s);
-        add(caption(u"Prazo de Entrega"_s, DBEdit7, box), DBEdit7);
-        add(caption(u"Pagamentos"_s, DBEdit9, box), DBEdit9);
+        add(labelFor(u"Prazo de Entrega"_s, DBEdit7, box), DBEdit7);
+        add(labelFor(u"Pagamentos"_s, DBEdit9, box), DBEdit9);
     }
-    grid->addWidget(caption(reseller ? u"Observações para o pedido"_s : u"Observações "_s, DBMemo2, box), 0, column);
+    grid->addWidget(labelFor(reseller ? u"Observações para o pedido"_s : u"Observações "_s, DBMemo2, box), 0, column);
     grid->addWidget(DBMemo2, 1, column, 2, 1);
     grid->setColumnStretch(column, 1);
     auto* buttons = new QHBoxLayout;
@@ -377,7 +377,7 @@ void QuoteScreen::buildPanels() {
                                                            u"CID_CODIGO"_s, u"CID_NOME"_s))
                             : make<DBEdit>(Panel7, u"panel7_"_s + field.toLower(), dtsorca, field);
         if (field == u"ORC_ENDNUMERO" && !policy_.hasResellerKeys) edit->setObjectName(u"DBEdit9"_s);
-        address->addWidget(caption(text, edit, Panel7), row, 0);
+        address->addWidget(labelFor(text, edit, Panel7), row, 0);
         address->addWidget(edit, row++, 1);
     }
     Panel7->setGeometry(128, 96, 520, 230);

@@ -54,7 +54,7 @@ const QString ResumoEvento =
     "<nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>2026-12-11T09:00:03-03:00</dhRecbto>"
     "<nProt>135260000000010</nProt></resEvento>"_s;
 
-const QString NotaProcessada =
+const QString NotaDistribuida =
     u"<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\" Id=\"NFe"_s + ChaveNota +
     u"\"><ide><tpNF>0</tpNF>"
     "<dEmi>2026-12-09</dEmi></ide><emit><CNPJ>99888777000166</CNPJ><xNome>Emitente</xNome><IE>123456</IE></emit>"
@@ -104,7 +104,7 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
     const QString documentos =
         docZip(u"000000000000001"_s, u"resNFe_v1.01.xsd"_s, ResumoNota) +
         docZip(u"000000000000002"_s, u"resEvento_v1.01.xsd"_s, ResumoEvento) +
-        docZip(u"000000000000003"_s, u"procNFe_v4.00.xsd"_s, NotaProcessada) +
+        docZip(u"000000000000003"_s, u"procNFe_v4.00.xsd"_s, NotaDistribuida) +
         docZip(u"000000000000004"_s, u"procEventoNFe_v1.00.xsd"_s, respostaFixture(u"procEventoNFe.xml"_s));
     const QString xml = resposta(u"138"_s, documentos);
     EXPECT_EQ(validarContraEsquema(xml, u"retDistDFeInt_v1.01.xsd"_s), QString());
@@ -158,7 +158,7 @@ TEST(RetDistDFeInt, UnpacksAndReadsEachKindOfDocument) {
 
 // A malformed Id gives the digits inside its quotes and none of the text after it.
 TEST(RetDistDFeInt, AProcessedNoteKeyEndsAtItsClosingQuote) {
-    QString malformado = NotaProcessada;
+    QString malformado = NotaDistribuida;
     malformado.replace(u"Id=\"NFe"_s + ChaveNota, u"Id=\"NFe../../tmp/12"_s);
     TRetDistDFeInt r(u"NFe"_s);
     r.Leitor.Arquivo = resposta(u"138"_s, docZip(u"000000000000001"_s, u"procNFe_v4.00.xsd"_s, malformado));

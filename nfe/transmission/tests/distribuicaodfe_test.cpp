@@ -124,7 +124,7 @@ QStringList Ordenada(QStringList lista) {
     return lista;
 }
 
-QByteArray Ler(const QString& arquivo) {
+QByteArray conteudoDe(const QString& arquivo) {
     QFile entrada(arquivo);
     return entrada.open(QIODevice::ReadOnly) ? entrada.readAll() : QByteArray();
 }
@@ -200,11 +200,11 @@ TEST_F(DistribuicaoDFeTeste, NamesAndSavesEachDocumentOfTheAnswer) {
     EXPECT_TRUE(consulta.NomeArquivoDoc.isEmpty());
     EXPECT_EQ(Baixados(), Ordenada(NomesDosQuatro));
     // Saved exactly as unpacked, entities as received.
-    EXPECT_EQ(Ler(PastaDownload() + u'/' + NomesDosQuatro[0]), ResumoComDeclaracao.toUtf8());
+    EXPECT_EQ(conteudoDe(PastaDownload() + u'/' + NomesDosQuatro[0]), ResumoComDeclaracao.toUtf8());
     const TRetDistDFeInt& resposta = *consulta.retDistDFeInt;
     ASSERT_EQ(resposta.docZip.Count(), 5);
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(Ler(PastaDownload() + u'/' + NomesDosQuatro[i]), resposta.docZip.GetItem(i).XML.toUtf8()) << i;
+        EXPECT_EQ(conteudoDe(PastaDownload() + u'/' + NomesDosQuatro[i]), resposta.docZip.GetItem(i).XML.toUtf8()) << i;
 
     EXPECT_EQ(consulta.MensagemRetorno, u"Documento(s) localizado(s)"_s);
     EXPECT_EQ(resposta.ultNSU, u"000000000000005"_s);

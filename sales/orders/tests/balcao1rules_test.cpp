@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::vector<QDate> dates(const std::vector<Instalment>& rows) {
+std::vector<QDate> dueDatesOf(const std::vector<Instalment>& rows) {
     std::vector<QDate> out;
     for (const Instalment& row : rows) out.push_back(row.vencimento);
     return out;
@@ -113,7 +113,7 @@ TEST(Balcao1Instalments, ValuesAreWholeCentsWithTheRemainderOnTheLast) {
     EXPECT_EQ(rows[0].ordem, 0);
     EXPECT_EQ(rows[0].vencimento, QDate(2025, 1, 15));
     for (const Instalment& row : rows) EXPECT_EQ(row.valor, Currency(50));
-    EXPECT_EQ(dates(rows)[1], QDate(2025, 2, 14));
+    EXPECT_EQ(dueDatesOf(rows)[1], QDate(2025, 2, 14));
 
     // No instalments: only the down payment.
     plan.count = 0;
