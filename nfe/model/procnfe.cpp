@@ -143,5 +143,6 @@ QString TProcNFe::protocoloDosCampos() const {
            elemento(u"chNFe"_s, textoEscapado(chNFe)) + elemento(u"dhRecbto"_s, recebimento) +
            elemento(u"nProt"_s, textoEscapado(nProt)) + elemento(u"digVal"_s, textoEscapado(digVal)) +
            elemento(u"cStat"_s, QString::number(cStat)) + elemento(u"xMotivo"_s, textoEscapado(xMotivo)) +
-           elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, textoEscapado(xMsg)) + u"</infProt></protNFe>"_s;
+           elemento(u"cMsg"_s, QString::number(cMsg)) + elemento(u"xMsg"_s, textoEscapado(xMsg)) +
+           u"</infProt></protNFe>"_s;
 }

@@ -1,4 +1,5 @@
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "purchasing/pricechanges.h"
 #include "purchasing/receiptheader.h"
 #include "purchasing/tests/receiptfixture.h"
@@ -9,8 +10,6 @@ using namespace Qt::StringLiterals;
 using namespace valueconversion;
 
 namespace {
-
-Currency money(const char16_t* text) { return *Currency::parsePlain(text); }
 
 PriceChangeItem item(Currency quantity, Currency total) {
     PriceChangeItem line;
@@ -58,11 +57,11 @@ TEST(PriceSuggestion, TaxRegimes) {
     EXPECT_EQ(suggestPrices(receipt, company, true).first().precon, Currency(20));
     // Otherwise 18 + 2 = 20 %: 18 / 0.8 = 22.50, less the ICMS paid per unit (2.00 over 2 units).
     receipt.items.first().quantity = Currency(2);
-    receipt.items.first().unitCost = money(u"4.5");
+    receipt.items.first().unitCost = plainAmount(u"4.5");
     receipt.items.first().icms = Currency(2);
     const PriceChangeRow row = suggestPrices(receipt, company, false).first();
-    EXPECT_EQ(row.custon, money(u"4.5"));
-    EXPECT_EQ(row.precon, money(u"10.25"));  // 9 / 0.8 = 11.25, less 1.00
+    EXPECT_EQ(row.custon, plainAmount(u"4.5"));
+    EXPECT_EQ(row.precon, plainAmount(u"10.25"));  // 9 / 0.8 = 11.25, less 1.00
     // A rate of 100 or more leaves the price untaxed.
     company.simplesRate = Currency(100);
     EXPECT_EQ(suggestPrices(receipt, company, true).first().precon, Currency(9));
@@ -85,7 +84,7 @@ TEST(PriceSuggestion, RowActions) {
     row.mgprazo = Currency(10);
     toggleRow(row);
     EXPECT_TRUE(row.alterar);
-    EXPECT_EQ(row.prprazo, money(u"12.1"));
+    EXPECT_EQ(row.prprazo, plainAmount(u"12.1"));
     toggleRow(row);
     EXPECT_FALSE(row.alterar);
     setRowPrice(row, Currency(20));
@@ -119,7 +118,7 @@ TEST_F(PriceConfirmation, UnmarkedRowsStillGetTheirCostAndMargin) {
     EXPECT_EQ(db->value(u"select com_alterpr from compra"_s).toString(), u"S"_s);
     EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
     EXPECT_EQ(amountOf(Rice, u"PRECO"_s), Currency(8));
-    EXPECT_EQ(amountOf(Rice, u"MARGEM"_s), money(u"33.3333"));
+    EXPECT_EQ(amountOf(Rice, u"MARGEM"_s), plainAmount(u"33.3333"));
     EXPECT_EQ(amountOf(EmptyFlagGroup, u"PRECO"_s), Currency(10));
     EXPECT_EQ(amountOf(EmptyFlagGroup, u"MARGEM"_s), Currency(150));
     EXPECT_TRUE(loadPriceChangeReceipt(*db, Supplier, u"123"_s, u"1"_s)->alreadyAdjusted);

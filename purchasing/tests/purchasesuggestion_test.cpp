@@ -2,6 +2,7 @@
 // over real documents.
 
 #include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
 #include "purchasing/purchasesuggestion.h"
 #include "purchasing/tests/receiptfixture.h"
 
@@ -9,8 +10,6 @@ using namespace Qt::StringLiterals;
 using namespace valueconversion;
 
 namespace {
-
-Currency money(const char16_t* text) { return *Currency::parsePlain(text); }
 
 TEST(SuggestedQuantity, Table) {
     struct Case {
@@ -25,7 +24,7 @@ TEST(SuggestedQuantity, Table) {
         {u"1", u"0", 3, 1, u"0"},  // 0.3333
     };
     for (const Case& c : cases)
-        EXPECT_EQ(suggestedQuantity(money(c.sold), money(c.stock), c.days, c.coverage), money(c.expected))
+        EXPECT_EQ(suggestedQuantity(plainAmount(c.sold), plainAmount(c.stock), c.days, c.coverage), plainAmount(c.expected))
             << QString::fromUtf16(c.sold).toStdString() << " " << QString::fromUtf16(c.stock).toStdString();
     EXPECT_EQ(suggestionDays(QDate(2026, 3, 1), QDate(2026, 3, 31)), 30);
     EXPECT_EQ(suggestionDays(QDate(2026, 3, 31), QDate(2026, 3, 1)), 30);

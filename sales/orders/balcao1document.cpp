@@ -84,7 +84,8 @@ int writeOrderReceivables(Connection& db, const OrderConfirmation& order, int pe
 int createBalcao1Document(Connection& db, const NewBalcao1Document& document) {
     TransactionGuard transaction(db);
     const int number = int(db.nextGeneratorValue(u"orcamento_id"_s));
-    db.execute(u"update empresa set emp_orcamento = :orca where emp_empresa = :emp"_s, documentKey(document.company, number));
+    db.execute(u"update empresa set emp_orcamento = :orca where emp_empresa = :emp"_s,
+               documentKey(document.company, number));
     const QVariantList shift = currentShift(db, document.terminal);
     Params values = documentKey(document.company, number);
     values.insert(u"fun"_s, shift[0]);

@@ -1,11 +1,8 @@
 #include "nfe/screens/itemnota.h"
 #include "nfe/screens/tests/emissaofixture.h"
+#include "platform/testing/amounts.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-Currency c(const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); }
-}  // namespace
 
 class ItemNotaTeste : public EmissaoFixture {
 protected:
@@ -39,15 +36,15 @@ TEST(ItemNota, BaseDoIcmsComReducaoTotal) {
     // At the code and the unit price: no base; at the item's CFOP: the whole total.
     EXPECT_EQ(PercentualBase(Currency(18), Currency(100), false), Currency());
     EXPECT_EQ(PercentualBase(Currency(18), Currency(100), true), Currency(100));
-    EXPECT_EQ(PercentualBase(Currency(18), c("33.33"), false), c("66.67"));
+    EXPECT_EQ(PercentualBase(Currency(18), plainAmount("33.33"), false), plainAmount("66.67"));
     EXPECT_EQ(PercentualBase(Currency(), Currency(), true), Currency());
-    EXPECT_EQ(Percentual(Currency(50), c("66.67")), c("33.335"));
+    EXPECT_EQ(Percentual(Currency(50), plainAmount("66.67")), plainAmount("33.335"));
 }
 
 TEST(ItemNota, CustoMedioAcimaDeUmMilhaoUsaOCusto) {
-    EXPECT_EQ(CustoMedioTotal(Currency(2), Currency(4), c("1000000.01")), Currency(8));
+    EXPECT_EQ(CustoMedioTotal(Currency(2), Currency(4), plainAmount("1000000.01")), Currency(8));
     EXPECT_EQ(CustoMedioTotal(Currency(2), Currency(4), Currency(1000000)), Currency(2000000));
-    EXPECT_EQ(CustoMedioTotal(Currency(2), Currency(4), c("5.5")), Currency(11));
+    EXPECT_EQ(CustoMedioTotal(Currency(2), Currency(4), plainAmount("5.5")), Currency(11));
 }
 
 TEST(ItemNota, Comissao) {
@@ -75,7 +72,7 @@ TEST_F(ItemNotaTeste, FinalizarOsItensSomaOTotalDaNota) {
     // 30 − 2 + 5 + 7 + 3 + 1
     EXPECT_EQ(cabecalho.value(u"ONF_TOTAL"_s).value<Currency>(), Currency(44));
     EXPECT_EQ(cabecalho.value(u"ONF_BASEICMS"_s).value<Currency>(), Currency(30));
-    EXPECT_EQ(cabecalho.value(u"ONF_ICMCOBR"_s).value<Currency>(), c("5.4"));
+    EXPECT_EQ(cabecalho.value(u"ONF_ICMCOBR"_s).value<Currency>(), plainAmount("5.4"));
     EXPECT_EQ(cabecalho.value(u"ONF_PESOLIQ"_s).value<Currency>(), Currency(2));
-    EXPECT_EQ(cabecalho.value(u"ONF_PESOBR"_s).value<Currency>(), c("2.4"));
+    EXPECT_EQ(cabecalho.value(u"ONF_PESOBR"_s).value<Currency>(), plainAmount("2.4"));
 }

@@ -1,11 +1,10 @@
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/tests/emissaofixture.h"
+#include "platform/testing/amounts.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency c(const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); }
 
 std::vector<ItemRateio> tresItens() {
     std::vector<ItemRateio> itens(3);
@@ -13,7 +12,7 @@ std::vector<ItemRateio> tresItens() {
         i.total = Currency(10);
         i.alicms = Currency(18);
         i.baseicms = Currency(10);
-        i.icms = c("1.8");
+        i.icms = plainAmount("1.8");
         i.reducao = Currency();
     }
     return itens;
@@ -24,9 +23,9 @@ std::vector<ItemRateio> tresItens() {
 TEST(Rateio, ODescontoQueSobraVaiParaOPrimeiroItem) {
     auto itens = tresItens();
     RateiaDesconto(itens, Currency(10), Currency(30), {});
-    EXPECT_EQ(itens[0].desconto, c("3.3334"));
-    EXPECT_EQ(itens[1].desconto, c("3.3333"));
-    EXPECT_EQ(itens[2].desconto, c("3.3333"));
+    EXPECT_EQ(itens[0].desconto, plainAmount("3.3334"));
+    EXPECT_EQ(itens[1].desconto, plainAmount("3.3333"));
+    EXPECT_EQ(itens[2].desconto, plainAmount("3.3333"));
 }
 
 TEST(Rateio, OFreteQueSobraVaiParaOUltimoItemEASubstituicaoSeRefaz) {
@@ -38,19 +37,19 @@ TEST(Rateio, OFreteQueSobraVaiParaOUltimoItemEASubstituicaoSeRefaz) {
     itens[1].cfoFrete = true;
     itens[1].baseicmssub = Currency(99);
     RateiaFrete(itens, Currency(10), Currency(30), ctx);
-    EXPECT_EQ(itens[0].frete, c("3.3333"));
-    EXPECT_EQ(itens[2].frete, c("3.3334"));
+    EXPECT_EQ(itens[0].frete, plainAmount("3.3333"));
+    EXPECT_EQ(itens[2].frete, plainAmount("3.3334"));
     EXPECT_EQ(itens[0].baseicmssub, Currency(14));  // 10 × 1.4
-    EXPECT_EQ(itens[0].icmssub, c("1.32"));  // 14 × 18% − 10 × 12%
+    EXPECT_EQ(itens[0].icmssub, plainAmount("1.32"));  // 14 × 18% − 10 × 12%
     EXPECT_EQ(itens[1].baseicmssub, Currency(99));  // CFO_FRETE "S" keeps it
-    EXPECT_EQ(itens[2].baseicmssub, c("18.6668"));  // (10 + 3.3334) × 1.4
+    EXPECT_EQ(itens[2].baseicmssub, plainAmount("18.6668"));  // (10 + 3.3334) × 1.4
 }
 
 TEST(Rateio, FreteZeroZeraOsFretesERefazASubstituicaoSemEle) {
     ContextoRateio ctx;
     ctx.mva = Currency(40);
     ctx.aliqInterna = Currency(12);
-    ctx.aliqSubst = c("16.8");
+    ctx.aliqSubst = plainAmount("16.8");
     auto itens = tresItens();
     for (ItemRateio& i : itens) i.frete = Currency(5);
     RateiaFrete(itens, Currency(), Currency(30), ctx);
@@ -73,7 +72,7 @@ TEST(Rateio, OutrasNaBaseSoTocamItensComIcms) {
     RateiaOutras(itens, Currency(3), Currency(30), ctx);
     EXPECT_EQ(itens[0].outras, Currency(1));
     EXPECT_EQ(itens[0].baseicms, Currency(11));
-    EXPECT_EQ(itens[0].icms, c("1.98"));
+    EXPECT_EQ(itens[0].icms, plainAmount("1.98"));
     EXPECT_EQ(itens[1].baseicms, Currency(7));
     EXPECT_EQ(itens[1].icms, Currency(1));
     EXPECT_EQ(itens[2].baseicms, Currency(11));
@@ -82,8 +81,8 @@ TEST(Rateio, OutrasNaBaseSoTocamItensComIcms) {
 TEST(Rateio, FatoresDoProduto) {
     ItemRateio item;
     item.alicms = Currency(18);
-    item.reducao = c("33.33");
-    EXPECT_EQ(FatoresProduto(item, Currency()), c("66.67"));
+    item.reducao = plainAmount("33.33");
+    EXPECT_EQ(FatoresProduto(item, Currency()), plainAmount("66.67"));
     item.reducao = Currency(100);
     EXPECT_EQ(FatoresProduto(item, Currency()), Currency(100));
     item.reducao.reset();
