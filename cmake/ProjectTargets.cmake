@@ -7,10 +7,13 @@
 # names no other file of its target uses.
 set(PROJECT_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of a target compiled together; 0 turns the unity build off")
 
-# project_unity_build(<target>): compiles <target> by batches of sources.
+# project_unity_build(<target>): compiles <target> by batches of sources. A
+# batch includes its sources like headers, so the compiler's warning about a
+# header's class using a file-private type would flag every test fixture.
 function(project_unity_build target)
   if(PROJECT_UNITY_BATCH_SIZE GREATER 0)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PROJECT_UNITY_BATCH_SIZE})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
