@@ -3,6 +3,7 @@
 #include "platform/text/windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <stdexcept>
@@ -31,7 +32,12 @@ void PrinterPort::open() {
     const auto failToOpen = [this](const QFileDevice& file) {
         failPrinting(u"Não foi possível abrir a porta %1 (%2): %3"_s.arg(portName_, target_.path, file.errorString()));
     };
-    if (target_.kind == PortTarget::Kind::Device) {
+    // A name that is a device (a serial line, a pseudo-terminal) is written in
+    // place whatever the map calls it; only a plain file is replaced.
+    const QFileInfo existing(target_.path);
+    const bool inPlace = target_.kind == PortTarget::Kind::Device ||
+                         (target_.kind == PortTarget::Kind::File && existing.exists() && !existing.isFile());
+    if (inPlace) {
         auto device = std::make_unique<QFile>(target_.path);
         if (!device->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) failToOpen(*device);
         device_ = std::move(device);

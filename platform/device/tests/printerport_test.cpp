@@ -1,4 +1,5 @@
 #include "platform/device/printerport.h"
+#include "platform/device/tests/pseudoterminal.h"
 #include "platform/settings/inifile.h"
 
 #include <QDir>
@@ -48,6 +49,15 @@ TEST(PrinterPort, ReopeningAFileReplacesItButADeviceIsAppendedTo) {
     EXPECT_NO_THROW(null.open());
     EXPECT_NO_THROW(null.send("x"));
     null.close();
+
+    // A device named as it is, with no mapping, is written in place too.
+    PseudoTerminal printer;
+    PrinterPort byName(PortMap{});
+    byName.setPortName(printer.slaveName());
+    byName.open();
+    byName.send("cupom");
+    byName.close();
+    EXPECT_EQ(printer.read(5), "cupom");
 }
 
 TEST(PrinterPort, AJobStoppedHalfWayLeavesTheFileThatWasThere) {
