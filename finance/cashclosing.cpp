@@ -121,7 +121,8 @@ CashClosing loadCashClosing(Connection& db, const QDate& date, int cashier, int 
         closing.payments.append({closingText(row.at(1)), toCurrency(row.at(0)), closingText(row.at(2))});
     const Params dated{{u"data1"_s, date}, {u"data2"_s, date}, {u"cax"_s, cashier}, {u"turno"_s, shift}};
     for (const QVariantList& row : db.query(QString::fromLatin1(receiptsSql), dated).rows)
-        closing.receipts.append({closingText(row.at(1)), {}, closingText(row.at(2)), toCurrency(row.at(3)), closingText(row.at(4))});
+        closing.receipts.append(
+            {closingText(row.at(1)), {}, closingText(row.at(2)), toCurrency(row.at(3)), closingText(row.at(4))});
     for (const QVariantList& row :
          db.query(u"select cax_destino, cax_valor from caixamov where cax_data = :data and cax_codigo = :cax "
                   "and cax_turno = :turno order by cax_valor desc"_s,
@@ -129,7 +130,8 @@ CashClosing loadCashClosing(Connection& db, const QDate& date, int cashier, int 
              .rows)
         closing.movements.append({closingText(row.at(0)), toCurrency(row.at(1))});
     for (const QVariantList& row : db.query(QString::fromLatin1(closingSalesSql), dated).rows)
-        closing.sales.append({closingText(row.at(0)), closingText(row.at(1)), closingText(row.at(2)), toCurrency(row.at(3)), {}});
+        closing.sales.append(
+            {closingText(row.at(0)), closingText(row.at(1)), closingText(row.at(2)), toCurrency(row.at(3)), {}});
     for (const ClosingFormLine& line : closing.sales) addToForm(closing.totalsByForm, line);
     for (const ClosingFormLine& line : closing.receipts) addToForm(closing.totalsByForm, line);
     return closing;
@@ -158,12 +160,14 @@ QStringList closingRollLines(const CashClosing& closing, const QString& company,
                       u"Caixa de "_s + closing.date.toString(u"dd/MM/yyyy"_s),
                       first.cashierName.trimmed() + u" T:"_s + QString::number(closing.shift),
                       QString(RollWidth, u'-')};
-    for (const ClosingFormLine& sale : closing.sales) lines << cut(sale.description, 15) + u' ' + closingAmount(sale.total);
+    for (const ClosingFormLine& sale : closing.sales)
+        lines << cut(sale.description, 15) + u' ' + closingAmount(sale.total);
     lines << u"VENDAS TOTAL    "_s + closingAmount(closing.salesTotal()) << QString();
     if (!closing.receipts.isEmpty()) {
         lines << u"RECEBIMENTOS"_s;
         for (const ClosingFormLine& receipt : closing.receipts)
-            lines << cut(receipt.description, 15) + u' ' + closingAmount(receipt.total) + u' ' + receipt.client.left(10);
+            lines << cut(receipt.description, 15) + u' ' + closingAmount(receipt.total) + u' ' +
+                         receipt.client.left(10);
         lines << QString();
     }
     if (!closing.payments.isEmpty()) {

@@ -269,11 +269,11 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
         const QVariant due = tblresumo->fieldByName(u"CTR_VENCTO"_s).value();
         Label14->setText(
             paymentMoney(accountDb()
-                      .value(u"select sum(coalesce(ctr_credito, 0) - coalesce(ctr_debito, 0)) from receber "
-                             "where cli_codigo = :cli and ctr_vencto <= :vencto"_s,
-                             {{u"cli"_s, client()}, {u"vencto"_s, due}})
-                      .value<Currency>(),
-                  u"#,###,##0.00"));
+                             .value(u"select sum(coalesce(ctr_credito, 0) - coalesce(ctr_debito, 0)) from receber "
+                                    "where cli_codigo = :cli and ctr_vencto <= :vencto"_s,
+                                    {{u"cli"_s, client()}, {u"vencto"_s, due}})
+                             .value<Currency>(),
+                         u"#,###,##0.00"));
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         dispatchReportingErrors([&] {

@@ -19,7 +19,7 @@ QFont listingFont(bool bold = false) {
 }
 
 ReportElement listingText(const QString& name, QRectF rect, const QString& value, bool bold = false,
-                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+                          Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     ReportElement element = ReportElement::label(name, rect, value);
     element.font = listingFont(bold);
     element.alignment = alignment;
@@ -89,7 +89,7 @@ PageModel ListingReport::pages() const {
     for (qsizetype i = 0; i < header_.size(); ++i) {
         const bool first = i == 0;
         header.add(listingText(u"QRLabel%1"_s.arg(i + 1), {0, y, width, first ? 7.0 : LineHeight}, header_.at(i), first,
-                        first ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
+                               first ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
         y += first ? 7 : LineHeight;
     }
     ReportElement page = ReportElement::pageNumber({width - 40, 0, 40, LineHeight}, u"Pag: {page}"_s);
@@ -97,8 +97,8 @@ PageModel ListingReport::pages() const {
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
     header.add(listingText(u"QRSysData1"_s, {width - 50, LineHeight, 50, LineHeight},
-                    QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s), false,
-                    Qt::AlignRight | Qt::AlignVCenter));
+                           QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s), false,
+                           Qt::AlignRight | Qt::AlignVCenter));
     // Titles placed as a line of cells would be, copied into the page header.
     auto titleRow = [&](const QList<ListingColumn>& columns) {
         ReportBand titles(BandType::Detail, {}, LineHeight);

@@ -1214,7 +1214,8 @@ void TFrmcompra1::AtualizaProduto() {
         lines.fieldByName(u"ICO_OUTRAS1"_s).setValue(lines.fieldByName(u"ICO_UNITARIO"_s).value());
     const ReceiptLine line = lineOfItems(lines);
     EtapaLog = u"Baixaest"_s;
-    const QStringList failures = commitReceiptLine(purchaseDatabase(), receiptKey(), line, headerValues(), productUpdate());
+    const QStringList failures =
+        commitReceiptLine(purchaseDatabase(), receiptKey(), line, headerValues(), productUpdate());
     for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     EtapaLog = u"Volta do Baixaest"_s;
     lines.cancel();
@@ -1351,8 +1352,8 @@ void TFrmcompra1::completePlaceholder() {
         if (found && variant_.showsCurrentPrice) showCurrentPrice(product_->price);
         if (found && dialogs().ask(u"Deseja realmente substituir este produto?"_s, u"Cadastro de Produtos"_s,
                                    DialogButtons::YesNo) == Answer::Yes) {
-            replacePlaceholderProduct(purchaseDatabase(), receiptKey(), placeholder, ItemAtual, ProdutoAtual, headerValues(),
-                                      productUpdate());
+            replacePlaceholderProduct(purchaseDatabase(), receiptKey(), placeholder, ItemAtual, ProdutoAtual,
+                                      headerValues(), productUpdate());
             openItems(true);
         }
     }
@@ -1472,7 +1473,7 @@ void TFrmcompra1::saveReceipt() {
     ParcelasLancadas = 0;
     const Settlement settlement =
         settlementOf(toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
-                                             {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
+                                                     {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
     if (settlement != Settlement::NoCash && dialogs().confirm(u"Esta nota está completa?"_s, u"Confirmação"_s)) {
         if (variant_.storesInvoiceTotal && TotalNotaCompra.isZero()) TotalizaNota();
         // A debt of 0,00 is no debt: the receipt stays open for its total.
@@ -1622,8 +1623,9 @@ void TFrmcompra1::importFile(const QString& path) {
 // The imported invoice's instalments become payables at the save.
 void TFrmcompra1::raiseImportedInstalments() {
     if (tblpagto->rows.isEmpty()) return;
-    const QString credit = toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
-                                                   {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}}));
+    const QString credit =
+        toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+                                        {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}}));
     addReceiptPayables(purchaseDatabase(), receiptKey(), payableHeaderOf(settlementOf(credit)), tblpagto->rows);
     tblpagto->rows.clear();
 }

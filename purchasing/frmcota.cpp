@@ -23,9 +23,9 @@ struct QuoteColumn {
     bool right;
 };
 const QuoteColumn QuoteColumns[] = {{u"Produto", 0, 80, false},      {u"Marca", 82, 30, false},
-                               {u"Referência", 114, 28, false}, {u"Cod. Barras", 144, 30, false},
-                               {u"Quantidade", 176, 20, true},  {u"Cotação", 198, 22, false},
-                               {u"Custo", 222, 18, true},       {u"Fornecedor", 242, 35, false}};
+                                    {u"Referência", 114, 28, false}, {u"Cod. Barras", 144, 30, false},
+                                    {u"Quantidade", 176, 20, true},  {u"Cotação", 198, 22, false},
+                                    {u"Custo", 222, 18, true},       {u"Fornecedor", 242, 35, false}};
 enum { Quote = 5, Cost = 6, Supplier = 7 };
 
 Qt::Alignment quoteAlignment(const QuoteColumn& c) {
@@ -61,8 +61,8 @@ PageModel Tfrmcota::pages() const {
 
     ReportBand detail(BandType::Detail, u"itens"_s, QuoteLineHeight + 1);
     for (const QuoteColumn& c : QuoteColumns)
-        detail.add(
-            reportText(QString::fromUtf16(c.title), {c.left, 0, c.width, QuoteLineHeight}, {}, false, quoteAlignment(c)));
+        detail.add(reportText(QString::fromUtf16(c.title), {c.left, 0, c.width, QuoteLineHeight}, {}, false,
+                              quoteAlignment(c)));
     // Where the supplier writes its price.
     detail.add(ReportElement::line({QuoteColumns[Quote].left, QuoteLineHeight, QuoteColumns[Quote].width, 0}));
     auto current = std::make_shared<int>(0);

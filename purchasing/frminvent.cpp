@@ -30,7 +30,8 @@ Tfrminvent::Tfrminvent(QWidget* parent) : Form(parent), products_(std::make_uniq
     ReportBand header(BandType::PageHeader, u"cabecalho"_s, 25);
     header.add(reportText(u"RLLabel1"_s, {0, 0, width, 7}, {}, true, Qt::AlignCenter));
     header.add(reportText(u"RLLabel2"_s, {0, 8, 80, InventoryLineHeight}, u"Relação de Produtos"_s, true));
-    header.add(reportText(u"emissao"_s, {width - 60, 8, 60, InventoryLineHeight}, {}, false, Qt::AlignRight | Qt::AlignVCenter));
+    header.add(reportText(u"emissao"_s, {width - 60, 8, 60, InventoryLineHeight}, {}, false,
+                          Qt::AlignRight | Qt::AlignVCenter));
     ReportElement page = ReportElement::pageNumber({width - 60, 13, 60, InventoryLineHeight}, u"Página: {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
@@ -46,10 +47,10 @@ Tfrminvent::Tfrminvent(QWidget* parent) : Form(parent), products_(std::make_uniq
     ReportElement code = ReportElement::data(u"PRO_CODIGO"_s, {0, 0, CodeWidth, InventoryLineHeight}, u"PRO_CODIGO"_s);
     code.alignment = Qt::AlignRight | Qt::AlignVCenter;
     detail.add(code);
-    detail.add(
-        ReportElement::data(u"DESCRICAO"_s, {NameLeft, 0, ReferenceLeft - NameLeft - 2, InventoryLineHeight}, u"DESCRICAO"_s));
-    ReportElement stock =
-        ReportElement::data(u"QTDATUAL"_s, {StockLeft, 0, StockWidth, InventoryLineHeight}, u"QTDATUAL"_s, u"####0.000"_s);
+    detail.add(ReportElement::data(u"DESCRICAO"_s, {NameLeft, 0, ReferenceLeft - NameLeft - 2, InventoryLineHeight},
+                                   u"DESCRICAO"_s));
+    ReportElement stock = ReportElement::data(u"QTDATUAL"_s, {StockLeft, 0, StockWidth, InventoryLineHeight},
+                                              u"QTDATUAL"_s, u"####0.000"_s);
     stock.alignment = Qt::AlignRight | Qt::AlignVCenter;
     detail.add(stock);
     RLReport1.detail.name = u"dtsproduto"_s;

@@ -99,8 +99,8 @@ void Tfrmorcares2::editbarKeyDown(int key) {
     case Qt::Key_F11: {
         Tag = TagProduto;  // leaving the field for the observations processes no code
         dbgitens->setCurrentCell(0, 0);
-        const QString simples = toText(resultItemsDatabase().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
-                                                        {{u"emp"_s, EmpresaOrcamento}}));
+        const QString simples = toText(resultItemsDatabase().value(
+            u"select emp_simples from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
         showTotal(refreshTransferTotals(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, simples).total);
         DBMemo2->setFocus();
         break;
@@ -148,8 +148,9 @@ void Tfrmorcares2::editbarExit(QWidget* towards) {
     if (Tag != TagProduto) {
         if (towards == dbeqtd) ItemPendente = true;
         if (ItemPendente) {
-            if (recipient_ && itemLimitReached(recipient_->itemLimit,
-                                               transferItemCount(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento))) {
+            if (recipient_ &&
+                itemLimitReached(recipient_->itemLimit,
+                                 transferItemCount(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento))) {
                 dialogs().message(u"Esgotado o número de itens permitidos para este cliente!"_s);
                 editbar->setFocus();
                 return;
@@ -183,9 +184,9 @@ void Tfrmorcares2::prepareLine() {
         u"select gru_codigo, pro_fixacompl, pro_complemento, comissao from produtos where pro_codigo = :pro"_s,
         {{u"pro"_s, gProCodigo}});
     const QVariantList& p = product.rows[0];
-    const QString documentCfop =
-        toText(resultItemsDatabase().value(u"select cfo_codigo from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
-                                {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}}));
+    const QString documentCfop = toText(resultItemsDatabase().value(
+        u"select cfo_codigo from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
+        {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}}));
     line_->cfop = itemCfop(resultItemsDatabase(), p[0], documentCfop);
     line_->complement =
         toText(p[1]) == u"S" ? std::optional<QString>(toText(p[2])) : std::optional<QString>(std::nullopt);
@@ -210,15 +211,16 @@ void Tfrmorcares2::dbeunitExit() {
     lblhint->setText(
         u"F5 - Procura Produto     F8 - Descrição Complementar    F11- Finalização    DEL - Excluir Item "_s);
     if (gProCodigo <= 0 || NumeroOrcamento <= 0) return;
-    const int item = line_->editingItem.value_or(nextTransferItem(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento));
+    const int item =
+        line_->editingItem.value_or(nextTransferItem(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento));
     const Currency total = postTransferLine(
         resultItemsDatabase(), {EmpresaOrcamento, NumeroOrcamento, item, gProCodigo, DescricaoProduto, dbeqtd->value(),
-                     dbeunit->value(), line_->commission, line_->cfop, line_->complement});
+                                dbeunit->value(), line_->commission, line_->cfop, line_->complement});
     dbetot->setValue(total);
     line_->editingItem.reset();
     ProximoItem = nextTransferItem(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento);
-    const QString simples = toText(resultItemsDatabase().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
-                                                    {{u"emp"_s, EmpresaOrcamento}}));
+    const QString simples = toText(resultItemsDatabase().value(
+        u"select emp_simples from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
     refreshTransferTotals(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, simples);
     showItems();
     HabilitaItens();
@@ -267,10 +269,10 @@ void Tfrmorcares2::btnexcluitClick() {
     if (dialogs().ask(u"Deseja realmente excluir o item selecionado?"_s, u"Exclusão!!!"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes &&
         row >= 0) {
-        deleteTransferLine(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, dbgitens->item(row, 0)->text().toInt(),
-                           dbgitens->item(row, 0)->data(ItemRole).toInt());
-        const QString simples = toText(resultItemsDatabase().value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
-                                                        {{u"emp"_s, EmpresaOrcamento}}));
+        deleteTransferLine(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento,
+                           dbgitens->item(row, 0)->text().toInt(), dbgitens->item(row, 0)->data(ItemRole).toInt());
+        const QString simples = toText(resultItemsDatabase().value(
+            u"select emp_simples from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
         refreshTransferTotals(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento, simples);
         showItems();
     }

@@ -585,7 +585,7 @@ void Tfrmpedcompra::dbedit10Exit(bool towardsTotal) {
 
 void Tfrmpedcompra::refreshTotal() {
     total_ = orderOpen() ? orderLinesTotal(orderDatabase(), {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
-                                                        header().fieldByName(u"PCO_NUMERO"_s).asInteger()})
+                                                             header().fieldByName(u"PCO_NUMERO"_s).asInteger()})
                          : 0.0;
     lbltot->setText(formatFloat(u"#####0.00", Currency::fromDouble(total_)));
 }

@@ -117,8 +117,9 @@ QList<PriceChangeRow> suggestPrices(const PriceChangeReceipt& receipt, const Pri
         row.precoa = item.price;
         row.margem = item.margin;
         if (row.margem.isZero())
-            row.margem =
-                item.landedCost > Currency() ? fourPlaces((row.precoa - item.landedCost) * 100 / item.landedCost) : Hundred;
+            row.margem = item.landedCost > Currency()
+                             ? fourPlaces((row.precoa - item.landedCost) * 100 / item.landedCost)
+                             : Hundred;
         row.custon = fourPlaces(row.custoa + row.frete + row.outras + row.ipi + row.subtrib);
         row.precon = raised(row.custon, row.margem);
         followTermPrice(row, item.termPrice);

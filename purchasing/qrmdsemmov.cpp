@@ -20,9 +20,9 @@ struct IdleColumn {
     double left, width;
     bool right;
 };
-const IdleColumn IdleColumns[] = {{u"Código", 0, 16, true},   {u"Produto", 19, 72, false}, {u"Ultimo Mov.", 93, 20, false},
-                               {u"Dias", 115, 12, true},   {u"Custo", 129, 20, true},   {u"Preço", 151, 18, true},
-                               {u"Estoque", 171, 19, true}};
+const IdleColumn IdleColumns[] = {
+    {u"Código", 0, 16, true},  {u"Produto", 19, 72, false}, {u"Ultimo Mov.", 93, 20, false}, {u"Dias", 115, 12, true},
+    {u"Custo", 129, 20, true}, {u"Preço", 151, 18, true},   {u"Estoque", 171, 19, true}};
 enum { Days = 3, Cost = 4, Price = 5 };
 
 Qt::Alignment idleAlignment(const IdleColumn& c) {
@@ -30,7 +30,8 @@ Qt::Alignment idleAlignment(const IdleColumn& c) {
 }
 
 ReportElement idleCell(const IdleColumn& c, double top, const QString& text, bool bold = false) {
-    return reportText(QString::fromUtf16(c.title), {c.left, top, c.width, IdleLineHeight}, text, bold, idleAlignment(c));
+    return reportText(QString::fromUtf16(c.title), {c.left, top, c.width, IdleLineHeight}, text, bold,
+                      idleAlignment(c));
 }
 
 struct Totals {

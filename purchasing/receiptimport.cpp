@@ -153,9 +153,10 @@ std::optional<MatchedProduct> matchedProductWhere(Connection& db, const QString&
 
 std::optional<MatchedProduct> matchBySupplierCode(Connection& db, int supplier, const QString& code) {
     if (auto found = matchedProductWhere(db,
-                                  u"prodfor f join produtos p on p.pro_codigo = f.produto "
-                                  "where f.fornecedor = :forn and f.for_produto = "_s + wideTextParam(u"cod"_s),
-                                  {{u"forn"_s, supplier}, {u"cod"_s, code}}))
+                                         u"prodfor f join produtos p on p.pro_codigo = f.produto "
+                                         "where f.fornecedor = :forn and f.for_produto = "_s +
+                                             wideTextParam(u"cod"_s),
+                                         {{u"forn"_s, supplier}, {u"cod"_s, code}}))
         return found;
     return matchedProductWhere(db, u"produtos p where p.referencia = "_s + wideTextParam(u"cod"_s), {{u"cod"_s, code}});
 }
@@ -177,7 +178,8 @@ ReceiptLine lineOf(Connection& db, const ReceiptKey& key, const TDetCollectionIt
         bool number = false;
         const int code = supplierCode.toInt(&number);
         const std::optional<MatchedProduct> own =
-            number ? matchedProductWhere(db, u"produtos p where p.pro_codigo = :pro"_s, {{u"pro"_s, code}}) : std::nullopt;
+            number ? matchedProductWhere(db, u"produtos p where p.pro_codigo = :pro"_s, {{u"pro"_s, code}})
+                   : std::nullopt;
         line.insert(u"PRO_CODIGO"_s, own ? own->code : QVariant(0));
         line.insert(u"PRO_DESCRICAO"_s, own ? own->description : QVariant(QString()));
         if (own) {

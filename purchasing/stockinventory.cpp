@@ -45,7 +45,7 @@ const QString Margin = u"####0.0"_s;
 
 // Lines 1 to 5 of each page.
 void inventoryPageHeader(TextReport& report, InventoryKind kind, int page, const QString& title,
-                const InventoryHeading& heading) {
+                         const InventoryHeading& heading) {
     const bool byGroup = kind == InventoryKind::ByGroup;
     const int width = byGroup ? 132 : 156;
     report.print(1, 1, heading.company);

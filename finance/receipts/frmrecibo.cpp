@@ -46,7 +46,8 @@ PageModel Tfrmrecibo::pages() const {
     const double left = logo ? 32 : 1;
     const double linesWidth = logo ? 156 : 188;
     if (logo) band.add(ReportElement::image(u"logo"_s, {0, 0, 30, 25}, r.logo));
-    band.add(receiptText(u"titulo"_s, {0, 28, width, 8}, u"RECIBO  -  R$ "_s + formatFloat(u"##,##0.00", r.amount), 16, true));
+    band.add(receiptText(u"titulo"_s, {0, 28, width, 8}, u"RECIBO  -  R$ "_s + formatFloat(u"##,##0.00", r.amount), 16,
+                         true));
     const QStringList companyLines{
         c.fantasia.isEmpty() ? c.descricao : c.fantasia, c.fantasia.isEmpty() ? QString() : c.descricao,
         c.endereco + u", "_s + c.numero + u" "_s + c.bairro, c.cidade + u", "_s + c.estado + u" "_s + c.telefone,

@@ -7,7 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString receiptMoney(QStringView mask, Currency value, int width) { return formatFloat(mask, value).rightJustified(width); }
+QString receiptMoney(QStringView mask, Currency value, int width) {
+    return formatFloat(mask, value).rightJustified(width);
+}
 
 QString shortDate(QDate date) { return formatShortDate(date); }
 
@@ -63,8 +65,9 @@ QStringList wideReceipt(const ReceiptCompany& company, const QString& caption, c
         for (int i = current; i < lines.size(); ++i) {
             const AccountLine& l = lines[i];
             out << u"  "_s + l.titular.trimmed().rightJustified(3) + u"    "_s +
-                       shortDate(l.payment).rightJustified(10) + u"  "_s + receiptMoney(u"##,##0.00", l.debit, 12) + u" "_s +
-                       receiptMoney(u"##,##0.00", l.credit, 12) + u" "_s + receiptMoney(u"##,##0.00", l.balance, 12);
+                       shortDate(l.payment).rightJustified(10) + u"  "_s + receiptMoney(u"##,##0.00", l.debit, 12) +
+                       u" "_s + receiptMoney(u"##,##0.00", l.credit, 12) + u" "_s +
+                       receiptMoney(u"##,##0.00", l.balance, 12);
         }
     }
     addEnd(out, advance);
@@ -119,8 +122,8 @@ QStringList rollStatement(const ReceiptCompany& company, const QString& caption,
         const bool paid = l.credit > Currency();
         last = -l.balance;
         out << (paid ? u"PG"_s : u"VC"_s) + u" "_s + shortDate(paid ? l.payment : l.dueDate).rightJustified(10) +
-                   u" "_s + receiptMoney(u"####0.00", l.debit, 8) + u" "_s + receiptMoney(u"####0.00", l.credit, 8) + u" "_s +
-                   receiptMoney(u"####0.00", last, 8);
+                   u" "_s + receiptMoney(u"####0.00", l.debit, 8) + u" "_s + receiptMoney(u"####0.00", l.credit, 8) +
+                   u" "_s + receiptMoney(u"####0.00", last, 8);
     }
     out << u" "_s << u"Saldo Total A Pagar R$"_s + receiptMoney(u"####0.00", last, 8);
     addEnd(out, advance);

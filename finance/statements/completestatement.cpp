@@ -97,7 +97,8 @@ private:
 }  // namespace
 
 QList<CompleteEntry> completeStatementEntries(Connection& db, const CompleteFilter& filter) {
-    QString where = u"r.ctr_lcto is not null and %1 between :data1 and :data2"_s.arg(completeDateColumn(filter.dateField));
+    QString where =
+        u"r.ctr_lcto is not null and %1 between :data1 and :data2"_s.arg(completeDateColumn(filter.dateField));
     Params params{{u"data1"_s, dayValue(filter.from)}, {u"data2"_s, dayValue(filter.to)}};
     if (filter.billingKind > 0) {
         where += u" and c.cli_tipovenda = :tipo"_s;

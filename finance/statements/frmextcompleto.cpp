@@ -195,9 +195,10 @@ void Tfrmextcompleto::btnimprimirClick() {
         const RollCompany roll = company.rows.isEmpty() ? RollCompany{}
                                                         : RollCompany{company.rows.front()[5].toString(),
                                                                       company.rows.front()[3].toString()};
-        writeReceiptText(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s), gBobina,
-                         statementRoll(completeStatementDb(), entries_, clients_, chosen, roll, !chkprodutos->isChecked()), 1,
-                         false);
+        writeReceiptText(
+            PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s), gBobina,
+            statementRoll(completeStatementDb(), entries_, clients_, chosen, roll, !chkprodutos->isChecked()), 1,
+            false);
         return;
     }
     CompanyHeading heading;

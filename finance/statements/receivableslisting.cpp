@@ -33,7 +33,7 @@ QString listingDateColumn(ListingDate field) {
 }
 
 void listingPageHeader(TextReport& report, const ListingFilter& filter, const ListingHeading& heading, int page,
-                bool detailed) {
+                       bool detailed) {
     report.print(1, 1, heading.company);
     report.print(1, 137, heading.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s));
     report.print(2, 1,

@@ -24,7 +24,8 @@ bool TinutNFe::GerarXml() {
     Gerador.ArquivoFormatoXML.clear();
     Gerador.EscreverGrupo(u"inutNFe "_s + NamespaceNFe.toString() + u" versao=\""_s + Versao + u'"');
     Gerador.EscreverGrupo(u"infInut Id=\""_s + ID + u'"');
-    if (ID.size() < TamanhoIdInutilizacao) Gerador.RegistrarAlerta(u"DP04"_s, u"ID"_s, {}, u"ID de inutilização inválido"_s);
+    if (ID.size() < TamanhoIdInutilizacao)
+        Gerador.RegistrarAlerta(u"DP04"_s, u"ID"_s, {}, u"ID de inutilização inválido"_s);
 
     Gerador.EscreverCampo(T::tcTexto, u"DP05"_s, u"tpAmb"_s, 1, 1, 1, TpAmbToStr(tpAmb),
                           u"Identificação do Ambiente"_s);

@@ -168,9 +168,7 @@ void TNFeW::GerarII(int item) {
     const TDetCollectionItem& det = NFe.det.Items(item);
     const TII& ii = det.imposto.II;
     const bool importacao = det.prod.CFOP.startsWith(u'3');
-    if (!positivo(ii.vBC) && !positivo(ii.vDespAdu) && !positivo(ii.vII) && !positivo(ii.vIOF) &&
-        !importacao)
-        return;
+    if (!positivo(ii.vBC) && !positivo(ii.vDespAdu) && !positivo(ii.vII) && !positivo(ii.vIOF) && !importacao) return;
     Gerador.EscreverGrupo(u"II"_s, u"P01"_s);
     EscreverValor(u"P02"_s, u"vBC"_s, ii.vBC, DescVBC);
     EscreverValor(u"P03"_s, u"vDespAdu"_s, ii.vDespAdu, u"Valor das despesas aduaneiras"_s);
@@ -280,9 +278,7 @@ void TNFeW::GerarContribuicaoST(const Contribuicao& c, const QString& grupo, con
 
 void TNFeW::GerarISSQN(int item) {
     const TISSQN& s = NFe.det.Items(item).imposto.ISSQN;
-    if (!positivo(s.vBC) && !positivo(s.vAliq) && !positivo(s.vISSQN) && s.cMunFG <= 0 &&
-        s.cListServ.isEmpty())
-        return;
+    if (!positivo(s.vBC) && !positivo(s.vAliq) && !positivo(s.vISSQN) && s.cMunFG <= 0 && s.cListServ.isEmpty()) return;
     Gerador.EscreverGrupo(u"ISSQN"_s, u"U01"_s);
     EscreverValor(u"U02"_s, u"vBC"_s, s.vBC, u"Valor da Base de Cálculo do ISSQN"_s);
     EscreverAliquota(u"U03"_s, u"vAliq"_s, s.vAliq, u"Alíquota"_s);

@@ -32,8 +32,8 @@ QFont fonte(int tamanho, bool negrito = false) {
     return f;
 }
 
-ReportElement textoCorrecao(const QString& nome, QRectF onde, const QString& conteudo, int tamanho = 9, bool negrito = false,
-                    Qt::Alignment alinhamento = Qt::AlignHCenter | Qt::AlignVCenter) {
+ReportElement textoCorrecao(const QString& nome, QRectF onde, const QString& conteudo, int tamanho = 9,
+                            bool negrito = false, Qt::Alignment alinhamento = Qt::AlignHCenter | Qt::AlignVCenter) {
     ReportElement e = ReportElement::label(nome, onde, conteudo);
     e.font = fonte(tamanho, negrito);
     e.alignment = alinhamento;
@@ -90,7 +90,7 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
                                      firma.trimmed(u"EMP_EMAIL"_s)};
     for (int i = 0; i < 4; ++i)
         pagina.add(textoCorrecao(u"RLEmpresa"_s + QString::number(i + 1), {2, 2.0 + i * 6, 120, 6}, linhasEmpresa[i],
-                         i == 0 ? 10 : 8, i == 0));
+                                 i == 0 ? 10 : 8, i == 0));
     pagina.add(textoCorrecao(u"RLTitulo1"_s, {128, 2, largura - 130, 6}, u"Carta de Correção"_s, 11, true));
     pagina.add(textoCorrecao(u"RLTitulo2"_s, {128, 8, largura - 130, 6}, u"Eletrônica"_s, 10, true));
     pagina.add(campo(u"RLNota"_s, {128, 14, largura - 130, 6}, u"NOTA"_s, 10, true));
@@ -104,10 +104,11 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
     for (int i = 0; i < 3; ++i) {
         const double x = i * caixa;
         pagina.add(ReportElement::rectangle({x, 30, caixa, 12}));
-        pagina.add(textoCorrecao(u"RLCaixa"_s + QString::number(i + 1), {x + 1, 30.5, caixa - 2, 4}, caixas[i].titulo, 7));
+        pagina.add(
+            textoCorrecao(u"RLCaixa"_s + QString::number(i + 1), {x + 1, 30.5, caixa - 2, 4}, caixas[i].titulo, 7));
         if (caixas[i].coluna.isEmpty())
-            pagina.add(
-                textoCorrecao(u"RLValor"_s + QString::number(i + 1), {x + 1, 35, caixa - 2, 6}, caixas[i].valor, 9, true));
+            pagina.add(textoCorrecao(u"RLValor"_s + QString::number(i + 1), {x + 1, 35, caixa - 2, 6}, caixas[i].valor,
+                                     9, true));
         else
             pagina.add(
                 campo(u"RLValor"_s + QString::number(i + 1), {x + 1, 35, caixa - 2, 6}, caixas[i].coluna, 9, true));
@@ -116,10 +117,10 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
     destinatario.font = fonte(10, true);
     pagina.add(destinatario);
     for (int i = 0; i < Carta.size(); ++i)
-        pagina.add(textoCorrecao(u"RLCarta"_s + QString::number(i + 1), {0, 60.0 + i * 5, largura, 5}, Carta[i], 8, false,
-                         Qt::AlignLeft | Qt::AlignVCenter));
-    pagina.add(textoCorrecao(u"RLRetificacoes"_s, {0, 102, largura, 6}, u"Retificações a serem consideradas"_s, 10, true,
-                     Qt::AlignLeft | Qt::AlignVCenter));
+        pagina.add(textoCorrecao(u"RLCarta"_s + QString::number(i + 1), {0, 60.0 + i * 5, largura, 5}, Carta[i], 8,
+                                 false, Qt::AlignLeft | Qt::AlignVCenter));
+    pagina.add(textoCorrecao(u"RLRetificacoes"_s, {0, 102, largura, 6}, u"Retificações a serem consideradas"_s, 10,
+                             true, Qt::AlignLeft | Qt::AlignVCenter));
     pagina.add(ReportElement::rectangle({0, 109, largura, 100}));
     ReportElement correcao = ReportElement::memo(u"RLCorrecao"_s, {2, 111, largura - 4, 96}, {});
     correcao.field = u"CCE_LIVRE"_s;
@@ -127,8 +128,8 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
     correcao.alignment = Qt::AlignLeft | Qt::AlignTop;
     pagina.add(correcao);
     for (int i = 0; i < Condicao.size(); ++i)
-        pagina.add(textoCorrecao(u"RLCondicao"_s + QString::number(i + 1), {0, 216.0 + i * 4.5, largura, 4.5}, Condicao[i], 7,
-                         false, Qt::AlignJustify | Qt::AlignVCenter));
+        pagina.add(textoCorrecao(u"RLCondicao"_s + QString::number(i + 1), {0, 216.0 + i * 4.5, largura, 4.5},
+                                 Condicao[i], 7, false, Qt::AlignJustify | Qt::AlignVCenter));
     relatorio.detail.data = &dados;
     relatorio.detail.detail = pagina;
     return layoutReports({&relatorio});

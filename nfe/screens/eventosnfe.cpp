@@ -161,7 +161,8 @@ void EventosNFe::CancelaNFe(int empresa, int orcamento) {
     }
     QString salvar = emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar();
     if (!salvar.endsWith(u'/')) salvar += u'/';
-    const QString cancelamento = salvar + linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s) + u"-can.xml"_s;
+    const QString cancelamento =
+        salvar + linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s) + u"-can.xml"_s;
     if (!QFileInfo::exists(cancelamento)) {
         dialogs().message(NaoCancelada);
         return;

@@ -187,8 +187,8 @@ void TWebServicesConf::GravarIni(IniFile& ini) const {
 
 void TWebServicesConf::LerIni(IniFile& ini) {
     SetUF(ini.readString(SecaoWebServices, u"UF", uf_));
-    TimeZoneConf.SetModoDeteccao(
-        LerEnum(ini, SecaoWebServices, u"TimeZone.Modo"_s, TimeZoneConf.ModoDeteccao(), TTimeZoneModoDeteccao::tzManual));
+    TimeZoneConf.SetModoDeteccao(LerEnum(ini, SecaoWebServices, u"TimeZone.Modo"_s, TimeZoneConf.ModoDeteccao(),
+                                         TTimeZoneModoDeteccao::tzManual));
     const QString fuso = ini.readString(SecaoWebServices, u"TimeZone.Str", TimeZoneConf.TimeZoneStr());
     if (TimeZoneConf.ModoDeteccao() == TTimeZoneModoDeteccao::tzManual && !fuso.isEmpty())
         TimeZoneConf.SetTimeZoneStr(fuso);

@@ -96,7 +96,8 @@ xmlEntityPtr semEntidades(void*, const xmlChar*) { return nullptr; }
 // A reader of the document that builds no tree: elements and text reach only
 // the schema validator plugged into it. No network. Null for an empty text.
 DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitorSemArvore(const QByteArray& bytes) {
-    DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor(xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+    DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor(
+        xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
     if (!leitor) return leitor;
     xmlSAXHandler& eventos = *leitor->sax;
     eventos.startElementNs = nullptr;

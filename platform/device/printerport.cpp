@@ -88,8 +88,8 @@ void PrinterPort::submitToQueue() {
     lp.write(job);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(QueueTimeoutMs) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-        failPrinting(u"A fila %1 recusou a impressão: %2"_s.arg(target_.path,
-                                                        QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
+        failPrinting(u"A fila %1 recusou a impressão: %2"_s.arg(
+            target_.path, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
 }
 
 QString PrinterPort::description() const {

@@ -24,7 +24,8 @@ TEST(SuggestedQuantity, Table) {
         {u"1", u"0", 3, 1, u"0"},  // 0.3333
     };
     for (const Case& c : cases)
-        EXPECT_EQ(suggestedQuantity(plainAmount(c.sold), plainAmount(c.stock), c.days, c.coverage), plainAmount(c.expected))
+        EXPECT_EQ(suggestedQuantity(plainAmount(c.sold), plainAmount(c.stock), c.days, c.coverage),
+                  plainAmount(c.expected))
             << QString::fromUtf16(c.sold).toStdString() << " " << QString::fromUtf16(c.stock).toStdString();
     EXPECT_EQ(suggestionDays(QDate(2026, 3, 1), QDate(2026, 3, 31)), 30);
     EXPECT_EQ(suggestionDays(QDate(2026, 3, 31), QDate(2026, 3, 1)), 30);

@@ -26,7 +26,9 @@ SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
     SaleClosingInput input;
     input.number = fields.number;
     input.quote = fields.quote->isChecked();
-    input.date = counterHeader().isActive() && !counterHeader().isEmpty() ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate() : today;
+    input.date = counterHeader().isActive() && !counterHeader().isEmpty()
+                     ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate()
+                     : today;
     if (input.date != today &&
         dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::No)
         input.date = today;

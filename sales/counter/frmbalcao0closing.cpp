@@ -79,7 +79,8 @@ void Tfrmbalcao0::ParcelasPorForma() {
         return;
     }
     const int client = counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
-    const FormPlan plan = formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date());
+    const FormPlan plan =
+        formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date());
     TransactionGuard transaction(counterDatabase());
     deleteInstalments(counterDatabase(), NumeroOrcamento);
     const std::vector<Instalment> rows = ::ParcelasPorForma(plan);
@@ -191,7 +192,8 @@ void Tfrmbalcao0::btndesistirClick() {
     if (pendingReopening_ > 0) {
         dropRecalledOrder();
     } else if (NumeroOrcamento > 0) {
-        if (settings_.desistirDel == u"N") cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
+        if (settings_.desistirDel == u"N")
+            cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
     resetAfterAbandon();

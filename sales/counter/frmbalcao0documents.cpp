@@ -78,9 +78,10 @@ void Tfrmbalcao0::NovoDocumento() {
 
 void Tfrmbalcao0::copyCustomerToHeader() {
     if (!counterHeader().isActive() || counterHeader().isEmpty()) return;
-    CounterDocuments(counterDatabase()).setCustomer(
-        counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger(),
-        loadDocumentCustomer(counterDatabase(), counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger()));
+    CounterDocuments(counterDatabase())
+        .setCustomer(
+            counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger(),
+            loadDocumentCustomer(counterDatabase(), counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger()));
     counterHeader().refresh();
 }
 
@@ -92,7 +93,8 @@ void Tfrmbalcao0::identifyCustomer() {
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (DocumentoAberto == 1) {
             openHeader(NumeroOrcamento, false);
-            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+            CounterDocuments(counterDatabase())
+                .setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
             counterHeader().refresh();
             DocumentoConsumidor = consumerDocument();
         } else if (!typed.isEmpty()) {
@@ -158,7 +160,8 @@ void Tfrmbalcao0::btncondicionaisClick() { searchDocuments(u"Tfrmedorca11"_s); }
 void Tfrmbalcao0::searchDocuments(const QString& browser) {
     Tag = TagDocumento;
     cancelDocumentEdits();
-    if (counterHeader().isActive() && !counterHeader().isEmpty() && counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0)
+    if (counterHeader().isActive() && !counterHeader().isEmpty() &&
+        counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0)
         CounterDocuments(counterDatabase()).removeWithItems(counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger());
     openScreen(browser, this);
     if (NumeroOrcamento < 1) {
@@ -227,7 +230,8 @@ void Tfrmbalcao0::AbreDocumento() {
     }
     openHeader(NumeroOrcamento, true);
     // A quote model is never reopened: each recall works on a copy of it.
-    if (variant_.quoteModels && !counterHeader().isEmpty() && counterHeader().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
+    if (variant_.quoteModels && !counterHeader().isEmpty() &&
+        counterHeader().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
         NumeroOrcamento = CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento);
         openHeader(NumeroOrcamento, true);
     }
@@ -265,7 +269,8 @@ void Tfrmbalcao0::AbreDocumento() {
         // transaction, and dropping the sale leaves the order as it was.
         if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
             pendingReopening_ = NumeroOrcamento;
-            closedOrder_ = std::make_shared<DocumentSnapshot>(DocumentSnapshot::take(counterDatabase(), NumeroOrcamento));
+            closedOrder_ =
+                std::make_shared<DocumentSnapshot>(DocumentSnapshot::take(counterDatabase(), NumeroOrcamento));
         } else {
             TransactionGuard transaction(counterDatabase());
             CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque);

@@ -248,7 +248,7 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
         counterItems().edit();
         QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
     } else if (counterItems().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s, u"EMP_CODIGO"_s, u"ORC_NUMERO"_s},
-                              {gProCodigo, number, EmpresaOrcamento, NumeroOrcamento})) {
+                                     {gProCodigo, number, EmpresaOrcamento, NumeroOrcamento})) {
         counterItems().edit();
         if (variant_.formulaItems) QuantidadePendente = item(u"ITE_QUANTIDADE"_s).asCurrency();
         else if (QuantidadeDigitada > Currency()) QuantidadePendente = QuantidadeDigitada;
@@ -299,7 +299,8 @@ void Tfrmbalcao0::itemStart(const ResolvedCode& resolved) {
         return;
     }
     if (!automatic || !QuantidadePendente.isNegative()) {
-        if (variant_.descriptionComplement && counterProduct().fieldByName(u"PRO_FIXACOMPLEMENTO"_s).asString() == u"S") {
+        if (variant_.descriptionComplement &&
+            counterProduct().fieldByName(u"PRO_FIXACOMPLEMENTO"_s).asString() == u"S") {
             Panel3->move(200, 136);
             Panel3->show();
             Panel3->raise();

@@ -138,7 +138,8 @@ void Tfrmbalcao0::pickCustomerForForm() {
         loadCustomer(ClienteBalcao);
         if (ClienteBalcao >= 2 && DocumentoAberto == 1 && !counterCustomer().isEmpty()) {
             openHeader(NumeroOrcamento);
-            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+            CounterDocuments(counterDatabase())
+                .setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
             counterHeader().refresh();
             DocumentoConsumidor = consumerDocument();
         }
@@ -196,7 +197,8 @@ bool Tfrmbalcao0::ValidaFormaPagamento() {
 }
 
 void Tfrmbalcao0::creditChecks() {
-    const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    const Currency vproprio =
+        counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
     const CreditCheck check =
         checkCurrentCustomerCredit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio);
     if (check.blocked) Edit9->setFocus();
@@ -298,8 +300,9 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         // Not authorised: the row goes; the displays keep their figures until the next payment.
         TotalRecebido -= recebido->value();
         Restante = CurrencyEdit1->value() - TotalRecebido;
-        counterDatabase().execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
-                           {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, order}});
+        counterDatabase().execute(
+            u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
+            {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, order}});
         dmvend->tblorcapg->refresh();
     }
     const Currency tolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
@@ -312,13 +315,13 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
 
 // The amounts cover the total: observations, change, closing, next sale.
 void Tfrmbalcao0::finishPayment() {
-    ObservacoesVenda =
-        variant_.conditionPlans
-            ? pharmacyObservations(Edit2->text(), Edit8->text(), counterCompany().fieldByName(u"EMP_MENSAGEM"_s).asString(),
-                                   counterCompany().fieldByName(u"EMP_TELEFONE"_s).asString())
-            : saleObservations(Edit2->text(), Edit8->text(), onAccount(),
-                               counterCompany().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
-                               tblformas->fieldByName(u"FPG_OBSV"_s).asString());
+    ObservacoesVenda = variant_.conditionPlans
+                           ? pharmacyObservations(Edit2->text(), Edit8->text(),
+                                                  counterCompany().fieldByName(u"EMP_MENSAGEM"_s).asString(),
+                                                  counterCompany().fieldByName(u"EMP_TELEFONE"_s).asString())
+                           : saleObservations(Edit2->text(), Edit8->text(), onAccount(),
+                                              counterCompany().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
+                                              tblformas->fieldByName(u"FPG_OBSV"_s).asString());
     TotalAPagar = Currency::parse(label40->text().trimmed()).value_or(Currency());
     Troco = showChange(paymentControls(), TotalRecebido, TotalAPagar, label40, lbltroco);
     DocumentoAberto = 0;
@@ -360,13 +363,14 @@ PaymentPanelControls Tfrmbalcao0::paymentControls() const {
 void Tfrmbalcao0::saldoDblClick() { openCustomerAccount(headerCustomer(), Edit9); }
 
 void Tfrmbalcao0::saldo1DblClick() {
-    openCustomerAccount(counterCustomer().isEmpty() ? 1 : counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger(), editbar);
+    openCustomerAccount(counterCustomer().isEmpty() ? 1 : counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger(),
+                        editbar);
 }
 
 void Tfrmbalcao0::openCustomerAccount(int code, QWidget* focusAfter) {
-    const ResultSet found =
-        counterDatabase().query(u"select cli_codigo, cli_nome, cli_cpf, cli_telefone from cliente where cli_codigo = :cli"_s,
-                         {{u"cli"_s, code}});
+    const ResultSet found = counterDatabase().query(
+        u"select cli_codigo, cli_nome, cli_cpf, cli_telefone from cliente where cli_codigo = :cli"_s,
+        {{u"cli"_s, code}});
     const QVariantList c =
         found.rows.isEmpty() ? QVariantList{code, QString(), QString(), QString()} : found.rows.front();
     if (variant_.balanceSetsCounterOrigin) OrigemChamada = u"BC"_s;

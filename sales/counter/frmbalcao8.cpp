@@ -465,8 +465,8 @@ void Tfrmbalcao8::FormActivate() {
         Dataset& client = *dmvend->tblcliente;
         client.reopen({{u"cli"_s, CodigoSelecionado}});
         if (!client.isEmpty()) {
-            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento,
-                                                     loadDocumentCustomer(counterDatabase(), CodigoSelecionado));
+            CounterDocuments(counterDatabase())
+                .setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), CodigoSelecionado));
             Tag = TagProdutoConsulta;
             if (items().isActive()) items().cancel();
             OrigemChamada = u"balcao"_s;
@@ -654,8 +654,9 @@ void Tfrmbalcao8::Edit1KeyPress() {
     }
     gLiberado = 1;
     const Currency discount = jvdesconto->value();
-    counterDatabase().execute(u"update orcamento set orc_desconto = :desc where emp_codigo = 1 and orc_numero = :orca"_s,
-                       {{u"desc"_s, currencyValue(discount)}, {u"orca"_s, NumeroOrcamento}});
+    counterDatabase().execute(
+        u"update orcamento set orc_desconto = :desc where emp_codigo = 1 and orc_numero = :orca"_s,
+        {{u"desc"_s, currencyValue(discount)}, {u"orca"_s, NumeroOrcamento}});
     lbldesc->setText(formatFloat(u"##,##0.00", discount) + u' ');
     showAmountToPay();
     Panel1->hide();

@@ -218,11 +218,13 @@ void Tfrmbalcao8::btnexcluirClick() {
 // ---- Finance screens and the drawer -------------------------------------------------------
 
 void Tfrmbalcao8::saldoDblClick() {
-    openCustomerAccount(counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, Edit9, false);
+    openCustomerAccount(counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, Edit9,
+                        false);
 }
 
 void Tfrmbalcao8::saldo1DblClick() {
-    openCustomerAccount(counterHasCustomer() ? counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, editbar, true);
+    openCustomerAccount(counterHasCustomer() ? counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1, editbar,
+                        true);
 }
 
 void Tfrmbalcao8::openCustomerAccount(int code, QWidget* focusAfter, bool captioned) {

@@ -48,7 +48,8 @@ void Tfrmbalcao8::identifyCustomer() {
                 TextoCpfCnpj = consumerDocument();
             }
         } else if (documentOpen()) {
-            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+            CounterDocuments(counterDatabase())
+                .setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
             TextoCpfCnpj = consumerDocument();
         }
     }

@@ -50,7 +50,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 int currentCustomer() {
-    return counterCustomer().isActive() && !counterCustomer().isEmpty() ? counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger() : 1;
+    return counterCustomer().isActive() && !counterCustomer().isEmpty()
+               ? counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger()
+               : 1;
 }
 
 const QString onAccountNeedsCustomerText =
@@ -204,7 +206,8 @@ void Tfrmbalcao8::Concluir() {
     Edit9->setText(QString::number(ClienteBalcao));
     loadCustomer(ClienteBalcao);
     if (!counterCustomer().isEmpty() && counterHasHeader()) {
-        CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+        CounterDocuments(counterDatabase())
+            .setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
         counterHeader().refresh();
     }
     Tag = 1;
@@ -247,7 +250,7 @@ void Tfrmbalcao8::Finalizar() {
 void Tfrmbalcao8::AtualizaRecebido() {
     TotalRecebido = valueconversion::toCurrency(
         counterDatabase().value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s,
-                         {{u"orc"_s, NumeroOrcamento}}));
+                                {{u"orc"_s, NumeroOrcamento}}));
     openDocumentPayments(NumeroOrcamento);
     recebido->setValue(Currency());
     lblrecebido->setText(counterMoney(TotalRecebido) + u' ');
@@ -303,7 +306,8 @@ void Tfrmbalcao8::pickCustomerForForm() {
         ClienteBalcao = CodigoSelecionado;
         loadCustomer(ClienteBalcao);
         if (ClienteBalcao >= 2 && documentOpen() && !counterCustomer().isEmpty()) {
-            CounterDocuments(counterDatabase()).setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
+            CounterDocuments(counterDatabase())
+                .setCustomer(NumeroOrcamento, loadDocumentCustomer(counterDatabase(), ClienteBalcao));
             if (counterHasHeader()) counterHeader().refresh();
             TextoCpfCnpj = consumerDocument();
         }
@@ -347,7 +351,8 @@ void Tfrmbalcao8::edit3Exit(QWidget* next) {
 // Answers whether the customer may buy on account; a refused one sends the
 // focus to the customer field.
 bool Tfrmbalcao8::creditChecks() {
-    const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    const Currency vproprio =
+        counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
     const CreditCheck check = checkCurrentCustomerCredit(counterDatabase(), itemsTotal(), vproprio);
     if (check.blocked) focusAgain(Edit9);
     if (check.overLimit) {

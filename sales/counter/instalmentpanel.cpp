@@ -119,9 +119,9 @@ void moveCustomerBillingDate(int number) {
     const std::optional<QDate> billing =
         billingDateOnInstalments(counterCustomer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), QDate::currentDate());
     if (!billing) return;
-    dmvend->juxdados->execute(
-        u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
-        {{u"venc"_s, QDateTime(*billing, QTime())}, {u"cli"_s, counterCustomer().fieldByName(u"CLI_CODIGO"_s).value()}});
+    dmvend->juxdados->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
+                              {{u"venc"_s, QDateTime(*billing, QTime())},
+                               {u"cli"_s, counterCustomer().fieldByName(u"CLI_CODIGO"_s).value()}});
     counterCustomer().refresh();
 }
 

@@ -39,7 +39,8 @@ std::vector<InstalmentRow> instalmentRows(Connection& db, int number) {
         {{u"orc"_s, number}});
     std::vector<InstalmentRow> result;
     for (const QVariantList& r : rows.rows)
-        result.push_back({{{r[0].toInt(), r[1].toDateTime().date(), valueconversion::toCurrency(r[2]), r[3].toInt(), r[4].toString()},
+        result.push_back({{{r[0].toInt(), r[1].toDateTime().date(), valueconversion::toCurrency(r[2]), r[3].toInt(),
+                            r[4].toString()},
                            r[5].toInt(),
                            r[6].toString()},
                           {r[7].toString(), r[8].toString(), r[9]},
@@ -196,8 +197,8 @@ Currency pharmacyInstalmentsCover(Connection& db, int number) {
         else covered += row.details.instalment.valor;
     }
     if (financed)
-        covered += valueconversion::toCurrency(db.value(u"select orc_vfinan from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
-                                     {{u"orc"_s, number}}));
+        covered += valueconversion::toCurrency(db.value(
+            u"select orc_vfinan from orcamento where emp_codigo = 1 and orc_numero = :orc"_s, {{u"orc"_s, number}}));
     return covered + valueconversion::toCurrency(db.value(
                          u"select coalesce(sum(o.opg_real), 0) from orcapg o where o.emp_codigo = 1 "
                          "and o.orc_numero = :orc and not exists (select 1 from pagamento p where p.emp_numero = 1 "

@@ -55,8 +55,10 @@ void Tfrmbalcao0::applyAutomaticDiscount() {
 // accounts (CADERNO "S"); the block and overdue checks ran with the customer.
 void Tfrmbalcao0::conditionCreditChecks() {
     CheckBox1->setChecked(false);
-    const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
-    if (!checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, gCaderno))
+    const Currency vproprio =
+        counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+    if (!checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio,
+                                   gCaderno))
         return;
     Panel2->hide();
     Panel5->setEnabled(true);
@@ -78,9 +80,10 @@ void Tfrmbalcao0::conditionCustomerChecks() {
             const int usual = customer.fieldByName(u"FPG_FORMAPG"_s).asInteger();
             if (usual > 0) edit3->setText(QString::number(usual));
         } else {
-            const Currency vproprio = counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
-            if (checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio,
-                                          u"S"_s)) {
+            const Currency vproprio =
+                counterHasHeader() ? counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() : Currency();
+            if (checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(),
+                                          vproprio, u"S"_s)) {
                 Panel2->hide();
                 Panel5->setEnabled(true);
                 Edit9->setFocus();
@@ -143,7 +146,8 @@ void Tfrmbalcao0::DBEdit3Exit() {
         .setValue(CurrencyEdit1->value() - counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency());
     counterHeader().post();
     const Currency vproprio = counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency();
-    if (checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio, u"S"_s)) {
+    if (checkCurrentCustomerLimit(counterDatabase(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), vproprio,
+                                  u"S"_s)) {
         Panel2->hide();
         Panel5->setEnabled(true);
         Edit9->setFocus();

@@ -167,5 +167,6 @@ QStringList pharmacyReceiptInitialisation(int compacta) {
 }
 
 QStringList pharmacySaleReceiptLines(const OrderPrintData& sale, const PharmacyReceiptSettings& settings, QDate today) {
-    return settings.compacta != 0 ? widePharmacyReceipt(sale, settings, today) : narrowPharmacyReceipt(sale, settings, today);
+    return settings.compacta != 0 ? widePharmacyReceipt(sale, settings, today)
+                                  : narrowPharmacyReceipt(sale, settings, today);
 }

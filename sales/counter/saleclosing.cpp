@@ -126,10 +126,10 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
         "where p.emp_numero = 1 and p.orc_numero = :orc order by p.pag_ordem"_s,
         {{u"orc"_s, input.number}});
     for (const QVariantList& row : instalments.rows) {
-        const InstalmentDetails details{
-            {row[0].toInt(), row[1].toDateTime().date(), valueconversion::toCurrency(row[2]), row[3].toInt(), row[4].toString()},
-            row[5].toInt(),
-            row[6].toString()};
+        const InstalmentDetails details{{row[0].toInt(), row[1].toDateTime().date(),
+                                         valueconversion::toCurrency(row[2]), row[3].toInt(), row[4].toString()},
+                                        row[5].toInt(),
+                                        row[6].toString()};
         const Params values =
             receivableRow(details, {row[7].toString(), row[8].toString(), row[9]}, document, onShift, input.today);
         postReceivable(db, values, customer, input.naoAtualizaSaldo);
@@ -157,10 +157,11 @@ void refuseShortInstalments(Connection& db, const SaleClosingInput& input) {
     const Currency instalments =
         input.instalmentsCover ? input.instalmentsCover(db, input.number) : instalmentsTotal(db, input.number);
     if (paymentComplete(instalments, toPay, *input.instalmentTolerance)) return;
-    throw std::runtime_error(u"As parcelas somam %1 e não cobrem o valor a pagar de %2: faltam %3.\n"
-                             "Acerte as parcelas (F7 - Parcelar Venda) antes de fechar a venda."_s
-                                 .arg(moneyWithSymbol(instalments), moneyWithSymbol(toPay), moneyWithSymbol(toPay - instalments))
-                                 .toStdString());
+    throw std::runtime_error(
+        u"As parcelas somam %1 e não cobrem o valor a pagar de %2: faltam %3.\n"
+        "Acerte as parcelas (F7 - Parcelar Venda) antes de fechar a venda."_s
+            .arg(moneyWithSymbol(instalments), moneyWithSymbol(toPay), moneyWithSymbol(toPay - instalments))
+            .toStdString());
 }
 
 // A discount below 0 or above the goods would make the sale's total negative

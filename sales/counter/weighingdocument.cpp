@@ -80,5 +80,6 @@ CounterDocumentTotals counterDocumentTotals(Connection& db, int number) {
         "from itensorca where emp_codigo = :emp and orc_numero = :orca"_s,
         document(number));
     const QVariantList& row = r.rows.at(0);
-    return {weighedCurrency(row.at(0)), weighedCurrency(row.at(1)), weighedCurrency(row.at(2)), weighedCurrency(row.at(3))};
+    return {weighedCurrency(row.at(0)), weighedCurrency(row.at(1)), weighedCurrency(row.at(2)),
+            weighedCurrency(row.at(3))};
 }

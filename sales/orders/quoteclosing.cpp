@@ -157,8 +157,8 @@ std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input
     };
     for (const auto& [instalment, documento] : instalments) {
         const PaymentForm& form = reseller && !financed
-                               ? forms.value(instalment.formCode > 0 ? instalment.formCode : chosen.code, chosen)
-                               : chosen;
+                                      ? forms.value(instalment.formCode > 0 ? instalment.formCode : chosen.code, chosen)
+                                      : chosen;
         const QVariant value = currencyValue(instalment.valor);
         Params row{{u"CLI_CODIGO"_s, header.client},
                    {u"CTR_ORDEM"_s, instalment.ordem},

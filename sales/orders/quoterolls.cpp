@@ -184,8 +184,8 @@ QStringList ImprimeBobina(const QuotePrintData& d, const QString& model) {
             }
         } else {
             for (const auto& p : d.instalments)
-                out << zeroPadded(p.ordem, 2) + u" "_s + printDate(p.vencimento) + u".... R$"_s + moneyInWidth(p.valor, 9) +
-                           u"  "_s + inWidth(zeroPadded(p.ordem, 2), 6);
+                out << zeroPadded(p.ordem, 2) + u" "_s + printDate(p.vencimento) + u".... R$"_s +
+                           moneyInWidth(p.valor, 9) + u"  "_s + inWidth(zeroPadded(p.ordem, 2), 6);
         }
     }
     out << u" "_s << u" "_s << u"."_s << u"Assinatura:___________________________\r\n"_s;

@@ -28,7 +28,9 @@ namespace {
 
 const QString productByCode = u"select * from produtos where pro_codigo = :pro "_s;
 
-Currency currencyField(Dataset& dataset, const char* name) { return dataset.fieldByName(QLatin1String(name)).asCurrency(); }
+Currency currencyField(Dataset& dataset, const char* name) {
+    return dataset.fieldByName(QLatin1String(name)).asCurrency();
+}
 
 QString textField(Dataset& dataset, const char* name) { return dataset.fieldByName(QLatin1String(name)).asString(); }
 
@@ -265,7 +267,8 @@ void QuoteScreen::dbeunitExit() {
     PrecoProduto = static_cast<AmountEdit*>(dbeunit)->value();
     const Currency quantity = static_cast<AmountEdit*>(dbeqtd)->value();
     const LineAmounts amounts = priceLine(
-        quantity, PrecoProduto, {currencyField(produto, "REDUCAO"), currencyField(produto, "ALIQUOTA"), currencyField(produto, "IPI")});
+        quantity, PrecoProduto,
+        {currencyField(produto, "REDUCAO"), currencyField(produto, "ALIQUOTA"), currencyField(produto, "IPI")});
     TotalItem = amounts.total;
     TotalItens += TotalItem;
     if (reseller) showTotal(TotalItens);

@@ -205,7 +205,7 @@ bool Tfrmven::summaryBeforePrint(ReportBand& band) {
     };
     line(u"Atendimentos"_s, {{&columns[8], formatFloat(u"##000", count_)}});
     QList<std::pair<const HeadingColumn*, QString>> totals{{&columns[8], formatFloat(money2, sales_)},
-                                                          {&columns[9], formatFloat(money2, discounts_)}};
+                                                           {&columns[9], formatFloat(money2, discounts_)}};
     if (in_.showCost)
         totals += {{&columns[10], formatFloat(money2, costs_)},
                    {&columns[11], formatFloat(money2, sales_ - costs_)},

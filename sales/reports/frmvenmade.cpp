@@ -40,7 +40,8 @@ Tfrmvenmade::Tfrmvenmade(const SalesReportInput& input) : in_(input) {
     ReportElement page = ReportElement::pageNumber({width - 40, 15, 38, 5}, u"Pag:  {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    for (const LayoutColumn& c : madeColumns) header.add(cell(c, 23, QString::fromUtf16(c.heading), reportFont(8, true)));
+    for (const LayoutColumn& c : madeColumns)
+        header.add(cell(c, 23, QString::fromUtf16(c.heading), reportFont(8, true)));
     RLReport1.pageHeader = header;
 
     RLReport1.detail.name = u"query1"_s;

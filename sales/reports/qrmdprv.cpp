@@ -52,7 +52,8 @@ TQRMDprv::TQRMDprv(const AnalyticHeading& h, const ResultSet& qryitped, std::opt
     ReportElement page = ReportElement::pageNumber({width - 40, 21, 40, 5}, u"Página: {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    for (const LayoutColumn& c : listColumns) header.add(cell(c, 26, QString::fromUtf16(c.heading), reportFont(8, true)));
+    for (const LayoutColumn& c : listColumns)
+        header.add(cell(c, 26, QString::fromUtf16(c.heading), reportFont(8, true)));
     header.add(ReportElement::line({0, 31.5, width, 0}));
     QuickRep1.pageHeader = header;
 

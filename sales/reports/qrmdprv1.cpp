@@ -38,7 +38,8 @@ TQRMDprv1::TQRMDprv1(const QString& company, const QDate& from, const QDate& to,
     title.alignment = Qt::AlignCenter;
     header.add(title);
     header.add(leftLabel(u"QRLabel3"_s, {0, 20, 120, 5}, u"Período: "_s + dateText(from) + u" A "_s + dateText(to)));
-    for (const LayoutColumn& c : orderColumns) header.add(cell(c, 27, QString::fromUtf16(c.heading), reportFont(8, true)));
+    for (const LayoutColumn& c : orderColumns)
+        header.add(cell(c, 27, QString::fromUtf16(c.heading), reportFont(8, true)));
     header.add(ReportElement::line({0, 33.5, width, 0}));
     QuickRep1.pageHeader = header;
 

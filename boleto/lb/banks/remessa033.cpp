@@ -178,6 +178,8 @@ bool TLBanco033::GerarRemessaCNAB240(const TLBRemessa& remessa, QStringList& lin
     layout.segments = [](const TLBTitulo& titulo, int numero) {
         return QStringList{segmentoPSantander(titulo, numero), segmentoQ(titulo, numero + 1)};
     };
-    layout.batchTrailer = [](int registros) { return trailerLote240(BancoSantander, registros).blanks(24, 240).finished(); };
+    layout.batchTrailer = [](int registros) {
+        return trailerLote240(BancoSantander, registros).blanks(24, 240).finished();
+    };
     return gerarCnab240(remessa, linhas, layout);
 }

@@ -104,7 +104,10 @@ QString fileHeader240Caixa(const TLBRemessa& remessa, const TLBTitulo& primeiro)
 }
 
 QString batchHeader240Caixa(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    return cabecalhoLote240(cabecalhos240Caixa(primeiro), remessa, primeiro).blanks(200, 207).blanks(208, 240).finished();
+    return cabecalhoLote240(cabecalhos240Caixa(primeiro), remessa, primeiro)
+        .blanks(200, 207)
+        .blanks(208, 240)
+        .finished();
 }
 
 QString segmentoPCaixa(const TLBTitulo& titulo, int numero) {

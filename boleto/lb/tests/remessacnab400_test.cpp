@@ -543,10 +543,12 @@ TEST(RemessaCnab400, Failures) {
     especie.EspecieDocumento = edFatura;
     const QString especieMsg =
         u"Espécie de documento inválida em remessa - Nosso número: 12345678 / Seu número: SEU0001"_s;
-    EXPECT_EQ(failureOf([&] { TLBanco001().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }), especieMsg);
+    EXPECT_EQ(failureOf([&] { TLBanco001().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }),
+              especieMsg);
     especie.Cedente.ContaBancaria.Banco.SetCodigo(u"033"_s);
     especie.EspecieDocumento = edRecibo;
-    EXPECT_EQ(failureOf([&] { TLBanco033().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }), especieMsg);
+    EXPECT_EQ(failureOf([&] { TLBanco033().GerarRemessaCNAB400(remessaCom({especie}, laCNAB400), linhas); }),
+              especieMsg);
 
     TLBTitulo negativo = tituloRemessa(u"000"_s);
     negativo.ValorAbatimento = -1;

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 LabelRow labelRow(int code = 7, const QString& barcode = u"7891234567895"_s, const char* price = "12,5",
-               const char* cost = "0") {
+                  const char* cost = "0") {
     LabelRow row;
     row.codigo = code;
     row.referencia = barcode;

@@ -12,8 +12,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Chave = u"35260312345678000195550010000001231123456782"_s;
-const QString NotaProcessada = u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe"_s + Chave +
-                     u"\"><ide><cUF>35</cUF></ide></infNFe></NFe>"_s;
+const QString NotaProcessada = u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe"_s +
+                               Chave + u"\"><ide><cUF>35</cUF></ide></infNFe></NFe>"_s;
 
 QString protocolo(const QString& chave, const QString& nProt) {
     return u"<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>"_s + chave + u"</chNFe><nProt>"_s + nProt +

@@ -68,11 +68,11 @@ TEST(RetEventoNFe, ProcessedEventFillsTheRequestItsSignatureAndTheResult) {
 TEST(RetEventoNFe, EpecRequestReadsItsRecipientAndAmounts) {
     TRetEventoNFe r;
     ASSERT_TRUE(lerRetorno(r,
-                    u"<evento versao=\"1.00\"><infEvento Id=\"ID110140x\"><tpEvento>110140</tpEvento>"
-                    "<detEvento versao=\"1.00\"><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
-                    "<dhEmi>2026-12-14T08:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>110042490114</IE>"
-                    "<dest><UF>RJ</UF><CPF>11144477735</CPF><vNF>1500.50</vNF><vICMS>270.09</vICMS>"
-                    "<vST>0.00</vST></dest></detEvento></infEvento></evento>"_s));
+                           u"<evento versao=\"1.00\"><infEvento Id=\"ID110140x\"><tpEvento>110140</tpEvento>"
+                           "<detEvento versao=\"1.00\"><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
+                           "<dhEmi>2026-12-14T08:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>110042490114</IE>"
+                           "<dest><UF>RJ</UF><CPF>11144477735</CPF><vNF>1500.50</vNF><vICMS>270.09</vICMS>"
+                           "<vST>0.00</vST></dest></detEvento></infEvento></evento>"_s));
     const TDetEvento& det = r.InfEvento.detEvento;
     EXPECT_EQ(r.InfEvento.tpEvento, TdfTpEvento::teEPECNFe);
     EXPECT_EQ(det.cOrgaoAutor, 35);
@@ -88,17 +88,17 @@ TEST(RetEventoNFe, EpecRequestReadsItsRecipientAndAmounts) {
 TEST(RetEventoNFe, BatchFieldsWithoutResultsAndUnknownEventCodes) {
     TRetEventoNFe semResultado;
     ASSERT_TRUE(lerRetorno(semResultado,
-                    u"<retEnvEvento versao=\"1.00\"><idLote>123456789012345</idLote><cStat>491</cStat>"
-                    "<xMotivo>Rejeição</xMotivo></retEnvEvento>"_s));
+                           u"<retEnvEvento versao=\"1.00\"><idLote>123456789012345</idLote><cStat>491</cStat>"
+                           "<xMotivo>Rejeição</xMotivo></retEnvEvento>"_s));
     EXPECT_EQ(semResultado.idLote, 123456789012345);
     EXPECT_EQ(semResultado.cStat, 491);
     EXPECT_EQ(semResultado.retEvento.Count(), 0);
 
     TRetEventoNFe desconhecido;
     ASSERT_TRUE(lerRetorno(desconhecido,
-                    u"<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
-                    "<tpEvento>999999</tpEvento><chNFePend>1</chNFePend><chNFePend>2</chNFePend>"
-                    "</infEvento></retEvento>"_s));
+                           u"<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
+                           "<tpEvento>999999</tpEvento><chNFePend>1</chNFePend><chNFePend>2</chNFePend>"
+                           "</infEvento></retEvento>"_s));
     ASSERT_EQ(desconhecido.retEvento.Count(), 1);
     const TRetInfEvento& resultado = desconhecido.retEvento.GetItem(0).RetInfEvento;
     EXPECT_EQ(resultado.tpEvento, TdfTpEvento::teNaoMapeado);

@@ -8,7 +8,7 @@ TfrlDANFeEventoRL::TfrlDANFeEventoRL() = default;
 namespace {
 
 std::unique_ptr<TfrlDANFeEventoRL> criarEvento(TfrlDANFeEventoRL::Fabrica modelo, TZEDuNFeDANFeRL& impressora,
-                                         const TInfEventoCollectionItem& evento, const TNFe* nfe) {
+                                               const TInfEventoCollectionItem& evento, const TNFe* nfe) {
     std::unique_ptr<TfrlDANFeEventoRL> formulario = modelo();
     formulario->ComponenteDANFE = &impressora;
     formulario->Evento = &evento;

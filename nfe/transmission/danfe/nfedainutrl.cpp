@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 std::unique_ptr<TfrmNFeDAInutRL> criarInutilizacao(TfrmNFeDAInutRL::Fabrica modelo, TZEDuNFeDANFeRL& impressora,
-                                       const TinutNFe& inutilizacao, const TNFe* nfe) {
+                                                   const TinutNFe& inutilizacao, const TNFe* nfe) {
     std::unique_ptr<TfrmNFeDAInutRL> formulario = modelo();
     formulario->ComponenteDANFE = &impressora;
     formulario->Inutilizacao = &inutilizacao;

@@ -58,7 +58,7 @@ TEST(TextoSimples, SameBytesAsLibXml2OrNone) {
     };
     for (const Caso& caso : casos) {
         DocumentoTexto documento(xmlReadMemory(caso.xml.constData(), int(caso.xml.size()), nullptr, nullptr,
-                                          XML_PARSE_NONET | XML_PARSE_COMPACT));
+                                               XML_PARSE_NONET | XML_PARSE_COMPACT));
         ASSERT_TRUE(documento) << caso.xml.constData();
         for (bool comDeclaracao : {true, false}) {
             const std::optional<QByteArray> simples = TextoSimples(documento.get(), comDeclaracao);

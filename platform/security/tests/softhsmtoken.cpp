@@ -51,15 +51,15 @@ SoftHsmToken::SoftHsmToken(const QString& label, const QString& pin, const TestC
     : label_(label) {
     QTemporaryDir& folder = tokenFolder();
     runTokenTool(u"softhsm2-util"_s,
-        {u"--init-token"_s, u"--free"_s, u"--label"_s, label, u"--pin"_s, pin, u"--so-pin"_s, u"so-"_s + pin});
+                 {u"--init-token"_s, u"--free"_s, u"--label"_s, label, u"--pin"_s, pin, u"--so-pin"_s, u"so-"_s + pin});
     const QString key = folder.filePath(label + u".key.der"_s);
     const QString cert = folder.filePath(label + u".crt.der"_s);
     writeTestFile(key, keyDer(certificate.key.get()));
     writeTestFile(cert, certificate.der());
     for (const auto& [file, type] : {std::pair{key, u"privkey"_s}, std::pair{cert, u"cert"_s}})
-        runTokenTool(u"pkcs11-tool"_s,
-            {u"--module"_s, module(), u"--token-label"_s, label, u"--login"_s, u"--pin"_s, pin, u"--write-object"_s,
-             file, u"--type"_s, type, u"--id"_s, u"01"_s, u"--label"_s, u"certificado"_s});
+        runTokenTool(u"pkcs11-tool"_s, {u"--module"_s, module(), u"--token-label"_s, label, u"--login"_s, u"--pin"_s,
+                                        pin, u"--write-object"_s, file, u"--type"_s, type, u"--id"_s, u"01"_s,
+                                        u"--label"_s, u"certificado"_s});
     QFile::remove(key);
 }
 

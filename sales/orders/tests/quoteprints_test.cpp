@@ -74,13 +74,15 @@ TEST(QuoteRolls, TheEpsonRollMatchesItsGoldenFile) {
 }
 
 TEST(QuoteRolls, TheOtherModelsRollsMatchTheirGoldenFiles) {
-    EXPECT_EQ(goldenMismatch(u"quote_roll_other_order.txt"_s, printedText(ImprimeBobina(sample(true), u"X"_s))), QString());
-    EXPECT_EQ(goldenMismatch(u"quote_roll_other_quote.txt"_s, printedText(ImprimeBobina(sample(false), u"X"_s))), QString());
+    EXPECT_EQ(goldenMismatch(u"quote_roll_other_order.txt"_s, printedText(ImprimeBobina(sample(true), u"X"_s))),
+              QString());
+    EXPECT_EQ(goldenMismatch(u"quote_roll_other_quote.txt"_s, printedText(ImprimeBobina(sample(false), u"X"_s))),
+              QString());
     const std::vector<QStringList> writes = ImprimeBobinaMoveis(sample(true), {false, 2});
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(
-        goldenMismatch(u"quote_roll_other_furniture.txt"_s, printedText(writes[0]) + "<segunda gravacao>\n" + printedText(writes[1])),
-        QString());
+    EXPECT_EQ(goldenMismatch(u"quote_roll_other_furniture.txt"_s,
+                             printedText(writes[0]) + "<segunda gravacao>\n" + printedText(writes[1])),
+              QString());
     EXPECT_EQ(ImprimeBobinaMoveis(sample(true), {false, 1}).size(), 1u);
 }
 

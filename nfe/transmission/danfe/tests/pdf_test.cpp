@@ -108,7 +108,8 @@ TEST_F(PdfDANFE, TheTargetFileAndItsFolder) {
     EXPECT_EQ(TDFeReportFortes::ConfigurarPDF(u"  danfe.pdf "_s), PastaPrograma() + u"danfe.pdf"_s);
     EXPECT_EQ(TDFeReportFortes::ConfigurarPDF(pasta.filePath(u"a/b/danfe.pdf"_s)), pasta.filePath(u"a/b/danfe.pdf"_s));
     EXPECT_TRUE(QDir(pasta.filePath(u"a/b"_s)).exists());
-    EXPECT_EQ(ErroDoPdf([] { TDFeReportFortes::ConfigurarPDF(u"  "_s); }), u"Erro ao gerar PDF. Arquivo não informado"_s);
+    EXPECT_EQ(ErroDoPdf([] { TDFeReportFortes::ConfigurarPDF(u"  "_s); }),
+              u"Erro ao gerar PDF. Arquivo não informado"_s);
 
     QFile arquivo(pasta.filePath(u"arquivo"_s));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
@@ -128,7 +129,8 @@ TEST_F(PdfDANFE, AFailedWriteLeavesNoFileUnderItsName) {
     rlimit pequeno = anterior;
     pequeno.rlim_cur = 2000;
     setrlimit(RLIMIT_FSIZE, &pequeno);
-    const QString erro = ErroDoPdf([&] { TfrlDANFeRL::SalvarPDF(ModeloDANFe(danfe.TipoDANFE()), danfe, nota, arquivo); });
+    const QString erro =
+        ErroDoPdf([&] { TfrlDANFeRL::SalvarPDF(ModeloDANFe(danfe.TipoDANFE()), danfe, nota, arquivo); });
     setrlimit(RLIMIT_FSIZE, &anterior);
     std::signal(SIGXFSZ, sinal);
     EXPECT_TRUE(erro.startsWith(u"Não foi possível gravar "_s + arquivo)) << erro.toStdString();
