@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -25,6 +26,32 @@ int freeLoopbackPort() {
 
 QStringList asRoot() { return geteuid() == 0 ? QStringList{"--user=root"} : QStringList{}; }
 
+// The server's arguments that its data folder depends on: a small redo log
+// keeps the folder cheap to copy.
+const QStringList dataFolderOptions{"--no-defaults", "--innodb-log-file-size=4M"};
+
+// A data folder made by mariadb-install-db once per process; every server of
+// the process starts on a copy of it, which takes a fraction of the install.
+QString installedDataTemplate() {
+    static const QString folder = [] {
+        static QTemporaryDir templateDir;
+        const QString data = templateDir.filePath("data");
+        const QString temporary = templateDir.filePath("tmp");
+        QDir().mkpath(temporary);
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(program("mariadb-install-db"),
+                      dataFolderOptions +
+                          QStringList{"--datadir=" + data, "--tmpdir=" + temporary,
+                                      "--auth-root-authentication-method=normal", "--skip-test-db"} +
+                          asRoot());
+        if (!install.waitForFinished(120000) || install.exitCode() != 0)
+            throw std::runtime_error("mariadb-install-db failed: " + install.readAll().toStdString());
+        return data;
+    }();
+    return folder;
+}
+
 }  // namespace
 
 bool MariaDbServer::available() { return !program("mariadbd").isEmpty() && !program("mariadb-install-db").isEmpty(); }
@@ -35,22 +62,19 @@ MariaDbServer::MariaDbServer() {
     // must not meet in /tmp, where one's bootstrap can lose another's tables.
     const QString temporary = dir_.filePath("tmp");
     QDir().mkpath(temporary);
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(program("mariadb-install-db"),
-                  QStringList{"--no-defaults", "--datadir=" + data, "--tmpdir=" + temporary,
-                              "--auth-root-authentication-method=normal", "--skip-test-db"} +
-                      asRoot());
-    if (!install.waitForFinished(120000) || install.exitCode() != 0)
-        throw std::runtime_error("mariadb-install-db failed: " + install.readAll().toStdString());
+    std::error_code copyError;
+    std::filesystem::copy(installedDataTemplate().toStdString(), data.toStdString(),
+                          std::filesystem::copy_options::recursive, copyError);
+    if (copyError) throw std::runtime_error("MariaDB data folder not copied: " + copyError.message());
 
     port_ = freeLoopbackPort();
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(dir_.filePath("server.log"));
     process_.start(program("mariadbd"),
-                   QStringList{"--no-defaults", "--datadir=" + data, "--tmpdir=" + temporary,
-                               "--socket=" + dir_.filePath("sock"), "--port=" + QString::number(port_),
-                               "--bind-address=127.0.0.1", "--innodb-buffer-pool-size=16M", "--skip-name-resolve"} +
+                   dataFolderOptions +
+                       QStringList{"--datadir=" + data, "--tmpdir=" + temporary, "--socket=" + dir_.filePath("sock"),
+                                   "--port=" + QString::number(port_), "--bind-address=127.0.0.1",
+                                   "--innodb-buffer-pool-size=16M", "--skip-name-resolve"} +
                        asRoot());
     if (!process_.waitForStarted()) throw std::runtime_error("mariadbd did not start");
     QElapsedTimer timer;
@@ -63,7 +87,7 @@ MariaDbServer::MariaDbServer() {
             return;
         } catch (const DatabaseError&) {
             if (process_.state() != QProcess::Running) break;
-            QThread::msleep(200);
+            QThread::msleep(50);
         }
     }
     throw std::runtime_error("mariadbd did not accept connections");
