@@ -24,17 +24,35 @@ struct Session {
     QString loginUser;
 };
 
+struct SinkIdentity {
+    QByteArray certificatePem;
+    QByteArray keyPem;
+};
+
+// One self-signed certificate for every sink of the process: making its RSA
+// key takes longer than a whole mail exchange.
+const SinkIdentity& sinkIdentity() {
+    static const SinkIdentity identity = [] {
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start(u"openssl"_s, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                     "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+                                     "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+        openssl.waitForFinished(60000);
+        return SinkIdentity{readFile(dir.filePath("cert.pem")), readFile(dir.filePath("key.pem"))};
+    }();
+    return identity;
+}
+
 }  // namespace
 
 SmtpSink::SmtpSink(Mode mode, QString user, QString password)
     : mode_(mode), user_(std::move(user)), password_(std::move(password)) {
-    QProcess openssl;
-    openssl.start(u"openssl"_s,
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                   "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", dir_.filePath("key.pem"), "-out", caFile()});
-    openssl.waitForFinished(60000);
-    certificate_ = QSslCertificate(readFile(caFile()));
-    key_ = QSslKey(readFile(dir_.filePath("key.pem")), QSsl::Rsa);
+    const SinkIdentity& identity = sinkIdentity();
+    QFile certificate(caFile());
+    if (certificate.open(QIODevice::WriteOnly)) certificate.write(identity.certificatePem);
+    certificate_ = QSslCertificate(identity.certificatePem);
+    key_ = QSslKey(identity.keyPem, QSsl::Rsa);
     listen(QHostAddress::LocalHost, 0);
 }
 

@@ -9,11 +9,26 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
-std::shared_ptr<EVP_PKEY> newKey() { return {EVP_RSA_gen(2048), EVP_PKEY_free}; }
+// Making an RSA key costs more than most tests that use one. A process makes
+// a few and hands them out in turn, so any few certificates made one after
+// the other (a CA, the certificates it issues, a stranger's CA) still have
+// keys of their own.
+std::shared_ptr<EVP_PKEY> newKey() {
+    constexpr std::size_t distinctKeys = 8;
+    static std::mutex guard;
+    static std::vector<std::shared_ptr<EVP_PKEY>> made;
+    static std::size_t handedOut = 0;
+    const std::lock_guard lock(guard);
+    const std::size_t index = handedOut++ % distinctKeys;
+    if (index == made.size()) made.emplace_back(EVP_RSA_gen(2048), EVP_PKEY_free);
+    return made[index];
+}
 
 void check(int ok, const char* what) {
     if (ok <= 0) throw std::runtime_error(what);
