@@ -84,7 +84,7 @@ void NavegadorNFeFixture::consultaResponde(int cStat, int eventos, const QString
                  u"</chNFe><dhRecbto>2024-05-17T10:22:00-03:00</dhRecbto><nProt>135240000012345</nProt><cStat>100"
                  "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"_s;
     for (int i = 1; i <= eventos; ++i) {
-        const QString seq = u"%1"_s.arg(i, 2, 10, u'0');
+        const QString seq = u"%1"_s.arg(i, 2, 10, QChar(u'0'));
         partes += u"<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110110"_s + chave + seq +
                   u"\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>"_s + chave +
                   u"</chNFe><dhEvento>2024-05-18T08:59:00-03:00</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>"_s +
