@@ -5,7 +5,7 @@
 # unit (CMake's unity build): most of a file's compile time goes to headers
 # every file of a folder includes. Helpers private to a file therefore need
 # names no other file of its target uses.
-set(PROJECT_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of a target compiled together; 0 turns the unity build off")
+set(PROJECT_UNITY_BATCH_SIZE 16 CACHE STRING "Sources of a target compiled together; 0 turns the unity build off")
 
 # project_unity_build(<target>): compiles <target> by batches of sources. A
 # batch includes its sources like headers, so the compiler's warning about a

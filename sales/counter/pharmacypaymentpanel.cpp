@@ -23,19 +23,13 @@
 #include "sales/counter/pharmacypayment.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/counter/weighingdocument.h"
+#include "sales/counter/solucard/solucardrun.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The card window's result when it did not say: failed.
-constexpr int CardFailed = 1;
-
-}  // namespace
 
 void Tfrmbalcao0::selectCondition() {
     Condicao = conditionOfForm(counterDatabase(), tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger());
@@ -116,7 +110,7 @@ bool Tfrmbalcao0::authoriseCard(int order) {
         if (!payments.locate(u"OPG_ORDEM"_s, order)) return false;
     }
     OrigemChamada = u"BALCAO"_s;
-    return openCardWindow(1) == 0;
+    return openCardWindow(1) == CardOk;
 }
 
 void Tfrmbalcao0::DBGrid2Delete() {
@@ -127,7 +121,7 @@ void Tfrmbalcao0::DBGrid2Delete() {
         const bool card = tblformas->locate(u"FPG_CODIGO"_s, payments.fieldByName(u"FPG_CODIGO"_s).value()) &&
                           tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() >= 1;
         // A card payment goes only once the provider has cancelled it.
-        if (!card || openCardWindow(2) == 0) {
+        if (!card || openCardWindow(2) == CardOk) {
             counterDatabase().execute(
                 u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
                 {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, payments.fieldByName(u"OPG_ORDEM"_s).value()}});

@@ -41,14 +41,14 @@ namespace {
 const QDate FirstOf2000(2000, 1, 1);
 
 Dataset& empresa() { return *dmvend->tblempresa; }
-QString company(const QString& field) { return empresa().fieldByName(field).asString(); }
+QString companyField(const QString& field) { return empresa().fieldByName(field).asString(); }
 
 }  // namespace
 
 // ONF_TOTAL and the base from the items (no base or ICMS for Simples Nacional).
 void Tfrmbalcao1::documentTotals() {
     const LineTotals lines = readLineTotals(*dmvend->zcon, EmpresaOrcamento, NumeroOrcamento);
-    const bool simples = company(u"EMP_SIMPLES"_s) == u"1";
+    const bool simples = companyField(u"EMP_SIMPLES"_s) == u"1";
     TotalItens = lines.total;
     setHeader(u"ONF_TOTAL"_s, currencyValue(lines.total));
     setHeader(u"ONF_BASEICMS"_s, currencyValue(simples ? Currency() : lines.base));
@@ -158,7 +158,7 @@ void Tfrmbalcao1::dbeclienteExit(QWidget* towards) {
             dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
             dbecliente->setFocus();
         } else if (gVencidos >= VencidosDesligado) {
-            if (company(u"EMP_DOCOBR"_s) == u"S" && !customerHasDocument()) {
+            if (companyField(u"EMP_DOCOBR"_s) == u"S" && !customerHasDocument()) {
                 dialogs().warning(u"Cliente sem CPF ou CNPJ, cadastre antes de prosseguir!!!"_s, u"Atenção"_s);
                 dbecliente->setFocus();
             }
@@ -260,7 +260,7 @@ void Tfrmbalcao1::Edit3Exit() {
     Tag = 0;
     Panel7->hide();
     RecalculaTotais();
-    const QString botao = company(u"EMP_BOTAO"_s);
+    const QString botao = companyField(u"EMP_BOTAO"_s);
     if (botao == u"O") {
         btngravar->setFocus();
         return;
@@ -281,7 +281,7 @@ void Tfrmbalcao1::DBEdit22Exit() {
     if (!hasDocument()) return;
     if (orca().fieldByName(u"ORC_VFINAN"_s).asCurrency() == FinanciadoAnterior)
         setHeader(u"ORC_VFINAN"_s, currencyValue(ValorTrabalho - orca().fieldByName(u"ORC_VPROPRIO"_s).asCurrency()));
-    const QString botao = company(u"EMP_BOTAO"_s);
+    const QString botao = companyField(u"EMP_BOTAO"_s);
     QPushButton* orderOrQuote = btnpedido->isEnabled() ? btnpedido : btngravar;
     if (gCaderno == u"N") {
         if (!PainelMostrado && tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"N") {
@@ -402,7 +402,7 @@ void Tfrmbalcao1::btngravarClick() {
         return;
     }
     loadCustomer(orca().fieldByName(u"CLI_CODIGO"_s).asInteger());
-    if (company(u"EMP_DOCOBR"_s) == u"S" && !customerHasDocument()) {
+    if (companyField(u"EMP_DOCOBR"_s) == u"S" && !customerHasDocument()) {
         dialogs().warning(u"Cliente sem CPF ou CNPJ, cadastre antes de prosseguir!!!"_s, u"Atenção"_s);
         Panel1->hide();
         dbecliente->setFocus();
@@ -432,7 +432,7 @@ void Tfrmbalcao1::btnpedidoClick() {
         RecalculaTotais();
     }
     loadCustomer(orca().fieldByName(u"CLI_CODIGO"_s).asInteger());
-    if (company(u"EMP_DOCOBR"_s) == u"S" && !customerHasDocument()) {
+    if (companyField(u"EMP_DOCOBR"_s) == u"S" && !customerHasDocument()) {
         dialogs().warning(u"Cliente sem CPF ou CNPJ, cadastre antes de prosseguir!!!"_s, u"Atenção"_s);
         Panel1->hide();
         dbecliente->setFocus();
@@ -532,7 +532,7 @@ bool Tfrmbalcao1::ConfirmaPedido() {
     orca().refresh();
     empresa().refresh();
     empresa().locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
-    const QString sonota = company(u"SONOTA"_s);
+    const QString sonota = companyField(u"SONOTA"_s);
     if ((sonota == u"N" || sonota == u"P") && dialogs().confirm(u"Deseja imprimir o pedido?"_s)) {
         // A cash sale's roll shows what was received: it waits for the amount.
         if (FormaPagamentoAtual == 1 &&
