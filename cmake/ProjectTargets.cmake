@@ -18,7 +18,7 @@ function(project_unity_build target)
 endfunction()
 
 # The test programs' own code is glue around the libraries, which keep -O2:
-# -O1 compiles it a fifth faster and runs the tests as fast.
+# -O1 compiles it a fifth faster.
 set(PROJECT_TESTS_OPTIMIZE_FLAGS $<$<CONFIG:RelWithDebInfo>:-O1>)
 
 set(PROJECT_PCH_HEADERS
