@@ -21,6 +21,14 @@ endfunction()
 # -O1 compiles it a fifth faster.
 set(PROJECT_TESTS_OPTIMIZE_FLAGS $<$<CONFIG:RelWithDebInfo>:-O1>)
 
+# QtTest without the source and build folders that Qt6::Test defines in every
+# file using it (for QFINDTESTDATA, not used here): absolute paths on the
+# compile line keep a fresh clone from reusing the compiler cache.
+add_library(project_qt_test INTERFACE)
+target_link_libraries(project_qt_test INTERFACE $<LINK_ONLY:Qt6::Test>)
+target_include_directories(project_qt_test SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(project_qt_test INTERFACE QT_TESTLIB_LIB)
+
 set(PROJECT_PCH_HEADERS
   <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QDate>
   <QtCore/QDateTime> <QtCore/QVariant> <QtCore/QByteArray>

@@ -9,5 +9,4 @@ list(APPEND PLATFORM_SECURITY_SOURCES
 list(APPEND PLATFORM_SECURITY_LIBS platform_db platform_ui)
 list(APPEND PLATFORM_SECURITY_TESTS
   tests/ucfixture.cpp tests/usercontrol_test.cpp tests/ucscreens_test.cpp tests/ucrules_test.cpp)
-find_package(Qt6 REQUIRED COMPONENTS Test)
-list(APPEND PLATFORM_SECURITY_TEST_LIBS platform_db platform_ui Qt6::Test)
+list(APPEND PLATFORM_SECURITY_TEST_LIBS platform_db platform_ui project_qt_test)

@@ -1,7 +1,9 @@
 #pragma once
 // Golden files of the prints. Each test program names its folder of golden
-// files in GOLDEN_DIR. UPDATE_GOLDEN=1 in the environment writes them anew from
+// files, from the top of the source tree, in GOLDEN_DIR. UPDATE_GOLDEN=1 in the environment writes them anew from
 // what the code prints (then look at them).
+
+#include "platform/testing/sourcetree.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +13,6 @@ QString goldenMismatchIn(const QString& folder, const QString& name, const QByte
 
 #ifdef GOLDEN_DIR
 inline QString goldenMismatch(const QString& name, const QByteArray& actual) {
-    return goldenMismatchIn(QStringLiteral(GOLDEN_DIR), name, actual);
+    return goldenMismatchIn(sourceTreePath(QStringLiteral(GOLDEN_DIR)), name, actual);
 }
 #endif

@@ -7,6 +7,6 @@ list(APPEND SALES_COUNTER_LIBS app finance platform_device platform_security pla
 list(APPEND SALES_COUNTER_TESTS
   tests/weighingfixture.cpp tests/buscaitem_test.cpp tests/itemrules_test.cpp tests/scale_test.cpp
   tests/frmbalcao8_test.cpp tests/frmbalcao8payment_test.cpp tests/orderticket_test.cpp)
-list(APPEND SALES_COUNTER_TEST_LIBS app_testing Qt6::Test)
+list(APPEND SALES_COUNTER_TEST_LIBS app_testing project_qt_test)
 list(REMOVE_DUPLICATES SALES_COUNTER_LIBS)
 list(REMOVE_DUPLICATES SALES_COUNTER_TEST_LIBS)

@@ -1,5 +1,6 @@
 #include "app/tests/server/terminal.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <stdexcept>
@@ -9,8 +10,10 @@ using namespace Qt::StringLiterals;
 Terminal::Terminal(const QString& programFolder, const QStringList& scenario) {
     process_.setWorkingDirectory(programFolder);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QStringLiteral(SERVER_TERMINAL), QStringList{programFolder} + scenario);
-    if (!process_.waitForStarted()) throw std::runtime_error("cannot start " SERVER_TERMINAL);
+    // Built beside the test program.
+    const QString terminal = QCoreApplication::applicationDirPath() + u"/serverterminal"_s;
+    process_.start(terminal, QStringList{programFolder} + scenario);
+    if (!process_.waitForStarted()) throw std::runtime_error("cannot start " + terminal.toStdString());
 }
 
 Terminal::~Terminal() {

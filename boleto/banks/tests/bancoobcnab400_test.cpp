@@ -4,6 +4,7 @@
 
 #include "boleto/banks/bancoobcnab400.h"
 #include "boleto/banks/tests/bancoobfixture.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,7 +92,7 @@ TEST_F(Cnab400Test, OneTitleMatchesTheGoldenFile) {
     tituloDoArquivo(novoTitulo());
     EXPECT_EQ(boleto.GerarRemessa(15), caminho());
 
-    QFile golden(qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/boleto/banks/tests/data/bancoob_um_titulo.rem"_s);
+    QFile golden(sourceTreePath(u"boleto/banks/tests/data/bancoob_um_titulo.rem"_s));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray esperado =
         golden.readAll().replace("DDMMYY", QDate::currentDate().toString(u"ddMMyy"_s).toLatin1());

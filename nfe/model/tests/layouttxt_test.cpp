@@ -8,6 +8,7 @@
 #include "nfe/model/tests/nfewfixture.h"
 #include "nfe/model/tests/nfewtesting.h"
 #include "nfe/model/tests/qtprinters.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QFile>
 #include <QHash>
@@ -155,7 +156,7 @@ protected:
     }
 
     static QString golden(const QString& nome) {
-        QFile arquivo(qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/tests/golden/"_s + nome);
+        QFile arquivo(sourceTreePath(u"nfe/model/tests/golden/"_s) + nome);
         EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome.toStdString();
         return QString::fromUtf8(arquivo.readAll());
     }

@@ -28,6 +28,7 @@
 #include "platform/security/pkcs12bundle.h"
 #include "platform/security/tests/testcertificates.h"
 #include "platform/settings/inifile.h"
+#include "platform/testing/sourcetree.h"
 #include "platform/text/currency.h"
 
 #include <QFile>
@@ -205,7 +206,8 @@ TEST_F(MutationTest, BankReturnReaders) {
         {"retorno237.ret", &b237}};
     for (const auto& [arquivo, banco] : retornos) {
         SCOPED_TRACE(arquivo);
-        const QByteArray original = arquivoDeTeste(QStringLiteral(LB_TEST_DATA "/") + QString::fromLatin1(arquivo));
+        const QByteArray original =
+            arquivoDeTeste(sourceTreePath(QStringLiteral(LB_TEST_DATA "/") + QString::fromLatin1(arquivo)));
         mutarEmLer(original, 3000, [banco](const QByteArray& bytes) {
             TLBRemessa remessa;
             banco->LerRetorno(remessa, QString::fromLatin1(bytes).split(u"\r\n"_s));

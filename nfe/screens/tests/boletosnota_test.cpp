@@ -4,6 +4,7 @@
 #include "nfe/screens/receber.h"
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/settings/inifile.h"
+#include "platform/testing/sourcetree.h"
 #include "platform/textprint/textreport.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString golden(const QString& nome) {
-    QFile arquivo(QStringLiteral(NFE_SCREENS_TEST_DATA) + u"/"_s + nome);
+    QFile arquivo(sourceTreePath(QStringLiteral(NFE_SCREENS_TEST_DATA) + u"/"_s + nome));
     if (!arquivo.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(arquivo.readAll());
 }

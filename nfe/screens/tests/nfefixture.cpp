@@ -10,6 +10,7 @@
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +151,7 @@ QString NFeFixture::validar(NotaFiscal& nota) {
     return {};
 }
 
-QString NFeFixture::PastaSchemas() { return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas"_s; }
+QString NFeFixture::PastaSchemas() { return sourceTreePath(u"nfe/model/Schemas"_s); }
 
 QByteArray NFeFixture::Soap(const QString& xml) {
     return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "

@@ -10,6 +10,7 @@
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/mensagemexcecao.h"
 #include "nfe/transmission/xsdvalidacao.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString SchemaNFe() { return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas/nfe_v4.00.xsd"_s; }
+QString SchemaNFe() { return sourceTreePath(u"nfe/model/Schemas/nfe_v4.00.xsd"_s); }
 
 QString NotaDoEscritor(int itens = 2) {
     TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);

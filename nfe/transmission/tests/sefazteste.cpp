@@ -9,6 +9,7 @@
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/webservicesconf.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QFile>
 
@@ -41,7 +42,7 @@ QString SefazTeste::Ler(const QString& arquivo) {
     return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
 }
 
-QString SefazTeste::PastaSchemas() { return qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas"_s; }
+QString SefazTeste::PastaSchemas() { return sourceTreePath(u"nfe/model/Schemas"_s); }
 
 NotaFiscal& SefazTeste::AdicionarNota(int nNF) {
     NotaFiscal& nota = componente.NotasFiscais().Add();

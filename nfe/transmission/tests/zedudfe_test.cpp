@@ -5,6 +5,7 @@
 #include "nfe/transmission/rezorodo.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "platform/mail/tests/smtpsink.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -159,7 +160,7 @@ TEST_F(ServicosTeste, SchemaFileIsTheHighestInstalledVersionNotAboveTheOneAsked)
 TEST(TabelaServicosEmbutida, EveryStateReachesItsAuthoriser) {
     ComponenteNFeTeste componente;
     componente.Conf().Arquivos().SetIniServicos(u"/inexistente/ZEDuNFeServicos.ini"_s);
-    componente.Conf().Arquivos().SetPathSchemas(qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas"_s);
+    componente.Conf().Arquivos().SetPathSchemas(sourceTreePath(u"nfe/model/Schemas"_s));
     const QRegularExpression endereco(u"^https://[a-z0-9.-]+/\\S+$"_s);
     for (const QString& modelo : {u"NFe"_s, u"NFCe"_s})
         for (const QString& uf : SiglasUF())
@@ -180,7 +181,7 @@ TEST(TabelaServicosEmbutida, EveryStateReachesItsAuthoriser) {
 TEST(TabelaServicosEmbutida, MovedServicesResolveToTheirCurrentHosts) {
     ComponenteNFeTeste componente;
     componente.Conf().Arquivos().SetIniServicos(u"/inexistente/ZEDuNFeServicos.ini"_s);
-    componente.Conf().Arquivos().SetPathSchemas(qEnvironmentVariable("PROJECT_SOURCE_DIR") + u"/nfe/model/Schemas"_s);
+    componente.Conf().Arquivos().SetPathSchemas(sourceTreePath(u"nfe/model/Schemas"_s));
     const auto P = TdfTipoAmbiente::taProducao;
     const auto H = TdfTipoAmbiente::taHomologacao;
     const QList<std::pair<QString, QString>> svrs = {

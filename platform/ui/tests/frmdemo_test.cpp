@@ -8,6 +8,7 @@
 #include "platform/ui/tests/clienttable.h"
 #include "platform/ui/tests/frmdemo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,5 +90,5 @@ TEST_F(DemoScreen, ANameLeftEmptyIsRefusedAndTheCustomerStaysOpenForTyping) {
 
 // Kept in the build folder to be looked at: the screen at the size of a small office screen.
 TEST_F(DemoScreen, Screenshot) {
-    EXPECT_TRUE(form->grab().save(QDir(QStringLiteral(UI_TESTS_BINARY_DIR)).filePath(u"frmdemo.png"_s)));
+    EXPECT_TRUE(form->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(u"frmdemo.png"_s)));
 }

@@ -10,6 +10,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/sourcetree.h"
 #include "sales/counter/frmedorcafarma.h"
 #include "sales/counter/tests/counterfixture.h"
 
@@ -313,7 +314,7 @@ TEST_F(PharmacyBrowser, TheReceiptReprint) {
         ScriptedDialogs answers{Answer::Yes};
         form->btnimprimirClick();
     }
-    QFile printed(port), golden(QStringLiteral(RECEIPTS_DIR "/pharmacy_reprint.txt"));
+    QFile printed(port), golden(sourceTreePath(QStringLiteral(GOLDEN_DIR "/pharmacy_reprint.txt")));
     if (qEnvironmentVariableIsSet("WRITE_GOLDEN")) QFile::copy(port, golden.fileName());
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
