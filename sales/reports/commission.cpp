@@ -4,7 +4,7 @@
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 #include "reportkit/receiptroll.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/resultrow.h"
 
 #include <QPair>
@@ -53,8 +53,8 @@ public:
         ++page_;
         line = CommissionFirstLine;
         report_.print(1, 1, heading_.company);
-        report_.print(1, 122, dateText(heading_.today));
-        report_.print(2, 1, u"Comissoes de "_s + dateText(heading_.from) + u" a "_s + dateText(heading_.to));
+        report_.print(1, 122, formatShortDate(heading_.today));
+        report_.print(2, 1, u"Comissoes de "_s + formatShortDate(heading_.from) + u" a "_s + formatShortDate(heading_.to));
         report_.print(2, 125, u"Pag: "_s + formatFloat(u"##00", page_));
         report_.rule(3, 1, 132);
         report_.print(4, 1, u"V e n d e d o r"_s);
@@ -190,8 +190,8 @@ void printReceivedBasis(TextReport& report, const CommissionHeading& heading, co
 
 void writeCommissionRoll(ReceiptRoll& roll, const CommissionHeading& heading, const CommissionSummary& summary) {
     const QString rule(60, u'-');
-    roll.line(heading.company.leftJustified(48, u' ') + u"  "_s + dateText(heading.today));
-    roll.line(u"Vendas do dia "_s + dateText(heading.from) + u" ao dia "_s + dateText(heading.to));
+    roll.line(heading.company.leftJustified(48, u' ') + u"  "_s + formatShortDate(heading.today));
+    roll.line(u"Vendas do dia "_s + formatShortDate(heading.from) + u" ao dia "_s + formatShortDate(heading.to));
     roll.line(rule);
     for (const CommissionLine& l : summary.lines)
         roll.line(formatFloat(u"00", l.code) + u' ' + l.name.leftJustified(20, u' ') + u' ' +

@@ -3,7 +3,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
 #include "platform/text/numberformat.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/reportfonts.h"
 #include "sales/reports/resultrow.h"
 #include "sales/reports/salesamounts.h"
@@ -62,7 +62,7 @@ void Tfrmven::buildHeader() {
     title.alignment = Qt::AlignCenter;
     header.add(title);
     header.add(leftLabel(u"RLLabel2"_s, {2, 10, 180, 7},
-                         u"Relação das Vendas de "_s + dateText(in_.from) + u" a "_s + dateText(in_.to),
+                         u"Relação das Vendas de "_s + formatShortDate(in_.from) + u" a "_s + formatShortDate(in_.to),
                          reportFont(12, true)));
     header.add(rightLabel(u"RLSystemInfo1"_s, {width - 92, 10, 90, 5},
                           QLocale(QLocale::Portuguese, QLocale::Brazil).toString(in_.now.date(), QLocale::LongFormat)));
@@ -114,7 +114,7 @@ bool Tfrmven::detailBeforePrint(ReportBand& band) {
     sales_ += a.amount;
     costs_ += a.cost;
 
-    set(u"ORC_DATA"_s, dateText(row.date(u"ORC_DATA"_s)));
+    set(u"ORC_DATA"_s, formatShortDate(row.date(u"ORC_DATA"_s)));
     set(u"ORC_HORA"_s, row.text(u"ORC_HORA"_s));
     set(u"FUN_CODIGO"_s, formatFloat(u"#00", row.integer(u"FUN_CODIGO"_s)));
     set(u"ORC_PEDIDO"_s, row.text(u"ORC_PEDIDO"_s));

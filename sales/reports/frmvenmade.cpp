@@ -3,7 +3,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
 #include "platform/text/numberformat.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/reportfonts.h"
 #include "sales/reports/resultrow.h"
 
@@ -33,7 +33,7 @@ Tfrmvenmade::Tfrmvenmade(const SalesReportInput& input) : in_(input) {
     title.alignment = Qt::AlignCenter;
     header.add(title);
     header.add(leftLabel(u"RLLabel2"_s, {2, 10, 120, 7},
-                         u"Relação das Vendas de "_s + dateText(in_.from) + u" a "_s + dateText(in_.to),
+                         u"Relação das Vendas de "_s + formatShortDate(in_.from) + u" a "_s + formatShortDate(in_.to),
                          reportFont(11, true)));
     header.add(rightLabel(u"RLSystemInfo1"_s, {width - 72, 10, 70, 5},
                           QLocale(QLocale::Portuguese, QLocale::Brazil).toString(in_.now.date(), QLocale::LongFormat)));
@@ -74,7 +74,7 @@ bool Tfrmvenmade::detailBeforePrint(ReportBand& band) {
     auto set = [&band](const char16_t* name, const QString& text) {
         band.element(QString::fromUtf16(name))->text = text;
     };
-    set(u"ORC_DATA", dateText(row.date(u"ORC_DATA"_s)));
+    set(u"ORC_DATA", formatShortDate(row.date(u"ORC_DATA"_s)));
     set(u"ORC_PEDIDO", row.text(u"ORC_PEDIDO"_s));
     set(u"CLIENTE", formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s)) + u"  "_s + row.text(u"ORC_NOME"_s));
     set(u"ONF_TOTAL", formatFloat(u"######0.00", total));

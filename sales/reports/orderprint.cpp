@@ -7,7 +7,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/wordwrap.h"
 
 using namespace Qt::StringLiterals;
@@ -41,7 +41,7 @@ private:
     void header() {
         const int l = line_;
         r_.print(l, 3, o_.companyName);
-        r_.print(l, 113, u"Data: "_s + dateText(o_.date));
+        r_.print(l, 113, u"Data: "_s + formatShortDate(o_.date));
         r_.print(l + 1, 3, o_.companyAddress + u" - "_s + o_.companyDistrict);
         r_.print(l + 1, 111, u"Solicitacao: "_s + formatFloat(u"000000", o_.order));
         QString phone = u"Telefone: "_s + o_.companyPhone;
@@ -112,7 +112,7 @@ private:
             const bool second = i % 2 == 1;
             if (!second) ++l;
             const OrderPrintInstalment& p = o_.instalments[i];
-            r_.print(l, second ? 49 : 3, dateText(p.due), TextStyle::Cpi10);
+            r_.print(l, second ? 49 : 3, formatShortDate(p.due), TextStyle::Cpi10);
             r_.printNumber(l, second ? 69 : 23, u"######0.00"_s, p.value, TextStyle::Cpi10);
         }
         lastLine_ = l;

@@ -4,7 +4,7 @@
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 #include "reportkit/receiptroll.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/resultrow.h"
 
 using namespace Qt::StringLiterals;
@@ -24,8 +24,8 @@ public:
         if (page_ > 0) report_.newPage();
         ++page_;
         report_.print(1, 1, heading_.company);
-        report_.print(1, 122, dateText(heading_.now.date()));
-        report_.print(2, 1, u"Produtos vendidos de "_s + dateText(heading_.from) + u" a "_s + dateText(heading_.to));
+        report_.print(1, 122, formatShortDate(heading_.now.date()));
+        report_.print(2, 1, u"Produtos vendidos de "_s + formatShortDate(heading_.from) + u" a "_s + formatShortDate(heading_.to));
         if (!heading_.brand.isEmpty()) report_.print(2, 48, u"- "_s + heading_.brand);
         report_.print(2, 125, u"Pag: "_s + formatFloat(u"##00", page_));
         report_.rule(3, 1, 132);
@@ -149,7 +149,7 @@ void printExtrato(TextReport& report, const ProductsSoldHeading& heading, const 
             line = firstLine;
         }
         const QDate date = row.date(u"ORC_DATA"_s);
-        if (date != noDate) report.print(line, 1, dateText(date));
+        if (date != noDate) report.print(line, 1, formatShortDate(date));
         report.printNumber(line, 13, u"000000"_s, row.integer(u"PRO_CODIGO"_s));
         report.print(line, 22, row.text(u"PRO_DESCRICAO"_s).left(50));
         report.printNumber(line, 74, u"#####0.000"_s, row.money(u"QUANTIDADE"_s));
@@ -167,7 +167,7 @@ void printExtrato(TextReport& report, const ProductsSoldHeading& heading, const 
 void writeProductsSoldRoll(ReceiptRoll& roll, const ProductsSoldHeading& heading, const ResultSet& rows) {
     roll.line(padded(heading.fantasia, ReceiptRoll::Width));
     roll.line(u"Emitido em "_s + heading.now.toString(u"dd/MM/yyyy hh:mm:ss"_s));
-    roll.line(u"De "_s + dateText(heading.from) + u" a "_s + dateText(heading.to));
+    roll.line(u"De "_s + formatShortDate(heading.from) + u" a "_s + formatShortDate(heading.to));
     roll.line(QString(ReceiptRoll::Width, u'-'));
     if (!heading.brand.isEmpty()) roll.line(u"Marca  :"_s + heading.brand.left(32));
     if (!heading.salesperson.isEmpty()) roll.line(u"Vendedor:"_s + heading.salesperson.left(25));

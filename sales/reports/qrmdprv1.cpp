@@ -3,7 +3,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
 #include "platform/text/numberformat.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/reportfonts.h"
 #include "sales/reports/resultrow.h"
 #include "sales/reports/servicesperformed.h"
@@ -37,7 +37,7 @@ TQRMDprv1::TQRMDprv1(const QString& company, const QDate& from, const QDate& to,
     ReportElement title = leftLabel(u"QRLabel2"_s, {0, 12, width, 6}, u"SERVIÇOS EFETUADOS"_s, reportFont(10, true));
     title.alignment = Qt::AlignCenter;
     header.add(title);
-    header.add(leftLabel(u"QRLabel3"_s, {0, 20, 120, 5}, u"Período: "_s + dateText(from) + u" A "_s + dateText(to)));
+    header.add(leftLabel(u"QRLabel3"_s, {0, 20, 120, 5}, u"Período: "_s + formatShortDate(from) + u" A "_s + formatShortDate(to)));
     for (const LayoutColumn& c : orderColumns)
         header.add(cell(c, 27, QString::fromUtf16(c.heading), reportFont(8, true)));
     header.add(ReportElement::line({0, 33.5, width, 0}));
@@ -55,8 +55,8 @@ TQRMDprv1::TQRMDprv1(const QString& company, const QDate& from, const QDate& to,
         const OrderSums sums = sums_(row.integer(u"ORD_NUMERO"_s));
         band.element(u"CLI_CODIGO"_s)->text = row.text(u"CLI_CODIGO"_s);
         band.element(u"ORD_CLIENTE"_s)->text = row.text(u"ORD_CLIENTE"_s);
-        band.element(u"ORD_DATA"_s)->text = dateText(row.date(u"ORD_DATA"_s));
-        band.element(u"ORD_ENTREGUE"_s)->text = dateText(row.date(u"ORD_ENTREGUE"_s));
+        band.element(u"ORD_DATA"_s)->text = formatShortDate(row.date(u"ORD_DATA"_s));
+        band.element(u"ORD_ENTREGUE"_s)->text = formatShortDate(row.date(u"ORD_ENTREGUE"_s));
         band.element(u"ORD_NUMERO"_s)->text = row.text(u"ORD_NUMERO"_s);
         band.element(u"CUSTO"_s)->text = sums.hasItems ? formatFloat(u"###,##0.00", sums.cost) : QString();
         band.element(u"TOTAL"_s)->text = sums.hasItems ? formatFloat(u"###,##0.00", sums.total) : QString();

@@ -4,7 +4,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/resultrow.h"
 #include "sales/reports/wordwrap.h"
 
@@ -42,8 +42,8 @@ public:
             if (!order.rows.isEmpty()) {
                 const ResultRow o(order, 0);
                 r_.print(line_, 1,
-                         u"Chamado: "_s + dateText(o.date(u"ORD_DATA"_s)) + u"  Entrega: "_s +
-                             dateText(o.date(u"ORD_ENTREGUE"_s)) + u"  "_s + o.text(u"ORD_EQUIPAMENTO"_s),
+                         u"Chamado: "_s + formatShortDate(o.date(u"ORD_DATA"_s)) + u"  Entrega: "_s +
+                             formatShortDate(o.date(u"ORD_ENTREGUE"_s)) + u"  "_s + o.text(u"ORD_EQUIPAMENTO"_s),
                          TextStyle::Cpi17);
                 next();
                 const int width = QFontMetrics(font_).horizontalAdvance(QString(SolutionColumns, u'0'));
@@ -70,7 +70,7 @@ private:
         if (page_ > 0) r_.newPage();
         ++page_;
         r_.print(1, 1, h_.company);
-        r_.print(1, 50, u"Emissão: "_s + dateText(h_.today) + u"  Pag.: "_s + QString::number(page_));
+        r_.print(1, 50, u"Emissão: "_s + formatShortDate(h_.today) + u"  Pag.: "_s + QString::number(page_));
         r_.print(2, 1, u"Relação de serviços executados no período de: "_s + h_.from + u" a "_s + h_.to);
         r_.rule(3, 1, 80);
         r_.print(4, 1, u"Cliente: "_s + clientName_);

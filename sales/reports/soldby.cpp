@@ -3,7 +3,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
-#include "sales/reports/reportdates.h"
+#include "platform/text/dates.h"
 #include "sales/reports/resultrow.h"
 
 using namespace Qt::StringLiterals;
@@ -72,8 +72,8 @@ void printSoldBy(TextReport& report, SoldBy kind, const SoldByHeading& h, const 
         if (page > 0) report.newPage();
         ++page;
         report.print(1, 1, h.company);
-        report.print(1, 122, dateText(h.today));
-        const QString period = dateText(h.from) + u" a "_s + dateText(h.to);
+        report.print(1, 122, formatShortDate(h.today));
+        const QString period = formatShortDate(h.from) + u" a "_s + formatShortDate(h.to);
         if (bySupplier) report.print(2, 1, u"Produtos vendidos de "_s + period);
         else
             report.print(2, 1,
