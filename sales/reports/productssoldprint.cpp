@@ -25,7 +25,9 @@ public:
         ++page_;
         report_.print(1, 1, heading_.company);
         report_.print(1, 122, formatShortDate(heading_.now.date()));
-        report_.print(2, 1, u"Produtos vendidos de "_s + formatShortDate(heading_.from) + u" a "_s + formatShortDate(heading_.to));
+        report_.print(
+            2, 1,
+            u"Produtos vendidos de "_s + formatShortDate(heading_.from) + u" a "_s + formatShortDate(heading_.to));
         if (!heading_.brand.isEmpty()) report_.print(2, 48, u"- "_s + heading_.brand);
         report_.print(2, 125, u"Pag: "_s + formatFloat(u"##00", page_));
         report_.rule(3, 1, 132);

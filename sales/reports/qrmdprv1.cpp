@@ -37,7 +37,8 @@ TQRMDprv1::TQRMDprv1(const QString& company, const QDate& from, const QDate& to,
     ReportElement title = leftLabel(u"QRLabel2"_s, {0, 12, width, 6}, u"SERVIÇOS EFETUADOS"_s, reportFont(10, true));
     title.alignment = Qt::AlignCenter;
     header.add(title);
-    header.add(leftLabel(u"QRLabel3"_s, {0, 20, 120, 5}, u"Período: "_s + formatShortDate(from) + u" A "_s + formatShortDate(to)));
+    header.add(leftLabel(u"QRLabel3"_s, {0, 20, 120, 5},
+                         u"Período: "_s + formatShortDate(from) + u" A "_s + formatShortDate(to)));
     for (const LayoutColumn& c : orderColumns)
         header.add(cell(c, 27, QString::fromUtf16(c.heading), reportFont(8, true)));
     header.add(ReportElement::line({0, 33.5, width, 0}));
