@@ -3,7 +3,7 @@
 // `openssl speed rsa2048` measures them. "assinaturas/s" is the rate;
 // "razao" is the signer's rate over the bare RSA rate. Then the schema check
 // of that note signed, and a note written, signed and checked, whose "vezes_rsa"
-// is its time over one bare RSA signature.
+// is its time over one bare RSA signature, with the time of each step.
 #include "nfe/model/nfew.h"
 #include "nfe/model/tests/nfewfixture.h"
 #include "nfe/transmission/dfessl.h"
@@ -106,16 +106,33 @@ void gerarValidarAssinar(benchmark::State& state) {
     TNFe nfe;
     nfewfixture::preencherNotaCompleta(nfe, 50);
     QString erro;
+    // Microseconds spent in each step, summed over the iterations.
+    double escrita = 0, assinatura = 0, validacao = 0;
+    const auto medir = [](double& soma, auto&& passo) {
+        const auto antes = std::chrono::steady_clock::now();
+        passo();
+        soma += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - antes).count();
+    };
     const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        TNFeW escritor(nfe);
-        escritor.GerarXml();
-        const QString assinada = ssl.Assinar(escritor.Gerador.ArquivoFormatoXML, u"NFe"_s, u"infNFe"_s);
-        if (!ValidarComSchema(assinada, schemaNFe(), erro, TextosValidacaoLibXml2()))
-            state.SkipWithError(erro.toStdString().c_str());
+        QString xml, assinada;
+        medir(escrita, [&] {
+            TNFeW escritor(nfe);
+            escritor.GerarXml();
+            xml = escritor.Gerador.ArquivoFormatoXML;
+        });
+        medir(assinatura, [&] { assinada = ssl.Assinar(xml, u"NFe"_s, u"infNFe"_s); });
+        medir(validacao, [&] {
+            if (!ValidarComSchema(assinada, schemaNFe(), erro, TextosValidacaoLibXml2()))
+                state.SkipWithError(erro.toStdString().c_str());
+        });
     }
     const double taxa = taxaDesde(state, inicio);
     if (taxa > 0 && taxaRsa > 0) state.counters["vezes_rsa"] = taxaRsa / taxa;
+    const double vezes = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["escrita_us"] = escrita / vezes;
+    state.counters["assinatura_us"] = assinatura / vezes;
+    state.counters["validacao_us"] = validacao / vezes;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include "nfe/transmission/bibliotecasxml.h"
+#include "nfe/transmission/xsd/xsdquickcheck.h"
+#include "nfe/transmission/xsd/xsdschemaloader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,9 +30,14 @@ using DonoLibxml = std::unique_ptr<T, Liberador<T, Liberar>>;
 
 void semSaidaXsd(void*, const char*, ...) {}
 
-using SchemaCompilado = std::shared_ptr<xmlSchema>;
+// A schema set parsed by libxml2, and its model for the quick check when
+// the set is one that the quick check knows.
+struct SchemaCompilado {
+    std::shared_ptr<xmlSchema> libxml2;
+    std::shared_ptr<const xsd::SchemaModel> modelo;
+};
 
-// Parses the schema set of `arquivo`; null with `MsgErro` set when it cannot.
+// Parses the schema set of `arquivo`; no libxml2 schema, with `MsgErro` set, when it cannot.
 SchemaCompilado compilarSchema(const QString& arquivo, const TextosValidacaoXsd& textos, QString& MsgErro) {
     const QByteArray caminho = QFile::encodeName(arquivo);
     DonoLibxml<xmlDoc, xmlFreeDoc> documentoSchema;
@@ -50,15 +57,17 @@ SchemaCompilado compilarSchema(const QString& arquivo, const TextosValidacaoXsd&
         return {};
     }
     xmlSchemaSetParserErrors(parser.get(), semSaidaXsd, semSaidaXsd, nullptr);
-    SchemaCompilado schema(xmlSchemaParse(parser.get()), xmlSchemaFree);
-    if (!schema) MsgErro = textos.schemaInvalido;
+    SchemaCompilado schema{std::shared_ptr<xmlSchema>(xmlSchemaParse(parser.get()), xmlSchemaFree), nullptr};
+    if (!schema.libxml2) MsgErro = textos.schemaInvalido;
+    else schema.modelo = xsd::loadSchemaModel(arquivo);
     return schema;
 }
 
 // A schema set is parsed once per process and shared by every check, on any
-// thread (libxml2 validates against a parsed schema without changing it). A
-// file changed on disk since it was parsed is parsed again: its time and size
-// are read on every call, two plain file-status reads.
+// thread (libxml2 validates against a parsed schema without changing it, and
+// the quick check only reads its model). A file changed on disk since it was
+// parsed is parsed again: its time and size are read on every call, two
+// plain file-status reads.
 SchemaCompilado schemaDoArquivo(const QString& arquivo, const TextosValidacaoXsd& textos, QString& MsgErro) {
     using Chave = std::tuple<QString, bool, std::filesystem::file_time_type, std::uintmax_t>;
     static std::mutex guarda;
@@ -71,7 +80,7 @@ SchemaCompilado schemaDoArquivo(const QString& arquivo, const TextosValidacaoXsd
     const std::lock_guard trava(guarda);
     if (const auto achado = compilados.find(chave); achado != compilados.end()) return achado->second;
     SchemaCompilado schema = compilarSchema(arquivo, textos, MsgErro);
-    if (schema) compilados.emplace(chave, schema);
+    if (schema.libxml2) compilados.emplace(chave, schema);
     return schema;
 }
 
@@ -150,6 +159,10 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
                       const TextosValidacaoXsd& textos) {
     IniciarLibXml2();
     MsgErro.clear();
+    const SchemaCompilado schema = schemaDoArquivo(ArqSchema, textos, MsgErro);
+    // The plain documents the system writes are proved valid in one quick
+    // pass; libxml2 reads every other one and gives the verdict and message.
+    if (schema.modelo && xsd::surelyValid(*schema.modelo, ConteudoXML)) return true;
     const QByteArray bytes = ConteudoXML.toUtf8();
     const DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor = leitorSemArvore(bytes);
     // A document that is not XML is reported before any failure of the schema.
@@ -157,9 +170,8 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
         MsgErro = lerAteOFim(leitor.get()) ? texto : textos.documentoInvalido;
         return false;
     };
-    const SchemaCompilado schema = schemaDoArquivo(ArqSchema, textos, MsgErro);
-    if (!schema) return falhaAntesDeValidar(MsgErro);
-    DonoLibxml<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema.get()));
+    if (!schema.libxml2) return falhaAntesDeValidar(MsgErro);
+    DonoLibxml<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema.libxml2.get()));
     if (!validacao) return falhaAntesDeValidar(textos.semContextoValidacao);
     UltimoErro erro;
     xmlSchemaSetValidStructuredErrors(validacao.get(), guardarErro, &erro);
