@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QLineEdit>
@@ -86,6 +87,7 @@ TEST_F(CompositionsTest, ABarCodeTypedTwiceIsStoredOnce) {
         }
         EXPECT_TRUE(form->Edit1->text().isEmpty());
         EXPECT_EQ(dmvend->tblbarras->recordCount(), 1);
+        saveScreenshot(*form, u"frmcodbar"_s);
         ScriptedDialogs answers{Answer::Yes};
         press(form->DBGrid1, Qt::Key_Delete);
         EXPECT_EQ(count(u"select count(*) from barras"_s), 0);

@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 
@@ -119,6 +120,7 @@ TEST_F(CustomerPickerTest, AddressSearchKeepsTheNumberForTheQuickEntry) {
     EXPECT_EQ(customer.fieldByName(u"CLI_CODIGO"_s).asInteger(), 20);
     customer.fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s);
     enterName(*quick);
+    saveScreenshot(*quick, u"frmclirapido"_s);
     {
         ScriptedDialogs answers{Answer::Yes};
         quick->btnincluir->click();

@@ -7,6 +7,7 @@
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 
@@ -264,10 +265,15 @@ TEST_F(CustomersTest, RecoContactsTakeTheCustomersNextCode) {
     db->execute(u"insert into clicontatos (cli_codigo, clc_codigo, clc_nome) values (16, 9, 'BIA')"_s);
     auto form = open(Variant::Reco);
     form->btnincluircontato->click();
-    dmvend->tblclicontatos->fieldByName(u"CLC_NOME"_s).setValue(u"CARLOS"_s);
+    Dataset& contact = *dmvend->tblclicontatos;
+    contact.fieldByName(u"CLC_NOME"_s).setValue(u"CARLOS"_s);
+    contact.fieldByName(u"CLC_SETOR"_s).setValue(u"COMPRAS"_s);
+    contact.fieldByName(u"CLC_CELULAR"_s).setValue(u"(16) 99123-4567"_s);
+    contact.fieldByName(u"CLC_EMAIL"_s).setValue(u"carlos.compras@exemplo.com.br"_s);
     ScriptedDialogs answers{Answer::Yes};
     form->btnincluircontato->click();
     EXPECT_EQ(db->value(u"select clc_codigo from clicontatos where clc_nome = 'CARLOS'"_s).toInt(), 4);
+    saveScreenshot(*form, u"frmclientes"_s);
     EXPECT_EQ(db->value(u"select cli_codigo from clicontatos where clc_nome = 'CARLOS'"_s).toInt(), 15);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 
@@ -85,6 +86,7 @@ TEST_F(GroupsTest, TheFormAdjustsAfterTheQuestionAndRefusesMisreadAnswers) {
     FormHandle<Tfrmgrupo> form(new Tfrmgrupo);
     showScreen(*form);
     ASSERT_TRUE(dmvend->tblgrupo->locate(u"CODIGO"_s, 1));
+    saveScreenshot(*form, u"frmgrupo"_s);
     const QStringList before = prices();
     for (const char* misread : {"1.000,50", "%1,12345"}) {
         ScriptedDialogs answers{misread, Answer::Ok};

@@ -6,6 +6,7 @@
 #include "platform/db/sqlconnection.h"
 #include "platform/db/tests/mariadbserver.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -169,6 +170,7 @@ TEST_F(ProductExchange, TheScreenSendsAndBringsThroughTheDataModulesConnection) 
     form->btntrazerClick();
     EXPECT_EQ(answers.texts(), QStringList{u"Dados recuperados!"_s});
     EXPECT_EQ(form->memfalhas->toPlainText(), u"Produto: 000002 LONGA"_s);
+    saveScreenshot(*form, u"frmproduto3"_s);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 
 #include <QLabel>
@@ -120,6 +121,7 @@ TEST_F(QuickProduct, SeveralInARowKeepEveryOneAndHandBackTheLast) {
     set(u"GRU_CODIGO"_s, 9);
     set(u"PRO_CODBARRAS"_s, u"ABC"_s);
     form->edtbarrasExit();
+    saveScreenshot(*form, u"frmprodrap1"_s);
     form->btngravarClick();
     form->btndesistirClick();
     EXPECT_EQ(TextoSelecionado, u"2"_s);
