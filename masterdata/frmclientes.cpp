@@ -59,6 +59,8 @@ public:
         at_ += span;
         return box;
     }
+    // The rows stay at the top when the box is taller than they are.
+    void keepRowsTogether() { grid_->setRowStretch(grid_->rowCount(), 1); }
 
 private:
     QGridLayout* grid_;
@@ -88,7 +90,7 @@ CustomerRegister::CustomerRegister(Variant variant, QWidget* parent)
     setKeyPreview(true);
     setEnterAsTab(true);
     applyCustomerFieldFormats(*dmvend->tblcliente);
-    resize(1180, 720);
+    resize(1240, 720);
 
     auto* layout = new QVBoxLayout(this);
     PageControl1 = make<QTabWidget>(this, u"PageControl1"_s);
@@ -198,6 +200,7 @@ void CustomerRegister::buildPrincipal() {
         edtcobbairro = billing.add(u"Bairro"_s, billingEdit(u"edtcobbairro"_s, u"CLI_COBBAIRRO"_s));
         cmbcobcid = billing.add(u"Cidade"_s, lookup(GroupBoxCobranca, u"cmbcobcid"_s, source_, u"CLI_COBCID"_s, cities,
                                                     u"CID_CODIGO"_s, u"CID_NOME"_s));
+        billing.keepRowsTogether();
         cmbcobcid->installEventFilter(this);
         buildContacts(Pincipal);
         lower->addWidget(GroupBoxContatos, 2);
@@ -307,7 +310,9 @@ void CustomerRegister::buildContacts(QWidget* page) {
     edtclcramal = fields.add(u"Ramal"_s, edit(u"edtclcramal"_s, u"CLC_RAMAL"_s));
     edtclctelefone1 = fields.add(u"Telefone"_s, edit(u"edtclctelefone1"_s, u"CLC_TELEFONE1"_s));
     edtclccelular = fields.add(u"Celular"_s, edit(u"edtclccelular"_s, u"CLC_CELULAR"_s));
-    edtclcemail = fields.add(u"e-mail"_s, edit(u"edtclcemail"_s, u"CLC_EMAIL"_s));
+    edtclcemail = fields.add(u"e-mail"_s, edit(u"edtclcemail"_s, u"CLC_EMAIL"_s), 2);
+    // The two narrow columns are as wide as a whole mobile number.
+    for (DBEdit* phone : {edtclctelefone, edtclctelefone1, edtclccelular}) phone->setMinimumWidth(120);
     fields.add(u"Outras Informações"_s, edit(u"edtclcobsv"_s, u"CLC_OBSV"_s), 2);
     auto* buttons = new QHBoxLayout;
     grid->addLayout(buttons, grid->rowCount(), 0, 1, 4);
@@ -315,6 +320,7 @@ void CustomerRegister::buildContacts(QWidget* page) {
     btnalterarcontato = make<QPushButton>(boxes, u"btnalterarcontato"_s, u"Alterar"_s);
     btnexcluircontato = make<QPushButton>(boxes, u"btnexcluircontato"_s, u"Excluir"_s);
     for (QPushButton* button : {btnincluircontato, btnalterarcontato, btnexcluircontato}) buttons->addWidget(button);
+    fields.keepRowsTogether();
     connectHandler(btnincluircontato, &QPushButton::clicked, this, &CustomerRegister::btnincluircontatoClick);
     connectHandler(btnalterarcontato, &QPushButton::clicked, this, &CustomerRegister::btnalterarcontatoClick);
     connectHandler(btnexcluircontato, &QPushButton::clicked, this, &CustomerRegister::btnexcluircontatoClick);

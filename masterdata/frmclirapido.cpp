@@ -38,6 +38,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     setKeyPreview(true);
     setEnterAsTab(true);
     setReleaseOnClose(true);
+    resize(560, 580);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = make<QTabWidget>(this, u"PageControl1"_s);
     layout->addWidget(PageControl1);

@@ -46,6 +46,7 @@ Tfrmprodrap1::Tfrmprodrap1(QWidget* parent) : Form(parent), source_(new DataSour
     setWindowTitle(u"Cadastro Rápido de Produto"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
+    resize(520, 300);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);

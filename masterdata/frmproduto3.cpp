@@ -89,7 +89,7 @@ Tfrmproduto3::Tfrmproduto3(QWidget* parent) : Form(parent), source_(new DataSour
     auto* searches = make<QGroupBox>(this, u"GroupBox1"_s, u"Pesquisas"_s);
     auto* searchButtons = new QHBoxLayout(searches);
     btndescricao = make<QPushButton>(searches, u"btndescricao"_s, u"&Descrição"_s);
-    btnbarras = make<QPushButton>(searches, u"btnbarras"_s, u"& Cód. &Barras"_s);
+    btnbarras = make<QPushButton>(searches, u"btnbarras"_s, u"Cód. &Barras"_s);
     btncodigo = make<QPushButton>(searches, u"btncodigo"_s, u"&Código"_s);
     btnreferencia = make<QPushButton>(searches, u"btnreferencia"_s, u"&Referencia"_s);
     for (QPushButton* button : {btndescricao, btnbarras, btncodigo, btnreferencia}) searchButtons->addWidget(button);
