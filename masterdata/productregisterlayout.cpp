@@ -407,7 +407,7 @@ void ProductRegister::buildButtons() {
         return b;
     };
     btndescricao = search(u"btndescricao"_s, u"&Descrição"_s);
-    btnbarras = search(u"btnbarras"_s, u"& Cód. &Barras"_s);
+    btnbarras = search(u"btnbarras"_s, u"Cód. &Barras"_s);
     btncodigo = search(u"btncodigo"_s, u"&Código"_s);
     btnreferencia = search(u"btnreferencia"_s, u"&Referencia"_s);
     if (variant_ != ProductRegisterVariant::Produto1) {

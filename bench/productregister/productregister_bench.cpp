@@ -1,6 +1,6 @@
 // The product register TFrmproduto on 1 000 000 products of the embedded
 // database: opening the screen until its grid has its first rows, and the
-// "&Código" and "& Cód. &Barras" searches, each answered by a key of the
+// "&Código" and "Cód. &Barras" searches, each answered by a key of the
 // table. The counters give the median and the 99th percentile in
 // milliseconds; the goal is under 50 ms at the 99th percentile.
 
