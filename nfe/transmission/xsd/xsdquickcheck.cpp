@@ -27,6 +27,13 @@ bool isNameStart(QChar c) { return c.unicode() < 128 && (asciiNameRoles[c.unicod
 bool isNameCharacter(QChar c) { return c.unicode() < 128 && (asciiNameRoles[c.unicode()] & 2); }
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
+// Printable ASCII that text takes as it stands: not '<', '&' or '>'.
+constexpr std::array<bool, 128> ordinaryText = [] {
+    std::array<bool, 128> ordinary{};
+    for (char c = ' '; c < 127; ++c) ordinary[size_t(c)] = c != '<' && c != '&' && c != '>';
+    return ordinary;
+}();
+
 int hexDigitValue(QChar c) {
     if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
     if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
@@ -94,6 +101,11 @@ private:
     size_t depth_ = 0;
     std::vector<QStringView> ids_;
     std::deque<QString> decoded_;  // values with references, kept for the whole pass
+    struct AcceptedChildren {
+        const Particle* model;
+        std::vector<int> children;
+    };
+    std::vector<AcceptedChildren> accepted_;
 
     bool atEnd() const { return at_ >= text_.size(); }
     bool next(QChar c) const { return !atEnd() && text_[at_] == c; }
@@ -354,15 +366,21 @@ private:
         return expect(u">");
     }
 
+    // "</name>" of the open element, with blanks allowed before the ">".
     bool endTag() {
         at_ += 2;  // "</"
-        const qsizetype start = at_;
-        QStringView prefix, local;
-        if (!qualifiedName(prefix, local)) return false;
-        const QStringView name = text_.sliced(start, at_ - start);
+        if (!expect(open_[depth_ - 1].qualifiedName)) return false;
         skipBlanks();
-        if (!expect(u">") || !sameText(name, open_[depth_ - 1].qualifiedName)) return false;
-        return closeElement();
+        return expect(u">") && closeElement();
+    }
+
+    // Moves over printable ASCII other than markup, the bulk of any value.
+    void skipOrdinaryText() {
+        const QChar* const begin = text_.data();
+        const QChar* const end = begin + text_.size();
+        const QChar* p = begin + at_;
+        while (p != end && p->unicode() < 128 && ordinaryText[p->unicode()]) ++p;
+        at_ = p - begin;
     }
 
     // Text up to the next markup: only blanks between child elements; the
@@ -374,6 +392,7 @@ private:
         if (type && !type->hasModel && !type->simpleContent) return false;  // empty content
         const qsizetype start = at_;
         bool references = false;
+        if (takesText) skipOrdinaryText();
         while (!atEnd() && text_[at_] != u'<') {
             const char16_t c = text_[at_].unicode();
             if (c == u'&') {
@@ -423,9 +442,21 @@ private:
         bool valid = false;
         if (!type) valid = valueSurelyValid(*element.declaration->simpleType, value, ids_);
         else if (type->simpleContent) valid = valueSurelyValid(*type->simpleContent, value, ids_);
-        else if (type->hasModel) valid = childrenMatch(type->model, element.children);
+        else if (type->hasModel) valid = childrenAccepted(type->model, element.children);
         else valid = true;  // empty content: any text was refused as it was read
         return valid && distinct(element.uniqueValues);
+    }
+
+    // The content model's verdict on the children; the items of a note
+    // mostly repeat the same sequences, which are matched once.
+    bool childrenAccepted(const Particle& model, const std::vector<int>& children) {
+        const auto same = [&](const AcceptedChildren& accepted) {
+            return accepted.model == &model && accepted.children == children;
+        };
+        if (std::any_of(accepted_.begin(), accepted_.end(), same)) return true;
+        if (!childrenMatch(model, children)) return false;
+        accepted_.push_back({&model, children});
+        return true;
     }
 
     static bool distinct(std::vector<QStringView>& values) {
