@@ -83,7 +83,9 @@ TEST(CanonicoSimples, SameBytesAsLibXml2OrNone) {
         ASSERT_TRUE(elemento) << caso.xml.constData();
         const std::optional<QByteArray> simples = CanonicoSimples(elemento);
         EXPECT_EQ(simples.has_value(), caso.simples) << caso.xml.constData();
-        if (simples) EXPECT_EQ(*simples, CanonicoDaLibXml2(documento.get(), elemento)) << caso.xml.constData();
+        if (simples) {
+            EXPECT_EQ(*simples, CanonicoDaLibXml2(documento.get(), elemento)) << caso.xml.constData();
+        }
     }
 }
 

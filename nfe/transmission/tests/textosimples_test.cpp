@@ -64,7 +64,9 @@ TEST(TextoSimples, SameBytesAsLibXml2OrNone) {
             const std::optional<QByteArray> simples = TextoSimples(documento.get(), comDeclaracao);
             EXPECT_EQ(simples.has_value(), comDeclaracao ? caso.comDeclaracao : caso.semDeclaracao)
                 << caso.xml.constData();
-            if (simples) EXPECT_EQ(*simples, TextoDaLibXml2(documento.get(), comDeclaracao)) << caso.xml.constData();
+            if (simples) {
+                EXPECT_EQ(*simples, TextoDaLibXml2(documento.get(), comDeclaracao)) << caso.xml.constData();
+            }
         }
     }
 }

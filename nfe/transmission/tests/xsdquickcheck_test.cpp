@@ -86,6 +86,46 @@ TEST(XsdQuickCheck, ProvesTheNotesTheSystemWritesAndSigns) {
     }
 }
 
+// Rules the quick check keeps itself, and what it leaves to libxml2: its
+// verdict on each change, and libxml2's where it proves the document.
+TEST(XsdQuickCheck, KeepsTheRulesOrLeavesTheDocument) {
+    const auto modelo = xsd::loadSchemaModel(schemaNFe());
+    ASSERT_TRUE(modelo);
+    const Libxml2Schema libxml2(schemaNFe());
+    const QString nota = NotaAssinada(3).xml;
+    const auto trocado = [&nota](const QString& de, const QString& para) {
+        QString texto = nota;
+        return texto.replace(de, para);
+    };
+    const QString metodo = u"<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\">"_s;
+    struct Caso {
+        const char* nome;
+        QString documento;
+        bool provada;
+    };
+    const Caso casos[] = {
+        {"as written", nota, true},
+        {"UTF-8 declaration", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"_s + nota, true},
+        {"Latin-1 declaration", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"_s + nota, false},
+        {"blank before the declaration", u" <?xml version=\"1.0\"?>"_s + nota, false},
+        {"line breaks of CR LF", trocado(u"</ide>"_s, u"</ide>\r\n"_s), false},
+        {"item number twice", trocado(u"<det nItem=\"2\">"_s, u"<det nItem=\"1\">"_s), false},
+        {"another signature method", trocado(metodo, u"<SignatureMethod Algorithm=\"#rsa\">"_s), false},
+        {"attribute in another namespace",
+         trocado(u"<det nItem=\"2\">"_s, u"<det nItem=\"2\" xmlns:x=\"urn:x\" x:y=\"1\">"_s), false},
+        {"comment", trocado(u"</ide>"_s, u"</ide><!-- -->"_s), false},
+        {"text where elements go", trocado(u"</ide>"_s, u"</ide>x"_s), false},
+        {"character reference in a value", trocado(u"<xNome>Maria"_s, u"<xNome>&#77;aria"_s), true},
+        {"unknown entity", trocado(u"<xNome>Maria"_s, u"<xNome>&eacute;Maria"_s), false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(xsd::surelyValid(*modelo, caso.documento), caso.provada) << caso.nome;
+        if (caso.provada) {
+            EXPECT_TRUE(libxml2.accepts(caso.documento)) << caso.nome;
+        }
+    }
+}
+
 // Every pattern of the schemas, on strings made from its own characters
 // and a few others: the quick matcher never accepts what libxml2 refuses,
 // and on Latin-1 text it answers as PCRE does for the same expression
@@ -130,9 +170,13 @@ TEST(XsdQuickCheck, PatternsAcceptNoMoreThanLibxml2) {
             matched += fast;
             const bool latin1 = std::all_of(value.begin(), value.end(),
                                             [](QChar c) { return c.unicode() < 0x100 && c != u'\n' && c != u'\r'; });
-            if (fast) EXPECT_EQ(libxml2, 1) << utf8.constData() << " / " << value.toStdString();
-            if (latin1)
-                EXPECT_EQ(fast, pcre.match(value).hasMatch()) << utf8.constData() << " / " << value.toStdString();
+            const std::string shown = std::string(utf8.constData()) + " / " + value.toStdString();
+            if (fast) {
+                EXPECT_EQ(libxml2, 1) << shown;
+            }
+            if (latin1) {
+                EXPECT_EQ(fast, pcre.match(value).hasMatch()) << shown;
+            }
         }
         xmlRegFreeRegexp(reference);
     }
