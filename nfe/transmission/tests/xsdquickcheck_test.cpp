@@ -55,13 +55,14 @@ private:
     std::unique_ptr<xmlSchema, void (*)(xmlSchemaPtr)> schema_{nullptr, xmlSchemaFree};
 };
 
+// A complete note of `itens` items as the writer makes it, signed with the
+// test company's certificate.
 struct NotaAssinada {
     QString xml;
-    NotaAssinada(int itens, const std::function<void(TNFe&)>& ajuste = {}) {
+    explicit NotaAssinada(int itens) {
         TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
         TNFe nfe;
         nfewfixture::preencherNotaCompleta(nfe, itens);
-        if (ajuste) ajuste(nfe);
         TNFeW escritor(nfe);
         escritor.GerarXml();
         TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
