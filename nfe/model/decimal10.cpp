@@ -113,6 +113,12 @@ std::optional<std::int64_t> Decimal10::toInteger() const {
 }
 
 QString Decimal10::toText(int decimals, QChar separator) const {
+    QString text;
+    appendText(text, decimals, separator);
+    return text;
+}
+
+void Decimal10::appendText(QString& text, int decimals, QChar separator) const {
     decimals = std::clamp(decimals, 0, Decimals);
     const Units divisor = powerOfTen(Decimals - decimals);
     // 64-bit arithmetic for the values of everyday notes is much faster.
@@ -128,7 +134,7 @@ QString Decimal10::toText(int decimals, QChar separator) const {
                           ? writeDigits(std::uint64_t(magnitude), decimals, separator.unicode(), end)
                           : writeDigits(magnitude, decimals, separator.unicode(), end);
     if (rounded < 0) *--start = u'-';
-    return QString(reinterpret_cast<const QChar*>(start), end - start);
+    text.append(reinterpret_cast<const QChar*>(start), end - start);
 }
 
 QString Decimal10::toShortText() const {

@@ -42,6 +42,8 @@ public:
 
     // `decimals` places (0 to 10), halves away from zero, as fiscal texts round.
     QString toText(int decimals, QChar separator = u'.') const;
+    // toText's characters at the end of `text`.
+    void appendText(QString& text, int decimals, QChar separator = u'.') const;
     // Shortest exact text with a point: "1234.5", "-3".
     QString toShortText() const;
 

@@ -39,7 +39,7 @@ public:
     void RegistrarAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Mensagem);
 
     void DefinirNivelTXT(const QString& ID);
-    void PreencherCampoTXT(const QString& TAG, const QString& Valor);
+    void PreencherCampoTXT(QStringView TAG, QStringView Valor);
     void AjustarRegistrosTXT(const QString& ID);
 
 private:
@@ -77,11 +77,15 @@ private:
     QString nivelDosGruposAbertos() const;
     void acompanharGrupoTXT(const QString& Grupo, const QString& ID);
 
+    // A field's content: a view of the value's own text or of conteudo_.
     struct Formatado {
-        QString texto;
+        QStringView texto;
         bool vazio = false;
     };
-    Formatado formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max, int ocorrencia,
+    // The content made for the field being written; its room is kept from
+    // field to field.
+    QString conteudo_;
+    Formatado formatar(TdfTipoCampo tipo, QStringView id, QStringView tag, int& min, int& max, int ocorrencia,
                        const ValorCampo& valor, const QString& descricao);
     void acrescentarIdentacao();
     void removerDoNivel(QStringView grupo);

@@ -47,11 +47,11 @@ QString decodeReference(QStringView name) {
 
 }  // namespace
 
-QString trimBlanksAndControls(QStringView text) {
+QStringView trimBlanksAndControls(QStringView text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin].unicode() <= 0x20) ++begin;
     while (end > begin && text[end - 1].unicode() <= 0x20) --end;
-    return text.mid(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
 }
 
 bool FiltroTextoXMLMantem(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos) {
@@ -84,7 +84,7 @@ QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcen
         result.replace(u'\r', u'\n');
         if (QuebraDeLinha != u"\n"_s) result.replace(u"\n"_s, QuebraDeLinha.toString());
     }
-    return trimBlanksAndControls(result);
+    return trimBlanksAndControls(result).toString();
 }
 
 QString ReverterFiltroTextoXML(QStringView Texto) {
@@ -105,7 +105,7 @@ QString ReverterFiltroTextoXML(QStringView Texto) {
         amp = copied - 1;
     }
     result += Texto.mid(copied);
-    return trimBlanksAndControls(result);
+    return trimBlanksAndControls(result).toString();
 }
 
 QString ExecutarAjusteTagNro(bool Corrigir, QStringView Nro) {
