@@ -4,7 +4,6 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 using namespace Qt::StringLiterals;
@@ -44,16 +43,18 @@ QString formatoData(TdfTipoCampo tipo) {
     }
 }
 
-// Appends the pieces with one growth check and one copy each: a note
-// writes tens of thousands of elements.
+// Appends the pieces with one growth check: a note writes tens of
+// thousands of elements. Their pieces are mostly a few characters long,
+// copied in place for less than a call to the library's copy costs.
 void acrescentar(QString& texto, std::initializer_list<QStringView> partes) {
-    qsizetype pos = texto.size(), tamanho = texto.size();
+    const qsizetype inicio = texto.size();
+    qsizetype tamanho = inicio;
     for (const QStringView parte : partes) tamanho += parte.size();
     texto.resize(tamanho);
-    QChar* destino = texto.data();
+    QChar* destino = texto.data() + inicio;
     for (const QStringView parte : partes) {
-        std::copy(parte.begin(), parte.end(), destino + pos);
-        pos += parte.size();
+        const QChar* origem = parte.data();
+        for (qsizetype n = parte.size(); n > 0; --n) *destino++ = *origem++;
     }
 }
 
