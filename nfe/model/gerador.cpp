@@ -87,18 +87,18 @@ bool TGerador::ListaDeGrupos::contem(const QString& lista, const QString& grupo)
         texto_ = lista;
         entradas_ = lista.split(u'|', Qt::SkipEmptyParts);
     }
-    // "|" + grupo holds "|" + entry: the group begins with the entry or holds
-    // it right after a "|".
+    // "|" + grupo holds "|" + entry: the entry begins the group or what
+    // follows one of its "|".
     const auto comecaCom = [&grupo](qsizetype pos, const QString& entrada) {
         return grupo.size() - pos >= entrada.size() && grupo[pos] == entrada.front() &&
                QStringView(grupo).sliced(pos, entrada.size()) == entrada;
     };
-    for (const QString& entrada : std::as_const(entradas_))
-        if (comecaCom(0, entrada)) return true;
-    if (entradas_.isEmpty() || grupo.indexOf(u'|') < 0) return false;
-    for (const QString& entrada : std::as_const(entradas_))
-        for (qsizetype pos = 1; pos < grupo.size(); ++pos)
-            if (grupo[pos - 1] == u'|' && comecaCom(pos, entrada)) return true;
+    if (entradas_.isEmpty()) return false;
+    for (qsizetype pos = 0; pos < grupo.size(); ++pos) {
+        for (const QString& entrada : std::as_const(entradas_))
+            if (comecaCom(pos, entrada)) return true;
+        while (pos < grupo.size() && grupo[pos] != u'|') ++pos;
+    }
     return false;
 }
 
