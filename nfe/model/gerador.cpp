@@ -4,6 +4,7 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 
+#include <cstring>
 #include <initializer_list>
 
 using namespace Qt::StringLiterals;
@@ -43,19 +44,26 @@ QString formatoData(TdfTipoCampo tipo) {
     }
 }
 
+// Copies the piece to `destino` and returns where it ends. Pieces are mostly
+// a few characters long: four at a time in place costs less than a call to
+// the library's copy.
+QChar* copiarPedaco(QStringView parte, QChar* destino) {
+    const QChar* origem = parte.data();
+    qsizetype n = parte.size();
+    for (; n >= 4; n -= 4, origem += 4, destino += 4) std::memcpy(destino, origem, 4 * sizeof(QChar));
+    for (; n > 0; --n) *destino++ = *origem++;
+    return destino;
+}
+
 // Appends the pieces with one growth check: a note writes tens of
-// thousands of elements. Their pieces are mostly a few characters long,
-// copied in place for less than a call to the library's copy costs.
+// thousands of elements.
 void acrescentar(QString& texto, std::initializer_list<QStringView> partes) {
     const qsizetype inicio = texto.size();
     qsizetype tamanho = inicio;
     for (const QStringView parte : partes) tamanho += parte.size();
     texto.resize(tamanho);
     QChar* destino = texto.data() + inicio;
-    for (const QStringView parte : partes) {
-        const QChar* origem = parte.data();
-        for (qsizetype n = parte.size(); n > 0; --n) *destino++ = *origem++;
-    }
+    for (const QStringView parte : partes) destino = copiarPedaco(parte, destino);
 }
 
 // The name without blanks at its ends; the usual name or ID, plain ASCII at
