@@ -4,6 +4,8 @@
 
 #include "nfe/model/nfe.h"
 
+#include <QStringBuilder>
+
 using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
@@ -77,21 +79,22 @@ public:
     void gerar() {
         g.EscreverGrupo(u"ICMS"_s, u"N01"_s);
         if (nfe.Emit.CRT == TdfCRT::crtSimplesNacional) {
-            const QString grupo = u"ICMSSN"_s + CSOSNIcmsToGrupo(icms.CSOSN);
-            g.EscreverGrupo(grupo, u"N"_s + CSOSNIcmsToStrTagPos(icms.CSOSN));
+            const QString grupo = u"ICMSSN" % CSOSNIcmsToGrupo(icms.CSOSN);
+            g.EscreverGrupo(grupo, u"N" % CSOSNIcmsToStrTagPos(icms.CSOSN));
             texto(u"N11"_s, u"orig"_s, 1, 1, OrigToStr(icms.orig), u"Origem da mercadoria"_s);
             texto(u"N12a"_s, u"CSOSN"_s, 3, 3, CSOSNIcmsToStr(icms.CSOSN),
                   u"Código de Situação da Operação – Simples Nacional"_s);
             simplesNacional();
-            g.EscreverGrupo(u'/' + grupo);
+            g.EscreverGrupo(u'/' % grupo);
         } else {
             const bool rep60Antigo = icms.CST == TdfCSTIcms::cstRep60 && versao < 4;
-            const QString grupo = rep60Antigo ? u"ICMS60"_s : u"ICMS"_s + TNFeW::SufixoGrupoICMS(icms.CST, versao);
-            g.EscreverGrupo(grupo, rep60Antigo ? u"N10b"_s : u"N"_s + CSTICMSToStrTagPos(icms.CST));
+            const QString grupo =
+                rep60Antigo ? u"ICMS60"_s : QString(u"ICMS" % TNFeW::SufixoGrupoICMS(icms.CST, versao));
+            g.EscreverGrupo(grupo, rep60Antigo ? u"N10b"_s : QString(u"N" % CSTICMSToStrTagPos(icms.CST)));
             texto(u"N11"_s, u"orig"_s, 1, 1, OrigToStr(icms.orig), u"Origem da mercadoria"_s);
             texto(u"N12"_s, u"CST"_s, 2, 2, CSTICMSToStr(icms.CST), u"Código da situação tributária"_s);
             regimeNormal();
-            g.EscreverGrupo(u'/' + grupo);
+            g.EscreverGrupo(u'/' % grupo);
         }
         g.EscreverGrupo(u"/ICMS"_s);
     }
