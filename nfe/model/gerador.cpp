@@ -229,11 +229,8 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, QStringView id, QStrin
             ++max;
         }
         if (!f.vazio) {
-            // Written over the previous field's content, in the room it left.
-            conteudo_.resize(0);
             const bool semCasas = Opcoes.SuprimirDecimais && numero.isWhole();
-            numero.appendText(conteudo_, semCasas ? 0 : casasDecimais(tipo), Opcoes.DecimalChar);
-            f.texto = conteudo_;
+            f.texto = numero.writeText(numero_, semCasas ? 0 : casasDecimais(tipo), Opcoes.DecimalChar);
         }
         preencherZeros = true;
         break;

@@ -77,14 +77,14 @@ private:
     QString nivelDosGruposAbertos() const;
     void acompanharGrupoTXT(const QString& Grupo, const QString& ID);
 
-    // A field's content: a view of the value's own text or of conteudo_.
+    // A field's content: a view of the value's own text, of numero_ or of
+    // conteudo_.
     struct Formatado {
         QStringView texto;
         bool vazio = false;
     };
-    // The content made for the field being written; its room is kept from
-    // field to field.
-    QString conteudo_;
+    Decimal10::TextBuffer numero_{};  // the digits of the decimal field being written
+    QString conteudo_;  // any other content made for the field being written
     Formatado formatar(TdfTipoCampo tipo, QStringView id, QStringView tag, int& min, int& max, int ocorrencia,
                        const ValorCampo& valor, const QString& descricao);
     void acrescentarIdentacao();
