@@ -94,6 +94,9 @@ bool TGerador::ListaDeGrupos::contem(const QString& lista, const QString& grupo)
     if (lista.constData() != texto_.constData() || lista.size() != texto_.size()) {
         texto_ = lista;
         entradas_ = lista.split(u'|', Qt::SkipEmptyParts);
+        iniciais_.reset();
+        for (const QString& entrada : std::as_const(entradas_))
+            if (entrada.front().unicode() < iniciais_.size()) iniciais_.set(entrada.front().unicode());
     }
     // "|" + grupo holds "|" + entry: the entry begins the group or what
     // follows one of its "|".
@@ -101,10 +104,12 @@ bool TGerador::ListaDeGrupos::contem(const QString& lista, const QString& grupo)
         return grupo.size() - pos >= entrada.size() && grupo[pos] == entrada.front() &&
                QStringView(grupo).sliced(pos, entrada.size()) == entrada;
     };
+    const auto podeComecar = [this](QChar c) { return c.unicode() >= iniciais_.size() || iniciais_[c.unicode()]; };
     if (entradas_.isEmpty()) return false;
     for (qsizetype pos = 0; pos < grupo.size(); ++pos) {
-        for (const QString& entrada : std::as_const(entradas_))
-            if (comecaCom(pos, entrada)) return true;
+        if (podeComecar(grupo[pos]))
+            for (const QString& entrada : std::as_const(entradas_))
+                if (comecaCom(pos, entrada)) return true;
         while (pos < grupo.size() && grupo[pos] != u'|') ++pos;
     }
     return false;

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <vector>
 
 // The alert of a field whose content fails its format.
@@ -70,6 +71,7 @@ private:
     private:
         QString texto_;
         QStringList entradas_;
+        std::bitset<128> iniciais_;  // the entries' first characters below 128
     };
     ListaDeGrupos foraDoNivel_, semIdentacao_;
 
