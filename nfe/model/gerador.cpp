@@ -4,6 +4,7 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -66,6 +67,12 @@ void acrescentar(QString& texto, std::initializer_list<QStringView> partes) {
     for (const QStringView parte : partes) destino = copiarPedaco(parte, destino);
 }
 
+// True when `texto` begins with `prefixo`, compared in place: the names and
+// prefixes compared here are a few characters long.
+bool iniciaCom(QStringView texto, QStringView prefixo) {
+    return texto.size() >= prefixo.size() && std::equal(prefixo.begin(), prefixo.end(), texto.begin());
+}
+
 // The name without blanks at its ends; the usual name or ID, plain ASCII at
 // both ends, is taken as it is.
 QStringView semBrancosNasPontas(const QString& texto) {
@@ -100,16 +107,12 @@ bool TGerador::ListaDeGrupos::contem(const QString& lista, const QString& grupo)
     }
     // "|" + grupo holds "|" + entry: the entry begins the group or what
     // follows one of its "|".
-    const auto comecaCom = [&grupo](qsizetype pos, const QString& entrada) {
-        return grupo.size() - pos >= entrada.size() && grupo[pos] == entrada.front() &&
-               QStringView(grupo).sliced(pos, entrada.size()) == entrada;
-    };
     const auto podeComecar = [this](QChar c) { return c.unicode() >= iniciais_.size() || iniciais_[c.unicode()]; };
     if (entradas_.isEmpty()) return false;
     for (qsizetype pos = 0; pos < grupo.size(); ++pos) {
         if (podeComecar(grupo[pos]))
             for (const QString& entrada : std::as_const(entradas_))
-                if (comecaCom(pos, entrada)) return true;
+                if (iniciaCom(QStringView(grupo).sliced(pos), entrada)) return true;
         while (pos < grupo.size() && grupo[pos] != u'|') ++pos;
     }
     return false;
@@ -140,7 +143,7 @@ void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Ident
     if (!foraDoNivel_.contem(GruposForaDoNivel, Grupo)) {
         if (!fechamento) {
             acrescentar(TagNivel, {u"<", Grupo, u">"});
-        } else if (QStringView(Grupo).sliced(1).startsWith(u"det"_s)) {
+        } else if (iniciaCom(QStringView(Grupo).sliced(1), u"det")) {
             // det groups carry the item number: cut the path at the first one.
             const qsizetype det = TagNivel.indexOf(u"<det"_s);
             if (det >= 0) TagNivel.truncate(det);
@@ -163,7 +166,7 @@ void TGerador::removerDoNivel(QStringView grupo) {
     const QStringView caminho(TagNivel);
     for (qsizetype pos = 0; pos + grupo.size() + 2 <= caminho.size(); ++pos) {
         if (caminho[pos] == u'<' && caminho[pos + grupo.size() + 1] == u'>' &&
-            caminho.sliced(pos + 1, grupo.size()) == grupo) {
+            iniciaCom(caminho.sliced(pos + 1), grupo)) {
             TagNivel.remove(pos, grupo.size() + 2);
             return;
         }
