@@ -144,9 +144,9 @@ void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Ident
         if (!fechamento) {
             acrescentar(TagNivel, {u"<", Grupo, u">"});
         } else if (iniciaCom(QStringView(Grupo).sliced(1), u"det")) {
-            // det groups carry the item number: cut the path at the first one.
-            const qsizetype det = TagNivel.indexOf(u"<det"_s);
-            if (det >= 0) TagNivel.truncate(det);
+            // det groups carry attributes, the item number among them: the
+            // path is cut at the group's own opening.
+            cortarNivelNaAbertura(QStringView(Grupo).sliced(1));
         } else {
             removerDoNivel(QStringView(Grupo).sliced(1));
         }
@@ -168,6 +168,18 @@ void TGerador::removerDoNivel(QStringView grupo) {
         if (caminho[pos] == u'<' && caminho[pos + grupo.size() + 1] == u'>' &&
             iniciaCom(caminho.sliced(pos + 1), grupo)) {
             TagNivel.remove(pos, grupo.size() + 2);
+            return;
+        }
+    }
+}
+
+void TGerador::cortarNivelNaAbertura(QStringView grupo) {
+    // The first "<" + grupo, closed by ">" or followed by its attributes.
+    const QStringView caminho(TagNivel);
+    for (qsizetype pos = 0; pos + grupo.size() + 2 <= caminho.size(); ++pos) {
+        const QChar depois = caminho[pos + grupo.size() + 1];
+        if (caminho[pos] == u'<' && (depois == u'>' || depois == u' ') && iniciaCom(caminho.sliced(pos + 1), grupo)) {
+            TagNivel.truncate(pos);
             return;
         }
     }

@@ -91,5 +91,6 @@ private:
                        const ValorCampo& valor, const QString& descricao);
     void acrescentarIdentacao();
     void removerDoNivel(QStringView grupo);
+    void cortarNivelNaAbertura(QStringView grupo);
     void Acrescentar(const QString& texto);
 };
