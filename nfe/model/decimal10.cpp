@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +112,11 @@ std::optional<std::int64_t> Decimal10::toInteger() const {
 }
 
 QString Decimal10::toText(int decimals, QChar separator) const {
+    TextBuffer buffer;
+    return writeText(buffer, decimals, separator).toString();
+}
+
+QStringView Decimal10::writeText(TextBuffer& buffer, int decimals, QChar separator) const {
     decimals = std::clamp(decimals, 0, Decimals);
     const Units divisor = powerOfTen(Decimals - decimals);
     // 64-bit arithmetic for the values of everyday notes is much faster.
@@ -120,15 +124,14 @@ QString Decimal10::toText(int decimals, QChar separator) const {
                               ? divideRounded(std::int64_t(units_), std::int64_t(divisor), true)
                               : divideRounded(units_, divisor, true);
     const Units magnitude = rounded < 0 ? -rounded : rounded;
-    // Written from the right into a buffer that holds any value: the digits,
-    // at least one before the separator, then the sign.
-    char16_t buffer[64];
-    char16_t* const end = buffer + std::size(buffer);
+    // Written from the right: the digits, at least one before the
+    // separator, then the sign.
+    char16_t* const end = buffer.data() + buffer.size();
     char16_t* start = magnitude <= Units(UINT64_MAX)
                           ? writeDigits(std::uint64_t(magnitude), decimals, separator.unicode(), end)
                           : writeDigits(magnitude, decimals, separator.unicode(), end);
     if (rounded < 0) *--start = u'-';
-    return QString(reinterpret_cast<const QChar*>(start), end - start);
+    return QStringView(start, end - start);
 }
 
 QString Decimal10::toShortText() const {

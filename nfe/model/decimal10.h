@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,10 @@ public:
 
     // `decimals` places (0 to 10), halves away from zero, as fiscal texts round.
     QString toText(int decimals, QChar separator = u'.') const;
+    // Room for toText's characters of any value.
+    using TextBuffer = std::array<char16_t, 64>;
+    // toText's characters, written at the end of `buffer` without a string.
+    QStringView writeText(TextBuffer& buffer, int decimals, QChar separator = u'.') const;
     // Shortest exact text with a point: "1234.5", "-3".
     QString toShortText() const;
 

@@ -25,18 +25,22 @@ E StrToEnumerado(bool& ok, QStringView texto, std::span<const CodigoEnumerado<E>
     return tabela.front().membro;
 }
 
+// The tables' texts are literals, alive for the whole run: a text written
+// from them shares the literal instead of copying it.
+inline QString TextoDaTabela(QStringView literal) { return QString::fromRawData(literal.data(), literal.size()); }
+
 // Writing: the code of the last pair holding the member; empty when none does.
 template <typename E>
 QString EnumeradoToStr(E membro, std::span<const CodigoEnumerado<E>> tabela) {
     QStringView codigo;
     for (const auto& par : tabela)
         if (par.membro == membro) codigo = par.codigo;
-    return codigo.toString();
+    return TextoDaTabela(codigo);
 }
 
 // Writing by position: the text at the member's ordinal in a fixed table
 // holding one text per member.
 template <typename E>
 QString EnumeradoToStrPorIndice(E membro, std::span<const QStringView> textos) {
-    return textos[size_t(membro)].toString();
+    return TextoDaTabela(textos[size_t(membro)]);
 }

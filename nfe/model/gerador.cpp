@@ -5,6 +5,7 @@
 #include "nfe/model/textutils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 using namespace Qt::StringLiterals;
@@ -44,34 +45,47 @@ QString formatoData(TdfTipoCampo tipo) {
     }
 }
 
-// The text without blanks and control characters at its ends; shared, not
-// copied, when there is nothing to take off.
-QString aparado(const QString& texto) {
-    if (texto.isEmpty() || (texto.front().unicode() > 0x20 && texto.back().unicode() > 0x20)) return texto;
-    return trimBlanksAndControls(texto);
+// Copies the piece to `destino` and returns where it ends. Pieces are mostly
+// a few characters long: four at a time in place costs less than a call to
+// the library's copy.
+QChar* copiarPedaco(QStringView parte, QChar* destino) {
+    const QChar* origem = parte.data();
+    qsizetype n = parte.size();
+    for (; n >= 4; n -= 4, origem += 4, destino += 4) std::memcpy(destino, origem, 4 * sizeof(QChar));
+    for (; n > 0; --n) *destino++ = *origem++;
+    return destino;
 }
 
-// Appends the pieces with one growth check and one copy each: a note
-// writes tens of thousands of elements.
+// Appends the pieces with one growth check: a note writes tens of
+// thousands of elements.
 void acrescentar(QString& texto, std::initializer_list<QStringView> partes) {
-    qsizetype pos = texto.size(), tamanho = texto.size();
+    const qsizetype inicio = texto.size();
+    qsizetype tamanho = inicio;
     for (const QStringView parte : partes) tamanho += parte.size();
     texto.resize(tamanho);
-    QChar* destino = texto.data();
-    for (const QStringView parte : partes) {
-        std::copy(parte.begin(), parte.end(), destino + pos);
-        pos += parte.size();
-    }
+    QChar* destino = texto.data() + inicio;
+    for (const QStringView parte : partes) destino = copiarPedaco(parte, destino);
 }
 
-// The text itself or, when it has blanks at its ends, its trimmed form kept
-// in `aparado`: the usual name or ID needs no copy.
-const QString& semBrancosNasPontas(const QString& texto, QString& aparado) {
+// True when `texto` begins with `prefixo`, compared in place: the names and
+// prefixes compared here are a few characters long.
+bool iniciaCom(QStringView texto, QStringView prefixo) {
+    return texto.size() >= prefixo.size() && std::equal(prefixo.begin(), prefixo.end(), texto.begin());
+}
+
+// The name without blanks at its ends; the usual name or ID, plain ASCII at
+// both ends, is taken as it is.
+QStringView semBrancosNasPontas(const QString& texto) {
     const auto visivel = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
     if (texto.isEmpty() || (visivel(texto.front()) && visivel(texto.back()))) return texto;
-    if (!texto.front().isSpace() && !texto.back().isSpace()) return texto;
-    aparado = texto.trimmed();
-    return aparado;
+    return QStringView(texto).trimmed();
+}
+
+// The value's own text when it holds one, else its text made in `feito`.
+QStringView textoDoCampo(const ValorCampo& valor, QString& feito) {
+    if (const QString* texto = std::get_if<QString>(&valor)) return *texto;
+    feito = valorComoTexto(valor);
+    return feito;
 }
 
 bool valorLogico(const ValorCampo& valor) {
@@ -87,19 +101,20 @@ bool TGerador::ListaDeGrupos::contem(const QString& lista, const QString& grupo)
     if (lista.constData() != texto_.constData() || lista.size() != texto_.size()) {
         texto_ = lista;
         entradas_ = lista.split(u'|', Qt::SkipEmptyParts);
+        iniciais_.reset();
+        for (const QString& entrada : std::as_const(entradas_))
+            if (entrada.front().unicode() < iniciais_.size()) iniciais_.set(entrada.front().unicode());
     }
-    // "|" + grupo holds "|" + entry: the group begins with the entry or holds
-    // it right after a "|".
-    const auto comecaCom = [&grupo](qsizetype pos, const QString& entrada) {
-        return grupo.size() - pos >= entrada.size() && grupo[pos] == entrada.front() &&
-               QStringView(grupo).sliced(pos, entrada.size()) == entrada;
-    };
-    for (const QString& entrada : std::as_const(entradas_))
-        if (comecaCom(0, entrada)) return true;
-    if (entradas_.isEmpty() || grupo.indexOf(u'|') < 0) return false;
-    for (const QString& entrada : std::as_const(entradas_))
-        for (qsizetype pos = 1; pos < grupo.size(); ++pos)
-            if (grupo[pos - 1] == u'|' && comecaCom(pos, entrada)) return true;
+    // "|" + grupo holds "|" + entry: the entry begins the group or what
+    // follows one of its "|".
+    const auto podeComecar = [this](QChar c) { return c.unicode() >= iniciais_.size() || iniciais_[c.unicode()]; };
+    if (entradas_.isEmpty()) return false;
+    for (qsizetype pos = 0; pos < grupo.size(); ++pos) {
+        if (podeComecar(grupo[pos]))
+            for (const QString& entrada : std::as_const(entradas_))
+                if (iniciaCom(QStringView(grupo).sliced(pos), entrada)) return true;
+        while (pos < grupo.size() && grupo[pos] != u'|') ++pos;
+    }
     return false;
 }
 
@@ -128,10 +143,10 @@ void TGerador::EscreverGrupo(const QString& Grupo, const QString& ID, bool Ident
     if (!foraDoNivel_.contem(GruposForaDoNivel, Grupo)) {
         if (!fechamento) {
             acrescentar(TagNivel, {u"<", Grupo, u">"});
-        } else if (QStringView(Grupo).sliced(1).startsWith(u"det"_s)) {
-            // det groups carry the item number: cut the path at the first one.
-            const qsizetype det = TagNivel.indexOf(u"<det"_s);
-            if (det >= 0) TagNivel.truncate(det);
+        } else if (iniciaCom(QStringView(Grupo).sliced(1), u"det")) {
+            // det groups carry attributes, the item number among them: the
+            // path is cut at the group's own opening.
+            cortarNivelNaAbertura(QStringView(Grupo).sliced(1));
         } else {
             removerDoNivel(QStringView(Grupo).sliced(1));
         }
@@ -151,42 +166,54 @@ void TGerador::removerDoNivel(QStringView grupo) {
     const QStringView caminho(TagNivel);
     for (qsizetype pos = 0; pos + grupo.size() + 2 <= caminho.size(); ++pos) {
         if (caminho[pos] == u'<' && caminho[pos + grupo.size() + 1] == u'>' &&
-            caminho.sliced(pos + 1, grupo.size()) == grupo) {
+            iniciaCom(caminho.sliced(pos + 1), grupo)) {
             TagNivel.remove(pos, grupo.size() + 2);
             return;
         }
     }
 }
 
-TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max,
+void TGerador::cortarNivelNaAbertura(QStringView grupo) {
+    // The first "<" + grupo, closed by ">" or followed by its attributes.
+    const QStringView caminho(TagNivel);
+    for (qsizetype pos = 0; pos + grupo.size() + 2 <= caminho.size(); ++pos) {
+        const QChar depois = caminho[pos + grupo.size() + 1];
+        if (caminho[pos] == u'<' && (depois == u'>' || depois == u' ') && iniciaCom(caminho.sliced(pos + 1), grupo)) {
+            TagNivel.truncate(pos);
+            return;
+        }
+    }
+}
+
+TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, QStringView id, QStringView tag, int& min, int& max,
                                        int ocorrencia, const ValorCampo& valor, const QString& descricao) {
     Formatado f;
     bool preencherZeros = false;
     switch (tipo) {
     case TdfTipoCampo::tcTexto:
-        f.texto = aparado(valorComoTexto(valor));
+        f.texto = trimBlanksAndControls(textoDoCampo(valor, conteudo_));
         f.vazio = f.texto.isEmpty();
         break;
     case TdfTipoCampo::tcTextoBruto:
-        f.texto = valorComoTexto(valor);
+        f.texto = textoDoCampo(valor, conteudo_);
         f.vazio = f.texto.isEmpty();
         break;
     case TdfTipoCampo::tcTextoNumerico:
-        f.texto = aparado(valorComoTexto(valor));
+        f.texto = trimBlanksAndControls(textoDoCampo(valor, conteudo_));
         f.vazio = f.texto.isEmpty();
         preencherZeros = true;
         break;
     case TdfTipoCampo::tcInteiro: {
         const std::int64_t n = valorComoInteiro(valor);
         f.vazio = n == 0 && ocorrencia == 0;
-        f.texto = QString::number(n);
+        if (!f.vazio) f.texto = conteudo_ = QString::number(n);
         preencherZeros = true;
         break;
     }
     case TdfTipoCampo::tcDigitos:
-        f.texto = aparado(valorComoTexto(valor));
+        f.texto = trimBlanksAndControls(textoDoCampo(valor, conteudo_));
         f.vazio = f.texto.isEmpty();
-        if (!EhNumero(f.texto)) RegistrarAlerta(id, tag, descricao, ConteudoInvalido);
+        if (!EhNumero(f.texto)) RegistrarAlerta(id.toString(), tag.toString(), descricao, ConteudoInvalido);
         break;
     case TdfTipoCampo::tcData:
     case TdfTipoCampo::tcDataHora:
@@ -194,7 +221,7 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
     case TdfTipoCampo::tcDataBarras: {
         const QDateTime dataHora = valorComoDataHora(valor);
         f.vazio = !dataHora.isValid() || ehDataZero(dataHora.date());
-        f.texto = dataHora.toString(formatoData(tipo));
+        if (!f.vazio) f.texto = conteudo_ = dataHora.toString(formatoData(tipo));
         break;
     }
     case TdfTipoCampo::tcHora:
@@ -202,13 +229,13 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
         const QDateTime dataHora = valorComoDataHora(valor);
         const QTime hora = dataHora.isValid() ? dataHora.time() : QTime(0, 0);
         f.vazio = hora.hour() == 0 && hora.minute() == 0 && hora.second() == 0;
-        f.texto = hora.toString(tipo == TdfTipoCampo::tcHora ? u"hh:mm:ss"_s : u"hhmmss"_s);
+        if (!f.vazio) f.texto = conteudo_ = hora.toString(tipo == TdfTipoCampo::tcHora ? u"hh:mm:ss"_s : u"hhmmss"_s);
         break;
     }
     case TdfTipoCampo::tcDataHoraSemSeparador:
         break;  // read-only kind: written as an element without content
     case TdfTipoCampo::tcLogico:
-        f.texto = valorLogico(valor) ? u"true"_s : u"false"_s;
+        f.texto = valorLogico(valor) ? u"true" : u"false";
         break;
     case TdfTipoCampo::tcDec2:
     case TdfTipoCampo::tcDec3:
@@ -217,31 +244,33 @@ TGerador::Formatado TGerador::formatar(TdfTipoCampo tipo, const QString& id, con
     case TdfTipoCampo::tcDec10: {
         const Decimal10 numero = valorComoDecimal(valor);
         f.vazio = numero.isZero() && ocorrencia == 0;
-        if (Opcoes.SuprimirDecimais && numero.isWhole()) {
-            f.texto = numero.toText(0);
-        } else {
-            f.texto = numero.toText(casasDecimais(tipo), Opcoes.DecimalChar);
-            if (!Opcoes.SuprimirDecimais) {
-                ++min;
-                ++max;
-            }
+        if (!Opcoes.SuprimirDecimais) {
+            ++min;
+            ++max;
+        }
+        if (!f.vazio) {
+            const bool semCasas = Opcoes.SuprimirDecimais && numero.isWhole();
+            f.texto = numero.writeText(numero_, semCasas ? 0 : casasDecimais(tipo), Opcoes.DecimalChar);
         }
         preencherZeros = true;
         break;
     }
     }
-    if (f.vazio) f.texto.clear();
-    else if (preencherZeros && f.texto.size() < min) f.texto = padZeros(f.texto, min);
+    if (f.vazio) {
+        f.texto = {};
+    } else if (preencherZeros && f.texto.size() < min) {
+        conteudo_ = padZeros(f.texto, min);
+        f.texto = conteudo_;
+    }
     return f;
 }
 
 void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString& TAG, int Min, int Max, int Ocorrencia,
                              const ValorCampo& Valor, const QString& Descricao, bool TratarTexto,
                              const QString& Atributo) {
-    QString idAparado, tagAparada, atributoAparado;
-    const QString& id = semBrancosNasPontas(ID, idAparado);
-    const QString& tag = semBrancosNasPontas(TAG, tagAparada);
-    const QString& atributo = semBrancosNasPontas(Atributo, atributoAparado);
+    const QStringView id = semBrancosNasPontas(ID);
+    const QStringView tag = semBrancosNasPontas(TAG);
+    const QStringView atributo = semBrancosNasPontas(Atributo);
     int min = Min, max = Max;
     const Formatado f = formatar(Tipo, id, tag, min, max, Ocorrencia, Valor, Descricao);
 
@@ -250,7 +279,7 @@ void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString
     else if (!f.texto.isEmpty() && f.texto.size() < min) mensagem = u"Tamanho menor que o mínimo permitido"_s;
     if (f.texto.size() > max) mensagem = u"Tamanho maior que o máximo permitido"_s;
     if (!mensagem.isEmpty() && mensagem != NenhumValor && !f.vazio) mensagem += u" [%1]"_s.arg(valorComoTexto(Valor));
-    if (!mensagem.isEmpty()) RegistrarAlerta(id, tag, Descricao, mensagem);
+    if (!mensagem.isEmpty()) RegistrarAlerta(id.toString(), tag.toString(), Descricao, mensagem);
 
     if (Opcoes.SomenteValidar) return;
     PreencherCampoTXT(tag, f.texto);
@@ -265,7 +294,7 @@ void TGerador::EscreverCampo(TdfTipoCampo Tipo, const QString& ID, const QString
     const bool filtrar = TratarTexto && !FiltroTextoXMLMantem(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos);
     QString filtrado;
     if (filtrar) filtrado = FiltrarTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos);
-    const QString& conteudo = filtrar ? filtrado : f.texto;
+    const QStringView conteudo = filtrar ? QStringView(filtrado) : f.texto;
     acrescentar(ArquivoFormatoXML, {u"<", tag, espaco, atributo, u">", conteudo, u"</", tag, u">", fim});
 }
 

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <vector>
 
 // The alert of a field whose content fails its format.
@@ -39,7 +40,7 @@ public:
     void RegistrarAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Mensagem);
 
     void DefinirNivelTXT(const QString& ID);
-    void PreencherCampoTXT(const QString& TAG, const QString& Valor);
+    void PreencherCampoTXT(QStringView TAG, QStringView Valor);
     void AjustarRegistrosTXT(const QString& ID);
 
 private:
@@ -70,6 +71,7 @@ private:
     private:
         QString texto_;
         QStringList entradas_;
+        std::bitset<128> iniciais_;  // the entries' first characters below 128
     };
     ListaDeGrupos foraDoNivel_, semIdentacao_;
 
@@ -77,13 +79,18 @@ private:
     QString nivelDosGruposAbertos() const;
     void acompanharGrupoTXT(const QString& Grupo, const QString& ID);
 
+    // A field's content: a view of the value's own text, of numero_ or of
+    // conteudo_.
     struct Formatado {
-        QString texto;
+        QStringView texto;
         bool vazio = false;
     };
-    Formatado formatar(TdfTipoCampo tipo, const QString& id, const QString& tag, int& min, int& max, int ocorrencia,
+    Decimal10::TextBuffer numero_{};  // the digits of the decimal field being written
+    QString conteudo_;  // any other content made for the field being written
+    Formatado formatar(TdfTipoCampo tipo, QStringView id, QStringView tag, int& min, int& max, int ocorrencia,
                        const ValorCampo& valor, const QString& descricao);
     void acrescentarIdentacao();
     void removerDoNivel(QStringView grupo);
+    void cortarNivelNaAbertura(QStringView grupo);
     void Acrescentar(const QString& texto);
 };

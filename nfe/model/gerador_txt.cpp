@@ -41,8 +41,8 @@ QString esvaziarMarcas(const QString& linha) {
 // "|" + the field's name in upper case + "¨": the placeholder a field fills.
 class MarcaDeCampo {
 public:
-    explicit MarcaDeCampo(const QString& tag) {
-        const QStringView nome = QStringView(tag).trimmed();
+    explicit MarcaDeCampo(QStringView tag) {
+        const QStringView nome = tag.trimmed();
         marca_.append(u'|');
         for (const QChar c : nome) {
             if (c.unicode() >= 0x80) {
@@ -141,7 +141,7 @@ void TGerador::DefinirNivelTXT(const QString& ID) {
     txt_.lotes.push_back(lote);
 }
 
-void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
+void TGerador::PreencherCampoTXT(QStringView TAG, QStringView Valor) {
     if (LayoutArquivoTXT.isEmpty() || ArquivoFormatoTXT.isEmpty()) return;
     // Only the records the current group brought in: an earlier item's
     // record of the same key keeps its own values.
@@ -156,7 +156,7 @@ void TGerador::PreencherCampoTXT(const QString& TAG, const QString& Valor) {
         LoteTXT& lote = txt_.lotes[indice];
         const qsizetype inicio = acharMarca(ArquivoFormatoTXT, pos, lote.fim, marca.texto());
         if (inicio < 0) break;
-        ArquivoFormatoTXT.replace(inicio + 1, marca.texto().size() - 1, Valor);
+        ArquivoFormatoTXT.replace(inicio + 1, marca.texto().size() - 1, Valor.constData(), Valor.size());
         lote.fim += diferenca;
         for (auto seguinte = txt_.lotes.begin() + indice + 1; seguinte != txt_.lotes.end(); ++seguinte) {
             seguinte->inicio += diferenca;

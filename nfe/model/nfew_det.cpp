@@ -8,6 +8,8 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/textutils.h"
 
+#include <QStringBuilder>
+
 using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
@@ -20,8 +22,7 @@ void TNFeW::GerarDet() {
     const TDetCollection& det = NFe.det;
     for (qsizetype i = 0; i < det.Count(); ++i) {
         const TDetCollectionItem& item = det.Items(i);
-        const QString nItem = QString::number(item.prod.nItem);
-        Gerador.EscreverGrupo(u"det nItem=\""_s + nItem + u'"', u"H01"_s);
+        Gerador.EscreverGrupo(u"det nItem=\"" % QString::number(item.prod.nItem) % u'"', u"H01"_s);
         GerarDetProd(item.prod);
         GerarImposto(int(i));
         if (item.pDevol > Currency()) GerarImpostoDevol(int(i));

@@ -4,6 +4,8 @@
 
 #include "nfe/model/nfe.h"
 
+#include <QStringBuilder>
+
 using namespace Qt::StringLiterals;
 using T = TdfTipoCampo;
 
@@ -12,56 +14,58 @@ namespace {
 enum class Forma { valor, aliquota, aliquotaCurta };
 
 struct Elemento {
-    QStringView tag;
-    QStringView id;
+    QString tag;
+    QString id;
     Forma forma;
-    QStringView descricao;
+    QString descricao;
     Currency TICMS::*campo;
 };
 
 const Elemento Catalogo[] = {
-    {u"pRedBC", u"N14", Forma::aliquota, u"Percentual da Redução de BC", &TICMS::pRedBC},
-    {u"vBC", u"N15", Forma::valor, u"Valor da BC do ICMS", &TICMS::vBC},
-    {u"pICMS", u"N16", Forma::aliquota, u"Alíquota do imposto", &TICMS::pICMS},
-    {u"vICMSOp", u"N16a", Forma::valor, u"Valor do ICMS", &TICMS::vICMSOp},
-    {u"pDif", u"N16b", Forma::aliquota, u"Alíquota do imposto", &TICMS::pDif},
-    {u"vICMSDif", u"N16c", Forma::valor, u"Valor do ICMS", &TICMS::vICMSDif},
-    {u"vICMS", u"N17", Forma::valor, u"Valor do ICMS", &TICMS::vICMS},
-    {u"vBCFCP", u"N17a", Forma::valor, u"Valor da Base de Cálculo do FCP", &TICMS::vBCFCP},
-    {u"pFCP", u"N17b", Forma::aliquota, u"Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)",
+    {u"pRedBC"_s, u"N14"_s, Forma::aliquota, u"Percentual da Redução de BC"_s, &TICMS::pRedBC},
+    {u"vBC"_s, u"N15"_s, Forma::valor, u"Valor da BC do ICMS"_s, &TICMS::vBC},
+    {u"pICMS"_s, u"N16"_s, Forma::aliquota, u"Alíquota do imposto"_s, &TICMS::pICMS},
+    {u"vICMSOp"_s, u"N16a"_s, Forma::valor, u"Valor do ICMS"_s, &TICMS::vICMSOp},
+    {u"pDif"_s, u"N16b"_s, Forma::aliquota, u"Alíquota do imposto"_s, &TICMS::pDif},
+    {u"vICMSDif"_s, u"N16c"_s, Forma::valor, u"Valor do ICMS"_s, &TICMS::vICMSDif},
+    {u"vICMS"_s, u"N17"_s, Forma::valor, u"Valor do ICMS"_s, &TICMS::vICMS},
+    {u"vBCFCP"_s, u"N17a"_s, Forma::valor, u"Valor da Base de Cálculo do FCP"_s, &TICMS::vBCFCP},
+    {u"pFCP"_s, u"N17b"_s, Forma::aliquota, u"Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_s,
      &TICMS::pFCP},
-    {u"vFCP", u"N17c", Forma::valor, u"Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)", &TICMS::vFCP},
-    {u"pMVAST", u"N19", Forma::aliquota, u"Percentual da margem de valor Adicionado do ICMS ST", &TICMS::pMVAST},
-    {u"pRedBCST", u"N20", Forma::aliquota, u"Percentual da Redução de BC do ICMS ST", &TICMS::pRedBCST},
-    {u"vBCST", u"N21", Forma::valor, u"Valor da BC do ICMS ST", &TICMS::vBCST},
-    {u"pICMSST", u"N22", Forma::aliquota, u"Alíquota do imposto do ICMS ST", &TICMS::pICMSST},
-    {u"vICMSST", u"N23", Forma::valor, u"Valor do ICMS Substituição Tributaria", &TICMS::vICMSST},
-    {u"vBCFCPST", u"N23a", Forma::valor, u"Valor da Base de Cálculo do FCP por Substituição Tributária",
+    {u"vFCP"_s, u"N17c"_s, Forma::valor, u"Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_s, &TICMS::vFCP},
+    {u"pMVAST"_s, u"N19"_s, Forma::aliquota, u"Percentual da margem de valor Adicionado do ICMS ST"_s, &TICMS::pMVAST},
+    {u"pRedBCST"_s, u"N20"_s, Forma::aliquota, u"Percentual da Redução de BC do ICMS ST"_s, &TICMS::pRedBCST},
+    {u"vBCST"_s, u"N21"_s, Forma::valor, u"Valor da BC do ICMS ST"_s, &TICMS::vBCST},
+    {u"pICMSST"_s, u"N22"_s, Forma::aliquota, u"Alíquota do imposto do ICMS ST"_s, &TICMS::pICMSST},
+    {u"vICMSST"_s, u"N23"_s, Forma::valor, u"Valor do ICMS Substituição Tributaria"_s, &TICMS::vICMSST},
+    {u"vBCFCPST"_s, u"N23a"_s, Forma::valor, u"Valor da Base de Cálculo do FCP por Substituição Tributária"_s,
      &TICMS::vBCFCPST},
-    {u"pFCPST", u"N23b", Forma::aliquota, u"Percentual do FCP retido por Substituição Tributária", &TICMS::pFCPST},
-    {u"vFCPST", u"N23d", Forma::valor, u"Valor do FCP retido por Substituição Tributária", &TICMS::vFCPST},
-    {u"pBCOp", u"N25", Forma::aliquota, u"Percentual da BC operação própria", &TICMS::pBCOp},
-    {u"vBCSTRet", u"N26", Forma::valor, u"Valor da BC do ICMS ST Retido", &TICMS::vBCSTRet},
-    {u"pST", u"N26a", Forma::aliquota, u"Alíquota suportada pelo Consumidor Final", &TICMS::pST},
-    {u"vICMSSubstituto", u"N26b", Forma::valor, u"Valor do ICMS Substituto", &TICMS::vICMSSubstituto},
-    {u"vICMSSTRet", u"N27", Forma::valor, u"Valor do ICMS Substituição Tributaria Retido", &TICMS::vICMSSTRet},
-    {u"vBCFCPSTRet", u"N27a", Forma::valor, u"Valor da Base de Cálculo do FCP por Substituição Tributária",
+    {u"pFCPST"_s, u"N23b"_s, Forma::aliquota, u"Percentual do FCP retido por Substituição Tributária"_s,
+     &TICMS::pFCPST},
+    {u"vFCPST"_s, u"N23d"_s, Forma::valor, u"Valor do FCP retido por Substituição Tributária"_s, &TICMS::vFCPST},
+    {u"pBCOp"_s, u"N25"_s, Forma::aliquota, u"Percentual da BC operação própria"_s, &TICMS::pBCOp},
+    {u"vBCSTRet"_s, u"N26"_s, Forma::valor, u"Valor da BC do ICMS ST Retido"_s, &TICMS::vBCSTRet},
+    {u"pST"_s, u"N26a"_s, Forma::aliquota, u"Alíquota suportada pelo Consumidor Final"_s, &TICMS::pST},
+    {u"vICMSSubstituto"_s, u"N26b"_s, Forma::valor, u"Valor do ICMS Substituto"_s, &TICMS::vICMSSubstituto},
+    {u"vICMSSTRet"_s, u"N27"_s, Forma::valor, u"Valor do ICMS Substituição Tributaria Retido"_s, &TICMS::vICMSSTRet},
+    {u"vBCFCPSTRet"_s, u"N27a"_s, Forma::valor, u"Valor da Base de Cálculo do FCP por Substituição Tributária"_s,
      &TICMS::vBCFCPSTRet},
-    {u"pFCPSTRet", u"N27b", Forma::aliquota, u"Percentual do FCP retido anteriormente por Substituição Tributária",
-     &TICMS::pFCPSTRet},
-    {u"vFCPSTRet", u"N27d", Forma::valor, u"Valor do FCP retido por Substituição Tributária", &TICMS::vFCPSTRet},
-    {u"vICMSDeson", u"N27a", Forma::valor, u"Valor do ICMS Desoneração", &TICMS::vICMSDeson},
-    {u"pCredSN", u"N29", Forma::aliquota, u"Alíquota aplicável de cálculo do crédito (Simples Nacional).",
+    {u"pFCPSTRet"_s, u"N27b"_s, Forma::aliquota,
+     u"Percentual do FCP retido anteriormente por Substituição Tributária"_s, &TICMS::pFCPSTRet},
+    {u"vFCPSTRet"_s, u"N27d"_s, Forma::valor, u"Valor do FCP retido por Substituição Tributária"_s, &TICMS::vFCPSTRet},
+    {u"vICMSDeson"_s, u"N27a"_s, Forma::valor, u"Valor do ICMS Desoneração"_s, &TICMS::vICMSDeson},
+    {u"pCredSN"_s, u"N29"_s, Forma::aliquota, u"Alíquota aplicável de cálculo do crédito (Simples Nacional)."_s,
      &TICMS::pCredSN},
-    {u"vCredICMSSN", u"N30", Forma::valor,
-     u"Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)",
+    {u"vCredICMSSN"_s, u"N30"_s, Forma::valor,
+     u"Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)"_s,
      &TICMS::vCredICMSSN},
-    {u"vBCSTDest", u"N31", Forma::valor, u"BC do ICMS ST da UF de destino", &TICMS::vBCSTDest},
-    {u"vICMSSTDest", u"N32", Forma::valor, u"BC do ICMS ST da UF de destino", &TICMS::vICMSSTDest},
-    {u"pRedBCEfet", u"N34", Forma::aliquota, u"Percentual de redução da base de cálculo efetiva", &TICMS::pRedBCEfet},
-    {u"vBCEfet", u"N35", Forma::valor, u"Valor da base de cálculo efetiva", &TICMS::vBCEfet},
-    {u"pICMSEfet", u"N36", Forma::aliquota, u"Alíquota do ICMS efetiva", &TICMS::pICMSEfet},
-    {u"vICMSEfet", u"N37", Forma::valor, u"Valor do ICMS efetivo", &TICMS::vICMSEfet},
+    {u"vBCSTDest"_s, u"N31"_s, Forma::valor, u"BC do ICMS ST da UF de destino"_s, &TICMS::vBCSTDest},
+    {u"vICMSSTDest"_s, u"N32"_s, Forma::valor, u"BC do ICMS ST da UF de destino"_s, &TICMS::vICMSSTDest},
+    {u"pRedBCEfet"_s, u"N34"_s, Forma::aliquota, u"Percentual de redução da base de cálculo efetiva"_s,
+     &TICMS::pRedBCEfet},
+    {u"vBCEfet"_s, u"N35"_s, Forma::valor, u"Valor da base de cálculo efetiva"_s, &TICMS::vBCEfet},
+    {u"pICMSEfet"_s, u"N36"_s, Forma::aliquota, u"Alíquota do ICMS efetiva"_s, &TICMS::pICMSEfet},
+    {u"vICMSEfet"_s, u"N37"_s, Forma::valor, u"Valor do ICMS efetivo"_s, &TICMS::vICMSEfet},
 };
 
 bool acimaDeZero(Currency v) { return v > Currency(); }
@@ -75,21 +79,22 @@ public:
     void gerar() {
         g.EscreverGrupo(u"ICMS"_s, u"N01"_s);
         if (nfe.Emit.CRT == TdfCRT::crtSimplesNacional) {
-            const QString grupo = u"ICMSSN"_s + CSOSNIcmsToGrupo(icms.CSOSN);
-            g.EscreverGrupo(grupo, u"N"_s + CSOSNIcmsToStrTagPos(icms.CSOSN));
+            const QString grupo = u"ICMSSN" % CSOSNIcmsToGrupo(icms.CSOSN);
+            g.EscreverGrupo(grupo, u"N" % CSOSNIcmsToStrTagPos(icms.CSOSN));
             texto(u"N11"_s, u"orig"_s, 1, 1, OrigToStr(icms.orig), u"Origem da mercadoria"_s);
             texto(u"N12a"_s, u"CSOSN"_s, 3, 3, CSOSNIcmsToStr(icms.CSOSN),
                   u"Código de Situação da Operação – Simples Nacional"_s);
             simplesNacional();
-            g.EscreverGrupo(u'/' + grupo);
+            g.EscreverGrupo(u'/' % grupo);
         } else {
             const bool rep60Antigo = icms.CST == TdfCSTIcms::cstRep60 && versao < 4;
-            const QString grupo = rep60Antigo ? u"ICMS60"_s : u"ICMS"_s + TNFeW::SufixoGrupoICMS(icms.CST, versao);
-            g.EscreverGrupo(grupo, rep60Antigo ? u"N10b"_s : u"N"_s + CSTICMSToStrTagPos(icms.CST));
+            const QString grupo =
+                rep60Antigo ? u"ICMS60"_s : QString(u"ICMS" % TNFeW::SufixoGrupoICMS(icms.CST, versao));
+            g.EscreverGrupo(grupo, rep60Antigo ? u"N10b"_s : QString(u"N" % CSTICMSToStrTagPos(icms.CST)));
             texto(u"N11"_s, u"orig"_s, 1, 1, OrigToStr(icms.orig), u"Origem da mercadoria"_s);
             texto(u"N12"_s, u"CST"_s, 2, 2, CSTICMSToStr(icms.CST), u"Código da situação tributária"_s);
             regimeNormal();
-            g.EscreverGrupo(u'/' + grupo);
+            g.EscreverGrupo(u'/' % grupo);
         }
         g.EscreverGrupo(u"/ICMS"_s);
     }
@@ -112,8 +117,8 @@ private:
                 tipo = T::tcDec4;
                 max = 7;
             }
-            g.EscreverCampo(tipo, id.isEmpty() ? e.id.toString() : id, e.tag.toString(), 1, max, ocorrencia,
-                            icms.*e.campo, desc.isEmpty() ? e.descricao.toString() : desc);
+            g.EscreverCampo(tipo, id.isEmpty() ? e.id : id, e.tag, 1, max, ocorrencia, icms.*e.campo,
+                            desc.isEmpty() ? e.descricao : desc);
             return;
         }
     }

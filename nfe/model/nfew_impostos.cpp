@@ -10,9 +10,15 @@ using T = TdfTipoCampo;
 
 namespace NFeW {
 
+// A group's name and its closing, written whole: every item writes them.
+struct NomesDeGrupo {
+    QString abre, fecha;
+};
+
 // PIS and COFINS share one shape; only their names and IDs differ.
 struct Contribuicao {
-    QString grupo, idGrupo, idAliq, idQtde, idNT, idOutr;
+    NomesDeGrupo grupo, aliq, qtde, nt, outr;
+    QString idGrupo, idAliq, idQtde, idNT, idOutr;
     QString idCST, idVBC, idAliquota, idQBCProd, idVAliqProd, idValor;
     QString tagAliquota, tagValor, descAliquota, descValor, mensagemMista;
 };
@@ -33,7 +39,11 @@ namespace {
 bool positivo(Currency v) { return v > Currency(); }
 
 const Contribuicao PIS{
-    u"PIS"_s,
+    {u"PIS"_s, u"/PIS"_s},
+    {u"PISAliq"_s, u"/PISAliq"_s},
+    {u"PISQtde"_s, u"/PISQtde"_s},
+    {u"PISNT"_s, u"/PISNT"_s},
+    {u"PISOutr"_s, u"/PISOutr"_s},
     u"Q01"_s,
     u"Q02"_s,
     u"Q03"_s,
@@ -51,7 +61,11 @@ const Contribuicao PIS{
     u"Valor do PIS"_s,
     u"As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"_s};
 const Contribuicao COFINS{
-    u"COFINS"_s,
+    {u"COFINS"_s, u"/COFINS"_s},
+    {u"COFINSAliq"_s, u"/COFINSAliq"_s},
+    {u"COFINSQtde"_s, u"/COFINSQtde"_s},
+    {u"COFINSNT"_s, u"/COFINSNT"_s},
+    {u"COFINSOutr"_s, u"/COFINSOutr"_s},
     u"S01"_s,
     u"S02"_s,
     u"S03"_s,
@@ -196,7 +210,7 @@ void TNFeW::GerarContribuicao(const Contribuicao& c, const ValoresContribuicao& 
     if (NFe.ide.mod == 65 && v.vBC.isZero() && v.aliquota.isZero() && v.valor.isZero() && v.qBCProd.isZero() &&
         v.vAliqProd.isZero() && !naoTributado && !outras)
         return;
-    Gerador.EscreverGrupo(c.grupo, c.idGrupo);
+    Gerador.EscreverGrupo(c.grupo.abre, c.idGrupo);
     const auto cst = [&] {
         Gerador.EscreverCampo(T::tcTexto, c.idCST, u"CST"_s, 2, 2, 1, v.cstTexto, u"Código da situação tributária"_s);
     };
@@ -210,33 +224,29 @@ void TNFeW::GerarContribuicao(const Contribuicao& c, const ValoresContribuicao& 
         Gerador.EscreverCampo(T::tcDec4, c.idVAliqProd, u"vAliqProd"_s, 1, 15, 1, v.vAliqProd, DescVAliqProd);
         EscreverValor(c.idValor, c.tagValor, v.valor, c.descValor);
     };
-    QString sub;
+    const NFeW::NomesDeGrupo& sub = outras ? c.outr : naoTributado ? c.nt : v.cst == Cst03 ? c.qtde : c.aliq;
     if (outras) {
-        sub = c.grupo + u"Outr"_s;
         const bool porQuantidade = positivo(v.qBCProd + v.vAliqProd);
         if (positivo(v.vBC + v.aliquota) && porQuantidade)
-            Gerador.RegistrarAlerta(c.idOutr, sub, u"Grupo PIS outras operações"_s, c.mensagemMista);
-        Gerador.EscreverGrupo(sub, c.idOutr);
+            Gerador.RegistrarAlerta(c.idOutr, sub.abre, u"Grupo PIS outras operações"_s, c.mensagemMista);
+        Gerador.EscreverGrupo(sub.abre, c.idOutr);
         cst();
         if (porQuantidade) quantidade();
         else aliquota();
     } else if (naoTributado) {
-        sub = c.grupo + u"NT"_s;
-        Gerador.EscreverGrupo(sub, c.idNT);
+        Gerador.EscreverGrupo(sub.abre, c.idNT);
         cst();
     } else if (v.cst == Cst03) {
-        sub = c.grupo + u"Qtde"_s;
-        Gerador.EscreverGrupo(sub, c.idQtde);
+        Gerador.EscreverGrupo(sub.abre, c.idQtde);
         cst();
         quantidade();
     } else {
-        sub = c.grupo + u"Aliq"_s;
-        Gerador.EscreverGrupo(sub, c.idAliq);
+        Gerador.EscreverGrupo(sub.abre, c.idAliq);
         cst();
         aliquota();
     }
-    Gerador.EscreverGrupo(u'/' + sub);
-    Gerador.EscreverGrupo(u'/' + c.grupo);
+    Gerador.EscreverGrupo(sub.fecha);
+    Gerador.EscreverGrupo(c.grupo.fecha);
 }
 
 void TNFeW::GerarPISST(int item) {

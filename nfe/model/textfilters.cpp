@@ -2,6 +2,8 @@
 
 #include "platform/text/accents.h"
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,23 +49,29 @@ QString decodeReference(QStringView name) {
 
 }  // namespace
 
-QString trimBlanksAndControls(QStringView text) {
+QStringView trimBlanksAndControls(QStringView text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin].unicode() <= 0x20) ++begin;
     while (end > begin && text[end - 1].unicode() <= 0x20) --end;
-    return text.mid(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
 }
 
 bool FiltroTextoXMLMantem(bool RetirarEspacos, QStringView Texto, bool RetirarAcentos) {
+    // Printable ASCII but the five characters XML escapes. Control
+    // characters and line breaks are trimmed or replaced; outside printable
+    // ASCII, accents are taken off.
+    static constexpr auto mantido = [] {
+        std::array<bool, 0x7F> tabela{};
+        for (char16_t c = 0x20; c < 0x7F; ++c) tabela[c] = true;
+        for (char16_t c : std::u16string_view(u"&<>\"'")) tabela[c] = false;
+        return tabela;
+    }();
     if (!Texto.isEmpty() && (Texto.front() == u' ' || Texto.back() == u' ')) return false;
     char16_t anterior = 0;
     for (const QChar c : Texto) {
         const char16_t code = c.unicode();
-        // Control characters and line breaks are trimmed or replaced;
-        // outside printable ASCII, accents are taken off.
-        if (code < 0x20 || (RetirarAcentos && code >= 0x7F)) return false;
-        if (code == u'&' || code == u'<' || code == u'>' || code == u'"' || code == u'\'') return false;
-        if (RetirarEspacos && code == u' ' && anterior == u' ') return false;
+        if (code < mantido.size() ? !mantido[code] : RetirarAcentos) return false;
+        if (code == u' ' && anterior == u' ' && RetirarEspacos) return false;
         anterior = code;
     }
     return true;
@@ -84,7 +92,7 @@ QString FiltrarTextoXML(bool RetirarEspacos, QStringView Texto, bool RetirarAcen
         result.replace(u'\r', u'\n');
         if (QuebraDeLinha != u"\n"_s) result.replace(u"\n"_s, QuebraDeLinha.toString());
     }
-    return trimBlanksAndControls(result);
+    return trimBlanksAndControls(result).toString();
 }
 
 QString ReverterFiltroTextoXML(QStringView Texto) {
@@ -105,7 +113,7 @@ QString ReverterFiltroTextoXML(QStringView Texto) {
         amp = copied - 1;
     }
     result += Texto.mid(copied);
-    return trimBlanksAndControls(result);
+    return trimBlanksAndControls(result).toString();
 }
 
 QString ExecutarAjusteTagNro(bool Corrigir, QStringView Nro) {

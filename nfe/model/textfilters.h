@@ -25,5 +25,6 @@ T IIf(bool Condicao, const T& VerdadeiroValor, const T& FalsoValor) {
     return Condicao ? VerdadeiroValor : FalsoValor;
 }
 
-// Trims blanks and control characters at both ends (everything up to U+0020).
-QString trimBlanksAndControls(QStringView text);
+// The text without blanks and control characters at its ends (everything up
+// to U+0020): a view into `text`.
+QStringView trimBlanksAndControls(QStringView text);

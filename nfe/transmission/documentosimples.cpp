@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -17,8 +18,22 @@ constexpr qsizetype nomeMaximo = 1000;
 constexpr qsizetype tamanhoMaximo = 3'000'000;
 constexpr qsizetype atributosMaximo = 64;
 
-bool inicioDeNome(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
-bool parteDeNome(char16_t c) { return inicioDeNome(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'; }
+// The ASCII characters of the names taken here, looked up: every name of a
+// note is read character by character.
+struct CaracteresDeNome {
+    std::array<bool, 128> inicio{}, parte{};
+};
+constexpr CaracteresDeNome caracteresDeNome = [] {
+    CaracteresDeNome tabela;
+    for (char16_t c = 0; c < 128; ++c) {
+        tabela.inicio[c] = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        tabela.parte[c] = tabela.inicio[c] || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    }
+    return tabela;
+}();
+
+bool inicioDeNome(char16_t c) { return c < 128 && caracteresDeNome.inicio[c]; }
+bool parteDeNome(char16_t c) { return c < 128 && caracteresDeNome.parte[c]; }
 
 // A character the parser keeps as it is: no control character (a tab only
 // where `aceitaTab`), no surrogate, no non-character.
@@ -79,12 +94,17 @@ private:
         return i_ - inicio > nomeMaximo ? QStringView() : t_.sliced(inicio, i_ - inicio);
     }
 
+    // True when the text at `i_` goes on with `texto`.
+    bool Segue(QStringView texto) const {
+        return t_.size() - i_ >= texto.size() && std::equal(texto.begin(), texto.end(), t_.begin() + i_);
+    }
+
     // Past the escape at `i_`: "&amp;", "&lt;", "&gt;", and "&quot;" in a
     // value; the others would be written back differently.
     bool Escape(bool atributo) {
-        for (QStringView escape : {u"&amp;", u"&lt;", u"&gt;", u"&quot;"}) {
-            if (escape == u"&quot;" && !atributo) break;
-            if (t_.sliced(i_).startsWith(escape)) {
+        static constexpr QStringView escapes[] = {u"&amp;", u"&lt;", u"&gt;", u"&quot;"};
+        for (QStringView escape : std::span(escapes).first(atributo ? 4 : 3)) {
+            if (Segue(escape)) {
                 i_ += escape.size();
                 return true;
             }
@@ -123,6 +143,7 @@ private:
     // "&gt;" unescaped in their values.
     void InicioCanonico(qsizetype inicio, QStringView nome, QStringView espacoHerdado,
                         QVarLengthArray<Atributo, 8>& atributos) {
+        if (espacoHerdado.isEmpty() && atributos.isEmpty()) return;  // most elements
         const auto porNome = [](const Atributo& a, const Atributo& b) { return a.nome < b.nome; };
         const bool ordenados = std::is_sorted(atributos.begin(), atributos.end(), porNome);
         const bool comMaior = std::any_of(atributos.begin(), atributos.end(),
@@ -214,7 +235,7 @@ private:
         }
         const qsizetype fim = i_;
         i_ += 2;
-        if (!t_.sliced(i_).startsWith(nome)) return false;
+        if (!Segue(nome)) return false;
         i_ += nome.size();
         if (i_ >= t_.size() || t_[i_] != u'>') return false;
         ++i_;

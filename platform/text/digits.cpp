@@ -1,9 +1,12 @@
 #include "platform/text/digits.h"
 
+#include <algorithm>
+
 QString digitsOnly(QStringView text) {
-    QString digits;
-    digits.reserve(text.size());
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9') digits += c;
+    // Written in place and cut to length: no growth check for each digit.
+    QString digits(text.size(), Qt::Uninitialized);
+    const QChar* end =
+        std::copy_if(text.begin(), text.end(), digits.data(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    digits.truncate(end - digits.constData());
     return digits;
 }

@@ -189,6 +189,18 @@ TEST(TGeradorEscreverGrupo, GroupsTrackThePathForAlerts) {
     EXPECT_EQ(g.Opcoes.NivelIdentacao, 0);
 }
 
+TEST(TGeradorEscreverGrupo, ClosingADetGroupCutsThePathAtItsOwnOpening) {
+    TGerador g;
+    g.EscreverGrupo("det nItem=\"1\"", "H01");
+    g.EscreverGrupo("prod", "I01");
+    g.EscreverGrupo("detExport", "I50");
+    g.EscreverGrupo("/detExport");
+    EXPECT_EQ(g.TagNivel, u"<det nItem=\"1\"><prod>");
+    g.EscreverGrupo("/prod");
+    g.EscreverGrupo("/det");
+    EXPECT_EQ(g.TagNivel, u"");
+}
+
 TEST(TGeradorEscreverGrupo, GroupWithoutFieldsAndIndentation) {
     TGerador g;
     g.Opcoes.IdentarXML = true;
