@@ -299,6 +299,15 @@ private:
         const auto sameName = [&](const ElementDeclaration* child) {
             return child->known && child->namespaceIndex == namespaceIndex && sameText(child->name, name);
         };
+        // Children mostly come in the order of the model: the next few
+        // declarations after the last child are tried before the index.
+        const size_t count = type->children.size();
+        const size_t after = parent.children.empty() ? 0 : size_t(parent.children.back());
+        for (size_t i = after; i < count && i < after + 3; ++i)
+            if (sameName(type->children[i])) {
+                parent.children.push_back(int(i));
+                return type->children[i];
+            }
         int index = type->childByName.find(name);
         if (index < 0) return nullptr;
         if (!sameName(type->children[size_t(index)])) {
