@@ -134,8 +134,9 @@ TEST_F(EventoNFeTest, EveryEventKindValidatesAgainstItsSchema) {
         caso.preencher(novo(caso.tipo));
         const QString xml = gerarAssinado();
         EXPECT_EQ(validarContraEsquema(xml, QString::fromLatin1(caso.esquema)), QString()) << xml.toStdString();
-        if (caso.esquemaDetalhe)
+        if (caso.esquemaDetalhe) {
             EXPECT_EQ(validarContraEsquema(detalhe(xml), QString::fromLatin1(caso.esquemaDetalhe)), QString());
+        }
     }
 }
 

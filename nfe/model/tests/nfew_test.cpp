@@ -457,7 +457,9 @@ TEST_F(NFeWTest, MedicinesOfLayout400) {
         EXPECT_EQ(grupo(gerar(nfe, &alertas), u"med"_s),
                   u"<med><cProdANVISA>"_s + c.codigo + u"</cProdANVISA><vPMC>12.00</vPMC></med>"_s);
         EXPECT_EQ(alertas.size(), c.alerta ? 1 : 0);
-        if (c.alerta) EXPECT_EQ(alertas.value(0), u"K01a|cProdANVISA|Código de Produto da ANVISA|Valor inválido."_s);
+        if (c.alerta) {
+            EXPECT_EQ(alertas.value(0), u"K01a|cProdANVISA|Código de Produto da ANVISA|Valor inválido."_s);
+        }
     }
     TNFe nfe;
     nfewfixture::preencherNota(nfe, 4.00);

@@ -120,7 +120,7 @@ TEST_F(Simplificado, TheBarCodeOfThePdfReadsTheKey) {
     danfe.ImprimirDANFEPDF(&nota);
     const QString pdf = danfe.ArquivoPDF();
     ASSERT_TRUE(QFile::exists(pdf));
-    for (const QString dpi : {u"150"_s, u"300"_s}) {
+    for (const QString& dpi : {u"150"_s, u"300"_s}) {
         Executar(u"pdftoppm"_s, {u"-r"_s, dpi, u"-png"_s, u"-singlefile"_s, pdf, pasta.filePath(u"pagina"_s)});
         const QString lido = Executar(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, pasta.filePath(u"pagina.png"_s)}).trimmed();
         EXPECT_EQ(lido, ChaveDe(nota)) << dpi.toStdString() << " dpi";
