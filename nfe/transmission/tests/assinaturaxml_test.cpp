@@ -1,14 +1,12 @@
 // The signers produce the NF-e signature that the xmlsec1 tool verifies and
 // that the 4.00 schema accepts, whatever back-end is chosen.
 #include "nfe/model/dfexception.h"
-#include "nfe/model/nfew.h"
-#include "nfe/model/tests/nfewfixture.h"
-#include "nfe/model/timezoneconf.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslxmlsignclass.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/mensagemexcecao.h"
+#include "nfe/transmission/tests/notaescrita.h"
 #include "nfe/transmission/xsdvalidacao.h"
 #include "platform/testing/sourcetree.h"
 
@@ -21,16 +19,6 @@
 namespace {
 
 QString SchemaNFe() { return sourceTreePath(u"nfe/model/Schemas/nfe_v4.00.xsd"_s); }
-
-QString NotaDoEscritor(int itens = 2) {
-    TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
-    TNFe nfe;
-    nfewfixture::preencherNotaCompleta(nfe, itens);
-    TNFeW escritor(nfe);
-    escritor.GerarXml();
-    TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
-    return escritor.Gerador.ArquivoFormatoXML;
-}
 
 int Ocorrencias(const QString& texto, const QString& trecho) { return int(texto.count(trecho)); }
 
@@ -72,7 +60,7 @@ protected:
 };
 
 TEST_P(AssinaturaXmlTest, WriterNoteSignedVerifiesWithXmlsec1AndPassesTheSchema) {
-    const QString nota = NotaDoEscritor();
+    const QString nota = NotaEscrita(2);
     const QString assinado = Assinar(nota);
     QString saida;
     EXPECT_TRUE(VerificaComXmlsec1(assinado, &saida)) << saida.toStdString();
@@ -104,7 +92,7 @@ TEST_P(AssinaturaXmlTest, WriterNoteSignedVerifiesWithXmlsec1AndPassesTheSchema)
 }
 
 TEST_P(AssinaturaXmlTest, DeclarationRuleAndSignatureOfAnotherDigest) {
-    const QString nota = NotaDoEscritor(1);
+    const QString nota = NotaEscrita(1);
     const QString utf8 = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
     const QString comUtf8 = Assinar(utf8 + nota);
     EXPECT_TRUE(comUtf8.startsWith(utf8 + u"<NFe"_s));
@@ -128,7 +116,7 @@ TEST_P(AssinaturaXmlTest, DeclarationRuleAndSignatureOfAnotherDigest) {
 }
 
 TEST_P(AssinaturaXmlTest, ANewCertificateOrPasswordCountsFromTheNextSignature) {
-    const QString nota = NotaDoEscritor(1);
+    const QString nota = NotaEscrita(1);
     const QString primeira = Assinar(nota);
     const QString certificadoAnterior = ssl.DadosCertificado().DERBase64;
 
@@ -150,7 +138,7 @@ TEST_P(AssinaturaXmlTest, ANewCertificateOrPasswordCountsFromTheNextSignature) {
 }
 
 TEST_P(AssinaturaXmlTest, SchemaFailureNamesTheFailingElement) {
-    QString assinado = Assinar(NotaDoEscritor(1));
+    QString assinado = Assinar(NotaEscrita(1));
     QString erro;
     ASSERT_TRUE(ssl.Validar(assinado, SchemaNFe(), erro)) << erro.toStdString();
     assinado.replace(u"<natOp>VENDA DE MERCADORIA</natOp>"_s, u"<natOp></natOp>"_s);
@@ -172,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the same bytes for the same document and key, signed once or twice.
 TEST(AssinaturaXmlIguais, EverySignerGivesTheSameBytes) {
     CertificadosTeste certificados;
-    const QString nota = NotaDoEscritor(3);
+    const QString nota = NotaEscrita(3);
     const QString evento =
         u"<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1101113512\">"_s
         u"<xCorrecao>Corre\u00e7\u00e3o &amp; &lt;nota&gt;</xCorrecao></infEvento></evento>"_s;

@@ -5,12 +5,10 @@
 // neither the check nor what the reader reads.
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfer.h"
-#include "nfe/model/nfew.h"
-#include "nfe/model/tests/nfewfixture.h"
-#include "nfe/model/timezoneconf.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslxmlsignclass.h"
 #include "nfe/transmission/tests/certificadosteste.h"
+#include "nfe/transmission/tests/notaescrita.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,16 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString NotaDaReferencia() {
-    TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
-    TNFe nfe;
-    nfewfixture::preencherNotaCompleta(nfe, 2);
-    TNFeW escritor(nfe);
-    escritor.GerarXml();
-    TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
-    return escritor.Gerador.ArquivoFormatoXML;
-}
 
 Currency vNFLido(const QString& xml) {
     TNFe nfe;
@@ -44,7 +32,7 @@ protected:
         ssl.SetArquivoPFX(certificados.arquivoEmpresa);
         ssl.SetSenha(certificados.senha);
         ssl.SetSSLXmlSignLib(GetParam());
-        assinada = ssl.Assinar(NotaDaReferencia(), u"NFe"_s, u"infNFe"_s);
+        assinada = ssl.Assinar(NotaEscrita(2), u"NFe"_s, u"infNFe"_s);
     }
 
     bool Valida(const QString& xml, QString& erro) {
@@ -54,7 +42,7 @@ protected:
     // The note signed by xmlsec1 with the company's key, its Reference
     // pointing at `uri`: a signature that is sound in itself.
     QString AssinadaPorXmlsec1(const QString& uri) const {
-        QString modelo = NotaDaReferencia();
+        QString modelo = NotaEscrita(2);
         modelo.insert(modelo.lastIndexOf(u"</NFe>"_s),
                       u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
                       "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"

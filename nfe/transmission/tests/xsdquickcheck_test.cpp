@@ -1,10 +1,8 @@
 // The quick schema check against libxml2: whatever it calls valid, libxml2
 // calls valid; the notes the system writes and signs are proved in it.
-#include "nfe/model/nfew.h"
-#include "nfe/model/tests/nfewfixture.h"
-#include "nfe/model/timezoneconf.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/tests/certificadosteste.h"
+#include "nfe/transmission/tests/notaescrita.h"
 #include "nfe/transmission/xsd/xsdpattern.h"
 #include "nfe/transmission/xsd/xsdquickcheck.h"
 #include "nfe/transmission/xsd/xsdschemaloader.h"
@@ -60,19 +58,13 @@ private:
 struct NotaAssinada {
     QString xml;
     explicit NotaAssinada(int itens) {
-        TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
-        TNFe nfe;
-        nfewfixture::preencherNotaCompleta(nfe, itens);
-        TNFeW escritor(nfe);
-        escritor.GerarXml();
-        TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
         CertificadosTeste certificados;
         TDFeSSL ssl;
         ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
         ssl.SetArquivoPFX(certificados.arquivoEmpresa);
         ssl.SetSenha(certificados.senha);
         ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        xml = ssl.Assinar(escritor.Gerador.ArquivoFormatoXML, u"NFe"_s, u"infNFe"_s);
+        xml = ssl.Assinar(NotaEscrita(itens), u"NFe"_s, u"infNFe"_s);
     }
 };
 
