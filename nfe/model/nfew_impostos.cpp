@@ -224,28 +224,32 @@ void TNFeW::GerarContribuicao(const Contribuicao& c, const ValoresContribuicao& 
         Gerador.EscreverCampo(T::tcDec4, c.idVAliqProd, u"vAliqProd"_s, 1, 15, 1, v.vAliqProd, DescVAliqProd);
         EscreverValor(c.idValor, c.tagValor, v.valor, c.descValor);
     };
-    const NFeW::NomesDeGrupo& sub = outras ? c.outr : naoTributado ? c.nt : v.cst == Cst03 ? c.qtde : c.aliq;
+    const NFeW::NomesDeGrupo* sub = nullptr;
     if (outras) {
+        sub = &c.outr;
         const bool porQuantidade = positivo(v.qBCProd + v.vAliqProd);
         if (positivo(v.vBC + v.aliquota) && porQuantidade)
-            Gerador.RegistrarAlerta(c.idOutr, sub.abre, u"Grupo PIS outras operações"_s, c.mensagemMista);
-        Gerador.EscreverGrupo(sub.abre, c.idOutr);
+            Gerador.RegistrarAlerta(c.idOutr, sub->abre, u"Grupo PIS outras operações"_s, c.mensagemMista);
+        Gerador.EscreverGrupo(sub->abre, c.idOutr);
         cst();
         if (porQuantidade) quantidade();
         else aliquota();
     } else if (naoTributado) {
-        Gerador.EscreverGrupo(sub.abre, c.idNT);
+        sub = &c.nt;
+        Gerador.EscreverGrupo(sub->abre, c.idNT);
         cst();
     } else if (v.cst == Cst03) {
-        Gerador.EscreverGrupo(sub.abre, c.idQtde);
+        sub = &c.qtde;
+        Gerador.EscreverGrupo(sub->abre, c.idQtde);
         cst();
         quantidade();
     } else {
-        Gerador.EscreverGrupo(sub.abre, c.idAliq);
+        sub = &c.aliq;
+        Gerador.EscreverGrupo(sub->abre, c.idAliq);
         cst();
         aliquota();
     }
-    Gerador.EscreverGrupo(sub.fecha);
+    Gerador.EscreverGrupo(sub->fecha);
     Gerador.EscreverGrupo(c.grupo.fecha);
 }
 
