@@ -1,5 +1,7 @@
 #include "nfe/transmission/documentosimples.h"
 
+#include "nfe/transmission/nomessimples.h"
+
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -17,23 +19,6 @@ constexpr int profundidadeMaxima = 200;
 constexpr qsizetype nomeMaximo = 1000;
 constexpr qsizetype tamanhoMaximo = 3'000'000;
 constexpr qsizetype atributosMaximo = 64;
-
-// The ASCII characters of the names taken here, looked up: every name of a
-// note is read character by character.
-struct CaracteresDeNome {
-    std::array<bool, 128> inicio{}, parte{};
-};
-constexpr CaracteresDeNome caracteresDeNome = [] {
-    CaracteresDeNome tabela;
-    for (char16_t c = 0; c < 128; ++c) {
-        tabela.inicio[c] = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-        tabela.parte[c] = tabela.inicio[c] || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
-    }
-    return tabela;
-}();
-
-bool inicioDeNome(char16_t c) { return c < 128 && caracteresDeNome.inicio[c]; }
-bool parteDeNome(char16_t c) { return c < 128 && caracteresDeNome.parte[c]; }
 
 // A character the parser keeps as it is: no control character (a tab only
 // where `aceitaTab`), no surrogate, no non-character.

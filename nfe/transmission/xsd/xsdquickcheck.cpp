@@ -1,5 +1,6 @@
 #include "nfe/transmission/xsd/xsdquickcheck.h"
 
+#include "nfe/transmission/nomessimples.h"
 #include "nfe/transmission/xsd/xsdschemamodel.h"
 #include "nfe/transmission/xsd/xsdvalues.h"
 
@@ -13,18 +14,6 @@
 namespace xsd {
 namespace {
 
-// What an ASCII character may be in a name: 1 its start, 2 the rest.
-constexpr std::array<std::uint8_t, 128> asciiNameRoles = [] {
-    std::array<std::uint8_t, 128> roles{};
-    for (char c = 'a'; c <= 'z'; ++c) roles[size_t(c)] = roles[size_t(c - 'a' + 'A')] = 3;
-    for (char c = '0'; c <= '9'; ++c) roles[size_t(c)] = 2;
-    roles['_'] = 3;
-    roles['-'] = roles['.'] = 2;
-    return roles;
-}();
-
-bool isNameStart(QChar c) { return c.unicode() < 128 && (asciiNameRoles[c.unicode()] & 1); }
-bool isNameCharacter(QChar c) { return c.unicode() < 128 && (asciiNameRoles[c.unicode()] & 2); }
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 // Printable ASCII that text takes as it stands: not '<', '&' or '>'.
@@ -159,7 +148,7 @@ private:
         const QChar quote = text_[at_++];
         const qsizetype start = at_;
         while (!atEnd() && text_[at_] != quote) {
-            if (!isNameCharacter(text_[at_])) return false;
+            if (!parteDeNome(text_[at_].unicode())) return false;
             ++at_;
         }
         if (atEnd()) return false;
@@ -170,8 +159,8 @@ private:
 
     bool ncName(QStringView& name) {
         const qsizetype start = at_;
-        if (atEnd() || !isNameStart(text_[at_])) return false;
-        while (!atEnd() && isNameCharacter(text_[at_])) ++at_;
+        if (atEnd() || !inicioDeNome(text_[at_].unicode())) return false;
+        while (!atEnd() && parteDeNome(text_[at_].unicode())) ++at_;
         name = text_.sliced(start, at_ - start);
         return true;
     }
