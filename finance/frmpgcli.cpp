@@ -376,7 +376,8 @@ void Tfrmpgcli::FormShow() {
     bool balanced = false;
     if (chargesOn()) {
         guarded([&] {
-            balanced = chargeOnOpening(accountDb(), client(), surchargeCompany(), QDate::currentDate(), gTela == u"PGPX"_s);
+            balanced =
+                chargeOnOpening(accountDb(), client(), surchargeCompany(), QDate::currentDate(), gTela == u"PGPX"_s);
         });
     }
     if (gSaldoPed == u"S"_s && !balanced) guarded([&] { recomputeClientBalance(accountDb(), client()); });
@@ -860,14 +861,20 @@ void Tfrmpgcli::splitCurrent() {
     } else {
         entries.append({r.fieldByName(u"EMP_CODIGO"_s).value(), current});
     }
-    if (guarded([&] { splitInstalments(accountDb(), client(), entries, count, *first); })) {
-        if (!selected_.isEmpty()) {
-            selected_.clear();
-            setWindowTitle(DescricaoCliFor);
-        }
-        reopen();
-        locateEntry(current);
+    std::optional<PaidEntryInSplit> paid;
+    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first); })) return;
+    if (paid) {
+        dialogs().warning(u"A parcela com vencimento em %1 já tem pagamento e não pode ser dividida."_s.arg(
+                              formatShortDate(paid->dueDate)),
+                          u"Atenção"_s);
+        return;
     }
+    if (!selected_.isEmpty()) {
+        selected_.clear();
+        setWindowTitle(DescricaoCliFor);
+    }
+    reopen();
+    locateEntry(current);
 }
 
 void Tfrmpgcli::btnresumoClick() {

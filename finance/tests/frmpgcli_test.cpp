@@ -220,6 +220,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
 
 TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
+    db->execute(u"update receber set fpg_codigo = 2 where ctr_lcto = :l"_s, {{u"l"_s, lcto}});  // crediário
     auto form = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->BitBtn6->click();
@@ -238,9 +239,20 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     ASSERT_EQ(r.recordCount(), 2);
     EXPECT_EQ(currentEntry(), lcto);
 
-    // F4 on the 70,00 left: three instalments from 31/01.
+    // F4 on the paid part is refused: its payment would count once per piece.
+    {
+        ScriptedDialogs answers{u"3"_s, u"31/01/2026"_s, Answer::Ok};
+        press(*form, Qt::Key_F4);
+        EXPECT_EQ(answers.texts().last(),
+                  u"A parcela com vencimento em 31/01/2026 já tem pagamento e não pode ser dividida."_s);
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
+    ASSERT_EQ(r.recordCount(), 2);
+
+    // F4 on the 70,00 left, still owed in crediário: three instalments from 31/01.
     r.last();
     const int rest = currentEntry();
+    EXPECT_EQ(entry(rest).value(u"FPG_CODIGO"_s).toInt(), 2);
     {
         ScriptedDialogs answers{u"3"_s, u"31/01/2026"_s};
         press(*form, Qt::Key_F4);
@@ -265,6 +277,27 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const QVariant payment = db->value(u"select ctr_lcto from receber where ctr_debito = 0"_s);
     EXPECT_EQ(entry(payment.toInt()).value(u"CAX_TURNO"_s).toInt(), 2);
     EXPECT_EQ(amountOf(entry(payment.toInt()), u"CTR_CREDITO"_s), *Currency::parse(u"15"));
+}
+
+TEST_F(ClientAccount, WithACompanyThatDoesNotExistNoRestOfAPaymentIsLost) {
+    EmpresaReceber = u"09"_s;
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    {
+        ScriptedDialogs answers{u"40,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        form->BitBtn2Click();
+    }
+    ASSERT_EQ(dmvend->tblreceber->recordCount(), 2);
+    // Standing on the part paid: 250,00 pays the 60,00 left and keeps 190,00 as a payment.
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+    {
+        ScriptedDialogs answers{u"250,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        form->BitBtn2Click();
+    }
+    EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
+    EXPECT_EQ(db->value(u"select count(*) from receber where emp_codigo <> 1"_s).toInt(), 0);
+    EXPECT_EQ(db->value(u"select sum(ctr_debito) from receber"_s).value<Currency>(), *Currency::parse(u"100"));
+    EXPECT_EQ(db->value(u"select sum(ctr_credito) from receber"_s).value<Currency>(), *Currency::parse(u"290"));
 }
 
 TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
