@@ -259,7 +259,17 @@ void Tfrmpgto::btnexecutarClick() {
         return;
     auto dateOf = [](QDateEdit* edit) { return edit->date() == edit->minimumDate() ? QDate() : edit->date(); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    logged([&] { moveBillingDueDates(*dmvend->zcon, dateOf(dtinicio), dateOf(dtfim)); });
+    // The change is one transaction: a failure moves no due date, and the
+    // operator is told, with the period kept for another try.
+    try {
+        moveBillingDueDates(*dmvend->zcon, dateOf(dtinicio), dateOf(dtfim));
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        const QString text = QString::fromUtf8(error.what());
+        appendMenuLog(text);
+        dialogs().error(u"Nenhum vencimento foi modificado:\n"_s + text, u"Atenção"_s);
+        return;
+    }
     QApplication::restoreOverrideCursor();
     dtinicio->setDate(dtinicio->minimumDate());
     dtfim->setDate(dtfim->minimumDate());

@@ -24,6 +24,7 @@
 #include "platform/ui/screens.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -444,6 +445,42 @@ TEST_F(ClientAccount, TheChooserNeedsTodaysShiftBelowTerminal50AndFindsClients) 
     gTerminal = 50;
     chooser->btnpagamentosClick();
     EXPECT_EQ(account.timesOpened(), 2);
+}
+
+TEST_F(ClientAccount, ABillingDueDateChangeThatFailsIsShownAndMovesNothing) {
+    gTela = u"PGM"_s;
+    const int today10 = addEntry(today.addDays(20), "10,00");
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, ctr_credito) "
+        "values (1, gen_id(GCTRLCTO, 1), 123, :d, :v, 10, 0)"_s,
+        {{u"d"_s, QDateTime(today.addDays(-1), QTime())}, {u"v"_s, QDateTime(today.addDays(20), QTime())}});
+    // Client 10's purchases come first (the latest); client 123's refuse the change.
+    db->executeDirect(u"create exception E_TEST 'recusado'"_s);
+    db->executeDirect(
+        u"create trigger TRG_TEST for receber before update as begin if (new.cli_codigo = 123) then "
+        "exception E_TEST; end"_s);
+    FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
+    showScreen(*chooser);
+    // The period picked in the calendars.
+    chooser->dtinicio->setDate(today.addDays(-1));
+    chooser->dtfim->setDate(today);
+    const QString folder = QDir::currentPath();
+    QDir::setCurrent(database.folder());
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        chooser->btnexecutar->click();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_TRUE(answers.texts().last().startsWith(u"Nenhum vencimento foi modificado:\n"_s));
+        EXPECT_TRUE(answers.texts().last().contains(u"recusado"_s));
+    }
+    QFile log(u"LogRecMenu.log"_s);
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly) && log.readAll().contains("recusado"));
+    QDir::setCurrent(folder);
+    EXPECT_EQ(dateOf(entry(today10), u"CTR_VENCTO"_s), today.addDays(20));
+    EXPECT_TRUE(entry(today10).value(u"CTR_NOSSONUM"_s).isNull());
+    // The period stays for another try.
+    EXPECT_EQ(chooser->dtinicio->date(), today.addDays(-1));
+    EXPECT_EQ(chooser->dtfim->date(), today);
 }
 
 TEST_F(ClientAccount, EscClosesTheChooser) {
