@@ -115,9 +115,9 @@ std::optional<ListingEntry> ListingEntries::nextRead() {
         }
         const QVariantList& row = batch_[atRow_++];
         if (city_ && row[0].toInt() != *city_) continue;
-        return ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(), row[6].toInt(),
-                            row[2].toString(), row[1].toString(), row[7].toInt(),  row[9].toInt(),
-                            row[8].toString(), amountOf(row[10]),    amountOf(row[11]),  row[12]};
+        return ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(),   row[6].toInt(),
+                            row[2].toString(), row[1].toString(), row[7].toInt(),    row[9].toInt(),
+                            row[8].toString(), amountOf(row[10]), amountOf(row[11]), row[12]};
     }
 }
 
@@ -170,25 +170,22 @@ void printReceivablesListing(TextReport& report, ListingEntries& entries, const 
             client = {};
             current = entry->client;
         }
-        // A received row still owing more than was paid is left out.
-        if (!(filter.received && entry->debit > entry->credit)) {
-            report.print(line, 1, shownDate(entry->due));
-            report.print(line, 13, shownDate(entry->issue));
-            if (!filter.byClient) {
-                report.print(line, 25, sixDigits(entry->client));
-                report.print(line, 34, entry->name.left(35));
-            }
-            report.print(line, 72, sixDigits(entry->serviceOrder));
-            report.print(line, 80, entry->cityName.left(15));
-            report.print(line, 97, shownDate(entry->paid));
-            report.print(line, 109, entry->invoice.left(6));
-            report.print(line, 116, sixDigits(entry->order));
-            report.printNumber(line, 122, ListingAmount, entry->debit);
-            report.printNumber(line, 133, ListingAmount, entry->credit);
-            report.printNumber(line, 144, ListingAmount, entry->debit - entry->credit);
-            client.add(*entry);
-            overall.add(*entry);
+        report.print(line, 1, shownDate(entry->due));
+        report.print(line, 13, shownDate(entry->issue));
+        if (!filter.byClient) {
+            report.print(line, 25, sixDigits(entry->client));
+            report.print(line, 34, entry->name.left(35));
         }
+        report.print(line, 72, sixDigits(entry->serviceOrder));
+        report.print(line, 80, entry->cityName.left(15));
+        report.print(line, 97, shownDate(entry->paid));
+        report.print(line, 109, entry->invoice.left(6));
+        report.print(line, 116, sixDigits(entry->order));
+        report.printNumber(line, 122, ListingAmount, entry->debit);
+        report.printNumber(line, 133, ListingAmount, entry->credit);
+        report.printNumber(line, 144, ListingAmount, entry->debit - entry->credit);
+        client.add(*entry);
+        overall.add(*entry);
         ++line;
     }
     if (filter.byClient && any) {
