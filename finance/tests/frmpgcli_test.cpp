@@ -301,6 +301,26 @@ TEST_F(ClientAccount, WithACompanyThatDoesNotExistNoRestOfAPaymentIsLost) {
     EXPECT_EQ(db->value(u"select sum(ctr_credito) from receber"_s).value<Currency>(), *Currency::parse(u"290"));
 }
 
+TEST_F(ClientAccount, AnA4ReceiptOfMoneyGivenBackIsRefusedOnScreen) {
+    addEntry({2026, 1, 10}, "100,00");
+    gRecibo = u"A4"_s;
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // 20,00 given back to the client: a payment row with a negative credit.
+    press(*form, Qt::Key_F2);
+    form->edtcredito->setFocus();
+    form->edtcredito->selectAll();
+    QTest::keyClicks(form->edtcredito, u"-20"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    form->btnincluir->click();
+    ASSERT_EQ(db->value(u"select ctr_credito from receber where ctr_debito = 0"_s).value<Currency>(),
+              *Currency::parse(u"-20"));
+    press(*form, Qt::Key_F9);
+    ScriptedDialogs answers{Answer::Ok};
+    press(*form, Qt::Key_F11);
+    EXPECT_EQ(answers.texts(), QStringList{u"O recibo não pode ser emitido para um valor negativo."_s});
+}
+
 TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
     const int lcto = addEntry({2026, 1, 10}, "100,00");
     const QString port = QDir(database.folder()).filePath(u"bobina.txt"_s);
