@@ -80,7 +80,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
                                          {u"CLI_NOME"_s, u"Nome"_s, 280},
                                          {u"CLI_FANTASIA"_s, u"Fantasia"_s, 170},
                                          {u"CLI_ENDERECO"_s, u"Endereço"_s, 230},
-                                         {u"CLI_ENDNUMERO"_s, u"Numero"_s, 70},
+                                         {u"CLI_ENDNUMERO"_s, u"Número"_s, 70},
                                          {u"CLI_TELEFONE"_s, u"Telefone"_s, 110},
                                          {u"CLI_BAIRRO"_s, u"Bairro"_s, 150},
                                          {u"CLI_CPF"_s, u"CPF"_s, 130}});

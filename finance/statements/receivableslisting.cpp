@@ -40,13 +40,13 @@ void listingPageHeader(TextReport& report, const ListingFilter& filter, const Li
                  (filter.received ? u"Contas Recebidas de "_s : u"Contas a Receber de "_s) + shownDate(filter.from) +
                      u" a "_s + shownDate(filter.to));
     if (!heading.paymentForm.isEmpty()) report.print(2, 45, u" - "_s + heading.paymentForm);
-    report.print(2, 146, u"Pagina:"_s + QString::number(page).rightJustified(3, u'0'));
+    report.print(2, 146, u"Página:"_s + QString::number(page).rightJustified(3, u'0'));
     report.rule(3, 1, ListingWidth);
     if (!detailed) return;
     const QList<std::pair<int, QString>> titles{{1, u"Vencimento"_s},   {13, u"  Compra  "_s},  {25, u"Cliente"_s},
                                                 {34, u"Nome"_s},        {72, u"O.S."_s},        {80, u"Cidade"_s},
                                                 {97, u"Pagamento"_s},   {109, u"Nota"_s},       {116, u"Pedido"_s},
-                                                {122, u"    Debito"_s}, {133, u"   Credito"_s}, {144, u"     Saldo"_s}};
+                                                {122, u"    Débito"_s}, {133, u"   Crédito"_s}, {144, u"     Saldo"_s}};
     for (const auto& [column, title] : titles) report.print(4, column, title);
     report.rule(5, 1, ListingWidth);
 }
