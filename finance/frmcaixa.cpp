@@ -99,14 +99,28 @@ void Tfrmcaixa::edtturnoExit() {
 
 void Tfrmcaixa::refuseDuplicate() {
     dialogs().warning(
-        u"Este turno ja foi aberto, para corrigi-lo faça retirada para saida ou retirada negativa para entrada!"_s,
+        u"Este turno já foi aberto, para corrigi-lo faça retirada para saída ou retirada negativa para entrada!"_s,
         u"Atenção!"_s);
     btncancelarClick();
+}
+
+// The cashier is one of the salespeople: a new shop has none until one is
+// registered, and the bare required-field message would not say so.
+bool Tfrmcaixa::cashierChosen() {
+    if (!shifts().fieldByName(u"CAX_CODIGO"_s).isNull()) return true;
+    dialogs().warning(dmvend->tblvendedor->isEmpty()
+                          ? u"O caixa do turno é um vendedor, e não há nenhum cadastrado. Cadastre quem vai operar o "
+                            "caixa em Cadastros → Vendedores e escolha-o no campo 'Caixa'."_s
+                          : u"Escolha no campo 'Caixa' o vendedor que vai operar este turno."_s,
+                      u"Atenção"_s);
+    cmbcaixa->setFocus();
+    return false;
 }
 
 void Tfrmcaixa::btngravarClick() {
     Dataset& d = shifts();
     const bool inserting = d.state() == Dataset::State::Insert;
+    if (inserting && !cashierChosen()) return;
     d.fieldByName(u"CAX_TERMINAL"_s).setValue(gTerminal);
     if (d.fieldByName(u"CAX_TURNO"_s).isNull()) d.fieldByName(u"CAX_TURNO"_s).setValue(0);
     const QDate date = d.fieldByName(u"CAX_DATA"_s).asDate();

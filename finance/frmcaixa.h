@@ -30,4 +30,6 @@ public:
 
 private:
     void refuseDuplicate();
+    // False, having said what to do, while no cashier is chosen.
+    bool cashierChosen();
 };

@@ -116,7 +116,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
                                                        {u"Recebimento"_s, dbedatapg},
                                                        {u"Forma de Pagamento"_s, cmbforma},
                                                        {u"Observações"_s, edtobsv},
-                                                       {u"Boleto/Titulo"_s, edtnossonum},
+                                                       {u"Boleto/Título"_s, edtnossonum},
                                                        {u"Data do Boleto"_s, edtenvio}};
     for (int i = 0; i < labelled.size(); ++i) {
         fields->addWidget(new QLabel(labelled[i].first, entry), (i / 5) * 2, i % 5);
@@ -221,7 +221,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     grdresumo->setColumns({u"DIASVEN"_s, u"CTR_VENCTO"_s, u"CTR_PGTO"_s, u"DEBITO"_s, u"CREDITO"_s, u"SALDO"_s,
                            u"CTR_NOSSONUM"_s, u"CTR_BANCO1"_s},
                           {u"Dias V."_s, u"Vencimento"_s, u"Pagamento"_s, u"Débito"_s, u"Crédito"_s, u"Restante"_s,
-                           u"Titulo"_s, u"Banco"_s});
+                           u"Título"_s, u"Banco"_s});
     summary->addWidget(grdresumo);
     Label14 = make<QLabel>(Panel4, u"Label14"_s, u"0,00"_s);
     Label14->setStyleSheet(u"QLabel { color: red; font-size: 24pt; font-weight: bold; }"_s);
@@ -376,7 +376,8 @@ void Tfrmpgcli::FormShow() {
     bool balanced = false;
     if (chargesOn()) {
         guarded([&] {
-            balanced = chargeOnOpening(accountDb(), client(), surchargeCompany(), QDate::currentDate(), gTela == u"PGPX"_s);
+            balanced =
+                chargeOnOpening(accountDb(), client(), surchargeCompany(), QDate::currentDate(), gTela == u"PGPX"_s);
         });
     }
     if (gSaldoPed == u"S"_s && !balanced) guarded([&] { recomputeClientBalance(accountDb(), client()); });
@@ -842,7 +843,7 @@ void Tfrmpgcli::splitCurrent() {
     if (r.isEmpty()) return;
     bool ok = false;
     const int count =
-        dialogs().input(u"Entrada de dados"_s, u"Digite o numero de Parcelas"_s).value_or(QString()).toInt(&ok);
+        dialogs().input(u"Entrada de dados"_s, u"Digite o número de Parcelas"_s).value_or(QString()).toInt(&ok);
     if (!ok || count < 1) return;
     const std::optional<QString> firstText = dialogs().input(u"Entrada de dados"_s, u"Digite o primeiro vencimento"_s,
                                                              formatShortDate(r.fieldByName(u"CTR_VENCTO"_s).asDate()));
@@ -860,14 +861,20 @@ void Tfrmpgcli::splitCurrent() {
     } else {
         entries.append({r.fieldByName(u"EMP_CODIGO"_s).value(), current});
     }
-    if (guarded([&] { splitInstalments(accountDb(), client(), entries, count, *first); })) {
-        if (!selected_.isEmpty()) {
-            selected_.clear();
-            setWindowTitle(DescricaoCliFor);
-        }
-        reopen();
-        locateEntry(current);
+    std::optional<PaidEntryInSplit> paid;
+    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first); })) return;
+    if (paid) {
+        dialogs().warning(u"A parcela com vencimento em %1 já tem pagamento e não pode ser dividida."_s.arg(
+                              formatShortDate(paid->dueDate)),
+                          u"Atenção"_s);
+        return;
     }
+    if (!selected_.isEmpty()) {
+        selected_.clear();
+        setWindowTitle(DescricaoCliFor);
+    }
+    reopen();
+    locateEntry(current);
 }
 
 void Tfrmpgcli::btnresumoClick() {
@@ -958,7 +965,7 @@ void Tfrmpgcli::btnpedidoClick() {
 
 void Tfrmpgcli::renegotiate() {
     const Answer answer = dialogs().ask(
-        u"Deseja renegociar o total da dívida? (CANCELAR para apenas visualizar parcelas ja renegociadas)"_s,
+        u"Deseja renegociar o total da dívida? (CANCELAR para apenas visualizar parcelas já renegociadas)"_s,
         u"Renegociação"_s, DialogButtons::YesNoCancel, DialogIcon::Question, Answer::No);
     ModoRenegociacao = answer == Answer::Yes ? u"S"_s : answer == Answer::No ? u"N"_s : u"V"_s;
     if (receivables().isEmpty() || receivables().fieldByName(u"CTR_DATA"_s).isNull()) ModoRenegociacao = u"X"_s;

@@ -89,7 +89,7 @@ Tfrmpgfor::Tfrmpgfor(QWidget* parent) : Form(parent) {
                          {u"CTP_SALDO"_s, u"Saldo"_s, 100},
                          {u"CTP_DTPG"_s, u"Pagto"_s, 90},
                          {u"CTP_NOTA"_s, u"Nota"_s, 80},
-                         {u"CTP_SERIE"_s, u"Serie"_s, 50}});
+                         {u"CTP_SERIE"_s, u"Série"_s, 50}});
 
     btnincluir = make<QPushButton>(this, u"btnincluir"_s, u"&Incluir"_s);
     btnalterar = make<QPushButton>(this, u"btnalterar"_s, u"&Alterar"_s);
@@ -276,6 +276,6 @@ void Tfrmpgfor::btnsairClick() {
 
 void Tfrmpgfor::cmbempresaExit() {
     if (mode_ != Mode::Insert || !payables().fieldByName(u"EMP_CODIGO"_s).isNull()) return;
-    dialogs().warning(u"Preenchimento Obrigatorio"_s);
+    dialogs().warning(u"Preenchimento Obrigatório"_s);
     cmbempresa->setFocus();
 }

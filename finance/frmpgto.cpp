@@ -80,7 +80,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : Form(parent) {
                                          {u"CLI_NOME"_s, u"Nome"_s, 280},
                                          {u"CLI_FANTASIA"_s, u"Fantasia"_s, 170},
                                          {u"CLI_ENDERECO"_s, u"Endereço"_s, 230},
-                                         {u"CLI_ENDNUMERO"_s, u"Numero"_s, 70},
+                                         {u"CLI_ENDNUMERO"_s, u"Número"_s, 70},
                                          {u"CLI_TELEFONE"_s, u"Telefone"_s, 110},
                                          {u"CLI_BAIRRO"_s, u"Bairro"_s, 150},
                                          {u"CLI_CPF"_s, u"CPF"_s, 130}});
@@ -259,7 +259,17 @@ void Tfrmpgto::btnexecutarClick() {
         return;
     auto dateOf = [](QDateEdit* edit) { return edit->date() == edit->minimumDate() ? QDate() : edit->date(); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    logged([&] { moveBillingDueDates(*dmvend->zcon, dateOf(dtinicio), dateOf(dtfim)); });
+    // The change is one transaction: a failure moves no due date, and the
+    // operator is told, with the period kept for another try.
+    try {
+        moveBillingDueDates(*dmvend->zcon, dateOf(dtinicio), dateOf(dtfim));
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        const QString text = QString::fromUtf8(error.what());
+        appendMenuLog(text);
+        dialogs().error(u"Nenhum vencimento foi modificado:\n"_s + text, u"Atenção"_s);
+        return;
+    }
     QApplication::restoreOverrideCursor();
     dtinicio->setDate(dtinicio->minimumDate());
     dtfim->setDate(dtfim->minimumDate());

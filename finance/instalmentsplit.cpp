@@ -20,12 +20,21 @@ QList<QDate> monthlyDueDates(QDate first, int count) {
     return dates;
 }
 
-void splitInstalments(Connection& db, int client, const QList<std::pair<QVariant, QVariant>>& entries, int count,
-                      QDate first) {
+std::optional<PaidEntryInSplit> splitInstalments(Connection& db, int client,
+                                                 const QList<std::pair<QVariant, QVariant>>& entries, int count,
+                                                 QDate first) {
     TransactionGuard transaction(db);
     const QList<QDate> dueDates = monthlyDueDates(first, count);
+    QList<Params> originals;
     for (const auto& [company, entry] : entries) {
-        const Params original = loadReceivable(db, company, entry);
+        originals << loadReceivable(db, company, entry);
+        const Params& original = originals.back();
+        if (!amountOf(original, u"CTR_CREDITO"_s).isZero() || !original.value(u"CTR_PGTO"_s).isNull())
+            return PaidEntryInSplit{dateOf(original, u"CTR_VENCTO"_s)};
+    }
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        const auto& [company, entry] = entries[e];
+        const Params& original = originals[e];
         const QList<Currency> amounts = splitAmounts(amountOf(original, u"CTR_DEBITO"_s), count);
         updateReceivable(db, company, entry,
                          {{u"CTR_DEBITO"_s, currencyValue(amounts[0])},
@@ -42,4 +51,5 @@ void splitInstalments(Connection& db, int client, const QList<std::pair<QVariant
     }
     recomputeClientBalance(db, client);
     transaction.commit();
+    return std::nullopt;
 }

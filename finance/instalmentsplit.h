@@ -7,6 +7,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <optional>
+
 class Connection;
 class Currency;
 
@@ -17,7 +19,16 @@ QList<Currency> splitAmounts(Currency debit, int count);
 // day, and the next month keeps that day.
 QList<QDate> monthlyDueDates(QDate first, int count);
 
+// An entry with a payment (a credit or a payment date), which a split would
+// count once per piece.
+struct PaidEntryInSplit {
+    QDate dueDate;
+};
+
 // Splits each entry (by company and CTR_LCTO) into `count` instalments from
 // `first`, clearing its selection mark; the balance is recomputed once.
-void splitInstalments(Connection& db, int client, const QList<std::pair<QVariant, QVariant>>& entries, int count,
-                      QDate first);
+// Splits only what is owed: with an entry already paid in any part nothing
+// is written and that entry is answered.
+std::optional<PaidEntryInSplit> splitInstalments(Connection& db, int client,
+                                                 const QList<std::pair<QVariant, QVariant>>& entries, int count,
+                                                 QDate first);

@@ -79,7 +79,7 @@ bool applySurcharges(Connection& db, int client, QDate today, bool wholeReais) {
         const OverduePeriod period = overduePeriod(limit, today);
         const Currency open = row[5].value<Currency>();
         Currency charge =
-            percentOf(open, rates->fine, period.months + 1) + percentOf(open, rates->interest, period.days);
+            percentOf(open, rates->fine, period.wholeMonths() + 1) + percentOf(open, rates->interest, period.days);
         if (wholeReais) charge = charge.rounded(0, Rounding::Truncate);
         charge = charge.rounded(2);  // as the column keeps it
         // Charged already today: writing the same values again would change nothing.
@@ -110,7 +110,8 @@ bool applySeparateCharges(Connection& db, int client, QDate today) {
         if (due.addDays(rates->grace - 1) >= today) continue;
         const OverduePeriod period = overduePeriod(due, today);
         const Currency open = group[2].value<Currency>();
-        Currency charge = percentOf(open, rates->fine, period.months) + percentOf(open, rates->interest, period.days);
+        Currency charge =
+            percentOf(open, rates->fine, period.wholeMonths()) + percentOf(open, rates->interest, period.days);
         if (charge.isNegative()) charge = -charge;
 
         const Params charged = loadReceivable(db, group[0], group[3]);

@@ -12,6 +12,9 @@ struct OverduePeriod {
     int years = 0;
     int months = 0;  // 0 to 11, after the whole years
     int days = 0;  // every day from the start
+
+    // Every whole month, the years' included.
+    int wholeMonths() const { return 12 * years + months; }
 };
 
 // From `start` to `today` (today later than start).

@@ -50,9 +50,14 @@ bool ReceivableWriteOff::companyExists(const QVariant& company) {
     return !db_.value(u"select emp_empresa from empresa where emp_empresa = :emp"_s, {{u"emp"_s, company}}).isNull();
 }
 
-void ReceivableWriteOff::addRemainder(Params copy, Currency remainder) {
-    if (!companyExists(companyForNewRows_)) return;
-    copy.insert(u"EMP_CODIGO"_s, companyForNewRows_.toInt());
+// A company that does not exist takes no row: the rest then stays in the
+// entry's own company rather than vanish.
+QVariant ReceivableWriteOff::companyForNewRow(const QVariant& entryCompany) {
+    return companyExists(companyForNewRows_) ? QVariant(companyForNewRows_.toInt()) : entryCompany;
+}
+
+void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVariant& form) {
+    copy.insert(u"EMP_CODIGO"_s, companyForNewRow(copy.value(u"EMP_CODIGO"_s)));
     copy.insert(u"CTR_DEBITO"_s, currencyValue(remainder));
     copy.insert(u"CTR_CREDITO"_s, currencyValue(Currency()));
     copy.insert(u"CTR_ACRESCIMO"_s, currencyValue(Currency()));
@@ -60,6 +65,7 @@ void ReceivableWriteOff::addRemainder(Params copy, Currency remainder) {
     copy.insert(u"CTR_PGTO"_s, QVariant());
     copy.insert(u"CAX_DATA"_s, QVariant());
     copy.insert(u"CAX_TURNO"_s, payment_.shift.turn);
+    copy.insert(u"FPG_CODIGO"_s, form);
     insertReceivable(db_, copy);
     chargeAfterRemainder();
 }
@@ -83,7 +89,7 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
         const Params paid = loadReceivable(db_, entry.company, entry.entry);
         Params copy;
         for (const QString& column : receivableColumnsUpToHora()) copy.insert(column, paid.value(column));
-        addRemainder(copy, remainder);
+        addRemainder(copy, remainder, stored.value(u"FPG_CODIGO"_s));
     }
     recomputeClientBalance(db_, client_);
     transaction.commit();
@@ -127,14 +133,14 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
         copy.insert(changes);
         copy.insert(u"CTR_HORA"_s, QTime::currentTime());
         copy.insert(u"CTR_OBSV"_s, notesWithName(changes.value(u"CTR_OBSV"_s), payment_.operatorName));
-        addRemainder(copy, debit - rest);
+        addRemainder(copy, debit - rest, row.value(u"FPG_CODIGO"_s));
         rest = Currency();
     }
     // Money received above every open instalment stays on the account as a
     // payment; a group's own balance is no money received.
-    if (!group && rest > Currency() && companyExists(companyForNewRows_)) {
+    if (!group && rest > Currency()) {
         Params row = paymentRowFrom(loadReceivable(db_, template_.company, template_.entry), QDate::currentDate());
-        row.insert(u"EMP_CODIGO"_s, companyForNewRows_.toInt());
+        row.insert(u"EMP_CODIGO"_s, companyForNewRow(template_.company));
         row.insert(u"CTR_CREDITO"_s, currencyValue(rest));
         row.insert(u"CTR_PGTO"_s, dayValue(payment_.date));
         row.insert(u"FPG_CODIGO"_s, payment_.form);

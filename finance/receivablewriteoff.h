@@ -55,7 +55,8 @@ struct SpreadResult {
 
 class ReceivableWriteOff {
 public:
-    // `companyForNewRows`: EmpresaReceber, the company of remainder and payment rows.
+    // `companyForNewRows`: EmpresaReceber, the company of remainder and payment
+    // rows; when it does not exist, they go to the entry's own company.
     ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
                        ChargeOptions charges);
 
@@ -86,7 +87,9 @@ private:
     Params paidInFull(const Params& row) const;
     void stampShift(Params& row, const QVariant& cashDate) const;
     bool companyExists(const QVariant& company);
-    void addRemainder(Params copy, Currency remainder);
+    QVariant companyForNewRow(const QVariant& entryCompany);
+    // The rest of a debt paid in part, owed in the entry's payment form `form`.
+    void addRemainder(Params copy, Currency remainder, const QVariant& form);
     void chargeAfterRemainder();
 
     Connection& db_;

@@ -68,7 +68,7 @@ void Billing(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const int billed = runBilling(db, request);
+        const int billed = runBilling(db, request).orders;
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.counters["orders"] = billed;
     }

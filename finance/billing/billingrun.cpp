@@ -60,13 +60,22 @@ void undoBilling(Connection& db, const BillingRequest& request) {
 
 void updateBalance(Connection& db, int client, const QVariant& company, QDate due) {
     if (client <= 1) return;
-    db.executeProcedure(u"PRC_GRAVAREC"_s,
-                        {{u"CLI_CODIGO"_s, client}, {u"CTR_VENCTO"_s, dayValue(due.addDays(-30))}, {u"EMPRESA"_s, company}});
+    db.executeProcedure(
+        u"PRC_GRAVAREC"_s,
+        {{u"CLI_CODIGO"_s, client}, {u"CTR_VENCTO"_s, dayValue(due.addDays(-30))}, {u"EMPRESA"_s, company}});
+}
+
+// What the order's own receivables (not a billing's) have received.
+Currency receivedOn(Connection& db, const QVariant& company, const QVariant& order) {
+    return amountOf(
+        db.value(u"select sum(r.ctr_credito) from receber r where r.emp_codigo = :emp and r.orc_numero = :orca "
+                 "and not exists (select 1 from orcarec l where l.rec_lcto = r.ctr_lcto)"_s,
+                 {{u"emp"_s, company}, {u"orca"_s, order}}));
 }
 
 }  // namespace
 
-int runBilling(Connection& db, const BillingRequest& request, const BillingProgress& progress) {
+BillingResult runBilling(Connection& db, const BillingRequest& request, const BillingProgress& progress) {
     TransactionGuard transaction(db);
     if (request.redo) undoBilling(db, request);
     const OrderFilter filter = ordersOf(request, QString());
@@ -75,15 +84,24 @@ int runBilling(Connection& db, const BillingRequest& request, const BillingProgr
         "from orcamento where %1 and orc_dtatua is null order by cli_codigo, orc_data"_s.arg(filter.where),
         filter.params);
     const int total = int(orders.rows.size());
+    BillingResult result;
     // Each client's balance is brought up to date once, after its last order.
     int client = 0;
     QVariant company;
     for (int i = 0; i < total; ++i) {
         const QVariantList& order = orders.rows[i];
-        if (i > 0 && order[2].toInt() != client) updateBalance(db, client, company, request.due);
-        if (i == 0 || order[2].toInt() != client) company = order[0];
+        const Currency orderTotal = amountOf(order[3]);
+        const Currency amount = orderTotal - receivedOn(db, order[0], order[1]);
+        if (orderTotal > Currency() && amount <= Currency()) {
+            ++result.alreadyReceived;
+            if (progress) progress(i + 1, total);
+            continue;
+        }
+        if (result.orders > 0 && order[2].toInt() != client) updateBalance(db, client, company, request.due);
+        if (result.orders == 0 || order[2].toInt() != client) company = order[0];
         client = order[2].toInt();
-        const Currency amount = order[3].isNull() ? Currency() : order[3].value<Currency>();
+        ++result.orders;
+        result.amount += amount;
         const ResultSet open = db.query(
             u"select first 1 emp_codigo, ctr_lcto, coalesce(ctr_debito, 0), coalesce(ctr_credito, 0) from receber "
             "where cli_codigo = :cli and ctr_vencto = :venc and ctr_credito = 0"_s,
@@ -133,7 +151,7 @@ int runBilling(Connection& db, const BillingRequest& request, const BillingProgr
                    {{u"agora"_s, QDateTime::currentDateTime()}, {u"emp"_s, order[0]}, {u"orca"_s, order[1]}});
         if (progress) progress(i + 1, total);
     }
-    if (total > 0) updateBalance(db, client, company, request.due);
+    if (result.orders > 0) updateBalance(db, client, company, request.due);
     transaction.commit();
-    return total;
+    return result;
 }

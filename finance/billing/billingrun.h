@@ -5,6 +5,8 @@
 // client's receivables are made paid, one per order. A run, with its redo,
 // is one transaction.
 
+#include "platform/text/currency.h"
+
 #include <QDate>
 
 #include <functional>
@@ -23,5 +25,12 @@ struct BillingRequest {
 // Told after each order: orders done and orders in the run.
 using BillingProgress = std::function<void(int done, int total)>;
 
-// Answers the number of orders billed.
-int runBilling(Connection& db, const BillingRequest& request, const BillingProgress& progress = {});
+struct BillingResult {
+    int orders = 0;  // billed
+    Currency amount;  // what they added to the receivables
+    int alreadyReceived = 0;  // left out: their whole total was received already
+};
+
+// An order's money received already on its own receivables (at its closing,
+// or paid since) is not billed again: only the rest of its total is.
+BillingResult runBilling(Connection& db, const BillingRequest& request, const BillingProgress& progress = {});

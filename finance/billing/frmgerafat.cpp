@@ -6,12 +6,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
+#include "platform/text/numberformat.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -29,6 +29,17 @@ QDateEdit* billingDateEdit(QWidget* parent, const QString& name) {
     return edit;
 }
 
+// What the run billed, and the orders it left out as paid.
+QString billingSummary(const BillingResult& result) {
+    QString text = u"Processo Concluído!"_s;
+    if (result.orders > 0)
+        text += u"\n%1 pedido(s) faturado(s): R$ %2."_s.arg(result.orders).arg(formatFloat(u"#,##0.00", result.amount));
+    else text += u"\nNenhum pedido a faturar no período."_s;
+    if (result.alreadyReceived > 0)
+        text += u"\n%1 pedido(s) já recebido(s) por inteiro ficaram fora do faturamento."_s.arg(result.alreadyReceived);
+    return text;
+}
+
 }  // namespace
 
 Tfrmgerafat::Tfrmgerafat(QWidget* parent) : Form(parent) {
@@ -40,7 +51,6 @@ Tfrmgerafat::Tfrmgerafat(QWidget* parent) : Form(parent) {
     edtvenc2 = billingDateEdit(this, u"edtvenc2"_s);
     edtvenc2->setToolTip(u"Preencha a segunda data de vencimento\napenas para refazer Faturamento."_s);
     edtcliente = make<QLineEdit>(this, u"edtcliente"_s);
-    edtcliente->setValidator(new QIntValidator(1, 999999999, edtcliente));
     chkrefazer = make<QCheckBox>(this, u"chkrefazer"_s, u"Refazer Faturamento no período de vencimento"_s);
     btniniciar = make<QPushButton>(this, u"btniniciar"_s, u"Iniciar"_s);
     ProgressBar1 = make<QProgressBar>(this, u"ProgressBar1"_s);
@@ -64,21 +74,37 @@ Tfrmgerafat::Tfrmgerafat(QWidget* parent) : Form(parent) {
     setEnterAsTab(true);
 }
 
+bool Tfrmgerafat::readClient(BillingRequest& request) {
+    const QString typed = edtcliente->text().trimmed();
+    if (typed.isEmpty()) return true;
+    bool number = false;
+    const int client = typed.toInt(&number);
+    if (!number ||
+        dmvend->zcon->value(u"select cli_codigo from cliente where cli_codigo = :cli"_s, {{u"cli"_s, client}}).isNull())
+        return false;
+    request.client = client;
+    return true;
+}
+
 void Tfrmgerafat::btniniciarClick() {
+    BillingRequest request;
+    if (!readClient(request)) {
+        dialogs().error(u"Cliente não encontrado!"_s, u"Atenção"_s);
+        edtcliente->setFocus();
+        edtcliente->selectAll();
+        return;
+    }
     const QString start = QTime::currentTime().toString(u"hh:mm:ss"_s);
     lbltempo->setText(start);
-    BillingRequest request;
     request.from = edtdata1->date();
     request.to = edtdata2->date();
     request.due = edtvenc1->date();
     request.redoDueTo = edtvenc2->date();
-    bool typed = false;
-    const int client = edtcliente->text().toInt(&typed);
-    if (typed) request.client = client;
     request.redo = chkrefazer->isChecked();
     btniniciar->setEnabled(false);
+    BillingResult result;
     try {
-        runBilling(*dmvend->zcon, request, [this](int done, int total) {
+        result = runBilling(*dmvend->zcon, request, [this](int done, int total) {
             ProgressBar1->setMaximum(total);
             ProgressBar1->setValue(done);
             // The screen stays alive on a long run.
@@ -89,6 +115,6 @@ void Tfrmgerafat::btniniciarClick() {
         throw;
     }
     lbltempo->setText(start + u" - "_s + QTime::currentTime().toString(u"hh:mm:ss"_s));
-    dialogs().message(u"Processo Concluido!"_s);
+    dialogs().message(billingSummary(result));
     close();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/form.h"
 
+struct BillingRequest;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -25,4 +26,9 @@ public:
     QLabel* lbltempo;
 
     void btniniciarClick();
+
+private:
+    // Puts the client typed in "Cliente" into the request (an empty box is
+    // every client); false when the text names no registered client.
+    bool readClient(BillingRequest& request);
 };

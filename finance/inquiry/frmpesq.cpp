@@ -97,7 +97,7 @@ Tfrmpesq::Tfrmpesq(QWidget* parent) : Form(parent) {
     grdclientes->setColumnCount(7);
     grdclientes->setItemDelegate(new SelectionColorDelegate(grdclientes));
     grdclientes->setHorizontalHeaderLabels(
-        {u"Cliente"_s, u"Nome"_s, u"Débitos"_s, u"Créditos"_s, u"Saldo"_s, u"Telefone"_s, u"Ultimo Pagto"_s});
+        {u"Cliente"_s, u"Nome"_s, u"Débitos"_s, u"Créditos"_s, u"Saldo"_s, u"Telefone"_s, u"Último Pagto"_s});
     grdclientes->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdclientes->setSelectionMode(QAbstractItemView::SingleSelection);
     grdclientes->setEditTriggers(QAbstractItemView::NoEditTriggers);

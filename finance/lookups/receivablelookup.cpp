@@ -129,7 +129,7 @@ Tfrmtitular::Tfrmtitular(QWidget* parent) : ReceivableLookup(parent) {
 }
 
 Tfrmbaixa::Tfrmbaixa(QWidget* parent) : ReceivableLookup(parent) {
-    setWindowTitle(u"Baixa de Titulos pelo Nosso Número"_s);
+    setWindowTitle(u"Baixa de Títulos pelo Nosso Número"_s);
     edtnossonum = addSearchField(u"edtnossonum"_s, u"Nosso Número"_s, u"r.ctr_nossonum = :titular"_s, Match::Equal);
     auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
     status->addWidget(new QLabel(u"Tecle Barra de Espaço para baixar esta parcela"_s, status));

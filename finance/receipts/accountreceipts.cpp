@@ -74,7 +74,12 @@ void previewA4Receipt(Dataset& r, const ReceiptCompany& company, Currency amount
         receipt.order = document;
     }
     receipt.logo = QImage(gPastaSistema + u"logo.jpg"_s);
-    Tfrmrecibo(receipt).preview(parent);
+    const Tfrmrecibo form(receipt);
+    if (form.hasNegativeAmount()) {
+        dialogs().warning(u"O recibo não pode ser emitido para um valor negativo."_s, u"Atenção"_s);
+        return;
+    }
+    form.preview(parent);
 }
 
 }  // namespace

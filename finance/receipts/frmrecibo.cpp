@@ -22,6 +22,12 @@ ReportElement receiptText(const QString& name, QRectF rect, const QString& value
 
 }  // namespace
 
+bool Tfrmrecibo::namesTheEntry() const { return receipt_.titular.trimmed() == u"Entrada"_s || receipt_.order >= 1; }
+
+bool Tfrmrecibo::hasNegativeAmount() const {
+    return receipt_.amount.isNegative() || (namesTheEntry() && receipt_.credit.isNegative());
+}
+
 QString Tfrmrecibo::body() const {
     const A4Receipt& r = receipt_;
     const QString start = u"     Recebemos de "_s + r.clientName.trimmed() + u" a quantia de "_s;
@@ -64,7 +70,7 @@ PageModel Tfrmrecibo::pages() const {
                       u" "_s,
                       body(),
                       u" "_s,
-                      u"     E para maior clareza, firmo o presente para que produza seus efeitos, dando plena, raza e "
+                      u"     E para maior clareza, firmo o presente para que produza seus efeitos, dando plena, rasa e "
                       "irrevogável quitação pelo valor recebido."_s,
                       u" "_s,
                       u" "_s,

@@ -26,6 +26,9 @@ class Tfrmrecibo {
 public:
     explicit Tfrmrecibo(A4Receipt receipt) : receipt_(std::move(receipt)) {}
 
+    // A receipt for money given back would read as money received: the
+    // caller refuses it.
+    bool hasNegativeAmount() const;
     // The sentence of the body.
     QString body() const;
     PageModel pages() const;
@@ -33,5 +36,8 @@ public:
     void preview(QWidget* parent) const;
 
 private:
+    // The body words the entry's credit rather than the receipt amount.
+    bool namesTheEntry() const;
+
     A4Receipt receipt_;
 };

@@ -178,12 +178,12 @@ void printClientStatement(TextReport& report, Connection& db, StatementEntries& 
         report.print(1, 1, heading.company);
         report.print(1, 137, heading.printedAt.toString(u"dd/MM/yyyy hh:mm:ss"_s));
         report.print(2, 1, u"Extrato de "_s + shownDate(filter.from) + u" a "_s + shownDate(filter.to));
-        report.print(2, 146, u"Pagina:"_s + QString::number(page).rightJustified(3, u'0'));
+        report.print(2, 146, u"Página:"_s + QString::number(page).rightJustified(3, u'0'));
         report.rule(3, 1, Width);
         const QList<std::pair<int, QString>> titles{
             {1, u"Vencimento"_s},   {13, u"  Compra  "_s},  {25, u"Cliente"_s},    {34, u"Nome"_s},
             {72, u"Pagamento"_s},   {84, u"Nota"_s},        {91, u"Pedido"_s},     {98, u" Saldo Ant"_s},
-            {112, u"    Debito"_s}, {123, u"   Credito"_s}, {134, u"    Saldo"_s}, {145, u"Titulo"_s}};
+            {112, u"    Débito"_s}, {123, u"   Crédito"_s}, {134, u"    Saldo"_s}, {145, u"Título"_s}};
         for (const auto& [column, title] : titles)
             if (balances || (column != 98 && column != 134)) report.print(4, column, title);
         report.rule(5, 1, Width);

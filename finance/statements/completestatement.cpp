@@ -74,15 +74,15 @@ private:
         report_.print(at, 1,
                       u"Extrato de "_s + shownDate(filter_.from) + u" a "_s + shownDate(filter_.to) + u" - "_s +
                           QString::number(client.code).rightJustified(6, u'0') + u' ' + client.name);
-        report_.print(at, 146, u"Pagina:"_s + QString::number(page_).rightJustified(3, u'0'));
+        report_.print(at, 146, u"Página:"_s + QString::number(page_).rightJustified(3, u'0'));
     }
     void titles(int at) {
         QList<std::pair<int, QString>> titles{{1, u"Venc."_s},       {7, u"Venda"_s},       {13, u"Pagto"_s},
                                               {20, u"Nota"_s},       {27, u"Pedido"_s},     {50, u"Saldo Ant"_s},
-                                              {60, u"    Debito"_s}, {71, u"   Credito"_s}, {82, u"     Saldo"_s}};
+                                              {60, u"    Débito"_s}, {71, u"   Crédito"_s}, {82, u"     Saldo"_s}};
         if (!layout_.withoutProducts)
             titles << std::pair{95, u"P r o d u t o"_s} << std::pair{127, u" Quantid."_s}
-                   << std::pair{138, u"Unitario"_s} << std::pair{148, u"   Total"_s};
+                   << std::pair{138, u"Unitário"_s} << std::pair{148, u"   Total"_s};
         for (const auto& [column, title] : titles) report_.print(at, column, title);
     }
 

@@ -53,7 +53,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     rbfiltroemissao = make<QRadioButton>(this, u"rbfiltroemissao"_s, u"Emissão"_s);
     rbfiltrorecebimento = make<QRadioButton>(this, u"rbfiltrorecebimento"_s, u"Recebimento"_s);
     chkzero = make<QCheckBox>(this, u"chkzero"_s, u"Ignorar saldo zero"_s);
-    chkpagina = make<QCheckBox>(this, u"chkpagina"_s, u"Clientes por pagina"_s);
+    chkpagina = make<QCheckBox>(this, u"chkpagina"_s, u"Clientes por página"_s);
     chkprodutos = make<QCheckBox>(this, u"chkprodutos"_s, u"Sem os produtos"_s);
     chkbobina = make<QCheckBox>(this, u"chkbobina"_s, u"Imprimir em Bobina"_s);
     chkresumo = make<QCheckBox>(this, u"chkresumo"_s, u"Sem Resumo"_s);

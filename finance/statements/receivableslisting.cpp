@@ -40,13 +40,13 @@ void listingPageHeader(TextReport& report, const ListingFilter& filter, const Li
                  (filter.received ? u"Contas Recebidas de "_s : u"Contas a Receber de "_s) + shownDate(filter.from) +
                      u" a "_s + shownDate(filter.to));
     if (!heading.paymentForm.isEmpty()) report.print(2, 45, u" - "_s + heading.paymentForm);
-    report.print(2, 146, u"Pagina:"_s + QString::number(page).rightJustified(3, u'0'));
+    report.print(2, 146, u"Página:"_s + QString::number(page).rightJustified(3, u'0'));
     report.rule(3, 1, ListingWidth);
     if (!detailed) return;
     const QList<std::pair<int, QString>> titles{{1, u"Vencimento"_s},   {13, u"  Compra  "_s},  {25, u"Cliente"_s},
                                                 {34, u"Nome"_s},        {72, u"O.S."_s},        {80, u"Cidade"_s},
                                                 {97, u"Pagamento"_s},   {109, u"Nota"_s},       {116, u"Pedido"_s},
-                                                {122, u"    Debito"_s}, {133, u"   Credito"_s}, {144, u"     Saldo"_s}};
+                                                {122, u"    Débito"_s}, {133, u"   Crédito"_s}, {144, u"     Saldo"_s}};
     for (const auto& [column, title] : titles) report.print(4, column, title);
     report.rule(5, 1, ListingWidth);
 }
@@ -115,9 +115,9 @@ std::optional<ListingEntry> ListingEntries::nextRead() {
         }
         const QVariantList& row = batch_[atRow_++];
         if (city_ && row[0].toInt() != *city_) continue;
-        return ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(), row[6].toInt(),
-                            row[2].toString(), row[1].toString(), row[7].toInt(),  row[9].toInt(),
-                            row[8].toString(), amountOf(row[10]),    amountOf(row[11]),  row[12]};
+        return ListingEntry{row[3].toDate(),   row[4].toDate(),   row[5].toDate(),   row[6].toInt(),
+                            row[2].toString(), row[1].toString(), row[7].toInt(),    row[9].toInt(),
+                            row[8].toString(), amountOf(row[10]), amountOf(row[11]), row[12]};
     }
 }
 
@@ -170,25 +170,22 @@ void printReceivablesListing(TextReport& report, ListingEntries& entries, const 
             client = {};
             current = entry->client;
         }
-        // A received row still owing more than was paid is left out.
-        if (!(filter.received && entry->debit > entry->credit)) {
-            report.print(line, 1, shownDate(entry->due));
-            report.print(line, 13, shownDate(entry->issue));
-            if (!filter.byClient) {
-                report.print(line, 25, sixDigits(entry->client));
-                report.print(line, 34, entry->name.left(35));
-            }
-            report.print(line, 72, sixDigits(entry->serviceOrder));
-            report.print(line, 80, entry->cityName.left(15));
-            report.print(line, 97, shownDate(entry->paid));
-            report.print(line, 109, entry->invoice.left(6));
-            report.print(line, 116, sixDigits(entry->order));
-            report.printNumber(line, 122, ListingAmount, entry->debit);
-            report.printNumber(line, 133, ListingAmount, entry->credit);
-            report.printNumber(line, 144, ListingAmount, entry->debit - entry->credit);
-            client.add(*entry);
-            overall.add(*entry);
+        report.print(line, 1, shownDate(entry->due));
+        report.print(line, 13, shownDate(entry->issue));
+        if (!filter.byClient) {
+            report.print(line, 25, sixDigits(entry->client));
+            report.print(line, 34, entry->name.left(35));
         }
+        report.print(line, 72, sixDigits(entry->serviceOrder));
+        report.print(line, 80, entry->cityName.left(15));
+        report.print(line, 97, shownDate(entry->paid));
+        report.print(line, 109, entry->invoice.left(6));
+        report.print(line, 116, sixDigits(entry->order));
+        report.printNumber(line, 122, ListingAmount, entry->debit);
+        report.printNumber(line, 133, ListingAmount, entry->credit);
+        report.printNumber(line, 144, ListingAmount, entry->debit - entry->credit);
+        client.add(*entry);
+        overall.add(*entry);
         ++line;
     }
     if (filter.byClient && any) {

@@ -41,7 +41,7 @@ TEST_F(Billing, OneReceivablePerClientAndDueDateLinkedToItsOrders) {
     addOrder(104, 1, "30,00");
     addOrder(105, 1, "20,00");
     QList<int> steps;
-    EXPECT_EQ(runBilling(*db, request, [&](int done, int) { steps << done; }), 4);
+    EXPECT_EQ(runBilling(*db, request, [&](int done, int) { steps << done; }).orders, 4);
     EXPECT_EQ(steps, (QList<int>{1, 2, 3, 4}));
 
     const ResultSet billed = receivables(client);
@@ -55,7 +55,7 @@ TEST_F(Billing, OneReceivablePerClientAndDueDateLinkedToItsOrders) {
     for (const QVariantList& row : walkIn.rows) EXPECT_EQ(row[1].value<Currency>(), row[2].value<Currency>());
     EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_dtatua is null"_s).toInt(), 1);
 
-    EXPECT_EQ(runBilling(*db, request), 0);
+    EXPECT_EQ(runBilling(*db, request).orders, 0);
 }
 
 TEST_F(Billing, AnOpenReceivableDueOnTheDateTakesTheOrders) {
@@ -78,7 +78,7 @@ TEST_F(Billing, RedoingBillsAgainAndLeavesPaidAndUnlinkedReceivables) {
     db->execute(u"update orcamento set onf_total = 120 where orc_numero = 101"_s);
 
     request.redo = true;
-    EXPECT_EQ(runBilling(*db, request), 2);
+    EXPECT_EQ(runBilling(*db, request).orders, 2);
     const ResultSet billed = receivables(client);
     ASSERT_EQ(billed.rows.size(), 1);
     EXPECT_EQ(billed.rows[0][1].value<Currency>(), money("120"));
@@ -88,6 +88,32 @@ TEST_F(Billing, RedoingBillsAgainAndLeavesPaidAndUnlinkedReceivables) {
     EXPECT_EQ(receivables(1).rows.size(), 1);
     EXPECT_EQ(db->value(u"select count(*) from receber where ctr_lcto = :l"_s, {{u"l"_s, instalment}}).toInt(), 1);
     EXPECT_EQ(db->value(u"select count(*) from orcarec"_s).toInt(), 3);
+}
+
+// The counter writes a paid receivable for what its closing received.
+TEST_F(Billing, MoneyReceivedOnTheOrderIsNotBilledAgain) {
+    addOrder(101, client, "100,00");
+    addOrder(102, client, "50,00");  // paid in cash at its closing
+    addOrder(103, client, "40,00");  // 15,00 down at its closing
+    addOrder(104, 1, "30,00");  // the walk-in client's, paid
+    auto paidAtClosing = [&](int order, int forClient, const char* amount) {
+        const int lcto = addEntry({2026, 3, 5}, amount, amount, {2026, 3, 5}, forClient);
+        db->execute(u"update receber set orc_numero = :o where ctr_lcto = :l"_s, {{u"o"_s, order}, {u"l"_s, lcto}});
+    };
+    paidAtClosing(102, client, "50,00");
+    paidAtClosing(103, client, "15,00");
+    paidAtClosing(104, 1, "30,00");
+    const BillingResult result = runBilling(*db, request);
+    EXPECT_EQ(result.orders, 2);
+    EXPECT_EQ(result.amount, money("125,00"));
+    EXPECT_EQ(result.alreadyReceived, 2);
+    const QVariant billed = db->value(u"select ctr_lcto from receber where cli_codigo = :cli and ctr_vencto = :v"_s,
+                                      {{u"cli"_s, client}, {u"v"_s, QDateTime(due, QTime())}});
+    EXPECT_EQ(amountOf(entry(billed.toInt()), u"CTR_DEBITO"_s), money("125,00"));
+    EXPECT_EQ(linksOf(billed), (QList<int>{101, 103}));
+    EXPECT_EQ(receivables(1).rows.size(), 1);
+    // What the client owes is what she bought and did not pay.
+    EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("-125,00"));
 }
 
 // Another terminal inserting a receivable in the middle of a run takes a

@@ -1,27 +1,34 @@
 #include "app/datamodule.h"
 #include "app/menucatalog.h"
 #include "app/menuopen.h"
+#include "app/schemascripts.h"
 #include "app/settings.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/menuentries.h"
+#include "app/testing/testdatabase.h"
 #include "finance/cashshift.h"
 #include "finance/frmcaixa.h"
 #include "finance/registration.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
+#include "platform/db/schemacatalog.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
 
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString duplicateWarning =
-    u"Este turno ja foi aberto, para corrigi-lo faça retirada para saida ou retirada negativa para entrada!"_s;
+    u"Este turno já foi aberto, para corrigi-lo faça retirada para saída ou retirada negativa para entrada!"_s;
 
 class CashShifts : public DataModuleFixture {
 protected:
@@ -100,6 +107,44 @@ TEST_F(CashShifts, AShiftSavedMeanwhileByAnotherWorkstationGetsTheWarning) {
     EXPECT_EQ(dmvend->tblcaixa->state(), Dataset::State::Browse);
 }
 
+TEST_F(CashShifts, TheCashierMustBeARegisteredSalespersonAndTheScreenSaysSo) {
+    db->execute(u"delete from funcionario"_s);
+    dmvend->tblvendedor->refresh();
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->btnincluir->click();
+    QTest::keyClicks(form->edtturno, u"1"_s);
+    QTest::keyClick(form->edtturno, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"O caixa do turno é um vendedor, e não há nenhum cadastrado. Cadastre quem vai operar o "
+                              "caixa em Cadastros → Vendedores e escolha-o no campo 'Caixa'."_s});
+    }
+    EXPECT_EQ(dmvend->tblcaixa->state(), Dataset::State::Insert);
+
+    db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 7, 'CAIXA SETE')"_s);
+    dmvend->tblvendedor->refresh();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Escolha no campo 'Caixa' o vendedor que vai operar este turno."_s});
+    }
+    EXPECT_EQ(shiftCount(), 0);
+    EXPECT_TRUE(form->cmbcaixa->hasFocus());
+
+    form->cmbcaixa->showPopup();
+    QAbstractItemView* list = form->cmbcaixa->view();
+    const QModelIndex cashier = list->model()->index(form->cmbcaixa->findText(u"CAIXA SETE"_s), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cashier).center());
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+    }
+    EXPECT_EQ(db->value(u"select cax_codigo from caixa where cax_terminal = 3 and cax_turno = 1"_s).toInt(), 7);
+}
+
 TEST_F(CashShifts, TheNewestRowIsTheCurrentShiftEvenWithAnEarlierDate) {
     addShift(today, 3, 1);
     auto form = open();
@@ -132,6 +177,43 @@ TEST_F(CashShifts, TheScreenListsTheTerminalsShiftsAndHidesSearchAndAlter) {
         openMenuScreen(*menuEntry(u"Abertura do Caixa"_s));
     }
     saveScreenshot(*form, u"frmcaixa"_s);
+}
+
+// An older database where two workstations opened one shift cannot take the
+// shifts' unique key: the start names the rows and changes nothing, and takes
+// the key once the extra row is gone.
+TEST(CashShiftKey, AnOlderDatabaseWithAShiftOpenedTwiceIsToldWhichRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"juxdados.fdb"_s);
+    createOlderDatabase(path);
+    FirebirdConnection db(path);
+    db.open();
+    auto addShift = [&](const char* date, int cashier) {
+        db.execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) values (:d, 3, 1, :c, 1)"_s,
+            {{u"d"_s, QString::fromLatin1(date)}, {u"c"_s, cashier}});
+        return db.value(u"select max(cax_id) from caixa"_s).toInt();
+    };
+    const int first = addShift("2026-03-05", 7);
+    const int second = addShift("2026-03-05", 8);
+    addShift("2026-03-06", 7);
+    try {
+        applySchemaScripts(db);
+        FAIL() << "a shift opened twice took the unique key";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(u"finance/005_cash_shifts_opened_twice.sql"_s))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(
+            u"05/03/2026 terminal 3 turno 1: registros %1 (caixa 7), %2 (caixa 8)"_s.arg(first).arg(second)))
+            << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(u"06/03/2026"_s));
+    }
+    EXPECT_EQ(db.value(u"select count(*) from caixa"_s).toInt(), 3);
+    EXPECT_FALSE(indexExists(db, u"IDX_CAIXA_TURNO"_s));
+
+    db.execute(u"delete from caixa where cax_id = :id"_s, {{u"id"_s, second}});
+    applySchemaScripts(db);
+    EXPECT_THROW(addShift("2026-03-05", 8), DatabaseError);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/ui/screens.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -220,6 +221,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
 
 TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
+    db->execute(u"update receber set fpg_codigo = 2 where ctr_lcto = :l"_s, {{u"l"_s, lcto}});  // crediário
     auto form = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->BitBtn6->click();
@@ -238,9 +240,20 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     ASSERT_EQ(r.recordCount(), 2);
     EXPECT_EQ(currentEntry(), lcto);
 
-    // F4 on the 70,00 left: three instalments from 31/01.
+    // F4 on the paid part is refused: its payment would count once per piece.
+    {
+        ScriptedDialogs answers{u"3"_s, u"31/01/2026"_s, Answer::Ok};
+        press(*form, Qt::Key_F4);
+        EXPECT_EQ(answers.texts().last(),
+                  u"A parcela com vencimento em 31/01/2026 já tem pagamento e não pode ser dividida."_s);
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
+    ASSERT_EQ(r.recordCount(), 2);
+
+    // F4 on the 70,00 left, still owed in crediário: three instalments from 31/01.
     r.last();
     const int rest = currentEntry();
+    EXPECT_EQ(entry(rest).value(u"FPG_CODIGO"_s).toInt(), 2);
     {
         ScriptedDialogs answers{u"3"_s, u"31/01/2026"_s};
         press(*form, Qt::Key_F4);
@@ -265,6 +278,47 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const QVariant payment = db->value(u"select ctr_lcto from receber where ctr_debito = 0"_s);
     EXPECT_EQ(entry(payment.toInt()).value(u"CAX_TURNO"_s).toInt(), 2);
     EXPECT_EQ(amountOf(entry(payment.toInt()), u"CTR_CREDITO"_s), *Currency::parse(u"15"));
+}
+
+TEST_F(ClientAccount, WithACompanyThatDoesNotExistNoRestOfAPaymentIsLost) {
+    EmpresaReceber = u"09"_s;
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    {
+        ScriptedDialogs answers{u"40,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        form->BitBtn2Click();
+    }
+    ASSERT_EQ(dmvend->tblreceber->recordCount(), 2);
+    // Standing on the part paid: 250,00 pays the 60,00 left and keeps 190,00 as a payment.
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+    {
+        ScriptedDialogs answers{u"250,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        form->BitBtn2Click();
+    }
+    EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
+    EXPECT_EQ(db->value(u"select count(*) from receber where emp_codigo <> 1"_s).toInt(), 0);
+    EXPECT_EQ(db->value(u"select sum(ctr_debito) from receber"_s).value<Currency>(), *Currency::parse(u"100"));
+    EXPECT_EQ(db->value(u"select sum(ctr_credito) from receber"_s).value<Currency>(), *Currency::parse(u"290"));
+}
+
+TEST_F(ClientAccount, AnA4ReceiptOfMoneyGivenBackIsRefusedOnScreen) {
+    addEntry({2026, 1, 10}, "100,00");
+    gRecibo = u"A4"_s;
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // 20,00 given back to the client: a payment row with a negative credit.
+    press(*form, Qt::Key_F2);
+    form->edtcredito->setFocus();
+    form->edtcredito->selectAll();
+    QTest::keyClicks(form->edtcredito, u"-20"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    form->btnincluir->click();
+    ASSERT_EQ(db->value(u"select ctr_credito from receber where ctr_debito = 0"_s).value<Currency>(),
+              *Currency::parse(u"-20"));
+    press(*form, Qt::Key_F9);
+    ScriptedDialogs answers{Answer::Ok};
+    press(*form, Qt::Key_F11);
+    EXPECT_EQ(answers.texts(), QStringList{u"O recibo não pode ser emitido para um valor negativo."_s});
 }
 
 TEST_F(ClientAccount, TheReceiptLayoutFollowsTheSettings) {
@@ -411,6 +465,42 @@ TEST_F(ClientAccount, TheChooserNeedsTodaysShiftBelowTerminal50AndFindsClients) 
     gTerminal = 50;
     chooser->btnpagamentosClick();
     EXPECT_EQ(account.timesOpened(), 2);
+}
+
+TEST_F(ClientAccount, ABillingDueDateChangeThatFailsIsShownAndMovesNothing) {
+    gTela = u"PGM"_s;
+    const int today10 = addEntry(today.addDays(20), "10,00");
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, ctr_credito) "
+        "values (1, gen_id(GCTRLCTO, 1), 123, :d, :v, 10, 0)"_s,
+        {{u"d"_s, QDateTime(today.addDays(-1), QTime())}, {u"v"_s, QDateTime(today.addDays(20), QTime())}});
+    // Client 10's purchases come first (the latest); client 123's refuse the change.
+    db->executeDirect(u"create exception E_TEST 'recusado'"_s);
+    db->executeDirect(
+        u"create trigger TRG_TEST for receber before update as begin if (new.cli_codigo = 123) then "
+        "exception E_TEST; end"_s);
+    FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
+    showScreen(*chooser);
+    // The period picked in the calendars.
+    chooser->dtinicio->setDate(today.addDays(-1));
+    chooser->dtfim->setDate(today);
+    const QString folder = QDir::currentPath();
+    QDir::setCurrent(database.folder());
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        chooser->btnexecutar->click();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_TRUE(answers.texts().last().startsWith(u"Nenhum vencimento foi modificado:\n"_s));
+        EXPECT_TRUE(answers.texts().last().contains(u"recusado"_s));
+    }
+    QFile log(u"LogRecMenu.log"_s);
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly) && log.readAll().contains("recusado"));
+    QDir::setCurrent(folder);
+    EXPECT_EQ(dateOf(entry(today10), u"CTR_VENCTO"_s), today.addDays(20));
+    EXPECT_TRUE(entry(today10).value(u"CTR_NOSSONUM"_s).isNull());
+    // The period stays for another try.
+    EXPECT_EQ(chooser->dtinicio->date(), today.addDays(-1));
+    EXPECT_EQ(chooser->dtfim->date(), today);
 }
 
 TEST_F(ClientAccount, EscClosesTheChooser) {

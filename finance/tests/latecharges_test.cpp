@@ -20,6 +20,7 @@ TEST(OverduePeriodTest, CountsYearsThenMonthsAndEveryDay) {
     const OverduePeriod p = overduePeriod({2025, 1, 6}, {2026, 3, 6});
     EXPECT_EQ(p.years, 1);
     EXPECT_EQ(p.months, 2);
+    EXPECT_EQ(p.wholeMonths(), 14);
     EXPECT_EQ(p.days, 424);
     EXPECT_EQ(overduePeriod({2026, 3, 6}, {2026, 4, 5}).months, 0);
 }
@@ -50,19 +51,28 @@ TEST_F(LateCharges, GraceDaysEndDifferentlyForSurchargesAndSeparateEntries) {
     EXPECT_EQ(amountOf(entries().back(), u"CTR_DEBITO"_s), money("6,00"));
 }
 
-TEST_F(LateCharges, ASurchargeCountsTheFineForEveryStartedMonthAfterTheYears) {
+TEST_F(LateCharges, TheFineCountsTheWholeYearsAsMonths) {
     const int due = addEntry({2025, 1, 1}, "100,00");
     setRates(0, "1", "0", "P");
-    // 14 months overdue: one whole year and two months, so the fine counts 3.
+    // 11 months overdue: 12 started months; 14 months: 15, never fewer.
+    EXPECT_TRUE(chargeOnOpening(*db, client, true, {2025, 12, 5}, false));
+    EXPECT_EQ(amountOf(entry(due), u"CTR_ACRESCIMO"_s), money("12,00"));
     EXPECT_TRUE(chargeOnOpening(*db, client, true, {2026, 3, 5}, false));
     Params row = entry(due);
-    EXPECT_EQ(amountOf(row, u"CTR_ACRESCIMO"_s), money("3,00"));
-    EXPECT_EQ(amountOf(row, u"CTR_DEBITO"_s), money("103,00"));
+    EXPECT_EQ(amountOf(row, u"CTR_ACRESCIMO"_s), money("15,00"));
+    EXPECT_EQ(amountOf(row, u"CTR_DEBITO"_s), money("115,00"));
     // Charged again the same day: nothing to write. A day later the old
     // surcharge is replaced, not added to.
     EXPECT_FALSE(chargeOnOpening(*db, client, true, {2026, 3, 5}, false));
     EXPECT_TRUE(chargeOnOpening(*db, client, true, {2026, 3, 6}, false));
-    EXPECT_EQ(amountOf(entry(due), u"CTR_DEBITO"_s), money("103,00"));
+    EXPECT_EQ(amountOf(entry(due), u"CTR_DEBITO"_s), money("115,00"));
+
+    // A separate charge entry counts the whole months only: 14.
+    db->execute(u"update receber set ctr_debito = 100, ctr_acrescimo = 0, ctr_dias = null"_s);
+    setRates(0, "1", "0", "S");
+    EXPECT_TRUE(chargeOnOpening(*db, client, false, {2026, 3, 5}, false));
+    ASSERT_EQ(chargeEntries(), 1);
+    EXPECT_EQ(amountOf(entries().back(), u"CTR_DEBITO"_s), money("14,00"));
 }
 
 TEST_F(LateCharges, ThePgpxVariantKeepsWholeReais) {

@@ -121,7 +121,7 @@ TEST_F(Payables, ACompanyIsRequiredBeforeTheDueDate) {
     form->btnincluir->click();
     ScriptedDialogs answers{Answer::Ok};
     form->cmbempresaExit();
-    EXPECT_EQ(answers.texts(), QStringList{u"Preenchimento Obrigatorio"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Preenchimento Obrigatório"_s});
 }
 
 // "Gravar" straight after "Incluir": the empty company (and due date) named, nothing stored.

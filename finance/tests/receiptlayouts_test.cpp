@@ -123,4 +123,23 @@ TEST(A4ReceiptTest, AnInstalmentOrAnAmountWithoutDocument) {
     EXPECT_EQ(Tfrmrecibo(receipt).body(), u"     Recebemos de ANA a quantia de OITENTA REAIS em 21/03/2026."_s);
 }
 
+TEST(A4ReceiptTest, AReceiptWordingANegativeAmountIsRefused) {
+    struct Case {
+        const char* amount;
+        const char* credit;
+        int order;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"-20,00", "0", 0, true},  // money given back
+        {"80,00", "-100,00", 42, true},  // the entry's credit is worded
+        {"80,00", "-100,00", 0, false},  // the amount is
+        {"80,00", "100,00", 42, false},
+    };
+    for (const Case& c : cases) {
+        const A4Receipt receipt{company, u"ANA"_s, money(c.amount), u"2/3"_s, money(c.credit), {2026, 3, 20}, c.order};
+        EXPECT_EQ(Tfrmrecibo(receipt).hasNegativeAmount(), c.refused) << c.amount << " " << c.credit;
+    }
+}
+
 }  // namespace

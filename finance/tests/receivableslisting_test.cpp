@@ -39,7 +39,7 @@ TEST_F(ReceivablesListing, AnEmptyListingHasItsHeaderAndAZeroTotal) {
     EXPECT_EQ(goldenMismatch(u"receivableslisting_empty.txt"_s, pages.front().toUtf8()), QString());
 }
 
-TEST_F(ReceivablesListing, AReceivedRowStillOwingIsLeftBlankAndOutOfTheTotals) {
+TEST_F(ReceivablesListing, ARowReceivedInPartIsListedWithWhatWasReceived) {
     addEntry({2026, 3, 5}, "100,00", "100,00", {2026, 3, 5});
     addEntry({2026, 3, 6}, "100,00", "40,00", {2026, 3, 6}, 11);
     addEntry({2026, 3, 7}, "50,00", "50,00", {2026, 3, 7}, 11);
@@ -49,7 +49,12 @@ TEST_F(ReceivablesListing, AReceivedRowStillOwingIsLeftBlankAndOutOfTheTotals) {
     const QStringList pages = print(filter);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(goldenMismatch(u"receivableslisting_received.txt"_s, pages.front().toUtf8()), QString());
-    EXPECT_FALSE(pages.front().contains(u"40,00"_s));
+    const QStringList lines = pages.front().split(u'\n');
+    const auto partly =
+        std::find_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u"06/03/2026"_s); });
+    ASSERT_NE(partly, lines.end());
+    EXPECT_TRUE(partly->endsWith(u"100,00      40,00      60,00"_s));
+    EXPECT_TRUE(lines.last().endsWith(u"Total Geral      250,00     190,00      60,00"_s));
 }
 
 TEST_F(ReceivablesListing, OneDueDateComesInNameOrderAndTheSalesFormListsAnEntryOnce) {

@@ -83,6 +83,7 @@ TEST_F(WriteOffs, AGroupWithoutBoletoNumberIsPaidByItsOwnOpenEntries) {
 TEST_F(WriteOffs, PartOfTheCurrentEntryIsPaidAndTheRestIsANewEntry) {
     addEntry({2026, 1, 10}, "100,00");  // older and open: not touched
     const int current = addEntry({2026, 2, 10}, "100,00");
+    db->execute(u"update receber set fpg_codigo = 5 where ctr_lcto = :l"_s, {{u"l"_s, current}});
     Params edited = entry(current);
     edited.insert(u"CTR_CREDITO"_s, currencyValue(money("40,00")));
     edited.insert(u"CTR_PGTO"_s, QDateTime(typed, QTime()));
@@ -98,7 +99,30 @@ TEST_F(WriteOffs, PartOfTheCurrentEntryIsPaidAndTheRestIsANewEntry) {
     EXPECT_TRUE(rest.value(u"CTR_PGTO"_s).isNull());
     EXPECT_TRUE(rest.value(u"CAX_DATA"_s).isNull());
     EXPECT_EQ(rest.value(u"CAX_TURNO"_s).toInt(), 2);
-    EXPECT_TRUE(rest.value(u"FPG_CODIGO"_s).isNull());
+    // Still owed in the form the entry was sold in.
+    EXPECT_EQ(rest.value(u"FPG_CODIGO"_s).toInt(), 5);
+}
+
+TEST_F(WriteOffs, WithAnUnknownCompanyTheRestAndTheMoneyAboveTheDebtStayInTheEntrysCompany) {
+    const int partly = addEntry({2026, 1, 10}, "100,00");
+    const int spread = addEntry({2026, 2, 10}, "100,00");
+    ReceivableWriteOff unknownCompany(*db, client, payment(), u"09"_s, {});
+    Params edited = entry(partly);
+    edited.insert(u"CTR_CREDITO"_s, currencyValue(money("40,00")));
+    unknownCompany.payPart({1, partly}, edited, money("100,00"));
+    unknownCompany.spread(money("250,00"), {1, spread});
+
+    const ResultSet rows = db->query(
+        u"select emp_codigo, sum(ctr_debito), sum(ctr_credito) from receber where cli_codigo = :cli "
+        "group by emp_codigo"_s,
+        {{u"cli"_s, client}});
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.rows[0][0].toInt(), 1);
+    // The 60,00 left of the first was there for the spread to pay, and the
+    // 90,00 above every debt stays as a payment.
+    EXPECT_EQ(amountOf(rows.rows[0][1]), money("200,00"));
+    EXPECT_EQ(amountOf(rows.rows[0][2]), money("290,00"));
+    EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("90,00"));
 }
 
 TEST_F(WriteOffs, AnExactAmountPaysTheEntryOnTheTypedDateInTheShift) {

@@ -41,36 +41,37 @@ QString ExtensoCentena(const QString& digits) {
 
 QString ValorExtenso(Currency amount) {
     if (amount.isZero()) return u"ZERO"_s;
-    // Positions 0-2 billions, 3-5 millions, 6-8 thousands, 9-11 units, 12 the
-    // separator, 13-14 centavos.
-    QString text = (amount.isNegative() ? -amount : amount).toPlain(2).replace(u'.', u',');
-    text = text.rightJustified(15, u'0').right(15);
-    const QString billions = ExtensoCentena(text.mid(0, 3));
-    const QString millions = ExtensoCentena(text.mid(3, 3));
-    const QString thousands = ExtensoCentena(text.mid(6, 3));
-    const QString ones = ExtensoCentena(text.mid(9, 3));
-    const QString cents = ExtensoCentena(u"0"_s + text.mid(13, 2));
-
+    const Currency value = amount.isNegative() ? -amount : amount;
+    // Five groups of three digits (trillions down to units), the separator at
+    // 15 and the centavos at 16-17: the whole range of the amounts held.
+    const QString text = value.toPlain(2).replace(u'.', u',').rightJustified(18, u'0');
+    struct Scale {
+        const char16_t *one, *many;
+    };
+    static constexpr Scale scales[] = {
+        {u" TRILHAO", u" TRILHOES"}, {u" BILHAO", u" BILHOES"}, {u" MILHAO", u" MILHOES"}};
     QString result;
-    if (text.mid(0, 3) == u"001"_s) result = billions + u" BILHAO"_s;
-    else if (!billions.isEmpty()) result = billions + u" BILHOES"_s;
-    if (!millions.isEmpty()) {
+    for (int group = 0; group < 3; ++group) {
+        const QString digits = text.mid(group * 3, 3);
+        const QString words = ExtensoCentena(digits);
+        if (words.isEmpty()) continue;
         if (!result.isEmpty()) result += u", "_s;
-        result += millions + (text.mid(3, 3) == u"001"_s ? u" MILHAO"_s : u" MILHOES"_s);
+        result += words + QString::fromUtf16(digits == u"001"_s ? scales[group].one : scales[group].many);
     }
+    const QString thousands = ExtensoCentena(text.mid(9, 3));
     if (!thousands.isEmpty()) {
         if (!result.isEmpty()) result += u", "_s;
         result += thousands + u" MIL"_s;
     }
-    const bool hasCents = amount.units() % Currency::Scale != 0;
+    const QString ones = ExtensoCentena(text.mid(12, 3));
     if (!ones.isEmpty()) {
-        if (!result.isEmpty()) result += hasCents ? u", "_s : u" E "_s;
+        if (!result.isEmpty()) result += value.units() % Currency::Scale != 0 ? u", "_s : u" E "_s;
         result += ones;
     }
-    // The whole-part tests keep the sign: -1,00 reads "UM REAIS".
-    if (text.mid(6, 6) == u"000000"_s) result += u" DE REAIS"_s;
-    else result += amount.whole() == 1 ? u" REAL"_s : u" REAIS"_s;
-    if (amount.whole() == 0) result.clear();
+    if (text.mid(9, 6) == u"000000"_s) result += u" DE REAIS"_s;
+    else result += value.whole() == 1 ? u" REAL"_s : u" REAIS"_s;
+    if (value.whole() == 0) result.clear();
+    const QString cents = ExtensoCentena(u"0"_s + text.mid(16, 2));
     if (!cents.isEmpty()) {
         if (!result.isEmpty()) result += u" E "_s;
         result += cents + (cents == u"UM"_s ? u" CENTAVO"_s : u" CENTAVOS"_s);

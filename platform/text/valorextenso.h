@@ -10,7 +10,7 @@ class Currency;
 QString ExtensoCentena(const QString& digits);
 
 // Words of an amount in reais and centavos: 1234,56 gives "UM MIL, DUZENTOS
-// E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"; 0 gives "ZERO". A
-// negative amount is written by its absolute value. Only the last twelve
-// digits of the whole part are written.
+// E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"; 0 gives "ZERO". Up
+// to the trillions. A negative amount is written by its absolute value
+// (-1,00 gives "UM REAL"): a print that must not show one refuses it first.
 QString ValorExtenso(Currency amount);
