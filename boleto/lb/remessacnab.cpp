@@ -125,7 +125,8 @@ QString enderecoSacado(const TRLEndereco& endereco) {
     return endereco.Rua + u' ' + endereco.Numero + u' ' + endereco.Complemento;
 }
 
-QString cepSacado(const TRLEndereco& endereco) { return FormatarCampo(endereco.CEP, 8, true, u'0'); }
+// A CEP typed without its leading zero keeps its place: zeros go on the left.
+QString cepSacado(const TRLEndereco& endereco) { return FormatarCampo(endereco.CEP, 8, false, u'0'); }
 
 QString ufSacado(const TRLEndereco& endereco) { return blankFill(endereco.Estado, 2); }
 

@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -298,9 +300,19 @@ void Tfrmselbol::btnimprimirClick() {
     options.jurosAoDia = juros->value();
     options.mensagem1 = Edit1->text();
     options.mensagem2 = Edit2->text();
+    const QList<WorkListRow>& rows = model_->rows();
+    if (std::none_of(rows.begin(), rows.end(), [](const WorkListRow& r) { return r.CTR_ENVIAR == u"T"_s; })) {
+        dialogs().warning(u"Não há contas marcadas para emitir."_s);
+        wwDBGrid1->setFocus();
+        return;
+    }
     anda->show();
-    issueBoletos(*dmvend->zcon, model_->rows(), options);
+    issueBoletos(*dmvend->zcon, rows, options);
     anda->hide();
+    // What this run issued now reads as issued before: another "&Emitir" must
+    // not give the same debt a second boleto unless it is marked again.
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows.at(row).CTR_ENVIAR == u"T"_s) model_->setMark(row, u"J"_s);
 
     if (dialogs().ask(u"Deseja emitir os boletos?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes) {
         EmissionRequest request;

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 // Each expected record is typed field by field from the bank's 240 layout
@@ -470,6 +472,16 @@ TEST(RemessaCnab240, Failures) {
     cinco.Instrucoes = QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
     EXPECT_EQ(failureOf([&] { TLBanco104().GerarRemessaCNAB240(remessaCom({cinco}, laCNAB240), linhas); }),
               u"O título (Nosso Número: 12345678) tem 5 linhas de instrução; a remessa da Caixa leva no máximo 4.");
+}
+
+// Segment Q zero-fills a CEP that lost its leading zero on the left.
+TEST(RemessaCnab240, ShortCepKeepsItsPlace) {
+    TLBTitulo t = tituloRemessa(u"001"_s);
+    t.Sacado.Endereco.CEP = u"1234567"_s;
+    const QStringList linhas = gerar(TLBanco001(), remessaCom({t}, laCNAB240));
+    const auto q = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) { return l.mid(13, 1) == u"Q"; });
+    ASSERT_NE(q, linhas.end());
+    EXPECT_EQ(q->mid(128, 8), u"01234567");
 }
 
 // Occurrence codes of the three banks, the 31 shared by two types.

@@ -425,13 +425,15 @@ TEST(RemessaCnab400, BradescoInstructionsAndOccurrence) {
     EXPECT_EQ(linhas[2].mid(156, 4), u"0000");
 }
 
+// A CEP that lost its leading zero is zero-filled on the left: "1234567" is
+// 01234-567, not 12345-670.
 TEST(RemessaCnab400, ShortCepAndEmptyUf) {
     TLBTitulo t = tituloRemessa(u"000"_s);
     t.Sacado.Endereco.CEP = u"1234567"_s;
     t.Sacado.Endereco.Estado.clear();
     QStringList linhas;
     ASSERT_TRUE(TLBanco000().GerarRemessaCNAB400(remessaCom({t}, laCNAB400), linhas));
-    EXPECT_EQ(linhas[1].mid(326, 8), u"12345670");
+    EXPECT_EQ(linhas[1].mid(326, 8), u"01234567");
     EXPECT_EQ(linhas[1].mid(349, 2), u"  ");
 }
 

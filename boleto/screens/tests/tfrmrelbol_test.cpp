@@ -1,6 +1,7 @@
 #include "boleto/screens/tfrmrelbol.h"
 
 #include "boleto/engine/zedutitulo.h"
+#include "boleto/lb/textosboleto.h"
 #include "boleto/screens/boletoengines.h"
 #include "boleto/screens/tqrmdboletos.h"
 #include "platform/report/pagemodel.h"
@@ -108,6 +109,20 @@ TEST_F(SentScreen, LBBanksShowTheInterestLineAndNoConfigurationIsRefused) {
     ScriptedDialogs answers{Answer::Ok};
     form->BitBtn2->click();
     EXPECT_EQ(answers.texts(), QStringList{"Não há configuração de boletos do banco 341, carteira 1 da empresa 2."});
+}
+
+// Sicredi's nosso número carries a year: a reprint takes it from the day the
+// boleto was issued, not from today.
+TEST_F(SentScreen, ASicrediReprintKeepsTheYearOfItsIssue) {
+    configure(2, "748", "1", "");
+    addBoleto(44, 44, 10, "100,00", "748", "0");
+    open();
+    select(0);
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) { p.setModalResult(mrOk); })};
+    form->BitBtn2->click();
+    TLBTitulo& title = form->engines().lb;
+    EXPECT_EQ(title.DataProcessamento, day);
+    EXPECT_TRUE(title.FormatarBoleto().TextoNossoNumero.startsWith(u"24/200044-"));
 }
 
 TEST_F(SentScreen, TheReportListsThePeriodAndTheTotal) {

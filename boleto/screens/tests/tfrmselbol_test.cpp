@@ -149,6 +149,16 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
         db->value("select ctr_nossonum from receber where emp_codigo = 2 and ctr_lcto = :l", {{"l", d}}).toString(),
         "0000043");
 
+    // The issued rows read as issued at once: a second "Emitir" issues
+    // nothing until one is marked again.
+    EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
+    {
+        ScriptedDialogs again{Answer::Ok};
+        form->btnimprimirClick();
+        EXPECT_EQ(again.texts(), QStringList{"Não há contas marcadas para emitir."});
+    }
+    EXPECT_EQ(count("select count(*) from boleto"), 3);
+
     // Listed again, the issued receivables are not offered by "Selecionar
     // Todos": only their own mark issues one again.
     form->Edit2Exit();
