@@ -65,10 +65,11 @@ void updateBalance(Connection& db, int client, const QVariant& company, QDate du
         {{u"CLI_CODIGO"_s, client}, {u"CTR_VENCTO"_s, dayValue(due.addDays(-30))}, {u"EMPRESA"_s, company}});
 }
 
-// What the order's own receivables (not a billing's) have received.
-Currency receivedOn(Connection& db, const QVariant& company, const QVariant& order) {
+// What the order's closing put on the account already: its own receivables
+// (not a billing's), paid or still open.
+Currency onOwnReceivables(Connection& db, const QVariant& company, const QVariant& order) {
     return amountOf(
-        db.value(u"select sum(r.ctr_credito) from receber r where r.emp_codigo = :emp and r.orc_numero = :orca "
+        db.value(u"select sum(r.ctr_debito) from receber r where r.emp_codigo = :emp and r.orc_numero = :orca "
                  "and not exists (select 1 from orcarec l where l.rec_lcto = r.ctr_lcto)"_s,
                  {{u"emp"_s, company}, {u"orca"_s, order}}));
 }
@@ -91,9 +92,9 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
     for (int i = 0; i < total; ++i) {
         const QVariantList& order = orders.rows[i];
         const Currency orderTotal = amountOf(order[3]);
-        const Currency amount = orderTotal - receivedOn(db, order[0], order[1]);
+        const Currency amount = orderTotal - onOwnReceivables(db, order[0], order[1]);
         if (orderTotal > Currency() && amount <= Currency()) {
-            ++result.alreadyReceived;
+            ++result.alreadyOnAccount;
             if (progress) progress(i + 1, total);
             continue;
         }

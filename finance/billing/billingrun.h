@@ -28,9 +28,10 @@ using BillingProgress = std::function<void(int done, int total)>;
 struct BillingResult {
     int orders = 0;  // billed
     Currency amount;  // what they added to the receivables
-    int alreadyReceived = 0;  // left out: their whole total was received already
+    int alreadyOnAccount = 0;  // left out: their own receivables carry their whole total
 };
 
-// An order's money received already on its own receivables (at its closing,
-// or paid since) is not billed again: only the rest of its total is.
+// What an order's own receivables carry already (received at its closing,
+// paid since, or instalments still open) is not billed again: only the rest
+// of its total is.
 BillingResult runBilling(Connection& db, const BillingRequest& request, const BillingProgress& progress = {});

@@ -35,8 +35,9 @@ QString billingSummary(const BillingResult& result) {
     if (result.orders > 0)
         text += u"\n%1 pedido(s) faturado(s): R$ %2."_s.arg(result.orders).arg(formatFloat(u"#,##0.00", result.amount));
     else text += u"\nNenhum pedido a faturar no período."_s;
-    if (result.alreadyReceived > 0)
-        text += u"\n%1 pedido(s) já recebido(s) por inteiro ficaram fora do faturamento."_s.arg(result.alreadyReceived);
+    if (result.alreadyOnAccount > 0)
+        text += u"\n%1 pedido(s) já lançado(s) por inteiro na conta do cliente ficaram fora do faturamento."_s.arg(
+            result.alreadyOnAccount);
     return text;
 }
 

@@ -90,8 +90,9 @@ TEST_F(Billing, RedoingBillsAgainAndLeavesPaidAndUnlinkedReceivables) {
     EXPECT_EQ(db->value(u"select count(*) from orcarec"_s).toInt(), 3);
 }
 
-// The counter writes a paid receivable for what its closing received.
-TEST_F(Billing, MoneyReceivedOnTheOrderIsNotBilledAgain) {
+// The counter writes a paid receivable for what its closing received, and
+// open ones for instalments.
+TEST_F(Billing, WhatTheOrdersOwnReceivablesCarryIsNotBilledAgain) {
     addOrder(101, client, "100,00");
     addOrder(102, client, "50,00");  // paid in cash at its closing
     addOrder(103, client, "40,00");  // 15,00 down at its closing
@@ -103,17 +104,21 @@ TEST_F(Billing, MoneyReceivedOnTheOrderIsNotBilledAgain) {
     paidAtClosing(102, client, "50,00");
     paidAtClosing(103, client, "15,00");
     paidAtClosing(104, 1, "30,00");
+    // Sold on instalments at its closing: they are on her account already.
+    addOrder(105, client, "60,00");
+    const int instalment = addEntry({2026, 4, 5}, "60,00");
+    db->execute(u"update receber set orc_numero = 105 where ctr_lcto = :l"_s, {{u"l"_s, instalment}});
     const BillingResult result = runBilling(*db, request);
     EXPECT_EQ(result.orders, 2);
     EXPECT_EQ(result.amount, money("125,00"));
-    EXPECT_EQ(result.alreadyReceived, 2);
+    EXPECT_EQ(result.alreadyOnAccount, 3);
     const QVariant billed = db->value(u"select ctr_lcto from receber where cli_codigo = :cli and ctr_vencto = :v"_s,
                                       {{u"cli"_s, client}, {u"v"_s, QDateTime(due, QTime())}});
     EXPECT_EQ(amountOf(entry(billed.toInt()), u"CTR_DEBITO"_s), money("125,00"));
     EXPECT_EQ(linksOf(billed), (QList<int>{101, 103}));
     EXPECT_EQ(receivables(1).rows.size(), 1);
     // What the client owes is what she bought and did not pay.
-    EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("-125,00"));
+    EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("-185,00"));
 }
 
 // Another terminal inserting a receivable in the middle of a run takes a

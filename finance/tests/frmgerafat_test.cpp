@@ -82,7 +82,7 @@ TEST_F(BillingScreen, ATypedClientThatDoesNotExistIsRefusedAndAnOrderPaidAtItsCl
         screen->btniniciar->click();
         EXPECT_EQ(answers.texts(),
                   QStringList{u"Processo Concluído!\n1 pedido(s) faturado(s): R$ 95,00.\n"
-                              "1 pedido(s) já recebido(s) por inteiro ficaram fora do faturamento."_s});
+                              "1 pedido(s) já lançado(s) por inteiro na conta do cliente ficaram fora do faturamento."_s});
     }
     EXPECT_EQ(
         db->value(u"select sum(ctr_debito) - sum(ctr_credito) from receber where cli_codigo = 10"_s).value<Currency>(),
