@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/productlookup.h"
 #include "app/settings.h"
+#include "finance/cashshift.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
@@ -53,6 +54,14 @@ const QString historySql =
     "order by ord_data desc, ord_numero desc"_s;
 
 QString money(Currency value) { return value.format(2).remove(u'.'); }
+
+// The terminal's current cash shift, read anew: it may have been opened
+// since the data module read it.
+ClosingTill currentTill() {
+    Dataset& caixa = *dmvend->tblcaixa;
+    reopenCurrentShift(caixa, gTerminal);
+    return {gTerminal, currentShift(caixa)};
+}
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -453,6 +462,9 @@ void Tfrmos1::FormActivate() {
         showOrder();
         return;
     }
+    // Back from a screen opened over an order (a lookup, a registration, the
+    // instalment plan): the order stays as the operator left it.
+    if (dmvend->tblos->isActive()) return;
     BloqueiaCabecalho();
     LimpaCabecalho();
     btnnova->setFocus();
@@ -922,7 +934,7 @@ void Tfrmos1::BitBtn3Click() {
         TransactionGuard transaction(*dmvend->juxdados);
         if (!orderBeingWritten()) os.edit();
         number = saveOrderHeader(os);
-        document = closeServiceOrder(*dmvend->juxdados, number, delivered, form, plan);
+        document = closeServiceOrder(*dmvend->juxdados, number, delivered, form, plan, currentTill());
         transaction.commit();
     } catch (const PaidReceivablesRefusal& refused) {
         showStoredOrder();
