@@ -22,9 +22,8 @@ Statement soldBySelection(SoldBy kind, const SoldByFilter& f) {
         .add(u"o.orc_pedido > 0"_s)
         .add(u"o.orc_tipo in ('O', 'S')"_s)
         .add(u"cf.cfo_tipo = 'S'"_s)
+        .add(u"o.orc_datacancel is null"_s)
         .addPeriod(u"o.orc_data"_s, f.from, f.to);
-    // The group report keeps the cancelled documents.
-    if (bySupplier) c.add(u"o.orc_datacancel is null"_s);
     if (f.company) c.add(u"o.emp_codigo = :emp"_s, u"emp"_s, *f.company);
     if (bySupplier && f.supplier != 0) c.add(u"pf.fornecedor = :fornecedor"_s, u"fornecedor"_s, f.supplier);
     if (f.salesperson) c.add(u"o.fun_codigo = :fun"_s, u"fun"_s, *f.salesperson);
