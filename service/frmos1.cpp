@@ -311,9 +311,12 @@ void Tfrmos1::buildOpenOrders(QWidget* parent) {
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     paintRows(DBGrid2, colourMarkPaint);
     layout->addWidget(DBGrid2, 1);
-    auto* hint = new QLabel(u"F8 - atribuir COR                            F9 - COR Original"_s, parent);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
+    // The two keys at either end of one line, as the spaces between them meant.
+    auto* hint = new QHBoxLayout;
+    hint->addWidget(new QLabel(u"F8 - atribuir COR"_s, parent));
+    hint->addStretch();
+    hint->addWidget(new QLabel(u"F9 - COR Original"_s, parent));
+    layout->addLayout(hint);
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(u"Identificação"_s, parent), 0, 0);
     form->addWidget(new DBEdit(dtsquery3, u"ORD_NSERIE"_s, parent), 0, 1);
@@ -852,7 +855,7 @@ void Tfrmos1::handOverItem() {
 
 void Tfrmos1::showListedOrder() {
     if (orderBeingWritten() && btnnova->text() == u"&Gravar") {
-        dialogs().warning(u"Conclua a O.S. que esta na tela antes de visualizar uma outra!"_s, u"Atenção"_s);
+        dialogs().warning(u"Conclua a O.S. que está na tela antes de visualizar uma outra!"_s, u"Atenção"_s);
         btnnova->setFocus();
         return;
     }

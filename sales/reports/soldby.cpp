@@ -80,11 +80,11 @@ void printSoldBy(TextReport& report, SoldBy kind, const SoldByHeading& h, const 
                              (h.salesperson.isEmpty() ? QString() : u" - "_s + h.salesperson));
         report.print(2, 125, u"Pag: "_s + formatFloat(u"##00", page));
         report.rule(3, 1, 132);
-        report.print(4, 1, u"Codigo"_s);
-        report.print(4, 9, u"Descricao"_s);
+        report.print(4, 1, u"Código"_s);
+        report.print(4, 9, u"Descrição"_s);
         if (bySupplier) {
             report.print(4, 85, u"Quantidade"_s);
-            report.print(4, 98, u"  Unitario"_s);
+            report.print(4, 98, u"  Unitário"_s);
             report.print(4, 110, u"       Total"_s);
             report.print(4, 124, u" Estoque"_s);
         } else {

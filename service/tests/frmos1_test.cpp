@@ -373,7 +373,7 @@ TEST_F(ServiceDesk, TheListRefusesAnotherOrderWhileOneIsBeingEntered) {
     form->btnnovaClick();
     ScriptedDialogs answers{Answer::Ok};
     form->showListedOrder();
-    EXPECT_EQ(answers.texts(), QStringList{u"Conclua a O.S. que esta na tela antes de visualizar uma outra!"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Conclua a O.S. que está na tela antes de visualizar uma outra!"_s});
     EXPECT_EQ(os().state(), Dataset::State::Insert);
 }
 
@@ -591,7 +591,7 @@ TEST_F(OrderSearchScreen, AClosedOrderIsReopenedWithThePasswordOfAUserWhoMayDoIt
         search->btnaceitarClick();
         typePassword(u"errada"_s);
         EXPECT_EQ(answers.texts(),
-                  (QStringList{u"Esta O.S. ja foi fechada, deseja reabrí-la?"_s, u"Senha Inválida!"_s}));
+                  (QStringList{u"Esta O.S. já foi fechada, deseja reabri-la?"_s, u"Senha Inválida!"_s}));
     }
     EXPECT_EQ(NumeroOrdem, 0);
     {
