@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -442,6 +443,7 @@ protected:
         ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::No};
         ScriptedModals modals{modalStep<Tfrmparcelas>([](Tfrmparcelas& plan) {
             EXPECT_EQ(plan.CurrencyEdit1->value(), Currency(20));
+            typeOver(plan.edtcarencia, u"30"_s);  // the first instalment falls due in 30 days
             typeOver(plan.edtentrada, u"5"_s);
             plan.cmbentrada->setFocus();
             QTest::keyClicks(plan.cmbentrada, u"D"_s);  // DINHEIRO
@@ -495,8 +497,13 @@ TEST_F(DeskDay, TheSaleAndTheMoneyOfAClosingAreTheOpenShifts) {
                         {{u"cax"_s, Cashier}, {u"turno"_s, Shift}})
                   .toInt(),
               2);
-    EXPECT_EQ(toCurrency(db->value(u"select ctr_credito from receber where ord_numero = 1 and ctr_pgto = current_date"_s)),
-              Currency(5));
+    const ResultSet entries =
+        db->query(u"select ctr_debito, ctr_credito, ctr_pgto from receber where ord_numero = 1 order by ctr_ordem"_s);
+    ASSERT_EQ(entries.rows.size(), 2);
+    EXPECT_EQ(toCurrency(entries.rows[0][1]), Currency(5));
+    EXPECT_EQ(toDate(entries.rows[0][2]), today);
+    EXPECT_EQ(toCurrency(entries.rows[1][0]), Currency(15));
+    EXPECT_EQ(toCurrency(entries.rows[1][1]), Currency());
 
     const CashClosing closing = loadCashClosing(*db, today, Cashier, Shift);
     QStringList sales;
