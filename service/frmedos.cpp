@@ -83,7 +83,7 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
     btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
     const std::pair<const char*, QWidget*> fields[] = {
-        {"Num. da O.S", edos}, {"Data de", eddata1}, {"Até", eddata2}, {"Identificação", edserie}, {"Cliente", edclie}};
+        {"Núm. da O.S.", edos}, {"Data de", eddata1}, {"Até", eddata2}, {"Identificação", edserie}, {"Cliente", edclie}};
     int column = 0;
     for (const auto& [title, field] : fields) {
         selection->addWidget(new QLabel(QString::fromUtf8(title), Panel1), 0, column);
@@ -220,7 +220,7 @@ void Tfrmedos::btnaceitarClick() {
     if (!hasOrder()) return;
     const QDate closed = tblos->fieldByName(u"ORD_ENTREGUE"_s).asDate();
     if (closed.isValid() && closed > QDate(2000, 1, 1) && highlighted() > 0) {
-        if (dialogs().ask(u"Esta O.S. ja foi fechada, deseja reabrí-la?"_s, u"Atenção!!!"_s, DialogButtons::YesNo,
+        if (dialogs().ask(u"Esta O.S. já foi fechada, deseja reabri-la?"_s, u"Atenção!!!"_s, DialogButtons::YesNo,
                           DialogIcon::Question, Answer::No) != Answer::Yes)
             return;
         Tag = 1;

@@ -35,7 +35,7 @@ Tfrmedos1::Tfrmedos1(QWidget* parent) : Form(parent) {
 
     auto* layout = new QVBoxLayout(this);
     DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, dtsitos);
-    DBGrid1->setColumns({{u"ORD_NUMERO"_s, u"Ordem Num."_s, 90},
+    DBGrid1->setColumns({{u"ORD_NUMERO"_s, u"Ordem Núm."_s, 90},
                          {u"PRO_CODIGO"_s, u"Produto"_s, 80},
                          {u"PRO_DESCRICAO"_s, u"Descrição"_s, 380},
                          {u"ITE_QUANTIDADE"_s, u"Quantidade"_s, 100},

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/productlookup.h"
 #include "app/settings.h"
+#include "finance/cashshift.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
@@ -53,6 +54,14 @@ const QString historySql =
     "order by ord_data desc, ord_numero desc"_s;
 
 QString money(Currency value) { return value.format(2).remove(u'.'); }
+
+// The terminal's current cash shift, read anew: it may have been opened
+// since the data module read it.
+ClosingTill currentTill() {
+    Dataset& caixa = *dmvend->tblcaixa;
+    reopenCurrentShift(caixa, gTerminal);
+    return {gTerminal, currentShift(caixa)};
+}
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -302,9 +311,12 @@ void Tfrmos1::buildOpenOrders(QWidget* parent) {
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     paintRows(DBGrid2, colourMarkPaint);
     layout->addWidget(DBGrid2, 1);
-    auto* hint = new QLabel(u"F8 - atribuir COR                            F9 - COR Original"_s, parent);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
+    // The two keys at either end of one line, as the spaces between them meant.
+    auto* hint = new QHBoxLayout;
+    hint->addWidget(new QLabel(u"F8 - atribuir COR"_s, parent));
+    hint->addStretch();
+    hint->addWidget(new QLabel(u"F9 - COR Original"_s, parent));
+    layout->addLayout(hint);
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(u"Identificação"_s, parent), 0, 0);
     form->addWidget(new DBEdit(dtsquery3, u"ORD_NSERIE"_s, parent), 0, 1);
@@ -453,6 +465,9 @@ void Tfrmos1::FormActivate() {
         showOrder();
         return;
     }
+    // Back from a screen opened over an order (a lookup, a registration, the
+    // instalment plan): the order stays as the operator left it.
+    if (dmvend->tblos->isActive()) return;
     BloqueiaCabecalho();
     LimpaCabecalho();
     btnnova->setFocus();
@@ -840,7 +855,7 @@ void Tfrmos1::handOverItem() {
 
 void Tfrmos1::showListedOrder() {
     if (orderBeingWritten() && btnnova->text() == u"&Gravar") {
-        dialogs().warning(u"Conclua a O.S. que esta na tela antes de visualizar uma outra!"_s, u"Atenção"_s);
+        dialogs().warning(u"Conclua a O.S. que está na tela antes de visualizar uma outra!"_s, u"Atenção"_s);
         btnnova->setFocus();
         return;
     }
@@ -922,7 +937,7 @@ void Tfrmos1::BitBtn3Click() {
         TransactionGuard transaction(*dmvend->juxdados);
         if (!orderBeingWritten()) os.edit();
         number = saveOrderHeader(os);
-        document = closeServiceOrder(*dmvend->juxdados, number, delivered, form, plan);
+        document = closeServiceOrder(*dmvend->juxdados, number, delivered, form, plan, currentTill());
         transaction.commit();
     } catch (const PaidReceivablesRefusal& refused) {
         showStoredOrder();

@@ -157,6 +157,43 @@ void writeSingleReceivable(Connection& db, int order, const ClosedDocument& docu
         line);
 }
 
+// The till's shift as the columns of a document (ORC_CAIXA, CAX_DATA,
+// CAX_TERMINAL, CAX_TURNO); all empty without a shift.
+Params documentShift(const ClosingTill& till) {
+    const std::optional<ShiftStamp>& shift = till.shift;
+    return {{u"caixa"_s, shift ? QVariant(shift->cashier) : QVariant()},
+            {u"caxdata"_s, shift ? QVariant(shift->date) : QVariant()},
+            {u"caxterminal"_s, shift ? QVariant(till.terminal) : QVariant()},
+            {u"caxturno"_s, shift ? QVariant(shift->shift) : QVariant()}};
+}
+
+QList<qint64> receivableEntries(Connection& db, int company, int order) {
+    QList<qint64> entries;
+    for (const QVariantList& row :
+         db.query(u"select ctr_lcto from receber where emp_codigo = :emp and ord_numero = :ord"_s,
+                  {{u"emp"_s, company}, {u"ord"_s, order}})
+             .rows)
+        entries << toInt64(row.at(0));
+    return entries;
+}
+
+// The receivables the closing wrote (those of the order not among `kept`)
+// belong to the till's shift, like the entries a counter writes.
+void stampWrittenReceivables(Connection& db, int company, int order, const QList<qint64>& kept,
+                             const ClosingTill& till) {
+    if (!till.shift) return;
+    for (const qint64 entry : receivableEntries(db, company, order)) {
+        if (kept.contains(entry)) continue;
+        db.execute(u"update receber set cax_codigo = :cax, cax_turno = :turno, cax_data = :data "
+                   "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+                   {{u"cax"_s, till.shift->cashier},
+                    {u"turno"_s, till.shift->shift},
+                    {u"data"_s, till.shift->date},
+                    {u"emp"_s, company},
+                    {u"lcto"_s, entry}});
+    }
+}
+
 }  // namespace
 
 PaidReceivables paidReceivables(Connection& db, int company, int order) {
@@ -193,7 +230,7 @@ Currency owedOnClosing(Connection& db, int company, int order, Currency discount
 }
 
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
-                                 const QList<PlanRow>& plan) {
+                                 const QList<PlanRow>& plan, const ClosingTill& till) {
     std::optional<TransactionGuard> transaction;
     if (!db.inTransaction()) transaction.emplace(db);
     const QVariantMap os = orderRow(db, order);
@@ -230,6 +267,7 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
                   {u"nome"_s, os.value(u"ORD_CLIENTE"_s)},
                   {u"total"_s, currencyValue(total)},
                   {u"desc"_s, os.value(u"ORD_DESCONTO"_s)}};
+    header.insert(documentShift(till));
     if (existing.rows.isEmpty()) {
         document.number = int(db.nextGeneratorValue(u"orcamento_id"_s));
         header.insert(u"pedido"_s, db.nextGeneratorValue(u"pedido_id"_s));
@@ -239,9 +277,9 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
         db.execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_formapg, onf_modelo, cli_codigo, cid_codigo, "
             "orc_telefone, orc_data, fun_codigo, orc_tipo, ord_numero, cfo_codigo, orc_uf, orc_endereco, "
-            "orc_endnumero, orc_nome, onf_total, orc_pedido, orc_desconto) values (:emp, :orc, :fpg, :modelo, "
-            ":cli, :cid, :fone, :data, :fun, 'O', :ord, '5102', :uf, :ender, :endnum, :nome, :total, :pedido, "
-            ":desc)"_s,
+            "orc_endnumero, orc_nome, onf_total, orc_pedido, orc_desconto, orc_caixa, cax_data, cax_terminal, "
+            "cax_turno) values (:emp, :orc, :fpg, :modelo, :cli, :cid, :fone, :data, :fun, 'O', :ord, '5102', :uf, "
+            ":ender, :endnum, :nome, :total, :pedido, :desc, :caixa, :caxdata, :caxterminal, :caxturno)"_s,
             header);
     } else {
         // The document of an earlier closing is replaced: same number and
@@ -254,15 +292,17 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
             u"update orcamento set onf_modelo = :modelo, cli_codigo = :cli, cid_codigo = :cid, "
             "orc_telefone = :fone, orc_data = :data, fun_codigo = :fun, orc_tipo = 'O', ord_numero = :ord, "
             "cfo_codigo = '5102', orc_uf = :uf, orc_endereco = :ender, orc_endnumero = :endnum, "
-            "orc_nome = :nome, onf_total = :total, orc_desconto = :desc "
-            "where emp_codigo = :emp and orc_numero = :orc"_s,
+            "orc_nome = :nome, onf_total = :total, orc_desconto = :desc, orc_caixa = :caixa, cax_data = :caxdata, "
+            "cax_terminal = :caxterminal, cax_turno = :caxturno where emp_codigo = :emp and orc_numero = :orc"_s,
             header);
         db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
                    {{u"emp"_s, document.company}, {u"orc"_s, document.number}});
     }
     writeDocumentItems(db, order, document);
+    const QList<qint64> kept = receivableEntries(db, document.company, order);
     if (plan.isEmpty()) writeSingleReceivable(db, order, document, form, QDate::currentDate());
     else writeServiceOrderPlan(db, plan, order, document.company, document.number, QDate::currentDate());
+    stampWrittenReceivables(db, document.company, order, kept, till);
     if (transaction) transaction->commit();
     return document;
 }

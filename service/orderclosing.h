@@ -8,6 +8,7 @@
 // whole, are kept and the new ones cover the rest.
 // A failure leaves everything as it was.
 
+#include "finance/payables.h"
 #include "finance/plans/instalmentplan.h"
 #include "platform/text/currency.h"
 
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 class Connection;
@@ -58,11 +60,19 @@ PaidReceivables paidReceivables(Connection& db, int company, int order);
 // Throws PaidReceivablesRefusal when those carry more than the total.
 Currency owedOnClosing(Connection& db, int company, int order, Currency discount);
 
+// The cash shift that takes the money of a closing: the terminal's current
+// one, as at the counters.
+struct ClosingTill {
+    int terminal = 0;
+    std::optional<ShiftStamp> shift;  // none: the terminal has no shift
+};
+
 // Closes the order, in the caller's transaction when there is one.
 // Receivables not paid yet are deleted; throws PaidReceivablesRefusal,
 // writing nothing, when the paid ones carry more than the new total. What is
 // owed becomes the instalment plan agreed for it when there is one, else one
 // receivable due today plus the form's days (settled at once when the form
-// is "S") with the document's payment line.
+// is "S") with the document's payment line. The document and the
+// receivables written take the till's shift.
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
-                                 const QList<PlanRow>& plan = {});
+                                 const QList<PlanRow>& plan = {}, const ClosingTill& till = {});

@@ -243,7 +243,7 @@ void addItems(ReportSection& section, Layout layout, double width) {
         return element;
     };
     if (layout == Layout::Roll) {
-        header.add(text(u"h1"_s, {0, 0, 15, 4}, u"Codigo"_s, size, true))
+        header.add(text(u"h1"_s, {0, 0, 15, 4}, u"Código"_s, size, true))
             .add(text(u"h2"_s, {15, 0, width - 15, 4}, u"Produto"_s, size, true))
             .add(text(u"h3"_s, {0, 4, width / 3, 4}, u"Quantidade"_s, size, true, right))
             .add(text(u"h4"_s, {width / 3, 4, width / 3, 4}, u"Unitário"_s, size, true, right))
@@ -257,7 +257,7 @@ void addItems(ReportSection& section, Layout layout, double width) {
         return;
     }
     const double c[] = {0, 18, width - 78, width - 52, width - 26};
-    header.add(text(u"h1"_s, {c[0], 0, 18, 5}, u"Codigo"_s, size, true))
+    header.add(text(u"h1"_s, {c[0], 0, 18, 5}, u"Código"_s, size, true))
         .add(text(u"h2"_s, {c[1], 0, c[2] - c[1], 5}, u"Produto"_s, size, true))
         .add(text(u"h3"_s, {c[2], 0, 26, 5}, u"Quantidade"_s, size, true, right))
         .add(text(u"h4"_s, {c[3], 0, 26, 5}, u"Unitário"_s, size, true, right))

@@ -10,7 +10,7 @@
 class Connection;
 
 struct OrderSelection {
-    int number = 0;  // "Num. da O.S"
+    int number = 0;  // "Núm. da O.S."
     QDate from, to;  // "Data de", "Até"
     QString identification;  // "Identificação"
     QString client;  // "Cliente"

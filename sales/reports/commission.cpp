@@ -55,12 +55,12 @@ public:
         report_.print(1, 1, heading_.company);
         report_.print(1, 122, formatShortDate(heading_.today));
         report_.print(2, 1,
-                      u"Comissoes de "_s + formatShortDate(heading_.from) + u" a "_s + formatShortDate(heading_.to));
+                      u"Comissões de "_s + formatShortDate(heading_.from) + u" a "_s + formatShortDate(heading_.to));
         report_.print(2, 125, u"Pag: "_s + formatFloat(u"##00", page_));
         report_.rule(3, 1, 132);
         report_.print(4, 1, u"V e n d e d o r"_s);
         report_.print(4, 49, u"       Venda"_s);
-        report_.print(4, 63, u"  Comissao"_s);
+        report_.print(4, 63, u"  Comissão"_s);
         if (salesBasis_) {
             report_.print(4, 80, u"Participação"_s);
             report_.print(4, 92, u"  Itens"_s);

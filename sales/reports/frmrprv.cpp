@@ -49,7 +49,7 @@ namespace {
 
 const QString allHint = u"ESC para emitir todos"_s;
 const QString hintText =
-    u"Ao colocar uma forma de pagamento, o  relatorio  ficará\n"
+    u"Ao colocar uma forma de pagamento, o  relatório  ficará\n"
     u"impreciso, pois, caso a venda tenha sido feita com mais\n"
     u"de uma forma, os valores dos  produtos não serão  divi-\n"
     u"didos proporcionalmente, de acordo com a venda."_s;
@@ -122,7 +122,7 @@ Tfrmrprv::Tfrmrprv(QWidget* parent) : Form(parent) {
     CheckBox1 = make<QCheckBox>(this, u"CheckBox1"_s, u"Somente com movimentação financeira"_s);
     CheckBox3 = make<QCheckBox>(this, u"CheckBox3"_s, u"Classificar por quantidade vendida"_s);
     CheckBox6 = make<QCheckBox>(this, u"CheckBox6"_s, u"Somente com estoque"_s);
-    CheckBox8 = make<QCheckBox>(this, u"CheckBox8"_s, u"Enviar email em excel"_s);
+    CheckBox8 = make<QCheckBox>(this, u"CheckBox8"_s, u"Enviar e-mail em Excel"_s);
     CheckBox4 = make<QCheckBox>(this, u"CheckBox4"_s, u"Escrituração"_s);
     CheckBox5 = make<QCheckBox>(this, u"CheckBox5"_s, u"Inclusive Notas Avulsas"_s);
     CheckBox7 = make<QCheckBox>(this, u"CheckBox7"_s, u"Grupos que pagam comissão"_s);

@@ -167,7 +167,7 @@ void Tfrmven::buildItems() {
         bool right;
     };
     static const ItemColumn itemColumns[] = {
-        {u"PRO_CODIGO", u"Codigo", 20, 14, false},         {u"PRO_DESCRICAO", u"Descrição", 36, 90, false},
+        {u"PRO_CODIGO", u"Código", 20, 14, false},         {u"PRO_DESCRICAO", u"Descrição", 36, 90, false},
         {u"ITE_QUANTIDADE", u"Quantidade", 128, 22, true}, {u"ITE_UNITARIO", u"Unitário", 152, 22, true},
         {u"ITE_TOTAL", u"Total", 176, 22, true},           {u"ITE_TOTCUSTO", u"Custo", 200, 20, true},
         {u"DIFERENCA", u"Diferença", 222, 20, true},       {u"MARGEM", u"Margem", 244, 20, true},
@@ -228,7 +228,7 @@ bool Tfrmven::summaryBeforePrint(ReportBand& band) {
     }
     band.add(ReportElement::line({totalX, y + 0.5, totalWidth, 0}));
     band.add(
-        rightLabel(u"Liquido"_s, {totalX, y + 1, totalWidth, 5}, formatFloat(money2, liquid_), reportFont(8, true)));
+        rightLabel(u"Líquido"_s, {totalX, y + 1, totalWidth, 5}, formatFloat(money2, liquid_), reportFont(8, true)));
 
     Currency receipts;
     for (const ResultRow entry : rowsOf(*in_.receipts)) {

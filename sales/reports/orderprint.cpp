@@ -43,19 +43,19 @@ private:
         r_.print(l, 3, o_.companyName);
         r_.print(l, 113, u"Data: "_s + formatShortDate(o_.date));
         r_.print(l + 1, 3, o_.companyAddress + u" - "_s + o_.companyDistrict);
-        r_.print(l + 1, 111, u"Solicitacao: "_s + formatFloat(u"000000", o_.order));
+        r_.print(l + 1, 111, u"Solicitação: "_s + formatFloat(u"000000", o_.order));
         QString phone = u"Telefone: "_s + o_.companyPhone;
         if (!o_.manualOrder.isEmpty()) phone += u" - Pedido Manual: "_s + o_.manualOrder;
         r_.print(l + 2, 3, phone);
         r_.rule(l + 3, 3, 130);
         const QString name = o_.property >= 1 ? o_.clientName.trimmed() + u" - "_s + o_.name : o_.name;
         r_.print(l + 4, 3, u"Cliente.: "_s + formatFloat(u"000000", o_.client) + u'-' + name);
-        r_.print(l + 5, 3, u"Endereco: "_s + o_.address);
+        r_.print(l + 5, 3, u"Endereço: "_s + o_.address);
         r_.print(l + 6, 3, u"Bairro..: "_s + o_.district + u"  "_s + o_.city);
         r_.print(l + 7, 3, u"Telefone: "_s + o_.phone + u"     Vendedor: "_s + o_.salesperson);
         r_.print(l + 8, 3, u"CNPJ/CPF: "_s + o_.cnpj);
-        r_.print(l + 10, 3, u"Codigo"_s);
-        r_.print(l + 10, 11, u"Descricao"_s);
+        r_.print(l + 10, 3, u"Código"_s);
+        r_.print(l + 10, 11, u"Descrição"_s);
         r_.print(l + 10, 52, u"   Quant."_s);
         r_.print(l + 10, 75, u"  Unit."_s);
         r_.print(l + 10, 96, u"    Total"_s);
@@ -99,7 +99,7 @@ private:
         lastLine_ = line_;
         if (o_.notes.join(QString()).trimmed().isEmpty()) return;
         l = line_ + 2;
-        r_.print(l, 3, u"Observacoes:"_s, TextStyle::Cpi10);
+        r_.print(l, 3, u"Observações:"_s, TextStyle::Cpi10);
         for (const QString& note : o_.notes) r_.print(l++, 26, note);
         lastLine_ = l - 1;
     }

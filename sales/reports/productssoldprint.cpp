@@ -63,11 +63,11 @@ TextReport productsSoldTextReport() {
 
 void printSintetico(TextReport& report, const ProductsSoldHeading& heading, const ResultSet& rows, bool privileged) {
     PageHeader header(report, heading, [&](int line) {
-        report.print(line, 1, u"Codigo"_s);
-        report.print(line, 9, u"Descricao"_s);
+        report.print(line, 1, u"Código"_s);
+        report.print(line, 9, u"Descrição"_s);
         report.print(line, 62, u"Quantidade"_s);
         if (privileged) {
-            report.print(line, 75, u"  Unitario"_s);
+            report.print(line, 75, u"  Unitário"_s);
             report.print(line, 88, u"  Desconto"_s);
             report.print(line, 100, u"       Total"_s);
         }
@@ -134,10 +134,10 @@ void printSintetico(TextReport& report, const ProductsSoldHeading& heading, cons
 void printExtrato(TextReport& report, const ProductsSoldHeading& heading, const ResultSet& rows, bool byQuantity) {
     PageHeader header(report, heading, [&](int line) {
         if (!byQuantity) report.print(line, 1, u"  Data"_s);
-        report.print(line, 13, u"Codigo"_s);
-        report.print(line, 22, u"Descricao"_s);
+        report.print(line, 13, u"Código"_s);
+        report.print(line, 22, u"Descrição"_s);
         report.print(line, 74, u"Quantidade"_s);
-        report.print(line, 87, u"  Unitario"_s);
+        report.print(line, 87, u"  Unitário"_s);
         report.print(line, 99, u"  Desconto"_s);
         report.print(line, 110, u"     Total"_s);
     });

@@ -52,7 +52,7 @@ void writeProductsWorkbook(const QString& path, const WorkbookHeading& heading, 
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     writeText(sheet, 0, 0, heading.company);
     writeText(sheet, 0, 1, heading.address);
-    writeText(sheet, 0, 2, u"Periodo de: "_s + periodText(heading));
+    writeText(sheet, 0, 2, u"Período de: "_s + periodText(heading));
     const QStringList names{u"CODIGO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s, u"UNITARIO"_s, u"TOTAL"_s};
     for (int c = 0; c < names.size(); ++c) writeText(sheet, 4, c, names[c]);
     int line = 5;

@@ -30,7 +30,7 @@ QString titleOf(const AnalyticHeading& h) {
 
 bool marginPrints(Currency rowMargin, std::optional<Currency> threshold, bool below) {
     if (!threshold || *threshold <= Currency()) return true;
-    return below ? rowMargin < *threshold : rowMargin > *threshold;
+    return below ? rowMargin < *threshold : rowMargin >= *threshold;
 }
 
 TQRMDprv::TQRMDprv(const AnalyticHeading& h, const ResultSet& qryitped, std::optional<Currency> threshold, bool below)

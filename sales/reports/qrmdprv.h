@@ -21,7 +21,8 @@ struct AnalyticHeading {
 };
 
 // Whether a row of margin `rowMargin` prints: every row without a threshold
-// above 0; with "Exibir" (`below`) only margins below it, else only above it.
+// above 0; with "Exibir" (`below`) only margins below it; with "Não exibir"
+// every margin but those below it.
 bool marginPrints(Currency rowMargin, std::optional<Currency> threshold, bool below);
 
 class TQRMDprv {

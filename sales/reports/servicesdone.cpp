@@ -30,7 +30,7 @@ public:
             client_ = row.cliente;
             const QVariant name =
                 db_.value(u"select cli_nome from cliente where cli_codigo = :cli"_s, {{u"cli"_s, row.cliente}});
-            clientName_ = name.isValid() ? name.toString() : u"CLIENTE INVALIDO = "_s + QString::number(row.cliente);
+            clientName_ = name.isValid() ? name.toString() : u"CLIENTE INVÁLIDO = "_s + QString::number(row.cliente);
             header();
         }
         const ResultSet document =

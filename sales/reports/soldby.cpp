@@ -22,9 +22,8 @@ Statement soldBySelection(SoldBy kind, const SoldByFilter& f) {
         .add(u"o.orc_pedido > 0"_s)
         .add(u"o.orc_tipo in ('O', 'S')"_s)
         .add(u"cf.cfo_tipo = 'S'"_s)
+        .add(u"o.orc_datacancel is null"_s)
         .addPeriod(u"o.orc_data"_s, f.from, f.to);
-    // The group report keeps the cancelled documents.
-    if (bySupplier) c.add(u"o.orc_datacancel is null"_s);
     if (f.company) c.add(u"o.emp_codigo = :emp"_s, u"emp"_s, *f.company);
     if (bySupplier && f.supplier != 0) c.add(u"pf.fornecedor = :fornecedor"_s, u"fornecedor"_s, f.supplier);
     if (f.salesperson) c.add(u"o.fun_codigo = :fun"_s, u"fun"_s, *f.salesperson);
@@ -81,11 +80,11 @@ void printSoldBy(TextReport& report, SoldBy kind, const SoldByHeading& h, const 
                              (h.salesperson.isEmpty() ? QString() : u" - "_s + h.salesperson));
         report.print(2, 125, u"Pag: "_s + formatFloat(u"##00", page));
         report.rule(3, 1, 132);
-        report.print(4, 1, u"Codigo"_s);
-        report.print(4, 9, u"Descricao"_s);
+        report.print(4, 1, u"Código"_s);
+        report.print(4, 9, u"Descrição"_s);
         if (bySupplier) {
             report.print(4, 85, u"Quantidade"_s);
-            report.print(4, 98, u"  Unitario"_s);
+            report.print(4, 98, u"  Unitário"_s);
             report.print(4, 110, u"       Total"_s);
             report.print(4, 124, u" Estoque"_s);
         } else {

@@ -2,16 +2,22 @@
 
 #include "app/formrights.h"
 #include "app/globals.h"
+#include "app/settings.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
+#include "finance/plans/frmparcelas.h"
 #include "finance/plans/instalmentplan.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/security/usercontrol.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dbmemo.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/screens.h"
 #include "service/frmedos.h"
@@ -24,6 +30,8 @@
 #include "service/registration.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +53,32 @@ protected:
     }
     Dataset& os() { return *dmvend->tblos; }
     Field& field(const char* name) { return os().fieldByName(QLatin1String(name)); }
+    // A part typed in the item line as a person does: code, Tab, quantity, Tab, Tab.
+    void typeItem(const QString& code, const QString& quantity) {
+        form->editbar->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->editbar);
+        QTest::keyClicks(form->editbar, code);
+        QTest::keyClick(form->editbar, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
+        QTest::keyClicks(form->dbeqtd, quantity);
+        QTest::keyClick(form->dbeqtd, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
+        QTest::keyClick(form->dbeunit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // Focus, select what is there, type over it and leave with Tab.
+    static void typeOver(QWidget* control, const QString& text) {
+        control->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(control, text);
+        QTest::keyClick(control, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
 
     FormHandle<Tfrmos1> form;
 };
@@ -228,23 +262,6 @@ protected:
         form->Tag = 2;
         form->FormActivate();
     }
-    // A part typed in the item line as a person does: code, Tab, quantity, Tab, Tab.
-    void typeItem(const QString& code, const QString& quantity) {
-        form->editbar->setFocus();
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->editbar);
-        QTest::keyClicks(form->editbar, code);
-        QTest::keyClick(form->editbar, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
-        QTest::keyClicks(form->dbeqtd, quantity);
-        QTest::keyClick(form->dbeqtd, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
-        QTest::keyClick(form->dbeunit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-
     QStringList closed;
     QList<QVariantList> document;
 };
@@ -357,7 +374,7 @@ TEST_F(ServiceDesk, TheListRefusesAnotherOrderWhileOneIsBeingEntered) {
     form->btnnovaClick();
     ScriptedDialogs answers{Answer::Ok};
     form->showListedOrder();
-    EXPECT_EQ(answers.texts(), QStringList{u"Conclua a O.S. que esta na tela antes de visualizar uma outra!"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Conclua a O.S. que está na tela antes de visualizar uma outra!"_s});
     EXPECT_EQ(os().state(), Dataset::State::Insert);
 }
 
@@ -371,6 +388,158 @@ TEST_F(ServiceDesk, TheMenuScreensAreRegistered) {
         EXPECT_EQ(entry->name, QLatin1String(name));
     }
     EXPECT_TRUE(form->findChild<UCControls*>(u"UCControls1"_s));
+}
+
+// A day at the desk: the terminal's shift opened, an order typed in and
+// saved, shown again from the list, altered to take a part, and closed with
+// an instalment plan whose down payment is taken in cash.
+class DeskDay : public ServiceDesk {
+protected:
+    static constexpr int Cashier = 7, Shift = 2, Client = 5;
+    const QDate today = QDate::currentDate();
+
+    void SetUp() override {
+        ServiceDesk::SetUp();
+        registerScreen<Tfrmparcelas>();
+        db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (5, 'MARIA DA SILVA', 'N')"_s);
+        db->execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial, emp_codigo) "
+            "values (current_date, :term, :turno, :cax, 50, 1)"_s,
+            {{u"term"_s, gTerminal}, {u"turno"_s, Shift}, {u"cax"_s, Cashier}});
+    }
+
+    // "&Nova", the header typed, "&Gravar", no print.
+    void enterOrder() {
+        QTest::mouseClick(form->btnnova, Qt::LeftButton);
+        typeOver(form->dbecliente, QString::number(Client));
+        typeOver(form->DBEdit9, today.addDays(-2).toString(u"dd/MM/yyyy"_s));
+        typeOver(form->DBEdit2, u"bomba dagua"_s);
+        form->dblock1->setFocus();
+        QTest::keyClick(form->dblock1, Qt::Key_Down);  // TECNICO, the only one
+        typeOver(form->DBMemo2, u"Vazamento no selo"_s);
+        typeOver(form->DBMemo3, u"Trocar o selo"_s);
+        form->dblforma->setFocus();
+        QTest::keyClicks(form->dblforma, u"P"_s);  // PRAZO
+        ScriptedDialogs answers{Answer::No};
+        QTest::mouseClick(form->btnnova, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja emitir a OS?"_s});
+    }
+
+    // The order shown from the list, "Alterar", a part of 20,00, then
+    // "&Fechar OS" twice: the delivery date proposed, then the closing with a
+    // plan of 5,00 down in cash and one instalment.
+    void alterAndClose() {
+        form->query3->refresh();
+        form->DBGrid2->setFocus();
+        QTest::keyClick(form->DBGrid2, Qt::Key_Return);
+        ASSERT_EQ(form->label17->text(), u"000001"_s);
+        QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+        typeItem(QString::number(Part), u"2"_s);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
+        }
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::No};
+        ScriptedModals modals{modalStep<Tfrmparcelas>([](Tfrmparcelas& plan) {
+            EXPECT_EQ(plan.CurrencyEdit1->value(), Currency(20));
+            typeOver(plan.edtcarencia, u"30"_s);  // the first instalment falls due in 30 days
+            typeOver(plan.edtentrada, u"5"_s);
+            plan.cmbentrada->setFocus();
+            QTest::keyClicks(plan.cmbentrada, u"D"_s);  // DINHEIRO
+            QTest::mouseClick(plan.btncalcular, Qt::LeftButton);
+            QTest::mouseClick(plan.btnconfirmar, Qt::LeftButton);
+        })};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), (QStringList{u"Deseja lançar as parcelas de pagamento?"_s,
+                                                u"Deseja formalizar este parcelamento?"_s, u"Deseja emitir a OS?"_s}));
+    }
+
+    QVariantMap storedOrder() {
+        const ResultSet row = db->query(u"select * from ordemserv where ord_numero = 1"_s);
+        QVariantMap columns;
+        if (row.rows.isEmpty()) return columns;
+        for (int i = 0; i < row.columns.size(); ++i) columns.insert(row.columns.at(i).name, row.rows[0][i]);
+        return columns;
+    }
+};
+
+TEST_F(DeskDay, ClosingKeepsEveryFieldTheOperatorDidNotChange) {
+    enterOrder();
+    QVariantMap saved = storedOrder();
+    ASSERT_EQ(toText(saved.value(u"ORD_SINALIZADO"_s)), u"Vazamento no selo"_s);
+    ASSERT_EQ(toDate(saved.value(u"ORD_DATA"_s)), today.addDays(-2));
+    alterAndClose();
+    QVariantMap closed = storedOrder();
+    EXPECT_EQ(toDate(closed.take(u"ORD_ENTREGUE"_s)), today);
+    EXPECT_EQ(toText(closed.take(u"ORD_STATUS"_s)), u"5"_s);
+    EXPECT_EQ(toCurrency(closed.take(u"ORD_TOTAL"_s)), Currency(20));
+    for (const char* changed : {"ORD_ENTREGUE", "ORD_STATUS", "ORD_TOTAL"}) saved.remove(QLatin1String(changed));
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        EXPECT_EQ(closed.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(toInt64(closed.value(u"RESP_CODIGO"_s)), 7);
+    EXPECT_EQ(toText(closed.value(u"ORD_SOLUCAO"_s)), u"Trocar o selo"_s);
+    EXPECT_EQ(toText(closed.value(u"ORD_EQUIPAMENTO"_s)), u"BOMBA DAGUA"_s);
+}
+
+TEST_F(DeskDay, TheSaleAndTheMoneyOfAClosingAreTheOpenShifts) {
+    enterOrder();
+    alterAndClose();
+    const ResultSet sale = db->query(u"select orc_caixa, cax_turno, cax_terminal, cax_data from orcamento"_s);
+    ASSERT_EQ(sale.rows.size(), 1);
+    EXPECT_EQ(sale.rows[0][0].toInt(), Cashier);
+    EXPECT_EQ(sale.rows[0][1].toInt(), Shift);
+    EXPECT_EQ(sale.rows[0][2].toInt(), gTerminal);
+    EXPECT_EQ(toDate(sale.rows[0][3]), today);
+    // The down payment taken and the instalment left owed: both entries of this shift.
+    EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1 and cax_codigo = :cax and "
+                        "cax_turno = :turno and cax_data = current_date"_s,
+                        {{u"cax"_s, Cashier}, {u"turno"_s, Shift}})
+                  .toInt(),
+              2);
+    const ResultSet entries =
+        db->query(u"select ctr_debito, ctr_credito, ctr_pgto from receber where ord_numero = 1 order by ctr_ordem"_s);
+    ASSERT_EQ(entries.rows.size(), 2);
+    EXPECT_EQ(toCurrency(entries.rows[0][1]), Currency(5));
+    EXPECT_EQ(toDate(entries.rows[0][2]), today);
+    EXPECT_EQ(toCurrency(entries.rows[1][0]), Currency(15));
+    EXPECT_EQ(toCurrency(entries.rows[1][1]), Currency());
+
+    const CashClosing closing = loadCashClosing(*db, today, Cashier, Shift);
+    QStringList sales;
+    for (const ClosingFormLine& line : closing.sales) sales << line.description + u' ' + line.total.format(2);
+    EXPECT_EQ(sales, (QStringList{u"PRAZO 15,00"_s, u"DINHEIRO 5,00"_s}));
+    EXPECT_EQ(closing.salesTotal(), Currency(20));
+}
+
+// The search lists each order with its entry date: one closed with a plan,
+// and one whose part was picked in the product lookup while it was new.
+TEST_F(DeskDay, TheSearchListsTheEntryDateOfEveryOrder) {
+    enterOrder();
+    alterAndClose();
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = QString::number(Part); });
+    QTest::mouseClick(form->btnnova, Qt::LeftButton);
+    form->dblock1->setFocus();
+    QTest::keyClick(form->dblock1, Qt::Key_Down);
+    form->editbar->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(form->editbar, Qt::Key_F5);
+    ASSERT_EQ(lookup.timesOpened(), 1);
+    form->activateWindow();  // the window system gives the desk its focus back
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form->editbar);
+    QTest::keyClick(form->editbar, Qt::Key_Tab);
+    QApplication::processEvents();
+    QTest::keyClick(form->dbeqtd, Qt::Key_Tab);
+    QTest::keyClick(form->dbeunit, Qt::Key_Tab);
+    ASSERT_EQ(count(u"select count(*) from itos where ord_numero = :ord"_s, 2), 1);
+
+    auto search = openScreen<Tfrmedos>();
+    const QAbstractItemModel& list = *search->DBGrid1->model();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.index(0, 1).data().toString(), today.toString(u"dd/MM/yyyy"_s));  // order 2
+    EXPECT_EQ(list.index(1, 1).data().toString(), today.addDays(-2).toString(u"dd/MM/yyyy"_s));
 }
 
 // The search with the user control of a new database: only the Admin login.
@@ -429,7 +598,7 @@ TEST_F(OrderSearchScreen, AClosedOrderIsReopenedWithThePasswordOfAUserWhoMayDoIt
         search->btnaceitarClick();
         typePassword(u"errada"_s);
         EXPECT_EQ(answers.texts(),
-                  (QStringList{u"Esta O.S. ja foi fechada, deseja reabrí-la?"_s, u"Senha Inválida!"_s}));
+                  (QStringList{u"Esta O.S. já foi fechada, deseja reabri-la?"_s, u"Senha Inválida!"_s}));
     }
     EXPECT_EQ(NumeroOrdem, 0);
     {

@@ -105,6 +105,33 @@ TEST_F(OrderClosing, ClosingAgainReplacesTheSaleAndKeepsWhatWasPaid) {
     EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1"_s).toInt(), 2);
 }
 
+// The entries a closing writes are the shift's that closes it; an entry paid
+// before keeps the shift that took its money.
+TEST_F(OrderClosing, AClosingStampsItsShiftOnTheSaleAndTheEntriesItWrites) {
+    storeOrder(1);
+    addItem(1, Part, 5);
+    const ClosingTill morning{3, ShiftStamp{today, 7, 1}}, afternoon{3, ShiftStamp{today, 8, 2}};
+    const auto shiftOf = [this](const QString& sql, const Params& params = {}) {
+        const QVariantList row = db->query(sql, params).rows.value(0);
+        return QStringList{row.value(0).toString(), row.value(1).toString(), toDate(row.value(2)).toString()};
+    };
+    const QStringList morningStamp{u"7"_s, u"1"_s, today.toString()}, afternoonStamp{u"8"_s, u"2"_s, today.toString()};
+    closeServiceOrder(*dmvend->juxdados, 1, today, paymentFormFor(*db, OnAccount), {}, morning);
+    EXPECT_EQ(shiftOf(u"select orc_caixa, cax_turno, cax_data from orcamento"_s), morningStamp);
+    EXPECT_EQ(db->value(u"select cax_terminal from orcamento"_s).toInt(), 3);
+    EXPECT_EQ(shiftOf(u"select cax_codigo, cax_turno, cax_data from receber"_s), morningStamp);
+    const QVariant paidEntry = receivable("ctr_lcto");
+    pay(Currency(20));
+    addItem(1, Part, 1);
+    closeServiceOrder(*dmvend->juxdados, 1, today, paymentFormFor(*db, OnAccount), {}, afternoon);
+    EXPECT_EQ(shiftOf(u"select orc_caixa, cax_turno, cax_data from orcamento"_s), afternoonStamp);
+    const Params paid{{u"lcto"_s, paidEntry}};
+    EXPECT_EQ(shiftOf(u"select cax_codigo, cax_turno, cax_data from receber where ctr_lcto = :lcto"_s, paid),
+              morningStamp);
+    EXPECT_EQ(shiftOf(u"select cax_codigo, cax_turno, cax_data from receber where ctr_lcto <> :lcto"_s, paid),
+              afternoonStamp);
+}
+
 TEST_F(OrderClosing, AClosingThatWouldDeletePaidReceivablesIsRefusedNamingThem) {
     storeOrder(1);
     addItem(1, Part, 5);

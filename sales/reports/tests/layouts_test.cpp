@@ -128,30 +128,49 @@ TEST_F(Layouts, DailyTotalsSumThePeriod) {
     EXPECT_TRUE(allText(model).contains(u"Total do Período |1.750,00"_s));
 }
 
-TEST_F(Layouts, TheAnalyticThresholdNeverPrintsAMarginEqualToIt) {
+TEST(AnalyticThreshold, NaoExibirHidesOnlyTheMarginsBelowIt) {
+    const struct {
+        std::optional<Currency> threshold;
+        bool below;  // "Exibir"
+        Currency margin;
+        bool prints;
+    } cases[] = {
+        {std::nullopt, true, Currency(50), true},  {Currency(), false, Currency(50), true},
+        {Currency(50), true, Currency(49), true},  {Currency(50), true, Currency(50), false},
+        {Currency(50), true, Currency(51), false}, {Currency(50), false, Currency(49), false},
+        {Currency(50), false, Currency(50), true}, {Currency(50), false, Currency(51), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(marginPrints(c.margin, c.threshold, c.below), c.prints)
+            << c.margin.format(2).toStdString() << (c.below ? " Exibir" : " Não exibir");
+}
+
+TEST_F(Layouts, TheAnalyticThresholdKeepsTheRowsItPrintsInTheSums) {
+    // A sale of margin 50 exactly: 15,00 of paint that cost 10,00.
+    addDocument(11, day, "S", "5102", 1, "15", 1);
+    addItem(11, 1, 200, "1", "15", "15", "10");
     ProductsSoldFilter f;
     f.from = f.to = day;
     const Statement s = productsSoldSelection(ProductsSoldKind::Analitico, f);
-    // Margins 66,67 (the screws of two clients) and 111,11 (the paint).
+    // Margins 50 (the walk-in client's paint), 66,67 (the screws of two clients) and 111,11 (the paint).
     const ResultSet rows = db->query(s.sql, s.params);
     const AnalyticHeading h{{}, {}, {}, u"LOJA UM"_s, day, day, now()};
-    EXPECT_FALSE(marginPrints(Currency(50), Currency(50), true));
-    EXPECT_FALSE(marginPrints(Currency(50), Currency(50), false));
-    EXPECT_TRUE(marginPrints(Currency(49), Currency(50), true));
-    EXPECT_TRUE(marginPrints(Currency(51), Currency(50), false));
-    EXPECT_TRUE(marginPrints(Currency(50), std::nullopt, true));
-    EXPECT_TRUE(marginPrints(Currency(50), Currency(), false));
-
-    EXPECT_EQ(rowsOf(TQRMDprv(h, rows, std::nullopt, true).pages(), BandType::Detail).size(), 3);
-    EXPECT_TRUE(rowsOf(TQRMDprv(h, rows, Currency(60), true).pages(), BandType::Detail).isEmpty());
+    EXPECT_EQ(rowsOf(TQRMDprv(h, rows, std::nullopt, true).pages(), BandType::Detail).size(), 4);
+    EXPECT_TRUE(rowsOf(TQRMDprv(h, rows, Currency(50), true).pages(), BandType::Detail).isEmpty());
     EXPECT_EQ(rowsOf(TQRMDprv(h, rows, Currency(100), false).pages(), BandType::Detail).size(), 1);
     const PageModel below = TQRMDprv(h, rows, Currency(100), true).pages();
     const QList<QStringList> printed = rowsOf(below, BandType::Detail);
-    ASSERT_EQ(printed.size(), 2);
+    ASSERT_EQ(printed.size(), 3);
     EXPECT_EQ(printed[0].mid(1), (QStringList{u"PARAFUSO"_s, u"3,000"_s, u"10,00"_s, u"30,00"_s, u"0,00"_s, u"18,00"_s,
                                               u"12,00"_s, u"66,67"_s, u"ANA PAULA"_s}));
+    // "Não exibir" at 50: the row of margin 50 prints and counts.
+    const PageModel notBelow = TQRMDprv(h, rows, Currency(50), false).pages();
+    EXPECT_EQ(rowsOf(notBelow, BandType::Detail).size(), 4);
+    EXPECT_TRUE(allText(notBelow).contains(u"Total do Período |285,00|0,00|148,00|137,00|92,57"_s))
+        << allText(notBelow).toStdString();
     // Only the rows printed are summed.
-    EXPECT_TRUE(allText(below).contains(u"Total do Período |80,00|0,00|48,00|32,00|66,67"_s));
+    EXPECT_TRUE(allText(below).contains(u"Total do Período |95,00|0,00|58,00|37,00|63,79"_s))
+        << allText(below).toStdString();
 }
 
 }  // namespace

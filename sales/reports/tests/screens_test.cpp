@@ -152,7 +152,7 @@ TEST_F(SalesScreens, ProductsSoldPresetsHintsAndActivation) {
     EXPECT_TRUE(form->CheckBox1->isChecked());
     EXPECT_EQ(form->radio1->itemIndex(), Tfrmrprv::Extrato);
     EXPECT_EQ(form->Panel2->text(),
-              u"Ao colocar uma forma de pagamento, o  relatorio  ficará\nimpreciso, pois, caso a venda tenha sido "
+              u"Ao colocar uma forma de pagamento, o  relatório  ficará\nimpreciso, pois, caso a venda tenha sido "
               u"feita com mais\nde uma forma, os valores dos  produtos não serão  divi-\ndidos proporcionalmente, de "
               u"acordo com a venda."_s);
     EXPECT_EQ(form->dblmarca->count(), 2);

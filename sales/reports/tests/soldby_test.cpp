@@ -61,13 +61,14 @@ TEST_F(SoldByReports, SupplierZeroFiltersNothingAndStartsOnLineEight) {
     EXPECT_TRUE(lines[7].startsWith(u"000200"_s) || lines[7].startsWith(u"000100"_s));
 }
 
-TEST_F(SoldByReports, TheGroupReportKeepsCancelledDocumentsAndHonoursFiscal) {
+TEST_F(SoldByReports, TheGroupReportLeavesOutCancelledDocumentsAndHonoursFiscal) {
     TextReport all = soldByTextReport();
     printSoldBy(all, SoldBy::Group, heading(), select(SoldBy::Group, {}));
     EXPECT_EQ(goldenMismatch(u"grupo.txt"_s, pagesOf(all)), QString());
-    // The cancelled document 3 counts: 2 + 1 + 5 + 1 screws.
+    // The cancelled document 3 does not count: 2 + 5 + 1 screws.
     const QStringList lines = all.previewPages().first().split(u'\n');
-    EXPECT_TRUE(lines[6].startsWith(u"000010  FERRAGENS"_s) && lines[6].contains(u" 9,000 "_s));
+    EXPECT_TRUE(lines[6].startsWith(u"000010  FERRAGENS"_s) && lines[6].contains(u" 8,000 "_s)) << lines[6].toStdString();
+    EXPECT_TRUE(lines[6].endsWith(u" 80,00"_s)) << lines[6].toStdString();
     TextReport fiscal = soldByTextReport();
     printSoldBy(fiscal, SoldBy::Group, heading(), select(SoldBy::Group, {.fiscalOnly = true}));
     EXPECT_EQ(goldenMismatch(u"grupo_fiscal.txt"_s, pagesOf(fiscal)), QString());

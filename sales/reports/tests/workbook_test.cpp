@@ -63,7 +63,7 @@ TEST(ProductsWorkbook, RowsByQuantitySoldWithTheirDescriptionsCut) {
     const QMap<QString, QString> cells = cellsOf(file);
     EXPECT_EQ(cells.value(u"A1"_s), u"LOJA UM"_s);
     EXPECT_EQ(cells.value(u"B1"_s), u"RUA DAS FLORES 10"_s);
-    EXPECT_EQ(cells.value(u"C1"_s), u"Periodo de: 01/03/2024 a 31/03/2024"_s);
+    EXPECT_EQ(cells.value(u"C1"_s), u"Período de: 01/03/2024 a 31/03/2024"_s);
     EXPECT_FALSE(cells.contains(u"A2"_s));
     EXPECT_EQ((QStringList{cells[u"A5"_s], cells[u"B5"_s], cells[u"C5"_s], cells[u"D5"_s], cells[u"E5"_s]}),
               (QStringList{u"CODIGO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s, u"UNITARIO"_s, u"TOTAL"_s}));
