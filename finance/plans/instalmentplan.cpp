@@ -46,6 +46,7 @@ QList<PlanRow> calculatePlan(const PlanTerms& terms, const PlanOwner& owner, QDa
         down.paymentForm = terms.downPaymentForm;
         down.due = down.paid = today;
         down.debit = down.credit = terms.downPayment;
+        down.downPayment = true;
         rows << down;
     }
     const int count = std::max(terms.count, 1);

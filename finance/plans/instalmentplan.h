@@ -27,6 +27,7 @@ struct PlanRow {
     QString description;  // CTR_TITULAR1 (service order) or the origin, CTR_BANCO (renegotiation)
     QString invoice;  // shown only; never written
     QVariant paymentForm;  // FPG_CODIGO (service order only)
+    bool downPayment = false;  // taken with the sale: its payment line counts it in the cash closing
 };
 
 struct PlanTerms {

@@ -50,6 +50,9 @@ void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder
         Params values = receivable(row, i + 1, today);
         values.insert(u"PROPRIEDADE"_s, 0);
         values.insert(u"CTR_TITULAR1"_s, row.description);
+        // Titled as the counters title theirs, so the cash closing counts it
+        // once, as a sale, and not again as a receipt.
+        if (row.downPayment) values.insert(u"CTR_TITULAR"_s, u"Entrada"_s);
         values.insert(u"FPG_CODIGO"_s, row.paymentForm);
         values.insert(u"ORD_NUMERO"_s, serviceOrder);
         values.insert(u"HIS_CODIGO"_s, row.document);

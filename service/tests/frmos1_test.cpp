@@ -510,6 +510,9 @@ TEST_F(DeskDay, TheSaleAndTheMoneyOfAClosingAreTheOpenShifts) {
     for (const ClosingFormLine& line : closing.sales) sales << line.description + u' ' + line.total.format(2);
     EXPECT_EQ(sales, (QStringList{u"PRAZO 15,00"_s, u"DINHEIRO 5,00"_s}));
     EXPECT_EQ(closing.salesTotal(), Currency(20));
+    // The down payment is in the drawer once: as the sale's, not again as a receipt.
+    EXPECT_TRUE(closing.receipts.isEmpty());
+    EXPECT_EQ(closing.cashTotal(Currency(50)), Currency(55));
 }
 
 // The search lists each order with its entry date: one closed with a plan,
