@@ -93,6 +93,8 @@ TEST(XsdQuickCheck, KeepsTheRulesOrLeavesTheDocument) {
         return texto.replace(de, para);
     };
     const QString metodo = u"<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\">"_s;
+    QString declaracoes;
+    for (int i = 0; i < 100; ++i) declaracoes += u" xmlns:p%1=\"urn:p%1\""_s.arg(i);
     struct Caso {
         const char* nome;
         QString documento;
@@ -112,6 +114,10 @@ TEST(XsdQuickCheck, KeepsTheRulesOrLeavesTheDocument) {
         {"text where elements go", trocado(u"</ide>"_s, u"</ide>x"_s), false},
         {"character reference in a value", trocado(u"<xNome>Maria"_s, u"<xNome>&#77;aria"_s), true},
         {"unknown entity", trocado(u"<xNome>Maria"_s, u"<xNome>&eacute;Maria"_s), false},
+        {"a few namespace declarations", trocado(u"<det nItem=\"2\">"_s, u"<det nItem=\"2\" xmlns:x=\"urn:x\">"_s),
+         true},
+        {"a hundred namespace declarations",
+         trocado(u"<det nItem=\"2\">"_s, u"<det nItem=\"2\""_s + declaracoes + u'>'), false},
     };
     for (const Caso& caso : casos) {
         EXPECT_EQ(xsd::surelyValid(*modelo, caso.documento), caso.provada) << caso.nome;
