@@ -3,15 +3,20 @@
 // `openssl speed rsa2048` measures them. "assinaturas/s" is the rate;
 // "razao" is the signer's rate over the bare RSA rate. Then the schema check
 // of that note signed, and a note written, signed and checked, whose "vezes_rsa"
-// is its time over one bare RSA signature, with the time of each step.
+// is its time over one bare RSA signature, with the time of each step. Last,
+// the schema check of that note with thousands of namespace declarations on
+// its NFe element, beside libxml2 alone reading and validating the same text.
 #include "nfe/model/nfew.h"
 #include "nfe/model/tests/nfewfixture.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/xsdvalidacao.h"
 #include "platform/security/tests/testcertificates.h"
 
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 #include <openssl/evp.h>
 
 namespace {
@@ -88,13 +93,14 @@ void assinarNota(benchmark::State& state) {
 
 QString schemaNFe() { return QStringLiteral(PROJECT_SOURCE_ROOT "/nfe/model/Schemas/nfe_v4.00.xsd"); }
 
-// The schema check alone of the signed 50-item note, once the schema set is parsed.
-void validarNota50Itens(benchmark::State& state) {
-    const QString& nota = ambiente().notaAssinada;
+// The schema check alone of a note the schema accepts, once the schema set is parsed.
+void medirValidacao(benchmark::State& state, const QString& nota) {
     QString erro;
     if (!ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2())) state.SkipWithError(erro.toStdString().c_str());
     for (auto _ : state) benchmark::DoNotOptimize(ValidarComSchema(nota, schemaNFe(), erro, TextosValidacaoLibXml2()));
 }
+
+void validarNota50Itens(benchmark::State& state) { medirValidacao(state, ambiente().notaAssinada); }
 
 void gerarValidarAssinar(benchmark::State& state) {
     TDFeSSL ssl;
@@ -135,6 +141,39 @@ void gerarValidarAssinar(benchmark::State& state) {
     state.counters["validacao_us"] = validacao / vezes;
 }
 
+// The signed note with `quantos` namespace declarations on its NFe element:
+// the schema accepts it as it is.
+QString notaComDeclaracoes(int quantos) {
+    QString declaracoes;
+    for (int i = 0; i < quantos; ++i) declaracoes += u" xmlns:p%1=\"urn:p%1\""_s.arg(i);
+    QString nota = ambiente().notaAssinada;
+    return nota.replace(u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\""_s,
+                        u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\""_s + declaracoes);
+}
+
+void validarMuitasDeclaracoes(benchmark::State& state) {
+    medirValidacao(state, notaComDeclaracoes(int(state.range(0))));
+}
+
+void semSaida(void*, const char*, ...) {}
+
+// libxml2 alone: the text read into a tree and validated, as `xmllint --schema` does.
+void libxml2MuitasDeclaracoes(benchmark::State& state) {
+    const QByteArray nota = notaComDeclaracoes(int(state.range(0))).toUtf8();
+    xmlSchemaParserCtxtPtr leitorSchema = xmlSchemaNewParserCtxt(QFile::encodeName(schemaNFe()).constData());
+    xmlSchemaPtr schema = xmlSchemaParse(leitorSchema);
+    xmlSchemaFreeParserCtxt(leitorSchema);
+    for (auto _ : state) {
+        xmlDocPtr documento = xmlReadMemory(nota.constData(), int(nota.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlSchemaValidCtxtPtr validacao = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidErrors(validacao, semSaida, semSaida, nullptr);
+        if (xmlSchemaValidateDoc(validacao, documento) != 0) state.SkipWithError("libxml2 recusou a nota");
+        xmlSchemaFreeValidCtxt(validacao);
+        xmlFreeDoc(documento);
+    }
+    xmlSchemaFree(schema);
+}
+
 }  // namespace
 
 BENCHMARK(assinarRsa2048)->Unit(benchmark::kMicrosecond);
@@ -144,3 +183,5 @@ BENCHMARK(assinarNota)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(validarNota50Itens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(gerarValidarAssinar)->Unit(benchmark::kMillisecond);
+BENCHMARK(validarMuitasDeclaracoes)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(libxml2MuitasDeclaracoes)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);

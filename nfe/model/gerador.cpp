@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NenhumValor = u"Nenhum valor informado"_s;
 const QString CrLf = u"\r\n"_s;
 
 int casasDecimais(TdfTipoCampo tipo) {

@@ -16,6 +16,8 @@
 
 // The alert of a field whose content fails its format.
 inline const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
+// The alert of a required field left empty.
+inline const QString NenhumValor = QStringLiteral("Nenhum valor informado");
 
 class TGerador {
 public:

@@ -80,6 +80,8 @@ private:
     void GerarRefECF(const TRefECF& ref);
     void GerarChaveReferenciada(const QString& id, const QString& tag, const QString& chave, const QString& descricao);
     void GerarAAMM(const QString& id, const QString& aamm);
+    void GerarNumeroDoCupom(const QString& id, const QString& tag, int tamanho, const QString& numero,
+                            const QString& descricao);
 
     // Parties (nfew_parties.cpp).
     ValoresEndereco DefinirMunicipioUF(int cMun, const QString& xMun, const QString& UF, int cPais) const;

@@ -4,6 +4,7 @@
 #include "nfe/model/datetimeutils.h"
 #include "nfe/model/fiscalchecks.h"
 #include "nfe/model/nfe.h"
+#include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 
 using namespace Qt::StringLiterals;
@@ -146,9 +147,18 @@ void TNFeW::GerarRefNFP(const TRefNFP& ref) {
 void TNFeW::GerarRefECF(const TRefECF& ref) {
     Gerador.EscreverGrupo(u"refECF"_s, u"B20j"_s);
     Gerador.EscreverCampo(T::tcTexto, u"B20k"_s, u"mod"_s, 2, 2, 1, ECFModRefToStr(ref.mod), DescModelo);
-    Gerador.EscreverCampo(T::tcInteiro, u"B20l"_s, u"nECF"_s, 3, 3, 1, std::int64_t(ref.nECF.trimmed().toInt()),
-                          u"Número de ordem seqüencial do ECF"_s);
-    Gerador.EscreverCampo(T::tcInteiro, u"B20m"_s, u"nCOO"_s, 6, 6, 1, std::int64_t(ref.nCOO.trimmed().toInt()),
-                          u"Número do Contador de Ordem de Operação - COO"_s);
+    GerarNumeroDoCupom(u"B20l"_s, u"nECF"_s, 3, ref.nECF, u"Número de ordem seqüencial do ECF"_s);
+    GerarNumeroDoCupom(u"B20m"_s, u"nCOO"_s, 6, ref.nCOO, u"Número do Contador de Ordem de Operação - COO"_s);
     Gerador.EscreverGrupo(u"/refECF"_s);
+}
+
+// A coupon's numbers are its digits, padded. Any other content is written as
+// it stands and alerted: read as a number it would name another coupon.
+void TNFeW::GerarNumeroDoCupom(const QString& id, const QString& tag, int tamanho, const QString& numero,
+                               const QString& descricao) {
+    const QString digitos = numero.trimmed();
+    bool numerico = EhNumero(digitos);
+    const std::int64_t valor = numerico ? digitos.toLongLong(&numerico) : 0;
+    if (numerico) Gerador.EscreverCampo(T::tcInteiro, id, tag, tamanho, tamanho, 1, valor, descricao);
+    else Gerador.EscreverCampo(T::tcDigitos, id, tag, tamanho, tamanho, 1, digitos, descricao);
 }

@@ -59,8 +59,7 @@ void TNFeW::GerarObservacoes(bool fisco) {
         const QString descCampo = u"Identificação do Campo"_s;
         if (xCampo.trimmed().size() > 20)
             Gerador.RegistrarAlerta(idCampo, u"xCampo"_s, descCampo, u"Tamanho maior que o máximo permitido"_s);
-        else if (xCampo.trimmed().isEmpty())
-            Gerador.RegistrarAlerta(idCampo, u"xCampo"_s, descCampo, u"Nenhum valor informado"_s);
+        else if (xCampo.trimmed().isEmpty()) Gerador.RegistrarAlerta(idCampo, u"xCampo"_s, descCampo, NenhumValor);
         Gerador.EscreverCampo(T::tcTexto, idTexto, u"xTexto"_s, 1, 60, 1, xTexto, u"Conteúdo do Campo"_s);
         Gerador.EscreverGrupo(u'/' + grupo);
     }

@@ -75,7 +75,7 @@ void TNFeW::GerarEmit() {
     const QString ie = emitente.IE.trimmed() == Isento ? Isento : digitsOnly(emitente.IE);
     Gerador.EscreverCampo(T::tcTexto, u"C17"_s, u"IE"_s, 0, 14, 1, ie, DescIE);
     if (Opcoes.ValidarInscricoes() && NFe.ide.procEmi != TdfProcessoEmissao::peAvulsaFisco) {
-        if (emitente.IE.isEmpty()) Gerador.RegistrarAlerta(u"C17"_s, u"IE"_s, DescIE, u"Nenhum valor informado"_s);
+        if (emitente.IE.isEmpty()) Gerador.RegistrarAlerta(u"C17"_s, u"IE"_s, DescIE, NenhumValor);
         else if (!ValidarIE(emitente.IE, CUFtoUF(NFe.ide.cUF)))
             Gerador.RegistrarAlerta(u"C17"_s, u"IE"_s, DescIE, ConteudoInvalido);
     }

@@ -52,7 +52,7 @@ bool TProcNFe::GerarXml() {
         const QString textoNota = nota.value_or(QString());
         chNFe = entre(textoNota, u"Id=\"NFe"_s, u"\""_s);
         if (chNFe.trimmed().isEmpty())
-            Gerador.RegistrarAlerta(u"XR01"_s, u"ID/NFE"_s, u"Numero da chave da NFe"_s, u"Nenhum valor informado"_s);
+            Gerador.RegistrarAlerta(u"XR01"_s, u"ID/NFE"_s, u"Numero da chave da NFe"_s, NenhumValor);
 
         QString protocolo;
         if (!ArquivoRetConsReci.isEmpty()) protocolo = protocoloDoRecibo();
@@ -64,22 +64,21 @@ bool TProcNFe::GerarXml() {
         DocumentoProt = protocolo;
     }
 
-    if (Gerador.ListaDeAlertas.isEmpty() && !DocumentoNFe.isEmpty() && !DocumentoProt.isEmpty()) {
-        const qsizetype inicio = DocumentoNFe.indexOf(u"<NFe xmlns"_s);
-        const qsizetype fim = inicio < 0 ? -1 : DocumentoNFe.indexOf(u"</NFe>"_s, inicio);
-        if (fim < 0) {
-            // Without a signed NFe element there is no processed document to write.
-            Gerador.RegistrarAlerta(u"XR01"_s, u"NFe"_s, u"NFe"_s, u"Nenhum valor informado"_s);
-            return false;
-        }
-        Gerador.ArquivoFormatoXML.clear();
-        Gerador.EscreverGrupo(u"?xml version=\"1.0\" encoding=\"UTF-8\"?"_s, {}, false);
-        Gerador.EscreverGrupo(u"nfeProc versao=\""_s + Versao + u"\" xmlns=\""_s + UrlNamespaceNFe + u'"');
-        Gerador.EscreverTexto(DocumentoNFe.mid(inicio, fim + 6 - inicio));
-        Gerador.EscreverTexto(DocumentoProt);
-        Gerador.EscreverGrupo(u"/nfeProc"_s);
-    }
-    return Gerador.ListaDeAlertas.isEmpty();
+    if (!Gerador.ListaDeAlertas.isEmpty()) return false;
+    // Without a signed NFe element or its protocol there is no processed document to write.
+    const qsizetype inicio = DocumentoNFe.indexOf(u"<NFe xmlns"_s);
+    const qsizetype fim = inicio < 0 ? -1 : DocumentoNFe.indexOf(u"</NFe>"_s, inicio);
+    if (fim < 0) Gerador.RegistrarAlerta(u"XR01"_s, u"NFe"_s, u"NFe"_s, NenhumValor);
+    if (DocumentoProt.isEmpty()) Gerador.RegistrarAlerta(u"XR01"_s, u"protNFe"_s, u"protNFe"_s, NenhumValor);
+    if (!Gerador.ListaDeAlertas.isEmpty()) return false;
+
+    Gerador.ArquivoFormatoXML.clear();
+    Gerador.EscreverGrupo(u"?xml version=\"1.0\" encoding=\"UTF-8\"?"_s, {}, false);
+    Gerador.EscreverGrupo(u"nfeProc versao=\""_s + Versao + u"\" xmlns=\""_s + UrlNamespaceNFe + u'"');
+    Gerador.EscreverTexto(DocumentoNFe.mid(inicio, fim + 6 - inicio));
+    Gerador.EscreverTexto(DocumentoProt);
+    Gerador.EscreverGrupo(u"/nfeProc"_s);
+    return true;
 }
 
 QString TProcNFe::protocoloDoRecibo() {
@@ -105,7 +104,7 @@ QString TProcNFe::protocoloDoRecibo() {
                 return leitor.Grupo;
             }
         }
-        Gerador.RegistrarAlerta(u"XR01"_s, u"PROTOCOLO/NFe"_s, u"Numero do protocolo"_s, u"Nenhum valor informado"_s);
+        Gerador.RegistrarAlerta(u"XR01"_s, u"PROTOCOLO/NFe"_s, u"Numero do protocolo"_s, NenhumValor);
     }
     return {};
 }

@@ -147,7 +147,10 @@ bool TNFeInutilizacao::TratarResposta() {
                          u"\" xmlns=\""_s + ZEDuNFe.GetNameSpaceURI() + u"\">"_s + SemDeclaracao(DadosEnvio) +
                          SemDeclaracao(RespostaXML) + u"</ProcInutNFe>"_s;
         const QString pasta = GetXMLPathInu();
-        const QString nome = GerarPrefixoArquivo() + u"-procInutNFe.xml"_s;
+        // The granted voiding's file is the shop's proof: a later refusal of
+        // the same range is kept beside it as a log, never over it.
+        const QString nome = GerarPrefixoArquivo() + u"-procInutNFe"_s +
+                             (cStat == InutilizacaoHomologada ? QString() : u'-' + QString::number(cStat)) + u".xml"_s;
         NomeArquivoProc = ComBarraFinal(pasta) + nome;
         if (ConfigNFe.Arquivos().Salvar) ZEDuNFe.Gravar(nome, XMLProcInutNFe, pasta);
     }

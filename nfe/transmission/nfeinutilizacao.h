@@ -1,7 +1,8 @@
 #pragma once
 // Voids a range of NF-e numbers of one series at the tax authority: the
-// signed request goes out, and a granted voiding (or one that already
-// existed) is kept and saved as the processed document ProcInutNFe.
+// signed request goes out, and a granted voiding is kept and saved as the
+// processed document ProcInutNFe. The answer that the range was voided
+// before is kept the same way, saved under a name of its own.
 
 #include "nfe/model/generalcodes.h"
 #include "nfe/transmission/identificacaoresposta.h"
@@ -31,7 +32,7 @@ public:
     QDateTime dhRecbto;
     QString nProt;
     QString XMLProcInutNFe;  // empty unless granted (or granted before)
-    QString NomeArquivoProc;
+    QString NomeArquivoProc;  // "<Id digits>-procInutNFe.xml"; "-procInutNFe-563.xml" for granted before
 
     // The voiding folder, the CNPJ's own when files are separated by CNPJ.
     QString GetXMLPathInu();

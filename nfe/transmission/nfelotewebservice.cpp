@@ -83,7 +83,8 @@ void TNFeLoteWebService::AnexarProcessado(NotaFiscal& nota, const QString& proto
     processado.DocumentoProt = protocolo;
     processado.Versao = VersaoDados;
     AjustarOpcoes(processado.Gerador.Opcoes);
-    processado.GerarXml();
+    // Without a processed document the note keeps its signed XML and its file.
+    if (!processado.GerarXml()) return;
     nota.SetXMLNota(processado.Gerador.ArquivoFormatoXML);
 
     const TArquivosConfNFe& arquivos = ConfigNFe.Arquivos();

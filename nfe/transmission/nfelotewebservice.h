@@ -31,7 +31,8 @@ protected:
     // A protocol digest that differs from the note's signature: the protocol
     // is of another content.
     bool DigestDiverge(const NotaFiscal& nota, const QString& digVal) const;
-    // The note becomes its processed document and is saved by the file switches.
+    // The note becomes its processed document and is saved by the file
+    // switches; when none can be built, the note is left as it was.
     void AnexarProcessado(NotaFiscal& nota, const QString& protocolo);
 
 private:

@@ -46,6 +46,7 @@ void TNotasFiscais::ImprimirPDF() {
 
 bool TNotasFiscais::LoadFromString(QString texto, bool gerarNFe) {
     texto = SemDeclaracao(texto);
+    const int antes = Count();
     static const QString fimNFe = u"</NFe>"_s;
     while (texto.contains(fimNFe)) {
         // A note runs through its wrapper when it has one, else through its
@@ -63,7 +64,7 @@ bool TNotasFiscais::LoadFromString(QString texto, bool gerarNFe) {
         nota.LerXML(documento);
         if (gerarNFe) nota.GerarXML();
     }
-    return Count() > 0;
+    return Count() > antes;
 }
 
 bool TNotasFiscais::LoadFromFile(const QString& arquivo, bool gerarNFe) {

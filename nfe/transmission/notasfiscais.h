@@ -28,7 +28,7 @@ public:
     void Imprimir();
     void ImprimirPDF();
 
-    // Every note of the text, in order; true when the list holds any note.
+    // Every note of the text, in order; true when the text held at least one.
     bool LoadFromString(QString texto, bool gerarNFe = false);
     bool LoadFromFile(const QString& arquivo, bool gerarNFe = false);
     // A name that carries a file is refused for more than one note: each

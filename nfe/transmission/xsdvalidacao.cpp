@@ -1,11 +1,13 @@
 #include "nfe/transmission/xsdvalidacao.h"
 
 #include "nfe/transmission/bibliotecasxml.h"
+#include "nfe/transmission/nomessimples.h"
 #include "nfe/transmission/xsd/xsdquickcheck.h"
 #include "nfe/transmission/xsd/xsdschemaloader.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -14,8 +16,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <tuple>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -96,20 +101,63 @@ void guardarErro(void* destino, xmlErrorPtr erro) {
     ultimo->mensagem = erro->message;
 }
 
+// The values of the attributes that could be IDs, as the reader without a
+// tree meets them: libxml2 checks that IDs are unique only on a tree, so a
+// document where such a value comes twice is judged on one.
+struct ValoresDeId {
+    std::unordered_set<std::string> vistos;
+    bool repetido = false;
+};
+
+bool brancoXml(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the value may be an NCName. Characters outside ASCII are taken for
+// name characters: a value kept in error costs only the reading on a tree.
+bool podeSerId(std::string_view valor) {
+    if (valor.empty() || (static_cast<unsigned char>(valor.front()) < 128 && !inicioDeNome(valor.front())))
+        return false;
+    return std::all_of(valor.begin(), valor.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 128 || parteDeNome(static_cast<unsigned char>(c));
+    });
+}
+
+// Each attribute comes as five pointers: name, prefix, URI, value, value's end.
+void anotarAtributos(void* leitor, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int atributos,
+                     int, const xmlChar** partes) {
+    auto& ids = *static_cast<ValoresDeId*>(static_cast<xmlParserCtxt*>(leitor)->_private);
+    for (int i = 0; i < atributos && !ids.repetido; ++i) {
+        const xmlChar* inicio = partes[5 * i + 3];
+        const xmlChar* fim = partes[5 * i + 4];
+        while (inicio < fim && brancoXml(*inicio)) ++inicio;
+        while (fim > inicio && brancoXml(fim[-1])) --fim;
+        const std::string_view valor(reinterpret_cast<const char*>(inicio), size_t(fim - inicio));
+        if (podeSerId(valor)) ids.repetido = !ids.vistos.emplace(valor).second;
+    }
+}
+
 // The document comes from outside: an entity it declares itself is never
 // read, so nothing is fetched through one (without a tree, libxml2 would load
 // an external entity on its second reference). Such a reference makes the
 // document ill-formed; the five predefined entities are read as always.
 xmlEntityPtr semEntidades(void*, const xmlChar*) { return nullptr; }
 
-// A reader of the document that builds no tree: elements and text reach only
-// the schema validator plugged into it. No network. Null for an empty text.
-DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitorSemArvore(const QByteArray& bytes) {
+// A reader of the document, with no network. Null for an empty text.
+DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitorDoDocumento(const QByteArray& bytes) {
     DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor(
         xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
     if (!leitor) return leitor;
+    leitor->sax->getEntity = semEntidades;
+    xmlCtxtUseOptions(leitor.get(), XML_PARSE_NONET);
+    return leitor;
+}
+
+// A reader that builds no tree: elements and text reach only the schema
+// validator plugged into it, and attributes also `ids`.
+DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitorSemArvore(const QByteArray& bytes, ValoresDeId& ids) {
+    DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor = leitorDoDocumento(bytes);
+    if (!leitor) return leitor;
     xmlSAXHandler& eventos = *leitor->sax;
-    eventos.startElementNs = nullptr;
+    eventos.startElementNs = anotarAtributos;
     eventos.endElementNs = nullptr;
     eventos.startElement = nullptr;
     eventos.endElement = nullptr;
@@ -119,18 +167,48 @@ DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitorSemArvore(const QByteArray& b
     eventos.comment = nullptr;
     eventos.processingInstruction = nullptr;
     eventos.reference = nullptr;
-    eventos.getEntity = semEntidades;
-    xmlCtxtUseOptions(leitor.get(), XML_PARSE_NONET);
+    leitor->_private = &ids;
     return leitor;
 }
 
-// Reads the whole document; true when it is well-formed XML.
-bool lerAteOFim(xmlParserCtxt* leitor) {
+// Reads the whole document; true when it is well-formed XML. The tree, if
+// the reader builds one, is handed over.
+bool lerAteOFim(xmlParserCtxt* leitor, DonoLibxml<xmlDoc, xmlFreeDoc>& arvore) {
     if (!leitor) return false;
     xmlParseDocument(leitor);
-    xmlFreeDoc(leitor->myDoc);
+    arvore.reset(leitor->myDoc);
     leitor->myDoc = nullptr;
     return leitor->wellFormed;
+}
+
+bool lerAteOFim(xmlParserCtxt* leitor) {
+    DonoLibxml<xmlDoc, xmlFreeDoc> descartada;
+    return lerAteOFim(leitor, descartada);
+}
+
+// True when valid; otherwise `MsgErro` holds the last error libxml2 raised.
+bool veredito(bool valido, const UltimoErro& erro, const TextosValidacaoXsd& textos, QString& MsgErro) {
+    if (valido) return true;
+    if (erro.codigo != 0) MsgErro = QString::number(erro.codigo) + u" - "_s + QString::fromUtf8(erro.mensagem);
+    else MsgErro = textos.erroIndefinido;
+    return false;
+}
+
+// The verdict of libxml2 on the document's tree.
+bool validarNaArvore(const QByteArray& bytes, xmlSchema* schema, const TextosValidacaoXsd& textos, QString& MsgErro) {
+    DonoLibxml<xmlDoc, xmlFreeDoc> arvore;
+    if (!lerAteOFim(leitorDoDocumento(bytes).get(), arvore) || !arvore) {
+        MsgErro = textos.documentoInvalido;
+        return false;
+    }
+    DonoLibxml<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validacao(xmlSchemaNewValidCtxt(schema));
+    if (!validacao) {
+        MsgErro = textos.semContextoValidacao;
+        return false;
+    }
+    UltimoErro erro;
+    xmlSchemaSetValidStructuredErrors(validacao.get(), guardarErro, &erro);
+    return veredito(xmlSchemaValidateDoc(validacao.get(), arvore.get()) == 0, erro, textos, MsgErro);
 }
 
 }  // namespace
@@ -164,7 +242,8 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
     // pass; libxml2 reads every other one and gives the verdict and message.
     if (schema.modelo && xsd::surelyValid(*schema.modelo, ConteudoXML)) return true;
     const QByteArray bytes = ConteudoXML.toUtf8();
-    const DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor = leitorSemArvore(bytes);
+    ValoresDeId ids;
+    const DonoLibxml<xmlParserCtxt, xmlFreeParserCtxt> leitor = leitorSemArvore(bytes, ids);
     // A document that is not XML is reported before any failure of the schema.
     const auto falhaAntesDeValidar = [&](const QString& texto) {
         MsgErro = lerAteOFim(leitor.get()) ? texto : textos.documentoInvalido;
@@ -183,8 +262,6 @@ bool ValidarComSchema(const QString& ConteudoXML, const QString& ArqSchema, QStr
         MsgErro = textos.documentoInvalido;
         return false;
     }
-    if (xmlSchemaIsValid(validacao.get())) return true;
-    if (erro.codigo != 0) MsgErro = QString::number(erro.codigo) + u" - "_s + QString::fromUtf8(erro.mensagem);
-    else MsgErro = textos.erroIndefinido;
-    return false;
+    if (ids.repetido) return validarNaArvore(bytes, schema.libxml2.get(), textos, MsgErro);
+    return veredito(xmlSchemaIsValid(validacao.get()), erro, textos, MsgErro);
 }

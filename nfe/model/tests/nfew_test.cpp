@@ -171,6 +171,42 @@ TEST_F(NFeWTest, ReferencedDocumentChecks) {
                            u"B20i|refCTe|Chave de acesso do CT-e referenciado|Conteúdo inválido"_s}));
 }
 
+// A referenced coupon is written with its own numbers: digits are padded,
+// anything else stands as given with an alert, never as another coupon's.
+TEST_F(NFeWTest, ReferencedCouponNumbersAreItsDigitsOrAlerted) {
+    const QString descECF = u"Número de ordem seqüencial do ECF"_s;
+    const QString descCOO = u"Número do Contador de Ordem de Operação - COO"_s;
+    struct Caso {
+        QString nECF, nCOO, escrito;
+        QStringList alertas;
+    };
+    const Caso casos[] = {
+        {u" 0012 "_s, u"98765"_s, u"<nECF>012</nECF><nCOO>098765</nCOO>"_s, {}},
+        {u"1A"_s,
+         u"12-345"_s,
+         u"<nECF>1A</nECF><nCOO>12-345</nCOO>"_s,
+         {u"B20l|nECF|"_s + descECF + u"|Conteúdo inválido"_s,
+          u"B20l|nECF|"_s + descECF + u"|Tamanho menor que o mínimo permitido [1A]"_s,
+          u"B20m|nCOO|"_s + descCOO + u"|Conteúdo inválido"_s}},
+        {u"5"_s,
+         u"1234567"_s,
+         u"<nECF>005</nECF><nCOO>1234567</nCOO>"_s,
+         {u"B20m|nCOO|"_s + descCOO + u"|Tamanho maior que o máximo permitido [1234567]"_s}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nECF.toStdString());
+        TNFe nfe;
+        nfewfixture::preencherNota(nfe, 4.00);
+        TNFrefCollectionItem& ref = nfe.ide.NFref.Add();
+        ref.refECF.mod = TdfECFModRef::emr2D;
+        ref.refECF.nECF = caso.nECF;
+        ref.refECF.nCOO = caso.nCOO;
+        QStringList alertas;
+        EXPECT_TRUE(gerar(nfe, &alertas).contains(u"<refECF><mod>2D</mod>"_s + caso.escrito + u"</refECF>"_s));
+        EXPECT_EQ(alertas, caso.alertas);
+    }
+}
+
 TEST_F(NFeWTest, AlertsForBadCnpjUnknownMunicipalityAndBadGtin) {
     TNFe nfe;
     nfewfixture::preencherNota(nfe, 4.00);

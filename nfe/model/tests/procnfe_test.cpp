@@ -49,19 +49,28 @@ TEST(TProcNFe, DirectRouteIsByteExact) {
     EXPECT_TRUE(bemFormado(p.Gerador.ArquivoFormatoXML));
 }
 
-TEST(TProcNFe, DirectRouteWithOneTextWritesNothing) {
-    TProcNFe p;
-    p.DocumentoNFe = NotaProcessada;
-    EXPECT_TRUE(p.GerarXml());
-    EXPECT_EQ(p.Gerador.ArquivoFormatoXML, u"");
-}
-
-TEST(TProcNFe, DirectRouteWithoutNFeElementFails) {
-    TProcNFe p;
-    p.DocumentoNFe = u"<nada/>"_s;
-    p.DocumentoProt = protocolo(Chave, u"1"_s);
-    EXPECT_FALSE(p.GerarXml());
-    EXPECT_EQ(p.Gerador.ArquivoFormatoXML, u"");
+// Without the note's NFe element or its protocol there is no processed
+// document: the builder fails, says which is missing and writes nothing.
+TEST(TProcNFe, DirectRouteWithoutNoteOrProtocolFails) {
+    const QString semNota = u"TAG: ID:XR01/NFe(NFe) - Nenhum valor informado."_s;
+    const QString semProtocolo = u"TAG: ID:XR01/protNFe(protNFe) - Nenhum valor informado."_s;
+    struct Caso {
+        QString nota, protocolo;
+        QStringList alertas;
+    };
+    const Caso casos[] = {
+        {NotaProcessada, {}, {semProtocolo}},
+        {{}, protocolo(Chave, u"1"_s), {semNota}},
+        {u"<nada/>"_s, protocolo(Chave, u"1"_s), {semNota}},
+    };
+    for (const Caso& caso : casos) {
+        TProcNFe p;
+        p.DocumentoNFe = caso.nota;
+        p.DocumentoProt = caso.protocolo;
+        EXPECT_FALSE(p.GerarXml()) << caso.alertas.join(u' ').toStdString();
+        EXPECT_EQ(p.Gerador.ListaDeAlertas, caso.alertas);
+        EXPECT_EQ(p.Gerador.ArquivoFormatoXML, u"");
+    }
 }
 
 TEST(TProcNFe, FieldsRouteEscapesTheAuthorityTexts) {
@@ -123,6 +132,14 @@ TEST(TProcNFe, ReceiptRouteAttachesOnlyTheNotesOwnProtocol) {
     EXPECT_EQ(semProtocolo.Gerador.ArquivoFormatoXML, u"");
     EXPECT_EQ(semProtocolo.Gerador.ListaDeAlertas,
               QStringList{u"TAG: ID:XR01/PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."_s});
+
+    TProcNFe semGrupos;
+    semGrupos.ArquivoNFe = p.ArquivoNFe;
+    semGrupos.ArquivoRetConsReci = gravar(dir, "vazio.xml", u"<retConsReciNFe/>"_s);
+    EXPECT_FALSE(semGrupos.GerarXml());
+    EXPECT_EQ(semGrupos.Gerador.ArquivoFormatoXML, u"");
+    EXPECT_EQ(semGrupos.Gerador.ListaDeAlertas,
+              QStringList{u"TAG: ID:XR01/protNFe(protNFe) - Nenhum valor informado."_s});
 }
 
 TEST(TProcNFe, SituationRouteTakesCancellationData) {

@@ -299,6 +299,38 @@ TEST(AssinaturaXmlMensagens, SchemaCheckOfTheDocumentAsRead) {
     }
 }
 
+// Two attributes of type ID with one value make a document invalid, as on
+// libxml2's tree; a value repeated where it is no ID does not.
+TEST(AssinaturaXmlMensagens, IdsAreUniqueInTheWholeDocument) {
+    CertificadosTeste pasta;
+    const QString ids = pasta.Caminho(u"ids.xsd"_s);
+    writeTestFile(ids,
+                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"r\">"
+                  "<xs:complexType><xs:sequence><xs:element name=\"e\" maxOccurs=\"unbounded\">"
+                  "<xs:complexType><xs:attribute name=\"id\" type=\"xs:ID\"/>"
+                  "<xs:attribute name=\"nome\" type=\"xs:string\"/></xs:complexType></xs:element>"
+                  "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    const auto repetido = [](const char* valor) {
+        return u"1824 - Element 'e', attribute 'id': '"_s + QString::fromUtf8(valor) +
+               u"' is not a valid value of the atomic type 'xs:ID'.\n"_s;
+    };
+    struct Caso {
+        QString documento, mensagem;
+    };
+    const Caso casos[] = {
+        {u"<r><e id=\"a\" nome=\"a\"/><e nome=\"a\"/><e id=\"b\"/></r>"_s, {}},
+        {u"<r><e id=\"a\"/><e id=\"a\"/></r>"_s, repetido("a")},
+        {u"<r><e id=\"a\"/><e id=\" a \"/></r>"_s, repetido(" a ")},
+        {u"<r><e id=\"ação\"/><e nome=\"x\"/><e id=\"a&#231;&#xE3;o\"/></r>"_s, repetido("ação")},
+    };
+    for (const Caso& caso : casos) {
+        QString erro;
+        EXPECT_EQ(ValidarComSchema(caso.documento, ids, erro, TextosValidacaoLibXml2()), caso.mensagem.isEmpty())
+            << caso.documento.toStdString();
+        EXPECT_EQ(erro, caso.mensagem) << caso.documento.toStdString();
+    }
+}
+
 TEST(AssinaturaXmlPassos, TemplateGoesBeforeTheLastClosingTag) {
     TDFeSSL ssl;
     const TDFeSSLXmlSignClass& base = ssl.SSLXmlSignClass();

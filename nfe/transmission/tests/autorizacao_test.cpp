@@ -29,6 +29,14 @@ struct AutorizacaoTeste : SefazTeste {
         };
     }
 
+    // The synchronous answer that authorises `nota`.
+    static QString RetEnviNFeAutorizada(const NotaFiscal& nota) {
+        return u"<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+               "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
+               "<cUF>35</cUF><dhRecbto>2026-03-05T10:21:00-03:00</dhRecbto>"_s +
+               ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s) + u"</retEnviNFe>"_s;
+    }
+
     int Consultas() const {
         int n = 0;
         for (const PedidoRecebido& pedido : servidor.Pedidos()) n += pedido.caminho == "/ws/nferetautorizacao4.asmx";
@@ -129,12 +137,7 @@ TEST_F(AutorizacaoTeste, BatchStillInProcessAfterTheLastQueryFails) {
 TEST_F(AutorizacaoTeste, SynchronousAnswerAttachesTheProtocolWithoutPolling) {
     NotaFiscal& nota = AdicionarNota();
     componente.NotasFiscais().Assinar();
-    servidor.Responder(u"nfeAutorizacaoLote"_s,
-                       {200, Soap(u"<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-                                  "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat>"
-                                  "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                                  "<dhRecbto>2026-03-05T10:21:00-03:00</dhRecbto>"_s +
-                                  ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s) + u"</retEnviNFe>"_s)});
+    servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFeAutorizada(nota))});
 
     ASSERT_TRUE(componente.Enviar(0, false, true));
     EXPECT_EQ(Consultas(), 0);
@@ -145,6 +148,25 @@ TEST_F(AutorizacaoTeste, SynchronousAnswerAttachesTheProtocolWithoutPolling) {
     EXPECT_TRUE(componente.SSL().Validar(Ler(PastaDocs() + u'/' + nota.NumID() + u"-nfe.xml"_s),
                                          PastaSchemas() + u"/procNFe_v4.00.xsd"_s, erro))
         << erro.toStdString();
+}
+
+// A note whose XML yields no processed document (its NFe element is not
+// where the builder looks) keeps its signed XML and its file.
+TEST_F(AutorizacaoTeste, NoteWithoutProcessedDocumentKeepsItsXmlAndFile) {
+    NotaFiscal& nota = AdicionarNota();
+    nota.Assinar();
+    QString assinada = nota.XMLNota();
+    nota.SetXMLNota(assinada.replace(u"<NFe xmlns"_s, u"<NFe\n  xmlns"_s));
+    const QString arquivo = PastaDocs() + u'/' + nota.NumID() + u"-nfe.xml"_s;
+    const QString salvo = Ler(arquivo);
+    ASSERT_TRUE(salvo.contains(u"<Signature"_s));
+    servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFeAutorizada(nota))});
+
+    componente.WebServices().Envia(0, true);
+
+    EXPECT_EQ(nota.NFe().procNFe.nProt, u"135260000000123"_s);
+    EXPECT_EQ(nota.XMLNota(), assinada);
+    EXPECT_EQ(Ler(arquivo), salvo);
 }
 
 TEST_F(AutorizacaoTeste, CompressedBatchGoesAsGzipInItsOwnBodyAndAction) {

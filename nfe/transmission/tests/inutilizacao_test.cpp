@@ -111,31 +111,39 @@ TEST_F(InutilizacaoTeste, GrantedVoidingSendsSignedRequestAndSavesProcessedDocum
     EXPECT_TRUE(Ler(PastaDocs() + u'/' + DigitosId + u"-inu.xml"_s).contains(u"<cStat>102</cStat>"_s));
 }
 
-TEST_F(InutilizacaoTeste, RefusalReturnsFalseAndKeepsTheDocumentOnlyForAnExistingVoiding) {
-    struct Caso {
-        int cStat;
-        QString xMotivo;
-        bool processado;
-    };
-    const Caso casos[] = {
-        {563, u"Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de inutilizacao"_s, true},
-        {241, u"Rejeicao: Um numero da faixa ja foi utilizado"_s, false},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.cStat);
-        QDir(PastaDocs()).removeRecursively();
-        Responder(caso.cStat, caso.xMotivo);
+TEST_F(InutilizacaoTeste, RefusalReturnsFalseAndSavesNoProcessedDocument) {
+    const QString xMotivo = u"Rejeicao: Um numero da faixa ja foi utilizado"_s;
+    Responder(241, xMotivo);
 
-        EXPECT_FALSE(inutilizacao.Executar());
-        EXPECT_EQ(inutilizacao.cStat, caso.cStat);
-        EXPECT_EQ(inutilizacao.xMotivo, caso.xMotivo);
-        EXPECT_EQ(inutilizacao.MensagemRetorno, caso.xMotivo);
-        const QString proc = Ler(PastaDocs() + u'/' + DigitosId + u"-procInutNFe.xml"_s);
-        EXPECT_EQ(!inutilizacao.XMLProcInutNFe.isEmpty(), caso.processado);
-        EXPECT_EQ(!proc.isEmpty(), caso.processado);
-        if (caso.processado) ExpectValida(proc, u"procInutNFe_v4.00.xsd"_s);
-        EXPECT_FALSE(Ler(PastaDocs() + u'/' + DigitosId + u"-inu.xml"_s).isEmpty());
-    }
+    EXPECT_FALSE(inutilizacao.Executar());
+    EXPECT_EQ(inutilizacao.cStat, 241);
+    EXPECT_EQ(inutilizacao.MensagemRetorno, xMotivo);
+    EXPECT_TRUE(inutilizacao.XMLProcInutNFe.isEmpty());
+    EXPECT_EQ(QDir(PastaDocs()).entryList({u"*procInutNFe*"_s}, QDir::Files), QStringList());
+    EXPECT_TRUE(Ler(PastaDocs() + u'/' + DigitosId + u"-inu.xml"_s).contains(u"<cStat>241</cStat>"_s));
+}
+
+// Voiding a range again: the authority answers that it was voided before;
+// the granted voiding's file stays the shop's proof, the refusal is logged.
+TEST_F(InutilizacaoTeste, RangeVoidedBeforeKeepsTheProofAndLogsTheRefusal) {
+    Responder(102, u"Inutilizacao de numero homologado"_s);
+    ASSERT_TRUE(inutilizacao.Executar());
+    const QString prova = PastaDocs() + u'/' + DigitosId + u"-procInutNFe.xml"_s;
+    const QString concedida = Ler(prova);
+    ASSERT_TRUE(concedida.contains(u"<nProt>135260000000777</nProt>"_s));
+
+    const QString xMotivo = u"Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de inutilizacao"_s;
+    Responder(563, xMotivo);
+    EXPECT_FALSE(inutilizacao.Executar());
+    EXPECT_EQ(inutilizacao.cStat, 563);
+    EXPECT_EQ(inutilizacao.MensagemRetorno, xMotivo);
+
+    EXPECT_EQ(Ler(prova), concedida);
+    const QString recusa = PastaDocs() + u'/' + DigitosId + u"-procInutNFe-563.xml"_s;
+    EXPECT_EQ(inutilizacao.NomeArquivoProc, recusa);
+    EXPECT_EQ(Ler(recusa), inutilizacao.XMLProcInutNFe);
+    EXPECT_TRUE(inutilizacao.XMLProcInutNFe.contains(u"<cStat>563</cStat>"_s));
+    ExpectValida(Ler(recusa), u"procInutNFe_v4.00.xsd"_s);
 }
 
 TEST_F(InutilizacaoTeste, JustificationIsTrimmedAndNeedsFifteenCharacters) {

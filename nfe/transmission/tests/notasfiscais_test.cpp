@@ -110,17 +110,21 @@ TEST_F(NotasFiscaisTeste, TextWithTwoNotesLoadsBoth) {
     // A processed note validates by its NFe element alone.
     notas[1].Validar();
 
-    // A text without notes keeps what is loaded.
-    EXPECT_TRUE(notas.LoadFromString(u"<outro/>"_s));
+    // A text without notes loads none and keeps what is loaded.
+    EXPECT_FALSE(notas.LoadFromString(u"<outro/>"_s));
     EXPECT_EQ(notas.Count(), 2);
 
     const QString arquivo = pasta.filePath(u"duas.xml"_s);
-    QFile saida(arquivo);
-    ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
-    saida.write(texto.toUtf8());
-    saida.close();
+    writeTestFile(arquivo, texto.toUtf8());
     notas.Clear();
     ASSERT_TRUE(notas.LoadFromFile(arquivo));
+    ASSERT_EQ(notas.Count(), 2);
+    EXPECT_EQ(notas[1].NomeArquivo, arquivo);
+
+    // A file without notes names none of the notes loaded before.
+    const QString semNotas = pasta.filePath(u"vazio.xml"_s);
+    writeTestFile(semNotas, "<outro/>");
+    EXPECT_FALSE(notas.LoadFromFile(semNotas));
     ASSERT_EQ(notas.Count(), 2);
     EXPECT_EQ(notas[1].NomeArquivo, arquivo);
 }

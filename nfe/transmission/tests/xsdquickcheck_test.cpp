@@ -53,19 +53,21 @@ private:
     std::unique_ptr<xmlSchema, void (*)(xmlSchemaPtr)> schema_{nullptr, xmlSchemaFree};
 };
 
-// A complete note of `itens` items as the writer makes it, signed with the
-// test company's certificate.
+// `elemento` of the document `xml` signed with the test company's certificate.
+QString assinado(const QString& xml, const QString& raiz, const QString& elemento) {
+    CertificadosTeste certificados;
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetArquivoPFX(certificados.arquivoEmpresa);
+    ssl.SetSenha(certificados.senha);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    return ssl.Assinar(xml, raiz, elemento);
+}
+
+// A complete note of `itens` items as the writer makes it, signed.
 struct NotaAssinada {
     QString xml;
-    explicit NotaAssinada(int itens) {
-        CertificadosTeste certificados;
-        TDFeSSL ssl;
-        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-        ssl.SetArquivoPFX(certificados.arquivoEmpresa);
-        ssl.SetSenha(certificados.senha);
-        ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        xml = ssl.Assinar(NotaEscrita(itens), u"NFe"_s, u"infNFe"_s);
-    }
+    explicit NotaAssinada(int itens) : xml(assinado(NotaEscrita(itens), u"NFe"_s, u"infNFe"_s)) {}
 };
 
 TEST(XsdQuickCheck, ProvesTheNotesTheSystemWritesAndSigns) {
@@ -91,6 +93,8 @@ TEST(XsdQuickCheck, KeepsTheRulesOrLeavesTheDocument) {
         return texto.replace(de, para);
     };
     const QString metodo = u"<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\">"_s;
+    QString declaracoes;
+    for (int i = 0; i < 100; ++i) declaracoes += u" xmlns:p%1=\"urn:p%1\""_s.arg(i);
     struct Caso {
         const char* nome;
         QString documento;
@@ -110,11 +114,67 @@ TEST(XsdQuickCheck, KeepsTheRulesOrLeavesTheDocument) {
         {"text where elements go", trocado(u"</ide>"_s, u"</ide>x"_s), false},
         {"character reference in a value", trocado(u"<xNome>Maria"_s, u"<xNome>&#77;aria"_s), true},
         {"unknown entity", trocado(u"<xNome>Maria"_s, u"<xNome>&eacute;Maria"_s), false},
+        {"a few namespace declarations", trocado(u"<det nItem=\"2\">"_s, u"<det nItem=\"2\" xmlns:x=\"urn:x\">"_s),
+         true},
+        {"a hundred namespace declarations",
+         trocado(u"<det nItem=\"2\">"_s, u"<det nItem=\"2\""_s + declaracoes + u'>'), false},
     };
     for (const Caso& caso : casos) {
         EXPECT_EQ(xsd::surelyValid(*modelo, caso.documento), caso.provada) << caso.nome;
         if (caso.provada) {
             EXPECT_TRUE(libxml2.accepts(caso.documento)) << caso.nome;
+        }
+    }
+}
+
+// A signature whose Id is the note's, and one event sent twice in a batch:
+// each document holds one ID twice, which libxml2 refuses on its tree. The
+// quick check leaves both, and the schema check refuses both.
+TEST(XsdQuickCheck, DuplicatedIdsAreRefusedByTheSchemaCheck) {
+    const QString nota = NotaAssinada(1).xml;
+    const QString id = nota.mid(nota.indexOf(u"Id=\"NFe"_s) + 4, 47);
+    const QString assinatura = u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\""_s;
+    QString notaComIdRepetido = nota;
+    notaComIdRepetido.replace(assinatura, assinatura + u" Id=\""_s + id + u'"');
+
+    const QString chave = id.mid(3);
+    const QString evento =
+        assinado(u"<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110"_s +
+                     chave + u"01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>"_s + chave +
+                     u"</chNFe><dhEvento>2026-03-05T11:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+                     "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+                     "<descEvento>Carta de Correcao</descEvento></detEvento></infEvento></evento>"_s,
+                 u"evento"_s, u"infEvento"_s);
+    const auto lote = [&evento](int vezes) {
+        return u"<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1</idLote>"_s +
+               evento.repeated(vezes) + u"</envEvento>"_s;
+    };
+    const QString pastaSchemas = QFileInfo(schemaNFe()).path();
+    const QString schemaEvento = pastaSchemas + u"/envEvento_v1.00.xsd"_s;
+
+    struct Caso {
+        const char* nome;
+        QString documento, schema;
+        QString idRepetido;  // empty: valid
+    };
+    const Caso casos[] = {
+        {"signed note", nota, schemaNFe(), {}},
+        {"signature with the note's Id", notaComIdRepetido, schemaNFe(), id},
+        {"one event", lote(1), schemaEvento, {}},
+        {"one event twice", lote(2), schemaEvento, u"ID110110"_s + chave + u"01"_s},
+    };
+    for (const Caso& caso : casos) {
+        const bool valido = caso.idRepetido.isEmpty();
+        const auto modelo = xsd::loadSchemaModel(caso.schema);
+        if (!valido && modelo) {
+            EXPECT_FALSE(xsd::surelyValid(*modelo, caso.documento)) << caso.nome;
+        }
+        EXPECT_EQ(Libxml2Schema(caso.schema).accepts(caso.documento), valido) << caso.nome;
+        QString erro;
+        EXPECT_EQ(ValidarComSchema(caso.documento, caso.schema, erro, TextosValidacaoLibXml2()), valido) << caso.nome;
+        if (!valido) {
+            EXPECT_TRUE(erro.contains(u"attribute 'Id': '"_s + caso.idRepetido + u"' is not a valid value of the "_s))
+                << caso.nome << ": " << erro.toStdString();
         }
     }
 }

@@ -38,6 +38,12 @@ bool isPlainCharacter(char16_t c) {
     return !QChar::isSurrogate(c) && c < 0xFFFE;
 }
 
+// No element of the documents the check knows has more attributes and
+// namespace declarations than this. One with more is left to libxml2 at
+// once: the attributes of an element are compared with one another, and
+// each name is resolved through the declarations in scope.
+constexpr size_t maxAttributes = 32;
+
 // One pass over the document with the declarations of the open elements.
 class QuickReader {
 public:
@@ -235,6 +241,7 @@ private:
         for (;;) {
             const bool blank = skipBlanks();
             if (next(u'>') || next(u'/')) return true;
+            if (attributes_.size() == maxAttributes) return false;
             Attribute attribute;
             if (!blank || !qualifiedName(attribute.prefix, attribute.name)) return false;
             skipBlanks();
