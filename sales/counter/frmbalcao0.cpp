@@ -680,13 +680,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
         }
         return true;
     case Qt::Key_F11:
-        if (!hasItems()) {
-            gPro = u"COND"_s;
-            btnprocurarClick();
-        } else {
-            dropUnconfirmedItem();
-            startPayment(true);
-        }
+        concludeSaleKey();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -700,6 +694,18 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
     }
     default:
         return false;
+    }
+}
+
+// F11, "Concluir Venda": the payment from its customer field, or the
+// conditional sales when there is nothing to sell.
+void Tfrmbalcao0::concludeSaleKey() {
+    if (!hasItems()) {
+        gPro = u"COND"_s;
+        btnprocurarClick();
+    } else {
+        dropUnconfirmedItem();
+        startPayment(true);
     }
 }
 

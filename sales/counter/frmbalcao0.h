@@ -236,10 +236,11 @@ private:
     bool paymentFocus(QObject* watched, bool in, QWidget* next);
     PaymentPanelControls paymentControls() const;
     void customerStep();
+    void setPaymentForm(const QString& code);
     void pickCustomerForForm();
     void creditChecks();
     void showAmountToPay();
-    void finishPayment();
+    bool finishPayment();
     void resetAfterSale();
     void reopenInstalments();
     void buildConditionFields(QGridLayout* plan);
@@ -264,6 +265,7 @@ private:
 
     bool codeFieldKey(QKeyEvent& event);
     void identifyCustomer();
+    void concludeSaleKey();
     void pendingQuantityKey();
     void saleByValueKey();
     void recallByNumber();
