@@ -547,6 +547,12 @@ void Tfrmbalcao1::editbarEnter() {
 bool Tfrmbalcao1::FormKeyDown(QKeyEvent& event) {
     QWidget* focus = QApplication::focusWidget();
     const int key = event.key();
+    // Leaving the received amount by Esc confirms nothing: the order is not written.
+    if (key == Qt::Key_Escape && Panel5->isVisible()) {
+        Panel5->hide();
+        btnpedido->setFocus();
+        return true;
+    }
     if (key == Qt::Key_Escape && Panel1->isVisible()) {
         Panel1->hide();
         GroupBox6->setEnabled(true);
