@@ -54,7 +54,7 @@ inline const QString InvoiceRefused = QStringLiteral("Esta nota ja foi emitida e
 bool markReturnedLine(Connection& db, int company, int number, int product);
 
 // Deletes the marked lines in one transaction, giving their stock back first
-// when `giveBackStock`; a document left without lines goes with them, and
-// one with lines left gets its totals from them. Answers whether the header
-// went.
+// when `giveBackStock` and the document is an order whose stock was written
+// off; a document left without lines goes with them, and one with lines left
+// gets its totals from them. Answers whether the header went.
 bool deleteReturnedLines(Connection& db, int company, int number, bool giveBackStock);
