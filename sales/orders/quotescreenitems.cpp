@@ -390,19 +390,11 @@ void QuoteScreen::editLine(QWidget* focus) {
     focus->setFocus();
 }
 
+// Del on the list and "&Excluir Item": the line goes once the operator says so.
 void QuoteScreen::deleteLine() {
     if (dialogs().ask(u"Deseja excluir o produto selecionado desta venda?"_s, u"Atenção"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes &&
         itens().isActive() && !itens().isEmpty()) {
-        cancelPending(itens());
-        itens().deleteRecord();
-        refreshHeaderTotals();
-    }
-    editbar->setFocus();
-}
-
-void QuoteScreen::btnexcluitClick() {
-    if (itens().isActive() && !itens().isEmpty()) {
         cancelPending(itens());
         itens().deleteRecord();
         refreshHeaderTotals();
