@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmbalcao0: the default point-of-sale screen ("Vendas no Balcao"). The
+// Tfrmbalcao0: the default point-of-sale screen ("Vendas no Balcão"). The
 // operator scans or types codes; one sales document (an ORCAMENTO header
 // with its ITENSORCA items) is open at a time until it is paid or dropped.
 

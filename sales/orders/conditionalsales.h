@@ -45,9 +45,9 @@ ChoiceRule choiceFor(bool privileged, int onfNota, int orcPedido, const QString&
 bool agreementGiven(const QString& answer);
 
 inline const QString InvoiceWarning = QStringLiteral(
-    "Ja foi emitida uma nota para este pedido, tome cuidado ao alterar para não deixar\r\nos dados diefrentes do "
+    "Já foi emitida uma nota para este pedido, tome cuidado ao alterar para não deixar\r\nos dados diferentes do "
     "documento!");
-inline const QString InvoiceRefused = QStringLiteral("Esta nota ja foi emitida e não pode ser mais alterada!");
+inline const QString InvoiceRefused = QStringLiteral("Esta nota já foi emitida e não pode ser mais alterada!");
 
 // Marks the document's first line of the product as brought back; false when
 // the document has no line of it.

@@ -87,7 +87,7 @@ TextReport boletosOnForms(const QuoteBoletos& boletos, const QDate& today) {
     settings.columns = 132;
     settings.linesPerInch = 8;
     settings.preview = true;
-    settings.title = u"Boleto Bancario"_s;
+    settings.title = u"Boleto Bancário"_s;
     TextReport report(settings);
     const QuoteBoletos::Payer& p = boletos.payer;
     bool first = true;

@@ -222,11 +222,11 @@ void QuoteScreen::dbeqtdExit(QWidget* towards) {
 void QuoteScreen::dbeunitEnter() {
     if (policy_.priceNeedsPrivilege) {
         DesabilitaItens();
-        Label14->setText(u"F8 para exibir os ultimos 8 preços p/ este cliente"_s);
+        Label14->setText(u"F8 para exibir os últimos 8 preços p/ este cliente"_s);
         // Only privileged users change the price the screen proposed.
         dbeunit->setReadOnly(!privileged());
     } else {
-        Label14->setText(u"Tecle F8 para exibir os ultimos 8 preços para este cliente"_s);
+        Label14->setText(u"Tecle F8 para exibir os últimos 8 preços para este cliente"_s);
     }
 }
 
