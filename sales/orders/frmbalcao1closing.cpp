@@ -400,11 +400,7 @@ Currency Tfrmbalcao1::SomaPagamentos() const {
 void Tfrmbalcao1::btngravarClick() {
     if (!hasDocument()) return;
     postHeader();
-    if (SomaPagamentos().isZero() &&
-        dmvend->juxdados
-                ->value(u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orca"_s,
-                        {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}})
-                .toInt() == 0) {
+    if (SomaPagamentos().isZero() && !hasInstalments()) {
         dialogs().error(u"Pagamento não informado!!!!"_s, u"Erro"_s);
         Panel1->hide();
         dblfin->setFocus();
