@@ -111,6 +111,12 @@ void deleteInstalments(Connection& db, int number) {
     db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s, paymentsKey(number));
 }
 
+void deletePayment(Connection& db, int number, int order) {
+    Params key = paymentsKey(number);
+    key.insert(u"ordem"_s, order);
+    db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s, key);
+}
+
 void deleteDocumentPayments(Connection& db, int number) {
     TransactionGuard transaction(db);
     deleteInstalments(db, number);

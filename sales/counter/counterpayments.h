@@ -21,6 +21,8 @@ bool hasPaymentRows(Connection& db, int number);
 // part that pays `restante`; the order follows the document's highest.
 // Answers the order.
 int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Currency typed, Currency restante);
+// Deletes the document's ORCAPG row of `order`.
+void deletePayment(Connection& db, int number, int order);
 
 // The document's payment rows in order, with their forms' terms.
 std::vector<PaymentShare> paymentShares(Connection& db, int number);

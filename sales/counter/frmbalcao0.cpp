@@ -83,7 +83,7 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
       tblsaldo(new Dataset(dmvend->zcon.get(), this)), variant_(variant),
       itens_(new DataSource(dmvend->tblitensorca, this)) {
     setObjectName(u"frmbalcao0"_s);
-    setWindowTitle(u"Vendas no Balcao"_s);
+    setWindowTitle(u"Vendas no Balcão"_s);
     setFixedSize(1020, 728);
     setKeyPreview(true);
     setEnterAsTab(true);
@@ -235,7 +235,7 @@ void Tfrmbalcao0::buildPaymentPanel() {
     DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid3 = make<DBGrid>(Panel5, u"DBGrid3"_s, new DataSource(tblformas, this));
     DBGrid3->setReadOnly(true);
-    DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 50}, {u"FPG_DESCRICAO"_s, u"Descrição"_s, 220}});
+    DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cód."_s, 50}, {u"FPG_DESCRICAO"_s, u"Descrição"_s, 220}});
     DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     caption(u"Cliente"_s, 0, 0);
@@ -680,13 +680,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
         }
         return true;
     case Qt::Key_F11:
-        if (!hasItems()) {
-            gPro = u"COND"_s;
-            btnprocurarClick();
-        } else {
-            dropUnconfirmedItem();
-            startPayment(true);
-        }
+        concludeSaleKey();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -700,6 +694,18 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
     }
     default:
         return false;
+    }
+}
+
+// F11, "Concluir Venda": the payment from its customer field, or the
+// conditional sales when there is nothing to sell.
+void Tfrmbalcao0::concludeSaleKey() {
+    if (!hasItems()) {
+        gPro = u"COND"_s;
+        btnprocurarClick();
+    } else {
+        dropUnconfirmedItem();
+        startPayment(true);
     }
 }
 

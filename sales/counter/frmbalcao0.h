@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmbalcao0: the default point-of-sale screen ("Vendas no Balcao"). The
+// Tfrmbalcao0: the default point-of-sale screen ("Vendas no Balcão"). The
 // operator scans or types codes; one sales document (an ORCAMENTO header
 // with its ITENSORCA items) is open at a time until it is paid or dropped.
 
@@ -236,10 +236,11 @@ private:
     bool paymentFocus(QObject* watched, bool in, QWidget* next);
     PaymentPanelControls paymentControls() const;
     void customerStep();
+    void setPaymentForm(const QString& code);
     void pickCustomerForForm();
     void creditChecks();
     void showAmountToPay();
-    void finishPayment();
+    bool finishPayment();
     void resetAfterSale();
     void reopenInstalments();
     void buildConditionFields(QGridLayout* plan);
@@ -264,6 +265,7 @@ private:
 
     bool codeFieldKey(QKeyEvent& event);
     void identifyCustomer();
+    void concludeSaleKey();
     void pendingQuantityKey();
     void saleByValueKey();
     void recallByNumber();

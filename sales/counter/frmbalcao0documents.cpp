@@ -352,7 +352,6 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     dmvend->tblitensorca->first();
     refreshTotals();
     CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
-    tblformas->first();
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     loadCustomer(ClienteBalcao);
     if (!customerFirst) {
@@ -386,12 +385,14 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     TotalRecebido = 0;
     Restante = CurrencyEdit1->value();
     if (customerFirst) {
+        // The payment form the operator chose stays.
+        setPaymentForm(edit3->text());
         AtualizaRestante();
         Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
         Edit9->setFocus();
         return;
     }
-    edit3->setText(u"1"_s);
+    setPaymentForm(u"1"_s);
     edit3->setFocus();
 }
 

@@ -187,7 +187,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
             editbar->setFocus();
         } else if (resolved.result == ProdutoNaoEncontrado) {
             if (settings_.cadastra == u"S") {
-                if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastra-lo?"_s, u"Atenção"_s,
+                if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastrá-lo?"_s, u"Atenção"_s,
                                   DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
                     counterProduct().insert();
                     openScreen(u"Tfrmprodrap1"_s, this);

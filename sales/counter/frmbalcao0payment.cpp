@@ -45,6 +45,37 @@ const QString onAccountNeedsCustomer =
     u"Para esta forma de pagamento é necessário informar o cliente!\nClique em OK, tecle ESC e em seguida F2 para "
     "selecionar o cliente correto!"_s;
 
+// What the payment showed before an amount was recorded: a refused closing
+// puts it back, so that the operator goes on from where he was.
+struct ShownPayment {
+    explicit ShownPayment(const Tfrmbalcao0& form)
+        : received(form.TotalRecebido),
+          restante(form.Restante),
+          change(form.Troco),
+          toPay(form.TotalAPagar),
+          typed(form.recebido->value()),
+          itemSequence(form.SequenciaItem),
+          discountOpen(form.jvdesconto->isEnabled()) {
+        for (QLabel* label : {form.label40, form.lblrecebido, form.lbltroco, form.StaticText2, form.Label12})
+            texts.append({label, label->text()});
+    }
+    void showAgain(Tfrmbalcao0& form) const {
+        form.TotalRecebido = received;
+        form.Restante = restante;
+        form.Troco = change;
+        form.TotalAPagar = toPay;
+        form.recebido->setValue(typed);
+        form.SequenciaItem = itemSequence;
+        for (AmountEdit* discount : {form.jvperdes, form.jvdesconto}) discount->setEnabled(discountOpen);
+        for (const auto& [label, text] : texts) label->setText(text);
+    }
+
+    Currency received, restante, change, toPay, typed;
+    int itemSequence;
+    bool discountOpen;
+    QList<std::pair<QLabel*, QString>> texts;
+};
+
 }  // namespace
 
 bool Tfrmbalcao0::onAccount() const {
@@ -63,6 +94,13 @@ bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
                                     [this] { pickCustomerForForm(); },
                                     [this] { DBGrid1Return(); }};
     if (paymentPanelKey(event, focused, paymentControls(), actions)) return true;
+    // F11 starts the payment again as from the code field; the panel is
+    // left first as Esc leaves it, so that nothing typed in it is recorded.
+    if (event.key() == Qt::Key_F11 && !Panel2->isVisible()) {
+        escape();
+        concludeSaleKey();
+        return true;
+    }
     if (event.key() == Qt::Key_Delete && focused == DBGrid2 && variant_.cardAuthorisation) {
         DBGrid2Delete();
         return true;
@@ -120,11 +158,18 @@ void Tfrmbalcao0::customerStep() {
         conditionCustomerChecks();
     } else {
         const int usual = counterCustomer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
-        if (usual >= 1) edit3->setText(QString::number(usual));
-        else if (gTela == u"PGM") edit3->setText(code == 1 ? u"1"_s : u"2"_s);
+        if (usual >= 1) setPaymentForm(QString::number(usual));
+        else if (gTela == u"PGM") setPaymentForm(code == 1 ? u"1"_s : u"2"_s);
     }
     storePaymentCustomer(paymentControls(), code, Edit5);
     if (gTela == u"PGPX" && focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
+}
+
+// "Forma Pagto" shows `code` and the payment form taken is that one (the
+// first one when the code is unknown, until the field is left).
+void Tfrmbalcao0::setPaymentForm(const QString& code) {
+    edit3->setText(code);
+    if (!tblformas->locate(u"FPG_CODIGO"_s, typedCode(code, -1))) tblformas->first();
 }
 
 void Tfrmbalcao0::SpeedButton1Click() { searchPaymentCustomer(this, Edit9); }
@@ -293,6 +338,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         return;
     }
     Panel2->hide();
+    const ShownPayment before(*this);
     const int order = recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
     Panel5->show();
     if (variant_.cardAuthorisation && tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 &&
@@ -300,9 +346,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         // Not authorised: the row goes; the displays keep their figures until the next payment.
         TotalRecebido -= recebido->value();
         Restante = CurrencyEdit1->value() - TotalRecebido;
-        counterDatabase().execute(
-            u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
-            {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, order}});
+        deletePayment(counterDatabase(), NumeroOrcamento, order);
         dmvend->tblorcapg->refresh();
     }
     const Currency tolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
@@ -310,11 +354,25 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         edit3->setFocus();
         return;
     }
-    finishPayment();
+    if (finishPayment()) return;
+    // A card payment the provider authorised cannot be taken back here.
+    if (variant_.cardAuthorisation) {
+        startPayment(false);
+        return;
+    }
+    // Refused: the amount that was to close the sale is not received; the
+    // form, discount and instalments stay as the operator left them.
+    deletePayment(counterDatabase(), NumeroOrcamento, order);
+    dmvend->tblorcapg->refresh();
+    before.showAgain(*this);
+    openHeader(NumeroOrcamento);
+    recebido->setFocus();
 }
 
 // The amounts cover the total: observations, change, closing, next sale.
-void Tfrmbalcao0::finishPayment() {
+// Answers false when the closing was refused (and told); nothing of it is
+// written then.
+bool Tfrmbalcao0::finishPayment() {
     ObservacoesVenda = variant_.conditionPlans
                            ? pharmacyObservations(Edit2->text(), Edit8->text(),
                                                   counterCompany().fieldByName(u"EMP_MENSAGEM"_s).asString(),
@@ -330,14 +388,13 @@ void Tfrmbalcao0::finishPayment() {
     try {
         FechaVenda();
     } catch (const std::exception& error) {
-        // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
         dialogs().error(closingFailureMessage(error), u"Erro"_s);
-        startPayment(false);
-        return;
+        return false;
     }
     Label12->setText(u"Encerrando..."_s);
     resetAfterSale();
+    return true;
 }
 
 void Tfrmbalcao0::resetAfterSale() {

@@ -103,7 +103,7 @@ std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBo
     if (preSale) quote->setChecked(true);
     loadCounterCustomer(code);
     if (dmvend->tblcliente->isEmpty()) {
-        dialogs().warning(u"Cliente invalido!"_s, u"Aviso"_s);
+        dialogs().warning(u"Cliente inválido!"_s, u"Aviso"_s);
         focusAgain(panel.customerCode);
         return std::nullopt;
     }

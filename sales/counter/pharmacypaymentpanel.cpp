@@ -122,9 +122,7 @@ void Tfrmbalcao0::DBGrid2Delete() {
                           tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() >= 1;
         // A card payment goes only once the provider has cancelled it.
         if (!card || openCardWindow(2) == CardOk) {
-            counterDatabase().execute(
-                u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s,
-                {{u"orc"_s, NumeroOrcamento}, {u"ordem"_s, payments.fieldByName(u"OPG_ORDEM"_s).value()}});
+            deletePayment(counterDatabase(), NumeroOrcamento, payments.fieldByName(u"OPG_ORDEM"_s).asInteger());
             // What is still to receive follows the rows that remain.
             AtualizaRestante();
         }

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,6 +24,8 @@ Params receivableRow(const InstalmentDetails& details, const ReceivableForm& for
     const bool downPayment = instalment.ordem == 0;
     const bool paid = (downPayment && document.downPaymentSettled) || form.credito == u"S";
     const Currency credit = paid ? instalment.valor : Currency();
+    // What is paid was paid by today: an instalment due later is not dated ahead.
+    const QDate paidOn = std::min(document.pharmacy ? document.date : instalment.vencimento, today);
     Params row{
         {u"EMP_CODIGO"_s, 1},
         {u"CTR_LCTO"_s, PlaceholderLcto},
@@ -31,7 +35,7 @@ Params receivableRow(const InstalmentDetails& details, const ReceivableForm& for
         {u"CTR_DATA"_s, timestampOrNull(downPayment && !document.pharmacy ? document.date : today)},
         {u"CTR_VENCTO"_s, timestampOrNull(instalment.vencimento)},
         {u"CTR_CREDITO"_s, currencyValue(credit)},
-        {u"CTR_PGTO"_s, paid ? timestampOrNull(document.pharmacy ? document.date : instalment.vencimento) : QVariant()},
+        {u"CTR_PGTO"_s, paid ? timestampOrNull(paidOn) : QVariant()},
         {u"CTR_SALDO"_s, currencyValue(credit - instalment.valor)},
         {u"CTR_CATEG"_s, form.categ},
         {u"CTR_CHEQUE"_s, details.documento >= 1 ? details.documento : document.pedido},

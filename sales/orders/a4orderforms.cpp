@@ -296,13 +296,13 @@ void A4OrderForm::addItems() {
     };
     if (sizes) {
         head(u"Quantidade"_s, 1, 22, u"Quantidade"_s, Qt::AlignLeft | Qt::AlignVCenter);
-        head(u"Descricao"_s, 25, 75, u"Descricao"_s, Qt::AlignLeft | Qt::AlignVCenter);
+        head(u"Descricao"_s, 25, 75, u"Descrição"_s, Qt::AlignLeft | Qt::AlignVCenter);
         head(u"Tamanho"_s, 100, 22, u"Tamanho"_s);
         head(u"Apar"_s, 123, 18, u"Apar."_s);
-        head(u"Unitario"_s, 142, 24, u"Unitario"_s);
+        head(u"Unitario"_s, 142, 24, u"Unitário"_s);
     } else {
         head(u"Produto"_s, 1, 20, u"Produto"_s, Qt::AlignLeft | Qt::AlignVCenter);
-        head(u"Descricao"_s, 22, 78, u"Descricao"_s, Qt::AlignLeft | Qt::AlignVCenter);
+        head(u"Descricao"_s, 22, 78, u"Descrição"_s, Qt::AlignLeft | Qt::AlignVCenter);
         head(u"Quantidade"_s, 100, 22, u"Quantidade"_s);
         head(u"Unitario"_s, 123, 22, u"Unitário"_s);
         if (layout.wholesale) head(u"TotVarejo"_s, 146, 22, u"Tot.Varejo"_s);

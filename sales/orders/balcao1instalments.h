@@ -25,7 +25,7 @@ std::vector<QDate> instalmentDueDates(const QDate& base, int grace, int count);
 struct Balcao1Plan {
     QDate base;  // instalmentBaseDate
     int grace = 0;  // "Carência"
-    int count = 0;  // "Num.Parcelas"
+    int count = 0;  // "Núm. Parcelas"
     Currency financed;  // ORC_VFINAN
     Currency downPayment;  // ORC_VPROPRIO
     Currency interest;  // percent

@@ -23,6 +23,15 @@ const QString selectionOrder = u" order by orcamento.orc_data desc, orcamento.em
 
 int number(const QString& text) { return text.trimmed().toInt(); }
 
+// Only an order's stock was written off (a quote's never left, nor that of
+// a document of kind "A").
+bool stockWrittenOff(Connection& db, int company, int number) {
+    const ResultSet header = db.query(
+        u"select orc_pedido, orc_tipo from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
+        {{u"emp"_s, company}, {u"orca"_s, number}});
+    return !header.rows.isEmpty() && toInt64(header.rows[0][0]) > 0 && toText(header.rows[0][1]) != u"A";
+}
+
 SelectionStep query(const DocumentListQuery& list, const QString& where, const QString& name, const QVariant& value) {
     const QString kept = list.restriction.isEmpty() ? QString() : u" and "_s + list.restriction;
     return {SelectionStep::Query, list.columns + u"where "_s + where + kept + selectionOrder, {{name, value}}, 0};
@@ -102,6 +111,7 @@ bool markReturnedLine(Connection& db, int company, int number, int product) {
 bool deleteReturnedLines(Connection& db, int company, int number, bool giveBackStock) {
     const Params key{{u"emp"_s, company}, {u"orca"_s, number}};
     TransactionGuard transaction(db);
+    if (giveBackStock) giveBackStock = stockWrittenOff(db, company, number);
     const ResultSet marked = db.query(
         u"select pro_codigo, ite_item, ite_quantidade from itensorca "
         "where emp_codigo = :emp and orc_numero = :orca and ite_encomenda = 'X'"_s,

@@ -45,16 +45,16 @@ ChoiceRule choiceFor(bool privileged, int onfNota, int orcPedido, const QString&
 bool agreementGiven(const QString& answer);
 
 inline const QString InvoiceWarning = QStringLiteral(
-    "Ja foi emitida uma nota para este pedido, tome cuidado ao alterar para não deixar\r\nos dados diefrentes do "
+    "Já foi emitida uma nota para este pedido, tome cuidado ao alterar para não deixar\r\nos dados diferentes do "
     "documento!");
-inline const QString InvoiceRefused = QStringLiteral("Esta nota ja foi emitida e não pode ser mais alterada!");
+inline const QString InvoiceRefused = QStringLiteral("Esta nota já foi emitida e não pode ser mais alterada!");
 
 // Marks the document's first line of the product as brought back; false when
 // the document has no line of it.
 bool markReturnedLine(Connection& db, int company, int number, int product);
 
 // Deletes the marked lines in one transaction, giving their stock back first
-// when `giveBackStock`; a document left without lines goes with them, and
-// one with lines left gets its totals from them. Answers whether the header
-// went.
+// when `giveBackStock` and the document is an order whose stock was written
+// off; a document left without lines goes with them, and one with lines left
+// gets its totals from them. Answers whether the header went.
 bool deleteReturnedLines(Connection& db, int company, int number, bool giveBackStock);

@@ -138,7 +138,7 @@ void Tfrmbalcao1::buildControls() {
     auto* middle = new QHBoxLayout;
     dbgitens = make<DBGrid>(this, u"dbgitens"_s, dtsitensorca);
     dbgitens->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 70},
-                          {u"PRO_CODBARRAS"_s, u"Referencia"_s, 120},
+                          {u"PRO_CODBARRAS"_s, u"Referência"_s, 120},
                           {u"PRO_DESCRICAO"_s, u"Descrição"_s, 330},
                           {u"ITE_QUANTIDADE"_s, u"Quant."_s, 80},
                           {u"ITE_UNITARIO"_s, u"Unitário"_s, 90},
@@ -284,7 +284,7 @@ void Tfrmbalcao1::buildPanels() {
     Edit1 = make<QLineEdit>(GroupBox3, u"Edit1"_s);
     Edit2 = make<QLineEdit>(GroupBox3, u"Edit2"_s);
     editpar = make<QLineEdit>(GroupBox3, u"editpar"_s);
-    plan->addWidget(caption(GroupBox3, u"Num.Parcelas"_s, Edit1), 0, 0);
+    plan->addWidget(caption(GroupBox3, u"Núm. Parcelas"_s, Edit1), 0, 0);
     plan->addWidget(caption(GroupBox3, u"Carência"_s, Edit2), 0, 1);
     plan->addWidget(caption(GroupBox3, u"Valor das Parcelas"_s, editpar), 0, 2);
     plan->addWidget(Edit1, 1, 0);
@@ -547,6 +547,12 @@ void Tfrmbalcao1::editbarEnter() {
 bool Tfrmbalcao1::FormKeyDown(QKeyEvent& event) {
     QWidget* focus = QApplication::focusWidget();
     const int key = event.key();
+    // Leaving the received amount by Esc confirms nothing: the order is not written.
+    if (key == Qt::Key_Escape && Panel5->isVisible()) {
+        Panel5->hide();
+        btnpedido->setFocus();
+        return true;
+    }
     if (key == Qt::Key_Escape && Panel1->isVisible()) {
         Panel1->hide();
         GroupBox6->setEnabled(true);

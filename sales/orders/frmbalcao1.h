@@ -18,6 +18,7 @@ class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBMemo;
+class OrderNotCovered;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -82,7 +83,6 @@ public:
     int PedidoImpressao = 0, NumeroImpressao = 0;
     Currency ValorRecebido, Troco;
     Currency ValorAPagar;  // the order's amount to pay while its cash is received
-    bool ImpressaoPendente = false;  // the roll waits for the received amount
     QString Operador;
 
     void FormShow() override;
@@ -175,6 +175,10 @@ private:
     bool customerHasDocument() const;
     bool discardUnsaved();
     void resetAfterOrder();
+    bool hasInstalments() const;
+    bool orderCovered();
+    void refuseUncovered(const OrderNotCovered& refused);
+    void askSupervisorPassword();
     void loadDocument(bool byCustomer);
     void reverseOrder();
     void printAs(int tipo);

@@ -22,7 +22,6 @@
 #include "sales/counter/paymentrules.h"
 #include "sales/orders/balcao1document.h"
 #include "sales/orders/balcao1instalments.h"
-#include "sales/orders/balcao1prints.h"
 #include "sales/orders/balcao1rules.h"
 #include "sales/orders/documenttotals.h"
 #include "sales/orders/frmbalcao1.h"
@@ -209,8 +208,13 @@ void Tfrmbalcao1::CurrencyEdit2Exit() {
         return;
     }
     if (percent > Currency()) {
+        // The discount in force before: a refused password brings it back.
+        DescontoAnterior = orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency();
         setHeader(u"ORC_DESCONTO"_s, currencyValue((TotalItens / Currency(100) * percent).rounded(4)));
-        lbldesc->setText(formatFloat(u"##,##0.00", orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency()) + u' ');
+        if (discountNeedsSupervisor(percent, gDescontoMax)) {
+            askSupervisorPassword();
+            return;
+        }
     }
     RecalculaTotais();
 }
@@ -234,6 +238,11 @@ void Tfrmbalcao1::dbedescontoExit() {
         if (discount != DescontoAnterior) RecalculaTotais();
         return;
     }
+    askSupervisorPassword();
+}
+
+// A discount above DESCONTOMAX waits for the supervisor's password.
+void Tfrmbalcao1::askSupervisorPassword() {
     Tag = TagDescontoPendente;
     Panel7->show();
     Panel7->raise();
@@ -391,11 +400,7 @@ Currency Tfrmbalcao1::SomaPagamentos() const {
 void Tfrmbalcao1::btngravarClick() {
     if (!hasDocument()) return;
     postHeader();
-    if (SomaPagamentos().isZero() &&
-        dmvend->juxdados
-                ->value(u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orca"_s,
-                        {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}})
-                .toInt() == 0) {
+    if (SomaPagamentos().isZero() && !hasInstalments()) {
         dialogs().error(u"Pagamento não informado!!!!"_s, u"Erro"_s);
         Panel1->hide();
         dblfin->setFocus();
@@ -420,15 +425,11 @@ void Tfrmbalcao1::btngravarClick() {
 void Tfrmbalcao1::btnpedidoClick() {
     if (!hasDocument()) return;
     postHeader();
-    if (dmvend->juxdados
-            ->value(u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orca"_s,
-                    {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}})
-            .toInt() == 0) {
-        tblformas->first();
-        setHeader(u"ORC_FORMAPG"_s, tblformas->fieldByName(u"FPG_CODIGO"_s).value());
-        FormaPagamentoAtual = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
-        setHeader(u"ORC_DESCONTO"_s, currencyValue(Currency()));
-        if (typedCount(Edit1->text()) < 1) Edit1->setText(u"1"_s);  // the whole amount in one
+    if (!hasInstalments()) {
+        // Planned again whole, with the payment form and discount the operator chose.
+        FormaPagamentoAtual = orca().fieldByName(u"ORC_FORMAPG"_s).asInteger();
+        tblformas->locate(u"FPG_CODIGO"_s, FormaPagamentoAtual);
+        if (typedCount(Edit1->text()) < 1) Edit1->setText(u"1"_s);
         RecalculaTotais();
     }
     loadCustomer(orca().fieldByName(u"CLI_CODIGO"_s).asInteger());
@@ -438,12 +439,21 @@ void Tfrmbalcao1::btnpedidoClick() {
         dbecliente->setFocus();
         return;
     }
-    if (!ConfirmaPedido()) return;
+    // A cash order is written once its money is received.
     if (FormaPagamentoAtual == 1) {
-        askReceivedAmount();
+        if (orderCovered()) askReceivedAmount();
         return;
     }
+    ValorRecebido = Troco = {};
+    if (!ConfirmaPedido()) return;
     resetAfterOrder();
+}
+
+bool Tfrmbalcao1::hasInstalments() const {
+    return dmvend->juxdados
+               ->value(u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orca"_s,
+                       {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}})
+               .toInt() > 0;
 }
 
 void Tfrmbalcao1::resetAfterOrder() {
@@ -483,11 +493,11 @@ void Tfrmbalcao1::quickOrder() {
             setHeader(u"FUN_CODIGO"_s, dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).value());
     }
     Tag = 1;
-    if (!ConfirmaPedido()) return;
-    askReceivedAmount();
+    if (orderCovered()) askReceivedAmount();
 }
 
-// Panel5: the cash received for the order, its amount to pay proposed.
+// Panel5: the cash received for the order, its amount to pay proposed; the
+// order is written when the amount is confirmed.
 void Tfrmbalcao1::askReceivedAmount() {
     ValorAPagar = amountToPay(readLineTotals(*dmvend->zcon, EmpresaOrcamento, NumeroOrcamento).total,
                               orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
@@ -498,17 +508,30 @@ void Tfrmbalcao1::askReceivedAmount() {
     recebido->selectAll();
 }
 
+// The instalments (planned from the panel when there are none) cover what
+// the order owes; else the operator is told and goes back to the payment.
+bool Tfrmbalcao1::orderCovered() {
+    if (!hasInstalments()) GeraParcelas();
+    postHeader();
+    const Currency missing = balcao1Shortfall(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    if (missing > Currency()) {
+        refuseUncovered(OrderNotCovered(missing));
+        return false;
+    }
+    return true;
+}
+
+void Tfrmbalcao1::refuseUncovered(const OrderNotCovered& refused) {
+    dialogs().warning(QString::fromStdString(refused.what()), u"Atenção"_s);
+    orca().edit();
+    GroupBox6->setEnabled(true);
+    dblfin->setFocus();
+}
+
 // The order is written in one transaction; the print question comes after it.
 bool Tfrmbalcao1::ConfirmaPedido() {
     ProximoItem = 0;
-    ValorRecebido = Troco = {};
-    ImpressaoPendente = false;
-    if (dmvend->juxdados
-            ->value(u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orca"_s,
-                    {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}})
-            .toInt() == 0)
-        GeraParcelas();
-    postHeader();
+    if (!orderCovered()) return false;
     bool keepDate = true;
     if (orca().fieldByName(u"ORC_DATA"_s).asDateTime().date() != QDate::currentDate())
         keepDate =
@@ -520,10 +543,7 @@ bool Tfrmbalcao1::ConfirmaPedido() {
                                     {EmpresaOrcamento, NumeroOrcamento, gTerminal, keepDate, FormaPagamentoAtual,
                                      QDate::currentDate(), gNaoAtualizaSaldo != u"S"});
     } catch (const OrderNotCovered& refused) {
-        dialogs().warning(QString::fromStdString(refused.what()), u"Atenção"_s);
-        orca().edit();
-        GroupBox6->setEnabled(true);
-        dblfin->setFocus();
+        refuseUncovered(refused);
         return false;
     }
     PedidoImpressao = order.pedido;
@@ -533,13 +553,7 @@ bool Tfrmbalcao1::ConfirmaPedido() {
     empresa().refresh();
     empresa().locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
     const QString sonota = companyField(u"SONOTA"_s);
-    if ((sonota == u"N" || sonota == u"P") && dialogs().confirm(u"Deseja imprimir o pedido?"_s)) {
-        // A cash sale's roll shows what was received: it waits for the amount.
-        if (FormaPagamentoAtual == 1 &&
-            balcao1PrintFor(empresa().fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger(), gBobinaM) == Balcao1Print::Roll40)
-            ImpressaoPendente = true;
-        else ImprimePedido();
-    }
+    if ((sonota == u"N" || sonota == u"P") && dialogs().confirm(u"Deseja imprimir o pedido?"_s)) ImprimePedido();
     return true;
 }
 
@@ -554,10 +568,14 @@ void Tfrmbalcao1::recebidoExit() {
     }
     ValorRecebido = recebido->value();
     Troco = changeFor(ValorRecebido, ValorAPagar);
+    Panel5->hide();
+    // Refused, nothing is written: the operator is back at the payment.
+    if (!ConfirmaPedido()) {
+        ValorRecebido = Troco = {};
+        return;
+    }
     lblrecebido->setText(formatFloat(u"##,##0.00", ValorRecebido));
     lbltroco->setText(formatFloat(u"##,##0.00", Troco));
-    Panel5->hide();
-    if (std::exchange(ImpressaoPendente, false)) ImprimePedido();
     resetAfterOrder();
     lbltotal->setText(u"0,00 "_s);
     lbldesc->setText(u"0,00 "_s);

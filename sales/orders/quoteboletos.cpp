@@ -55,8 +55,9 @@ QuoteBoletos readQuoteBoletos(Connection& db, int empresa, int numero) {
                    p[4].toString(), p[5].toString(), p[6].toString(), p[7].toString()};
     }
     for (const QVariantList& r :
-         db.query(u"select ctr_ordem, ctr_lcto, ctr_titular, ctr_banco, ctr_vencto, ctr_debito "
-                  "from receber where emp_codigo = :emp and orc_numero = :orca order by ctr_ordem, ctr_lcto"_s,
+         db.query(u"select ctr_ordem, ctr_lcto, ctr_titular, ctr_banco, ctr_vencto, ctr_debito from receber "
+                  "where emp_codigo = :emp and orc_numero = :orca and coalesce(ctr_credito, 0) < ctr_debito "
+                  "order by ctr_ordem, ctr_lcto"_s,
                   key)
              .rows)
         b.receivables << QuoteBoletos::Receivable{r[0].toInt(),
@@ -86,7 +87,7 @@ TextReport boletosOnForms(const QuoteBoletos& boletos, const QDate& today) {
     settings.columns = 132;
     settings.linesPerInch = 8;
     settings.preview = true;
-    settings.title = u"Boleto Bancario"_s;
+    settings.title = u"Boleto Bancário"_s;
     TextReport report(settings);
     const QuoteBoletos::Payer& p = boletos.payer;
     bool first = true;

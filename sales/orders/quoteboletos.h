@@ -1,8 +1,9 @@
 #pragma once
 // The boletos of an order closed on the resellers' quote screen: one per
-// receivable, numbered by the boleto configuration of the order's payment
-// form (its company, BANCO, CARTEIRA and CONVENIO), printed on pre-printed
-// forms or as titles of the LB boleto engine.
+// receivable still owed (the down payment received at the closing gets
+// none), numbered by the boleto configuration of the order's payment form
+// (its company, BANCO, CARTEIRA and CONVENIO), printed on pre-printed forms
+// or as titles of the LB boleto engine.
 
 #include "platform/text/currency.h"
 
@@ -31,10 +32,10 @@ struct QuoteBoletos {
         QDate vencimento;
         Currency debito;
     };
-    QList<Receivable> receivables;  // by CTR_ORDEM
+    QList<Receivable> receivables;  // still owed, by CTR_ORDEM
 };
 
-// The order's receivables with the nosso número each is to get.
+// The order's receivables still owed with the nosso número each is to get.
 QuoteBoletos readQuoteBoletos(Connection& db, int empresa, int numero);
 
 // Writes each receivable's nosso número and CTR_ENVIO := `today`.

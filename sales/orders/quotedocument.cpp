@@ -69,7 +69,7 @@ bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, 
 
 QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header) {
     if (policy.variant == QuoteVariant::Reseller && header.isServiceOrderQuote())
-        return u"Os produtos desta O.S. retornarão ao estoque até que o PEDIDO seja concluido, você confirma?"_s;
+        return u"Os produtos desta O.S. retornarão ao estoque até que o PEDIDO seja concluído, você confirma?"_s;
     return u"Esta venda já foi confirmada, deseja realmente estorná-la?\r\n"
            "Lembrando que ao estorná-la, para voltar a ser contabilizada\r\n"
            "nas vendas, você deverá clicar em PEDIDO novamente, caso\r\n"

@@ -338,7 +338,7 @@ QWidget* QuoteScreen::buildButtons() {
     if (BitBtn5) connectHandler(BitBtn5, &QPushButton::clicked, this, &QuoteScreen::BitBtn5Click);
     connectHandler(btnprocurar, &QPushButton::clicked, this, &QuoteScreen::btnprocurarClick);
     connectHandler(btnsair, &QPushButton::clicked, this, &QuoteScreen::btnsairClick);
-    if (btnexcluit) connectHandler(btnexcluit, &QPushButton::clicked, this, &QuoteScreen::btnexcluitClick);
+    if (btnexcluit) connectHandler(btnexcluit, &QPushButton::clicked, this, &QuoteScreen::deleteLine);
     return box;
 }
 

@@ -125,9 +125,8 @@ public:
     void lastPriceChosen(bool take);
     void complementPanel();
     void editLine(QWidget* focus);
-    void deleteLine();
+    void deleteLine();  // Del and "&Excluir Item"
     void nextLineOfProduct();
-    void btnexcluitClick();
     // Client.
     void dbeclienteEnter();
     void dbeclienteExit(QWidget* towards);

@@ -203,7 +203,7 @@ void QuoteScreen::CarregaDocumento() {
         dialogs().warning(u"A forma de pagamento não foi aceita, verifique!!!"_s, u"Atenção!!!"_s);
     }
     if (!mayChangeDocument(policy_, *header, credito, privileged())) {
-        dialogs().warning(u"Você não tem privilegios para alterar este registro!"_s, u"Atenção"_s);
+        dialogs().warning(u"Você não tem privilégios para alterar este registro!"_s, u"Atenção"_s);
         orca().setSql(u"select * from orcamento where emp_codigo is null"_s);
         orca().open();
         itens().reopen({{u"emp"_s, QVariant()}, {u"orca"_s, QVariant()}});

@@ -222,11 +222,11 @@ void QuoteScreen::dbeqtdExit(QWidget* towards) {
 void QuoteScreen::dbeunitEnter() {
     if (policy_.priceNeedsPrivilege) {
         DesabilitaItens();
-        Label14->setText(u"F8 para exibir os ultimos 8 preços p/ este cliente"_s);
+        Label14->setText(u"F8 para exibir os últimos 8 preços p/ este cliente"_s);
         // Only privileged users change the price the screen proposed.
         dbeunit->setReadOnly(!privileged());
     } else {
-        Label14->setText(u"Tecle F8 para exibir os ultimos 8 preços para este cliente"_s);
+        Label14->setText(u"Tecle F8 para exibir os últimos 8 preços para este cliente"_s);
     }
 }
 
@@ -390,19 +390,11 @@ void QuoteScreen::editLine(QWidget* focus) {
     focus->setFocus();
 }
 
+// Del on the list and "&Excluir Item": the line goes once the operator says so.
 void QuoteScreen::deleteLine() {
     if (dialogs().ask(u"Deseja excluir o produto selecionado desta venda?"_s, u"Atenção"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes &&
         itens().isActive() && !itens().isEmpty()) {
-        cancelPending(itens());
-        itens().deleteRecord();
-        refreshHeaderTotals();
-    }
-    editbar->setFocus();
-}
-
-void QuoteScreen::btnexcluitClick() {
-    if (itens().isActive() && !itens().isEmpty()) {
         cancelPending(itens());
         itens().deleteRecord();
         refreshHeaderTotals();

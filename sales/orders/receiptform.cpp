@@ -41,7 +41,7 @@ Tfrmpedidobob::Tfrmpedidobob(QWidget* parent) : OrderPrintForm(parent) {
     head.add(small_label(u"bairro"_s, {0, 32, width, 3.8}));
     head.add(small_label(u"telefone"_s, {0, 36, width, 3.8}));
     head.add(small_label(u"Produto"_s, {0, 41, 12, 3.8}, u"Produto"_s, true));
-    head.add(small_label(u"Descricao"_s, {12, 41, 24, 3.8}, u"Descricao"_s, true));
+    head.add(small_label(u"Descricao"_s, {12, 41, 24, 3.8}, u"Descrição"_s, true));
     head.add(small_label(u"Quant"_s, {36, 41, 10, 3.8}, u"Quant."_s, true, right));
     head.add(small_label(u"Unit"_s, {46, 41, 12, 3.8}, u"Unit."_s, true, right));
     head.add(small_label(u"Total"_s, {58, 41, width - 58, 3.8}, u"Total"_s, true, right));

@@ -58,7 +58,7 @@ TEST_F(CounterScreen, ShowingWithoutParecfTakesTheDefaults) {
     EXPECT_EQ(s.prDiversos, 0);
     EXPECT_EQ(gSatReferen, u"N"_s);
     EXPECT_FALSE(form->CheckBox1->isChecked());
-    EXPECT_EQ(form->windowTitle(), u"Vendas no Balcao"_s);
+    EXPECT_EQ(form->windowTitle(), u"Vendas no Balcão"_s);
     EXPECT_TRUE(form->label1->text().startsWith(u"ANA - "_s)) << form->label1->text().toStdString();
 }
 
@@ -228,7 +228,7 @@ TEST_F(CounterScreen, AnUnknownCodeOffersTheQuickRegistration) {
     auto form = openCounter();
     ScriptedDialogs answers{Answer::Yes};
     scan(*form, u"54321"_s);
-    EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado no cadastro, deseja cadastra-lo?"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado no cadastro, deseja cadastrá-lo?"_s});
     EXPECT_EQ(registration.timesOpened(), 1);
     EXPECT_TRUE(inserting);
     EXPECT_EQ(form->editbar->text(), u"777"_s);

@@ -314,44 +314,70 @@ void typePlan(Tfrmbalcao0& form, const QString& count, const QDate& firstDue) {
     form.DBGrid1->setFocus();
 }
 
-// A 30,00 sale on crediário planned in three instalments: one deleted, the
-// sale cannot close; planned again whole, it closes with its receivables.
-TEST_F(CounterPayment, InstalmentsShortOfTheSaleDoNotClose) {
+// A 70,00 sale on crediário planned by the operator in four instalments, one
+// of them deleted: the closing is refused and the screen stays as it was
+// (form, amounts, no change, nothing received); F11 starts the payment
+// again with the form kept, and the sale planned again whole closes with
+// its receivables open.
+TEST_F(CounterPayment, ARefusedClosingLeavesThePaymentAsTheOperatorLeftIt) {
+    addProduct({.code = 12, .preco = 70});
     auto form = openPrinting();
-    startSale(*form, {"10"});
+    startSale(*form, {"12"});
     chooseCustomer(*form, u"20"_s);
-    chooseForm(*form, 3);
-    press(*form, form->recebido, Qt::Key_F7);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"3"_s);
+    QTest::keyClick(form->edit3, Qt::Key_Tab);
+    QTest::keyClick(form->jvperdes, Qt::Key_Tab);
+    QTest::keyClick(form->jvdesconto, Qt::Key_Tab);  // on account: the instalments open
     ASSERT_TRUE(form->Panel2->isVisible());
-    typePlan(*form, u"3"_s, QDate::currentDate().addMonths(1));
-    ASSERT_EQ(count(u"select count(*) from pagamento"_s), 3);
+    typePlan(*form, u"4"_s, QDate::currentDate().addMonths(1));
+    ASSERT_EQ(count(u"select count(*) from pagamento"_s), 4);
     {
         ScriptedDialogs answers{Answer::Yes, Answer::Ok};
         QTest::mouseClick(form->btnexcluir, Qt::LeftButton);
-        EXPECT_EQ(form->label40->text(), u"20,00"_s);
+        EXPECT_EQ(form->label40->text(), u"52,50"_s);
         press(*form, form->DBGrid1, Qt::Key_Return);
-        receive(*form, Currency());
+        EXPECT_EQ(form->recebido->value(), Currency(70));
+        QTest::keyClick(form->recebido, Qt::Key_Return);
         ASSERT_EQ(answers.texts().size(), 2);
-        EXPECT_TRUE(answers.texts()[1].contains(u"faltam R$ 10,00"_s)) << answers.texts()[1].toStdString();
+        EXPECT_TRUE(answers.texts()[1].contains(u"faltam R$ 17,50"_s)) << answers.texts()[1].toStdString();
     }
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(form->edit3->text(), u"3"_s);
+    EXPECT_EQ(form->lbltroco->text(), u"0,00 "_s);
+    EXPECT_EQ(form->StaticText2->text(), u"Restante R$ 70,00"_s);
+    EXPECT_EQ(form->TotalRecebido, Currency());
+    EXPECT_EQ(QApplication::focusWidget(), form->recebido);
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(count(u"select count(*) from pagamento"_s), 3);
     EXPECT_EQ(count(u"select count(*) from receber"_s), 0);
     EXPECT_EQ(headerValue(u"orc_pedido"_s).toInt(), 0);
-    EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 10"_s)),
-              Currency(100));
-    EXPECT_TRUE(form->Panel5->isVisible());
 
-    chooseForm(*form, 3);
-    press(*form, form->recebido, Qt::Key_F7);
-    typePlan(*form, u"3"_s, QDate::currentDate().addMonths(1));
+    // "F11 - Concluir Venda" from the panel: the payment from the customer on.
+    QTest::keyClick(form->recebido, Qt::Key_F11);
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit9);
+    EXPECT_EQ(form->edit3->text(), u"3"_s);
+    EXPECT_EQ(payments(), 0);
+
+    press(*form, form->Edit9, Qt::Key_F7);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    typePlan(*form, u"4"_s, QDate::currentDate().addMonths(1));
     press(*form, form->DBGrid1, Qt::Key_Return);
     ScriptedDialogs answers{Answer::No};
-    receive(*form, Currency());
+    form->recebido->selectAll();
+    QTest::keyClicks(form->recebido, u"0"_s);
+    QTest::keyClick(form->recebido, Qt::Key_Return);
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
     EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
-    EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20"_s), 3);
-    EXPECT_EQ(valueconversion::toCurrency(value(u"select sum(ctr_debito) from receber where cli_codigo = 20"_s)),
-              Currency(30));
-    EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
+    EXPECT_EQ(count(u"select count(*) from orcapg where fpg_codigo <> 3"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from pagamento where fpg_codigo <> 3"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and coalesce(ctr_credito, 0) = 0 "
+                    "and ctr_pgto is null"_s),
+              4);
+    EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > current_date"_s), 0);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(70));
 }
 
 // On account with a CFOP that writes no receivables (or none registered, as

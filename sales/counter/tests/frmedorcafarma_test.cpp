@@ -179,7 +179,7 @@ TEST_F(PharmacyBrowser, WhoMayTakeADocumentBack) {
     {
         ScriptedDialogs answers{Answer::Ok};
         EXPECT_EQ(accept(4), std::pair(0, false));
-        EXPECT_EQ(answers.texts(), QStringList{u"Esta nota ja foi emitida e não pode ser mais alterada!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Esta nota já foi emitida e não pode ser mais alterada!"_s});
     }
     {
         ScriptedDialogs answers{Answer::Ok};

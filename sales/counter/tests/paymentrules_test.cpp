@@ -111,6 +111,11 @@ TEST(ReceivableMapping, RowsAndConditions) {
                                       document, shift, today);
     EXPECT_EQ(paid[u"CTR_PGTO"_s].toDateTime().date(), QDate(2027, 4, 20));
     EXPECT_EQ(paid[u"CTR_CREDITO"_s].value<Currency>(), cents(3000));
+    // Settled at once but due next month: paid today, never on a later date.
+    const Params settledAhead = receivableRow({{2, QDate(2027, 5, 20), cents(3000), 2, u"CARTAO"_s}, 0, {}},
+                                              {u"S"_s, {}, {}}, document, shift, today);
+    EXPECT_EQ(settledAhead[u"CTR_PGTO"_s].toDateTime().date(), today);
+    EXPECT_EQ(settledAhead[u"CTR_VENCTO"_s].toDateTime().date(), QDate(2027, 5, 20));
 
     ReceivableConditions c{false, u"S"_s, u"N"_s, u"N"_s, 0, 20, u"S"_s};
     EXPECT_TRUE(writesReceivables(c));

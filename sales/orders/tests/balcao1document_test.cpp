@@ -130,10 +130,12 @@ TEST_F(Balcao1Document, ConfirmingWritesTheOrderItsReceivablesAndTheStock) {
 TEST_F(Balcao1Document, ReceivablesFollowThePaymentFormAndTheCfop) {
     const int settled = document(4, 2);
     confirm(settled, 4);
+    // Settled at once: paid on the due date, or today for one due later.
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_credito = ctr_debito "
-                    "and ctr_pgto = ctr_vencto"_s,
+                    "and ctr_pgto = minvalue(ctr_vencto, cast(current_date as timestamp))"_s,
                     settled),
               2);
+    EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > current_date"_s), 0);
     const int conditional = document(Conditional, 2);
     EXPECT_EQ(confirm(conditional, Conditional).receivables, 0);
     db->execute(u"update cfo set cfo_receber = 'N'"_s);

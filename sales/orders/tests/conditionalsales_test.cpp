@@ -56,8 +56,8 @@ TEST_F(ConditionalSales, ACodeTypedTwiceMarksOneLine) {
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca and ite_encomenda = 'X'"_s, 1), 1);
 }
 
-TEST_F(ConditionalSales, ReturnedGoodsComeBackAsTheWriteOffTookThem) {
-    storeDocument(1, 0, Client, Conditional);
+TEST_F(ConditionalSales, ReturnedGoodsOfAnOrderComeBackAsTheWriteOffTookThem) {
+    storeDocument(1, 7, Client, Conditional);
     addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
     addLine(1, NoStockGroup, 2, 3, Currency(10), u"X"_s);
     addLine(1, Kit, 3, 1, Currency(10), u"X"_s);
@@ -75,16 +75,29 @@ TEST_F(ConditionalSales, ReturnedGoodsComeBackAsTheWriteOffTookThem) {
               Currency(50));
 }
 
-TEST_F(ConditionalSales, DeletingEveryLineDeletesTheHeaderAndWithoutTheSwitchMovesNoStock) {
-    storeDocument(1, 0, Client, Conditional);
-    addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
-    EXPECT_TRUE(deleteReturnedLines(*db, 1, 1, false));
-    EXPECT_EQ(stock(Plain), Currency(100));
-    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 0);
+// Stock comes back only where it left: never without the switch, nor from a
+// quote or a document of kind "A", whose stock was never written off.
+TEST_F(ConditionalSales, DeletingEveryLineDeletesTheHeaderAndMovesNoStockThatNeverLeft) {
+    const struct {
+        const char* name;
+        int pedido;
+        QString tipo;
+        bool giveBackStock;
+    } cases[] = {{"order without the switch", 7, u"O"_s, false},
+                 {"quote", 0, u"O"_s, true},
+                 {"order of kind A", 8, u"A"_s, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeDocument(1, c.pedido, Client, Conditional, c.tipo);
+        addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
+        EXPECT_TRUE(deleteReturnedLines(*db, 1, 1, c.giveBackStock));
+        EXPECT_EQ(stock(Plain), Currency(100));
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 0);
+    }
 }
 
 TEST_F(ConditionalSales, AFailureWhileDeletingLeavesLinesAndStockAsTheyWere) {
-    storeDocument(1, 0, Client, Conditional);
+    storeDocument(1, 7, Client, Conditional);
     addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
     failDeletesOf(u"ITENSORCA"_s);
     EXPECT_THROW(deleteReturnedLines(*dmvend->juxdados, 1, 1, true), DatabaseError);

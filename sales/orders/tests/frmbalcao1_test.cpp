@@ -193,6 +193,34 @@ TEST_F(KeyboardQuote, ADiscountAboveTheMaximumNeedsTheSupervisor) {
     moveTo(form->CurrencyEdit2);
     EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency::fromScaled(2001, 2));
     EXPECT_FALSE(form->Panel7->isVisible());
+
+    // Typed as a percent, the same maximum and password; refused, the
+    // discount in force before stays.
+    const auto typePercent = [&](const QString& percent) {
+        moveTo(form->CurrencyEdit2);
+        form->CurrencyEdit2->selectAll();
+        QTest::keyClicks(form->CurrencyEdit2, percent);
+        moveTo(form->dbedesconto);
+    };
+    typePercent(u"15"_s);
+    EXPECT_TRUE(form->Panel7->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit3);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClicks(form->Edit3, u"errada"_s);
+        moveTo(form->CurrencyEdit2);
+        EXPECT_EQ(answers.texts(), QStringList{u"Senha Inválida!"_s});
+    }
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency::fromScaled(2001, 2));
+    EXPECT_FALSE(form->Panel7->isVisible());
+    typePercent(u"5"_s);
+    EXPECT_FALSE(form->Panel7->isVisible());
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(10));
+    typePercent(u"15"_s);
+    QTest::keyClicks(form->Edit3, adminPassword);
+    moveTo(form->CurrencyEdit2);
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency(), Currency(30));
+    EXPECT_EQ(form->lbldesc->text(), u"30,00 "_s);
 }
 
 TEST_F(KeyboardQuote, CustomerChecksRefuseBlockedUndocumentedAndOverdueCustomers) {
@@ -239,35 +267,102 @@ TEST_F(KeyboardQuote, CustomerChecksRefuseBlockedUndocumentedAndOverdueCustomers
     EXPECT_TRUE(form->btnpedido->isEnabled());
 }
 
-TEST_F(KeyboardQuote, ACashOrderTakesTheReceivedAmountAndShowsTheChange) {
+// A cash order is written only when its received amount is confirmed: a
+// short amount is refused and Esc leaves the panel with nothing written.
+TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
     db->execute(u"update produtos set preco = '87.5' where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
     const struct {
-        const char* received;
-        const char* change;  // nullptr: refused as short
-    } cases[] = {{"100,00", "12,50"}, {"87,50", "0,00"}, {"80,00", nullptr}};
+        const char* received;  // nullptr: Esc
+        const char* change;  // nullptr: nothing written
+    } cases[] = {{"100,00", "12,50"}, {"87,50", "0,00"}, {"80,00", nullptr}, {nullptr, nullptr}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.received);
+        SCOPED_TRACE(c.received ? c.received : "Esc");
         postItem(u"10"_s);
         const int number = NumeroOrcamento;
+        const Currency stockBefore = stock(Plain);
+        const auto pedido = [&] { return count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number); };
         key(form->editbar, Qt::Key_F9);
         ASSERT_TRUE(form->Panel5->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), form->recebido);
         EXPECT_EQ(form->recebido->value(), Currency::fromScaled(8750, 2));
-        EXPECT_GT(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 0);
-        // Typed, and Enter moves on as Tab does.
-        QTest::keyClicks(form->recebido, QString::fromLatin1(c.received));
-        ScriptedDialogs answers;
-        if (!c.change) answers.add(Answer::Ok);
-        QTest::keyClick(form->recebido, Qt::Key_Return);
-        if (!c.change) {
+        EXPECT_EQ(pedido(), 0);
+        if (!c.received) {
+            QTest::keyClick(form->recebido, Qt::Key_Escape);
+            EXPECT_FALSE(form->Panel5->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), form->btnpedido);
+        } else {
+            // Typed, and Enter moves on as Tab does.
+            QTest::keyClicks(form->recebido, QString::fromLatin1(c.received));
+            ScriptedDialogs answers;
+            if (!c.change) answers.add(Answer::Ok);
+            QTest::keyClick(form->recebido, Qt::Key_Return);
+            if (c.change) {
+                EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(c.change));
+                EXPECT_FALSE(form->Panel5->isVisible());
+                EXPECT_GT(pedido(), 0);
+                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_pgto = current_date"_s,
+                                number),
+                          1);
+                continue;
+            }
             EXPECT_EQ(answers.texts(), QStringList{u"O valor recebido não cobre o total a pagar (87,50)!"_s});
             EXPECT_TRUE(form->Panel5->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), form->recebido);
-            continue;
         }
-        EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(c.change));
-        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_EQ(pedido(), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
+        EXPECT_EQ(stock(Plain), stockBefore);
+        form->Panel5->hide();
+        form->BitBtn3Click();  // given up
     }
+}
+
+// A sale on account of 58,00 after a discount of 2,00, its only instalment
+// deleted in the panel before "&Pedido": the order is planned again with the
+// form and the discount the operator chose, and its receivable stays open.
+TEST_F(KeyboardQuote, AnOrderWithoutInstalmentsKeepsTheFormAndDiscountChosen) {
+    gFormaPadrao = OnAccount;
+    postItem(u"10"_s, Currency(6));
+    const int number = NumeroOrcamento;
+    key(form->editbar, Qt::Key_F11);
+    ASSERT_EQ(QApplication::focusWidget(), form->dblfin);
+    moveTo(form->dbecliente);
+    form->dbecliente->selectAll();
+    QTest::keyClicks(form->dbecliente, QString::number(Client));
+    moveTo(form->dbenome);
+    moveTo(form->dbedesconto);
+    form->dbedesconto->selectAll();
+    QTest::keyClicks(form->dbedesconto, u"2,00"_s);
+    moveTo(form->dblvendedor);
+    key(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_TRUE(form->Panel1->isVisible());
+    moveTo(form->Edit1);
+    QTest::keyClicks(form->Edit1, u"1"_s);
+    moveTo(form->editpar);
+    moveTo(form->DBGrid3);
+    EXPECT_EQ(form->label40->text(), u"58,00"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::mouseClick(form->btnexcluir, Qt::LeftButton);
+    }
+    ASSERT_EQ(count(u"select count(*) from pagamento where orc_numero = :orca"_s, number), 0);
+    QTest::mouseClick(form->btnpedido, Qt::LeftButton);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    const ResultSet header =
+        db->query(u"select orc_formapg, orc_desconto, orc_pedido from orcamento where orc_numero = :orca"_s,
+                  {{u"orca"_s, number}});
+    ASSERT_EQ(header.rows.size(), 1);
+    EXPECT_EQ(header.rows[0][0].toInt(), OnAccount);
+    EXPECT_EQ(toCurrency(header.rows[0][1]), Currency(2));
+    EXPECT_GT(header.rows[0][2].toInt(), 0);
+    const ResultSet receivables =
+        db->query(u"select ctr_debito, ctr_credito, ctr_pgto, fpg_codigo from receber where orc_numero = :orca"_s,
+                  {{u"orca"_s, number}});
+    ASSERT_EQ(receivables.rows.size(), 1);
+    EXPECT_EQ(toCurrency(receivables.rows[0][0]), Currency(58));
+    EXPECT_EQ(toCurrency(receivables.rows[0][1]), Currency());
+    EXPECT_TRUE(receivables.rows[0][2].isNull());
+    EXPECT_EQ(receivables.rows[0][3].toInt(), OnAccount);
 }
 
 // Only an order its payments and instalments cover closes; the 0,00 paths of

@@ -57,17 +57,27 @@ TEST_F(ConditionalBrowser, ACodeTypedTwiceMarksOneLineAndAnUnknownOneSaysSo) {
     EXPECT_EQ(answers.texts(), QStringList{u"Este produto não foi localizado!"_s});
 }
 
-TEST_F(ConditionalBrowser, DeletingEveryLineDeletesTheDocumentAndGivesStockBack) {
+// The goods of a conditional quote never left the stock: deleting them
+// gives nothing back; those of a conditional order come back.
+TEST_F(ConditionalBrowser, DeletingEveryLineDeletesTheDocumentAndGivesBackOnlyStockThatLeft) {
     gTrgEstoque = u"N"_s;
-    typeProduct(u"10"_s);
-    typeProduct(QString::number(NoStockGroup));
-    {
+    storeDocument(4, 13, Client, Conditional, u"O"_s, u"ANA CONDICIONAL"_s);
+    addLine(4, Plain, 1, 2);
+    const auto deleteMarked = [&] {
         ScriptedDialogs answers{Answer::Yes};
         form->btnexcluirClick();
-    }
-    EXPECT_EQ(stock(Plain), Currency(103));
-    EXPECT_EQ(stock(NoStockGroup), Currency(100));
+    };
+    typeProduct(u"10"_s);
+    typeProduct(QString::number(NoStockGroup));
+    deleteMarked();
+    EXPECT_EQ(stock(Plain), Currency(100));
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 0);
+    ASSERT_EQ(form->query1->recordCount(), 1);
+    EXPECT_EQ(form->query1->fieldByName(u"ORC_NUMERO"_s).asInteger(), 4);
+    typeProduct(u"10"_s);
+    deleteMarked();
+    EXPECT_EQ(stock(Plain), Currency(102));
+    EXPECT_EQ(stock(NoStockGroup), Currency(100));
     EXPECT_EQ(form->query1->recordCount(), 0);
 }
 

@@ -25,8 +25,9 @@ using namespace valueconversion;
 
 namespace {
 
-// Order 87 (document 1234) closed on credit: a down payment of 50 and three
-// instalments of 100, as the closing leaves them (entry numbers by the trigger).
+// Order 87 (document 1234) closed on credit: a down payment of 50, received,
+// and three instalments of 100 owed, as the closing leaves them (entry numbers
+// by the trigger).
 class ClosedOrder : public QuoteFixture {
 protected:
     static constexpr int Document = 1234, Order = 87;
@@ -40,11 +41,12 @@ protected:
         for (int ordem = 0; ordem <= 3; ++ordem)
             db->execute(
                 u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_ordem, ctr_debito, "
-                "ctr_credito, ctr_data, ctr_vencto) values (1, null, :orca, :cli, :ordem, :deb, 0, :hoje, :venc)"_s,
+                "ctr_credito, ctr_data, ctr_vencto) values (1, null, :orca, :cli, :ordem, :deb, :cred, :hoje, :venc)"_s,
                 {{u"orca"_s, Document},
                  {u"cli"_s, Client},
                  {u"ordem"_s, ordem},
                  {u"deb"_s, ordem == 0 ? 50 : 100},
+                 {u"cred"_s, ordem == 0 ? 50 : 0},
                  {u"hoje"_s, today},
                  {u"venc"_s, today.addMonths(ordem)}});
     }
@@ -147,26 +149,29 @@ TEST_F(ClosedOrder, TheRollBookletSplitsALongNameAfter24Characters) {
     EXPECT_EQ(CentralizaLinha(u" ABC "_s), QString(19, u' ') + u"ABC"_s + QString(19, u' '));
 }
 
+// A boleto for each instalment still owed; the down payment, received at
+// the closing, gets none.
 TEST_F(ClosedOrder, BoletoNumbersByBankAndTheirSending) {
     QuoteBoletos boletos = readQuoteBoletos(*db, 1, Document);
     EXPECT_FALSE(boletos.config.found);
     QStringList numbers;
     for (const auto& r : boletos.receivables) numbers << r.nossoNumero;
-    EXPECT_EQ(numbers, (QStringList{u"001234000"_s, u"001234001"_s, u"001234002"_s, u"001234003"_s}));
+    EXPECT_EQ(numbers, (QStringList{u"001234001"_s, u"001234002"_s, u"001234003"_s}));
 
     configureBoletos(u"001"_s, u"N"_s);
     boletos = readQuoteBoletos(*db, 1, Document);
     ASSERT_TRUE(boletos.config.found);
-    EXPECT_EQ(boletos.receivables[2].nossoNumero, u"123456700001234002"_s);
+    EXPECT_EQ(boletos.receivables[1].nossoNumero, u"123456700001234002"_s);
 
     const QDate yesterday = QDate::currentDate().addDays(-1);
     storeBoletoNumbers(*db, 1, boletos, yesterday);
     storeBoletoNumbers(*db, 1, boletos, QDate::currentDate());
-    EXPECT_EQ(nossosNumeros().last(), u"123456700001234003"_s);
+    EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"123456700001234001"_s, u"123456700001234002"_s,
+                                            u"123456700001234003"_s}));
     EXPECT_EQ(db->value(u"select count(*) from receber where orc_numero = :orca and ctr_envio = current_date"_s,
                         {{u"orca"_s, Document}})
                   .toInt(),
-              4);
+              3);
 }
 
 TEST_F(ClosedOrder, LaserBoletosWithPreviewShowTheChain) {
@@ -181,8 +186,8 @@ TEST_F(ClosedOrder, LaserBoletosWithPreviewShowTheChain) {
         preview.close();
     })};
     form->ImprimeBoletos();
-    EXPECT_EQ(pages, 4);
-    EXPECT_EQ(nossosNumeros(), (QStringList{u"001234000"_s, u"001234001"_s, u"001234002"_s, u"001234003"_s}));
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"001234001"_s, u"001234002"_s, u"001234003"_s}));
 }
 
 TEST_F(ClosedOrder, PrePrintedBoletosWriteNothingWhenThePrintIsCancelled) {

@@ -177,6 +177,46 @@ TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
     }
 }
 
+// "&Excluir Item" of the furniture screen asks as Del does on the reseller's.
+TEST_F(QuoteScreenTest, DeletingALineAsksFirst) {
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        open(variant);
+        const int number = newDocument();
+        for (int line = 0; line < 2; ++line) {
+            enterProduct(u"10"_s);
+            postLine(Currency(1), Currency(10));
+        }
+        const auto lines = [&] { return count(u"select count(*) from itensorca where orc_numero = :orca"_s, number); };
+        ASSERT_EQ(lines(), 2);
+        const auto deleteSelected = [&] {
+            if (variant == QuoteVariant::Reseller) {
+                moveTo(form->dbgitens);
+                QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+                return;
+            }
+            const QModelIndex first = form->dbgitens->model()->index(0, 0);
+            QTest::mouseClick(form->dbgitens->viewport(), Qt::LeftButton, {},
+                              form->dbgitens->visualRect(first).center());
+            ASSERT_TRUE(form->btnexcluit->isEnabled());
+            QTest::mouseClick(form->btnexcluit, Qt::LeftButton);
+        };
+        {
+            ScriptedDialogs answers{Answer::No};
+            deleteSelected();
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir o produto selecionado desta venda?"_s});
+        }
+        EXPECT_EQ(lines(), 2);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            deleteSelected();
+        }
+        EXPECT_EQ(lines(), 1);
+        EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(10));
+        EXPECT_EQ(QApplication::focusWidget(), form->editbar);
+    }
+}
+
 TEST_F(QuoteScreenTest, ACashPriceFormProposesThePrice) {
     db->execute(u"update formapg set fpg_preco = 'V' where fpg_codigo = :fpg"_s, {{u"fpg"_s, OnAccount}});
     db->execute(u"update cliente set fpg_formapg = :fpg where cli_codigo = :cli"_s,
