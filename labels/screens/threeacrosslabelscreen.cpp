@@ -98,8 +98,10 @@ void ThreeAcrossLabelScreen::printProduct(int codigo, LabelLayout layout, Run ru
     const Dataset* stored = openStoredProduct(codigo);
     if (!stored) return;
     const ProductLabel label = productLabelFrom(*stored);
-    if (layout == LabelLayout::Pplb) queueThreeAcrossPplb(*ZEDuETQ, label);
-    else if (run == Run::Single) queueSinglePpla(label);
-    else queueThreeAcrossPpla(*ZEDuETQ, label);
-    ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
+    const bool queued = queueRow([&] {
+        if (layout == LabelLayout::Pplb) queueThreeAcrossPplb(*ZEDuETQ, label);
+        else if (run == Run::Single) queueSinglePpla(label);
+        else queueThreeAcrossPpla(*ZEDuETQ, label);
+    });
+    if (queued) ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
 }
