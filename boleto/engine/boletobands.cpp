@@ -86,8 +86,8 @@ void blocoDoTitulo(ReportBand& b, const Legendas& legendas) {
     instrucoes.font = QFont(u"Courier New"_s);
     instrucoes.font.setPointSizeF(11 * 0.75);
     b.add(instrucoes);
-    const QString deducoes[] = {u"( - ) Desconto / Abatimento"_s, u"( - ) Outras Deducoes"_s,
-                                u"( + ) Mora / Multa / Juros"_s, u"( + ) Outros Acrescimos"_s,
+    const QString deducoes[] = {u"( - ) Desconto / Abatimento"_s, u"( - ) Outras Deduções"_s,
+                                u"( + ) Mora / Multa / Juros"_s, u"( + ) Outros Acréscimos"_s,
                                 u"( = ) Valor Cobrado"_s};
     for (int i = 0; i < 5; ++i) caixa(b, QRectF(d, 44 + 6 * i, w, 6), deducoes[i]);
 
@@ -108,7 +108,7 @@ ReportBand bandaComprovanteEntrega() {
     ReportBand b(BandType::Detail, u"ComprovanteEntrega"_s, 50);
     cabecalho(b, {}, arial(16), u"Comprovante de Entrega"_s);
     caixa(b, QRectF(0, 12, 130, 7), u"Beneficiário"_s, u"Beneficiario"_s);
-    caixa(b, QRectF(130, 12, kLargura - 130, 7), u"Agencia / Codigo Beneficiário"_s, u"CodigoCedente"_s,
+    caixa(b, QRectF(130, 12, kLargura - 130, 7), u"Agência / Código Beneficiário"_s, u"CodigoCedente"_s,
           Qt::AlignRight);
     caixa(b, QRectF(0, 19, 130, 7), u"Pagador"_s, u"Pagador"_s, Qt::AlignLeft, true);
     caixa(b, QRectF(130, 19, kLargura - 130, 7), u"Nosso Número"_s, u"NossoNumero"_s, Qt::AlignRight);
@@ -118,7 +118,7 @@ ReportBand bandaComprovanteEntrega() {
     b.add(texto({}, QRectF(68.8, 28.8, 15.4, 4), arial(10, true), Qt::AlignLeft, u"R$"_s));
     caixa(b, QRectF(85, 26, 45, 7), u"Valor do Documento"_s, u"ValorComprovante"_s, Qt::AlignLeft, true);
     b.add(ReportElement::rectangle(QRectF(130, 26, kLargura - 130, 7), 0.15));
-    b.add(texto({}, QRectF(131, 26.3, kLargura - 132, 3), arial(9), Qt::AlignLeft, u"Recebemos o Titulo "_s));
+    b.add(texto({}, QRectF(131, 26.3, kLargura - 132, 3), arial(9), Qt::AlignLeft, u"Recebemos o Título "_s));
     b.add(texto({}, QRectF(131, 29.5, kLargura - 132, 3), arial(9, true), Qt::AlignLeft,
                 u"com as características acima"_s));
 
@@ -128,7 +128,7 @@ ReportBand bandaComprovanteEntrega() {
     caixa(b, QRectF(90, 33, 40, 7), u"Assinatura"_s);
     b.add(ReportElement::rectangle(QRectF(130, 33, kLargura - 130, 14), 0.15));
     b.add(texto({}, QRectF(131, 33.3, kLargura - 132, 2.8), arial(8, true), Qt::AlignLeft,
-                u"Motivo de nao entrega. (Para uso da empresa entregadora)"_s));
+                u"Motivo de não entrega. (Para uso da empresa entregadora)"_s));
     const QString motivos[3][3] = {
         {u"[   ] Mudou-se"_s, u"[   ] Recusado"_s, u"[   ] Desconhecido"_s},
         {u"[   ] Ausente"_s, u"[   ] Não procurado"_s, u"[   ] Falecido"_s},
@@ -149,7 +149,7 @@ ReportBand bandaComprovanteEntrega() {
 ReportBand bandaReciboPagador() {
     ReportBand b(BandType::Detail, u"ReciboPagador"_s, 110.9);
     cabecalho(b, {}, arial(16), u"Recibo do Pagador"_s);
-    blocoDoTitulo(b, {u"Numero do Documento"_s, u"Especie Doc."_s, u"Especie"_s});
+    blocoDoTitulo(b, {u"Número do Documento"_s, u"Espécie Doc."_s, u"Espécie"_s});
     const QString cheque[] = {u"Recebimento através do cheque número"_s,
                               u"                                           do banco."_s,
                               u"Esta quitação só terá validade após o "_s, u"pagamento do cheque pelo banco sacado."_s};

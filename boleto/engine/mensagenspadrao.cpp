@@ -52,7 +52,7 @@ void TZEDuBoleto::AdicionarMensagensPadrao(const TZEDuTitulo& t, QStringList& li
 
     if (!t.ValorAbatimento.isZero()) {
         if (t.DataAbatimento.isValid())
-            linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento) + u" para pagamento ate "_s +
+            linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento) + u" para pagamento até "_s +
                           dataBr(t.DataAbatimento);
         else linhas << u"Conceder abatimento de "_s + dinheiro(t.ValorAbatimento);
     }
@@ -61,7 +61,7 @@ void TZEDuBoleto::AdicionarMensagensPadrao(const TZEDuTitulo& t, QStringList& li
         if (valor.isZero()) return;
         if (ate.isValid())
             linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" para pagamento até "_s + dataBr(ate);
-        else linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" por dia de antecipaçao"_s;
+        else linhas << u"Conceder desconto de "_s + dinheiro(valor) + u" por dia de antecipação"_s;
     };
     desconto(t.ValorDesconto, t.DataDesconto);
     desconto(t.ValorDesconto2, t.DataDesconto2);

@@ -20,7 +20,7 @@ TZEDuBoleto& TZEDuBancoClass::Boleto() const { return owner_.ZEDuBoleto(); }
 TZEDuCedente& TZEDuBancoClass::Cedente() const { return owner_.ZEDuBoleto().Cedente(); }
 
 QString TZEDuBancoClass::LocalPagamentoPadrao() const {
-    return u"Pagar preferencialmente nas agencias do %1"_s.arg(Nome);
+    return u"Pagar preferencialmente nas agências do %1"_s.arg(Nome);
 }
 
 QString TZEDuBancoClass::CalcularFatorVencimento(const QDate& data) const {

@@ -40,7 +40,7 @@ void TZEDuBoleto::VerificarDadosCedente() const {
 
 void TZEDuBoleto::Imprimir() {
     if (!boletoFC_) throw BoletoError(u"Nenhum componente \"ZEDuBoletoFC\" associado"_s);
-    if (banco_.Numero() == 0) throw BoletoError(u"Banco não definido, impossivel listar boleto"_s);
+    if (banco_.Numero() == 0) throw BoletoError(u"Banco não definido, impossível listar boleto"_s);
     VerificarDadosCedente();
     boletoFC_->Imprimir();
 }

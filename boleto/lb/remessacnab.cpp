@@ -157,7 +157,7 @@ bool gerarCnab400(const TLBRemessa& remessa, QStringList& linhas, const Cnab400L
     linhas.append(layout.header(remessa, remessa.Titulos.first()));
     for (const TLBTitulo& titulo : remessa.Titulos) {
         if (bancoDoTitulo(titulo) != layout.banco)
-            throw LBError(u"Titulo não pertence ao banco %1 - %2"_s.arg(layout.banco, layout.nomeBanco));
+            throw LBError(u"Título não pertence ao banco %1 - %2"_s.arg(layout.banco, layout.nomeBanco));
         linhas.append(layout.detail(titulo, int(linhas.size()) + 1));
     }
     linhas.append(CnabRecord(400)

@@ -17,8 +17,8 @@
 using namespace Qt::StringLiterals;
 
 QStringList Tfrmconfbol::bancos() {
-    return {u"001 - Banco do Brasil"_s, u"104 - Caixa Economica"_s, u"237 - Banco Bradesco"_s, u"275 - Banco Real"_s,
-            u"341 - Banco Itau"_s,      u"399 - Banco HSBC"_s,      u"409 - Banco Unicanco"_s, u"756 - SICOOB"_s};
+    return {u"001 - Banco do Brasil"_s, u"104 - Caixa Econômica"_s, u"237 - Banco Bradesco"_s, u"275 - Banco Real"_s,
+            u"341 - Banco Itaú"_s,      u"399 - Banco HSBC"_s,      u"409 - Banco Unibanco"_s, u"756 - SICOOB"_s};
 }
 
 Tfrmconfbol::Tfrmconfbol(QWidget* parent) : Tfrmpai(parent) {

@@ -45,7 +45,7 @@ Tfrmrelbol::Tfrmrelbol(QWidget* parent)
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"Excluir"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"Emitir"_s);
-    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Relatorio"_s);
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Relatório"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
 
     auto* fields = new QWidget(this);

@@ -40,7 +40,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString SelecionarTodos = u"&Selecionar Todos"_s;
-const QString DeselecionarTodos = u"&Deselecionar Todos"_s;
+const QString DeselecionarTodos = u"&Desselecionar Todos"_s;
 
 QDateEdit* dateEdit(QWidget* parent, const QString& name) {
     auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());

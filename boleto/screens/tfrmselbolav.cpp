@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_unique<BoletoEngines>(gPastaSistema)) {
     setObjectName(u"frmselbolav"_s);
-    setWindowTitle(u"Emissão de boletos bancários  avulsos"_s);
+    setWindowTitle(u"Emissão de boletos bancários avulsos"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
 
@@ -59,7 +59,7 @@ Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_u
     rows.row(u"&Empresa"_s, combo2);
     rows.row(u"&Carteira"_s, DBLookupComboBox1);
     rows.row(u"&Valor"_s, cured1);
-    rows.row(u"V&ecimento"_s, vencto);
+    rows.row(u"V&encimento"_s, vencto);
     rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);
     rows.row(u"&Mensagem"_s, Edit1);
     rows.row(QString(), Edit2);

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmselbolav, "Emissão de boletos bancários  avulsos": one boleto of no
+// Tfrmselbolav, "Emissão de boletos bancários avulsos": one boleto of no
 // receivable per click, recorded and printed at once by the LB engine.
 
 #include "boleto/screens/confboleto.h"

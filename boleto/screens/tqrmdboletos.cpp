@@ -41,7 +41,7 @@ TQRMDboletos::TQRMDboletos(const QList<SentBoleto>& boletos, const QDate& de, co
     header.add(title);
     header.add(ReportElement::label(
         u"QRLabel3"_s, {0, 14, 140, 5},
-        u"Emitidos de: "_s + de.toString(u"dd/MM/yyyy"_s) + u" ate "_s + ate.toString(u"dd/MM/yyyy"_s)));
+        u"Emitidos de: "_s + de.toString(u"dd/MM/yyyy"_s) + u" até "_s + ate.toString(u"dd/MM/yyyy"_s)));
     ReportElement now = ReportElement::label(u"QRSysData1"_s, {width - 50, 7, 50, 5},
                                              QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s));
     now.alignment = Qt::AlignRight | Qt::AlignVCenter;

@@ -54,6 +54,6 @@ QVariant WorkListModel::data(const QModelIndex& index, int role) const {
 
 QVariant WorkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const QStringList titles{u"Codigo"_s, u"Nome"_s, u"Vencimento"_s, u"Valor"_s, u"Emitir"_s};
+    static const QStringList titles{u"Código"_s, u"Nome"_s, u"Vencimento"_s, u"Valor"_s, u"Emitir"_s};
     return titles.value(section);
 }

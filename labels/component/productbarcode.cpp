@@ -1,5 +1,7 @@
 #include "labels/component/productbarcode.h"
 
+#include "labels/component/code128.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,19 @@ bool validEan(const QString& code) {
     return code.back().unicode() - u'0' == (10 - sum % 10) % 10;
 }
 
+// Code 128 data for ZPL II in its plain mode, with the subsets named: a start
+// code, a change code before each further run, and ">" itself as ">0".
+QString zplCode128(const QList<Code128Run>& runs) {
+    QString data;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const Code128Run& run = runs[i];
+        if (i == 0) data += run.subsetC ? u">;"_s : u">:"_s;
+        else data += run.subsetC ? u">5"_s : u">6"_s;
+        data += run.subsetC ? run.text : QString(run.text).replace(u'>', u">0"_s);
+    }
+    return data;
+}
+
 }  // namespace
 
 ProductSymbology productSymbology(const QString& code) {
@@ -26,8 +41,8 @@ ProductSymbology productSymbology(const QString& code) {
 }
 
 LabelBarcode labelBarcode(const QString& storedCode, LabelLanguage language) {
-    // Types by symbology (EAN-13, EAN-8, Code 128) in each language; the
-    // Code 128 types choose their subsets themselves.
+    // Types by symbology (EAN-13, EAN-8, Code 128) in each language; the PPLA
+    // and EPL2 Code 128 types choose their subsets themselves.
     struct Types {
         const char16_t *ean13, *ean8, *code128;
     };
@@ -42,5 +57,7 @@ LabelBarcode labelBarcode(const QString& storedCode, LabelLanguage language) {
     case ProductSymbology::Code128:
         break;
     }
-    return {QString::fromUtf16(t.code128), code};
+    const bool zpl = language == LabelLanguage::ZplII;
+    const QList<Code128Run> runs = code128Runs(code, zpl);
+    return {QString::fromUtf16(t.code128), zpl ? zplCode128(runs) : code, code128Modules(runs)};
 }

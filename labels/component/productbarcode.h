@@ -17,7 +17,13 @@ enum class LabelLanguage { Ppla, Epl2, ZplII };
 
 struct LabelBarcode {
     QString type;  // the language's bar-code type for the symbology
-    QString data;  // the stored code, trimmed
+    // The stored code, trimmed; on ZPL II a Code 128 names its subsets in it.
+    QString data;
+    // Code 128: modules from start to stop, quiet zones apart. PPLA and EPL2
+    // pick the subsets themselves, so there every character is counted in
+    // subset B, never narrower than what they print. 0 for the EANs, which
+    // the layouts are drawn for.
+    int code128Modules = 0;
 };
 
 LabelBarcode labelBarcode(const QString& storedCode, LabelLanguage language);

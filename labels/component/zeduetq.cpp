@@ -66,7 +66,10 @@ TZEDuETQDPI TZEDuETQ::DPI() const { return etq().DPI; }
 void TZEDuETQ::SetDPI(TZEDuETQDPI valor) { etq().DPI = valor; }
 int TZEDuETQ::Avanco() const { return etq().Avanco; }
 void TZEDuETQ::SetAvanco(int valor) { etq().Avanco = valor; }
+int TZEDuETQ::PrintWidth() const { return etq().PrintWidth; }
+void TZEDuETQ::SetPrintWidth(int dots) { etq().PrintWidth = dots; }
 QString TZEDuETQ::ModeloStr() const { return etq().ModeloStr; }
+int TZEDuETQ::toDots(int value) const { return etq().ConverterUnidade(TZEDuETQUnidade::etqDots, value); }
 
 QString TZEDuETQ::Porta() const { return device_->Porta(); }
 void TZEDuETQ::SetPorta(const QString& porta) { device_->SetPorta(porta); }

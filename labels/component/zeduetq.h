@@ -48,7 +48,12 @@ public:
     void SetDPI(TZEDuETQDPI valor);
     int Avanco() const;
     void SetAvanco(int valor);
+    // Not carried over by a change of Modelo.
+    int PrintWidth() const;
+    void SetPrintWidth(int dots);
     QString ModeloStr() const;
+    // A position given in Unidade, in printer dots at DPI.
+    int toDots(int value) const;
 
     TZEDuETQModelo Modelo() const { return modelo_; }
     // Refused while active, unless the value is the current one.

@@ -138,7 +138,7 @@ QByteArray TZEDuETQClass::ComandoImprimirBarras(TZEDuETQOrientacao, const QStrin
 }
 
 void TZEDuETQClass::RaiseNaoImplementado(const QString& operacao) const {
-    throw LabelError(u"Metodo: "_s + operacao + u" não implementada em: "_s + ModeloStr);
+    throw LabelError(u"Método: "_s + operacao + u" não implementada em: "_s + ModeloStr);
 }
 
 void TZEDuETQClass::ValidarCopias(int copias) const {

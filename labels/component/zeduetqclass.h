@@ -27,6 +27,9 @@ public:
     TZEDuETQBackFeed BackFeed = TZEDuETQBackFeed::bfNone;
     bool LimparMemoria = true;
     TZEDuETQOrigem Origem = TZEDuETQOrigem::ogNone;
+    // Dots across the stock, sent at the start of the format where the
+    // language has a command for it; 0 leaves the printer's own width.
+    int PrintWidth = 0;
     QString ModeloStr = QStringLiteral("Não Definida");
     int MaxCopias = 999;
 

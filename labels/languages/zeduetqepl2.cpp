@@ -49,7 +49,11 @@ TZEDuETQEpl2::TZEDuETQEpl2(TZEDuETQ* owner) : TZEDuETQClass(owner) {
     MaxCopias = 65535;
 }
 
-QByteArray TZEDuETQEpl2::ComandoInicioFormato() { return "R0,0"; }
+// The print width comes before the reference point, which then still counts
+// from the left edge of the head.
+QByteArray TZEDuETQEpl2::ComandoInicioFormato() {
+    return PrintWidth > 0 ? "q" + QByteArray::number(PrintWidth) + "\r\nR0,0" : QByteArray("R0,0");
+}
 
 QByteArray TZEDuETQEpl2::ComandoBackFeed() {
     switch (BackFeed) {

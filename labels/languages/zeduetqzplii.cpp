@@ -50,7 +50,9 @@ TZEDuETQZplII::TZEDuETQZplII(TZEDuETQ* owner) : TZEDuETQClass(owner) {
     MaxCopias = 999;
 }
 
-QByteArray TZEDuETQZplII::ComandoInicioFormato() { return "^XA"; }
+QByteArray TZEDuETQZplII::ComandoInicioFormato() {
+    return PrintWidth > 0 ? "^XA\r\n^PW" + QByteArray::number(PrintWidth) : QByteArray("^XA");
+}
 
 QByteArray TZEDuETQZplII::ComandoBackFeed() {
     switch (BackFeed) {
@@ -118,7 +120,7 @@ QByteArray TZEDuETQZplII::ComandoImprimirTexto(TZEDuETQOrientacao orientacao, co
 }
 
 QByteArray TZEDuETQZplII::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, const QString& tipoBarras,
-                                                int /*larguraBarraLarga*/, int /*larguraBarraFina*/, int vertical,
+                                                int /*larguraBarraLarga*/, int larguraBarraFina, int vertical,
                                                 int horizontal, const QString& texto, int alturaCodBarras,
                                                 TZEDuETQBarraExibeCodigo exibeCodigo) {
     const QByteArray posicao = ComandoPosicao(vertical, horizontal);
@@ -126,8 +128,10 @@ QByteArray TZEDuETQZplII::ComandoImprimirBarras(TZEDuETQOrientacao orientacao, c
         throw LabelError(u"Tipo Cod.Barras deve estar \"0\" a \"9\" ou \"A\" a \"Z\""_s);
     const QByteArray comandoBarras = "^B" + toWindows1252(tipoBarras) + letraOrientacao(orientacao) + ',' +
                                      QByteArray::number(ConverterUnidade(TZEDuETQUnidade::etqDots, alturaCodBarras)) +
-                                     ',' + (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'Y' : 'N') + ",N" +
-                                     // Code 128 in automatic mode: the printer picks the shortest subsets.
-                                     (tipoBarras == u"C"_s ? ",N,A" : "");
-    return posicao + comandoBarras + comandoDados(texto);
+                                     ',' + (exibeCodigo == TZEDuETQBarraExibeCodigo::becSIM ? 'Y' : 'N') + ",N";
+    const QByteArray registro = posicao + comandoBarras + comandoDados(texto);
+    // The layouts are drawn for the printer's own module of 2 dots; one of 1
+    // dot, which fits a long Code 128 to its column, is set for this symbol
+    // alone.
+    return larguraBarraFina == 1 ? "^BY1" + registro + "^BY2" : registro;
 }

@@ -19,5 +19,5 @@ QStringList formulaLabelLines(const QString& customer, const std::vector<Formula
                               QDate manufactured);
 
 // The formula items of the orders not cancelled, newest first: the list of
-// "Emissão de Rotulos".
+// "Emissão de Rótulos".
 QString formulaItemsSql();

@@ -57,7 +57,7 @@ Tfrmrotulo::Tfrmrotulo(QWidget* parent)
       BitBtn2(make<QPushButton>(this, u"BitBtn2"_s, u"&Sair"_s)),
       ZQuery1(make<Dataset>(this, u"ZQuery1"_s, dmvend ? dmvend->zcon.get() : nullptr)),
       DataSource1(make<DataSource>(this, u"DataSource1"_s, ZQuery1)) {
-    setWindowTitle(u"Emissão de Rotulos"_s);
+    setWindowTitle(u"Emissão de Rótulos"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Emissão de Rotulos": the formula items of the orders not cancelled, newest
+// "Emissão de Rótulos": the formula items of the orders not cancelled, newest
 // first; the label text of the current row, which the operator may edit, is
 // previewed on a 90 x 40 mm page. Opened by the pharmacy counter.
 

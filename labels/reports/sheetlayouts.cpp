@@ -162,7 +162,7 @@ std::vector<SheetLayout> makeLayouts() {
                 text({1.3, 6.9, 66.1, 14.8}, arial(26), Centred,
                      [](const Values& v) { return u"R$ "_s + v.price(u"###,##0.00"); }),
                 text({1.3, 22.0, 66.1, 4.5}, arial(10, true), Centred,
-                     [](const Values& v) { return u"Codigo: "_s + v.code(u"###000"); }),
+                     [](const Values& v) { return u"Código: "_s + v.code(u"###000"); }),
             }};
 
     l[5] = {u"Tqrbarras7"_s,
@@ -230,7 +230,7 @@ std::vector<SheetLayout> makeLayouts() {
                 text({1.3, 21.7, 105.8, 16.4}, times(40, true), Centred,
                      [](const Values& v) { return u"R$ "_s + v.price(u"###,##0.00"); }),
                 text({1.3, 38.4, 105.8, 6.1}, times(14, true), Centred,
-                     [](const Values& v) { return u"Codigo: "_s + v.code(u"###000"); }),
+                     [](const Values& v) { return u"Código: "_s + v.code(u"###000"); }),
             }};
 
     l[8] = {

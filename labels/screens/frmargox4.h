@@ -1,6 +1,6 @@
 #pragma once
 // "Emissão de Etiquetas", three 3.5 x 5.5 cm tear-off labels across: the
-// product of the grid row, or a run of products from "Codigo inicial" on.
+// product of the grid row, or a run of products from "Código inicial" on.
 
 #include "labels/screens/threeacrosslabelscreen.h"
 

@@ -10,9 +10,9 @@ using namespace Qt::StringLiterals;
 
 Tfrmarqox::Tfrmarqox(QWidget* parent)
     : ProductLabelScreen(LabelScreenPolicy::arqox(),
-                         {{u"PRO_CODIGO"_s, u"Codigo"_s},
+                         {{u"PRO_CODIGO"_s, u"Código"_s},
                           {u"DESCRICAO"_s, u"Descrição"_s, 433},
-                          {u"PRECO"_s, u"Preço a Vista"_s, 100},
+                          {u"PRECO"_s, u"Preço à Vista"_s, 100},
                           {u"PRPRAZO"_s, u"Preço a Prazo"_s, 100}},
                          parent),
       ZEDuETQ(storedLabelComponent()) {

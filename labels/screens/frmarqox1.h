@@ -1,6 +1,6 @@
 #pragma once
 // "Emissão de Etiquetas", three 3 x 2 cm labels across: the product of the
-// grid row, or a run of products from the code in "Codigo inicial" on.
+// grid row, or a run of products from the code in "Código inicial" on.
 
 #include "labels/screens/threeacrosslabelscreen.h"
 

@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 Tfrmarqox2::Tfrmarqox2(QWidget* parent)
     : ProductLabelScreen(LabelScreenPolicy::singleAcross(),
-                         {{u"PRO_CODIGO"_s, u"Codigo"_s},
+                         {{u"PRO_CODIGO"_s, u"Código"_s},
                           {u"DESCRICAO"_s, u"Descrição"_s, 513},
-                          {u"PRECO"_s, u"Preço a Vista"_s, 100}},
+                          {u"PRECO"_s, u"Preço à Vista"_s, 100}},
                          parent),
       ZEDuETQ(storedLabelComponent()) {
     finishLayout();

@@ -21,9 +21,9 @@ using namespace Qt::StringLiterals;
 
 Tfrmarqox3::Tfrmarqox3(QWidget* parent)
     : ProductLabelScreen(LabelScreenPolicy::singleAcross(),
-                         {{u"PRO_CODIGO"_s, u"Codigo"_s},
+                         {{u"PRO_CODIGO"_s, u"Código"_s},
                           {u"DESCRICAO"_s, u"Descrição"_s, 513},
-                          {u"PRECO"_s, u"Preço a Vista"_s, 100},
+                          {u"PRECO"_s, u"Preço à Vista"_s, 100},
                           {u"PRO_CODBARRAS"_s, u"Código de Barras"_s, 135}},
                          parent),
       tblproduto(make<Dataset>(this, u"tblproduto"_s, dmvend ? dmvend->zcon.get() : nullptr)) {

@@ -223,8 +223,8 @@ void Tfrmetq::btngravarClick() {
 void Tfrmetq::printLabels() {
     const ProductLabel product = productLabelFrom(*tblproduto);
     printWhileActive(*ZEDuETQ, [&] {
-        queueThreeAcrossZpl(*ZEDuETQ, product, CheckBox1->isChecked());
-        ZEDuETQ->Imprimir(copiesFromQuantity(Edit1->text()), 0);
+        if (queueRow([&] { queueThreeAcrossZpl(*ZEDuETQ, product, CheckBox1->isChecked()); }))
+            ZEDuETQ->Imprimir(copiesFromQuantity(Edit1->text()), 0);
     });
 }
 

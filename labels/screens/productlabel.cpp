@@ -1,11 +1,14 @@
 #include "labels/screens/productlabel.h"
 
 #include "app/centraliza.h"
+#include "labels/component/code128.h"
 #include "labels/component/productbarcode.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
 #include "platform/db/dataset.h"
 #include "platform/text/numberformat.h"
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -32,19 +35,54 @@ void barcode(TZEDuETQ& etq, LabelLanguage language, O orientacao, const QString&
     etq.ImprimirBarras(orientacao, b.type, larga, fina, vertical, horizontal, b.data, altura, exibeCodigo);
 }
 
+// Four inches across the head, in dots; a "203 dpi" head has 8 dots a
+// millimetre, 813 across.
+int fourInchStock(TZEDuETQDPI dpi) { return dpi == TZEDuETQDPI::dpi203 ? 813 : 4 * PontosPorPolegada(dpi); }
+
+// The bar code of a three-across row with its bar widths.
+struct RowBarcode {
+    LabelBarcode barcode;
+    QString larga = u"2"_s;
+    QString fina = u"2"_s;
+};
+
+// Sets the job's print width to the stock and fits the product's bar code to
+// the columns whose bar codes start at `columns`, before anything is queued.
+RowBarcode startThreeAcrossRow(TZEDuETQ& etq, const ProductLabel& product, LabelLanguage language,
+                               const std::array<int, 3>& columns) {
+    const int stock = fourInchStock(etq.DPI());
+    RowBarcode row{labelBarcode(product.barras, language)};
+    if (row.barcode.code128Modules > 0 && !row.barcode.data.isEmpty()) {
+        QList<int> starts;
+        for (int column : columns) starts << etq.toDots(column + etq.MargemEsquerda());
+        const std::optional<int> module = widestFittingModule(row.barcode.code128Modules, starts, stock, 2);
+        if (!module) throw BarcodeTooWide(product);
+        row.fina = QString::number(*module);
+        // Code 128 is drawn from the narrow bar alone; EPL2 wants a wide one of 2 at least.
+        if (language == LabelLanguage::Ppla) row.larga = row.fina;
+    }
+    etq.SetPrintWidth(stock);
+    return row;
+}
+
+void barcode(TZEDuETQ& etq, const RowBarcode& row, int vertical, int horizontal) {
+    if (row.barcode.data.isEmpty()) return;
+    etq.ImprimirBarras(O::orNormal, row.barcode.type, row.larga, row.fina, vertical, horizontal, row.barcode.data, 70,
+                       B::becPadrao);
+}
+
 // The three columns of the 3 x 2 and 5 x 3 cm labels: the description, a
 // second line on one row across and the bar code (the first one 5 left of
 // its texts).
 void queueThreeColumns(TZEDuETQ& etq, const ProductLabel& product, const QString& secondLine, int secondLineShift,
                        LabelLanguage language) {
-    struct Column {
-        int horizontal, secondRow, barcodeHorizontal;
-    };
-    for (const Column& column : {Column{70, 140, 65}, Column{390, 140, 390}, Column{725, 140, 725}}) {
-        text(etq, 2, 1, 180, column.horizontal, product.descricao.left(18));
-        text(etq, 2, 1, column.secondRow, column.horizontal + secondLineShift, secondLine);
-        barcode(etq, language, O::orNormal, u"2"_s, u"2"_s, 20, column.barcodeHorizontal, product.barras, 70,
-                B::becPadrao);
+    constexpr std::array texts{70, 390, 725};
+    constexpr std::array barcodes{65, 390, 725};
+    const RowBarcode row = startThreeAcrossRow(etq, product, language, barcodes);
+    for (size_t column = 0; column < texts.size(); ++column) {
+        text(etq, 2, 1, 180, texts[column], product.descricao.left(18));
+        text(etq, 2, 1, 140, texts[column] + secondLineShift, secondLine);
+        barcode(etq, row, 20, barcodes[column]);
     }
 }
 
@@ -57,6 +95,12 @@ QString priceAndCode(const ProductLabel& product) {
 QString costCode(const Currency& custo) { return formatFloat(u"####0000", custo * 100).trimmed(); }
 
 }  // namespace
+
+BarcodeTooWide::BarcodeTooWide(const ProductLabel& product)
+    : LabelError(
+          u"O código de barras %1 do produto %2 - %3 não cabe nas etiquetas de três carreiras, nem com as "
+          u"barras mais finas da impressora. A etiqueta deste produto não foi impressa."_s.arg(
+              product.barras.trimmed(), QString::number(product.codigo), product.descricao.trimmed())) {}
 
 ProductLabel productLabelFrom(const Dataset& products) {
     ProductLabel product;
@@ -97,8 +141,7 @@ void queueTwoAcrossPpla(TZEDuETQ& etq, const ProductLabel& product, int fonte) {
     for (int horizontal : {40, 565}) {
         text(etq, 2, fonte, 150, horizontal, d.left(30));
         text(etq, 2, 1, 110, horizontal, priceLine);
-        barcode(etq, LabelLanguage::Ppla, O::orNormal, u"2"_s, u"2"_s, 20, horizontal, product.barras,
-                           70, B::becNAO);
+        barcode(etq, LabelLanguage::Ppla, O::orNormal, u"2"_s, u"2"_s, 20, horizontal, product.barras, 70, B::becNAO);
     }
 }
 
@@ -108,8 +151,7 @@ void queueTwoAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
         text(etq, 2, 3, 5, horizontal, d.left(21));
         text(etq, 2, 3, 70, horizontal, d.mid(21, 21));
         text(etq, 3, 1, 145, horizontal, priceAndCode(product));
-        barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 175, horizontal, product.barras, 40,
-                           B::becSIM);
+        barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 175, horizontal, product.barras, 40, B::becSIM);
     }
 }
 
@@ -117,8 +159,7 @@ void queueFourByThreePpla(TZEDuETQ& etq, const ProductLabel& shown, const Produc
                           const QString& tradeName) {
     const QString d = printedDescription(shown.descricao);
     text(etq, O::orNormal, 2, 2, 1, 300, 40, Centraliza(tradeName.trimmed(), 12));
-    barcode(etq, LabelLanguage::Ppla, O::orNormal, u"1"_s, u"2"_s, 160, 80, shown.barras, 100,
-                       B::becPadrao);
+    barcode(etq, LabelLanguage::Ppla, O::orNormal, u"1"_s, u"2"_s, 160, 80, shown.barras, 100, B::becPadrao);
     text(etq, O::orNormal, 2, 2, 1, 120, 120, u"R$ "_s + formatFloat(u"###0.00", shown.preco));
     text(etq, fonte, 1, 90, 35, d.left(24));
     text(etq, fonte, 1, 55, 35, d.mid(24, 15));
@@ -129,8 +170,7 @@ void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const Produc
                           const QString& tradeName) {
     const QString d = printedDescription(shown.descricao);
     text(etq, O::orNormal, 2, 2, 1, 30, 350, Centraliza(tradeName.trimmed(), 12));
-    barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 70, 390, stored.barras, 90,
-                       B::becSIM);
+    barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 70, 390, stored.barras, 90, B::becSIM);
     text(etq, O::orNormal, 2, 2, 1, 190, 350, u"R$ "_s + formatFloat(u"#,##0.00", stored.preco));
     text(etq, fonte, 1, 235, 350, d.left(24));
     text(etq, fonte, 1, 265, 350, d.mid(24, 15));
@@ -142,11 +182,12 @@ void queueThreeAcrossPpla(TZEDuETQ& etq, const ProductLabel& product) {
 }
 
 void queueThreeAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
-    for (int horizontal : {45, 375, 690}) {
+    constexpr std::array columns{45, 375, 690};
+    const RowBarcode row = startThreeAcrossRow(etq, product, LabelLanguage::Epl2, columns);
+    for (int horizontal : columns) {
         text(etq, 2, 3, 15, horizontal, product.descricao.left(18));
         text(etq, 2, 1, 80, horizontal, priceAndCode(product));
-        barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 120, horizontal, product.barras, 70,
-                           B::becPadrao);
+        barcode(etq, row, 120, horizontal);
     }
 }
 
@@ -158,7 +199,7 @@ void queueTearOffPpla(TZEDuETQ& etq, const ProductLabel& product, const QString&
     };
     for (const Column& column : {Column{150, 55}, Column{480, 390}, Column{850, 725}}) {
         barcode(etq, LabelLanguage::Ppla, O::or90, u"2"_s, u"2"_s, 180, column.turned, product.barras, 80,
-                           B::becPadrao);
+                B::becPadrao);
         text(etq, O::or90, 2, 1, 1, 180, column.turned + 40, code);
         text(etq, O::or90, 2, 1, 1, 180, column.turned + 80, product.descricao.left(20));
         text(etq, O::or90, 1, 1, 2, 180, column.turned + 180, companyName.left(20));

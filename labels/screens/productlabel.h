@@ -3,6 +3,7 @@
 // fields queued on the label component, in tenths of a millimetre (PPLA rows
 // from the bottom edge, EPL2 rows from the top).
 
+#include "labels/component/labelerror.h"
 #include "platform/text/currency.h"
 
 #include <QString>
@@ -19,6 +20,13 @@ struct ProductLabel {
     Currency custo;
     Currency prazo;  // the instalment price; 0 when the product has none
     QString referencia;
+};
+
+// A three-across row refused before anything of it was queued: the product's
+// Code 128 does not fit its columns even at one dot a module.
+class BarcodeTooWide : public LabelError {
+public:
+    explicit BarcodeTooWide(const ProductLabel& product);
 };
 
 // The product of the dataset's current row.
@@ -40,6 +48,11 @@ void queueFourByThreePpla(TZEDuETQ& etq, const ProductLabel& shown, const Produc
                           const QString& tradeName);
 void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
                           const QString& tradeName);
+
+// The three-across layouts give the job the print width of a 4 in stock. A
+// Code 128 gets the widest module, from the layout's 2 dots down to 1, that
+// keeps it and its quiet zones inside its column; when none does they throw
+// BarcodeTooWide before queuing anything.
 
 // Three across, 3 x 2 cm; also the range run of the tear-off labels.
 void queueThreeAcrossPpla(TZEDuETQ& etq, const ProductLabel& product);

@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelsettings.h"
+#include "labels/screens/productlabel.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
@@ -58,6 +59,16 @@ std::unique_ptr<TZEDuETQ> storedLabelComponent(std::optional<int> temperatura) {
     if (temperatura) etq->SetTemperatura(*temperatura);
     etq->SetPorta(u"LPT1"_s);
     return etq;
+}
+
+bool queueRow(const std::function<void()>& queue) {
+    try {
+        queue();
+    } catch (const BarcodeTooWide& refused) {
+        dialogs().message(refused.message());
+        return false;
+    }
+    return true;
 }
 
 void showProductMissing() { dialogs().message(productMissing); }

@@ -62,7 +62,7 @@ QVariant ReceiptItemsModel::headerData(int section, Qt::Orientation orientation,
     if (role == Qt::TextAlignmentRole && (section == AVista || section == APrazo)) return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole) return {};
     static const QStringList titles{u"Data"_s,    u"Produto"_s, u"Descrição"_s, u"Quantidade"_s,
-                                    u"A Vista"_s, u"A Prazo"_s, u"Atacado"_s};
+                                    u"À Vista"_s, u"A Prazo"_s, u"Atacado"_s};
     return titles.value(section);
 }
 

@@ -33,16 +33,16 @@ qint64 typedCode(const QLineEdit* edit) { return edit->text().trimmed().toLongLo
 
 ThreeAcrossLabelScreen::ThreeAcrossLabelScreen(std::optional<int> temperatura, QWidget* parent)
     : ProductLabelScreen(LabelScreenPolicy::threeAcross(),
-                         {{u"PRO_CODIGO"_s, u"Codigo"_s},
+                         {{u"PRO_CODIGO"_s, u"Código"_s},
                           {u"DESCRICAO"_s, u"Descrição"_s, 433},
-                          {u"PRECO"_s, u"Preço a Vista"_s, 100},
+                          {u"PRECO"_s, u"Preço à Vista"_s, 100},
                           {u"PRPRAZO"_s, u"Preço a Prazo"_s, 100},
                           {u"QTDATUAL"_s, u"Estoque"_s, 67}},
                          parent),
-      Label3(boldLabel(GroupBox2, u"Label3"_s, u"Codigo inicial"_s)), Edit3(make<QLineEdit>(GroupBox2, u"Edit3"_s)),
-      Label4(boldLabel(GroupBox2, u"Label4"_s, u"Codigo Final"_s)), Edit4(make<QLineEdit>(GroupBox2, u"Edit4"_s)),
+      Label3(boldLabel(GroupBox2, u"Label3"_s, u"Código inicial"_s)), Edit3(make<QLineEdit>(GroupBox2, u"Edit3"_s)),
+      Label4(boldLabel(GroupBox2, u"Label4"_s, u"Código Final"_s)), Edit4(make<QLineEdit>(GroupBox2, u"Edit4"_s)),
       Label5(boldLabel(GroupBox2, u"Label5"_s,
-                       u"Para imprimir por faixa de códigos, antes clique no título Codigo do Grid acima para "
+                       u"Para imprimir por faixa de códigos, antes clique no título Código do Grid acima para "
                        u"ordenar em ordem numérica "_s)),
       ZEDuETQ(storedLabelComponent(temperatura)) {
     Label5->setStyleSheet(u"color: red"_s);
@@ -71,7 +71,7 @@ void ThreeAcrossLabelScreen::FormShow() {
 }
 
 void ThreeAcrossLabelScreen::DBGrid1TitleClick(const QString& field) {
-    // Only the column titled "Codigo" orders by code.
+    // Only the column titled "Código" orders by code.
     products().reopenOrderedBy(field == u"PRO_CODIGO" ? field : u"DESCRICAO"_s);
 }
 
@@ -98,8 +98,10 @@ void ThreeAcrossLabelScreen::printProduct(int codigo, LabelLayout layout, Run ru
     const Dataset* stored = openStoredProduct(codigo);
     if (!stored) return;
     const ProductLabel label = productLabelFrom(*stored);
-    if (layout == LabelLayout::Pplb) queueThreeAcrossPplb(*ZEDuETQ, label);
-    else if (run == Run::Single) queueSinglePpla(label);
-    else queueThreeAcrossPpla(*ZEDuETQ, label);
-    ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
+    const bool queued = queueRow([&] {
+        if (layout == LabelLayout::Pplb) queueThreeAcrossPplb(*ZEDuETQ, label);
+        else if (run == Run::Single) queueSinglePpla(label);
+        else queueThreeAcrossPpla(*ZEDuETQ, label);
+    });
+    if (queued) ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
 }

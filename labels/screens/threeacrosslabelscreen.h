@@ -1,7 +1,7 @@
 #pragma once
 // Three labels across the roll: the product of the grid row, or a run of
-// products from the code in "Codigo inicial" on, while the codes do not pass
-// "Codigo Final". Each screen gives its component's heat and its layout of one
+// products from the code in "Código inicial" on, while the codes do not pass
+// "Código Final". Each screen gives its component's heat and its layout of one
 // product on PPLA; the range run on PPLA and every run on the
 // EPL2 printers share theirs.
 

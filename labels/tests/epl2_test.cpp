@@ -81,6 +81,9 @@ TEST_F(Epl2, StartAndEndBlocks) {
     EXPECT_EQ(epl.ComandoOrigem(), "ZB");
     EXPECT_EQ(epl.ComandoFinalizarEtiqueta(65535, 600), "P65535");  // EPL2 sends no advance
     EXPECT_EQ(epl.ComandoFinalizarEtiqueta(-3, 0), "P1");
+    // The print width goes before the reference point.
+    epl.PrintWidth = 813;
+    EXPECT_EQ(epl.ComandoIniciarEtiqueta(), "JB\r\nq813\r\nR0,0\r\nN\r\nD15\r\nZB\r\nS0");
 }
 
 TEST_F(Epl2, TextRecordFields) {

@@ -81,6 +81,7 @@ TEST_F(Ppla, RefusesEachValueWithItsMessage) {
 
 TEST_F(Ppla, StartBlockFollowsHeatSpeedUnitAndMemorySettings) {
     ppla.Temperatura = 0;
+    ppla.PrintWidth = 813;  // PPLA's format has no command for it
     EXPECT_EQ(ppla.ComandoIniciarEtiqueta(), "\x02L\r\n\x02m\r\n\x02Q\r\nD11");
     ppla.Temperatura = 20;
     ppla.Velocidade = 4;

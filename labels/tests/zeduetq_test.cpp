@@ -118,7 +118,7 @@ TEST(ZEDuETQ, AFailedJobIsDroppedWholeAndTheComponentDeactivated) {
          u"Fonte deve ser de 0 a 9"_s},
         {"no language", M::etqNenhum,
          [](TZEDuETQ& e) { e.ImprimirTexto(O::orNormal, 1, 1, 1, 0, 0, u"x"_s, 0, false); },
-         u"Metodo: ComandoImprimirTexto não implementada em: Não Definida"_s},
+         u"Método: ComandoImprimirTexto não implementada em: Não Definida"_s},
         {"heat", M::etqPpla,
          [](TZEDuETQ& e) {
              e.SetTemperatura(21);

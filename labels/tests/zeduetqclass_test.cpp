@@ -56,7 +56,7 @@ TEST(ZEDuETQClass, NeutralLanguageSpeaksNothing) {
                   base.ComandoImprimirBarras(TZEDuETQOrientacao::orNormal, u"F"_s, 2, 2, 0, 0, u"1"_s, 10,
                                              TZEDuETQBarraExibeCodigo::becPadrao);
               }),
-              u"Metodo: ComandoImprimirBarras não implementada em: Não Definida"_s);
+              u"Método: ComandoImprimirBarras não implementada em: Não Definida"_s);
     EXPECT_EQ(mensagemDe([] { TZEDuETQClass semDono(nullptr); }), u"Essa Classe deve ser instanciada por TZEDuETQ"_s);
 }
 

@@ -90,6 +90,8 @@ TEST_F(ZplII, StartAndEndBlocks) {
     EXPECT_EQ(zpl.ComandoOrigem(), "^PON");
     EXPECT_EQ(zpl.ComandoFinalizarEtiqueta(999, 1), "^PQ999\r\n^XZ\r\n^PH");
     EXPECT_EQ(zpl.ComandoFinalizarEtiqueta(0, 0), "^PQ1\r\n^XZ");  // Avanco 0: no ^PH
+    zpl.PrintWidth = 813;
+    EXPECT_EQ(zpl.ComandoIniciarEtiqueta(), "~JSO\r\n^XA\r\n^PW813\r\n~SD05\r\n^PON");
 }
 
 TEST_F(ZplII, TextRecordFields) {
@@ -109,4 +111,12 @@ TEST_F(ZplII, FieldDataEscapesCommandCharactersControlsAndHighBytes) {
 TEST_F(ZplII, BarCodeRecordFields) {
     EXPECT_EQ(barras(u"E30"_s, 0, 0, u"1"_s, 0, B::becPadrao, O::or90), "^FO0,0^BE30R,0,N,N^FD1^FS");
     EXPECT_EQ(barras(u"1"_s, 150, 0, u"1^2"_s, 150, B::becNAO), "^FO0,120^B1N,120,N,N^FH\\^FD1\\5E2^FS");
+    // The bar widths give no module width, but for a 1-dot module, set for
+    // that symbol alone and the printer's 2 dots given back after it.
+    for (int fina : {0, 2, 3, 10})
+        EXPECT_EQ(zpl.ComandoImprimirBarras(O::orNormal, u"C"_s, 2, fina, 0, 0, u">:A"_s, 0, B::becPadrao),
+                  "^FO0,0^BCN,0,N,N^FD>:A^FS")
+            << fina;
+    EXPECT_EQ(zpl.ComandoImprimirBarras(O::orNormal, u"C"_s, 2, 1, 0, 0, u">:A"_s, 0, B::becPadrao),
+              "^BY1^FO0,0^BCN,0,N,N^FD>:A^FS^BY2");
 }

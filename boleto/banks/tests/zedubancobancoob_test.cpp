@@ -19,7 +19,7 @@ TEST_F(BancoobTest, SelectorCreatesSicoobWithItsWidths) {
     EXPECT_EQ(banco.LayoutVersaoLote(), 40);
     EXPECT_EQ(banco.CasasDecimaisMoraJuros(), 2);
     EXPECT_EQ(banco.CodigosMoraAceitos(), u"012"_s);
-    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agencias do SICOOB"_s);
+    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agências do SICOOB"_s);
     // Widths as the engine's setters apply them.
     EXPECT_EQ(cedente().Agencia(), u"4321"_s);
     EXPECT_EQ(cedente().Conta(), u"000000123456"_s);

@@ -54,7 +54,7 @@ TEST_F(Mensagens, EveryRuleInOrder) {
         u"Protestar em 5 dias corridos após o vencimento"_s,
         u"Conceder abatimento de R$ 10,00"_s,
         u"Conceder desconto de R$ 5,50 para pagamento até 01/03/2026"_s,
-        u"Conceder desconto de R$ 1.000,00 por dia de antecipaçao"_s,
+        u"Conceder desconto de R$ 1.000,00 por dia de antecipação"_s,
         u"Cobrar juros de R$ 0,33 por dia de atraso para pagamento após o vencimento."_s,
         // 2 % of 1.234,56 = 24,6912, cut to 24,69.
         u"Cobrar multa de R$ 24,69 para pagamento a partir de 07/03/2026"_s,
@@ -72,7 +72,7 @@ TEST_F(Mensagens, VariantsWithoutDates) {
     t->PercentualMulta = valor(u"3,456");  // an amount: printed rounded
     t->DataLimitePagto = QDate(2026, 3, 6);
     const QStringList esperado{
-        u"Conceder abatimento de R$ 10,00 para pagamento ate 01/03/2026"_s,
+        u"Conceder abatimento de R$ 10,00 para pagamento até 01/03/2026"_s,
         u"Cobrar juros de 2,5% ao mês de atraso"_s,
         u"Multa de R$ 3,46 após o vencimento."_s,
         u"Não Receber após o Vencimento"_s,

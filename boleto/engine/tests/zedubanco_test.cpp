@@ -45,13 +45,13 @@ TEST_F(Selector, ReselectingRestoresTheBankOwnValues) {
 }
 
 TEST_F(Selector, PaymentPlaceFollowsTheBankUntilChanged) {
-    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agencias do Não definido");
+    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agências do Não definido");
     banco.SetTipoCobranca(TZEDuTipoCobranca::cobBancoDoBrasil);
-    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agencias do Banco do Brasil");
+    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agências do Banco do Brasil");
     // A title created now carries the cached text.
-    EXPECT_EQ(boleto.AdicionarTitulo().LocalPagamento, u"Pagar preferencialmente nas agencias do Banco do Brasil");
+    EXPECT_EQ(boleto.AdicionarTitulo().LocalPagamento, u"Pagar preferencialmente nas agências do Banco do Brasil");
     banco.SetTipoCobranca(TZEDuTipoCobranca::cobBancoob);
-    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agencias do SICOOB");
+    EXPECT_EQ(banco.LocalPagamento(), u"Pagar preferencialmente nas agências do SICOOB");
 }
 
 TEST(SelectorOwner, MissingOwnerIsRefused) {

@@ -79,7 +79,7 @@ TEST_F(BaseClass, DigitableLineAlwaysWritesCurrencyNine) {
 TEST_F(BaseClass, NoBankDefaults) {
     TZEDuTitulo& titulo = boleto.AdicionarTitulo();
     titulo.SetCarteira(u"SR"_s);
-    EXPECT_EQ(banco().LocalPagamentoPadrao(), u"Pagar preferencialmente nas agencias do Não definido");
+    EXPECT_EQ(banco().LocalPagamentoPadrao(), u"Pagar preferencialmente nas agências do Não definido");
     EXPECT_EQ(banco().MontarCampoCarteira(titulo), u"SR");
     EXPECT_EQ(banco().TipoDescontoToCodigo(7), u"7");
     EXPECT_EQ(banco().TipoDescontoToCodigo(8), u"0");

@@ -57,7 +57,7 @@ TEST_F(Imprimir, ChecksBeforeAnythingIsPrinted) {
     EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Nenhum componente \"ZEDuBoletoFC\" associado");
     boleto.SetZEDuBoletoFC(&driver);
     boleto.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobNenhum);
-    EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Banco não definido, impossivel listar boleto");
+    EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Banco não definido, impossível listar boleto");
     boleto.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobBancoDoBrasil);
     boleto.Cedente().Nome.clear();
     EXPECT_EQ(mensagemDaFalha([&] { boleto.Imprimir(); }), u"Nome do cedente não informado");

@@ -233,7 +233,7 @@ TEST_F(Setters, NewTitleTakesBankAndPayeeDefaults) {
     usar(TZEDuTipoCobranca::cobBancoob);
     boleto.Cedente().ResponEmissao = TZEDuResponEmissao::tbBancoEmite;
     TZEDuTitulo& t = boleto.AdicionarTitulo();
-    EXPECT_EQ(t.LocalPagamento, u"Pagar preferencialmente nas agencias do SICOOB");
+    EXPECT_EQ(t.LocalPagamento, u"Pagar preferencialmente nas agências do SICOOB");
     EXPECT_EQ(t.EspecieDoc, u"DM");
     EXPECT_EQ(t.Aceite, TZEDuAceite::atNao);
     EXPECT_EQ(t.CarteiraEnvio, TZEDuCarteiraEnvio::tceBanco);

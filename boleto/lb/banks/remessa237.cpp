@@ -123,7 +123,7 @@ bool TLBanco237::GerarRemessa(TLBRemessa& remessa, QStringList& linhas) const {
         return GerarRemessaCNAB400(remessa, linhas);
     case laCNAB240:
         throw LBError(
-            u"A geração de arquivo de remessa para o %1 não está está disponível para o "
+            u"A geração de arquivo de remessa para o %1 não está disponível para o "
             "layout laCNAB240"_s.arg(GetNomeBanco()));
     case laOutro:
         break;

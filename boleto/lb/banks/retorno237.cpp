@@ -15,7 +15,7 @@ bool TLBanco237::LerRetorno(TLBRemessa& remessa, const QStringList& linhas) cons
     // Bradesco's 240 layout is not read; the container keeps its layout.
     const auto cnab240 = [this](TLBRemessa&, const QStringList&) -> bool {
         throw LBError(
-            u"A leitura de arquivo de retorno para o %1 não está está disponível para o "
+            u"A leitura de arquivo de retorno para o %1 não está disponível para o "
             "layout laCNAB240"_s.arg(GetNomeBanco()));
     };
     const auto cnab400 = [this](TLBRemessa& r, const QStringList& l) {

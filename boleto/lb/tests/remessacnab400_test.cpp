@@ -493,7 +493,7 @@ TEST(RemessaCnab400, DispatchByLayout) {
         ADD_FAILURE() << "CNAB 240 accepted";
     } catch (const LBError& e) {
         EXPECT_EQ(e.message(),
-                  u"A geração de arquivo de remessa para o BRADESCO não está está disponível para o layout laCNAB240");
+                  u"A geração de arquivo de remessa para o BRADESCO não está disponível para o layout laCNAB240");
     }
     r.LayoutArquivo = laOutro;
     try {
@@ -521,11 +521,11 @@ TEST(RemessaCnab400, Failures) {
                   TLBanco237().GerarRemessaCNAB400(
                       remessaCom({tituloRemessa(u"237"_s), tituloRemessa(u"341"_s)}, laCNAB400), linhas);
               }),
-              u"Titulo não pertence ao banco 237 - BRADESCO");
+              u"Título não pertence ao banco 237 - BRADESCO");
     EXPECT_EQ(linhas.size(), 2);
     EXPECT_EQ(
         failureOf([&] { TLBanco000().GerarRemessaCNAB400(remessaCom({tituloRemessa(u"001"_s)}, laCNAB400), linhas); }),
-        u"Titulo não pertence ao banco 000 - ");
+        u"Título não pertence ao banco 000 - ");
 
     // Occurrences and kinds outside a bank's table are refused, never
     // given the code of the title before them.

@@ -35,7 +35,7 @@ TEST(RetornoEntry, DispatchesByTheFirstLineLength) {
         {u"237", 0, laOutro, u"Tamanho de registro inválido: 0"},
         // Bradesco's 240 layout is refused and the layout left as it was.
         {u"237", 240, laCNAB400,
-         u"A leitura de arquivo de retorno para o BRADESCO não está está disponível para o layout laCNAB240"},
+         u"A leitura de arquivo de retorno para o BRADESCO não está disponível para o layout laCNAB240"},
     };
     for (const auto& c : cases) {
         TLBRemessa remessa;

@@ -35,7 +35,7 @@ TEST_F(ConfigurationScreen, ANewRowKeepsTheBankNumberPreviewsAndHasNoFileNumber)
     open();
     EXPECT_EQ(form->windowTitle(), "Configuração dos Boletos ");
     EXPECT_TRUE(form->btnprocurar->isHidden());
-    EXPECT_EQ(form->DBComboBox1->itemText(6), "409 - Banco Unicanco");
+    EXPECT_EQ(form->DBComboBox1->itemText(6), "409 - Banco Unibanco");
     form->btnincluir->click();
     dmvend->tblconfbol->fieldByName("EMPRESA").setValue(1);
     form->DBComboBox1->setFocus();

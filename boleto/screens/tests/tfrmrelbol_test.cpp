@@ -131,7 +131,7 @@ TEST_F(SentScreen, TheReportListsThePeriodAndTheTotal) {
     open();
     const QStringList texts = TQRMDboletos(form->boletos(), day, day.addDays(1), "LOJA UM").pages().pages.at(0).texts();
     EXPECT_TRUE(texts.contains("Relação de Boletos Enviados "));
-    EXPECT_TRUE(texts.contains("Emitidos de: 05/03/2024 ate 06/03/2024"));
+    EXPECT_TRUE(texts.contains("Emitidos de: 05/03/2024 até 06/03/2024"));
     EXPECT_TRUE(texts.contains("LOJA UM"));
     EXPECT_TRUE(texts.contains("250,50")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("ANA PAULA"));

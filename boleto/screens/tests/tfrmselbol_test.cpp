@@ -74,7 +74,7 @@ TEST_F(IssueScreen, MarksFlipBySpaceF11AndSelectAllWithTheirColours) {
     EXPECT_EQ(marks(), QStringList({"F", "T", "F"}));
     form->BitBtn1->click();
     EXPECT_EQ(marks(), QStringList({"T", "T", "T"}));
-    EXPECT_EQ(form->BitBtn1->text(), "&Deselecionar Todos");
+    EXPECT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
     form->BitBtn1->click();
     EXPECT_EQ(marks(), QStringList({"F", "F", "F"}));
     EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");

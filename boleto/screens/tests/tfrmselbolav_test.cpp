@@ -37,7 +37,7 @@ protected:
 // stored with its row: two boletos of one customer are two titles.
 TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumber) {
     open("237");
-    EXPECT_EQ(form->windowTitle(), "Emissão de boletos bancários  avulsos");
+    EXPECT_EQ(form->windowTitle(), "Emissão de boletos bancários avulsos");
     EXPECT_EQ(form->Label12->text(), "COMERCIO LTDA");
     db->execute("set generator GEN_ID_BOLETO to 41");
     QStringList pages, nossosNumeros, barCodes;

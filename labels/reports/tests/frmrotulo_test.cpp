@@ -1,4 +1,4 @@
-// "Emissão de Rotulos" on a database of orders with formula items: the list,
+// "Emissão de Rótulos" on a database of orders with formula items: the list,
 // the label text of the current row, Enter in the text and the 90 x 40 mm page.
 
 #include "app/testing/datamodulefixture.h"

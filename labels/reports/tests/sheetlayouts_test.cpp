@@ -150,7 +150,7 @@ TEST(SheetLayouts, TextsWithTheirNumberPatterns) {
         {1, u"REF:REF-9"_s},
         {2, u"007 ABCDEFGHIJKLMNOPQRST"_s},
         {3, u"Cod: 7 - R$ 1234,50"_s},
-        {4, u"Codigo: 007"_s},
+        {4, u"Código: 007"_s},
         {6, u"LOJA MODELO"_s},
         {6, u"R$ 1.234,50"_s},
         {7, u"ABCDEFGHIJKLMNOPQRST"_s},

@@ -78,7 +78,7 @@ TEST_F(TearOff, RangeRunsFollowTheList) {
     EXPECT_TRUE(
         printed().contains("121100001800070PRODUTO DEZ\r"
                            "12110000140007010,00  Cod:010\r"
-                           "1E22070002000657891000000107\r"))
+                           "1E11070002000657891000000107\r"))
         << printed().toStdString();
     for (const char* code : {"Cod:010", "Cod:011", "Cod:012"}) EXPECT_TRUE(printed().contains(code)) << code;
     EXPECT_FALSE(printed().contains("Cod:013"));
@@ -109,16 +109,16 @@ TEST_F(TearOff, EplPrintersTakeThePplbLayoutForBothRuns) {
         form->Edit3->clear();
         emitir(*form, u"3"_s);
         EXPECT_EQ(printed(),
-                  "R0,0\nN\nD10\nZB\n"
+                  "q813\nR0,0\nN\nD10\nZB\n"
                   "A36,12,0,2,1,3,N,\"PRODUTO DEZ\"\n"
                   "A36,64,0,2,1,1,N,\"10,00  Cod:010\"\n"
-                  "B36,96,0,1,2,2,56,N,\"7891000000107\"\n"
+                  "B36,96,0,1,1,2,56,N,\"7891000000107\"\n"
                   "A300,12,0,2,1,3,N,\"PRODUTO DEZ\"\n"
                   "A300,64,0,2,1,1,N,\"10,00  Cod:010\"\n"
-                  "B300,96,0,1,2,2,56,N,\"7891000000107\"\n"
+                  "B300,96,0,1,1,2,56,N,\"7891000000107\"\n"
                   "A551,12,0,2,1,3,N,\"PRODUTO DEZ\"\n"
                   "A551,64,0,2,1,1,N,\"10,00  Cod:010\"\n"
-                  "B551,96,0,1,2,2,56,N,\"7891000000107\"\n"
+                  "B551,96,0,1,1,2,56,N,\"7891000000107\"\n"
                   "P3\nN\n")
             << printed().toStdString();
 

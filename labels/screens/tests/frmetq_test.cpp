@@ -72,15 +72,19 @@ protected:
     FormHandle<Tfrmetq> form;
 };
 
+// The job states the width of the 4 in stock, 813 dots.
 QByteArray zplJob(const QByteArray& fields, int copies) {
-    return "^XA\r\n^MCY\r\n~SD10\r\n^PON\r\n" + fields + "^PQ" + QByteArray::number(copies) +
+    return "^XA\r\n^PW813\r\n^MCY\r\n~SD10\r\n^PON\r\n" + fields + "^PQ" + QByteArray::number(copies) +
            "\r\n^XZ\r\n^PH\r\n^MCY\r\n";
 }
 
 }  // namespace
 
 // Three columns on one row: the prices side by side, and the stored code,
-// whose check digit is wrong, carried whole as Code 128.
+// whose check digit is wrong, carried whole as Code 128: start C, six digit
+// pairs, change to B, the last digit. Its 123 modules at the printer's 2 dots
+// would reach 14 dots short of the next column and past the stock in the
+// third: 1 dot, for these symbols alone.
 TEST_F(ZplLabels, ThreeColumnsOfOneProduct) {
     // No settings file is read: this one would name another printer and port.
     writeLabelSettings("Modelo=1\r\nPorta=LPT2\r\nAvanco=100\r\n");
@@ -92,15 +96,15 @@ TEST_F(ZplLabels, ThreeColumnsOfOneProduct) {
     const QByteArray column1 =
         "^FO56,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
         "^FO56,112^A2N,1,1^FD12,50^FS\r\n"
-        "^FO52,16^BCN,56,N,N,N,A^FD7891000000305^FS\r\n";
+        "^BY1^FO52,16^BCN,56,N,N^FD>;789100000030>65^FS^BY2\r\n";
     const QByteArray column2 =
         "^FO312,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
         "^FO312,112^A2N,1,1^FD12,50^FS\r\n"
-        "^FO312,16^BCN,56,N,N,N,A^FD7891000000305^FS\r\n";
+        "^BY1^FO312,16^BCN,56,N,N^FD>;789100000030>65^FS^BY2\r\n";
     const QByteArray column3 =
         "^FO579,144^A2N,1,1^FDCAFE TORRADO EM GR^FS\r\n"
         "^FO579,112^A2N,1,1^FD12,50^FS\r\n"
-        "^FO579,16^BCN,56,N,N,N,A^FD7891000000305^FS\r\n";
+        "^BY1^FO579,16^BCN,56,N,N^FD>;789100000030>65^FS^BY2\r\n";
     EXPECT_EQ(printed(), zplJob(column1 + column2 + column3, 2)) << printed().toStdString();
     EXPECT_EQ(form->ZEDuETQ->Avanco(), 595);
     EXPECT_EQ(form->ZEDuETQ->Porta(), u"LPT1"_s);
@@ -121,6 +125,48 @@ TEST_F(ZplLabels, ThreeColumnsOfOneProduct) {
     search(u"10"_s);
     imprimir({Answer::Yes});
     EXPECT_TRUE(printed().contains("^FO56,112^A2N,1,1^FD10,00^FS")) << printed().toStdString();
+}
+
+// Each code gets the widest bars its columns allow: the printer's own 2 dots,
+// 1 dot, or none at all, and then nothing is sent.
+TEST_F(ZplLabels, EachCodeTakesTheWidestBarsItsColumnsAllow) {
+    addProduct(40, "DOZE DIGITOS", "123456789012", "1");
+    addProduct(41, "VINTE DIGITOS", "12345678901234567890", "1");
+    addProduct(42, "VINTE LETRAS", "ABCDEFGHIJKLMNOPQRST", "1");
+    const struct {
+        QString code;
+        QByteArray barcode;  // of the third column; empty: refused
+    } cases[] = {
+        // 101 modules: 579 + 202 + 20 = 801 dots, inside the 813 of the stock.
+        {u"40"_s, "^FO579,16^BCN,56,N,N^FD>;123456789012^FS\r\n"},
+        {u"41"_s, "^BY1^FO579,16^BCN,56,N,N^FD>;12345678901234567890^FS^BY2\r\n"},
+        // 255 modules at 1 dot: 52 + 255 + 10 = 317, into the second column's quiet zone from 302.
+        {u"42"_s, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        search(c.code);
+        form->Edit1->setText(u"1"_s);
+        if (c.barcode.isEmpty()) {
+            EXPECT_EQ(imprimir({Answer::Yes, Answer::Ok}),
+                      (QStringList{u"Confirma a Impressão?"_s,
+                                   u"O código de barras ABCDEFGHIJKLMNOPQRST do produto 42 - VINTE LETRAS não cabe "
+                                   u"nas etiquetas de três carreiras, nem com as barras mais finas da impressora. A "
+                                   u"etiqueta deste produto não foi impressa."_s}));
+            EXPECT_TRUE(printed().isEmpty()) << printed().toStdString();
+            EXPECT_FALSE(form->ZEDuETQ->Ativo());
+            EXPECT_EQ(form->ZEDuETQ->ListaCmd().Count(), 0);
+            continue;
+        }
+        imprimir({Answer::Yes});
+        EXPECT_TRUE(printed().contains("^FO579,112^A2N,1,1^FD1,00^FS\r\n" + c.barcode)) << printed().toStdString();
+    }
+    // The next print is whole.
+    search(u"40"_s);
+    form->Edit1->setText(u"1"_s);
+    imprimir({Answer::Yes});
+    EXPECT_TRUE(printed().startsWith("^XA\r\n^PW813\r\n")) << printed().toStdString();
+    EXPECT_EQ(printed().count("^BCN"), 3);
 }
 
 TEST_F(ZplLabels, SearchByLengthOfTheCode) {

@@ -259,18 +259,20 @@ TEST_F(LabelScreens, ThreeAcrossSingleAndRangeRuns) {
     emitir(*form, u"1"_s);
     // The prices on one row; 7891000000107 has a wrong EAN-13 check digit
     // (6 is right): Code 128 carrying it as stored, never the printer's digit.
+    // Its 178 modules (counted in subset B) at 2 dots would cross into the
+    // next column: 1 dot, narrow and wide bars alike.
     const QByteArray column1 =
         "121100001800070PRODUTO DEZ\r"
         "12110000140007010,00  Cod:010\r"
-        "1E2207000200065"
+        "1E1107000200065"
         "7891000000107\r";
     EXPECT_EQ(printed(), pplaJob("06", column1 + "121100001800390PRODUTO DEZ\r"
                                                  "12110000140039010,00  Cod:010\r"
-                                                 "1E2207000200390"
+                                                 "1E1107000200390"
                                                  "7891000000107\r"
                                                  "121100001800725PRODUTO DEZ\r"
                                                  "12110000140072510,00  Cod:010\r"
-                                                 "1E2207000200725"
+                                                 "1E1107000200725"
                                                  "7891000000107\r"))
         << printed().toStdString();
 
@@ -301,6 +303,29 @@ TEST_F(LabelScreens, ThreeAcrossSingleAndRangeRuns) {
     EXPECT_EQ(jobs(), 3);  // to the end of the list
 }
 
+// A code too long for the three columns even with 1-dot bars: that product's
+// labels are refused with a message naming it, the run goes on.
+TEST_F(LabelScreens, ThreeAcrossRefusesACodeTooLongForItsColumns) {
+    addProduct(14, "VINTE LETRAS", "ABCDEFGHIJKLMNOPQRST", "1");
+    addProduct(15, "PRODUTO QUINZE", "7891000000152", "1");
+    auto form = openScreen<Tfrmarqox1>();
+    for (const char* modelo : {"Modelo=1\r\n", "Modelo=2\r\n"}) {
+        SCOPED_TRACE(modelo);
+        writeLabelSettings(modelo);
+        form->DBGrid1TitleClick(u"PRO_CODIGO"_s);
+        form->Edit3->setText(u"13"_s);
+        form->Edit4->setText(u"15"_s);
+        EXPECT_EQ(emitir(*form, u"1"_s, 1),
+                  QStringList{u"O código de barras ABCDEFGHIJKLMNOPQRST do produto 14 - VINTE LETRAS não cabe nas "
+                              u"etiquetas de três carreiras, nem com as barras mais finas da impressora. A etiqueta "
+                              u"deste produto não foi impressa."_s});
+        for (const char* printedCode : {"Cod:013", "Cod:015"})
+            EXPECT_EQ(printed().count(printedCode), 3) << printedCode;
+        EXPECT_FALSE(printed().contains("VINTE LETRAS")) << printed().toStdString();
+        EXPECT_FALSE(printed().contains("ABCDEFGHIJKLMNOPQRST"));
+    }
+}
+
 TEST_F(LabelScreens, ThreeAcrossKeepsTheHeatOfAPplbPrint) {
     writeLabelSettings("Modelo=1\r\n");
     auto form = openScreen<Tfrmarqox1>();
@@ -309,7 +334,7 @@ TEST_F(LabelScreens, ThreeAcrossKeepsTheHeatOfAPplbPrint) {
     writeLabelSettings("Modelo=2\r\n");
     emitir(*form, u"1"_s);
     EXPECT_TRUE(printed().contains("A36,12,0,2,1,3,N,\"ARROZ DOZE\"\n")) << printed().toStdString();
-    EXPECT_TRUE(printed().contains("B36,96,0,1,2,2,56,N,\"7891000000121\"\n")) << printed().toStdString();
+    EXPECT_TRUE(printed().contains("B36,96,0,1,1,2,56,N,\"7891000000121\"\n")) << printed().toStdString();
     writeLabelSettings("Modelo=1\r\n");
     emitir(*form, u"1"_s);
     EXPECT_TRUE(printed().startsWith("\x02L\r\x02m\r\x02Q\rH10\r")) << printed().toStdString();
@@ -323,6 +348,9 @@ TEST_F(LabelScreens, AnAbandonedPrintSendsNothing) {
     for (ProductLabelScreen* screen :
          std::initializer_list<ProductLabelScreen*>{arqox.get(), arqox1.get(), arqox3.get()}) {
         SCOPED_TRACE(screen->metaObject()->className());
+        // Three across the job states the stock's width and fits the fixture's
+        // Code 128 of 13 characters to its columns with 1-dot bars.
+        const bool threeAcross = screen == arqox1.get();
         clearPrinted();
         writeLabelSettings("Modelo=3\r\n");
         QStringList shown = emitir(*screen, u"1"_s, 1);
@@ -341,14 +369,14 @@ TEST_F(LabelScreens, AnAbandonedPrintSendsNothing) {
 
         writeLabelSettings("Modelo=2\r\n");
         EXPECT_EQ(emitir(*screen, u"1"_s), QStringList());
-        EXPECT_TRUE(printed().startsWith("R0,0\nN\n")) << printed().toStdString();
+        EXPECT_TRUE(printed().startsWith(threeAcross ? "q813\nR0,0\nN\n" : "R0,0\nN\n")) << printed().toStdString();
         EXPECT_EQ(printed().count("\nP1\n"), 1);
 
         // An EPL2 printer gets the EPL2 layout, its bar-code records and all
         // (the fixture's codes are no EAN: EPL2's Code 128, type 1).
         writeLabelSettings("Modelo=4\r\n");
         emitir(*screen, u"1"_s);
-        EXPECT_TRUE(printed().contains(",0,1,2,2,")) << printed().toStdString();
+        EXPECT_TRUE(printed().contains(threeAcross ? ",0,1,1,2," : ",0,1,2,2,")) << printed().toStdString();
         EXPECT_FALSE(printed().contains("\x02L"));
     }
 }
