@@ -3,14 +3,12 @@
 #include "app/globals.h"
 #include "nfe/model/nfe.h"
 #include "app/confnfefile.h"
-#include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
-#include "platform/testing/sourcetree.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +114,6 @@ void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor,
     NFeEmissao* emissao = &servico;
     TZEDuNFe& componente = emissao->ZEDuNFe1();
     TConfiguracoesNFe& conf = componente.Configuracoes();
-    conf.Arquivos().SetPathSchemas(NFeFixture::PastaSchemas());
     conf.WebServices().Params = QStringList{
         u"[NFe_SP_H]"_s,
         u"NfeAutorizacao_4.00="_s + servidor.Url(u"/ws/nfeautorizacao4.asmx"_s),
@@ -150,8 +147,6 @@ QString NFeFixture::validar(NotaFiscal& nota) {
     }
     return {};
 }
-
-QString NFeFixture::PastaSchemas() { return sourceTreePath(u"nfe/model/Schemas"_s); }
 
 QByteArray NFeFixture::Soap(const QString& xml) {
     return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "

@@ -2,8 +2,7 @@
 // A company of São Paulo with its certificate, NF-e settings in a
 // confnfe.sq3 of the test, a customer, CFOPs, payment forms, products and a
 // one-item sale (company 1, document 100) dated 17/05/2024; the NF-e
-// service set up to reach the loopback tax authority and to check notes
-// against the official schemas.
+// service set up to reach the loopback tax authority.
 
 #include "app/testing/datamodulefixture.h"
 #include "nfe/screens/nfeemissao.h"
@@ -50,11 +49,10 @@ public:
     static QString RetConsReciNFe(int cStat, const QString& xMotivo, const QString& protocolo = {});
     static QString ProtNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
     static QString RetConsSitNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
-    static QString PastaSchemas();
 };
 
 // The NF-e service set up to reach `servidor` as its tax authority (trusting
-// the test's authority of certificates) and to check notes against the
-// official schemas; the DANFE's PDFs go to `pastaPdf`.
+// the test's authority of certificates); the notes are checked against the
+// schemas the program finds by itself. The DANFE's PDFs go to `pastaPdf`.
 void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
                               const QString& pastaPdf);
