@@ -37,7 +37,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletronica!"_s;
+const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletrônica!"_s;
 const QString NotaDenegadaSemDanfe =
     u"O uso desta nota foi DENEGADO pela SEFAZ: ela não tem DANFE de nota autorizada."_s;
 const QString NotaDenegadaNaoReenvia =
@@ -184,7 +184,7 @@ void AcoesNFe::envia(int empresa, int orcamento, bool contingencia) {
     if (!contingencia && !QFileInfo::exists(arquivo))
         arquivo = ArquivoDaNota(salvar, emissao_.documento().orca.date(u"ORC_DATA"_s), linha.text(u"NFE_ARQUIVO"_s));
     notas.LoadFromFile(arquivo);
-    servico(u"Verificando Status do servico..."_s);
+    servico(u"Verificando Status do serviço..."_s);
     bool operando = false;
     try {
         operando = componente.WebServices().StatusServico().Executar();

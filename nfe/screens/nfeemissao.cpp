@@ -335,7 +335,7 @@ void NFeEmissao::protocolo(Registro& registro, int cStat, const QString& numero,
 // send that never arrived) instead of giving it back.
 void NFeEmissao::contingencia(Registro& registro, bool guardaNumero) {
     const Answer resposta = dialogs().ask(
-        u"Foram  encontrados problemas para acessar o portal da nota fiscal eletronica!\r\nDeseja emitir esta nota "
+        u"Foram encontrados problemas para acessar o portal da nota fiscal eletrônica!\r\nDeseja emitir esta nota "
         "fiscal em contingência?"_s,
         u"Problemas Técnicos"_s, DialogButtons::YesNo, DialogIcon::Question);
     if (resposta != Answer::Yes) {
@@ -374,7 +374,7 @@ void NFeEmissao::reconstruir(Registro& registro) {
     registro.motivo = consulta.xMotivo.left(150);
     registro.status = NotaDenegada(consulta.cStat) ? u"D"_s : u"E"_s;
     if (!registro.protocolo.trimmed().isEmpty()) return;
-    const Answer resposta = dialogs().ask(u"Esta nota não consta nas base de dados do sefaz, deseja reeditá-la?"_s,
+    const Answer resposta = dialogs().ask(u"Esta nota não consta na base de dados do SEFAZ, deseja reeditá-la?"_s,
                                           u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No);
     if (resposta != Answer::Yes) return;
     registro.excluir = true;

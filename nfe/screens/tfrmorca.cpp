@@ -587,7 +587,7 @@ void Tfrmorca::Edit5Exit() {
         dbecliente->setFocus();
         return;
     case Referencia::Repetida:
-        dialogs().message(u"Esta nota ja foi referenciada!"_s);
+        dialogs().message(u"Esta nota já foi referenciada!"_s);
         Edit5->setFocus();
         return;
     case Referencia::Invalida:
@@ -637,7 +637,7 @@ bool Tfrmorca::empresaConfigurada() {
              ->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
              .isNull();
     if (configurada) return true;
-    dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
+    dialogs().ask(u"Falta configuração da nota fiscal eletrônica!"_s, u"Atenção"_s, DialogButtons::Ok,
                   DialogIcon::Error);
     dblempresa->setFocus();
     return false;

@@ -264,7 +264,7 @@ void Tfrmorca::BitBtn7Click() {
     emissao().ZEDuNFe1().NotasFiscais().Imprimir();
     emissao().ZEDuNFe1().NotasFiscais().ImprimirPDF();
     if (!danfe.ArquivoPDF().isEmpty()) dialogs().info(DanfeGravado + danfe.ArquivoPDF());
-    if (sim(dialogs().ask(u"Deseja enviar o XML para o Destinatario?"_s, u"Enviar email"_s, DialogButtons::YesNo,
+    if (sim(dialogs().ask(u"Deseja enviar o XML para o Destinatário?"_s, u"Enviar email"_s, DialogButtons::YesNo,
                           DialogIcon::Question))) {
         NFeEmail email(emissao());
         email.OnStatus = [this](const QString& t) { mostraSaida(t); };

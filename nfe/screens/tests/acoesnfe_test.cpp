@@ -150,7 +150,7 @@ TEST_F(AcoesNFeTeste, ContingencySendWithoutProtocolKeepsCAndWarns) {
     EXPECT_EQ(respostas.texts(), QStringList{AvisoSemProtocolo});
     EXPECT_EQ(nfe("nfe_status"), u"C"_s);
     EXPECT_EQ(nfe("nfe_arquivo"), u"NFe"_s + chave);
-    EXPECT_EQ(painel, (QStringList{u"Verificando Status do servico..."_s, QString()}));
+    EXPECT_EQ(painel, (QStringList{u"Verificando Status do serviço..."_s, QString()}));
 }
 
 TEST_F(AcoesNFeTeste, ContingencySendWithProtocolMarksTheNoteSent) {
@@ -219,7 +219,7 @@ TEST_F(AcoesNFeTeste, ActionsNeedTheCompanysSettings) {
     ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
     acoes.ImprimeDanfe(1, 100);
     acoes.EnviaEmail(1, 100);
-    EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletronica!"_s));
+    EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletrônica!"_s));
 }
 
 TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedByRebuildingTheNote) {

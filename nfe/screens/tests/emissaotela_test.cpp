@@ -79,7 +79,7 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
     })};
     tela->BitBtn7Click();
     const QString pdf = pasta.filePath(u"nfe/pdf/"_s) + chave.right(44) + u"-nfe.pdf"_s;
-    EXPECT_EQ(respostas.texts(), (QStringList{DanfeGravado + pdf, u"Deseja enviar o XML para o Destinatario?"_s}));
+    EXPECT_EQ(respostas.texts(), (QStringList{DanfeGravado + pdf, u"Deseja enviar o XML para o Destinatário?"_s}));
     EXPECT_EQ(titulo, u"Nota Fiscal"_s);
     EXPECT_TRUE(enviar);
     const QStringList pdfs = QDir(pasta.filePath(u"nfe/pdf"_s)).entryList({u"*-nfe.pdf"_s});

@@ -132,7 +132,7 @@ TEST_F(TelaDeEmissao, EmpresaSemConfiguracaoNaoCriaCabecalho) {
     module->zsqlite->execute(u"delete from confnfe"_s);
     ScriptedDialogs respostas{Answer::Ok};
     novoCabecalho();
-    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
+    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletrônica!"_s});
     EXPECT_EQ(cabecalhos(), 0);
 }
 
@@ -352,7 +352,7 @@ TEST_F(TelaDeEmissao, ReferenciasDoPainel) {
         tela->Edit5->setText(QString(20, u'1'));
         tela->Edit5Exit();
         EXPECT_EQ(respostas.texts(),
-                  (QStringList{u"Chave inválida, confira e digite novamente!"_s, u"Esta nota ja foi referenciada!"_s}));
+                  (QStringList{u"Chave inválida, confira e digite novamente!"_s, u"Esta nota já foi referenciada!"_s}));
     }
 }
 
