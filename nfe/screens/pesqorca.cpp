@@ -296,6 +296,9 @@ void Tfrmedorca::wire() {
     acoes_->OnStatus = [this](const QString& texto) { stpainel0->setText(texto); };
     acoes_->OnServico = [this](const QString& texto) { stpainel1->setText(texto); };
     eventos_->OnStatus = acoes_->OnStatus;
+    // What a note sent again from here says of its failure, which the
+    // emission screen shows in its error panel.
+    emissao_->OnErro = [](const QString& texto) { dialogs().warning(texto, u"ATENÇÃO"_s); };
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { executa([this] { btnaceitarClick(); }); });
     connect(Query1, &Dataset::currentRowChanged, this, [this] { executa([this] { Query1AfterScroll(); }); });
     connect(dmvend->tblpagamento, &Dataset::currentRowChanged, this, [this] {

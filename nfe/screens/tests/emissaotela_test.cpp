@@ -5,7 +5,10 @@
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmorca.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
 #include "platform/report/reportpreview.h"
@@ -14,7 +17,10 @@
 #include "platform/ui/screens.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -38,15 +44,25 @@ protected:
         tela = openScreen<Tfrmorca>();
         ASSERT_TRUE(tela);
         configura(tela->emissao());
+        autoridadeResponde(100, u"Autorizado o uso da NF-e"_s);
+        recupera();
+    }
+    // The authority's answer to each note the screen sends.
+    void autoridadeResponde(int cStat, const QString& xMotivo) {
         TZEDuNFe& componente = tela->emissao().ZEDuNFe1();
-        componente.OnStatusChange = [this, &componente](TZEDuDFe&) {
+        componente.OnStatusChange = [this, &componente, cStat, xMotivo](TZEDuDFe&) {
             if (componente.Status() != TStatusNFe::stRecepcao) return;
             servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFe())});
             const NotaFiscal& nota = componente.NotasFiscais()[0];
             servidor.Responder(u"nfeRetAutorizacaoLote"_s,
-                               {200, Soap(RetConsReciNFe(104, u"Lote processado"_s,
-                                                         ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)))});
+                               {200, Soap(RetConsReciNFe(104, u"Lote processado"_s, ProtNFe(nota, cStat, xMotivo)))});
         };
+    }
+    // Document 100 as an order not yet saved, called back through "&Procurar".
+    void recupera() {
+        for (const char* tabela : {"nfe", "receber"}) db->execute(u"delete from %1"_s.arg(QString::fromLatin1(tabela)));
+        db->execute("update orcamento set onf_nota = 0, orc_pedido = 0 where orc_numero = 100");
+        servidor.EsquecerRespostas();
         StandInScreen navegador(u"Tfrmedorca"_s);
         navegador.onShow([](Form&) {
             NumeroOrcamento = 100;
@@ -54,6 +70,7 @@ protected:
         });
         tela->btnprocurarClick();
     }
+    int numeroDaNota() const { return valor(u"select onf_nota from orcamento where orc_numero = 100"_s).toInt(); }
     FormHandle<Tfrmorca> tela;
 };
 
@@ -85,6 +102,63 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
     const QStringList pdfs = QDir(pasta.filePath(u"nfe/pdf"_s)).entryList({u"*-nfe.pdf"_s});
     EXPECT_EQ(pdfs, QStringList{chave.right(44) + u"-nfe.pdf"_s});
     EXPECT_FALSE(tela->BitBtn7->isEnabled());
+}
+
+// Every failure of "Emitir" shows its cause, in the error panel or in a
+// message, whatever stage it stops at.
+TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
+    QTemporaryDir semSchemas;
+    TConfiguracoesNFe& conf = tela->emissao().ZEDuNFe1().Configuracoes();
+    const QStringList enderecos = conf.WebServices().Params;
+    const QString pfx = valor(u"select caminossl from empresa where emp_empresa = 1"_s).toString();
+    // The services table is read once: a change of its addresses is read again.
+    const auto enderecosDoServico = [&](const QStringList& tabela) {
+        conf.WebServices().Params = tabela;
+        tela->emissao().ZEDuNFe1().LerParamsIni(false);
+    };
+    const auto comoEra = [&] {
+        conf.Arquivos().SetPathSchemas({});
+        enderecosDoServico(enderecos);
+        db->execute(u"update empresa set caminossl = :pfx"_s, {{u"pfx"_s, pfx}});
+        db->execute("update itensorca set ite_ncm = '96081000' where orc_numero = 100");
+        autoridadeResponde(100, u"Autorizado o uso da NF-e"_s);
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> quebra;
+        QList<ScriptedAnswer> depois;  // after the stock and the emission questions
+        QString causa;
+        bool guardaNumero;
+    } casos[] = {
+        {"no schemas beside the program", [&] { conf.Arquivos().SetPathSchemas(semSchemas.path()); }, {},
+         u"Nenhum arquivo de Schema encontrado na pasta"_s, true},
+        {"invalid note", [&] { db->execute("update itensorca set ite_ncm = '9608100A' where orc_numero = 100"); }, {},
+         u"Falha na validação dos dados da nota"_s, false},
+        {"certificate", [&] { db->execute("update empresa set caminossl = '/nao/existe/empresa.pfx'"); },
+         {Answer::Ok}, u"/nao/existe/empresa.pfx"_s, true},
+        {"transport",
+         [&] {
+             enderecosDoServico(QStringList{u"[NFe_SP_H]"_s,
+                                            u"NfeAutorizacao_4.00=https://127.0.0.1:1/ws/nfeautorizacao4.asmx"_s});
+         },
+         {Answer::Ok, Answer::No}, u"127.0.0.1"_s, true},
+        {"the authority's answer", [&] { autoridadeResponde(225, u"Rejeição: Falha no Schema XML"_s); }, {},
+         u"Rejeição: Falha no Schema XML"_s, false},
+    };
+    for (const auto& c : casos) {
+        comoEra();
+        recupera();
+        c.quebra();
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+        for (const ScriptedAnswer& a : c.depois) respostas.add(a);
+        tela->btnpedido->click();
+        const QString mostrado = tela->Memo5->toPlainText() + u'\n' + respostas.texts().join(u'\n');
+        EXPECT_TRUE(mostrado.contains(c.causa)) << c.nome << ": " << mostrado.toStdString();
+        if (tela->Panel7->isVisible()) EXPECT_FALSE(tela->Memo5->toPlainText().trimmed().isEmpty()) << c.nome;
+        EXPECT_EQ(numeroDaNota(), c.guardaNumero ? 1 : 0) << c.nome;
+        if (tela->Panel7->isVisible()) QTest::keyClick(tela.get(), Qt::Key_Escape);
+    }
+    comoEra();
 }
 
 }  // namespace
