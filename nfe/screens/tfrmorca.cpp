@@ -7,6 +7,7 @@
 #include "boleto/lb/titulo.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/certificadosconf.h"
 #include "nfe/transmission/configuracoes.h"
@@ -139,6 +140,10 @@ void Tfrmorca::aplica(Dataset& dataset, const QVariantMap& colunas) {
 }
 
 void Tfrmorca::mostraSaida(const QString& texto) { StatusBar1->showMessage(texto); }
+
+QDateTime Tfrmorca::agoraNoEstado() const {
+    return AgoraNoEstado(dmvend->tblempresa->fieldByName(u"EMP_UF"_s).asString().trimmed());
+}
 
 // The error panel, read-only, until Esc.
 void Tfrmorca::mostraErros(const QString& texto) {
@@ -304,7 +309,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     const DocumentRow empresaRow = DocumentRow::first(
         *dmvend->juxdados, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
     if (!empresaConfigurada()) return;
-    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, QDate::currentDate());
+    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, agoraNoEstado().date());
     DocumentoNovo = 1;
     orca().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca().isEmpty()) orca().edit();

@@ -466,9 +466,10 @@ void Tfrmorca::recupera() {
             .fieldByName(u"ORC_PERDESC"_s)
             .setValue(
                 currencyValue((orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() * 100 / totais.total).rounded(4)));
+    const QDateTime agora = agoraNoEstado();
     if (orca().fieldByName(u"ONF_SAIDA"_s).asDate() < QDate(2000, 1, 1))
-        orca().fieldByName(u"ONF_SAIDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
-    orca().fieldByName(u"ONF_HORASAIDA"_s).setValue(QTime::currentTime());
+        orca().fieldByName(u"ONF_SAIDA"_s).setValue(QDateTime(agora.date(), QTime()));
+    orca().fieldByName(u"ONF_HORASAIDA"_s).setValue(agora.time());
     dbecliente->setFocus();
 }
 

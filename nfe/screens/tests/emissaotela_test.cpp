@@ -2,6 +2,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
+#include "nfe/screens/documentrow.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmorca.h"
@@ -19,8 +20,10 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -58,10 +61,11 @@ protected:
                                {200, Soap(RetConsReciNFe(104, u"Lote processado"_s, ProtNFe(nota, cStat, xMotivo)))});
         };
     }
-    // Document 100 as an order not yet saved, called back through "&Procurar".
-    void recupera() {
+    // Document 100 without invoice, called back through "&Procurar": a
+    // document not yet saved, or the order `pedido` opened again.
+    void recupera(int pedido = 0) {
         for (const char* tabela : {"nfe", "receber"}) db->execute(u"delete from %1"_s.arg(QString::fromLatin1(tabela)));
-        db->execute("update orcamento set onf_nota = 0, orc_pedido = 0 where orc_numero = 100");
+        db->execute(u"update orcamento set onf_nota = 0, orc_pedido = :p where orc_numero = 100"_s, {{u"p"_s, pedido}});
         servidor.EsquecerRespostas();
         StandInScreen navegador(u"Tfrmedorca"_s);
         navegador.onShow([](Form&) {
@@ -159,6 +163,51 @@ TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
         if (tela->Panel7->isVisible()) QTest::keyClick(tela.get(), Qt::Key_Escape);
     }
     comoEra();
+}
+
+// A computer whose clock is in another zone than the company's state (São
+// Paulo) emits with the state's times: the exit stamped on the document and
+// the note's exit and emission.
+TEST_F(EmissaoPelaTela, TheNotesTimesAreTheStatesWhateverTheComputersZone) {
+    const QByteArray zona = qgetenv("TZ");
+    const bool tinhaZona = qEnvironmentVariableIsSet("TZ");
+    const auto volta = qScopeGuard([&] {
+        if (tinhaZona) qputenv("TZ", zona);
+        else qunsetenv("TZ");
+        tzset();
+    });
+    const int saoPaulo = -3 * 3600;
+    for (const char* fuso : {"UTC", "America/Manaus"}) {
+        qputenv("TZ", fuso);
+        tzset();
+        // The order opened again for its note stamps its exit.
+        db->execute("update orcamento set onf_saida = null, onf_horasaida = null where orc_numero = 100");
+        recupera(1);
+        const QDateTime antes = QDateTime::currentDateTimeUtc();
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+        tela->btnpedido->click();
+        ASSERT_TRUE(tela->BitBtn7->isEnabled()) << fuso << tela->Memo5->toPlainText().toStdString();
+        // The times as the note carries them.
+        const QString xml = tela->emissao().ZEDuNFe1().NotasFiscais()[0].XMLNotaAssinada();
+        const auto hora = [&](const QString& tag) {
+            const qsizetype inicio = xml.indexOf(u'<' + tag + u'>') + tag.size() + 2;
+            return xml.mid(inicio, 25);
+        };
+        const QString emissao = hora(u"dhEmi"_s), saidaNaNota = hora(u"dhSaiEnt"_s);
+        EXPECT_TRUE(emissao.endsWith(u"-03:00"_s)) << fuso << " " << emissao.toStdString();
+        EXPECT_TRUE(saidaNaNota.endsWith(u"-03:00"_s)) << fuso << " " << saidaNaNota.toStdString();
+        const QDateTime dhEmi = QDateTime::fromString(emissao, Qt::ISODate);
+        const QDateTime dhSaiEnt = QDateTime::fromString(saidaNaNota, Qt::ISODate);
+        EXPECT_LE(qAbs(antes.secsTo(dhEmi)), 600) << fuso << " " << emissao.toStdString();
+        // The exit the document keeps, read as São Paulo's clock, is the moment it was stamped.
+        const DocumentRow saida = DocumentRow::first(
+            *db, u"select onf_saida, onf_horasaida from orcamento where orc_numero = 100"_s, {});
+        const QDateTime carimbo(saida.date(u"ONF_SAIDA"_s), saida.value(u"ONF_HORASAIDA"_s).toTime(),
+                                Qt::OffsetFromUTC, saoPaulo);
+        ASSERT_TRUE(carimbo.isValid()) << fuso;
+        EXPECT_LE(qAbs(antes.secsTo(carimbo)), 600) << fuso << " " << carimbo.toString(Qt::ISODate).toStdString();
+        EXPECT_LE(qAbs(dhSaiEnt.secsTo(dhEmi)), 600) << fuso << " " << saidaNaNota.toStdString();
+    }
 }
 
 }  // namespace
