@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -228,8 +229,11 @@ void Tfrmorca::FormActivate() {
             break;
         }
         case TagCFOP:
-            editaCabecalho();
-            orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
+            // A search closed without a choice leaves the CFOP as it was.
+            if (!TextoSelecionado.isEmpty()) {
+                editaCabecalho();
+                orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
+            }
             DBEdit19->setFocus();
             break;
         case TagProdutoConsulta:
@@ -376,8 +380,18 @@ bool Tfrmorca::cfopCliente() const {
 void Tfrmorca::DBEdit19Enter() {
     if (!cabecalhoEmEdicao()) return;
     Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s);
-    if (cfop.asString().trimmed().isEmpty()) cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
-    DBEdit19->selectAll();
+    if (!cfop.asString().trimmed().isEmpty()) return;
+    cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
+    selecionaPreenchido(DBEdit19);
+}
+
+// A field filled as it takes the focus is selected, so typing replaces it,
+// also once the click that gave the focus has placed the cursor.
+void Tfrmorca::selecionaPreenchido(QLineEdit* campo) {
+    campo->selectAll();
+    QTimer::singleShot(0, campo, [campo] {
+        if (campo->hasFocus()) campo->selectAll();
+    });
 }
 
 void Tfrmorca::estadoDoCfop(const QString& cfop, bool copiaItem) {
@@ -420,7 +434,9 @@ void Tfrmorca::DBEdit19Exit() {
 void Tfrmorca::BitBtn5Click() {
     TextoSelecionado.clear();
     Tag = TagCFOP;
-    openScreenModeless(u"TFRMCFO"_s);
+    // Modal over this screen, which is modal itself; the choice comes back on return.
+    openScreen(u"TFRMCFO"_s, this);
+    if (Tag == TagCFOP) FormActivate();
 }
 
 void Tfrmorca::DBRadioGroup3Click() {

@@ -219,6 +219,7 @@ private:
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     void mostraSaida(const QString& texto);
     void mostraErros(const QString& texto);
+    void selecionaPreenchido(QLineEdit* campo);
     // Now on the clock of the company's state, which the note's dates and times follow.
     QDateTime agoraNoEstado() const;
     void condicoesDaForma();

@@ -263,6 +263,7 @@ void Tfrmorca::DBEdit21Enter() {
     if ((doc.startsWith(u'5') || doc.startsWith(u'6')) && (item.startsWith(u'1') || item.startsWith(u'2'))) {
         editaItem();
         itens().fieldByName(u"CFO_CODIGO"_s).setValue(doc);
+        selecionaPreenchido(DBEdit21);
     }
 }
 
