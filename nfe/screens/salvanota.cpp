@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,6 +86,18 @@ int ProximaNota(Connection& db, int empresa, const QString& serie) {
         "order by emp_codigo desc, onf_serie desc, onf_nota desc"_s,
         {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"marca"_s, MarcaCupom}});
     return maior.isNull() ? 1 : maior.toInt() + 1;
+}
+
+const QString NumeroDeNotaInvalido =
+    u"Número da nota inválido: digite somente algarismos, de 1 a 99999998."_s;
+
+std::optional<int> NumeroDeNotaDigitado(const QString& digitado) {
+    const QString texto = digitado.trimmed();
+    static const QRegularExpression algarismos(u"^[0-9]{1,8}$"_s);
+    if (!algarismos.match(texto).hasMatch()) return std::nullopt;
+    const int numero = texto.toInt();
+    if (numero < 1 || numero >= MarcaCupom) return std::nullopt;
+    return numero;
 }
 
 int ReservaNota(Connection& db, int empresa, const QString& serie) {

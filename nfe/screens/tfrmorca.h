@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AmountEdit;
 class Connection;
@@ -230,6 +231,7 @@ private:
     bool copiaDestinatario();
     void salva(bool estoqueConfirmado);
     int caixaAtual() const;
+    std::optional<int> numeroDaNotaDigitado(int proposta);
     void recupera();
     void completaItens();
     QList<Cupom> cuponsListados() const;

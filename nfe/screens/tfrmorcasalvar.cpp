@@ -199,17 +199,8 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     if (sonota == u"S" || sonota == u"N")
         pedido.emitir = sim(dialogs().ask(u"Deseja emitir a nota fiscal?"_s, u"Confirmação"_s, DialogButtons::YesNo,
                                           DialogIcon::Question));
-    if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S") {
-        const int proposta = ProximaNota(db(), pedido.empresa, serie);
-        const QString sugerido = u"%1"_s.arg(proposta, 6, 10, QLatin1Char('0'));
-        if (const auto digitado = dialogs().input(u"Número da nota"_s,
-                                                  u"Tecle ENTER para continuar ou troque o número da nota"_s, sugerido);
-            digitado && digitado->trimmed() != sugerido) {
-            bool inteiro = false;
-            const int numero = digitado->trimmed().toUpper().toInt(&inteiro);
-            pedido.notaDigitada = inteiro ? numero : 0;
-        }
-    }
+    if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S")
+        pedido.notaDigitada = numeroDaNotaDigitado(ProximaNota(db(), pedido.empresa, serie));
     pedido.receber = {pedido.empresa, NumeroOrcamento, caixaAtual(), gFatura == u"S", {}};
     const bool receberExistentes =
         db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
@@ -246,6 +237,21 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     mostraSaida(u"Nota enviada, clique em Imprimir Danfe"_s);
     BitBtn7->setEnabled(true);
     BitBtn7->setFocus();
+}
+
+// The number the operator types over the proposed one, asked again until it
+// is a number; none keeps the proposal (also when the box is cancelled).
+std::optional<int> Tfrmorca::numeroDaNotaDigitado(int proposta) {
+    const QString sugerido = u"%1"_s.arg(proposta, 6, 10, QLatin1Char('0'));
+    QString texto = sugerido;
+    for (;;) {
+        const auto digitado = dialogs().input(u"Número da nota"_s,
+                                              u"Tecle ENTER para continuar ou troque o número da nota"_s, texto);
+        if (!digitado || digitado->trimmed() == sugerido) return std::nullopt;
+        if (const auto numero = NumeroDeNotaDigitado(*digitado)) return numero;
+        dialogs().warning(NumeroDeNotaInvalido, u"Atenção"_s);
+        texto = digitado->trimmed();
+    }
 }
 
 int Tfrmorca::caixaAtual() const {

@@ -4,6 +4,7 @@
 #include "app/testing/standinscreen.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/salvanota.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmorca.h"
 #include "nfe/transmission/arquivosconf.h"
@@ -163,6 +164,19 @@ TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
         if (tela->Panel7->isVisible()) QTest::keyClick(tela.get(), Qt::Key_Escape);
     }
     comoEra();
+}
+
+// With ABRENUMNOTA "S" a number typed with a letter is refused and asked
+// again; the emission goes on with the number then typed.
+TEST_F(EmissaoPelaTela, ATypedInvoiceNumberThatIsNotANumberIsAskedAgain) {
+    gAbreNumNota = u"S"_s;
+    ScriptedDialogs respostas{Answer::Yes, Answer::Yes, u"12A"_s, Answer::Ok, u"000007"_s};
+    tela->btnpedido->click();
+    ASSERT_EQ(respostas.texts().size(), 5);
+    EXPECT_EQ(respostas.texts()[3], NumeroDeNotaInvalido);
+    EXPECT_EQ(numeroDaNota(), 7);
+    EXPECT_EQ(valor(u"select nfe_protocolo from nfe where orc_numero = 100"_s).toString(), u"135240000012345"_s);
+    EXPECT_TRUE(tela->BitBtn7->isEnabled());
 }
 
 // A computer whose clock is in another zone than the company's state (São

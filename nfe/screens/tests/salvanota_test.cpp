@@ -210,4 +210,13 @@ TEST_F(GravacaoDoPedido, DuasConexoesAoMesmoTempoTomamDoisNumeros) {
     segunda.commit();
 }
 
+TEST(NumeroDeNotaDigitado, DigitsFromOneBelowTheCouponMark) {
+    const struct {
+        const char* digitado;
+        std::optional<int> numero;
+    } casos[] = {{"000123", 123}, {" 7 ", 7}, {"99999998", 99999998}, {"12A", {}}, {"0", {}},
+                 {"-5", {}},      {"", {}},   {"99999999", {}},      {"1 2", {}}, {"123456789", {}}};
+    for (const auto& c : casos) EXPECT_EQ(NumeroDeNotaDigitado(QString::fromLatin1(c.digitado)), c.numero) << c.digitado;
+}
+
 }  // namespace
