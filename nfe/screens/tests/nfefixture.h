@@ -8,9 +8,11 @@
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"
+#include "nfe/transmission/tests/proxyteste.h"
 #include "platform/db/sqlconnection.h"
 
 #include <QTemporaryDir>
+#include <optional>
 
 class NotaFiscal;
 
@@ -56,3 +58,29 @@ public:
 // schemas the program finds by itself. The DANFE's PDFs go to `pastaPdf`.
 void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
                               const QString& pastaPdf);
+
+// São Paulo's homologation service as an installed program reaches it, by
+// the address its own services table gives: that host name leads, through a
+// proxy on loopback the process is told of as any program is (https_proxy),
+// to `servidor`, whose certificate is that host's under the test's authority
+// of certificates.
+class AutoridadeDeHomologacao {
+public:
+    static const QString Host;  // of the table's addresses for SP in homologation
+
+    explicit AutoridadeDeHomologacao(CertificadosTeste& certificados);
+    ~AutoridadeDeHomologacao();
+    AutoridadeDeHomologacao(const AutoridadeDeHomologacao&) = delete;
+    AutoridadeDeHomologacao& operator=(const AutoridadeDeHomologacao&) = delete;
+
+    // The service trusts the test's authority of certificates and takes the
+    // machine as connected; its addresses stay the program's own.
+    void Configura(NFeEmissao& servico, const QString& pastaPdf = {});
+
+    HttpsServidorTeste servidor;
+
+private:
+    CertificadosTeste& certificados_;
+    ProxyTeste proxy_;
+    std::optional<QByteArray> proxyAnterior_;
+};
