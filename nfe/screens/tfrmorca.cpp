@@ -179,8 +179,8 @@ void Tfrmorca::FormShow() {
                               {u"ITE_UNITARIO"_s, u"Unitário"_s, 90},
                               {u"ITE_TOTAL"_s, u"Total"_s, 90},
                               {u"CFO_CODIGO"_s, u"CFOP"_s, 60},
-                              {u"ITE_ALICMS"_s, u"Aliq. ICMS"_s, 70},
-                              {u"ITE_ICMS"_s, u"Valor do ICMS"_s, 90},
+                              {u"ITE_ALICMS"_s, u"Alíq. ICMS"_s, 85},
+                              {u"ITE_ICMS"_s, u"Valor do ICMS"_s, 110},
                               {u"ITE_IPI"_s, u"Vlr. IPI"_s, 80}});
         for (Dataset* lista : {dmvend->tblempresa, dmvend->tblcfo, tblformas, dmvend->tblvendedor})
             if (lista->isActive()) lista->refresh();

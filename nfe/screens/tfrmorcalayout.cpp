@@ -202,8 +202,8 @@ void Tfrmorca::buildItems(QWidget* pai) {
     coluna->addLayout(primeira);
     auto* segunda = new QHBoxLayout;
     const std::pair<const char16_t*, DBEdit*> linha2[] = {
-        {u"Base ICMS", DBEdit25}, {u"Aliq.ICMS", DBEdit15},   {u"Aliq. IPI", DBEdit29},   {u"Valor IPI", DBEdit30},
-        {u"Red. ST", DBEdit38},   {u"Base Subst.", DBEdit34}, {u"Aliq.Subst.", DBEdit35}, {u"IVA Subst.", DBEdit39},
+        {u"Base ICMS", DBEdit25}, {u"Alíq.ICMS", DBEdit15},   {u"Alíq. IPI", DBEdit29},   {u"Valor IPI", DBEdit30},
+        {u"Red. ST", DBEdit38},   {u"Base Subst.", DBEdit34}, {u"Alíq.Subst.", DBEdit35}, {u"IVA Subst.", DBEdit39},
         {u"ICMS Sub", DBEdit36},  {u"CSOSN", DBEdit26},       {u"S.T", DBEdit4}};
     for (const auto& [texto, edit] : linha2) segunda->addWidget(rotulado(QString::fromUtf16(texto), edit, pai));
     segunda->addStretch();

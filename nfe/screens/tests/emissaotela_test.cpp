@@ -16,6 +16,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/testing/screenshot.h"
 #include "platform/ui/screens.h"
 
 #include <QDir>
@@ -159,7 +160,10 @@ TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
         tela->btnpedido->click();
         const QString mostrado = tela->Memo5->toPlainText() + u'\n' + respostas.texts().join(u'\n');
         EXPECT_TRUE(mostrado.contains(c.causa)) << c.nome << ": " << mostrado.toStdString();
-        if (tela->Panel7->isVisible()) EXPECT_FALSE(tela->Memo5->toPlainText().trimmed().isEmpty()) << c.nome;
+        if (tela->Panel7->isVisible()) {
+            EXPECT_FALSE(tela->Memo5->toPlainText().trimmed().isEmpty()) << c.nome;
+            saveScreenshot(*tela, u"Tfrmorca_falha_"_s + QString::fromLatin1(c.nome).replace(u' ', u'_'));
+        }
         EXPECT_EQ(numeroDaNota(), c.guardaNumero ? 1 : 0) << c.nome;
         if (tela->Panel7->isVisible()) QTest::keyClick(tela.get(), Qt::Key_Escape);
     }
