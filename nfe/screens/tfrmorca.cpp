@@ -154,14 +154,24 @@ void Tfrmorca::mostraErros(const QString& texto) {
     Panel7->raise();
 }
 
+// The emission's failures, shown in the error panel, are kept in the log too.
+void Tfrmorca::falhaDaEmissao(const QString& texto) {
+    registraErro(texto);
+    mostraErros(texto);
+}
+
+void Tfrmorca::registraErro(const QString& mensagem) {
+    QFile log(u"LogNota.log"_s);
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write((errorLogLine(QDateTime::currentDateTime(), mensagem) + u"\n"_s).toUtf8());
+}
+
 void Tfrmorca::executa(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& erro) {
         const QString mensagem = QString::fromUtf8(erro.what());
-        QFile log(u"LogNota.log"_s);
-        if (log.open(QIODevice::Append | QIODevice::Text))
-            log.write((errorLogLine(QDateTime::currentDateTime(), mensagem) + u"\n"_s).toUtf8());
+        registraErro(mensagem);
         dialogs().error(mensagem);
     }
 }

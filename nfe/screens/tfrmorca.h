@@ -220,6 +220,9 @@ private:
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     void mostraSaida(const QString& texto);
     void mostraErros(const QString& texto);
+    void falhaDaEmissao(const QString& texto);
+    // A line of LogNota.log in the current folder: the date and time, the message.
+    void registraErro(const QString& mensagem);
     void selecionaPreenchido(QLineEdit* campo);
     // Now on the clock of the company's state, which the note's dates and times follow.
     QDateTime agoraNoEstado() const;

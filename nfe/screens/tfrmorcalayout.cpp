@@ -462,7 +462,7 @@ void Tfrmorca::wire() {
     clique(BitBtn7, &Tfrmorca::BitBtn7Click);
     emissao().OnStatus = [this](const QString& texto) { mostraSaida(texto); };
     emissao().OnNotaEnviada = [this] { notaEnviada_ = true; };
-    emissao().OnErro = [this](const QString& texto) { mostraErros(texto); };
+    emissao().OnErro = [this](const QString& texto) { falhaDaEmissao(texto); };
     emissao().danfe().TituloPreview = u"Nota Fiscal"_s;
     emissao().danfe().EnviarPreview = [](const PageModel& paginas) { Tfrmsendmail::EnviaRelatorio(paginas); };
     // A transmission error resets the screen; the number and the NFE row stay

@@ -20,6 +20,7 @@
 #include "platform/ui/screens.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -75,6 +76,13 @@ protected:
             EmpresaOrcamento = 1;
         });
         tela->btnprocurarClick();
+    }
+    // The last line of the screen's error log, in the current folder.
+    static QString ultimaLinhaDoLog() {
+        QFile log(u"LogNota.log"_s);
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+        const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        return linhas.isEmpty() ? QString() : linhas.last();
     }
     int numeroDaNota() const { return valor(u"select onf_nota from orcamento where orc_numero = 100"_s).toInt(); }
     FormHandle<Tfrmorca> tela;
@@ -160,6 +168,7 @@ TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
         tela->btnpedido->click();
         const QString mostrado = tela->Memo5->toPlainText() + u'\n' + respostas.texts().join(u'\n');
         EXPECT_TRUE(mostrado.contains(c.causa)) << c.nome << ": " << mostrado.toStdString();
+        EXPECT_TRUE(ultimaLinhaDoLog().contains(c.causa)) << c.nome;
         if (tela->Panel7->isVisible()) {
             EXPECT_FALSE(tela->Memo5->toPlainText().trimmed().isEmpty()) << c.nome;
             saveScreenshot(*tela, u"Tfrmorca_falha_"_s + QString::fromLatin1(c.nome).replace(u' ', u'_'));
