@@ -224,7 +224,8 @@ private:
     // A line of LogNota.log in the current folder: the date and time, the message.
     void registraErro(const QString& mensagem);
     void selecionaPreenchido(QLineEdit* campo);
-    // Now on the clock of the company's state, which the note's dates and times follow.
+    // Now on the clock of the company's state, which the note's times follow
+    // (the document's own date, as every sale's, is the computer's).
     QDateTime agoraNoEstado() const;
     void condicoesDaForma();
     // Save, emission and recall.

@@ -496,7 +496,7 @@ void Tfrmorca::nabaseExit() {
 
 void Tfrmorca::DBEdit16Enter() {
     if (!cabecalhoEmEdicao()) return;
-    aplica(orca(), {{u"ORC_DATA"_s, agoraNoEstado().date()},
+    aplica(orca(), {{u"ORC_DATA"_s, QDate::currentDate()},
                     {u"ORC_VFINAN"_s, currencyValue(CurrencyEdit1->value())},
                     {u"ORC_VPROPRIO"_s, currencyValue(Currency())}});
 }
@@ -507,6 +507,7 @@ void Tfrmorca::DBEdit24Enter() {
     if (!cabecalhoEmEdicao()) return;
     const QDate saida = orca().fieldByName(u"ONF_SAIDA"_s).asDate();
     if (saida.isValid() && saida >= QDate(2000, 1, 1)) return;
+    // The exit is the note's: on the state's clock, as its emission.
     const QDateTime agora = agoraNoEstado();
     aplica(orca(), {{u"ONF_SAIDA"_s, agora.date()}, {u"ONF_HORASAIDA"_s, agora.time()}});
 }
