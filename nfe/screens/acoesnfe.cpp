@@ -245,7 +245,7 @@ void AcoesNFe::envia(int empresa, int orcamento, const QString& arquivo, bool co
     const bool autorizada = !contingencia || !semProtocolo;
     const bool denegada = !semProtocolo && NotaDenegada(resultado.cStat);
     // The reason kept is the authority's last answer, not an earlier failure.
-    const QString motivo = resultado.xMotivo.isEmpty() ? linha.text(u"NFE_MOTIVO"_s) : resultado.xMotivo.left(150);
+    const QVariant motivo = resultado.xMotivo.isEmpty() ? linha.value(u"NFE_MOTIVO"_s) : resultado.xMotivo.left(150);
     db_.execute(
         u"update nfe set nfe_status = :status, nfe_arquivo = :arquivo, nfe_recibo = :recibo, "
         "nfe_protocolo = :protocolo, nfe_motivo = :motivo where emp_codigo = :emp and orc_numero = :orca"_s,
@@ -303,15 +303,15 @@ void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
     if (linha.found() && !resposta.xMotivo.isEmpty()) {
         // A protocol the row lacks is taken; one it has is never overwritten.
         const bool novoProtocolo = !resposta.nProt.isEmpty() && linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty();
-        const QString situacao = !novoProtocolo                                  ? linha.text(u"NFE_STATUS"_s)
-                                 : NotaDenegada(resposta.cStat.toInt())          ? u"D"_s
-                                 : linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s
-                                                                            : u"E"_s;
+        const QVariant situacao = !novoProtocolo                         ? linha.value(u"NFE_STATUS"_s)
+                                  : NotaDenegada(resposta.cStat.toInt()) ? u"D"_s
+                                  : linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s
+                                                                             : u"E"_s;
         db_.execute(
             u"update nfe set nfe_status = :status, nfe_protocolo = :protocolo, nfe_motivo = :motivo "
             "where emp_codigo = :emp and orc_numero = :orca"_s,
             {{u"status"_s, situacao},
-             {u"protocolo"_s, novoProtocolo ? resposta.nProt : linha.text(u"NFE_PROTOCOLO"_s)},
+             {u"protocolo"_s, novoProtocolo ? QVariant(resposta.nProt) : linha.value(u"NFE_PROTOCOLO"_s)},
              {u"motivo"_s, resposta.xMotivo.left(150)},
              {u"emp"_s, empresa},
              {u"orca"_s, orcamento}});
