@@ -150,7 +150,7 @@ void Tfrmprodrap::edtbarrasExit() {
         return;
     }
     if (barcodeHolder(*p.connection(), barcode.asString(), p.fieldByName(u"PRO_CODIGO"_s).asInteger()) == 0) return;
-    dialogs().message(u"Este codigo de barras ja foi cadastrado"_s);
+    dialogs().message(u"Este código de barras já foi cadastrado"_s);
     edtbarras->setFocus();
 }
 

@@ -86,7 +86,7 @@ Tfrmprodrap1::Tfrmprodrap1(QWidget* parent) : Form(parent), source_(new DataSour
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmprodrap1::btndesistirClick);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmprodrap1::btnincluirClick);
     auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
-    status->addWidget(new QLabel(u"Após Gravar tecle F7 para associar codigo de barras"_s, this));
+    status->addWidget(new QLabel(u"Após Gravar tecle F7 para associar código de barras"_s, this));
     layout->addWidget(status);
     edtbarras->installEventFilter(this);
 }

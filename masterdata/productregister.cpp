@@ -620,7 +620,7 @@ void ProductRegister::barcodeExit() {
     }
     if (policy_.barcodeOfOthersRefused) {
         if (barcodeHolder(*p.connection(), barcode.asString(), code) == 0) return;
-        dialogs().message(u"Este codigo de barras ja foi cadastrado"_s);
+        dialogs().message(u"Este código de barras já foi cadastrado"_s);
         cancelEntry();
         return;
     }
@@ -645,7 +645,7 @@ bool ProductRegister::barcodeOfAnotherProduct() {
     if (holder == 0) return false;
     const QString name =
         p.connection()->value(u"select descricao from produtos where pro_codigo = :pro"_s, {{u"pro"_s, holder}}).toString();
-    dialogs().message(u"Este codigo de barras ja foi cadastrado no produto %1 - %2"_s.arg(holder).arg(name));
+    dialogs().message(u"Este código de barras já foi cadastrado no produto %1 - %2"_s.arg(holder).arg(name));
     if (p.state() == Dataset::State::Edit) barcode.setValue(barcode.oldValue());
     if (QWidget* field = fieldFor(byBarcode)) field->setFocus();
     return true;

@@ -673,7 +673,7 @@ bool TFrmcompra1::FormCloseQuery() {
     // A save reaches the purchase order that opened the plain receipt.
     if (!variant_.purchaseOrderMode || ModoCadastro != 1) ModoCadastro = 0;
     if (NotaEmAndamento == 1 && items().isActive() && !items().isEmpty()) {
-        dialogs().info(u"Voce deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
+        dialogs().info(u"Você deve gravar a nota, mesmo que incompleta, para poder sair desta tela!"_s, u"Atenção"_s);
         btngravar->setFocus();
         return false;
     }
@@ -687,7 +687,7 @@ void TFrmcompra1::FormClose(CloseAction&) {
 
 void TFrmcompra1::RzBitBtn3Click() {
     if (NotaEmAndamento == 1 && btngravar->text() != NewReceipt) {
-        dialogs().info(u"Voce deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
+        dialogs().info(u"Você deve gravar a nota, mesmo que incompleta, para poder sair desta tela!"_s, u"Atenção"_s);
         btngravar->setFocus();
         return;
     }

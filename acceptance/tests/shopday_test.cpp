@@ -510,10 +510,11 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     });
 
     step("NF-e of a sale", [&] {
-        // The tax authority answers on loopback, as the NF-e tests have it;
+        // São Paulo's homologation service, reached by the address of the
+        // program's own table, answers on loopback as the NF-e tests have it;
         // its test certificate is this company's, CNPJ 11.222.333/0001-81.
         CertificadosTeste certificados;
-        HttpsServidorTeste sefaz{HttpsServidorTeste::CertificadoLocalhost(certificados.ac), certificados.ac};
+        AutoridadeDeHomologacao sefaz{certificados};
         // The accountant hands over the company's A1 certificate: a PFX file
         // in the program's folder. The computer's own store holds none.
         const QString pfx = certificados.GravarPfx(folder());
@@ -591,15 +592,15 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         int document = 0;
         QString key, pdf;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            // The installation's table of the authority's addresses points
-            // at the loopback one, whose certificates the service trusts.
-            ConfiguraAutoridadeTeste(f.emissao(), sefaz, certificados, QString());
+            // The service trusts the stand-in's certificates; the addresses
+            // are the program's own.
+            sefaz.Configura(f.emissao());
             TZEDuNFe& nfe = f.emissao().ZEDuNFe1();
             nfe.OnStatusChange = [&](TZEDuDFe&) {
                 if (nfe.Status() != TStatusNFe::stRecepcao) return;
                 const NotaFiscal& nota = nfe.NotasFiscais()[0];
-                sefaz.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
-                sefaz.Responder(u"nfeRetAutorizacaoLote"_s,
+                sefaz.servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
+                sefaz.servidor.Responder(u"nfeRetAutorizacaoLote"_s,
                                 {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
                                           104, u"Lote processado"_s,
                                           NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)))});

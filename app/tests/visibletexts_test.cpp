@@ -16,7 +16,8 @@ const QStringList misspellings = {
     u"Estiquetas"_s,    u"aniverariantes"_s, u"Shitf"_s,       u"Comnfigurações"_s, u"Refenciada"_s,
     u"contribuite"_s,   u"Fiscail"_s,       u"Iens"_s,         u"Númeroa"_s,       u"Selelção"_s,
     u"aproxidamente"_s, u"tranzação"_s,     u"xtorna"_s,       u"xtorná"_s,        u"ESC pada"_s,
-    u"Substitução"_s,   u"realtivo"_s,      u"Desmonstrativo"_s,
+    u"Substitução"_s,   u"realtivo"_s,      u"Desmonstrativo"_s, u"Voce deve"_s,    u"nas base de dados"_s,
+    u"fara com que"_s,  u"deja providenciada"_s, u"Compactanto"_s, u"Este nota"_s,  u"automáticamente"_s,
 };
 
 bool isProgramSource(const QString& relative) {

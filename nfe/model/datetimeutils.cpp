@@ -95,6 +95,10 @@ QString GetUTC(QStringView UF, const QDateTime& dataHora) {
     case TTimeZoneModoDeteccao::tzPCN:
         break;
     }
+    return GetUTCDoEstado(UF, dataHora);
+}
+
+QString GetUTCDoEstado(QStringView UF, const QDateTime& dataHora) {
     const QString uf = (UF.isEmpty() || UF == u"90" || UF == u"91") ? u"DF"_s : UF.toString();
     const bool verao = IsHorarioDeVerao(uf, dataHora);
     if (ufNaLista(uf, u".AM.RR.RO.MT.MS.")) return verao ? u"-03:00"_s : u"-04:00"_s;

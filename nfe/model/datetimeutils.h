@@ -10,6 +10,8 @@
 
 // "-03:00" for the state and date, as the process-wide TimeZoneConf says.
 QString GetUTC(QStringView UF, const QDateTime& dataHora);
+// The state's own offset at that date, by its fixed rules, whatever that setting.
+QString GetUTCDoEstado(QStringView UF, const QDateTime& dataHora);
 // The computer's offset in force now.
 QString GetUTCSistema();
 bool IsHorarioDeVerao(QStringView UF, const QDateTime& dataHora);

@@ -71,7 +71,7 @@ void AccountantExportForm::dblempresaExit() {
     if (!dblempresa->key()) return;
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, *dblempresa->key());
     if (conf().found()) return;
-    dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
+    dialogs().ask(u"Falta configuração da nota fiscal eletrônica!"_s, u"Atenção"_s, DialogButtons::Ok,
                   DialogIcon::Error);
     dblempresa->setFocus();
 }

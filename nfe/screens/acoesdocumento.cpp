@@ -1,6 +1,7 @@
 #include "nfe/screens/acoesdocumento.h"
 
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/rateio.h"
 #include "nfe/screens/reabrepedido.h"
 #include "platform/db/connection.h"
 #include "sales/counter/instalmentschedule.h"
@@ -109,6 +110,8 @@ int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, boo
         trocas.insert(u"ORC_NUMERO"_s, novo);
         copiaLinha(db, u"ITENSORCA"_s, itens, i, trocas);
     }
+    // Parallel products sell at their own prices: the totals come from the new items.
+    if (paralelo) AtualizaTotaisNota(db, empresa, novo, false, false);
     transacao.commit();
     return novo;
 }

@@ -28,8 +28,8 @@ bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoD
 // A copy of the document and its items under the next number of
 // ORCAMENTO_ID (also the company's EMP_ORCAMENTO), dated `hoje`, without
 // invoice number, series, order and service order. `paralelo` replaces each
-// product that has a parallel one (PRO_PRODREF) by it, priced by its PRECO.
-// The new number.
+// product that has a parallel one (PRO_PRODREF) by it, priced by its PRECO,
+// and takes the header's totals from the new items. The new number.
 int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, bool paralelo = false);
 
 // The cancellation mark on (today) when it is empty or before 2000, off

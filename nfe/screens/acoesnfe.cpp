@@ -37,12 +37,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletronica!"_s;
+const QString FaltaConfiguracao = u"Falta configuração da nota fiscal eletrônica!"_s;
 const QString NotaDenegadaSemDanfe =
     u"O uso desta nota foi DENEGADO pela SEFAZ: ela não tem DANFE de nota autorizada."_s;
 const QString NotaDenegadaNaoReenvia =
     u"O uso desta nota foi DENEGADO pela SEFAZ: o seu número não pode ser usado de novo."_s;
 const QString FalhaTransmissao = u"Problemas durante a transmissão!Esta nota não foi enviada, tente novamente!"_s;
+const QString SemNotaParaReenviar =
+    u"Este documento não tem número de nota fiscal: emita a nota pela tela Emissão de Notas Fiscais."_s;
 
 DocumentRow linhaNFe(Connection& db, int empresa, int orcamento) {
     return DocumentRow::first(db, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
@@ -154,22 +156,50 @@ bool AcoesNFe::BuscaProtocolo(int empresa, int orcamento) {
 }
 
 void AcoesNFe::EnviaContingencia(int empresa, int orcamento) {
-    if (linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_STATUS"_s) != u"C"_s) return;
-    envia(empresa, orcamento, true);
+    const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
+    if (linha.trimmed(u"NFE_STATUS"_s) != u"C"_s || !preparar(empresa, orcamento)) return;
+    envia(empresa, orcamento, arquivoGuardado(linha, true), true);
 }
 
 void AcoesNFe::Reenvia(int empresa, int orcamento) {
-    const QString situacao = linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_STATUS"_s);
+    const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
+    const QString situacao = linha.trimmed(u"NFE_STATUS"_s);
     if (situacao == u"C"_s) return;
     if (situacao == u"D"_s) {
         dialogs().warning(NotaDenegadaNaoReenvia, u"ATENÇÃO"_s);
         return;
     }
-    envia(empresa, orcamento, false);
+    if (!preparar(empresa, orcamento)) return;
+    const QString arquivo = arquivoGuardado(linha, false);
+    if (linha.trimmed(u"NFE_ARQUIVO"_s).isEmpty() || !QFileInfo::exists(arquivo)) reemite(empresa, orcamento);
+    else envia(empresa, orcamento, arquivo, false);
 }
 
-void AcoesNFe::envia(int empresa, int orcamento, bool contingencia) {
-    if (!preparar(empresa, orcamento)) return;
+QString AcoesNFe::arquivoGuardado(const DocumentRow& linha, bool contingencia) const {
+    const QString salvar = emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar();
+    const QString arquivo = ArquivoDeContingencia(salvar, linha.text(u"NFE_ARQUIVO"_s));
+    // A note sent before lies in its month's folder, not under the folder itself.
+    if (contingencia || QFileInfo::exists(arquivo)) return arquivo;
+    return ArquivoDaNota(salvar, emissao_.documento().orca.date(u"ORC_DATA"_s), linha.text(u"NFE_ARQUIVO"_s));
+}
+
+// A note whose send stopped before any file of it was kept is built again
+// from its document, under the order and the number it keeps, and sent.
+void AcoesNFe::reemite(int empresa, int orcamento) {
+    const DocumentRow& doc = emissao_.documento().orca;
+    PedidoNFe pedido;
+    pedido.empresa = empresa;
+    pedido.orcamento = orcamento;
+    pedido.numeroNota = int(doc.integer(u"ONF_NOTA"_s));
+    pedido.serieNota = doc.trimmed(u"ONF_SERIE"_s);
+    if (pedido.numeroNota <= 0) {
+        dialogs().warning(SemNotaParaReenviar, u"ATENÇÃO"_s);
+        return;
+    }
+    emissao_.GeraNFe(pedido);
+}
+
+void AcoesNFe::envia(int empresa, int orcamento, const QString& arquivo, bool contingencia) {
     struct LimpaPainel {
         const AcoesNFe& acoes;
         ~LimpaPainel() { acoes.servico(QString()); }
@@ -178,13 +208,8 @@ void AcoesNFe::envia(int empresa, int orcamento, bool contingencia) {
     const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
     TNotasFiscais& notas = componente.NotasFiscais();
     notas.Clear();
-    const QString salvar = componente.Configuracoes().Arquivos().PathSalvar();
-    QString arquivo = ArquivoDeContingencia(salvar, linha.text(u"NFE_ARQUIVO"_s));
-    // A note sent before lies in its month's folder, not under the folder itself.
-    if (!contingencia && !QFileInfo::exists(arquivo))
-        arquivo = ArquivoDaNota(salvar, emissao_.documento().orca.date(u"ORC_DATA"_s), linha.text(u"NFE_ARQUIVO"_s));
     notas.LoadFromFile(arquivo);
-    servico(u"Verificando Status do servico..."_s);
+    servico(u"Verificando Status do serviço..."_s);
     bool operando = false;
     try {
         operando = componente.WebServices().StatusServico().Executar();
@@ -219,13 +244,16 @@ void AcoesNFe::envia(int empresa, int orcamento, bool contingencia) {
     // a denial is stored as such.
     const bool autorizada = !contingencia || !semProtocolo;
     const bool denegada = !semProtocolo && NotaDenegada(resultado.cStat);
+    // The reason kept is the authority's last answer, not an earlier failure.
+    const QVariant motivo = resultado.xMotivo.isEmpty() ? linha.value(u"NFE_MOTIVO"_s) : resultado.xMotivo.left(150);
     db_.execute(
         u"update nfe set nfe_status = :status, nfe_arquivo = :arquivo, nfe_recibo = :recibo, "
-        "nfe_protocolo = :protocolo where emp_codigo = :emp and orc_numero = :orca"_s,
+        "nfe_protocolo = :protocolo, nfe_motivo = :motivo where emp_codigo = :emp and orc_numero = :orca"_s,
         {{u"status"_s, denegada ? u"D"_s : autorizada ? u"E"_s : linha.text(u"NFE_STATUS"_s)},
          {u"arquivo"_s, autorizada && !resultado.chNFe.isEmpty() ? resultado.chNFe : linha.text(u"NFE_ARQUIVO"_s)},
          {u"recibo"_s, resultado.GetRecibo()},
          {u"protocolo"_s, resultado.nProt},
+         {u"motivo"_s, motivo},
          {u"emp"_s, empresa},
          {u"orca"_s, orcamento}});
     if (semProtocolo) dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
@@ -272,14 +300,21 @@ void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
     status(u"Procurando chave 2.."_s);
     const RespostaConsulta resposta = LerConsulta(arquivo);
     status(u"Recebendo motivo.."_s);
-    if (!resposta.nProt.isEmpty() && linha.found() && linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty()) {
-        const QString situacao = NotaDenegada(resposta.cStat.toInt())            ? u"D"_s
-                                 : linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s
-                                                                            : u"E"_s;
+    if (linha.found() && !resposta.xMotivo.isEmpty()) {
+        // A protocol the row lacks is taken; one it has is never overwritten.
+        const bool novoProtocolo = !resposta.nProt.isEmpty() && linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty();
+        const QVariant situacao = !novoProtocolo                         ? linha.value(u"NFE_STATUS"_s)
+                                  : NotaDenegada(resposta.cStat.toInt()) ? u"D"_s
+                                  : linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s
+                                                                             : u"E"_s;
         db_.execute(
-            u"update nfe set nfe_status = :status, nfe_protocolo = :protocolo "
+            u"update nfe set nfe_status = :status, nfe_protocolo = :protocolo, nfe_motivo = :motivo "
             "where emp_codigo = :emp and orc_numero = :orca"_s,
-            {{u"status"_s, situacao}, {u"protocolo"_s, resposta.nProt}, {u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+            {{u"status"_s, situacao},
+             {u"protocolo"_s, novoProtocolo ? QVariant(resposta.nProt) : linha.value(u"NFE_PROTOCOLO"_s)},
+             {u"motivo"_s, resposta.xMotivo.left(150)},
+             {u"emp"_s, empresa},
+             {u"orca"_s, orcamento}});
     }
     status(u"Visualizando..."_s);
     TextReport relatorio =

@@ -13,6 +13,7 @@
 #include <functional>
 
 class Connection;
+class DocumentRow;
 class NFeEmissao;
 class TextReport;
 struct MailMessage;
@@ -43,7 +44,8 @@ public:
     bool BuscaProtocolo(int empresa, int orcamento);
     // Only for a note in contingency ("C").
     void EnviaContingencia(int empresa, int orcamento);
-    // Only for a note not in contingency.
+    // Only for a note not in contingency. A note without a kept file (its
+    // send stopped before it was signed) is built again under its number.
     void Reenvia(int empresa, int orcamento);
     void ImprimeDanfe(int empresa, int orcamento);
     // Writes "-con.xml", stores a protocol the row lacks and shows the report.
@@ -53,7 +55,11 @@ public:
 private:
     // False, with the error box shown, when the company has no NF-e settings.
     bool preparar(int empresa, int orcamento);
-    void envia(int empresa, int orcamento, bool contingencia);
+    // The note's file as it was kept: a contingency note directly under the
+    // NF-e folder, another in its month's folder.
+    QString arquivoGuardado(const DocumentRow& linha, bool contingencia) const;
+    void reemite(int empresa, int orcamento);
+    void envia(int empresa, int orcamento, const QString& arquivo, bool contingencia);
     // Empties the notes and loads the document's note from its folder.
     void carregaNota(int empresa, int orcamento);
     void status(const QString& texto) const;

@@ -16,7 +16,7 @@ const QStringList Carta{
     u"Ref.: Conferência de Documento Fiscal e Comunicação de Incorreções"_s,
     QString(),
     u"Em face do que determina a legislação fiscal vigente, vimos pela presente comunicar-lhe(s) que a Nota Fiscal em"_s,
-    u"referência contém  a(s)  irregularidade(s) que  abaixo apontamos,   cuja correção   solicitamos deja providenciada"_s,
+    u"referência contém  a(s)  irregularidade(s) que  abaixo apontamos,   cuja correção   solicitamos seja providenciada"_s,
     u"imediatamente."_s};
 
 const QStringList Condicao{
@@ -71,7 +71,7 @@ PageModel PaginasDaCarta(Connection& db, int empresa, int orcamento) {
              "order by cce_seq desc"_s,
              {{u"emp"_s, empresa}, {u"nota"_s, doc.value(u"ONF_NOTA"_s)}, {u"serie"_s, doc.trimmed(u"ONF_SERIE"_s)}}))
         linhas.push_back({u"NF-e "_s + NumeroNotaCarta(carta.integer(u"ONF_NOTA"_s)),
-                          u"Serie "_s + carta.text(u"ONF_SERIE"_s),
+                          u"Série "_s + carta.text(u"ONF_SERIE"_s),
                           carta.dateTime(u"CCE_DATA"_s).toString(u"dd/MM/yyyy hh:mm:ss"_s),
                           u"À "_s + doc.text(u"ORC_NOME"_s), carta.text(u"CCE_LIVRE"_s)});
     TableData dados({u"NOTA"_s, u"SERIE"_s, u"EMISSAO"_s, u"DESTINATARIO"_s, u"CCE_LIVRE"_s}, std::move(linhas));

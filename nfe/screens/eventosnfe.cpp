@@ -39,7 +39,7 @@ const QString CondicaoDeUsoCCe =
 
 namespace {
 
-const QString FaltaConfiguracaoEvento = u"Falta configuração da nota fiscal eletronica!"_s;
+const QString FaltaConfiguracaoEvento = u"Falta configuração da nota fiscal eletrônica!"_s;
 const QString NaoCancelada = u"Esta nota não foi cancelada"_s;
 
 Params chaveDe(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orca"_s, orcamento}}; }
@@ -123,7 +123,7 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
     if (!componente.EnviarEvento(0))
         falha(QStringList{u"Ocorreram erros ao tentar efetuar o cancelamento:"_s,
                           u"Ambiente: "_s + TpAmbToStr(envio.retEnvEvento->tpAmb),
-                          u"Orgao   : "_s + QString::number(envio.retEnvEvento->cOrgao),
+                          u"Órgão   : "_s + QString::number(envio.retEnvEvento->cOrgao),
                           u"Status  : "_s + QString::number(envio.cStat), u"Motivo  : "_s + envio.xMotivo}
                   .join(u"\r\n"_s));
     const TRetInfEvento* retorno = primeiroRetorno(componente);
@@ -151,7 +151,7 @@ void EventosNFe::CancelaNFe(int empresa, int orcamento) {
         if (!CancelamentoLocal(db_, empresa, orcamento, hoje)) dialogs().message(NaoCancelada);
         return;
     }
-    if (dialogs().ask(u"Esta nota ja foi cancelada, deseja refazer o cancelamento?"_s, u"Atenção"_s,
+    if (dialogs().ask(u"Esta nota já foi cancelada, deseja refazer o cancelamento?"_s, u"Atenção"_s,
                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     if (temNFe) {
@@ -193,7 +193,7 @@ bool EventosNFe::ConsultaNota(int empresa, int orcamento) {
     }
     // 656: the authority refuses the key for excess use; no event may go.
     if (consulta.cStat == 656) consultada = false;
-    if (!consultada) dialogs().message(u"Não foi possivel executar este evento! "_s + consulta.xMotivo.trimmed());
+    if (!consultada) dialogs().message(u"Não foi possível executar este evento! "_s + consulta.xMotivo.trimmed());
     return consultada;
 }
 
@@ -269,7 +269,7 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
     r.serie = u"1"_s;
     const QString titulo = u"WebServices Inutilização "_s;
     for (auto [prompt, resposta] :
-         {std::pair{u"Ano"_s, &r.ano}, std::pair{u"Modelo"_s, &r.modelo}, std::pair{u"Serie"_s, &r.serie},
+         {std::pair{u"Ano"_s, &r.ano}, std::pair{u"Modelo"_s, &r.modelo}, std::pair{u"Série"_s, &r.serie},
           std::pair{u"Número Inicial"_s, &r.inicial}, std::pair{u"Número Final"_s, &r.final},
           std::pair{u"Justificativa"_s, &r.justificativa}}) {
         const std::optional<QString> digitado = dialogs().input(titulo, prompt, *resposta);
@@ -305,7 +305,7 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
         r.protocolo = inutilizacao.nProt;
         EnviaEmailInutilizacao(r);
     } else {
-        dialogs().message(u"Este nota não foi inutilizada - Motivo: "_s + inutilizacao.xMotivo);
+        dialogs().message(u"Esta nota não foi inutilizada - Motivo: "_s + inutilizacao.xMotivo);
     }
     status(u"Tecle F2 para acrescentar um número de nota para o registro selecionado"_s);
 }
@@ -322,10 +322,10 @@ void EventosNFe::EnviaEmailInutilizacao(const RespostasInutilizacao& r) {
     const QString fantasia = doc.empresaRow.text(u"EMP_FANTASIA"_s);
     TREZoRodo mail;
     ConfiguraRemetente(mail, doc.configuracao, fantasia);
-    const QStringList linhas{u"Inutilização do Numero de Nota Fiscal Eletrônica,"_s,
+    const QStringList linhas{u"Inutilização do Número de Nota Fiscal Eletrônica,"_s,
                              u" "_s,
                              u"Modelo       : "_s + r.modelo,
-                             u"Serie        : "_s + r.serie,
+                             u"Série        : "_s + r.serie,
                              u"Nota Inicial : "_s + r.inicial,
                              u"Nota Final   : "_s + r.final,
                              u"Justificativa: "_s + r.justificativa,
@@ -338,7 +338,7 @@ void EventosNFe::EnviaEmailInutilizacao(const RespostasInutilizacao& r) {
                              u" "_s};
     const QString para = doc.empresaRow.trimmed(u"EMP_HP"_s);
     if (para.isEmpty()) {
-        dialogs().message(u"O e-mail não foi enviado, falta endereço do destinatario!"_s);
+        dialogs().message(u"O e-mail não foi enviado, falta endereço do destinatário!"_s);
         return;
     }
     MailMessage mensagem;

@@ -1,5 +1,5 @@
-#include "nfe/model/datetimeutils.h"
 #include "nfe/model/nfe.h"
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfemontagem.h"
 #include "nfe/screens/sonumeros.h"
@@ -31,12 +31,6 @@ int codigoIbge(const DocumentRow& cidade) {
 // The schema wants a number: an address without one is "S/N".
 QString numeroDoEndereco(const QString& numero) { return numero.trimmed().isEmpty() ? u"S/N"_s : numero; }
 
-// The clock's moment shown in the offset of the state, as the authority reads it.
-QDateTime noFusoDoEstado(const QDateTime& momento, const QString& uf) {
-    const QString fuso = GetUTC(uf, momento.toUTC());  // "-03:00"
-    const int segundos = (fuso.mid(1, 2).toInt() * 3600 + fuso.mid(4, 2).toInt() * 60) * (fuso.startsWith(u'-') ? -1 : 1);
-    return momento.toOffsetFromUtc(segundos);
-}
 
 void referenciarCupom(TNFrefCollectionItem& ref, const QString& coo, const QString& ecf) {
     ref.refECF.mod = TdfECFModRef::emr2D;
@@ -105,7 +99,7 @@ void identificar(TNFe& nfe, const NFeDocumento& doc, const NFeParametros& p, QSt
     ide.serie = numeroOu(p.serieNota, 1);
     const QDate emissao = doc.orca.date(u"ORC_DATA"_s);
     const QString uf = doc.empresaRow.trimmed(u"EMP_UF"_s);
-    ide.dEmi = noFusoDoEstado(p.emissao.isValid() ? p.emissao : QDateTime::currentDateTimeUtc(), uf);
+    ide.dEmi = NoFusoDoEstado(p.emissao.isValid() ? p.emissao : QDateTime::currentDateTimeUtc(), uf);
     // The exit at its date and hour, never before the emission.
     if (const QDate saida = doc.orca.date(u"ONF_SAIDA"_s); saida.isValid()) {
         const QTime hora = doc.orca.value(u"ONF_HORASAIDA"_s).toTime();
@@ -249,7 +243,7 @@ QString MontarCabecalho(TNFe& nfe, const NFeDocumento& doc, const NFeParametros&
     nfe.ide.tpEmis = p.tpEmis;
     if (p.tpEmis == TdfTipoEmissao::teSVCAN) {
         nfe.ide.xJust = u"PROBLEMAS DE INSTABILIDADE OU SEFAZ FORA DO AR"_s;
-        nfe.ide.dhCont = QDateTime::currentDateTime();
+        nfe.ide.dhCont = AgoraNoEstado(doc.empresaRow.trimmed(u"EMP_UF"_s));
     }
     const int tipoNota = int(doc.orca.integer(u"ORC_TIPONOTA"_s));
     nfe.ide.finNFe = tipoNota == 2   ? TdfFinalidadeNFe::fnComplementar

@@ -45,7 +45,7 @@ QStringList NFeEmail::CorpoSmtp(const QString& fantasia) {
             fantasia,
             u" "_s,
             u" "_s,
-            u"Esse e-mail foi enviado  automáticamente pelo  nosso"_s,
+            u"Esse e-mail foi enviado  automaticamente pelo  nosso"_s,
             u"servidor após registro da autorização de uso da NF-e"_s,
             u"para a vossa Empresa."_s};
 }
@@ -93,7 +93,7 @@ void NFeEmail::EnviaEmailSmtp(const QString& destinatario) {
     REZoRodo1.ConfirmacaoLeitura = true;
     const QString para = destinatario.trimmed();
     if (para.isEmpty()) {
-        dialogs().message(u"O e-mail não foi enviado, falta endereço do destinatario!"_s);
+        dialogs().message(u"O e-mail não foi enviado, falta endereço do destinatário!"_s);
         return;
     }
     try {

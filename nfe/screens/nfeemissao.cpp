@@ -38,6 +38,9 @@ const QString NotaNaoEntregue =
 const QString NumeroJaUsado =
     u"O número %1 já consta no PORTAL DA NOTA FISCAL ELETRONICA com outra chave. Ele continua marcado como "
     "usado e não será dado a outra nota; consulte a nota pelo seu protocolo antes de qualquer reenvio."_s;
+const QString NotaNaoValidada =
+    u"A nota não pôde ser conferida com os schemas da NF-e e não foi enviada. A nota e o seu número ficam "
+    "guardados para novo envio (Reenviar Nota para o SEFAZ) assim que a causa for corrigida:\r\n\r\n"_s;
 const QString AvisoDenegada =
     u"Uso da nota fiscal DENEGADO pela SEFAZ (%1 - %2).\r\nA nota fica registrada como denegada com o seu "
     "protocolo; o número não pode ser usado de novo nem inutilizado, e o DANFE não deve ser impresso."_s;
@@ -132,6 +135,8 @@ void NFeEmissao::configurar(const PedidoNFe& pedido, bool conectado) {
     conf.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
     TimeZoneConf().Assign(conf.WebServices().TimeZoneConf);
     danfe_->Logo = doc.configuracao.text(u"CFG_LOGO"_s);
+    // Each note prints its own protocol: the one an earlier send stamped goes.
+    danfe_->ProtocoloImpresso.clear();
 
     const DocumentRow& e = doc.empresaRow;
     conf.Certificados().SetArquivoPFX(e.trimmed(u"CAMINOSSL"_s));
@@ -229,19 +234,27 @@ void NFeEmissao::enviar(Registro& registro) {
     conf.Geral().FormaEmissao = TdfTipoEmissao::teNormal;
     status(u"Assinando nf-e..."_s);
     notas.Assinar();
+    const QString chave = notas[0].NumID();
     status(u"Validando nf-e..."_s);
     conf.Geral().ExibirErroSchema = false;
     conf.Geral().SetFormatoAlerta(u"Campo:%DESCRICAO% - %MSG%"_s);
     try {
         notas.Validar();
-    } catch (const std::exception&) {
+    } catch (const std::exception& falha) {
         const NotaFiscal& nota = notas[0];
+        if (nota.ErroValidacao().isEmpty()) {
+            // The check itself could not run (no schemas where the program
+            // reads them): the note is not at fault and stays for a resend.
+            const QString mensagem = QString::fromUtf8(falha.what());
+            erro(NotaNaoValidada + mensagem);
+            pendente(registro, chave, mensagem);
+            return;
+        }
         erro(nota.ErroValidacao() + u"\r\n \r\n"_s + nota.ErroValidacaoCompleto());
         registro.liberarNumero = true;
         return;
     }
     status(u"Enviando nf-e..."_s);
-    const QString chave = notas[0].NumID();
     TWebServices& ws = zeduNFe_->WebServices();
     try {
         zeduNFe_->Enviar(0, false, false, false);
@@ -267,22 +280,25 @@ void NFeEmissao::enviar(Registro& registro) {
               resultado.xMotivo);
 }
 
-// A note that certainly never reached the authority keeps its number for
-// the contingency offered at once, or for a send later.
-void NFeEmissao::naoEntregue(Registro& registro, const QString& chave, const QString& mensagem) {
+// The note keeps its number and key without a protocol, for a
+// consultation or a resend to settle it.
+void NFeEmissao::pendente(Registro& registro, const QString& chave, const QString& mensagem) {
     registro.arquivo = chave;
     registro.protocolo.clear();
     registro.motivo = mensagem.left(150);
     registro.status = u"E"_s;
+}
+
+// A note that certainly never reached the authority keeps its number for
+// the contingency offered at once, or for a send later.
+void NFeEmissao::naoEntregue(Registro& registro, const QString& chave, const QString& mensagem) {
+    pendente(registro, chave, mensagem);
     dialogs().warning(NotaNaoEntregue + u"\r\n\r\n"_s + mensagem, u"ATENÇÃO"_s);
     contingencia(registro, true);
 }
 
 void NFeEmissao::semResposta(Registro& registro, const QString& chave, const QString& mensagem) {
-    registro.arquivo = chave;
-    registro.protocolo.clear();
-    registro.motivo = mensagem.left(150);
-    registro.status = u"E"_s;
+    pendente(registro, chave, mensagem);
     dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
 }
 
@@ -297,10 +313,7 @@ void NFeEmissao::recusada(Registro& registro, const QString& chave, int cStat, c
         return;
     }
     if (cStat == 539) {
-        registro.arquivo = chave;
-        registro.protocolo.clear();
-        registro.motivo = motivo.left(150);
-        registro.status = u"E"_s;
+        pendente(registro, chave, motivo);
         dialogs().warning(NumeroJaUsado.arg(zeduNFe_->NotasFiscais()[0].NFe().ide.nNF) + u"\r\n\r\n"_s + motivo,
                           u"ATENÇÃO"_s);
         return;
@@ -335,7 +348,7 @@ void NFeEmissao::protocolo(Registro& registro, int cStat, const QString& numero,
 // send that never arrived) instead of giving it back.
 void NFeEmissao::contingencia(Registro& registro, bool guardaNumero) {
     const Answer resposta = dialogs().ask(
-        u"Foram  encontrados problemas para acessar o portal da nota fiscal eletronica!\r\nDeseja emitir esta nota "
+        u"Foram encontrados problemas para acessar o portal da nota fiscal eletrônica!\r\nDeseja emitir esta nota "
         "fiscal em contingência?"_s,
         u"Problemas Técnicos"_s, DialogButtons::YesNo, DialogIcon::Question);
     if (resposta != Answer::Yes) {
@@ -374,7 +387,7 @@ void NFeEmissao::reconstruir(Registro& registro) {
     registro.motivo = consulta.xMotivo.left(150);
     registro.status = NotaDenegada(consulta.cStat) ? u"D"_s : u"E"_s;
     if (!registro.protocolo.trimmed().isEmpty()) return;
-    const Answer resposta = dialogs().ask(u"Esta nota não consta nas base de dados do sefaz, deseja reeditá-la?"_s,
+    const Answer resposta = dialogs().ask(u"Esta nota não consta na base de dados do SEFAZ, deseja reeditá-la?"_s,
                                           u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No);
     if (resposta != Answer::Yes) return;
     registro.excluir = true;

@@ -63,6 +63,7 @@ private:
     void configurar(const PedidoNFe& pedido, bool conectado);
     void carregarCertificado();
     void enviar(Registro& registro);
+    void pendente(Registro& registro, const QString& chave, const QString& mensagem);
     void naoEntregue(Registro& registro, const QString& chave, const QString& mensagem);
     void semResposta(Registro& registro, const QString& chave, const QString& mensagem);
     void recusada(Registro& registro, const QString& chave, int cStat, const QString& motivo);
@@ -84,9 +85,11 @@ private:
 
 // The warning of a send that came back without a protocol.
 extern const QString AvisoSemProtocolo;
-// A send that never reached the authority; a number the authority already
-// has under another key (%1 the number); a denied note (%1 status, %2 reason).
+// A send that never reached the authority; a note the schema check could not
+// look at, before its cause; a number the authority already has under
+// another key (%1 the number); a denied note (%1 status, %2 reason).
 extern const QString NotaNaoEntregue;
+extern const QString NotaNaoValidada;
 // Said with the PDF file's name after a DANFE is written.
 extern const QString DanfeGravado;
 extern const QString NumeroJaUsado;

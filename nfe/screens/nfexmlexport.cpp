@@ -51,7 +51,7 @@ MailMessage NFeXmlExport::smtpMessage(const ExportMonth& month, const QString& a
     message.replyTo = company_.email.trimmed();
     message.to = {company_.hp.trimmed()};
     message.subject = u"Arquivos XML"_s;
-    message.body = u"Arquivos XML ref mes "_s + month.typed;
+    message.body = u"Arquivos XML ref mês "_s + month.typed;
     message.attachments = {archive};
     if (conf_.trimmed(u"CFG_SSL"_s) == u"S"_s) message.charset = "ISO-8859-1";
     return message;

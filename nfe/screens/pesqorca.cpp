@@ -296,6 +296,9 @@ void Tfrmedorca::wire() {
     acoes_->OnStatus = [this](const QString& texto) { stpainel0->setText(texto); };
     acoes_->OnServico = [this](const QString& texto) { stpainel1->setText(texto); };
     eventos_->OnStatus = acoes_->OnStatus;
+    // What a note sent again from here says of its failure, which the
+    // emission screen shows in its error panel.
+    emissao_->OnErro = [](const QString& texto) { dialogs().warning(texto, u"ATENÇÃO"_s); };
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { executa([this] { btnaceitarClick(); }); });
     connect(Query1, &Dataset::currentRowChanged, this, [this] { executa([this] { Query1AfterScroll(); }); });
     connect(dmvend->tblpagamento, &Dataset::currentRowChanged, this, [this] {
@@ -465,7 +468,7 @@ void Tfrmedorca::btnaceitarClick() {
         }
         if (Query1->fieldByName(u"ONF_NOTA"_s).asInteger() > 0 &&
             !Query1->fieldByName(u"NFE_PROTOCOLO"_s).asString().trimmed().isEmpty()) {
-            dialogs().message(u"Esta nota ja foi emitida e não pode ser mais alterada!"_s);
+            dialogs().message(u"Esta nota já foi emitida e não pode ser mais alterada!"_s);
             return;
         }
         if (pedido > 0 && Query1->fieldByName(u"FPG_CREDITO"_s).asString() != u"C") {
@@ -673,7 +676,7 @@ void Tfrmedorca::btnexcluirClick() {
         dialogs().message(u"Não é possível excluir uma nota fiscal!"_s);
         return;
     }
-    if (dialogs().ask(u"Cuidado, isso fara com que o pedido todo seja excluido! \r\nDeseja realmente fazer isso?"_s,
+    if (dialogs().ask(u"Cuidado, isso fará com que o pedido todo seja excluído! \r\nDeseja realmente fazer isso?"_s,
                       u"ATENÇÃO!!!"_s, DialogButtons::YesNo, DialogIcon::Error, Answer::No) != Answer::Yes)
         return;
     Tag = 1;

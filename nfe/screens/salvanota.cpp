@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,12 +49,12 @@ QStringList ProblemasDosItens(const QList<DocumentRow>& itens, bool simples, boo
     for (const DocumentRow& i : itens) {
         if (i.trimmed(u"CFO_CODIGO"_s).size() < 4) problemas << item(i, u" CFOP inválido"_s);
         if (i.trimmed(u"ITE_UNIDADE"_s).size() < 2) problemas << item(i, u" Unidade deve ter 2 letras"_s);
-        if (i.trimmed(u"ITE_NCM"_s).size() != 8) problemas << item(i, u" Falta NCM ou não está com 8 digitos"_s);
+        if (i.trimmed(u"ITE_NCM"_s).size() != 8) problemas << item(i, u" Falta NCM ou não está com 8 dígitos"_s);
         if (!simples && i.trimmed(u"ITE_STRIB"_s).size() != 3)
-            problemas << item(i, u" Falta S.T. ou não está com 3 digitos"_s);
+            problemas << item(i, u" Falta S.T. ou não está com 3 dígitos"_s);
         if (simples && i.trimmed(u"ITE_CSOSN"_s).size() != 3)
-            problemas << item(i, u" Falta CSOSN ou não está com 3 digitos"_s);
-        if (!complementar && totalNaoBate(i)) problemas << item(i, u" Quantidade X Unitario não bate com o Total"_s);
+            problemas << item(i, u" Falta CSOSN ou não está com 3 dígitos"_s);
+        if (!complementar && totalNaoBate(i)) problemas << item(i, u" Quantidade X Unitário não bate com o Total"_s);
     }
     return problemas;
 }
@@ -61,7 +63,7 @@ QStringList ProblemasDoEndereco(const QString& rua, const QString& numero, const
     QStringList problemas;
     if (rua.trimmed().isEmpty()) problemas << u"Falta o nome da Rua do destinatário"_s;
     if (numero.isEmpty()) problemas << u"Endereço do destinatário está sem o número do imóvel"_s;
-    if (bairro.trimmed().isEmpty()) problemas << u"Falta o Bairro do destinatario"_s;
+    if (bairro.trimmed().isEmpty()) problemas << u"Falta o Bairro do destinatário"_s;
     return problemas;
 }
 
@@ -84,6 +86,18 @@ int ProximaNota(Connection& db, int empresa, const QString& serie) {
         "order by emp_codigo desc, onf_serie desc, onf_nota desc"_s,
         {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"marca"_s, MarcaCupom}});
     return maior.isNull() ? 1 : maior.toInt() + 1;
+}
+
+const QString NumeroDeNotaInvalido =
+    u"Número da nota inválido: digite somente algarismos, de 1 a 99999998."_s;
+
+std::optional<int> NumeroDeNotaDigitado(const QString& digitado) {
+    const QString texto = digitado.trimmed();
+    static const QRegularExpression algarismos(u"^[0-9]{1,8}$"_s);
+    if (!algarismos.match(texto).hasMatch()) return std::nullopt;
+    const int numero = texto.toInt();
+    if (numero < 1 || numero >= MarcaCupom) return std::nullopt;
+    return numero;
 }
 
 int ReservaNota(Connection& db, int empresa, const QString& serie) {

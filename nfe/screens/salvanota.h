@@ -32,6 +32,11 @@ QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNot
 // The highest invoice number of the company's series, the coupon mark
 // 99999999 ignored, plus 1.
 int ProximaNota(Connection& db, int empresa, const QString& serie);
+// The invoice number the operator typed over the proposed one: digits only,
+// from 1 to 99999998 (99999999 marks a coupon); none when it is not one.
+std::optional<int> NumeroDeNotaDigitado(const QString& digitado);
+extern const QString NumeroDeNotaInvalido;
+
 // Takes the next invoice number inside the caller's transaction: a number
 // another terminal has taken and not yet committed collides, and the next
 // one is tried. The caller stores it and drops its NOTANUMERO row in the same

@@ -56,7 +56,7 @@ QString satTransferredText(qint64 sent, qint64 total) {
 
 QString satRateText(qint64 sent, double seconds) {
     const double rate = seconds > 0 ? double(sent) / 1024 / seconds : 0;
-    QString text = u"Taxa de Transferencia: "_s + formatFloat(u"0.00", Currency::fromDouble(rate)) + u" KB/s; "_s;
+    QString text = u"Taxa de Transferência: "_s + formatFloat(u"0.00", Currency::fromDouble(rate)) + u" KB/s; "_s;
     if (seconds > 0) {
         const int whole = int(seconds);
         text += u"Tempo de download %1:%2:%3"_s.arg(whole / 3600, 2).arg(whole / 60 % 60, 2).arg(whole % 60, 2);
@@ -113,7 +113,7 @@ QStringList SatXmlExport::mailText(const ExportMonth& month, bool forMailClient)
                      "quanto de venda juntos. "_s,
                      u" "_s};
     if (forMailClient) text << u" "_s << company_.descricao;
-    else text << u"ref mes "_s + month.typed;
+    else text << u"ref mês "_s + month.typed;
     return text;
 }
 
@@ -151,7 +151,7 @@ bool SatXmlExport::run(const QString& typedMonth, Route route) {
         dialogs().warning(u"Informe o mês e o ano (MM/AAAA)!"_s);
         return false;
     }
-    status(u"Compactanto..."_s);
+    status(u"Compactando..."_s);
     QStringList archives;
     try {
         writeArchives(*month);
@@ -220,7 +220,7 @@ bool SatXmlExport::sendMessage(const QStringList& text, const QStringList& attac
 std::optional<QStringList> SatXmlExport::upload(const ExportMonth& month) const {
     const std::optional<FtpParameters> parameters = FtpParameters::read(db_, programFolder_);
     if (!parameters) return std::nullopt;
-    QStringList links{u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal ref mes "_s + month.typed,
+    QStringList links{u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal ref mês "_s + month.typed,
                       u" "_s, u" "_s};
     for (const SatArchive& archive : readyArchives(month)) {
         const QString file = archivePath(archive, month);

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 Tfrmconsnf::Tfrmconsnf(QWidget* parent) : Form(parent) {
     setObjectName(u"frmconsnf"_s);
-    setWindowTitle(u"Relatório de Nota Fiscais"_s);
+    setWindowTitle(u"Relatório de Notas Fiscais"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
 

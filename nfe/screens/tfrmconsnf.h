@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmconsnf, "Relatório de Nota Fiscais": the period and company of the
+// Tfrmconsnf, "Relatório de Notas Fiscais": the period and company of the
 // invoice list, whose preview "Relatório" shows. A child of the main window;
 // every activation starts again from the first company and today.
 

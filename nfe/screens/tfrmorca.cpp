@@ -7,6 +7,7 @@
 #include "boleto/lb/titulo.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/certificadosconf.h"
 #include "nfe/transmission/configuracoes.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -140,6 +142,10 @@ void Tfrmorca::aplica(Dataset& dataset, const QVariantMap& colunas) {
 
 void Tfrmorca::mostraSaida(const QString& texto) { StatusBar1->showMessage(texto); }
 
+QDateTime Tfrmorca::agoraNoEstado() const {
+    return AgoraNoEstado(dmvend->tblempresa->fieldByName(u"EMP_UF"_s).asString().trimmed());
+}
+
 // The error panel, read-only, until Esc.
 void Tfrmorca::mostraErros(const QString& texto) {
     Memo5->setPlainText(texto);
@@ -148,14 +154,24 @@ void Tfrmorca::mostraErros(const QString& texto) {
     Panel7->raise();
 }
 
+// The emission's failures, shown in the error panel, are kept in the log too.
+void Tfrmorca::falhaDaEmissao(const QString& texto) {
+    registraErro(texto);
+    mostraErros(texto);
+}
+
+void Tfrmorca::registraErro(const QString& mensagem) {
+    QFile log(u"LogNota.log"_s);
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write((errorLogLine(QDateTime::currentDateTime(), mensagem) + u"\n"_s).toUtf8());
+}
+
 void Tfrmorca::executa(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& erro) {
         const QString mensagem = QString::fromUtf8(erro.what());
-        QFile log(u"LogNota.log"_s);
-        if (log.open(QIODevice::Append | QIODevice::Text))
-            log.write((errorLogLine(QDateTime::currentDateTime(), mensagem) + u"\n"_s).toUtf8());
+        registraErro(mensagem);
         dialogs().error(mensagem);
     }
 }
@@ -173,8 +189,8 @@ void Tfrmorca::FormShow() {
                               {u"ITE_UNITARIO"_s, u"Unitário"_s, 90},
                               {u"ITE_TOTAL"_s, u"Total"_s, 90},
                               {u"CFO_CODIGO"_s, u"CFOP"_s, 60},
-                              {u"ITE_ALICMS"_s, u"Aliq. ICMS"_s, 70},
-                              {u"ITE_ICMS"_s, u"Valor do ICMS"_s, 90},
+                              {u"ITE_ALICMS"_s, u"Alíq. ICMS"_s, 85},
+                              {u"ITE_ICMS"_s, u"Valor do ICMS"_s, 110},
                               {u"ITE_IPI"_s, u"Vlr. IPI"_s, 80}});
         for (Dataset* lista : {dmvend->tblempresa, dmvend->tblcfo, tblformas, dmvend->tblvendedor})
             if (lista->isActive()) lista->refresh();
@@ -223,8 +239,11 @@ void Tfrmorca::FormActivate() {
             break;
         }
         case TagCFOP:
-            editaCabecalho();
-            orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
+            // A search closed without a choice leaves the CFOP as it was.
+            if (!TextoSelecionado.isEmpty()) {
+                editaCabecalho();
+                orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
+            }
             DBEdit19->setFocus();
             break;
         case TagProdutoConsulta:
@@ -371,8 +390,18 @@ bool Tfrmorca::cfopCliente() const {
 void Tfrmorca::DBEdit19Enter() {
     if (!cabecalhoEmEdicao()) return;
     Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s);
-    if (cfop.asString().trimmed().isEmpty()) cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
-    DBEdit19->selectAll();
+    if (!cfop.asString().trimmed().isEmpty()) return;
+    cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
+    selecionaPreenchido(DBEdit19);
+}
+
+// A field filled as it takes the focus is selected, so typing replaces it,
+// also once the click that gave the focus has placed the cursor.
+void Tfrmorca::selecionaPreenchido(QLineEdit* campo) {
+    campo->selectAll();
+    QTimer::singleShot(0, campo, [campo] {
+        if (campo->hasFocus()) campo->selectAll();
+    });
 }
 
 void Tfrmorca::estadoDoCfop(const QString& cfop, bool copiaItem) {
@@ -415,7 +444,9 @@ void Tfrmorca::DBEdit19Exit() {
 void Tfrmorca::BitBtn5Click() {
     TextoSelecionado.clear();
     Tag = TagCFOP;
-    openScreenModeless(u"TFRMCFO"_s);
+    // Modal over this screen, which is modal itself; the choice comes back on return.
+    openScreen(u"TFRMCFO"_s, this);
+    if (Tag == TagCFOP) FormActivate();
 }
 
 void Tfrmorca::DBRadioGroup3Click() {
@@ -587,7 +618,7 @@ void Tfrmorca::Edit5Exit() {
         dbecliente->setFocus();
         return;
     case Referencia::Repetida:
-        dialogs().message(u"Esta nota ja foi referenciada!"_s);
+        dialogs().message(u"Esta nota já foi referenciada!"_s);
         Edit5->setFocus();
         return;
     case Referencia::Invalida:
@@ -637,7 +668,7 @@ bool Tfrmorca::empresaConfigurada() {
              ->value(u"select emp_codigo from confnfe where emp_codigo = :emp"_s, {{u"emp"_s, EmpresaOrcamento}})
              .isNull();
     if (configurada) return true;
-    dialogs().ask(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s, DialogButtons::Ok,
+    dialogs().ask(u"Falta configuração da nota fiscal eletrônica!"_s, u"Atenção"_s, DialogButtons::Ok,
                   DialogIcon::Error);
     dblempresa->setFocus();
     return false;

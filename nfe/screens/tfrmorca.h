@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AmountEdit;
 class Connection;
@@ -219,6 +220,13 @@ private:
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     void mostraSaida(const QString& texto);
     void mostraErros(const QString& texto);
+    void falhaDaEmissao(const QString& texto);
+    // A line of LogNota.log in the current folder: the date and time, the message.
+    void registraErro(const QString& mensagem);
+    void selecionaPreenchido(QLineEdit* campo);
+    // Now on the clock of the company's state, which the note's times follow
+    // (the document's own date, as every sale's, is the computer's).
+    QDateTime agoraNoEstado() const;
     void condicoesDaForma();
     // Save, emission and recall.
     Connection& db() const;
@@ -227,6 +235,7 @@ private:
     bool copiaDestinatario();
     void salva(bool estoqueConfirmado);
     int caixaAtual() const;
+    std::optional<int> numeroDaNotaDigitado(int proposta);
     void recupera();
     void completaItens();
     QList<Cupom> cuponsListados() const;

@@ -263,6 +263,7 @@ void Tfrmorca::DBEdit21Enter() {
     if ((doc.startsWith(u'5') || doc.startsWith(u'6')) && (item.startsWith(u'1') || item.startsWith(u'2'))) {
         editaItem();
         itens().fieldByName(u"CFO_CODIGO"_s).setValue(doc);
+        selecionaPreenchido(DBEdit21);
     }
 }
 
@@ -506,7 +507,9 @@ void Tfrmorca::DBEdit24Enter() {
     if (!cabecalhoEmEdicao()) return;
     const QDate saida = orca().fieldByName(u"ONF_SAIDA"_s).asDate();
     if (saida.isValid() && saida >= QDate(2000, 1, 1)) return;
-    aplica(orca(), {{u"ONF_SAIDA"_s, QDate::currentDate()}, {u"ONF_HORASAIDA"_s, QTime::currentTime()}});
+    // The exit is the note's: on the state's clock, as its emission.
+    const QDateTime agora = agoraNoEstado();
+    aplica(orca(), {{u"ONF_SAIDA"_s, agora.date()}, {u"ONF_HORASAIDA"_s, agora.time()}});
 }
 
 void Tfrmorca::GroupBox3Enter() {

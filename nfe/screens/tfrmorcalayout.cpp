@@ -202,8 +202,8 @@ void Tfrmorca::buildItems(QWidget* pai) {
     coluna->addLayout(primeira);
     auto* segunda = new QHBoxLayout;
     const std::pair<const char16_t*, DBEdit*> linha2[] = {
-        {u"Base ICMS", DBEdit25}, {u"Aliq.ICMS", DBEdit15},   {u"Aliq. IPI", DBEdit29},   {u"Valor IPI", DBEdit30},
-        {u"Red. ST", DBEdit38},   {u"Base Subst.", DBEdit34}, {u"Aliq.Subst.", DBEdit35}, {u"IVA Subst.", DBEdit39},
+        {u"Base ICMS", DBEdit25}, {u"Alíq.ICMS", DBEdit15},   {u"Alíq. IPI", DBEdit29},   {u"Valor IPI", DBEdit30},
+        {u"Red. ST", DBEdit38},   {u"Base Subst.", DBEdit34}, {u"Alíq.Subst.", DBEdit35}, {u"IVA Subst.", DBEdit39},
         {u"ICMS Sub", DBEdit36},  {u"CSOSN", DBEdit26},       {u"S.T", DBEdit4}};
     for (const auto& [texto, edit] : linha2) segunda->addWidget(rotulado(QString::fromUtf16(texto), edit, pai));
     segunda->addStretch();
@@ -283,7 +283,7 @@ void Tfrmorca::buildBottom(QWidget* pai) {
     DBRadioGroup1->setTitle(u"Frete por Conta do"_s);
     DBRadioGroup1->setItems({u"Emit."_s, u"Dest."_s, u"Sem "_s}, {u"0"_s, u"1"_s, u"9"_s});
     DBEdit3 = campo(u"DBEdit3"_s, u"ONF_TRANSP"_s, 0);
-    DBEdit3->setToolTip(u"Coloque 0 (zero) para preencher com os dados do Destinatario"_s);
+    DBEdit3->setToolTip(u"Coloque 0 (zero) para preencher com os dados do Destinatário"_s);
     BitBtn6 = make<QPushButton>(transporte, u"BitBtn6"_s, u"..."_s);
     BitBtn6->setFixedWidth(26);
     BitBtn6->setFocusPolicy(Qt::NoFocus);
@@ -308,7 +308,7 @@ void Tfrmorca::buildBottom(QWidget* pai) {
     grade->addWidget(DBRadioGroup1, 0, 0, 2, 1);
     grade->addWidget(rotulado(u"Transportador"_s, transportador, transporte), 0, 1, 1, 2);
     grade->addWidget(rotulado(u"Endereço"_s, DBEdit9, transporte), 0, 3, 1, 2);
-    grade->addWidget(rotulado(u"Municipio"_s, DBEdit10, transporte), 1, 1);
+    grade->addWidget(rotulado(u"Município"_s, DBEdit10, transporte), 1, 1);
     grade->addWidget(rotulado(u"UF"_s, DBEdit11, transporte), 1, 2);
     grade->addWidget(rotulado(u"Placa"_s, DBEdit5, transporte), 1, 3);
     grade->addWidget(rotulado(u"UF"_s, DBEdit6, transporte), 1, 4);
@@ -318,7 +318,7 @@ void Tfrmorca::buildBottom(QWidget* pai) {
     grade->addWidget(rotulado(u"CNPJ/CPF"_s, DBEdit7, transporte), 3, 0);
     grade->addWidget(rotulado(u"Inscr. Estadual"_s, DBEdit8, transporte), 3, 1);
     grade->addWidget(rotulado(u"Peso Bruto"_s, DBEdit1, transporte), 3, 2, 1, 2);
-    grade->addWidget(rotulado(u"Peso Liquido"_s, DBEdit2, transporte), 3, 4);
+    grade->addWidget(rotulado(u"Peso Líquido"_s, DBEdit2, transporte), 3, 4);
     linha->addWidget(transporte, 5);
 
     auto* meio = new QVBoxLayout;
@@ -413,7 +413,7 @@ void Tfrmorca::buildPanels() {
     erros->addWidget(new QLabel(u"Tecle ESC para sair."_s, Panel7));
 
     Panel8 = painel(u"Panel8"_s, 620, 330);
-    static_cast<QGroupBox*>(Panel8)->setTitle(u"Notas para Referencia da Devolução"_s);
+    static_cast<QGroupBox*>(Panel8)->setTitle(u"Notas para Referência da Devolução"_s);
     auto* ref = new QGridLayout(Panel8);
     Edit5 = make<QLineEdit>(Panel8, u"Edit5"_s);
     Edit5->setMaxLength(44);
@@ -438,7 +438,7 @@ void Tfrmorca::buildPanels() {
     ref->addWidget(rotulado(u"Modelo"_s, ComboBox2, Panel8), 1, 0);
     ref->addWidget(rotulado(u"Série"_s, Edit7, Panel8), 1, 1);
     ref->addWidget(rotulado(u"UF"_s, ComboBox1, Panel8), 1, 2);
-    ref->addWidget(rotulado(u"Mes/Ano"_s, MaskEdit1, Panel8), 1, 3);
+    ref->addWidget(rotulado(u"Mês/Ano"_s, MaskEdit1, Panel8), 1, 3);
     ref->addWidget(rotulado(u"CNPJ Emitente (sem pontos)"_s, Edit6, Panel8), 2, 0, 1, 2);
     ref->addWidget(rotulado(u"N. Sequencial do Ecf"_s, Edit10, Panel8), 2, 2, 1, 2);
     ref->addWidget(rotulado(u"CPF do Produtor (sem pontos)"_s, Edit8, Panel8), 3, 0, 1, 2);
@@ -462,7 +462,7 @@ void Tfrmorca::wire() {
     clique(BitBtn7, &Tfrmorca::BitBtn7Click);
     emissao().OnStatus = [this](const QString& texto) { mostraSaida(texto); };
     emissao().OnNotaEnviada = [this] { notaEnviada_ = true; };
-    emissao().OnErro = [this](const QString& texto) { mostraErros(texto); };
+    emissao().OnErro = [this](const QString& texto) { falhaDaEmissao(texto); };
     emissao().danfe().TituloPreview = u"Nota Fiscal"_s;
     emissao().danfe().EnviarPreview = [](const PageModel& paginas) { Tfrmsendmail::EnviaRelatorio(paginas); };
     // A transmission error resets the screen; the number and the NFE row stay

@@ -199,17 +199,8 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     if (sonota == u"S" || sonota == u"N")
         pedido.emitir = sim(dialogs().ask(u"Deseja emitir a nota fiscal?"_s, u"Confirmação"_s, DialogButtons::YesNo,
                                           DialogIcon::Question));
-    if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S") {
-        const int proposta = ProximaNota(db(), pedido.empresa, serie);
-        const QString sugerido = u"%1"_s.arg(proposta, 6, 10, QLatin1Char('0'));
-        if (const auto digitado = dialogs().input(u"Número da nota"_s,
-                                                  u"Tecle ENTER para continuar ou troque o número da nota"_s, sugerido);
-            digitado && digitado->trimmed() != sugerido) {
-            bool inteiro = false;
-            const int numero = digitado->trimmed().toUpper().toInt(&inteiro);
-            pedido.notaDigitada = inteiro ? numero : 0;
-        }
-    }
+    if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S")
+        pedido.notaDigitada = numeroDaNotaDigitado(ProximaNota(db(), pedido.empresa, serie));
     pedido.receber = {pedido.empresa, NumeroOrcamento, caixaAtual(), gFatura == u"S", {}};
     const bool receberExistentes =
         db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
@@ -248,6 +239,21 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     BitBtn7->setFocus();
 }
 
+// The number the operator types over the proposed one, asked again until it
+// is a number; none keeps the proposal (also when the box is cancelled).
+std::optional<int> Tfrmorca::numeroDaNotaDigitado(int proposta) {
+    const QString sugerido = u"%1"_s.arg(proposta, 6, 10, QLatin1Char('0'));
+    QString texto = sugerido;
+    for (;;) {
+        const auto digitado = dialogs().input(u"Número da nota"_s,
+                                              u"Tecle ENTER para continuar ou troque o número da nota"_s, texto);
+        if (!digitado || digitado->trimmed() == sugerido) return std::nullopt;
+        if (const auto numero = NumeroDeNotaDigitado(*digitado)) return numero;
+        dialogs().warning(NumeroDeNotaInvalido, u"Atenção"_s);
+        texto = digitado->trimmed();
+    }
+}
+
 int Tfrmorca::caixaAtual() const {
     const Dataset& caixa = *dmvend->tblcaixa;
     return caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
@@ -264,7 +270,7 @@ void Tfrmorca::BitBtn7Click() {
     emissao().ZEDuNFe1().NotasFiscais().Imprimir();
     emissao().ZEDuNFe1().NotasFiscais().ImprimirPDF();
     if (!danfe.ArquivoPDF().isEmpty()) dialogs().info(DanfeGravado + danfe.ArquivoPDF());
-    if (sim(dialogs().ask(u"Deseja enviar o XML para o Destinatario?"_s, u"Enviar email"_s, DialogButtons::YesNo,
+    if (sim(dialogs().ask(u"Deseja enviar o XML para o Destinatário?"_s, u"Enviar email"_s, DialogButtons::YesNo,
                           DialogIcon::Question))) {
         NFeEmail email(emissao());
         email.OnStatus = [this](const QString& t) { mostraSaida(t); };
@@ -466,9 +472,10 @@ void Tfrmorca::recupera() {
             .fieldByName(u"ORC_PERDESC"_s)
             .setValue(
                 currencyValue((orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() * 100 / totais.total).rounded(4)));
+    const QDateTime agora = agoraNoEstado();
     if (orca().fieldByName(u"ONF_SAIDA"_s).asDate() < QDate(2000, 1, 1))
-        orca().fieldByName(u"ONF_SAIDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
-    orca().fieldByName(u"ONF_HORASAIDA"_s).setValue(QTime::currentTime());
+        orca().fieldByName(u"ONF_SAIDA"_s).setValue(QDateTime(agora.date(), QTime()));
+    orca().fieldByName(u"ONF_HORASAIDA"_s).setValue(agora.time());
     dbecliente->setFocus();
 }
 

@@ -48,7 +48,7 @@ const ListColumn Columns[] = {
     {u"DATA"_s, u"ORC_DATA"_s, 0, 22, u"dd/mm/yyyy"_s},
     {u"NUMERO"_s, u"ONF_NOTA"_s, 24, 18, {}},
     {u"CFOP"_s, u"CFO_CODIGO"_s, 44, 14, {}},
-    {u"Destinatario"_s, u"ORC_NOME"_s, 60, 58, {}},
+    {u"Destinatário"_s, u"ORC_NOME"_s, 60, 58, {}},
     {u"ICMS"_s, u"ONF_ICMS"_s, 120, 18, u"#####0.00"_s, true},
     {u"Total"_s, u"ONF_TOTAL"_s, 140, 22, u"#####0.00"_s, true},
     {u"Cancelamento"_s, u"ORC_DATACANCEL"_s, 164, 26, u"dd/mm/yyyy"_s},

@@ -179,7 +179,7 @@ void Tfrmselcupom::MarcaCupom() {
     if (!lista.isActive() || lista.isEmpty()) return;
     Field& nota = lista.fieldByName(u"ONF_NOTA"_s);
     if (notaEmitida(nota.asInteger())) {
-        dialogs().message(u"Ja existe uma nota emitida para este cupom!"_s);
+        dialogs().message(u"Já existe uma nota emitida para este cupom!"_s);
         return;
     }
     lista.edit();

@@ -21,7 +21,7 @@ QVariantMap SemTransporte();
 // The reference field left with `texto` among the document's references.
 enum class Referencia {
     Fechar,  // empty: the panel closes
-    Repetida,  // "Esta nota ja foi referenciada!"
+    Repetida,  // "Esta nota já foi referenciada!"
     Chave,  // 44 characters: stored at once
     Numero,  // up to 20: completed in the panel
     Invalida,  // 21 to 43: "Chave inválida, confira e digite novamente!"

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the message tests: validation against an official schema of
-// Schemas, the hand-made answer fixtures and alerts reduced to "ID|TAG|MSG".
+// the Schemas folder the build puts beside the test program, the hand-made
+// answer fixtures and alerts reduced to "ID|TAG|MSG".
 
 #include "nfe/model/gerador.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <libxml/parser.h>
@@ -11,7 +13,7 @@
 
 // Validates against Schemas/<arquivo>; the first error's reason, or empty.
 inline QString validarContraEsquema(const QString& xml, const QString& arquivo) {
-    const QByteArray esquema = qgetenv("PROJECT_SOURCE_DIR") + "/nfe/model/Schemas/" + arquivo.toUtf8();
+    const QByteArray esquema = (QCoreApplication::applicationDirPath() + QStringLiteral("/Schemas/") + arquivo).toUtf8();
     QString erros;
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(esquema.constData());
     xmlSchemaPtr schema = xmlSchemaParse(parser);

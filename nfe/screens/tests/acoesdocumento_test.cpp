@@ -168,6 +168,12 @@ TEST_F(AcoesDocumento, ParallelQuoteTakesTheParallelProductsPrice) {
     EXPECT_EQ(dinheiroDe(itens.rows[2][2]), Currency(10));
     EXPECT_EQ(dinheiroDe(itens.rows[2][3]), Currency(20));
     EXPECT_EQ(dinheiroDe(itens.rows[2][4]), Currency(20));
+    // The header's totals are the new items', not the copied ones.
+    const Params novoDoc{{u"n"_s, novo}};
+    EXPECT_EQ(dinheiroDe(valor(u"select onf_total from orcamento where orc_numero = :n"_s, novoDoc)), Currency(66));
+    EXPECT_EQ(dinheiroDe(valor(u"select onf_baseicms from orcamento where orc_numero = :n"_s, novoDoc)),
+              dinheiroDe(valor(u"select sum(ite_baseicms) from itensorca where orc_numero = :n"_s, novoDoc)));
+    EXPECT_EQ(dinheiroDe(valor(u"select onf_total from orcamento where orc_numero = 100"_s)), Currency(30));
 }
 
 TEST_F(AcoesDocumento, CancellationMarkGoesOnAndOff) {

@@ -3,6 +3,8 @@
 #include "app/globals.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/tests/navegadornfefixture.h"
+#include "nfe/transmission/arquivosconf.h"
+#include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +104,7 @@ TEST_F(AcoesNFeTeste, ConsultationSavesTheAnswerAndFillsOnlyAnEmptyProtocol) {
     for (const auto& c : casos) {
         db->execute("delete from nfe");
         emitida(c.status, c.protocolo);
+        db->execute("update nfe set nfe_motivo = 'Erro Interno: 60 - SSL certificate problem'");
         consultaResponde(100);
         AcoesNFe acoes(*emissao, *db);
         QStringList estados;
@@ -109,6 +113,7 @@ TEST_F(AcoesNFeTeste, ConsultationSavesTheAnswerAndFillsOnlyAnEmptyProtocol) {
         EXPECT_TRUE(QFileInfo::exists(pastaNFe() + u"/"_s + chave + u"-con.xml"_s)) << c.nome;
         EXPECT_EQ(nfe("nfe_status"), c.statusDepois) << c.nome;
         EXPECT_EQ(nfe("nfe_protocolo"), c.protocoloDepois) << c.nome;
+        EXPECT_EQ(nfe("nfe_motivo"), u"Autorizado o uso da NF-e"_s) << c.nome;  // the authority's last answer
         EXPECT_TRUE(mostrado.contains(u"Protocolo  : 135240000012345"_s)) << mostrado.toStdString();
         EXPECT_EQ(estados.first(), u"Gerando a consulta.."_s);
         EXPECT_EQ(estados.last(), u"Visualizando..."_s);
@@ -150,7 +155,7 @@ TEST_F(AcoesNFeTeste, ContingencySendWithoutProtocolKeepsCAndWarns) {
     EXPECT_EQ(respostas.texts(), QStringList{AvisoSemProtocolo});
     EXPECT_EQ(nfe("nfe_status"), u"C"_s);
     EXPECT_EQ(nfe("nfe_arquivo"), u"NFe"_s + chave);
-    EXPECT_EQ(painel, (QStringList{u"Verificando Status do servico..."_s, QString()}));
+    EXPECT_EQ(painel, (QStringList{u"Verificando Status do serviço..."_s, QString()}));
 }
 
 TEST_F(AcoesNFeTeste, ContingencySendWithProtocolMarksTheNoteSent) {
@@ -166,6 +171,76 @@ TEST_F(AcoesNFeTeste, ContingencySendWithProtocolMarksTheNoteSent) {
     EXPECT_EQ(nfe("nfe_arquivo"), chave);
     EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
     EXPECT_EQ(nfe("nfe_recibo"), u"351000000012345"_s);
+}
+
+// A note whose first send stopped before it reached the authority is sent
+// again from the browser under its order and its number, and keeps the
+// authority's answer as its reason: with no schemas where the emission
+// looked, its signed file is sent; with a certificate that did not open, no
+// file was kept and the note is built again from its document.
+TEST_F(AcoesNFeTeste, ANoteStoppedBeforeTheAuthorityIsSentAgainUnderItsOrderAndNumber) {
+    QTemporaryDir semSchemas;
+    const QString pfx = valor(u"select caminossl from empresa where emp_empresa = 1"_s).toString();
+    const struct {
+        const char* nome;
+        std::function<void(NFeEmissao&)> quebra;
+        bool guardaArquivo;
+    } casos[] = {
+        {"no schemas",
+         [&](NFeEmissao& e) { e.ZEDuNFe1().Configuracoes().Arquivos().SetPathSchemas(semSchemas.path()); }, true},
+        {"no certificate", [&](NFeEmissao&) { db->execute("update empresa set caminossl = '/nao/existe.pfx'"); },
+         false},
+    };
+    for (const auto& c : casos) {
+        db->execute("delete from nfe");
+        db->execute(u"update empresa set caminossl = :pfx"_s, {{u"pfx"_s, pfx}});
+        {
+            auto primeira = servico();
+            c.quebra(*primeira);
+            try {
+                primeira->GeraNFe(pedido());
+            } catch (const std::exception&) {
+            }
+        }
+        EXPECT_EQ(nfe("nfe_arquivo").isEmpty(), !c.guardaArquivo) << c.nome;
+        EXPECT_TRUE(nfe("nfe_protocolo").isEmpty()) << c.nome;
+        EXPECT_EQ(valor(u"select onf_nota from orcamento where orc_numero = 100"_s).toInt(), 1234) << c.nome;
+        db->execute(u"update empresa set caminossl = :pfx"_s, {{u"pfx"_s, pfx}});
+
+        auto navegador = servicoDoNavegador();
+        TZEDuNFe& componente = navegador->ZEDuNFe1();
+        componente.OnStatusChange = [&](TZEDuDFe&) {
+            if (componente.Status() != TStatusNFe::stRecepcao) return;
+            servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFe())});
+            servidor.Responder(u"nfeRetAutorizacaoLote"_s,
+                               {200, Soap(RetConsReciNFe(104, u"Lote processado"_s,
+                                                         ProtNFe(componente.NotasFiscais()[0], 100,
+                                                                 u"Autorizado o uso da NF-e"_s)))});
+        };
+        statusResponde(107);
+        AcoesNFe acoes(*navegador, *db);
+        ScriptedDialogs nenhuma;
+        acoes.Reenvia(1, 100);
+        EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s) << c.nome;
+        EXPECT_EQ(nfe("nfe_status"), u"E"_s) << c.nome;
+        EXPECT_EQ(nfe("nfe_arquivo"), componente.NotasFiscais()[0].NumID()) << c.nome;
+        EXPECT_EQ(nfe("nfe_motivo"), u"Autorizado o uso da NF-e"_s) << c.nome;
+        EXPECT_EQ(valor(u"select onf_nota from orcamento where orc_numero = 100"_s).toInt(), 1234) << c.nome;
+        EXPECT_EQ(valor(u"select orc_pedido from orcamento where orc_numero = 100"_s).toInt(), 77) << c.nome;
+        servidor.EsquecerRespostas();
+    }
+}
+
+// Without an invoice number there is nothing to send again: said, not tried.
+TEST_F(AcoesNFeTeste, AResendOfADocumentWithoutNumberSaysSo) {
+    db->execute("update orcamento set onf_nota = 0 where orc_numero = 100");
+    db->execute("insert into nfe (emp_codigo, orc_numero) values (1, 100)");
+    AcoesNFe acoes(*emissao, *db);
+    ScriptedDialogs respostas{Answer::Ok};
+    acoes.Reenvia(1, 100);
+    EXPECT_EQ(respostas.texts().size(), 1);
+    EXPECT_TRUE(respostas.texts().value(0).startsWith(u"Este documento não tem número de nota fiscal"_s));
+    EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
 TEST_F(AcoesNFeTeste, AFailedStatusCallSaysSoAndSendsNothing) {
@@ -219,7 +294,7 @@ TEST_F(AcoesNFeTeste, ActionsNeedTheCompanysSettings) {
     ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
     acoes.ImprimeDanfe(1, 100);
     acoes.EnviaEmail(1, 100);
-    EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletronica!"_s));
+    EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletrônica!"_s));
 }
 
 TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedByRebuildingTheNote) {
@@ -244,6 +319,32 @@ TEST_F(AcoesNFeTeste, ADeniedNoteRefusesItsDanfeAndAResend) {
     EXPECT_TRUE(respostas.texts()[1].contains(u"DENEGADO"_s));
     EXPECT_TRUE(servidor.Pedidos().empty());
     EXPECT_FALSE(QFileInfo::exists(pastaNFe() + u"/pdf/"_s + chave + u"-nfe.pdf"_s));
+}
+
+// The protocol an emission stamped on the DANFE is that note's alone: a
+// note printed next through the same service shows its own.
+TEST_F(AcoesNFeTeste, ADanfePrintedAfterAnEmissionShowsNoOtherNotesProtocol) {
+    TZEDuNFe& componente = emissao->ZEDuNFe1();
+    componente.OnStatusChange = [&](TZEDuDFe&) {
+        if (componente.Status() != TStatusNFe::stRecepcao) return;
+        servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFe())});
+        QString outro = ProtNFe(componente.NotasFiscais()[0], 100, u"Autorizado o uso da NF-e"_s);
+        outro.replace(u"135240000012345"_s, u"135240000099999"_s);
+        servidor.Responder(u"nfeRetAutorizacaoLote"_s, {200, Soap(RetConsReciNFe(104, u"Lote processado"_s, outro))});
+    };
+    emissao->GeraNFe(pedido());
+    ASSERT_EQ(nfe("nfe_protocolo"), u"135240000099999"_s);
+    db->execute("delete from nfe");
+    emitida();  // the note's file again, without its protocol
+    AcoesNFe acoes(*emissao, *db);
+    QString impresso;
+    ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
+        for (const Page& pagina : p.model().pages) impresso += pagina.texts().join(u'\n');
+        p.close();
+    })};
+    acoes.ImprimeDanfe(1, 100);
+    EXPECT_FALSE(impresso.isEmpty());
+    EXPECT_FALSE(impresso.contains(u"135240000099999"_s)) << impresso.toStdString();
 }
 
 TEST_F(AcoesNFeTeste, DanfeIsPrintedAndWrittenAsPdfMarkedCancelled) {

@@ -195,7 +195,7 @@ TEST_F(EventosNFeTeste, ExcessUseSendsNoLetter) {
     consultaResponde(656, 0, u"Rejeição: Consumo Indevido"_s);
     ScriptedDialogs respostas{Answer::Ok};
     EXPECT_ANY_THROW(eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s));
-    EXPECT_EQ(respostas.texts(), QStringList{u"Não foi possivel executar este evento! Rejeição: Consumo Indevido"_s});
+    EXPECT_EQ(respostas.texts(), QStringList{u"Não foi possível executar este evento! Rejeição: Consumo Indevido"_s});
     EXPECT_TRUE(eventosEnviados.isEmpty());
     EXPECT_TRUE(sequencias().isEmpty());
 }
@@ -255,8 +255,8 @@ TEST_F(InutilizacaoTeste, GrantedVoidingIsAnnouncedToTheAccountant) {
     const QList<QByteArray> mensagens = sink.messages();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].contains("To: contador@escritorio.com")) << mensagens[0].toStdString();
-    const QString corpo = QStringList{u"Inutilização do Numero de Nota Fiscal Eletrônica,"_s, u" "_s,
-                                      u"Modelo       : 55"_s, u"Serie        : 1"_s}
+    const QString corpo = QStringList{u"Inutilização do Número de Nota Fiscal Eletrônica,"_s, u" "_s,
+                                      u"Modelo       : 55"_s, u"Série        : 1"_s}
                               .join(u"\r\n"_s);
     EXPECT_TRUE(mensagens[0].contains(corpo.toUtf8().toBase64().left(60)) || mensagens[0].contains(corpo.toUtf8()))
         << mensagens[0].toStdString();

@@ -88,7 +88,7 @@ TEST_F(NFeEmailTeste, SmtpGoesToTheSupplierUnlessASaleAndNeedsAnAddress) {
     NFeEmail email(*emissao);
     ScriptedDialogs respostas{Answer::Ok};
     email.EnviaEmailSmtp();
-    EXPECT_EQ(respostas.texts(), QStringList{u"O e-mail não foi enviado, falta endereço do destinatario!"_s});
+    EXPECT_EQ(respostas.texts(), QStringList{u"O e-mail não foi enviado, falta endereço do destinatário!"_s});
     EXPECT_EQ(sink.messages().size(), 1);
 }
 

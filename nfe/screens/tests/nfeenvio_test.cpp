@@ -268,7 +268,7 @@ TEST_F(NFeEnvio, RebuildingAnUnknownNoteAsksAndYesFreesTheNumber) {
         ScriptedDialogs respostas{resposta};
         emissao->GeraNFe(reconstrucao());
         EXPECT_EQ(respostas.texts(),
-                  QStringList{u"Esta nota não consta nas base de dados do sefaz, deseja reeditá-la?"_s});
+                  QStringList{u"Esta nota não consta na base de dados do SEFAZ, deseja reeditá-la?"_s});
         EXPECT_EQ(linhasNFe(), resposta == Answer::Yes ? 0 : 1);
         EXPECT_EQ(numero(), resposta == Answer::Yes ? 0 : 1234);
     }

@@ -3,14 +3,12 @@
 #include "app/globals.h"
 #include "nfe/model/nfe.h"
 #include "app/confnfefile.h"
-#include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
-#include "platform/testing/sourcetree.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,25 +109,49 @@ void NFeFixture::configura(NFeEmissao& servico) {
     ConfiguraAutoridadeTeste(servico, servidor, certificados, pasta.filePath(u"pdf/"_s));
 }
 
+namespace {
+
+// The test's authority of certificates trusted, the machine taken as connected.
+void ConfiaNaAutoridadeTeste(NFeEmissao& servico, CertificadosTeste& certificados, const QString& pastaPdf) {
+    const QString ca = certificados.Caminho(u"ac.pem"_s);
+    QFile arquivo(ca);
+    if (arquivo.open(QIODevice::WriteOnly)) arquivo.write(certificados.ac.pem());
+    arquivo.close();
+    servico.ZEDuNFe1().SSL().ArquivoCA = ca;
+    servico.TemConexao = [] { return true; };
+    servico.danfe().SetPathPDF(pastaPdf);
+}
+
+}  // namespace
+
 void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
                               const QString& pastaPdf) {
-    NFeEmissao* emissao = &servico;
-    TZEDuNFe& componente = emissao->ZEDuNFe1();
-    TConfiguracoesNFe& conf = componente.Configuracoes();
-    conf.Arquivos().SetPathSchemas(NFeFixture::PastaSchemas());
-    conf.WebServices().Params = QStringList{
+    servico.ZEDuNFe1().Configuracoes().WebServices().Params = QStringList{
         u"[NFe_SP_H]"_s,
         u"NfeAutorizacao_4.00="_s + servidor.Url(u"/ws/nfeautorizacao4.asmx"_s),
         u"NfeRetAutorizacao_4.00="_s + servidor.Url(u"/ws/nferetautorizacao4.asmx"_s),
         u"NfeConsultaProtocolo_4.00="_s + servidor.Url(u"/ws/nfeconsultaprotocolo4.asmx"_s),
     };
-    const QString ca = certificados.Caminho(u"ac.pem"_s);
-    QFile arquivo(ca);
-    if (arquivo.open(QIODevice::WriteOnly)) arquivo.write(certificados.ac.pem());
-    arquivo.close();
-    componente.SSL().ArquivoCA = ca;
-    emissao->TemConexao = [] { return true; };
-    emissao->danfe().SetPathPDF(pastaPdf);
+    ConfiaNaAutoridadeTeste(servico, certificados, pastaPdf);
+}
+
+const QString AutoridadeDeHomologacao::Host = u"homologacao.nfe.fazenda.sp.gov.br"_s;
+
+AutoridadeDeHomologacao::AutoridadeDeHomologacao(CertificadosTeste& certificados)
+    : servidor(HttpsServidorTeste::CertificadoDoHost(certificados.ac, Host), certificados.ac),
+      certificados_(certificados) {
+    proxy_.Encaminhar(Host.toLatin1(), servidor.Porta());
+    if (qEnvironmentVariableIsSet("https_proxy")) proxyAnterior_ = qgetenv("https_proxy");
+    qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(proxy_.Porta()));
+}
+
+AutoridadeDeHomologacao::~AutoridadeDeHomologacao() {
+    if (proxyAnterior_) qputenv("https_proxy", *proxyAnterior_);
+    else qunsetenv("https_proxy");
+}
+
+void AutoridadeDeHomologacao::Configura(NFeEmissao& servico, const QString& pastaPdf) {
+    ConfiaNaAutoridadeTeste(servico, certificados_, pastaPdf);
 }
 
 PedidoNFe NFeFixture::pedido(int numeroNota, const QString& serie) const {
@@ -150,8 +172,6 @@ QString NFeFixture::validar(NotaFiscal& nota) {
     }
     return {};
 }
-
-QString NFeFixture::PastaSchemas() { return sourceTreePath(u"nfe/model/Schemas"_s); }
 
 QByteArray NFeFixture::Soap(const QString& xml) {
     return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "

@@ -2,16 +2,17 @@
 // A company of São Paulo with its certificate, NF-e settings in a
 // confnfe.sq3 of the test, a customer, CFOPs, payment forms, products and a
 // one-item sale (company 1, document 100) dated 17/05/2024; the NF-e
-// service set up to reach the loopback tax authority and to check notes
-// against the official schemas.
+// service set up to reach the loopback tax authority.
 
 #include "app/testing/datamodulefixture.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"
+#include "nfe/transmission/tests/proxyteste.h"
 #include "platform/db/sqlconnection.h"
 
 #include <QTemporaryDir>
+#include <optional>
 
 class NotaFiscal;
 
@@ -50,11 +51,36 @@ public:
     static QString RetConsReciNFe(int cStat, const QString& xMotivo, const QString& protocolo = {});
     static QString ProtNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
     static QString RetConsSitNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
-    static QString PastaSchemas();
 };
 
 // The NF-e service set up to reach `servidor` as its tax authority (trusting
-// the test's authority of certificates) and to check notes against the
-// official schemas; the DANFE's PDFs go to `pastaPdf`.
+// the test's authority of certificates); the notes are checked against the
+// schemas the program finds by itself. The DANFE's PDFs go to `pastaPdf`.
 void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
                               const QString& pastaPdf);
+
+// São Paulo's homologation service as an installed program reaches it, by
+// the address its own services table gives: that host name leads, through a
+// proxy on loopback the process is told of as any program is (https_proxy),
+// to `servidor`, whose certificate is that host's under the test's authority
+// of certificates.
+class AutoridadeDeHomologacao {
+public:
+    static const QString Host;  // of the table's addresses for SP in homologation
+
+    explicit AutoridadeDeHomologacao(CertificadosTeste& certificados);
+    ~AutoridadeDeHomologacao();
+    AutoridadeDeHomologacao(const AutoridadeDeHomologacao&) = delete;
+    AutoridadeDeHomologacao& operator=(const AutoridadeDeHomologacao&) = delete;
+
+    // The service trusts the test's authority of certificates and takes the
+    // machine as connected; its addresses stay the program's own.
+    void Configura(NFeEmissao& servico, const QString& pastaPdf = {});
+
+    HttpsServidorTeste servidor;
+
+private:
+    CertificadosTeste& certificados_;
+    ProxyTeste proxy_;
+    std::optional<QByteArray> proxyAnterior_;
+};

@@ -348,7 +348,7 @@ TEST_F(NavegadorAcoes, ContextMenuRunsTheNFeActionsAndTheLetters) {
         ScriptedDialogs respostas{Answer::Ok, Answer::Ok};
         menu(u"Consultar"_s)->trigger();
         menu(u"Imprimir"_s)->trigger();
-        EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletronica!"_s));
+        EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletrônica!"_s));
     }
     menu(u"Emitir Carta de Correção"_s)->trigger();
     EXPECT_TRUE(tela->Panel2->isVisibleTo(tela.get()));
@@ -387,7 +387,7 @@ TEST_F(NavegadorAcoes, CancelNFeDoesNothingWithoutAnInvoiceNumberAndVoidingNeeds
     EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
     ScriptedDialogs respostas{Answer::Ok};
     tela->btninutilizar->click();
-    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
+    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletrônica!"_s});
     if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         tela->resize(1280, 800);
         tela->EmitirCarta1Click();

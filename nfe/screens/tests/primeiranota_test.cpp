@@ -1,6 +1,7 @@
 // A shop's first note, on a database as the first start creates it: the
 // company filled in through its register, then "Notas Fiscais" from the
-// choice of the company to the DANFE, against the loopback tax authority.
+// choice of the company to the DANFE, against a stand-in for São Paulo's
+// homologation service reached by the address of the program's own table.
 
 #include "app/datamodule.h"
 #include "app/globals.h"
@@ -109,7 +110,7 @@ protected:
     int cidade = 0;
     QString pfx;
     CertificadosTeste certificados;
-    HttpsServidorTeste servidor{HttpsServidorTeste::CertificadoLocalhost(certificados.ac), certificados.ac};
+    AutoridadeDeHomologacao sefaz{certificados};
     QTemporaryDir pasta;
 };
 
@@ -120,13 +121,13 @@ TEST_F(PrimeiraNota, DaEmpresaCadastradaANotaAutorizadaComDanfe) {
 
     FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
     ASSERT_TRUE(tela);
-    ConfiguraAutoridadeTeste(tela->emissao(), servidor, certificados, QString());
+    sefaz.Configura(tela->emissao());
     TZEDuNFe& componente = tela->emissao().ZEDuNFe1();
     componente.OnStatusChange = [&](TZEDuDFe&) {
         if (componente.Status() != TStatusNFe::stRecepcao) return;
         const NotaFiscal& nota = componente.NotasFiscais()[0];
-        servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
-        servidor.Responder(u"nfeRetAutorizacaoLote"_s,
+        sefaz.servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
+        sefaz.servidor.Responder(u"nfeRetAutorizacaoLote"_s,
                            {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
                                      104, u"Lote processado"_s,
                                      NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)))});
@@ -179,6 +180,8 @@ TEST_F(PrimeiraNota, DaEmpresaCadastradaANotaAutorizadaComDanfe) {
     const Params doc{{u"n"_s, NumeroOrcamento}};
     EXPECT_EQ(db->value("select onf_nota from orcamento where orc_numero = :n", doc).toInt(), 1);
     EXPECT_EQ(db->value("select nfe_protocolo from nfe where orc_numero = :n", doc).toString(), u"135240000012345"_s);
+    ASSERT_FALSE(sefaz.servidor.Pedidos().empty());
+    EXPECT_TRUE(sefaz.servidor.Pedidos().front().Cabecalho("Host").startsWith(AutoridadeDeHomologacao::Host.toLatin1()));
     ASSERT_TRUE(tela->BitBtn7->isEnabled());
     NotaFiscal& nota = componente.NotasFiscais()[0];
     EXPECT_EQ(NFeFixture::validar(nota), QString());

@@ -42,21 +42,21 @@ TEST(ConferenciaDaNota, CadaFalhaDoItemEListadaComSeuNumero) {
         {{{u"ITE_ITEM"_s, 3}, {u"ITE_NCM"_s, u"0406901"_s}},
          false,
          false,
-         {u"Item: 00003 Falta NCM ou não está com 8 digitos"_s}},
-        {{{u"ITE_NCM"_s, u"040690100"_s}}, false, false, {u"Item: 00001 Falta NCM ou não está com 8 digitos"_s}},
-        {{{u"ITE_STRIB"_s, u"00"_s}}, false, false, {u"Item: 00001 Falta S.T. ou não está com 3 digitos"_s}},
+         {u"Item: 00003 Falta NCM ou não está com 8 dígitos"_s}},
+        {{{u"ITE_NCM"_s, u"040690100"_s}}, false, false, {u"Item: 00001 Falta NCM ou não está com 8 dígitos"_s}},
+        {{{u"ITE_STRIB"_s, u"00"_s}}, false, false, {u"Item: 00001 Falta S.T. ou não está com 3 dígitos"_s}},
         {{{u"ITE_STRIB"_s, u"00"_s}}, true, false, {}},
-        {{{u"ITE_CSOSN"_s, u"10"_s}}, true, false, {u"Item: 00001 Falta CSOSN ou não está com 3 digitos"_s}},
+        {{{u"ITE_CSOSN"_s, u"10"_s}}, true, false, {u"Item: 00001 Falta CSOSN ou não está com 3 dígitos"_s}},
         {{{u"ITE_UNIDADE"_s, u"U "_s}}, false, false, {u"Item: 00001 Unidade deve ter 2 letras"_s}},
         {{{u"CFO_CODIGO"_s, u"510"_s}}, false, false, {u"Item: 00001 CFOP inválido"_s}},
         // 100.005 against 100.00 is within the cent; 100.02 is not.
         {{{u"ITE_UNITARIO"_s, 100.005}}, false, false, {}},
         {{{u"ITE_UNITARIO"_s, 100.01}}, false, false, {}},
-        {{{u"ITE_UNITARIO"_s, 100.02}}, false, false, {u"Item: 00001 Quantidade X Unitario não bate com o Total"_s}},
+        {{{u"ITE_UNITARIO"_s, 100.02}}, false, false, {u"Item: 00001 Quantidade X Unitário não bate com o Total"_s}},
         {{{u"ITE_UNITARIO"_s, 100.02}, {u"ITE_NCM"_s, u""_s}},
          false,
          true,
-         {u"Item: 00001 Falta NCM ou não está com 8 digitos"_s}},
+         {u"Item: 00001 Falta NCM ou não está com 8 dígitos"_s}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(ProblemasDosItens({itemValido(c.item)}, c.simples, c.complementar), c.esperado)
@@ -68,7 +68,7 @@ TEST(ConferenciaDaNota, EnderecoIncompletoListaCadaFalta) {
     EXPECT_EQ(
         ProblemasDoEndereco(u"  "_s, {}, u" "_s),
         (QStringList{u"Falta o nome da Rua do destinatário"_s,
-                     u"Endereço do destinatário está sem o número do imóvel"_s, u"Falta o Bairro do destinatario"_s}));
+                     u"Endereço do destinatário está sem o número do imóvel"_s, u"Falta o Bairro do destinatário"_s}));
 }
 
 TEST(ConferenciaDaNota, LinhasDeVencimentoPorQuantidadeDeParcelas) {
@@ -208,6 +208,15 @@ TEST_F(GravacaoDoPedido, DuasConexoesAoMesmoTempoTomamDoisNumeros) {
     EXPECT_EQ(b, 2);
     primeira.commit();
     segunda.commit();
+}
+
+TEST(NumeroDeNotaDigitado, DigitsFromOneBelowTheCouponMark) {
+    const struct {
+        const char* digitado;
+        std::optional<int> numero;
+    } casos[] = {{"000123", 123}, {" 7 ", 7}, {"99999998", 99999998}, {"12A", {}}, {"0", {}},
+                 {"-5", {}},      {"", {}},   {"99999999", {}},      {"1 2", {}}, {"123456789", {}}};
+    for (const auto& c : casos) EXPECT_EQ(NumeroDeNotaDigitado(QString::fromLatin1(c.digitado)), c.numero) << c.digitado;
 }
 
 }  // namespace

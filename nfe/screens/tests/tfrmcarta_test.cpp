@@ -46,11 +46,11 @@ TEST_F(CartaTeste, OnePagePerLetterNewestFirst) {
     ASSERT_EQ(paginas.pages.size(), 3u);
     const QStringList primeira = paginas.pages[0].texts();
     for (const QString& texto :
-         {u"NF-e 000.001.234"_s, u"Serie 1"_s, u"Correção número 3"_s, u"20/05/2024 09:00:00"_s, u"À ANA PAULA"_s,
+         {u"NF-e 000.001.234"_s, u"Série 1"_s, u"Correção número 3"_s, u"20/05/2024 09:00:00"_s, u"À ANA PAULA"_s,
           u"EMPRESA TESTE LTDA"_s, u"RUA UM, 10 - CEP 14800-000"_s, u"CENTRO - ARARAQUARA - 1633334444"_s,
           u"Carta de Correção"_s, u"Eletrônica"_s, u"Retificações a serem consideradas"_s})
         EXPECT_TRUE(primeira.contains(texto)) << texto.toStdString() << "\n" << primeira.join(u'|').toStdString();
-    EXPECT_TRUE(primeira.join(u'\n').contains(u"solicitamos deja providenciada"_s));
+    EXPECT_TRUE(primeira.join(u'\n').contains(u"solicitamos seja providenciada"_s));
     EXPECT_TRUE(primeira.join(u'\n').contains(u"tais como:como:"_s));
     EXPECT_TRUE(paginas.pages[2].texts().contains(u"Correção número 1"_s));
 

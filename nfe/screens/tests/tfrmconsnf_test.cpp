@@ -82,7 +82,7 @@ TEST_F(InvoiceList, ListsTheDaysAuthorisedInvoicesWithTheirTotals) {
                                     u"DATA"_s,
                                     u"NUMERO"_s,
                                     u"CFOP"_s,
-                                    u"Destinatario"_s,
+                                    u"Destinatário"_s,
                                     u"ICMS"_s,
                                     u"Total"_s,
                                     u"Cancelamento"_s,

@@ -97,7 +97,7 @@ TEST_P(NFeExportSmtp, MonthsXmlFilesGoInTheArchiveWhichIsMailedToTheAccountant) 
     EXPECT_TRUE(message.contains("To: <contador@escritorio.com.br>") ||
                 message.contains("To: contador@escritorio.com.br"));
     EXPECT_TRUE(message.contains("Subject: Arquivos XML\r\n"));
-    EXPECT_EQ(bodyOf(message), u"Arquivos XML ref mes 03/2024"_s);
+    EXPECT_EQ(bodyOf(message), u"Arquivos XML ref mês 03/2024"_s);
     EXPECT_EQ(attachmentNamesOf(message), QStringList{u"Loja202403.zip"_s});
     EXPECT_EQ(message.contains("charset=ISO-8859-1"), QByteArray(GetParam().ssl) == "S");
     EXPECT_EQ(sink.commands().contains(u"STARTTLS"_s), GetParam().startTls);
@@ -212,7 +212,7 @@ TEST_F(NFeExportScreen, LeavingACompanyWithoutNFeSettingsIsTold) {
     form->dblempresa->setCurrentIndex(1);
     ScriptedDialogs answers{Answer::Ok};
     form->dblempresaExit();
-    EXPECT_EQ(answers.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Falta configuração da nota fiscal eletrônica!"_s});
     EXPECT_EQ(answers.shown().at(0).title, u"Atenção"_s);
     EXPECT_EQ(answers.shown().at(0).icon, DialogIcon::Error);
     form->dblempresa->setCurrentIndex(0);

@@ -100,7 +100,7 @@ TEST_P(SatExportSmtp, ArchivesOfTheMonthAreMailedThroughStartTlsAndTheProgramEnd
     EXPECT_TRUE(
         bodyOf(message).endsWith(u"<<< A T E N Ç Ã O >>>\r\nO arquivo identificado com o final -sat, é o mais "
                                  "completo e contém tanto xml de cancelamento quanto de venda juntos. \r\n "
-                                 "\r\nref mes 03/2024"_s))
+                                 "\r\nref mês 03/2024"_s))
         << bodyOf(message).toStdString();
 }
 
@@ -135,14 +135,14 @@ TEST_F(SatExportScreen, FtpReplacesTheRemoteArchivesAndMailsTheirAddresses) {
         EXPECT_EQ(ftp.file(u"contador/"_s + name), f.readAll()) << name.toStdString();
     }
     EXPECT_TRUE(form->lbltransferidos->text().startsWith(u"Transferidos: "_s));
-    EXPECT_TRUE(form->lbltaxa->text().startsWith(u"Taxa de Transferencia: "_s));
+    EXPECT_TRUE(form->lbltaxa->text().startsWith(u"Taxa de Transferência: "_s));
 
     const QStringList arguments = mailClientArguments();
     ASSERT_GE(arguments.size(), 5);
     EXPECT_EQ(arguments.at(arguments.indexOf(u"--subject"_s) + 1), u"Arquivos SAT CF-e -CafeSaoJoao"_s);
     EXPECT_FALSE(arguments.contains(u"--attach"_s));
     EXPECT_EQ(arguments.at(arguments.indexOf(u"--body"_s) + 1),
-              u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal ref mes 03/2024\r\n \r\n \r\n"
+              u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal ref mês 03/2024\r\n \r\n \r\n"
               "https://xml.exemplo.com.br/CafeSaoJoao202403-canc.zip\r\n \r\n"
               "https://xml.exemplo.com.br/CafeSaoJoao202403-cfe.zip\r\n \r\n"
               "https://xml.exemplo.com.br/CafeSaoJoao202403-sat.zip\r\n \r\n \r\n \r\nCAFE SAO JOAO LTDA"_s);
@@ -200,9 +200,9 @@ TEST_F(SatExportScreen, MissingParametersAndMissingFoldersAndAccount) {
 
 TEST(SatProgress, TransferAndRateLines) {
     EXPECT_EQ(satTransferredText(2048 * 1024, 3500 * 1024), u"Transferidos: 2.048 Kb de 3.500 Kb"_s);
-    EXPECT_EQ(satRateText(0, 0), u"Taxa de Transferencia: 0,00 KB/s; "_s);
-    EXPECT_EQ(satRateText(3072, 3723.5), u"Taxa de Transferencia: 0,00 KB/s; Tempo de download  1: 2: 3"_s);
-    EXPECT_EQ(satRateText(10240, 4), u"Taxa de Transferencia: 2,50 KB/s; Tempo de download  0: 0: 4"_s);
+    EXPECT_EQ(satRateText(0, 0), u"Taxa de Transferência: 0,00 KB/s; "_s);
+    EXPECT_EQ(satRateText(3072, 3723.5), u"Taxa de Transferência: 0,00 KB/s; Tempo de download  1: 2: 3"_s);
+    EXPECT_EQ(satRateText(10240, 4), u"Taxa de Transferência: 2,50 KB/s; Tempo de download  0: 0: 4"_s);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(TelaDeEmissao, EmpresaSemConfiguracaoNaoCriaCabecalho) {
     module->zsqlite->execute(u"delete from confnfe"_s);
     ScriptedDialogs respostas{Answer::Ok};
     novoCabecalho();
-    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
+    EXPECT_EQ(respostas.texts(), QStringList{u"Falta configuração da nota fiscal eletrônica!"_s});
     EXPECT_EQ(cabecalhos(), 0);
 }
 
@@ -188,10 +188,18 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
     EXPECT_EQ(orca().fieldByName(u"CLI_CODIGO"_s).asInteger(), 20);
     EXPECT_EQ(tela->Tag, 0);
 
-    cfops.onShow(anota(0, u"5929"_s));
+    // The CFOP search is modal over this modal screen and hands its code back on return.
+    bool modal = false;
+    cfops.onShow([&](Form& busca) {
+        anota(0, u"5929"_s)(busca);
+        modal = busca.isModal();
+    });
     tela->BitBtn5Click();
     EXPECT_EQ(tagAoAbrir, int(TagCFOP));
-    tela->FormActivate();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+    cfops.onShow(anota(0, {}));  // closed without a choice
+    tela->BitBtn5Click();
     EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
 
     transportadores.onShow(anota(7, {}));
@@ -210,7 +218,6 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
     db->execute("insert into cfo (cfo_codigo, cfo_tipo) values ('1202', 'D')");
     cfops.onShow(anota(0, u"1202"_s));
     tela->BitBtn5Click();
-    tela->FormActivate();
     dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
     fornecedores.onShow(anota(30, {}));
     tela->BitBtn2Click();
@@ -221,6 +228,28 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
     tela->FormActivate();
     EXPECT_FALSE(tela->GroupBox3->isEnabled());
     EXPECT_FALSE(tela->btnpedido->isEnabled());
+}
+
+// The company's CFOP the field takes as it gets the focus is selected: typed
+// over, reached by Return or by a click, it is replaced.
+TEST_F(TelaDeEmissao, OCfopPropostoAoEntrarESubstituidoPeloDigitado) {
+    escolheEmpresa(0);
+    QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+    for (const char* chegada : {"return", "click"}) {
+        ASSERT_EQ(tela->focusWidget(), tela->DBEdit19) << chegada;
+        EXPECT_EQ(tela->DBEdit19->text(), u"5102"_s) << chegada;
+        QTest::keyClicks(tela->DBEdit19, u"5929"_s);
+        QTest::keyClick(tela->DBEdit19, Qt::Key_Tab);
+        EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s) << chegada;
+        // Erased and left, then a click back into it.
+        tela->DBEdit19->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tela->DBEdit19, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(tela->DBEdit19, Qt::Key_Delete);
+        QTest::keyClick(tela->DBEdit19, Qt::Key_Tab);
+        ASSERT_NE(tela->focusWidget(), tela->DBEdit19);
+        QTest::mouseClick(tela->DBEdit19, Qt::LeftButton, {}, QPoint(12, tela->DBEdit19->height() / 2));
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(TelaDeEmissao, DestinatarioDeOutroEstadoTrocaOCfop) {
@@ -352,7 +381,7 @@ TEST_F(TelaDeEmissao, ReferenciasDoPainel) {
         tela->Edit5->setText(QString(20, u'1'));
         tela->Edit5Exit();
         EXPECT_EQ(respostas.texts(),
-                  (QStringList{u"Chave inválida, confira e digite novamente!"_s, u"Esta nota ja foi referenciada!"_s}));
+                  (QStringList{u"Chave inválida, confira e digite novamente!"_s, u"Esta nota já foi referenciada!"_s}));
     }
 }
 

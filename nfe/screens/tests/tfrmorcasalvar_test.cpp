@@ -219,7 +219,7 @@ TEST_F(SalvarERecuperar, FalhaNaConferenciaGravaOCabecalhoEMostraOPainel) {
     }
     EXPECT_TRUE(tela->Panel7->isVisibleTo(tela.get()));
     EXPECT_EQ(tela->Memo5->toPlainText(),
-              u"Item: 00002 Falta NCM ou não está com 8 digitos\nFalta o Bairro do destinatario"_s);
+              u"Item: 00002 Falta NCM ou não está com 8 dígitos\nFalta o Bairro do destinatário"_s);
     EXPECT_EQ(doc("orc_manuped").toString(), u"M-9"_s);
     EXPECT_EQ(doc("orc_pedido").toInt(), 0);
     EXPECT_EQ(valor("select count(*) from orcapg").toInt(), 0);

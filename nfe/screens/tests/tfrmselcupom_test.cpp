@@ -70,7 +70,7 @@ TEST_F(SelecaoDeCupons, ShiftEspacoMarcaTodosMenosONotaEmitida) {
     {
         ScriptedDialogs respostas{Answer::Ok};
         tela->MarcaCupom();
-        EXPECT_EQ(respostas.texts(), QStringList{u"Ja existe uma nota emitida para este cupom!"_s});
+        EXPECT_EQ(respostas.texts(), QStringList{u"Já existe uma nota emitida para este cupom!"_s});
     }
     tela->MarcaTodos();
     EXPECT_EQ(nota(301).toInt(), 99999999);

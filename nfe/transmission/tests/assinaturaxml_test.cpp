@@ -4,11 +4,11 @@
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/dfesslxmlsignclass.h"
+#include "nfe/transmission/pastaprograma.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/mensagemexcecao.h"
 #include "nfe/transmission/tests/notaescrita.h"
 #include "nfe/transmission/xsdvalidacao.h"
-#include "platform/testing/sourcetree.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,7 +18,7 @@
 
 namespace {
 
-QString SchemaNFe() { return sourceTreePath(u"nfe/model/Schemas/nfe_v4.00.xsd"_s); }
+QString SchemaNFe() { return PastaPrograma() + u"Schemas/nfe_v4.00.xsd"_s; }
 
 int Ocorrencias(const QString& texto, const QString& trecho) { return int(texto.count(trecho)); }
 

@@ -156,6 +156,10 @@ TestCertificate HttpsServidorTeste::CertificadoLocalhost(const TestCertificate& 
     return makeTestCertificate(ac, certificateFields(u"localhost"_s, u"5E1F"_s, u"DNS:localhost,IP:127.0.0.1"_s));
 }
 
+TestCertificate HttpsServidorTeste::CertificadoDoHost(const TestCertificate& ac, const QString& host) {
+    return makeTestCertificate(ac, certificateFields(host, u"5E20"_s, u"DNS:"_s + host));
+}
+
 HttpsServidorTeste::HttpsServidorTeste(const TestCertificate& certificadoServidor, const TestCertificate& acClientes,
                                        bool exigirCertificadoCliente, int versaoMaximaTls) {
     // A client that hangs up mid-answer must not end the test process.

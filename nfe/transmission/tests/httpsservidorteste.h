@@ -59,6 +59,8 @@ public:
 
     // A server certificate of `ac` for "localhost" and 127.0.0.1.
     static TestCertificate CertificadoLocalhost(const TestCertificate& ac);
+    // A server certificate of `ac` for the host name `host`.
+    static TestCertificate CertificadoDoHost(const TestCertificate& ac, const QString& host);
 
     quint16 Porta() const { return porta_; }
     // "https://localhost:<porta><caminho>"

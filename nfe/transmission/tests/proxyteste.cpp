@@ -71,6 +71,8 @@ ProxyTeste::~ProxyTeste() {
     close(escuta_);
 }
 
+void ProxyTeste::Encaminhar(const QByteArray& host, quint16 porta) { encaminhados_.emplace_back(host, porta); }
+
 std::vector<PedidoProxy> ProxyTeste::Pedidos() const {
     std::lock_guard trava(trava_);
     return pedidos_;
@@ -105,7 +107,14 @@ void ProxyTeste::Atender(int cliente) {
     const QList<QByteArray> partes = linha.split(' ');
     const QByteArray alvo = partes.value(1);
     const QByteArray host = alvo.left(alvo.lastIndexOf(':'));
-    const bool local = host == "localhost" || host == "127.0.0.1";
+    quint16 porta = quint16(alvo.mid(alvo.lastIndexOf(':') + 1).toUShort());
+    bool encaminhado = false;
+    for (const auto& [nome, portaLocal] : encaminhados_) {
+        if (nome != host) continue;
+        porta = portaLocal;
+        encaminhado = true;
+    }
+    const bool local = encaminhado || host == "localhost" || host == "127.0.0.1";
     int destino = -1;
     if (partes.value(0) != "CONNECT" || !local) {
         enviarTudo(cliente, QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
@@ -114,7 +123,7 @@ void ProxyTeste::Atender(int cliente) {
             "HTTP/1.1 407 Proxy Authentication Required\r\n"
             "Proxy-Authenticate: Basic realm=\"teste\"\r\nContent-Length: 0\r\n\r\n";
         enviarTudo(cliente, negado);
-    } else if ((destino = conectarLoopback(quint16(alvo.mid(alvo.lastIndexOf(':') + 1).toUShort()))) < 0) {
+    } else if ((destino = conectarLoopback(porta)) < 0) {
         enviarTudo(cliente, QByteArray("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n"));
     } else {
         enviarTudo(cliente, QByteArray("HTTP/1.1 200 Connection established\r\n\r\n"));

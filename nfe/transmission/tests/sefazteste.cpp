@@ -9,7 +9,7 @@
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/webservicesconf.h"
-#include "platform/testing/sourcetree.h"
+#include "nfe/transmission/pastaprograma.h"
 
 #include <QFile>
 
@@ -21,7 +21,6 @@ SefazTeste::SefazTeste() {
     conf.Certificados().SetDadosPFX(certificados.pfxEmpresa);
     conf.Certificados().SetSenha(certificados.senha);
     conf.Arquivos().SetPathSalvar(PastaDocs());
-    conf.Arquivos().SetPathSchemas(PastaSchemas());
     conf.WebServices().SetUF(u"SP"_s);
     conf.WebServices().Ambiente = TdfTipoAmbiente::taHomologacao;
     conf.WebServices().Params = QStringList{
@@ -42,7 +41,7 @@ QString SefazTeste::Ler(const QString& arquivo) {
     return entrada.open(QIODevice::ReadOnly) ? QString::fromUtf8(entrada.readAll()) : QString();
 }
 
-QString SefazTeste::PastaSchemas() { return sourceTreePath(u"nfe/model/Schemas"_s); }
+QString SefazTeste::PastaSchemas() { return PastaPrograma() + u"Schemas"_s; }
 
 NotaFiscal& SefazTeste::AdicionarNota(int nNF) {
     NotaFiscal& nota = componente.NotasFiscais().Add();

@@ -24,6 +24,7 @@ struct SefazTeste : ::testing::Test {
     SefazTeste();
 
     QString PastaDocs() const { return pasta.filePath(u"Docs"_s); }
+    // Where the build puts the schemas, which the component reads by default.
     static QString PastaSchemas();
     // A saved file's text; empty when it cannot be read.
     static QString Ler(const QString& arquivo);

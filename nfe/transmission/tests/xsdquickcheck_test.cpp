@@ -8,7 +8,7 @@
 #include "nfe/transmission/xsd/xsdschemaloader.h"
 #include "nfe/transmission/xsd/xsdschemamodel.h"
 #include "nfe/transmission/xsdvalidacao.h"
-#include "platform/testing/sourcetree.h"
+#include "nfe/transmission/pastaprograma.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString schemaNFe() { return sourceTreePath(u"nfe/model/Schemas/nfe_v4.00.xsd"_s); }
+QString schemaNFe() { return PastaPrograma() + u"Schemas/nfe_v4.00.xsd"_s; }
 
 void quietLibxml2(void*, const char*, ...) {}
 
@@ -186,7 +186,7 @@ TEST(XsdQuickCheck, DuplicatedIdsAreRefusedByTheSchemaCheck) {
 // allow, "35811" for "[0-9]{2}[0]{1}[1-9]{1}|...": those are left to it).
 TEST(XsdQuickCheck, PatternsAcceptNoMoreThanLibxml2) {
     QSet<QString> expressions;
-    const QDir schemas(sourceTreePath(u"nfe/model/Schemas"_s));
+    const QDir schemas(PastaPrograma() + u"Schemas"_s);
     const QRegularExpression facet(u"<xs:pattern value=\"([^\"]*)\""_s);
     for (const QString& file : schemas.entryList({u"*.xsd"_s})) {
         QFile schema(schemas.filePath(file));

@@ -5,7 +5,6 @@
 #include "nfe/transmission/rezorodo.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "platform/mail/tests/smtpsink.h"
-#include "platform/testing/sourcetree.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -160,7 +159,6 @@ TEST_F(ServicosTeste, SchemaFileIsTheHighestInstalledVersionNotAboveTheOneAsked)
 TEST(TabelaServicosEmbutida, EveryStateReachesItsAuthoriser) {
     ComponenteNFeTeste componente;
     componente.Conf().Arquivos().SetIniServicos(u"/inexistente/ZEDuNFeServicos.ini"_s);
-    componente.Conf().Arquivos().SetPathSchemas(sourceTreePath(u"nfe/model/Schemas"_s));
     const QRegularExpression endereco(u"^https://[a-z0-9.-]+/\\S+$"_s);
     for (const QString& modelo : {u"NFe"_s, u"NFCe"_s})
         for (const QString& uf : SiglasUF())
@@ -181,7 +179,6 @@ TEST(TabelaServicosEmbutida, EveryStateReachesItsAuthoriser) {
 TEST(TabelaServicosEmbutida, MovedServicesResolveToTheirCurrentHosts) {
     ComponenteNFeTeste componente;
     componente.Conf().Arquivos().SetIniServicos(u"/inexistente/ZEDuNFeServicos.ini"_s);
-    componente.Conf().Arquivos().SetPathSchemas(sourceTreePath(u"nfe/model/Schemas"_s));
     const auto P = TdfTipoAmbiente::taProducao;
     const auto H = TdfTipoAmbiente::taHomologacao;
     const QList<std::pair<QString, QString>> svrs = {
