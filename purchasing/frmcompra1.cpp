@@ -789,6 +789,8 @@ void TFrmcompra1::Setf() {
             header().edit();
             TotalProdutos = receiptProductsTotal(purchaseDatabase(), key);
             showItemCount();
+            // Not the company box first: entering it empties the grid for a new receipt.
+            dblfin->setFocus();
             return;
         }
         reopenReceipt();
@@ -837,7 +839,13 @@ void TFrmcompra1::reopenReceipt() {
         header().cancel();
         header().close();
         items().close();
-        deleteReceipt(purchaseDatabase(), key);
+        try {
+            deleteReceipt(purchaseDatabase(), key);
+        } catch (const PaidPayableKept& kept) {
+            dialogs().error(QString::fromUtf8(kept.what()), u"Atenção!"_s);
+            btncancelarClick();
+            return;
+        }
         LimparCampos();
         DesabilitarCampos();
         btngravar->setText(NewReceipt);
@@ -1452,11 +1460,20 @@ void TFrmcompra1::RzBitBtn2Click() {
 
 // --- Saving ----------------------------------------------------------------
 
+// The line being typed goes with the receipt, as leaving its last edit for
+// the main button commits it.
+void TFrmcompra1::commitTypedItem() {
+    if (!itemEditing()) return;
+    if (variant_.screen == ReceiptScreen::Simplified) DBEdit30Exit(true);
+    else DBEdit11Exit(true);
+    btngravar->setFocus();  // where the click left it; the code box is not being left for the line
+}
+
 void TFrmcompra1::saveReceipt() {
+    commitTypedItem();
     EtapaLog = u"Grava Nota"_s;
     StaticText1->clear();
     btncancelar->setEnabled(false);
-    if (itemEditing()) items().cancel();
     if (!header().isActive() || header().state() == Dataset::State::Browse) {
         openHeader();
         if (!header().isEmpty()) header().edit();
@@ -1470,6 +1487,10 @@ void TFrmcompra1::saveReceipt() {
     if (header().fieldByName(u"COM_DATA"_s).isNull())
         header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     header().post();
+    // A purchase order's lines move stock, cost and supplier code only now.
+    const QStringList failures =
+        applyWaitingReceiptLines(purchaseDatabase(), receiptKey(), headerValues(), productUpdate());
+    for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     ParcelasLancadas = 0;
     const Settlement settlement =
         settlementOf(toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,

@@ -12,6 +12,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 #include "masterdata/itemsplit.h"
+#include "masterdata/productcodes.h"
 #include "purchasing/frmcompra1.h"
 #include "purchasing/frmparpag.h"
 #include "purchasing/receiptclock.h"
@@ -21,6 +22,7 @@
 #include "platform/settings/inifile.h"
 #include "purchasing/tests/nfexml.h"
 #include "purchasing/tests/receiptfixture.h"
+#include "purchasing/tests/typing.h"
 
 #include <QDir>
 #include <QFile>
@@ -552,6 +554,28 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     EXPECT_EQ(answers.texts().last(), u"Esta nota ja foi cadastrada!"_s);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
     EXPECT_TRUE(QFile::exists(again));
+}
+
+TEST_F(ReceiptImportScreen, TwoPlaceholdersRegisteredWithinSecondsGetTwoBarcodes) {
+    NfeXmlItem first, second;
+    first.code = u"N1"_s;
+    second.code = u"N2"_s;
+    {
+        ScriptedDialogs answers{write(invoiceOf({first, second}))};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_EQ(items().recordCount(), 2);
+    receiptClock = [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 7, 35)); };
+    for (int row = 0; row < 2; ++row) {
+        const QRect cell = form->dbgitens->visualRect(form->dbgitens->model()->index(row, 1));
+        QTest::mouseClick(form->dbgitens->viewport(), Qt::LeftButton, {}, cell.center());
+        typing::press(Qt::Key_F2);
+    }
+    receiptClock = [] { return QDateTime::currentDateTime(); };
+    const ResultSet codes = db->query(u"select pro_codbarras from produtos where descricao = 'ITEM' order by 1"_s);
+    ASSERT_EQ(codes.rows.size(), 2);
+    EXPECT_EQ(codes.rows[0][0].toString(), u"1112612130736"_s);
+    EXPECT_EQ(codes.rows[1][0].toString(), DigitoEAN13(u"111261213074"));
 }
 
 TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsBecomePayablesAtTheSave) {

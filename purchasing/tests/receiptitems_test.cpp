@@ -157,6 +157,30 @@ TEST_F(ReceiptLines, DeletingAReceiptGivesStockBackUnderTheSameRule) {
     EXPECT_EQ(count(u"select count(*) from pagar"_s), 0);
 }
 
+TEST_F(ReceiptLines, AReceiptWithAPaidPayableIsNotDeleted) {
+    storeHeader();
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    const QList<int> entries =
+        addReceiptPayables(*db, key, {QDateTime(QDate(2026, 12, 10), QTime()), u"MERC"_s, Settlement::Owed},
+                           {{QDate(2027, 1, 10), Currency(6), u"1"_s}, {QDate(2027, 2, 10), Currency(6), u"2"_s}});
+    ASSERT_EQ(entries.size(), 2);
+    for (const char* payment : {"ctp_dtpg = '2027-01-10'", "ctp_credito = 6"}) {
+        db->execute(u"update pagar set ctp_dtpg = null, ctp_credito = 0"_s);
+        db->execute(u"update pagar set %1 where ctp_lcto = :lcto"_s.arg(QLatin1String(payment)),
+                    {{u"lcto"_s, entries.last()}});
+        try {
+            deleteReceipt(*db, key);
+            ADD_FAILURE() << "deleted with a paid payable: " << payment;
+        } catch (const PaidPayableKept& kept) {
+            EXPECT_TRUE(QString::fromUtf8(kept.what()).contains(QString::number(entries.last()))) << kept.what();
+        }
+        EXPECT_TRUE(receiptExists(*db, key));
+        EXPECT_EQ(count(u"select count(*) from pagar"_s), 2);
+        EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+        EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    }
+}
+
 TEST_F(ReceiptLines, SplittingMovesTheReplacedAndTheNewProducts) {
     commit(line(Rice, 1, Currency(6), Currency(6)));
     commit(line(Part2, 2, Currency(1), Currency(6)));
