@@ -36,6 +36,7 @@
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptlog.h"
 #include "purchasing/receiptpayables.h"
+#include "purchasing/unsavedexit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -677,7 +678,7 @@ bool TFrmcompra1::FormCloseQuery() {
         btngravar->setFocus();
         return false;
     }
-    return true;
+    return !itemEditing() || leaveWithoutSaving();
 }
 
 void TFrmcompra1::FormClose(CloseAction&) {

@@ -18,6 +18,7 @@
 #include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
+#include "purchasing/unsavedexit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -305,6 +306,7 @@ void Tfrmpedcompra::FormActivate() {
 }
 
 bool Tfrmpedcompra::FormCloseQuery() {
+    if (lines().isActive() && lines().state() != Dataset::State::Browse && !leaveWithoutSaving()) return false;
     if (lastTypedOrder) removeOrderWithoutLines(orderDatabase(), *lastTypedOrder);
     cancelUnpostedLine();
     if (dmvend->tblcompra->isActive() && dmvend->tblcompra->state() != Dataset::State::Browse)

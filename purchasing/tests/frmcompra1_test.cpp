@@ -104,6 +104,19 @@ TEST_F(ReceiptScreenTest, ANewSeriesStoresTheHeaderWithZeroValues) {
     EXPECT_EQ(form->StaticText1->text(), u"Número de Itens: 000"_s);
 }
 
+TEST_F(ReceiptScreenTest, ClosingWithALineBeingTypedAndNoneStoredAsksOnce) {
+    startReceipt();
+    typing::fill(form->EditBar, u"1"_s);
+    typing::fill(form->DBEDIT9, u"3"_s);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ScriptedDialogs answers{answer};
+        form->close();  // the window's own close button
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(form->isVisible(), answer == Answer::No);
+    }
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
+}
+
 TEST_F(ReceiptScreenTest, HeaderRefusals) {
     form->btngravarClick();
     ScriptedDialogs answers{Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok};
@@ -348,7 +361,14 @@ TEST_F(ReceiptScreenTest, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOt
         }
         type(screen->dbedebito, u"50,00"_s);
         screen->btnincluir->click();
-        screen->btnsair->click();
+        // A third one begun and left: asked once, then dropped.
+        screen->btnincluir->click();
+        type(screen->dbedata, u"10/03/2027"_s);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            screen->btnsair->click();
+            EXPECT_EQ(answers.texts().size(), 1);
+        }
     });
     ScriptedDialogs answers{Answer::Yes, Answer::Yes};
     saveWith(Owed, Currency(100));

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -228,6 +229,22 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
     });
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+}
+
+TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
+    typing::click(form->btngravar);  // "&Novo Pedido"
+    typing::press(Qt::Key_Tab);  // the company: the number proposed
+    typing::press(Qt::Key_Tab);  // the number: the order opens
+    typing::fill(form->DBEdit14, u"7"_s);
+    typing::fill(form->EditBar, u"1"_s);
+    QTest::keyClicks(form->DBEdit2, u"3"_s);  // the quantity typed, the price not reached
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ScriptedDialogs answers{answer};
+        typing::click(form->RzBitBtn3);
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(form->isVisible(), answer == Answer::No);
+    }
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
 }
 
 TEST_F(OrderScreen, F2OpensTheProductRegisterForTheOrder) {
