@@ -138,7 +138,7 @@ void TFrmcompra1::applyVariant() {
         discount{u"ICO_DESCONTO"_s, u"Desconto"_s, 90}, total{u"ICO_TOTAL"_s, u"Total"_s, 100};
     switch (variant_.screen) {
     case ReceiptScreen::WithPrices:
-        columns = {{u"ICO_DESCOMPRA"_s, u"Cod. Fornecedor"_s, 120}, code, name, quantity, unit, discount, total};
+        columns = {{u"ICO_DESCOMPRA"_s, u"Cód. Fornecedor"_s, 120}, code, name, quantity, unit, discount, total};
         break;
     case ReceiptScreen::Simplified:
         absent = {DBDateEdit2, DBEdit4,  DBEdit3,  DBEdit2,  DBEdit1,  DBEdit6,  DBEdit8,  DBEdit7,  DBEdit28,
@@ -322,7 +322,7 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
         {"Quantidade", DBEDIT9}, {"Valor Unitário", dbedit10}, {"Total", DBEdit12}, {"CFOP", DBEdit20}};
     const std::pair<const char*, QWidget*> second[] = {
         {"% IPI", DBEdit15},         {"IPI", DBEdit13},       {"% ICMS", DBEdit16},  {"Val. ICMS", DBEdit17},
-        {"Aliq. S.Trib.", DBEdit21}, {"IVA/Pauta", DBEdit19}, {"ICMS ST", DBEdit18}, {"Custo Calculado", DBEdit27}};
+        {"Alíq. S.Trib.", DBEdit21}, {"IVA/Pauta", DBEdit19}, {"ICMS ST", DBEdit18}, {"Custo Calculado", DBEdit27}};
     const std::pair<const char*, QWidget*> third[] = {
         {"Margem", DBEdit26}, {"Preço de Venda", DBEdit22}, {"Preço a Prazo", DBEdit30}, {"Desconto", DBEdit11}};
     auto code = new QHBoxLayout;
@@ -674,7 +674,7 @@ bool TFrmcompra1::FormCloseQuery() {
     // A save reaches the purchase order that opened the plain receipt.
     if (!variant_.purchaseOrderMode || ModoCadastro != 1) ModoCadastro = 0;
     if (NotaEmAndamento == 1 && items().isActive() && !items().isEmpty()) {
-        dialogs().info(u"Voce deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
+        dialogs().info(u"Você deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
         btngravar->setFocus();
         return false;
     }
@@ -688,7 +688,7 @@ void TFrmcompra1::FormClose(CloseAction&) {
 
 void TFrmcompra1::RzBitBtn3Click() {
     if (NotaEmAndamento == 1 && btngravar->text() != NewReceipt) {
-        dialogs().info(u"Voce deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
+        dialogs().info(u"Você deve gravar a nota, mesmo que incompleta para poder sair desta tela!"_s, u"Atenção"_s);
         btngravar->setFocus();
         return;
     }
@@ -824,7 +824,7 @@ void TFrmcompra1::DBEdit28Exit() {
 
 void TFrmcompra1::reopenReceipt() {
     const Answer answer = dialogs().ask(
-        u"Esta nota ja foi cadastrada, tecle SIM para EXCLUIR a nota toda, \nNÃO para alterar dados da nota ou "
+        u"Esta nota já foi cadastrada, tecle SIM para EXCLUIR a nota toda, \nNÃO para alterar dados da nota ou "
         "CANCELAR para desistir."_s,
         u"Atenção!"_s, DialogButtons::YesNoCancel, DialogIcon::Question, Answer::Cancel);
     if (answer == Answer::Cancel) {
@@ -1302,7 +1302,7 @@ void TFrmcompra1::dbgitensKeyDown(int key) {
         if (!items().isEmpty() && isPlaceholderProduct(items().fieldByName(u"PRO_CODIGO"_s).asInteger())) {
             registerPlaceholder();
         } else {
-            dialogs().warning(u"Este produto ja esta cadastrado!"_s, u"Impossível"_s);
+            dialogs().warning(u"Este produto já está cadastrado!"_s, u"Impossível"_s);
             dbgitens->setFocus();
         }
         break;
@@ -1613,7 +1613,7 @@ void TFrmcompra1::importFile(const QString& path) {
         return;
     }
     if (imported.alreadyReceived) {
-        dialogs().error(u"Esta nota ja foi cadastrada!"_s, u"Atenção!!!"_s);
+        dialogs().error(u"Esta nota já foi cadastrada!"_s, u"Atenção!!!"_s);
         RzBitBtn4->setFocus();
         return;
     }

@@ -203,7 +203,7 @@ void Tfrmorcares2::dbeqtdEnter() { DesabilitaItens(); }
 
 void Tfrmorcares2::dbeunitEnter() {
     DesabilitaItens();
-    lblhint->setText(u"Tecle F8 para exibir os ultimos 8 preços para este cliente"_s);
+    lblhint->setText(u"Tecle F8 para exibir os últimos 8 preços para este cliente"_s);
     dbeunit->setReadOnly(!privileged());
 }
 

@@ -425,7 +425,7 @@ TEST_F(ReceiptScreenTest, GridDeletesAndRefusesPlaceholders) {
         ScriptedDialogs answers{Answer::Ok};
         items().first();
         form->dbgitensKeyDown(Qt::Key_F2);
-        EXPECT_EQ(answers.texts(), QStringList{u"Este produto ja esta cadastrado!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Este produto já está cadastrado!"_s});
     }
 }
 
@@ -571,7 +571,7 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     ScriptedDialogs answers{again, Answer::Ok};
     form->RzBitBtn4Click();
     EXPECT_EQ(answers.shown().front().text, folder);
-    EXPECT_EQ(answers.texts().last(), u"Esta nota ja foi cadastrada!"_s);
+    EXPECT_EQ(answers.texts().last(), u"Esta nota já foi cadastrada!"_s);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
     EXPECT_TRUE(QFile::exists(again));
 }
