@@ -224,6 +224,22 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
 }
 
+TEST_F(ReceiptScreenTest, AReceiptPaidAtOnceIsNotDeletedWithItsPayment) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        saveWith(1, Currency(12));  // the seed's cash form: paid on the invoice date
+    }
+    ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s, Answer::Ok};
+    startReceipt();
+    EXPECT_TRUE(answers.texts().last().startsWith(u"A parcela "_s)) << answers.texts().last().toStdString();
+    EXPECT_TRUE(receiptExists(*db, key));
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
+}
+
 TEST_F(ReceiptScreenTest, SavingRaisesOnePayableAndReopeningReMarksIt) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
