@@ -537,7 +537,7 @@ void Tfrmorcares2::backToIdle() {
 }
 
 void Tfrmorcares2::btnprocurarClick() {
-    DocumentoNovo = false;
+    if (!giveUpDocument()) return;
     Reaberto = false;
     Tag = TagDocumento;
     line_->editingItem.reset();

@@ -260,6 +260,23 @@ TEST_F(TransferScreen, DesistirAndSairGiveUpAfterOneQuestion) {
     EXPECT_EQ(count(u"select count(*) from orcamento"_s), 0);
 }
 
+TEST_F(TransferScreen, ProcurarGivesUpTheDocumentBeingTypedFirst) {
+    const int started = documentForTheBranch();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        typing::click(form->btnprocurar);
+    }
+    EXPECT_EQ(browser.timesOpened(), 0);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, started}}), 1);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->btnprocurar);
+    }
+    EXPECT_EQ(browser.timesOpened(), 1);
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, started}}), 0);
+}
+
 TEST_F(TransferScreen, ProcurarReopensAConfirmedDocumentAndGivesItsStockBack) {
     db->execute(u"update empresa set sonota = 'S'"_s);
     const int number = documentForTheBranch();
