@@ -54,8 +54,8 @@ class AnalyticPrinter {
 public:
     AnalyticPrinter(TextPageWriter& out, const AnalyticRequest& request)
         : out_(out), request_(request),
-          title_(request.supplierName ? u"Inventario Analítico - "_s + *request.supplierName
-                                      : u"Inventario Analítico"_s) {}
+          title_(request.supplierName ? u"Inventário Analítico - "_s + *request.supplierName
+                                      : u"Inventário Analítico"_s) {}
 
     void product(const AnalyticProduct& p) {
         if (!started_) start(p.group);
@@ -118,13 +118,13 @@ private:
 
     void header() {
         datedPageHeader(out_.page(), request_.company, request_.today, title_, page_,
-                        {{1, u"Codigo"},
-                         {9, u"Descricao"},
+                        {{1, u"Código"},
+                         {9, u"Descrição"},
                          {67, u"  Estoque"},
-                         {77, u"Ult. Entr."},
+                         {77, u"Últ. Entr."},
                          {90, u"Qtd. Entr."},
                          {102, u"Val. Entr."},
-                         {113, u"Ult. Venda"},
+                         {113, u"Últ. Venda"},
                          {124, u"Qtd. Venda"},
                          {136, u"    Custo"},
                          {147, u"Valor Est."}});

@@ -30,13 +30,13 @@ void changesPageHeader(TextReport& report, const ChangeRegisterHeading& heading)
     report.print(5, 22, u"Saldo Anterior"_s);
     report.print(5, 43, u"Quantidade"_s);
     report.print(5, 57, u"Saldo Atual"_s);
-    report.print(5, 71, u"Tipo de Manutencao"_s);
+    report.print(5, 71, u"Tipo de Manutenção"_s);
     report.rule(6, 1, 156);
 }
 
 QString kindOf(const QVariant& quantity) {
-    if (quantity.isNull()) return u"Alteracao"_s;
-    return toCurrency(quantity) > Currency(0) ? u"Saida"_s : u"Entrada"_s;
+    if (quantity.isNull()) return u"Alteração"_s;
+    return toCurrency(quantity) > Currency(0) ? u"Saída"_s : u"Entrada"_s;
 }
 
 }  // namespace

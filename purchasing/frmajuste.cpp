@@ -16,6 +16,7 @@
 #include "platform/ui/screens.h"
 #include "purchasing/focustransitions.h"
 #include "purchasing/stockcount.h"
+#include "purchasing/unsavedexit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -167,6 +168,9 @@ void Tfrmajuste::btneditarClick() { clearCount(); }
 void Tfrmajuste::BitBtn1Click() { openScreen(u"Tfrmcontagem"_s, this); }
 
 void Tfrmajuste::btnsairClick() { close(); }
+
+// A product looked up and not saved is a count typed.
+bool Tfrmajuste::FormCloseQuery() { return !product_ || leaveWithoutSaving(); }
 
 void Tfrmajuste::clearCount() {
     product_.reset();

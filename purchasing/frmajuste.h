@@ -29,6 +29,7 @@ public:
     QPushButton *btngravar, *btneditar, *BitBtn1, *btnsair;
 
     void FormActivate() override;
+    bool FormCloseQuery() override;
     bool FormKeyDown(QKeyEvent& event) override;
     // Looks the product up only when the focus moves on to the quantity.
     void dbedit6Exit(QWidget* towards);

@@ -91,7 +91,7 @@ Tfrmaltprecos::Tfrmaltprecos(QWidget* parent) : Form(parent), memtb1(std::make_u
     auto* labels = new QHBoxLayout;
     lbldescricao = make<QLabel>(this, u"lbldescricao"_s);
     lbldescricao->setStyleSheet(u"background: black; color: lime; font-weight: bold; padding: 3px"_s);
-    lblcuidado = make<QLabel>(this, u"lblcuidado"_s, u"CUIDADO NOTA JA AJUSTADA"_s);
+    lblcuidado = make<QLabel>(this, u"lblcuidado"_s, u"CUIDADO NOTA JÁ AJUSTADA"_s);
     lblcuidado->setStyleSheet(u"color: red; font-weight: bold"_s);
     lblcuidado->hide();
     labels->addWidget(lbldescricao, 1);
@@ -125,7 +125,7 @@ Tfrmaltprecos::Tfrmaltprecos(QWidget* parent) : Form(parent), memtb1(std::make_u
     panel->addWidget(pricesCaption(u"Novo preço"_s, CurrencyEdit1, Panel1));
     panel->addWidget(CurrencyEdit1);
     Panel1->hide();
-    CheckBox1 = make<QCheckBox>(this, u"CheckBox1"_s, u"Simular tipo de tributação inversa a atual"_s);
+    CheckBox1 = make<QCheckBox>(this, u"CheckBox1"_s, u"Simular tipo de tributação inversa à atual"_s);
     bottom->addWidget(BitBtn5);
     bottom->addWidget(BitBtn1);
     bottom->addWidget(Panel1);
@@ -268,7 +268,7 @@ void Tfrmaltprecos::Edit5Exit(bool towardsGrid) {
     }
     if (receipt->alreadyAdjusted) {
         lblcuidado->show();
-        dialogs().warning(u"Esta nota ja foi reajustada, tome cuidado para não refazer reajustes ja efetuados!!!"_s,
+        dialogs().warning(u"Esta nota já foi reajustada, tome cuidado para não refazer reajustes já efetuados!!!"_s,
                           u"ATENÇÃO!!!"_s);
     }
     Dataset& companies = *dmvend->tblempresa;

@@ -36,6 +36,7 @@
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptlog.h"
 #include "purchasing/receiptpayables.h"
+#include "purchasing/unsavedexit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,7 +138,7 @@ void TFrmcompra1::applyVariant() {
         discount{u"ICO_DESCONTO"_s, u"Desconto"_s, 90}, total{u"ICO_TOTAL"_s, u"Total"_s, 100};
     switch (variant_.screen) {
     case ReceiptScreen::WithPrices:
-        columns = {{u"ICO_DESCOMPRA"_s, u"Cod. Fornecedor"_s, 120}, code, name, quantity, unit, discount, total};
+        columns = {{u"ICO_DESCOMPRA"_s, u"Cód. Fornecedor"_s, 120}, code, name, quantity, unit, discount, total};
         break;
     case ReceiptScreen::Simplified:
         absent = {DBDateEdit2, DBEdit4,  DBEdit3,  DBEdit2,  DBEdit1,  DBEdit6,  DBEdit8,  DBEdit7,  DBEdit28,
@@ -321,7 +322,7 @@ void TFrmcompra1::buildItemLine(QGridLayout* grid) {
         {"Quantidade", DBEDIT9}, {"Valor Unitário", dbedit10}, {"Total", DBEdit12}, {"CFOP", DBEdit20}};
     const std::pair<const char*, QWidget*> second[] = {
         {"% IPI", DBEdit15},         {"IPI", DBEdit13},       {"% ICMS", DBEdit16},  {"Val. ICMS", DBEdit17},
-        {"Aliq. S.Trib.", DBEdit21}, {"IVA/Pauta", DBEdit19}, {"ICMS ST", DBEdit18}, {"Custo Calculado", DBEdit27}};
+        {"Alíq. S.Trib.", DBEdit21}, {"IVA/Pauta", DBEdit19}, {"ICMS ST", DBEdit18}, {"Custo Calculado", DBEdit27}};
     const std::pair<const char*, QWidget*> third[] = {
         {"Margem", DBEdit26}, {"Preço de Venda", DBEdit22}, {"Preço a Prazo", DBEdit30}, {"Desconto", DBEdit11}};
     auto code = new QHBoxLayout;
@@ -677,7 +678,7 @@ bool TFrmcompra1::FormCloseQuery() {
         btngravar->setFocus();
         return false;
     }
-    return true;
+    return !itemEditing() || leaveWithoutSaving();
 }
 
 void TFrmcompra1::FormClose(CloseAction&) {
@@ -789,6 +790,8 @@ void TFrmcompra1::Setf() {
             header().edit();
             TotalProdutos = receiptProductsTotal(purchaseDatabase(), key);
             showItemCount();
+            // Not the company box first: entering it empties the grid for a new receipt.
+            dblfin->setFocus();
             return;
         }
         reopenReceipt();
@@ -821,7 +824,7 @@ void TFrmcompra1::DBEdit28Exit() {
 
 void TFrmcompra1::reopenReceipt() {
     const Answer answer = dialogs().ask(
-        u"Esta nota ja foi cadastrada, tecle SIM para EXCLUIR a nota toda, \nNÃO para alterar dados da nota ou "
+        u"Esta nota já foi cadastrada, tecle SIM para EXCLUIR a nota toda, \nNÃO para alterar dados da nota ou "
         "CANCELAR para desistir."_s,
         u"Atenção!"_s, DialogButtons::YesNoCancel, DialogIcon::Question, Answer::Cancel);
     if (answer == Answer::Cancel) {
@@ -837,7 +840,13 @@ void TFrmcompra1::reopenReceipt() {
         header().cancel();
         header().close();
         items().close();
-        deleteReceipt(purchaseDatabase(), key);
+        try {
+            deleteReceipt(purchaseDatabase(), key);
+        } catch (const PaidPayableKept& kept) {
+            dialogs().error(QString::fromUtf8(kept.what()), u"Atenção!"_s);
+            btncancelarClick();
+            return;
+        }
         LimparCampos();
         DesabilitarCampos();
         btngravar->setText(NewReceipt);
@@ -1293,7 +1302,7 @@ void TFrmcompra1::dbgitensKeyDown(int key) {
         if (!items().isEmpty() && isPlaceholderProduct(items().fieldByName(u"PRO_CODIGO"_s).asInteger())) {
             registerPlaceholder();
         } else {
-            dialogs().warning(u"Este produto ja esta cadastrado!"_s, u"Impossível"_s);
+            dialogs().warning(u"Este produto já está cadastrado!"_s, u"Impossível"_s);
             dbgitens->setFocus();
         }
         break;
@@ -1452,11 +1461,20 @@ void TFrmcompra1::RzBitBtn2Click() {
 
 // --- Saving ----------------------------------------------------------------
 
+// The line being typed goes with the receipt, as leaving its last edit for
+// the main button commits it.
+void TFrmcompra1::commitTypedItem() {
+    if (!itemEditing()) return;
+    if (variant_.screen == ReceiptScreen::Simplified) DBEdit30Exit(true);
+    else DBEdit11Exit(true);
+    btngravar->setFocus();  // where the click left it; the code box is not being left for the line
+}
+
 void TFrmcompra1::saveReceipt() {
+    commitTypedItem();
     EtapaLog = u"Grava Nota"_s;
     StaticText1->clear();
     btncancelar->setEnabled(false);
-    if (itemEditing()) items().cancel();
     if (!header().isActive() || header().state() == Dataset::State::Browse) {
         openHeader();
         if (!header().isEmpty()) header().edit();
@@ -1470,6 +1488,10 @@ void TFrmcompra1::saveReceipt() {
     if (header().fieldByName(u"COM_DATA"_s).isNull())
         header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     header().post();
+    // A purchase order's lines move stock, cost and supplier code only now.
+    const QStringList failures =
+        applyWaitingReceiptLines(purchaseDatabase(), receiptKey(), headerValues(), productUpdate());
+    for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     ParcelasLancadas = 0;
     const Settlement settlement =
         settlementOf(toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
@@ -1591,7 +1613,7 @@ void TFrmcompra1::importFile(const QString& path) {
         return;
     }
     if (imported.alreadyReceived) {
-        dialogs().error(u"Esta nota ja foi cadastrada!"_s, u"Atenção!!!"_s);
+        dialogs().error(u"Esta nota já foi cadastrada!"_s, u"Atenção!!!"_s);
         RzBitBtn4->setFocus();
         return;
     }

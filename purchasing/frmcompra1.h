@@ -155,6 +155,7 @@ private:
     void showTotals();
     void endItem();
     void reopenReceipt();
+    void commitTypedItem();
     void saveReceipt();
     void raisePayables(int settlement);
     void singlePayable(int settlement);

@@ -23,7 +23,7 @@ struct QuoteColumn {
     bool right;
 };
 const QuoteColumn QuoteColumns[] = {{u"Produto", 0, 80, false},      {u"Marca", 82, 30, false},
-                                    {u"Referência", 114, 28, false}, {u"Cod. Barras", 144, 30, false},
+                                    {u"Referência", 114, 28, false}, {u"Cód. Barras", 144, 30, false},
                                     {u"Quantidade", 176, 20, true},  {u"Cotação", 198, 22, false},
                                     {u"Custo", 222, 18, true},       {u"Fornecedor", 242, 35, false}};
 enum { Quote = 5, Cost = 6, Supplier = 7 };

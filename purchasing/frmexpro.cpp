@@ -19,7 +19,7 @@
 using namespace Qt::StringLiterals;
 
 Tfrmexpro::Tfrmexpro(QWidget* parent)
-    : ProductReportForm(u"Extrato da  Movimentação dos Produtos"_s, &TextoSelecionado, parent) {
+    : ProductReportForm(u"Extrato da Movimentação dos Produtos"_s, &TextoSelecionado, parent) {
     JvDateEdit1 = stockDateEdit(this, u"JvDateEdit1"_s);
     JvDateEdit2 = stockDateEdit(this, u"JvDateEdit2"_s);
     QGridLayout* grid = dateRows();

@@ -109,7 +109,7 @@ Tfrminvent1::Tfrminvent1(QWidget* parent) : Tfrminvent(parent) {
     ReportBand& header = *RLReport1.pageHeader;
     header.element(u"lblestoque"_s)->text.clear();
     header.add(reportText(u"lblreferencia"_s, {ReferenceLeft, 18, StockLeft - ReferenceLeft, InventoryLineHeight},
-                          u"Referencia"_s, true));
+                          u"Referência"_s, true));
     ReportBand& detail = RLReport1.detail.detail;
     detail.element(u"QTDATUAL"_s)->visible = false;
     detail.add(ReportElement::data(u"REFERENCIA"_s, {ReferenceLeft, 0, StockLeft - ReferenceLeft, InventoryLineHeight},

@@ -190,7 +190,7 @@ void Tfrmorcares2::wireKeysAndFocus() {
     focus_->onExit(editbar, [this](QWidget* to) { editbarExit(to); });
     focus_->onEnter(dbeqtd, [this] { dbeqtdEnter(); });
     focus_->onEnter(dbeunit, [this] { dbeunitEnter(); });
-    focus_->onExit(dbeunit, [this](QWidget*) { dbeunitExit(); });
+    focus_->onExit(dbeunit, [this](QWidget* to) { dbeunitExit(to); });
     focus_->onExit(dbetot, [this](QWidget*) { dbetotExit(); });
     connectHandler(BitBtn2, &QPushButton::clicked, this, &Tfrmorcares2::BitBtn2Click);
     connectHandler(BitBtn1, &QPushButton::clicked, this, &Tfrmorcares2::BitBtn1Click);
@@ -478,7 +478,8 @@ void Tfrmorcares2::btnpedidoClick() {
         return;
     }
     printAndWriteFile();
-    BitBtn3Click();
+    DocumentoNovo = false;  // confirmed: no longer a document to give up
+    backToIdle();
 }
 
 void Tfrmorcares2::printAndWriteFile() {
@@ -509,13 +510,34 @@ void Tfrmorcares2::printAndWriteFile() {
 }
 
 void Tfrmorcares2::BitBtn3Click() {
+    if (giveUpDocument()) backToIdle();
+}
+
+bool Tfrmorcares2::FormCloseQuery() { return giveUpDocument(); }
+
+// The document started here and not confirmed goes with its items, after one
+// question when something typed would be lost; false when the operator keeps it.
+bool Tfrmorcares2::giveUpDocument() {
+    if (!DocumentoNovo || NumeroOrcamento <= 0) return true;
+    const bool typed = transferItemCount(database(), EmpresaOrcamento, NumeroOrcamento) > 0 ||
+                       !dbecliente->text().trimmed().isEmpty() || !dbenome->text().trimmed().isEmpty();
+    if (typed && dialogs().ask(u"Deseja desistir deste documento? O que foi digitado será descartado."_s,
+                               u"Desistir"_s, DialogButtons::YesNo, DialogIcon::Question,
+                               Answer::No) != Answer::Yes)
+        return false;
+    dropAbandonedHeader(database(), EmpresaOrcamento, NumeroOrcamento);
+    DocumentoNovo = false;
+    return true;
+}
+
+void Tfrmorcares2::backToIdle() {
     line_->editingItem.reset();
     btnpedido->setEnabled(false);
     dblempresa->setFocus();
 }
 
 void Tfrmorcares2::btnprocurarClick() {
-    DocumentoNovo = false;
+    if (!giveUpDocument()) return;
     Reaberto = false;
     Tag = TagDocumento;
     line_->editingItem.reset();

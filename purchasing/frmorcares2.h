@@ -51,6 +51,7 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
     bool FormKeyDown(QKeyEvent& event) override;
 
@@ -67,7 +68,7 @@ public:
     void BitBtn1Click();
     void dbeqtdEnter();
     void dbeunitEnter();
-    void dbeunitExit();
+    void dbeunitExit(QWidget* towards);
     void dbetotExit();
     void dbgitensKeyDown(int key);
     void dbgitensDblClick();
@@ -102,6 +103,8 @@ private:
     void prepareLine();
     void editCurrentRow();
     void printAndWriteFile();
+    bool giveUpDocument();
+    void backToIdle();
     TransferHeaderFields headerFields() const;
     QString paymentFormPricing() const;
     Currency paymentFormCommission() const;

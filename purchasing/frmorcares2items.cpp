@@ -203,14 +203,20 @@ void Tfrmorcares2::dbeqtdEnter() { DesabilitaItens(); }
 
 void Tfrmorcares2::dbeunitEnter() {
     DesabilitaItens();
-    lblhint->setText(u"Tecle F8 para exibir os ultimos 8 preços para este cliente"_s);
+    lblhint->setText(u"Tecle F8 para exibir os últimos 8 preços para este cliente"_s);
     dbeunit->setReadOnly(!privileged());
 }
 
-void Tfrmorcares2::dbeunitExit() {
+void Tfrmorcares2::dbeunitExit(QWidget* towards) {
     lblhint->setText(
         u"F5 - Procura Produto     F8 - Descrição Complementar    F11- Finalização    DEL - Excluir Item "_s);
-    if (gProCodigo <= 0 || NumeroOrcamento <= 0) return;
+    // Leaving for "Sair" or "Desistir" gives the item up.
+    if (gProCodigo <= 0 || NumeroOrcamento <= 0 || towards == btnsair || towards == BitBtn3) return;
+    if (dbeqtd->value() <= Currency()) {
+        dialogs().message(u"A quantidade deve ser maior que zero!"_s);
+        dbeqtd->setFocus();
+        return;
+    }
     const int item =
         line_->editingItem.value_or(nextTransferItem(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento));
     const Currency total = postTransferLine(

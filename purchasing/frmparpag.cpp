@@ -13,6 +13,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "purchasing/receiptpayables.h"
+#include "purchasing/unsavedexit.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -115,6 +116,8 @@ void Tfrmparpag::FormShow() {
     desabilitacampos();
     btnincluir->setFocus();
 }
+
+bool Tfrmparpag::FormCloseQuery() { return !editing() || leaveWithoutSaving(); }
 
 void Tfrmparpag::FormClose(CloseAction&) {
     if (editing()) payables().cancel();

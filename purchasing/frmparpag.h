@@ -23,6 +23,7 @@ public:
     QPushButton *btnincluir, *btncancelar, *btneditar, *btndeletar, *btnsair;
 
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
 
     void btnincluirEnter();

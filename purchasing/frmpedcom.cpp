@@ -71,8 +71,8 @@ Tfrmpedcom::Tfrmpedcom(QWidget* parent) : Form(parent) {
 
     DBGrid1 = make<QTableWidget>(this, u"DBGrid1"_s);
     DBGrid1->setColumnCount(ColumnCount);
-    DBGrid1->setHorizontalHeaderLabels({u"Produto"_s, u"Marca"_s, u"Referencia"_s, u"Codigo de Barras"_s,
-                                        u"Pr. Compra"_s, u"Estoque"_s, u"Pr. Venda"_s, u"Vedidos"_s, u"Custo Aq."_s,
+    DBGrid1->setHorizontalHeaderLabels({u"Produto"_s, u"Marca"_s, u"Referência"_s, u"Código de Barras"_s,
+                                        u"Pr. Compra"_s, u"Estoque"_s, u"Pr. Venda"_s, u"Vendidos"_s, u"Custo Aq."_s,
                                         u"Marg. Custo"_s, u"Margem"_s, u"Sugestão"_s, u"Pedido"_s});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

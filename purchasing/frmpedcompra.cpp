@@ -18,6 +18,7 @@
 #include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
+#include "purchasing/unsavedexit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -305,6 +306,7 @@ void Tfrmpedcompra::FormActivate() {
 }
 
 bool Tfrmpedcompra::FormCloseQuery() {
+    if (lines().isActive() && lines().state() != Dataset::State::Browse && !leaveWithoutSaving()) return false;
     if (lastTypedOrder) removeOrderWithoutLines(orderDatabase(), *lastTypedOrder);
     cancelUnpostedLine();
     if (dmvend->tblcompra->isActive() && dmvend->tblcompra->state() != Dataset::State::Browse)
@@ -647,7 +649,7 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     if (header().state() != Dataset::State::Browse) header().post();
     const OrderKey order{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
                          header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
-    const std::optional<QString> number = dialogs().input(u"Digite o numero da nota fiscal "_s, u"Nota"_s);
+    const std::optional<QString> number = dialogs().input(u"Digite o número da nota fiscal "_s, u"Nota"_s);
     const std::optional<QString> series = dialogs().input(u"Digite a série da nota fiscal "_s, u"Série"_s);
     const ReceiptKey receipt{order.company, header().fieldByName(u"FOR_CODIGO"_s).asInteger(),
                              number && !number->trimmed().isEmpty() ? number->trimmed() : QString::number(order.number),

@@ -87,7 +87,7 @@ Tfrmrelcom::Tfrmrelcom(QWidget* parent) : Form(parent) {
     grid->addWidget(JvDateEdit2, 0, 3);
     grid->addWidget(new QLabel(u"Empresa"_s, this), 1, 0);
     grid->addWidget(dblempresa, 1, 1, 1, 3);
-    auto* legend = new QLabel(u"ESC  na empresa para todas"_s, this);
+    auto* legend = new QLabel(u"ESC na empresa para todas"_s, this);
     legend->setStyleSheet(u"color: red"_s);
     grid->addWidget(legend, 2, 1, 1, 3);
     grid->addWidget(new QLabel(u"Fornecedor"_s, this), 3, 0);

@@ -50,7 +50,7 @@ Tfrmrelentr::Tfrmrelentr(Connection& db, const PurchaseReportFilter& filter, QSt
             lines_.push_back({Line::Kind::Receipt, key});
             lines_.push_back(
                 {Line::Kind::Titles,
-                 {u"Codigo"_s, u"Produto"_s, u"Quantidade"_s, u"Unitario"_s, u"Custo"_s, u"Pr. Venda"_s, u"Total"_s}});
+                 {u"Código"_s, u"Produto"_s, u"Quantidade"_s, u"Unitário"_s, u"Custo"_s, u"Pr. Venda"_s, u"Total"_s}});
         }
         total += toCurrency(column(row, u"ICO_TOTAL"_s));
         lines_.push_back({Line::Kind::Item,
@@ -64,18 +64,18 @@ Tfrmrelentr::Tfrmrelentr(Connection& db, const PurchaseReportFilter& filter, QSt
 
 PageModel Tfrmrelentr::pages() const {
     Report report;
-    report.title = u"Relação da Entradas"_s;
+    report.title = u"Relação das Entradas"_s;
     const double width = report.printableWidth();
     ReportBand header(BandType::PageHeader, u"cabecalho"_s, 0);
     header.add(reportText(u"empresa"_s, {0, 0, 140, 6}, title_, true));
     header.add(reportText(u"titulo"_s, {0, 6, 140, EntriesLineHeight},
-                          u"Relação da entradas de "_s + date(filter_.first) + u" a "_s + date(filter_.last), true));
+                          u"Relação das entradas de "_s + date(filter_.first) + u" a "_s + date(filter_.last), true));
     header.add(reportText(u"emissao"_s, {width - 50, 0, 50, EntriesLineHeight}, u"Emissão: "_s + date(today_), false,
                           Qt::AlignRight | Qt::AlignVCenter));
     ReportElement page = ReportElement::pageNumber({width - 50, 6, 50, EntriesLineHeight}, u"Página: {page}"_s);
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
-    const char16_t* titles[] = {u"Data", u"Fornecedor", u"Nota", u"Serie"};
+    const char16_t* titles[] = {u"Data", u"Fornecedor", u"Nota", u"Série"};
     for (int i = 0; i < 4; ++i)
         header.add(reportText(QString::fromUtf16(titles[i]),
                               {ReceiptCells[i].left, 13, ReceiptCells[i].width, EntriesLineHeight},
@@ -118,7 +118,7 @@ PageModel Tfrmrelentr::pages() const {
     };
     report.detail.detail = detail;
     PageModel model = layoutReport(report);
-    model.title = u"Relação da Entradas"_s;
+    model.title = u"Relação das Entradas"_s;
     return model;
 }
 

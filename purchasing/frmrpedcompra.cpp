@@ -38,7 +38,7 @@ struct PrintColumn {
 const PrintColumn Columns[] = {{u"Produto", 0, 22, false},
                                {u"Descrição", 24, 92, false},
                                {u"Quantidade", 118, 22, true},
-                               {u"Unitario", 142, 22, true},
+                               {u"Unitário", 142, 22, true},
                                {u"Total", 166, 24, true}};
 
 Qt::Alignment alignmentOf(const PrintColumn& c) {

@@ -212,7 +212,7 @@ void Tfrmsugestao::SpeedButton2Click() {
     if (!DBGrid1->currentItem()) return;
     const QString brand = DBGrid1->currentItem()->text().trimmed();
     if (selectedBrands().contains(brand)) {
-        dialogs().warning(u"Esta marca ja foi selecionada!"_s, u"Atenção!"_s);
+        dialogs().warning(u"Esta marca já foi selecionada!"_s, u"Atenção!"_s);
         DBGrid1->setFocus();
         return;
     }

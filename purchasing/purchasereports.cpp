@@ -55,7 +55,7 @@ void summaryHeader(TextReport& report, int page, const QString& title, const Pur
     report.rule(3, 1, 132);
     report.print(4, 1, u"   Data   "_s);
     report.print(4, 13, u"Nota"_s);
-    report.print(4, 21, u"Serie"_s);
+    report.print(4, 21, u"Série"_s);
     report.print(4, 28, u"Nome"_s);
     report.print(4, 90, u"         Total"_s);
     report.rule(5, 1, 132);

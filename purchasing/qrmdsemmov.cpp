@@ -21,7 +21,7 @@ struct IdleColumn {
     bool right;
 };
 const IdleColumn IdleColumns[] = {
-    {u"Código", 0, 16, true},  {u"Produto", 19, 72, false}, {u"Ultimo Mov.", 93, 20, false}, {u"Dias", 115, 12, true},
+    {u"Código", 0, 16, true},  {u"Produto", 19, 72, false}, {u"Último Mov.", 93, 20, false}, {u"Dias", 115, 12, true},
     {u"Custo", 129, 20, true}, {u"Preço", 151, 18, true},   {u"Estoque", 171, 19, true}};
 enum { Days = 3, Cost = 4, Price = 5 };
 

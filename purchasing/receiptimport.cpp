@@ -266,7 +266,7 @@ ImportedReceipt importSupplierInvoice(Connection& db, const TNFe& nfe, const Inv
         const TDupCollectionItem& dup = nfe.cobr.dup.Items(i);
         result.instalments << ReceiptPayable{dup.dVenc, dup.vDup, dup.nDup};
     }
-    db.execute(u"delete from pagar where "_s + payablesCondition(), result.key.params());
+    deleteReceiptPayables(db, result.key);
 
     const ReceiptHeaderValues header{totals.vFrete, totals.vOutro, nfe.ide.dEmi};
     const bool ownCodes = options.series888 && result.key.series == u"888";

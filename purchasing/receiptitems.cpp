@@ -7,6 +7,7 @@
 #include "purchasing/receiptcalc.h"
 #include "purchasing/receiptheader.h"
 #include "purchasing/receiptkey.h"
+#include "purchasing/receiptpayables.h"
 
 #include <stdexcept>
 
@@ -27,14 +28,18 @@ Params lineParams(const ReceiptKey& key, int product, int item) {
     return params;
 }
 
-// The line's stored quantity, locked for this transaction; none when new.
-std::optional<Currency> storedQuantity(Connection& db, const ReceiptKey& key, int product, int item) {
+// How much of the stored line its product has received (0 while the line
+// waits to be applied), locked for this transaction; none when it is new.
+std::optional<Currency> appliedQuantity(Connection& db, const ReceiptKey& key, int product, int item) {
     const ResultSet stored =
-        db.query(u"select ico_quantidade from itenscompra where "_s + lineCondition + u" with lock"_s,
+        db.query(u"select coalesce(ico_applied, 0) from itenscompra where "_s + lineCondition + u" with lock"_s,
                  lineParams(key, product, item));
     if (stored.rows.isEmpty()) return std::nullopt;
     return toCurrency(stored.rows.first().first());
 }
+
+// Only the rules here say what a line has applied; a line's copy never does.
+const QString AppliedColumn = u"ICO_APPLIED"_s;
 
 ReceiptLine withKey(ReceiptLine line, const ReceiptKey& key) {
     line.insert(u"EMP_CODIGO"_s, key.company);
@@ -48,6 +53,7 @@ void insertLine(Connection& db, const ReceiptLine& line) {
     QStringList columns, values;
     Params params;
     for (auto it = line.begin(); it != line.end(); ++it) {
+        if (it.key() == AppliedColumn) continue;
         requireIdentifier(it.key());
         columns << it.key();
         values << u':' + it.key();
@@ -62,7 +68,7 @@ void updateLine(Connection& db, const ReceiptKey& key, int product, int item, co
     QStringList assignments;
     Params params = lineParams(key, product, item);
     for (auto it = line.begin(); it != line.end(); ++it) {
-        if (keyColumns.contains(it.key())) continue;
+        if (keyColumns.contains(it.key()) || it.key() == AppliedColumn) continue;
         requireIdentifier(it.key());
         assignments << u"%1 = :v_%1"_s.arg(it.key());
         params.insert(u"v_"_s + it.key(), it.value());
@@ -183,10 +189,15 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     db.execute(u"update produtos set "_s + assignments.join(u", "_s) + u" where pro_codigo = :pro"_s, params);
     if (produced) moveComponents(db, product, -received);
     recordSupplierCode(db, product, key.supplier, text(line, u"ICO_DESCOMPRA"_s));
+    Params applied = lineParams(key, product, int(toInt64(line.value(u"ICO_ITEM"_s))));
+    applied.insert(u"delta"_s, currencyValue(received));
+    db.execute(u"update itenscompra set ico_applied = coalesce(ico_applied, 0) + :delta where "_s + lineCondition,
+               applied);
 }
 
 // Takes `quantity` of the product back out of stock, its components back in.
 void giveBack(Connection& db, int product, Currency quantity) {
+    if (quantity.isZero()) return;
     const ResultSet found = db.query(
         u"select materiaprima, gru_codigo from produtos where pro_codigo = :pro with lock"_s, {{u"pro"_s, product}});
     if (found.rows.isEmpty()) return;
@@ -216,11 +227,29 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
     const int item = int(toInt64(line.value(u"ICO_ITEM"_s)));
     QStringList errors;
     TransactionGuard transaction(db);
-    const std::optional<Currency> before = storedQuantity(db, key, product, item);
+    const std::optional<Currency> before = appliedQuantity(db, key, product, item);
     if (before) updateLine(db, key, product, item, line);
     else insertLine(db, line);
     applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s) - before.value_or(Currency()),
               receiptProductsTotal(db, key), header, update, errors);
+    transaction.commit();
+    return errors;
+}
+
+QStringList applyWaitingReceiptLines(Connection& db, const ReceiptKey& key, const ReceiptHeaderValues& header,
+                                     const ProductUpdate& update) {
+    QStringList errors;
+    TransactionGuard transaction(db);
+    const ResultSet waiting = db.query(u"select pro_codigo, ico_item from itenscompra where "_s + receiptCondition() +
+                                           u" and ico_applied is null order by ico_item"_s,
+                                       key.params());
+    const Currency base = receiptProductsTotal(db, key);
+    for (const QVariantList& row : waiting.rows) {
+        const int product = int(toInt64(row.at(0)));
+        if (isPlaceholderProduct(product)) continue;
+        const ReceiptLine line = storedLine(db, key, product, int(toInt64(row.at(1))));
+        applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s), base, header, update, errors);
+    }
     transaction.commit();
     return errors;
 }
@@ -237,7 +266,7 @@ QStringList addReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptL
 
 bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int item) {
     TransactionGuard transaction(db);
-    const std::optional<Currency> quantity = storedQuantity(db, key, product, item);
+    const std::optional<Currency> quantity = appliedQuantity(db, key, product, item);
     if (!quantity) return false;
     db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, product, item));
     giveBack(db, product, *quantity);
@@ -247,17 +276,13 @@ bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int i
 
 void deleteReceipt(Connection& db, const ReceiptKey& key) {
     TransactionGuard transaction(db);
+    deleteReceiptPayables(db, key);
     const ResultSet lines = db.query(
-        u"select pro_codigo, ico_quantidade from itenscompra where "_s + receiptCondition() + u" order by ico_item"_s,
+        u"select pro_codigo, coalesce(ico_applied, 0) from itenscompra where "_s + receiptCondition() +
+            u" order by ico_item"_s,
         key.params());
     for (const QVariantList& line : lines.rows) giveBack(db, int(toInt64(line.at(0))), toCurrency(line.at(1)));
-    const Params payables{
-        {u"emp"_s, key.company}, {u"forn"_s, key.supplier}, {u"nota"_s, key.number}, {u"serie"_s, key.series}};
     db.execute(u"delete from itenscompra where "_s + receiptCondition(), key.params());
-    db.execute(
-        u"delete from pagar where emp_codigo = :emp and for_codigo = :forn and ctp_nota = :nota "
-        "and ctp_serie = :serie"_s,
-        payables);
     db.execute(u"delete from compra where "_s + receiptCondition(), key.params());
     db.execute(u"execute procedure prc_gravapag(:forn, null, 0, 0, 0, 0, 0)"_s, {{u"forn"_s, key.supplier}});
     transaction.commit();
@@ -266,7 +291,7 @@ void deleteReceipt(Connection& db, const ReceiptKey& key) {
 void splitReceiptLine(Connection& db, const ReceiptKey& key, int product, int item, const QList<ReceiptLine>& parts,
                       const ReceiptHeaderValues& header, const ProductUpdate& update) {
     TransactionGuard transaction(db);
-    const std::optional<Currency> quantity = storedQuantity(db, key, product, item);
+    const std::optional<Currency> quantity = appliedQuantity(db, key, product, item);
     if (!quantity) throw std::runtime_error("O item não existe mais nesta nota.");
     db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, product, item));
     giveBack(db, product, *quantity);
@@ -315,7 +340,7 @@ int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
             ":descr, :ncm, 0, :cfop, :aliq, :strib, :csosn, :ref, 0, 0, 'N', 0, 1)"_s,
             {{u"pro"_s, code},
              {u"forn"_s, key.supplier},
-             {u"barras"_s, noBarcode     ? barcodeFromClock(now)
+             {u"barras"_s, noBarcode     ? freeBarcode(c, barcodeFromClock(now))
                            : keepBarcode ? text(line, u"ICO_CODBARRAS"_s)
                                          : invoiceBarcode},
              {u"descr"_s, text(line, u"PRO_DESCRICAO"_s)},

@@ -1,6 +1,7 @@
 #pragma once
 // The lines of a goods receipt and what they do to their products. A line
-// is applied to its product the moment it is committed: cost, weighted
+// is applied to its product the moment it is committed (a purchase order's
+// lines when their receipt is saved), and only once: cost, weighted
 // average cost, last purchase, stock, tax fields, bar code, the components
 // of a produced product and the supplier's code in PRODFOR. Each operation
 // (committing, deleting a line or a receipt, splitting a line) is one
@@ -40,17 +41,25 @@ struct ProductUpdate {
 QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line,
                               const ReceiptHeaderValues& header, const ProductUpdate& update = {});
 
+// Applies the receipt's lines that wait for their receipt to be saved (the
+// lines a purchase order prepared), each once. Answers the calculation
+// failures met.
+QStringList applyWaitingReceiptLines(Connection& db, const ReceiptKey& key, const ReceiptHeaderValues& header,
+                                     const ProductUpdate& update = {});
+
 // Within the caller's transaction: stores a new line and, unless it is a
 // placeholder, applies it to its product; `base` is the products total its
 // landed cost is shared by. Answers the calculation failures met.
 QStringList addReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, Currency base,
                            const ReceiptHeaderValues& header, const ProductUpdate& update = {});
 
-// Gives the line's stock back and deletes it; false when there is no such line.
+// Gives back the stock the line added and deletes it; false when there is no
+// such line.
 bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int item);
 
-// Gives back the stock of every line, deletes lines, payables and header,
-// and recomputes the supplier's balance.
+// Gives back the stock every line added, deletes lines, payables and header,
+// and recomputes the supplier's balance. Refuses with PaidPayableKept, and
+// changes nothing, while a payable of the receipt is paid.
 void deleteReceipt(Connection& db, const ReceiptKey& key);
 
 // Replaces a line by `parts` (each a line of its own product): the replaced
@@ -66,9 +75,10 @@ void replacePlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
 // Makes a new product of a placeholder line and applies the line to it;
 // answers its code: the highest code plus one, or, on series "888", the
 // line's own code. A line without a bar code (or "SEM GTIN") gives the
-// product the internal one of `now`. `simples`: the company is in Simples
-// Nacional. `keepBarcode`: the product takes the line's bar code as it is
-// (blank or "SEM GTIN" too) and the next code on every series.
+// product the internal one of `now`, or the next free one after it.
+// `simples`: the company is in Simples Nacional. `keepBarcode`: the product
+// takes the line's bar code as it is (blank or "SEM GTIN" too) and the next
+// code on every series.
 int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item,
                                const ReceiptHeaderValues& header, const QDateTime& now, bool simples,
                                bool keepBarcode = false, const ProductUpdate& update = {});

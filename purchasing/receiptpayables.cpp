@@ -51,6 +51,18 @@ void applyReceiptPrices(Connection& db, const ReceiptKey& key, SavedPrices which
     transaction.commit();
 }
 
+void deleteReceiptPayables(Connection& db, const ReceiptKey& key) {
+    const ResultSet paid = db.query(u"select first 1 ctp_lcto from pagar where "_s + payablesCondition() +
+                                        u" and (ctp_dtpg is not null or ctp_credito > 0) order by ctp_lcto"_s,
+                                    key.params());
+    if (!paid.rows.isEmpty())
+        throw PaidPayableKept(
+            u"A parcela %1 desta nota já foi paga no contas a pagar: estorne o pagamento antes de excluir as parcelas da nota."_s
+                .arg(toInt64(paid.rows.first().first()))
+                .toStdString());
+    db.execute(u"delete from pagar where "_s + payablesCondition(), key.params());
+}
+
 int nextPayableNumber(Connection& db) { return int(db.nextGeneratorValue(u"PAGLCTO"_s)); }
 
 QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header,

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <stdexcept>
+
 class Connection;
 struct ReceiptKey;
 
@@ -52,6 +54,17 @@ QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const Payab
 void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header);
 
 int receiptPayableCount(Connection& db, const ReceiptKey& key);
+
+// A payable already paid (CTP_DTPG or CTP_CREDITO set) is never deleted with
+// its receipt: its payment is undone in the payables first.
+class PaidPayableKept : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Deletes the receipt's payables, within the caller's transaction; throws
+// PaidPayableKept, naming the entry, when one of them is paid.
+void deleteReceiptPayables(Connection& db, const ReceiptKey& key);
 
 // A fresh payable entry number.
 int nextPayableNumber(Connection& db);

@@ -8,7 +8,7 @@ const QString BaseLegend =
     u"F2 - Cadastrar Produto     F5 - Consultar Cadastro     F9 - Desmembramento do produto selecionado    "_s;
 const QString TotalsLegend = u"F11 - Finaliza a Entrada   "_s;
 const QString DeleteLegend = u"DEL - excluir item (clique no item antes)"_s;
-const QString RegisterHint = u"Clique na linha do produto e tecle F2 para cadastra-lo"_s;
+const QString RegisterHint = u"Clique na linha do produto e tecle F2 para cadastrá-lo"_s;
 
 const ReceiptVariant WithPrices{
     .screen = ReceiptScreen::WithPrices,

@@ -51,7 +51,7 @@ const QString RetroactiveQuantity = u"####0.000"_s;
 class RetroactivePrinter {
 public:
     RetroactivePrinter(TextPageWriter& out, const RetroactiveRequest& request)
-        : out_(out), request_(request), title_(u"Inventario de "_s + formatDateTime(u"dd/mm/yyyy", request.date)) {}
+        : out_(out), request_(request), title_(u"Inventário de "_s + formatDateTime(u"dd/mm/yyyy", request.date)) {}
 
     void product(const RetroactiveProduct& p) {
         if (!started_) start(p);
@@ -107,7 +107,7 @@ private:
     void header() {
         datedPageHeader(
             out_.page(), request_.company, request_.today, title_, page_,
-            {{1, u"Codigo"}, {9, u"Descricao"}, {107, u"Estoque"}, {118, u"   Custo"}, {130, u"      Total"}});
+            {{1, u"Código"}, {9, u"Descrição"}, {107, u"Estoque"}, {118, u"   Custo"}, {130, u"      Total"}});
     }
 
     void newPage() {

@@ -24,8 +24,8 @@ void pageHeader(TextReport& report, const QString& company, const QDate& from, c
     report.print(2, 1, u"Produtos movimentados de "_s + shortDate(from) + u" a "_s + shortDate(to));
     report.print(2, 125, pageNumberText(report));
     report.rule(3, 1, 132);
-    const std::pair<int, const char16_t*> titles[] = {{1, u"Codigo"},      {9, u"Descricao"},   {62, u"Saldo Ini."},
-                                                      {75, u"  Entradas"}, {88, u"    Saidas"}, {101, u"Saldo Atu."},
+    const std::pair<int, const char16_t*> titles[] = {{1, u"Código"},      {9, u"Descrição"},   {62, u"Saldo Ini."},
+                                                      {75, u"  Entradas"}, {88, u"    Saídas"}, {101, u"Saldo Atu."},
                                                       {113, u" Calculado"}};
     for (const auto& [column, title] : titles) report.print(4, column, QString::fromUtf16(title));
     report.rule(5, 1, 132);

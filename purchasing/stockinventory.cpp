@@ -51,15 +51,15 @@ void inventoryPageHeader(TextReport& report, InventoryKind kind, int page, const
     report.print(1, 1, heading.company);
     report.print(1, byGroup ? 113 : 137, formatDateTime(u"dd/mm/yyyy hh:nn:ss", heading.printedAt));
     report.print(2, 1, title);
-    report.print(2, byGroup ? 122 : 146, u"Pagina:"_s + formatFloat(u"000", Currency(page)));
+    report.print(2, byGroup ? 122 : 146, u"Página:"_s + formatFloat(u"000", Currency(page)));
     report.rule(3, 1, width);
     if (byGroup) {
         report.print(4, 1, u"P.Ref."_s);
         report.print(4, 8, u"P r o d u t o"_s);
-        report.print(4, 57, u"Referencia"_s);
+        report.print(4, 57, u"Referência"_s);
         report.print(4, 78, u" Estoque"_s);
         report.print(4, 88, u" Est.Min"_s);
-        report.print(4, 98, u"    Preco"_s);
+        report.print(4, 98, u"    Preço"_s);
     } else {
         if (heading.showBrand) {
             report.print(4, 1, u"P r o d u t o"_s);
@@ -69,7 +69,7 @@ void inventoryPageHeader(TextReport& report, InventoryKind kind, int page, const
             report.print(4, 8, u"P r o d u t o"_s);
         }
         const std::pair<int, const char16_t*> titles[] = {{67, u"  Quant."},  {77, u"    Custo"},  {88, u"Tot.Custo"},
-                                                          {99, u"Vr. Venda"}, {110, u"Tot.Venda"}, {123, u"  Liquido"},
+                                                          {99, u"Vr. Venda"}, {110, u"Tot.Venda"}, {123, u"  Líquido"},
                                                           {134, u" Margem"}};
         for (const auto& [column, text] : titles) report.print(4, column, QString::fromUtf16(text));
     }
@@ -240,11 +240,11 @@ TextReportSettings inventoryReportSettings(InventoryKind kind) {
 
 QString inventoryTitle(InventoryKind kind, const InventoryFilter& filter, const InventoryHeading& heading) {
     if (kind == InventoryKind::Valuation)
-        return heading.supplierName ? u"Inventario  - "_s + *heading.supplierName : u"Inventario"_s;
+        return heading.supplierName ? u"Inventário  - "_s + *heading.supplierName : u"Inventário"_s;
     QString title;
-    if (filter.oneList && heading.supplierName) title = u"Inventario por Fornecedor - "_s + *heading.supplierName;
-    else if (heading.supplierName) title = u"Inventario por Grupo - "_s + *heading.supplierName;
-    else title = u"Inventario por Grupo"_s;
+    if (filter.oneList && heading.supplierName) title = u"Inventário por Fornecedor - "_s + *heading.supplierName;
+    else if (heading.supplierName) title = u"Inventário por Grupo - "_s + *heading.supplierName;
+    else title = u"Inventário por Grupo"_s;
     if (!heading.representative.isEmpty()) title += u" - "_s + heading.representative;
     return title;
 }

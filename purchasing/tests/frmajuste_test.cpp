@@ -10,6 +10,7 @@
 #include "purchasing/frmcontagem.h"
 #include "purchasing/registration.h"
 #include "purchasing/tests/transferfixture.h"
+#include "purchasing/tests/typing.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -61,6 +62,21 @@ TEST_F(AdjustmentScreen, ACountLooksUpTheProductOnTabAndSavesOnConfirmation) {
     ScriptedDialogs answers{Answer::No};
     form->btngravarClick();
     EXPECT_EQ(stockOf(Rice), Currency(6));
+}
+
+TEST_F(AdjustmentScreen, LeavingACountNotSavedAsksOnce) {
+    typing::click(form->btnsair);  // nothing typed: no question
+    EXPECT_FALSE(form->isVisible());
+    showScreen(*form);
+    typing::fill(form->dbedit6, u"101"_s);
+    ASSERT_EQ(form->product().value_or(0), Rice);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ScriptedDialogs answers{answer};
+        typing::click(form->btnsair);
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(form->isVisible(), answer == Answer::No);
+    }
+    EXPECT_EQ(stockOf(Rice), Currency(10));
 }
 
 // Typed as the operator does: the code, Tab, the count (or nothing), "&Gravar".

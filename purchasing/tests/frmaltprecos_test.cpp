@@ -75,7 +75,7 @@ TEST_F(PriceChangeScreen, ATypedPriceAndTheWarningOfAnAdjustedReceipt) {
         load();
         EXPECT_EQ(
             answers.texts(),
-            QStringList{u"Esta nota ja foi reajustada, tome cuidado para não refazer reajustes ja efetuados!!!"_s});
+            QStringList{u"Esta nota já foi reajustada, tome cuidado para não refazer reajustes já efetuados!!!"_s});
     }
     EXPECT_FALSE(form->lblcuidado->isHidden());
     form->DBGrid1->setCurrentCell(1, 0);

@@ -12,6 +12,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 #include "masterdata/itemsplit.h"
+#include "masterdata/productcodes.h"
 #include "purchasing/frmcompra1.h"
 #include "purchasing/frmparpag.h"
 #include "purchasing/receiptclock.h"
@@ -21,6 +22,7 @@
 #include "platform/settings/inifile.h"
 #include "purchasing/tests/nfexml.h"
 #include "purchasing/tests/receiptfixture.h"
+#include "purchasing/tests/typing.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +102,19 @@ TEST_F(ReceiptScreenTest, ANewSeriesStoresTheHeaderWithZeroValues) {
               Currency());
     EXPECT_EQ(header().state(), Dataset::State::Edit);
     EXPECT_EQ(form->StaticText1->text(), u"Número de Itens: 000"_s);
+}
+
+TEST_F(ReceiptScreenTest, ClosingWithALineBeingTypedAndNoneStoredAsksOnce) {
+    startReceipt();
+    typing::fill(form->EditBar, u"1"_s);
+    typing::fill(form->DBEDIT9, u"3"_s);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ScriptedDialogs answers{answer};
+        form->close();  // the window's own close button
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(form->isVisible(), answer == Answer::No);
+    }
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
 }
 
 TEST_F(ReceiptScreenTest, HeaderRefusals) {
@@ -206,6 +221,22 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
     EXPECT_EQ(amountOf(EmptyFlagGroup, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
+}
+
+TEST_F(ReceiptScreenTest, AReceiptPaidAtOnceIsNotDeletedWithItsPayment) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        saveWith(1, Currency(12));  // the seed's cash form: paid on the invoice date
+    }
+    ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s, Answer::Ok};
+    startReceipt();
+    EXPECT_TRUE(answers.texts().last().startsWith(u"A parcela "_s)) << answers.texts().last().toStdString();
+    EXPECT_TRUE(receiptExists(*db, key));
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
 }
 
@@ -346,7 +377,14 @@ TEST_F(ReceiptScreenTest, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOt
         }
         type(screen->dbedebito, u"50,00"_s);
         screen->btnincluir->click();
-        screen->btnsair->click();
+        // A third one begun and left: asked once, then dropped.
+        screen->btnincluir->click();
+        type(screen->dbedata, u"10/03/2027"_s);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            screen->btnsair->click();
+            EXPECT_EQ(answers.texts().size(), 1);
+        }
     });
     ScriptedDialogs answers{Answer::Yes, Answer::Yes};
     saveWith(Owed, Currency(100));
@@ -403,7 +441,7 @@ TEST_F(ReceiptScreenTest, GridDeletesAndRefusesPlaceholders) {
         ScriptedDialogs answers{Answer::Ok};
         items().first();
         form->dbgitensKeyDown(Qt::Key_F2);
-        EXPECT_EQ(answers.texts(), QStringList{u"Este produto ja esta cadastrado!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Este produto já está cadastrado!"_s});
     }
 }
 
@@ -549,9 +587,31 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     ScriptedDialogs answers{again, Answer::Ok};
     form->RzBitBtn4Click();
     EXPECT_EQ(answers.shown().front().text, folder);
-    EXPECT_EQ(answers.texts().last(), u"Esta nota ja foi cadastrada!"_s);
+    EXPECT_EQ(answers.texts().last(), u"Esta nota já foi cadastrada!"_s);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
     EXPECT_TRUE(QFile::exists(again));
+}
+
+TEST_F(ReceiptImportScreen, TwoPlaceholdersRegisteredWithinSecondsGetTwoBarcodes) {
+    NfeXmlItem first, second;
+    first.code = u"N1"_s;
+    second.code = u"N2"_s;
+    {
+        ScriptedDialogs answers{write(invoiceOf({first, second}))};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_EQ(items().recordCount(), 2);
+    receiptClock = [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 7, 35)); };
+    for (int row = 0; row < 2; ++row) {
+        const QRect cell = form->dbgitens->visualRect(form->dbgitens->model()->index(row, 1));
+        QTest::mouseClick(form->dbgitens->viewport(), Qt::LeftButton, {}, cell.center());
+        typing::press(Qt::Key_F2);
+    }
+    receiptClock = [] { return QDateTime::currentDateTime(); };
+    const ResultSet codes = db->query(u"select pro_codbarras from produtos where descricao = 'ITEM' order by 1"_s);
+    ASSERT_EQ(codes.rows.size(), 2);
+    EXPECT_EQ(codes.rows[0][0].toString(), u"1112612130736"_s);
+    EXPECT_EQ(codes.rows[1][0].toString(), DigitoEAN13(u"111261213074"));
 }
 
 TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsBecomePayablesAtTheSave) {

@@ -12,6 +12,7 @@
 #include "purchasing/frmorcares2.h"
 #include "purchasing/registration.h"
 #include "purchasing/tests/transferfixture.h"
+#include "purchasing/tests/typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -203,6 +204,77 @@ TEST_F(TransferScreen, RefusedWithoutPaymentForm) {
     form->btnpedidoClick();
     EXPECT_EQ(answers.texts(), QStringList{u"Falta forma de pagamento!"_s});
     EXPECT_EQ(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+}
+
+// Typed as the operator types: the company, the recipient, the payment form,
+// then the product and its quantity.
+TEST_F(TransferScreen, NegativeAndZeroQuantitiesAreRefused) {
+    typing::focus(form->dblempresa);
+    typing::press(Qt::Key_Tab);
+    typing::fill(form->dbecliente, u"20"_s);
+    ASSERT_TRUE(typing::choose(form->dblfin, u"TRANSF VISTA"_s));
+    typing::fill(form->editbar, u"101"_s);
+    for (const QString& quantity : {u"-5"_s, u"0"_s}) {
+        ScriptedDialogs answers{Answer::Ok};
+        typing::fill(form->dbeqtd, quantity);
+        typing::press(Qt::Key_Tab);  // leaving the price posts the item
+        EXPECT_EQ(answers.texts(), QStringList{u"A quantidade deve ser maior que zero!"_s}) << quantity.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), form->dbeqtd);
+    }
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}), 0);
+    typing::fill(form->dbeqtd, u"5"_s);
+    typing::press(Qt::Key_Tab);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}), 1);
+}
+
+TEST_F(TransferScreen, DesistirAndSairGiveUpAfterOneQuestion) {
+    typing::focus(form->dblempresa);
+    typing::press(Qt::Key_Tab);
+    typing::fill(form->dbecliente, u"20"_s);
+    typing::fill(form->editbar, u"101"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->BitBtn3);
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"Deseja desistir deste documento? O que foi digitado será descartado."_s});
+    }
+    EXPECT_FALSE(form->btnpedido->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->dblempresa);
+    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 0);
+
+    // "Sair" asks the same; No keeps the screen and the document.
+    typing::press(Qt::Key_Tab);
+    typing::fill(form->dbecliente, u"20"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        typing::click(form->btnsair);
+        EXPECT_EQ(answers.texts().size(), 1);
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 1);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->btnsair);
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 0);
+}
+
+TEST_F(TransferScreen, ProcurarGivesUpTheDocumentBeingTypedFirst) {
+    const int started = documentForTheBranch();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        typing::click(form->btnprocurar);
+    }
+    EXPECT_EQ(browser.timesOpened(), 0);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, started}}), 1);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->btnprocurar);
+    }
+    EXPECT_EQ(browser.timesOpened(), 1);
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, started}}), 0);
 }
 
 TEST_F(TransferScreen, ProcurarReopensAConfirmedDocumentAndGivesItsStockBack) {

@@ -9,17 +9,22 @@
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
+#include "purchasing/frmcompra3.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmpesqped.h"
 #include "purchasing/registration.h"
 #include "purchasing/tests/receiptfixture.h"
+#include "purchasing/tests/typing.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -175,6 +180,71 @@ TEST_F(OrderScreen, AttendingMakesTheReceiptAndASaveMarksTheOrder) {
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
     EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
+}
+
+// The receipt an order became, completed and saved on the plain receipt
+// screen as the operator does; then its first line deleted from the grid.
+TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
+    startOrder();
+    typeLine(u"1"_s, 4, 6);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
+        form->btngravarClick();
+    }
+    const auto attend = [&](const std::function<void(TFrmcompra3&)>& work) {
+        NumeroOrdem = 1;
+        EmpresaPagar = u"1"_s;
+        OrigemChamada = u"PEDCOMPRA"_s;
+        form->RzBitBtn4Click();
+        OrigemChamada.clear();
+        ScriptedModals modals{modalStep<TFrmcompra3>(work)};
+        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+        typing::click(form->RzBitBtn5);
+    };
+    const auto saveAndLeave = [](TFrmcompra3& receipt) {
+        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
+        {
+            ScriptedDialogs answers{Answer::No};  // not complete yet: no payables
+            typing::click(receipt.btngravar);
+        }
+        typing::click(receipt.RzBitBtn3);
+    };
+    attend(saveAndLeave);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
+    EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
+    EXPECT_EQ(count(u"select count(*) from prodfor where produto = 1 and fornecedor = 7"_s), 1);
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
+    // Attended again: the saved receipt reopens and a second save adds nothing.
+    attend(saveAndLeave);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
+    attend([](TFrmcompra3& receipt) {
+        EXPECT_EQ(receipt.dbgitens->model()->rowCount(), 1);  // the order's line
+        typing::focus(receipt.dbgitens);
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            typing::press(Qt::Key_Delete);
+            EXPECT_EQ(answers.texts().value(1), u"O Item foi excluído com sucesso!"_s);
+        }
+        typing::click(receipt.RzBitBtn3);
+    });
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+}
+
+TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
+    typing::click(form->btngravar);  // "&Novo Pedido"
+    typing::press(Qt::Key_Tab);  // the company: the number proposed
+    typing::press(Qt::Key_Tab);  // the number: the order opens
+    typing::fill(form->DBEdit14, u"7"_s);
+    typing::fill(form->EditBar, u"1"_s);
+    QTest::keyClicks(form->DBEdit2, u"3"_s);  // the quantity typed, the price not reached
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ScriptedDialogs answers{answer};
+        typing::click(form->RzBitBtn3);
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(form->isVisible(), answer == Answer::No);
+    }
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
 }
 
 TEST_F(OrderScreen, F2OpensTheProductRegisterForTheOrder) {

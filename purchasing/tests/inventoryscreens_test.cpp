@@ -228,7 +228,7 @@ TEST_F(InventoryScreens, ProductsWithoutStock) {
     }
     EXPECT_TRUE(texts.contains(u"QUASE ZERO"_s)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(u"QZ"_s));
-    EXPECT_TRUE(texts.contains(u"Referencia"_s));
+    EXPECT_TRUE(texts.contains(u"Referência"_s));
     EXPECT_TRUE(texts.contains(u"SUCO DE UVA 1L"_s));
     EXPECT_TRUE(texts.contains(u"VASSOURA PIACAVA"_s));
     EXPECT_TRUE(texts.contains(u"SUPERMERCADO MODELO LTDA"_s));

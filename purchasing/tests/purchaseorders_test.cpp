@@ -6,6 +6,7 @@
 #include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
+#include "purchasing/receiptitems.h"
 #include "purchasing/tests/receiptfixture.h"
 
 using namespace Qt::StringLiterals;
@@ -37,6 +38,15 @@ protected:
              {u"qtd"_s, quantity},
              {u"unit"_s, unit},
              {u"total"_s, quantity * unit}});
+    }
+    // Order 5 of 4 rice at 6 and 2 beans at 7, made a receipt not saved yet.
+    ReceiptKey attendedOrder() {
+        order(1, 5);
+        orderLine(5, Rice, 4, 6);
+        orderLine(5, Part1, 2, 7);
+        const ReceiptKey receipt{1, Supplier, u"5"_s, u"PED"_s};
+        EXPECT_TRUE(receiptFromOrder(*db, {1, 5}, receipt));
+        return receipt;
     }
 };
 
@@ -93,6 +103,37 @@ TEST_F(PurchaseOrders, TheReceiptOfAnOrderCopiesItsLinesOnce) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));  // an order moves no stock
     markOrderAttended(*db, key);
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 5);
+}
+
+TEST_F(PurchaseOrders, AnOrdersLinesMoveStockCostAndSupplierCodeOnceWhenTheirReceiptIsSaved) {
+    const ReceiptKey receipt = attendedOrder();
+    const ReceiptHeaderValues header{Currency(), Currency(), QDateTime(QDate(2026, 12, 10), QTime())};
+    // Saved twice: the lines are applied the first time only.
+    for (int save = 0; save < 2; ++save) EXPECT_TRUE(applyWaitingReceiptLines(*db, receipt, header).isEmpty());
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
+    EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(count(u"select count(*) from prodfor where fornecedor = 7"_s), 2);
+    // A line opened again and committed with 5 adds 1 more; deleting it takes back the 5 it added.
+    ReceiptLine edited = line(Rice, 1, Currency(5), Currency(6));
+    commitReceiptLine(*db, receipt, edited, header);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(15));
+    EXPECT_TRUE(deleteReceiptLine(*db, receipt, Rice, 1));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    deleteReceipt(*db, receipt);
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(10));
+}
+
+TEST_F(PurchaseOrders, LinesNotAppliedYetGiveNothingBack) {
+    const ReceiptKey receipt = attendedOrder();
+    // Opened from the grid before any save: the whole new quantity goes in.
+    commitReceiptLine(*db, receipt, line(Rice, 1, Currency(3), Currency(6)),
+                      {Currency(), Currency(), QDateTime(QDate(2026, 12, 10), QTime())});
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(13));
+    EXPECT_TRUE(deleteReceiptLine(*db, receipt, Part1, 2));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(10));
+    deleteReceipt(*db, receipt);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
 }
 
 TEST_F(PurchaseOrders, AFailingLineLeavesNoReceipt) {

@@ -79,7 +79,7 @@ TEST_F(PurchaseReports, TheAnalyticGroupsPerReceiptWithItsTotal) {
     QStringList texts;
     for (const Page& page : Tfrmrelentr(*db, filter, u"EMPRESA - Todas"_s, QDate(2026, 4, 2)).pages().pages)
         texts << page.texts();
-    EXPECT_TRUE(texts.contains(u"Relação da entradas de 01/03/2026 a 31/03/2026"_s));
+    EXPECT_TRUE(texts.contains(u"Relação das entradas de 01/03/2026 a 31/03/2026"_s));
     EXPECT_EQ(texts.count(u"Total dos Itens"_s), 2);
     EXPECT_TRUE(texts.contains(u"30,00"_s));  // 10 + 20, no charges
     EXPECT_TRUE(texts.contains(u"ARROZ"_s) || texts.contains(u"ITEM"_s));

@@ -63,7 +63,7 @@ TEST_F(PurchaseScreens, BrandsAndTheRun) {
     {
         ScriptedDialogs answers{Answer::Ok};
         form->SpeedButton2Click();
-        EXPECT_EQ(answers.texts(), QStringList{u"Esta marca ja foi selecionada!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Esta marca já foi selecionada!"_s});
     }
     EXPECT_EQ(form->DBGrid2->count(), 1);
     form->btnimprimirClick();

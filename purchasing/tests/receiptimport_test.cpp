@@ -210,6 +210,16 @@ TEST_F(SupplierImport, TheSameInvoiceAgainChangesNothing) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
 }
 
+TEST_F(SupplierImport, APaidPayableUnderTheInvoicesKeyRefusesTheImport) {
+    knownCnpj(u"11.222.333/0001-81"_s);
+    db->execute(
+        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_debito, ctp_credito, "
+        "ctp_dtpg) values (1, 90, 7, '4321', '1', 12, 12, '2026-12-01')"_s);
+    EXPECT_THROW(import(invoiceOf({item(u"A1"_s)})), PaidPayableKept);
+    EXPECT_EQ(count(u"select count(*) from pagar"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
+}
+
 TEST_F(SupplierImport, AFailureAtTheThirdItemLeavesNothing) {
     db->execute(u"insert into prodfor (produto, fornecedor, for_produto) values (1, 8, 'A1')"_s);
     NfeXmlInvoice invoice;

@@ -1,3 +1,4 @@
+#include "app/schemascripts.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/receiptheader.h"
@@ -155,6 +156,64 @@ TEST_F(ReceiptLines, DeletingAReceiptGivesStockBackUnderTheSameRule) {
     EXPECT_FALSE(receiptExists(*db, key));
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
     EXPECT_EQ(count(u"select count(*) from pagar"_s), 0);
+}
+
+// Lines stored before their applied quantity was kept.
+TEST_F(ReceiptLines, AnOlderDatabaseCountsItsCommittedLinesApplied) {
+    const ReceiptKey fromOrder{1, Supplier, u"9"_s, u"PED"_s};
+    storeHeader();
+    createReceipt(*db, fromOrder);
+    db->execute(u"update compra set com_dtpedido = '2026-12-01' where com_serie = 'PED'"_s);
+    const auto legacyLine = [&](const ReceiptKey& receipt, int product, int item) {
+        Params params = receipt.params();
+        params.insert(u"pro"_s, product);
+        params.insert(u"item"_s, item);
+        db->execute(
+            u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+            "ico_quantidade) values (:emp, :forn, :nota, :serie, :pro, :item, 4)"_s,
+            params);
+    };
+    legacyLine(key, Rice, 1);
+    legacyLine(key, 999991, 2);  // a placeholder of an import
+    legacyLine(fromOrder, Rice, 1);  // an order's receipt not saved yet
+    const QString script = u":/schema/purchasing/080_receipt_lines_applied_before.sql"_s;
+    db->execute(u"delete from script_aplicado where nome = :nome"_s, {{u"nome"_s, schemaScriptName(script)}});
+    applySchemaScripts(*db, {}, {script});
+    const ResultSet applied = db->query(
+        u"select com_serie, pro_codigo, ico_applied from itenscompra order by com_serie, ico_item"_s);
+    ASSERT_EQ(applied.rows.size(), 3);
+    EXPECT_EQ(toCurrency(applied.rows[0][2]), Currency(4));
+    EXPECT_TRUE(applied.rows[1][2].isNull());
+    EXPECT_TRUE(applied.rows[2][2].isNull());
+    // Deleting the committed line takes its 4 back; the order's line gives nothing.
+    db->execute(u"update produtos set qtdatual = 14 where pro_codigo = 1"_s);
+    EXPECT_TRUE(deleteReceiptLine(*db, key, Rice, 1));
+    EXPECT_TRUE(deleteReceiptLine(*db, fromOrder, Rice, 1));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+}
+
+TEST_F(ReceiptLines, AReceiptWithAPaidPayableIsNotDeleted) {
+    storeHeader();
+    commit(line(Rice, 1, Currency(2), Currency(6)));
+    const QList<int> entries =
+        addReceiptPayables(*db, key, {QDateTime(QDate(2026, 12, 10), QTime()), u"MERC"_s, Settlement::Owed},
+                           {{QDate(2027, 1, 10), Currency(6), u"1"_s}, {QDate(2027, 2, 10), Currency(6), u"2"_s}});
+    ASSERT_EQ(entries.size(), 2);
+    for (const char* payment : {"ctp_dtpg = '2027-01-10'", "ctp_credito = 6"}) {
+        db->execute(u"update pagar set ctp_dtpg = null, ctp_credito = 0"_s);
+        db->execute(u"update pagar set %1 where ctp_lcto = :lcto"_s.arg(QLatin1String(payment)),
+                    {{u"lcto"_s, entries.last()}});
+        try {
+            deleteReceipt(*db, key);
+            ADD_FAILURE() << "deleted with a paid payable: " << payment;
+        } catch (const PaidPayableKept& kept) {
+            EXPECT_TRUE(QString::fromUtf8(kept.what()).contains(QString::number(entries.last()))) << kept.what();
+        }
+        EXPECT_TRUE(receiptExists(*db, key));
+        EXPECT_EQ(count(u"select count(*) from pagar"_s), 2);
+        EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+        EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    }
 }
 
 TEST_F(ReceiptLines, SplittingMovesTheReplacedAndTheNewProducts) {

@@ -190,6 +190,7 @@ TEST_F(StockInventory, MarkedProductsPrintTheirReferenceInBold) {
 TEST_F(StockInventory, NothingSelected) {
     InventoryFilter none;
     none.withoutStock = none.withStock = true;
+    // The dot-matrix print carries no accents.
     const QString header =
         QStringList{lineOf({{1, u"SUPERMERCADO MODELO LTDA"_s}, {113, u"20/03/2026 14:30:05"_s}}),
                     lineOf({{1, u"Inventario por Grupo"_s}, {122, u"Pagina:001"_s}}), QString(132, u'-'),
@@ -232,15 +233,15 @@ TEST_F(StockInventory, Titles) {
     InventoryHeading h = heading();
     InventoryFilter oneList;
     oneList.oneList = true;
-    EXPECT_EQ(inventoryTitle(InventoryKind::ByGroup, {}, h), u"Inventario por Grupo"_s);
-    EXPECT_EQ(inventoryTitle(InventoryKind::Valuation, {}, h), u"Inventario"_s);
+    EXPECT_EQ(inventoryTitle(InventoryKind::ByGroup, {}, h), u"Inventário por Grupo"_s);
+    EXPECT_EQ(inventoryTitle(InventoryKind::Valuation, {}, h), u"Inventário"_s);
     h.representative = u"CARLOS"_s;
-    EXPECT_EQ(inventoryTitle(InventoryKind::ByGroup, oneList, h), u"Inventario por Grupo - CARLOS"_s);
+    EXPECT_EQ(inventoryTitle(InventoryKind::ByGroup, oneList, h), u"Inventário por Grupo - CARLOS"_s);
     h.supplierName = u"ATACADO SUL"_s;
-    EXPECT_EQ(inventoryTitle(InventoryKind::ByGroup, {}, h), u"Inventario por Grupo - ATACADO SUL - CARLOS"_s);
+    EXPECT_EQ(inventoryTitle(InventoryKind::ByGroup, {}, h), u"Inventário por Grupo - ATACADO SUL - CARLOS"_s);
     EXPECT_EQ(inventoryTitle(InventoryKind::ByGroup, oneList, h),
-              u"Inventario por Fornecedor - ATACADO SUL - CARLOS"_s);
-    EXPECT_EQ(inventoryTitle(InventoryKind::Valuation, {}, h), u"Inventario  - ATACADO SUL"_s);
+              u"Inventário por Fornecedor - ATACADO SUL - CARLOS"_s);
+    EXPECT_EQ(inventoryTitle(InventoryKind::Valuation, {}, h), u"Inventário  - ATACADO SUL"_s);
 }
 
 TEST_F(StockInventory, TheBrandInPlaceOfTheReferences) {

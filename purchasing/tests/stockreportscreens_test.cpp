@@ -101,7 +101,7 @@ TEST_F(StockReportScreens, WithoutMovementPreviewsTheBandedReport) {
 TEST_F(StockReportScreens, TheExtractFindsTheProductByCodeOrReference) {
     FormHandle<Tfrmexpro> form = openScreen<Tfrmexpro>();
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->windowTitle(), u"Extrato da  Movimentação dos Produtos"_s);
+    EXPECT_EQ(form->windowTitle(), u"Extrato da Movimentação dos Produtos"_s);
     form->JvDateEdit1->setDate(march(1));
     form->JvDateEdit2->setDate(march(31));
     {

@@ -1,0 +1,140 @@
+// The goods receipts typed by hand as a person types them, on a database as
+// the program makes it: the product and the supplier registered on their own
+// screens first.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/testing/datamodulefixture.h"
+#include "masterdata/frmfornec.h"
+#include "masterdata/frmgrupo.h"
+#include "masterdata/frmproduto.h"
+#include "masterdata/registration.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/screens.h"
+#include "purchasing/frmcompra1.h"
+#include "purchasing/registration.h"
+#include "purchasing/tests/typing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+struct TypedCase {
+    const char* className;
+    const char* cfopStored;  // "1102" typed; none where the screen has no CFOP edit
+};
+
+const TypedCase TypedCases[] = {{"TFrmcompra1", "5102"}, {"TFrmcompra2", nullptr}, {"TFrmcompra3", "1102"}};
+
+class TypedReceipt : public StartedDataModule, public ::testing::WithParamInterface<TypedCase> {
+protected:
+    void SetUp() override {
+        StartedDataModule::SetUp();
+        registerMasterdata();
+        registerPurchasing();
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(database.folder());
+        registerProductAndSupplier();
+        auto* screen = dynamic_cast<TFrmcompra1*>(createScreen(QString::fromLatin1(GetParam().className)));
+        form = FormHandle<TFrmcompra1>(screen);
+        ASSERT_TRUE(screen);
+        showScreen(*screen);
+    }
+    void TearDown() override {
+        form.reset();
+        QDir::setCurrent(previousFolder);
+    }
+
+    void registerProductAndSupplier() {
+        FormHandle<Tfrmgrupo> groups = openScreen<Tfrmgrupo>();
+        typing::click(groups->btnincluir);
+        typing::fill(groups->edtnome, u"MERCEARIA"_s);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            typing::click(groups->btnincluir);
+        }
+        groups.reset();
+        FormHandle<TFrmproduto> products = openScreen<TFrmproduto>();
+        typing::click(products->btnincluir);
+        typing::fill(products->fieldFor(u"DESCRICAO"_s), u"CAFE TORRADO 500G"_s);
+        ASSERT_TRUE(typing::choose(products->cmbgrupo, u"MERCEARIA"_s));
+        typing::fill(products->fieldFor(u"UNIDADE"_s), u"UN"_s);
+        typing::fill(products->fieldFor(u"CUSTO"_s), u"7,00"_s);
+        typing::fill(products->fieldFor(u"PRECO"_s), u"12,00"_s);
+        typing::fill(products->fieldFor(u"QTDATUAL"_s), u"20"_s);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            typing::click(products->btnincluir);
+        }
+        products.reset();
+        FormHandle<TFrmFornec> suppliers = openScreen<TFrmFornec>();
+        typing::click(suppliers->btnincluir);
+        typing::fill(suppliers->edtnome, u"DISTRIBUIDORA PAULISTA LTDA"_s);
+        typing::fill(suppliers->edtuf, u"SP"_s);
+        typing::fill(suppliers->edtcnpj, u"33000167000101"_s);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            typing::click(suppliers->btnincluir);
+        }
+        suppliers.reset();
+        ASSERT_EQ(db->value(u"select count(*) from produtos"_s).toInt(), 1);
+        ASSERT_EQ(db->value(u"select count(*) from fornecedor"_s).toInt(), 1);
+    }
+
+    // "&Nova Nota", then company, supplier, number, series and payment form.
+    void typeHeader() {
+        typing::click(form->btngravar);
+        ASSERT_TRUE(typing::choose(form->dblock1, db->value(u"select emp_descricao from empresa"_s).toString()));
+        typing::fill(form->dbedit14,
+                     QString::number(db->value(u"select for_codigo from fornecedor"_s).toInt()));
+        typing::fill(form->dbenota, u"123"_s);
+        typing::fill(form->dbedit5, u"1"_s);
+        ASSERT_TRUE(typing::choose(form->dblfin, u"DINHEIRO"_s));
+    }
+    // The product's code, then tabbing on through the line to the CFOP.
+    void typeLine(const QString& quantity, const QString& unit, const QString& cfop) {
+        typing::fill(form->EditBar, QString::number(db->value(u"select pro_codigo from produtos"_s).toInt()));
+        const auto fillIfShown = [](QWidget* edit, const QString& text) {
+            if (edit->isVisible()) typing::fill(edit, text);
+        };
+        typing::fill(form->DBEDIT9, quantity);
+        typing::fill(form->dbedit10, unit);
+        fillIfShown(form->DBEdit20, cfop);
+    }
+
+    QString previousFolder;
+    FormHandle<TFrmcompra1> form;
+};
+
+TEST_P(TypedReceipt, ALineTypedAndConfirmedIsStored) {
+    typeHeader();
+    typeLine(u"10"_s, u"8,00"_s, u"1102"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // not complete: no payables asked
+        typing::click(form->btngravar);
+    }
+    const ResultSet lines = db->query(u"select ico_quantidade, ico_unitario, ico_total, cfo_codigo from itenscompra"_s);
+    ASSERT_EQ(lines.rows.size(), 1);
+    EXPECT_EQ(toCurrency(lines.rows[0][0]), Currency(10));
+    EXPECT_EQ(toCurrency(lines.rows[0][1]), Currency(8));
+    EXPECT_EQ(toCurrency(lines.rows[0][2]), Currency(80));
+    if (GetParam().cfopStored) EXPECT_EQ(toText(lines.rows[0][3]), QString::fromLatin1(GetParam().cfopStored));
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
+    EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TypedReceipt, ::testing::ValuesIn(TypedCases),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) {
+                             return std::string(info.param.className);
+                         });
+
+}  // namespace
