@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -103,5 +104,8 @@ void Tfrmmenucid::btnprocurarClick() {
 }
 
 void Tfrmmenucid::btnexcluirClick() {
-    if (deleteAfterConfirmation(cities())) editing(false);
+    if (deleteAfterConfirmation(cities(), {u"CID_CODIGO"_s, cityInUse,
+                                           u"Esta cidade não pode ser excluída: há clientes, fornecedores, empresas "
+                                           "ou documentos nela."_s}))
+        editing(false);
 }

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -143,7 +144,10 @@ void Tfrmvendedor::save() {
 
 void Tfrmvendedor::btnexcluirClick() {
     Dataset& d = salespeople();
-    if (!deleteAfterConfirmation(d)) return;
+    if (!deleteAfterConfirmation(d, {u"FUN_CODIGO"_s, salespersonInUse,
+                                     u"Este vendedor não pode ser excluído: há vendas, clientes, ordens de serviço "
+                                     "ou caixas em seu nome."_s}))
+        return;
     d.cancel();
     browsing();
 }

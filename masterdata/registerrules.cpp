@@ -48,6 +48,39 @@ bool companyInUse(Connection& db, int company) {
                         company);
 }
 
+bool salespersonInUse(Connection& db, int salesperson) {
+    return isReferenced(db,
+                        {{"ORCAMENTO", "FUN_CODIGO"},
+                         {"ORCAMENTO", "ORC_CAIXA"},
+                         {"ORCAMENTO", "CAX_CODIGO"},
+                         {"ITENSORCA", "FUN_CODIGO"},
+                         {"CLIENTE", "FUN_CODIGO"},
+                         {"ORDEMSERV", "FUN_CODIGO"},
+                         {"ORDEMSERV", "RESP_CODIGO"},
+                         {"PEDCOMPRA", "FUN_CODIGO"},
+                         {"CAIXA", "CAX_CODIGO"},
+                         {"CAIXAMOV", "CAX_CODIGO"},
+                         {"RECEBER", "CAX_CODIGO"},
+                         {"RECEBIDO", "CAX_CODIGO"},
+                         {"PAGAR", "CAX_CODIGO"},
+                         {"RENEGOCIA", "CAX_CODIGO"}},
+                        salesperson);
+}
+
+bool cityInUse(Connection& db, int city) {
+    return isReferenced(db,
+                        {{"CLIENTE", "CID_CODIGO"},
+                         {"CLIENTE", "CLI_COBCID"},
+                         {"ORCAMENTO", "CID_CODIGO"},
+                         {"FORNECEDOR", "CID_CODIGO"},
+                         {"TRANSPORTA", "CID_CODIGO"},
+                         {"EMPRESA", "CID_CODIGO"},
+                         {"FUNCIONARIO", "CID_CODIGO"},
+                         {"PEDCOMPRA", "CID_CODIGO"},
+                         {"PROPRIEDADE", "CIDADE"}},
+                        city);
+}
+
 bool cfopInUse(Connection& db, const QString& cfop) {
     return isReferenced(db,
                         {{"ORCAMENTO", "CFO_CODIGO"},

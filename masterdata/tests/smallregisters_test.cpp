@@ -97,6 +97,51 @@ TEST_F(SmallRegistersTest, CitiesTakeTheNextCodeAndTheSearchLandsOnTheNextName) 
     EXPECT_EQ(cities.order(), QStringList{u"CID_CODIGO"_s});
 }
 
+// Clicks the list's row whose column `column` shows `text`.
+void clickRow(DBGrid* grid, int column, const QString& text) {
+    QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, column);
+        if (cell.data().toString() != text) continue;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        return;
+    }
+    ADD_FAILURE() << "no row shows " << text.toStdString();
+}
+
+// A salesperson or a city that other rows name is kept (its code would pass
+// to the next one registered); one that nobody names is deleted.
+TEST_F(SmallRegistersTest, SalespeopleAndCitiesInUseAreNotDeleted) {
+    db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 1, 'ANA')"_s);
+    db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 2, 'BIA')"_s);
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, fun_codigo) values (1, 1, 1)"_s);
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FRANCA', 'SP')"_s);
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'FORMOSO', 'GO')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_cobcid) values (7, 'JOSE', 1)"_s);
+    reopen(*dmvend->tblvendedor);
+    reopen(*dmvend->tblcidade);
+    const auto deleteRow = [](DBGrid* grid, int column, const QString& text, QPushButton* button,
+                              std::initializer_list<ScriptedAnswer> script) {
+        clickRow(grid, column, text);
+        ScriptedDialogs answers(script);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return answers.texts();
+    };
+    auto people = open<Tfrmvendedor>();
+    EXPECT_EQ(deleteRow(people->DBGrid1, 2, u"ANA"_s, people->btnexcluir, {Answer::Yes, Answer::Ok}),
+              (QStringList{u"Confirma a Exclusão?"_s,
+                           u"Este vendedor não pode ser excluído: há vendas, clientes, ordens de serviço ou caixas "
+                           "em seu nome."_s}));
+    deleteRow(people->DBGrid1, 2, u"BIA"_s, people->btnexcluir, {Answer::Yes});
+    EXPECT_EQ(db->value(u"select list(fun_nome) from funcionario"_s).toString(), u"ANA"_s);
+
+    auto cities = open<Tfrmmenucid>();
+    EXPECT_EQ(deleteRow(cities->DBGrid1, 1, u"FRANCA"_s, cities->btnexcluir, {Answer::Yes, Answer::Ok}).last(),
+              u"Esta cidade não pode ser excluída: há clientes, fornecedores, empresas ou documentos nela."_s);
+    deleteRow(cities->DBGrid1, 1, u"FORMOSO"_s, cities->btnexcluir, {Answer::Yes});
+    EXPECT_EQ(db->value(u"select list(cid_nome) from cidade"_s).toString(), u"FRANCA"_s);
+}
+
 TEST_F(SmallRegistersTest, TheCarrierPickerGivesTheCodeOrZero) {
     db->execute(u"insert into transporta (tra_codigo, tra_nome) values (3, 'RAPIDO SUL')"_s);
     db->execute(u"insert into transporta (tra_codigo, tra_nome) values (4, 'EXPRESSO')"_s);
