@@ -67,9 +67,10 @@ TfrSelecionarCertificado::TfrSelecionarCertificado(const TListaCertificados& cer
     int column = 0;
     for (const int width : {220, 250, 120, 80, 150}) grade()->setColumnWidth(column++, width);
     grade()->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // With nothing listed, OK still answers: an empty serial number.
+    // With nothing listed (a token not plugged in) OK only closes: the
+    // company keeps the serial number it has.
     connect(findChild<QDialogButtonBox*>(), &QDialogButtonBox::accepted, this, [this] {
-        if (grade()->rowCount() == 0) setModalResult(mrOk);
+        if (grade()->rowCount() == 0) setModalResult(mrCancel);
     });
     resize(860, 320);
 }
@@ -404,9 +405,12 @@ void Tfrmempresas::btnseriecertClick() {
     DFeSSL->SetArquivoPFX(edtcaminhossl->text().trimmed());
     DFeSSL->SetSenha(edtsenhassl->text());
     DFeSSL->LerCertificadosStore();
-    TfrSelecionarCertificado dialog(DFeSSL->GetListaCertificados(), this);
-    if (dialog.showModal() == mrOk && source_->dataset())
-        companies().fieldByName(u"SERIECERT"_s).setValue(dialog.NumeroSerieEscolhido());
+    // A window of its own over this one: closing it gives the focus back to
+    // the button, not to the code edit (entering the code abandons the company).
+    TfrSelecionarCertificado dialog(DFeSSL->GetListaCertificados());
+    if (dialog.showModal(this) != mrOk || !source_->dataset()) return;
+    if (const QString chosen = dialog.NumeroSerieEscolhido(); !chosen.isEmpty())
+        companies().fieldByName(u"SERIECERT"_s).setValue(chosen);
 }
 
 bool Tfrmempresas::eventFilter(QObject* watched, QEvent* event) {
