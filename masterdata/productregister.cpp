@@ -47,6 +47,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -291,6 +293,7 @@ void ProductRegister::startInclusion() {
         // The row is kept at once: the code is the operator's from now on.
         postProduct();
         newCode_ = p.fieldByName(byCode).asInteger();
+        savedEarly_ = newCode_;
         p.edit();
     }
     Tag = 6;
@@ -342,6 +345,7 @@ void ProductRegister::save() {
     setEntry(false);
     if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) {
         p.cancel();
+        removeRowSavedEarly();
         lockFields(true);
         blankFields();
         orderBy(byName);
@@ -359,6 +363,7 @@ void ProductRegister::save() {
         setEntry(true);
         throw;
     }
+    savedEarly_ = 0;
     brandsStale_ = true;
     updateComponentDescription(*p.connection(), p.fieldByName(byCode).asInteger(), p.fieldByName(byName).asString());
     lockFields(true);
@@ -371,10 +376,19 @@ void ProductRegister::save() {
     btnincluir->setFocus();
 }
 
+// An inclusion saved as it started (TELA "PGP") and then abandoned leaves no
+// row behind.
+void ProductRegister::removeRowSavedEarly() {
+    const int code = std::exchange(savedEarly_, 0);
+    Dataset& p = products();
+    if (code != 0 && p.locate(byCode, code)) p.deleteRecord();
+}
+
 void ProductRegister::cancelEntry() {
     Tag = 0;
     setEntry(false);
     products().cancel();
+    removeRowSavedEarly();
     lockFields(true);
     blankFields();
     btnincluir->setFocus();
