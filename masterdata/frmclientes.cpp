@@ -468,7 +468,7 @@ void CustomerRegister::startNewCustomer(int code, bool presetTerms) {
     c.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     if (reco()) return;
     c.fieldByName(u"CID_CODIGO"_s).setValue(gCidade);
-    c.fieldByName(u"CLI_CEP"_s).setValue(gCep);
+    c.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
     if (presetTerms) {
         c.fieldByName(u"CLI_TIPOVENDA"_s).setValue(3);
         c.fieldByName(u"CLI_COBRARJUROS"_s).setValue(u"S"_s);
@@ -515,6 +515,7 @@ void CustomerRegister::save() {
     if (photo.state() != Dataset::State::Browse && photo.isActive()) photo.cancel();
     if (answer == Answer::Yes) {
         if (c.fieldByName(u"CID_CODIGO"_s).asInteger() == 0) c.fieldByName(u"CID_CODIGO"_s).setValue(1);
+        clearCepsWithoutDigits(c);
         if (isInserting(c) && c.fieldByName(u"CLI_CODIGO"_s).asInteger() == offeredCode_) postNewCustomer(c);
         else c.post();
     } else {

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
 #include "masterdata/registercaptions.h"
@@ -143,7 +144,7 @@ void Tfrmclirapido::startNewCustomer() {
     customers.insert();
     customers.fieldByName(u"CLI_CODIGO"_s).setValue(highest + 1);
     customers.fieldByName(u"CID_CODIGO"_s).setValue(gCidade);
-    customers.fieldByName(u"CLI_CEP"_s).setValue(gCep);
+    customers.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
     customers.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     customers.fieldByName(u"CLI_ESTADO"_s).setValue(u"SP"_s);
     btnincluir->setText(SaveCaption);
@@ -166,6 +167,7 @@ void Tfrmclirapido::save() {
         customers.fieldByName(u"CID_CODIGO"_s).setValue(1);
     btnincluir->setEnabled(true);
     btnsair->setEnabled(true);
+    clearCepsWithoutDigits(customers);
     if (customers.state() == Dataset::State::Insert) postNewCustomer(customers);
     else customers.post();
     backToBrowse();

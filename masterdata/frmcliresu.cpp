@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
@@ -116,6 +117,7 @@ void Tfrmcliresu::cmbcidadeExit() {
 
 void Tfrmcliresu::btngravarClick() {
     Dataset& customers = customer();
+    clearCepsWithoutDigits(customers);
     if (customers.state() == Dataset::State::Insert) CodigoSelecionado = postNewCustomer(customers);
     else {
         CodigoSelecionado = customers.fieldByName(u"CLI_CODIGO"_s).asInteger();

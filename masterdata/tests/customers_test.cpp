@@ -89,6 +89,34 @@ TEST_F(CustomersTest, AnUnknownCodeStartsACustomerUnderItOrIsInvalid) {
     EXPECT_NE(customer().state(), Dataset::State::Insert);
 }
 
+// The setting CEP presets a new customer's CEP only when it holds one: its
+// default "N" is none (RECO presets nothing). A CEP without digits that an
+// older version stored ("N") is saved empty.
+TEST_P(BothRegisters, ACepIsACepOrEmpty) {
+    for (const auto& [setting, stored] : {std::pair{u"N"_s, QVariant()}, {u"14400-000"_s, QVariant(u"14400-000"_s)}}) {
+        gCep = setting;
+        auto form = open(GetParam());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->btnincluir->click();
+        form->edtnome->setFocus();
+        QTest::keyClicks(form->edtnome, u"MARIA "_s + setting);
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluir->click();
+        EXPECT_EQ(db->value(u"select cli_cep from cliente where cli_nome = :n"_s, {{u"n"_s, u"MARIA "_s + setting}}),
+                  GetParam() == Variant::Reco ? QVariant() : stored)
+            << setting.toStdString();
+    }
+    db->execute(u"update cliente set cli_cep = 'N', cli_cobcep = 'N' where cli_codigo = 15"_s);
+    auto form = open(GetParam());
+    editCustomer(*form, 15);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluir->click();
+    EXPECT_EQ(db->value(u"select coalesce(cli_cep, '') || coalesce(cli_cobcep, '') from cliente where cli_codigo = 15"_s)
+                  .toString(),
+              QString());
+}
+
 TEST_P(BothRegisters, CustomerOneIsNeverDeleted) {
     auto form = open(GetParam(), 1);
     ScriptedDialogs answers{Answer::Ok};
