@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/documentcheck.h"
@@ -159,7 +160,6 @@ void CustomerRegister::buildPrincipal() {
     const auto edit = [this](const QString& name, const QString& column) {
         return make<DBEdit>(GroupBox1, name, source_, column);
     };
-    Dataset* cities = dmvend->tblcidade;
     edtuf = edtfonecomer = edtcontato = edtconjuge = edtdesconto = edtlimite = nullptr;
     cmbresidencia = cmbestciv = cmbformapg = nullptr;
     edtdtatualiza = edtnascimento = edtvencimento = nullptr;
@@ -175,8 +175,7 @@ void CustomerRegister::buildPrincipal() {
         edtnumero = fields.add(u"Número"_s, edit(u"edtnumero"_s, u"CLI_ENDNUMERO"_s));
         edtbairro = fields.add(u"Bairro"_s, edit(u"edtbairro"_s, u"CLI_BAIRRO"_s));
         edtcep = fields.add(u"CEP"_s, edit(u"edtcep"_s, u"CLI_CEP"_s));
-        cmbcidade = fields.add(u"Cidade"_s, lookup(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s, cities,
-                                                   u"CID_CODIGO"_s, u"CID_NOME"_s));
+        cmbcidade = fields.add(u"Cidade"_s, makeCityBox(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s));
         edtcpf = fields.add(u"CPF"_s, edit(u"edtcpf"_s, u"CLI_CPF"_s));
         edtinscrest = fields.add(u"Inscrição Estadual"_s, edit(u"edtinscrest"_s, u"CLI_INSCREST"_s));
         edttelefone = fields.add(u"Telefone"_s, edit(u"edttelefone"_s, u"CLI_TELEFONE"_s));
@@ -198,8 +197,7 @@ void CustomerRegister::buildPrincipal() {
         edtcodend = billing.add(u"Endereço"_s, billingEdit(u"edtcodend"_s, u"CLI_CODEND"_s));
         edtcobcep = billing.add(u"CEP"_s, billingEdit(u"edtcobcep"_s, u"CLI_COBCEP"_s));
         edtcobbairro = billing.add(u"Bairro"_s, billingEdit(u"edtcobbairro"_s, u"CLI_COBBAIRRO"_s));
-        cmbcobcid = billing.add(u"Cidade"_s, lookup(GroupBoxCobranca, u"cmbcobcid"_s, source_, u"CLI_COBCID"_s, cities,
-                                                    u"CID_CODIGO"_s, u"CID_NOME"_s));
+        cmbcobcid = billing.add(u"Cidade"_s, makeCityBox(GroupBoxCobranca, u"cmbcobcid"_s, source_, u"CLI_COBCID"_s));
         billing.keepRowsTogether();
         cmbcobcid->installEventFilter(this);
         buildContacts(Pincipal);
@@ -211,8 +209,7 @@ void CustomerRegister::buildPrincipal() {
         edtnumero = fields.add(u"Número"_s, edit(u"edtnumero"_s, u"CLI_ENDNUMERO"_s));
         edtbairro = fields.add(u"Bairro"_s, edit(u"edtbairro"_s, u"CLI_BAIRRO"_s));
         edtuf = fields.add(u"UF"_s, edit(u"edtuf"_s, u"CLI_ESTADO"_s));
-        cmbcidade = fields.add(u"Cidade"_s, lookup(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s, cities,
-                                                   u"CID_CODIGO"_s, u"CID_NOME"_s));
+        cmbcidade = fields.add(u"Cidade"_s, makeCityBox(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s));
         edtcep = fields.add(u"CEP"_s, edit(u"edtcep"_s, u"CLI_CEP"_s));
         cmbresidencia = fields.add(u"Residência"_s, lookup(GroupBox1, u"cmbresidencia"_s, source_, u"CLI_RESIDENCIA"_s,
                                                            dmvend->tblresidencia, u"RES_CODIGO"_s, u"RES_DESCR"_s));

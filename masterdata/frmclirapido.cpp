@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
@@ -61,12 +62,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     edtnumero = field(u"edtnumero"_s, u"Número"_s, u"CLI_ENDNUMERO"_s);
     edtbairro = field(u"edtbairro"_s, u"Bairro"_s, u"CLI_BAIRRO"_s);
     edtuf = field(u"edtuf"_s, u"UF"_s, u"CLI_ESTADO"_s);
-    cmbcidade = make<DBLookupComboBox>(grpdados, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(grpdados, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     form->addRow(u"Cidade"_s, cmbcidade);
     edtcep = field(u"edtcep"_s, u"CEP"_s, u"CLI_CEP"_s);
     edtcnpj = field(u"edtcnpj"_s, u"CNPJ"_s, u"CLI_CGC"_s);

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "platform/db/dataset.h"
@@ -57,12 +58,7 @@ Tfrmcliresu::Tfrmcliresu(QWidget* parent) : Form(parent), source_(new DataSource
     edtendereco = field(u"edtendereco"_s, u"Endereço"_s, u"CLI_ENDERECO"_s);
     edtnumero = field(u"edtnumero"_s, u"Numero"_s, u"CLI_ENDNUMERO"_s);
     edtbairro = field(u"edtbairro"_s, u"Bairro"_s, u"CLI_BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(GroupBox1, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     cmbcidade->installEventFilter(this);
     form->addRow(u"Cidade"_s, cmbcidade);
     edtuf = field(u"edtuf"_s, u"UF"_s, u"CLI_ESTADO"_s);

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
 #include "masterdata/companyrules.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/registerrules.h"
@@ -124,12 +125,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
 
     // Name, address and tax numbers.
     QHBoxLayout* columns = newPage(u"Dados"_s);
-    cmbcidade = make<DBLookupComboBox>(page, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(page, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     cmbcidade->installEventFilter(this);
     edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"EMP_ENDERECO"_s);
     edtnumero = edit(u"edtnumero"_s, u"Número"_s, u"EMP_NUMERO"_s);

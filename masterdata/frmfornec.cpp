@@ -5,6 +5,7 @@
 #include "app/menurules.h"
 #include "app/nextcode.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
@@ -92,12 +93,7 @@ TFrmFornec::TFrmFornec(QWidget* parent)
     edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"FOR_ENDERECO"_s);
     edtnumero = edit(u"edtnumero"_s, u"Número"_s, u"FOR_ENDNUMERO"_s);
     edtbairro = edit(u"edtbairro"_s, u"Bairro"_s, u"FOR_BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(TabSheet1, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(TabSheet1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     place(u"Cidade"_s, cmbcidade);
     edtuf = edit(u"edtuf"_s, u"UF"_s, u"FOR_ESTADO"_s);
     edtcep = edit(u"edtcep"_s, u"CEP"_s, u"FOR_CEP"_s);

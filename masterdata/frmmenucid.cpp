@@ -45,7 +45,8 @@ Tfrmmenucid::Tfrmmenucid(QWidget* parent) : Form(parent), source_(new DataSource
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmmenucid::btnprocurarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmmenucid::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
-    DBGrid1 = layout.list({{u"CID_CODIGO"_s, u"Código"_s, 80}, {u"CID_NOME"_s, u"Nome"_s, 260}});
+    DBGrid1 = layout.list(
+        {{u"CID_CODIGO"_s, u"Código"_s, 80}, {u"CID_NOME"_s, u"Nome"_s, 260}, {u"CID_ESTADO"_s, u"U.F."_s, 40}});
 }
 
 // The U.F. and IBGE edits stay open in every state.
@@ -86,6 +87,13 @@ void Tfrmmenucid::btneditarClick() {
 }
 
 void Tfrmmenucid::save() {
+    // The NF-e names the town by this code: a wrong one is refused before it is kept.
+    const QString ibge = cities().fieldByName(u"CID_IBGE"_s).asString().trimmed();
+    if (!ibge.isEmpty() && !isIbgeMunicipalityCode(ibge)) {
+        dialogs().warning(u"O código IBGE do município deve ter 7 dígitos (ou ficar em branco)."_s, u"Atenção"_s);
+        edtibge->setFocus();
+        return;
+    }
     saveAfterConfirmation(cities(), u"CID_NOME"_s, [] { dialogs().message(u"O nome da cidade deve ser digitado"_s); },
                           {u"CIDADE"_s, u"CID_CODIGO"_s, {}, {}});
     editing(false);

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/citybox.h"
 #include "masterdata/registersave.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -44,12 +45,7 @@ Tfrmpropri::Tfrmpropri(QWidget* parent) : Tfrmpai(parent) {
     edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"ENDERECO"_s);
     edtcep = edit(u"edtcep"_s, u"CEP"_s, u"CEP"_s);
     edtbairro = edit(u"edtbairro"_s, u"Bairro"_s, u"BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(Ficha, u"cmbcidade"_s);
-    cmbcidade->setDataSource(dts);
-    cmbcidade->setDataField(u"CIDADE"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(Ficha, u"cmbcidade"_s, dts, u"CIDADE"_s);
     form->addRow(u"Cidade"_s, cmbcidade);
     edtestado = edit(u"edtestado"_s, u"Estado"_s, u"ESTADO"_s);
     edttelefone = edit(u"edttelefone"_s, u"Telefone"_s, u"TELEFONE"_s);

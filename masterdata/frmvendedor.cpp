@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/citybox.h"
 #include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
@@ -46,12 +47,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     edttelefone->setMaxLength(13);
     edtendereco = layout.edit(u"edtendereco"_s, u"Endereço"_s, u"FUN_ENDERECO"_s);
     edtbairro = layout.edit(u"edtbairro"_s, u"Bairro"_s, u"FUN_BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(this, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(this, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     layout.fields()->addRow(u"Cidade"_s, cmbcidade);
     edtcep = layout.edit(u"edtcep"_s, u"CEP"_s, u"FUN_CEP"_s);
     edtcpf = layout.edit(u"edtcpf"_s, u"CPF"_s, u"FUN_CPF"_s);

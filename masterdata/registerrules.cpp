@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 int postWithNextCode(Dataset& rows, const NextCodeQuery& query) {
@@ -92,6 +94,11 @@ bool cfopInUse(Connection& db, const QString& cfop) {
                          {"COMPRA", "CFO_CODIGO"},
                          {"ITENSCOMPRA", "CFO_CODIGO"}},
                         cfop);
+}
+
+bool isIbgeMunicipalityCode(const QString& text) {
+    static const QRegularExpression sevenDigits(u"^\\d{7}$"_s);
+    return sevenDigits.match(text).hasMatch();
 }
 
 bool hasDocumentDigits(const QString& text) {

@@ -40,6 +40,9 @@ bool cityInUse(Connection& db, int city);
 // Sales, purchases, products, groups or a company that name the CFOP.
 bool cfopInUse(Connection& db, const QString& cfop);
 
+// An IBGE municipality code: seven digits.
+bool isIbgeMunicipalityCode(const QString& text);
+
 // Whether a CPF or CNPJ as typed holds more than its mask punctuation
 // (".", "-", "/", "\" and blanks).
 bool hasDocumentDigits(const QString& text);

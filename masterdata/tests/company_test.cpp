@@ -184,14 +184,14 @@ TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
     typeCode(u"1"_s);
     form->cmbcidade->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE"_s);
+    ASSERT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
     form->cmbcidade->showPopup();
     QApplication::processEvents();
-    EXPECT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE"_s);
+    EXPECT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
     QAbstractItemView* list = form->cmbcidade->view();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     QApplication::processEvents();
-    EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE"_s);
+    EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE / SP"_s);
     save();
     EXPECT_EQ(column(1, u"cid_codigo"_s).toInt(), 90001);
 }

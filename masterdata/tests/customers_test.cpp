@@ -208,17 +208,17 @@ TEST_P(BothRegisters, ACityClickedInItsListIsTheCustomersCity) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     editCustomer(*form, 15);
     DBLookupComboBox* city = form->cmbcidade;
-    EXPECT_EQ(city->currentText(), u"FRANCA"_s);
+    EXPECT_EQ(city->currentText(), u"FRANCA / SP"_s);
     city->setFocus();
     city->showPopup();
     QAbstractItemView* list = city->view();
-    const QModelIndex uberaba = list->model()->index(city->findText(u"UBERABA"_s), 0);
+    const QModelIndex uberaba = list->model()->index(city->findText(u"UBERABA / MG"_s), 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(uberaba).center());
-    EXPECT_EQ(city->currentText(), u"UBERABA"_s);
+    EXPECT_EQ(city->currentText(), u"UBERABA / MG"_s);
     EXPECT_EQ(customer().fieldByName(u"CID_CODIGO"_s).asInteger(), 2);
     if (GetParam() == Variant::Reco) {
         QTest::keyClick(city, Qt::Key_Tab);  // leaving the city gives the customer its state
-        EXPECT_EQ(city->currentText(), u"UBERABA"_s);
+        EXPECT_EQ(city->currentText(), u"UBERABA / MG"_s);
         EXPECT_EQ(customer().fieldByName(u"CLI_ESTADO"_s).asString(), u"MG"_s);
     }
 }
