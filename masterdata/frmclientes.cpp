@@ -9,6 +9,7 @@
 #include "masterdata/customersearch.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/frmprecos.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -135,6 +137,7 @@ CustomerRegister::CustomerRegister(Variant variant, QWidget* parent)
     connectHandler(btnexcluir, &QPushButton::clicked, this, &CustomerRegister::btnexcluirClick);
     connectHandler(btncontatos, &QPushButton::clicked, this, &CustomerRegister::btncontatosClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connectHandler(DBNavigator1, &DBNavigator::clicked, this, &CustomerRegister::navigatorClick);
     connectHandler(PageControl1, &QTabWidget::currentChanged, this, &CustomerRegister::PageControl1Change);
     connect(qApp, &QApplication::focusChanged, this, &CustomerRegister::focusChanged);
@@ -372,8 +375,19 @@ void CustomerRegister::buildProdutos() {
         new QLabel(u"Tecle Barra de Espaço ou Duplo Click no produto para alterar o preço do cliente"_s, Produtos));
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void CustomerRegister::setButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {btnincluir, btnalterar, btnexcluir, btnprocurar, btnsair}) button->setEnabled(enabled);
+    for (QPushButton* button : {btnincluir, btnalterar, btnexcluir, btnprocurar}) button->setEnabled(enabled);
+}
+
+bool CustomerRegister::FormCloseQuery() {
+    return mayLeave(customer(), [this] {
+        Dataset& photo = *dmvend->tblclifoto;
+        if (photo.isActive() && photo.state() != Dataset::State::Browse) photo.cancel();
+        customer().cancel();
+        offeredCode_ = 0;
+        browsing();
+    });
 }
 
 void CustomerRegister::setDataGroupEnabled(bool enabled) {

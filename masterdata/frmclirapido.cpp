@@ -7,6 +7,7 @@
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -95,6 +97,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     buttons->addWidget(btnsair);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmclirapido::btnincluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { setWindowTitle(u"Cadastro de Clientes/Fornecedores"_s); });
 }
@@ -129,10 +132,17 @@ void Tfrmclirapido::FormActivate() {
 
 void Tfrmclirapido::FormClose(CloseAction&) { quickCustomer().cancel(); }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
+bool Tfrmclirapido::FormCloseQuery() {
+    return mayLeave(quickCustomer(), [this] {
+        quickCustomer().cancel();
+        backToBrowse();
+    });
+}
+
 void Tfrmclirapido::startNewCustomer() {
     PageControl1->setCurrentIndex(0);
     btnincluir->setEnabled(false);
-    btnsair->setEnabled(false);
     Dataset& customers = quickCustomer();
     const int highest = customers.connection()->value(u"select max(CLI_CODIGO) from CLIENTE"_s).toInt();
     customers.cancel();
@@ -152,7 +162,6 @@ void Tfrmclirapido::startNewCustomer() {
 void Tfrmclirapido::backToBrowse() {
     PageControl1->setCurrentIndex(0);
     btnincluir->setEnabled(true);
-    btnsair->setEnabled(true);
     grpdados->setEnabled(false);
     btnincluir->setText(IncludeCaption);
 }
@@ -162,7 +171,6 @@ void Tfrmclirapido::save() {
     if (customers.fieldByName(u"CID_CODIGO"_s).asInteger() == 0 && !customers.fieldByName(u"CID_CODIGO"_s).isNull())
         customers.fieldByName(u"CID_CODIGO"_s).setValue(1);
     btnincluir->setEnabled(true);
-    btnsair->setEnabled(true);
     clearCepsWithoutDigits(customers);
     if (customers.state() == Dataset::State::Insert) postNewCustomer(customers);
     else customers.post();
@@ -205,7 +213,6 @@ void Tfrmclirapido::edtcodigoExit() {
     customers.edit();
     grpdados->setEnabled(true);
     btnincluir->setEnabled(true);
-    btnsair->setEnabled(false);
     btnincluir->setText(SaveCaption);
     edtnome->setFocus();
 }

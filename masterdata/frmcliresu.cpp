@@ -5,10 +5,12 @@
 #include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
+#include "masterdata/leaving.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
@@ -85,6 +87,11 @@ Tfrmcliresu::Tfrmcliresu(QWidget* parent) : Form(parent), source_(new DataSource
     buttons->addWidget(btndesistir);
     connectHandler(btngravar, &QPushButton::clicked, this, &Tfrmcliresu::btngravarClick);
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmcliresu::btndesistirClick);
+    setCloseOnEscape(*this);
+}
+
+bool Tfrmcliresu::FormCloseQuery() {
+    return mayLeave(customer(), [this] { customer().cancel(); });
 }
 
 void Tfrmcliresu::FormClose(CloseAction&) { customer().cancel(); }

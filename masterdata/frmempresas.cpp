@@ -6,6 +6,7 @@
 #include "masterdata/citybox.h"
 #include "masterdata/companyrules.h"
 #include "masterdata/documentcheck.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -265,6 +267,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     connectHandler(btnarquivo, &QPushButton::clicked, this, &Tfrmempresas::btnarquivoClick);
     connectHandler(btnseriecert, &QPushButton::clicked, this, &Tfrmempresas::btnseriecertClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     // Enter from the name goes on to the address, not to the page tabs, and the city in its row's place.
     setTabOrder(edtempresa, edtdescricao);
     setTabOrder(edtdescricao, edtendereco);
@@ -300,6 +303,13 @@ void Tfrmempresas::FormActivate() {
         table.fieldByName(rate).setDisplayFormat(u"###0.000"_s);
     table.fieldByName(u"EMP_ALSIMPLES"_s).setDisplayFormat(u"####0.0000"_s);
     edtempresa->setEnabled(true);
+}
+
+bool Tfrmempresas::FormCloseQuery() {
+    return mayLeave(companies(), [this] {
+        setIdle();
+        edtempresa->clear();
+    });
 }
 
 void Tfrmempresas::setIdle() {

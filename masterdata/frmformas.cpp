@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -128,6 +130,7 @@ Tfrmformas::Tfrmformas(QWidget* parent)
     connectHandler(btncancelar, &QPushButton::clicked, this, &Tfrmformas::btncancelarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmformas::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connect(source_, &DataSource::stateChanged, this, &Tfrmformas::stateChanged);
     connect(source_, &DataSource::dataChanged, this, [this] {
         dispatchReportingErrors([this] {
@@ -217,6 +220,10 @@ void Tfrmformas::btngravarClick() {
     forms.open();
     if (!backToEdited || !forms.locate(u"FPG_CODIGO"_s, code)) forms.last();
     setEditsEnabled(false);
+}
+
+bool Tfrmformas::FormCloseQuery() {
+    return mayLeave(*tblformas, [this] { btncancelarClick(); });
 }
 
 void Tfrmformas::btncancelarClick() {

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "masterdata/citybox.h"
 #include "masterdata/documentcheck.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -170,6 +172,7 @@ TFrmFornec::TFrmFornec(QWidget* parent)
     connectHandler(btnexcluir, &QPushButton::clicked, this, &TFrmFornec::btnexcluirClick);
     connectHandler(btncodigo, &QPushButton::clicked, this, &TFrmFornec::btncodigoClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connectHandler(DBNavigator1, &DBNavigator::clicked, this, &TFrmFornec::navigatorClick);
     connectHandler(PageControl1, &QTabWidget::currentChanged, this, &TFrmFornec::PageControl1Change);
     connect(qApp, &QApplication::focusChanged, this, &TFrmFornec::focusChanged);
@@ -200,8 +203,9 @@ void TFrmFornec::clearEdits() {
         if (auto* line = qobject_cast<QLineEdit*>(edit)) line->clear();
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void TFrmFornec::setButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {btnincluir, btnalterar, btnprocurar, btnexcluir, btncodigo, btnsair})
+    for (QPushButton* button : {btnincluir, btnalterar, btnprocurar, btnexcluir, btncodigo})
         button->setEnabled(enabled);
     if (enabled && ModoCadastro == 9) btnprocurar->setEnabled(false);
 }
@@ -234,6 +238,10 @@ void TFrmFornec::FormActivate() {
         setEditsEnabled(false);
     }
     btnincluir->setFocus();
+}
+
+bool TFrmFornec::FormCloseQuery() {
+    return mayLeave(suppliers(), [this] { browsing(); });
 }
 
 void TFrmFornec::FormClose(CloseAction& action) {

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 
 #include <QPushButton>
@@ -45,13 +47,15 @@ Tfrmmenucid::Tfrmmenucid(QWidget* parent) : Form(parent), source_(new DataSource
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmmenucid::btnprocurarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmmenucid::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     DBGrid1 = layout.list(
         {{u"CID_CODIGO"_s, u"Código"_s, 80}, {u"CID_NOME"_s, u"Nome"_s, 260}, {u"CID_ESTADO"_s, u"U.F."_s, 40}});
 }
 
-// The U.F. and IBGE edits stay open in every state.
+// The U.F. and IBGE edits stay open in every state; "&Sair" too, which
+// leaves after asking whether to discard the entry.
 void Tfrmmenucid::editing(bool on) {
-    for (QPushButton* button : {btneditar, btnprocurar, btnexcluir, btnsair}) button->setEnabled(!on);
+    for (QPushButton* button : {btneditar, btnprocurar, btnexcluir}) button->setEnabled(!on);
     DBGrid1->setEnabled(!on);
     btnincluir->setText(on ? GravarText : IncluirText);
     edtcodigo->setEnabled(false);
@@ -97,6 +101,13 @@ void Tfrmmenucid::save() {
     saveAfterConfirmation(cities(), u"CID_NOME"_s, [] { dialogs().message(u"O nome da cidade deve ser digitado"_s); },
                           {u"CIDADE"_s, u"CID_CODIGO"_s, {}, {}});
     editing(false);
+}
+
+bool Tfrmmenucid::FormCloseQuery() {
+    return mayLeave(cities(), [this] {
+        cities().cancel();
+        editing(false);
+    });
 }
 
 void Tfrmmenucid::btnprocurarClick() {

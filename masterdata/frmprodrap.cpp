@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/leaving.h"
 #include "masterdata/productcodes.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -105,6 +107,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     buttons->addWidget(btndesistir);
     connectHandler(btngravar, &QPushButton::clicked, this, &Tfrmprodrap::btngravarClick);
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmprodrap::btndesistirClick);
+    setCloseOnEscape(*this);
     for (QWidget* w :
          {static_cast<QWidget*>(edtcodigo), static_cast<QWidget*>(edtbarras), static_cast<QWidget*>(edtreferencia)})
         w->installEventFilter(this);
@@ -125,6 +128,10 @@ void Tfrmprodrap::FormShow() {
     }
     edtmarca->List = productBrands(*p.connection());
     edtmarca->setText(p.fieldByName(u"MARCA"_s).asString());
+}
+
+bool Tfrmprodrap::FormCloseQuery() {
+    return mayLeave(product(), [] { product().cancel(); });
 }
 
 void Tfrmprodrap::FormClose(CloseAction&) { product().cancel(); }

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/leaving.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -84,6 +86,7 @@ Tfrmprodrap1::Tfrmprodrap1(QWidget* parent) : Form(parent), source_(new DataSour
     for (QPushButton* b : {btngravar, btndesistir, btnincluir}) buttons->addWidget(b);
     connectHandler(btngravar, &QPushButton::clicked, this, &Tfrmprodrap1::btngravarClick);
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmprodrap1::btndesistirClick);
+    setCloseOnEscape(*this);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmprodrap1::btnincluirClick);
     auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
     status->addWidget(new QLabel(u"Após Gravar tecle F7 para associar codigo de barras"_s, this));
@@ -108,6 +111,10 @@ void Tfrmprodrap1::fillBrands() {
     cmbmarca->clear();
     cmbmarca->addItems(productBrands(*quickProduct().connection()));
     cmbmarca->setCurrentText(typed);
+}
+
+bool Tfrmprodrap1::FormCloseQuery() {
+    return mayLeave(quickProduct(), [] { quickProduct().cancel(); });
 }
 
 void Tfrmprodrap1::FormClose(CloseAction&) { quickProduct().cancel(); }

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/nextcode.h"
 #include "masterdata/citybox.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registersave.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbtext.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/make.h"
 
 #include <QFormLayout>
@@ -26,6 +28,7 @@ int currentCustomer() { return dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).
 
 Tfrmpropri::Tfrmpropri(QWidget* parent) : Tfrmpai(parent) {
     setWindowTitle(u"Propriedades"_s);
+    setCloseOnEscape(*this);
     Dataset& properties = *dmvend->tblpropri;
     properties.defineField(u"CEP"_s).setEditMask(u"99999-999;1;_"_s);
     properties.defineField(u"TELEFONE"_s).setEditMask(u"(99)9999-9999;1;_"_s);
@@ -52,6 +55,10 @@ Tfrmpropri::Tfrmpropri(QWidget* parent) : Tfrmpai(parent) {
     edtcnpj = edit(u"edtcnpj"_s, u"CNPJ"_s, u"CNPJ"_s);
     edtinscricao = edit(u"edtinscricao"_s, u"Inscr. Estadual"_s, u"INSCRICAO"_s);
     resize(640, 420);
+}
+
+bool Tfrmpropri::FormCloseQuery() {
+    return mayLeave(*dts->dataset(), [this] { btncancelarClick(); });
 }
 
 void Tfrmpropri::btnincluirClick() {

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/nextcode.h"
 #include "masterdata/citybox.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -66,6 +68,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     connectHandler(btneditar, &QPushButton::clicked, this, &Tfrmvendedor::btneditarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmvendedor::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     DBGrid1 = layout.list({{u"EMP_CODIGO"_s, u"Empresa"_s, 70},
                            {u"FUN_CODIGO"_s, u"Código"_s, 70},
                            {u"FUN_NOME"_s, u"Nome"_s, 180},
@@ -79,8 +82,9 @@ void Tfrmvendedor::setEditsEnabled(bool enabled) {
         box->setEnabled(enabled);
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void Tfrmvendedor::setButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {btnincluir, btneditar, btnexcluir, btnsair}) button->setEnabled(enabled);
+    for (QPushButton* button : {btnincluir, btneditar, btnexcluir}) button->setEnabled(enabled);
 }
 
 void Tfrmvendedor::browsing() {
@@ -136,6 +140,17 @@ void Tfrmvendedor::save() {
     d.setFiltered(false);
     d.setOrder({u"FUN_NOME"_s});
     browsing();
+}
+
+void Tfrmvendedor::cancelEntry() {
+    salespeople().cancel();
+    setButtonsEnabled(true);
+    btnincluir->setText(IncluirText);
+    browsing();
+}
+
+bool Tfrmvendedor::FormCloseQuery() {
+    return mayLeave(salespeople(), [this] { cancelEntry(); });
 }
 
 void Tfrmvendedor::btnexcluirClick() {

@@ -1,4 +1,5 @@
 #include "masterdata/productregister.h"
+#include "masterdata/leaving.h"
 #include "masterdata/productregisterpolicy.h"
 
 #include "app/autoedit.h"
@@ -254,9 +255,10 @@ void ProductRegister::blankFields() {
     if (lblprodref) lblprodref->clear();
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void ProductRegister::setEntry(bool entering) {
     for (QWidget* w :
-         {static_cast<QWidget*>(btneditar), static_cast<QWidget*>(BTNDELETAR), static_cast<QWidget*>(btnsair),
+         {static_cast<QWidget*>(btneditar), static_cast<QWidget*>(BTNDELETAR),
           static_cast<QWidget*>(btndescricao), static_cast<QWidget*>(btnbarras), static_cast<QWidget*>(btncodigo),
           static_cast<QWidget*>(btnreferencia), static_cast<QWidget*>(btnfornecedor),
           static_cast<QWidget*>(btnprocessar), static_cast<QWidget*>(DBGrid1)})
@@ -383,6 +385,10 @@ void ProductRegister::removeRowSavedEarly() {
     Dataset& p = products();
     if (code != 0 && p.locate(byCode, code)) p.deleteRecord();
 }
+
+// The brand box is not bound to the row: a product in entry is unsaved work
+// whatever changed.
+bool ProductRegister::FormCloseQuery() { return mayLeave(entering(), true, [this] { cancelEntry(); }); }
 
 void ProductRegister::cancelEntry() {
     Tag = 0;

@@ -27,6 +27,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/errorlog.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -438,6 +439,7 @@ void ProductRegister::buildButtons() {
     onClick(btncodigo, [this] { btncodigoClick(); });
     onClick(btnreferencia, [this] { btnreferenciaClick(); });
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
 }
 
 void ProductRegister::buildSuppliersPage() {
