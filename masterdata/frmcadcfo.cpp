@@ -155,7 +155,7 @@ bool Tfrmcadcfo::FormCloseQuery() {
 
 bool Tfrmcadcfo::requireCode() {
     if (!edtcodigo->text().trimmed().isEmpty()) return true;
-    dialogs().message(u"Fornecer o codigo do CFOP"_s);
+    dialogs().message(u"Fornecer o código do CFOP"_s);
     edtcodigo->setFocus();
     return false;
 }

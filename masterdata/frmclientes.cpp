@@ -104,7 +104,7 @@ CustomerRegister::CustomerRegister(Variant variant, QWidget* parent)
     tblprodcli = nullptr;
     dbgprodutos = nullptr;
     edtprocurar = nullptr;
-    PageControl1->addTab(Pincipal, u"Pincipal"_s);
+    PageControl1->addTab(Pincipal, u"Principal"_s);
     PageControl1->addTab(Movimentacao, u"Movimentação"_s);
     buildPrincipal();
     buildMovimentacao();
@@ -187,7 +187,7 @@ void CustomerRegister::buildPrincipal() {
         edtfax = fields.add(u"Fax"_s, edit(u"edtfax"_s, u"CLI_FAX"_s));
         edtfantasia = fields.add(u"Fantasia"_s, edit(u"edtfantasia"_s, u"CLI_FANTASIA"_s), 2);
         edtemail = fields.add(u"e-mail"_s, edit(u"edtemail"_s, u"CLI_EMAIL"_s), 2);
-        edtobsv = fields.add(u"Observacões"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 3);
+        edtobsv = fields.add(u"Observações"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 3);
 
         auto* lower = new QHBoxLayout;
         page->addLayout(lower, 1);
@@ -239,7 +239,7 @@ void CustomerRegister::buildPrincipal() {
                                                        dmvend->tblformas, u"FPG_CODIGO"_s, u"FPG_DESCRICAO"_s));
         cmbformapg->installEventFilter(this);
         edtconjuge = fields.add(u"Conjuge"_s, edit(u"edtconjuge"_s, u"CLI_CONJUGE"_s));
-        edtobsv = fields.add(u"Observacões"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 2);
+        edtobsv = fields.add(u"Observações"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 2);
         edtdesconto = fields.add(u"Desconto %"_s, edit(u"edtdesconto"_s, u"CLI_DESCONTO"_s));
         edtlimite = fields.add(u"Limite de Compra"_s, edit(u"edtlimite"_s, u"CLI_LIMITE"_s));
         for (DBEdit* number : {edtdesconto, edtlimite}) setDecimalPoint(*number, DecimalPoint::Comma);
@@ -598,7 +598,7 @@ void CustomerRegister::edtcodigoExit() {
 void CustomerRegister::btnexcluirClick() {
     Dataset& c = customer();
     if (!c.isEmpty() && c.fieldByName(u"CLI_CODIGO"_s).asInteger() == 1) {
-        dialogs().message(u"O Cliente numero 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s);
+        dialogs().message(u"O Cliente número 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s);
         if (editing()) c.cancel();
         browsing();
         btnincluir->setFocus();
@@ -625,7 +625,7 @@ void CustomerRegister::edtcpfExit() {
     const QString cpf = edtcpf->text();
     if (!hasDocumentDigits(cpf)) return;
     if (countWithValue(*customer().connection(), u"CLIENTE"_s, u"CLI_CPF"_s, cpf) == 0) return;
-    const Answer answer = dialogs().ask(u"Este CPF ja consta no cadastro, deseja cadastrar mesmo assim?"_s,
+    const Answer answer = dialogs().ask(u"Este CPF já consta no cadastro, deseja cadastrar mesmo assim?"_s,
                                         u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No);
     if (answer == Answer::Yes) edtinscrest->setFocus();
     else edtcpf->setFocus();

@@ -48,7 +48,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     layout->addWidget(PageControl1);
     auto* page = new QWidget;
     page->setObjectName(u"Pincipal"_s);
-    PageControl1->addTab(page, u"Pincipal"_s);
+    PageControl1->addTab(page, u"Principal"_s);
     auto* pageLayout = new QVBoxLayout(page);
     grpdados = make<QGroupBox>(page, u"grpdados"_s);
     pageLayout->addWidget(grpdados);
@@ -72,7 +72,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     edtinscrest = field(u"edtinscrest"_s, u"Inscrição Estadual"_s, u"CLI_INSCREST"_s);
     edttelefone = field(u"edttelefone"_s, u"Telefone"_s, u"CLI_TELEFONE"_s);
     edtcelular = field(u"edtcelular"_s, u"Celular"_s, u"CLI_CELULAR"_s);
-    form->addRow(u"Vencto Inicial"_s, make<DBDateEdit>(grpdados, u"edtvencto"_s, source_, u"CLI_VENCIMENTO"_s));
+    form->addRow(u"Vencto. Inicial"_s, make<DBDateEdit>(grpdados, u"edtvencto"_s, source_, u"CLI_VENCIMENTO"_s));
     edtemail = field(u"edtemail"_s, u"e-mail"_s, u"CLI_EMAIL"_s);
     edtobsv = field(u"edtobsv"_s, u"Observações"_s, u"CLI_OBSV"_s);
     for (DBEdit* upper : {edtnome, edtendereco, edtnumero, edtbairro, edtuf})

@@ -58,7 +58,7 @@ Tfrmcliresu::Tfrmcliresu(QWidget* parent) : Form(parent), source_(new DataSource
     };
     edtnome = field(u"edtnome"_s, u"Nome"_s, u"CLI_NOME"_s);
     edtendereco = field(u"edtendereco"_s, u"Endereço"_s, u"CLI_ENDERECO"_s);
-    edtnumero = field(u"edtnumero"_s, u"Numero"_s, u"CLI_ENDNUMERO"_s);
+    edtnumero = field(u"edtnumero"_s, u"Número"_s, u"CLI_ENDNUMERO"_s);
     edtbairro = field(u"edtbairro"_s, u"Bairro"_s, u"CLI_BAIRRO"_s);
     cmbcidade = makeCityBox(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     cmbcidade->installEventFilter(this);

@@ -37,7 +37,7 @@ Tfrmcodbar::Tfrmcodbar(QWidget* parent) : Form(parent) {
     Edit1 = make<QLineEdit>(this, u"Edit1"_s);
     Edit1->installEventFilter(this);
     entry->addRow(u"Código de Barras"_s, Edit1);
-    layout->addWidget(new QLabel(u"Digite o codigo de barras e tecle ENTER"_s, this));
+    layout->addWidget(new QLabel(u"Digite o código de barras e tecle ENTER"_s, this));
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     buttons->addStretch();

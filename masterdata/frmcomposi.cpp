@@ -87,7 +87,7 @@ void Tfrmcomposi::btnprocurarClick() {
         if (component == ProdutoComposicao) {
             dialogs().message(u"Um produto não pode ser componente de si mesmo!"_s);
         } else if (c.locate({u"PRO_CODIGO"_s, u"COM_PRODUTO"_s}, {ProdutoComposicao, component})) {
-            dialogs().message(u"Este produto ja foi incluído"_s);
+            dialogs().message(u"Este produto já foi incluído"_s);
         } else if (const std::optional<Currency> quantity = askQuantity()) {
             const QString description =
                 dmvend->juxdados

@@ -187,15 +187,15 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     edtmodelonota = edit(u"edtmodelonota"_s, u"Mod. NF"_s, u"EMP_MODELONOTA"_s);
     edtserienf = edit(u"edtserienf"_s, u"Série"_s, u"EMP_SERIENF"_s);
     edtmulta = edit(u"edtmulta"_s, u"Multa Mensal"_s, u"EMP_MULTA"_s);
-    edtjuros = edit(u"edtjuros"_s, u"Juros Diarios"_s, u"EMP_JUROS"_s);
+    edtjuros = edit(u"edtjuros"_s, u"Juros Diários"_s, u"EMP_JUROS"_s);
     edtcarencia = edit(u"edtcarencia"_s, u"Carência"_s, u"EMP_CARENCIA"_s);
-    edtpis = edit(u"edtpis"_s, u"Aliquota do PIS"_s, u"EMP_PIS"_s);
-    edtcofins = edit(u"edtcofins"_s, u"Aliq. COFINS"_s, u"EMP_COFINS"_s);
+    edtpis = edit(u"edtpis"_s, u"Alíquota do PIS"_s, u"EMP_PIS"_s);
+    edtcofins = edit(u"edtcofins"_s, u"Alíq. COFINS"_s, u"EMP_COFINS"_s);
     edtbaseir = edit(u"edtbaseir"_s, u"Base I.R."_s, u"EMP_BASEIR"_s);
-    edtaliir = edit(u"edtaliir"_s, u"Aliq. I.R"_s, u"EMP_ALIIR"_s);
+    edtaliir = edit(u"edtaliir"_s, u"Alíq. I.R."_s, u"EMP_ALIIR"_s);
     edtbasecsl = edit(u"edtbasecsl"_s, u"Base CSSL"_s, u"EMP_BASECSL"_s);
-    edtalicsl = edit(u"edtalicsl"_s, u"Aliq. CSSL"_s, u"EMP_ALICSL"_s);
-    edtalsimples = edit(u"edtalsimples"_s, u"Aliq. Simples"_s, u"EMP_ALSIMPLES"_s);
+    edtalicsl = edit(u"edtalicsl"_s, u"Alíq. CSSL"_s, u"EMP_ALICSL"_s);
+    edtalsimples = edit(u"edtalsimples"_s, u"Alíq. Simples"_s, u"EMP_ALSIMPLES"_s);
     auto* afterSale = new QHBoxLayout;
     edtpos1 = make<DBEdit>(page, u"edtpos1"_s, source_, u"EMP_POS1"_s);
     edtpos2 = make<DBEdit>(page, u"edtpos2"_s, source_, u"EMP_POS2"_s);
@@ -212,7 +212,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     const QStringList sn{u"S"_s, u"N"_s};
     rgjurlocal = radio(u"rgjurlocal"_s, u"Local dos Juros"_s, u"EMP_JURLOCAL"_s, {u"No Saldo"_s, u"Na Parcela"_s},
                        {u"S"_s, u"P"_s});
-    rgsimples = radio(u"rgsimples"_s, u"Regime Tributario"_s, u"EMP_SIMPLES"_s,
+    rgsimples = radio(u"rgsimples"_s, u"Regime Tributário"_s, u"EMP_SIMPLES"_s,
                       {u"Simples Nacional"_s, u"Exc.Receita"_s, u"Normal"_s}, {u"1"_s, u"2"_s, u"0"_s});
     rgtipoorca = radio(u"rgtipoorca"_s, u"Orçamento"_s, u"EMP_TIPOORCA"_s, {u"A4"_s, u"Bobina"_s, u"Nenhum"_s},
                        {u"2"_s, u"3"_s, u"4"_s});

@@ -70,7 +70,7 @@ Tfrmformas::Tfrmformas(QWidget* parent)
     edtdia = edit(u"edtdia"_s, u"Carência"_s, u"FPG_DIA"_s);
     edtdifdia = edit(u"edtdifdia"_s, u"Dif. Dia"_s, u"FPG_DIFDIA"_s);
     edtparcelas = edit(u"edtparcelas"_s, u"Parcelas"_s, u"FPG_PARCELAS"_s);
-    edtecf = edit(u"edtecf"_s, u"Cod. Ecf"_s, u"FPG_ECF"_s);
+    edtecf = edit(u"edtecf"_s, u"Cód. ECF"_s, u"FPG_ECF"_s);
     cmbsatfiscal = make<DBComboBox>(main, u"cmbsatfiscal"_s, source_, u"FPG_SATFISCAL"_s);
     cmbsatfiscal->addItems({u"01 Dinheiro"_s, u"02 Cheque"_s, u"03 Cartao Credito"_s, u"04 Cartao Debito"_s,
                             u"05 A Prazo"_s, u"10 Vale Alimentacao"_s, u"11 Vale Refeicao"_s, u"12 Vale Presente"_s,

@@ -187,7 +187,7 @@ void Tfrmgrupo::save() {
     Dataset& g = groups();
     setBrowsing(true);
     if (edtnome->text().isEmpty()) {
-        dialogs().message(u"O nome da grupo deve ser digitado"_s);
+        dialogs().message(u"O nome do grupo deve ser digitado"_s);
         g.cancel();
     } else if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
         g.fieldByName(u"ESTOQUE"_s).setValue(chkestoque->isChecked() ? u"N"_s : u"S"_s);

@@ -36,7 +36,7 @@ Tfrmmenucid::Tfrmmenucid(QWidget* parent) : Form(parent), source_(new DataSource
     edtcodigo->setDataReadOnly(true);
     edtnome = layout.edit(u"edtnome"_s, u"Nome"_s, u"CID_NOME"_s);
     edtuf = layout.edit(u"edtuf"_s, u"U.F."_s, u"CID_ESTADO"_s);
-    edtibge = layout.edit(u"edtibge"_s, u"Cod. Ibge"_s, u"CID_IBGE"_s);
+    edtibge = layout.edit(u"edtibge"_s, u"Cód. IBGE"_s, u"CID_IBGE"_s);
     btnincluir = layout.button(u"btnincluir"_s, IncluirText);
     btneditar = layout.button(u"btneditar"_s, u"&Editar"_s);
     btnprocurar = layout.button(u"btnprocurar"_s, u"&Procurar"_s);

@@ -60,7 +60,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     };
     edtcodigo = field(u"edtcodigo"_s, u"Código do Produto"_s, u"PRO_CODIGO"_s);
     grid->addWidget(
-        new QLabel(u"Deixe em branco para que o programa procure\no próximo codigo no momento da gravação"_s, this),
+        new QLabel(u"Deixe em branco para que o programa procure\no próximo código no momento da gravação"_s, this),
         cell / 2, 2, 1, 2);
     cell += 2 - cell % 2;
     edtbarras = field(u"edtbarras"_s, u"Código de Barras"_s, u"PRO_CODBARRAS"_s);
@@ -68,7 +68,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     edtpreco = field(u"edtpreco"_s, u"Preço de Venda"_s, u"PRECO"_s, false, true);
     edtreferencia = field(u"edtreferencia"_s, u"Refência"_s, u"REFERENCIA"_s);
     edtreducao = field(u"edtreducao"_s, u"Base de Cálculo"_s, u"REDUCAO"_s, false, true);
-    edtipi = field(u"edtipi"_s, u"Aliquota de IPI"_s, u"IPI"_s, false, true);
+    edtipi = field(u"edtipi"_s, u"Alíquota de IPI"_s, u"IPI"_s, false, true);
     edtunidade = field(u"edtunidade"_s, u"Unidade"_s, u"UNIDADE"_s, true);
     edtstrib = field(u"edtstrib"_s, u"Sti. Tributaria"_s, u"STRIB"_s, true);
     edtncm = field(u"edtncm"_s, u"N.C.M."_s, u"NCM"_s);
@@ -79,10 +79,10 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     cmbgrupo->setKeyField(u"CODIGO"_s);
     cmbgrupo->setListField(u"NOME"_s);
     place(u"Grupo "_s, cmbgrupo);
-    edtaliquota = field(u"edtaliquota"_s, u"Aliquota icms"_s, u"ALIQUOTA"_s, false, true);
+    edtaliquota = field(u"edtaliquota"_s, u"Alíquota ICMS"_s, u"ALIQUOTA"_s, false, true);
     edtcsosn = field(u"edtcsosn"_s, u"CSOSN"_s, u"CSOSN"_s, true);
     edtiva = field(u"edtiva"_s, u"IVA/Pauta"_s, u"PRO_IVA"_s, false, true);
-    edtalisub = field(u"edtalisub"_s, u"Aliq. Subst.Trib."_s, u"PRO_ALISUB"_s, false, true);
+    edtalisub = field(u"edtalisub"_s, u"Alíq. Subst. Trib."_s, u"PRO_ALISUB"_s, false, true);
     auto* calculation = make<DBRadioGroup>(this, u"rgivapauta"_s, source_, u"IVAPAUTA"_s);
     calculation->setItems({u"Por IVA"_s, u"Por Pauta"_s}, {u"I"_s, u"P"_s});
     place(u"Forma de Calculo"_s, calculation);
@@ -145,7 +145,7 @@ void Tfrmprodrap::edtcodigoExit() {
             ->value(u"select count(*)  as prod from produtos where pro_codigo = :pro"_s, {{u"pro"_s, code}})
             .toInt();
     if (count == 0) return;
-    dialogs().error(u"Este código ja existe e não pode ser substituído!"_s, u"Atenção"_s);
+    dialogs().error(u"Este código já existe e não pode ser substituído!"_s, u"Atenção"_s);
     edtcodigo->setFocus();
 }
 
@@ -157,7 +157,7 @@ void Tfrmprodrap::edtbarrasExit() {
         return;
     }
     if (barcodeHolder(*p.connection(), barcode.asString(), p.fieldByName(u"PRO_CODIGO"_s).asInteger()) == 0) return;
-    dialogs().message(u"Este codigo de barras ja foi cadastrado"_s);
+    dialogs().message(u"Este código de barras já foi cadastrado"_s);
     edtbarras->setFocus();
 }
 
@@ -167,7 +167,7 @@ void Tfrmprodrap::edtreferenciaExit() {
     const ResultSet found = product().connection()->query(u"select descricao from produtos where referencia = :ref"_s,
                                                           {{u"ref"_s, reference}});
     if (found.rows.isEmpty()) return;
-    const QString question = u"Esta referencia ja consta no produto "_s + found.rows.first().at(0).toString() +
+    const QString question = u"Esta referência já consta no produto "_s + found.rows.first().at(0).toString() +
                              u"\rdeseja continuar mesmo assim?"_s;
     if (dialogs().ask(question, u"Cadastro de Produtos"_s, DialogButtons::YesNo) == Answer::Yes)
         edtdescricao->setFocus();

@@ -68,7 +68,7 @@ Tfrmprodrap1::Tfrmprodrap1(QWidget* parent) : Form(parent), source_(new DataSour
     cmbgrupo->setKeyField(u"CODIGO"_s);
     cmbgrupo->setListField(u"NOME"_s);
     form->addRow(u"Grupo "_s, cmbgrupo);
-    edtbarras = field(u"edtbarras"_s, u"Cod. de Barras"_s, u"PRO_CODBARRAS"_s);
+    edtbarras = field(u"edtbarras"_s, u"Cód. de Barras"_s, u"PRO_CODBARRAS"_s);
     edtreferencia = field(u"edtreferencia"_s, u"Referência"_s, u"REFERENCIA"_s);
     edtaliquota = field(u"edtaliquota"_s, u"Alíquota ICMS"_s, u"ALIQUOTA"_s, true);
     cmbmarca = make<QComboBox>(this, u"cmbmarca"_s);
@@ -89,7 +89,7 @@ Tfrmprodrap1::Tfrmprodrap1(QWidget* parent) : Form(parent), source_(new DataSour
     setCloseOnEscape(*this);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmprodrap1::btnincluirClick);
     auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
-    status->addWidget(new QLabel(u"Após Gravar tecle F7 para associar codigo de barras"_s, this));
+    status->addWidget(new QLabel(u"Após gravar tecle F7 para associar código de barras"_s, this));
     layout->addWidget(status);
     edtbarras->installEventFilter(this);
 }

@@ -482,7 +482,7 @@ void ProductRegister::btncodigoClick() {
 void ProductRegister::btnreferenciaClick() {
     orderBy(byReference);
     const QString text =
-        dialogs().input(u"Entrada de dados"_s, u"Digite a referencia"_s).value_or(QString()).trimmed().toUpper();
+        dialogs().input(u"Entrada de dados"_s, u"Digite a referência"_s).value_or(QString()).trimmed().toUpper();
     if (text.isEmpty()) return;
     if (!moveTo(byReference, text)) dialogs().message(notFound);
 }
@@ -612,8 +612,8 @@ void ProductRegister::exportScale(bool toledo) {
         dialogs().error(refused.message());
         return;
     }
-    dialogs().message(toledo ? u"Arquivo exportado, va para o programa da Toledo e importe o cadastro!"_s
-                             : u"Arquivo exportado, va para o programa da filizola e importe o cadastro!"_s);
+    dialogs().message(toledo ? u"Arquivo exportado, vá para o programa da Toledo e importe o cadastro!"_s
+                             : u"Arquivo exportado, vá para o programa da Filizola e importe o cadastro!"_s);
 }
 
 // Field rules.
@@ -640,7 +640,7 @@ void ProductRegister::barcodeExit() {
     }
     if (policy_.barcodeOfOthersRefused) {
         if (barcodeHolder(*p.connection(), barcode.asString(), code) == 0) return;
-        dialogs().message(u"Este codigo de barras ja foi cadastrado"_s);
+        dialogs().message(u"Este código de barras já foi cadastrado"_s);
         cancelEntry();
         return;
     }
@@ -665,7 +665,7 @@ bool ProductRegister::barcodeOfAnotherProduct() {
     if (holder == 0) return false;
     const QString name =
         p.connection()->value(u"select descricao from produtos where pro_codigo = :pro"_s, {{u"pro"_s, holder}}).toString();
-    dialogs().message(u"Este codigo de barras ja foi cadastrado no produto %1 - %2"_s.arg(holder).arg(name));
+    dialogs().message(u"Este código de barras já foi cadastrado no produto %1 - %2"_s.arg(holder).arg(name));
     if (p.state() == Dataset::State::Edit) barcode.setValue(barcode.oldValue());
     if (QWidget* field = fieldFor(byBarcode)) field->setFocus();
     return true;

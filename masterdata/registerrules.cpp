@@ -123,5 +123,5 @@ std::optional<SupplierMatch> supplierWithDocument(Connection& db, const QString&
 }
 
 QString existingSupplierWarning(const SupplierMatch& match) {
-    return u"Ja existe como "_s + QString::number(match.code) + u' ' + match.name;
+    return u"Já existe como "_s + QString::number(match.code) + u' ' + match.name;
 }

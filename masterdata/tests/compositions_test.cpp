@@ -56,7 +56,7 @@ TEST_F(CompositionsTest, ComponentsComeFromTheLookupOnceEach) {
     {
         ScriptedDialogs answers{Answer::Ok};
         form->btnprocurar->click();
-        EXPECT_EQ(answers.texts(), QStringList{u"Este produto ja foi incluído"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Este produto já foi incluído"_s});
     }
     lookup.onShow([](Form&) { TextoSelecionado = ProdutoSelecionado = u"2"_s; });
     {

@@ -122,7 +122,7 @@ TEST_P(BothRegisters, CustomerOneIsNeverDeleted) {
     ScriptedDialogs answers{Answer::Ok};
     form->btnexcluir->click();
     EXPECT_EQ(answers.texts(),
-              QStringList{u"O Cliente numero 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s});
+              QStringList{u"O Cliente número 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s});
     EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo = 1"_s), 1);
 }
 
@@ -234,7 +234,7 @@ TEST_F(CustomersTest, ADuplicateCpfMaySaveAfterYes) {
     {
         ScriptedDialogs answers{Answer::Yes};
         form->edtcpfExit();
-        EXPECT_EQ(answers.texts(), QStringList{u"Este CPF ja consta no cadastro, deseja cadastrar mesmo assim?"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Este CPF já consta no cadastro, deseja cadastrar mesmo assim?"_s});
     }
     customer().fieldByName(u"CLI_CPF"_s).setValue(u"111.444.777-35"_s);
     enter(form->edtnome);

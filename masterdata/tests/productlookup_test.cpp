@@ -310,7 +310,7 @@ TEST_F(ItemSplitTest, EachNewLineCarriesItsShareOfTheTaxes) {
 
     ScriptedDialogs answers{Answer::Ok};
     split(*form, 1, 1);
-    EXPECT_EQ(answers.texts(), QStringList{u"Este produto ja foi selecionado!"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Este produto já foi selecionado!"_s});
     EXPECT_EQ(desmem.recordCount(), 2);
 }
 

@@ -148,7 +148,7 @@ TEST_F(ProductRegisterTest, ABarcodeOfAnotherProductCancelsTheInclusion) {
     set(u"PRO_CODBARRAS"_s, u"7891000100103"_s);
     ScriptedDialogs answers{Answer::Ok};
     form->barcodeExit();
-    EXPECT_EQ(answers.texts(), QStringList{u"Este codigo de barras ja foi cadastrado"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Este código de barras já foi cadastrado"_s});
     EXPECT_EQ(products().state(), Dataset::State::Browse);
     EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
@@ -169,7 +169,7 @@ TEST_F(ProductRegisterTest, ChangingABarcodeToAnotherProductsIsRefusedAndNamesIt
     }
     form->btneditar->click();
     QWidget* barcode = form->fieldFor(u"PRO_CODBARRAS"_s);
-    const QString named = u"Este codigo de barras ja foi cadastrado no produto 1 - ARROZ"_s;
+    const QString named = u"Este código de barras já foi cadastrado no produto 1 - ARROZ"_s;
     // Left by Tab, and saved at once without leaving the field: refused both ways.
     for (const bool tabOut : {true, false}) {
         barcode->setFocus();
@@ -381,7 +381,7 @@ TEST_F(ProductRegisterTest, TheScaleKeysWriteTheFilesAndReportAFailure) {
         ScriptedDialogs answers{Answer::Ok};
         form->ExportaFilizola();
         EXPECT_EQ(answers.texts(),
-                  QStringList{u"Arquivo exportado, va para o programa da filizola e importe o cadastro!"_s});
+                  QStringList{u"Arquivo exportado, vá para o programa da Filizola e importe o cadastro!"_s});
     }
     EXPECT_TRUE(QFile::exists(database.folder() + u"/filizola/cadtxt.txt"_s));
     ScriptedDialogs answers{Answer::Ok};
