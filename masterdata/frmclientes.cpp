@@ -238,7 +238,7 @@ void CustomerRegister::buildPrincipal() {
             fields.add(u"Forma de Pagamento"_s, lookup(GroupBox1, u"cmbformapg"_s, source_, u"FPG_FORMAPG"_s,
                                                        dmvend->tblformas, u"FPG_CODIGO"_s, u"FPG_DESCRICAO"_s));
         cmbformapg->installEventFilter(this);
-        edtconjuge = fields.add(u"Conjuge"_s, edit(u"edtconjuge"_s, u"CLI_CONJUGE"_s));
+        edtconjuge = fields.add(u"Cônjuge"_s, edit(u"edtconjuge"_s, u"CLI_CONJUGE"_s));
         edtobsv = fields.add(u"Observações"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 2);
         edtdesconto = fields.add(u"Desconto %"_s, edit(u"edtdesconto"_s, u"CLI_DESCONTO"_s));
         edtlimite = fields.add(u"Limite de Compra"_s, edit(u"edtlimite"_s, u"CLI_LIMITE"_s));

@@ -57,8 +57,8 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : Form(parent) {
     field(left, u"Marca"_s, u"MARCA"_s);
     field(left, u"Aplicação"_s, u"APLICACAO"_s);
     field(right, u"Peso Br"_s, u"PESOBR"_s);
-    field(right, u"Peso Liq"_s, u"PESOLIQ"_s);
-    field(right, u"Ult.Compra"_s, u"ULTIMACOMPRA"_s);
+    field(right, u"Peso Líq."_s, u"PESOLIQ"_s);
+    field(right, u"Últ. Compra"_s, u"ULTIMACOMPRA"_s);
     field(right, u"Est. Min."_s, u"MINIMO"_s);
     field(right, u"CSOSN"_s, u"CSOSN"_s);
     field(right, u"Cód. ANP"_s, u"CODIGOANP"_s);

@@ -70,7 +70,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     edtreducao = field(u"edtreducao"_s, u"Base de Cálculo"_s, u"REDUCAO"_s, false, true);
     edtipi = field(u"edtipi"_s, u"Alíquota de IPI"_s, u"IPI"_s, false, true);
     edtunidade = field(u"edtunidade"_s, u"Unidade"_s, u"UNIDADE"_s, true);
-    edtstrib = field(u"edtstrib"_s, u"Sti. Tributaria"_s, u"STRIB"_s, true);
+    edtstrib = field(u"edtstrib"_s, u"Sit. Tributária"_s, u"STRIB"_s, true);
     edtncm = field(u"edtncm"_s, u"N.C.M."_s, u"NCM"_s);
     cmbgrupo = make<DBLookupComboBox>(this, u"cmbgrupo"_s);
     cmbgrupo->setDataSource(source_);
@@ -85,7 +85,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     edtalisub = field(u"edtalisub"_s, u"Alíq. Subst. Trib."_s, u"PRO_ALISUB"_s, false, true);
     auto* calculation = make<DBRadioGroup>(this, u"rgivapauta"_s, source_, u"IVAPAUTA"_s);
     calculation->setItems({u"Por IVA"_s, u"Por Pauta"_s}, {u"I"_s, u"P"_s});
-    place(u"Forma de Calculo"_s, calculation);
+    place(u"Forma de Cálculo"_s, calculation);
     edtaplicacao = field(u"edtaplicacao"_s, u"Aplicação"_s, u"APLICACAO"_s, true);
     edtmarca = make<TAutoEdit>(this, u"edtmarca"_s);
     edtmarca->setCaption(QString());  // captioned by the form's label

@@ -78,7 +78,7 @@ ProductHistory::ProductHistory(Kind kind, QWidget* parent)
                              {u"ICO_QUANTIDADE"_s, u"Quantidade"_s, 90},
                              {u"ICO_UNITARIO"_s, u"Unitário"_s, 90}});
     }
-    layout->addWidget(new QLabel(u"Tecle ESC para  sair"_s, this));
+    layout->addWidget(new QLabel(u"Tecle ESC para sair"_s, this));
 }
 
 void ProductHistory::FormShow() {

@@ -212,7 +212,7 @@ void ProductRegister::buildFields() {
         flatten(iva);
         place(u"ICMS"_s, iva, 2);
         auto* kind = make<DBRadioGroup>(page, u"rgtipo"_s, source_, u"MATERIAPRIMA"_s);
-        kind->setItems({u"Produto Final"_s, u"Materia-prima"_s}, {u"N"_s, u"S"_s});
+        kind->setItems({u"Produto Final"_s, u"Matéria-prima"_s}, {u"N"_s, u"S"_s});
         fields_.insert(u"MATERIAPRIMA"_s, kind);
         kind->setColumns(2);
         flatten(kind);
@@ -269,7 +269,7 @@ void ProductRegister::buildFields() {
         field({u"APLICACAO"_s, u"Aplicação"_s, 50, false, true});
         for (const FieldSpec& entry : {
                  FieldSpec{u"PESOBR"_s, u"Peso Br"_s, 0, true},
-                 FieldSpec{u"PESOLIQ"_s, u"Peso Liq"_s, 0, true},
+                 FieldSpec{u"PESOLIQ"_s, u"Peso Líq."_s, 0, true},
                  FieldSpec{u"ALTURA"_s, u"Altura"_s, 0, true},
                  FieldSpec{u"CUSTO"_s, u"Custo"_s, 0, true},
                  FieldSpec{u"ULTCUSTO"_s, u"Val.Compra"_s, 0, true},
@@ -289,7 +289,7 @@ void ProductRegister::buildFields() {
                  FieldSpec{u"ACIMADE"_s, u"A partir de"_s, 0, true},
                  FieldSpec{u"MINIMO"_s, u"Est. Min."_s, 0, true},
                  FieldSpec{u"QTDATUAL"_s, u"Estoq"_s, 0, true},
-                 FieldSpec{u"ULTIMACOMPRA"_s, u"Ult.Compra"_s},
+                 FieldSpec{u"ULTIMACOMPRA"_s, u"Últ. Compra"_s},
                  FieldSpec{u"LOCAL"_s, u"Local"_s, 20},
                  FieldSpec{u"PRO_CONVERSAO"_s, u"Conversão (compra)"_s, 0, true},
                  FieldSpec{u"CONVOPERADOR"_s, u"Operador (X ou /)"_s, 1},
@@ -353,7 +353,10 @@ void ProductRegister::buildFields() {
         });
     layout->addWidget(DBGrid1, 1);
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
-    StatusBar1->addWidget(new QLabel(policy_.statusLine, this));
+    // The keys' line wraps rather than widen the window past the screen.
+    auto* keys = new QLabel(policy_.statusLine, this);
+    keys->setWordWrap(true);
+    StatusBar1->addWidget(keys, 1);
     layout->addWidget(StatusBar1);
 
     wireFieldRules();
