@@ -282,10 +282,15 @@ protected:
         lines.open();
         recreateItemSplit(*dmvend->tbldesmem, lines);
     }
+    // Types the quantity and a unit price of 2 as the operator does, and saves.
     void split(ProductLookup& form, int product, int quantity) {
         moveTo(product);
-        form.edtqtd->setValue(Currency(quantity));
-        form.edtunit->setValue(Currency(2));
+        for (const auto& [edit, typed] : {std::pair{form.edtqtd, QString::number(quantity)}, {form.edtunit, u"2"_s}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
         form.btngravar->click();
     }
 };
