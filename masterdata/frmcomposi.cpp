@@ -7,6 +7,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -59,6 +60,7 @@ Tfrmcomposi::Tfrmcomposi(QWidget* parent) : Form(parent) {
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmcomposi::btnprocurarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmcomposi::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
 }
 
 void Tfrmcomposi::FormShow() {

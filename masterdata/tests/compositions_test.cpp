@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +98,15 @@ TEST_F(CompositionsTest, ABarCodeTypedTwiceIsStoredOnce) {
     }
     EXPECT_EQ(db->value(u"select pro_barras from barras where pro_codigo = 1"_s).toString(), u"7890"_s);
     EXPECT_EQ(dmvend->tblbarras->sql(), moduleSql);
+}
+
+TEST_F(CompositionsTest, EscLeavesTheDialog) {
+    FormHandle<Tfrmcomposi> form(new Tfrmcomposi);
+    showScreen(*form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    press(form->DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace
