@@ -108,7 +108,7 @@ TEST_F(ProductRegisterTest, TheSaveRefusesAMissingNameOrGroupAndKeepsTheEntryOpe
 }
 
 // With TELA "PGP" the new row is kept as the inclusion starts; No to the
-// question leaves no row of it.
+// question, or leaving the screen, leaves no row of it.
 TEST_F(ProductRegisterTest, WithPgpAnAbandonedInclusionLeavesNoRow) {
     gTela = u"PGP"_s;
     db->execute(u"insert into produtos (pro_codigo, descricao, pro_codbarras) values (1, 'A', '7891000100103')"_s);
@@ -138,6 +138,14 @@ TEST_F(ProductRegisterTest, WithPgpAnAbandonedInclusionLeavesNoRow) {
     ScriptedDialogs answers{Answer::Yes};
     QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     EXPECT_EQ(db->value(u"select descricao from produtos where pro_codigo = 2"_s).toString(), u"PARAFUSO"_s);
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
+
+    // An inclusion left by the window's X goes too.
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 3);
+    ScriptedDialogs discard{Answer::Yes};
+    form->close();
+    EXPECT_EQ(discard.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
 }
 
