@@ -1,5 +1,6 @@
 #include "masterdata/registration.h"
 #include "masterdata/tests/lookupfixture.h"
+#include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/screens.h"
@@ -134,6 +135,42 @@ TEST_F(MasterdataFixture, TheCfopRegisterClosesAfterASave) {
     openScreen(u"Tfrmcadcfo"_s);
     EXPECT_TRUE(closed);
     EXPECT_EQ(count(u"select count(*) from cfo where cfo_codigo = '5949'"_s), 1);
+}
+
+// A row opened for editing and left as it was closes without a question.
+TEST_F(MasterdataFixture, AnUnchangedRowLeavesWithoutAQuestion) {
+    registerMasterdata();
+    db->execute(
+        u"insert into cliente (cli_codigo, cli_nome, cli_cep, cli_cpf, cli_telefone) "
+        "values (15, 'JOSE', '14400-000', '111.444.777-35', '(16)3333-4444')"_s);
+    db->execute(u"update empresa set emp_descricao = 'MATRIZ', emp_cep = '14400-000', emp_cgc = '11.222.333/0001-81'"_s);
+    dmvend->tblempresa->refresh();
+    dmvend->tblcliente->reopen({{u"cli"_s, 15}});
+    const auto show = [](const char* screen) {
+        FormHandle<Form> form(createScreen(QString::fromLatin1(screen)));
+        showScreen(*form);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    };
+    const auto leave = [](Form& form) {
+        ScriptedDialogs none;
+        QTest::mouseClick(form.findChild<QPushButton*>(u"btnsair"_s), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    };
+    auto customers = show("TFrmClientes1");
+    QTest::mouseClick(customers->findChild<QPushButton*>(u"btnalterar"_s), Qt::LeftButton);
+    ASSERT_EQ(dmvend->tblcliente->state(), Dataset::State::Edit);
+    leave(*customers);
+    EXPECT_EQ(dmvend->tblcliente->state(), Dataset::State::Browse);
+
+    auto company = show("Tfrmempresas");
+    auto* code = company->findChild<QLineEdit*>(u"edtempresa"_s);
+    code->setFocus();
+    QTest::keyClicks(code, u"1"_s);
+    QTest::keyClick(code, Qt::Key_Tab);
+    ASSERT_EQ(dmvend->tblempresa->state(), Dataset::State::Edit);
+    leave(*company);
 }
 
 }  // namespace
