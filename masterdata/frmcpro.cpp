@@ -175,16 +175,20 @@ ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
     layout->addWidget(DBGrid1, 1);
 
     if (full) {
-        auto* details = new QFormLayout;
+        // Two details a row: the list keeps the room to show several products.
+        auto* details = new QGridLayout;
         layout->addLayout(details);
+        int placed = 0;
         const auto detail = [&](const QString& caption, const QString& field) {
             auto* text = new DBEdit(listSource_, field, this);
             text->setDataReadOnly(true);
-            details->addRow(caption, text);
+            details->addWidget(new QLabel(caption, this), placed / 2, 2 * (placed % 2));
+            details->addWidget(text, placed / 2, 2 * (placed % 2) + 1);
+            ++placed;
         };
         detail(u"Grupo"_s, u"NOME"_s);
         detail(u"Aplicação"_s, u"APLICACAO"_s);
-        detail(u"C.Original"_s, u"CODORIGINAL"_s);
+        detail(u"Cód. Original"_s, u"CODORIGINAL"_s);
         detail(u"Marca"_s, u"MARCA"_s);
         detail(u"Última Compra"_s, u"ULTIMACOMPRA"_s);
         detail(u"Última Alt. Preço"_s, u"DTLCT"_s);
