@@ -51,13 +51,17 @@ ResultSet birthdayListRows(Connection& db, const BirthdayListRequest& request) {
             columns + u"where c.cli_dtatualiza between :d1 and :d2 order by c.cli_dtatualiza, c.cli_nome"_s,
             {{u"d1"_s, request.firstDate.startOfDay()},
              {u"d2"_s, request.secondDate.isValid() ? QVariant(request.secondDate.startOfDay()) : QVariant()}});
-    return db.query(columns +
-                        u"where extract(day from c.cli_nascimento) between :dia1 and :dia2 "
-                        "and extract(month from c.cli_nascimento) = :mes "
-                        "order by extract(day from c.cli_nascimento), c.cli_nome"_s,
-                    {{u"dia1"_s, part(request.firstDayMonth, 0)},
-                     {u"dia2"_s, part(request.secondDayMonth, 0)},
-                     {u"mes"_s, part(request.firstDayMonth, 1)}});
+    // Birthdays as month * 100 + day, from the first box's day and month to
+    // the second's; a range that passes the year's end goes on from January.
+    const QString birthday =
+        u"(extract(month from c.cli_nascimento) * 100 + extract(day from c.cli_nascimento))"_s;
+    const int from = part(request.firstDayMonth, 1) * 100 + part(request.firstDayMonth, 0);
+    const int to = part(request.secondDayMonth, 1) * 100 + part(request.secondDayMonth, 0);
+    const QString where = from <= to ? u"where %1 between :inicio and :fim "_s.arg(birthday)
+                                     : u"where (%1 >= :inicio or %1 <= :fim) "_s.arg(birthday);
+    return db.query(columns + where +
+                        u"order by case when %1 >= :inicio then 0 else 1 end, %1, c.cli_nome"_s.arg(birthday),
+                    {{u"inicio"_s, from}, {u"fim"_s, to}});
 }
 
 TextReportSettings birthdayListSettings() {

@@ -1,6 +1,7 @@
 #pragma once
-// The list of customers by birthday (days of one month) or by registration
-// date: a 132-column text report of two lines per customer.
+// The list of customers by birthday (from one day and month to another,
+// across months and the year's end) or by registration date: a 132-column
+// text report of two lines per customer.
 
 #include "platform/db/sqlvalue.h"
 #include "platform/textprint/textreport.h"

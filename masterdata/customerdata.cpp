@@ -1,9 +1,12 @@
 #include "masterdata/customerdata.h"
 
 #include "app/nextcode.h"
+#include "app/settings.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -66,4 +69,19 @@ void openCustomerProducts(Dataset& products, Connection& db, int customer) {
 QString stateOfCity(Connection& db, const QVariant& city) {
     if (city.isNull()) return {};
     return db.value(u"select cid_estado from cidade where cid_codigo = :cid"_s, {{u"cid"_s, city}}).toString();
+}
+
+QString presetCustomerCep() {
+    QString digits = gCep.trimmed();
+    digits.remove(u'-').remove(u'.');
+    static const QRegularExpression eightDigits(u"^\\d{8}$"_s);
+    return eightDigits.match(digits).hasMatch() ? gCep.trimmed() : QString();
+}
+
+void clearCepsWithoutDigits(Dataset& customers) {
+    static const QRegularExpression digit(u"\\d"_s);
+    for (const QString& column : {u"CLI_CEP"_s, u"CLI_COBCEP"_s}) {
+        Field& cep = customers.fieldByName(column);
+        if (!cep.isNull() && !cep.asString().contains(digit)) cep.clear();
+    }
 }

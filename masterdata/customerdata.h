@@ -26,5 +26,11 @@ int postNewContact(Dataset& contacts, int customer);
 // price (null when none), by description; read as it scrolls.
 void openCustomerProducts(Dataset& products, Connection& db, int customer);
 
+// The CEP a new customer starts with: the setting CEP when it holds one (its
+// eight digits), else none; the setting's default "N" is no CEP.
+QString presetCustomerCep();
+// A customer's CEP that holds no digit (the old preset "N") is saved empty.
+void clearCepsWithoutDigits(Dataset& customers);
+
 // The state of a city, empty when the city is unknown.
 QString stateOfCity(Connection& db, const QVariant& city);

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString listSql =
-    u"select c.*, cid.CID_NOME from CLIENTE c left join CIDADE cid on cid.CID_CODIGO = c.CID_CODIGO"_s;
+    u"select c.*, cid.CID_NOME, cid.CID_ESTADO from CLIENTE c left join CIDADE cid on cid.CID_CODIGO = c.CID_CODIGO"_s;
 
 const char* const stateCodes = "SPMGRJRSSCPRESDFMTMSGOTOBASEALPBPEMARNCEPIPAAMAPFNACRRRO";
 

@@ -2,12 +2,14 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -72,7 +74,6 @@ Tfrmcadcfo::Tfrmcadcfo(QWidget* parent) : Form(parent), source_(new DataSource(d
     btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"&Procurar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
-    btnsair->setShortcut(Qt::Key_Escape);
     for (QPushButton* button : {btngravar, btnprocurar, btnexcluir, btnsair}) buttons->addWidget(button);
     StatusBar1 = make<QLabel>(this, u"StatusBar1"_s);
     StatusBar1->setFrameShape(QFrame::Panel);
@@ -81,6 +82,7 @@ Tfrmcadcfo::Tfrmcadcfo(QWidget* parent) : Form(parent), source_(new DataSource(d
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmcadcfo::btnprocurarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmcadcfo::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connect(qApp, &QApplication::focusChanged, this, &Tfrmcadcfo::focusChanged);
     idle();
 }
@@ -139,13 +141,21 @@ void Tfrmcadcfo::openCode(bool defaults) {
     open_ = true;
     btnexcluir->setEnabled(true);
     btnprocurar->setEnabled(false);
-    btnsair->setEnabled(false);
     edtdescricao->setFocus();
+}
+
+// "&Sair" stays enabled while a CFOP is open: it leaves after asking whether
+// to discard the changes.
+bool Tfrmcadcfo::FormCloseQuery() {
+    return mayLeave(cfops(), [this] {
+        cfops().cancel();
+        idle();
+    });
 }
 
 bool Tfrmcadcfo::requireCode() {
     if (!edtcodigo->text().trimmed().isEmpty()) return true;
-    dialogs().message(u"Fornecer o codigo do CFOP"_s);
+    dialogs().message(u"Fornecer o código do CFOP"_s);
     edtcodigo->setFocus();
     return false;
 }

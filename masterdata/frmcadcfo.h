@@ -23,6 +23,7 @@ public:
     QLabel* StatusBar1;
 
     void FormActivate() override;
+    bool FormCloseQuery() override;
     bool FormKeyDown(QKeyEvent& event) override;
 
     // Leaving the code edit: `towardsData` when the focus went to the

@@ -64,13 +64,14 @@ Tfrmccli::Tfrmccli(QWidget* parent) : Form(parent), tblccli(new Dataset(dmvend->
     dbgccli->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgccli->setColumns({{u"CLI_CODIGO"_s, u"Código"_s, 60},
                          {u"CLI_NOME"_s, u"Nome"_s, 220},
-                         {u"CLI_FANTASIA"_s, u"Nome Fantasia"_s, 140},
+                         {u"CLI_FANTASIA"_s, u"Nome Fantasia"_s, 110},
                          {u"CLI_TELEFONE"_s, u"Telefone"_s, 110},
                          {u"CLI_ENDERECO"_s, u"Endereço"_s, 180},
-                         {u"CLI_ENDNUMERO"_s, u"Numero"_s, 60},
+                         {u"CLI_ENDNUMERO"_s, u"Número"_s, 60},
                          {u"CLI_BAIRRO"_s, u"Bairro"_s, 110},
                          {u"CLI_CPF"_s, u"CPF"_s, 125},
-                         {u"CID_NOME"_s, u"Cidade"_s, 210}});
+                         {u"CID_NOME"_s, u"Cidade"_s, 210},
+                         {u"CID_ESTADO"_s, u"UF"_s, 30}});
     dbgccli->setRowColoring(blockedInRed);
     connectHandler(dbgccli, &QAbstractItemView::doubleClicked, this, &Tfrmccli::btnaceitarClick);
     layout->addWidget(dbgccli, 1);

@@ -34,10 +34,10 @@ Tfrmcfopest::Tfrmcfopest(QWidget* parent) : Form(parent) {
     DBGrid1->setOrderOnTitleClick(false);
     DBGrid1->setColumns({{u"CFE_ESTADO"_s, u"Estado"_s, 70},
                          {u"CFE_MVA"_s, u"Margem Agregada"_s, 120},
-                         {u"CFE_ALINTERNA"_s, u"Aliquota"_s, 90},
+                         {u"CFE_ALINTERNA"_s, u"Alíquota"_s, 90},
                          {u"CFE_ALIQ"_s, u"Interestadual"_s, 100},
-                         {u"CFE_PARTINTERNA"_s, u"Aliq. Interna Partilha"_s, 150},
-                         {u"CFE_PARTDEST"_s, u"Aliq. Interestadual Part."_s, 160},
+                         {u"CFE_PARTINTERNA"_s, u"Alíq. Interna Partilha"_s, 150},
+                         {u"CFE_PARTDEST"_s, u"Alíq. Interestadual Part."_s, 160},
                          {u"CFE_FUNDOPBR"_s, u"Fundo a Pobreza"_s, 120}});
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1);

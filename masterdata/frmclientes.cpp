@@ -4,10 +4,12 @@
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/frmprecos.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -101,7 +104,7 @@ CustomerRegister::CustomerRegister(Variant variant, QWidget* parent)
     tblprodcli = nullptr;
     dbgprodutos = nullptr;
     edtprocurar = nullptr;
-    PageControl1->addTab(Pincipal, u"Pincipal"_s);
+    PageControl1->addTab(Pincipal, u"Principal"_s);
     PageControl1->addTab(Movimentacao, u"Movimentação"_s);
     buildPrincipal();
     buildMovimentacao();
@@ -134,6 +137,7 @@ CustomerRegister::CustomerRegister(Variant variant, QWidget* parent)
     connectHandler(btnexcluir, &QPushButton::clicked, this, &CustomerRegister::btnexcluirClick);
     connectHandler(btncontatos, &QPushButton::clicked, this, &CustomerRegister::btncontatosClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connectHandler(DBNavigator1, &DBNavigator::clicked, this, &CustomerRegister::navigatorClick);
     connectHandler(PageControl1, &QTabWidget::currentChanged, this, &CustomerRegister::PageControl1Change);
     connect(qApp, &QApplication::focusChanged, this, &CustomerRegister::focusChanged);
@@ -159,7 +163,6 @@ void CustomerRegister::buildPrincipal() {
     const auto edit = [this](const QString& name, const QString& column) {
         return make<DBEdit>(GroupBox1, name, source_, column);
     };
-    Dataset* cities = dmvend->tblcidade;
     edtuf = edtfonecomer = edtcontato = edtconjuge = edtdesconto = edtlimite = nullptr;
     cmbresidencia = cmbestciv = cmbformapg = nullptr;
     edtdtatualiza = edtnascimento = edtvencimento = nullptr;
@@ -175,8 +178,7 @@ void CustomerRegister::buildPrincipal() {
         edtnumero = fields.add(u"Número"_s, edit(u"edtnumero"_s, u"CLI_ENDNUMERO"_s));
         edtbairro = fields.add(u"Bairro"_s, edit(u"edtbairro"_s, u"CLI_BAIRRO"_s));
         edtcep = fields.add(u"CEP"_s, edit(u"edtcep"_s, u"CLI_CEP"_s));
-        cmbcidade = fields.add(u"Cidade"_s, lookup(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s, cities,
-                                                   u"CID_CODIGO"_s, u"CID_NOME"_s));
+        cmbcidade = fields.add(u"Cidade"_s, makeCityBox(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s));
         edtcpf = fields.add(u"CPF"_s, edit(u"edtcpf"_s, u"CLI_CPF"_s));
         edtinscrest = fields.add(u"Inscrição Estadual"_s, edit(u"edtinscrest"_s, u"CLI_INSCREST"_s));
         edttelefone = fields.add(u"Telefone"_s, edit(u"edttelefone"_s, u"CLI_TELEFONE"_s));
@@ -185,7 +187,7 @@ void CustomerRegister::buildPrincipal() {
         edtfax = fields.add(u"Fax"_s, edit(u"edtfax"_s, u"CLI_FAX"_s));
         edtfantasia = fields.add(u"Fantasia"_s, edit(u"edtfantasia"_s, u"CLI_FANTASIA"_s), 2);
         edtemail = fields.add(u"e-mail"_s, edit(u"edtemail"_s, u"CLI_EMAIL"_s), 2);
-        edtobsv = fields.add(u"Observacões"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 3);
+        edtobsv = fields.add(u"Observações"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 3);
 
         auto* lower = new QHBoxLayout;
         page->addLayout(lower, 1);
@@ -198,8 +200,7 @@ void CustomerRegister::buildPrincipal() {
         edtcodend = billing.add(u"Endereço"_s, billingEdit(u"edtcodend"_s, u"CLI_CODEND"_s));
         edtcobcep = billing.add(u"CEP"_s, billingEdit(u"edtcobcep"_s, u"CLI_COBCEP"_s));
         edtcobbairro = billing.add(u"Bairro"_s, billingEdit(u"edtcobbairro"_s, u"CLI_COBBAIRRO"_s));
-        cmbcobcid = billing.add(u"Cidade"_s, lookup(GroupBoxCobranca, u"cmbcobcid"_s, source_, u"CLI_COBCID"_s, cities,
-                                                    u"CID_CODIGO"_s, u"CID_NOME"_s));
+        cmbcobcid = billing.add(u"Cidade"_s, makeCityBox(GroupBoxCobranca, u"cmbcobcid"_s, source_, u"CLI_COBCID"_s));
         billing.keepRowsTogether();
         cmbcobcid->installEventFilter(this);
         buildContacts(Pincipal);
@@ -211,8 +212,7 @@ void CustomerRegister::buildPrincipal() {
         edtnumero = fields.add(u"Número"_s, edit(u"edtnumero"_s, u"CLI_ENDNUMERO"_s));
         edtbairro = fields.add(u"Bairro"_s, edit(u"edtbairro"_s, u"CLI_BAIRRO"_s));
         edtuf = fields.add(u"UF"_s, edit(u"edtuf"_s, u"CLI_ESTADO"_s));
-        cmbcidade = fields.add(u"Cidade"_s, lookup(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s, cities,
-                                                   u"CID_CODIGO"_s, u"CID_NOME"_s));
+        cmbcidade = fields.add(u"Cidade"_s, makeCityBox(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s));
         edtcep = fields.add(u"CEP"_s, edit(u"edtcep"_s, u"CLI_CEP"_s));
         cmbresidencia = fields.add(u"Residência"_s, lookup(GroupBox1, u"cmbresidencia"_s, source_, u"CLI_RESIDENCIA"_s,
                                                            dmvend->tblresidencia, u"RES_CODIGO"_s, u"RES_DESCR"_s));
@@ -238,8 +238,8 @@ void CustomerRegister::buildPrincipal() {
             fields.add(u"Forma de Pagamento"_s, lookup(GroupBox1, u"cmbformapg"_s, source_, u"FPG_FORMAPG"_s,
                                                        dmvend->tblformas, u"FPG_CODIGO"_s, u"FPG_DESCRICAO"_s));
         cmbformapg->installEventFilter(this);
-        edtconjuge = fields.add(u"Conjuge"_s, edit(u"edtconjuge"_s, u"CLI_CONJUGE"_s));
-        edtobsv = fields.add(u"Observacões"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 2);
+        edtconjuge = fields.add(u"Cônjuge"_s, edit(u"edtconjuge"_s, u"CLI_CONJUGE"_s));
+        edtobsv = fields.add(u"Observações"_s, edit(u"edtobsv"_s, u"CLI_OBSV"_s), 2);
         edtdesconto = fields.add(u"Desconto %"_s, edit(u"edtdesconto"_s, u"CLI_DESCONTO"_s));
         edtlimite = fields.add(u"Limite de Compra"_s, edit(u"edtlimite"_s, u"CLI_LIMITE"_s));
         for (DBEdit* number : {edtdesconto, edtlimite}) setDecimalPoint(*number, DecimalPoint::Comma);
@@ -375,8 +375,19 @@ void CustomerRegister::buildProdutos() {
         new QLabel(u"Tecle Barra de Espaço ou Duplo Click no produto para alterar o preço do cliente"_s, Produtos));
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void CustomerRegister::setButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {btnincluir, btnalterar, btnexcluir, btnprocurar, btnsair}) button->setEnabled(enabled);
+    for (QPushButton* button : {btnincluir, btnalterar, btnexcluir, btnprocurar}) button->setEnabled(enabled);
+}
+
+bool CustomerRegister::FormCloseQuery() {
+    return mayLeave(customer(), [this] {
+        Dataset& photo = *dmvend->tblclifoto;
+        if (photo.isActive() && photo.state() != Dataset::State::Browse) photo.cancel();
+        customer().cancel();
+        offeredCode_ = 0;
+        browsing();
+    });
 }
 
 void CustomerRegister::setDataGroupEnabled(bool enabled) {
@@ -468,7 +479,7 @@ void CustomerRegister::startNewCustomer(int code, bool presetTerms) {
     c.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     if (reco()) return;
     c.fieldByName(u"CID_CODIGO"_s).setValue(gCidade);
-    c.fieldByName(u"CLI_CEP"_s).setValue(gCep);
+    c.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
     if (presetTerms) {
         c.fieldByName(u"CLI_TIPOVENDA"_s).setValue(3);
         c.fieldByName(u"CLI_COBRARJUROS"_s).setValue(u"S"_s);
@@ -515,6 +526,7 @@ void CustomerRegister::save() {
     if (photo.state() != Dataset::State::Browse && photo.isActive()) photo.cancel();
     if (answer == Answer::Yes) {
         if (c.fieldByName(u"CID_CODIGO"_s).asInteger() == 0) c.fieldByName(u"CID_CODIGO"_s).setValue(1);
+        clearCepsWithoutDigits(c);
         if (isInserting(c) && c.fieldByName(u"CLI_CODIGO"_s).asInteger() == offeredCode_) postNewCustomer(c);
         else c.post();
     } else {
@@ -586,7 +598,7 @@ void CustomerRegister::edtcodigoExit() {
 void CustomerRegister::btnexcluirClick() {
     Dataset& c = customer();
     if (!c.isEmpty() && c.fieldByName(u"CLI_CODIGO"_s).asInteger() == 1) {
-        dialogs().message(u"O Cliente numero 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s);
+        dialogs().message(u"O Cliente número 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s);
         if (editing()) c.cancel();
         browsing();
         btnincluir->setFocus();
@@ -613,7 +625,7 @@ void CustomerRegister::edtcpfExit() {
     const QString cpf = edtcpf->text();
     if (!hasDocumentDigits(cpf)) return;
     if (countWithValue(*customer().connection(), u"CLIENTE"_s, u"CLI_CPF"_s, cpf) == 0) return;
-    const Answer answer = dialogs().ask(u"Este CPF ja consta no cadastro, deseja cadastrar mesmo assim?"_s,
+    const Answer answer = dialogs().ask(u"Este CPF já consta no cadastro, deseja cadastrar mesmo assim?"_s,
                                         u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No);
     if (answer == Answer::Yes) edtinscrest->setFocus();
     else edtcpf->setFocus();

@@ -63,6 +63,7 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
     bool FormKeyDown(QKeyEvent& event) override;
 

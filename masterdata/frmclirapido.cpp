@@ -3,8 +3,11 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
+#include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -44,7 +48,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     layout->addWidget(PageControl1);
     auto* page = new QWidget;
     page->setObjectName(u"Pincipal"_s);
-    PageControl1->addTab(page, u"Pincipal"_s);
+    PageControl1->addTab(page, u"Principal"_s);
     auto* pageLayout = new QVBoxLayout(page);
     grpdados = make<QGroupBox>(page, u"grpdados"_s);
     pageLayout->addWidget(grpdados);
@@ -60,12 +64,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     edtnumero = field(u"edtnumero"_s, u"Número"_s, u"CLI_ENDNUMERO"_s);
     edtbairro = field(u"edtbairro"_s, u"Bairro"_s, u"CLI_BAIRRO"_s);
     edtuf = field(u"edtuf"_s, u"UF"_s, u"CLI_ESTADO"_s);
-    cmbcidade = make<DBLookupComboBox>(grpdados, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(grpdados, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     form->addRow(u"Cidade"_s, cmbcidade);
     edtcep = field(u"edtcep"_s, u"CEP"_s, u"CLI_CEP"_s);
     edtcnpj = field(u"edtcnpj"_s, u"CNPJ"_s, u"CLI_CGC"_s);
@@ -73,7 +72,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     edtinscrest = field(u"edtinscrest"_s, u"Inscrição Estadual"_s, u"CLI_INSCREST"_s);
     edttelefone = field(u"edttelefone"_s, u"Telefone"_s, u"CLI_TELEFONE"_s);
     edtcelular = field(u"edtcelular"_s, u"Celular"_s, u"CLI_CELULAR"_s);
-    form->addRow(u"Vencto Inicial"_s, make<DBDateEdit>(grpdados, u"edtvencto"_s, source_, u"CLI_VENCIMENTO"_s));
+    form->addRow(u"Vencto. Inicial"_s, make<DBDateEdit>(grpdados, u"edtvencto"_s, source_, u"CLI_VENCIMENTO"_s));
     edtemail = field(u"edtemail"_s, u"e-mail"_s, u"CLI_EMAIL"_s);
     edtobsv = field(u"edtobsv"_s, u"Observações"_s, u"CLI_OBSV"_s);
     for (DBEdit* upper : {edtnome, edtendereco, edtnumero, edtbairro, edtuf})
@@ -98,6 +97,7 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     buttons->addWidget(btnsair);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmclirapido::btnincluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { setWindowTitle(u"Cadastro de Clientes/Fornecedores"_s); });
 }
@@ -132,10 +132,17 @@ void Tfrmclirapido::FormActivate() {
 
 void Tfrmclirapido::FormClose(CloseAction&) { quickCustomer().cancel(); }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
+bool Tfrmclirapido::FormCloseQuery() {
+    return mayLeave(quickCustomer(), [this] {
+        quickCustomer().cancel();
+        backToBrowse();
+    });
+}
+
 void Tfrmclirapido::startNewCustomer() {
     PageControl1->setCurrentIndex(0);
     btnincluir->setEnabled(false);
-    btnsair->setEnabled(false);
     Dataset& customers = quickCustomer();
     const int highest = customers.connection()->value(u"select max(CLI_CODIGO) from CLIENTE"_s).toInt();
     customers.cancel();
@@ -143,7 +150,7 @@ void Tfrmclirapido::startNewCustomer() {
     customers.insert();
     customers.fieldByName(u"CLI_CODIGO"_s).setValue(highest + 1);
     customers.fieldByName(u"CID_CODIGO"_s).setValue(gCidade);
-    customers.fieldByName(u"CLI_CEP"_s).setValue(gCep);
+    customers.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
     customers.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     customers.fieldByName(u"CLI_ESTADO"_s).setValue(u"SP"_s);
     btnincluir->setText(SaveCaption);
@@ -155,7 +162,6 @@ void Tfrmclirapido::startNewCustomer() {
 void Tfrmclirapido::backToBrowse() {
     PageControl1->setCurrentIndex(0);
     btnincluir->setEnabled(true);
-    btnsair->setEnabled(true);
     grpdados->setEnabled(false);
     btnincluir->setText(IncludeCaption);
 }
@@ -165,7 +171,7 @@ void Tfrmclirapido::save() {
     if (customers.fieldByName(u"CID_CODIGO"_s).asInteger() == 0 && !customers.fieldByName(u"CID_CODIGO"_s).isNull())
         customers.fieldByName(u"CID_CODIGO"_s).setValue(1);
     btnincluir->setEnabled(true);
-    btnsair->setEnabled(true);
+    clearCepsWithoutDigits(customers);
     if (customers.state() == Dataset::State::Insert) postNewCustomer(customers);
     else customers.post();
     backToBrowse();
@@ -207,7 +213,6 @@ void Tfrmclirapido::edtcodigoExit() {
     customers.edit();
     grpdados->setEnabled(true);
     btnincluir->setEnabled(true);
-    btnsair->setEnabled(false);
     btnincluir->setText(SaveCaption);
     edtnome->setFocus();
 }

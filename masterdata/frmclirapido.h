@@ -28,6 +28,7 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
 
     void btnincluirClick();

@@ -2,11 +2,15 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/citybox.h"
+#include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
+#include "masterdata/leaving.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
@@ -54,14 +58,9 @@ Tfrmcliresu::Tfrmcliresu(QWidget* parent) : Form(parent), source_(new DataSource
     };
     edtnome = field(u"edtnome"_s, u"Nome"_s, u"CLI_NOME"_s);
     edtendereco = field(u"edtendereco"_s, u"Endereço"_s, u"CLI_ENDERECO"_s);
-    edtnumero = field(u"edtnumero"_s, u"Numero"_s, u"CLI_ENDNUMERO"_s);
+    edtnumero = field(u"edtnumero"_s, u"Número"_s, u"CLI_ENDNUMERO"_s);
     edtbairro = field(u"edtbairro"_s, u"Bairro"_s, u"CLI_BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(GroupBox1, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(GroupBox1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     cmbcidade->installEventFilter(this);
     form->addRow(u"Cidade"_s, cmbcidade);
     edtuf = field(u"edtuf"_s, u"UF"_s, u"CLI_ESTADO"_s);
@@ -88,6 +87,11 @@ Tfrmcliresu::Tfrmcliresu(QWidget* parent) : Form(parent), source_(new DataSource
     buttons->addWidget(btndesistir);
     connectHandler(btngravar, &QPushButton::clicked, this, &Tfrmcliresu::btngravarClick);
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmcliresu::btndesistirClick);
+    setCloseOnEscape(*this);
+}
+
+bool Tfrmcliresu::FormCloseQuery() {
+    return mayLeave(customer(), [this] { customer().cancel(); });
 }
 
 void Tfrmcliresu::FormClose(CloseAction&) { customer().cancel(); }
@@ -116,6 +120,7 @@ void Tfrmcliresu::cmbcidadeExit() {
 
 void Tfrmcliresu::btngravarClick() {
     Dataset& customers = customer();
+    clearCepsWithoutDigits(customers);
     if (customers.state() == Dataset::State::Insert) CodigoSelecionado = postNewCustomer(customers);
     else {
         CodigoSelecionado = customers.fieldByName(u"CLI_CODIGO"_s).asInteger();

@@ -25,6 +25,7 @@ public:
     QPushButton* btngravar;
     QPushButton* btndesistir;
 
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
     void lookUp(MaskEdit* box, const QString& column);
     void cmbcidadeExit();

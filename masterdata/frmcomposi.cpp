@@ -7,6 +7,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -59,6 +60,7 @@ Tfrmcomposi::Tfrmcomposi(QWidget* parent) : Form(parent) {
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmcomposi::btnprocurarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmcomposi::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
 }
 
 void Tfrmcomposi::FormShow() {
@@ -87,7 +89,7 @@ void Tfrmcomposi::btnprocurarClick() {
         if (component == ProdutoComposicao) {
             dialogs().message(u"Um produto não pode ser componente de si mesmo!"_s);
         } else if (c.locate({u"PRO_CODIGO"_s, u"COM_PRODUTO"_s}, {ProdutoComposicao, component})) {
-            dialogs().message(u"Este produto ja foi incluído"_s);
+            dialogs().message(u"Este produto já foi incluído"_s);
         } else if (const std::optional<Currency> quantity = askQuantity()) {
             const QString description =
                 dmvend->juxdados

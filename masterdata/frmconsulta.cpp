@@ -41,7 +41,7 @@ Tfrmconsulta::Tfrmconsulta(QWidget* parent) : Form(parent), tblproduto(new Datas
                          {u"PRECO"_s, u"A Vista"_s, 90},
                          {u"PRPRAZO"_s, u"A Prazo"_s, 90},
                          {u"QTDATUAL"_s, u"Estoque"_s, 80},
-                         {u"PRO_CODBARRAS"_s, u"Codigo Barras"_s, 120},
+                         {u"PRO_CODBARRAS"_s, u"Código de Barras"_s, 120},
                          {u"MARCA"_s, u"Marca"_s, 100},
                          {u"DTLCT"_s, u"Alt. Preço"_s, 90}});
     layout->addWidget(DBGprod, 1);

@@ -63,15 +63,15 @@ QList<GridColumn> mainColumns(LookupVariant variant) {
                 {u"QTDATUAL"_s, u"Estoque"_s, 90},
                 {u"LOCAL"_s, u"Local"_s, 100}};
     case LookupVariant::Split:
-        return {{u"PRO_CODIGO"_s, u"Código"_s, 70},    {u"PRO_CODBARRAS"_s, u"Codigo de Barras"_s, 120},
+        return {{u"PRO_CODIGO"_s, u"Código"_s, 70},    {u"PRO_CODBARRAS"_s, u"Código de Barras"_s, 120},
                 {u"DESCRICAO"_s, u"Descrição"_s, 380}, {u"PRECO"_s, u"Preço de Venda"_s, 100},
-                {u"QTDATUAL"_s, u"Estoque"_s, 90},     {u"REFERENCIA"_s, u"Referencia"_s, 110}};
+                {u"QTDATUAL"_s, u"Estoque"_s, 90},     {u"REFERENCIA"_s, u"Referência"_s, 110}};
     default:
         break;
     }
     QList<GridColumn> columns{{u"PRO_CODIGO"_s, u"Código"_s, 65},    {u"REFERENCIA"_s, u"Referência"_s, 95},
                               {u"DESCRICAO"_s, u"Descrição"_s, 330}, {u"PRECO"_s, u"A Vista"_s, 80},
-                              {u"PRPRAZO"_s, u"A Prazo"_s, 80},      {u"PRO_CODBARRAS"_s, u"Cod. Barras"_s, 110},
+                              {u"PRPRAZO"_s, u"A Prazo"_s, 80},      {u"PRO_CODBARRAS"_s, u"Cód. Barras"_s, 110},
                               {u"QTDATUAL"_s, u"Estoque"_s, 80},     {u"LOCAL"_s, u"Local"_s, 90}};
     if (variant == LookupVariant::Maintenance && gTela != u"PGM" && gTela != u"PGPX")
         columns[4] =
@@ -130,7 +130,7 @@ ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
         connectHandler(Edit2, &QLineEdit::textChanged, this, &ProductLookup::Edit2Change);
         RadioGroup1 = make<RadioGroup>(this, u"RadioGroup1"_s, u"Tipo da pesquisa pela palavra chave"_s,
                                        QStringList{u"[F2] &Nome"_s, u"[F3] &Aplicação"_s, u"[F4] &Marca"_s,
-                                                   u"[F5] &Referência"_s, u"[F6] &Cod Original"_s});
+                                                   u"[F5] &Referência"_s, u"[F6] &Cód. Original"_s});
         RadioGroup1->setColumns(5);
         top->addWidget(RadioGroup1, 2, 0, 1, 2);
         connectHandler(RadioGroup1, &RadioGroup::itemChosen, this, &ProductLookup::RadioGroup1Click);
@@ -149,7 +149,7 @@ ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
         };
         edtdescricao = searchField(u"edtdescricao"_s, u"Parte da Descrição [F2]"_s);
         edtcodigo = searchField(u"edtcodigo"_s, u"Por Código Interno [F3]"_s);
-        edtreferencia = searchField(u"edtreferencia"_s, u"Ref.(Cod. Fornecedor) [F4]"_s);
+        edtreferencia = searchField(u"edtreferencia"_s, u"Ref. (Cód. Fornecedor) [F4]"_s);
         edtbarras = searchField(u"edtbarras"_s, u"Por Código de Barras [F5]"_s);
     }
     auto* boxes = new QHBoxLayout;
@@ -175,19 +175,23 @@ ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
     layout->addWidget(DBGrid1, 1);
 
     if (full) {
-        auto* details = new QFormLayout;
+        // Two details a row: the list keeps the room to show several products.
+        auto* details = new QGridLayout;
         layout->addLayout(details);
+        int placed = 0;
         const auto detail = [&](const QString& caption, const QString& field) {
             auto* text = new DBEdit(listSource_, field, this);
             text->setDataReadOnly(true);
-            details->addRow(caption, text);
+            details->addWidget(new QLabel(caption, this), placed / 2, 2 * (placed % 2));
+            details->addWidget(text, placed / 2, 2 * (placed % 2) + 1);
+            ++placed;
         };
         detail(u"Grupo"_s, u"NOME"_s);
         detail(u"Aplicação"_s, u"APLICACAO"_s);
-        detail(u"C.Original"_s, u"CODORIGINAL"_s);
+        detail(u"Cód. Original"_s, u"CODORIGINAL"_s);
         detail(u"Marca"_s, u"MARCA"_s);
-        detail(u"Ultima Compra"_s, u"ULTIMACOMPRA"_s);
-        detail(u"Ultima Alt. Preço"_s, u"DTLCT"_s);
+        detail(u"Última Compra"_s, u"ULTIMACOMPRA"_s);
+        detail(u"Última Alt. Preço"_s, u"DTLCT"_s);
     }
 
     Panel2 = make<QWidget>(this, u"Panel2"_s);
@@ -202,7 +206,7 @@ ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
         DBGrid2 = make<DBGrid>(Panel4, u"DBGrid2"_s, new DataSource(dmvend->tblsimilar, this));
         DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
         DBGrid2->setColumns({{u"PRO_CODIGO"_s, u"Código"_s, 65},
-                             {u"REFERENCIA"_s, u"Referencia"_s, 95},
+                             {u"REFERENCIA"_s, u"Referência"_s, 95},
                              {u"DESCRICAO"_s, u"Descrição"_s, 330},
                              {u"PRECO"_s, u"Preço"_s, 80},
                              {u"PRPRAZO"_s, u"Preço a Prazo"_s, 90},
@@ -268,7 +272,7 @@ ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
     layout->addLayout(hints);
     if (variant != LookupVariant::Split) {
         auto* keys = new QLabel(
-            u"Shift + F5 - Consulta descrição complementar   F7 - Associar Cod. Barras   F9 - Ultimas vendas   F11 - Ultimas Compras"_s,
+            u"Shift + F5 - Consulta descrição complementar   F7 - Associar Cód. Barras   F9 - Últimas vendas   F11 - Últimas Compras"_s,
             this);
         keys->setStyleSheet(u"color: red"_s);
         keys->setWordWrap(true);
@@ -565,7 +569,7 @@ void ProductLookup::btngravarClick() {
     Dataset& desmem = *dmvend->tbldesmem;
     const int product = products.fieldByName(u"PRO_CODIGO"_s).asInteger();
     if (splitHoldsProduct(desmem, product)) {
-        dialogs().error(u"Este produto ja foi selecionado!"_s, u"Atenção!"_s);
+        dialogs().error(u"Este produto já foi selecionado!"_s, u"Atenção!"_s);
         return;
     }
     if (edtqtd->value().isZero()) {

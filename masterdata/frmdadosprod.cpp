@@ -43,7 +43,7 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : Form(parent) {
         side->addRow(caption, edit);
     };
     field(left, u"Código"_s, u"PRO_CODIGO"_s);
-    field(left, u"Cod. Barras"_s, u"PRO_CODBARRAS"_s);
+    field(left, u"Cód. Barras"_s, u"PRO_CODBARRAS"_s);
     field(left, u"Descrição"_s, u"DESCRICAO"_s);
     field(left, u"Unidade"_s, u"UNIDADE"_s);
     lblgrupo = make<QLabel>(this, u"lblgrupo"_s);
@@ -53,15 +53,15 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : Form(parent) {
     field(left, u"Estoque"_s, u"QTDATUAL"_s);
     field(left, u"Sit Trib."_s, u"STRIB"_s);
     field(left, u"Referência"_s, u"REFERENCIA"_s);
-    field(left, u"Cod.Original"_s, u"CODORIGINAL"_s);
+    field(left, u"Cód. Original"_s, u"CODORIGINAL"_s);
     field(left, u"Marca"_s, u"MARCA"_s);
     field(left, u"Aplicação"_s, u"APLICACAO"_s);
     field(right, u"Peso Br"_s, u"PESOBR"_s);
-    field(right, u"Peso Liq"_s, u"PESOLIQ"_s);
-    field(right, u"Ult.Compra"_s, u"ULTIMACOMPRA"_s);
+    field(right, u"Peso Líq."_s, u"PESOLIQ"_s);
+    field(right, u"Últ. Compra"_s, u"ULTIMACOMPRA"_s);
     field(right, u"Est. Min."_s, u"MINIMO"_s);
     field(right, u"CSOSN"_s, u"CSOSN"_s);
-    field(right, u"Cod. ANP"_s, u"CODIGOANP"_s);
+    field(right, u"Cód. ANP"_s, u"CODIGOANP"_s);
     field(right, u"NCM"_s, u"NCM"_s);
     field(right, u"Fornecedor"_s, u"FOR_CODIGO"_s);
     lblfornecedor = make<QLabel>(this, u"lblfornecedor"_s);

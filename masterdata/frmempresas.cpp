@@ -3,8 +3,10 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
 #include "masterdata/companyrules.h"
 #include "masterdata/documentcheck.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -67,9 +70,10 @@ TfrSelecionarCertificado::TfrSelecionarCertificado(const TListaCertificados& cer
     int column = 0;
     for (const int width : {220, 250, 120, 80, 150}) grade()->setColumnWidth(column++, width);
     grade()->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // With nothing listed, OK still answers: an empty serial number.
+    // With nothing listed (a token not plugged in) OK only closes: the
+    // company keeps the serial number it has.
     connect(findChild<QDialogButtonBox*>(), &QDialogButtonBox::accepted, this, [this] {
-        if (grade()->rowCount() == 0) setModalResult(mrOk);
+        if (grade()->rowCount() == 0) setModalResult(mrCancel);
     });
     resize(860, 320);
 }
@@ -123,12 +127,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
 
     // Name, address and tax numbers.
     QHBoxLayout* columns = newPage(u"Dados"_s);
-    cmbcidade = make<DBLookupComboBox>(page, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(page, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     cmbcidade->installEventFilter(this);
     edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"EMP_ENDERECO"_s);
     edtnumero = edit(u"edtnumero"_s, u"Número"_s, u"EMP_NUMERO"_s);
@@ -188,15 +187,15 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     edtmodelonota = edit(u"edtmodelonota"_s, u"Mod. NF"_s, u"EMP_MODELONOTA"_s);
     edtserienf = edit(u"edtserienf"_s, u"Série"_s, u"EMP_SERIENF"_s);
     edtmulta = edit(u"edtmulta"_s, u"Multa Mensal"_s, u"EMP_MULTA"_s);
-    edtjuros = edit(u"edtjuros"_s, u"Juros Diarios"_s, u"EMP_JUROS"_s);
+    edtjuros = edit(u"edtjuros"_s, u"Juros Diários"_s, u"EMP_JUROS"_s);
     edtcarencia = edit(u"edtcarencia"_s, u"Carência"_s, u"EMP_CARENCIA"_s);
-    edtpis = edit(u"edtpis"_s, u"Aliquota do PIS"_s, u"EMP_PIS"_s);
-    edtcofins = edit(u"edtcofins"_s, u"Aliq. COFINS"_s, u"EMP_COFINS"_s);
+    edtpis = edit(u"edtpis"_s, u"Alíquota do PIS"_s, u"EMP_PIS"_s);
+    edtcofins = edit(u"edtcofins"_s, u"Alíq. COFINS"_s, u"EMP_COFINS"_s);
     edtbaseir = edit(u"edtbaseir"_s, u"Base I.R."_s, u"EMP_BASEIR"_s);
-    edtaliir = edit(u"edtaliir"_s, u"Aliq. I.R"_s, u"EMP_ALIIR"_s);
+    edtaliir = edit(u"edtaliir"_s, u"Alíq. I.R."_s, u"EMP_ALIIR"_s);
     edtbasecsl = edit(u"edtbasecsl"_s, u"Base CSSL"_s, u"EMP_BASECSL"_s);
-    edtalicsl = edit(u"edtalicsl"_s, u"Aliq. CSSL"_s, u"EMP_ALICSL"_s);
-    edtalsimples = edit(u"edtalsimples"_s, u"Aliq. Simples"_s, u"EMP_ALSIMPLES"_s);
+    edtalicsl = edit(u"edtalicsl"_s, u"Alíq. CSSL"_s, u"EMP_ALICSL"_s);
+    edtalsimples = edit(u"edtalsimples"_s, u"Alíq. Simples"_s, u"EMP_ALSIMPLES"_s);
     auto* afterSale = new QHBoxLayout;
     edtpos1 = make<DBEdit>(page, u"edtpos1"_s, source_, u"EMP_POS1"_s);
     edtpos2 = make<DBEdit>(page, u"edtpos2"_s, source_, u"EMP_POS2"_s);
@@ -213,7 +212,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     const QStringList sn{u"S"_s, u"N"_s};
     rgjurlocal = radio(u"rgjurlocal"_s, u"Local dos Juros"_s, u"EMP_JURLOCAL"_s, {u"No Saldo"_s, u"Na Parcela"_s},
                        {u"S"_s, u"P"_s});
-    rgsimples = radio(u"rgsimples"_s, u"Regime Tributario"_s, u"EMP_SIMPLES"_s,
+    rgsimples = radio(u"rgsimples"_s, u"Regime Tributário"_s, u"EMP_SIMPLES"_s,
                       {u"Simples Nacional"_s, u"Exc.Receita"_s, u"Normal"_s}, {u"1"_s, u"2"_s, u"0"_s});
     rgtipoorca = radio(u"rgtipoorca"_s, u"Orçamento"_s, u"EMP_TIPOORCA"_s, {u"A4"_s, u"Bobina"_s, u"Nenhum"_s},
                        {u"2"_s, u"3"_s, u"4"_s});
@@ -268,6 +267,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     connectHandler(btnarquivo, &QPushButton::clicked, this, &Tfrmempresas::btnarquivoClick);
     connectHandler(btnseriecert, &QPushButton::clicked, this, &Tfrmempresas::btnseriecertClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     // Enter from the name goes on to the address, not to the page tabs, and the city in its row's place.
     setTabOrder(edtempresa, edtdescricao);
     setTabOrder(edtdescricao, edtendereco);
@@ -303,6 +303,13 @@ void Tfrmempresas::FormActivate() {
         table.fieldByName(rate).setDisplayFormat(u"###0.000"_s);
     table.fieldByName(u"EMP_ALSIMPLES"_s).setDisplayFormat(u"####0.0000"_s);
     edtempresa->setEnabled(true);
+}
+
+bool Tfrmempresas::FormCloseQuery() {
+    return mayLeave(companies(), [this] {
+        setIdle();
+        edtempresa->clear();
+    });
 }
 
 void Tfrmempresas::setIdle() {
@@ -404,9 +411,12 @@ void Tfrmempresas::btnseriecertClick() {
     DFeSSL->SetArquivoPFX(edtcaminhossl->text().trimmed());
     DFeSSL->SetSenha(edtsenhassl->text());
     DFeSSL->LerCertificadosStore();
-    TfrSelecionarCertificado dialog(DFeSSL->GetListaCertificados(), this);
-    if (dialog.showModal() == mrOk && source_->dataset())
-        companies().fieldByName(u"SERIECERT"_s).setValue(dialog.NumeroSerieEscolhido());
+    // A window of its own over this one: closing it gives the focus back to
+    // the button, not to the code edit (entering the code abandons the company).
+    TfrSelecionarCertificado dialog(DFeSSL->GetListaCertificados());
+    if (dialog.showModal(this) != mrOk || !source_->dataset()) return;
+    if (const QString chosen = dialog.NumeroSerieEscolhido(); !chosen.isEmpty())
+        companies().fieldByName(u"SERIECERT"_s).setValue(chosen);
 }
 
 bool Tfrmempresas::eventFilter(QObject* watched, QEvent* event) {

@@ -50,6 +50,7 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void edtempresaEnter();
     // `next`: the control the focus went on to.
     void edtempresaExit(QWidget* next);

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -68,7 +70,7 @@ Tfrmformas::Tfrmformas(QWidget* parent)
     edtdia = edit(u"edtdia"_s, u"Carência"_s, u"FPG_DIA"_s);
     edtdifdia = edit(u"edtdifdia"_s, u"Dif. Dia"_s, u"FPG_DIFDIA"_s);
     edtparcelas = edit(u"edtparcelas"_s, u"Parcelas"_s, u"FPG_PARCELAS"_s);
-    edtecf = edit(u"edtecf"_s, u"Cod. Ecf"_s, u"FPG_ECF"_s);
+    edtecf = edit(u"edtecf"_s, u"Cód. ECF"_s, u"FPG_ECF"_s);
     cmbsatfiscal = make<DBComboBox>(main, u"cmbsatfiscal"_s, source_, u"FPG_SATFISCAL"_s);
     cmbsatfiscal->addItems({u"01 Dinheiro"_s, u"02 Cheque"_s, u"03 Cartao Credito"_s, u"04 Cartao Debito"_s,
                             u"05 A Prazo"_s, u"10 Vale Alimentacao"_s, u"11 Vale Refeicao"_s, u"12 Vale Presente"_s,
@@ -128,6 +130,7 @@ Tfrmformas::Tfrmformas(QWidget* parent)
     connectHandler(btncancelar, &QPushButton::clicked, this, &Tfrmformas::btncancelarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmformas::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connect(source_, &DataSource::stateChanged, this, &Tfrmformas::stateChanged);
     connect(source_, &DataSource::dataChanged, this, [this] {
         dispatchReportingErrors([this] {
@@ -217,6 +220,10 @@ void Tfrmformas::btngravarClick() {
     forms.open();
     if (!backToEdited || !forms.locate(u"FPG_CODIGO"_s, code)) forms.last();
     setEditsEnabled(false);
+}
+
+bool Tfrmformas::FormCloseQuery() {
+    return mayLeave(*tblformas, [this] { btncancelarClick(); });
 }
 
 void Tfrmformas::btncancelarClick() {

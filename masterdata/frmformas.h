@@ -29,6 +29,7 @@ public:
     QPushButton *btnincluir, *btnalterar, *btngravar, *btncancelar, *btnexcluir, *btnsair;
 
     void FormShow() override;
+    bool FormCloseQuery() override;
     void btnincluirClick();
     void btnalterarClick();
     void btngravarClick();

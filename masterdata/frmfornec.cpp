@@ -5,7 +5,9 @@
 #include "app/menurules.h"
 #include "app/nextcode.h"
 #include "app/settings.h"
+#include "masterdata/citybox.h"
 #include "masterdata/documentcheck.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -92,12 +95,7 @@ TFrmFornec::TFrmFornec(QWidget* parent)
     edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"FOR_ENDERECO"_s);
     edtnumero = edit(u"edtnumero"_s, u"Número"_s, u"FOR_ENDNUMERO"_s);
     edtbairro = edit(u"edtbairro"_s, u"Bairro"_s, u"FOR_BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(TabSheet1, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(TabSheet1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     place(u"Cidade"_s, cmbcidade);
     edtuf = edit(u"edtuf"_s, u"UF"_s, u"FOR_ESTADO"_s);
     edtcep = edit(u"edtcep"_s, u"CEP"_s, u"FOR_CEP"_s);
@@ -174,6 +172,7 @@ TFrmFornec::TFrmFornec(QWidget* parent)
     connectHandler(btnexcluir, &QPushButton::clicked, this, &TFrmFornec::btnexcluirClick);
     connectHandler(btncodigo, &QPushButton::clicked, this, &TFrmFornec::btncodigoClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     connectHandler(DBNavigator1, &DBNavigator::clicked, this, &TFrmFornec::navigatorClick);
     connectHandler(PageControl1, &QTabWidget::currentChanged, this, &TFrmFornec::PageControl1Change);
     connect(qApp, &QApplication::focusChanged, this, &TFrmFornec::focusChanged);
@@ -204,8 +203,9 @@ void TFrmFornec::clearEdits() {
         if (auto* line = qobject_cast<QLineEdit*>(edit)) line->clear();
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void TFrmFornec::setButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {btnincluir, btnalterar, btnprocurar, btnexcluir, btncodigo, btnsair})
+    for (QPushButton* button : {btnincluir, btnalterar, btnprocurar, btnexcluir, btncodigo})
         button->setEnabled(enabled);
     if (enabled && ModoCadastro == 9) btnprocurar->setEnabled(false);
 }
@@ -238,6 +238,10 @@ void TFrmFornec::FormActivate() {
         setEditsEnabled(false);
     }
     btnincluir->setFocus();
+}
+
+bool TFrmFornec::FormCloseQuery() {
+    return mayLeave(suppliers(), [this] { browsing(); });
 }
 
 void TFrmFornec::FormClose(CloseAction& action) {

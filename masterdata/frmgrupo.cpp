@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "masterdata/groupprices.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -85,6 +87,7 @@ Tfrmgrupo::Tfrmgrupo(QWidget* parent) : Form(parent), source_(new DataSource(dmv
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmgrupo::btnprocurarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmgrupo::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
 
     auto* right = new QVBoxLayout;
     layout->addLayout(right, 1);
@@ -114,6 +117,16 @@ void Tfrmgrupo::FormActivate() {
     btnincluir->setFocus();
 }
 
+// The stock and service boxes are not bound to the row: a group in entry is
+// unsaved work whatever changed.
+bool Tfrmgrupo::FormCloseQuery() {
+    return mayLeave(inEntry(groups()), true, [this] {
+        groups().cancel();
+        setBrowsing(true);
+        lockFields();
+    });
+}
+
 void Tfrmgrupo::lockFields() {
     for (QWidget* field :
          {static_cast<QWidget*>(edtcodigo), static_cast<QWidget*>(edtnome), static_cast<QWidget*>(chkestoque),
@@ -123,10 +136,10 @@ void Tfrmgrupo::lockFields() {
     chkservico->setChecked(false);
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void Tfrmgrupo::setBrowsing(bool browsing) {
-    for (QWidget* other :
-         {static_cast<QWidget*>(btnalterar), static_cast<QWidget*>(btnprocurar), static_cast<QWidget*>(btnexcluir),
-          static_cast<QWidget*>(btnsair), static_cast<QWidget*>(DBGrid1)})
+    for (QWidget* other : {static_cast<QWidget*>(btnalterar), static_cast<QWidget*>(btnprocurar),
+                           static_cast<QWidget*>(btnexcluir), static_cast<QWidget*>(DBGrid1)})
         other->setEnabled(browsing);
     btnincluir->setText(browsing ? IncludeCaption : SaveCaption);
 }
@@ -174,7 +187,7 @@ void Tfrmgrupo::save() {
     Dataset& g = groups();
     setBrowsing(true);
     if (edtnome->text().isEmpty()) {
-        dialogs().message(u"O nome da grupo deve ser digitado"_s);
+        dialogs().message(u"O nome do grupo deve ser digitado"_s);
         g.cancel();
     } else if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
         g.fieldByName(u"ESTOQUE"_s).setValue(chkestoque->isChecked() ? u"N"_s : u"S"_s);

@@ -34,6 +34,7 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
+    bool FormCloseQuery() override;
     bool FormKeyDown(QKeyEvent& event) override;
 
     void btnincluirClick();

@@ -2,12 +2,15 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/leaving.h"
+#include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 
 #include <QPushButton>
@@ -33,7 +36,7 @@ Tfrmmenucid::Tfrmmenucid(QWidget* parent) : Form(parent), source_(new DataSource
     edtcodigo->setDataReadOnly(true);
     edtnome = layout.edit(u"edtnome"_s, u"Nome"_s, u"CID_NOME"_s);
     edtuf = layout.edit(u"edtuf"_s, u"U.F."_s, u"CID_ESTADO"_s);
-    edtibge = layout.edit(u"edtibge"_s, u"Cod. Ibge"_s, u"CID_IBGE"_s);
+    edtibge = layout.edit(u"edtibge"_s, u"Cód. IBGE"_s, u"CID_IBGE"_s);
     btnincluir = layout.button(u"btnincluir"_s, IncluirText);
     btneditar = layout.button(u"btneditar"_s, u"&Editar"_s);
     btnprocurar = layout.button(u"btnprocurar"_s, u"&Procurar"_s);
@@ -44,12 +47,15 @@ Tfrmmenucid::Tfrmmenucid(QWidget* parent) : Form(parent), source_(new DataSource
     connectHandler(btnprocurar, &QPushButton::clicked, this, &Tfrmmenucid::btnprocurarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmmenucid::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
-    DBGrid1 = layout.list({{u"CID_CODIGO"_s, u"Código"_s, 80}, {u"CID_NOME"_s, u"Nome"_s, 260}});
+    setCloseOnEscape(*this);
+    DBGrid1 = layout.list(
+        {{u"CID_CODIGO"_s, u"Código"_s, 80}, {u"CID_NOME"_s, u"Nome"_s, 260}, {u"CID_ESTADO"_s, u"U.F."_s, 40}});
 }
 
-// The U.F. and IBGE edits stay open in every state.
+// The U.F. and IBGE edits stay open in every state; "&Sair" too, which
+// leaves after asking whether to discard the entry.
 void Tfrmmenucid::editing(bool on) {
-    for (QPushButton* button : {btneditar, btnprocurar, btnexcluir, btnsair}) button->setEnabled(!on);
+    for (QPushButton* button : {btneditar, btnprocurar, btnexcluir}) button->setEnabled(!on);
     DBGrid1->setEnabled(!on);
     btnincluir->setText(on ? GravarText : IncluirText);
     edtcodigo->setEnabled(false);
@@ -85,9 +91,23 @@ void Tfrmmenucid::btneditarClick() {
 }
 
 void Tfrmmenucid::save() {
+    // The NF-e names the town by this code: a wrong one is refused before it is kept.
+    const QString ibge = cities().fieldByName(u"CID_IBGE"_s).asString().trimmed();
+    if (!ibge.isEmpty() && !isIbgeMunicipalityCode(ibge)) {
+        dialogs().warning(u"O código IBGE do município deve ter 7 dígitos (ou ficar em branco)."_s, u"Atenção"_s);
+        edtibge->setFocus();
+        return;
+    }
     saveAfterConfirmation(cities(), u"CID_NOME"_s, [] { dialogs().message(u"O nome da cidade deve ser digitado"_s); },
                           {u"CIDADE"_s, u"CID_CODIGO"_s, {}, {}});
     editing(false);
+}
+
+bool Tfrmmenucid::FormCloseQuery() {
+    return mayLeave(cities(), [this] {
+        cities().cancel();
+        editing(false);
+    });
 }
 
 void Tfrmmenucid::btnprocurarClick() {
@@ -103,5 +123,8 @@ void Tfrmmenucid::btnprocurarClick() {
 }
 
 void Tfrmmenucid::btnexcluirClick() {
-    if (deleteAfterConfirmation(cities())) editing(false);
+    if (deleteAfterConfirmation(cities(), {u"CID_CODIGO"_s, cityInUse,
+                                           u"Esta cidade não pode ser excluída: há clientes, fornecedores, empresas "
+                                           "ou documentos nela."_s}))
+        editing(false);
 }

@@ -19,6 +19,7 @@ public:
     QPushButton *btnincluir, *btneditar, *btnprocurar, *btnexcluir, *btnsair;
 
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void btnincluirClick();
     void btneditarClick();
     void btnprocurarClick();

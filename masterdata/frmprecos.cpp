@@ -1,11 +1,13 @@
 #include "masterdata/frmprecos.h"
 
 #include "app/datamodule.h"
+#include "masterdata/leaving.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/decimalpoint.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -46,6 +48,11 @@ Tfrmprecos::Tfrmprecos(QWidget* parent) : Form(parent), tblpreco(new Dataset(dmv
     buttons->addWidget(btndesistir);
     connectHandler(btngravar, &QPushButton::clicked, this, &Tfrmprecos::btngravarClick);
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmprecos::btndesistirClick);
+    setCloseOnEscape(*this);
+}
+
+bool Tfrmprecos::FormCloseQuery() {
+    return mayLeave(*tblpreco, [this] { tblpreco->cancel(); });
 }
 
 void Tfrmprecos::prepare(const CustomerPrice& price) {

@@ -31,6 +31,7 @@ public:
     QPushButton *btngravar, *btndesistir;
     Dataset* tblpreco;
 
+    bool FormCloseQuery() override;
     void btngravarClick();
     void btndesistirClick();
 };

@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "masterdata/leaving.h"
 #include "masterdata/productcodes.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -58,7 +60,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     };
     edtcodigo = field(u"edtcodigo"_s, u"Código do Produto"_s, u"PRO_CODIGO"_s);
     grid->addWidget(
-        new QLabel(u"Deixe em branco para que o programa procure\no próximo codigo no momento da gravação"_s, this),
+        new QLabel(u"Deixe em branco para que o programa procure\no próximo código no momento da gravação"_s, this),
         cell / 2, 2, 1, 2);
     cell += 2 - cell % 2;
     edtbarras = field(u"edtbarras"_s, u"Código de Barras"_s, u"PRO_CODBARRAS"_s);
@@ -66,9 +68,9 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     edtpreco = field(u"edtpreco"_s, u"Preço de Venda"_s, u"PRECO"_s, false, true);
     edtreferencia = field(u"edtreferencia"_s, u"Refência"_s, u"REFERENCIA"_s);
     edtreducao = field(u"edtreducao"_s, u"Base de Cálculo"_s, u"REDUCAO"_s, false, true);
-    edtipi = field(u"edtipi"_s, u"Aliquota de IPI"_s, u"IPI"_s, false, true);
+    edtipi = field(u"edtipi"_s, u"Alíquota de IPI"_s, u"IPI"_s, false, true);
     edtunidade = field(u"edtunidade"_s, u"Unidade"_s, u"UNIDADE"_s, true);
-    edtstrib = field(u"edtstrib"_s, u"Sti. Tributaria"_s, u"STRIB"_s, true);
+    edtstrib = field(u"edtstrib"_s, u"Sit. Tributária"_s, u"STRIB"_s, true);
     edtncm = field(u"edtncm"_s, u"N.C.M."_s, u"NCM"_s);
     cmbgrupo = make<DBLookupComboBox>(this, u"cmbgrupo"_s);
     cmbgrupo->setDataSource(source_);
@@ -77,13 +79,13 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     cmbgrupo->setKeyField(u"CODIGO"_s);
     cmbgrupo->setListField(u"NOME"_s);
     place(u"Grupo "_s, cmbgrupo);
-    edtaliquota = field(u"edtaliquota"_s, u"Aliquota icms"_s, u"ALIQUOTA"_s, false, true);
+    edtaliquota = field(u"edtaliquota"_s, u"Alíquota ICMS"_s, u"ALIQUOTA"_s, false, true);
     edtcsosn = field(u"edtcsosn"_s, u"CSOSN"_s, u"CSOSN"_s, true);
     edtiva = field(u"edtiva"_s, u"IVA/Pauta"_s, u"PRO_IVA"_s, false, true);
-    edtalisub = field(u"edtalisub"_s, u"Aliq. Subst.Trib."_s, u"PRO_ALISUB"_s, false, true);
+    edtalisub = field(u"edtalisub"_s, u"Alíq. Subst. Trib."_s, u"PRO_ALISUB"_s, false, true);
     auto* calculation = make<DBRadioGroup>(this, u"rgivapauta"_s, source_, u"IVAPAUTA"_s);
     calculation->setItems({u"Por IVA"_s, u"Por Pauta"_s}, {u"I"_s, u"P"_s});
-    place(u"Forma de Calculo"_s, calculation);
+    place(u"Forma de Cálculo"_s, calculation);
     edtaplicacao = field(u"edtaplicacao"_s, u"Aplicação"_s, u"APLICACAO"_s, true);
     edtmarca = make<TAutoEdit>(this, u"edtmarca"_s);
     edtmarca->setCaption(QString());  // captioned by the form's label
@@ -105,6 +107,7 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     buttons->addWidget(btndesistir);
     connectHandler(btngravar, &QPushButton::clicked, this, &Tfrmprodrap::btngravarClick);
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmprodrap::btndesistirClick);
+    setCloseOnEscape(*this);
     for (QWidget* w :
          {static_cast<QWidget*>(edtcodigo), static_cast<QWidget*>(edtbarras), static_cast<QWidget*>(edtreferencia)})
         w->installEventFilter(this);
@@ -127,6 +130,10 @@ void Tfrmprodrap::FormShow() {
     edtmarca->setText(p.fieldByName(u"MARCA"_s).asString());
 }
 
+bool Tfrmprodrap::FormCloseQuery() {
+    return mayLeave(product(), [] { product().cancel(); });
+}
+
 void Tfrmprodrap::FormClose(CloseAction&) { product().cancel(); }
 
 void Tfrmprodrap::edtcodigoExit() {
@@ -138,7 +145,7 @@ void Tfrmprodrap::edtcodigoExit() {
             ->value(u"select count(*)  as prod from produtos where pro_codigo = :pro"_s, {{u"pro"_s, code}})
             .toInt();
     if (count == 0) return;
-    dialogs().error(u"Este código ja existe e não pode ser substituído!"_s, u"Atenção"_s);
+    dialogs().error(u"Este código já existe e não pode ser substituído!"_s, u"Atenção"_s);
     edtcodigo->setFocus();
 }
 
@@ -160,7 +167,7 @@ void Tfrmprodrap::edtreferenciaExit() {
     const ResultSet found = product().connection()->query(u"select descricao from produtos where referencia = :ref"_s,
                                                           {{u"ref"_s, reference}});
     if (found.rows.isEmpty()) return;
-    const QString question = u"Esta referencia ja consta no produto "_s + found.rows.first().at(0).toString() +
+    const QString question = u"Esta referência já consta no produto "_s + found.rows.first().at(0).toString() +
                              u"\rdeseja continuar mesmo assim?"_s;
     if (dialogs().ask(question, u"Cadastro de Produtos"_s, DialogButtons::YesNo) == Answer::Yes)
         edtdescricao->setFocus();

@@ -27,6 +27,7 @@ public:
     QPushButton *btngravar, *btndesistir;
 
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
 
     void btngravarClick();

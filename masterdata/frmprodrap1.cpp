@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/leaving.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -66,7 +68,7 @@ Tfrmprodrap1::Tfrmprodrap1(QWidget* parent) : Form(parent), source_(new DataSour
     cmbgrupo->setKeyField(u"CODIGO"_s);
     cmbgrupo->setListField(u"NOME"_s);
     form->addRow(u"Grupo "_s, cmbgrupo);
-    edtbarras = field(u"edtbarras"_s, u"Cod. de Barras"_s, u"PRO_CODBARRAS"_s);
+    edtbarras = field(u"edtbarras"_s, u"Cód. de Barras"_s, u"PRO_CODBARRAS"_s);
     edtreferencia = field(u"edtreferencia"_s, u"Referência"_s, u"REFERENCIA"_s);
     edtaliquota = field(u"edtaliquota"_s, u"Alíquota ICMS"_s, u"ALIQUOTA"_s, true);
     cmbmarca = make<QComboBox>(this, u"cmbmarca"_s);
@@ -84,9 +86,10 @@ Tfrmprodrap1::Tfrmprodrap1(QWidget* parent) : Form(parent), source_(new DataSour
     for (QPushButton* b : {btngravar, btndesistir, btnincluir}) buttons->addWidget(b);
     connectHandler(btngravar, &QPushButton::clicked, this, &Tfrmprodrap1::btngravarClick);
     connectHandler(btndesistir, &QPushButton::clicked, this, &Tfrmprodrap1::btndesistirClick);
+    setCloseOnEscape(*this);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmprodrap1::btnincluirClick);
     auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
-    status->addWidget(new QLabel(u"Após Gravar tecle F7 para associar código de barras"_s, this));
+    status->addWidget(new QLabel(u"Após gravar tecle F7 para associar código de barras"_s, this));
     layout->addWidget(status);
     edtbarras->installEventFilter(this);
 }
@@ -108,6 +111,10 @@ void Tfrmprodrap1::fillBrands() {
     cmbmarca->clear();
     cmbmarca->addItems(productBrands(*quickProduct().connection()));
     cmbmarca->setCurrentText(typed);
+}
+
+bool Tfrmprodrap1::FormCloseQuery() {
+    return mayLeave(quickProduct(), [] { quickProduct().cancel(); });
 }
 
 void Tfrmprodrap1::FormClose(CloseAction&) { quickProduct().cancel(); }

@@ -23,6 +23,7 @@ public:
     QPushButton *btngravar, *btndesistir, *btnincluir;
 
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
     bool FormKeyDown(QKeyEvent& event) override;
 

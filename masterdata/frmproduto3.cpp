@@ -69,7 +69,7 @@ Tfrmproduto3::Tfrmproduto3(QWidget* parent) : Form(parent), source_(new DataSour
     DBGprod = make<DBGrid>(this, u"DBGprod"_s, source_);
     DBGprod->setOrderOnTitleClick(false);
     DBGprod->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 70},
-                         {u"PRO_CODBARRAS"_s, u"Cod.Barras"_s, 130},
+                         {u"PRO_CODBARRAS"_s, u"Cód. Barras"_s, 130},
                          {u"DESCRICAO"_s, u"Nome"_s, 420},
                          {u"UNIDADE"_s, u"Unid."_s, 50},
                          {u"PRECO"_s, u"Preço"_s, 90},
@@ -91,7 +91,7 @@ Tfrmproduto3::Tfrmproduto3(QWidget* parent) : Form(parent), source_(new DataSour
     btndescricao = make<QPushButton>(searches, u"btndescricao"_s, u"&Descrição"_s);
     btnbarras = make<QPushButton>(searches, u"btnbarras"_s, u"Cód. &Barras"_s);
     btncodigo = make<QPushButton>(searches, u"btncodigo"_s, u"&Código"_s);
-    btnreferencia = make<QPushButton>(searches, u"btnreferencia"_s, u"&Referencia"_s);
+    btnreferencia = make<QPushButton>(searches, u"btnreferencia"_s, u"&Referência"_s);
     for (QPushButton* button : {btndescricao, btnbarras, btncodigo, btnreferencia}) searchButtons->addWidget(button);
     bottom->addWidget(searches);
 
@@ -256,7 +256,7 @@ void Tfrmproduto3::btncodigoClick() {
 void Tfrmproduto3::btnreferenciaClick() {
     orderBy(u"REFERENCIA"_s);
     const QString text =
-        dialogs().input(u"Entrada de dados"_s, u"Digite a referencia"_s).value_or(QString()).trimmed().toUpper();
+        dialogs().input(u"Entrada de dados"_s, u"Digite a referência"_s).value_or(QString()).trimmed().toUpper();
     if (text.isEmpty()) return;
     if (!moveTo(u"REFERENCIA"_s, text)) {
         dialogs().message(ProductNotFound);

@@ -2,6 +2,8 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/citybox.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registersave.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbtext.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/make.h"
 
 #include <QFormLayout>
@@ -25,6 +28,7 @@ int currentCustomer() { return dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).
 
 Tfrmpropri::Tfrmpropri(QWidget* parent) : Tfrmpai(parent) {
     setWindowTitle(u"Propriedades"_s);
+    setCloseOnEscape(*this);
     Dataset& properties = *dmvend->tblpropri;
     properties.defineField(u"CEP"_s).setEditMask(u"99999-999;1;_"_s);
     properties.defineField(u"TELEFONE"_s).setEditMask(u"(99)9999-9999;1;_"_s);
@@ -44,18 +48,17 @@ Tfrmpropri::Tfrmpropri(QWidget* parent) : Tfrmpai(parent) {
     edtendereco = edit(u"edtendereco"_s, u"Endereço"_s, u"ENDERECO"_s);
     edtcep = edit(u"edtcep"_s, u"CEP"_s, u"CEP"_s);
     edtbairro = edit(u"edtbairro"_s, u"Bairro"_s, u"BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(Ficha, u"cmbcidade"_s);
-    cmbcidade->setDataSource(dts);
-    cmbcidade->setDataField(u"CIDADE"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(Ficha, u"cmbcidade"_s, dts, u"CIDADE"_s);
     form->addRow(u"Cidade"_s, cmbcidade);
     edtestado = edit(u"edtestado"_s, u"Estado"_s, u"ESTADO"_s);
     edttelefone = edit(u"edttelefone"_s, u"Telefone"_s, u"TELEFONE"_s);
     edtcnpj = edit(u"edtcnpj"_s, u"CNPJ"_s, u"CNPJ"_s);
     edtinscricao = edit(u"edtinscricao"_s, u"Inscr. Estadual"_s, u"INSCRICAO"_s);
     resize(640, 420);
+}
+
+bool Tfrmpropri::FormCloseQuery() {
+    return mayLeave(*dts->dataset(), [this] { btncancelarClick(); });
 }
 
 void Tfrmpropri::btnincluirClick() {

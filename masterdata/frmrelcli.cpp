@@ -44,10 +44,10 @@ CardSelectionPolicy customerPolicy() {
 }  // namespace
 
 Tfrmrelcli::Tfrmrelcli(QWidget* parent) : CardSelectionScreen(customerPolicy(), parent) {
-    rgordem = make<RadioGroup>(this, u"rgordem"_s, u"Ordem"_s, QStringList{u"Alfabetica"_s, u"Numerica"_s});
+    rgordem = make<RadioGroup>(this, u"rgordem"_s, u"Ordem"_s, QStringList{u"Alfabética"_s, u"Numérica"_s});
     rgordem->setColumns(2);
     rgordem->setItemIndex(0);
-    cksimplificado = make<QCheckBox>(this, u"cksimplificado"_s, u"Relatorio Simplificado"_s);
+    cksimplificado = make<QCheckBox>(this, u"cksimplificado"_s, u"Relatório Simplificado"_s);
     rightColumn_->addWidget(rgordem);
     rightColumn_->addWidget(cksimplificado);
     btnlimpar = make<QPushButton>(this, u"btnlimpar"_s, u"&Limpar"_s);

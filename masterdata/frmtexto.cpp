@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/nextcode.h"
+#include "masterdata/leaving.h"
 #include "masterdata/registersave.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -32,6 +34,7 @@ Dataset& texts() { return *dmvend->tbltexto; }
 
 Tfrmtexto::Tfrmtexto(QWidget* parent) : Tfrmpai(parent) {
     setWindowTitle(u"Cadastro de Textos"_s);
+    setCloseOnEscape(*this);
     resize(820, 560);
     texts().defineField(u"TEX_DESCRICAO"_s).setCharCase(CharCase::Upper);
     dts->setDataset(&texts());
@@ -73,6 +76,10 @@ void Tfrmtexto::FormShow() {
     } else {
         PageControl1->setCurrentIndex(0);
     }
+}
+
+bool Tfrmtexto::FormCloseQuery() {
+    return mayLeave(*dts->dataset(), [this] { btncancelarClick(); });
 }
 
 void Tfrmtexto::btnincluirClick() {

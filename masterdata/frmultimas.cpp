@@ -61,7 +61,7 @@ ProductHistory::ProductHistory(Kind kind, QWidget* parent)
         DBGrid1->setColumns({{u"ORC_DATA"_s, u"Data"_s, 90},
                              {u"ORC_NOME"_s, u"Cliente"_s, 250},
                              {u"ITE_QUANTIDADE"_s, u"Quantidade"_s, 90},
-                             {u"ITE_UNITARIO"_s, u"Unitario"_s, 90},
+                             {u"ITE_UNITARIO"_s, u"Unitário"_s, 90},
                              {u"ITE_TOTAL"_s, u"Total"_s, 90},
                              {u"ITE_DESCONTO"_s, u"Desconto"_s, 90}});
         auto* discount = new QFormLayout;
@@ -73,18 +73,18 @@ ProductHistory::ProductHistory(Kind kind, QWidget* parent)
         tblult->defineField(u"ICO_UNITARIO"_s).setDisplayFormat(u"####0.0000"_s);
         DBGrid1->setColumns({{u"COM_DATA"_s, u"Data"_s, 90},
                              {u"COM_NOTA"_s, u"Nota"_s, 80},
-                             {u"COM_SERIE"_s, u"Serie"_s, 50},
+                             {u"COM_SERIE"_s, u"Série"_s, 50},
                              {u"FOR_NOME"_s, u"Fornecedor"_s, 250},
                              {u"ICO_QUANTIDADE"_s, u"Quantidade"_s, 90},
                              {u"ICO_UNITARIO"_s, u"Unitário"_s, 90}});
     }
-    layout->addWidget(new QLabel(u"Tecle ESC para  sair"_s, this));
+    layout->addWidget(new QLabel(u"Tecle ESC para sair"_s, this));
 }
 
 void ProductHistory::FormShow() {
     Dataset& products = *dmvend->tbltab;
     const QString description = products.fieldByName(u"DESCRICAO"_s).asString();
-    setWindowTitle(kind_ == Kind::Sales ? description : u"Ultimas Compras: "_s + description);
+    setWindowTitle(kind_ == Kind::Sales ? description : u"Últimas Compras: "_s + description);
     tblult->reopen({{u"pro"_s, products.fieldByName(u"PRO_CODIGO"_s).value()}});
 }
 

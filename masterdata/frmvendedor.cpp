@@ -2,6 +2,9 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "masterdata/citybox.h"
+#include "masterdata/leaving.h"
+#include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -45,12 +49,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     edttelefone->setMaxLength(13);
     edtendereco = layout.edit(u"edtendereco"_s, u"Endereço"_s, u"FUN_ENDERECO"_s);
     edtbairro = layout.edit(u"edtbairro"_s, u"Bairro"_s, u"FUN_BAIRRO"_s);
-    cmbcidade = make<DBLookupComboBox>(this, u"cmbcidade"_s);
-    cmbcidade->setDataSource(source_);
-    cmbcidade->setDataField(u"CID_CODIGO"_s);
-    cmbcidade->setListSource(new DataSource(dmvend->tblcidade, this));
-    cmbcidade->setKeyField(u"CID_CODIGO"_s);
-    cmbcidade->setListField(u"CID_NOME"_s);
+    cmbcidade = makeCityBox(this, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     layout.fields()->addRow(u"Cidade"_s, cmbcidade);
     edtcep = layout.edit(u"edtcep"_s, u"CEP"_s, u"FUN_CEP"_s);
     edtcpf = layout.edit(u"edtcpf"_s, u"CPF"_s, u"FUN_CPF"_s);
@@ -69,6 +68,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     connectHandler(btneditar, &QPushButton::clicked, this, &Tfrmvendedor::btneditarClick);
     connectHandler(btnexcluir, &QPushButton::clicked, this, &Tfrmvendedor::btnexcluirClick);
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
     DBGrid1 = layout.list({{u"EMP_CODIGO"_s, u"Empresa"_s, 70},
                            {u"FUN_CODIGO"_s, u"Código"_s, 70},
                            {u"FUN_NOME"_s, u"Nome"_s, 180},
@@ -82,8 +82,9 @@ void Tfrmvendedor::setEditsEnabled(bool enabled) {
         box->setEnabled(enabled);
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void Tfrmvendedor::setButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {btnincluir, btneditar, btnexcluir, btnsair}) button->setEnabled(enabled);
+    for (QPushButton* button : {btnincluir, btneditar, btnexcluir}) button->setEnabled(enabled);
 }
 
 void Tfrmvendedor::browsing() {
@@ -141,9 +142,23 @@ void Tfrmvendedor::save() {
     browsing();
 }
 
+void Tfrmvendedor::cancelEntry() {
+    salespeople().cancel();
+    setButtonsEnabled(true);
+    btnincluir->setText(IncluirText);
+    browsing();
+}
+
+bool Tfrmvendedor::FormCloseQuery() {
+    return mayLeave(salespeople(), [this] { cancelEntry(); });
+}
+
 void Tfrmvendedor::btnexcluirClick() {
     Dataset& d = salespeople();
-    if (!deleteAfterConfirmation(d)) return;
+    if (!deleteAfterConfirmation(d, {u"FUN_CODIGO"_s, salespersonInUse,
+                                     u"Este vendedor não pode ser excluído: há vendas, clientes, ordens de serviço "
+                                     "ou caixas em seu nome."_s}))
+        return;
     d.cancel();
     browsing();
 }

@@ -22,12 +22,14 @@ public:
     QPushButton *btnincluir, *btneditar, *btnexcluir, *btnsair;
 
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void btnincluirClick();
     void btneditarClick();
     void btnexcluirClick();
 
 private:
     void save();
+    void cancelEntry();
     void setEditsEnabled(bool enabled);
     void setButtonsEnabled(bool enabled);
     void browsing();

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/sqlconnection.h"
+#include "platform/db/valueconversion.h"
 
 #include <stdexcept>
 
@@ -61,9 +62,35 @@ bool splitHoldsProduct(Dataset& desmem, int product) {
     return false;
 }
 
+namespace {
+
+Currency splitTotal(const Dataset& desmem, const QString& column) {
+    Currency total;
+    const int index = desmem.fieldByName(column).index();
+    for (int row = 0; row < desmem.recordCount(); ++row) total += valueconversion::toCurrency(desmem.valueAt(row, index));
+    return total;
+}
+
+// What `quantity` of the line carries of its `column`: its share by quantity,
+// in cents; the part that completes the line's quantity takes what the parts
+// before left, so that the parts add up to the line.
+Currency shareOfLine(const Dataset& desmem, const Dataset& line, const QString& column, Currency quantity) {
+    const Currency whole = line.fieldByName(column).asCurrency();
+    const Currency lineQuantity = line.fieldByName(u"ICO_QUANTIDADE"_s).asCurrency();
+    if (splitTotal(desmem, u"ICO_QUANTIDADE"_s) + quantity >= lineQuantity)
+        return whole - splitTotal(desmem, column);
+    return (whole * quantity / lineQuantity).rounded(2);
+}
+
+}  // namespace
+
 void appendSplitLine(Dataset& desmem, const Dataset& line, const SplitLine& split) {
     if (split.quantity.isZero()) throw std::domain_error("quantity 0");
-    const auto perUnit = [&](const QString& name) { return line.fieldByName(name).asCurrency() / split.quantity; };
+    QList<std::pair<QString, Currency>> taxes;
+    QStringList taxColumns{u"ICO_ICMS"_s, u"ICO_BASEICMS"_s};
+    if (line.fieldByName(u"ICO_BASESUB"_s).asCurrency() > Currency())
+        taxColumns << u"ICO_BASESUB"_s << u"ICO_ICMSSUB"_s;
+    for (const QString& column : taxColumns) taxes.append({column, shareOfLine(desmem, line, column, split.quantity)});
     desmem.append();
     for (int i = 0; i < line.fieldCount(); ++i)
         if (Field* target = desmem.findField(line.field(i).name())) target->setValue(line.field(i).value());
@@ -72,11 +99,6 @@ void appendSplitLine(Dataset& desmem, const Dataset& line, const SplitLine& spli
     desmem.fieldByName(u"ICO_QUANTIDADE"_s).setValue(split.quantity);
     desmem.fieldByName(u"ICO_UNITARIO"_s).setValue(split.unitPrice);
     desmem.fieldByName(u"ICO_TOTAL"_s).setValue(split.quantity * split.unitPrice);
-    desmem.fieldByName(u"ICO_ICMS"_s).setValue(perUnit(u"ICO_ICMS"_s));
-    desmem.fieldByName(u"ICO_BASEICMS"_s).setValue(perUnit(u"ICO_BASEICMS"_s));
-    if (line.fieldByName(u"ICO_BASESUB"_s).asCurrency() > Currency()) {
-        desmem.fieldByName(u"ICO_BASESUB"_s).setValue(perUnit(u"ICO_BASESUB"_s));
-        desmem.fieldByName(u"ICO_ICMSSUB"_s).setValue(perUnit(u"ICO_ICMSSUB"_s));
-    }
+    for (const auto& [column, share] : taxes) desmem.fieldByName(column).setValue(share);
     desmem.post();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Splitting one goods-receipt line into several products: the data module's
 // in-memory `tbldesmem` collects the new lines, each a copy of the invoice
-// line with its own product, quantity and price, and the line's taxes spread
-// over the quantity.
+// line with its own product, quantity and price, and its share of the line's
+// taxes by quantity.
 
 #include "platform/text/currency.h"
 

@@ -1,4 +1,5 @@
 #include "masterdata/productregister.h"
+#include "masterdata/leaving.h"
 #include "masterdata/productregisterpolicy.h"
 
 #include "app/autoedit.h"
@@ -46,6 +47,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -252,9 +255,10 @@ void ProductRegister::blankFields() {
     if (lblprodref) lblprodref->clear();
 }
 
+// "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 void ProductRegister::setEntry(bool entering) {
     for (QWidget* w :
-         {static_cast<QWidget*>(btneditar), static_cast<QWidget*>(BTNDELETAR), static_cast<QWidget*>(btnsair),
+         {static_cast<QWidget*>(btneditar), static_cast<QWidget*>(BTNDELETAR),
           static_cast<QWidget*>(btndescricao), static_cast<QWidget*>(btnbarras), static_cast<QWidget*>(btncodigo),
           static_cast<QWidget*>(btnreferencia), static_cast<QWidget*>(btnfornecedor),
           static_cast<QWidget*>(btnprocessar), static_cast<QWidget*>(DBGrid1)})
@@ -291,6 +295,7 @@ void ProductRegister::startInclusion() {
         // The row is kept at once: the code is the operator's from now on.
         postProduct();
         newCode_ = p.fieldByName(byCode).asInteger();
+        savedEarly_ = newCode_;
         p.edit();
     }
     Tag = 6;
@@ -342,6 +347,7 @@ void ProductRegister::save() {
     setEntry(false);
     if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) {
         p.cancel();
+        removeRowSavedEarly();
         lockFields(true);
         blankFields();
         orderBy(byName);
@@ -359,6 +365,7 @@ void ProductRegister::save() {
         setEntry(true);
         throw;
     }
+    savedEarly_ = 0;
     brandsStale_ = true;
     updateComponentDescription(*p.connection(), p.fieldByName(byCode).asInteger(), p.fieldByName(byName).asString());
     lockFields(true);
@@ -371,10 +378,23 @@ void ProductRegister::save() {
     btnincluir->setFocus();
 }
 
+// An inclusion saved as it started (TELA "PGP") and then abandoned leaves no
+// row behind.
+void ProductRegister::removeRowSavedEarly() {
+    const int code = std::exchange(savedEarly_, 0);
+    Dataset& p = products();
+    if (code != 0 && p.locate(byCode, code)) p.deleteRecord();
+}
+
+// The brand box is not bound to the row: a product in entry is unsaved work
+// whatever changed.
+bool ProductRegister::FormCloseQuery() { return mayLeave(entering(), true, [this] { cancelEntry(); }); }
+
 void ProductRegister::cancelEntry() {
     Tag = 0;
     setEntry(false);
     products().cancel();
+    removeRowSavedEarly();
     lockFields(true);
     blankFields();
     btnincluir->setFocus();
@@ -462,7 +482,7 @@ void ProductRegister::btncodigoClick() {
 void ProductRegister::btnreferenciaClick() {
     orderBy(byReference);
     const QString text =
-        dialogs().input(u"Entrada de dados"_s, u"Digite a referencia"_s).value_or(QString()).trimmed().toUpper();
+        dialogs().input(u"Entrada de dados"_s, u"Digite a referência"_s).value_or(QString()).trimmed().toUpper();
     if (text.isEmpty()) return;
     if (!moveTo(byReference, text)) dialogs().message(notFound);
 }
@@ -592,8 +612,8 @@ void ProductRegister::exportScale(bool toledo) {
         dialogs().error(refused.message());
         return;
     }
-    dialogs().message(toledo ? u"Arquivo exportado, va para o programa da Toledo e importe o cadastro!"_s
-                             : u"Arquivo exportado, va para o programa da filizola e importe o cadastro!"_s);
+    dialogs().message(toledo ? u"Arquivo exportado, vá para o programa da Toledo e importe o cadastro!"_s
+                             : u"Arquivo exportado, vá para o programa da Filizola e importe o cadastro!"_s);
 }
 
 // Field rules.

@@ -60,6 +60,7 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
+    bool FormCloseQuery() override;
     bool FormKeyDown(QKeyEvent& event) override;
 
     void btnincluirClick();  // "&Incluir" / "&Gravar"
@@ -127,6 +128,7 @@ private:
     bool barcodeOfAnotherProduct();
     void postProduct();
     void cancelEntry();
+    void removeRowSavedEarly();
     void runActivation();
     void openLookup(const std::function<void()>& open);
     void returnToBookmark();
@@ -144,6 +146,7 @@ private:
     QHash<QObject*, void (ProductRegister::*)()> exits_;
     QWidget* buttonColumn_ = nullptr;
     int newCode_ = 0;
+    int savedEarly_ = 0;  // the code of an inclusion saved as it started
     int bookmark_ = 0;
     bool lookupPending_ = true;  // the first activation runs as after a lookup
     QString generatedBarcode_;

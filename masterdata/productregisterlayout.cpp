@@ -27,6 +27,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/errorlog.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -211,7 +212,7 @@ void ProductRegister::buildFields() {
         flatten(iva);
         place(u"ICMS"_s, iva, 2);
         auto* kind = make<DBRadioGroup>(page, u"rgtipo"_s, source_, u"MATERIAPRIMA"_s);
-        kind->setItems({u"Produto Final"_s, u"Materia-prima"_s}, {u"N"_s, u"S"_s});
+        kind->setItems({u"Produto Final"_s, u"Matéria-prima"_s}, {u"N"_s, u"S"_s});
         fields_.insert(u"MATERIAPRIMA"_s, kind);
         kind->setColumns(2);
         flatten(kind);
@@ -246,7 +247,7 @@ void ProductRegister::buildFields() {
                    fieldFor(u"PRECO"_s),      fieldFor(u"CUSTO"_s)};
     } else {
         field({u"REFERENCIA"_s, u"Referência"_s, 20, false, true});
-        field({u"CODORIGINAL"_s, u"Cod.Original"_s, 20});
+        field({u"CODORIGINAL"_s, u"Cód. Original"_s, 20});
         field({u"DESCRICAO"_s, u"Descrição"_s, 250, false, true}, 3);
         field({u"PRO_PRODREF"_s, u"Prod.Original"_s, 9, true});
         lblprodref = make<QLabel>(page, u"lblprodref"_s);
@@ -268,7 +269,7 @@ void ProductRegister::buildFields() {
         field({u"APLICACAO"_s, u"Aplicação"_s, 50, false, true});
         for (const FieldSpec& entry : {
                  FieldSpec{u"PESOBR"_s, u"Peso Br"_s, 0, true},
-                 FieldSpec{u"PESOLIQ"_s, u"Peso Liq"_s, 0, true},
+                 FieldSpec{u"PESOLIQ"_s, u"Peso Líq."_s, 0, true},
                  FieldSpec{u"ALTURA"_s, u"Altura"_s, 0, true},
                  FieldSpec{u"CUSTO"_s, u"Custo"_s, 0, true},
                  FieldSpec{u"ULTCUSTO"_s, u"Val.Compra"_s, 0, true},
@@ -288,7 +289,7 @@ void ProductRegister::buildFields() {
                  FieldSpec{u"ACIMADE"_s, u"A partir de"_s, 0, true},
                  FieldSpec{u"MINIMO"_s, u"Est. Min."_s, 0, true},
                  FieldSpec{u"QTDATUAL"_s, u"Estoq"_s, 0, true},
-                 FieldSpec{u"ULTIMACOMPRA"_s, u"Ult.Compra"_s},
+                 FieldSpec{u"ULTIMACOMPRA"_s, u"Últ. Compra"_s},
                  FieldSpec{u"LOCAL"_s, u"Local"_s, 20},
                  FieldSpec{u"PRO_CONVERSAO"_s, u"Conversão (compra)"_s, 0, true},
                  FieldSpec{u"CONVOPERADOR"_s, u"Operador (X ou /)"_s, 1},
@@ -304,7 +305,7 @@ void ProductRegister::buildFields() {
                  FieldSpec{u"NCM"_s, u"NCM"_s, 10},
                  FieldSpec{u"PRO_CODCEST"_s, u"CEST"_s, 10},
                  FieldSpec{u"CFOP"_s, u"CFOP"_s, 4},
-                 FieldSpec{u"CODIGOANP"_s, u"Cod. ANP"_s, 10},
+                 FieldSpec{u"CODIGOANP"_s, u"Cód. ANP"_s, 10},
              })
             field(entry);
         edit(u"SUGESTAO"_s)->setDataReadOnly(true);
@@ -316,7 +317,7 @@ void ProductRegister::buildFields() {
         check(u"ATIVO"_s, u"Inativo"_s);
         check(u"PAGACOMIS"_s, u"Não pagar comissão"_s);
         check(u"BALANCA"_s, u"Balança"_s);
-        choice(u"MATERIAPRIMA"_s, u"Tipo"_s, {u"Produto"_s, u"Insumos"_s, u"Formula"_s, u"Produção"_s},
+        choice(u"MATERIAPRIMA"_s, u"Tipo"_s, {u"Produto"_s, u"Insumos"_s, u"Fórmula"_s, u"Produção"_s},
                {u"N"_s, u"S"_s, u"F"_s, u"P"_s}, 2);
         for (const QString& column :
              {u"PRO_CODIGO"_s, u"PRO_CODBARRAS"_s, u"DESCRICAO"_s, u"UNIDADE"_s, u"GRU_CODIGO"_s, u"PRECO"_s,
@@ -334,7 +335,7 @@ void ProductRegister::buildFields() {
     DBGrid1 = make<DBGrid>(this, u"DBGrid1"_s, source_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 80},
-                         {u"PRO_CODBARRAS"_s, u"Cod.Barras"_s, 130},
+                         {u"PRO_CODBARRAS"_s, u"Cód. Barras"_s, 130},
                          {u"DESCRICAO"_s, u"Nome"_s, 420},
                          {u"UNIDADE"_s, u"Unid."_s, 50},
                          {u"PRECO"_s, u"Preço"_s, 100},
@@ -352,7 +353,10 @@ void ProductRegister::buildFields() {
         });
     layout->addWidget(DBGrid1, 1);
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
-    StatusBar1->addWidget(new QLabel(policy_.statusLine, this));
+    // The keys' line wraps rather than widen the window past the screen.
+    auto* keys = new QLabel(policy_.statusLine, this);
+    keys->setWordWrap(true);
+    StatusBar1->addWidget(keys, 1);
     layout->addWidget(StatusBar1);
 
     wireFieldRules();
@@ -409,7 +413,7 @@ void ProductRegister::buildButtons() {
     btndescricao = search(u"btndescricao"_s, u"&Descrição"_s);
     btnbarras = search(u"btnbarras"_s, u"Cód. &Barras"_s);
     btncodigo = search(u"btncodigo"_s, u"&Código"_s);
-    btnreferencia = search(u"btnreferencia"_s, u"&Referencia"_s);
+    btnreferencia = search(u"btnreferencia"_s, u"&Referência"_s);
     if (variant_ != ProductRegisterVariant::Produto1) {
         btnfornecedor = search(u"btnfornecedor"_s, u"&Fornecedor"_s);
         btncomposicao = button(u"btncomposicao"_s, u"Composição"_s);
@@ -438,6 +442,7 @@ void ProductRegister::buildButtons() {
     onClick(btncodigo, [this] { btncodigoClick(); });
     onClick(btnreferencia, [this] { btnreferenciaClick(); });
     connect(btnsair, &QPushButton::clicked, this, &QWidget::close);
+    setCloseOnEscape(*this);
 }
 
 void ProductRegister::buildSuppliersPage() {
@@ -452,7 +457,7 @@ void ProductRegister::buildSuppliersPage() {
         u"where produto = :prod order by for_nome"_s);
     grdfornecedores = make<DBGrid>(page, u"grdfornecedores"_s, new DataSource(links, this));
     grdfornecedores->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdfornecedores->setColumns({{u"FORNECEDOR"_s, u"Cod. Fornecedor"_s, 120},
+    grdfornecedores->setColumns({{u"FORNECEDOR"_s, u"Cód. Fornecedor"_s, 120},
                                  {u"FOR_NOME"_s, u"Fornecedor"_s, 380},
                                  {u"FOR_PRODUTO"_s, u"Prod.Fornecedor"_s, 200}});
     grdfornecedores->installEventFilter(this);
@@ -486,11 +491,11 @@ void ProductRegister::buildNutritionPanel() {
     for (const auto& [field, caption] : std::initializer_list<std::pair<QString, QString>>{
              {u"NUT_KCAL"_s, u"Calorias (KCAL)"_s},
              {u"NUT_CARBOID"_s, u"Carboidratos"_s},
-             {u"NUT_PROTEIN"_s, u"Proteinas"_s},
+             {u"NUT_PROTEIN"_s, u"Proteínas"_s},
              {u"NUT_GORDTOT"_s, u"Gorduras Totais"_s},
              {u"NUT_GORDSAT"_s, u"Gorduras Sat."_s},
              {u"NUT_GORDTRA"_s, u"Gordura Trans"_s},
-             {u"NUT_SODIO"_s, u"Sodio"_s},
+             {u"NUT_SODIO"_s, u"Sódio"_s},
              {u"NUT_FIBRA"_s, u"Fibra Alim."_s},
              {u"NUT_INTMEDIDA"_s, u"Parte Inteira"_s},
          }) {

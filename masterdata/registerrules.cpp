@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 int postWithNextCode(Dataset& rows, const NextCodeQuery& query) {
@@ -48,6 +50,39 @@ bool companyInUse(Connection& db, int company) {
                         company);
 }
 
+bool salespersonInUse(Connection& db, int salesperson) {
+    return isReferenced(db,
+                        {{"ORCAMENTO", "FUN_CODIGO"},
+                         {"ORCAMENTO", "ORC_CAIXA"},
+                         {"ORCAMENTO", "CAX_CODIGO"},
+                         {"ITENSORCA", "FUN_CODIGO"},
+                         {"CLIENTE", "FUN_CODIGO"},
+                         {"ORDEMSERV", "FUN_CODIGO"},
+                         {"ORDEMSERV", "RESP_CODIGO"},
+                         {"PEDCOMPRA", "FUN_CODIGO"},
+                         {"CAIXA", "CAX_CODIGO"},
+                         {"CAIXAMOV", "CAX_CODIGO"},
+                         {"RECEBER", "CAX_CODIGO"},
+                         {"RECEBIDO", "CAX_CODIGO"},
+                         {"PAGAR", "CAX_CODIGO"},
+                         {"RENEGOCIA", "CAX_CODIGO"}},
+                        salesperson);
+}
+
+bool cityInUse(Connection& db, int city) {
+    return isReferenced(db,
+                        {{"CLIENTE", "CID_CODIGO"},
+                         {"CLIENTE", "CLI_COBCID"},
+                         {"ORCAMENTO", "CID_CODIGO"},
+                         {"FORNECEDOR", "CID_CODIGO"},
+                         {"TRANSPORTA", "CID_CODIGO"},
+                         {"EMPRESA", "CID_CODIGO"},
+                         {"FUNCIONARIO", "CID_CODIGO"},
+                         {"PEDCOMPRA", "CID_CODIGO"},
+                         {"PROPRIEDADE", "CIDADE"}},
+                        city);
+}
+
 bool cfopInUse(Connection& db, const QString& cfop) {
     return isReferenced(db,
                         {{"ORCAMENTO", "CFO_CODIGO"},
@@ -59,6 +94,11 @@ bool cfopInUse(Connection& db, const QString& cfop) {
                          {"COMPRA", "CFO_CODIGO"},
                          {"ITENSCOMPRA", "CFO_CODIGO"}},
                         cfop);
+}
+
+bool isIbgeMunicipalityCode(const QString& text) {
+    static const QRegularExpression sevenDigits(u"^\\d{7}$"_s);
+    return sevenDigits.match(text).hasMatch();
 }
 
 bool hasDocumentDigits(const QString& text) {
@@ -83,5 +123,5 @@ std::optional<SupplierMatch> supplierWithDocument(Connection& db, const QString&
 }
 
 QString existingSupplierWarning(const SupplierMatch& match) {
-    return u"Ja existe como "_s + QString::number(match.code) + u' ' + match.name;
+    return u"Já existe como "_s + QString::number(match.code) + u' ' + match.name;
 }

@@ -31,8 +31,17 @@ bool supplierInUse(Connection& db, int supplier);
 bool paymentFormInUse(Connection& db, int paymentForm);
 // Sales, receivables, payables or purchases of the company.
 bool companyInUse(Connection& db, int company);
+// Sales or their items, customers, service orders, purchase orders, or cash
+// shifts and their entries (the cashier) that name the salesperson.
+bool salespersonInUse(Connection& db, int salesperson);
+// Customers (also as their billing city), sales, suppliers, carriers,
+// companies, salespeople, purchase orders or customer properties in the city.
+bool cityInUse(Connection& db, int city);
 // Sales, purchases, products, groups or a company that name the CFOP.
 bool cfopInUse(Connection& db, const QString& cfop);
+
+// An IBGE municipality code: seven digits.
+bool isIbgeMunicipalityCode(const QString& text);
 
 // Whether a CPF or CNPJ as typed holds more than its mask punctuation
 // (".", "-", "/", "\" and blanks).

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 
+class Connection;
 class Dataset;
 class DataSource;
 class DBEdit;
@@ -49,6 +50,15 @@ private:
 void saveAfterConfirmation(Dataset& rows, const QString& nameColumn, const std::function<void()>& nameMissing,
                            const NextCodeQuery& codes);
 
+// Rows of other tables that name a register's row keep it: `inUse` tells,
+// by the row's `keyColumn`, and `refusal` says so.
+struct DeleteGuard {
+    QString keyColumn;
+    bool (*inUse)(Connection&, int);
+    QString refusal;
+};
+
 // Yes to "Confirma a Exclusão?" deletes the current row, or says "Banco de
-// Dados Vazio" when there is none. Answers whether it was Yes.
-bool deleteAfterConfirmation(Dataset& rows);
+// Dados Vazio" when there is none, or the guard's refusal while it is in use.
+// Answers whether it was Yes.
+bool deleteAfterConfirmation(Dataset& rows, const DeleteGuard& guard);

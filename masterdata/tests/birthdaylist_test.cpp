@@ -43,9 +43,22 @@ TEST_F(BirthdayList, DaysOfOneMonthOverTwoPages) {
     EXPECT_EQ(pages(march), first);
 }
 
-TEST_F(BirthdayList, OnlyTheFirstBoxGivesTheMonth) {
+// Names of the customers listed, in the list's order.
+TEST_F(BirthdayList, FromTheFirstDayAndMonthToTheSecondAcrossMonthsAndTheYearsEnd) {
+    customer(34, u"TRINTA DE DEZEMBRO"_s, QDate(1970, 12, 30), QDate(2024, 2, 4));
+    customer(35, u"DOIS DE JANEIRO"_s, QDate(1975, 1, 2), QDate(2024, 2, 5));
+    customer(36, u"VINTE DE DEZEMBRO"_s, QDate(1975, 12, 20), QDate(2024, 2, 6));
+    const auto names = [this](const QString& first, const QString& second) {
+        QStringList listed;
+        for (const QVariantList& row : birthdayListRows(*db, {first, second, {}, {}}).rows) listed << row.at(1).toString();
+        return listed;
+    };
+    EXPECT_EQ(names(u"21/03"_s, u"10/04"_s), (QStringList{u"VINTE E UM DE MARCO"_s, u"DEZ DE ABRIL"_s}));
+    EXPECT_EQ(names(u"25/12"_s, u"05/01"_s), (QStringList{u"TRINTA DE DEZEMBRO"_s, u"DOIS DE JANEIRO"_s}));
     EXPECT_EQ(rows({u"25/03"_s, u"05/04"_s, {}, {}}), 0);
-    EXPECT_EQ(rows({u"04/03"_s, u"04/04"_s, {}, {}}), 1);
+    EXPECT_EQ(rows({u"04/03"_s, u"04/04"_s, {}, {}}), 32);
+    EXPECT_EQ(rows({u"10/04"_s, u"10/04"_s, {}, {}}), 1);
+    // A box that is no number counts as day 0.
     EXPECT_EQ(rows({u"xx/03"_s, u"04/03"_s, {}, {}}), 1);
 }
 

@@ -119,6 +119,8 @@ TEST_F(CompanyRegister, AWrongCnpjIsRefusedAndASaveKeepsTheSettingsNoControlShow
     db->execute(u"update empresa set emp_bolnanota = 'I' where emp_empresa = 1"_s);
     dmvend->tblempresa->refresh();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->edtempresa->setFocus();
     QTest::keyClicks(form->edtempresa, u"1"_s);
     QTest::keyClick(form->edtempresa, Qt::Key_Tab);
@@ -182,14 +184,14 @@ TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
     typeCode(u"1"_s);
     form->cmbcidade->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE"_s);
+    ASSERT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
     form->cmbcidade->showPopup();
     QApplication::processEvents();
-    EXPECT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE"_s);
+    EXPECT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
     QAbstractItemView* list = form->cmbcidade->view();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     QApplication::processEvents();
-    EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE"_s);
+    EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE / SP"_s);
     save();
     EXPECT_EQ(column(1, u"cid_codigo"_s).toInt(), 90001);
 }
@@ -231,17 +233,30 @@ TEST_F(CompanyRegister, TheStoreDialogListsOnlyCertificatesWithACnpj) {
     }
     EXPECT_EQ(dmvend->tblempresa->fieldByName(u"SERIECERT"_s).asString(), u"4A1B2C3D5E6F"_s);
 
+    save();
+    EXPECT_EQ(column(1, u"seriecert"_s).toString(), u"4A1B2C3D5E6F"_s);
+    // The token unplugged: OK on the empty list closes it and the company keeps its serial number.
     store.remove(store.entries().first());
     store.remove(store.entries().first());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->edtempresa->setFocus();
+    QTest::keyClicks(form->edtempresa, u"1"_s);
+    QTest::keyClick(form->edtempresa, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->edtdescricao);
     {
-        ScriptedModals modals{modalStep<TfrSelecionarCertificado>([](TfrSelecionarCertificado& dialog) {
+        bool closed = false;
+        ScriptedModals modals{modalStep<TfrSelecionarCertificado>([&closed](TfrSelecionarCertificado& dialog) {
             EXPECT_EQ(dialog.grade()->rowCount(), 0);
             dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            closed = !dialog.isShowingModal();
         })};
-        form->btnseriecertClick();
+        QTest::mouseClick(form->btnseriecert, Qt::LeftButton);
+        EXPECT_TRUE(closed);
     }
+    EXPECT_EQ(form->edtseriecert->text(), u"4A1B2C3D5E6F"_s);
     save();
-    EXPECT_EQ(column(1, u"seriecert"_s).toString(), QString());
+    EXPECT_EQ(column(1, u"seriecert"_s).toString(), u"4A1B2C3D5E6F"_s);
     CertificateStore::setRoot(previousRoot);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +57,7 @@ TEST_F(CompositionsTest, ComponentsComeFromTheLookupOnceEach) {
     {
         ScriptedDialogs answers{Answer::Ok};
         form->btnprocurar->click();
-        EXPECT_EQ(answers.texts(), QStringList{u"Este produto ja foi incluído"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Este produto já foi incluído"_s});
     }
     lookup.onShow([](Form&) { TextoSelecionado = ProdutoSelecionado = u"2"_s; });
     {
@@ -97,6 +98,15 @@ TEST_F(CompositionsTest, ABarCodeTypedTwiceIsStoredOnce) {
     }
     EXPECT_EQ(db->value(u"select pro_barras from barras where pro_codigo = 1"_s).toString(), u"7890"_s);
     EXPECT_EQ(dmvend->tblbarras->sql(), moduleSql);
+}
+
+TEST_F(CompositionsTest, EscLeavesTheDialog) {
+    FormHandle<Tfrmcomposi> form(new Tfrmcomposi);
+    showScreen(*form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    press(form->DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace

@@ -89,12 +89,40 @@ TEST_F(CustomersTest, AnUnknownCodeStartsACustomerUnderItOrIsInvalid) {
     EXPECT_NE(customer().state(), Dataset::State::Insert);
 }
 
+// The setting CEP presets a new customer's CEP only when it holds one: its
+// default "N" is none (RECO presets nothing). A CEP without digits that an
+// older version stored ("N") is saved empty.
+TEST_P(BothRegisters, ACepIsACepOrEmpty) {
+    for (const auto& [setting, stored] : {std::pair{u"N"_s, QVariant()}, {u"14400-000"_s, QVariant(u"14400-000"_s)}}) {
+        gCep = setting;
+        auto form = open(GetParam());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->btnincluir->click();
+        form->edtnome->setFocus();
+        QTest::keyClicks(form->edtnome, u"MARIA "_s + setting);
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnincluir->click();
+        EXPECT_EQ(db->value(u"select cli_cep from cliente where cli_nome = :n"_s, {{u"n"_s, u"MARIA "_s + setting}}),
+                  GetParam() == Variant::Reco ? QVariant() : stored)
+            << setting.toStdString();
+    }
+    db->execute(u"update cliente set cli_cep = 'N', cli_cobcep = 'N' where cli_codigo = 15"_s);
+    auto form = open(GetParam());
+    editCustomer(*form, 15);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluir->click();
+    EXPECT_EQ(db->value(u"select coalesce(cli_cep, '') || coalesce(cli_cobcep, '') from cliente where cli_codigo = 15"_s)
+                  .toString(),
+              QString());
+}
+
 TEST_P(BothRegisters, CustomerOneIsNeverDeleted) {
     auto form = open(GetParam(), 1);
     ScriptedDialogs answers{Answer::Ok};
     form->btnexcluir->click();
     EXPECT_EQ(answers.texts(),
-              QStringList{u"O Cliente numero 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s});
+              QStringList{u"O Cliente número 1 não pode ser excluído por ser tratado internamente pelo sistema!"_s});
     EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo = 1"_s), 1);
 }
 
@@ -180,17 +208,17 @@ TEST_P(BothRegisters, ACityClickedInItsListIsTheCustomersCity) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     editCustomer(*form, 15);
     DBLookupComboBox* city = form->cmbcidade;
-    EXPECT_EQ(city->currentText(), u"FRANCA"_s);
+    EXPECT_EQ(city->currentText(), u"FRANCA / SP"_s);
     city->setFocus();
     city->showPopup();
     QAbstractItemView* list = city->view();
-    const QModelIndex uberaba = list->model()->index(city->findText(u"UBERABA"_s), 0);
+    const QModelIndex uberaba = list->model()->index(city->findText(u"UBERABA / MG"_s), 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(uberaba).center());
-    EXPECT_EQ(city->currentText(), u"UBERABA"_s);
+    EXPECT_EQ(city->currentText(), u"UBERABA / MG"_s);
     EXPECT_EQ(customer().fieldByName(u"CID_CODIGO"_s).asInteger(), 2);
     if (GetParam() == Variant::Reco) {
         QTest::keyClick(city, Qt::Key_Tab);  // leaving the city gives the customer its state
-        EXPECT_EQ(city->currentText(), u"UBERABA"_s);
+        EXPECT_EQ(city->currentText(), u"UBERABA / MG"_s);
         EXPECT_EQ(customer().fieldByName(u"CLI_ESTADO"_s).asString(), u"MG"_s);
     }
 }
@@ -206,7 +234,7 @@ TEST_F(CustomersTest, ADuplicateCpfMaySaveAfterYes) {
     {
         ScriptedDialogs answers{Answer::Yes};
         form->edtcpfExit();
-        EXPECT_EQ(answers.texts(), QStringList{u"Este CPF ja consta no cadastro, deseja cadastrar mesmo assim?"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Este CPF já consta no cadastro, deseja cadastrar mesmo assim?"_s});
     }
     customer().fieldByName(u"CLI_CPF"_s).setValue(u"111.444.777-35"_s);
     enter(form->edtnome);

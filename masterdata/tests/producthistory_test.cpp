@@ -78,7 +78,7 @@ TEST_F(ProductHistoryTest, LastPurchasesShowTheLandedUnitCost) {
     }
     FormHandle<Tfrmultimas1> form(new Tfrmultimas1);
     showScreen(*form);
-    EXPECT_EQ(form->windowTitle(), u"Ultimas Compras: PARAFUSO A"_s);
+    EXPECT_EQ(form->windowTitle(), u"Últimas Compras: PARAFUSO A"_s);
     Dataset& rows = *form->tblult;
     EXPECT_EQ(listed(rows, u"FOR_NOME"_s), (QStringList{u"ALFA"_s, u"ZETA"_s}));
     rows.first();

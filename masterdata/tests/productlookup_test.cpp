@@ -6,6 +6,7 @@
 #include "masterdata/productlist.h"
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
@@ -281,14 +282,20 @@ protected:
         lines.open();
         recreateItemSplit(*dmvend->tbldesmem, lines);
     }
+    // Types the quantity and a unit price of 2 as the operator does, and saves.
     void split(ProductLookup& form, int product, int quantity) {
         moveTo(product);
-        form.edtqtd->setValue(Currency(quantity));
-        form.edtunit->setValue(Currency(2));
+        for (const auto& [edit, typed] : {std::pair{form.edtqtd, QString::number(quantity)}, {form.edtunit, u"2"_s}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
         form.btngravar->click();
     }
 };
 
+// 10 units with ICMS 18,00 on a base of 100,00: split 4 + 6, the parts add up to the line.
 TEST_F(ItemSplitTest, EachNewLineCarriesItsShareOfTheTaxes) {
     auto form = open(LookupVariant::Split);
     EXPECT_EQ(form->lblqtdnota->text(), u"10,000"_s);
@@ -297,18 +304,32 @@ TEST_F(ItemSplitTest, EachNewLineCarriesItsShareOfTheTaxes) {
     Dataset& desmem = *dmvend->tbldesmem;
     ASSERT_EQ(desmem.recordCount(), 2);
     desmem.first();
-    EXPECT_EQ(desmem.fieldByName(u"ICO_ICMS"_s).asCurrency(), Currency::fromUnits(45000));
-    EXPECT_EQ(desmem.fieldByName(u"ICO_BASEICMS"_s).asCurrency(), Currency(25));
+    EXPECT_EQ(desmem.fieldByName(u"ICO_ICMS"_s).asCurrency(), money("7,20"));
+    EXPECT_EQ(desmem.fieldByName(u"ICO_BASEICMS"_s).asCurrency(), Currency(40));
     EXPECT_EQ(desmem.fieldByName(u"ICO_TOTAL"_s).asCurrency(), Currency(8));
     EXPECT_EQ(desmem.fieldByName(u"FOR_CODIGO"_s).asInteger(), 7);
     desmem.next();
-    EXPECT_EQ(desmem.fieldByName(u"ICO_ICMS"_s).asCurrency(), Currency(3));
+    EXPECT_EQ(desmem.fieldByName(u"ICO_ICMS"_s).asCurrency(), money("10,80"));
+    EXPECT_EQ(desmem.fieldByName(u"ICO_BASEICMS"_s).asCurrency(), Currency(60));
     EXPECT_EQ(desmem.fieldByName(u"PRO_DESCRICAO"_s).asString(), u"parafuso b"_s);
 
     ScriptedDialogs answers{Answer::Ok};
     split(*form, 1, 1);
-    EXPECT_EQ(answers.texts(), QStringList{u"Este produto ja foi selecionado!"_s});
+    EXPECT_EQ(answers.texts(), QStringList{u"Este produto já foi selecionado!"_s});
     EXPECT_EQ(desmem.recordCount(), 2);
+}
+
+// Thirds of 10,00 of ST: 3,33 + 3,33 and the last part 3,34.
+TEST_F(ItemSplitTest, TheLastPartTakesTheRoundingRemainder) {
+    db->execute(u"update itenscompra set ico_quantidade = 3, ico_basesub = 100, ico_icmssub = 10"_s);
+    dmvend->tblitenscompra->close();
+    dmvend->tblitenscompra->open();
+    auto form = open(LookupVariant::Split);
+    for (const int product : {1, 2, 4}) split(*form, product, 1);
+    Dataset& desmem = *dmvend->tbldesmem;
+    QList<Currency> st;
+    for (desmem.first(); !desmem.eof(); desmem.next()) st << desmem.fieldByName(u"ICO_ICMSSUB"_s).asCurrency();
+    EXPECT_EQ(st, (QList<Currency>{money("3,33"), money("3,33"), money("3,34")}));
 }
 
 TEST_F(ItemSplitTest, SairClearsTheChoiceAndCloses) {

@@ -107,18 +107,46 @@ TEST_F(ProductRegisterTest, TheSaveRefusesAMissingNameOrGroupAndKeepsTheEntryOpe
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 0);
 }
 
-TEST_F(ProductRegisterTest, WithPgpTheRowIsKeptAtOnceAndNoLeavesItsDefaults) {
+// With TELA "PGP" the new row is kept as the inclusion starts; No to the
+// question, or leaving the screen, leaves no row of it.
+TEST_F(ProductRegisterTest, WithPgpAnAbandonedInclusionLeavesNoRow) {
     gTela = u"PGP"_s;
+    db->execute(u"insert into produtos (pro_codigo, descricao, pro_codbarras) values (1, 'A', '7891000100103')"_s);
     auto form = openScreen<TFrmproduto>();
-    form->btnincluirClick();
-    EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
+    const auto type = [&](const QString& column, const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(form->fieldFor(column));
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    };
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
     EXPECT_EQ(products().state(), Dataset::State::Edit);
-    set(u"DESCRICAO"_s, u"ESQUECIDO"_s);
+    type(u"DESCRICAO"_s, u"ESQUECIDO"_s);
+    QTest::keyClicks(form->cmbgrupo, u"GERAL"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    }
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 1);
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+
+    // Saved with Yes, the row stays under the code it was kept with.
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    type(u"DESCRICAO"_s, u"PARAFUSO"_s);
     set(u"GRU_CODIGO"_s, 9);
-    ScriptedDialogs answers{Answer::No};
-    form->btnincluirClick();
-    EXPECT_EQ(stored(u"DESCRICAO"_s, 1), QVariant());
-    EXPECT_EQ(stored(u"ATIVO"_s, 1).toString(), u"N"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(db->value(u"select descricao from produtos where pro_codigo = 2"_s).toString(), u"PARAFUSO"_s);
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
+
+    // An inclusion left by the window's X goes too.
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 3);
+    ScriptedDialogs discard{Answer::Yes};
+    form->close();
+    EXPECT_EQ(discard.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
 }
 
 TEST_F(ProductRegisterTest, ABarcodeOfAnotherProductCancelsTheInclusion) {
@@ -361,7 +389,7 @@ TEST_F(ProductRegisterTest, TheScaleKeysWriteTheFilesAndReportAFailure) {
         ScriptedDialogs answers{Answer::Ok};
         form->ExportaFilizola();
         EXPECT_EQ(answers.texts(),
-                  QStringList{u"Arquivo exportado, va para o programa da filizola e importe o cadastro!"_s});
+                  QStringList{u"Arquivo exportado, vá para o programa da Filizola e importe o cadastro!"_s});
     }
     EXPECT_TRUE(QFile::exists(database.folder() + u"/filizola/cadtxt.txt"_s));
     ScriptedDialogs answers{Answer::Ok};

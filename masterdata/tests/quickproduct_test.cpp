@@ -104,7 +104,7 @@ TEST_F(QuickProduct, ATypedCodeInUseAndABarcodeInUseAreWarned) {
     set(u"PRO_CODIGO"_s, 6);
     set(u"PRO_CODBARRAS"_s, u"789"_s);
     form->edtbarrasExit();
-    EXPECT_EQ(answers.texts(), (QStringList{u"Este código ja existe e não pode ser substituído!"_s,
+    EXPECT_EQ(answers.texts(), (QStringList{u"Este código já existe e não pode ser substituído!"_s,
                                             u"Este código de barras já foi cadastrado"_s}));
     EXPECT_EQ(products().state(), Dataset::State::Insert);
 }

@@ -18,6 +18,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbradiogroup.h"
 
 #include <QFontMetrics>
@@ -95,6 +96,92 @@ TEST_F(SmallRegistersTest, CitiesTakeTheNextCodeAndTheSearchLandsOnTheNextName) 
     form->btnprocurarClick();
     EXPECT_EQ(cities.fieldByName(u"CID_NOME"_s).asString(), u"MATAO"_s);
     EXPECT_EQ(cities.order(), QStringList{u"CID_CODIGO"_s});
+}
+
+// Clicks the list's row whose column `column` shows `text`.
+void clickRow(DBGrid* grid, int column, const QString& text) {
+    QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, column);
+        if (cell.data().toString() != text) continue;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        return;
+    }
+    ADD_FAILURE() << "no row shows " << text.toStdString();
+}
+
+// A salesperson or a city that other rows name is kept (its code would pass
+// to the next one registered); one that nobody names is deleted.
+TEST_F(SmallRegistersTest, SalespeopleAndCitiesInUseAreNotDeleted) {
+    db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 1, 'ANA')"_s);
+    db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 2, 'BIA')"_s);
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, fun_codigo) values (1, 1, 1)"_s);
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FRANCA', 'SP')"_s);
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'FORMOSO', 'GO')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_cobcid) values (7, 'JOSE', 1)"_s);
+    reopen(*dmvend->tblvendedor);
+    reopen(*dmvend->tblcidade);
+    const auto deleteRow = [](DBGrid* grid, int column, const QString& text, QPushButton* button,
+                              std::initializer_list<ScriptedAnswer> script) {
+        clickRow(grid, column, text);
+        ScriptedDialogs answers(script);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return answers.texts();
+    };
+    auto people = open<Tfrmvendedor>();
+    EXPECT_EQ(deleteRow(people->DBGrid1, 2, u"ANA"_s, people->btnexcluir, {Answer::Yes, Answer::Ok}),
+              (QStringList{u"Confirma a Exclusão?"_s,
+                           u"Este vendedor não pode ser excluído: há vendas, clientes, ordens de serviço ou caixas "
+                           "em seu nome."_s}));
+    deleteRow(people->DBGrid1, 2, u"BIA"_s, people->btnexcluir, {Answer::Yes});
+    EXPECT_EQ(db->value(u"select list(fun_nome) from funcionario"_s).toString(), u"ANA"_s);
+
+    auto cities = open<Tfrmmenucid>();
+    EXPECT_EQ(deleteRow(cities->DBGrid1, 1, u"FRANCA"_s, cities->btnexcluir, {Answer::Yes, Answer::Ok}).last(),
+              u"Esta cidade não pode ser excluída: há clientes, fornecedores, empresas ou documentos nela."_s);
+    deleteRow(cities->DBGrid1, 1, u"FORMOSO"_s, cities->btnexcluir, {Answer::Yes});
+    EXPECT_EQ(db->value(u"select list(cid_nome) from cidade"_s).toString(), u"FRANCA"_s);
+}
+
+// The NF-e names the town by its IBGE code: seven digits, or none yet.
+TEST_F(SmallRegistersTest, ACityTakesOnlyASevenDigitIbgeCode) {
+    auto form = open<Tfrmmenucid>();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    QTest::keyClicks(form->edtnome, u"formoso"_s);
+    QTest::keyClick(form->edtnome, Qt::Key_Tab);
+    QTest::keyClicks(form->edtuf, u"go"_s);
+    for (const QString& typed : {u"ABC123"_s, u"35032080"_s}) {
+        form->edtibge->setFocus();
+        form->edtibge->selectAll();
+        QTest::keyClicks(form->edtibge, typed);
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"O código IBGE do município deve ter 7 dígitos (ou ficar em branco)."_s});
+        EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+        EXPECT_EQ(count(u"select count(*) from cidade"_s), 0);
+    }
+    form->edtibge->selectAll();
+    QTest::keyClicks(form->edtibge, u"5208004"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(db->value(u"select cid_nome || '/' || cid_estado || '/' || cid_ibge from cidade"_s).toString(),
+              u"FORMOSO/GO/5208004"_s);
+}
+
+// Two towns of one name in different states are told apart by their state.
+TEST_F(SmallRegistersTest, CityListsShowTheStateBesideTheName) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FORMOSO', 'GO')"_s);
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'FORMOSO', 'MG')"_s);
+    reopen(*dmvend->tblcidade);
+    auto people = open<Tfrmvendedor>();
+    QStringList shown;
+    for (int i = 0; i < people->cmbcidade->count(); ++i) shown << people->cmbcidade->itemText(i);
+    EXPECT_EQ(shown, (QStringList{u"FORMOSO / GO"_s, u"FORMOSO / MG"_s}));
+    auto cities = open<Tfrmmenucid>();
+    EXPECT_EQ(cities->DBGrid1->model()->headerData(2, Qt::Horizontal).toString(), u"U.F."_s);
+    EXPECT_EQ(cities->DBGrid1->model()->index(1, 2).data().toString(), u"MG"_s);
 }
 
 TEST_F(SmallRegistersTest, TheCarrierPickerGivesTheCodeOrZero) {

@@ -122,7 +122,7 @@ TEST_F(SuppliersTest, ADuplicateCnpjWarnsWithTheSupplierAsStored) {
     {
         ScriptedDialogs answers{Answer::Ok};
         form->edtcnpjExit();
-        EXPECT_EQ(answers.texts(), QStringList{u"Ja existe como 12 DOZE"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Já existe como 12 DOZE"_s});
     }
     form->edtcnpj->setText(u"99.888.777/0001-66"_s);
     form->edtcnpjExit();  // the digits stored without the mask are not found

@@ -42,14 +42,21 @@ void DBLookupComboBox::clearKey() {
 void DBLookupComboBox::fillList() {
     Dataset* list = m_listSource ? m_listSource->dataset() : nullptr;
     const Field* key = list && list->isActive() ? list->findField(m_keyField) : nullptr;
-    const Field* shown = list && list->isActive() ? list->findField(m_listField) : nullptr;
+    QList<const Field*> shown;
+    for (const QString& name : m_listField.split(u';', Qt::SkipEmptyParts))
+        if (const Field* field = list && list->isActive() ? list->findField(name.trimmed()) : nullptr) shown << field;
     QList<std::pair<QString, QVariant>> rows;
-    if (key && shown) {
+    if (key && !shown.isEmpty()) {
         // Every row of the source, not only its first fetch: the choice is
         // among them all (the 5570 municipalities of the cities, say).
         list->fetchAll();
-        for (int row = 0; row < list->recordCount(); ++row)
-            rows.append({shown->displayText(list->valueAt(row, shown->index())), list->valueAt(row, key->index())});
+        for (int row = 0; row < list->recordCount(); ++row) {
+            QStringList texts;
+            for (const Field* field : shown)
+                if (const QString text = field->displayText(list->valueAt(row, field->index())); !text.isEmpty())
+                    texts << text;
+            rows.append({texts.join(u" / "), list->valueAt(row, key->index())});
+        }
     }
     // The list source signals each change of its rows (a re-read, a new
     // order): rebuilding the same items under an open list would take the

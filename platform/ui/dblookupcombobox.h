@@ -23,6 +23,8 @@ public:
     DataSource* listSource() const;
     void setListSource(DataSource* source);
     void setKeyField(const QString& field);
+    // The field the list shows; several joined by ";" ("CID_NOME;CID_ESTADO")
+    // show side by side, "FORMOSO / GO".
     void setListField(const QString& field);
 
     // The key of the row shown; null when none.

@@ -1,0 +1,36 @@
+#include "masterdata/leaving.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dialogs.h"
+
+using namespace Qt::StringLiterals;
+
+bool inEntry(const Dataset& rows) {
+    return rows.state() == Dataset::State::Insert || rows.state() == Dataset::State::Edit;
+}
+
+namespace {
+
+// A new row, or a row being edited whose values changed.
+bool hasUnsavedChanges(const Dataset& rows) {
+    if (rows.state() == Dataset::State::Insert) return true;
+    if (rows.state() != Dataset::State::Edit) return false;
+    for (int i = 0; i < rows.fieldCount(); ++i)
+        if (rows.field(i).value() != rows.field(i).oldValue()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool mayLeave(bool entering, bool changed, const std::function<void()>& discard) {
+    if (!entering) return true;
+    if (changed && dialogs().ask(u"Descartar as alterações não gravadas?"_s, u"Confirmação"_s, DialogButtons::YesNo,
+                                 DialogIcon::Question, Answer::No) != Answer::Yes)
+        return false;
+    discard();
+    return true;
+}
+
+bool mayLeave(const Dataset& rows, const std::function<void()>& discard) {
+    return mayLeave(inEntry(rows), hasUnsavedChanges(rows), discard);
+}
