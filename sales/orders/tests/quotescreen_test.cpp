@@ -108,9 +108,11 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
         {"conditional order", QuoteVariant::Reseller, 9, Conditional, "S", Client, false, {Answer::Yes}, true},
         {"order without rights", QuoteVariant::Reseller, 9, OnAccount, "S", Client, false, {Answer::Ok}, false},
         {"paid, N", QuoteVariant::Reseller, 9, Conditional, "N", Client, true, {Answer::Yes, Answer::Ok}, false},
-        {"paid, N, client 1", QuoteVariant::Reseller, 9, Conditional, "N", 1, true, {Answer::Yes}, true},
+        // Money received is never deleted, whatever EXTRECEB lets through.
+        {"paid, N, client 1", QuoteVariant::Reseller, 9, Conditional, "N", 1, true, {Answer::Yes, Answer::Ok}, false},
         {"furniture quote", QuoteVariant::Furniture, 0, OnAccount, "N", Client, false, {}, false},
-        {"furniture order", QuoteVariant::Furniture, 9, OnAccount, "S", Client, true, {Answer::Yes}, true},
+        {"furniture order", QuoteVariant::Furniture, 9, OnAccount, "S", Client, false, {Answer::Yes}, true},
+        {"furniture paid, S", QuoteVariant::Furniture, 9, OnAccount, "S", Client, true, {Answer::Yes, Answer::Ok}, false},
         {"furniture paid, N, client 1",
          QuoteVariant::Furniture,
          9,
