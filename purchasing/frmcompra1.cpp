@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "masterdata/itemsplit.h"
 #include "nfe/model/nfe.h"
@@ -833,6 +834,12 @@ void TFrmcompra1::reopenReceipt() {
         const QString typed =
             dialogs().input(u"Entrada de dados"_s, u"Digite a palavra EXCLUIR para confirmar"_s).value_or(QString());
         if (typed.trimmed().toUpper() != u"EXCLUIR") return;
+        try {
+            refusePaidPayables(purchaseDatabase(), payablesCondition(), key.params());
+        } catch (const PaidReceivablesRefusal& refused) {
+            dialogs().warning(refused.message(), u"Atenção!"_s);
+            return;
+        }
         if (itemEditing()) items().cancel();
         header().cancel();
         header().close();

@@ -1,6 +1,7 @@
 #include "purchasing/receiptimport.h"
 
 #include "app/nextcode.h"
+#include "app/receivedmoney.h"
 #include "masterdata/typedsearch.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/taxcodes.h"
@@ -266,6 +267,8 @@ ImportedReceipt importSupplierInvoice(Connection& db, const TNFe& nfe, const Inv
         const TDupCollectionItem& dup = nfe.cobr.dup.Items(i);
         result.instalments << ReceiptPayable{dup.dVenc, dup.vDup, dup.nDup};
     }
+    // Payables of this invoice entered before: those already paid stay, and the import with them.
+    refusePaidPayables(db, payablesCondition(), result.key.params());
     db.execute(u"delete from pagar where "_s + payablesCondition(), result.key.params());
 
     const ReceiptHeaderValues header{totals.vFrete, totals.vOutro, nfe.ide.dEmi};

@@ -1,12 +1,14 @@
 #include "purchasing/receiptitems.h"
 
 #include "app/nextcode.h"
+#include "app/receivedmoney.h"
 #include "masterdata/productcodes.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/receiptcalc.h"
 #include "purchasing/receiptheader.h"
 #include "purchasing/receiptkey.h"
+#include "purchasing/receiptpayables.h"
 
 #include <stdexcept>
 
@@ -247,6 +249,7 @@ bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int i
 
 void deleteReceipt(Connection& db, const ReceiptKey& key) {
     TransactionGuard transaction(db);
+    refusePaidPayables(db, payablesCondition(), key.params());
     const ResultSet lines = db.query(
         u"select pro_codigo, ico_quantidade from itenscompra where "_s + receiptCondition() + u" order by ico_item"_s,
         key.params());
