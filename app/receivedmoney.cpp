@@ -1,6 +1,7 @@
 #include "app/receivedmoney.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/dialogs.h"
@@ -25,15 +26,18 @@ const QString ReceivedOnSale =
     "or exists (select 1 from formapg f where f.fpg_credito = 'S' and f.fpg_codigo = coalesce(r.fpg_codigo, "
     "(select o.orc_formapg from orcamento o where o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero)))))"_s;
 
+QString entryLine(const QVariant& number, const QDate& due, Currency debit, Currency credit) {
+    return u"Lcto %1, venc. %2, valor %3, pago %4"_s.arg(toText(number), due.toString(u"dd/MM/yyyy"_s),
+                                                         formatFloat(u"##,##0.00", debit),
+                                                         formatFloat(u"##,##0.00", credit));
+}
+
 // Rows of entry number, due date, debit and credit, one line each.
 PaidReceivables listed(const ResultSet& rows, const QString& prefix = {}) {
     PaidReceivables paid;
     for (const QVariantList& row : rows.rows) {
         paid.debit += toCurrency(row.at(2));
-        paid.lines << prefix + u"Lcto %1, venc. %2, valor %3, pago %4"_s.arg(
-                                   toText(row.at(0)), toDate(row.at(1)).toString(u"dd/MM/yyyy"_s),
-                                   formatFloat(u"##,##0.00", toCurrency(row.at(2))),
-                                   formatFloat(u"##,##0.00", toCurrency(row.at(3))));
+        paid.lines << prefix + entryLine(row.at(0), toDate(row.at(1)), toCurrency(row.at(2)), toCurrency(row.at(3)));
     }
     return paid;
 }
@@ -100,4 +104,18 @@ void deleteDocumentReceivables(Connection& db, int company, int number) {
                    ReceivedOnSale + u")"_s,
                {{u"emp"_s, company}, {u"num"_s, number}});
     if (own) own->commit();
+}
+
+LedgerEntry currentEntry(const Dataset& entries, Ledger ledger) {
+    const bool receivable = ledger == Ledger::Receivables;
+    const QString prefix = receivable ? u"CTR_"_s : u"CTP_"_s;
+    return {entries.fieldByName(prefix + u"LCTO"_s).value(), entries.fieldByName(prefix + u"VENCTO"_s).asDate(),
+            entries.fieldByName(prefix + u"DEBITO"_s).asCurrency(), entries.fieldByName(prefix + u"CREDITO"_s).asCurrency(),
+            !entries.fieldByName(receivable ? u"CTR_PGTO"_s : u"CTP_DTPG"_s).isNull()};
+}
+
+QString deletionQuestion(const QString& question, const LedgerEntry& entry) {
+    if (entry.credit.isZero() && !entry.paymentDated) return question;
+    return u"Este lançamento tem pagamento registrado, que será apagado com ele:\n%1\n%2"_s.arg(
+        entryLine(entry.number, entry.due, entry.debit, entry.credit), question);
 }

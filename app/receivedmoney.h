@@ -6,6 +6,7 @@
 
 #include "platform/text/currency.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 class Connection;
+class Dataset;
 
 // An action that would delete money already received; the message names it.
 class PaidReceivablesRefusal : public std::runtime_error {
@@ -56,3 +58,19 @@ void deleteDocumentReceivables(Connection& db, int company, int number);
 // caller's fixed SQL condition with its `params`, selects and that were paid
 // in part or whole (CTP_CREDITO not 0 or CTP_DTPG set).
 void refusePaidPayables(Connection& db, const QString& condition, const QVariantMap& params);
+
+// One entry of RECEBER or PAGAR as the account screens show it.
+struct LedgerEntry {
+    QVariant number;  // CTR_LCTO or CTP_LCTO
+    QDate due;
+    Currency debit, credit;
+    bool paymentDated = false;  // CTR_PGTO or CTP_DTPG set
+};
+
+// The current row of an account screen's entries.
+enum class Ledger { Receivables, Payables };
+LedgerEntry currentEntry(const Dataset& entries, Ledger ledger);
+
+// The question asked before deleting one entry by hand: an entry with money
+// paid on it is named first, as going with it.
+QString deletionQuestion(const QString& question, const LedgerEntry& entry);

@@ -366,6 +366,28 @@ TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
     EXPECT_FALSE(form->Panel4->isVisible());
 }
 
+// An entry with a payment on it is named before it goes with its money.
+TEST_F(ClientAccount, DeletingAPaidEntryNamesIt) {
+    UserControlSettings settings;
+    settings.initialAdminPassword = u"admin-inicial"_s;
+    settings.failureDelay = std::chrono::milliseconds(0);
+    UserControl users(*dmvend->juxdados, settings);
+    ASSERT_TRUE(users.prepare());
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    db->execute(u"update receber set ctr_credito = 30, ctr_pgto = :d where ctr_lcto = :l"_s,
+                {{u"d"_s, QDateTime(today, QTime())}, {u"l"_s, lcto}});
+    auto form = open();
+    form->userControl = &users;
+    form->btndeletarClick();
+    form->Edit1->setText(u"admin-inicial"_s);
+    ScriptedDialogs answers{Answer::No};
+    form->Edit1Exit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Este lançamento tem pagamento registrado, que será apagado com ele:\n"
+                                           "Lcto %1, venc. 10/01/2026, valor 100,00, pago 30,00\n"
+                                           "Confirma a Exclusão?"_s.arg(lcto)});
+    EXPECT_EQ(db->value(u"select count(*) from receber where ctr_lcto = :l"_s, {{u"l"_s, lcto}}).toInt(), 1);
+}
+
 TEST_F(ClientAccount, TheOrderAndTheRenegotiationOpenByName) {
     addEntry({2026, 1, 10}, "100,00");
     auto form = open();
