@@ -20,7 +20,8 @@ const QString Paid = u"(coalesce(r.ctr_credito, 0) <> 0 or r.ctr_pgto is not nul
 // payment (order 0 or "Entrada"), or as an instalment a financing party pays
 // (CTR_FINANCEIRA).
 const QString ReceivedOnSale =
-    Paid + u" and not (r.ctr_pgto is not null and coalesce(r.ctr_credito, 0) = coalesce(r.ctr_debito, 0) "
+    Paid +
+    u" and not (r.ctr_pgto is not null and coalesce(r.ctr_credito, 0) = coalesce(r.ctr_debito, 0) "
     "and (coalesce(r.ctr_ordem, -1) = 0 or coalesce(r.ctr_titular, '') = 'Entrada' "
     "or coalesce(r.ctr_financeira, 0) <> 0 "
     "or exists (select 1 from formapg f where f.fpg_credito = 'S' and f.fpg_codigo = coalesce(r.fpg_codigo, "
@@ -45,24 +46,25 @@ PaidReceivables listed(const ResultSet& rows, const QString& prefix = {}) {
 }  // namespace
 
 PaidReceivables paidOnServiceOrder(Connection& db, int company, int order) {
-    return listed(db.query(u"select r.ctr_lcto, r.ctr_vencto, r.ctr_debito, r.ctr_credito from receber r "
-                           "where r.emp_codigo = :emp and r.ord_numero = :num and "_s +
-                               Paid + u" order by r.ctr_vencto, r.ctr_lcto"_s,
-                           {{u"emp"_s, company}, {u"num"_s, order}}));
+    return listed(
+        db.query(u"select r.ctr_lcto, r.ctr_vencto, r.ctr_debito, r.ctr_credito from receber r "
+                 "where r.emp_codigo = :emp and r.ord_numero = :num and "_s +
+                     Paid + u" order by r.ctr_vencto, r.ctr_lcto"_s,
+                 {{u"emp"_s, company}, {u"num"_s, order}}));
 }
 
 PaidReceivables receivedOnDocument(Connection& db, int company, int number) {
     const Params key{{u"emp"_s, company}, {u"num"_s, number}};
-    PaidReceivables paid = listed(
-        db.query(u"select r.ctr_lcto, r.ctr_vencto, r.ctr_debito, r.ctr_credito from receber r "
-                 "where r.emp_codigo = :emp and r.orc_numero = :num and "_s +
-                     ReceivedOnSale + u" order by r.ctr_vencto, r.ctr_lcto"_s,
-                 key));
-    const PaidReceivables kept = listed(
-        db.query(u"select ctr_lcto, ctr_vencto, ctr_debito, ctr_credito from recebido "
-                 "where emp_codigo = :emp and orc_numero = :num order by ctr_vencto, ctr_lcto"_s,
-                 key),
-        u"Recebido: "_s);
+    PaidReceivables paid =
+        listed(db.query(u"select r.ctr_lcto, r.ctr_vencto, r.ctr_debito, r.ctr_credito from receber r "
+                        "where r.emp_codigo = :emp and r.orc_numero = :num and "_s +
+                            ReceivedOnSale + u" order by r.ctr_vencto, r.ctr_lcto"_s,
+                        key));
+    const PaidReceivables kept =
+        listed(db.query(u"select ctr_lcto, ctr_vencto, ctr_debito, ctr_credito from recebido "
+                        "where emp_codigo = :emp and orc_numero = :num order by ctr_vencto, ctr_lcto"_s,
+                        key),
+               u"Recebido: "_s);
     paid.lines << kept.lines;
     paid.debit += kept.debit;
     return paid;
@@ -74,15 +76,17 @@ void refusePaidPayables(Connection& db, const QString& condition, const QVariant
                      u") and (coalesce(ctp_credito, 0) <> 0 or ctp_dtpg is not null) order by ctp_vencto, ctp_lcto"_s,
                  params));
     if (paid.isEmpty()) return;
-    throw PaidReceivablesRefusal(u"Esta nota tem parcelas já pagas ao fornecedor, que não podem ser apagadas:\n%1\n"
-                                 "Estorne esses pagamentos antes de continuar."_s.arg(paid.lines.join(u'\n')));
+    throw PaidReceivablesRefusal(
+        u"Esta nota tem parcelas já pagas ao fornecedor, que não podem ser apagadas:\n%1\n"
+        "Estorne esses pagamentos antes de continuar."_s.arg(paid.lines.join(u'\n')));
 }
 
 void refuseReceivedOnDocument(Connection& db, int company, int number) {
     const PaidReceivables received = receivedOnDocument(db, company, number);
     if (received.isEmpty()) return;
-    throw PaidReceivablesRefusal(u"Este pedido tem recebimentos que não podem ser apagados:\n%1\n"
-                                 "Estorne esses recebimentos antes de continuar."_s.arg(received.lines.join(u'\n')));
+    throw PaidReceivablesRefusal(
+        u"Este pedido tem recebimentos que não podem ser apagados:\n%1\n"
+        "Estorne esses recebimentos antes de continuar."_s.arg(received.lines.join(u'\n')));
 }
 
 bool receivablesMayGo(Connection& db, int company, int number) {
@@ -100,8 +104,8 @@ void deleteDocumentReceivables(Connection& db, int company, int number) {
     if (!db.inTransaction()) own.emplace(db);
     refuseReceivedOnDocument(db, company, number);
     // A payment another terminal records meanwhile stays too.
-    db.execute(u"delete from receber r where r.emp_codigo = :emp and r.orc_numero = :num and not ("_s +
-                   ReceivedOnSale + u")"_s,
+    db.execute(u"delete from receber r where r.emp_codigo = :emp and r.orc_numero = :num and not ("_s + ReceivedOnSale +
+                   u")"_s,
                {{u"emp"_s, company}, {u"num"_s, number}});
     if (own) own->commit();
 }
@@ -110,7 +114,8 @@ LedgerEntry currentEntry(const Dataset& entries, Ledger ledger) {
     const bool receivable = ledger == Ledger::Receivables;
     const QString prefix = receivable ? u"CTR_"_s : u"CTP_"_s;
     return {entries.fieldByName(prefix + u"LCTO"_s).value(), entries.fieldByName(prefix + u"VENCTO"_s).asDate(),
-            entries.fieldByName(prefix + u"DEBITO"_s).asCurrency(), entries.fieldByName(prefix + u"CREDITO"_s).asCurrency(),
+            entries.fieldByName(prefix + u"DEBITO"_s).asCurrency(),
+            entries.fieldByName(prefix + u"CREDITO"_s).asCurrency(),
             !entries.fieldByName(receivable ? u"CTR_PGTO"_s : u"CTP_DTPG"_s).isNull()};
 }
 

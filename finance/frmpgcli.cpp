@@ -599,8 +599,8 @@ void Tfrmpgcli::Edit1Exit() {
     }
     if (mode_ != Delete) return;
     mode_ = None;
-    if (receivables().isEmpty() ||
-        !dialogs().confirm(deletionQuestion(u"Confirma a Exclusão?"_s, currentEntry(receivables(), Ledger::Receivables))))
+    if (receivables().isEmpty() || !dialogs().confirm(deletionQuestion(
+                                       u"Confirma a Exclusão?"_s, currentEntry(receivables(), Ledger::Receivables))))
         return;
     if (guarded([&] { receivables().deleteRecord(); })) {
         reopen();

@@ -256,10 +256,9 @@ void Tfrmpgfor::btnbaixarClick() {
 
 void Tfrmpgfor::btnexcluirClick() {
     // One click never loses an entry.
-    if (payables().isEmpty() ||
-        !dialogs().confirm(deletionQuestion(u"Deseja realmente excluir este registro?"_s,
-                                            currentEntry(payables(), Ledger::Payables)),
-                           u"Confirmação"_s))
+    if (payables().isEmpty() || !dialogs().confirm(deletionQuestion(u"Deseja realmente excluir este registro?"_s,
+                                                                    currentEntry(payables(), Ledger::Payables)),
+                                                   u"Confirmação"_s))
         return;
     dmvend->deletePayable();
     payables().last();

@@ -19,9 +19,10 @@ protected:
     void SetUp() override {
         db = database.connect();
         for (const auto& [code, credito] : {std::pair{1, "S"}, std::pair{2, "N"}})
-            db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
-                        "values (:fpg, 'FORMA', :credito) matching (fpg_codigo)"_s,
-                        {{u"fpg"_s, code}, {u"credito"_s, QString::fromLatin1(credito)}});
+            db->execute(
+                u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
+                "values (:fpg, 'FORMA', :credito) matching (fpg_codigo)"_s,
+                {{u"fpg"_s, code}, {u"credito"_s, QString::fromLatin1(credito)}});
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg) "
             "values (1, 500, 10, 77, 2)"_s);

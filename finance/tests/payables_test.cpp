@@ -192,8 +192,8 @@ TEST_F(Payables, DeletingAsksFirstAndRecomputesTheBalances) {
         ASSERT_EQ(answers.texts().size(), 1);
         EXPECT_TRUE(answers.texts().front().startsWith(
             u"Este lançamento tem pagamento registrado, que será apagado com ele:\nLcto %1, venc. "_s.arg(second)));
-        EXPECT_TRUE(answers.texts().front().endsWith(
-            u", valor 50,00, pago 20,00\nDeseja realmente excluir este registro?"_s));
+        EXPECT_TRUE(
+            answers.texts().front().endsWith(u", valor 50,00, pago 20,00\nDeseja realmente excluir este registro?"_s));
     }
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
 }

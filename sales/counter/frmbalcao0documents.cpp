@@ -207,7 +207,8 @@ void Tfrmbalcao0::activateTagDocumento() {
 }
 
 void Tfrmbalcao0::confirmReversal() {
-    const bool reverse = dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes;
+    const bool reverse =
+        dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes;
     if (reverse && receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
         const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
         const bool bySettings = gTrgEstoque == u"N" && (gBxEst == u"S" || gBxEst == u"P");
@@ -249,7 +250,8 @@ void Tfrmbalcao0::AbreDocumento() {
 
     if (counterHeader().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
         // A closed order with money received on it is never reopened.
-        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 && !receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
+        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 &&
+            !receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
             NumeroOrcamento = 0;
             return;
         }

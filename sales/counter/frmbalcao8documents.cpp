@@ -194,7 +194,7 @@ void Tfrmbalcao8::RecuperaDocumento() {
         FormaPagamentoAtual = orca.fieldByName(u"ORC_FORMAPG"_s).asInteger();
         EmpresaOrcamento = orca.fieldByName(u"EMP_CODIGO"_s).asInteger();
         // The reversal and the reopening are one change: stock back once,
-        // receivables, receipts, payments and instalments gone, a quote again.
+        // receivables, payments and instalments gone, a quote again.
         const bool stockBack =
             reversal_ == Reversal::None ? (gBxEst == u"S" || gBxEst == u"P") : reversal_ == Reversal::WithStock;
         if (!reopenRecalled([&] {

@@ -119,8 +119,9 @@ TEST_F(AcoesDocumento, DeletingKeepsOrRemovesTheDocumentAndGivesStockBackOnlyFor
 
 // Paid in part, then whole: the deletion is refused before the stock moves.
 TEST_F(AcoesDocumento, MoneyReceivedRefusesTheDeletion) {
-    db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
-                "matching (fpg_codigo)"_s);
+    db->execute(
+        u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+        "matching (fpg_codigo)"_s);
     receber(1, 10);
     db->execute("update receber set fpg_codigo = 2");
     for (const double pago : {4.0, 10.0}) {

@@ -144,10 +144,9 @@ TEST_F(EventosNFeTeste, MoneyReceivedKeepsTheNoteFromBeingCancelled) {
                     {{u"c"_s, currencyValue(Currency(pago))}});
         ScriptedDialogs respostas{Answer::Ok};
         eventos->CancelaNFe(1, 100);
-        EXPECT_EQ(respostas.texts(),
-                  QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
-                              "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
-                              "Estorne esses recebimentos antes de continuar."_s.arg(pago)});
+        EXPECT_EQ(respostas.texts(), QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                                                 "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
+                                                 "Estorne esses recebimentos antes de continuar."_s.arg(pago)});
         EXPECT_TRUE(intocado()) << pago;
         EXPECT_THROW(CancelamentoLocal(*db, 1, 100, agora.date()), PaidReceivablesRefusal);
         EXPECT_TRUE(intocado()) << pago;

@@ -95,7 +95,8 @@ TEST_F(SalvarERecuperar, RecebimentosNaoSaoApagados) {
                     {{u"c"_s, currencyValue(Currency(pago))}});
         const QString recusa =
             u"Este pedido tem recebimentos que não podem ser apagados:\nLcto 1, venc. %1, valor 30,00, pago %2,00\n"
-            "Estorne esses recebimentos antes de continuar."_s.arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s))
+            "Estorne esses recebimentos antes de continuar."_s
+                .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s))
                 .arg(pago);
         {
             ScriptedDialogs respostas{Answer::Ok};

@@ -83,13 +83,15 @@ TEST_F(CounterDocumentsTest, AReversalThatFailsHalfWayChangesNothing) {
 // neither the reversal nor the reopening goes, and nothing of the order
 // changes.
 TEST_F(CounterDocumentsTest, MoneyReceivedRefusesTheReversalAndTheReopening) {
-    db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
-                "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
+    db->execute(
+        u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
+        "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
     for (const int paid : {20, 50}) {
         SCOPED_TRACE(paid);
-        db->execute(u"update receber set fpg_codigo = 2, ctr_credito = :paid, ctr_pgto = current_date "
-                    "where orc_numero = 800"_s,
-                    {{u"paid"_s, currencyValue(Currency(paid))}});
+        db->execute(
+            u"update receber set fpg_codigo = 2, ctr_credito = :paid, ctr_pgto = current_date "
+            "where orc_numero = 800"_s,
+            {{u"paid"_s, currencyValue(Currency(paid))}});
         EXPECT_THROW(CounterDocuments(*db).reverseOrder(800, true), PaidReceivablesRefusal);
         expectAsClosed();
         {

@@ -608,16 +608,18 @@ TEST_F(ClosedOrder, MoneyReceivedOnTheOrderKeepsItClosed) {
         {"reversal declined", [&] { form->btnprocurarClick(); }, {Answer::No, Answer::Ok}, {question}},
         {"recall by number", [&] { typeAndPress(*form, u"700"_s, Qt::Key_F6); }, {Answer::Ok}, {}},
     };
-    db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
-                "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
+    db->execute(
+        u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
+        "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
     for (const int paid : {8, 20}) {
         db->execute(
             u"update receber set fpg_codigo = 2, ctr_vencto = '2027-01-10', ctr_credito = :paid, "
             "ctr_pgto = current_date where orc_numero = 700"_s,
             {{u"paid"_s, currencyValue(Currency(paid))}});
-        const QString refusal = u"Este pedido tem recebimentos que não podem ser apagados:\n"
-                                "Lcto 1, venc. 10/01/2027, valor 20,00, pago %1,00\n"
-                                "Estorne esses recebimentos antes de continuar."_s.arg(paid);
+        const QString refusal =
+            u"Este pedido tem recebimentos que não podem ser apagados:\n"
+            "Lcto 1, venc. 10/01/2027, valor 20,00, pago %1,00\n"
+            "Estorne esses recebimentos antes de continuar."_s.arg(paid);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name + std::to_string(paid));
             {

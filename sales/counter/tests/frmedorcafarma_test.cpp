@@ -294,8 +294,9 @@ TEST_F(PharmacyBrowser, MoneyReceivedKeepsTheDocument) {
     select(*form, 2);
     const int before = rowsOf(2);
     for (const int paid : {20, 51}) {
-        db->execute(u"update receber set ctr_debito = 51, ctr_credito = :c, ctr_pgto = current_date where orc_numero = 2"_s,
-                    {{u"c"_s, currencyValue(Currency(paid))}});
+        db->execute(
+            u"update receber set ctr_debito = 51, ctr_credito = :c, ctr_pgto = current_date where orc_numero = 2"_s,
+            {{u"c"_s, currencyValue(Currency(paid))}});
         {
             ScriptedDialogs answers{Answer::Yes};
             form->btnexcluirClick();
