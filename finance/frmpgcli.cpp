@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
 #include "finance/instalmentsplit.h"
@@ -599,7 +600,9 @@ void Tfrmpgcli::Edit1Exit() {
     }
     if (mode_ != Delete) return;
     mode_ = None;
-    if (!dialogs().confirm(u"Confirma a Exclusão?"_s) || receivables().isEmpty()) return;
+    if (receivables().isEmpty() || !dialogs().confirm(deletionQuestion(
+                                       u"Confirma a Exclusão?"_s, currentEntry(receivables(), Ledger::Receivables))))
+        return;
     if (guarded([&] { receivables().deleteRecord(); })) {
         reopen();
         receivables().last();

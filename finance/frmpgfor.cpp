@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
 #include "finance/payables.h"
@@ -255,7 +256,9 @@ void Tfrmpgfor::btnbaixarClick() {
 
 void Tfrmpgfor::btnexcluirClick() {
     // One click never loses an entry.
-    if (payables().isEmpty() || !dialogs().confirm(u"Deseja realmente excluir este registro?"_s, u"Confirmação"_s))
+    if (payables().isEmpty() || !dialogs().confirm(deletionQuestion(u"Deseja realmente excluir este registro?"_s,
+                                                                    currentEntry(payables(), Ledger::Payables)),
+                                                   u"Confirmação"_s))
         return;
     dmvend->deletePayable();
     payables().last();

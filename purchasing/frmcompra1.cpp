@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "masterdata/itemsplit.h"
 #include "nfe/model/nfe.h"
@@ -836,14 +837,20 @@ void TFrmcompra1::reopenReceipt() {
         const QString typed =
             dialogs().input(u"Entrada de dados"_s, u"Digite a palavra EXCLUIR para confirmar"_s).value_or(QString());
         if (typed.trimmed().toUpper() != u"EXCLUIR") return;
+        try {
+            refusePaidPayables(purchaseDatabase(), payablesCondition(), key.params());
+        } catch (const PaidReceivablesRefusal& refused) {
+            dialogs().warning(refused.message(), u"Atenção!"_s);
+            return;
+        }
         if (itemEditing()) items().cancel();
         header().cancel();
         header().close();
         items().close();
         try {
             deleteReceipt(purchaseDatabase(), key);
-        } catch (const PaidPayableKept& kept) {
-            dialogs().error(QString::fromUtf8(kept.what()), u"Atenção!"_s);
+        } catch (const PaidReceivablesRefusal& refused) {  // paid meanwhile on another terminal
+            dialogs().warning(refused.message(), u"Atenção!"_s);
             btncancelarClick();
             return;
         }

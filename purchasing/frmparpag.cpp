@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -220,7 +221,8 @@ void Tfrmparpag::btneditarClick() {
 
 void Tfrmparpag::btndeletarClick() {
     if (!payables().isEmpty() &&
-        dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
+        dialogs().ask(deletionQuestion(u"Confirma a Exclusão?"_s, currentEntry(payables(), Ledger::Payables)),
+                      u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
         payables().deleteRecord();
     btnincluir->setFocus();
 }

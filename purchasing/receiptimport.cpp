@@ -1,6 +1,7 @@
 #include "purchasing/receiptimport.h"
 
 #include "app/nextcode.h"
+#include "app/receivedmoney.h"
 #include "masterdata/typedsearch.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/taxcodes.h"

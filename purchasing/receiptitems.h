@@ -57,9 +57,9 @@ QStringList addReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptL
 // such line.
 bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int item);
 
-// Gives back the stock every line added, deletes lines, payables and header,
-// and recomputes the supplier's balance. Refuses with PaidPayableKept, and
-// changes nothing, while a payable of the receipt is paid.
+// Gives back the stock of every line, deletes lines, payables and header,
+// and recomputes the supplier's balance. Payables already paid refuse it all
+// (PaidReceivablesRefusal).
 void deleteReceipt(Connection& db, const ReceiptKey& key);
 
 // Replaces a line by `parts` (each a line of its own product): the replaced

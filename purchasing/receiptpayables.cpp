@@ -1,5 +1,6 @@
 #include "purchasing/receiptpayables.h"
 
+#include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/receiptkey.h"
@@ -52,14 +53,7 @@ void applyReceiptPrices(Connection& db, const ReceiptKey& key, SavedPrices which
 }
 
 void deleteReceiptPayables(Connection& db, const ReceiptKey& key) {
-    const ResultSet paid = db.query(u"select first 1 ctp_lcto from pagar where "_s + payablesCondition() +
-                                        u" and (ctp_dtpg is not null or ctp_credito > 0) order by ctp_lcto"_s,
-                                    key.params());
-    if (!paid.rows.isEmpty())
-        throw PaidPayableKept(
-            u"A parcela %1 desta nota já foi paga no contas a pagar: estorne o pagamento antes de excluir as parcelas da nota."_s
-                .arg(toInt64(paid.rows.first().first()))
-                .toStdString());
+    refusePaidPayables(db, payablesCondition(), key.params());
     db.execute(u"delete from pagar where "_s + payablesCondition(), key.params());
 }
 

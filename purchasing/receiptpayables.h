@@ -55,15 +55,10 @@ void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHea
 
 int receiptPayableCount(Connection& db, const ReceiptKey& key);
 
-// A payable already paid (CTP_DTPG or CTP_CREDITO set) is never deleted with
-// its receipt: its payment is undone in the payables first.
-class PaidPayableKept : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Deletes the receipt's payables, within the caller's transaction; throws
-// PaidPayableKept, naming the entry, when one of them is paid.
+// Deletes the receipt's payables, within the caller's transaction. A payable
+// already paid (CTP_DTPG or CTP_CREDITO set) is never deleted with its
+// receipt: PaidReceivablesRefusal names it, and its payment is undone in the
+// payables first.
 void deleteReceiptPayables(Connection& db, const ReceiptKey& key);
 
 // A fresh payable entry number.

@@ -83,7 +83,7 @@ void writeDocumentItems(Connection& db, int order, const ClosedDocument& documen
 // The order's receivables already paid, in part or whole; throws when they
 // carry more than the order's new total.
 PaidReceivables paidWithin(Connection& db, int company, int order, Currency total) {
-    const PaidReceivables paid = paidReceivables(db, company, order);
+    const PaidReceivables paid = paidOnServiceOrder(db, company, order);
     if (paid.debit > total)
         throw PaidReceivablesRefusal(u"Esta O.S. tem parcelas já pagas que somam mais que o novo total de %1:\n%2\n"
                                      "Estorne esses pagamentos antes de fechá-la."_s.arg(
@@ -195,23 +195,6 @@ void stampWrittenReceivables(Connection& db, int company, int order, const QList
 }
 
 }  // namespace
-
-PaidReceivables paidReceivables(Connection& db, int company, int order) {
-    const ResultSet rows = db.query(
-        u"select ctr_lcto, ctr_vencto, ctr_debito, ctr_credito from receber where emp_codigo = :emp "
-        "and ord_numero = :ord and (coalesce(ctr_credito, 0) <> 0 or ctr_pgto is not null) "
-        "order by ctr_vencto, ctr_lcto"_s,
-        {{u"emp"_s, company}, {u"ord"_s, order}});
-    PaidReceivables paid;
-    for (const QVariantList& row : rows.rows) {
-        paid.debit += toCurrency(row.at(2));
-        paid.lines << u"Lcto %1, venc. %2, valor %3, pago %4"_s.arg(toText(row.at(0)),
-                                                                     toDate(row.at(1)).toString(u"dd/MM/yyyy"_s),
-                                                                     formatFloat(u"##,##0.00", toCurrency(row.at(2))),
-                                                                     formatFloat(u"##,##0.00", toCurrency(row.at(3))));
-    }
-    return paid;
-}
 
 PaymentForm paymentFormFor(Connection& db, int code) {
     QVariantMap row =

@@ -8,6 +8,7 @@
 // whole, are kept and the new ones cover the rest.
 // A failure leaves everything as it was.
 
+#include "app/receivedmoney.h"
 #include "finance/payables.h"
 #include "finance/plans/instalmentplan.h"
 #include "platform/text/currency.h"
@@ -15,10 +16,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 class Connection;
 
@@ -38,22 +37,6 @@ struct ClosedDocument {
     Currency total;
     Currency owed;  // the total less what receivables already paid carry
 };
-
-// A closing or deletion that would have to delete paid receivables; the
-// message names them.
-class PaidReceivablesRefusal : public std::runtime_error {
-public:
-    explicit PaidReceivablesRefusal(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
-};
-
-// The order's receivables paid in part or whole: one line each naming it
-// ("Lcto 12, venc. 10/01/2027, valor 50,00, pago 20,00"), and their debits.
-struct PaidReceivables {
-    QStringList lines;
-    Currency debit;
-};
-PaidReceivables paidReceivables(Connection& db, int company, int order);
 
 // What closing the order now would leave owed: its total (the items less
 // `discount`, never below 0) less the debits of its receivables already paid.

@@ -62,6 +62,15 @@ protected:
         OrigemChamada.clear();
         registerFinance();
     }
+    // The user-control pack of a new database, whose Admin is the supervisor.
+    std::unique_ptr<UserControl> supervisedUsers() {
+        UserControlSettings settings;
+        settings.initialAdminPassword = u"admin-inicial"_s;
+        settings.failureDelay = std::chrono::milliseconds(0);
+        auto users = std::make_unique<UserControl>(*dmvend->juxdados, settings);
+        EXPECT_TRUE(users->prepare());
+        return users;
+    }
     int addEntry(QDate due, const char* debit) {
         const int lcto = int(db->nextGeneratorValue(u"GCTRLCTO"_s));
         db->execute(
@@ -379,18 +388,14 @@ TEST_F(ClientAccount, ACreditAboveTheDebitBecomesASurchargeAndTheHistoryShowsThe
 }
 
 TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
-    UserControlSettings settings;
-    settings.initialAdminPassword = u"admin-inicial"_s;
-    settings.failureDelay = std::chrono::milliseconds(0);
-    UserControl users(*dmvend->juxdados, settings);
-    ASSERT_TRUE(users.prepare());
+    const std::unique_ptr<UserControl> users = supervisedUsers();
     UCUser root;
     root.name = u"ROOT"_s;
     root.login = u"root"_s;
-    users.store().add(root, u"r00t"_s);
+    users->store().add(root, u"r00t"_s);
     const int lcto = addEntry({2026, 1, 10}, "100,00");
     auto form = open();
-    form->userControl = &users;
+    form->userControl = users.get();
     form->btndeletarClick();
     form->Edit1->setText(u"errada"_s);
     {
@@ -418,6 +423,24 @@ TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
     EXPECT_FALSE(form->Panel3->isVisible());
     press(*form, Qt::Key_Escape);
     EXPECT_FALSE(form->Panel4->isVisible());
+}
+
+// An entry with a payment on it is named before it goes with its money.
+TEST_F(ClientAccount, DeletingAPaidEntryNamesIt) {
+    const std::unique_ptr<UserControl> users = supervisedUsers();
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    db->execute(u"update receber set ctr_credito = 30, ctr_pgto = :d where ctr_lcto = :l"_s,
+                {{u"d"_s, QDateTime(today, QTime())}, {u"l"_s, lcto}});
+    auto form = open();
+    form->userControl = users.get();
+    form->btndeletarClick();
+    form->Edit1->setText(u"admin-inicial"_s);
+    ScriptedDialogs answers{Answer::No};
+    form->Edit1Exit();
+    EXPECT_EQ(answers.texts(), QStringList{u"Este lançamento tem pagamento registrado, que será apagado com ele:\n"
+                                           "Lcto %1, venc. 10/01/2026, valor 100,00, pago 30,00\n"
+                                           "Confirma a Exclusão?"_s.arg(lcto)});
+    EXPECT_EQ(db->value(u"select count(*) from receber where ctr_lcto = :l"_s, {{u"l"_s, lcto}}).toInt(), 1);
 }
 
 TEST_F(ClientAccount, TheOrderAndTheRenegotiationOpenByName) {

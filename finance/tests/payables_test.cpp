@@ -182,6 +182,20 @@ TEST_F(Payables, DeletingAsksFirstAndRecomputesTheBalances) {
     }
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
     EXPECT_EQ(column(u"ctp_saldo"_s, second).value<Currency>(), Currency(-50));
+
+    // An entry paid in part is named before it goes with its money.
+    db->execute(u"update pagar set ctp_credito = 20, ctp_dtpg = ctp_vencto"_s);
+    dmvend->tblpagar->refresh();
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnexcluir->click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().front().startsWith(
+            u"Este lançamento tem pagamento registrado, que será apagado com ele:\nLcto %1, venc. "_s.arg(second)));
+        EXPECT_TRUE(
+            answers.texts().front().endsWith(u", valor 50,00, pago 20,00\nDeseja realmente excluir este registro?"_s));
+    }
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
 }
 
 TEST_F(Payables, TheChooserOpensTheAccountOfTheSupplierOnEnter) {

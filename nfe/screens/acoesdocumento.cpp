@@ -1,5 +1,6 @@
 #include "nfe/screens/acoesdocumento.h"
 
+#include "app/receivedmoney.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/reabrepedido.h"
@@ -67,11 +68,13 @@ bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoD
     TransactionGuard transacao(db);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     if (!doc.found()) return false;
+    // Before the stock moves: money received refuses the whole deletion.
+    refuseReceivedOnDocument(db, empresa, orcamento);
     if (doc.integer(u"ORC_PEDIDO"_s) > 0 && DevolveEstoque(doc, opcoes.programaMoveEstoque) && opcoes.estornaEstoque)
         opcoes.estornaEstoque();
     if (opcoes.excluirTudo) db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, chave);
-    for (const QString& tabela : {u"itenslote"_s, u"receber"_s, u"recebido"_s})
-        db.execute(u"delete from %1 where emp_codigo = :emp and orc_numero = :orc"_s.arg(tabela), chave);
+    db.execute(u"delete from itenslote where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    deleteDocumentReceivables(db, empresa, orcamento);
     if (opcoes.excluirTudo) {
         db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     } else {

@@ -21,8 +21,9 @@ struct ExclusaoDocumento {
 };
 
 // False when the document is not there. Stock goes back only for an order
-// whose save moved it; receivables, settlements and batches are deleted; the
-// header is deleted or stays dated cancelled without its order number.
+// whose save moved it; receivables and batches are deleted; the header is
+// deleted or stays dated cancelled without its order number. Money received
+// on the receivables refuses it all (PaidReceivablesRefusal).
 bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoDocumento& opcoes);
 
 // A copy of the document and its items under the next number of

@@ -1,5 +1,6 @@
 #include "nfe/screens/eventosnfe.h"
 
+#include "app/receivedmoney.h"
 #include "nfe/model/eventonfe.h"
 #include "nfe/model/generalcodes.h"
 #include "nfe/model/nfe.h"
@@ -75,8 +76,7 @@ bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje) {
     const Params chave = chaveDe(empresa, orcamento);
     TransactionGuard transacao(db);
     if (!documento(db, empresa, orcamento).found()) return false;
-    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s, chave);
-    db.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orca"_s, chave);
+    deleteDocumentReceivables(db, empresa, orcamento);
     db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, chave);
     Params valores = chave;
     valores.insert(u"hoje"_s, QDateTime(hoje, QTime()));
@@ -137,6 +137,8 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
 void EventosNFe::CancelaNFe(int empresa, int orcamento) {
     const DocumentRow doc = documento(db_, empresa, orcamento);
     if (doc.integer(u"ONF_NOTA"_s) <= 0) return;
+    // Money received on the sale stays: the note is not cancelled before it is given back.
+    if (!receivablesMayGo(db_, empresa, orcamento)) return;
     const bool temNFe = linhaDoEvento(db_, empresa, orcamento).found();
     const DocumentRow empresaRow = DocumentRow::first(
         db_, u"select emp_modelonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}});

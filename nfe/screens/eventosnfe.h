@@ -13,9 +13,10 @@
 class Connection;
 class NFeEmissao;
 
-// The cancelled document loses its receivables, their settlements and its
-// instalments, and is dated cancelled without its order number, in one
-// transaction. False when it is not there.
+// The cancelled document loses its receivables and its instalments, and is
+// dated cancelled without its order number, in one transaction. False when
+// it is not there; PaidReceivablesRefusal, changing nothing, when money was
+// received on the receivables.
 bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje);
 
 // The fixed condition of use sent with every correction letter.

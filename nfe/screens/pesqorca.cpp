@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
 #include "nfe/screens/acoesdocumento.h"
@@ -689,6 +690,7 @@ void Tfrmedorca::btnexcluirClick() {
 void Tfrmedorca::ExcluiDocumento() {
     if (!temLinha() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s)) return;
     const int emp = empresa(), orc = numero();
+    if (!receivablesMayGo(*dmvend->juxdados, emp, orc)) return;
     ExclusaoDocumento opcoes;
     opcoes.hoje = QDate::currentDate();
     opcoes.programaMoveEstoque = gTrgEstoque == u"N";

@@ -1,5 +1,6 @@
 #include "nfe/screens/reabrepedido.h"
 
+#include "app/receivedmoney.h"
 #include "nfe/screens/documentrow.h"
 #include "platform/db/connection.h"
 
@@ -14,11 +15,12 @@ void ReabrePedido(Connection& db, int empresa, int orcamento, bool programaMoveE
                   const std::function<void()>& estornaEstoque) {
     const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
     TransactionGuard transacao(db);
+    // Before the stock moves: money received refuses the whole reopening.
+    refuseReceivedOnDocument(db, empresa, orcamento);
     const DocumentRow doc =
         DocumentRow::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     if (DevolveEstoque(doc, programaMoveEstoque) && estornaEstoque) estornaEstoque();
-    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave);
-    db.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    deleteDocumentReceivables(db, empresa, orcamento);
     // Its stock is back: until a save moves it again nothing more goes back.
     db.execute(
         u"update orcamento set orc_pedido = 0, orc_estoque = 'N' where emp_codigo = :emp and orc_numero = :orc"_s,

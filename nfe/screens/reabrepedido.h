@@ -1,8 +1,9 @@
 #pragma once
 // An order recalled on the invoice emission screen is opened again, without
-// a window: its stock given back when its save moved it, its receivables and
-// their settlements deleted and its order number taken back, in one
-// transaction.
+// a window: its stock given back when its save moved it, its receivables
+// deleted and its order number taken back, in one transaction. Money
+// received on the receivables refuses it (PaidReceivablesRefusal) before
+// anything changes.
 
 #include <functional>
 

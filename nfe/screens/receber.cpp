@@ -1,5 +1,6 @@
 #include "nfe/screens/receber.h"
 
+#include "app/receivedmoney.h"
 #include "nfe/screens/documentrow.h"
 #include "platform/db/connection.h"
 
@@ -94,7 +95,7 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
         db.value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     if (existentes.toInt() > 0) {
         escrever = pedido.substituir && pedido.substituir();
-        if (escrever) db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+        if (escrever) deleteDocumentReceivables(db, pedido.empresa, pedido.orcamento);
     }
 
     const QDate data = doc.date(u"ORC_DATA"_s);

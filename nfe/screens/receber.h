@@ -13,8 +13,9 @@ struct PedidoReceber {
     int orcamento = 0;
     int caixa = 0;  // CAX_CODIGO of this terminal's shift
     bool fatura = false;  // FATURA "S": the duplicates are numbered
-    // Asked when the document already has receivables: true replaces them,
-    // false keeps them and writes none.
+    // Asked when the document already has receivables: true replaces them
+    // (unless money was received on them: PaidReceivablesRefusal, nothing
+    // written), false keeps them and writes none.
     std::function<bool()> substituir;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
 #include "boleto/lb/titulo.h"
@@ -208,6 +209,8 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
             .toInt() > 0;
     const bool substituir = receberExistentes && sim(dialogs().ask(PerguntaReceber, u"Confirmação"_s,
                                                                    DialogButtons::YesNo, DialogIcon::Question));
+    // Receivables with money received on them are never replaced.
+    if (substituir && !receivablesMayGo(db(), pedido.empresa, NumeroOrcamento)) return;
     pedido.receber.substituir = [substituir] { return substituir; };
 
     const PedidoSalvo salvo = GravaPedido(db(), pedido);
@@ -453,6 +456,10 @@ void Tfrmorca::recupera() {
         if (sim(dialogs().ask(PerguntaXml, {}, DialogButtons::YesNo, DialogIcon::Question, Answer::No)))
             emissao().GeraNFe({EmpresaOrcamento, NumeroOrcamento, orca().fieldByName(u"ONF_NOTA"_s).asInteger(),
                                texto("ONF_SERIE"), true, false});
+        BitBtn3Click();
+        return;
+    }
+    if (!receivablesMayGo(db(), EmpresaOrcamento, NumeroOrcamento)) {
         BitBtn3Click();
         return;
     }

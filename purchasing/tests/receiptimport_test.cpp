@@ -1,3 +1,4 @@
+#include "app/receivedmoney.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
@@ -73,6 +74,26 @@ TEST_F(SupplierImport, ItemsMatchBySupplierCodeThenReferenceElseTakePlaceholders
     EXPECT_EQ(count(u"select count(*) from prodfor where produto = 3 and fornecedor = 7 and for_produto = 'REF3'"_s),
               1);
     EXPECT_EQ(count(u"select count(*) from prodfor where produto >= 999990"_s), 0);
+}
+
+// The invoice's payable was entered by hand and paid before its XML came:
+// the import is refused naming it, and the payable stays.
+TEST_F(SupplierImport, APaidPayableOfTheInvoiceRefusesTheImport) {
+    knownCnpj(u"11.222.333/0001-81"_s);
+    db->execute(
+        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_debito, ctp_credito, "
+        "ctp_vencto, ctp_dtpg) values (1, 90, :forn, '4321', '1', 12, 12, '2027-01-10', '2027-01-10')"_s,
+        {{u"forn"_s, Supplier}});
+    try {
+        import(invoiceOf({item(u"Z"_s)}));
+        ADD_FAILURE() << "not refused";
+    } catch (const PaidReceivablesRefusal& refused) {
+        EXPECT_EQ(refused.message(),
+                  u"Esta nota tem parcelas já pagas ao fornecedor, que não podem ser apagadas:\n"
+                  "Lcto 90, venc. 10/01/2027, valor 12,00, pago 12,00\nEstorne esses pagamentos antes de continuar."_s);
+    }
+    EXPECT_EQ(count(u"select count(*) from pagar"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
 }
 
 TEST_F(SupplierImport, ASupplierStoredAsDigitsIsFound) {
@@ -208,16 +229,6 @@ TEST_F(SupplierImport, TheSameInvoiceAgainChangesNothing) {
     EXPECT_TRUE(import(invoice).alreadyReceived);
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
-}
-
-TEST_F(SupplierImport, APaidPayableUnderTheInvoicesKeyRefusesTheImport) {
-    knownCnpj(u"11.222.333/0001-81"_s);
-    db->execute(
-        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_debito, ctp_credito, "
-        "ctp_dtpg) values (1, 90, 7, '4321', '1', 12, 12, '2026-12-01')"_s);
-    EXPECT_THROW(import(invoiceOf({item(u"A1"_s)})), PaidPayableKept);
-    EXPECT_EQ(count(u"select count(*) from pagar"_s), 1);
-    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
 }
 
 TEST_F(SupplierImport, AFailureAtTheThirdItemLeavesNothing) {

@@ -1,3 +1,4 @@
+#include "app/receivedmoney.h"
 #include "app/schemascripts.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/productresolution.h"
@@ -192,27 +193,27 @@ TEST_F(ReceiptLines, AnOlderDatabaseCountsItsCommittedLinesApplied) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
 }
 
-TEST_F(ReceiptLines, AReceiptWithAPaidPayableIsNotDeleted) {
+// The supplier was paid part of the instalment, then all of it: the receipt
+// is not deleted, its stock and payables stay.
+TEST_F(ReceiptLines, APaidPayableKeepsTheReceipt) {
     storeHeader();
     commit(line(Rice, 1, Currency(2), Currency(6)));
-    const QList<int> entries =
-        addReceiptPayables(*db, key, {QDateTime(QDate(2026, 12, 10), QTime()), u"MERC"_s, Settlement::Owed},
-                           {{QDate(2027, 1, 10), Currency(6), u"1"_s}, {QDate(2027, 2, 10), Currency(6), u"2"_s}});
-    ASSERT_EQ(entries.size(), 2);
-    for (const char* payment : {"ctp_dtpg = '2027-01-10'", "ctp_credito = 6"}) {
-        db->execute(u"update pagar set ctp_dtpg = null, ctp_credito = 0"_s);
-        db->execute(u"update pagar set %1 where ctp_lcto = :lcto"_s.arg(QLatin1String(payment)),
-                    {{u"lcto"_s, entries.last()}});
+    addReceiptPayables(*db, key, {QDateTime(QDate(2026, 12, 10), QTime()), u"MERC"_s, Settlement::Owed},
+                       {{QDate(2027, 1, 10), Currency(30), u"123"_s}});
+    for (const int paid : {10, 30}) {
+        db->execute(u"update pagar set ctp_credito = :c, ctp_dtpg = current_date"_s,
+                    {{u"c"_s, currencyValue(Currency(paid))}});
         try {
             deleteReceipt(*db, key);
-            ADD_FAILURE() << "deleted with a paid payable: " << payment;
-        } catch (const PaidPayableKept& kept) {
-            EXPECT_TRUE(QString::fromUtf8(kept.what()).contains(QString::number(entries.last()))) << kept.what();
+            ADD_FAILURE() << "not refused";
+        } catch (const PaidReceivablesRefusal& refused) {
+            EXPECT_TRUE(refused.message().startsWith(
+                u"Esta nota tem parcelas já pagas ao fornecedor, que não podem ser apagadas:\nLcto "_s));
+            EXPECT_TRUE(refused.message().contains(u"venc. 10/01/2027, valor 30,00, pago %1,00"_s.arg(paid)));
         }
         EXPECT_TRUE(receiptExists(*db, key));
-        EXPECT_EQ(count(u"select count(*) from pagar"_s), 2);
-        EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
         EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+        EXPECT_EQ(count(u"select count(*) from pagar"_s), 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sales/counter/counterdocuments.h"
 
+#include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
@@ -96,15 +97,15 @@ void CounterDocuments::removeWithItems(int number) {
 
 void CounterDocuments::reverseOrder(int number, bool returnStockToo) {
     TransactionGuard transaction(db_);
+    deleteDocumentReceivables(db_, Company, number);
     if (returnStockToo) returnStock(number);
-    db_.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
-    db_.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
     db_.execute(u"update orcamento set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc"_s,
                 documentKey(number));
     transaction.commit();
 }
 
 void CounterDocuments::applyReopening(int number, const QString& trgEstoque, bool giveStockBack) {
+    deleteDocumentReceivables(db_, Company, number);
     if (trgEstoque == u"N") {
         const QVariant pedido = db_.value(
             u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
@@ -117,16 +118,10 @@ void CounterDocuments::applyReopening(int number, const QString& trgEstoque, boo
         db_.execute(u"update itensorca set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc"_s,
                     documentKey(number));
     }
-    deleteLedgers(number);
     db_.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, documentKey(number));
     db_.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
     db_.execute(u"update orcamento set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc"_s,
                 documentKey(number));
-}
-
-void CounterDocuments::deleteLedgers(int number) {
-    db_.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
-    db_.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orc"_s, documentKey(number));
 }
 
 // Gives back the stock of every item: a kit (not a raw material "P") to its

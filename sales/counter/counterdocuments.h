@@ -47,14 +47,17 @@ public:
     void removeWithItems(int number);
 
     // Reversal of a closed order: stock back when asked, its receivables
-    // and receipts deleted, order number 0.
+    // deleted, order number 0. Throws PaidReceivablesRefusal, changing
+    // nothing, when money was received on them.
     void reverseOrder(int number, bool returnStock);
 
     // What reopening a closed order changes, to run inside the transaction
     // that closes it again: with `trgEstoque` "N" its stock comes back (kits
     // through their components), else the items lose their order number; its
-    // receivables, receipts, payments and instalments go; order number 0.
-    // `giveStockBack` false keeps the stock where it is.
+    // receivables, payments and instalments go; order number 0.
+    // `giveStockBack` false keeps the stock where it is. Throws
+    // PaidReceivablesRefusal, before any change, when money was received on
+    // the receivables.
     void applyReopening(int number, const QString& trgEstoque, bool giveStockBack = true);
 
     // A new document of type "O" copied from the quote model `model` with
@@ -73,7 +76,6 @@ private:
     QStringList storedColumns(const QString& table);
     void copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced);
     void returnStock(int number);
-    void deleteLedgers(int number);
 
     Connection& db_;
 };

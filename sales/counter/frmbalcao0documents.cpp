@@ -3,6 +3,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -206,7 +207,9 @@ void Tfrmbalcao0::activateTagDocumento() {
 }
 
 void Tfrmbalcao0::confirmReversal() {
-    if (dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
+    const bool reverse =
+        dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes;
+    if (reverse && receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
         const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
         const bool bySettings = gTrgEstoque == u"N" && (gBxEst == u"S" || gBxEst == u"P");
         const bool returnStock = tipo != u"A" && tipo != u"L" && (bySettings || !variant_.stockBackBySettings);
@@ -215,6 +218,9 @@ void Tfrmbalcao0::confirmReversal() {
         editbar->setFocus();
         return;
     }
+    // Declined, the order is recalled as it stands; refused for the money
+    // received on it, nothing is.
+    if (reverse) NumeroOrcamento = 0;
     cancelDocumentEdits();
     DocumentoAberto = 0;
     LiberaBotoes();
@@ -243,6 +249,12 @@ void Tfrmbalcao0::AbreDocumento() {
     if (counterHeader().isEmpty()) return;
 
     if (counterHeader().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
+        // A closed order with money received on it is never reopened.
+        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 &&
+            !receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
+            NumeroOrcamento = 0;
+            return;
+        }
         if (!releaseRecalledPayments()) return;
         const int client = counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger();
         loadCustomer(client < 1 ? 1 : client);

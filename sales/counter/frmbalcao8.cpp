@@ -587,7 +587,8 @@ void Tfrmbalcao8::abandonDocument() {
         weighingCancelled_ = true;
         finishWeighing();
     }
-    abandonCounterDocument(counterDatabase(), NumeroOrcamento);
+    // Only the document being entered goes, never a closed order.
+    if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     DocumentoAberto = 0;
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     LiberaBotoes();
@@ -602,8 +603,13 @@ void Tfrmbalcao8::BitBtn2Click() {
         hidden->hide();
     st->setText(formatFloat(u"00000", NumeroOrcamento));
     if (items().isActive()) items().cancel();
-    if (settings_.desistirDel == u"N") cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
-    if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
+    // Only the document being entered is given up: a closed order recalled
+    // and not reversed stays as it was.
+    if (documentOpen()) {
+        if (settings_.desistirDel == u"N")
+            cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
+        if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
+    }
     Panel1->hide();
     DocumentoAberto = 0;
     clearAmountLabels({lbltotal, lbldesc});

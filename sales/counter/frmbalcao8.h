@@ -10,6 +10,7 @@
 #include "sales/counter/weighingsettings.h"
 
 #include <QPointer>
+#include <functional>
 #include <QStringList>
 
 class AmountEdit;
@@ -117,6 +118,7 @@ public:
     void btnprocurarClick();
     void identifyCustomer();  // F2 in the item field
     void RecuperaDocumento();
+    bool reopenRecalled(const std::function<void()>& reopen);
     void abandonDocument();  // Ctrl+End
 
     // Payment panel.

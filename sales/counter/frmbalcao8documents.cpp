@@ -3,6 +3,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -102,8 +103,11 @@ void Tfrmbalcao8::btnprocurarClick() {
         editbar->clear();
     } else if (reversal_ != Reversal::Refused) {
         RecuperaDocumento();
-        DocumentoAberto = 1;
-        TravaBotoes();
+        // A recall stopped on the way leaves no document.
+        if (NumeroOrcamento > 0) {
+            DocumentoAberto = 1;
+            TravaBotoes();
+        }
     }
     editbar->setFocus();
 }
@@ -125,7 +129,8 @@ void Tfrmbalcao8::activateChosenDocument() {
     CurrencyEdit1->setValue(TotalItens);
     if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
         if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
-            Answer::Yes) {
+                Answer::Yes &&
+            receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
             const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
             const bool stockBack =
                 gTrgEstoque == u"N" && tipo != u"A" && tipo != u"L" && (gBxEst == u"S" || gBxEst == u"P");
@@ -139,6 +144,25 @@ void Tfrmbalcao8::activateChosenDocument() {
         }
     }
     editbar->setFocus();
+}
+
+// Runs the reopening or reversal of the recalled document. Money received
+// on it refuses that: the operator is told what, the document stays as it
+// was and the screen has none.
+bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
+    try {
+        reopen();
+    } catch (const PaidReceivablesRefusal& refused) {
+        reversal_ = Reversal::None;
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        NumeroOrcamento = 0;
+        DocumentoAberto = 0;
+        LiberaBotoes();
+        clearAmountLabels({lbltotal, lbldesc});
+        return false;
+    }
+    counterHeader().refresh();
+    return true;
 }
 
 void Tfrmbalcao8::RecuperaDocumento() {
@@ -170,16 +194,20 @@ void Tfrmbalcao8::RecuperaDocumento() {
         FormaPagamentoAtual = orca.fieldByName(u"ORC_FORMAPG"_s).asInteger();
         EmpresaOrcamento = orca.fieldByName(u"EMP_CODIGO"_s).asInteger();
         // The reversal and the reopening are one change: stock back once,
-        // receivables, receipts, payments and instalments gone, a quote again.
+        // receivables, payments and instalments gone, a quote again.
         const bool stockBack =
             reversal_ == Reversal::None ? (gBxEst == u"S" || gBxEst == u"P") : reversal_ == Reversal::WithStock;
-        TransactionGuard transaction(counterDatabase());
-        CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
-        transaction.commit();
-        orca.refresh();
+        if (!reopenRecalled([&] {
+                TransactionGuard transaction(counterDatabase());
+                CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
+                transaction.commit();
+            }))
+            return;
     } else if (reversal_ == Reversal::WithStock || reversal_ == Reversal::WithoutStock) {
-        CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);
-        orca.refresh();
+        if (!reopenRecalled([&] {
+                CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);
+            }))
+            return;
     }
     reversal_ = Reversal::None;
     clearAmountLabels({lblrecebido, lbltroco});

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/invoicenfe.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
@@ -366,6 +367,7 @@ void Tfrmedorcafarma::btnexcluirClick() {
 
 void Tfrmedorcafarma::deleteDocument() {
     if (!onDocument() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s, u"Confirmação"_s)) return;
+    if (!receivablesMayGo(*dmvend->juxdados, company(), number())) return;
     const int row = Query1->currentRow();
     deletePharmacyDocument(company(), number());
     Query1->refresh();

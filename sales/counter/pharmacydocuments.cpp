@@ -1,6 +1,7 @@
 #include "sales/counter/pharmacydocuments.h"
 
 #include "app/datamodule.h"
+#include "app/receivedmoney.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -42,6 +43,8 @@ bool deletePharmacyDocument(int empresa, int numero) {
     const ResultSet header = db.query(
         u"select orc_tipo, orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc with lock"_s, key);
     if (header.rows.isEmpty()) return false;
+    // Before the stock moves: money received refuses the whole deletion.
+    refuseReceivedOnDocument(db, empresa, numero);
     if (toText(header.rows[0][0]) != u"A" && toInt64(header.rows[0][1]) > 0) {
         Dataset& items = *dmvend->tblitensorca;
         items.close();
@@ -49,8 +52,8 @@ bool deletePharmacyDocument(int empresa, int numero) {
         items.setParam(u"orca"_s, numero);
         EstornaEstoque();  // joins this transaction
     }
-    for (const QString& table :
-         {u"itensform"_s, u"itensorca"_s, u"itenslote"_s, u"orcapg"_s, u"receber"_s, u"recebido"_s})
+    deleteDocumentReceivables(db, empresa, numero);
+    for (const QString& table : {u"itensform"_s, u"itensorca"_s, u"itenslote"_s, u"orcapg"_s})
         db.execute(u"delete from %1 where emp_codigo = :emp and orc_numero = :orc"_s.arg(table), key);
     db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, key);
     db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, key);

@@ -21,8 +21,9 @@ bool reopeningWordGiven(const QString& answer);
 
 // The whole document on the data module's connection: an order's stock back
 // by the write-off's rules (not for kind "A"), then its items, ingredient
-// lines, lots, payments, instalments, receivables, receipts and header.
-// False when the document is not there.
+// lines, lots, payments, instalments, receivables and header. False when the
+// document is not there; PaidReceivablesRefusal, changing nothing, when
+// money was received on the receivables.
 bool deletePharmacyDocument(int empresa, int numero);
 
 // The document's lines of `produto`, with their ingredient lines; for an

@@ -44,19 +44,12 @@ int startCounterDocument(Connection& db, const NewCounterDocument& d) {
     return number;
 }
 
-void abandonCounterDocument(Connection& db, int number) {
-    TransactionGuard transaction(db);
-    db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca"_s, document(number));
-    db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, document(number));
-    transaction.commit();
-}
-
 void cancelCounterDocument(Connection& db, int number, const QDate& date) {
     Params p = document(number);
     p.insert(u"data"_s, date);
     db.execute(
         u"update orcamento set orc_datacancel = :data, orc_pedido = 0 "
-        "where emp_codigo = :emp and orc_numero = :orca"_s,
+        "where emp_codigo = :emp and orc_numero = :orca and coalesce(orc_pedido, 0) = 0"_s,
         p);
 }
 

@@ -20,10 +20,8 @@ struct NewCounterDocument {
 // Inserts the header numbered from orcamento_id and answers the number.
 int startCounterDocument(Connection& db, const NewCounterDocument& document);
 
-// Deletes the document's items and its header in one transaction.
-void abandonCounterDocument(Connection& db, int number);
-
 // "&Desistir" with DESISTIRDEL "N": the document stays, cancelled on `date`.
+// A closed order is never cancelled so: its money and stock movement stay.
 void cancelCounterDocument(Connection& db, int number, const QDate& date);
 
 // ONF_TOTAL := the items total, less the document's discount when asked.

@@ -5,6 +5,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -652,9 +653,11 @@ void Tfrmbalcao1::loadDocument(bool byCustomer) {
     }
     if (dialogs().ask(u"Esta venda já foi confirmada, deseja realmente estorná-la?"_s, u"Atenção"_s,
                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
-        reverseOrder();
-        orca().edit();
-        return;
+        if (receivablesMayGo(*dmvend->tblproduto->connection(), EmpresaOrcamento, NumeroOrcamento)) {
+            reverseOrder();
+            orca().edit();
+            return;
+        }
     }
     DocumentoAberto = 0;
     btngravar->setEnabled(false);
@@ -662,7 +665,7 @@ void Tfrmbalcao1::loadDocument(bool byCustomer) {
     itens().close();
 }
 
-// Stock back, receivables and receipts gone and a quote again, in one go.
+// Stock back, receivables gone and a quote again, in one go.
 void Tfrmbalcao1::reverseOrder() {
     ::reverseOrder(*dmvend->tblproduto->connection(), EmpresaOrcamento, NumeroOrcamento,
                    orca().fieldByName(u"ORC_TIPO"_s).asString(), std::nullopt);

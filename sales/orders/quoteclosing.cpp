@@ -1,6 +1,7 @@
 #include "sales/orders/quoteclosing.h"
 
 #include "app/datamodule.h"
+#include "app/receivedmoney.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -283,7 +284,7 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
                           document)
                      .rows)
                 clients.insert(client.front().toInt());
-            db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s, document);
+            deleteDocumentReceivables(db, input.company, input.number);
         }
         if (!existing || input.replaceReceivables)
             result.entries = writeReceivables(db, input, header, result.pedido, instalments, clients);

@@ -34,7 +34,8 @@ struct QuoteClosingInput {
     bool keepAddress = false;  // EnderecoDoPedido 1: the order's own address stays
     QuoteShift shift;
     // The operator's answer when the document has receivables already: false
-    // keeps them and writes none.
+    // keeps them and writes none; true replaces them, unless money was
+    // received on them (PaidReceivablesRefusal, nothing written).
     bool replaceReceivables = true;
     // Written first when the document has no instalments.
     std::vector<Instalment> planWhenNone;

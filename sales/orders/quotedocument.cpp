@@ -1,5 +1,6 @@
 #include "sales/orders/quotedocument.h"
 
+#include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
@@ -105,8 +106,7 @@ void reverseOrder(Connection& db, int company, int number, const QString& tipo,
     const ResultSet clients = db.query(
         u"select distinct cli_codigo from receber where emp_codigo = :emp and orc_numero = :orca and cli_codigo > 0"_s,
         key);
-    db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s, key);
-    db.execute(u"delete from recebido where emp_codigo = :emp and orc_numero = :orca"_s, key);
+    deleteDocumentReceivables(db, company, number);
     if (financeCompany) {
         Params withFinance = key;
         withFinance.insert(u"fin"_s, *financeCompany);

@@ -61,9 +61,10 @@ ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extRec
 bool hasMoneyReceived(Connection& db, int company, int number);
 
 // Reverses an order in one transaction: its stock comes back (unless its kind
-// is "A"), its receivables and receipts go, it becomes a quote again and,
-// when given, takes the finance company. The balances of its clients are
-// recomputed. A failure leaves everything as it was.
+// is "A"), its receivables go, it becomes a quote again and, when given,
+// takes the finance company. The balances of its clients are recomputed. A
+// failure leaves everything as it was; money received on the receivables
+// refuses it (PaidReceivablesRefusal).
 void reverseOrder(Connection& db, int company, int number, const QString& tipo,
                   const std::optional<QVariant>& financeCompany);
 

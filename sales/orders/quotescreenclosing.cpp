@@ -4,6 +4,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -104,6 +105,8 @@ void QuoteScreen::btnpedidoClick() {
                 u"Os pagamentos já foram lançados anteriormente em contas a receber, clique em SIM para que "
                 "sejam substituídos ou NÃO para gravar apenas o pedido?"_s,
                 u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question) == Answer::Yes;
+    // Receivables with money received on them are never replaced.
+    if (input.replaceReceivables && !receivablesMayGo(db, EmpresaOrcamento, NumeroOrcamento)) return;
     Dataset& caixa = *dmvend->tblcaixa;
     if (!reseller) {
         caixa.close();

@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/menurules.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -245,8 +246,8 @@ void QuoteScreen::CarregaDocumento() {
     }
     const ReversalDecision decision =
         decideReversal(policy_, gExtReceb, header->client, hasMoneyReceived(*dmvend->juxdados, emp, num));
-    if (!decision.allowed) {
-        dialogs().error(ReversalRefused, u"ATENÇÃO"_s);
+    if (!decision.allowed || !receivablesMayGo(*dmvend->juxdados, emp, num)) {
+        if (!decision.allowed) dialogs().error(ReversalRefused, u"ATENÇÃO"_s);
         lockDocument(false);
         showQuantities();
         return;

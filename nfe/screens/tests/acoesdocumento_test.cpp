@@ -1,5 +1,6 @@
 #include "nfe/screens/acoesdocumento.h"
 
+#include "app/receivedmoney.h"
 #include "nfe/screens/tests/emissaofixture.h"
 
 using namespace Qt::StringLiterals;
@@ -92,14 +93,13 @@ TEST_F(AcoesDocumento, DeletingKeepsOrRemovesTheDocumentAndGivesStockBackOnlyFor
             "values (1, :n, 1, 123, 10)"_s,
             n);
         db->execute(u"insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito) values (1, :n, :n, 10)"_s, n);
-        db->execute(u"insert into recebido (emp_codigo, orc_numero, ctr_lcto) values (1, :n, 1)"_s, n);
         db->execute(u"insert into itenslote (emp_codigo, orc_numero, ite_item, pro_codigo) values (1, :n, 1, 123)"_s,
                     n);
         int estornos = 0;
         ExclusaoDocumento opcoes{QDate(2026, 6, 1), true, c.excluirTudo, [&] { ++estornos; }};
         EXPECT_TRUE(ExcluiDocumento(*db, 1, numero, opcoes)) << c.nome;
         EXPECT_EQ(estornos, c.devolve ? 1 : 0) << c.nome;
-        for (const char* tabela : {"receber", "recebido", "itenslote"})
+        for (const char* tabela : {"receber", "itenslote"})
             EXPECT_EQ(valor(u"select count(*) from %1 where orc_numero = :n"_s.arg(QLatin1String(tabela)), n).toInt(),
                       0)
                 << c.nome << tabela;
@@ -115,6 +115,25 @@ TEST_F(AcoesDocumento, DeletingKeepsOrRemovesTheDocumentAndGivesStockBackOnlyFor
         }
     }
     EXPECT_FALSE(ExcluiDocumento(*db, 1, 999, {QDate(2026, 6, 1), true, true, {}}));
+}
+
+// Paid in part, then whole: the deletion is refused before the stock moves.
+TEST_F(AcoesDocumento, MoneyReceivedRefusesTheDeletion) {
+    db->execute(
+        u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+        "matching (fpg_codigo)"_s);
+    receber(1, 10);
+    db->execute("update receber set fpg_codigo = 2");
+    for (const double pago : {4.0, 10.0}) {
+        db->execute("update receber set ctr_credito = :c, ctr_pgto = current_date", {{u"c"_s, pago}});
+        int estornos = 0;
+        EXPECT_THROW(ExcluiDocumento(*db, 1, 100, {QDate(2026, 6, 1), true, true, [&] { ++estornos; }}),
+                     PaidReceivablesRefusal);
+        EXPECT_EQ(estornos, 0);
+        EXPECT_EQ(contagem(u"select count(*) from receber"_s), 1);
+        EXPECT_EQ(contagem(u"select count(*) from itensorca where orc_numero = 100"_s), 3);
+        EXPECT_EQ(contagem(u"select count(*) from orcamento where orc_numero = 100"_s), 1);
+    }
 }
 
 TEST_F(AcoesDocumento, DuplicateClearsTheNumbersAndIsDatedToday) {
@@ -259,8 +278,7 @@ TEST_F(AcoesDocumento, DeletionAndItemReturnAreWhollyDoneOrNotAtAll) {
     db->executeDirect("create exception acao_recusada 'recusada'");
     db->executeDirect(
         "create trigger pagamento_falha for pagamento before update as begin exception acao_recusada; end");
-    db->executeDirect("create trigger recebido_falha for recebido before delete as begin exception acao_recusada; end");
-    db->execute("insert into recebido (emp_codigo, orc_numero, ctr_lcto) values (1, 100, 1)");
+    db->executeDirect("create trigger receber_falha for receber before delete as begin exception acao_recusada; end");
     EXPECT_ANY_THROW(DevolveItem(*db, 1, 100, 123, 1, true));
     int estornos = 0;
     EXPECT_ANY_THROW(ExcluiDocumento(*db, 1, 100, {QDate(2026, 6, 1), true, true, [&] {
@@ -272,7 +290,6 @@ TEST_F(AcoesDocumento, DeletionAndItemReturnAreWhollyDoneOrNotAtAll) {
     EXPECT_EQ(coluna(u"select ctr_debito from receber"_s), QList<Currency>{Currency(10)});
     EXPECT_EQ(coluna(u"select sum(qtdatual) from produtos"_s), QList<Currency>{Currency(15)});
     EXPECT_EQ(coluna(u"select onf_total from orcamento where orc_numero = 100"_s), QList<Currency>{Currency(30)});
-    EXPECT_EQ(contagem(u"select count(*) from recebido"_s), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "nfe/screens/eventosnfe.h"
 
 #include "app/globals.h"
+#include "app/receivedmoney.h"
 #include "nfe/model/eventonfe.h"
 #include "nfe/screens/tests/navegadornfefixture.h"
 #include "nfe/transmission/configuracoes.h"
@@ -28,26 +29,23 @@ protected:
         eventos = std::make_unique<EventosNFe>(*emissao, *db);
         eventos->Agora = [this] { return agora; };
     }
-    // Receivables, a settlement and instalments of document 100, not cancelled.
+    // An open receivable and an instalment of document 100, not cancelled.
     void financeiro() {
         db->execute("delete from receber");
-        db->execute("delete from recebido");
         db->execute("delete from pagamento");
         db->execute("update orcamento set orc_datacancel = null, orc_pedido = 77 where orc_numero = 100");
-        db->execute("insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito) values (1, 1, 100, 50)");
-        db->execute("insert into recebido (emp_codigo, ctr_lcto, orc_numero) values (1, 1, 100)");
+        db->execute(
+            "insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito, ctr_vencto) "
+            "values (1, 1, 100, 50, '2024-06-18')");
         db->execute("insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor) values (1, 100, 1, 50)");
     }
     bool cancelado() const {
-        return contagem(u"select count(*) from receber"_s) + contagem(u"select count(*) from recebido"_s) +
-                       contagem(u"select count(*) from pagamento"_s) ==
-                   0 &&
+        return contagem(u"select count(*) from receber"_s) + contagem(u"select count(*) from pagamento"_s) == 0 &&
                valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).toDate() == agora.date() &&
                valor(u"select orc_pedido from orcamento where orc_numero = 100"_s).isNull();
     }
     bool intocado() const {
-        return contagem(u"select count(*) from receber"_s) == 1 && contagem(u"select count(*) from recebido"_s) == 1 &&
-               contagem(u"select count(*) from pagamento"_s) == 1 &&
+        return contagem(u"select count(*) from receber"_s) == 1 && contagem(u"select count(*) from pagamento"_s) == 1 &&
                valor(u"select orc_pedido from orcamento where orc_numero = 100"_s).toInt() == 77;
     }
     QList<int> sequencias() const {
@@ -131,6 +129,28 @@ TEST_F(EventosNFeTeste, LocalCancellationIsWhollyDoneOrNotAtAll) {
     EXPECT_ANY_THROW(CancelamentoLocal(*db, 1, 100, agora.date()));
     EXPECT_TRUE(intocado());
     EXPECT_FALSE(CancelamentoLocal(*db, 1, 999, agora.date()));
+}
+
+// The customer paid the receivable in part, then whole (on account): the note
+// is not cancelled, at the authority or here, and the operator is told why.
+TEST_F(EventosNFeTeste, MoneyReceivedKeepsTheNoteFromBeingCancelled) {
+    emitida();
+    db->execute(
+        "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+        "matching (fpg_codigo)");
+    for (const int pago : {20, 50}) {
+        financeiro();
+        db->execute("update receber set fpg_codigo = 2, ctr_credito = :c, ctr_pgto = '2024-05-17'",
+                    {{u"c"_s, currencyValue(Currency(pago))}});
+        ScriptedDialogs respostas{Answer::Ok};
+        eventos->CancelaNFe(1, 100);
+        EXPECT_EQ(respostas.texts(), QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                                                 "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
+                                                 "Estorne esses recebimentos antes de continuar."_s.arg(pago)});
+        EXPECT_TRUE(intocado()) << pago;
+        EXPECT_THROW(CancelamentoLocal(*db, 1, 100, agora.date()), PaidReceivablesRefusal);
+        EXPECT_TRUE(intocado()) << pago;
+    }
 }
 
 TEST_F(EventosNFeTeste, FirstCorrectionLetterIsSequence1) {

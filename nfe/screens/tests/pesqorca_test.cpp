@@ -296,6 +296,30 @@ TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
     EXPECT_EQ(valor(u"select count(*) from orcamento where orc_numero = 203 and orc_datacancel is null"_s).toInt(), 1);
 }
 
+// A customer paid part of the document's receivable, then all of it (on
+// account): "Excluir Pedido" is refused naming it and the document stays.
+TEST_F(NavegadorAcoes, DeleteKeepsADocumentWithMoneyReceived) {
+    db->execute(
+        "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+        "matching (fpg_codigo)");
+    db->execute(
+        "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_vencto, fpg_codigo) "
+        "values (1, 1, 100, 10, 30, '2027-03-10', 2)");
+    for (const int pago : {10, 30}) {
+        db->execute("update receber set ctr_credito = :c, ctr_pgto = current_date", {{u"c"_s, pago}});
+        ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 100));
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes, Answer::Ok};
+        tela->btnexcluirClick();
+        tela->Edit1->setText(u"r00t"_s);
+        tela->Edit1Exit();
+        EXPECT_EQ(respostas.texts().last(), u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                                            "Lcto 1, venc. 10/03/2027, valor 30,00, pago %1,00\n"
+                                            "Estorne esses recebimentos antes de continuar."_s.arg(pago));
+        EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
+        EXPECT_EQ(valor(u"select count(*) from receber where orc_numero = 100"_s).toInt(), 1);
+    }
+}
+
 TEST_F(NavegadorAcoes, DuplicateAndParallelQuoteGiveTheNewNumber) {
     showScreen(*tela);
     {

@@ -37,7 +37,6 @@ protected:
         db->execute(
             "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_vencto) values "
             "(1, 1, 100, 10, 30, current_date + 30)");
-        db->execute("insert into recebido (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 1, 100, 10)");
         gTrgEstoque = u"N"_s;
         tela = openScreen<Tfrmorca>();
         ASSERT_TRUE(tela);
@@ -64,7 +63,6 @@ TEST_F(SalvarERecuperar, RecuperarReabreOPedido) {
     procura(100);
     EXPECT_EQ(estoque(), 153);
     EXPECT_EQ(contas(), 0);
-    EXPECT_EQ(valor("select count(*) from recebido where orc_numero = 100").toInt(), 0);
     EXPECT_EQ(doc("orc_pedido").toInt(), 0);
     EXPECT_TRUE(tela->btnpedido->isEnabled());
     EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_NUMERO"_s).asInteger(), 100);
@@ -81,6 +79,50 @@ TEST_F(SalvarERecuperar, AvulsaOuEstoquePeloBancoNaoDevolvem) {
     procura(100);
     EXPECT_EQ(estoque(), 150);
     EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+}
+
+// The customer paid the receivable (on account) in part, then whole: the
+// order is neither reopened on recall nor are its receivables replaced on
+// saving, and the operator is told what stands in the way.
+TEST_F(SalvarERecuperar, RecebimentosNaoSaoApagados) {
+    db->execute(
+        "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+        "matching (fpg_codigo)");
+    for (const int pago : {10, 30}) {
+        SCOPED_TRACE(pago);
+        db->execute("update orcamento set orc_pedido = 77 where orc_numero = 100");
+        db->execute("update receber set fpg_codigo = 2, ctr_credito = :c, ctr_pgto = current_date",
+                    {{u"c"_s, currencyValue(Currency(pago))}});
+        const QString recusa =
+            u"Este pedido tem recebimentos que não podem ser apagados:\nLcto 1, venc. %1, valor 30,00, pago %2,00\n"
+            "Estorne esses recebimentos antes de continuar."_s
+                .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s))
+                .arg(pago);
+        {
+            ScriptedDialogs respostas{Answer::Ok};
+            procura(100);
+            EXPECT_EQ(respostas.texts(), QStringList{recusa});
+        }
+        EXPECT_EQ(doc("orc_pedido").toInt(), 77);
+        EXPECT_EQ(estoque(), 150);
+        EXPECT_EQ(contas(), 1);
+        EXPECT_FALSE(tela->btnpedido->isEnabled());
+
+        // A quote holding them: "Sim" to replacing them on saving.
+        db->execute("update orcamento set orc_pedido = 0 where orc_numero = 100");
+        procura(100);
+        {
+            ScriptedDialogs respostas{Answer::Yes, Answer::Yes, Answer::Ok};
+            tela->btnpedidoClick();
+            ASSERT_EQ(respostas.texts().size(), 3);
+            EXPECT_TRUE(respostas.texts().at(1).startsWith(u"Os pagamentos já foram lançados anteriormente"_s));
+            EXPECT_EQ(respostas.texts().at(2), recusa);
+        }
+        EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+        EXPECT_EQ(contas(), 1);
+        EXPECT_EQ(dinheiro("select ctr_credito from receber"), Currency(pago));
+        EXPECT_EQ(estoque(), 150);
+    }
 }
 
 TEST_F(SalvarERecuperar, NotaEletronicaEmitidaSoOfereceReconstruir) {
@@ -194,7 +236,6 @@ TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramOsRecebiveis) {
 // taken) not passed: the one instalment is of the note's total, and so is
 // the receivable.
 TEST_F(SalvarERecuperar, SemPassarPelasDatasAParcelaEODoTotalDaNota) {
-    db->execute("delete from recebido");
     db->execute("delete from receber");
     db->execute("delete from pagamento");
     db->execute("update orcamento set orc_vfinan = null, orc_vproprio = null, orc_formapg = 1 where orc_numero = 100");

@@ -1,3 +1,4 @@
+#include "app/receivedmoney.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -12,8 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Order 800 closed with number 55: product 5 (stock 10 after the sale) and
-// the kit 6 made of two units of product 7 (stock 4), a receivable, a
-// receipt, an instalment and a payment.
+// the kit 6 made of two units of product 7 (stock 4), an open receivable, an
+// instalment and a payment.
 class CounterDocumentsTest : public CounterFixture {
 protected:
     void SetUp() override {
@@ -34,7 +35,6 @@ protected:
         db->execute(
             u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito) "
             "values (1, 1, 1, 800, 50)"_s);
-        db->execute(u"insert into recebido (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 1, 800, 1)"_s);
         db->execute(u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor) values (1, 800, 1, 50)"_s);
         db->execute(
             u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor) "
@@ -54,30 +54,52 @@ protected:
         EXPECT_EQ(stock(5), Currency(10));
         EXPECT_EQ(stock(7), Currency(4));
         EXPECT_EQ(rows("itensorca"), 2);
-        for (const char* table : {"receber", "recebido", "orcapg"}) EXPECT_EQ(rows(table), 1) << table;
+        for (const char* table : {"receber", "orcapg"}) EXPECT_EQ(rows(table), 1) << table;
         EXPECT_EQ(rows("pagamento"), 1);
     }
-    // Makes every delete of RECEBIDO fail, half-way through a reversal.
-    void failDeletingReceipts() {
+    // Makes every update of the order's header fail, at the end of a reversal.
+    void failUpdatingTheHeader() {
         db->executeDirect(u"create exception e_teste 'falha injetada'"_s);
-        db->executeDirect(u"create trigger t_teste for recebido before delete as begin exception e_teste; end"_s);
+        db->executeDirect(u"create trigger t_teste for orcamento before update as begin exception e_teste; end"_s);
     }
 };
 
-TEST_F(CounterDocumentsTest, AReversalGivesStockBackDeletesTheLedgersAndClearsTheOrderNumber) {
+TEST_F(CounterDocumentsTest, AReversalGivesStockBackDeletesTheReceivablesAndClearsTheOrderNumber) {
     CounterDocuments(*db).reverseOrder(800, true);
     EXPECT_EQ(orderNumber(), 0);
     EXPECT_EQ(stock(5), Currency(12));
     EXPECT_EQ(stock(7), Currency(6));  // the kit gives back its component
     EXPECT_EQ(stock(6), Currency());
     EXPECT_EQ(rows("receber"), 0);
-    EXPECT_EQ(rows("recebido"), 0);
 }
 
 TEST_F(CounterDocumentsTest, AReversalThatFailsHalfWayChangesNothing) {
-    failDeletingReceipts();
+    failUpdatingTheHeader();
     EXPECT_THROW(CounterDocuments(*db).reverseOrder(800, true), DatabaseError);
     expectAsClosed();
+}
+
+// A customer paid part of the receivable (on account), then all of it:
+// neither the reversal nor the reopening goes, and nothing of the order
+// changes.
+TEST_F(CounterDocumentsTest, MoneyReceivedRefusesTheReversalAndTheReopening) {
+    db->execute(
+        u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
+        "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
+    for (const int paid : {20, 50}) {
+        SCOPED_TRACE(paid);
+        db->execute(
+            u"update receber set fpg_codigo = 2, ctr_credito = :paid, ctr_pgto = current_date "
+            "where orc_numero = 800"_s,
+            {{u"paid"_s, currencyValue(Currency(paid))}});
+        EXPECT_THROW(CounterDocuments(*db).reverseOrder(800, true), PaidReceivablesRefusal);
+        expectAsClosed();
+        {
+            TransactionGuard closing(*db);
+            EXPECT_THROW(CounterDocuments(*db).applyReopening(800, u"N"_s), PaidReceivablesRefusal);
+        }
+        expectAsClosed();
+    }
 }
 
 TEST_F(CounterDocumentsTest, ReopeningTakesEffectOnlyWithTheTransactionThatClosesAgain) {
@@ -86,7 +108,7 @@ TEST_F(CounterDocumentsTest, ReopeningTakesEffectOnlyWithTheTransactionThatClose
         CounterDocuments(*db).applyReopening(800, u"N"_s);
     }
     expectAsClosed();
-    failDeletingReceipts();
+    failUpdatingTheHeader();
     {
         TransactionGuard failing(*db);
         EXPECT_THROW(CounterDocuments(*db).applyReopening(800, u"N"_s), DatabaseError);
@@ -99,7 +121,7 @@ TEST_F(CounterDocumentsTest, ReopeningTakesEffectOnlyWithTheTransactionThatClose
     EXPECT_EQ(orderNumber(), 0);
     EXPECT_EQ(stock(5), Currency(12));
     EXPECT_EQ(stock(7), Currency(6));
-    for (const char* table : {"receber", "recebido", "orcapg"}) EXPECT_EQ(rows(table), 0) << table;
+    for (const char* table : {"receber", "orcapg"}) EXPECT_EQ(rows(table), 0) << table;
     EXPECT_EQ(rows("pagamento"), 0);
     EXPECT_EQ(rows("itensorca"), 2);
 }

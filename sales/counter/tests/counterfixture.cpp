@@ -61,7 +61,6 @@ void CounterFixture::addClosedOrder() {
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito) "
         "values (1, 1, 1, 700, 20)"_s);
-    db->execute(u"insert into recebido (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 1, 700, 1)"_s);
 }
 
 void CounterFixture::writeParecf(const QString& text) {

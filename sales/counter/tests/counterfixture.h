@@ -24,7 +24,7 @@ protected:
     void addProduct(const TestProduct& product);
     void writeParecf(const QString& text);
     // Closed order 700 (order 55) of the walk-in customer: two units of
-    // product 5 at 10 (stock 10 after the sale), its receivable and receipt.
+    // product 5 at 10 (stock 10 after the sale) and its open receivable.
     void addClosedOrder();
     // The screen, shown as the menu shows it.
     FormHandle<Tfrmbalcao0> openCounter();

@@ -532,8 +532,8 @@ TEST_F(CounterScreen, ConvenienceF6OpensTheCustomersNewestAccount) {
     EXPECT_EQ(DocumentoAberto, 1);
 }
 
-// A closed order: two units of product 5 (stock 10 after the sale), a
-// receivable, a receipt, an instalment and a payment.
+// A closed order: two units of product 5 (stock 10 after the sale), an open
+// receivable, an instalment and a payment.
 class ClosedOrder : public CounterScreen {
 protected:
     void SetUp() override {
@@ -547,7 +547,7 @@ protected:
     void expectAsClosed() {
         EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 55);
         EXPECT_EQ(stock(5), Currency(10));
-        for (const char* table : {"itensorca", "receber", "recebido", "orcapg"})
+        for (const char* table : {"itensorca", "receber", "orcapg"})
             EXPECT_EQ(count(u"select count(*) from %1 where orc_numero = 700"_s.arg(QLatin1String(table))), 1) << table;
         EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = 700"_s), 1);
     }
@@ -575,7 +575,6 @@ TEST_F(ClosedOrder, TheReversalConfirmedInTheBrowserGivesEverythingBack) {
     EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 0);
     EXPECT_EQ(stock(5), Currency(12));
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 0);
-    EXPECT_EQ(count(u"select count(*) from recebido where orc_numero = 700"_s), 0);
     EXPECT_EQ(DocumentoAberto, 1);
     EXPECT_EQ(form->pendingReopening(), 0);
 }
@@ -588,6 +587,72 @@ TEST_F(ClosedOrder, DecliningTheReversalLeavesTheOrderUntilItIsClosedAgain) {
     form->btncondicionaisClick();
     EXPECT_EQ(form->pendingReopening(), 700);
     expectAsClosed();
+}
+
+// The customer paid the order's receivable (on account) in part, then whole,
+// after the sale: reversing, reopening or recalling it is refused naming the
+// entry, and neither "&Desistir" nor Ctrl+End afterwards touches the order.
+TEST_F(ClosedOrder, MoneyReceivedOnTheOrderKeepsItClosed) {
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([](Form&) { NumeroOrcamento = 700; });
+    auto form = openCounter();
+    const QString question = u"Deseja realmente estornar este pedido?"_s;
+    struct Case {
+        const char* name;
+        std::function<void()> recall;
+        QList<ScriptedAnswer> answers;
+        QStringList questions;
+    };
+    const Case cases[] = {
+        {"reversal confirmed", [&] { form->btnprocurarClick(); }, {Answer::Yes, Answer::Ok}, {question}},
+        {"reversal declined", [&] { form->btnprocurarClick(); }, {Answer::No, Answer::Ok}, {question}},
+        {"recall by number", [&] { typeAndPress(*form, u"700"_s, Qt::Key_F6); }, {Answer::Ok}, {}},
+    };
+    db->execute(
+        u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
+        "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
+    for (const int paid : {8, 20}) {
+        db->execute(
+            u"update receber set fpg_codigo = 2, ctr_vencto = '2027-01-10', ctr_credito = :paid, "
+            "ctr_pgto = current_date where orc_numero = 700"_s,
+            {{u"paid"_s, currencyValue(Currency(paid))}});
+        const QString refusal =
+            u"Este pedido tem recebimentos que não podem ser apagados:\n"
+            "Lcto 1, venc. 10/01/2027, valor 20,00, pago %1,00\n"
+            "Estorne esses recebimentos antes de continuar."_s.arg(paid);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + std::to_string(paid));
+            {
+                ScriptedDialogs answers;
+                for (const ScriptedAnswer& answer : c.answers) answers.add(answer);
+                c.recall();
+                EXPECT_EQ(answers.texts(), c.questions + QStringList{refusal});
+            }
+            EXPECT_EQ(DocumentoAberto, 0);
+            EXPECT_EQ(form->pendingReopening(), 0);
+            expectAsClosed();
+            form->btndesistir->click();
+            press(*form, form->editbar, Qt::Key_End, Qt::ControlModifier);
+            expectAsClosed();
+            EXPECT_TRUE(value(u"select orc_datacancel from orcamento where orc_numero = 700"_s).isNull());
+        }
+    }
+}
+
+// An order with a fiscal coupon is shown, not reopened: giving up afterwards
+// leaves it closed, not cancelled.
+TEST_F(ClosedOrder, GivingUpAfterADeclinedRecallLeavesTheOrder) {
+    db->execute(u"update orcamento set onf_cupom = 12 where orc_numero = 700"_s);
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([](Form&) { NumeroOrcamento = 700; });
+    auto form = openCounter();
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnprocurarClick();
+    }
+    form->btndesistir->click();
+    expectAsClosed();
+    EXPECT_TRUE(value(u"select orc_datacancel from orcamento where orc_numero = 700"_s).isNull());
 }
 
 // Wiring.

@@ -663,7 +663,7 @@ protected:
     void expectAsClosed(bool withCardPayment = true) {
         EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 55);
         EXPECT_EQ(stock(5), Currency(10));
-        for (const char* table : {"itensorca", "receber", "recebido"})
+        for (const char* table : {"itensorca", "receber"})
             EXPECT_EQ(count(u"select count(*) from %1 where orc_numero = 700"_s.arg(QLatin1String(table))), 1) << table;
         EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = 700"_s), withCardPayment ? 1 : 0);
     }
@@ -728,7 +728,7 @@ TEST_F(PharmacyClosedOrder, AReversalFailingHalfWayChangesNothing) {
     StandInScreen browser(u"Tfrmedorcafarma"_s);
     browser.onShow([](Form&) { NumeroOrcamento = 700; });
     db->executeDirect(u"create exception e_teste 'falha injetada'"_s);
-    db->executeDirect(u"create trigger t_teste for recebido before delete as begin exception e_teste; end"_s);
+    db->executeDirect(u"create trigger t_teste for receber before delete as begin exception e_teste; end"_s);
     auto form = openPharmacy();
     // The failure is reported, or reaches the caller: the order stays either way.
     DialogScript answers({Answer::Yes, Answer::Ok}, [](const QString&) {});

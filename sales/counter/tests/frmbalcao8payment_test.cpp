@@ -233,6 +233,71 @@ TEST_F(WeighingPayment, ARecalledOrderGivesItsStockBackOnceAndTakesANewNumber) {
     EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 1);
 }
 
+// A recall the operator declines leaves the order as it was closed: neither
+// "&Desistir" nor Ctrl+End afterwards cancels or deletes it.
+TEST_F(WeighingPayment, ADeclinedRecallLeavesThePaidOrderToDesistirAndCtrlEnd) {
+    auto form = openPrinting();
+    startSale(*form);
+    chooseForm(*form, 1);
+    receive(*form, cents(4750));
+    const int number = lastOrder();
+    const int pedido = header(u"orc_pedido"_s).toInt();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([number](Form&) { NumeroOrcamento = number; });
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btnprocurar->click();
+    }
+    form->BitBtn2->click();
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_TRUE(header(u"orc_datacancel"_s).isNull());
+    EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(stock(20), Currency(99));
+}
+
+// JOAO bought on account in three instalments and paid the first in part,
+// then whole: confirming the reversal is refused naming it, and the order,
+// its receivables and its stock stay as they were.
+TEST_F(WeighingPayment, MoneyReceivedRefusesTheReversal) {
+    auto form = openPrinting();
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);
+    startSale(*form);
+    chooseForm(*form, 2);
+    receive(*form, cents(4750));
+    const int number = lastOrder();
+    const int pedido = header(u"orc_pedido"_s).toInt();
+    const int first = value(u"select min(ctr_lcto) from receber"_s).toInt();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([number](Form&) { NumeroOrcamento = number; });
+    for (const Currency paid : {cents(500), cents(1583)}) {
+        SCOPED_TRACE(paid.toPlain().toStdString());
+        db->execute(u"update receber set ctr_credito = :paid, ctr_pgto = current_date where ctr_lcto = :lcto"_s,
+                    {{u"paid"_s, currencyValue(paid)}, {u"lcto"_s, first}});
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->btnprocurar->click();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_EQ(answers.texts().at(1),
+                  u"Este pedido tem recebimentos que não podem ser apagados:\nLcto %1, venc. %2, valor 15,83, pago %3\n"
+                  "Estorne esses recebimentos antes de continuar."_s.arg(first)
+                      .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s))
+                      .arg(paid == cents(500) ? u"5,00"_s : u"15,83"_s));
+        EXPECT_EQ(header(u"orc_pedido"_s).toInt(), pedido);
+        EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 3);
+        EXPECT_EQ(money(u"select sum(ctr_credito) from receber"_s), paid);
+        EXPECT_EQ(stock(20), Currency(99));
+        EXPECT_EQ(DocumentoAberto, 0);
+        form->BitBtn2->click();
+        form->editbar->setFocus();
+        QTest::keyClick(form->editbar, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(header(u"orc_pedido"_s).toInt(), pedido);
+        EXPECT_TRUE(header(u"orc_datacancel"_s).isNull());
+    }
+}
+
 TEST_F(WeighingPayment, TheCreditLimitOfF2ComparesTheBalance) {
     db->execute(u"update cliente set cli_limite = 500 where cli_codigo = 20"_s);
     db->execute(u"update or insert into saldocli (cli_codigo, saldo) values (20, 500)"_s);

@@ -113,13 +113,11 @@ protected:
                 {{u"num"_s, numero}, {u"ord"_s, order}, {u"venc"_s, QDate(2027, 1, 10).addMonths(order - 1)}});
         db->execute(u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo) values (1, 77, :num, 1)"_s,
                     {{u"num"_s, numero}});
-        db->execute(u"insert into recebido (emp_codigo, ctr_lcto, orc_numero) values (1, 77, :num)"_s,
-                    {{u"num"_s, numero}});
     }
     int rowsOf(int numero) {
         int total = 0;
         for (const QString& table :
-             {u"itensorca"_s, u"itensform"_s, u"itenslote"_s, u"orcapg"_s, u"receber"_s, u"recebido"_s, u"orcamento"_s})
+             {u"itensorca"_s, u"itensform"_s, u"itenslote"_s, u"orcapg"_s, u"receber"_s, u"orcamento"_s})
             total += count(u"select count(*) from %1 where orc_numero = :num"_s.arg(table), {{u"num"_s, numero}});
         return total + count(u"select count(*) from pagamento where orc_numero = :num"_s, {{u"num"_s, numero}});
     }
@@ -287,6 +285,30 @@ TEST_F(PharmacyBrowser, TheWholeDocumentGoesInOneTransaction) {
     EXPECT_EQ(stock(10), Currency(102));
     EXPECT_EQ(stock(20), Currency(101));
     EXPECT_EQ(form->Query1->recordCount(), 0);
+}
+
+// Paid in part, then whole, after the sale: the document stays whole.
+TEST_F(PharmacyBrowser, MoneyReceivedKeepsTheDocument) {
+    storeClosedOrder(2);
+    auto form = openBrowser();
+    select(*form, 2);
+    const int before = rowsOf(2);
+    for (const int paid : {20, 51}) {
+        db->execute(
+            u"update receber set ctr_debito = 51, ctr_credito = :c, ctr_pgto = current_date where orc_numero = 2"_s,
+            {{u"c"_s, currencyValue(Currency(paid))}});
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            form->btnexcluirClick();
+        }
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->Edit1->setText(u"adm"_s);
+        form->Edit1Exit();
+        ASSERT_EQ(answers.texts().size(), 2) << paid;
+        EXPECT_TRUE(answers.texts().at(1).startsWith(u"Este pedido tem recebimentos que não podem ser apagados:"_s));
+        EXPECT_EQ(rowsOf(2), before);
+        EXPECT_EQ(stock(10), Currency(100));
+    }
 }
 
 TEST_F(PharmacyBrowser, TheReceiptReprint) {

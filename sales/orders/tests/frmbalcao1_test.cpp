@@ -506,6 +506,34 @@ TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
     EXPECT_EQ(stock(Plain), Currency(101));
 }
 
+// Paid in part, then whole: the reversal is refused naming the entry and the
+// order stays as it was closed.
+TEST_F(KeyboardQuote, AConfirmedOrderWithMoneyReceivedIsNotReversed) {
+    storeDocument(700, 33);
+    addLine(700, Plain, 2, Currency(1));
+    addReceivable(700, 1, Currency(10), Currency());
+    for (const int paid : {4, 10}) {
+        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = current_date, ctr_vencto = '2027-03-10' "
+                    "where orc_numero = 700"_s,
+                    {{u"c"_s, currencyValue(Currency(paid))}});
+        const int lcto = count(u"select ctr_lcto from receber where orc_numero = 700"_s);
+        EmpresaOrcamento = 1;
+        NumeroOrcamento = 700;
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->CarregaDocumento();
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Esta venda já foi confirmada, deseja realmente estorná-la?"_s,
+                               u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                               "Lcto %1, venc. 10/03/2027, valor 10,00, pago %2,00\n"
+                               "Estorne esses recebimentos antes de continuar."_s.arg(lcto)
+                                   .arg(paid)}));
+        EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = 700"_s), 33);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 1);
+        EXPECT_EQ(stock(Plain), Currency(100));
+        EXPECT_EQ(DocumentoAberto, 0);
+    }
+}
+
 TEST_F(KeyboardQuote, PrintsGoWhereTheCompanySays) {
     const QString port = QDir(gPastaSistema).filePath(u"bobina.txt"_s);
     gBobina = port;

@@ -1,3 +1,4 @@
+#include "app/receivedmoney.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
 #include "sales/orders/balcao1instalments.h"
@@ -257,6 +258,31 @@ TEST_F(QuoteClosingTest, ClosingAgainReplacesOrKeepsTheReceivables) {
     EXPECT_TRUE(kept.entries.empty());
     EXPECT_EQ(count(u"select max(ctr_lcto) from receber where orc_numero = :orca"_s, 31), before);
     EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 31), kept.pedido);
+}
+
+// The order is closed again with its down payment (settled by the closing
+// itself) replaced; then the customer pays the first instalment in part, then
+// whole: replacing the receivables is refused, and nothing of the closing is
+// written.
+TEST_F(QuoteClosingTest, ReceivablesWithMoneyReceivedAreNeverReplaced) {
+    quote(32, OnAccount,
+          {{0, today, Currency(100), OnAccount, u"PRAZO"_s},
+           {1, today.addMonths(1), Currency(50), OnAccount, u"PRAZO"_s},
+           {2, today.addMonths(2), Currency(50), OnAccount, u"PRAZO"_s}},
+          Currency(100), Currency(100));
+    closeQuoteOrder(*dmvend->juxdados, input(32, OnAccount));
+    const QuoteClosingResult closed = closeQuoteOrder(*dmvend->juxdados, input(32, OnAccount));
+    const Currency stockBefore = stock(Plain);
+    for (const int paid : {20, 50}) {
+        db->execute(
+            u"update receber set ctr_credito = :c, ctr_pgto = current_date where orc_numero = 32 and ctr_ordem = 1"_s,
+            {{u"c"_s, currencyValue(Currency(paid))}});
+        EXPECT_THROW(closeQuoteOrder(*dmvend->juxdados, input(32, OnAccount)), PaidReceivablesRefusal) << paid;
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 32), 3);
+        EXPECT_EQ(column(u"select sum(ctr_credito) from receber where orc_numero = :orca"_s, 32), Currency(100 + paid));
+        EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 32), closed.pedido);
+        EXPECT_EQ(stock(Plain), stockBefore);
+    }
 }
 
 TEST_F(QuoteClosingTest, CashConditionalAndFinancedForms) {

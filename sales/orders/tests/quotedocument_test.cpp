@@ -1,3 +1,4 @@
+#include "app/receivedmoney.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 #include "sales/orders/quotedocument.h"
@@ -106,14 +107,14 @@ TEST_F(QuoteDocument, ReversalWithMoneyReceivedOverBothVariants) {
     EXPECT_TRUE(hasMoneyReceived(*db, 1, 5));
 }
 
-TEST_F(QuoteDocument, ReversingGivesStockBackAsTheWriteOffTookItAndDropsReceipts) {
+TEST_F(QuoteDocument, ReversingGivesStockBackAsTheWriteOffTookItAndDropsTheReceivables) {
     storeDocument(5, 9);
     addLine(5, Plain, 1, 3);
     addLine(5, NoStockGroup, 2, 3);
     addLine(5, MissingGroup, 3, 3);
     addLine(5, Kit, 4, 1);
     addLine(5, KitSoldWhole, 5, 1);
-    addReceivable(5, 1, Currency(100), Currency(30));
+    addReceivable(5, 1, Currency(100), Currency());
     reverseOrder(*db, 1, 5, u"O"_s, QVariant(77));
     EXPECT_EQ(stock(Plain), Currency(105));  // 3 + 2 of the kit
     EXPECT_EQ(stock(NoStockGroup), Currency(101));  // only as a component of the kit
@@ -121,7 +122,6 @@ TEST_F(QuoteDocument, ReversingGivesStockBackAsTheWriteOffTookItAndDropsReceipts
     EXPECT_EQ(stock(Kit), Currency(100));
     EXPECT_EQ(stock(KitSoldWhole), Currency(101));
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 5), 0);
-    EXPECT_EQ(count(u"select count(*) from recebido where orc_numero = :orca"_s, 5), 0);
     EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 5), 0);
     EXPECT_EQ(count(u"select orc_financeira from orcamento where orc_numero = :orca"_s, 5), 77);
 }
@@ -137,12 +137,27 @@ TEST_F(QuoteDocument, ADocumentOfKindAMovesNoStockOnReversal) {
 TEST_F(QuoteDocument, AFailureInTheReversalLeavesEverythingAsItWas) {
     storeDocument(5, 9);
     addLine(5, Plain, 1, 3);
-    addReceivable(5, 1, Currency(100), Currency(30));
-    failDeletesOf(u"RECEBIDO"_s);
+    addReceivable(5, 1, Currency(100), Currency());
+    failDeletesOf(u"RECEBER"_s);
     EXPECT_THROW(reverseOrder(*dmvend->juxdados, 1, 5, u"O"_s, QVariant(77)), DatabaseError);
     EXPECT_EQ(stock(Plain), Currency(100));
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 5), 1);
     EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 5), 9);
+}
+
+// Paid in part, then whole: the reversal is refused and nothing changes.
+TEST_F(QuoteDocument, MoneyReceivedRefusesTheReversal) {
+    storeDocument(5, 9);
+    addLine(5, Plain, 1, 3);
+    addReceivable(5, 1, Currency(100), Currency());
+    for (const int paid : {30, 100}) {
+        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = current_date where orc_numero = 5"_s,
+                    {{u"c"_s, currencyValue(Currency(paid))}});
+        EXPECT_THROW(reverseOrder(*dmvend->juxdados, 1, 5, u"O"_s, QVariant(77)), PaidReceivablesRefusal) << paid;
+        EXPECT_EQ(stock(Plain), Currency(100));
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 5), 1);
+        EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 5), 9);
+    }
 }
 
 TEST_F(QuoteDocument, RecalledLinesAreNumberedInOrderAndTakeTheirFixedComplement) {

@@ -87,8 +87,6 @@ void QuoteFixture::addReceivable(int number, int lcto, Currency debit, Currency 
          {u"cli"_s, Client},
          {u"deb"_s, currencyValue(debit)},
          {u"cred"_s, currencyValue(credit)}});
-    db->execute(u"insert into recebido (emp_codigo, ctr_lcto, orc_numero, ctr_credito) values (1, :lcto, :orca, :c)"_s,
-                {{u"lcto"_s, lcto}, {u"orca"_s, number}, {u"c"_s, currencyValue(credit)}});
 }
 
 Currency QuoteFixture::stock(int product) {

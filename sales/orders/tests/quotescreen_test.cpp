@@ -12,6 +12,7 @@
 #include "platform/ui/screens.h"
 #include "sales/orders/frmorcares.h"
 #include "sales/orders/frmorcares3.h"
+#include "sales/orders/quoteclosing.h"
 #include "sales/orders/registration.h"
 #include "sales/orders/tests/quotescreenfixture.h"
 
@@ -108,9 +109,19 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
         {"conditional order", QuoteVariant::Reseller, 9, Conditional, "S", Client, false, {Answer::Yes}, true},
         {"order without rights", QuoteVariant::Reseller, 9, OnAccount, "S", Client, false, {Answer::Ok}, false},
         {"paid, N", QuoteVariant::Reseller, 9, Conditional, "N", Client, true, {Answer::Yes, Answer::Ok}, false},
-        {"paid, N, client 1", QuoteVariant::Reseller, 9, Conditional, "N", 1, true, {Answer::Yes}, true},
+        // Money received is never deleted, whatever EXTRECEB lets through.
+        {"paid, N, client 1", QuoteVariant::Reseller, 9, Conditional, "N", 1, true, {Answer::Yes, Answer::Ok}, false},
         {"furniture quote", QuoteVariant::Furniture, 0, OnAccount, "N", Client, false, {}, false},
-        {"furniture order", QuoteVariant::Furniture, 9, OnAccount, "S", Client, true, {Answer::Yes}, true},
+        {"furniture order", QuoteVariant::Furniture, 9, OnAccount, "S", Client, false, {Answer::Yes}, true},
+        {"furniture paid, S",
+         QuoteVariant::Furniture,
+         9,
+         OnAccount,
+         "S",
+         Client,
+         true,
+         {Answer::Yes, Answer::Ok},
+         false},
         {"furniture paid, N, client 1",
          QuoteVariant::Furniture,
          9,
@@ -151,6 +162,48 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
             EXPECT_EQ(lines.rows[0][0].toInt(), 1);
             EXPECT_EQ(lines.rows[1][0].toInt(), 2);
             EXPECT_TRUE(form->btnpedido->isEnabled());
+        }
+    }
+}
+
+// A document whose receivable a customer paid on in part, then whole:
+// "Sim" to replacing its receivables at "Pedido" is refused naming it, and
+// nothing of the closing is written.
+TEST_F(QuoteScreenTest, ClosingNeverReplacesReceivablesWithMoneyReceived) {
+    int number = 200;
+    for (const QuoteVariant variant : variants) {
+        for (const int paid : {30, 100}) {
+            SCOPED_TRACE(std::to_string(int(variant)) + " " + std::to_string(paid));
+            ++number;
+            storeDocument(number, 0, Client, OnAccount);
+            addLine(number, Plain, 1, 2);
+            writeInstalments(*db, 1, number,
+                             {{1, QDate::currentDate().addMonths(1), Currency(100), OnAccount, u"PRAZO"_s}});
+            addReceivable(number, number, Currency(100), Currency(paid));
+            db->execute(u"update receber set ctr_pgto = current_date, ctr_vencto = '2027-03-10' "
+                        "where orc_numero = :orca"_s,
+                        {{u"orca"_s, number}});
+            const int lcto = count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number);
+            const Currency stockBefore = stock(Plain);
+            open(variant);
+            StandInScreen browser(u"Tfrmedorca"_s);
+            browser.onShow([number](Form&) {
+                NumeroOrcamento = number;
+                EmpresaOrcamento = 1;
+            });
+            form->btnprocurarClick();
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            form->btnpedidoClick();
+            ASSERT_EQ(answers.texts().size(), 2);
+            EXPECT_TRUE(answers.texts().at(0).startsWith(u"Os pagamentos já foram lançados anteriormente"_s));
+            EXPECT_EQ(answers.texts().at(1),
+                      u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                      "Lcto %1, venc. 10/03/2027, valor 100,00, pago %2,00\n"
+                      "Estorne esses recebimentos antes de continuar."_s.arg(lcto)
+                          .arg(paid));
+            EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 0);
+            EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 1);
+            EXPECT_EQ(stock(Plain), stockBefore);
         }
     }
 }
