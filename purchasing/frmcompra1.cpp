@@ -841,6 +841,7 @@ void TFrmcompra1::reopenReceipt() {
             refusePaidPayables(purchaseDatabase(), payablesCondition(), key.params());
         } catch (const PaidReceivablesRefusal& refused) {
             dialogs().warning(refused.message(), u"Atenção!"_s);
+            btncancelarClick();
             return;
         }
         if (itemEditing()) items().cancel();

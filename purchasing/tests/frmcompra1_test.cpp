@@ -233,7 +233,8 @@ TEST_F(ReceiptScreenTest, AReceiptPaidAtOnceIsNotDeletedWithItsPayment) {
     }
     ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s, Answer::Ok};
     startReceipt();
-    EXPECT_TRUE(answers.texts().last().startsWith(u"A parcela "_s)) << answers.texts().last().toStdString();
+    EXPECT_TRUE(answers.texts().last().startsWith(u"Esta nota tem parcelas já pagas ao fornecedor"_s))
+        << answers.texts().last().toStdString();
     EXPECT_TRUE(receiptExists(*db, key));
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
