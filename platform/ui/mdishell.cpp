@@ -39,7 +39,6 @@ void MdiShell::openChild(Form* form) {
     });
     // Screens open in the middle of the main window, not where the last one
     // was; placed before they show, so that none shows in a corner first.
-    sub->adjustSize();
     const QRect free = m_mdiArea->viewport()->rect();
     sub->move(std::max(0, (free.width() - sub->width()) / 2), std::max(0, (free.height() - sub->height()) / 2));
     sub->show();
