@@ -53,8 +53,10 @@ Tfrmmenu::Tfrmmenu(QWidget* parent) : Form(parent), Timer2(new QTimer(this)), sh
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(shell_);
 
+    // Spread over the whole area: the area repaints only the part a closed
+    // screen uncovers, which must not get a gradient of its own.
     QLinearGradient gradient(0, 0, 0, 1);
-    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setCoordinateMode(QGradient::StretchToDeviceMode);
     gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
     gradient.setColorAt(1, QColor(0xc9, 0xdc, 0xf2));
     shell_->mdiArea()->setBackground(gradient);

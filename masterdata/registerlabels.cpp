@@ -5,6 +5,7 @@
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
 #include "labels/screens/labelsettings.h"
+#include "labels/screens/productlabel.h"
 #include "labels/screens/productlabelscreen.h"
 #include "platform/device/portmap.h"
 #include "platform/text/numberformat.h"
@@ -21,19 +22,15 @@ void labelText(TZEDuETQ& etq, int font, int vertical, int horizontal, const QStr
 
 }  // namespace
 
+// The same row as the label screens' three across on PPLA: its Code 128
+// fitted to the columns, or refused naming the product.
 void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label) {
-    const QString priceLine =
-        formatFloat(u"####0.00", label.preco) + u"  Cod:"_s + formatFloat(u"###000", Currency(label.codigo));
-    const int columns[] = {70, 390, 725};
-    const int barColumns[] = {65, 390, 725};
-    const LabelBarcode barcode = labelBarcode(label.barras, LabelLanguage::Ppla);
-    for (int i = 0; i < 3; ++i) {
-        labelText(etq, 2, 180, columns[i], label.descricao.left(18));
-        labelText(etq, 2, 140, columns[i], priceLine);
-        if (!barcode.data.isEmpty())
-            etq.ImprimirBarras(normal, barcode.type, u"2"_s, u"2"_s, 20, barColumns[i], barcode.data, 70,
-                               TZEDuETQBarraExibeCodigo::becPadrao);
-    }
+    ProductLabel product;
+    product.codigo = label.codigo;
+    product.descricao = label.descricao;
+    product.barras = label.barras;
+    product.preco = label.preco;
+    queueThreeAcrossPpla(etq, product);
 }
 
 // The bar-code type is the printer's, whichever layout the setting chose:
@@ -90,9 +87,11 @@ bool printRegisterLabels(RegisterLabelLayout layout, const RegisterLabel& label,
     etq.SetPorta(u"LPT1"_s);
     applyRegisterLabelSettings(etq, readLabelSettings(LabelSettingsDefaults::productRegister()));
     printWhileActive(etq, [&] {
-        if (layout == RegisterLabelLayout::ThreeColumns) queueThreeColumns(etq, label);
-        else queueTwoColumns(etq, label, ppla);
-        etq.Imprimir(copies, etq.Avanco());
+        const bool queued = queueRow([&] {
+            if (layout == RegisterLabelLayout::ThreeColumns) queueThreeColumns(etq, label);
+            else queueTwoColumns(etq, label, ppla);
+        });
+        if (queued) etq.Imprimir(copies, etq.Avanco());
     });
     return true;
 }

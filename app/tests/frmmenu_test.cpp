@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -31,6 +33,13 @@ class MainWindow : public ::testing::Test {
 protected:
     SavedGlobals globals;
     SavedScreens screens;
+
+    // The main window's background as it stands on the screen, not painted afresh.
+    static QImage shownBackground(const Tfrmmenu& menu) {
+        const QWidget* background = menu.shell()->mdiArea()->viewport();
+        const QRect area(background->mapTo(&menu, QPoint(0, 0)), background->size());
+        return menu.screen()->grabWindow(menu.winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+    }
 
     static int colours(const QImage& image) {
         QSet<QRgb> seen;
@@ -118,6 +127,29 @@ TEST_F(MainWindow, SobreOpensWithoutWaitingAndFecharReleasesIt) {
     about->FECHAR->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(about.isNull());
+}
+
+// Where a screen stood, and where it first showed before it went to the
+// middle, the background is painted again as it was: no window left behind,
+// nor a gradient of that rectangle's own.
+TEST_F(MainWindow, AClosedScreenLeavesNoTraceOnTheBackground) {
+    Tfrmmenu menu;
+    menu.resize(1280, 800);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QApplication::processEvents();
+    const QImage empty = shownBackground(menu);
+    auto* screen = new Form;
+    screen->resize(400, 300);
+    screen->setReleaseOnClose(true);
+    menu.shell()->openChild(screen);
+    QApplication::processEvents();
+    EXPECT_NE(shownBackground(menu), empty);
+    screen->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(menu.shell()->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(shownBackground(menu) == empty);
 }
 
 }  // namespace

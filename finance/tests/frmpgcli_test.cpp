@@ -504,9 +504,14 @@ TEST_F(ClientAccount, ABillingDueDateChangeThatFailsIsShownAndMovesNothing) {
         "exception E_TEST; end"_s);
     FormHandle<Tfrmpgto> chooser(new Tfrmpgto);
     showScreen(*chooser);
-    // The period picked in the calendars.
-    chooser->dtinicio->setDate(today.addDays(-1));
-    chooser->dtfim->setDate(today);
+    // The period typed into the empty boxes, with separators and without.
+    ASSERT_EQ(chooser->dtinicio->text(), u" "_s);
+    chooser->dtinicio->setFocus();
+    QTest::keyClicks(chooser->dtinicio, today.addDays(-1).toString(u"dd/MM/yyyy"_s));
+    chooser->dtfim->setFocus();
+    QTest::keyClicks(chooser->dtfim, today.toString(u"ddMMyyyy"_s));
+    EXPECT_EQ(chooser->dtinicio->date(), today.addDays(-1));
+    EXPECT_EQ(chooser->dtfim->date(), today);
     const QString folder = QDir::currentPath();
     QDir::setCurrent(database.folder());
     {

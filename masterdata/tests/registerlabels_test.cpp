@@ -80,6 +80,32 @@ TEST_F(RegisterLabels, ANonNumericBarcodePrintsItself) {
     EXPECT_TRUE(printed().contains("ABC"));
 }
 
+// Three across, a Code 128 gets the widest bars that keep it and its quiet
+// zones inside its column, as on the label screens; a code too long even for
+// 1-dot bars is refused naming the product, and nothing goes to the printer.
+TEST_F(RegisterLabels, ThreeColumnsFitEachCode128ToItsColumn) {
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
+        u"values (9, 'TREZE DIGITOS', '7891000100104', 1, 1)"_s);
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
+        u"values (10, 'VINTE LETRAS', 'ABCDEFGHIJKLMNOPQRST', 1, 1)"_s);
+    writeLabelSettings();
+    auto form = openScreen<Tfrmproduto1>();
+    // 7891000100104 has a wrong check digit: 178 modules of Code 128, which
+    // at 2 dots would cross into the next column.
+    const QByteArray fitted = print(*form, 9, RegisterLabelLayout::ThreeColumns);
+    for (const char* column : {"1E11070002000657891000100104\r", "1E11070002003907891000100104\r",
+                               "1E11070002007257891000100104\r"})
+        EXPECT_TRUE(fitted.contains(column)) << column << fitted.toStdString();
+    ScriptedDialogs answers{Answer::Ok};
+    EXPECT_TRUE(print(*form, 10, RegisterLabelLayout::ThreeColumns).isEmpty());
+    EXPECT_EQ(answers.texts(),
+              QStringList{u"O código de barras ABCDEFGHIJKLMNOPQRST do produto 10 - VINTE LETRAS não cabe nas "
+                          u"etiquetas de três carreiras, nem com as barras mais finas da impressora. A etiqueta "
+                          u"deste produto não foi impressa."_s});
+}
+
 TEST_F(RegisterLabels, WithoutSettingsNothingIsSent) {
     auto form = openScreen<Tfrmproduto1>();
     dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 7);

@@ -7,6 +7,20 @@
 
 namespace {
 
+// An edit that stands for "no date" shows its special text at its minimum;
+// that text has no sections, so the digits typed into it would go nowhere.
+bool showsNoDate(const QDateTimeEdit& edit) {
+    return !edit.specialValueText().isEmpty() && edit.dateTime() == edit.minimumDateTime();
+}
+
+// The first digit typed into an edit with no date starts a date of today,
+// its first part chosen, so the digits replace it as in a filled edit.
+void startDate(QDateTimeEdit& edit) {
+    edit.setDate(QDate::currentDate());
+    edit.setCurrentSectionIndex(0);
+    edit.setSelectedSection(edit.currentSection());
+}
+
 class DateTypingFilter final : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -16,6 +30,7 @@ public:
         const QString text = static_cast<QKeyEvent*>(event)->text();
         const bool digit = text.size() == 1 && text.front().isDigit();
         const bool separator = text.size() == 1 && text.front().isPunct();
+        if (digit && !edit->isReadOnly() && showsNoDate(*edit)) startDate(*edit);
         // The digit typed last completed its part and the edit moved on by itself.
         const bool movedOn = m_lastDigitIn == edit && edit->currentSectionIndex() != m_sectionOfLastDigit;
         m_lastDigitIn = digit ? edit : nullptr;

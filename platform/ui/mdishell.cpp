@@ -37,11 +37,12 @@ void MdiShell::openChild(Form* form) {
         if (is && !was) formactivation::windowActivated(form);
         else if (was && !is) formactivation::windowDeactivated(form);
     });
-    sub->show();
-    form->show();
-    // Screens open in the middle of the main window, not where the last one was.
+    // Screens open in the middle of the main window, not where the last one
+    // was; placed before they show, so that none shows in a corner first.
     const QRect free = m_mdiArea->viewport()->rect();
     sub->move(std::max(0, (free.width() - sub->width()) / 2), std::max(0, (free.height() - sub->height()) / 2));
+    sub->show();
+    form->show();
     m_mdiArea->setActiveSubWindow(sub);
     formactivation::setActive(form);
 }

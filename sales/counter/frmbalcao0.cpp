@@ -355,8 +355,9 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
         column);
     layout->addWidget(hints);
     hints_ = hints;
-    Label12 = make<QLabel>(column, u"Label12"_s, u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
+    Label12 = make<QLabel>(column, u"Label12"_s);
     Label12->setWordWrap(true);
+    restoreKeyHintText();
     showKeyHints(false);
     layout->addWidget(Label12);
     // The black panel: the product being sold over the pending quantity or value.
@@ -412,6 +413,10 @@ void Tfrmbalcao0::showKeyHints(bool shown) {
     QPalette hints = Label12->palette();
     hints.setColor(QPalette::WindowText, shown ? palette().color(QPalette::WindowText) : QColor(Qt::transparent));
     Label12->setPalette(hints);
+}
+
+void Tfrmbalcao0::restoreKeyHintText() {
+    Label12->setText(u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
 }
 
 QWidget* Tfrmbalcao0::buildFooter() {

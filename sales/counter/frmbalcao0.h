@@ -229,6 +229,8 @@ private:
     QWidget* buildFooter();
     QWidget* buildButtonBar();
     void showKeyHints(bool shown);
+    // Label12 back to its key hints, once a closing is over.
+    void restoreKeyHintText();
     void buildPanels();
     void buildPaymentPanel();
     void buildInstalmentPanel();

@@ -389,6 +389,8 @@ bool Tfrmbalcao0::finishPayment() {
         FechaVenda();
     } catch (const std::exception& error) {
         DocumentoAberto = 1;
+        // Nothing is being printed any more: the note goes with the closing.
+        restoreKeyHintText();
         dialogs().error(closingFailureMessage(error), u"Erro"_s);
         return false;
     }
@@ -409,7 +411,7 @@ void Tfrmbalcao0::resetAfterSale() {
     Tag = 0;
     NumeroOrcamento = 0;
     btndesistirClick();
-    Label12->setText(u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s);
+    restoreKeyHintText();
     editbar->setFocus();
 }
 

@@ -236,13 +236,19 @@ QWidget* QuoteScreen::buildTotals() {
     column->setFixedWidth(360);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(u"Total a Pagar"_s, column));
+    // Each display beside its caption: the screen keeps within 800 pixels
+    // of height with the payment panel whole below them.
+    const auto captioned = [column, layout](const QString& caption, QLabel* shown) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(caption, column));
+        row->addWidget(shown, 1);
+        layout->addLayout(row);
+    };
     Label40 = display(reseller ? u"Label40"_s : u"label40"_s, u"0,00"_s, column);
-    layout->addWidget(Label40);
+    captioned(u"Total a Pagar"_s, Label40);
     lblitens = display(u"lblitens"_s, u"0"_s, column);
     if (reseller) {
-        layout->addWidget(new QLabel(u"Itens Vendidos"_s, column));
-        layout->addWidget(lblitens);
+        captioned(u"Itens Vendidos"_s, lblitens);
     } else {
         lblitens->hide();
     }

@@ -118,12 +118,16 @@ TEST_F(DateTyping, TheCalendarOpensOnTodayForNoDateAndOnTheDateShownOtherwise) {
     EXPECT_EQ(nasc->text(), QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
 }
 
-// The plain date edits of the screens, entered with Tab as an operator does.
+// The plain date edits of the screens, entered with Tab as an operator does,
+// holding a date or empty (the special text " " at the minimum date, as the
+// screens show "no date").
 TEST(PlainDateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
     Form form;
     auto* before = new QLineEdit(&form);
     auto* date = new QDateEdit(&form);
     date->setDisplayFormat(u"dd/MM/yyyy"_s);
+    date->setSpecialValueText(u" "_s);
+    date->setMinimumDate(QDate(1900, 1, 1));
     date->move(0, 40);
     form.show();
     form.activateWindow();
@@ -136,12 +140,14 @@ TEST(PlainDateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
         {u"06112026"_s, QDate(2026, 11, 6)},   {u"16/1/2027"_s, QDate(2027, 1, 16)},
         {u"1/2/2027"_s, QDate(2027, 2, 1)},    {u"31/12/2026"_s, QDate(2026, 12, 31)},
     };
-    for (const auto& c : cases) {
-        date->setDate(QDate(2025, 3, 20));
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
-        ASSERT_TRUE(date->hasFocus());
-        QTest::keyClicks(date, c.typed);
-        EXPECT_EQ(date->date(), c.date) << c.typed.toStdString();
+    for (const QDate shown : {QDate(2025, 3, 20), date->minimumDate()}) {
+        for (const auto& c : cases) {
+            date->setDate(shown);
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+            ASSERT_TRUE(date->hasFocus());
+            QTest::keyClicks(date, c.typed);
+            EXPECT_EQ(date->date(), c.date) << c.typed.toStdString() << " over " << date->text().toStdString();
+        }
     }
 }

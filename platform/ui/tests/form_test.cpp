@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -277,6 +278,34 @@ TEST(FormMdi, ChildFormsActivateWhenSwitchedAndAreReleasedWhenClosed) {
     EXPECT_TRUE(released.isNull());
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(shell.mdiArea()->subWindowList().size(), 1);
+}
+
+// Where each window of the MDI area is when it first shows.
+class FirstShowPlaces : public QObject {
+public:
+    FirstShowPlaces() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QMdiSubWindow*>(watched);
+        if (window && event->type() == QEvent::Show && !places.contains(window)) places.insert(window, window->pos());
+        return false;
+    }
+    QHash<QMdiSubWindow*, QPoint> places;
+};
+
+// A screen shows first where it stays, in the middle of the main window:
+// it never flashes in a corner before.
+TEST(FormMdi, ChildFormsShowFirstInTheMiddle) {
+    MdiShell shell;
+    shell.resize(1280, 800);
+    shell.show();
+    FirstShowPlaces shown;
+    auto* form = new Form;
+    (new QVBoxLayout(form))->addWidget(new QLineEdit(form));
+    shell.openChild(form);
+    QMdiSubWindow* window = form->mdiSubWindow();
+    const QPoint middle = shell.mdiArea()->viewport()->rect().center();
+    EXPECT_LE((window->geometry().center() - middle).manhattanLength(), 2);
+    EXPECT_EQ(shown.places.value(window, QPoint(-1, -1)), window->pos());
 }
 
 TEST(FormMdi, ChildThatHidesOnCloseStaysAlive) {

@@ -69,6 +69,13 @@ void CounterFixture::writeParecf(const QString& text) {
     file.write(text.toUtf8());
 }
 
+void CounterFixture::refuseStockChanges() {
+    db->executeDirect(u"create exception stock_refused 'estoque recusado'"_s);
+    db->executeDirect(
+        u"create trigger refuse_stock for produtos active before update position 50 as "
+        "begin exception stock_refused; end"_s);
+}
+
 FormHandle<Tfrmbalcao0> CounterFixture::openCounter() {
     FormHandle<Tfrmbalcao0> form = openScreen<Tfrmbalcao0>();
     activateCounter(*form);

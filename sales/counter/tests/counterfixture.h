@@ -23,6 +23,9 @@ protected:
 
     void addProduct(const TestProduct& product);
     void writeParecf(const QString& text);
+    // Every change of a product's stock fails with "estoque recusado" until
+    // the trigger refuse_stock is dropped: a closing refused by the database.
+    void refuseStockChanges();
     // Closed order 700 (order 55) of the walk-in customer: two units of
     // product 5 at 10 (stock 10 after the sale) and its open receivable.
     void addClosedOrder();

@@ -39,8 +39,10 @@ class PrintingCounter : public Tfrmbalcao0 {
 public:
     int prints = 0;
     bool failPrint = false;
+    QString noteWhilePrinting;  // Label12 as the print ran
     void impedido() override {
         ++prints;
+        noteWhilePrinting = Label12->text();
         if (failPrint) throw std::runtime_error("impressora sem papel");
     }
 };
@@ -500,10 +502,7 @@ TEST_F(CounterPayment, QuotesAndPrintSettings) {
 }
 
 TEST_F(CounterPayment, AClosingThatFailsLeavesTheSaleToBePaidAgain) {
-    db->executeDirect(u"create exception stock_refused 'estoque recusado'"_s);
-    db->executeDirect(
-        u"create trigger refuse_stock for produtos active before update position 50 as "
-        "begin exception stock_refused; end"_s);
+    refuseStockChanges();
     auto form = openPrinting();
     startSale(*form, {"10"});
     chooseForm(*form, 1);
@@ -531,6 +530,25 @@ TEST_F(CounterPayment, AClosingThatFailsLeavesTheSaleToBePaidAgain) {
     receive(*form, Currency(30));
     EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
     EXPECT_EQ(count(u"select count(*) from receber"_s), 1);
+}
+
+// "Preparando a impressão..." stands while the sale is closed and printed,
+// and goes once the closing ends, whether the print went out or failed.
+TEST_F(CounterPayment, ThePrintingNoteGoesWhenTheClosingEnds) {
+    const QString keyHints = u"CTRL + F8 - Habilita Modelo   CTRL + F10 - Habilita Orçamento "_s;
+    auto form = openPrinting();
+    EXPECT_EQ(form->Label12->text(), keyHints);
+    for (const bool failPrint : {false, true}) {
+        SCOPED_TRACE(failPrint ? "print failed" : "printed");
+        form->failPrint = failPrint;
+        startSale(*form, {"10"});
+        chooseForm(*form, 1);
+        ScriptedDialogs answers{Answer::Yes};
+        if (failPrint) answers.add(Answer::Ok);
+        receive(*form, Currency(30));
+        EXPECT_EQ(form->noteWhilePrinting, u"Preparando a impressão..."_s);
+        EXPECT_EQ(form->Label12->text(), keyHints);
+    }
 }
 
 TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {

@@ -373,10 +373,7 @@ TEST_F(PharmacyPayment, InstalmentsShortOfTheAmountToPayDoNotClose) {
 
 TEST_F(PharmacyPayment, AFailureInTheClosingLeavesEveryRowAndTheStockAsTheyWere) {
     const int card = sale(8, 2), financed = sale(4, 2, Currency(200));
-    db->executeDirect(u"create exception stock_refused 'estoque recusado'"_s);
-    db->executeDirect(
-        u"create trigger refuse_stock for produtos active before update position 50 as "
-        "begin exception stock_refused; end"_s);
+    refuseStockChanges();
     for (const int number : {card, financed}) {
         EXPECT_THROW(closeSale(*dmvend->juxdados, closing(number)), DatabaseError);
         EXPECT_FALSE(dmvend->juxdados->inTransaction());

@@ -12,12 +12,14 @@
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/errorlog.h"
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +160,22 @@ TEST_F(PharmacyPaymentPanel, NoToleranceThenThePrintBySonota) {
     chooseForm(*form, 1);
     receive(*form, Currency(100));
     EXPECT_EQ(form->prints, 1);
+}
+
+// A closing the database refuses starts the payment again, with the key
+// hints where "Preparando a impressão..." stood during the closing.
+TEST_F(PharmacyPaymentPanel, ARefusedClosingTakesThePrintingNoteAway) {
+    refuseStockChanges();
+    auto form = open();
+    const QString keyHints = form->Label12->text();
+    startSale(*form);
+    chooseForm(*form, 1);
+    ErrorLogRedirect redirect(QDir(database.folder()).filePath(u"erros.log"_s));
+    ScriptedDialogs answers{Answer::Ok};
+    receive(*form, Currency(100));
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(form->Label12->text(), keyHints);
 }
 
 TEST_F(PharmacyPaymentPanel, TheFormsDiscountAndConditionFillThePanels) {

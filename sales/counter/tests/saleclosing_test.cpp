@@ -175,10 +175,7 @@ TEST_F(SaleClosing, WhatSettingsAndQuotesLeaveOut) {
 
 TEST_F(SaleClosing, AFailureBeforeTheStockWritesNothingAndTheSaleClosesLater) {
     const int number = document(3);
-    db->executeDirect(u"create exception stock_refused 'estoque recusado'"_s);
-    db->executeDirect(
-        u"create trigger refuse_stock for produtos active before update position 50 as "
-        "begin exception stock_refused; end"_s);
+    refuseStockChanges();
     EXPECT_THROW(closeSale(*dmvend->juxdados, input(number)), DatabaseError);
     EXPECT_FALSE(dmvend->juxdados->inTransaction());
     EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), 0);

@@ -1,0 +1,144 @@
+// Every screen of the main menu fits a 1280 x 800 screen: opened as the menu
+// opens it on a new database, its window and a title bar above it, both at
+// the size it opens with and at the smallest size it allows.
+
+#include "app/menucatalog.h"
+#include "app/menurules.h"
+#include "app/subsystems.h"
+#include "app/testing/datamodulefixture.h"
+#include "platform/testing/screenshot.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/modaldriver.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 800;
+// What a window manager puts above a window.
+constexpr int titleBar = 30;
+
+// Screens known not to fit yet: named on every run, they fail the test only
+// once they fit, to be taken off this list.
+const QStringList knownMisfits = {u"Tfrmorca"_s, u"TFrmcompra1"_s, u"TFrmcompra2"_s, u"TFrmcompra3"_s};
+
+bool isKnownMisfit(const QString& className) { return knownMisfits.contains(className, Qt::CaseInsensitive); }
+
+struct MenuScreen {
+    QString className;
+    Opening opening;
+};
+
+void addScreens(const QList<MenuEntry>& entries, QList<MenuScreen>& screens) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.command == MenuCommand::Submenu) addScreens(entry.children, screens);
+        if (entry.command != MenuCommand::OpenScreen) continue;
+        for (const QString& className : entry.screens) screens.append({className, entry.opening});
+    }
+}
+
+// Every screen an entry may open, whatever the settings choose, and the sale
+// screen of every store type.
+QList<MenuScreen> menuScreens() {
+    QList<MenuScreen> screens;
+    for (const MenuGroup& group : menuPrincipal()) addScreens(group.entries, screens);
+    for (const QString& tipoLoja : {u"QUIT"_s, u"RECO"_s, u"FARMA"_s, u"MADE"_s, u"COMPA"_s, QString()})
+        screens.append({saleScreenFor(tipoLoja), Opening::Modal});
+    return screens;
+}
+
+struct Measured {
+    QSize opened;  // the frame as it opened
+    QSize smallest;  // the frame at the least the screen allows
+};
+
+// With SCREENSHOT_DIR set each screen is also saved there as it opened.
+Measured measure(Form& form) {
+    saveScreenshot(form, QString::fromLatin1(form.metaObject()->className()));
+    const QSize frame = form.frameGeometry().size() - form.size();
+    return {form.frameGeometry().size(), form.minimumSize().expandedTo(form.minimumSizeHint()) + frame};
+}
+
+bool fits(QSize frame) { return frame.width() <= screenWidth && frame.height() <= screenHeight - titleBar; }
+
+// Measures the screen opened modally as its loop starts and closes it; the
+// forms it opens over itself on showing are closed at once.
+class ModalMeasure : public ModalDriver {
+public:
+    explicit ModalMeasure(const QString& className) : className_(className), previous_(Form::setModalDriver(this)) {}
+    ~ModalMeasure() override { Form::setModalDriver(previous_); }
+
+    void modalStarted(Form& form) override {
+        if (QString::fromLatin1(form.metaObject()->className()).compare(className_, Qt::CaseInsensitive) == 0)
+            measured = measure(form);
+        QPointer<Form> alive(&form);
+        form.setModalResult(mrCancel);
+        if (alive && alive->isShowingModal()) alive->hide();
+    }
+
+    std::optional<Measured> measured;
+
+private:
+    QString className_;
+    ModalDriver* previous_;
+};
+
+std::optional<Measured> openAndMeasure(const MenuScreen& screen) {
+    if (screen.opening == Opening::Modal) {
+        ModalMeasure measuring(screen.className);
+        openScreen(screen.className);
+        return measuring.measured;
+    }
+    // Without the main window a screen opened without waiting stands alone.
+    const QPointer<Form> form = openScreenModeless(screen.className);
+    if (!form || !form->isVisible()) return std::nullopt;
+    const Measured measured = measure(*form);
+    delete form.data();
+    return measured;
+}
+
+QString describe(QSize size) { return u"%1 x %2"_s.arg(size.width()).arg(size.height()); }
+
+class MenuScreens : public StartedDataModule {};
+
+TEST_F(MenuScreens, FitA1280By800Screen) {
+    registerSubsystems();
+    // A dialog a screen shows on opening on a new database ("Fornecer o codigo
+    // do CFOP") gets the answer of Esc.
+    DialogScript answers({}, [](const QString&) {});
+    QStringList tooLarge, fitNow, notOpened;
+    int opened = 0;
+    for (const MenuScreen& screen : menuScreens()) {
+        if (!isScreenRegistered(screen.className)) continue;
+        const std::optional<Measured> measured = openAndMeasure(screen);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!measured) {
+            notOpened << screen.className;
+            continue;
+        }
+        ++opened;
+        const bool fitting = fits(measured->opened) && fits(measured->smallest);
+        const QString size = u"%1 opens %2, at least %3"_s.arg(screen.className, describe(measured->opened),
+                                                              describe(measured->smallest));
+        if (isKnownMisfit(screen.className)) {
+            if (fitting) fitNow << screen.className;
+            else std::cout << "Known not to fit yet: " << size.toStdString() << '\n';
+        } else if (!fitting) {
+            tooLarge << size;
+        }
+    }
+    EXPECT_TRUE(tooLarge.isEmpty()) << tooLarge.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(fitNow.isEmpty()) << "Fit now, off the list of known misfits: " << fitNow.join(u", "_s).toStdString();
+    EXPECT_GT(opened, 60) << "not opened: " << notOpened.join(u", "_s).toStdString();
+}
+
+}  // namespace
