@@ -109,7 +109,7 @@ TFrmcompra1::TFrmcompra1(const ReceiptVariant& variant, QWidget* parent)
     : Form(parent), variant_(variant), product_(std::make_unique<ProductValues>()),
       tblpagto(std::make_unique<ImportedInstalments>()) {
     setWindowTitle(u"Entrada de Mercadorias"_s);
-    resize(1270, 780);
+    resize(1270, 760);
     setKeyPreview(true);
     setEnterAsTab(true);
     dtscompra = new DataSource(dmvend->tblcompra, this);

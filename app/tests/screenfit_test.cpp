@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,12 +24,6 @@ constexpr int screenWidth = 1280;
 constexpr int screenHeight = 800;
 // What a window manager puts above a window.
 constexpr int titleBar = 30;
-
-// Screens known not to fit yet: named on every run, they fail the test only
-// once they fit, to be taken off this list.
-const QStringList knownMisfits = {u"Tfrmorca"_s, u"TFrmcompra1"_s, u"TFrmcompra2"_s, u"TFrmcompra3"_s};
-
-bool isKnownMisfit(const QString& className) { return knownMisfits.contains(className, Qt::CaseInsensitive); }
 
 struct MenuScreen {
     QString className;
@@ -115,7 +107,7 @@ TEST_F(MenuScreens, FitA1280By800Screen) {
     // A dialog a screen shows on opening on a new database ("Fornecer o codigo
     // do CFOP") gets the answer of Esc.
     DialogScript answers({}, [](const QString&) {});
-    QStringList tooLarge, fitNow, notOpened;
+    QStringList tooLarge, notOpened;
     int opened = 0;
     for (const MenuScreen& screen : menuScreens()) {
         if (!isScreenRegistered(screen.className)) continue;
@@ -129,15 +121,9 @@ TEST_F(MenuScreens, FitA1280By800Screen) {
         const bool fitting = fits(measured->opened) && fits(measured->smallest);
         const QString size = u"%1 opens %2, at least %3"_s.arg(screen.className, describe(measured->opened),
                                                               describe(measured->smallest));
-        if (isKnownMisfit(screen.className)) {
-            if (fitting) fitNow << screen.className;
-            else std::cout << "Known not to fit yet: " << size.toStdString() << '\n';
-        } else if (!fitting) {
-            tooLarge << size;
-        }
+        if (!fitting) tooLarge << size;
     }
     EXPECT_TRUE(tooLarge.isEmpty()) << tooLarge.join(u"\n"_s).toStdString();
-    EXPECT_TRUE(fitNow.isEmpty()) << "Fit now, off the list of known misfits: " << fitNow.join(u", "_s).toStdString();
     EXPECT_GT(opened, 60) << "not opened: " << notOpened.join(u", "_s).toStdString();
 }
 

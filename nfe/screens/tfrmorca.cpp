@@ -75,7 +75,7 @@ Tfrmorca::Tfrmorca(QWidget* parent)
     buildLayout();
     buildPanels();
     wire();
-    resize(1270, 790);
+    resize(1270, 760);
 }
 
 Tfrmorca::~Tfrmorca() {
