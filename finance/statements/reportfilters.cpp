@@ -58,7 +58,11 @@ void fillChoices(QComboBox* list, Connection& db, const QString& sql) {
 }
 
 void fillCityCompanyAndFormChoices(Connection& db, QComboBox* city, QComboBox* company, QComboBox* paymentForm) {
-    if (city) fillChoices(city, db, u"select cid_codigo, cid_nome from cidade order by cid_nome"_s);
+    // Towns of different states share names: each is shown with its state.
+    if (city)
+        fillChoices(city, db,
+                    u"select cid_codigo, cid_nome || coalesce(' / ' || cid_estado, '') from cidade "
+                    "order by cid_nome, cid_estado"_s);
     if (company) fillChoices(company, db, u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
     if (paymentForm) fillChoices(paymentForm, db, u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
 }

@@ -4,6 +4,8 @@
 #include "platform/textprint/textreport.h"
 #include "platform/testing/golden.h"
 
+#include <QComboBox>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -94,6 +96,18 @@ TEST_F(ReceivablesListing, The59thRowStartsTheSecondPage) {
     EXPECT_FALSE(first.size() > 63 && first[63].contains(u"MARIA"_s));
     EXPECT_TRUE(pages[1].contains(u"Pagina:002"_s));
     EXPECT_TRUE(pages[1].contains(u"590,00"_s));
+}
+
+// The filter's city list tells apart towns of one name in two states.
+TEST_F(ReceivablesListing, TheCityFilterShowsEachTownWithItsState) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FORMOSO', 'GO')"_s);
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'FORMOSO', 'MG')"_s);
+    QComboBox cities;
+    fillCityCompanyAndFormChoices(*db, &cities, nullptr, nullptr);
+    ASSERT_EQ(cities.count(), 3);
+    EXPECT_EQ(cities.itemText(1), u"FORMOSO / GO"_s);
+    EXPECT_EQ(cities.itemText(2), u"FORMOSO / MG"_s);
+    EXPECT_EQ(cities.itemData(2).toInt(), 2);
 }
 
 }  // namespace
