@@ -120,7 +120,7 @@ TEST_F(MenuScreens, FitA1280By800Screen) {
         ++opened;
         const bool fitting = fits(measured->opened) && fits(measured->smallest);
         const QString size = u"%1 opens %2, at least %3"_s.arg(screen.className, describe(measured->opened),
-                                                              describe(measured->smallest));
+                                                               describe(measured->smallest));
         if (!fitting) tooLarge << size;
     }
     EXPECT_TRUE(tooLarge.isEmpty()) << tooLarge.join(u"\n"_s).toStdString();

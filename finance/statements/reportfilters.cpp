@@ -64,7 +64,8 @@ void fillCityCompanyAndFormChoices(Connection& db, QComboBox* city, QComboBox* c
                     u"select cid_codigo, cid_nome || coalesce(' / ' || cid_estado, '') from cidade "
                     "order by cid_nome, cid_estado"_s);
     if (company) fillChoices(company, db, u"select emp_empresa, emp_descricao from empresa order by emp_empresa"_s);
-    if (paymentForm) fillChoices(paymentForm, db, u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
+    if (paymentForm)
+        fillChoices(paymentForm, db, u"select fpg_codigo, fpg_descricao from formapg order by fpg_codigo"_s);
 }
 
 std::optional<int> chosenCode(const QComboBox* list) {

@@ -380,7 +380,7 @@ void QuoteScreen::buildPanels() {
     for (const auto& [text, field] : fields) {
         QWidget* edit = field == u"CID_CODIGO"
                             ? static_cast<QWidget*>(lookup(Panel7, u"dblcidade"_s, dtsorca, field, dtscidade,
-                                                           u"CID_CODIGO"_s, u"CID_NOME"_s))
+                                                           u"CID_CODIGO"_s, u"CID_NOME;CID_ESTADO"_s))
                             : make<DBEdit>(Panel7, u"panel7_"_s + field.toLower(), dtsorca, field);
         if (field == u"ORC_ENDNUMERO" && !policy_.hasResellerKeys) edit->setObjectName(u"DBEdit9"_s);
         address->addWidget(labelFor(text, edit, Panel7), row, 0);
