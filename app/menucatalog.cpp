@@ -109,7 +109,7 @@ QList<MenuGroup> buildMenuGroups() {
                   screen(u"&Contas a Receber "_s, u"Tfrmpesq"_s),
                   screen(u"Baixa Contas de Clientes pelo Nosso Número"_s, u"Tfrmbaixa"_s, modeless),
                   screen(u"Orçamentos e Pedidos"_s, u"Tfrmedorca"_s),
-                  prepared(screen(u"Preços pelo codigo de barras"_s, u"Tfrmconsulta"_s), Preparation::OriginMenu,
+                  prepared(screen(u"Preços pelo código de barras"_s, u"Tfrmconsulta"_s), Preparation::OriginMenu,
                            u"F3"_s),
                   prepared(chosen(u"Preços pela Descrição"_s, gTela, u"PGM"_s, u"Tfrmcpro_m"_s, u"Tfrmcpro"_s),
                            Preparation::PriceByDescription, u"F5"_s),
@@ -153,7 +153,7 @@ QList<MenuGroup> buildMenuGroups() {
                           {
                               screen(u"Emissão de Boleto Bancário"_s, u"Tfrmselbol"_s),
                               screen(u"Relação dos Boletos Enviados"_s, u"Tfrmrelbol"_s, modeless),
-                              screen(u"Boleto Bancario Avulso"_s, u"Tfrmselbolav"_s),
+                              screen(u"Boleto Bancário Avulso"_s, u"Tfrmselbolav"_s),
                           }),
               }),
         group(u"&Utilitários"_s,

@@ -359,7 +359,7 @@ void Tfrmedorcafarma::btnexcluirClick() {
         dialogs().message(u"Não é possível excluir uma nota fiscal!"_s);
         return;
     }
-    if (dialogs().ask(u"Cuidado, isso fara com que o pedido todo seja excluido! \r\nDeseja realmente fazer isso?"_s,
+    if (dialogs().ask(u"Cuidado, isso fará com que o pedido todo seja excluído! \r\nDeseja realmente fazer isso?"_s,
                       u"ATENÇÃO!!!"_s, DialogButtons::YesNo, DialogIcon::Error, Answer::No) == Answer::Yes)
         askPassword(PasswordPurpose::Delete);
 }
