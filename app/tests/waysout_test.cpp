@@ -59,9 +59,9 @@ QList<MenuScreen> menuScreens() {
 
 // Screens of the registers, purchasing and invoices whose ways out are being
 // mended apart: their failures are reported as skips until then.
-const QStringList mendedApart = {u"TFrmClientes"_s, u"TFrmClientes1"_s, u"TFrmFornec"_s,  u"Tfrmvendedor"_s,
-                                 u"Tfrmmenucid"_s,  u"Tfrmgrupo"_s,     u"TFrmproduto"_s, u"TFrmproduto2"_s,
-                                 u"Tfrmproduto1"_s};
+const QStringList mendedApart = {u"TFrmClientes"_s, u"TFrmClientes1"_s, u"TFrmFornec"_s,
+                                 u"Tfrmvendedor"_s, u"Tfrmmenucid"_s,   u"Tfrmgrupo"_s,
+                                 u"TFrmproduto"_s,  u"TFrmproduto2"_s,  u"Tfrmproduto1"_s};
 
 // Answers as a person who wants to leave: Yes to a question, Ok to a
 // message, Cancel to a prompt, a chooser or a print dialog. Counts the

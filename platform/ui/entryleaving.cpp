@@ -19,9 +19,8 @@ bool hasUnsavedChanges(const Dataset& rows) {
 
 bool mayLeaveEntry(const Dataset& rows, const std::function<void()>& discard) {
     if (rows.state() != Dataset::State::Insert && rows.state() != Dataset::State::Edit) return true;
-    if (hasUnsavedChanges(rows) &&
-        dialogs().ask(u"Descartar as alterações não gravadas?"_s, u"Confirmação"_s, DialogButtons::YesNo,
-                      DialogIcon::Question, Answer::No) != Answer::Yes)
+    if (hasUnsavedChanges(rows) && dialogs().ask(u"Descartar as alterações não gravadas?"_s, u"Confirmação"_s,
+                                                 DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
         return false;
     discard();
     return true;
