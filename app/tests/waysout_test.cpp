@@ -147,7 +147,8 @@ QAbstractButton* shownButton(Form& form, const QStringList& captions) {
 }
 
 QStringList entryCaptions(Entry entry) {
-    return entry == Entry::Including ? QStringList{u"Incluir"_s, u"Novo"_s} : QStringList{u"Alterar"_s, u"Editar"_s};
+    return entry == Entry::Including ? QStringList{u"Incluir"_s, u"Novo"_s, u"Nova"_s}
+                                     : QStringList{u"Alterar"_s, u"Editar"_s};
 }
 
 // Esc, then the buttons a person tries: the one that closes first, else the
