@@ -17,7 +17,7 @@ QList<ExtraRight> buildExtraRights() {
     // stay listed and reach nothing.
     add("frmbalcao",
         {{"GroupBox3", "Parcelas de Pagamento"},
-         {"btnpedido", "Pedido no Balcao"},
+         {"btnpedido", "Pedido no Balcão"},
          {"dbeunit", "Altera Preço Unitário"},
          {"btngravar", "Orçamento"},
          {"DBEdit1", "Desconto Percentual"},
@@ -34,7 +34,7 @@ QList<ExtraRight> buildExtraRights() {
     add("frmcpro", {{"BitBtn1", "Cadastrar Produtos pela Consulta"}});
     add("frmorcares", {{"btnprocurar", "Procurar Vendas (Pedido de Venda)"}});
     add("frmrprv", {{"btnimprimir", "Imprimir"}, {"BitBtn3", "Bobina"}});
-    add("frmrelcaixa", {{"btnimprimir", "Exibir Relatorio do Caixa"}});
+    add("frmrelcaixa", {{"btnimprimir", "Exibir Relatório do Caixa"}});
     add("frmedorca", {{"btnaceitar", "Alterar Pedido e Nota"},
                       {"btnexcluir", "Excluir Pedido"},
                       {"BitBtn6", "Cancelar Nota Fiscal"}});
@@ -48,14 +48,14 @@ QList<ExtraRight> buildExtraRights() {
          {"BitBtn1", "Recebimentos na Venda"}},
         balcao);
     add("frmbalcao5",
-        {{"DBEdit2", "Desconto Percentual por Item (Farmacia)"}, {"DBEdit1", "Desconto Valor por Item (Farmacia)"}});
+        {{"DBEdit2", "Desconto Percentual por Item (Farmácia)"}, {"DBEdit1", "Desconto Valor por Item (Farmácia)"}});
     add("frmpgto", {{"GroupBox1", "Troca de Vencimento para Faturamento"}});
-    add("frmbalcao0", {{"dbeunit", "Valor Unitario - Venda Balcão"},
+    add("frmbalcao0", {{"dbeunit", "Valor Unitário - Venda Balcão"},
                        {"DBEdit1", "Desconto percentual no item  - Venda Balcão"},
                        {"DBEdit2", "Desconto em Valor no item - Venda Balcão"},
                        {"btparcela", "Parcelar Venda"},
-                       {"jvdesconto", "Desconto total - Balcao"},
-                       {"jvperdes", "Desconto percentual total - Balcao"},
+                       {"jvdesconto", "Desconto total - Balcão"},
+                       {"jvperdes", "Desconto percentual total - Balcão"},
                        {"BitBtn300", "Pagamentos - Balcão"},
                        {"BitBtn301", "Recebimentos - Balcão"}});
     add("frmcaixa", {{"btnexcluir", "Excluir Turno"}});

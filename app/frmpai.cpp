@@ -8,6 +8,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbtext.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -100,6 +101,10 @@ void Tfrmpai::FormShow() {
     }
     DesabilitarCampos();
     placeButtonsAfterThePages();
+}
+
+bool Tfrmpai::FormCloseQuery() {
+    return !dts->dataset() || mayLeaveEntry(dataset(), [this] { btncancelarClick(); });
 }
 
 // Descendants add their data controls after the buttons exist; Enter and Tab

@@ -32,6 +32,9 @@ public:
     DataSource* dts;
 
     void FormShow() override;
+    // A row being typed is dropped before the form closes, after one question
+    // when it holds changes.
+    bool FormCloseQuery() override;
     virtual void dtsStateChange();
     virtual void btnincluirClick();
     virtual void btnalterarClick();

@@ -162,7 +162,7 @@ bool Tfrmsendmail::findMailServer() {
 void Tfrmsendmail::BitBtnEnviarClick() {
     if (EmpresaOrcamento == 0) EmpresaOrcamento = 1;
     if (!findMailServer()) {
-        dialogs().error(u"Falta configuração da nota fiscal eletronica!"_s, u"Atenção"_s);
+        dialogs().error(u"Falta configuração da nota fiscal eletrônica!"_s, u"Atenção"_s);
         setModalResult(mrCancel);
         return;
     }

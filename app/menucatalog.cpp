@@ -153,7 +153,7 @@ QList<MenuGroup> buildMenuGroups() {
                           {
                               screen(u"Emissão de Boleto Bancário"_s, u"Tfrmselbol"_s),
                               screen(u"Relação dos Boletos Enviados"_s, u"Tfrmrelbol"_s, modeless),
-                              screen(u"Boleto Bancario Avulso"_s, u"Tfrmselbolav"_s),
+                              screen(u"Boleto Bancário Avulso"_s, u"Tfrmselbolav"_s),
                           }),
               }),
         group(u"&Utilitários"_s,

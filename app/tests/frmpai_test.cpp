@@ -136,6 +136,35 @@ TEST_F(RegisterForm, TheNavigatorDiscardsAnInsert) {
     EXPECT_EQ(rowsInDatabase(), 2);
 }
 
+TEST_F(RegisterForm, LeavingDropsTheEntryAfterOneQuestionWhenItHoldsChanges) {
+    open({1});
+    form->btnincluir->click();
+    code->setFocus();
+    QTest::keyClicks(code, "5");
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->BitBtn1->click();
+        EXPECT_EQ(answers.texts(), QStringList{"Descartar as alterações não gravadas?"});
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(texts.state(), Dataset::State::Insert);
+    EXPECT_EQ(code->text(), "5");
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->close();  // the window's X
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(texts.state(), Dataset::State::Browse);
+    EXPECT_EQ(rowsInDatabase(), 1);
+
+    form->show();
+    form->btnalterar->click();  // nothing changed: no question
+    form->BitBtn1->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(texts.state(), Dataset::State::Browse);
+    EXPECT_FALSE(code->isEnabled());
+}
+
 TEST_F(RegisterForm, EnterInTheLastDataControlMovesOnToTheButtons) {
     open({1});
     form->activateWindow();

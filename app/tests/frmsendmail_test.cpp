@@ -216,7 +216,7 @@ TEST_F(ReportMailTest, NothingIsWrittenOrSentWithoutAnAccountOrWhenCancelled) {
         ScriptedDialogs answers{Answer::Ok};
         EmpresaOrcamento = 7;
         send();
-        EXPECT_EQ(answers.texts(), QStringList{u"Falta configuração da nota fiscal eletronica!"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Falta configuração da nota fiscal eletrônica!"_s});
     }
     {
         ScriptedDialogs answers{Answer::Ok};

@@ -10,6 +10,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList misspellings = {
+    u"Preços pelo codigo"_s, u"Boleto Bancario Avulso"_s, u"Pedido no Balcao"_s, u"Relatorio do Caixa"_s,
+    u"(Farmacia)"_s,    u"Valor Unitario -"_s, u"total - Balcao"_s, u"Vendas no Balcao"_s, u"Desisir"_s,
+    u"exclusão dete"_s, u"Valor Total da Formula"_s, u"concluir a formula"_s, u"Materia Prima"_s, u"&Rotulos"_s,
+    u"chave diaria"_s,  u"Servico não"_s,   u"IDENTIFICAÇAO"_s, u"HOMOLOGAÇÂO"_s,  u"NÚMERAÇÃO"_s,
+    u"AREA DE MENSAGEM"_s, u"CONTINGENCIA FS-DA"_s, u"em Contingencia -"_s,
     u"Falata"_s,        u"EXLUIR"_s,        u"Poblemas"_s,     u"imperessora"_s,   u"Nosta Fiscal"_s,
     u"Ordens se Serviço"_s, u"mecadorias"_s, u"Vecimento"_s,    u"exluir"_s,        u"esxluir"_s,
     u"referenfe"_s,     u"ecerrado"_s,      u"Perido"_s,       u"vígula"_s,        u"recido de"_s,

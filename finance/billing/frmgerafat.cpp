@@ -4,6 +4,7 @@
 #include "finance/billing/billingrun.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/text/numberformat.h"
@@ -73,6 +74,7 @@ Tfrmgerafat::Tfrmgerafat(QWidget* parent) : Form(parent) {
     connectHandler(btniniciar, &QPushButton::clicked, this, &Tfrmgerafat::btniniciarClick);
     setKeyPreview(true);
     setEnterAsTab(true);
+    setCloseOnEscape(*this);  // no button closes the screen
 }
 
 bool Tfrmgerafat::readClient(BillingRequest& request) {

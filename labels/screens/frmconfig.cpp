@@ -2,6 +2,7 @@
 
 #include "labels/screens/labelsettings.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 
@@ -48,6 +49,7 @@ Tfrmconfig::Tfrmconfig(QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setKeyPreview(true);
     setEnterAsTab(true);
+    setCloseOnEscape(*this);  // like the window's X: the edits are not saved
 
     cbporta->setFixedWidth(225);
     cbModelo->addItems({u"etqNenhuma"_s, u"etqPpla"_s, u"etqPPlb"_s, u"etqZPLII"_s, u"etqEpl2"_s});

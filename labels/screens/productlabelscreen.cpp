@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -98,6 +99,7 @@ ProductLabelScreen::ProductLabelScreen(const LabelScreenPolicy& policy, const QL
     setWindowTitle(u"Emissão de Etiquetas"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
+    setCloseOnEscape(*this);  // no button closes the screen
 
     Query1->defineField(u"PRECO"_s).setDisplayFormat(u"#####0.00"_s);
     Query1->defineField(u"PRPRAZO"_s).setDisplayFormat(u"#####0.00"_s);

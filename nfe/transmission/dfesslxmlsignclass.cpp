@@ -106,7 +106,7 @@ TSSLDgst TDFeSSLXmlSignClass::ObterDigestDoXML(const QString& ConteudoXML) {
     };
     QString algoritmo = fragmento(u"http://www.w3.org/2000/09/xmldsig#"_s);
     if (algoritmo.isEmpty()) algoritmo = fragmento(u"http://www.w3.org/2001/04/xmldsig-more#"_s);
-    if (algoritmo.isEmpty()) throw EZEDuDFeException(u"Não foi possivel recuperar o \"Digest Algorithm\" do XML"_s);
+    if (algoritmo.isEmpty()) throw EZEDuDFeException(u"Não foi possível recuperar o \"Digest Algorithm\" do XML"_s);
     const QString nome = algoritmo.toLower();
     if (nome == u"rsa-sha1") return TSSLDgst::dgstSHA1;
     if (nome == u"rsa-sha256") return TSSLDgst::dgstSHA256;

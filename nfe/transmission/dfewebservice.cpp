@@ -83,7 +83,7 @@ void TDFeWebService::InicializarServico() {
     DefinirURL();
     if (URLServico.isEmpty()) GerarException(u"URL não definida para: "_s + ClassName());
     DefinirServicoEAction();
-    if (NamespaceServico.isEmpty()) GerarException(u"Servico não definido para: "_s + ClassName());
+    if (NamespaceServico.isEmpty()) GerarException(u"Serviço não definido para: "_s + ClassName());
     if (AcaoSoap.isEmpty()) GerarException(u"SoapAction não definido para: "_s + ClassName());
     if (AcaoSoap == u"*"_s) AcaoSoap.clear();
 }

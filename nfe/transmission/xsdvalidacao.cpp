@@ -216,9 +216,9 @@ bool validarNaArvore(const QByteArray& bytes, xmlSchema* schema, const TextosVal
 const TextosValidacaoXsd& TextosValidacaoLibXml2() {
     static const TextosValidacaoXsd textos{u"Erro: Falha ao interpretar o XML \"xmlParseDoc\""_s,
                                            {},
-                                           u"Error: não foi possivel criar um contexto de validação para o Schema"_s,
+                                           u"Error: não foi possível criar um contexto de validação para o Schema"_s,
                                            u"Erro: Schema inválido"_s,
-                                           u"Erro: Não foi possivel criar um contexto para o Schema"_s,
+                                           u"Erro: Não foi possível criar um contexto para o Schema"_s,
                                            u"Erro indefinido, ao validar o Documento com o Schema"_s};
     return textos;
 }

@@ -45,7 +45,7 @@ struct UserControlSettings {
 struct UCRight {
     QString formName;  // "frmbalcao0"
     QString componentName;  // "dbeunit"
-    QString caption;  // "Valor Unitario - Venda Balcão"
+    QString caption;  // "Valor Unitário - Venda Balcão"
     QString group;  // "Balcão", or empty
 };
 

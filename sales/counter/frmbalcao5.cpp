@@ -66,7 +66,7 @@ Tfrmbalcao5::Tfrmbalcao5(QWidget* parent) : Tfrmbalcao0(CounterVariant::pharmacy
     indicators_->addWidget(st2, 2, 1);
 
     // The ingredient lines stand beside the items.
-    StaticText1 = make<QLabel>(this, u"StaticText1"_s, u"Materia Prima"_s);
+    StaticText1 = make<QLabel>(this, u"StaticText1"_s, u"Matéria Prima"_s);
     QFont heading = StaticText1->font();
     heading.setBold(true);
     StaticText1->setFont(heading);
@@ -92,7 +92,7 @@ Tfrmbalcao5::Tfrmbalcao5(QWidget* parent) : Tfrmbalcao0(CounterVariant::pharmacy
         return b;
     };
     btnpagamentos = button(u"btnpagamentos"_s, u"&Pagamentos"_s);
-    btnrotulos = button(u"btnrotulos"_s, u"&Rotulos"_s);
+    btnrotulos = button(u"btnrotulos"_s, u"&Rótulos"_s);
     buttonRow_->insertWidget(buttonRow_->indexOf(BitBtn300) + 1, btnpagamentos);
     BitBtn301->setText(u"&Recebimentos"_s);
     buttonRow_->removeWidget(btnsair);
@@ -206,7 +206,7 @@ void Tfrmbalcao5::showFormulaLines(const QVariant& company, const QVariant& numb
     lines.reopen({{u"emp"_s, company}, {u"orca"_s, number}, {u"item"_s, item}});
 }
 
-// The grid "Materia Prima" shows the ingredient lines of the current item.
+// The grid "Matéria Prima" shows the ingredient lines of the current item.
 void Tfrmbalcao5::formulaLinesFollowItem() {
     Dataset& rows = counterItems();
     const bool hasRow = rows.isActive() && !rows.isEmpty();

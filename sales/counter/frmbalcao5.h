@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmbalcao5: the pharmacy counter ("Vendas no Balcao"). The default counter
+// Tfrmbalcao5: the pharmacy counter ("Vendas no Balcão"). The default counter
 // with the pharmacy variant, plus what only pharmacies have: compounded
 // formula items with their ingredient grid, quote models, the consumer's
 // document, the card balance, supplier payments and formula labels.

@@ -80,7 +80,7 @@ QFrame* panel(QWidget* parent, const QString& name, const QRect& where) {
 }  // namespace
 
 Tfrmbalcao8::Tfrmbalcao8(QWidget* parent) : Form(parent) {
-    setWindowTitle(u"Vendas no Balcao"_s);
+    setWindowTitle(u"Vendas no Balcão"_s);
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(1180, 725);
     setKeyPreview(true);
@@ -299,7 +299,7 @@ void Tfrmbalcao8::buildScalePanel() {
         form->addRow(label, combo);
         return combo;
     };
-    cmbBalanca = list(u"cmbBalanca"_s, u"Balanca"_s, scaleModels());
+    cmbBalanca = list(u"cmbBalanca"_s, u"Balança"_s, scaleModels());
     cmbPortaSerial = list(u"cmbPortaSerial"_s, u"Porta Serial"_s,
                           {u"COM1"_s, u"COM2"_s, u"COM3"_s, u"COM4"_s, u"COM5"_s, u"COM6"_s, u"COM7"_s, u"COM8"_s});
     cmbPortaSerial->setEditable(true);
@@ -311,7 +311,7 @@ void Tfrmbalcao8::buildScalePanel() {
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     BitBtn5 = make<QPushButton>(Panel7, u"BitBtn5"_s, u"Gravar"_s);
-    BitBtn6 = make<QPushButton>(Panel7, u"BitBtn6"_s, u"Desisir"_s);
+    BitBtn6 = make<QPushButton>(Panel7, u"BitBtn6"_s, u"Desistir"_s);
     buttons->addStretch();
     buttons->addWidget(BitBtn5);
     buttons->addWidget(BitBtn6);
@@ -790,7 +790,7 @@ void Tfrmbalcao8::editbarExit() {
                 editbar->setFocus();
             } else if (Tag == ItemSearch::NotFound) {
                 if (settings_.cadastra != u"N") {
-                    if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastra-lo?"_s, u"Atenção"_s,
+                    if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastrá-lo?"_s, u"Atenção"_s,
                                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
                         TextoSelecionado.clear();
                         openScreen(u"Tfrmprodrap1"_s, this, [](Form&) { dmvend->tblproduto->append(); });

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmbalcao8 ("Vendas no Balcao"): the point-of-sale screen of weighing
+// Tfrmbalcao8 ("Vendas no Balcão"): the point-of-sale screen of weighing
 // shops. Items come from the keyboard, a bar-code scanner, scale labels and
 // the serial scale, into one ORCAMENTO document of company 1 at a time.
 

@@ -84,7 +84,7 @@ void Tfrmbalcao8::buildPaymentPanel() {
     DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid3 = make<DBGrid>(Panel5, u"DBGrid3"_s, new DataSource(tblformas, this));
     DBGrid3->setReadOnly(true);
-    DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cod."_s, 45}, {u"FPG_DESCRICAO"_s, u"Descrição"_s, 200}});
+    DBGrid3->setColumns({{u"FPG_CODIGO"_s, u"Cód."_s, 45}, {u"FPG_DESCRICAO"_s, u"Descrição"_s, 200}});
     DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Label16 = make<QLabel>(Panel5, u"Label16"_s, u"Recebido"_s);
 

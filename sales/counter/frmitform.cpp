@@ -48,7 +48,7 @@ Tfrmitform::Tfrmitform(QWidget* parent) : Form(parent) {
     auto* line = new QGridLayout;
     line->addWidget(new QLabel(u"Produto"_s, this), 0, 0);
     line->addWidget(new QLabel(u"Descrição"_s, this), 0, 2);
-    line->addWidget(new QLabel(u"Potencia"_s, this), 0, 3);
+    line->addWidget(new QLabel(u"Potência"_s, this), 0, 3);
     editbar = make<QLineEdit>(this, u"editbar"_s);
     editbar->setFixedWidth(110);
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"..."_s);
@@ -66,7 +66,7 @@ Tfrmitform::Tfrmitform(QWidget* parent) : Form(parent) {
     line->addWidget(Edit2, 1, 2);
     line->addWidget(Edit3, 1, 3);
     layout->addLayout(line);
-    layout->addWidget(hint(this, u"Tecle F9 no produto para concluir a formula"_s));
+    layout->addWidget(hint(this, u"Tecle F9 no produto para concluir a fórmula"_s));
 
     JvDBGrid1 = make<DBGrid>(this, u"JvDBGrid1"_s, dtsitensform);
     JvDBGrid1->setColumns({{u"ITF_DESCRICAO"_s, u"Descrição"_s, 460}, {u"ITF_COMPL"_s, u"Potência"_s, 190}});
@@ -84,7 +84,7 @@ Tfrmitform::Tfrmitform(QWidget* parent) : Form(parent) {
 
     auto* total = new QHBoxLayout;
     total->addStretch();
-    total->addWidget(new QLabel(u"Valor Total da Formula"_s, this));
+    total->addWidget(new QLabel(u"Valor Total da Fórmula"_s, this));
     CurrencyEdit1 = make<AmountEdit>(this, u"CurrencyEdit1"_s);
     CurrencyEdit1->setDecimals(2);
     CurrencyEdit1->setValue(Currency());

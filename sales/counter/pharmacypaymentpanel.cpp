@@ -116,7 +116,7 @@ bool Tfrmbalcao0::authoriseCard(int order) {
 void Tfrmbalcao0::DBGrid2Delete() {
     Dataset& payments = *dmvend->tblorcapg;
     if (!payments.isActive() || payments.isEmpty()) return;
-    if (dialogs().ask(u"Confirma a exclusão dete pagamento?"_s, u"Exclusão"_s, DialogButtons::YesNo,
+    if (dialogs().ask(u"Confirma a exclusão deste pagamento?"_s, u"Exclusão"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes) {
         const bool card = tblformas->locate(u"FPG_CODIGO"_s, payments.fieldByName(u"FPG_CODIGO"_s).value()) &&
                           tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() >= 1;

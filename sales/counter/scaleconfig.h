@@ -30,7 +30,7 @@ ScaleConfig readScaleConfig(const QString& path);
 // Throws std::runtime_error when the file cannot be written.
 void writeScaleConfig(const QString& path, const ScaleConfig& config);
 
-const QStringList& scaleModels();  // "Balanca"
+const QStringList& scaleModels();  // "Balança"
 const QStringList& scaleBaudRates();
 const QStringList& scaleDataBits();
 const QStringList& scaleParities();

@@ -19,7 +19,7 @@ const MenuEntry* entryCaptioned(const QList<MenuEntry>& entries, const QString& 
 TEST(BoletoScreenRegistration, TheMenuEntriesOpenTheBoletoScreens) {
     SavedScreens saved;
     registerBoletoScreens();
-    for (const char* caption : {"Emissão de Boleto Bancário", "Boleto Bancario Avulso", "Relação dos Boletos Enviados",
+    for (const char* caption : {"Emissão de Boleto Bancário", "Boleto Bancário Avulso", "Relação dos Boletos Enviados",
                                 "Configuração dos Boletos"}) {
         const MenuEntry* entry = nullptr;
         for (const MenuGroup& group : menuPrincipal())

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +73,16 @@ TEST_F(LabelSettingsFile, ValuesOutsideTheListsShowNoEntryAndSaveMinusOne) {
     const LabelSettings read = readLabelSettings(LabelSettingsDefaults::labelScreens());
     EXPECT_FALSE(labelModel(read.modelo));
     EXPECT_FALSE(labelResolution(read.dpi));
+}
+
+TEST_F(LabelSettingsFile, EscLeavesWithoutSavingTheEdits) {
+    write("[Dados]\r\nPorta=LPT1\r\n");
+    auto form = shown();
+    const QByteArray before = read();
+    QTest::keyClicks(form->cbporta, "COM2");
+    QTest::keyClick(form->cbporta, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(read(), before);
 }
 
 TEST_F(LabelSettingsFile, KeysInAnotherCaseAreFoundAndAMissingTemperatureIsAdded) {

@@ -70,7 +70,7 @@ void TfrlDANFeRLPaisagem::desenharEmitente() {
     marca.visible = false;
     b.add(marca)
         .add(CaixaRL(0, 0, 460, 120, u"rliCaixaEmitente"_s))
-        .add(RotuloRL(u"rllIdentificacaoEmitente"_s, 2, 2, 456, 9, u"IDENTIFICAÇAO DO EMITENTE"_s, legenda(), Centro))
+        .add(RotuloRL(u"rllIdentificacaoEmitente"_s, 2, 2, 456, 9, u"IDENTIFICAÇÃO DO EMITENTE"_s, legenda(), Centro))
         .add(ReportElement::image(u"rliLogo"_s, retangulo(4, 14, 90, 90), {}))
         .add(MemoRL(u"rlmEmitente"_s, 96, 14, 360, 28, {}, FonteRL(Arial, 8, true)))
         .add(MemoRL(u"rlmEndereco"_s, 96, 44, 360, 60, {}, FonteRL(Arial, 7)));
@@ -251,7 +251,7 @@ const std::vector<ColunaItem>& colunasItens() {
         {u"txtValorDesconto"_s, u"VALOR\nDESCONTO"_s, 44, Direita},
         {u"txtBaseICMS"_s, u"BASE\nCÁLC. ICMS"_s, 46, Direita},
         {u"txtValorICMS"_s, u"VALOR\nI.C.M.S."_s, 42, Direita},
-        {u"txtBaseICMSST"_s, u"BASE CALC\nICMS S.T."_s, 46, Direita},
+        {u"txtBaseICMSST"_s, u"BASE CÁLC\nICMS S.T."_s, 46, Direita},
         {u"txtValorICMSST"_s, u"VALOR\nICMS S.T."_s, 42, Direita},
         {u"txtValorIPI"_s, u"VALOR\nI.P.I."_s, 38, Direita},
         {u"txtAliqICMS"_s, u"ALÍQUOTAS\nICMS"_s, 36, Direita},

@@ -70,7 +70,7 @@ void TfrlDANFeRLRetrato::desenharEmitente() {
     marca.visible = false;
     b.add(marca)
         .add(CaixaRL(0, 0, 300, 150, u"rliCaixaEmitente"_s))
-        .add(RotuloRL(u"rllIdentificacaoEmitente"_s, 2, 2, 296, 9, u"IDENTIFICAÇAO DO EMITENTE"_s, legenda(), Centro))
+        .add(RotuloRL(u"rllIdentificacaoEmitente"_s, 2, 2, 296, 9, u"IDENTIFICAÇÃO DO EMITENTE"_s, legenda(), Centro))
         .add(ReportElement::image(u"rliLogo"_s, retangulo(4, 14, 90, 90), {}))
         .add(MemoRL(u"rlmEmitente"_s, 96, 14, 200, 28, {}, FonteRL(Arial, 8, true)))
         .add(MemoRL(u"rlmEndereco"_s, 96, 44, 200, 90, {}, FonteRL(Arial, 7)));

@@ -168,7 +168,7 @@ void TfrlDANFeRLSimplificado::prepararEmitente() {
 void TfrlDANFeRLSimplificado::prepararDadosGerais() {
     const TIde& ide = NFe->ide;
     if (ide.tpEmis == TdfTipoEmissao::teContingencia || ide.tpEmis == TdfTipoEmissao::teFSDA)
-        Elemento(u"rllTipoEmissao"_s).text = u"CONTINGENCIA FS-DA"_s;
+        Elemento(u"rllTipoEmissao"_s).text = u"CONTINGÊNCIA FS-DA"_s;
     Elemento(u"rllEntradaSaida"_s).text = TpNFToStr(ide.tpNF);
     Elemento(u"lblNumero"_s).text = u"Número: "_s + FormatarNumeroNF(ide.nNF) + u" - Série: "_s +
                                     QString::number(ide.serie).rightJustified(3, u'0');
@@ -188,7 +188,7 @@ void TfrlDANFeRLSimplificado::prepararDestinatario() {
         mensagem.visible = true;
     };
     mensagem.visible = false;
-    if (nfe.ide.tpAmb == TdfTipoAmbiente::taHomologacao) mostrar(u"HOMOLOGAÇÂO - SEM VALOR FISCAL"_s);
+    if (nfe.ide.tpAmb == TdfTipoAmbiente::taHomologacao) mostrar(u"HOMOLOGAÇÃO - SEM VALOR FISCAL"_s);
     const int cStat = nfe.procNFe.cStat;
     if (cStat > 0) {
         if (ComponenteDANFE->NFeCancelada || TZEDuNFe::StatusCancelado(cStat)) mostrar(u"NF-e CANCELADA"_s);
@@ -196,7 +196,7 @@ void TfrlDANFeRLSimplificado::prepararDestinatario() {
         else if (cStat != 100) mostrar(nfe.procNFe.xMotivo);
     }
     if (nfe.ide.tpEmis == TdfTipoEmissao::teContingencia || nfe.ide.tpEmis == TdfTipoEmissao::teFSDA)
-        mostrar(u"DANFE em Contingencia - impresso em decorrencia de problemas tecnicos"_s);
+        mostrar(u"DANFE em Contingência - impresso em decorrência de problemas técnicos"_s);
 }
 
 void TfrlDANFeRLSimplificado::prepararItem(ReportBand& banda) {

@@ -51,12 +51,12 @@ TfrmNFeDAInutRLRetrato::TfrmNFeDAInutRLRetrato() {
     inutilizacao.add(ReportElement::rectangle(retangulo(0, 0, 746, 160), mm(2)))
         .add(RotuloRL(u"rllInutilizacaoTitulo"_s, 8, 2, Largura, 16, u"INUTILIZAÇÃO DE NUMERAÇÃO"_s,
                       FonteRL(Arial, 8, true)));
-    CampoRL(inutilizacao, u"rllOrgao"_s, 8, 20, 100, u"ORGÃO"_s);
+    CampoRL(inutilizacao, u"rllOrgao"_s, 8, 20, 100, u"ÓRGÃO"_s);
     CampoRL(inutilizacao, u"rllTipoAmbiente"_s, 118, 20, 300, u"AMBIENTE"_s);
     CampoRL(inutilizacao, u"rllAno"_s, 428, 20, 90, u"ANO"_s);
     CampoRL(inutilizacao, u"rllModelo"_s, 528, 20, 90, u"MODELO"_s);
     CampoRL(inutilizacao, u"rllSerie"_s, 628, 20, 100, u"SÉRIE"_s);
-    CampoRL(inutilizacao, u"rllNumeracao"_s, 8, 54, 300, u"NÚMERAÇÃO INUTILIZADA"_s);
+    CampoRL(inutilizacao, u"rllNumeracao"_s, 8, 54, 300, u"NUMERAÇÃO INUTILIZADA"_s);
     CampoRL(inutilizacao, u"rllStatus"_s, 318, 54, 410, u"STATUS"_s);
     CampoRL(inutilizacao, u"rllProtocolo"_s, 8, 88, 720, u"Nº PROTOCOLO"_s);
     inutilizacao

@@ -370,7 +370,7 @@ void TZEDuNFeDANFCeFortesFr::prepararCancelamento() {
     if (!n.infAdic.infCpl.isEmpty()) {
         l.push_back(regua(u"rliRegua2"_s));
         l.push_back(
-            linha(u"rlmAreaContribuinte"_s, u"AREA DE MENSAGEM DE INTERESSE DO CONTRIBUINTE"_s, fonte(7, true)));
+            linha(u"rlmAreaContribuinte"_s, u"ÁREA DE MENSAGEM DE INTERESSE DO CONTRIBUINTE"_s, fonte(7, true)));
         l.push_back(linha(u"rlmInfCpl"_s, QString(n.infAdic.infCpl).replace(u';', u'\n'), fonte(6), Qt::AlignLeft));
     }
     l.push_back(regua(u"rliRegua3"_s));

@@ -378,7 +378,7 @@ TEST(AssinaturaXmlPassos, DigestNamedByTheSignatureMethod) {
     EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(more + u"RSA-SHA256\" />"_s), TSSLDgst::dgstSHA256);
     EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(more + u"rsa-sha512\" />"_s), TSSLDgst::dgstSHA512);
     EXPECT_EQ(Mensagem([&] { TDFeSSLXmlSignClass::ObterDigestDoXML(u"<a/>"_s); }),
-              u"Não foi possivel recuperar o \"Digest Algorithm\" do XML"_s);
+              u"Não foi possível recuperar o \"Digest Algorithm\" do XML"_s);
     EXPECT_EQ(Mensagem([&] { TDFeSSLXmlSignClass::ObterDigestDoXML(dsig + u"dsa-sha1\" />"_s); }),
               u"Digest Algorithm, \"dsa-sha1\" não suportado"_s);
 }

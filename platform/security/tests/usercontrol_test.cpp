@@ -188,7 +188,7 @@ TEST_F(UserControlTest, RightsOfTheUserAndOfTheProfile) {
     const int maria = addUser(u"maria"_s, u"m"_s, false, false, profile);
     control->store().grant(maria, {u"frmteste"_s, u"dbeunit"_s});
     control->store().grant(profile, {u"frmteste"_s, u"BTNPEDIDO"_s});
-    control->registerExtraRight(u"frmteste"_s, u"dbeunit"_s, u"Valor Unitario"_s);
+    control->registerExtraRight(u"frmteste"_s, u"dbeunit"_s, u"Valor Unitário"_s);
     control->registerExtraRight(u"frmteste"_s, u"btnpedido"_s, u"Pedido"_s);
     control->registerExtraRight(u"frmteste"_s, u"outro"_s, u"Outro"_s);
     loginAs(u"maria"_s, u"m"_s);

@@ -29,7 +29,7 @@ void SolucardRun::prepareKey() {
     resultado_ = CardOk;
     c_.view.clearLines();
     DailyKeyCache cache = DailyKeyCache::load(c_.cachePath);
-    c_.view.addLine(u"Solicitando a chave diaria..."_s);
+    c_.view.addLine(u"Solicitando a chave diária..."_s);
     const QDate today = QDate::currentDate();
     QString key;
     if (const auto stored = cache.storedKey(today)) {

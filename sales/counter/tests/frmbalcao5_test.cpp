@@ -514,7 +514,7 @@ TEST_F(PharmacyCounter, AFormulaBecomesOneItemOnlyWithIngredients) {
     EXPECT_EQ(form->lbltotal->text(), u"35,00 "_s);
     EXPECT_EQ(form->JvDBGrid1->model()->rowCount(), 2);
 
-    // The next item follows it; the grid "Materia Prima" follows the items.
+    // The next item follows it; the grid "Matéria Prima" follows the items.
     scan(*form, u"100"_s);
     EXPECT_EQ(value(u"select ite_item from itensorca where pro_codigo = 100"_s).toInt(), 2);
     EXPECT_EQ(form->JvDBGrid1->model()->rowCount(), 0);

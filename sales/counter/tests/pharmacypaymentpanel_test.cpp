@@ -108,7 +108,7 @@ TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindo
     {
         ScriptedDialogs answers{Answer::Yes};
         press(*form, form->DBGrid2, Qt::Key_Delete);
-        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a exclusão dete pagamento?"_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a exclusão deste pagamento?"_s});
     }
     EXPECT_EQ(modes.last(), 2);
     EXPECT_EQ(origins.last(), u"SALDO"_s);  // the deletion does not set it again

@@ -76,7 +76,7 @@ TEST_F(Paisagem, StubStripStandsAtTheChosenSideOfPageOne) {
     const double margem = danfe.MargemEsquerda * 10;
     const auto lados = [&](const Page& p) {
         const PageItem* frase = texto(p, u"RECEBEMOS DE"_s);
-        const PageItem* emitente = texto(p, u"IDENTIFICAÇAO DO EMITENTE"_s);
+        const PageItem* emitente = texto(p, u"IDENTIFICAÇÃO DO EMITENTE"_s);
         EXPECT_NE(frase, nullptr);
         EXPECT_NE(emitente, nullptr);
         return std::pair{frase->rect, emitente->rect};

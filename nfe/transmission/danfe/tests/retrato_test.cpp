@@ -145,7 +145,7 @@ TEST_F(Retrato, NumbersAndAddresses) {
     EXPECT_TRUE(
         textos.contains(u"RECEBEMOS DE Loja Exemplo Comércio Ltda OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA "
                         "FISCAL INDICADO AO LADO"_s));
-    EXPECT_TRUE(textos.contains(u"IDENTIFICAÇAO DO EMITENTE"_s));
+    EXPECT_TRUE(textos.contains(u"IDENTIFICAÇÃO DO EMITENTE"_s));
     EXPECT_TRUE(textos.contains(u"FL. 1/1"_s));
     EXPECT_TRUE(textos.contains(u"12.345.678/0001-95"_s));
 }
@@ -183,7 +183,7 @@ TEST_F(Retrato, SecondPageRepeatsTheHeaderAndStub) {
     EXPECT_FALSE(dois.contains(u"DADOS ADICIONAIS"_s));
     EXPECT_FALSE(dois.contains(u"DESTINATÁRIO / REMETENTE"_s));
     EXPECT_TRUE(dois.contains(u"CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"_s));
-    EXPECT_TRUE(dois.contains(u"IDENTIFICAÇAO DO EMITENTE"_s));
+    EXPECT_TRUE(dois.contains(u"IDENTIFICAÇÃO DO EMITENTE"_s));
     EXPECT_TRUE(dois.join(u'|').contains(u"RECEBEMOS DE"_s));
     EXPECT_TRUE(dois.contains(u"FL. 2/%1"_s.arg(paginas.pages.size())));
 }

@@ -88,12 +88,12 @@ TEST_F(Simplificado, CaptionAndMessageByStatus) {
 TEST_F(Simplificado, ContingencyWinsOverTheOtherMessages) {
     nota.ide.tpAmb = TdfTipoAmbiente::taHomologacao;
     imprimir();
-    EXPECT_EQ(mensagem(), u"HOMOLOGAÇÂO - SEM VALOR FISCAL"_s);
+    EXPECT_EQ(mensagem(), u"HOMOLOGAÇÃO - SEM VALOR FISCAL"_s);
     nota.procNFe.cStat = 110;
     nota.ide.tpEmis = TdfTipoEmissao::teFSDA;
     imprimir();
-    EXPECT_EQ(formulario->Elemento(u"rllTipoEmissao"_s).text, u"CONTINGENCIA FS-DA"_s);
-    EXPECT_EQ(mensagem(), u"DANFE em Contingencia - impresso em decorrencia de problemas tecnicos"_s);
+    EXPECT_EQ(formulario->Elemento(u"rllTipoEmissao"_s).text, u"CONTINGÊNCIA FS-DA"_s);
+    EXPECT_EQ(mensagem(), u"DANFE em Contingência - impresso em decorrência de problemas técnicos"_s);
     EXPECT_EQ(formulario->Elemento(u"rllDescricao"_s).text, u"Protocolo de Autorização:"_s)
         << "the caption follows the status only in normal emission";
 }

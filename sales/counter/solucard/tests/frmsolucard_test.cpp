@@ -243,7 +243,7 @@ TEST_F(CardWindow, BalanceShowsTheCentsAsReais) {
     form->Edit1->setText(u"6037 1234"_s);
     form->BitBtn1->click();
     EXPECT_EQ(form->Memo1->toPlainText(),
-              u"Solicitando a chave diaria...\nValidando o Cartão...\n"
+              u"Solicitando a chave diária...\nValidando o Cartão...\n"
               "Aguardando Saldo...\nSaldo: 12,34\nSALDO DISPONIVEL"_s);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(sent(requests(u"ConsultarSaldo0907"_s).front(), u"Cartao"_s), u"6037 1234"_s);
