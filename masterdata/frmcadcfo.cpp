@@ -2,13 +2,13 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -147,7 +147,7 @@ void Tfrmcadcfo::openCode(bool defaults) {
 // "&Sair" stays enabled while a CFOP is open: it leaves after asking whether
 // to discard the changes.
 bool Tfrmcadcfo::FormCloseQuery() {
-    return mayLeave(cfops(), [this] {
+    return mayLeaveEntry(cfops(), [this] {
         cfops().cancel();
         idle();
     });

@@ -9,7 +9,6 @@
 #include "masterdata/customersearch.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/frmprecos.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -380,8 +380,13 @@ void CustomerRegister::setButtonsEnabled(bool enabled) {
     for (QPushButton* button : {btnincluir, btnalterar, btnexcluir, btnprocurar}) button->setEnabled(enabled);
 }
 
+// A contact being typed is part of the entry: one question covers both.
 bool CustomerRegister::FormCloseQuery() {
-    return mayLeave(customer(), [this] {
+    Dataset& contacts = *dmvend->tblclicontatos;
+    const bool entering = inEntry(customer()) || inEntry(contacts);
+    const bool changed = entryChanged(customer()) || entryChanged(contacts);
+    return mayLeaveEntry(entering, changed, [this, &contacts] {
+        if (inEntry(contacts)) contacts.cancel();
         Dataset& photo = *dmvend->tblclifoto;
         if (photo.isActive() && photo.state() != Dataset::State::Browse) photo.cancel();
         customer().cancel();

@@ -7,7 +7,6 @@
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -134,7 +134,7 @@ void Tfrmclirapido::FormClose(CloseAction&) { quickCustomer().cancel(); }
 
 // "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 bool Tfrmclirapido::FormCloseQuery() {
-    return mayLeave(quickCustomer(), [this] {
+    return mayLeaveEntry(quickCustomer(), [this] {
         quickCustomer().cancel();
         backToBrowse();
     });

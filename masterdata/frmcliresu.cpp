@@ -5,11 +5,11 @@
 #include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
-#include "masterdata/leaving.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -91,7 +91,7 @@ Tfrmcliresu::Tfrmcliresu(QWidget* parent) : Form(parent), source_(new DataSource
 }
 
 bool Tfrmcliresu::FormCloseQuery() {
-    return mayLeave(customer(), [this] { customer().cancel(); });
+    return mayLeaveEntry(customer(), [this] { customer().cancel(); });
 }
 
 void Tfrmcliresu::FormClose(CloseAction&) { customer().cancel(); }

@@ -6,7 +6,6 @@
 #include "masterdata/citybox.h"
 #include "masterdata/companyrules.h"
 #include "masterdata/documentcheck.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "nfe/transmission/dadoscertificado.h"
 #include "nfe/transmission/dfessl.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
@@ -306,7 +306,7 @@ void Tfrmempresas::FormActivate() {
 }
 
 bool Tfrmempresas::FormCloseQuery() {
-    return mayLeave(companies(), [this] {
+    return mayLeaveEntry(companies(), [this] {
         setIdle();
         edtempresa->clear();
     });

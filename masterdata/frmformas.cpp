@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -223,7 +223,7 @@ void Tfrmformas::btngravarClick() {
 }
 
 bool Tfrmformas::FormCloseQuery() {
-    return mayLeave(*tblformas, [this] { btncancelarClick(); });
+    return mayLeaveEntry(*tblformas, [this] { btncancelarClick(); });
 }
 
 void Tfrmformas::btncancelarClick() {

@@ -7,7 +7,6 @@
 #include "app/settings.h"
 #include "masterdata/citybox.h"
 #include "masterdata/documentcheck.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -241,7 +241,7 @@ void TFrmFornec::FormActivate() {
 }
 
 bool TFrmFornec::FormCloseQuery() {
-    return mayLeave(suppliers(), [this] { browsing(); });
+    return mayLeaveEntry(suppliers(), [this] { browsing(); });
 }
 
 void TFrmFornec::FormClose(CloseAction& action) {

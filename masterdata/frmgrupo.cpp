@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "masterdata/groupprices.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registercaptions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -120,7 +120,7 @@ void Tfrmgrupo::FormActivate() {
 // The stock and service boxes are not bound to the row: a group in entry is
 // unsaved work whatever changed.
 bool Tfrmgrupo::FormCloseQuery() {
-    return mayLeave(inEntry(groups()), true, [this] {
+    return mayLeaveEntry(inEntry(groups()), true, [this] {
         groups().cancel();
         setBrowsing(true);
         lockFields();

@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 
@@ -104,7 +104,7 @@ void Tfrmmenucid::save() {
 }
 
 bool Tfrmmenucid::FormCloseQuery() {
-    return mayLeave(cities(), [this] {
+    return mayLeaveEntry(cities(), [this] {
         cities().cancel();
         editing(false);
     });

@@ -1,12 +1,12 @@
 #include "masterdata/frmprecos.h"
 
 #include "app/datamodule.h"
-#include "masterdata/leaving.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/decimalpoint.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -52,7 +52,7 @@ Tfrmprecos::Tfrmprecos(QWidget* parent) : Form(parent), tblpreco(new Dataset(dmv
 }
 
 bool Tfrmprecos::FormCloseQuery() {
-    return mayLeave(*tblpreco, [this] { tblpreco->cancel(); });
+    return mayLeaveEntry(*tblpreco, [this] { tblpreco->cancel(); });
 }
 
 void Tfrmprecos::prepare(const CustomerPrice& price) {

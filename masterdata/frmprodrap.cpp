@@ -4,7 +4,6 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
-#include "masterdata/leaving.h"
 #include "masterdata/productcodes.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
@@ -131,7 +131,7 @@ void Tfrmprodrap::FormShow() {
 }
 
 bool Tfrmprodrap::FormCloseQuery() {
-    return mayLeave(product(), [] { product().cancel(); });
+    return mayLeaveEntry(product(), [] { product().cancel(); });
 }
 
 void Tfrmprodrap::FormClose(CloseAction&) { product().cancel(); }

@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "masterdata/leaving.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
@@ -114,7 +114,7 @@ void Tfrmprodrap1::fillBrands() {
 }
 
 bool Tfrmprodrap1::FormCloseQuery() {
-    return mayLeave(quickProduct(), [] { quickProduct().cancel(); });
+    return mayLeaveEntry(quickProduct(), [] { quickProduct().cancel(); });
 }
 
 void Tfrmprodrap1::FormClose(CloseAction&) { quickProduct().cancel(); }

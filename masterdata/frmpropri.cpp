@@ -3,7 +3,6 @@
 #include "app/datamodule.h"
 #include "app/nextcode.h"
 #include "masterdata/citybox.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registersave.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbtext.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/make.h"
 
@@ -58,7 +58,7 @@ Tfrmpropri::Tfrmpropri(QWidget* parent) : Tfrmpai(parent) {
 }
 
 bool Tfrmpropri::FormCloseQuery() {
-    return mayLeave(*dts->dataset(), [this] { btncancelarClick(); });
+    return mayLeaveEntry(*dts->dataset(), [this] { btncancelarClick(); });
 }
 
 void Tfrmpropri::btnincluirClick() {

@@ -3,7 +3,6 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/nextcode.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registersave.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -79,7 +79,7 @@ void Tfrmtexto::FormShow() {
 }
 
 bool Tfrmtexto::FormCloseQuery() {
-    return mayLeave(*dts->dataset(), [this] { btncancelarClick(); });
+    return mayLeaveEntry(*dts->dataset(), [this] { btncancelarClick(); });
 }
 
 void Tfrmtexto::btnincluirClick() {

@@ -3,7 +3,6 @@
 #include "app/datamodule.h"
 #include "app/nextcode.h"
 #include "masterdata/citybox.h"
-#include "masterdata/leaving.h"
 #include "masterdata/registerrules.h"
 #include "masterdata/smallregister.h"
 #include "platform/db/connection.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -150,7 +150,7 @@ void Tfrmvendedor::cancelEntry() {
 }
 
 bool Tfrmvendedor::FormCloseQuery() {
-    return mayLeave(salespeople(), [this] { cancelEntry(); });
+    return mayLeaveEntry(salespeople(), [this] { cancelEntry(); });
 }
 
 void Tfrmvendedor::btnexcluirClick() {

@@ -1,5 +1,4 @@
 #include "masterdata/productregister.h"
-#include "masterdata/leaving.h"
 #include "masterdata/productregisterpolicy.h"
 
 #include "app/autoedit.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/errorlog.h"
 #include "platform/ui/handlers.h"
@@ -388,7 +388,7 @@ void ProductRegister::removeRowSavedEarly() {
 
 // The brand box is not bound to the row: a product in entry is unsaved work
 // whatever changed.
-bool ProductRegister::FormCloseQuery() { return mayLeave(entering(), true, [this] { cancelEntry(); }); }
+bool ProductRegister::FormCloseQuery() { return mayLeaveEntry(entering(), true, [this] { cancelEntry(); }); }
 
 void ProductRegister::cancelEntry() {
     Tag = 0;

@@ -2,10 +2,9 @@
 // opens it on a new database, its window and a title bar above it, both at
 // the size it opens with and at the smallest size it allows.
 
-#include "app/menucatalog.h"
-#include "app/menurules.h"
 #include "app/subsystems.h"
 #include "app/testing/datamodulefixture.h"
+#include "app/tests/menuscreens.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/modaldriver.h"
@@ -24,29 +23,6 @@ constexpr int screenWidth = 1280;
 constexpr int screenHeight = 800;
 // What a window manager puts above a window.
 constexpr int titleBar = 30;
-
-struct MenuScreen {
-    QString className;
-    Opening opening;
-};
-
-void addScreens(const QList<MenuEntry>& entries, QList<MenuScreen>& screens) {
-    for (const MenuEntry& entry : entries) {
-        if (entry.command == MenuCommand::Submenu) addScreens(entry.children, screens);
-        if (entry.command != MenuCommand::OpenScreen) continue;
-        for (const QString& className : entry.screens) screens.append({className, entry.opening});
-    }
-}
-
-// Every screen an entry may open, whatever the settings choose, and the sale
-// screen of every store type.
-QList<MenuScreen> menuScreens() {
-    QList<MenuScreen> screens;
-    for (const MenuGroup& group : menuPrincipal()) addScreens(group.entries, screens);
-    for (const QString& tipoLoja : {u"QUIT"_s, u"RECO"_s, u"FARMA"_s, u"MADE"_s, u"COMPA"_s, QString()})
-        screens.append({saleScreenFor(tipoLoja), Opening::Modal});
-    return screens;
-}
 
 struct Measured {
     QSize opened;  // the frame as it opened

@@ -4,10 +4,9 @@
 // an entry begun with its include or alter button. Leaving asks at most one
 // question, saves nothing and leaves no shared dataset half-edited.
 
-#include "app/menucatalog.h"
-#include "app/menurules.h"
 #include "app/subsystems.h"
 #include "app/testing/datamodulefixture.h"
+#include "app/tests/menuscreens.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modaldriver.h"
@@ -24,44 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct MenuScreen {
-    QString className;
-    Opening opening;
-};
-
-void PrintTo(const MenuScreen& screen, std::ostream* out) { *out << screen.className.toStdString(); }
-
-void addEntries(const QList<MenuEntry>& entries, QList<MenuScreen>& screens) {
-    for (const MenuEntry& entry : entries) {
-        if (entry.command == MenuCommand::OpenScreen)
-            for (const QString& className : entry.screens) screens.append({className, entry.opening});
-        addEntries(entry.children, screens);
-    }
-}
-
-// Each screen once, as its menu entry opens it; "Pedido de Venda" opens the
-// sale screen of each store type.
-QList<MenuScreen> menuScreens() {
-    QList<MenuScreen> all;
-    for (const MenuGroup& group : menuPrincipal()) addEntries(group.entries, all);
-    for (const char* storeType : {"", "QUIT", "RECO", "FARMA", "MADE", "COMPA"})
-        all.append({saleScreenFor(QString::fromLatin1(storeType)), Opening::Modal});
-    QList<MenuScreen> screens;
-    QStringList seen;
-    for (const MenuScreen& screen : all) {
-        if (seen.contains(screen.className, Qt::CaseInsensitive)) continue;
-        seen << screen.className;
-        screens << screen;
-    }
-    return screens;
-}
-
-// Screens of the registers, purchasing and invoices whose ways out are being
-// mended apart: their failures are reported as skips until then.
-const QStringList mendedApart = {u"TFrmClientes"_s, u"TFrmClientes1"_s, u"TFrmFornec"_s,
-                                 u"Tfrmvendedor"_s, u"Tfrmmenucid"_s,   u"Tfrmgrupo"_s,
-                                 u"TFrmproduto"_s,  u"TFrmproduto2"_s,  u"Tfrmproduto1"_s};
 
 // Answers as a person who wants to leave: Yes to a question, Ok to a
 // message, Cancel to a prompt, a chooser or a print dialog. Counts the
@@ -242,7 +203,6 @@ TEST_P(WaysOut, EveryStateCanBeLeft) {
     for (const Entry entry : {Entry::None, Entry::Including, Entry::Altering})
         for (const Way way : {Way::WindowClose, Way::EscOrButton}) faults << tryLeaving(entry, way);
     const std::string found = faults.join(u"\n"_s).toStdString();
-    if (!faults.isEmpty() && mendedApart.contains(className)) GTEST_SKIP() << "mended apart:\n" << found;
     EXPECT_TRUE(faults.isEmpty()) << found;
 }
 

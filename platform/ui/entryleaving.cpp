@@ -5,23 +5,27 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+bool inEntry(const Dataset& rows) {
+    return rows.state() == Dataset::State::Insert || rows.state() == Dataset::State::Edit;
+}
 
-// A new row, or a row being edited whose values changed.
-bool hasUnsavedChanges(const Dataset& rows) {
+bool entryChanged(const Dataset& rows) {
     if (rows.state() == Dataset::State::Insert) return true;
+    if (rows.state() != Dataset::State::Edit) return false;
     for (int i = 0; i < rows.fieldCount(); ++i)
         if (rows.field(i).value() != rows.field(i).oldValue()) return true;
     return false;
 }
 
-}  // namespace
-
-bool mayLeaveEntry(const Dataset& rows, const std::function<void()>& discard) {
-    if (rows.state() != Dataset::State::Insert && rows.state() != Dataset::State::Edit) return true;
-    if (hasUnsavedChanges(rows) && dialogs().ask(u"Descartar as alterações não gravadas?"_s, u"Confirmação"_s,
-                                                 DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
+bool mayLeaveEntry(bool entering, bool changed, const std::function<void()>& discard) {
+    if (!entering) return true;
+    if (changed && dialogs().ask(u"Descartar as alterações não gravadas?"_s, u"Confirmação"_s, DialogButtons::YesNo,
+                                 DialogIcon::Question, Answer::No) != Answer::Yes)
         return false;
     discard();
     return true;
+}
+
+bool mayLeaveEntry(const Dataset& rows, const std::function<void()>& discard) {
+    return mayLeaveEntry(inEntry(rows), entryChanged(rows), discard);
 }

@@ -1,11 +1,20 @@
 #pragma once
 // Leaving a screen ("Sair", Esc, the window's X) while a row is being typed:
-// an untouched entry is dropped at once; one with changes after one
+// an entry with nothing typed is dropped at once; one with changes after one
 // question, and No keeps the screen open with the entry as it was.
 
 #include <functional>
 
 class Dataset;
 
-// Whether the screen may close; `discard` drops the entry of `rows` first.
+// A row being inserted or edited.
+bool inEntry(const Dataset& rows);
+// A new row, or a row being edited whose values changed.
+bool entryChanged(const Dataset& rows);
+
+// Whether the screen may close. An entry in progress is dropped through
+// `discard`: at once when nothing in it `changed`, after Yes to "Descartar as
+// alterações não gravadas?" otherwise.
+bool mayLeaveEntry(bool entering, bool changed, const std::function<void()>& discard);
+// The same for the entry of `rows`: a new row counts as changed.
 bool mayLeaveEntry(const Dataset& rows, const std::function<void()>& discard);
