@@ -23,6 +23,8 @@ const QStringList misspellings = {
     u"aproxidamente"_s, u"tranzação"_s,     u"xtorna"_s,       u"xtorná"_s,        u"ESC pada"_s,
     u"Substitução"_s,   u"realtivo"_s,      u"Desmonstrativo"_s, u"Voce deve"_s,    u"nas base de dados"_s,
     u"fara com que"_s,  u"deja providenciada"_s, u"Compactanto"_s, u"Este nota"_s,  u"automáticamente"_s,
+    u"codigo do CFOP"_s, u"Digite o codigo de barras"_s, u"cadastra-lo"_s, u"Não foi possivel"_s,
+    u"Fiscal Eletronica deve"_s, u"no minimo"_s, u"Unicanco"_s,
 };
 
 bool isProgramSource(const QString& relative) {

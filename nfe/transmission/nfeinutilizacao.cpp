@@ -38,13 +38,13 @@ void TNFeInutilizacao::Clear() {
 void TNFeInutilizacao::SetJustificativa(const QString& justificativa) {
     const QString texto = justificativa.trimmed();
     if (texto.isEmpty()) {
-        GerarException(u"Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"_s);
+        GerarException(u"Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica"_s);
         return;
     }
     if (texto.size() < TamanhoMinimoJustificativa) {
         GerarException(
-            u"A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
-            "minimo 15 caracteres"_s);
+            u"A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no "
+            "mínimo 15 caracteres"_s);
         return;
     }
     justificativa_ = texto;

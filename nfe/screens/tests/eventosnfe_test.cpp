@@ -244,7 +244,7 @@ TEST_F(InutilizacaoTeste, ShortJustificationIsRefused) {
     } catch (const std::exception& erro) {
         EXPECT_EQ(QString::fromUtf8(erro.what()),
                   u"A Justificativa para Inutilização de numeração da Nota Fiscal "
-                  "Eletronica deve ter no minimo 15 caracteres"_s);
+                  "Eletrônica deve ter no mínimo 15 caracteres"_s);
     }
     EXPECT_EQ(dialogos.shown().front().title, u"WebServices Inutilização "_s);
     EXPECT_EQ(respostas.inicial, u"10"_s);  // kept for the next voiding

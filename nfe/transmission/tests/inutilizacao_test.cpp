@@ -149,9 +149,9 @@ TEST_F(InutilizacaoTeste, RangeVoidedBeforeKeepsTheProofAndLogsTheRefusal) {
 TEST_F(InutilizacaoTeste, JustificationIsTrimmedAndNeedsFifteenCharacters) {
     const QString anterior = inutilizacao.Justificativa();
     EXPECT_EQ(Mensagem([&] { inutilizacao.SetJustificativa(u"   "_s); }),
-              u"Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"_s);
+              u"Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica"_s);
     EXPECT_EQ(Mensagem([&] { inutilizacao.SetJustificativa(u"  12345678901234  "_s); }),
-              u"A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
+              u"A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no mínimo 15 "
               "caracteres"_s);
     EXPECT_EQ(inutilizacao.Justificativa(), anterior);
 
