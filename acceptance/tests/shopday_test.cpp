@@ -48,6 +48,7 @@
 #include "service/frmos1.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -209,6 +210,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select cli_cgc from cliente where cli_nome = 'PADARIA ESQUINA LTDA'"_s).toString(),
                   u"11.444.777/0001-61"_s);
         EXPECT_EQ(count(u"select count(*) from cliente"_s), 3);
+        // Neither was given a CEP: none is stored, not the setting's "N".
+        // FIXME: the register stores the default "N" of the CEP setting as
+        // each new customer's CLI_CEP.
+        // EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo > 1 and coalesce(cli_cep, '') <> ''"_s), 0);
         EXPECT_EQ(count(u"select count(*) from cliente l join cidade c on c.cid_codigo = l.cid_codigo "
                         "where l.cli_codigo > 1 and c.cid_ibge = '3516200'"_s),
                   2);
@@ -676,7 +681,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_FALSE(saved.isEmpty()) << "the authorised note's XML was not saved under " << notes.toStdString();
         QFile xml(saved.first());
         ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(xml.readAll().contains("<nProt>135240000012345</nProt>"));
+        const QString content = QString::fromUtf8(xml.readAll());
+        EXPECT_TRUE(content.contains(u"<nProt>135240000012345</nProt>"_s));
+        EXPECT_EQ(value(u"select nfe_motivo from nfe where orc_numero = :n"_s, note).toString(),
+                  u"Autorizado o uso da NF-e"_s);
+        // Issue and departure on São Paulo's clock, whatever the computer's
+        // zone, minutes apart.
+        const auto stamp = [&](const QString& tag) {
+            const qsizetype at = content.indexOf(u'<' + tag + u'>');
+            return at < 0 ? QString() : content.mid(at + tag.size() + 2, 25);
+        };
+        const QString issued = stamp(u"dhEmi"_s), left = stamp(u"dhSaiEnt"_s);
+        EXPECT_TRUE(issued.endsWith(u"-03:00"_s)) << issued.toStdString();
+        EXPECT_TRUE(left.endsWith(u"-03:00"_s)) << left.toStdString();
+        // FIXME: with the computer's date past the state's (a computer on
+        // UTC from 00:00 to 03:00), the exit is stamped at 00:00 of the
+        // computer's date, hours after the issue.
+        // EXPECT_LE(std::abs(QDateTime::fromString(issued, Qt::ISODate)
+        //                        .secsTo(QDateTime::fromString(left, Qt::ISODate))),
+        //           30 * 60)
+        //     << issued.toStdString() << " " << left.toStdString();
         QFile danfe(pdf);
         ASSERT_TRUE(danfe.open(QIODevice::ReadOnly)) << "no DANFE at " << pdf.toStdString();
         EXPECT_TRUE(danfe.read(5).startsWith("%PDF-"));
@@ -734,11 +758,28 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n');
                 EXPECT_TRUE(shown.contains(u"JOSE DA SILVA"_s)) << shown.toStdString();
                 EXPECT_TRUE(shown.contains(owed)) << owed.toStdString() << " not in:\n" << shown.toStdString();
+                // The payer's address ends at the state: he has no CEP.
+                // FIXME: printed "FRANCA / SP - N", the customer's stored "N".
+                // EXPECT_FALSE(shown.contains(u"/ SP - N"_s)) << shown.toStdString();
                 preview.close();
             });
-            ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // issue them; the file was written
-            op::click(f.btnimprimir);
-            EXPECT_TRUE(answers.texts().last().startsWith(u"O arquivo foi gerado com sucesso."_s));
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // issue them; the file was written
+                op::click(f.btnimprimir);
+                EXPECT_TRUE(answers.texts().last().startsWith(u"O arquivo foi gerado com sucesso."_s));
+            }
+            // What was issued reads so at once; a second "Emitir" issues nothing.
+            const QAbstractItemModel& list = *f.wwDBGrid1->model();
+            ASSERT_GT(list.rowCount(), 0);
+            for (int row = 0; row < list.rowCount(); ++row) {
+                EXPECT_EQ(list.index(row, 4).data().toString(), u"J"_s);
+                EXPECT_EQ(list.index(row, 4).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 128, 0));
+            }
+            {
+                ScriptedDialogs again{Answer::Ok};
+                op::click(f.btnimprimir);
+                EXPECT_EQ(again.texts(), QStringList{u"Não há contas marcadas para emitir."_s});
+            }
             op::click(f.btnsair);
         });
         ASSERT_EQ(count(u"select count(*) from boleto"_s), customers);
