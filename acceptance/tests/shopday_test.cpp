@@ -10,6 +10,7 @@
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
 #include "finance/frmrelcaixa.h"
+#include "finance/plans/frmparcelas.h"
 #include "labels/screens/frmarqox3.h"
 #include "labels/screens/frmconfig.h"
 #include "masterdata/frmclientes.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbmemo.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
@@ -59,6 +61,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
@@ -391,6 +394,107 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select cax_destino from caixamov"_s).toString(), u"PAGAMENTO DO GAS"_s);
     });
 
+    step("service order on account with a down payment", [&] {
+        const QDate entered = today.addDays(-2);
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            // JOSE DA SILVA left his pump two days ago; no print of the order.
+            op::click(f.btnnova);
+            op::fill(f.dbecliente, u"2"_s);
+            op::fill(f.DBEdit9, entered.toString(u"dd/MM/yyyy"_s));
+            op::fill(f.DBEdit2, u"bomba dagua"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
+            op::type(f.DBMemo2, u"Vazamento no selo"_s);
+            op::type(f.DBMemo3, u"Trocar o selo"_s);
+            EXPECT_TRUE(op::pick(f.dblforma, u"CREDIARIO"_s));
+            {
+                ScriptedDialogs answers{Answer::No};
+                op::click(f.btnnova);  // now "Gravar"
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja emitir a OS?"_s});
+            }
+
+            // The repair done: the order taken from the open ones, a part
+            // added, then closed.
+            ASSERT_EQ(f.DBGrid2->model()->rowCount(), 1);
+            op::focus(f.DBGrid2);
+            op::enter();
+            ASSERT_EQ(f.label17->text(), u"000001"_s);
+            op::click(f.BitBtn4);  // "Alterar"
+            op::scan(f.editbar, u"1"_s);
+            op::scan(f.dbeqtd, u"2"_s);
+            op::tab();
+            EXPECT_EQ(f.label10->text(), u"15,00"_s);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.BitBtn3);
+                EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
+            }
+            EXPECT_EQ(f.DBEdit8->text(), today.toString(u"dd/MM/yyyy"_s));  // proposed
+            // 5,00 down in cash; the rest in one instalment 30 days on.
+            thenModal<Tfrmparcelas>([&](Tfrmparcelas& plan) {
+                EXPECT_EQ(plan.CurrencyEdit1->value(), Currency(15));
+                op::fill(plan.edtcarencia, u"30"_s);
+                op::fill(plan.edtentrada, u"5,00"_s);
+                // FIXME: opening this list with the mouse after a down payment
+                // is typed says "Falta forma de pagamento da entrada!" before
+                // a form can be picked; chosen from the keyboard meanwhile.
+                op::type(plan.cmbentrada, u"DINHEIRO"_s);
+                EXPECT_EQ(plan.cmbentrada->currentText(), u"DINHEIRO"_s);
+                op::click(plan.btncalcular);
+                op::click(plan.btnconfirmar);
+            });
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::No};
+            op::click(f.BitBtn3);
+            EXPECT_EQ(answers.texts(), (QStringList{u"Deseja lançar as parcelas de pagamento?"_s,
+                                                    u"Deseja formalizar este parcelamento?"_s,
+                                                    u"Deseja emitir a OS?"_s}));
+            op::click(f.btnsair);
+        });
+        // The order as typed, closed.
+        const ResultSet order = query(
+            u"select ord_data, resp_codigo, ord_sinalizado, ord_equipamento, ord_solucao, ord_status, ord_total, "
+            "ord_entregue, cli_codigo, ord_formapg from ordemserv"_s);
+        ASSERT_EQ(order.rows.size(), 1);
+        const QList<QVariant>& o = order.rows[0];
+        EXPECT_EQ(o[0].toDate(), entered);
+        EXPECT_EQ(o[1].toInt(), 1);  // ANA CAIXA
+        EXPECT_EQ(o[2].toString(), u"Vazamento no selo"_s);
+        EXPECT_EQ(o[3].toString(), u"BOMBA DAGUA"_s);
+        EXPECT_EQ(o[4].toString(), u"Trocar o selo"_s);
+        EXPECT_EQ(o[5].toString().trimmed(), u"5"_s);
+        EXPECT_EQ(valueconversion::toCurrency(o[6]), Currency(15));
+        EXPECT_EQ(o[7].toDate(), today);
+        EXPECT_EQ(o[8].toInt(), 2);
+        EXPECT_EQ(o[9].toInt(), 2);  // CREDIARIO
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"42,00"_s);
+        // Its sale belongs to the open shift, and so do both of its entries.
+        const ResultSet sale =
+            query(u"select orc_caixa, cax_turno, cax_terminal, cax_data, orc_tipo from orcamento where ord_numero = 1"_s);
+        ASSERT_EQ(sale.rows.size(), 1);
+        EXPECT_EQ(sale.rows[0][0].toInt(), 1);
+        EXPECT_EQ(sale.rows[0][1].toInt(), 1);
+        EXPECT_EQ(sale.rows[0][2].toInt(), 0);
+        EXPECT_EQ(sale.rows[0][3].toDate(), today);
+        EXPECT_EQ(sale.rows[0][4].toString().trimmed(), u"O"_s);
+        const ResultSet entries = query(
+            u"select ctr_debito, ctr_credito, ctr_pgto, ctr_vencto, ctr_titular, cax_codigo, cax_turno, cax_data "
+            "from receber where ord_numero = 1 order by ctr_vencto"_s);
+        ASSERT_EQ(entries.rows.size(), 2);
+        const QList<QVariant>& down = entries.rows[0];
+        EXPECT_EQ(valueconversion::toCurrency(down[1]), Currency(5));
+        EXPECT_EQ(down[2].toDate(), today);
+        EXPECT_EQ(down[4].toString().trimmed(), u"Entrada"_s);
+        const QList<QVariant>& owed = entries.rows[1];
+        EXPECT_EQ(valueconversion::toCurrency(owed[0]), Currency(10));
+        EXPECT_EQ(valueconversion::toCurrency(owed[1]), Currency());
+        EXPECT_TRUE(owed[2].isNull());
+        EXPECT_EQ(owed[3].toDate(), today.addDays(30));
+        for (const QList<QVariant>& entry : entries.rows) {
+            EXPECT_EQ(entry[5].toInt(), 1);
+            EXPECT_EQ(entry[6].toInt(), 1);
+            EXPECT_EQ(entry[7].toDate(), today);
+        }
+    });
+
     step("cash closing", [&] {
         QString closing;
         const QString pdf = QDir(folder()).filePath(u"fechamento.pdf"_s);
@@ -413,20 +517,21 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         QFile saved(pdf);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the closing was not saved as PDF";
         EXPECT_TRUE(saved.read(5).startsWith("%PDF-"));
-        // The day's figures, each beside its caption: cash sales 15,00 + 27,00,
-        // on account 56,70, instalments received 28,90, opened with 100,00,
-        // withdrawn 30,00: the drawer holds 140,90.
+        // The day's figures, each beside its caption: cash sales 15,00 + 27,00
+        // and the service order's 5,00 down, on account 56,70 and the order's
+        // 10,00, instalments received 28,90 (the down payment not again),
+        // opened with 100,00, withdrawn 30,00: the drawer holds 145,90.
         const std::pair<QString, QString> figures[] = {
-            {u"CREDIARIO"_s, u"56,70"_s},          {u"DINHEIRO"_s, u"42,00"_s},
-            {u"Total das Vendas"_s, u"98,70"_s},   {u"Total dos Recebimentos"_s, u"28,90"_s},
+            {u"CREDIARIO"_s, u"66,70"_s},          {u"DINHEIRO"_s, u"47,00"_s},
+            {u"Total das Vendas"_s, u"113,70"_s},  {u"Total dos Recebimentos"_s, u"28,90"_s},
             {u"Fundo de Caixa"_s, u"100,00"_s},    {u"PAGAMENTO DO GAS"_s, u"-30,00"_s},
-            {u"Total do Caixa"_s, u"140,90"_s}};
+            {u"Total do Caixa"_s, u"145,90"_s}};
         for (const auto& [caption, figure] : figures)
             EXPECT_TRUE(closing.contains(caption + u'\n' + figure))
                 << (caption + u' ' + figure).toStdString() << " not in the closing:\n" << closing.toStdString();
         EXPECT_EQ(money(u"select sum(opg_real) from orcapg o join formapg f on f.fpg_codigo = o.fpg_codigo "
                         "where f.fpg_credito = 'S'"_s),
-                  u"42,00"_s);
+                  u"47,00"_s);
     });
 
     step("supplier NF-e import", [&] {
@@ -475,9 +580,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"xml/importados/distribuidora-4321.xml"_s)));
         EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
         EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 1);  // the supplier registered in the morning
-        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"68,00"_s);
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"66,00"_s);
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 2"_s), u"27,00"_s);
-        // Weighted: 44 at 4,00 and 24 at 4,50; 17 at 12,00 and 10 at 13,00.
+        // Weighted: 42 at 4,00 and 24 at 4,50; 17 at 12,00 and 10 at 13,00.
         EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 1"_s), u"4,18"_s);
         EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 2"_s), u"12,37"_s);
         EXPECT_EQ(money(u"select custo from produtos where pro_codigo = 1"_s), u"4,50"_s);
@@ -486,32 +591,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(payables.rows[0][0].toDate(), today.addDays(30));
         EXPECT_EQ(payables.rows[1][0].toDate(), today.addDays(60));
         EXPECT_EQ(money(u"select sum(ctp_debito) from pagar"_s), u"238,00"_s);
-    });
-
-    step("service order", [&] {
-        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
-            op::click(f.btnnova);
-            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
-            op::fill(f.DBEdit2, u"BALANCA ELETRONICA"_s);
-            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
-            op::scan(f.editbar, u"1"_s);
-            op::scan(f.dbeqtd, u"2"_s);
-            op::tab();
-            EXPECT_EQ(f.label10->text(), u"15,00"_s);
-            {
-                ScriptedDialogs answers{Answer::Ok};  // the delivery date first
-                op::click(f.BitBtn3);
-            }
-            op::fill(f.DBEdit8, today.toString(u"dd/MM/yyyy"_s));
-            // One receivable for the whole order, no instalments; no print.
-            ScriptedDialogs answers{Answer::No, Answer::No};
-            op::click(f.BitBtn3);
-            op::click(f.btnsair);
-        });
-        EXPECT_EQ(count(u"select count(*) from ordemserv where ord_entregue = current_date and cli_codigo = 3"_s), 1);
-        EXPECT_EQ(count(u"select count(*) from orcamento where ord_numero = 1"_s), 1);
-        EXPECT_EQ(money(u"select sum(ctr_debito) from receber where ord_numero = 1"_s), u"15,00"_s);
-        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"66,00"_s);
     });
 
     step("NF-e of a sale", [&] {
