@@ -394,6 +394,73 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select cax_destino from caixamov"_s).toString(), u"PAGAMENTO DO GAS"_s);
     });
 
+    step("sale on account refused short of its instalments, then planned again", [&] {
+        // PADARIA ESQUINA takes four packets on crediário in four instalments
+        // a month apart; typing the plan it repeats, the operator deletes one.
+        const int documents = count(u"select count(*) from orcamento"_s);
+        const auto plan = [&](Tfrmbalcao0& f) {
+            ASSERT_TRUE(f.Panel2->isVisible());
+            op::fill(f.Edit6, u"4"_s);
+            op::fill(f.Edit7, u"0"_s);
+            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+            ASSERT_EQ(QApplication::focusWidget(), f.DBGrid1);
+            EXPECT_EQ(f.DBGrid1->model()->rowCount(), 4);
+        };
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"1"_s, u"4"_s}});
+            op::fill(f.Edit9, u"3"_s);
+            op::fill(f.edit3, u"2"_s);  // CREDIARIO
+            op::tab();
+            op::tab();
+            plan(f);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // delete it; the refusal
+                op::click(f.btnexcluir);
+                EXPECT_EQ(f.label40->text().trimmed(), u"22,50"_s);
+                op::focus(f.DBGrid1);  // back to the plan, and out of it
+                op::enter();
+                ASSERT_EQ(QApplication::focusWidget(), f.recebido);
+                EXPECT_EQ(f.recebido->text(), u"30,00"_s);
+                op::enter();
+                ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
+                EXPECT_TRUE(answers.texts()[1].contains(u"faltam R$ 7,50"_s)) << answers.texts()[1].toStdString();
+            }
+            // Nothing paid, nothing changed.
+            EXPECT_TRUE(f.Panel5->isVisible());
+            EXPECT_EQ(f.edit3->text(), u"2"_s);
+            EXPECT_EQ(f.lbltroco->text().trimmed(), u"0,00"_s);
+            EXPECT_EQ(f.StaticText2->text(), u"Restante R$ 30,00"_s);
+            EXPECT_EQ(count(u"select count(*) from orcapg o join orcamento d on d.emp_codigo = o.emp_codigo "
+                            "and d.orc_numero = o.orc_numero where d.cli_codigo = 3"_s),
+                      0);
+            EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 3"_s), 0);
+
+            // The payment again from the customer on, the plan typed whole.
+            op::key(Qt::Key_F11, f.recebido);
+            EXPECT_EQ(QApplication::focusWidget(), f.Edit9);
+            op::key(Qt::Key_F7, f.Edit9);
+            plan(f);
+            op::enter();
+            ScriptedDialogs answers{Answer::No};
+            op::scan(f.recebido, u"0"_s);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        EXPECT_EQ(count(u"select count(*) from orcamento"_s), documents + 1);
+        const Params sale{{u"n"_s, value(u"select max(orc_numero) from orcamento"_s)}};
+        EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, sale).toInt(), 0);
+        EXPECT_EQ(value(u"select cli_codigo from orcamento where orc_numero = :n"_s, sale).toInt(), 3);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :n"_s, sale), 1);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :n and fpg_codigo <> 2"_s, sale), 0);
+        EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :n"_s, sale), 4);
+        EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :n and fpg_codigo <> 2"_s, sale), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 3 and ctr_pgto is null "
+                        "and coalesce(ctr_credito, 0) = 0 and fpg_codigo = 2"_s),
+                  4);
+        EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > current_date or ctr_data > current_date"_s), 0);
+        EXPECT_EQ(money(u"select saldo from saldocli where cli_codigo = 3"_s), u"30,00"_s);
+    });
+
     step("service order on account with a down payment", [&] {
         const QDate entered = today.addDays(-2);
         fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
@@ -465,7 +532,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(o[7].toDate(), today);
         EXPECT_EQ(o[8].toInt(), 2);
         EXPECT_EQ(o[9].toInt(), 2);  // CREDIARIO
-        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"42,00"_s);
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"38,00"_s);
         // Its sale belongs to the open shift, and so do both of its entries.
         const ResultSet sale =
             query(u"select orc_caixa, cax_turno, cax_terminal, cax_data, orc_tipo from orcamento where ord_numero = 1"_s);
@@ -518,12 +585,12 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the closing was not saved as PDF";
         EXPECT_TRUE(saved.read(5).startsWith("%PDF-"));
         // The day's figures, each beside its caption: cash sales 15,00 + 27,00
-        // and the service order's 5,00 down, on account 56,70 and the order's
-        // 10,00, instalments received 28,90 (the down payment not again),
+        // and the service order's 5,00 down, on account 56,70 + 30,00 and the
+        // order's 10,00, instalments received 28,90 (the down payment not again),
         // opened with 100,00, withdrawn 30,00: the drawer holds 145,90.
         const std::pair<QString, QString> figures[] = {
-            {u"CREDIARIO"_s, u"66,70"_s},          {u"DINHEIRO"_s, u"47,00"_s},
-            {u"Total das Vendas"_s, u"113,70"_s},  {u"Total dos Recebimentos"_s, u"28,90"_s},
+            {u"CREDIARIO"_s, u"96,70"_s},          {u"DINHEIRO"_s, u"47,00"_s},
+            {u"Total das Vendas"_s, u"143,70"_s},  {u"Total dos Recebimentos"_s, u"28,90"_s},
             {u"Fundo de Caixa"_s, u"100,00"_s},    {u"PAGAMENTO DO GAS"_s, u"-30,00"_s},
             {u"Total do Caixa"_s, u"145,90"_s}};
         for (const auto& [caption, figure] : figures)
@@ -580,10 +647,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"xml/importados/distribuidora-4321.xml"_s)));
         EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
         EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 1);  // the supplier registered in the morning
-        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"66,00"_s);
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"62,00"_s);
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 2"_s), u"27,00"_s);
-        // Weighted: 42 at 4,00 and 24 at 4,50; 17 at 12,00 and 10 at 13,00.
-        EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 1"_s), u"4,18"_s);
+        // Weighted: 38 at 4,00 and 24 at 4,50; 17 at 12,00 and 10 at 13,00.
+        EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 1"_s), u"4,19"_s);
         EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 2"_s), u"12,37"_s);
         EXPECT_EQ(money(u"select custo from produtos where pro_codigo = 1"_s), u"4,50"_s);
         const ResultSet payables = query(u"select ctp_vencto, ctp_debito from pagar order by ctp_vencto"_s);
@@ -820,8 +887,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                              "and ctr_vencto between :a and :b"_s;
         const Params period{{u"a"_s, today.addDays(-60)}, {u"b"_s, today.addDays(90)}};
         const int customers = count(u"select count(distinct cli_codigo) "_s + open, period);
-        const QString owed = money(u"select sum(ctr_debito) "_s + open, period);
-        ASSERT_EQ(customers, 1);  // JOSE DA SILVA
+        ASSERT_EQ(customers, 2);  // JOSE DA SILVA and PADARIA ESQUINA
+        const auto owes = [&](int customer) {
+            Params of = period;
+            of.insert(u"c"_s, customer);
+            return money(u"select sum(ctr_debito) "_s + open + u" and cli_codigo = :c"_s, of);
+        };
+        const QString jose = owes(2), padaria = owes(3);
         fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
             EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
             op::tab();
@@ -832,21 +904,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.CheckBox2);  // one boleto per customer
             op::click(f.CheckBox5);  // with the remittance file
             op::click(f.CheckBox6);  // and printed after it
-            thenModal<ReportPreview>([&](ReportPreview& preview) {
-                QString shown;
-                for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n');
-                EXPECT_TRUE(shown.contains(u"JOSE DA SILVA"_s)) << shown.toStdString();
-                EXPECT_TRUE(shown.contains(owed)) << owed.toStdString() << " not in:\n" << shown.toStdString();
-                // The payer's address ends at the state: he has no CEP.
-                // FIXME: printed "FRANCA / SP - N", the customer's stored "N".
-                // EXPECT_FALSE(shown.contains(u"/ SP - N"_s)) << shown.toStdString();
-                preview.close();
-            });
+            // Each boleto shown in its own preview.
+            QString shown;
+            for (int boleto = 0; boleto < customers; ++boleto)
+                thenModal<ReportPreview>([&](ReportPreview& preview) {
+                    for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n') + u'\n';
+                    preview.close();
+                });
             {
                 ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // issue them; the file was written
                 op::click(f.btnimprimir);
                 EXPECT_TRUE(answers.texts().last().startsWith(u"O arquivo foi gerado com sucesso."_s));
             }
+            for (const auto& [name, owed] :
+                 {std::pair{u"JOSE DA SILVA"_s, jose}, std::pair{u"PADARIA ESQUINA LTDA"_s, padaria}}) {
+                EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " not in:\n" << shown.toStdString();
+                EXPECT_TRUE(shown.contains(owed)) << owed.toStdString() << " not in:\n" << shown.toStdString();
+            }
+            // The payers' addresses end at the state: neither has a CEP.
+            // FIXME: printed "FRANCA / SP - N", the customers' stored "N".
+            // EXPECT_FALSE(shown.contains(u"/ SP - N"_s)) << shown.toStdString();
             // What was issued reads so at once; a second "Emitir" issues nothing.
             const QAbstractItemModel& list = *f.wwDBGrid1->model();
             ASSERT_GT(list.rowCount(), 0);
@@ -862,7 +939,12 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btnsair);
         });
         ASSERT_EQ(count(u"select count(*) from boleto"_s), customers);
-        EXPECT_EQ(money(u"select bol_valor from boleto"_s), owed);
+        QStringList issued, owed{jose, padaria};
+        for (const QList<QVariant>& boleto : query(u"select bol_valor from boleto"_s).rows)
+            issued << valueconversion::toCurrency(boleto[0]).format(2);
+        issued.sort();
+        owed.sort();
+        EXPECT_EQ(issued, owed);
         EXPECT_EQ(count(u"select count(*) "_s + open + u" and ctr_nossonum is null"_s, period), 0);
         QStringList remittances;
         for (QDirIterator it(folder(), {u"*.rem"_s, u"*.REM"_s, u"*.txt"_s, u"*.TXT"_s}, QDir::Files,
@@ -872,15 +954,16 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_EQ(remittances.size(), 1) << remittances.join(u", "_s).toStdString();
         QFile remittance(remittances.first());
         ASSERT_TRUE(remittance.open(QIODevice::ReadOnly));
-        // SICOOB takes CNAB 400: the header, one title, the trailer.
+        // SICOOB takes CNAB 400: the header, a title for each, the trailer.
         QList<QByteArray> lines = remittance.readAll().split('\n');
         if (lines.last().isEmpty()) lines.removeLast();
-        ASSERT_EQ(lines.size(), 3);
+        ASSERT_EQ(lines.size(), 4);
         for (const QByteArray& line : lines) EXPECT_EQ(line.size(), 401);  // with its CR
         EXPECT_TRUE(lines[0].startsWith("01REMESSA01COBRAN")) << lines[0].left(20).toStdString();
         EXPECT_EQ(lines[0].mid(76, 3), "756");
         EXPECT_TRUE(lines[1].startsWith('1'));
-        EXPECT_TRUE(lines[2].startsWith('9'));
+        EXPECT_TRUE(lines[2].startsWith('1'));
+        EXPECT_TRUE(lines[3].startsWith('9'));
     });
 
     step("labels printed to a file", [&] {
