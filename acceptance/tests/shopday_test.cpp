@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "boleto/screens/tfrmconfbol.h"
 #include "boleto/screens/tfrmselbol.h"
+#include "finance/billing/frmgerafat.h"
 #include "finance/frmcaixa.h"
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpgcli.h"
@@ -859,6 +860,42 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select sum(ctr_credito) from receber where orc_numero = :n and ctr_pgto = current_date"_s,
                         note),
                   u"33,90"_s);
+    });
+
+    step("billing run of the day's orders", [&] {
+        // Every order of the day went on the account at its closing: paid at
+        // once (the walk-in sales, the NF-e) or in its own instalments.
+        const int orders = count(u"select count(*) from orcamento where orc_pedido > 0 and orc_tipo = 'O'"_s);
+        ASSERT_GT(orders, 0);
+        const int receivables = count(u"select count(*) from receber"_s);
+        const QString balances = u"select list(cli_codigo || ':' || saldo) from saldocli"_s;
+        const QString before = value(balances).toString();
+        fromMenu<Tfrmgerafat>("GerarFaturamento1", [&](Tfrmgerafat& f) {
+            const QString date = today.toString(u"dd/MM/yyyy"_s);
+            op::fill(f.edtdata1, date);
+            op::fill(f.edtdata2, date);
+            op::fill(f.edtvenc1, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+            for (const QString& typed : {u"abc"_s, u"99"_s}) {
+                op::fill(f.edtcliente, typed);
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.btniniciar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Cliente não encontrado!"_s}) << typed.toStdString();
+            }
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(count(u"select count(*) from receber"_s), receivables);
+            EXPECT_EQ(count(u"select count(*) from orcarec"_s), 0);
+
+            op::fill(f.edtcliente, QString());  // every customer
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btniniciar);
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"Processo Concluído!\nNenhum pedido a faturar no período.\n%1 pedido(s) já "
+                                  "lançado(s) por inteiro na conta do cliente ficaram fora do faturamento."_s.arg(orders)});
+        });
+        // Nothing billed twice.
+        EXPECT_EQ(count(u"select count(*) from receber"_s), receivables);
+        EXPECT_EQ(count(u"select count(*) from orcarec"_s), 0);
+        EXPECT_EQ(value(balances).toString(), before);
     });
 
     step("boletos and their remittance", [&] {
