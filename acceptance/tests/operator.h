@@ -31,6 +31,9 @@ void enter();
 void click(QAbstractButton* button);
 // The button of `form` captioned `caption` (without its "&"); null when none.
 QAbstractButton* button(QWidget* form, const QString& caption);
+// Clicks `button`, which opens a menu, and in it the entry captioned
+// `caption`; false when the menu has none.
+bool chooseFromMenu(QAbstractButton* button, const QString& caption);
 // Clicks the option captioned `caption` (without its "&") among the
 // buttons of `group`, a radio group; false when it has none.
 bool choose(QWidget* group, const QString& caption);

@@ -23,6 +23,7 @@
 #include "masterdata/frmvendedor.h"
 #include "nfe/model/nfe.h"
 #include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/pesqorca.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmconfnfe.h"
 #include "nfe/screens/tfrmorca.h"
@@ -36,6 +37,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/certificatestore.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbedit.h"
@@ -661,17 +663,58 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select sum(ctp_debito) from pagar"_s), u"238,00"_s);
     });
 
+    // São Paulo's homologation service, reached by the address of the
+    // program's own table, answers on loopback as the NF-e tests have it; its
+    // test certificate is this company's, CNPJ 11.222.333/0001-81.
+    CertificadosTeste certificados;
+    AutoridadeDeHomologacao sefaz{certificados};
+    const QString store = CertificateStore::root();
+    const auto storeBack = qScopeGuard([&] { CertificateStore::setRoot(store); });
+    // The service of a screen trusts the stand-in's certificates (the
+    // addresses stay the program's own), and the authority authorises each
+    // note it is sent under `protocol`.
+    const auto authority = [&](NFeEmissao& service, const QString& protocol) {
+        sefaz.Configura(service);
+        TZEDuNFe& nfe = service.ZEDuNFe1();
+        nfe.OnStatusChange = [&sefaz, &nfe, protocol](TZEDuDFe&) {
+            if (nfe.Status() != TStatusNFe::stRecepcao) return;
+            const NotaFiscal& nota = nfe.NotasFiscais()[0];
+            sefaz.servidor.EsquecerRespostas();  // an earlier note's answers
+            sefaz.servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
+            sefaz.servidor.Responder(
+                u"nfeRetAutorizacaoLote"_s,
+                {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
+                          104, u"Lote processado"_s,
+                          NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)
+                              .replace(u"135240000012345"_s, protocol)))});
+        };
+    };
+    // On the emission screen: the company, Enter (the note's header), the
+    // customer paying in cash.
+    const auto noteFor = [&](Tfrmorca& f, const QString& customer) {
+        EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+        op::enter();
+        EXPECT_GT(NumeroOrcamento, 0);
+        op::fill(f.dbecliente, customer);
+        EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+    };
+    // Each item: its code, its quantity, then Enter through its fields;
+    // leaving the last one stores it.
+    const auto noteItem = [&](Tfrmorca& f, const QString& code, const QString& quantity) {
+        op::scan(f.editbar, code);
+        op::scan(f.dbeqtd, quantity);
+        for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
+            if (QApplication::focusWidget() == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty())
+                op::type(f.DBEdit26, u"102"_s);  // Simples Nacional without credit
+            op::enter();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
+    };
+
     step("NF-e of a sale", [&] {
-        // São Paulo's homologation service, reached by the address of the
-        // program's own table, answers on loopback as the NF-e tests have it;
-        // its test certificate is this company's, CNPJ 11.222.333/0001-81.
-        CertificadosTeste certificados;
-        AutoridadeDeHomologacao sefaz{certificados};
         // The accountant hands over the company's A1 certificate: a PFX file
         // in the program's folder. The computer's own store holds none.
         const QString pfx = certificados.GravarPfx(folder());
-        const QString store = CertificateStore::root();
-        const auto storeBack = qScopeGuard([&] { CertificateStore::setRoot(store); });
         CertificateStore::setRoot(QDir(folder()).filePath(u"certificados"_s));
 
         // The company's invoice data and its certificate, on its register.
@@ -744,44 +787,15 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         int document = 0;
         QString key, pdf;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            // The service trusts the stand-in's certificates; the addresses
-            // are the program's own.
-            sefaz.Configura(f.emissao());
-            TZEDuNFe& nfe = f.emissao().ZEDuNFe1();
-            nfe.OnStatusChange = [&](TZEDuDFe&) {
-                if (nfe.Status() != TStatusNFe::stRecepcao) return;
-                const NotaFiscal& nota = nfe.NotasFiscais()[0];
-                sefaz.servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
-                sefaz.servidor.Responder(u"nfeRetAutorizacaoLote"_s,
-                                {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
-                                          104, u"Lote processado"_s,
-                                          NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)))});
-            };
-
-            // The company, Enter: the note's header, with the company's CFOP.
-            ASSERT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            op::enter();
+            authority(f.emissao(), u"135240000012345"_s);
+            noteFor(f, u"2"_s);  // JOSE DA SILVA
             document = NumeroOrcamento;
             ASSERT_GT(document, 0);
-            EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
-            op::fill(f.dbecliente, u"2"_s);  // JOSE DA SILVA
+            EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);  // the company's CFOP
             EXPECT_EQ(f.dbenome->text(), u"JOSE DA SILVA"_s);
-            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
 
-            // Each item: its code, its quantity, then Enter through its
-            // fields; leaving the last one stores it.
-            const auto item = [&](const QString& code, const QString& quantity) {
-                op::scan(f.editbar, code);
-                op::scan(f.dbeqtd, quantity);
-                for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
-                    if (QApplication::focusWidget() == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty())
-                        op::type(f.DBEdit26, u"102"_s);  // Simples Nacional without credit
-                    op::enter();
-                }
-                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
-            };
-            item(u"1"_s, u"2"_s);
-            item(u"2"_s, u"1"_s);
+            noteItem(f, u"1"_s, u"2"_s);
+            noteItem(f, u"2"_s, u"1"_s);
             EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, document}}), 2);
             EXPECT_EQ(f.CurrencyEdit3->value(), *Currency::parsePlain(u"33.90"));
 
@@ -793,7 +807,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_EQ(answers.texts()[1], u"Deseja emitir a nota fiscal?"_s);
             }
             ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            NotaFiscal& nota = nfe.NotasFiscais()[0];
+            NotaFiscal& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0];
             key = nota.NumID();
             EXPECT_EQ(NFeFixture::validar(nota), QString());
             EXPECT_EQ(nota.NFe().det.Count(), 2);
@@ -860,6 +874,89 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select sum(ctr_credito) from receber where orc_numero = :n and ctr_pgto = current_date"_s,
                         note),
                   u"33,90"_s);
+    });
+
+    step("NF-e stopped before the authority, sent again from the documents browser", [&] {
+        const auto certificatePassword = [&](const QString& typed) {
+            fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+                op::fill(f.edtempresa, u"1"_s);
+                op::fill(f.edtsenhassl, typed);
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btngravar);
+                op::click(f.btnsair);
+            });
+        };
+        // The certificate's password mistyped on the company's register: the
+        // note stops before it leaves, and says why.
+        certificatePassword(u"senha-errada"_s);
+        int document = 0;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            authority(f.emissao(), u"135240000067890"_s);
+            noteFor(f, u"3"_s);  // PADARIA ESQUINA
+            document = NumeroOrcamento;
+            noteItem(f, u"2"_s, u"1"_s);
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::Ok};  // the stock; the note; the failure
+            op::click(f.btnpedido);
+            ASSERT_EQ(answers.texts().size(), 3) << answers.texts().join(u" | "_s).toStdString();
+            EXPECT_TRUE(answers.texts()[2].contains(u"Provavelmente a senha está errada"_s))
+                << answers.texts()[2].toStdString();
+            EXPECT_FALSE(f.Panel7->isVisible() && f.Memo5->toPlainText().trimmed().isEmpty());
+            f.close();
+        });
+        const Params note{{u"n"_s, document}};
+        const int number = value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt();
+        const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt();
+        EXPECT_EQ(number, 2);  // the next after the morning's note, kept
+        EXPECT_GT(order, 0);
+        QFile log(QDir(folder()).filePath(u"LogNota.log"_s));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no LogNota.log";
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"Provavelmente a senha está errada"_s));
+
+        // Typed right, the note goes from the documents browser.
+        certificatePassword(certificados.senha);
+        const QString protocol = u"135240000067890"_s;
+        const QString nfe = u"select %1 from nfe where orc_numero = :n"_s;
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            authority(f.emissao(), protocol);
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            {
+                ScriptedDialogs none;
+                ASSERT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Reenviar Nota para o SEFAZ"_s));
+            }
+            EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), protocol);
+            EXPECT_EQ(value(nfe.arg(u"nfe_status"_s), note).toString().trimmed(), u"E"_s);
+            EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
+            EXPECT_EQ(value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt(), number);
+            EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt(), order);
+
+            // Its DANFE, from the browser, with its own protocol.
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                QString shown;
+                for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n');
+                EXPECT_TRUE(shown.contains(protocol)) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(u"CAFE TORRADO 500G"_s)) << shown.toStdString();
+                EXPECT_FALSE(shown.contains(u"135240000012345"_s)) << shown.toStdString();
+                preview.close();
+            });
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            EXPECT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Imprimir"_s));
+
+            // The consultation keeps the protocol and stores the authority's answer.
+            NotaFiscal& sent = f.emissao().ZEDuNFe1().NotasFiscais()[0];
+            sefaz.servidor.Responder(
+                u"nfeConsultaNF"_s,
+                {200, NFeFixture::Soap(NFeFixture::RetConsSitNFe(sent, 100, u"Autorizado o uso da NF-e"_s)
+                                           .replace(u"135240000012345"_s, protocol))});
+            thenModal<TextPreview>([&](TextPreview& report) {
+                EXPECT_TRUE(report.shownText().contains(protocol)) << report.shownText().toStdString();
+                op::click(op::button(&report, u"Fechar"_s));
+            });
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            EXPECT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Consultar"_s));
+            EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), protocol);
+            EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
+            f.close();
+        });
     });
 
     step("billing run of the day's orders", [&] {
