@@ -111,6 +111,20 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select emp_simples from empresa"_s).toString(), u"1"_s);
     });
 
+    // Opening the day's cash before anyone can run it.
+    step("no cash shift without a cashier", [&] {
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtturno, u"1"_s);
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btngravar);
+            ASSERT_EQ(answers.texts().size(), 1);
+            EXPECT_TRUE(answers.texts()[0].contains(u"Cadastros → Vendedores"_s)) << answers.texts()[0].toStdString();
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixa"_s), 0);
+    });
+
     step("group, salesperson and instalments on account", [&] {
         fromMenu<Tfrmgrupo>("Grupos1", [&](Tfrmgrupo& f) {
             op::click(f.btnincluir);
@@ -241,6 +255,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
             op::click(f.btnincluir);
             op::fill(f.edtturno, u"1"_s);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.btngravar);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"Escolha no campo 'Caixa' o vendedor que vai operar este turno."_s});
+            }
+            EXPECT_EQ(count(u"select count(*) from caixa"_s), 0);
             EXPECT_TRUE(op::pick(f.cmbcaixa, u"ANA CAIXA"_s));
             op::fill(f.edtinicial, u"100,00"_s);
             ScriptedDialogs answers{Answer::Yes};
