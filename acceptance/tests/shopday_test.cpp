@@ -50,6 +50,7 @@
 #include "purchasing/frmcompra1.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
+#include "service/frmedos.h"
 #include "service/frmos1.h"
 
 #include <QApplication>
@@ -538,6 +539,19 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_EQ(answers.texts(), (QStringList{u"Deseja lançar as parcelas de pagamento?"_s,
                                                     u"Deseja formalizar este parcelamento?"_s,
                                                     u"Deseja emitir a OS?"_s}));
+
+            // Found again among the orders, on the day it came in.
+            thenModal<Tfrmedos>([&](Tfrmedos& search) {
+                const QAbstractItemModel& list = *search.DBGrid1->model();
+                ASSERT_EQ(list.rowCount(), 1);
+                int date = -1;
+                for (int column = 0; column < list.columnCount(); ++column)
+                    if (list.headerData(column, Qt::Horizontal).toString() == u"Data"_s) date = column;
+                ASSERT_GE(date, 0);
+                EXPECT_EQ(list.index(0, date).data().toString(), entered.toString(u"dd/MM/yyyy"_s));
+                op::click(search.btnsair);
+            });
+            op::click(f.btnprocurar);
             op::click(f.btnsair);
         });
         // The order as typed, closed.
