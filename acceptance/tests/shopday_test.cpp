@@ -352,7 +352,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"44,00"_s);
     });
 
-    step("receiving an instalment whole and one in part with late charges", [&] {
+    step("receiving an instalment whole and one in part with late charges, the rest split in two", [&] {
         const QString date = today.toString(u"dd/MM/yyyy"_s);
         const ResultSet due = query(
             u"select ctr_vencto from receber where cli_codigo = 2 and coalesce(ctr_tipo, 0) = 0 order by ctr_vencto"_s);
@@ -374,6 +374,38 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                     ScriptedDialogs answers{u"10,00"_s, u"01 - DINHEIRO"_s, date, u"ANA"_s, Answer::No};
                     op::click(account.BitBtn2);
                 }
+                // The rest of it stays owed on crediário, in the shop's company.
+                const QString rest = u"select %1 from receber where cli_codigo = 2 and ctr_vencto = :v "
+                                     "and coalesce(ctr_tipo, 0) = 0 and coalesce(ctr_credito, 0) = 0"_s;
+                const Params onSecond{{u"v"_s, secondDue}};
+                ASSERT_EQ(count(rest.arg(u"count(*)"_s), onSecond), 1);
+                EXPECT_EQ(money(rest.arg(u"ctr_debito"_s), onSecond), u"8,90"_s);
+                EXPECT_EQ(value(rest.arg(u"fpg_codigo"_s), onSecond).toInt(), 2);
+                EXPECT_EQ(value(rest.arg(u"emp_codigo"_s), onSecond).toInt(), 1);
+                // F4 splits what nothing was paid of, never a part paid.
+                const int entries = count(u"select count(*) from receber"_s);
+                const QString split = today.addDays(30).toString(u"dd/MM/yyyy"_s);
+                ASSERT_TRUE(op::clickRow(account.dbchq, u"10,00"_s));
+                {
+                    ScriptedDialogs answers{u"2"_s, split, Answer::Ok};
+                    op::key(Qt::Key_F4, account.dbchq);
+                    EXPECT_EQ(answers.texts().value(2),
+                              u"A parcela com vencimento em %1 já tem pagamento e não pode ser dividida."_s.arg(
+                                  secondDue.toString(u"dd/MM/yyyy"_s)));
+                }
+                EXPECT_EQ(count(u"select count(*) from receber"_s), entries);
+                ASSERT_TRUE(op::clickRow(account.dbchq, u"8,90"_s));
+                {
+                    ScriptedDialogs answers{u"2"_s, split};
+                    op::key(Qt::Key_F4, account.dbchq);
+                }
+                EXPECT_EQ(count(rest.arg(u"count(*)"_s), onSecond), 0);
+                const QString parts = u"select %1 from receber where cli_codigo = 2 and ctr_vencto >= :v "
+                                      "and fpg_codigo = 2"_s;
+                const Params fromSplit{{u"v"_s, today.addDays(30)}};
+                EXPECT_EQ(count(parts.arg(u"count(*)"_s), fromSplit), 2);
+                EXPECT_EQ(money(parts.arg(u"sum(ctr_debito)"_s), fromSplit), u"8,90"_s);
+                EXPECT_EQ(value(parts.arg(u"min(ctr_vencto)"_s), fromSplit).toDate(), today.addDays(30));
                 op::click(account.btnsair);
             });
             op::click(f.btnpagamentos);
