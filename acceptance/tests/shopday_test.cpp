@@ -14,6 +14,7 @@
 #include "finance/plans/frmparcelas.h"
 #include "labels/screens/frmarqox3.h"
 #include "labels/screens/frmconfig.h"
+#include "labels/screens/frmetq.h"
 #include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
@@ -171,9 +172,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("products", [&] {
         fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
             const auto product = [&](const QString& name, const QString& reference, const QString& cost,
-                                     const QString& price, const QString& stock) {
+                                     const QString& price, const QString& stock, const QString& barcode = {}) {
                 op::click(f.btnincluir);
                 op::fill(f.fieldFor(u"DESCRICAO"_s), name);
+                if (!barcode.isEmpty()) op::fill(f.fieldFor(u"PRO_CODBARRAS"_s), barcode);
                 op::fill(f.fieldFor(u"REFERENCIA"_s), reference);
                 EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
                 op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
@@ -186,9 +188,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             };
             product(u"BISCOITO AMANTEIGADO 400G"_s, u"BIS400"_s, u"4,00"_s, u"7,50"_s, u"50"_s);
             product(u"CAFE TORRADO 500G"_s, u"CAF500"_s, u"12,00"_s, u"18,90"_s, u"20"_s);
+            // Its maker's code, printed on the packet, fails the EAN check.
+            product(u"ACUCAR REFINADO 1KG"_s, u"ACU1KG"_s, u"3,20"_s, u"5,49"_s, u"30"_s, u"7891000000305"_s);
             op::click(f.btnsair);
         });
-        EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), 3);
+        EXPECT_EQ(value(u"select trim(pro_codbarras) from produtos where pro_codigo = 3"_s).toString(),
+                  u"7891000000305"_s);
         EXPECT_EQ(money(u"select preco from produtos where pro_codigo = 1"_s), u"7,50"_s);
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"50,00"_s);
         EXPECT_EQ(money(u"select custo from produtos where pro_codigo = 2"_s), u"12,00"_s);
@@ -1196,6 +1202,25 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(sent.contains("BISCOITO")) << sent.toStdString();
         EXPECT_TRUE(sent.contains("7,50")) << sent.toStdString();
         EXPECT_TRUE(sent.contains("Q0003\rE\r")) << sent.toStdString();  // three copies
+
+        // The sugar three across on the ZPL printer: each column's Code 128
+        // in 1-dot bars, to stay inside the stock's 813 dots.
+        fromMenu<Tfrmetq>("Etiquetas3Carreiras5x31", [&](Tfrmetq& f) {
+            op::fill(f.dbedit6, u"3"_s);
+            EXPECT_EQ(f.Label1->text().trimmed(), u"ACUCAR REFINADO 1KG"_s);
+            op::type(f.Edit1, u"1"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Impressão?"_s});
+            f.close();
+        });
+        QFile zpl(printer);
+        ASSERT_TRUE(zpl.open(QIODevice::ReadOnly)) << "nothing reached the label printer";
+        const QByteArray three = zpl.readAll();
+        EXPECT_TRUE(three.startsWith("^XA\r\n^PW813\r\n")) << three.toStdString();
+        for (const char* column : {"^BY1^FO52,", "^BY1^FO312,", "^BY1^FO579,"})
+            EXPECT_TRUE(three.contains(QByteArray(column) + "16^BCN,56,N,N^FD>;789100000030>65^FS^BY2"))
+                << column << "\n" << three.toStdString();
     });
 }
 
