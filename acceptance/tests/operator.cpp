@@ -87,6 +87,11 @@ void key(int key, QWidget* to) {
     QApplication::processEvents();
 }
 
+void keys(const QString& text) {
+    if (QWidget* target = current()) QTest::keyClicks(target, text);
+    QApplication::processEvents();
+}
+
 void tab() { key(Qt::Key_Tab); }
 void enter() { key(Qt::Key_Return); }
 

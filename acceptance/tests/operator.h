@@ -23,6 +23,8 @@ void fill(QWidget* box, const QString& text);
 void scan(QWidget* box, const QString& text);
 // Clicks into `box` and types `text`, leaving the focus there.
 void type(QWidget* box, const QString& text);
+// Types `text` into the widget that has the focus, over what it selects.
+void keys(const QString& text);
 // Sends a key to the widget that has the focus (or to `to`).
 void key(int key, QWidget* to = nullptr);
 void tab();

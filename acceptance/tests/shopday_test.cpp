@@ -15,6 +15,7 @@
 #include "labels/screens/frmarqox3.h"
 #include "labels/screens/frmconfig.h"
 #include "labels/screens/frmetq.h"
+#include "masterdata/frmcfo.h"
 #include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
@@ -762,14 +763,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                               .replace(u"135240000012345"_s, protocol)))});
         };
     };
-    // On the emission screen: the company, Enter (the note's header), the
-    // customer paying in cash.
-    const auto noteFor = [&](Tfrmorca& f, const QString& customer) {
+    // On the emission screen: the company, Enter: the note's header, on to
+    // its CFOP.
+    const auto noteHeader = [&](Tfrmorca& f) {
         EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
         op::enter();
         EXPECT_GT(NumeroOrcamento, 0);
-        op::fill(f.dbecliente, customer);
-        EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+        EXPECT_EQ(QApplication::focusWidget(), f.DBEdit19);
     };
     // Each item: its code, its quantity, then Enter through its fields;
     // leaving the last one stores it.
@@ -861,11 +861,25 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         QString key, pdf;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             authority(f.emissao(), u"135240000012345"_s);
-            noteFor(f, u"2"_s);  // JOSE DA SILVA
+            noteHeader(f);
             document = NumeroOrcamento;
             ASSERT_GT(document, 0);
-            EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);  // the company's CFOP
+            // The company's CFOP, proposed as the box is entered, is typed
+            // over (a slip); the search beside it hands the right one back.
+            EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
+            op::keys(u"5405"_s);
+            op::tab();
+            EXPECT_EQ(f.DBEdit19->text(), u"5405"_s);
+            thenModal<TFRMCFO>([&](TFRMCFO& search) {
+                EXPECT_TRUE(search.isModal());
+                EXPECT_TRUE(op::clickRow(search.DBGrid1, u"5102"_s));
+                op::click(search.btnaceitar);
+            });
+            op::click(f.BitBtn5);
+            EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
+            op::fill(f.dbecliente, u"2"_s);  // JOSE DA SILVA
             EXPECT_EQ(f.dbenome->text(), u"JOSE DA SILVA"_s);
+            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
 
             noteItem(f, u"1"_s, u"2"_s);
             noteItem(f, u"2"_s, u"1"_s);
@@ -965,7 +979,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         int document = 0;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             authority(f.emissao(), u"135240000067890"_s);
-            noteFor(f, u"3"_s);  // PADARIA ESQUINA
+            noteHeader(f);
+            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
+            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
             document = NumeroOrcamento;
             noteItem(f, u"2"_s, u"1"_s);
             ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::Ok};  // the stock; the note; the failure
