@@ -52,6 +52,7 @@
 #include "purchasing/frmcompra1.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/reports/frmprvfor.h"
 #include "service/frmedos.h"
 #include "service/frmos1.h"
 
@@ -1187,6 +1188,58 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(lines[1].startsWith('1'));
         EXPECT_TRUE(lines[2].startsWith('1'));
         EXPECT_TRUE(lines[3].startsWith('9'));
+    });
+
+    step("a sale taken back and cancelled, out of the sales by group", [&] {
+        // "Total das Vendas por Grupo" of the day, as its preview shows it.
+        const auto salesByGroup = [&] {
+            QString shown;
+            trigger("TotaldasVendasporGrupo1");
+            // Not modal: a window inside the main one.
+            Tfrmprvfor* report = nullptr;
+            for (Tfrmprvfor* open : menu().findChildren<Tfrmprvfor*>())
+                if (open->isVisible()) report = open;
+            if (!report) {
+                ADD_FAILURE() << "the sales by group did not open";
+                return shown;
+            }
+            const QString date = today.toString(u"dd/MM/yyyy"_s);
+            op::fill(report->maskdatain, date);
+            op::fill(report->maskdatafin, date);
+            ScriptedModals preview{modalStep<TextPreview>([&](TextPreview& p) {
+                shown = p.shownText();
+                op::click(op::button(&p, u"Fechar"_s));
+            })};
+            {
+                ScriptedDialogs printer{Answer::Ok};  // the printer as proposed; a preview first
+                op::click(report->btnimprimir);
+            }
+            op::click(report->btnsair);
+            return shown;
+        };
+        const QString before = salesByGroup();
+        EXPECT_TRUE(before.contains(u"000001  MERCEARIA"_s)) << before.toStdString();
+        EXPECT_TRUE(before.contains(u"Total Geral"_s)) << before.toStdString();
+
+        // A walk-in customer pays a packet of coffee, then brings it back.
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"2"_s, u"1"_s}});
+            op::fill(f.edit3, u"1"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"18,90"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const QVariant sale = value(u"select max(orc_numero) from orcamento"_s);
+        const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, sale}}).toInt();
+        ASSERT_GT(order, 0);
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            op::key(Qt::Key_F7, f.DBGrid1);
+            f.close();
+        });
+        EXPECT_EQ(value(u"select orc_datacancel from orcamento where orc_numero = :n"_s, {{u"n"_s, sale}}).toDate(),
+                  today);
+        EXPECT_EQ(salesByGroup(), before);
     });
 
     step("labels printed to a file", [&] {
