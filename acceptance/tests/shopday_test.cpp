@@ -53,6 +53,7 @@
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/reports/frmprvfor.h"
+#include "sales/reports/frmrprv.h"
 #include "service/frmedos.h"
 #include "service/frmos1.h"
 
@@ -1240,6 +1241,32 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select orc_datacancel from orcamento where orc_numero = :n"_s, {{u"n"_s, sale}}).toDate(),
                   today);
         EXPECT_EQ(salesByGroup(), before);
+    });
+
+    step("products sold with their margins", [&] {
+        // The walk-in customers' and the bakery's biscuits made 87,50% on
+        // their cost, the rest less: asked for no margin below 87,50, those
+        // two rows print and make the period's totals.
+        QString shown;
+        fromMenu<Tfrmrprv>("ProdutosVendidos1", [&](Tfrmrprv& f) {
+            const QString date = today.toString(u"dd/MM/yyyy"_s);
+            op::fill(f.maskdatain, date);
+            op::fill(f.maskdatafin, date);
+            EXPECT_TRUE(op::choose(f.radio1, u"Analítico"_s));
+            op::fill(f.lucroabaixo, u"87,50"_s);
+            EXPECT_TRUE(op::choose(f.radio2, u"Não exibir"_s));
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n') + u'\n';
+                preview.close();
+            });
+            op::click(f.btnimprimir);
+            op::click(f.btnsair);
+        });
+        for (const char* customer : {"CONSUMIDOR", "PADARIA ESQUINA LTDA"})
+            EXPECT_TRUE(shown.contains(u"\n87,50\n"_s + QString::fromUtf8(customer))) << customer << shown.toStdString();
+        for (const char* below : {"\n76,47\n", "\n54,29\n", "\n45,38\n"})
+            EXPECT_FALSE(shown.contains(QString::fromUtf8(below))) << below << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"Total do Período \n75,00\n0,00\n40,00\n35,00\n87,50"_s)) << shown.toStdString();
     });
 
     step("labels printed to a file", [&] {
