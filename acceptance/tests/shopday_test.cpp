@@ -461,8 +461,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     });
 
     step("sale on account refused short of its instalments, then planned again", [&] {
-        // PADARIA ESQUINA takes four packets on crediário in four instalments
-        // a month apart; typing the plan it repeats, the operator deletes one.
+        // PADARIA ESQUINA takes four packets on crediário in four monthly
+        // instalments; one of them deleted by mistake, the sale cannot close
+        // short of it.
         const int documents = count(u"select count(*) from orcamento"_s);
         const auto plan = [&](Tfrmbalcao0& f) {
             ASSERT_TRUE(f.Panel2->isVisible());
@@ -613,8 +614,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(o[9].toInt(), 2);  // CREDIARIO
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"38,00"_s);
         // Its sale belongs to the open shift, and so do both of its entries.
-        const ResultSet sale =
-            query(u"select orc_caixa, cax_turno, cax_terminal, cax_data, orc_tipo from orcamento where ord_numero = 1"_s);
+        const ResultSet sale = query(
+            u"select orc_caixa, cax_turno, cax_terminal, cax_data, orc_tipo from orcamento where ord_numero = 1"_s);
         ASSERT_EQ(sale.rows.size(), 1);
         EXPECT_EQ(sale.rows[0][0].toInt(), 1);
         EXPECT_EQ(sale.rows[0][1].toInt(), 1);
@@ -1078,7 +1079,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btniniciar);
             EXPECT_EQ(answers.texts(),
                       QStringList{u"Processo Concluído!\nNenhum pedido a faturar no período.\n%1 pedido(s) já "
-                                  "lançado(s) por inteiro na conta do cliente ficaram fora do faturamento."_s.arg(orders)});
+                                  "lançado(s) por inteiro na conta do cliente ficaram fora do faturamento."_s.arg(
+                                      orders)});
         });
         // Nothing billed twice.
         EXPECT_EQ(count(u"select count(*) from receber"_s), receivables);
@@ -1263,7 +1265,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btnsair);
         });
         for (const char* customer : {"CONSUMIDOR", "PADARIA ESQUINA LTDA"})
-            EXPECT_TRUE(shown.contains(u"\n87,50\n"_s + QString::fromUtf8(customer))) << customer << shown.toStdString();
+            EXPECT_TRUE(shown.contains(u"\n87,50\n"_s + QString::fromUtf8(customer)))
+                << customer << shown.toStdString();
         for (const char* below : {"\n76,47\n", "\n54,29\n", "\n45,38\n"})
             EXPECT_FALSE(shown.contains(QString::fromUtf8(below))) << below << shown.toStdString();
         EXPECT_TRUE(shown.contains(u"Total do Período \n75,00\n0,00\n40,00\n35,00\n87,50"_s)) << shown.toStdString();
