@@ -8,11 +8,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace op {
@@ -84,6 +87,11 @@ void key(int key, QWidget* to) {
     QApplication::processEvents();
 }
 
+void keys(const QString& text) {
+    if (QWidget* target = current()) QTest::keyClicks(target, text);
+    QApplication::processEvents();
+}
+
 void tab() { key(Qt::Key_Tab); }
 void enter() { key(Qt::Key_Return); }
 
@@ -111,6 +119,26 @@ QAbstractButton* button(QWidget* form, const QString& caption) {
     for (QAbstractButton* candidate : form->findChildren<QAbstractButton*>())
         if (candidate->text().remove(u'&') == caption) return candidate;
     return nullptr;
+}
+
+bool chooseFromMenu(QAbstractButton* button, const QString& caption) {
+    auto* push = qobject_cast<QPushButton*>(button);
+    QMenu* menu = push ? push->menu() : nullptr;
+    if (!menu) return false;
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(u'&') == caption) entry = action;
+    if (!entry) return false;
+    // The menu runs its own loop once open: the click on the entry comes
+    // from inside it.
+    QTimer::singleShot(0, menu, [menu, entry] {
+        static_cast<void>(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        const QPoint at = menu->actionGeometry(entry).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    });
+    click(button);
+    return true;
 }
 
 bool choose(QWidget* group, const QString& caption) {

@@ -23,6 +23,8 @@ void fill(QWidget* box, const QString& text);
 void scan(QWidget* box, const QString& text);
 // Clicks into `box` and types `text`, leaving the focus there.
 void type(QWidget* box, const QString& text);
+// Types `text` into the widget that has the focus, over what it selects.
+void keys(const QString& text);
 // Sends a key to the widget that has the focus (or to `to`).
 void key(int key, QWidget* to = nullptr);
 void tab();
@@ -31,6 +33,9 @@ void enter();
 void click(QAbstractButton* button);
 // The button of `form` captioned `caption` (without its "&"); null when none.
 QAbstractButton* button(QWidget* form, const QString& caption);
+// Clicks `button`, which opens a menu, and in it the entry captioned
+// `caption`; false when the menu has none.
+bool chooseFromMenu(QAbstractButton* button, const QString& caption);
 // Clicks the option captioned `caption` (without its "&") among the
 // buttons of `group`, a radio group; false when it has none.
 bool choose(QWidget* group, const QString& caption);

@@ -5,13 +5,17 @@
 #include "app/globals.h"
 #include "boleto/screens/tfrmconfbol.h"
 #include "boleto/screens/tfrmselbol.h"
+#include "finance/billing/frmgerafat.h"
 #include "finance/frmcaixa.h"
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
 #include "finance/frmrelcaixa.h"
+#include "finance/plans/frmparcelas.h"
 #include "labels/screens/frmarqox3.h"
 #include "labels/screens/frmconfig.h"
+#include "labels/screens/frmetq.h"
+#include "masterdata/frmcfo.h"
 #include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
@@ -21,6 +25,7 @@
 #include "masterdata/frmvendedor.h"
 #include "nfe/model/nfe.h"
 #include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/pesqorca.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmconfnfe.h"
 #include "nfe/screens/tfrmorca.h"
@@ -34,10 +39,12 @@
 #include "platform/db/valueconversion.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/certificatestore.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbmemo.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dbradiogroup.h"
@@ -45,9 +52,13 @@
 #include "purchasing/frmcompra1.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/reports/frmprvfor.h"
+#include "sales/reports/frmrprv.h"
+#include "service/frmedos.h"
 #include "service/frmos1.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,6 +69,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
@@ -102,6 +114,20 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   u"3516200"_s);
         EXPECT_EQ(money(u"select emp_multa from empresa"_s), u"2,00"_s);
         EXPECT_EQ(value(u"select emp_simples from empresa"_s).toString(), u"1"_s);
+    });
+
+    // Opening the day's cash before anyone can run it.
+    step("no cash shift without a cashier", [&] {
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtturno, u"1"_s);
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btngravar);
+            ASSERT_EQ(answers.texts().size(), 1);
+            EXPECT_TRUE(answers.texts()[0].contains(u"Cadastros → Vendedores"_s)) << answers.texts()[0].toStdString();
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixa"_s), 0);
     });
 
     step("group, salesperson and instalments on account", [&] {
@@ -149,9 +175,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("products", [&] {
         fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
             const auto product = [&](const QString& name, const QString& reference, const QString& cost,
-                                     const QString& price, const QString& stock) {
+                                     const QString& price, const QString& stock, const QString& barcode = {}) {
                 op::click(f.btnincluir);
                 op::fill(f.fieldFor(u"DESCRICAO"_s), name);
+                if (!barcode.isEmpty()) op::fill(f.fieldFor(u"PRO_CODBARRAS"_s), barcode);
                 op::fill(f.fieldFor(u"REFERENCIA"_s), reference);
                 EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
                 op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
@@ -164,9 +191,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             };
             product(u"BISCOITO AMANTEIGADO 400G"_s, u"BIS400"_s, u"4,00"_s, u"7,50"_s, u"50"_s);
             product(u"CAFE TORRADO 500G"_s, u"CAF500"_s, u"12,00"_s, u"18,90"_s, u"20"_s);
+            // Its maker's code, printed on the packet, fails the EAN check.
+            product(u"ACUCAR REFINADO 1KG"_s, u"ACU1KG"_s, u"3,20"_s, u"5,49"_s, u"30"_s, u"7891000000305"_s);
             op::click(f.btnsair);
         });
-        EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), 3);
+        EXPECT_EQ(value(u"select trim(pro_codbarras) from produtos where pro_codigo = 3"_s).toString(),
+                  u"7891000000305"_s);
         EXPECT_EQ(money(u"select preco from produtos where pro_codigo = 1"_s), u"7,50"_s);
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"50,00"_s);
         EXPECT_EQ(money(u"select custo from produtos where pro_codigo = 2"_s), u"12,00"_s);
@@ -209,6 +240,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select cli_cgc from cliente where cli_nome = 'PADARIA ESQUINA LTDA'"_s).toString(),
                   u"11.444.777/0001-61"_s);
         EXPECT_EQ(count(u"select count(*) from cliente"_s), 3);
+        // Neither was given a CEP: none is stored, not the setting's "N".
+        // FIXME: the register stores the default "N" of the CEP setting as
+        // each new customer's CLI_CEP.
+        // EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo > 1 and coalesce(cli_cep, '') <> ''"_s), 0);
         EXPECT_EQ(count(u"select count(*) from cliente l join cidade c on c.cid_codigo = l.cid_codigo "
                         "where l.cli_codigo > 1 and c.cid_ibge = '3516200'"_s),
                   2);
@@ -230,6 +265,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
             op::click(f.btnincluir);
             op::fill(f.edtturno, u"1"_s);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.btngravar);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"Escolha no campo 'Caixa' o vendedor que vai operar este turno."_s});
+            }
+            EXPECT_EQ(count(u"select count(*) from caixa"_s), 0);
             EXPECT_TRUE(op::pick(f.cmbcaixa, u"ANA CAIXA"_s));
             op::fill(f.edtinicial, u"100,00"_s);
             ScriptedDialogs answers{Answer::Yes};
@@ -319,7 +361,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"44,00"_s);
     });
 
-    step("receiving an instalment whole and one in part with late charges", [&] {
+    step("receiving an instalment whole and one in part with late charges, the rest split in two", [&] {
         const QString date = today.toString(u"dd/MM/yyyy"_s);
         const ResultSet due = query(
             u"select ctr_vencto from receber where cli_codigo = 2 and coalesce(ctr_tipo, 0) = 0 order by ctr_vencto"_s);
@@ -341,6 +383,38 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                     ScriptedDialogs answers{u"10,00"_s, u"01 - DINHEIRO"_s, date, u"ANA"_s, Answer::No};
                     op::click(account.BitBtn2);
                 }
+                // The rest of it stays owed on crediário, in the shop's company.
+                const QString rest = u"select %1 from receber where cli_codigo = 2 and ctr_vencto = :v "
+                                     "and coalesce(ctr_tipo, 0) = 0 and coalesce(ctr_credito, 0) = 0"_s;
+                const Params onSecond{{u"v"_s, secondDue}};
+                ASSERT_EQ(count(rest.arg(u"count(*)"_s), onSecond), 1);
+                EXPECT_EQ(money(rest.arg(u"ctr_debito"_s), onSecond), u"8,90"_s);
+                EXPECT_EQ(value(rest.arg(u"fpg_codigo"_s), onSecond).toInt(), 2);
+                EXPECT_EQ(value(rest.arg(u"emp_codigo"_s), onSecond).toInt(), 1);
+                // F4 splits what nothing was paid of, never a part paid.
+                const int entries = count(u"select count(*) from receber"_s);
+                const QString split = today.addDays(30).toString(u"dd/MM/yyyy"_s);
+                ASSERT_TRUE(op::clickRow(account.dbchq, u"10,00"_s));
+                {
+                    ScriptedDialogs answers{u"2"_s, split, Answer::Ok};
+                    op::key(Qt::Key_F4, account.dbchq);
+                    EXPECT_EQ(answers.texts().value(2),
+                              u"A parcela com vencimento em %1 já tem pagamento e não pode ser dividida."_s.arg(
+                                  secondDue.toString(u"dd/MM/yyyy"_s)));
+                }
+                EXPECT_EQ(count(u"select count(*) from receber"_s), entries);
+                ASSERT_TRUE(op::clickRow(account.dbchq, u"8,90"_s));
+                {
+                    ScriptedDialogs answers{u"2"_s, split};
+                    op::key(Qt::Key_F4, account.dbchq);
+                }
+                EXPECT_EQ(count(rest.arg(u"count(*)"_s), onSecond), 0);
+                const QString parts = u"select %1 from receber where cli_codigo = 2 and ctr_vencto >= :v "
+                                      "and fpg_codigo = 2"_s;
+                const Params fromSplit{{u"v"_s, today.addDays(30)}};
+                EXPECT_EQ(count(parts.arg(u"count(*)"_s), fromSplit), 2);
+                EXPECT_EQ(money(parts.arg(u"sum(ctr_debito)"_s), fromSplit), u"8,90"_s);
+                EXPECT_EQ(value(parts.arg(u"min(ctr_vencto)"_s), fromSplit).toDate(), today.addDays(30));
                 op::click(account.btnsair);
             });
             op::click(f.btnpagamentos);
@@ -386,6 +460,188 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select cax_destino from caixamov"_s).toString(), u"PAGAMENTO DO GAS"_s);
     });
 
+    step("sale on account refused short of its instalments, then planned again", [&] {
+        // PADARIA ESQUINA takes four packets on crediário in four monthly
+        // instalments; one of them deleted by mistake, the sale cannot close
+        // short of it.
+        const int documents = count(u"select count(*) from orcamento"_s);
+        const auto plan = [&](Tfrmbalcao0& f) {
+            ASSERT_TRUE(f.Panel2->isVisible());
+            op::fill(f.Edit6, u"4"_s);
+            op::fill(f.Edit7, u"0"_s);
+            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+            ASSERT_EQ(QApplication::focusWidget(), f.DBGrid1);
+            EXPECT_EQ(f.DBGrid1->model()->rowCount(), 4);
+        };
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"1"_s, u"4"_s}});
+            op::fill(f.Edit9, u"3"_s);
+            op::fill(f.edit3, u"2"_s);  // CREDIARIO
+            op::tab();
+            op::tab();
+            plan(f);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // delete it; the refusal
+                op::click(f.btnexcluir);
+                EXPECT_EQ(f.label40->text().trimmed(), u"22,50"_s);
+                op::focus(f.DBGrid1);  // back to the plan, and out of it
+                op::enter();
+                ASSERT_EQ(QApplication::focusWidget(), f.recebido);
+                EXPECT_EQ(f.recebido->text(), u"30,00"_s);
+                op::enter();
+                ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
+                EXPECT_TRUE(answers.texts()[1].contains(u"faltam R$ 7,50"_s)) << answers.texts()[1].toStdString();
+            }
+            // Nothing paid, nothing changed.
+            EXPECT_TRUE(f.Panel5->isVisible());
+            EXPECT_EQ(f.edit3->text(), u"2"_s);
+            EXPECT_EQ(f.lbltroco->text().trimmed(), u"0,00"_s);
+            EXPECT_EQ(f.StaticText2->text(), u"Restante R$ 30,00"_s);
+            EXPECT_EQ(count(u"select count(*) from orcapg o join orcamento d on d.emp_codigo = o.emp_codigo "
+                            "and d.orc_numero = o.orc_numero where d.cli_codigo = 3"_s),
+                      0);
+            EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 3"_s), 0);
+
+            // The payment again from the customer on, the plan typed whole.
+            op::key(Qt::Key_F11, f.recebido);
+            EXPECT_EQ(QApplication::focusWidget(), f.Edit9);
+            op::key(Qt::Key_F7, f.Edit9);
+            plan(f);
+            op::enter();
+            ScriptedDialogs answers{Answer::No};
+            op::scan(f.recebido, u"0"_s);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        EXPECT_EQ(count(u"select count(*) from orcamento"_s), documents + 1);
+        const Params sale{{u"n"_s, value(u"select max(orc_numero) from orcamento"_s)}};
+        EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, sale).toInt(), 0);
+        EXPECT_EQ(value(u"select cli_codigo from orcamento where orc_numero = :n"_s, sale).toInt(), 3);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :n"_s, sale), 1);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :n and fpg_codigo <> 2"_s, sale), 0);
+        EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :n"_s, sale), 4);
+        EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :n and fpg_codigo <> 2"_s, sale), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 3 and ctr_pgto is null "
+                        "and coalesce(ctr_credito, 0) = 0 and fpg_codigo = 2"_s),
+                  4);
+        EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > current_date or ctr_data > current_date"_s), 0);
+        EXPECT_EQ(money(u"select saldo from saldocli where cli_codigo = 3"_s), u"30,00"_s);
+    });
+
+    step("service order on account with a down payment", [&] {
+        const QDate entered = today.addDays(-2);
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            // JOSE DA SILVA left his pump two days ago; no print of the order.
+            op::click(f.btnnova);
+            op::fill(f.dbecliente, u"2"_s);
+            op::fill(f.DBEdit9, entered.toString(u"dd/MM/yyyy"_s));
+            op::fill(f.DBEdit2, u"bomba dagua"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
+            op::type(f.DBMemo2, u"Vazamento no selo"_s);
+            op::type(f.DBMemo3, u"Trocar o selo"_s);
+            EXPECT_TRUE(op::pick(f.dblforma, u"CREDIARIO"_s));
+            {
+                ScriptedDialogs answers{Answer::No};
+                op::click(f.btnnova);  // now "Gravar"
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja emitir a OS?"_s});
+            }
+
+            // The repair done: the order taken from the open ones, a part
+            // added, then closed.
+            ASSERT_EQ(f.DBGrid2->model()->rowCount(), 1);
+            op::focus(f.DBGrid2);
+            op::enter();
+            ASSERT_EQ(f.label17->text(), u"000001"_s);
+            op::click(f.BitBtn4);  // "Alterar"
+            op::scan(f.editbar, u"1"_s);
+            op::scan(f.dbeqtd, u"2"_s);
+            op::tab();
+            EXPECT_EQ(f.label10->text(), u"15,00"_s);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.BitBtn3);
+                EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
+            }
+            EXPECT_EQ(f.DBEdit8->text(), today.toString(u"dd/MM/yyyy"_s));  // proposed
+            // 5,00 down in cash; the rest in one instalment 30 days on.
+            thenModal<Tfrmparcelas>([&](Tfrmparcelas& plan) {
+                EXPECT_EQ(plan.CurrencyEdit1->value(), Currency(15));
+                op::fill(plan.edtcarencia, u"30"_s);
+                op::fill(plan.edtentrada, u"5,00"_s);
+                // FIXME: opening this list with the mouse after a down payment
+                // is typed says "Falta forma de pagamento da entrada!" before
+                // a form can be picked; chosen from the keyboard meanwhile.
+                op::type(plan.cmbentrada, u"DINHEIRO"_s);
+                EXPECT_EQ(plan.cmbentrada->currentText(), u"DINHEIRO"_s);
+                op::click(plan.btncalcular);
+                op::click(plan.btnconfirmar);
+            });
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::No};
+            op::click(f.BitBtn3);
+            EXPECT_EQ(answers.texts(), (QStringList{u"Deseja lançar as parcelas de pagamento?"_s,
+                                                    u"Deseja formalizar este parcelamento?"_s,
+                                                    u"Deseja emitir a OS?"_s}));
+
+            // Found again among the orders, on the day it came in.
+            thenModal<Tfrmedos>([&](Tfrmedos& search) {
+                const QAbstractItemModel& list = *search.DBGrid1->model();
+                ASSERT_EQ(list.rowCount(), 1);
+                int date = -1;
+                for (int column = 0; column < list.columnCount(); ++column)
+                    if (list.headerData(column, Qt::Horizontal).toString() == u"Data"_s) date = column;
+                ASSERT_GE(date, 0);
+                EXPECT_EQ(list.index(0, date).data().toString(), entered.toString(u"dd/MM/yyyy"_s));
+                op::click(search.btnsair);
+            });
+            op::click(f.btnprocurar);
+            op::click(f.btnsair);
+        });
+        // The order as typed, closed.
+        const ResultSet order = query(
+            u"select ord_data, resp_codigo, ord_sinalizado, ord_equipamento, ord_solucao, ord_status, ord_total, "
+            "ord_entregue, cli_codigo, ord_formapg from ordemserv"_s);
+        ASSERT_EQ(order.rows.size(), 1);
+        const QList<QVariant>& o = order.rows[0];
+        EXPECT_EQ(o[0].toDate(), entered);
+        EXPECT_EQ(o[1].toInt(), 1);  // ANA CAIXA
+        EXPECT_EQ(o[2].toString(), u"Vazamento no selo"_s);
+        EXPECT_EQ(o[3].toString(), u"BOMBA DAGUA"_s);
+        EXPECT_EQ(o[4].toString(), u"Trocar o selo"_s);
+        EXPECT_EQ(o[5].toString().trimmed(), u"5"_s);
+        EXPECT_EQ(valueconversion::toCurrency(o[6]), Currency(15));
+        EXPECT_EQ(o[7].toDate(), today);
+        EXPECT_EQ(o[8].toInt(), 2);
+        EXPECT_EQ(o[9].toInt(), 2);  // CREDIARIO
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"38,00"_s);
+        // Its sale belongs to the open shift, and so do both of its entries.
+        const ResultSet sale = query(
+            u"select orc_caixa, cax_turno, cax_terminal, cax_data, orc_tipo from orcamento where ord_numero = 1"_s);
+        ASSERT_EQ(sale.rows.size(), 1);
+        EXPECT_EQ(sale.rows[0][0].toInt(), 1);
+        EXPECT_EQ(sale.rows[0][1].toInt(), 1);
+        EXPECT_EQ(sale.rows[0][2].toInt(), 0);
+        EXPECT_EQ(sale.rows[0][3].toDate(), today);
+        EXPECT_EQ(sale.rows[0][4].toString().trimmed(), u"O"_s);
+        const ResultSet entries = query(
+            u"select ctr_debito, ctr_credito, ctr_pgto, ctr_vencto, ctr_titular, cax_codigo, cax_turno, cax_data "
+            "from receber where ord_numero = 1 order by ctr_vencto"_s);
+        ASSERT_EQ(entries.rows.size(), 2);
+        const QList<QVariant>& down = entries.rows[0];
+        EXPECT_EQ(valueconversion::toCurrency(down[1]), Currency(5));
+        EXPECT_EQ(down[2].toDate(), today);
+        EXPECT_EQ(down[4].toString().trimmed(), u"Entrada"_s);
+        const QList<QVariant>& owed = entries.rows[1];
+        EXPECT_EQ(valueconversion::toCurrency(owed[0]), Currency(10));
+        EXPECT_EQ(valueconversion::toCurrency(owed[1]), Currency());
+        EXPECT_TRUE(owed[2].isNull());
+        EXPECT_EQ(owed[3].toDate(), today.addDays(30));
+        for (const QList<QVariant>& entry : entries.rows) {
+            EXPECT_EQ(entry[5].toInt(), 1);
+            EXPECT_EQ(entry[6].toInt(), 1);
+            EXPECT_EQ(entry[7].toDate(), today);
+        }
+    });
+
     step("cash closing", [&] {
         QString closing;
         const QString pdf = QDir(folder()).filePath(u"fechamento.pdf"_s);
@@ -408,20 +664,21 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         QFile saved(pdf);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the closing was not saved as PDF";
         EXPECT_TRUE(saved.read(5).startsWith("%PDF-"));
-        // The day's figures, each beside its caption: cash sales 15,00 + 27,00,
-        // on account 56,70, instalments received 28,90, opened with 100,00,
-        // withdrawn 30,00: the drawer holds 140,90.
+        // The day's figures, each beside its caption: cash sales 15,00 + 27,00
+        // and the service order's 5,00 down, on account 56,70 + 30,00 and the
+        // order's 10,00, instalments received 28,90 (the down payment not again),
+        // opened with 100,00, withdrawn 30,00: the drawer holds 145,90.
         const std::pair<QString, QString> figures[] = {
-            {u"CREDIARIO"_s, u"56,70"_s},          {u"DINHEIRO"_s, u"42,00"_s},
-            {u"Total das Vendas"_s, u"98,70"_s},   {u"Total dos Recebimentos"_s, u"28,90"_s},
+            {u"CREDIARIO"_s, u"96,70"_s},          {u"DINHEIRO"_s, u"47,00"_s},
+            {u"Total das Vendas"_s, u"143,70"_s},  {u"Total dos Recebimentos"_s, u"28,90"_s},
             {u"Fundo de Caixa"_s, u"100,00"_s},    {u"PAGAMENTO DO GAS"_s, u"-30,00"_s},
-            {u"Total do Caixa"_s, u"140,90"_s}};
+            {u"Total do Caixa"_s, u"145,90"_s}};
         for (const auto& [caption, figure] : figures)
             EXPECT_TRUE(closing.contains(caption + u'\n' + figure))
                 << (caption + u' ' + figure).toStdString() << " not in the closing:\n" << closing.toStdString();
         EXPECT_EQ(money(u"select sum(opg_real) from orcapg o join formapg f on f.fpg_codigo = o.fpg_codigo "
                         "where f.fpg_credito = 'S'"_s),
-                  u"42,00"_s);
+                  u"47,00"_s);
     });
 
     step("supplier NF-e import", [&] {
@@ -470,10 +727,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"xml/importados/distribuidora-4321.xml"_s)));
         EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
         EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 1);  // the supplier registered in the morning
-        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"68,00"_s);
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"62,00"_s);
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 2"_s), u"27,00"_s);
-        // Weighted: 44 at 4,00 and 24 at 4,50; 17 at 12,00 and 10 at 13,00.
-        EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 1"_s), u"4,18"_s);
+        // Weighted: 38 at 4,00 and 24 at 4,50; 17 at 12,00 and 10 at 13,00.
+        EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 1"_s), u"4,19"_s);
         EXPECT_EQ(money(u"select customedio from produtos where pro_codigo = 2"_s), u"12,37"_s);
         EXPECT_EQ(money(u"select custo from produtos where pro_codigo = 1"_s), u"4,50"_s);
         const ResultSet payables = query(u"select ctp_vencto, ctp_debito from pagar order by ctp_vencto"_s);
@@ -483,43 +740,57 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select sum(ctp_debito) from pagar"_s), u"238,00"_s);
     });
 
-    step("service order", [&] {
-        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
-            op::click(f.btnnova);
-            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
-            op::fill(f.DBEdit2, u"BALANCA ELETRONICA"_s);
-            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
-            op::scan(f.editbar, u"1"_s);
-            op::scan(f.dbeqtd, u"2"_s);
-            op::tab();
-            EXPECT_EQ(f.label10->text(), u"15,00"_s);
-            {
-                ScriptedDialogs answers{Answer::Ok};  // the delivery date first
-                op::click(f.BitBtn3);
-            }
-            op::fill(f.DBEdit8, today.toString(u"dd/MM/yyyy"_s));
-            // One receivable for the whole order, no instalments; no print.
-            ScriptedDialogs answers{Answer::No, Answer::No};
-            op::click(f.BitBtn3);
-            op::click(f.btnsair);
-        });
-        EXPECT_EQ(count(u"select count(*) from ordemserv where ord_entregue = current_date and cli_codigo = 3"_s), 1);
-        EXPECT_EQ(count(u"select count(*) from orcamento where ord_numero = 1"_s), 1);
-        EXPECT_EQ(money(u"select sum(ctr_debito) from receber where ord_numero = 1"_s), u"15,00"_s);
-        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"66,00"_s);
-    });
+    // São Paulo's homologation service, reached by the address of the
+    // program's own table, answers on loopback as the NF-e tests have it; its
+    // test certificate is this company's, CNPJ 11.222.333/0001-81.
+    CertificadosTeste certificados;
+    AutoridadeDeHomologacao sefaz{certificados};
+    const QString store = CertificateStore::root();
+    const auto storeBack = qScopeGuard([&] { CertificateStore::setRoot(store); });
+    // The service of a screen trusts the stand-in's certificates (the
+    // addresses stay the program's own), and the authority authorises each
+    // note it is sent under `protocol`.
+    const auto authority = [&](NFeEmissao& service, const QString& protocol) {
+        sefaz.Configura(service);
+        TZEDuNFe& nfe = service.ZEDuNFe1();
+        nfe.OnStatusChange = [&sefaz, &nfe, protocol](TZEDuDFe&) {
+            if (nfe.Status() != TStatusNFe::stRecepcao) return;
+            const NotaFiscal& nota = nfe.NotasFiscais()[0];
+            sefaz.servidor.EsquecerRespostas();  // an earlier note's answers
+            sefaz.servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
+            sefaz.servidor.Responder(
+                u"nfeRetAutorizacaoLote"_s,
+                {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
+                          104, u"Lote processado"_s,
+                          NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)
+                              .replace(u"135240000012345"_s, protocol)))});
+        };
+    };
+    // On the emission screen: the company, Enter: the note's header, on to
+    // its CFOP.
+    const auto noteHeader = [&](Tfrmorca& f) {
+        EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+        op::enter();
+        EXPECT_GT(NumeroOrcamento, 0);
+        EXPECT_EQ(QApplication::focusWidget(), f.DBEdit19);
+    };
+    // Each item: its code, its quantity, then Enter through its fields;
+    // leaving the last one stores it.
+    const auto noteItem = [&](Tfrmorca& f, const QString& code, const QString& quantity) {
+        op::scan(f.editbar, code);
+        op::scan(f.dbeqtd, quantity);
+        for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
+            if (QApplication::focusWidget() == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty())
+                op::type(f.DBEdit26, u"102"_s);  // Simples Nacional without credit
+            op::enter();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
+    };
 
     step("NF-e of a sale", [&] {
-        // São Paulo's homologation service, reached by the address of the
-        // program's own table, answers on loopback as the NF-e tests have it;
-        // its test certificate is this company's, CNPJ 11.222.333/0001-81.
-        CertificadosTeste certificados;
-        AutoridadeDeHomologacao sefaz{certificados};
         // The accountant hands over the company's A1 certificate: a PFX file
         // in the program's folder. The computer's own store holds none.
         const QString pfx = certificados.GravarPfx(folder());
-        const QString store = CertificateStore::root();
-        const auto storeBack = qScopeGuard([&] { CertificateStore::setRoot(store); });
         CertificateStore::setRoot(QDir(folder()).filePath(u"certificados"_s));
 
         // The company's invoice data and its certificate, on its register.
@@ -592,44 +863,29 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         int document = 0;
         QString key, pdf;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            // The service trusts the stand-in's certificates; the addresses
-            // are the program's own.
-            sefaz.Configura(f.emissao());
-            TZEDuNFe& nfe = f.emissao().ZEDuNFe1();
-            nfe.OnStatusChange = [&](TZEDuDFe&) {
-                if (nfe.Status() != TStatusNFe::stRecepcao) return;
-                const NotaFiscal& nota = nfe.NotasFiscais()[0];
-                sefaz.servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
-                sefaz.servidor.Responder(u"nfeRetAutorizacaoLote"_s,
-                                {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
-                                          104, u"Lote processado"_s,
-                                          NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)))});
-            };
-
-            // The company, Enter: the note's header, with the company's CFOP.
-            ASSERT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            op::enter();
+            authority(f.emissao(), u"135240000012345"_s);
+            noteHeader(f);
             document = NumeroOrcamento;
             ASSERT_GT(document, 0);
+            // The company's CFOP, proposed as the box is entered, is typed
+            // over (a slip); the search beside it hands the right one back.
+            EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
+            op::keys(u"5405"_s);
+            op::tab();
+            EXPECT_EQ(f.DBEdit19->text(), u"5405"_s);
+            thenModal<TFRMCFO>([&](TFRMCFO& search) {
+                EXPECT_TRUE(search.isModal());
+                EXPECT_TRUE(op::clickRow(search.DBGrid1, u"5102"_s));
+                op::click(search.btnaceitar);
+            });
+            op::click(f.BitBtn5);
             EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
             op::fill(f.dbecliente, u"2"_s);  // JOSE DA SILVA
             EXPECT_EQ(f.dbenome->text(), u"JOSE DA SILVA"_s);
             EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
 
-            // Each item: its code, its quantity, then Enter through its
-            // fields; leaving the last one stores it.
-            const auto item = [&](const QString& code, const QString& quantity) {
-                op::scan(f.editbar, code);
-                op::scan(f.dbeqtd, quantity);
-                for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
-                    if (QApplication::focusWidget() == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty())
-                        op::type(f.DBEdit26, u"102"_s);  // Simples Nacional without credit
-                    op::enter();
-                }
-                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
-            };
-            item(u"1"_s, u"2"_s);
-            item(u"2"_s, u"1"_s);
+            noteItem(f, u"1"_s, u"2"_s);
+            noteItem(f, u"2"_s, u"1"_s);
             EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, document}}), 2);
             EXPECT_EQ(f.CurrencyEdit3->value(), *Currency::parsePlain(u"33.90"));
 
@@ -641,7 +897,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_EQ(answers.texts()[1], u"Deseja emitir a nota fiscal?"_s);
             }
             ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            NotaFiscal& nota = nfe.NotasFiscais()[0];
+            NotaFiscal& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0];
             key = nota.NumID();
             EXPECT_EQ(NFeFixture::validar(nota), QString());
             EXPECT_EQ(nota.NFe().det.Count(), 2);
@@ -676,7 +932,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_FALSE(saved.isEmpty()) << "the authorised note's XML was not saved under " << notes.toStdString();
         QFile xml(saved.first());
         ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(xml.readAll().contains("<nProt>135240000012345</nProt>"));
+        const QString content = QString::fromUtf8(xml.readAll());
+        EXPECT_TRUE(content.contains(u"<nProt>135240000012345</nProt>"_s));
+        EXPECT_EQ(value(u"select nfe_motivo from nfe where orc_numero = :n"_s, note).toString(),
+                  u"Autorizado o uso da NF-e"_s);
+        // Issue and departure on São Paulo's clock, whatever the computer's
+        // zone, minutes apart.
+        const auto stamp = [&](const QString& tag) {
+            const qsizetype at = content.indexOf(u'<' + tag + u'>');
+            return at < 0 ? QString() : content.mid(at + tag.size() + 2, 25);
+        };
+        const QString issued = stamp(u"dhEmi"_s), left = stamp(u"dhSaiEnt"_s);
+        EXPECT_TRUE(issued.endsWith(u"-03:00"_s)) << issued.toStdString();
+        EXPECT_TRUE(left.endsWith(u"-03:00"_s)) << left.toStdString();
+        // FIXME: with the computer's date past the state's (a computer on
+        // UTC from 00:00 to 03:00), the exit is stamped at 00:00 of the
+        // computer's date, hours after the issue.
+        // EXPECT_LE(std::abs(QDateTime::fromString(issued, Qt::ISODate)
+        //                        .secsTo(QDateTime::fromString(left, Qt::ISODate))),
+        //           30 * 60)
+        //     << issued.toStdString() << " " << left.toStdString();
         QFile danfe(pdf);
         ASSERT_TRUE(danfe.open(QIODevice::ReadOnly)) << "no DANFE at " << pdf.toStdString();
         EXPECT_TRUE(danfe.read(5).startsWith("%PDF-"));
@@ -689,6 +964,128 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select sum(ctr_credito) from receber where orc_numero = :n and ctr_pgto = current_date"_s,
                         note),
                   u"33,90"_s);
+    });
+
+    step("NF-e stopped before the authority, sent again from the documents browser", [&] {
+        const auto certificatePassword = [&](const QString& typed) {
+            fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+                op::fill(f.edtempresa, u"1"_s);
+                op::fill(f.edtsenhassl, typed);
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btngravar);
+                op::click(f.btnsair);
+            });
+        };
+        // The certificate's password mistyped on the company's register: the
+        // note stops before it leaves, and says why.
+        certificatePassword(u"senha-errada"_s);
+        int document = 0;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            authority(f.emissao(), u"135240000067890"_s);
+            noteHeader(f);
+            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
+            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+            document = NumeroOrcamento;
+            noteItem(f, u"2"_s, u"1"_s);
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::Ok};  // the stock; the note; the failure
+            op::click(f.btnpedido);
+            ASSERT_EQ(answers.texts().size(), 3) << answers.texts().join(u" | "_s).toStdString();
+            EXPECT_TRUE(answers.texts()[2].contains(u"Provavelmente a senha está errada"_s))
+                << answers.texts()[2].toStdString();
+            EXPECT_FALSE(f.Panel7->isVisible() && f.Memo5->toPlainText().trimmed().isEmpty());
+            f.close();
+        });
+        const Params note{{u"n"_s, document}};
+        const int number = value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt();
+        const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt();
+        EXPECT_EQ(number, 2);  // the next after the morning's note, kept
+        EXPECT_GT(order, 0);
+        QFile log(QDir(folder()).filePath(u"LogNota.log"_s));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no LogNota.log";
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"Provavelmente a senha está errada"_s));
+
+        // Typed right, the note goes from the documents browser.
+        certificatePassword(certificados.senha);
+        const QString protocol = u"135240000067890"_s;
+        const QString nfe = u"select %1 from nfe where orc_numero = :n"_s;
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            authority(f.emissao(), protocol);
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            {
+                ScriptedDialogs none;
+                ASSERT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Reenviar Nota para o SEFAZ"_s));
+            }
+            EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), protocol);
+            EXPECT_EQ(value(nfe.arg(u"nfe_status"_s), note).toString().trimmed(), u"E"_s);
+            EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
+            EXPECT_EQ(value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt(), number);
+            EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt(), order);
+
+            // Its DANFE, from the browser, with its own protocol.
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                QString shown;
+                for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n');
+                EXPECT_TRUE(shown.contains(protocol)) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(u"CAFE TORRADO 500G"_s)) << shown.toStdString();
+                EXPECT_FALSE(shown.contains(u"135240000012345"_s)) << shown.toStdString();
+                preview.close();
+            });
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            EXPECT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Imprimir"_s));
+
+            // The consultation keeps the protocol and stores the authority's answer.
+            NotaFiscal& sent = f.emissao().ZEDuNFe1().NotasFiscais()[0];
+            sefaz.servidor.Responder(
+                u"nfeConsultaNF"_s,
+                {200, NFeFixture::Soap(NFeFixture::RetConsSitNFe(sent, 100, u"Autorizado o uso da NF-e"_s)
+                                           .replace(u"135240000012345"_s, protocol))});
+            thenModal<TextPreview>([&](TextPreview& report) {
+                EXPECT_TRUE(report.shownText().contains(protocol)) << report.shownText().toStdString();
+                op::click(op::button(&report, u"Fechar"_s));
+            });
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            EXPECT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Consultar"_s));
+            EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), protocol);
+            EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
+            f.close();
+        });
+    });
+
+    step("billing run of the day's orders", [&] {
+        // Every order of the day went on the account at its closing: paid at
+        // once (the walk-in sales, the NF-e) or in its own instalments.
+        const int orders = count(u"select count(*) from orcamento where orc_pedido > 0 and orc_tipo = 'O'"_s);
+        ASSERT_GT(orders, 0);
+        const int receivables = count(u"select count(*) from receber"_s);
+        const QString balances = u"select list(cli_codigo || ':' || saldo) from saldocli"_s;
+        const QString before = value(balances).toString();
+        fromMenu<Tfrmgerafat>("GerarFaturamento1", [&](Tfrmgerafat& f) {
+            const QString date = today.toString(u"dd/MM/yyyy"_s);
+            op::fill(f.edtdata1, date);
+            op::fill(f.edtdata2, date);
+            op::fill(f.edtvenc1, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+            for (const QString& typed : {u"abc"_s, u"99"_s}) {
+                op::fill(f.edtcliente, typed);
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.btniniciar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Cliente não encontrado!"_s}) << typed.toStdString();
+            }
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(count(u"select count(*) from receber"_s), receivables);
+            EXPECT_EQ(count(u"select count(*) from orcarec"_s), 0);
+
+            op::fill(f.edtcliente, QString());  // every customer
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btniniciar);
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"Processo Concluído!\nNenhum pedido a faturar no período.\n%1 pedido(s) já "
+                                  "lançado(s) por inteiro na conta do cliente ficaram fora do faturamento."_s.arg(
+                                      orders)});
+        });
+        // Nothing billed twice.
+        EXPECT_EQ(count(u"select count(*) from receber"_s), receivables);
+        EXPECT_EQ(count(u"select count(*) from orcarec"_s), 0);
+        EXPECT_EQ(value(balances).toString(), before);
     });
 
     step("boletos and their remittance", [&] {
@@ -717,8 +1114,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                              "and ctr_vencto between :a and :b"_s;
         const Params period{{u"a"_s, today.addDays(-60)}, {u"b"_s, today.addDays(90)}};
         const int customers = count(u"select count(distinct cli_codigo) "_s + open, period);
-        const QString owed = money(u"select sum(ctr_debito) "_s + open, period);
-        ASSERT_EQ(customers, 1);  // JOSE DA SILVA
+        ASSERT_EQ(customers, 2);  // JOSE DA SILVA and PADARIA ESQUINA
+        const auto owes = [&](int customer) {
+            Params of = period;
+            of.insert(u"c"_s, customer);
+            return money(u"select sum(ctr_debito) "_s + open + u" and cli_codigo = :c"_s, of);
+        };
+        const QString jose = owes(2), padaria = owes(3);
         fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
             EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
             op::tab();
@@ -729,20 +1131,47 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.CheckBox2);  // one boleto per customer
             op::click(f.CheckBox5);  // with the remittance file
             op::click(f.CheckBox6);  // and printed after it
-            thenModal<ReportPreview>([&](ReportPreview& preview) {
-                QString shown;
-                for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n');
-                EXPECT_TRUE(shown.contains(u"JOSE DA SILVA"_s)) << shown.toStdString();
+            // Each boleto shown in its own preview.
+            QString shown;
+            for (int boleto = 0; boleto < customers; ++boleto)
+                thenModal<ReportPreview>([&](ReportPreview& preview) {
+                    for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n') + u'\n';
+                    preview.close();
+                });
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // issue them; the file was written
+                op::click(f.btnimprimir);
+                EXPECT_TRUE(answers.texts().last().startsWith(u"O arquivo foi gerado com sucesso."_s));
+            }
+            for (const auto& [name, owed] :
+                 {std::pair{u"JOSE DA SILVA"_s, jose}, std::pair{u"PADARIA ESQUINA LTDA"_s, padaria}}) {
+                EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " not in:\n" << shown.toStdString();
                 EXPECT_TRUE(shown.contains(owed)) << owed.toStdString() << " not in:\n" << shown.toStdString();
-                preview.close();
-            });
-            ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // issue them; the file was written
-            op::click(f.btnimprimir);
-            EXPECT_TRUE(answers.texts().last().startsWith(u"O arquivo foi gerado com sucesso."_s));
+            }
+            // The payers' addresses end at the state: neither has a CEP.
+            // FIXME: printed "FRANCA / SP - N", the customers' stored "N".
+            // EXPECT_FALSE(shown.contains(u"/ SP - N"_s)) << shown.toStdString();
+            // What was issued reads so at once; a second "Emitir" issues nothing.
+            const QAbstractItemModel& list = *f.wwDBGrid1->model();
+            ASSERT_GT(list.rowCount(), 0);
+            for (int row = 0; row < list.rowCount(); ++row) {
+                EXPECT_EQ(list.index(row, 4).data().toString(), u"J"_s);
+                EXPECT_EQ(list.index(row, 4).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 128, 0));
+            }
+            {
+                ScriptedDialogs again{Answer::Ok};
+                op::click(f.btnimprimir);
+                EXPECT_EQ(again.texts(), QStringList{u"Não há contas marcadas para emitir."_s});
+            }
             op::click(f.btnsair);
         });
         ASSERT_EQ(count(u"select count(*) from boleto"_s), customers);
-        EXPECT_EQ(money(u"select bol_valor from boleto"_s), owed);
+        QStringList issued, owed{jose, padaria};
+        for (const QList<QVariant>& boleto : query(u"select bol_valor from boleto"_s).rows)
+            issued << valueconversion::toCurrency(boleto[0]).format(2);
+        issued.sort();
+        owed.sort();
+        EXPECT_EQ(issued, owed);
         EXPECT_EQ(count(u"select count(*) "_s + open + u" and ctr_nossonum is null"_s, period), 0);
         QStringList remittances;
         for (QDirIterator it(folder(), {u"*.rem"_s, u"*.REM"_s, u"*.txt"_s, u"*.TXT"_s}, QDir::Files,
@@ -752,15 +1181,95 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_EQ(remittances.size(), 1) << remittances.join(u", "_s).toStdString();
         QFile remittance(remittances.first());
         ASSERT_TRUE(remittance.open(QIODevice::ReadOnly));
-        // SICOOB takes CNAB 400: the header, one title, the trailer.
+        // SICOOB takes CNAB 400: the header, a title for each, the trailer.
         QList<QByteArray> lines = remittance.readAll().split('\n');
         if (lines.last().isEmpty()) lines.removeLast();
-        ASSERT_EQ(lines.size(), 3);
+        ASSERT_EQ(lines.size(), 4);
         for (const QByteArray& line : lines) EXPECT_EQ(line.size(), 401);  // with its CR
         EXPECT_TRUE(lines[0].startsWith("01REMESSA01COBRAN")) << lines[0].left(20).toStdString();
         EXPECT_EQ(lines[0].mid(76, 3), "756");
         EXPECT_TRUE(lines[1].startsWith('1'));
-        EXPECT_TRUE(lines[2].startsWith('9'));
+        EXPECT_TRUE(lines[2].startsWith('1'));
+        EXPECT_TRUE(lines[3].startsWith('9'));
+    });
+
+    step("a sale taken back and cancelled, out of the sales by group", [&] {
+        // "Total das Vendas por Grupo" of the day, as its preview shows it.
+        const auto salesByGroup = [&] {
+            QString shown;
+            trigger("TotaldasVendasporGrupo1");
+            // Not modal: a window inside the main one.
+            Tfrmprvfor* report = nullptr;
+            for (Tfrmprvfor* open : menu().findChildren<Tfrmprvfor*>())
+                if (open->isVisible()) report = open;
+            if (!report) {
+                ADD_FAILURE() << "the sales by group did not open";
+                return shown;
+            }
+            const QString date = today.toString(u"dd/MM/yyyy"_s);
+            op::fill(report->maskdatain, date);
+            op::fill(report->maskdatafin, date);
+            ScriptedModals preview{modalStep<TextPreview>([&](TextPreview& p) {
+                shown = p.shownText();
+                op::click(op::button(&p, u"Fechar"_s));
+            })};
+            {
+                ScriptedDialogs printer{Answer::Ok};  // the printer as proposed; a preview first
+                op::click(report->btnimprimir);
+            }
+            op::click(report->btnsair);
+            return shown;
+        };
+        const QString before = salesByGroup();
+        EXPECT_TRUE(before.contains(u"000001  MERCEARIA"_s)) << before.toStdString();
+        EXPECT_TRUE(before.contains(u"Total Geral"_s)) << before.toStdString();
+
+        // A walk-in customer pays a packet of coffee, then brings it back.
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"2"_s, u"1"_s}});
+            op::fill(f.edit3, u"1"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"18,90"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const QVariant sale = value(u"select max(orc_numero) from orcamento"_s);
+        const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, sale}}).toInt();
+        ASSERT_GT(order, 0);
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            op::key(Qt::Key_F7, f.DBGrid1);
+            f.close();
+        });
+        EXPECT_EQ(value(u"select orc_datacancel from orcamento where orc_numero = :n"_s, {{u"n"_s, sale}}).toDate(),
+                  today);
+        EXPECT_EQ(salesByGroup(), before);
+    });
+
+    step("products sold with their margins", [&] {
+        // The walk-in customers' and the bakery's biscuits made 87,50% on
+        // their cost, the rest less: asked for no margin below 87,50, those
+        // two rows print and make the period's totals.
+        QString shown;
+        fromMenu<Tfrmrprv>("ProdutosVendidos1", [&](Tfrmrprv& f) {
+            const QString date = today.toString(u"dd/MM/yyyy"_s);
+            op::fill(f.maskdatain, date);
+            op::fill(f.maskdatafin, date);
+            EXPECT_TRUE(op::choose(f.radio1, u"Analítico"_s));
+            op::fill(f.lucroabaixo, u"87,50"_s);
+            EXPECT_TRUE(op::choose(f.radio2, u"Não exibir"_s));
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n') + u'\n';
+                preview.close();
+            });
+            op::click(f.btnimprimir);
+            op::click(f.btnsair);
+        });
+        for (const char* customer : {"CONSUMIDOR", "PADARIA ESQUINA LTDA"})
+            EXPECT_TRUE(shown.contains(u"\n87,50\n"_s + QString::fromUtf8(customer)))
+                << customer << shown.toStdString();
+        for (const char* below : {"\n76,47\n", "\n54,29\n", "\n45,38\n"})
+            EXPECT_FALSE(shown.contains(QString::fromUtf8(below))) << below << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"Total do Período \n75,00\n0,00\n40,00\n35,00\n87,50"_s)) << shown.toStdString();
     });
 
     step("labels printed to a file", [&] {
@@ -792,6 +1301,25 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(sent.contains("BISCOITO")) << sent.toStdString();
         EXPECT_TRUE(sent.contains("7,50")) << sent.toStdString();
         EXPECT_TRUE(sent.contains("Q0003\rE\r")) << sent.toStdString();  // three copies
+
+        // The sugar three across on the ZPL printer: each column's Code 128
+        // in 1-dot bars, to stay inside the stock's 813 dots.
+        fromMenu<Tfrmetq>("Etiquetas3Carreiras5x31", [&](Tfrmetq& f) {
+            op::fill(f.dbedit6, u"3"_s);
+            EXPECT_EQ(f.Label1->text().trimmed(), u"ACUCAR REFINADO 1KG"_s);
+            op::type(f.Edit1, u"1"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Impressão?"_s});
+            f.close();
+        });
+        QFile zpl(printer);
+        ASSERT_TRUE(zpl.open(QIODevice::ReadOnly)) << "nothing reached the label printer";
+        const QByteArray three = zpl.readAll();
+        EXPECT_TRUE(three.startsWith("^XA\r\n^PW813\r\n")) << three.toStdString();
+        for (const char* column : {"^BY1^FO52,", "^BY1^FO312,", "^BY1^FO579,"})
+            EXPECT_TRUE(three.contains(QByteArray(column) + "16^BCN,56,N,N^FD>;789100000030>65^FS^BY2"))
+                << column << "\n" << three.toStdString();
     });
 }
 
