@@ -125,7 +125,10 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btngravar);
             ASSERT_EQ(answers.texts().size(), 1);
             EXPECT_TRUE(answers.texts()[0].contains(u"Cadastros → Vendedores"_s)) << answers.texts()[0].toStdString();
+            // Leaving drops the shift typed, after one question.
+            ScriptedDialogs leaving{Answer::Yes};
             f.close();
+            EXPECT_EQ(leaving.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
         });
         EXPECT_EQ(count(u"select count(*) from caixa"_s), 0);
     });
@@ -241,9 +244,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   u"11.444.777/0001-61"_s);
         EXPECT_EQ(count(u"select count(*) from cliente"_s), 3);
         // Neither was given a CEP: none is stored, not the setting's "N".
-        // FIXME: the register stores the default "N" of the CEP setting as
-        // each new customer's CLI_CEP.
-        // EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo > 1 and coalesce(cli_cep, '') <> ''"_s), 0);
+        EXPECT_EQ(count(u"select count(*) from cliente where cli_codigo > 1 and coalesce(cli_cep, '') <> ''"_s), 0);
         EXPECT_EQ(count(u"select count(*) from cliente l join cidade c on c.cid_codigo = l.cid_codigo "
                         "where l.cli_codigo > 1 and c.cid_ibge = '3516200'"_s),
                   2);
@@ -568,10 +569,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_EQ(plan.CurrencyEdit1->value(), Currency(15));
                 op::fill(plan.edtcarencia, u"30"_s);
                 op::fill(plan.edtentrada, u"5,00"_s);
-                // FIXME: opening this list with the mouse after a down payment
-                // is typed says "Falta forma de pagamento da entrada!" before
-                // a form can be picked; chosen from the keyboard meanwhile.
-                op::type(plan.cmbentrada, u"DINHEIRO"_s);
+                EXPECT_TRUE(op::pick(plan.cmbentrada, u"DINHEIRO"_s));
                 EXPECT_EQ(plan.cmbentrada->currentText(), u"DINHEIRO"_s);
                 op::click(plan.btncalcular);
                 op::click(plan.btnconfirmar);
@@ -945,13 +943,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString issued = stamp(u"dhEmi"_s), left = stamp(u"dhSaiEnt"_s);
         EXPECT_TRUE(issued.endsWith(u"-03:00"_s)) << issued.toStdString();
         EXPECT_TRUE(left.endsWith(u"-03:00"_s)) << left.toStdString();
-        // FIXME: with the computer's date past the state's (a computer on
-        // UTC from 00:00 to 03:00), the exit is stamped at 00:00 of the
-        // computer's date, hours after the issue.
-        // EXPECT_LE(std::abs(QDateTime::fromString(issued, Qt::ISODate)
-        //                        .secsTo(QDateTime::fromString(left, Qt::ISODate))),
-        //           30 * 60)
-        //     << issued.toStdString() << " " << left.toStdString();
+        const qint64 apart =
+            QDateTime::fromString(issued, Qt::ISODate).secsTo(QDateTime::fromString(left, Qt::ISODate));
+        EXPECT_LE(std::abs(apart), 30 * 60) << issued.toStdString() << " " << left.toStdString();
         QFile danfe(pdf);
         ASSERT_TRUE(danfe.open(QIODevice::ReadOnly)) << "no DANFE at " << pdf.toStdString();
         EXPECT_TRUE(danfe.read(5).startsWith("%PDF-"));
@@ -1149,8 +1143,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_TRUE(shown.contains(owed)) << owed.toStdString() << " not in:\n" << shown.toStdString();
             }
             // The payers' addresses end at the state: neither has a CEP.
-            // FIXME: printed "FRANCA / SP - N", the customers' stored "N".
-            // EXPECT_FALSE(shown.contains(u"/ SP - N"_s)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(u"/ SP - N"_s)) << shown.toStdString();
             // What was issued reads so at once; a second "Emitir" issues nothing.
             const QAbstractItemModel& list = *f.wwDBGrid1->model();
             ASSERT_GT(list.rowCount(), 0);

@@ -219,7 +219,10 @@ void InstalmentPlanScreen::FormShow() {
 void InstalmentPlanScreen::leaving(QWidget* old, QWidget* now) {
     if (old == edtcarencia) setDate(edtvencto, QDate::currentDate().addDays(edtcarencia->value()));
     if (old == edtparcelas && edtparcelas->value() == 0) edtparcelas->setValue(1);
-    if (old == cmbentrada && edtentrada->value() > Currency() && !cmbentrada->currentData().isValid()) {
+    // Opening the box's own list (a click on it) is not leaving the box.
+    const bool intoItsList = now && now->window() == cmbentrada->view()->window();
+    if (old == cmbentrada && !intoItsList && edtentrada->value() > Currency() &&
+        !cmbentrada->currentData().isValid()) {
         dialogs().message(u"Falta forma de pagamento da entrada!"_s);
         cmbentrada->setFocus();
     }

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje) {
+int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje, QDate saida) {
     const int numero = int(db.nextGeneratorValue(u"orcamento_id"_s));
     const int codigo = int(empresa.integer(u"EMP_EMPRESA"_s));
     // Each statement commits on its own: another terminal creating a header
@@ -18,10 +18,11 @@ int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje) {
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_desconto, orc_pedido, onf_nota, onf_fretepor, "
         "orc_tiponota, orc_data, onf_saida, orc_tipo, onf_modelo, onf_serie) values (:emp, :orc, 0, 0, 0, '2', "
-        "1, :hoje, :hoje, 'O', :modelo, :serie)"_s,
+        "1, :hoje, :saida, 'O', :modelo, :serie)"_s,
         {{u"emp"_s, codigo},
          {u"orc"_s, numero},
          {u"hoje"_s, hoje},
+         {u"saida"_s, saida},
          {u"modelo"_s, empresa.value(u"EMP_MODELONOTA"_s)},
          {u"serie"_s, empresa.trimmed(u"EMP_SERIENF"_s)}});
     // The counter only moves forward; a terminal writing it at this very

@@ -13,8 +13,10 @@ class Connection;
 class DocumentRow;
 
 // Draws the next document number (generator orcamento_id), stores the new
-// ORCAMENTO row and the company's EMP_ORCAMENTO; answers the number.
-int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje);
+// ORCAMENTO row and the company's EMP_ORCAMENTO; answers the number. The
+// document is dated `hoje`, the computer's day as every sale; its exit is
+// proposed for `saida`, the state's day, as the note's other times.
+int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje, QDate saida);
 
 // A new header left without a recipient (ORC_NOME empty) is not kept.
 void RemoveCabecalhoSemDestinatario(Connection& db, int empresa, int orcamento);

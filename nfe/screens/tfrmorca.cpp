@@ -323,7 +323,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     const DocumentRow empresaRow = DocumentRow::first(
         *dmvend->juxdados, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
     if (!empresaConfigurada()) return;
-    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, QDate::currentDate());
+    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, QDate::currentDate(), agoraNoEstado().date());
     DocumentoNovo = 1;
     orca().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca().isEmpty()) orca().edit();

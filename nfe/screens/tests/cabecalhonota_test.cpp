@@ -12,8 +12,10 @@ protected:
     DocumentRow empresa() { return DocumentRow::first(*db, u"select * from empresa where emp_empresa = 1"_s); }
 };
 
+// A computer on UTC past midnight is a day ahead of São Paulo: the document
+// keeps the computer's day, the proposed exit the state's.
 TEST_F(CabecalhoTeste, OCabecalhoNovoEOContadorDaEmpresa) {
-    const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10));
+    const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 9));
     EXPECT_GT(numero, 0);
     EXPECT_EQ(valor("select emp_orcamento from empresa where emp_empresa = 1").toInt(), numero);
     const DocumentRow row =
@@ -26,7 +28,8 @@ TEST_F(CabecalhoTeste, OCabecalhoNovoEOContadorDaEmpresa) {
     EXPECT_EQ(row.integer(u"ONF_MODELO"_s), 55);
     EXPECT_EQ(row.integer(u"ONF_NOTA"_s), 0);
     EXPECT_EQ(row.integer(u"ORC_PEDIDO"_s), 0);
-    EXPECT_EQ(row.date(u"ONF_SAIDA"_s), QDate(2026, 5, 10));
+    EXPECT_EQ(row.date(u"ORC_DATA"_s), QDate(2026, 5, 10));
+    EXPECT_EQ(row.date(u"ONF_SAIDA"_s), QDate(2026, 5, 9));
 }
 
 TEST_F(CabecalhoTeste, DoisTerminaisAoMesmoTempoTemNumerosDistintos) {
@@ -34,7 +37,7 @@ TEST_F(CabecalhoTeste, DoisTerminaisAoMesmoTempoTemNumerosDistintos) {
     QList<int> numeros[2];
     auto terminal = [&](QList<int>& meus) {
         const auto conexao = database.connect();
-        for (int i = 0; i < 15; ++i) meus << CriaCabecalho(*conexao, dados, QDate(2026, 5, 10));
+        for (int i = 0; i < 15; ++i) meus << CriaCabecalho(*conexao, dados, QDate(2026, 5, 10), QDate(2026, 5, 10));
     };
     std::thread outro(terminal, std::ref(numeros[1]));
     terminal(numeros[0]);
@@ -48,12 +51,12 @@ TEST_F(CabecalhoTeste, DoisTerminaisAoMesmoTempoTemNumerosDistintos) {
 }
 
 TEST_F(CabecalhoTeste, SoOCabecalhoSemDestinatarioSai) {
-    const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10));
+    const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 10));
     RemoveCabecalhoSemDestinatario(*db, 1, 100);
     RemoveCabecalhoSemDestinatario(*db, 1, numero);
     EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = 100").toInt(), 1);
     EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toInt(), 0);
-    EXPECT_GT(CriaCabecalho(*db, empresa(), QDate(2026, 5, 10)), numero);
+    EXPECT_GT(CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 10)), numero);
 }
 
 TEST(Cabecalho, LimiteDeCredito) {
