@@ -56,6 +56,8 @@ void ShopDay::TearDown() {
     QDir::setCurrent(previousFolder_);
 }
 
+QString ShopDay::supervisorPassword() { return adminPassword; }
+
 Tfrmmenu& ShopDay::menu() const { return *static_cast<Tfrmmenu*>(menu_.get()); }
 
 void ShopDay::step(const char* name, const std::function<void()>& work) {

@@ -53,6 +53,8 @@ protected:
     QString money(const QString& sql, const Params& params = {});
 
     QString folder() const { return folder_.path(); }
+    // Admin's, typed where the program asks for a supervisor.
+    static QString supervisorPassword();
     Tfrmmenu& menu() const;
 
 private:
