@@ -426,6 +426,24 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_EQ(count(parts.arg(u"count(*)"_s), fromSplit), 2);
                 EXPECT_EQ(money(parts.arg(u"sum(ctr_debito)"_s), fromSplit), u"8,90"_s);
                 EXPECT_EQ(value(parts.arg(u"min(ctr_vencto)"_s), fromSplit).toDate(), today.addDays(30));
+                // Deleting the paid first instalment, as the supervisor allows,
+                // warns that its payment goes with it; not confirmed.
+                const Params onFirst{{u"v"_s, firstDue}};
+                const QString paidFirst = u"select %1 from receber where cli_codigo = 2 and ctr_vencto = :v "
+                                          "and coalesce(ctr_tipo, 0) = 0"_s;
+                const int lcto = value(paidFirst.arg(u"ctr_lcto"_s), onFirst).toInt();
+                ASSERT_TRUE(op::clickRow(account.dbchq, firstDue.toString(u"dd/MM/yyyy"_s)));
+                {
+                    ScriptedDialogs answers{Answer::No};
+                    op::click(account.btndeletar);
+                    op::fill(account.Edit1, supervisorPassword());
+                    EXPECT_EQ(answers.texts(),
+                              QStringList{u"Este lançamento tem pagamento registrado, que será apagado com ele:\n"
+                                          "Lcto %1, venc. %2, valor 18,90, pago 18,90\nConfirma a Exclusão?"_s.arg(lcto).arg(
+                                              firstDue.toString(u"dd/MM/yyyy"_s))});
+                }
+                EXPECT_EQ(count(u"select count(*) from receber"_s), entries + 1);
+                EXPECT_EQ(money(paidFirst.arg(u"ctr_credito"_s), onFirst), u"18,90"_s);
                 op::click(account.btnsair);
             });
             op::click(f.btnpagamentos);
