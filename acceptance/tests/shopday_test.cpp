@@ -8,6 +8,8 @@
 #include "finance/billing/frmgerafat.h"
 #include "finance/frmcaixa.h"
 #include "finance/frmmovcaixa.h"
+#include "finance/frmpagfor.h"
+#include "finance/frmpgfor.h"
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
 #include "finance/frmrelcaixa.h"
@@ -42,6 +44,7 @@
 #include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbcombobox.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
@@ -889,6 +892,57 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(payables.rows[0][0].toDate(), today.addDays(30));
         EXPECT_EQ(payables.rows[1][0].toDate(), today.addDays(60));
         EXPECT_EQ(money(u"select sum(ctp_debito) from pagar"_s), u"238,00"_s);
+    });
+
+    step("a receipt whose payable was paid is not deleted", [&] {
+        // The supplier's first duplicate paid whole from the shop's account.
+        const QString first = u"select %1 from pagar where ctp_vencto = :v"_s;
+        const Params due{{u"v"_s, today.addDays(30)}};
+        fromMenu<Tfrmpagfor>("Pagamentos1", [&](Tfrmpagfor& f) {
+            op::type(f.Edit1, u"DISTRIBUIDORA"_s);
+            thenModal<Tfrmpgfor>([&](Tfrmpgfor& account) {
+                ASSERT_TRUE(op::clickRow(account.DBGrid1, today.addDays(30).toString(u"dd/MM/yyyy"_s)));
+                op::click(account.btnbaixar);
+                op::fill(account.edtcredito, u"119,00"_s);
+                op::fill(account.edtpagamento, today.toString(u"dd/MM/yyyy"_s));
+                op::click(account.btnincluir);  // now "Gravar"
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(money(first.arg(u"ctp_credito"_s), due), u"119,00"_s);
+        EXPECT_EQ(value(first.arg(u"ctp_dtpg"_s), due).toDate(), today);
+
+        // The receipt typed again, its deletion confirmed: refused for the
+        // duplicate paid, and the receipt, its items, payables and stock stay.
+        const auto receipt = [&] {
+            return value(u"select (select count(*) from compra) || ':' || "
+                         "(select count(*) || ':' || sum(ico_quantidade) from itenscompra) || ':' || "
+                         "(select count(*) || ':' || sum(ctp_debito) || ':' || sum(coalesce(ctp_credito, 0)) "
+                         "from pagar) || ':' || (select list(qtdatual) from produtos) from rdb$database"_s)
+                .toString();
+        };
+        const QString before = receipt();
+        fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::fill(f.dbedit14, u"1"_s);
+            op::fill(f.dbenota, u"4321"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s, Answer::Ok};
+                op::fill(f.dbedit5, u"1"_s);
+                ASSERT_EQ(answers.texts().size(), 3) << answers.texts().join(u" | "_s).toStdString();
+                EXPECT_TRUE(answers.texts()[2].startsWith(
+                    u"Esta nota tem parcelas já pagas ao fornecedor, que não podem ser apagadas:\nLcto "_s))
+                    << answers.texts()[2].toStdString();
+                EXPECT_TRUE(answers.texts()[2].contains(u"valor 119,00, pago 119,00"_s)) << answers.texts()[2].toStdString();
+            }
+            EXPECT_EQ(f.btngravar->text(), u"&Nova Nota"_s);
+            op::click(f.RzBitBtn3);  // "Sair"
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(receipt(), before);
     });
 
     // São Paulo's homologation service, reached by the address of the
