@@ -17,12 +17,14 @@
 #include "labels/screens/frmarqox3.h"
 #include "labels/screens/frmconfig.h"
 #include "labels/screens/frmetq.h"
+#include "masterdata/frmcadcfo.h"
 #include "masterdata/frmcfo.h"
 #include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
 #include "masterdata/frmfornec.h"
 #include "masterdata/frmgrupo.h"
+#include "masterdata/frmmenucid.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmvendedor.h"
 #include "nfe/model/nfe.h"
@@ -273,6 +275,98 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         });
         EXPECT_EQ(value(u"select for_cgc from fornecedor where for_nome = 'DISTRIBUIDORA PAULISTA LTDA'"_s).toString(),
                   u"33.000.167/0001-01"_s);
+    });
+
+    // Esc on an entry typed and not saved asks once: "Não" keeps it on the
+    // screen, "Sim" leaves without it.
+    const auto escapeFromEntry = [&](QWidget& form, QWidget* box) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            ScriptedDialogs answers{answer};
+            op::key(Qt::Key_Escape, box);
+            EXPECT_EQ(answers.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+            EXPECT_EQ(form.isVisible(), answer == Answer::No);
+        }
+    };
+
+    step("a town, a CFOP and entries given up on the registers", [&] {
+        // A district of Pedregulho, under its municipality's IBGE code, which
+        // the NF-e will name: a mistyped code is refused before anything is kept.
+        const QString ibge =
+            value(u"select cid_ibge from cidade where cid_nome = 'PEDREGULHO' and cid_estado = 'SP'"_s).toString();
+        ASSERT_EQ(ibge.size(), 7);
+        const QString town = u"select %1 from cidade where cid_nome = 'ESTREITO' and cid_estado = 'SP'"_s;
+        ASSERT_EQ(count(town.arg(u"count(*)"_s)), 0);
+        fromMenu<Tfrmmenucid>("Cidades1", [&](Tfrmmenucid& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"estreito"_s);
+            op::fill(f.edtuf, u"SP"_s);
+            op::fill(f.edtibge, u"ABC123"_s);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.btnincluir);  // now "Gravar"
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"O código IBGE do município deve ter 7 dígitos (ou ficar em branco)."_s});
+            }
+            EXPECT_EQ(count(town.arg(u"count(*)"_s)), 0);
+            op::fill(f.edtibge, ibge);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(town.arg(u"count(*)"_s)), 1);
+        EXPECT_EQ(value(town.arg(u"cid_estado"_s)).toString(), u"SP"_s);
+        EXPECT_EQ(value(town.arg(u"cid_ibge"_s)).toString(), ibge);
+
+        // Offered for a customer; the customer begun, then given up.
+        const int customers = count(u"select count(*) from cliente"_s);
+        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"MARIA DO ESTREITO"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"ESTREITO / SP"_s));
+            escapeFromEntry(f, f.edtnome);
+        });
+        EXPECT_EQ(count(u"select count(*) from cliente"_s), customers);
+
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            op::click(f.btnincluir);
+            op::fill(f.fieldFor(u"DESCRICAO"_s), u"FARINHA DE MANDIOCA 1KG"_s);
+            escapeFromEntry(f, f.fieldFor(u"DESCRICAO"_s));
+        });
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), 3);
+
+        // A CFOP saved, then "Sair" leaves at once; the next one given up.
+        fromMenu<Tfrmcadcfo>("CFOP1", [&](Tfrmcadcfo& f) {
+            op::fill(f.edtcodigo, u"5949"_s);
+            op::fill(f.edtdescricao, u"OUTRA SAIDA NAO ESPECIFICADA"_s);
+            op::click(f.btngravar);
+            ScriptedDialogs none;
+            op::click(f.btnsair);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(value(u"select cfo_descricao from cfo where cfo_codigo = '5949'"_s).toString(),
+                  u"OUTRA SAIDA NAO ESPECIFICADA"_s);
+        fromMenu<Tfrmcadcfo>("CFOP1", [&](Tfrmcadcfo& f) {
+            op::fill(f.edtcodigo, u"5910"_s);
+            op::fill(f.edtdescricao, u"BONIFICACAO"_s);
+            escapeFromEntry(f, f.edtdescricao);
+        });
+        EXPECT_EQ(count(u"select count(*) from cfo where cfo_codigo = '5910'"_s), 0);
+
+        // With no certificate in the computer's store the list comes empty;
+        // its OK leaves the company's serial number as it was.
+        const QVariant serial = value(u"select seriecert from empresa where emp_empresa = 1"_s);
+        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+            op::fill(f.edtempresa, u"1"_s);
+            thenModal<TfrSelecionarCertificado>([&](TfrSelecionarCertificado& picker) {
+                EXPECT_EQ(picker.grade()->rowCount(), 0);
+                op::click(op::button(&picker, u"OK"_s));
+            });
+            op::click(f.btnseriecert);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(value(u"select seriecert from empresa where emp_empresa = 1"_s), serial);
     });
 
     step("cash shift", [&] {
