@@ -469,6 +469,33 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s), u"44,00"_s);
     });
 
+    step("a salesperson with sales kept, one never used deleted", [&] {
+        fromMenu<Tfrmvendedor>("Vendedores1", [&](Tfrmvendedor& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"BETO SUBSTITUTO"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnincluir);  // now "Gravar"
+            }
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, u"ANA CAIXA"_s));
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                op::click(f.btnexcluir);
+                EXPECT_EQ(answers.texts().value(1),
+                          u"Este vendedor não pode ser excluído: há vendas, clientes, ordens de serviço ou caixas "
+                          "em seu nome."_s);
+            }
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, u"BETO SUBSTITUTO"_s));
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnexcluir);
+            }
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from funcionario where fun_nome = 'ANA CAIXA'"_s), 1);
+        EXPECT_EQ(count(u"select count(*) from funcionario where fun_nome = 'BETO SUBSTITUTO'"_s), 0);
+    });
+
     step("receiving an instalment whole and one in part with late charges, the rest split in two", [&] {
         const QString date = today.toString(u"dd/MM/yyyy"_s);
         const ResultSet due = query(
