@@ -55,6 +55,8 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/maskedit.h"
 #include "purchasing/frmcompra1.h"
+#include "purchasing/frmcompra3.h"
+#include "purchasing/frmpedcompra.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/reports/frmprvfor.h"
@@ -1626,6 +1628,66 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         for (const char* below : {"\n76,47\n", "\n54,29\n", "\n45,38\n"})
             EXPECT_FALSE(shown.contains(QString::fromUtf8(below))) << below << shown.toStdString();
         EXPECT_TRUE(shown.contains(u"Total do Período \n75,00\n0,00\n40,00\n35,00\n87,50"_s)) << shown.toStdString();
+    });
+
+    // The biscuits' stock and cost, as the purchases move them.
+    const auto biscuits = [&](const char* column) {
+        return money(u"select %1 from produtos where pro_codigo = 1"_s.arg(QLatin1String(column)));
+    };
+    const auto plus = [&](const QString& amount, int more) {
+        return (*Currency::parse(amount) + Currency(more)).format(2);
+    };
+
+    step("a purchase order attended enters its goods once", [&] {
+        const QString stock = biscuits("qtdatual");
+        int order = 0;
+        fromMenu<Tfrmpedcompra>("PedidodeCompra1", [&](Tfrmpedcompra& f) {
+            // "Atender": no note number nor series typed, the receipt it
+            // prepares paid in cash and confirmed, not yet complete.
+            const auto attend = [&] {
+                thenModal<TFrmcompra3>([&](TFrmcompra3& receipt) {
+                    EXPECT_EQ(receipt.dbgitens->model()->rowCount(), 1);
+                    EXPECT_TRUE(op::pick(receipt.dblfin, u"DINHEIRO"_s));
+                    {
+                        ScriptedDialogs answers{Answer::No};
+                        op::click(receipt.btngravar);
+                        EXPECT_EQ(answers.texts(), QStringList{u"Esta nota está completa?"_s});
+                    }
+                    op::click(receipt.RzBitBtn3);  // "Sair"
+                });
+                ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+                op::click(f.RzBitBtn5);
+            };
+            op::click(f.btngravar);  // "Novo Pedido"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::tab();
+            order = f.Edit1->text().toInt();
+            ASSERT_GT(order, 0);
+            op::fill(f.Edit1, QString::number(order));
+            op::fill(f.DBEdit14, u"1"_s);
+            op::fill(f.EditBar, u"1"_s);
+            op::fill(f.DBEdit2, u"4"_s);
+            op::fill(f.dbedit10, u"6,00"_s);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            attend();
+            EXPECT_EQ(biscuits("qtdatual"), plus(stock, 4));
+
+            // The same order opened again by its number and attended again.
+            op::click(f.btngravar);
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::tab();
+            op::fill(f.Edit1, QString::number(order));
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            attend();
+            op::click(f.RzBitBtn3);
+        });
+        EXPECT_EQ(biscuits("qtdatual"), plus(stock, 4));
+        EXPECT_EQ(biscuits("custo"), u"6,00"_s);
+        const Params key{{u"n"_s, order}};
+        EXPECT_EQ(value(u"select pco_pedido from pedcompra where pco_numero = :n"_s, key).toInt(), order);
+        EXPECT_EQ(money(u"select sum(ico_applied) from itenscompra where com_serie = 'PED' and com_nota = :n"_s,
+                        {{u"n"_s, QString::number(order)}}),
+                  u"4,00"_s);
     });
 
     step("labels printed to a file", [&] {
