@@ -1690,6 +1690,38 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   u"4,00"_s);
     });
 
+    step("a receipt line typed and confirmed at once is stored", [&] {
+        const QString stock = biscuits("qtdatual");
+        fromMenu<TFrmcompra3>("EntradadeMercadorias1", [&](TFrmcompra3& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::fill(f.dbedit14, u"1"_s);
+            op::fill(f.dbenota, u"5150"_s);
+            op::fill(f.dbedit5, u"1"_s);
+            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+            op::fill(f.EditBar, u"1"_s);
+            op::fill(f.DBEDIT9, u"10"_s);
+            op::fill(f.dbedit10, u"8,00"_s);
+            op::fill(f.DBEdit20, u"1102"_s);
+            // "Confirmar" with the line still in its boxes.
+            {
+                ScriptedDialogs answers{Answer::No};  // not complete yet
+                op::click(f.btngravar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Esta nota está completa?"_s});
+            }
+            EXPECT_EQ(f.btngravar->text(), u"&Nova Nota"_s);
+            op::click(f.RzBitBtn3);
+        });
+        const ResultSet lines = query(
+            u"select ico_quantidade, ico_unitario, ico_total, cfo_codigo from itenscompra where com_nota = '5150'"_s);
+        ASSERT_EQ(lines.rows.size(), 1);
+        EXPECT_EQ(valueconversion::toCurrency(lines.rows[0][0]), Currency(10));
+        EXPECT_EQ(valueconversion::toCurrency(lines.rows[0][1]), Currency(8));
+        EXPECT_EQ(valueconversion::toCurrency(lines.rows[0][2]), Currency(80));
+        EXPECT_EQ(lines.rows[0][3].toString().trimmed(), u"1102"_s);
+        EXPECT_EQ(biscuits("qtdatual"), plus(stock, 10));
+    });
+
     step("labels printed to a file", [&] {
         // The installer names the label printer's port: a file here.
         const QString printer = QDir(folder()).filePath(u"etiquetas.prn"_s);
