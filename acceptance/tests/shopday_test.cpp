@@ -1722,6 +1722,63 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(biscuits("qtdatual"), plus(stock, 10));
     });
 
+    step("two products the shop did not sell registered from a supplier's NF-e", [&] {
+        // Neither comes with a GTIN: each registered with F2 on its line gets
+        // a bar code of its own.
+        NfeXmlInvoice invoice;
+        invoice.cnpj = u"33000167000101"_s;
+        invoice.supplierName = u"DISTRIBUIDORA PAULISTA LTDA"_s;
+        invoice.number = 4400;
+        NfeXmlItem flour;
+        flour.code = u"FAR1KG"_s;
+        flour.name = u"FARINHA DE MANDIOCA 1KG"_s;
+        flour.quantity = u"12.0000"_s;
+        flour.unitValue = u"5.0000000000"_s;
+        flour.total = u"60.00"_s;
+        NfeXmlItem beans = flour;
+        beans.code = u"FEI1KG"_s;
+        beans.name = u"FEIJAO CARIOCA 1KG"_s;
+        beans.unitValue = u"7.0000000000"_s;
+        beans.total = u"84.00"_s;
+        invoice.items = {flour, beans};
+        invoice.dups = {{u"001"_s, today.addDays(30).toString(Qt::ISODate), u"144.00"_s}};
+        const QString file = QDir(folder()).filePath(u"xml/distribuidora-4400.xml"_s);
+        QFile xml(file);
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(nfeXml(invoice)
+                      .replace(u"<dest><CNPJ>99888777000161</CNPJ>"_s, u"<dest><CNPJ>11222333000181</CNPJ>"_s)
+                      .toUtf8());
+        xml.close();
+        const int products = count(u"select count(*) from produtos"_s);
+        fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            {
+                ScriptedDialogs answers{file};
+                op::click(f.RzBitBtn4);
+            }
+            ASSERT_EQ(f.dbgitens->model()->rowCount(), 2);
+            for (const QString& name : {flour.name, beans.name}) {
+                ASSERT_TRUE(op::clickRow(f.dbgitens, name)) << name.toStdString();
+                op::key(Qt::Key_F2, f.dbgitens);
+            }
+            EXPECT_TRUE(op::pick(f.dblfin, u"BOLETO"_s));
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::No};
+                op::click(f.btngravar);
+            }
+            op::click(f.RzBitBtn3);
+        });
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), products + 2);
+        const ResultSet registered = query(
+            u"select trim(pro_codbarras) from produtos where descricao in ('FARINHA DE MANDIOCA 1KG', "
+            "'FEIJAO CARIOCA 1KG')"_s);
+        ASSERT_EQ(registered.rows.size(), 2);
+        const QString first = registered.rows[0][0].toString(), second = registered.rows[1][0].toString();
+        EXPECT_FALSE(first.isEmpty());
+        EXPECT_FALSE(second.isEmpty());
+        EXPECT_NE(first, second);
+        EXPECT_EQ(count(u"select count(*) from itenscompra where com_nota = '4400' and pro_codigo >= 99999"_s), 0);
+    });
+
     step("labels printed to a file", [&] {
         // The installer names the label printer's port: a file here.
         const QString printer = QDir(folder()).filePath(u"etiquetas.prn"_s);
