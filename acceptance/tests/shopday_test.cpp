@@ -9,8 +9,8 @@
 #include "finance/frmcaixa.h"
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
-#include "finance/frmpgfor.h"
 #include "finance/frmpgcli.h"
+#include "finance/frmpgfor.h"
 #include "finance/frmpgto.h"
 #include "finance/frmrelcaixa.h"
 #include "finance/plans/frmparcelas.h"
@@ -56,6 +56,7 @@
 #include "platform/ui/maskedit.h"
 #include "purchasing/frmcompra1.h"
 #include "purchasing/frmcompra3.h"
+#include "purchasing/frmorcares2.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
@@ -1777,6 +1778,38 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_FALSE(second.isEmpty());
         EXPECT_NE(first, second);
         EXPECT_EQ(count(u"select count(*) from itenscompra where com_nota = '4400' and pro_codigo >= 99999"_s), 0);
+    });
+
+    step("a transfer refuses a quantity below one and is given up whole", [&] {
+        const int documents = count(u"select count(*) from orcamento"_s);
+        int transfer = 0;
+        fromMenu<Tfrmorcares2>("Transferenciaseperdas1", [&](Tfrmorcares2& f) {
+            op::focus(f.dblempresa);
+            op::tab();  // the company proposed: a transfer begins
+            transfer = NumeroOrcamento;
+            ASSERT_GT(transfer, 0);
+            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.editbar, u"1"_s);
+            for (const QString& quantity : {u"-5"_s, u"0"_s}) {
+                ScriptedDialogs answers{Answer::Ok};
+                op::fill(f.dbeqtd, quantity);
+                op::tab();  // leaving the price posts the item
+                EXPECT_EQ(answers.texts(), QStringList{u"A quantidade deve ser maior que zero!"_s})
+                    << quantity.toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), f.dbeqtd);
+            }
+            EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, transfer}}), 0);
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.BitBtn3);  // "Desistir"
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"Deseja desistir deste documento? O que foi digitado será descartado."_s});
+            }
+            ScriptedDialogs none;
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, transfer}}), 0);
+        EXPECT_EQ(count(u"select count(*) from orcamento"_s), documents);
     });
 
     step("labels printed to a file", [&] {
