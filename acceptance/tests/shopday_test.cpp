@@ -1018,6 +1018,40 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(u"select sum(ctp_debito) from pagar"_s), u"238,00"_s);
     });
 
+    // A receipt typed again on the screen of `entry` and its deletion
+    // confirmed with "EXCLUIR": refused, naming the payable paid (`paid`),
+    // and the receipts, their items, the payables and the stock stay.
+    const auto deletionRefused = [&](const char* entry, const QString& number, const QString& paid) {
+        const auto receipts = [&] {
+            return value(u"select (select count(*) from compra) || ':' || "
+                         "(select count(*) || ':' || sum(ico_quantidade) from itenscompra) || ':' || "
+                         "(select count(*) || ':' || sum(ctp_debito) || ':' || sum(coalesce(ctp_credito, 0)) "
+                         "from pagar) || ':' || (select list(qtdatual) from produtos) from rdb$database"_s)
+                .toString();
+        };
+        const QString before = receipts();
+        fromMenu<TFrmcompra1>(entry, [&](TFrmcompra1& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::fill(f.dbedit14, u"1"_s);
+            op::fill(f.dbenota, number);
+            {
+                ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s, Answer::Ok};
+                op::fill(f.dbedit5, u"1"_s);
+                ASSERT_EQ(answers.texts().size(), 3) << answers.texts().join(u" | "_s).toStdString();
+                const QString refusal = answers.texts()[2];
+                EXPECT_TRUE(refusal.startsWith(
+                    u"Esta nota tem parcelas já pagas ao fornecedor, que não podem ser apagadas:\nLcto "_s))
+                    << refusal.toStdString();
+                EXPECT_TRUE(refusal.contains(paid)) << refusal.toStdString();
+            }
+            EXPECT_EQ(f.btngravar->text(), u"&Nova Nota"_s);
+            op::click(f.RzBitBtn3);  // "Sair"
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(receipts(), before);
+    };
+
     step("a receipt whose payable was paid is not deleted", [&] {
         // The supplier's first duplicate paid whole from the shop's account.
         const QString first = u"select %1 from pagar where ctp_vencto = :v"_s;
@@ -1038,35 +1072,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(first.arg(u"ctp_credito"_s), due), u"119,00"_s);
         EXPECT_EQ(value(first.arg(u"ctp_dtpg"_s), due).toDate(), today);
 
-        // The receipt typed again, its deletion confirmed: refused for the
-        // duplicate paid, and the receipt, its items, payables and stock stay.
-        const auto receipt = [&] {
-            return value(u"select (select count(*) from compra) || ':' || "
-                         "(select count(*) || ':' || sum(ico_quantidade) from itenscompra) || ':' || "
-                         "(select count(*) || ':' || sum(ctp_debito) || ':' || sum(coalesce(ctp_credito, 0)) "
-                         "from pagar) || ':' || (select list(qtdatual) from produtos) from rdb$database"_s)
-                .toString();
-        };
-        const QString before = receipt();
-        fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
-            op::click(f.btngravar);  // "Nova Nota"
-            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
-            op::fill(f.dbedit14, u"1"_s);
-            op::fill(f.dbenota, u"4321"_s);
-            {
-                ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s, Answer::Ok};
-                op::fill(f.dbedit5, u"1"_s);
-                ASSERT_EQ(answers.texts().size(), 3) << answers.texts().join(u" | "_s).toStdString();
-                EXPECT_TRUE(answers.texts()[2].startsWith(
-                    u"Esta nota tem parcelas já pagas ao fornecedor, que não podem ser apagadas:\nLcto "_s))
-                    << answers.texts()[2].toStdString();
-                EXPECT_TRUE(answers.texts()[2].contains(u"valor 119,00, pago 119,00"_s)) << answers.texts()[2].toStdString();
-            }
-            EXPECT_EQ(f.btngravar->text(), u"&Nova Nota"_s);
-            op::click(f.RzBitBtn3);  // "Sair"
-            EXPECT_FALSE(f.isVisible());
-        });
-        EXPECT_EQ(receipt(), before);
+        // Typed again, its deletion refused for the duplicate paid.
+        deletionRefused("EntradadeMercadoriasComPrecodeVenda1", u"4321"_s, u"valor 119,00, pago 119,00"_s);
     });
 
     // São Paulo's homologation service, reached by the address of the
@@ -1700,15 +1707,19 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.dbenota, u"5150"_s);
             op::fill(f.dbedit5, u"1"_s);
             EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+            op::fill(f.DBEdit28, u"80,00"_s);  // the note's totals, as printed on it
+            op::fill(f.DBEdit29, u"80,00"_s);
             op::fill(f.EditBar, u"1"_s);
             op::fill(f.DBEDIT9, u"10"_s);
             op::fill(f.dbedit10, u"8,00"_s);
             op::fill(f.DBEdit20, u"1102"_s);
-            // "Confirmar" with the line still in its boxes.
+            // "Confirmar" with the line still in its boxes: complete, paid
+            // in cash in one payable.
             {
-                ScriptedDialogs answers{Answer::No};  // not complete yet
+                ScriptedDialogs answers{Answer::Yes, Answer::No};
                 op::click(f.btngravar);
-                EXPECT_EQ(answers.texts(), QStringList{u"Esta nota está completa?"_s});
+                EXPECT_EQ(answers.texts(), (QStringList{u"Esta nota está completa?"_s,
+                                                        u"Deseja lançar as parcelas de pagamento?"_s}));
             }
             EXPECT_EQ(f.btngravar->text(), u"&Nova Nota"_s);
             op::click(f.RzBitBtn3);
@@ -1721,6 +1732,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(valueconversion::toCurrency(lines.rows[0][2]), Currency(80));
         EXPECT_EQ(lines.rows[0][3].toString().trimmed(), u"1102"_s);
         EXPECT_EQ(biscuits("qtdatual"), plus(stock, 10));
+        // Paid at once, it is not deleted either.
+        EXPECT_EQ(money(u"select sum(ctp_credito) from pagar where ctp_nota = '5150'"_s), u"80,00"_s);
+        deletionRefused("EntradadeMercadorias1", u"5150"_s, u"valor 80,00, pago 80,00"_s);
     });
 
     step("two products the shop did not sell registered from a supplier's NF-e", [&] {
