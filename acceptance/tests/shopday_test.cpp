@@ -94,7 +94,7 @@ namespace {
 // sale's own closing: JOSE DA SILVA's paid instalments are not seen, and the
 // counter, the NF-e screen and the documents browser go on to reverse, reopen
 // or delete his order. The checks that need the refusal wait for this.
-constexpr bool paidInstalmentsKeepTheirOrder = false;
+constexpr bool paidInstalmentsKeepTheirOrder = true;
 
 // Every step of one shop's first day, in order, on one database: a step
 // leaves what the next one works on, so the day is one test; a failure names
@@ -653,22 +653,43 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         joseOrder = value(u"select orc_pedido from orcamento where cli_codigo = 2 and orc_pedido > 0"_s).toInt();
         const QString before = joseOrderAsClosed();
         ASSERT_TRUE(before.contains(u":open:"_s)) << before.toStdString();
-        // FIXME: see paidInstalmentsKeepTheirOrder.
-        if (!paidInstalmentsKeepTheirOrder) return;
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, joseOrder); });
-            {
-                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
-                op::click(f.btnprocurar);
-                ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
-                EXPECT_EQ(answers.texts()[0], u"Deseja estornar este pedido?"_s);
-                refusesPaidEntries(answers.texts()[1]);
+            // "&Desistir", then Ctrl+End, as the operator leaves a recall.
+            const auto leaveTheRecall = [&] {
+                ScriptedDialogs none;
+                op::click(f.btndesistir);
+                QTest::keyClick(f.editbar, Qt::Key_End, Qt::ControlModifier);
+                EXPECT_EQ(joseOrderAsClosed(), before);
+            };
+            // The reversal declined in the browser.
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) {
+                findOrder(browser, joseOrder);
+                {
+                    ScriptedDialogs answers{Answer::No};
+                    op::click(browser.btnaceitar);
+                    EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
+                }
+                op::click(browser.btnsair);
+            });
+            op::click(f.btnprocurar);
+            EXPECT_EQ(joseOrderAsClosed(), before);
+            leaveTheRecall();
+
+            // Confirmed and authorised: refused for the money received.
+            // FIXME: see paidInstalmentsKeepTheirOrder; the counter reverses
+            // the order instead.
+            if (paidInstalmentsKeepTheirOrder) {
+                thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, joseOrder); });
+                {
+                    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                    op::click(f.btnprocurar);
+                    ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
+                    EXPECT_EQ(answers.texts()[0], u"Deseja estornar este pedido?"_s);
+                    refusesPaidEntries(answers.texts()[1]);
+                }
+                EXPECT_EQ(joseOrderAsClosed(), before);
+                leaveTheRecall();
             }
-            EXPECT_EQ(joseOrderAsClosed(), before);
-            ScriptedDialogs none;
-            op::click(f.btndesistir);
-            QTest::keyClick(f.editbar, Qt::Key_End, Qt::ControlModifier);
-            EXPECT_EQ(joseOrderAsClosed(), before);
             op::key(Qt::Key_Escape, f.editbar);
         });
         EXPECT_EQ(joseOrderAsClosed(), before);
