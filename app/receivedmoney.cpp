@@ -15,17 +15,29 @@ namespace {
 
 const QString Paid = u"(coalesce(r.ctr_credito, 0) <> 0 or r.ctr_pgto is not null)"_s;
 
-// Paid, and not settled whole by the sale's own closing: by a form with
-// FPG_CREDITO "S" (the entry's own form, else the document's), as the down
-// payment (order 0 or "Entrada"), or as an instalment a financing party pays
-// (CTR_FINANCEIRA).
+// The form the sale itself gave an entry: the counter's instalment line of
+// the order its CTR_TITULAR names, a quote's payment line of its CTR_ORDEM,
+// else the document's form. The entry's own FPG_CODIGO cannot tell: paying
+// it later in the customer's account writes there the form it was paid with.
+const QString SaleForm =
+    u"coalesce(case when r.ctr_ordem is null then "
+    "(select first 1 p.fpg_codigo from pagamento p where p.emp_numero = r.emp_codigo "
+    "and p.orc_numero = r.orc_numero and p.pag_ordem = case when trim(r.ctr_titular) similar to '[0-9]{1,9}' "
+    "then cast(trim(r.ctr_titular) as integer) end) "
+    "else (select first 1 g.fpg_codigo from orcapg g where g.emp_codigo = r.emp_codigo "
+    "and g.orc_numero = r.orc_numero and g.opg_ordem = r.ctr_ordem) end, "
+    "(select o.orc_formapg from orcamento o where o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero))"_s;
+
+// Paid, and not settled whole by the sale's own closing: under a form the
+// sale gave with FPG_CREDITO "S", as the down payment (order 0 or "Entrada"),
+// or as an instalment a financing party pays (CTR_FINANCEIRA).
 const QString ReceivedOnSale =
     Paid +
     u" and not (r.ctr_pgto is not null and coalesce(r.ctr_credito, 0) = coalesce(r.ctr_debito, 0) "
     "and (coalesce(r.ctr_ordem, -1) = 0 or coalesce(r.ctr_titular, '') = 'Entrada' "
     "or coalesce(r.ctr_financeira, 0) <> 0 "
-    "or exists (select 1 from formapg f where f.fpg_credito = 'S' and f.fpg_codigo = coalesce(r.fpg_codigo, "
-    "(select o.orc_formapg from orcamento o where o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero)))))"_s;
+    "or exists (select 1 from formapg f where f.fpg_credito = 'S' and f.fpg_codigo = "_s +
+    SaleForm + u")))"_s;
 
 QString entryLine(const QVariant& number, const QDate& due, Currency debit, Currency credit) {
     return u"Lcto %1, venc. %2, valor %3, pago %4"_s.arg(toText(number), due.toString(u"dd/MM/yyyy"_s),

@@ -87,15 +87,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// FIXME: an instalment the customer pays later in his account ("Recebimentos",
-// form "01 - DINHEIRO") is stored with RECEBER.FPG_CODIGO = 1, and the check of
-// money received on an order (app/receivedmoney.cpp, ReceivedOnSale) takes an
-// entry paid whole under a form with FPG_CREDITO "S" for one settled by the
-// sale's own closing: JOSE DA SILVA's paid instalments are not seen, and the
-// counter, the NF-e screen and the documents browser go on to reverse, reopen
-// or delete his order. The checks that need the refusal wait for this.
-constexpr bool paidInstalmentsKeepTheirOrder = true;
-
 // Every step of one shop's first day, in order, on one database: a step
 // leaves what the next one works on, so the day is one test; a failure names
 // its step.
@@ -676,20 +667,17 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             leaveTheRecall();
 
             // Confirmed and authorised: refused for the money received.
-            // FIXME: see paidInstalmentsKeepTheirOrder; the counter reverses
-            // the order instead.
-            if (paidInstalmentsKeepTheirOrder) {
-                thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, joseOrder); });
-                {
-                    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
-                    op::click(f.btnprocurar);
-                    ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
-                    EXPECT_EQ(answers.texts()[0], u"Deseja estornar este pedido?"_s);
-                    refusesPaidEntries(answers.texts()[1]);
-                }
-                EXPECT_EQ(joseOrderAsClosed(), before);
-                leaveTheRecall();
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, joseOrder); });
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::Ok};
+                op::click(f.btnprocurar);
+                ASSERT_EQ(answers.texts().size(), 3) << answers.texts().join(u" | "_s).toStdString();
+                EXPECT_EQ(answers.texts()[0], u"Deseja estornar este pedido?"_s);
+                EXPECT_EQ(answers.texts()[1], u"Deseja realmente estornar este pedido?"_s);
+                refusesPaidEntries(answers.texts()[2]);
             }
+            EXPECT_EQ(joseOrderAsClosed(), before);
+            leaveTheRecall();
             op::key(Qt::Key_Escape, f.editbar);
         });
         EXPECT_EQ(joseOrderAsClosed(), before);
@@ -963,11 +951,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         });
         const int again = value(of.arg(u"orc_pedido"_s), sale).toInt();
         EXPECT_GT(again, 0);
-        // FIXME: the reversed order closed again keeps its old order number
-        // (closeSale in sales/counter/saleclosing.cpp takes ORC_PEDIDO from the
-        // reopening's snapshot); reversed, its ORC_PEDIDO is 0 and the closing
-        // draws the next one from pedido_id.
-        // EXPECT_NE(again, first);
+        EXPECT_NE(again, first);  // reversed, it takes the next order number
         EXPECT_EQ(money(of.arg(u"onf_total"_s), sale), u"10,98"_s);
         EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s)),
                   sugar - Currency(1));
@@ -1408,8 +1392,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // nor the documents browser delete it.
     step("a sale with money received is neither recalled for a note nor deleted", [&] {
         const QString before = joseOrderAsClosed();
-        // FIXME: see paidInstalmentsKeepTheirOrder.
-        if (!paidInstalmentsKeepTheirOrder) return;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, joseOrder); });
             {

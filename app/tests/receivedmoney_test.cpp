@@ -26,13 +26,23 @@ protected:
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg) "
             "values (1, 500, 10, 77, 2)"_s);
+        // The counter's instalments 1 in cash and 2 on account; a quote's
+        // payment line 3 in cash.
+        for (const auto& [order, form] : {std::pair{1, 1}, std::pair{2, 2}})
+            db->execute(
+                u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor, fpg_codigo) "
+                "values (1, 500, :ordem, 50, :fpg)"_s,
+                {{u"ordem"_s, order}, {u"fpg"_s, form}});
+        db->execute(
+            u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor) "
+            "values (1, 500, 1, 3, 50)"_s);
     }
     struct Entry {
         int lcto;
         int debit, credit;
         bool paidDate;
         QVariant form = QVariant();
-        int ordem = 1;
+        QVariant ordem = 1;
         QString titular = {};
         int financeira = 0;
     };
@@ -52,6 +62,8 @@ protected:
              {u"tit"_s, e.titular.isEmpty() ? QVariant() : QVariant(e.titular)},
              {u"fin"_s, e.financeira}});
     }
+    // The entry number the database gave the one row.
+    int stored() { return db->value(u"select ctr_lcto from receber"_s).toInt(); }
     int receivables() { return db->value(u"select count(*) from receber where orc_numero = 500"_s).toInt(); }
 
     TestDatabase database;
@@ -72,7 +84,10 @@ TEST_F(ReceivedMoney, OnlyWhatWasPaidAfterTheSaleCounts) {
         {"paid in part, no date", {3, 50, 20, false}, true},
         {"paid whole", {4, 50, 50, true}, true},
         {"paid whole on a form of its own", {5, 50, 50, true, 2}, true},
-        {"settled by a cash form of its own", {6, 50, 50, true, 1}, false},
+        {"paid afterwards in cash", {6, 50, 50, true, 1}, true},
+        {"the counter's instalment sold in cash", {10, 50, 50, true, 1, QVariant(), u"01"_s}, false},
+        {"the counter's instalment on account paid in cash", {11, 50, 50, true, 1, QVariant(), u"02"_s}, true},
+        {"a quote's line sold in cash", {12, 50, 50, true, 1, 3}, false},
         {"down payment", {7, 30, 30, true, {}, 0, u"Entrada"_s}, false},
         {"paid by the financing party", {8, 40, 40, true, {}, 1, {}, 999999}, false},
         {"cash form paid in part", {9, 50, 20, true, 1}, true},
@@ -84,7 +99,7 @@ TEST_F(ReceivedMoney, OnlyWhatWasPaidAfterTheSaleCounts) {
         EXPECT_EQ(received.lines.size(), c.received ? 1 : 0) << c.name;
         if (!c.received) continue;
         EXPECT_EQ(received.lines.value(0),
-                  u"Lcto %1, venc. 05/02/2027, valor 50,00, pago %2"_s.arg(c.entry.lcto).arg(c.entry.credit) + u",00"_s)
+                  u"Lcto %1, venc. 05/02/2027, valor 50,00, pago %2"_s.arg(stored()).arg(c.entry.credit) + u",00"_s)
             << c.name;
     }
 }
@@ -124,7 +139,7 @@ TEST_F(ReceivedMoney, DeletingRefusesNamingThePaidEntriesAndDeletesNothing) {
 
 TEST_F(ReceivedMoney, DeletingTakesTheOpenAndTheSettledBySaleEntries) {
     add({1, 50, 0, false});
-    add({2, 50, 50, true, 1});
+    add({2, 50, 50, true, 1, QVariant(), u"01"_s});
     add({3, 30, 30, true, {}, 0, u"Entrada"_s});
     deleteDocumentReceivables(*db, 1, 500);
     EXPECT_EQ(receivables(), 0);

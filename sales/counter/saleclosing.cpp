@@ -251,10 +251,10 @@ ReceivableShift terminalShift(Connection& db, int terminal, bool byDateAndTurn) 
 SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     SaleClosingResult result;
     TransactionGuard transaction(db);
+    // A reversed order is closed again under a new number.
     int pedido = 0;
     if (input.reopening) {
         giveBackClosedOrder(db, input);
-        pedido = input.reopening->headerValue(u"ORC_PEDIDO"_s).toInt();
     } else {
         pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,
                           {{u"orc"_s, input.number}})

@@ -124,6 +124,7 @@ TEST_F(AcoesDocumento, MoneyReceivedRefusesTheDeletion) {
         "matching (fpg_codigo)"_s);
     receber(1, 10);
     db->execute("update receber set fpg_codigo = 2");
+    db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
     for (const double pago : {4.0, 10.0}) {
         db->execute("update receber set ctr_credito = :c, ctr_pgto = current_date", {{u"c"_s, pago}});
         int estornos = 0;

@@ -140,6 +140,7 @@ TEST_F(EventosNFeTeste, MoneyReceivedKeepsTheNoteFromBeingCancelled) {
         "matching (fpg_codigo)");
     for (const int pago : {20, 50}) {
         financeiro();
+        db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");
         db->execute("update receber set fpg_codigo = 2, ctr_credito = :c, ctr_pgto = '2024-05-17'",
                     {{u"c"_s, currencyValue(Currency(pago))}});
         ScriptedDialogs respostas{Answer::Ok};

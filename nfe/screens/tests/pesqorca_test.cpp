@@ -305,6 +305,7 @@ TEST_F(NavegadorAcoes, DeleteKeepsADocumentWithMoneyReceived) {
     db->execute(
         "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_vencto, fpg_codigo) "
         "values (1, 1, 100, 10, 30, '2027-03-10', 2)");
+    db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
     for (const int pago : {10, 30}) {
         db->execute("update receber set ctr_credito = :c, ctr_pgto = current_date", {{u"c"_s, pago}});
         ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 100));

@@ -27,6 +27,9 @@ protected:
         db->execute(
             "update or insert into formapg (fpg_codigo, fpg_descricao) values (1, 'DINHEIRO') matching (fpg_codigo)");
         db->execute(
+            "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+            "matching (fpg_codigo)");
+        db->execute(
             "update orcamento set onf_nota = 0, orc_endereco = 'RUA DOIS', orc_endnumero = '20', "
             "orc_bairro = 'CENTRO', onf_total = 30 where orc_numero = 100");
         db->execute("update itensorca set ite_ncm = '04069010', ite_strib = '000', ite_unidade = 'UN'");
@@ -85,12 +88,10 @@ TEST_F(SalvarERecuperar, AvulsaOuEstoquePeloBancoNaoDevolvem) {
 // order is neither reopened on recall nor are its receivables replaced on
 // saving, and the operator is told what stands in the way.
 TEST_F(SalvarERecuperar, RecebimentosNaoSaoApagados) {
-    db->execute(
-        "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
-        "matching (fpg_codigo)");
     for (const int pago : {10, 30}) {
         SCOPED_TRACE(pago);
         db->execute("update orcamento set orc_pedido = 77 where orc_numero = 100");
+        db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
         db->execute("update receber set fpg_codigo = 2, ctr_credito = :c, ctr_pgto = current_date",
                     {{u"c"_s, currencyValue(Currency(pago))}});
         const QString recusa =

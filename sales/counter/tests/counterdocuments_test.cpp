@@ -86,6 +86,8 @@ TEST_F(CounterDocumentsTest, MoneyReceivedRefusesTheReversalAndTheReopening) {
     db->execute(
         u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
         "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
+    db->execute(u"update pagamento set fpg_codigo = 2 where orc_numero = 800"_s);  // sold on account
+    db->execute(u"update receber set ctr_titular = '01' where orc_numero = 800"_s);
     for (const int paid : {20, 50}) {
         SCOPED_TRACE(paid);
         db->execute(

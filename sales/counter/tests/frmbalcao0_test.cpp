@@ -611,6 +611,8 @@ TEST_F(ClosedOrder, MoneyReceivedOnTheOrderKeepsItClosed) {
     db->execute(
         u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) "
         "values (2, 'CREDIARIO', 'N') matching (fpg_codigo)"_s);
+    db->execute(u"update pagamento set fpg_codigo = 2 where orc_numero = 700"_s);  // sold on account
+    db->execute(u"update receber set ctr_titular = '01' where orc_numero = 700"_s);
     for (const int paid : {8, 20}) {
         db->execute(
             u"update receber set fpg_codigo = 2, ctr_vencto = '2027-01-10', ctr_credito = :paid, "

@@ -214,7 +214,7 @@ TEST_F(SaleClosing, TwoTerminalsClosingAtOnceGetTheirOwnNumbers) {
     EXPECT_EQ(balance(21), Currency(20));
 }
 
-TEST_F(SaleClosing, ARecalledOrderIsGivenBackInTheClosingAndKeepsItsNumber) {
+TEST_F(SaleClosing, AReversedOrderIsGivenBackInTheClosingAndTakesTheNextNumber) {
     const int number = document(1);
     closeSale(*dmvend->juxdados, input(number));
     const int pedido = headerValue(number, u"orc_pedido"_s).toInt();
@@ -229,9 +229,10 @@ TEST_F(SaleClosing, ARecalledOrderIsGivenBackInTheClosingAndKeepsItsNumber) {
     SaleClosingInput in = input(number);
     in.reopening = &closed;
     const qint64 generator = db->nextGeneratorValue(u"pedido_id"_s, 0);
-    EXPECT_EQ(closeSale(*dmvend->juxdados, in).pedido, pedido);
-    EXPECT_EQ(db->nextGeneratorValue(u"pedido_id"_s, 0), generator);
-    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), pedido);
+    const int again = closeSale(*dmvend->juxdados, in).pedido;
+    EXPECT_NE(again, pedido);
+    EXPECT_EQ(again, generator + 1);
+    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), again);
     EXPECT_EQ(stock(), Currency(7));
     EXPECT_EQ(receivables(number), 1);
     EXPECT_EQ(valueconversion::toCurrency(
