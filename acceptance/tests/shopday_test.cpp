@@ -87,6 +87,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The distributor's NF-e addressed to this shop, written under the folder's
+// xml/ as `name`; answers its path.
+QString writeSupplierNfe(const QString& folder, const QString& name, NfeXmlInvoice invoice) {
+    invoice.cnpj = u"33000167000101"_s;
+    invoice.supplierName = u"DISTRIBUIDORA PAULISTA LTDA"_s;
+    QDir(folder).mkpath(u"xml"_s);
+    const QString file = QDir(folder).filePath(u"xml/"_s + name);
+    QFile xml(file);
+    if (!xml.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << file.toStdString();
+    xml.write(nfeXml(invoice)
+                  .replace(u"<dest><CNPJ>99888777000161</CNPJ>"_s, u"<dest><CNPJ>11222333000181</CNPJ>"_s)
+                  .toUtf8());
+    return file;
+}
+
 // Every step of one shop's first day, in order, on one database: a step
 // leaves what the next one works on, so the day is one test; a failure names
 // its step.
@@ -966,8 +981,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
 
     step("supplier NF-e import", [&] {
         NfeXmlInvoice invoice;
-        invoice.cnpj = u"33000167000101"_s;
-        invoice.supplierName = u"DISTRIBUIDORA PAULISTA LTDA"_s;
         NfeXmlItem biscuit;
         biscuit.code = u"BIS400"_s;
         biscuit.name = u"BISCOITO AMANTEIGADO 400G"_s;
@@ -983,15 +996,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         invoice.items = {biscuit, coffee};
         invoice.dups = {{u"001"_s, today.addDays(30).toString(Qt::ISODate), u"119.00"_s},
                         {u"002"_s, today.addDays(60).toString(Qt::ISODate), u"119.00"_s}};
-        QDir(folder()).mkpath(u"xml"_s);
-        const QString file = QDir(folder()).filePath(u"xml/distribuidora-4321.xml"_s);
-        // Addressed to this shop.
-        QFile xml(file);
-        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
-        xml.write(nfeXml(invoice)
-                      .replace(u"<dest><CNPJ>99888777000161</CNPJ>"_s, u"<dest><CNPJ>11222333000181</CNPJ>"_s)
-                      .toUtf8());
-        xml.close();
+        const QString file = writeSupplierNfe(folder(), u"distribuidora-4321.xml"_s, invoice);
 
         fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
             {
@@ -1744,8 +1749,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // Neither comes with a GTIN: each registered with F2 on its line gets
         // a bar code of its own.
         NfeXmlInvoice invoice;
-        invoice.cnpj = u"33000167000101"_s;
-        invoice.supplierName = u"DISTRIBUIDORA PAULISTA LTDA"_s;
         invoice.number = 4400;
         NfeXmlItem flour;
         flour.code = u"FAR1KG"_s;
@@ -1760,13 +1763,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         beans.total = u"84.00"_s;
         invoice.items = {flour, beans};
         invoice.dups = {{u"001"_s, today.addDays(30).toString(Qt::ISODate), u"144.00"_s}};
-        const QString file = QDir(folder()).filePath(u"xml/distribuidora-4400.xml"_s);
-        QFile xml(file);
-        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
-        xml.write(nfeXml(invoice)
-                      .replace(u"<dest><CNPJ>99888777000161</CNPJ>"_s, u"<dest><CNPJ>11222333000181</CNPJ>"_s)
-                      .toUtf8());
-        xml.close();
+        const QString file = writeSupplierNfe(folder(), u"distribuidora-4400.xml"_s, invoice);
         const int products = count(u"select count(*) from produtos"_s);
         fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
             {
