@@ -269,26 +269,27 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
         writeInstalments(db, input.company, input.number, input.planWhenNone);
         instalments = readInstalments(db, input.company, input.number);
     }
-    result.pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
-    writeHeader(db, input, result.pedido, header);
-    if (reseller) writePaymentLines(db, input, instalments);
     const QString credito =
         db.value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s, {{u"fpg"_s, input.formaPagamento}})
             .toString();
+    const bool writesReceivables = !reseller || credito != u"C";
+    const bool existing = writesReceivables && existingReceivables(db, input.company, input.number) > 0;
     QSet<int> clients;
-    if (!reseller || credito != u"C") {
-        const bool existing = existingReceivables(db, input.company, input.number) > 0;
-        if (existing && input.replaceReceivables) {
-            for (const QVariantList& client :
-                 db.query(u"select distinct cli_codigo from receber where emp_codigo = :emp and orc_numero = :orca"_s,
-                          document)
-                     .rows)
-                clients.insert(client.front().toInt());
-            deleteDocumentReceivables(db, input.company, input.number);
-        }
-        if (!existing || input.replaceReceivables)
-            result.entries = writeReceivables(db, input, header, result.pedido, instalments, clients);
+    // The receivables replaced go first, judged by the forms the document
+    // held when they were written.
+    if (existing && input.replaceReceivables) {
+        for (const QVariantList& client :
+             db.query(u"select distinct cli_codigo from receber where emp_codigo = :emp and orc_numero = :orca"_s,
+                      document)
+                 .rows)
+            clients.insert(client.front().toInt());
+        deleteDocumentReceivables(db, input.company, input.number);
     }
+    result.pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
+    writeHeader(db, input, result.pedido, header);
+    if (reseller) writePaymentLines(db, input, instalments);
+    if (writesReceivables && (!existing || input.replaceReceivables))
+        result.entries = writeReceivables(db, input, header, result.pedido, instalments, clients);
     if (input.updatesBalance) recomputeBalances(db, clients, input.company);
     if (header.tipo != u"A" && (reseller || header.ordNumero.toInt() == 0)) {
         Dataset& itens = *dmvend->tblitensorca;

@@ -261,27 +261,44 @@ TEST_F(QuoteClosingTest, ClosingAgainReplacesOrKeepsTheReceivables) {
 }
 
 // The order is closed again with its down payment (settled by the closing
-// itself) replaced; then the customer pays the first instalment in part, then
-// whole: replacing the receivables is refused, and nothing of the closing is
-// written.
+// itself) replaced; then the customer pays the first instalment in cash, in
+// part, then whole: replacing the receivables is refused, also by a closing
+// now in cash, and nothing of the closing is written.
 TEST_F(QuoteClosingTest, ReceivablesWithMoneyReceivedAreNeverReplaced) {
-    quote(32, OnAccount,
-          {{0, today, Currency(100), OnAccount, u"PRAZO"_s},
-           {1, today.addMonths(1), Currency(50), OnAccount, u"PRAZO"_s},
-           {2, today.addMonths(2), Currency(50), OnAccount, u"PRAZO"_s}},
-          Currency(100), Currency(100));
-    closeQuoteOrder(*dmvend->juxdados, input(32, OnAccount));
-    const QuoteClosingResult closed = closeQuoteOrder(*dmvend->juxdados, input(32, OnAccount));
-    const Currency stockBefore = stock(Plain);
-    for (const int paid : {20, 50}) {
-        db->execute(
-            u"update receber set ctr_credito = :c, ctr_pgto = current_date where orc_numero = 32 and ctr_ordem = 1"_s,
-            {{u"c"_s, currencyValue(Currency(paid))}});
-        EXPECT_THROW(closeQuoteOrder(*dmvend->juxdados, input(32, OnAccount)), PaidReceivablesRefusal) << paid;
-        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 32), 3);
-        EXPECT_EQ(column(u"select sum(ctr_credito) from receber where orc_numero = :orca"_s, 32), Currency(100 + paid));
-        EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 32), closed.pedido);
-        EXPECT_EQ(stock(Plain), stockBefore);
+    for (const auto& [number, variant] : {std::pair{32, QuoteVariant::Reseller}, std::pair{34, QuoteVariant::Furniture}}) {
+        SCOPED_TRACE(number);
+        const auto closing = [&, number = number, variant = variant](int form) {
+            QuoteClosingInput in = input(number, form);
+            in.variant = variant;
+            return in;
+        };
+        quote(number, OnAccount,
+              {{0, today, Currency(100), OnAccount, u"PRAZO"_s},
+               {1, today.addMonths(1), Currency(50), OnAccount, u"PRAZO"_s},
+               {2, today.addMonths(2), Currency(50), OnAccount, u"PRAZO"_s}},
+              Currency(100), Currency(100));
+        closeQuoteOrder(*dmvend->juxdados, closing(OnAccount));
+        const QuoteClosingResult closed = closeQuoteOrder(*dmvend->juxdados, closing(OnAccount));
+        const Currency stockBefore = stock(Plain);
+        for (const int paid : {20, 50}) {
+            db->execute(
+                u"update receber set ctr_credito = :c, ctr_pgto = current_date, fpg_codigo = :cash "
+                "where orc_numero = :orca and ctr_ordem = 1"_s,
+                {{u"c"_s, currencyValue(Currency(paid))}, {u"cash"_s, Cash}, {u"orca"_s, number}});
+            for (const int form : {OnAccount, Cash}) {
+                SCOPED_TRACE(paid * 10 + form);
+                // The instalments planned again in the form of this closing.
+                db->execute(u"update pagamento set fpg_codigo = :form where orc_numero = :orca"_s,
+                            {{u"form"_s, form}, {u"orca"_s, number}});
+                EXPECT_THROW(closeQuoteOrder(*dmvend->juxdados, closing(form)), PaidReceivablesRefusal);
+                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 3);
+                EXPECT_EQ(column(u"select sum(ctr_credito) from receber where orc_numero = :orca"_s, number),
+                          Currency(100 + paid));
+                EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number),
+                          closed.pedido);
+                EXPECT_EQ(stock(Plain), stockBefore);
+            }
+        }
     }
 }
 
