@@ -38,10 +38,12 @@ ItemTotals itemTotals(Connection& db, int number) {
 }
 
 // The given-back closed order: its stock, receivables and payments go as it
-// was closed, then the sale's own items, payments and instalments come back.
+// was closed (its own payment lines and instalments tell which entries its
+// closing settled), then the sale's own items, payments and instalments come
+// back.
 void giveBackClosedOrder(Connection& db, const SaleClosingInput& input) {
     const DocumentSnapshot sale = DocumentSnapshot::take(db, input.number);
-    input.reopening->restore(db, {Part::Items});
+    input.reopening->restore(db, {Part::Items, Part::Payments, Part::Instalments});
     CounterDocuments(db).applyReopening(input.number, input.trgEstoque);
     sale.restore(db, {Part::Items, Part::Payments, Part::Instalments});
 }

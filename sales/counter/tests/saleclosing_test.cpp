@@ -214,6 +214,31 @@ TEST_F(SaleClosing, TwoTerminalsClosingAtOnceGetTheirOwnNumbers) {
     EXPECT_EQ(balance(21), Currency(20));
 }
 
+// Its cash entry was settled by the closing: it goes with the order given
+// back, even though the sale is now paid on account.
+TEST_F(SaleClosing, ACashOrderReversedAndPaidOnAccountClosesWithOpenInstalmentsOnly) {
+    const int number = document(1);
+    closeSale(*dmvend->juxdados, input(number));
+    const DocumentSnapshot closed = DocumentSnapshot::take(*db, number);
+    db->execute(u"delete from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}});
+    db->execute(u"delete from pagamento where orc_numero = :orc"_s, {{u"orc"_s, number}});
+    recordPayment(*db, number, paymentFormTerms(*db, 3), Currency(20), Currency(20));
+    // The instalments planned before the closing (F7).
+    for (int order = 1; order <= 2; ++order)
+        db->execute(
+            u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
+            "values (1, :orc, :ordem, :venc, 10, 3)"_s,
+            {{u"orc"_s, number}, {u"ordem"_s, order}, {u"venc"_s, QDateTime(QDate::currentDate().addMonths(order), QTime())}});
+    SaleClosingInput in = input(number);
+    in.reopening = &closed;
+    closeSale(*dmvend->juxdados, in);
+    EXPECT_EQ(receivables(number), 2);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orc and coalesce(ctr_credito, 0) = 0 "
+                    "and ctr_pgto is null"_s,
+                    {{u"orc"_s, number}}),
+              2);
+}
+
 TEST_F(SaleClosing, AReversedOrderIsGivenBackInTheClosingAndTakesTheNextNumber) {
     const int number = document(1);
     closeSale(*dmvend->juxdados, input(number));
