@@ -977,6 +977,37 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(settled.arg(u"sum(ctr_debito)"_s), sale), u"10,98"_s);
         EXPECT_EQ(value(settled.arg(u"max(ctr_pgto)"_s), sale).toDate(), today);
         EXPECT_EQ(money(u"select sum(opg_real) from orcapg where orc_numero = :n"_s, sale), u"10,98"_s);
+
+        // Reversed once more, the bakery pays it in two instalments instead:
+        // the cash entry goes with the order given back.
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, again); });
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnprocurar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
+            }
+            sell(f, {});  // nothing more: F9 to the payment
+            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.edit3, u"2"_s);  // CREDIARIO
+            op::tab();
+            op::tab();
+            ASSERT_TRUE(f.Panel2->isVisible());
+            op::fill(f.Edit6, u"2"_s);
+            op::fill(f.Edit7, u"0"_s);
+            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+            op::enter();
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"10,98"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+        });
+        EXPECT_GT(value(of.arg(u"orc_pedido"_s), sale).toInt(), again);
+        EXPECT_EQ(count(settled.arg(u"count(*)"_s), sale), 2);
+        EXPECT_EQ(money(settled.arg(u"sum(ctr_debito)"_s), sale), u"10,98"_s);
+        EXPECT_EQ(money(settled.arg(u"sum(ctr_credito)"_s), sale), u"0,00"_s);
+        EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s)),
+                  sugar - Currency(1));
     });
 
     step("supplier NF-e import", [&] {
