@@ -50,6 +50,8 @@ Tfrmpgfor::Tfrmpgfor(QWidget* parent) : Form(parent) {
     dtsentry_ = new DataSource(dmvend->tblpagar, this);
     for (const char* money : {"CTP_DEBITO", "CTP_CREDITO", "CTP_SALDO"})
         payables().defineField(QLatin1String(money)).setDisplayFormat(u"#,##0.00"_s);
+    // An imported invoice's emission carries its hour; the list shows the day.
+    payables().defineField(u"CTP_DATA"_s).setDisplayFormat(u"dd/mm/yyyy"_s);
 
     cmbempresa = make<DBLookupComboBox>(this, u"cmbempresa"_s);
     cmbempresa->setDataSource(dtsentry_);
