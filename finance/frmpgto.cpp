@@ -17,8 +17,8 @@
 #include "platform/ui/make.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/waitcursor.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
@@ -258,19 +258,17 @@ void Tfrmpgto::btnexecutarClick() {
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     auto dateOf = [](QDateEdit* edit) { return edit->date() == edit->minimumDate() ? QDate() : edit->date(); };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The change is one transaction: a failure moves no due date, and the
     // operator is told, with the period kept for another try.
     try {
+        WaitCursor busy;
         moveBillingDueDates(*dmvend->zcon, dateOf(dtinicio), dateOf(dtfim));
     } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
         const QString text = QString::fromUtf8(error.what());
         appendMenuLog(text);
         dialogs().error(u"Nenhum vencimento foi modificado:\n"_s + text, u"Atenção"_s);
         return;
     }
-    QApplication::restoreOverrideCursor();
     dtinicio->setDate(dtinicio->minimumDate());
     dtfim->setDate(dtfim->minimumDate());
     lblstatus->clear();

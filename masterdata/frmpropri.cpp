@@ -11,7 +11,6 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbtext.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/make.h"
 
@@ -55,10 +54,6 @@ Tfrmpropri::Tfrmpropri(QWidget* parent) : Tfrmpai(parent) {
     edtcnpj = edit(u"edtcnpj"_s, u"CNPJ"_s, u"CNPJ"_s);
     edtinscricao = edit(u"edtinscricao"_s, u"Inscr. Estadual"_s, u"INSCRICAO"_s);
     resize(640, 420);
-}
-
-bool Tfrmpropri::FormCloseQuery() {
-    return mayLeaveEntry(*dts->dataset(), [this] { btncancelarClick(); });
 }
 
 void Tfrmpropri::btnincluirClick() {

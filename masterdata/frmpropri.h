@@ -15,7 +15,6 @@ public:
     DBEdit *edtendereco, *edtcep, *edtbairro, *edtestado, *edttelefone, *edtcnpj, *edtinscricao;
     DBLookupComboBox* cmbcidade;
 
-    bool FormCloseQuery() override;
     void btnincluirClick() override;
     void btnalterarClick() override;
     void btngravarClick() override;

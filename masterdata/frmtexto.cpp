@@ -11,7 +11,6 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
-#include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -76,10 +75,6 @@ void Tfrmtexto::FormShow() {
     } else {
         PageControl1->setCurrentIndex(0);
     }
-}
-
-bool Tfrmtexto::FormCloseQuery() {
-    return mayLeaveEntry(*dts->dataset(), [this] { btncancelarClick(); });
 }
 
 void Tfrmtexto::btnincluirClick() {

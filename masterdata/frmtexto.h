@@ -23,7 +23,6 @@ public:
 
     void FormShow() override;
     bool FormKeyDown(QKeyEvent& event) override;
-    bool FormCloseQuery() override;
     void btnincluirClick() override;
     void btnalterarClick() override;
     void btngravarClick() override;

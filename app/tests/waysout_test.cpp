@@ -9,6 +9,7 @@
 #include "app/tests/menuscreens.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/modaldriver.h"
 #include "platform/ui/screens.h"
 
@@ -149,8 +150,7 @@ protected:
     QStringList datasetsInEntry() const {
         QStringList editing;
         for (const Dataset* dataset : module->findChildren<Dataset*>())
-            if (dataset->state() == Dataset::State::Insert || dataset->state() == Dataset::State::Edit)
-                editing << dataset->objectName();
+            if (inEntry(*dataset)) editing << dataset->objectName();
         return editing;
     }
 

@@ -141,7 +141,7 @@ void BoletoEngines::fillLB(const BoletoToPrint& print) {
     lb.DataDocumento = documentDate(b);
     // Banks that put the year in the nosso número take it from here: a
     // reprint next year must still match the title the bank registered.
-    lb.DataProcessamento = documentDate(b);
+    lb.DataProcessamento = lb.DataDocumento;
     lb.DataVencimento = b.BOL_VENCTO;
     lb.Instrucoes.clear();
     const QString interest = interestInstruction(interestPerDay(b.BOL_VALOR, print.jurosAoDia));

@@ -22,10 +22,15 @@ ReportElement receiptText(const QString& name, QRectF rect, const QString& value
 
 }  // namespace
 
-bool Tfrmrecibo::namesTheEntry() const { return receipt_.titular.trimmed() == u"Entrada"_s || receipt_.order >= 1; }
+// A receipt of an order's down payment or instalment words what was paid on
+// it; any other, the amount received.
+Currency Tfrmrecibo::wordedAmount() const {
+    const bool namesTheEntry = receipt_.titular.trimmed() == u"Entrada"_s || receipt_.order >= 1;
+    return namesTheEntry ? receipt_.credit : receipt_.amount;
+}
 
 bool Tfrmrecibo::hasNegativeAmount() const {
-    return receipt_.amount.isNegative() || (namesTheEntry() && receipt_.credit.isNegative());
+    return receipt_.amount.isNegative() || wordedAmount().isNegative();
 }
 
 QString Tfrmrecibo::body() const {
@@ -33,12 +38,12 @@ QString Tfrmrecibo::body() const {
     const QString start = u"     Recebemos de "_s + r.clientName.trimmed() + u" a quantia de "_s;
     const QString order = QString::number(r.order).rightJustified(5, u'0');
     if (r.titular.trimmed() == u"Entrada"_s)
-        return start + ValorExtenso(r.credit) + u" em "_s + formatShortDate(r.payment) +
+        return start + ValorExtenso(wordedAmount()) + u" em "_s + formatShortDate(r.payment) +
                u" referente a entrada do pedido "_s + order + u"."_s;
     if (r.order >= 1)
-        return start + ValorExtenso(r.credit) + u" em "_s + formatShortDate(r.payment) + u" referente a parcela "_s +
+        return start + ValorExtenso(wordedAmount()) + u" em "_s + formatShortDate(r.payment) + u" referente a parcela "_s +
                r.titular + u" do pedido "_s + order + u"."_s;
-    return start + ValorExtenso(r.amount) + u" em "_s + formatShortDate(r.today) + u"."_s;
+    return start + ValorExtenso(wordedAmount()) + u" em "_s + formatShortDate(r.today) + u"."_s;
 }
 
 PageModel Tfrmrecibo::pages() const {

@@ -36,8 +36,8 @@ public:
     void preview(QWidget* parent) const;
 
 private:
-    // The body words the entry's credit rather than the receipt amount.
-    bool namesTheEntry() const;
+    // The amount the body writes in words.
+    Currency wordedAmount() const;
 
     A4Receipt receipt_;
 };

@@ -70,7 +70,7 @@ bool TProcNFe::GerarXml() {
     const qsizetype fim = inicio < 0 ? -1 : DocumentoNFe.indexOf(u"</NFe>"_s, inicio);
     if (fim < 0) Gerador.RegistrarAlerta(u"XR01"_s, u"NFe"_s, u"NFe"_s, NenhumValor);
     if (DocumentoProt.isEmpty()) Gerador.RegistrarAlerta(u"XR01"_s, u"protNFe"_s, u"protNFe"_s, NenhumValor);
-    if (!Gerador.ListaDeAlertas.isEmpty()) return false;
+    if (fim < 0 || DocumentoProt.isEmpty()) return false;
 
     Gerador.ArquivoFormatoXML.clear();
     Gerador.EscreverGrupo(u"?xml version=\"1.0\" encoding=\"UTF-8\"?"_s, {}, false);

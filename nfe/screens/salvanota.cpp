@@ -1,10 +1,9 @@
 #include "nfe/screens/salvanota.h"
 
+#include "nfe/model/textfilters.h"
 #include "nfe/screens/documentrow.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
-
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -93,8 +92,7 @@ const QString NumeroDeNotaInvalido =
 
 std::optional<int> NumeroDeNotaDigitado(const QString& digitado) {
     const QString texto = digitado.trimmed();
-    static const QRegularExpression algarismos(u"^[0-9]{1,8}$"_s);
-    if (!algarismos.match(texto).hasMatch()) return std::nullopt;
+    if (texto.size() > 8 || !EhNumero(texto)) return std::nullopt;
     const int numero = texto.toInt();
     if (numero < 1 || numero >= MarcaCupom) return std::nullopt;
     return numero;

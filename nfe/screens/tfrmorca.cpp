@@ -239,6 +239,7 @@ void Tfrmorca::FormActivate() {
             break;
         }
         case TagCFOP:
+            Tag = 0;
             // A search closed without a choice leaves the CFOP as it was.
             if (!TextoSelecionado.isEmpty()) {
                 editaCabecalho();

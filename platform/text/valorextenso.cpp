@@ -49,19 +49,14 @@ QString ValorExtenso(Currency amount) {
         const char16_t *one, *many;
     };
     static constexpr Scale scales[] = {
-        {u" TRILHAO", u" TRILHOES"}, {u" BILHAO", u" BILHOES"}, {u" MILHAO", u" MILHOES"}};
+        {u" TRILHAO", u" TRILHOES"}, {u" BILHAO", u" BILHOES"}, {u" MILHAO", u" MILHOES"}, {u" MIL", u" MIL"}};
     QString result;
-    for (int group = 0; group < 3; ++group) {
+    for (int group = 0; group < 4; ++group) {
         const QString digits = text.mid(group * 3, 3);
         const QString words = ExtensoCentena(digits);
         if (words.isEmpty()) continue;
         if (!result.isEmpty()) result += u", "_s;
         result += words + QString::fromUtf16(digits == u"001"_s ? scales[group].one : scales[group].many);
-    }
-    const QString thousands = ExtensoCentena(text.mid(9, 3));
-    if (!thousands.isEmpty()) {
-        if (!result.isEmpty()) result += u", "_s;
-        result += thousands + u" MIL"_s;
     }
     const QString ones = ExtensoCentena(text.mid(12, 3));
     if (!ones.isEmpty()) {

@@ -44,7 +44,7 @@ bool deletePharmacyDocument(int empresa, int numero) {
         u"select orc_tipo, orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc with lock"_s, key);
     if (header.rows.isEmpty()) return false;
     // Before the stock moves: money received refuses the whole deletion.
-    refuseReceivedOnDocument(db, empresa, numero);
+    deleteDocumentReceivables(db, empresa, numero);
     if (toText(header.rows[0][0]) != u"A" && toInt64(header.rows[0][1]) > 0) {
         Dataset& items = *dmvend->tblitensorca;
         items.close();
@@ -52,7 +52,6 @@ bool deletePharmacyDocument(int empresa, int numero) {
         items.setParam(u"orca"_s, numero);
         EstornaEstoque();  // joins this transaction
     }
-    deleteDocumentReceivables(db, empresa, numero);
     for (const QString& table : {u"itensform"_s, u"itensorca"_s, u"itenslote"_s, u"orcapg"_s})
         db.execute(u"delete from %1 where emp_codigo = :emp and orc_numero = :orc"_s.arg(table), key);
     db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, key);

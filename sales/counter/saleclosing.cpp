@@ -253,15 +253,11 @@ ReceivableShift terminalShift(Connection& db, int terminal, bool byDateAndTurn) 
 SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     SaleClosingResult result;
     TransactionGuard transaction(db);
-    // A reversed order is closed again under a new number.
-    int pedido = 0;
-    if (input.reopening) {
-        giveBackClosedOrder(db, input);
-    } else {
-        pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,
+    // Given back, a reversed order holds no number and takes a new one.
+    if (input.reopening) giveBackClosedOrder(db, input);
+    int pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,
                           {{u"orc"_s, input.number}})
                      .toInt();
-    }
     const int customer = input.customer > 0 ? input.customer : 1;
     // A payment that made no instalments gets the automatic plan, from the
     // document's date as it stood before the closing.
