@@ -837,20 +837,13 @@ void TFrmcompra1::reopenReceipt() {
         const QString typed =
             dialogs().input(u"Entrada de dados"_s, u"Digite a palavra EXCLUIR para confirmar"_s).value_or(QString());
         if (typed.trimmed().toUpper() != u"EXCLUIR") return;
-        try {
-            refusePaidPayables(purchaseDatabase(), payablesCondition(), key.params());
-        } catch (const PaidReceivablesRefusal& refused) {
-            dialogs().warning(refused.message(), u"Atenção!"_s);
-            btncancelarClick();
-            return;
-        }
         if (itemEditing()) items().cancel();
         header().cancel();
         header().close();
         items().close();
         try {
             deleteReceipt(purchaseDatabase(), key);
-        } catch (const PaidReceivablesRefusal& refused) {  // paid meanwhile on another terminal
+        } catch (const PaidReceivablesRefusal& refused) {
             dialogs().warning(refused.message(), u"Atenção!"_s);
             btncancelarClick();
             return;

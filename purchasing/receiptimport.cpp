@@ -1,7 +1,6 @@
 #include "purchasing/receiptimport.h"
 
 #include "app/nextcode.h"
-#include "app/receivedmoney.h"
 #include "masterdata/typedsearch.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/taxcodes.h"

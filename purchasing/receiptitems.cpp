@@ -1,7 +1,6 @@
 #include "purchasing/receiptitems.h"
 
 #include "app/nextcode.h"
-#include "app/receivedmoney.h"
 #include "masterdata/productcodes.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"

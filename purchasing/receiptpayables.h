@@ -13,8 +13,6 @@
 #include <QList>
 #include <QString>
 
-#include <stdexcept>
-
 class Connection;
 struct ReceiptKey;
 

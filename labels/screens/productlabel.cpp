@@ -26,13 +26,18 @@ void text(TZEDuETQ& etq, O orientacao, int fonte, int multH, int multV, int vert
     etq.ImprimirTexto(orientacao, fonte, multH, multV, vertical, horizontal, texto, 0, false);
 }
 
+// A bar code worked out for the label's language; none without data.
+void barcode(TZEDuETQ& etq, const LabelBarcode& b, O orientacao, const QString& larga, const QString& fina,
+             int vertical, int horizontal, int altura, B exibeCodigo) {
+    if (b.data.isEmpty()) return;
+    etq.ImprimirBarras(orientacao, b.type, larga, fina, vertical, horizontal, b.data, altura, exibeCodigo);
+}
+
 // The product's bar code in the symbology its code calls for; none for a
 // product without a code.
 void barcode(TZEDuETQ& etq, LabelLanguage language, O orientacao, const QString& larga, const QString& fina,
              int vertical, int horizontal, const QString& code, int altura, B exibeCodigo) {
-    const LabelBarcode b = labelBarcode(code, language);
-    if (b.data.isEmpty()) return;
-    etq.ImprimirBarras(orientacao, b.type, larga, fina, vertical, horizontal, b.data, altura, exibeCodigo);
+    barcode(etq, labelBarcode(code, language), orientacao, larga, fina, vertical, horizontal, altura, exibeCodigo);
 }
 
 // Four inches across the head, in dots; a "203 dpi" head has 8 dots a
@@ -66,9 +71,7 @@ RowBarcode startThreeAcrossRow(TZEDuETQ& etq, const ProductLabel& product, Label
 }
 
 void barcode(TZEDuETQ& etq, const RowBarcode& row, int vertical, int horizontal) {
-    if (row.barcode.data.isEmpty()) return;
-    etq.ImprimirBarras(O::orNormal, row.barcode.type, row.larga, row.fina, vertical, horizontal, row.barcode.data, 70,
-                       B::becPadrao);
+    barcode(etq, row.barcode, O::orNormal, row.larga, row.fina, vertical, horizontal, 70, B::becPadrao);
 }
 
 // The three columns of the 3 x 2 and 5 x 3 cm labels: the description, a
