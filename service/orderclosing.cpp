@@ -116,7 +116,7 @@ Currency keepPaidReceivables(Connection& db, int company, int order, Currency to
 // The one receivable of what the order still owes and the document's payment
 // line, in the caller's transaction.
 void writeSingleReceivable(Connection& db, int order, const ClosedDocument& document, const PaymentForm& form,
-                           const QDate& today) {
+                           const QDate& today, const std::optional<ShiftStamp>& shift) {
     const QVariantMap os = rowOf(
         db.query(u"select cli_codigo, ord_entregue, ord_cliente from ordemserv where ord_numero = :ord"_s,
                  {{u"ord"_s, order}}));
@@ -127,9 +127,10 @@ void writeSingleReceivable(Connection& db, int order, const ClosedDocument& docu
         // CTR_LCTO is drawn from GCTRLCTO by the table's trigger.
         db.execute(
             u"insert into receber (ctr_ordem, propriedade, ctr_vencto, ctr_data, emp_codigo, orc_numero, ord_numero, "
-            "his_codigo, cli_codigo, ctr_debito, ctr_credito, ctr_pgto, ctr_saldo, ctr_obsv, dtlct, fpg_codigo) "
+            "his_codigo, cli_codigo, ctr_debito, ctr_credito, ctr_pgto, ctr_saldo, ctr_obsv, dtlct, fpg_codigo, "
+            "cax_codigo, cax_turno, cax_data) "
             "values (1, 0, :vencto, :data, :emp, :orc, :ord, :orc, :cli, :debito, :credito, :pgto, :saldo, :obsv, "
-            ":hoje, :fpg)"_s,
+            ":hoje, :fpg, :cax, :turno, :caxdata)"_s,
             {{u"vencto"_s, due},
              {u"data"_s, os.value(u"ORD_ENTREGUE"_s)},
              {u"emp"_s, document.company},
@@ -142,7 +143,10 @@ void writeSingleReceivable(Connection& db, int order, const ClosedDocument& docu
              {u"saldo"_s, currencyValue(document.owed - credit)},
              {u"obsv"_s, toText(os.value(u"ORD_CLIENTE"_s)).left(50)},
              {u"hoje"_s, today},
-             {u"fpg"_s, form.code}});
+             {u"fpg"_s, form.code},
+             {u"cax"_s, shift ? QVariant(shift->cashier) : QVariant()},
+             {u"turno"_s, shift ? QVariant(shift->shift) : QVariant()},
+             {u"caxdata"_s, shift ? QVariant(shift->date) : QVariant()}});
         recomputeBalance(db, os.value(u"CLI_CODIGO"_s), document.company);
     }
     const Params doc{{u"emp"_s, document.company}, {u"orc"_s, document.number}};
@@ -165,33 +169,6 @@ Params documentShift(const ClosingTill& till) {
             {u"caxdata"_s, shift ? QVariant(shift->date) : QVariant()},
             {u"caxterminal"_s, shift ? QVariant(till.terminal) : QVariant()},
             {u"caxturno"_s, shift ? QVariant(shift->shift) : QVariant()}};
-}
-
-QList<qint64> receivableEntries(Connection& db, int company, int order) {
-    QList<qint64> entries;
-    for (const QVariantList& row :
-         db.query(u"select ctr_lcto from receber where emp_codigo = :emp and ord_numero = :ord"_s,
-                  {{u"emp"_s, company}, {u"ord"_s, order}})
-             .rows)
-        entries << toInt64(row.at(0));
-    return entries;
-}
-
-// The receivables the closing wrote (those of the order not among `kept`)
-// belong to the till's shift, like the entries a counter writes.
-void stampWrittenReceivables(Connection& db, int company, int order, const QList<qint64>& kept,
-                             const ClosingTill& till) {
-    if (!till.shift) return;
-    for (const qint64 entry : receivableEntries(db, company, order)) {
-        if (kept.contains(entry)) continue;
-        db.execute(u"update receber set cax_codigo = :cax, cax_turno = :turno, cax_data = :data "
-                   "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
-                   {{u"cax"_s, till.shift->cashier},
-                    {u"turno"_s, till.shift->shift},
-                    {u"data"_s, till.shift->date},
-                    {u"emp"_s, company},
-                    {u"lcto"_s, entry}});
-    }
 }
 
 }  // namespace
@@ -282,10 +259,11 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
                    {{u"emp"_s, document.company}, {u"orc"_s, document.number}});
     }
     writeDocumentItems(db, order, document);
-    const QList<qint64> kept = receivableEntries(db, document.company, order);
-    if (plan.isEmpty()) writeSingleReceivable(db, order, document, form, QDate::currentDate());
-    else writeServiceOrderPlan(db, plan, order, document.company, document.number, QDate::currentDate());
-    stampWrittenReceivables(db, document.company, order, kept, till);
+    // The receivables it writes belong to the till's shift, like a counter's.
+    if (plan.isEmpty()) writeSingleReceivable(db, order, document, form, QDate::currentDate(), till.shift);
+    else
+        writeServiceOrderPlan(db, plan, order, document.company, document.number, QDate::currentDate(),
+                              till.shift ? &*till.shift : nullptr);
     if (transaction) transaction->commit();
     return document;
 }

@@ -1,5 +1,6 @@
 #include "finance/plans/planwriter.h"
 
+#include "finance/payables.h"
 #include "finance/plans/instalmentplan.h"
 #include "finance/receivablerows.h"
 #include "platform/db/connection.h"
@@ -31,7 +32,7 @@ Params receivable(const PlanRow& row, int order, QDate today) {
 }  // namespace
 
 void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder, int company, int document,
-                           QDate today) {
+                           QDate today, const ShiftStamp* shift) {
     if (rows.isEmpty()) return;
     for (PlanRow& row : rows) {
         row.company = company;
@@ -57,6 +58,11 @@ void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder
         values.insert(u"ORD_NUMERO"_s, serviceOrder);
         values.insert(u"HIS_CODIGO"_s, row.document);
         values.insert(u"CTR_PGTO"_s, row.credit.isZero() ? QVariant() : dateValue(row.paid));
+        if (shift) {
+            values.insert(u"CAX_CODIGO"_s, shift->cashier);
+            values.insert(u"CAX_TURNO"_s, shift->shift);
+            values.insert(u"CAX_DATA"_s, dateValue(shift->date));
+        }
         insertReceivable(db, values);
         db.execute(
             u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, "

@@ -8,14 +8,16 @@
 
 class Connection;
 struct PlanRow;
+struct ShiftStamp;
 
 // The service order's plan, written for the order's sales document
 // (`company`, `document`) whatever document its rows name: it replaces the
 // document's receivables not paid yet and its payment lines (ORCAPG, one per
 // row, 1..n). Joins the caller's transaction when there is one (the order's
-// closing writes its plan in its own).
+// closing writes its plan in its own); a closing gives the till's `shift` to
+// the rows it writes.
 void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder, int company, int document,
-                           QDate today);
+                           QDate today, const ShiftStamp* shift = nullptr);
 
 // What a renegotiation replaces: every receivable of the client in the
 // company, or those of one document.
