@@ -11,12 +11,12 @@
 #include "platform/ui/charcase.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "purchasing/focustransitions.h"
 #include "purchasing/stockcount.h"
-#include "purchasing/unsavedexit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -170,7 +170,7 @@ void Tfrmajuste::BitBtn1Click() { openScreen(u"Tfrmcontagem"_s, this); }
 void Tfrmajuste::btnsairClick() { close(); }
 
 // A product looked up and not saved is a count typed.
-bool Tfrmajuste::FormCloseQuery() { return !product_ || leaveWithoutSaving(); }
+bool Tfrmajuste::FormCloseQuery() { return mayLeaveEntry(product_.has_value(), true, [] {}); }
 
 void Tfrmajuste::clearCount() {
     product_.reset();

@@ -23,6 +23,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/errorlog.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
@@ -37,7 +38,6 @@
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptlog.h"
 #include "purchasing/receiptpayables.h"
-#include "purchasing/unsavedexit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -679,7 +679,7 @@ bool TFrmcompra1::FormCloseQuery() {
         btngravar->setFocus();
         return false;
     }
-    return !itemEditing() || leaveWithoutSaving();
+    return mayLeaveEntry(itemEditing(), true, [] {});
 }
 
 void TFrmcompra1::FormClose(CloseAction&) {

@@ -11,10 +11,10 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "purchasing/receiptpayables.h"
-#include "purchasing/unsavedexit.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -118,7 +118,7 @@ void Tfrmparpag::FormShow() {
     btnincluir->setFocus();
 }
 
-bool Tfrmparpag::FormCloseQuery() { return !editing() || leaveWithoutSaving(); }
+bool Tfrmparpag::FormCloseQuery() { return mayLeaveEntry(editing(), true, [] {}); }
 
 void Tfrmparpag::FormClose(CloseAction&) {
     if (editing()) payables().cancel();

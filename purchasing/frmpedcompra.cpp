@@ -12,13 +12,13 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
-#include "purchasing/unsavedexit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -306,7 +306,7 @@ void Tfrmpedcompra::FormActivate() {
 }
 
 bool Tfrmpedcompra::FormCloseQuery() {
-    if (lines().isActive() && lines().state() != Dataset::State::Browse && !leaveWithoutSaving()) return false;
+    if (!mayLeaveEntry(inEntry(lines()), true, [] {})) return false;
     if (lastTypedOrder) removeOrderWithoutLines(orderDatabase(), *lastTypedOrder);
     cancelUnpostedLine();
     if (dmvend->tblcompra->isActive() && dmvend->tblcompra->state() != Dataset::State::Browse)
@@ -348,7 +348,7 @@ void Tfrmpedcompra::clearFields() {
 }
 
 void Tfrmpedcompra::cancelUnpostedLine() {
-    if (lines().isActive() && lines().state() != Dataset::State::Browse) lines().cancel();
+    if (inEntry(lines())) lines().cancel();
 }
 
 void Tfrmpedcompra::btngravarClick() {
