@@ -99,14 +99,15 @@ void QuoteScreen::btnpedidoClick() {
     if (closingRefused()) return;
     if (header.state() != Dataset::State::Browse) header.post();
     const bool writesReceivables = !reseller || tblformas->fieldByName(u"FPG_CREDITO"_s).asString() != u"C";
-    if (writesReceivables && existingReceivables(db, EmpresaOrcamento, NumeroOrcamento) > 0)
+    if (writesReceivables && existingReceivables(db, EmpresaOrcamento, NumeroOrcamento) > 0) {
         input.replaceReceivables =
             dialogs().ask(
                 u"Os pagamentos já foram lançados anteriormente em contas a receber, clique em SIM para que "
                 "sejam substituídos ou NÃO para gravar apenas o pedido?"_s,
                 u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question) == Answer::Yes;
-    // Receivables with money received on them are never replaced.
-    if (input.replaceReceivables && !receivablesMayGo(db, EmpresaOrcamento, NumeroOrcamento)) return;
+        // Receivables with money received on them are never replaced.
+        if (input.replaceReceivables && !receivablesMayGo(db, EmpresaOrcamento, NumeroOrcamento)) return;
+    }
     Dataset& caixa = *dmvend->tblcaixa;
     if (!reseller) {
         caixa.close();
