@@ -1906,6 +1906,38 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_TRUE(three.contains(QByteArray(column) + "16^BCN,56,N,N^FD>;789100000030>65^FS^BY2"))
                 << column << "\n" << three.toStdString();
     });
+
+    step("a product coded with a letter no bar code carries is refused on its label", [&] {
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            op::click(f.btnincluir);
+            op::fill(f.fieldFor(u"DESCRICAO"_s), u"ACO INOX ESCOVADO"_s);
+            op::fill(f.fieldFor(u"PRO_CODBARRAS"_s), u"AÇO-12345"_s);
+            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+            op::fill(f.fieldFor(u"PRECO"_s), u"9,90"_s);
+            op::fill(f.fieldFor(u"NCM"_s), u"19053100"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);  // now "Gravar"
+            op::click(f.btnsair);
+        });
+        const int steel = value(u"select pro_codigo from produtos where descricao = 'ACO INOX ESCOVADO'"_s).toInt();
+        ASSERT_GT(steel, 0);
+        const QString printer = QDir(folder()).filePath(u"etiquetas.prn"_s);
+        QFile::remove(printer);
+        fromMenu<Tfrmarqox3>("Etiquetas1Carreira3x2cm1", [&](Tfrmarqox3& f) {
+            op::type(f.Edit1, QString::number(steel));
+            op::fill(f.Edit2, u"1"_s);
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.BitBtn1);
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"O código de barras AÇO-12345 do produto %1 - ACO INOX ESCOVADO tem caracteres que "
+                                  u"um código de barras não representa (Ç): use só letras sem acento, algarismos e "
+                                  u"sinais comuns. A etiqueta deste produto não foi impressa."_s.arg(steel)});
+            f.close();
+        });
+        QFile job(printer);
+        EXPECT_TRUE(!job.open(QIODevice::ReadOnly) || job.readAll().isEmpty()) << "a label reached the printer";
+    });
 }
 
 }  // namespace
