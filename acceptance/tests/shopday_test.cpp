@@ -7,6 +7,8 @@
 #include "boleto/screens/tfrmselbol.h"
 #include "finance/billing/frmgerafat.h"
 #include "finance/frmcaixa.h"
+#include "finance/frmcompro.h"
+#include "finance/frmfluxo.h"
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgcli.h"
@@ -1115,6 +1117,46 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
 
         // Typed again, its deletion refused for the duplicate paid.
         deletionRefused("EntradadeMercadoriasComPrecodeVenda1", u"4321"_s, u"valor 119,00, pago 119,00"_s);
+    });
+
+    step("the second duplicate paid in part stays in the commitments and the cash flow for the rest", [&] {
+        const QString due = today.addDays(60).toString(u"dd/MM/yyyy"_s);
+        fromMenu<Tfrmpagfor>("Pagamentos1", [&](Tfrmpagfor& f) {
+            op::type(f.Edit1, u"DISTRIBUIDORA"_s);
+            thenModal<Tfrmpgfor>([&](Tfrmpgfor& account) {
+                ASSERT_TRUE(op::clickRow(account.DBGrid1, due));
+                op::click(account.btnbaixar);
+                op::fill(account.edtcredito, u"50,00"_s);
+                op::fill(account.edtpagamento, today.toString(u"dd/MM/yyyy"_s));
+                op::click(account.btnincluir);  // now "Gravar"
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(money(u"select ctp_credito from pagar where ctp_vencto = :v"_s, {{u"v"_s, today.addDays(60)}}),
+                  u"50,00"_s);
+        // 69,00 of its 119,00 still owed.
+        fromMenu<Tfrmcompro>("CompromissosFinanceiros1", [&](Tfrmcompro& f) {
+            op::fill(f.edtdata1, due);
+            op::fill(f.edtdata2, due);
+            EXPECT_TRUE(op::clickRow(f.grdpagar, u"69,00"_s));
+            EXPECT_EQ(f.lbltotpagar->text(), u"69,00"_s);
+            f.close();
+        });
+        QStringList flow;
+        fromMenu<TFRMFLUXO>("FluxodeCaixa1", [&](TFRMFLUXO& f) {
+            op::fill(f.edtdata1, due);
+            op::fill(f.edtdata2, due);
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                for (const Page& page : preview.model().pages) flow += page.texts();
+                preview.close();
+            });
+            op::click(f.btnimprimir);
+            op::click(f.btnsair);
+        });
+        EXPECT_TRUE(flow.contains(due)) << flow.join(u' ').toStdString();
+        EXPECT_EQ(flow.count(u"69,00"_s), 2) << flow.join(u' ').toStdString();  // the day's "A Pagar" and its total
     });
 
     // São Paulo's homologation service, reached by the address of the
