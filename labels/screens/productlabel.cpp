@@ -92,23 +92,18 @@ QString costCode(const Currency& custo) { return formatFloat(u"####0000", custo 
 
 }  // namespace
 
-const QString notPrinted = u" A etiqueta deste produto não foi impressa."_s;
-
-BarcodeRefused BarcodeRefused::unprintable(const ProductLabel& product) {
-    return BarcodeRefused(unprintableBarcode(product.barras, product.codigo, product.descricao) + notPrinted);
-}
+BarcodeRefused::BarcodeRefused(const QString& why)
+    : LabelError(why + u" A etiqueta deste produto não foi impressa."_s) {}
 
 BarcodeRefused BarcodeRefused::tooWide(const ProductLabel& product) {
     return BarcodeRefused(u"O código de barras %1 do produto %2 - %3 não cabe nas etiquetas de três carreiras, nem "
-                          u"com as barras mais finas da impressora."_s.arg(product.barras.trimmed(),
-                                                                           QString::number(product.codigo),
-                                                                           product.descricao.trimmed()) +
-                          notPrinted);
+                          u"com as barras mais finas da impressora."_s.arg(
+                              product.barras.trimmed(), QString::number(product.codigo), product.descricao.trimmed()));
 }
 
 LabelBarcode productBarcode(const ProductLabel& product, LabelLanguage language) {
-    if (!unprintableBarcode(product.barras, product.codigo, product.descricao).isEmpty())
-        throw BarcodeRefused::unprintable(product);
+    const QString why = unprintableBarcode(product.barras, product.codigo, product.descricao);
+    if (!why.isEmpty()) throw BarcodeRefused(why);
     return labelBarcode(product.barras, language);
 }
 

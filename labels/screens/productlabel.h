@@ -27,20 +27,17 @@ struct ProductLabel {
 // queued, the message naming the product.
 class BarcodeRefused : public LabelError {
 public:
-    // Its code has characters no Code 128 carries.
-    static BarcodeRefused unprintable(const ProductLabel& product);
+    // `why` names the product and what is wrong with its code.
+    explicit BarcodeRefused(const QString& why);
     // Its Code 128 does not fit the three-across columns even at one dot a module.
     static BarcodeRefused tooWide(const ProductLabel& product);
-
-private:
-    using LabelError::LabelError;
 };
 
 // The product of the dataset's current row.
 ProductLabel productLabelFrom(const Dataset& products);
 
 // The bar code of the product's `barras` in the label's language; throws
-// BarcodeRefused::unprintable when Code 128 cannot carry it. Every layout
+// BarcodeRefused when Code 128 cannot carry it (unprintableBarcode). Every layout
 // takes it before it queues anything, so a refused label sends nothing.
 LabelBarcode productBarcode(const ProductLabel& product, LabelLanguage language);
 
