@@ -65,11 +65,9 @@ LabelBarcode labelBarcode(const QString& storedCode, LabelLanguage language) {
 
 QString unprintableBarcode(const QString& storedCode, int codigo, const QString& descricao) {
     const QString code = storedCode.trimmed();
-    const QString outside = charactersOutsideCode128(code);
+    const QStringList outside = charactersOutsideCode128(code);
     if (outside.isEmpty()) return {};
-    QStringList characters;
-    for (const char32_t c : outside.toUcs4()) characters << QString::fromUcs4(&c, 1);
     return u"O código de barras %1 do produto %2 - %3 tem caracteres que um código de barras não representa (%4): "
            u"use só letras sem acento, algarismos e sinais comuns."_s.arg(
-               code, QString::number(codigo), descricao.trimmed(), characters.join(u", "_s));
+               code, QString::number(codigo), descricao.trimmed(), outside.join(u", "_s));
 }

@@ -8,7 +8,8 @@
 // rather than printed as a symbol that scans to something else.
 
 #include <QString>
+#include <QStringList>
 
 // The characters of `text` that Code 128 cannot carry, each once, in the
-// order they first come; empty when it carries the whole text.
-QString charactersOutsideCode128(const QString& text);
+// order they first come; none when it carries the whole text.
+QStringList charactersOutsideCode128(const QString& text);
