@@ -1,6 +1,7 @@
 #include "finance/cashflow.h"
 
 #include "finance/listingreport.h"
+#include "finance/openentries.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
@@ -33,10 +34,12 @@ QString cell(const std::optional<Currency>& value) {
 QList<CashFlowDay> buildCashFlow(Connection& db, const QDate& from, const QDate& to) {
     const Params period{{u"data1"_s, from}, {u"data2"_s, to}};
     Days days;
-    // Open receivables by due date: nothing received on them (0 or empty).
+    // Open receivables by due date, each by what is still to be received on it.
+    const EntryColumns receivable = EntryColumns::receivable();
     for (const QVariantList& row :
-         db.query(u"select ctr_vencto, sum(ctr_debito) from receber where coalesce(ctr_financeira, 0) = 0 "
-                  "and coalesce(ctr_credito, 0) = 0 and ctr_vencto between :data1 and :data2 group by ctr_vencto"_s,
+         db.query(u"select ctr_vencto, sum(%1) from receber where coalesce(ctr_financeira, 0) = 0 and %2 "
+                  "and ctr_vencto between :data1 and :data2 group by ctr_vencto"_s.arg(openAmountSql(receivable),
+                                                                                       openEntrySql(receivable)),
                   period)
              .rows) {
         for (auto figure : {&CashFlowDay::receber, &CashFlowDay::saldo, &CashFlowDay::apagar, &CashFlowDay::pagar})
@@ -50,11 +53,12 @@ QList<CashFlowDay> buildCashFlow(Connection& db, const QDate& from, const QDate&
                       period)
                  .rows)
             add(days, row.at(0), &CashFlowDay::receber, toCurrency(row.at(1)));
-    // What is still owed on each payable; one paid beyond its value owes nothing.
+    // What is still owed on each payable due; one paid in full or beyond owes nothing.
+    const EntryColumns payable = EntryColumns::payable();
     for (const QVariantList& row :
-         db.query(u"select ctp_vencto, sum(case when coalesce(ctp_debito, 0) > coalesce(ctp_credito, 0) "
-                  "then coalesce(ctp_debito, 0) - coalesce(ctp_credito, 0) else 0 end) from pagar "
-                  "where ctp_vencto between :data1 and :data2 group by ctp_vencto"_s,
+         db.query(u"select ctp_vencto, sum(case when %1 then %2 else 0 end) from pagar "
+                  "where ctp_vencto between :data1 and :data2 group by ctp_vencto"_s.arg(openEntrySql(payable),
+                                                                                       openAmountSql(payable)),
                   period)
              .rows)
         add(days, row.at(0), &CashFlowDay::apagar, toCurrency(row.at(1)));

@@ -1,5 +1,6 @@
 #include "finance/commitments.h"
 
+#include "finance/openentries.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -8,12 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+EntryColumns columnsOf(Commitment kind) {
+    return kind == Commitment::Payables ? EntryColumns::payable(u"p"_s) : EntryColumns::receivable(u"r"_s);
+}
+
 QString rowsOf(Commitment kind) {
-    return kind == Commitment::Payables
-               ? u"from pagar p left join fornecedor f on f.for_codigo = p.for_codigo "
-                 "where p.ctp_vencto between :dat1 and :dat2 and coalesce(p.ctp_credito, 0) = 0"_s
-               : u"from receber r left join cliente c on c.cli_codigo = r.cli_codigo "
-                 "where r.ctr_vencto between :dat1 and :dat2 and coalesce(r.ctr_credito, 0) = 0"_s;
+    return (kind == Commitment::Payables
+                ? u"from pagar p left join fornecedor f on f.for_codigo = p.for_codigo "
+                  "where p.ctp_vencto between :dat1 and :dat2 and "_s
+                : u"from receber r left join cliente c on c.cli_codigo = r.cli_codigo "
+                  "where r.ctr_vencto between :dat1 and :dat2 and "_s) +
+           openEntrySql(columnsOf(kind));
 }
 
 Params range(const QDate& from, const QDate& to) { return {{u"dat1"_s, from}, {u"dat2"_s, to}}; }
@@ -21,13 +27,14 @@ Params range(const QDate& from, const QDate& to) { return {{u"dat1"_s, from}, {u
 }  // namespace
 
 void openCommitments(Dataset& list, Commitment kind, const QDate& from, const QDate& to) {
+    const QString owed = openAmountSql(columnsOf(kind));
     list.close();
     list.setSql(kind == Commitment::Payables
                     ? u"select p.for_codigo, p.ctp_lcto, p.ctp_vencto as vencto, f.for_nome as clifor, "
-                      "p.ctp_debito as pagar "_s +
+                      "%1 as pagar "_s.arg(owed) +
                           rowsOf(kind)
                     : u"select r.cli_codigo, r.ctr_lcto, r.ctr_vencto as vencto, c.cli_nome as clifor, "
-                      "r.ctr_debito as receber "_s +
+                      "%1 as receber "_s.arg(owed) +
                           rowsOf(kind) + u" order by r.cli_codigo, r.ctr_lcto"_s);
     list.setParam(u"dat1"_s, from);
     list.setParam(u"dat2"_s, to);
@@ -35,6 +42,6 @@ void openCommitments(Dataset& list, Commitment kind, const QDate& from, const QD
 }
 
 Currency commitmentTotal(Connection& db, Commitment kind, const QDate& from, const QDate& to) {
-    const QString column = kind == Commitment::Payables ? u"p.ctp_debito"_s : u"r.ctr_debito"_s;
-    return valueconversion::toCurrency(db.value(u"select sum(%1) "_s.arg(column) + rowsOf(kind), range(from, to)));
+    return valueconversion::toCurrency(
+        db.value(u"select sum(%1) "_s.arg(openAmountSql(columnsOf(kind))) + rowsOf(kind), range(from, to)));
 }

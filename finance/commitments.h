@@ -1,6 +1,7 @@
 #pragma once
-// Financial commitments of a range of due dates: the payables with nothing
-// paid and the receivables with nothing received, with their totals.
+// Financial commitments of a range of due dates: the payables and the
+// receivables still open, each listed and totalled by what is still owed on
+// it, so an entry paid in part shows its rest.
 
 #include "platform/text/currency.h"
 
@@ -14,5 +15,5 @@ enum class Commitment { Payables, Receivables };
 // Sets the query of `list` and opens it on the range (both ends included).
 void openCommitments(Dataset& list, Commitment kind, const QDate& from, const QDate& to);
 
-// The sum of the debits of the same rows.
+// The sum of what is still owed on the same rows.
 Currency commitmentTotal(Connection& db, Commitment kind, const QDate& from, const QDate& to);

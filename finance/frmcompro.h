@@ -1,6 +1,6 @@
 #pragma once
-// Tfrmcompro ("Compromissos Financeiros"): the unpaid payables and the
-// unreceived receivables of a range of due dates; Enter or a double click on
+// Tfrmcompro ("Compromissos Financeiros"): the payables and receivables still
+// open in a range of due dates, by what is still owed; Enter or a double click on
 // an entry opens its supplier's or client's account on it.
 
 #include "platform/ui/form.h"

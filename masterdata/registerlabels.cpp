@@ -20,18 +20,20 @@ void labelText(TZEDuETQ& etq, int font, int vertical, int horizontal, const QStr
     etq.ImprimirTexto(normal, font, 1, 1, vertical, horizontal, value, 0, false);
 }
 
-}  // namespace
-
-// The same row as the label screens' three across on PPLA: its Code 128
-// fitted to the columns, or refused naming the product.
-void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label) {
+ProductLabel productOf(const RegisterLabel& label) {
     ProductLabel product;
     product.codigo = label.codigo;
     product.descricao = label.descricao;
     product.barras = label.barras;
     product.preco = label.preco;
-    queueThreeAcrossPpla(etq, product);
+    return product;
 }
+
+}  // namespace
+
+// The same row as the label screens' three across on PPLA: its Code 128
+// fitted to the columns, or refused naming the product.
+void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label) { queueThreeAcrossPpla(etq, productOf(label)); }
 
 // The bar-code type is the printer's, whichever layout the setting chose:
 // a type of another language makes the printer refuse the job.
@@ -49,7 +51,7 @@ LabelLanguage printerLanguage(const TZEDuETQ& etq) {
 void queueTwoColumns(TZEDuETQ& etq, const RegisterLabel& label, bool ppla) {
     const QString codeLine = u"Cod:"_s + formatFloat(u"00000", Currency(label.codigo)) + u"  R$ "_s +
                              formatFloat(u"###0.00", label.precoEtiqueta);
-    const LabelBarcode barcode = labelBarcode(label.barras, printerLanguage(etq));
+    const LabelBarcode barcode = productBarcode(productOf(label), printerLanguage(etq));
     for (int i = 0; i < 2; ++i) {
         if (ppla) {
             const int column = i == 0 ? 65 : 605;

@@ -21,8 +21,9 @@ struct RegisterLabel {
 
 enum class RegisterLabelLayout { TwoColumns, ThreeColumns };
 
+// Both throw BarcodeRefused before queuing anything when the product's bar
+// code is refused. `ppla`: gTipoImpEtq "PPLA" chooses that geometry.
 void queueThreeColumns(TZEDuETQ& etq, const RegisterLabel& label);
-// `ppla`: gTipoImpEtq "PPLA" chooses that geometry.
 void queueTwoColumns(TZEDuETQ& etq, const RegisterLabel& label, bool ppla);
 
 // Port, model, advance, resolution and memory clearing from the settings.

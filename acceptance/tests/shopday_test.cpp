@@ -7,6 +7,8 @@
 #include "boleto/screens/tfrmselbol.h"
 #include "finance/billing/frmgerafat.h"
 #include "finance/frmcaixa.h"
+#include "finance/frmcompro.h"
+#include "finance/frmfluxo.h"
 #include "finance/frmmovcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgcli.h"
@@ -1117,6 +1119,46 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         deletionRefused("EntradadeMercadoriasComPrecodeVenda1", u"4321"_s, u"valor 119,00, pago 119,00"_s);
     });
 
+    step("the second duplicate paid in part stays in the commitments and the cash flow for the rest", [&] {
+        const QString due = today.addDays(60).toString(u"dd/MM/yyyy"_s);
+        fromMenu<Tfrmpagfor>("Pagamentos1", [&](Tfrmpagfor& f) {
+            op::type(f.Edit1, u"DISTRIBUIDORA"_s);
+            thenModal<Tfrmpgfor>([&](Tfrmpgfor& account) {
+                ASSERT_TRUE(op::clickRow(account.DBGrid1, due));
+                op::click(account.btnbaixar);
+                op::fill(account.edtcredito, u"50,00"_s);
+                op::fill(account.edtpagamento, today.toString(u"dd/MM/yyyy"_s));
+                op::click(account.btnincluir);  // now "Gravar"
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(money(u"select ctp_credito from pagar where ctp_vencto = :v"_s, {{u"v"_s, today.addDays(60)}}),
+                  u"50,00"_s);
+        // 69,00 of its 119,00 still owed.
+        fromMenu<Tfrmcompro>("CompromissosFinanceiros1", [&](Tfrmcompro& f) {
+            op::fill(f.edtdata1, due);
+            op::fill(f.edtdata2, due);
+            EXPECT_TRUE(op::clickRow(f.grdpagar, u"69,00"_s));
+            EXPECT_EQ(f.lbltotpagar->text(), u"69,00"_s);
+            f.close();
+        });
+        QStringList flow;
+        fromMenu<TFRMFLUXO>("FluxodeCaixa1", [&](TFRMFLUXO& f) {
+            op::fill(f.edtdata1, due);
+            op::fill(f.edtdata2, due);
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                for (const Page& page : preview.model().pages) flow += page.texts();
+                preview.close();
+            });
+            op::click(f.btnimprimir);
+            op::click(f.btnsair);
+        });
+        EXPECT_TRUE(flow.contains(due)) << flow.join(u' ').toStdString();
+        EXPECT_EQ(flow.count(u"69,00"_s), 2) << flow.join(u' ').toStdString();  // the day's "A Pagar" and its total
+    });
+
     // São Paulo's homologation service, reached by the address of the
     // program's own table, answers on loopback as the NF-e tests have it; its
     // test certificate is this company's, CNPJ 11.222.333/0001-81.
@@ -1905,6 +1947,38 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         for (const char* column : {"^BY1^FO52,", "^BY1^FO312,", "^BY1^FO579,"})
             EXPECT_TRUE(three.contains(QByteArray(column) + "16^BCN,56,N,N^FD>;789100000030>65^FS^BY2"))
                 << column << "\n" << three.toStdString();
+    });
+
+    step("a product coded with a letter no bar code carries is refused on its label", [&] {
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            op::click(f.btnincluir);
+            op::fill(f.fieldFor(u"DESCRICAO"_s), u"ACO INOX ESCOVADO"_s);
+            op::fill(f.fieldFor(u"PRO_CODBARRAS"_s), u"AÇO-12345"_s);
+            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+            op::fill(f.fieldFor(u"PRECO"_s), u"9,90"_s);
+            op::fill(f.fieldFor(u"NCM"_s), u"19053100"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);  // now "Gravar"
+            op::click(f.btnsair);
+        });
+        const int steel = value(u"select pro_codigo from produtos where descricao = 'ACO INOX ESCOVADO'"_s).toInt();
+        ASSERT_GT(steel, 0);
+        const QString printer = QDir(folder()).filePath(u"etiquetas.prn"_s);
+        QFile::remove(printer);
+        fromMenu<Tfrmarqox3>("Etiquetas1Carreira3x2cm1", [&](Tfrmarqox3& f) {
+            op::type(f.Edit1, QString::number(steel));
+            op::fill(f.Edit2, u"1"_s);
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.BitBtn1);
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"O código de barras AÇO-12345 do produto %1 - ACO INOX ESCOVADO tem caracteres que "
+                                  u"um código de barras não representa (Ç): use só letras sem acento, algarismos e "
+                                  u"sinais comuns. A etiqueta deste produto não foi impressa."_s.arg(steel)});
+            f.close();
+        });
+        QFile job(printer);
+        EXPECT_TRUE(!job.open(QIODevice::ReadOnly) || job.readAll().isEmpty()) << "a label reached the printer";
     });
 }
 

@@ -59,6 +59,21 @@ protected:
              {u"v"_s, due.isValid() ? due : paid.addDays(-30)},
              {u"f"_s, financeCompany}});
     }
+    // "&Imprimir" on the screen for days 1 to 3: the report it previews.
+    PageModel previewed() {
+        TFRMFLUXO form;
+        showScreen(form);
+        setTypedDate(form.edtdata1, day1);
+        setTypedDate(form.edtdata2, day3);
+        PageModel shown;
+        ScriptedModals modals{modalStep<ReportPreview>([&shown](ReportPreview& preview) {
+            shown = preview.model();
+            preview.close();
+        })};
+        form.btnimprimir->click();
+        saveScreenshot(form, u"frmfluxo"_s);
+        return shown;
+    }
 };
 
 TEST_F(CashFlow, FiguresByDayWithEmptyCellsWhereNothingWasFed) {
@@ -84,21 +99,45 @@ TEST_F(CashFlow, FiguresByDayWithEmptyCellsWhereNothingWasFed) {
 }
 
 TEST_F(CashFlow, TheScreenPreviewsTheReport) {
-    TFRMFLUXO form;
-    showScreen(form);
-    setTypedDate(form.edtdata1, day1);
-    setTypedDate(form.edtdata2, day3);
-    QStringList texts;
-    ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
-        texts = allTexts(preview.model());
-        preview.close();
-    })};
-    form.btnimprimir->click();
-    EXPECT_TRUE(texts.contains(u"EMPRESA"_s));
+    EXPECT_TRUE(allTexts(previewed()).contains(u"EMPRESA"_s));
     ReportPreview preview(cashFlowPages(buildCashFlow(*dmvend->juxdados, day1, day3), u"EMPRESA"_s, day1, day3));
     preview.resize(1200, 800);
     saveScreenshot(preview, u"qrmdfluxo"_s);
-    saveScreenshot(form, u"frmfluxo"_s);
+}
+
+// The texts of the previewed report's line that starts with `first`, from
+// the left; blank cells left out.
+QStringList reportLine(const PageModel& pages, const QString& first) {
+    for (const Page& page : pages.pages) {
+        QList<const PageItem*> items;
+        for (const PageItem& item : page.items)
+            if (item.kind == PageItem::Kind::Text && !item.text.isEmpty()) items << &item;
+        for (const PageItem* start : items) {
+            if (start->text != first) continue;
+            QList<const PageItem*> line;
+            for (const PageItem* item : items)
+                if (qAbs(item->rect.center().y() - start->rect.center().y()) < 0.5) line << item;
+            std::sort(line.begin(), line.end(),
+                      [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+            QStringList cells;
+            for (const PageItem* item : line) cells << item->text;
+            return cells;
+        }
+    }
+    return {};
+}
+
+TEST_F(CashFlow, EntriesPaidInPartCountForWhatIsStillOwed) {
+    // 60,00 still to be received on day 2, paid in part before the period;
+    // beside it the payable of that day still owing 40,00 of its 50,00.
+    receivable(u"receber"_s, 100, 40, day1.addDays(-10), day2);
+    const PageModel shown = previewed();
+    // Data, Recebidos, Pagos, Saldo Diário, Saldo Acumulado, A Receber, A Pagar, Saldo Diário, Saldo Acumulado
+    EXPECT_EQ(reportLine(shown, day2.toString(u"dd/MM/yyyy"_s)),
+              (QStringList{u"03/03/2026"_s, u"0,00"_s, u"130,00"_s, u"-130,00"_s, u"-30,00"_s, u"60,00"_s, u"40,00"_s,
+                           u"20,00"_s, u"110,00"_s}));
+    EXPECT_EQ(reportLine(shown, u"TOTAIS"_s),
+              (QStringList{u"TOTAIS"_s, u"125,00"_s, u"130,00"_s, u"150,00"_s, u"40,00"_s}));
 }
 
 class Summary : public FinanceFixture {

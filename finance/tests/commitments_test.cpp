@@ -10,6 +10,7 @@
 #include "platform/ui/maskedit.h"
 #include "reportkit/filterboxes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -25,10 +26,13 @@ protected:
         addClient(20, u"ANA"_s);
         payable(1, 100, QVariant());
         payable(2, 40, 0);
-        payable(3, 70, 10);  // partly paid
+        payable(3, 70, 10);  // paid in part: 60,00 still owed
         payable(4, 55, QVariant(), today.addDays(1));  // out of the range
+        payable(5, 30, 30);  // paid
+        payable(6, 25, 40);  // paid beyond its value
         receivable(300, QVariant());
         receivable(20, 20);  // received
+        receivable(100, 40);  // received in part: 60,00 still owed
     }
     void payable(int entry, int debit, const QVariant& credit, const QDate& due = {}) {
         db->execute(
@@ -49,12 +53,23 @@ protected:
     }
 };
 
-TEST_F(Commitments, OnlyEntriesWithNothingPaidAreListedWithTheirTotals) {
+// The amounts a list's grid shows (its last column), in text order.
+QStringList shownAmounts(DBGrid* grid) {
+    const QAbstractItemModel& model = *grid->model();
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.index(row, model.columnCount() - 1).data().toString().trimmed();
+    shown.sort();
+    return shown;
+}
+
+TEST_F(Commitments, OpenEntriesAreListedAndTotalledByWhatIsStillOwed) {
     auto form = open();
-    EXPECT_EQ(form->tblpagar->recordCount(), 2);
-    EXPECT_EQ(form->lbltotpagar->text(), u"140,00"_s);
-    EXPECT_EQ(form->tblreceber->recordCount(), 1);
-    EXPECT_EQ(form->lbltotreceber->text(), u"300,00"_s);
+    EXPECT_EQ(shownAmounts(form->grdpagar), (QStringList{u"100,00"_s, u"40,00"_s, u"60,00"_s}));
+    EXPECT_EQ(form->lbltotpagar->text(), u"200,00"_s);
+    EXPECT_EQ(shownAmounts(form->grdreceber), (QStringList{u"300,00"_s, u"60,00"_s}));
+    EXPECT_EQ(form->lbltotreceber->text(), u"360,00"_s);
+    QApplication::processEvents();
     saveScreenshot(*form, u"frmcompro"_s);
 }
 
@@ -84,8 +99,8 @@ TEST_F(Commitments, PayingTheChosenEntryRemovesItOnReturn) {
     QTest::keyClick(form->grdpagar, Qt::Key_Return);
     EXPECT_EQ(account.timesOpened(), 1);
     EXPECT_EQ(LancamentoSelecionado, 2);
-    EXPECT_EQ(form->tblpagar->recordCount(), 1);
-    EXPECT_EQ(form->lbltotpagar->text(), u"100,00"_s);
+    EXPECT_EQ(form->tblpagar->recordCount(), 2);
+    EXPECT_EQ(form->lbltotpagar->text(), u"160,00"_s);
 }
 
 TEST_F(Commitments, AReceivableOpensTheClientAccount) {

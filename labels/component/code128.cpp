@@ -13,8 +13,8 @@ constexpr int unreachable = INT_MAX / 2;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// A printable ASCII character is one symbol character of subset B; any other
-// needs a shift or FNC4 in front of it.
+// A printable ASCII character or DEL is one symbol character of subset B; a
+// control character is one of subset A, with a shift in front of it.
 int subsetBCharacters(QChar c) { return c.unicode() >= 32 && c.unicode() <= 127 ? 1 : 2; }
 
 }  // namespace

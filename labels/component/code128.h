@@ -18,7 +18,8 @@ struct Code128Run {
 
 // The split of `data` into runs that makes the symbol shortest, each change
 // of subset costing one code character (on a tie subset C starts and stays).
-// Without `digitPairs` the whole data is one run in subset B.
+// Without `digitPairs` the whole data is one run in subset B. The data is
+// text Code 128 carries (charactersOutsideCode128 empty).
 QList<Code128Run> code128Runs(const QString& data, bool digitPairs);
 
 // Modules from the start character to the end of the stop, quiet zones apart.

@@ -1,6 +1,7 @@
 #include "labels/component/productbarcode.h"
 
 #include "labels/component/code128.h"
+#include "platform/text/code128charset.h"
 
 #include <algorithm>
 
@@ -60,4 +61,13 @@ LabelBarcode labelBarcode(const QString& storedCode, LabelLanguage language) {
     const bool zpl = language == LabelLanguage::ZplII;
     const QList<Code128Run> runs = code128Runs(code, zpl);
     return {QString::fromUtf16(t.code128), zpl ? zplCode128(runs) : code, code128Modules(runs)};
+}
+
+QString unprintableBarcode(const QString& storedCode, int codigo, const QString& descricao) {
+    const QString code = storedCode.trimmed();
+    const QStringList outside = charactersOutsideCode128(code);
+    if (outside.isEmpty()) return {};
+    return u"O código de barras %1 do produto %2 - %3 tem caracteres que um código de barras não representa (%4): "
+           u"use só letras sem acento, algarismos e sinais comuns."_s.arg(
+               code, QString::number(codigo), descricao.trimmed(), outside.join(u", "_s));
 }

@@ -10,7 +10,7 @@ enum class ProductSymbology { Ean13, Ean8, Code128 };
 
 // A valid EAN-13 or EAN-8 (digits ending in their right check digit) is
 // drawn as such; anything else (a wrong check digit, other lengths, letters)
-// as Code 128, which carries any code exactly. The code is taken trimmed.
+// as Code 128, which carries any ASCII code exactly. The code is taken trimmed.
 ProductSymbology productSymbology(const QString& code);
 
 enum class LabelLanguage { Ppla, Epl2, ZplII };
@@ -26,4 +26,11 @@ struct LabelBarcode {
     int code128Modules = 0;
 };
 
+// The code must be one Code 128 carries (see unprintableBarcode).
 LabelBarcode labelBarcode(const QString& storedCode, LabelLanguage language);
+
+// A product whose code has characters no Code 128 carries (accented letters,
+// "€") cannot have a bar code that scans to it: the sentence that tells the
+// operator so, naming the product and the characters; empty when the code
+// prints.
+QString unprintableBarcode(const QString& storedCode, int codigo, const QString& descricao);

@@ -413,8 +413,16 @@ void Tfrmetqprd1::includeAllProducts() {
 }
 
 void Tfrmetqprd1::BitBtn3Click() {
+    // A bar code that cannot scan to its product is not printed, nor the
+    // sheet around it: the list stays for the operator to mend.
+    LabelList labels = expandLabels(selection_.list());
+    const QStringList refused = unprintableBarcodes(sheetLayout(layoutIndex()), labels);
+    if (!refused.isEmpty()) {
+        dialogs().message(refused.join(u'\n') + u"\nNenhuma etiqueta foi impressa."_s);
+        return;
+    }
     selection_.resetCount();
-    memtb1_ = expandLabels(selection_.list());
+    memtb1_ = std::move(labels);
     lblsobra->setText(u"0"_s);
     Tag = 1;
     runSheetReport(layoutIndex(), memtb1_, dmvend ? dmvend->tblempresa : nullptr, gComCus);

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPrinter>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // The print list as report data; the layout's band reads its current row.
@@ -143,6 +145,18 @@ SheetReport::SheetReport(const SheetLayout& layout, const LabelList& labels, Com
 }
 
 SheetReport::~SheetReport() = default;
+
+QStringList unprintableBarcodes(const SheetLayout& layout, const LabelList& labels) {
+    const bool printsBarcode = std::any_of(layout.elements.begin(), layout.elements.end(),
+                                           [](const SheetElement& e) { return e.kind == SheetElement::Kind::Barcode; });
+    QStringList refused;
+    if (!printsBarcode) return refused;
+    for (const LabelRow& row : labels.rows()) {
+        const QString sentence = unprintableBarcode(row.referencia, row.codigo, row.descricao);
+        if (!sentence.isEmpty() && !refused.contains(sentence)) refused << sentence;
+    }
+    return refused;
+}
 
 PageModel SheetReport::pages() { return layoutReport(*report_); }
 

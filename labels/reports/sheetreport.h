@@ -7,6 +7,7 @@
 #include "platform/report/pagemodel.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Dataset;
@@ -36,6 +37,10 @@ private:
     std::unique_ptr<Rows> rows_;
     std::unique_ptr<Report> report_;
 };
+
+// One sentence for each product of the print list whose bar code the layout
+// prints and no Code 128 carries, naming it; empty when every label prints.
+QStringList unprintableBarcodes(const SheetLayout& layout, const LabelList& labels);
 
 // Prints the labels on the layout of that entry (layout 3 for an index
 // without one) and returns once its preview has closed.

@@ -33,8 +33,10 @@ void Tfrmarqox::printLabels(const LabelPrint& print) {
     const LabelLayout layout = layoutFor(ZEDuETQ->Modelo());
     printWhileActive(*ZEDuETQ, [&] {
         const ProductLabel product = productLabelFrom(*Query1);
-        if (layout == LabelLayout::Pplb) queueTwoAcrossPplb(*ZEDuETQ, product);
-        else queueTwoAcrossPpla(*ZEDuETQ, product, print.fonte);
-        ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
+        const bool queued = queueRow([&] {
+            if (layout == LabelLayout::Pplb) queueTwoAcrossPplb(*ZEDuETQ, product);
+            else queueTwoAcrossPpla(*ZEDuETQ, product, print.fonte);
+        });
+        if (queued) ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
     });
 }

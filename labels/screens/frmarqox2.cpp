@@ -37,9 +37,11 @@ void Tfrmarqox2::printLabels(const LabelPrint& print) {
         const Dataset* stored = openStoredProduct(shown.codigo);
         if (!stored) return;
         const QString tradeName = dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString();
-        if (layout == LabelLayout::Pplb)
-            queueFourByThreeEpl2(*ZEDuETQ, shown, productLabelFrom(*stored), print.fonte, tradeName);
-        else queueFourByThreePpla(*ZEDuETQ, shown, productLabelFrom(*stored), print.fonte, tradeName);
-        ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
+        const bool queued = queueRow([&] {
+            if (layout == LabelLayout::Pplb)
+                queueFourByThreeEpl2(*ZEDuETQ, shown, productLabelFrom(*stored), print.fonte, tradeName);
+            else queueFourByThreePpla(*ZEDuETQ, shown, productLabelFrom(*stored), print.fonte, tradeName);
+        });
+        if (queued) ZEDuETQ->Imprimir(print.copies, ZEDuETQ->Avanco());
     });
 }

@@ -79,8 +79,10 @@ void Tfrmarqox3::printLabels(const LabelPrint& print) {
             return;
         }
         const ProductLabel stored = productLabelFrom(*tblproduto);
-        if (layout == LabelLayout::Pplb) queueSingleAcrossEpl2(etq, shown, stored, print.fonte);
-        else queueSingleAcrossPpla(etq, shown, stored, print.fonte, gComCus);
-        etq.Imprimir(print.copies, etq.Avanco());
+        const bool queued = queueRow([&] {
+            if (layout == LabelLayout::Pplb) queueSingleAcrossEpl2(etq, shown, stored, print.fonte);
+            else queueSingleAcrossPpla(etq, shown, stored, print.fonte, gComCus);
+        });
+        if (queued) etq.Imprimir(print.copies, etq.Avanco());
     });
 }

@@ -312,8 +312,8 @@ void Tfrmetqentr::ImprimeEtiquetaArgox(const ReceiptLabelItem& item) {
     const int copies = receiptLabelCopies(edqtd->text());
     const QString fantasia = companyField(u"EMP_FANTASIA"_s);
     printWhileActive(*ZEDuETQ, [&] {
-        queueReceiptLabelPpla(*ZEDuETQ, item, fantasia, price);
-        ZEDuETQ->Imprimir(copies, ZEDuETQ->Avanco());
+        if (queueRow([&] { queueReceiptLabelPpla(*ZEDuETQ, item, fantasia, price); }))
+            ZEDuETQ->Imprimir(copies, ZEDuETQ->Avanco());
     });
 }
 

@@ -26,18 +26,11 @@ void text(TZEDuETQ& etq, O orientacao, int fonte, int multH, int multV, int vert
     etq.ImprimirTexto(orientacao, fonte, multH, multV, vertical, horizontal, texto, 0, false);
 }
 
-// A bar code worked out for the label's language; none without data.
+// A bar code worked out for the label's language; none for a product without a code.
 void barcode(TZEDuETQ& etq, const LabelBarcode& b, O orientacao, const QString& larga, const QString& fina,
              int vertical, int horizontal, int altura, B exibeCodigo) {
     if (b.data.isEmpty()) return;
     etq.ImprimirBarras(orientacao, b.type, larga, fina, vertical, horizontal, b.data, altura, exibeCodigo);
-}
-
-// The product's bar code in the symbology its code calls for; none for a
-// product without a code.
-void barcode(TZEDuETQ& etq, LabelLanguage language, O orientacao, const QString& larga, const QString& fina,
-             int vertical, int horizontal, const QString& code, int altura, B exibeCodigo) {
-    barcode(etq, labelBarcode(code, language), orientacao, larga, fina, vertical, horizontal, altura, exibeCodigo);
 }
 
 // Four inches across the head, in dots; a "203 dpi" head has 8 dots a
@@ -56,12 +49,12 @@ struct RowBarcode {
 RowBarcode startThreeAcrossRow(TZEDuETQ& etq, const ProductLabel& product, LabelLanguage language,
                                const std::array<int, 3>& columns) {
     const int stock = fourInchStock(etq.DPI());
-    RowBarcode row{labelBarcode(product.barras, language)};
+    RowBarcode row{productBarcode(product, language)};
     if (row.barcode.code128Modules > 0 && !row.barcode.data.isEmpty()) {
         QList<int> starts;
         for (int column : columns) starts << etq.toDots(column + etq.MargemEsquerda());
         const std::optional<int> module = widestFittingModule(row.barcode.code128Modules, starts, stock, 2);
-        if (!module) throw BarcodeTooWide(product);
+        if (!module) throw BarcodeRefused::tooWide(product);
         row.fina = QString::number(*module);
         // Code 128 is drawn from the narrow bar alone; EPL2 wants a wide one of 2 at least.
         if (language == LabelLanguage::Ppla) row.larga = row.fina;
@@ -99,11 +92,20 @@ QString costCode(const Currency& custo) { return formatFloat(u"####0000", custo 
 
 }  // namespace
 
-BarcodeTooWide::BarcodeTooWide(const ProductLabel& product)
-    : LabelError(
-          u"O código de barras %1 do produto %2 - %3 não cabe nas etiquetas de três carreiras, nem com as "
-          u"barras mais finas da impressora. A etiqueta deste produto não foi impressa."_s.arg(
-              product.barras.trimmed(), QString::number(product.codigo), product.descricao.trimmed())) {}
+BarcodeRefused::BarcodeRefused(const QString& why)
+    : LabelError(why + u" A etiqueta deste produto não foi impressa."_s) {}
+
+BarcodeRefused BarcodeRefused::tooWide(const ProductLabel& product) {
+    return BarcodeRefused(u"O código de barras %1 do produto %2 - %3 não cabe nas etiquetas de três carreiras, nem "
+                          u"com as barras mais finas da impressora."_s.arg(
+                              product.barras.trimmed(), QString::number(product.codigo), product.descricao.trimmed()));
+}
+
+LabelBarcode productBarcode(const ProductLabel& product, LabelLanguage language) {
+    const QString why = unprintableBarcode(product.barras, product.codigo, product.descricao);
+    if (!why.isEmpty()) throw BarcodeRefused(why);
+    return labelBarcode(product.barras, language);
+}
 
 ProductLabel productLabelFrom(const Dataset& products) {
     ProductLabel product;
@@ -119,6 +121,7 @@ ProductLabel productLabelFrom(const Dataset& products) {
 
 void queueSingleAcrossPpla(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
                            int comCus) {
+    const LabelBarcode code = productBarcode(shown, LabelLanguage::Ppla);
     const QString d = printedDescription(shown.descricao);
     const QString secondLine =
         comCus == 1 ? d.mid(22, 15).trimmed() + u'.' + costCode(shown.custo) : d.mid(22, 22).trimmed();
@@ -126,43 +129,47 @@ void queueSingleAcrossPpla(TZEDuETQ& etq, const ProductLabel& shown, const Produ
     text(etq, 2, 1, 150, 235, u"C:"_s + formatFloat(u"###000", Currency(stored.codigo)));
     text(etq, fonte, 1, 110, 35, d.left(22));
     text(etq, fonte, 1, 80, 35, secondLine);
-    barcode(etq, LabelLanguage::Ppla, O::orNormal, u"1"_s, u"2"_s, 12, 60, shown.barras, 60, B::becNAO);
+    barcode(etq, code, O::orNormal, u"1"_s, u"2"_s, 12, 60, 60, B::becNAO);
 }
 
 void queueSingleAcrossEpl2(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte) {
+    const LabelBarcode code = productBarcode(stored, LabelLanguage::Epl2);
     const QString d = printedDescription(shown.descricao);
     text(etq, fonte, 1, 10, 370, d.left(21), 160);
     text(etq, fonte, 1, 40, 370, d.mid(21, 21), 160);
-    barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 70, 380, stored.barras, 60, B::becSIM);
+    barcode(etq, code, O::orNormal, u"2"_s, u"2"_s, 70, 380, 60, B::becSIM);
     text(etq, fonte, 1, 160, 370, Centraliza(u"R$ "_s + formatFloat(u"#,##0.00", stored.preco), 21), 160);
 }
 
 void queueTwoAcrossPpla(TZEDuETQ& etq, const ProductLabel& product, int fonte) {
+    const LabelBarcode code = productBarcode(product, LabelLanguage::Ppla);
     const QString d = printedDescription(product.descricao);
     const QString priceLine = u"Cod:"_s + formatFloat(u"00000", Currency(product.codigo)) + u"  R$ "_s +
                               formatFloat(u"###0.00", product.preco);
     for (int horizontal : {40, 565}) {
         text(etq, 2, fonte, 150, horizontal, d.left(30));
         text(etq, 2, 1, 110, horizontal, priceLine);
-        barcode(etq, LabelLanguage::Ppla, O::orNormal, u"2"_s, u"2"_s, 20, horizontal, product.barras, 70, B::becNAO);
+        barcode(etq, code, O::orNormal, u"2"_s, u"2"_s, 20, horizontal, 70, B::becNAO);
     }
 }
 
 void queueTwoAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
+    const LabelBarcode code = productBarcode(product, LabelLanguage::Epl2);
     const QString d = product.descricao.trimmed();
     for (int horizontal : {180, 555}) {
         text(etq, 2, 3, 5, horizontal, d.left(21));
         text(etq, 2, 3, 70, horizontal, d.mid(21, 21));
         text(etq, 3, 1, 145, horizontal, priceAndCode(product));
-        barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 175, horizontal, product.barras, 40, B::becSIM);
+        barcode(etq, code, O::orNormal, u"2"_s, u"2"_s, 175, horizontal, 40, B::becSIM);
     }
 }
 
 void queueFourByThreePpla(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
                           const QString& tradeName) {
+    const LabelBarcode code = productBarcode(shown, LabelLanguage::Ppla);
     const QString d = printedDescription(shown.descricao);
     text(etq, O::orNormal, 2, 2, 1, 300, 40, Centraliza(tradeName.trimmed(), 12));
-    barcode(etq, LabelLanguage::Ppla, O::orNormal, u"1"_s, u"2"_s, 160, 80, shown.barras, 100, B::becPadrao);
+    barcode(etq, code, O::orNormal, u"1"_s, u"2"_s, 160, 80, 100, B::becPadrao);
     text(etq, O::orNormal, 2, 2, 1, 120, 120, u"R$ "_s + formatFloat(u"###0.00", shown.preco));
     text(etq, fonte, 1, 90, 35, d.left(24));
     text(etq, fonte, 1, 55, 35, d.mid(24, 15));
@@ -171,9 +178,10 @@ void queueFourByThreePpla(TZEDuETQ& etq, const ProductLabel& shown, const Produc
 
 void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const ProductLabel& stored, int fonte,
                           const QString& tradeName) {
+    const LabelBarcode code = productBarcode(stored, LabelLanguage::Epl2);
     const QString d = printedDescription(shown.descricao);
     text(etq, O::orNormal, 2, 2, 1, 30, 350, Centraliza(tradeName.trimmed(), 12));
-    barcode(etq, LabelLanguage::Epl2, O::orNormal, u"2"_s, u"2"_s, 70, 390, stored.barras, 90, B::becSIM);
+    barcode(etq, code, O::orNormal, u"2"_s, u"2"_s, 70, 390, 90, B::becSIM);
     text(etq, O::orNormal, 2, 2, 1, 190, 350, u"R$ "_s + formatFloat(u"#,##0.00", stored.preco));
     text(etq, fonte, 1, 235, 350, d.left(24));
     text(etq, fonte, 1, 265, 350, d.mid(24, 15));
@@ -195,14 +203,14 @@ void queueThreeAcrossPplb(TZEDuETQ& etq, const ProductLabel& product) {
 }
 
 void queueTearOffPpla(TZEDuETQ& etq, const ProductLabel& product, const QString& companyName) {
+    const LabelBarcode barras = productBarcode(product, LabelLanguage::Ppla);
     const QString code = u"Cod:"_s + formatFloat(u"###000", Currency(product.codigo));
     const QString price = u"R$ "_s + formatFloat(u"####0.00", product.preco);
     struct Column {
         int turned, stub;
     };
     for (const Column& column : {Column{150, 55}, Column{480, 390}, Column{850, 725}}) {
-        barcode(etq, LabelLanguage::Ppla, O::or90, u"2"_s, u"2"_s, 180, column.turned, product.barras, 80,
-                B::becPadrao);
+        barcode(etq, barras, O::or90, u"2"_s, u"2"_s, 180, column.turned, 80, B::becPadrao);
         text(etq, O::or90, 2, 1, 1, 180, column.turned + 40, code);
         text(etq, O::or90, 2, 1, 1, 180, column.turned + 80, product.descricao.left(20));
         text(etq, O::or90, 1, 1, 2, 180, column.turned + 180, companyName.left(20));

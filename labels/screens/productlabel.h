@@ -4,6 +4,7 @@
 // from the bottom edge, EPL2 rows from the top).
 
 #include "labels/component/labelerror.h"
+#include "labels/component/productbarcode.h"
 #include "platform/text/currency.h"
 
 #include <QString>
@@ -22,15 +23,23 @@ struct ProductLabel {
     QString referencia;
 };
 
-// A three-across row refused before anything of it was queued: the product's
-// Code 128 does not fit its columns even at one dot a module.
-class BarcodeTooWide : public LabelError {
+// A product's label refused for its bar code before anything of it was
+// queued, the message naming the product.
+class BarcodeRefused : public LabelError {
 public:
-    explicit BarcodeTooWide(const ProductLabel& product);
+    // `why` names the product and what is wrong with its code.
+    explicit BarcodeRefused(const QString& why);
+    // Its Code 128 does not fit the three-across columns even at one dot a module.
+    static BarcodeRefused tooWide(const ProductLabel& product);
 };
 
 // The product of the dataset's current row.
 ProductLabel productLabelFrom(const Dataset& products);
+
+// The bar code of the product's `barras` in the label's language; throws
+// BarcodeRefused when Code 128 cannot carry it (unprintableBarcode). Every layout
+// takes it before it queues anything, so a refused label sends nothing.
+LabelBarcode productBarcode(const ProductLabel& product, LabelLanguage language);
 
 // One across, 3 x 2 cm. `shown` is the product as listed (with the purchase
 // item's price and cost when opened from the goods receipt), `stored` as read
@@ -52,7 +61,7 @@ void queueFourByThreeEpl2(TZEDuETQ& etq, const ProductLabel& shown, const Produc
 // The three-across layouts give the job the print width of a 4 in stock. A
 // Code 128 gets the widest module, from the layout's 2 dots down to 1, that
 // keeps it and its quiet zones inside its column; when none does they throw
-// BarcodeTooWide before queuing anything.
+// BarcodeRefused::tooWide before queuing anything.
 
 // Three across, 3 x 2 cm; also the range run of the tear-off labels.
 void queueThreeAcrossPpla(TZEDuETQ& etq, const ProductLabel& product);

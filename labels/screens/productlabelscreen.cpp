@@ -65,7 +65,7 @@ std::unique_ptr<TZEDuETQ> storedLabelComponent(std::optional<int> temperatura) {
 bool queueRow(const std::function<void()>& queue) {
     try {
         queue();
-    } catch (const BarcodeTooWide& refused) {
+    } catch (const BarcodeRefused& refused) {
         dialogs().message(refused.message());
         return false;
     }

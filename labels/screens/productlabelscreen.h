@@ -77,8 +77,9 @@ void printWhileActive(TZEDuETQ& etq, const std::function<void()>& queue);
 // PPLA, port LPT1 and the heat given (none: the component's own, 10).
 std::unique_ptr<TZEDuETQ> storedLabelComponent(std::optional<int> temperatura = 6);
 
-// Runs `queue`, which queues one row of labels; a row refused because its bar
-// code does not fit its columns is shown to the operator and gives false.
+// Runs `queue`, which queues one row of labels; a row refused for its bar
+// code (characters no Code 128 carries, or too wide for its columns) is
+// shown to the operator and gives false.
 bool queueRow(const std::function<void()>& queue);
 
 // "Produto não localizado no cadastro!"

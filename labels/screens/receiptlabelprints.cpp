@@ -4,6 +4,7 @@
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
 #include "labels/screens/labelsettings.h"
+#include "labels/screens/productlabel.h"
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 
@@ -52,7 +53,11 @@ void queueReceiptLabelPpla(TZEDuETQ& etq, const ReceiptLabelItem& item, const QS
     const QString codeAndPrice =
         u"Cod:"_s + formatFloat(u"00000", Currency(item.PRO_CODIGO)) + u"  R$ "_s + formatFloat(u"###0.00", price);
     const QString description = item.PRO_DESCRICAO.left(30);
-    const LabelBarcode barcode = labelBarcode(item.PRO_CODBARRAS, LabelLanguage::Ppla);
+    ProductLabel product;
+    product.codigo = item.PRO_CODIGO;
+    product.descricao = item.PRO_DESCRICAO;
+    product.barras = item.PRO_CODBARRAS;
+    const LabelBarcode barcode = productBarcode(product, LabelLanguage::Ppla);
     for (const auto& [textColumn, barcodeColumn] : {std::pair{65, 55}, std::pair{605, 585}}) {
         etq.ImprimirTexto(O::orNormal, 2, 1, 1, 240, textColumn, fantasia, 0, false);
         etq.ImprimirTexto(O::orNormal, 2, 1, 1, 200, textColumn, codeAndPrice, 0, false);

@@ -21,7 +21,8 @@ LabelPrint prepareReceiptLabelPrint(const LabelSettings& settings);
 int receiptLabelCopies(const QString& quantity);
 
 // One row of two equal labels of the item: company, code and price, the
-// description's first 30 characters and the EAN-13 bar code.
+// description's first 30 characters and the bar code; throws BarcodeRefused
+// before queuing anything when Code 128 cannot carry the item's code.
 void queueReceiptLabelPpla(TZEDuETQ& etq, const ReceiptLabelItem& item, const QString& fantasia, const Currency& price);
 
 // The pages of the dot-matrix labels, 6 lines by 60 columns: one label a page,

@@ -44,8 +44,10 @@ TEST(Code128, WithoutDigitPairsEveryCharacterIsOneOfSubsetB) {
     EXPECT_EQ(code128Runs(u"7891000000305"_s, false), QList{b(u"7891000000305"_s)});
     EXPECT_EQ(code128Modules(code128Runs(u"7891000000305"_s, false)), 11 * 15 + 13);
     EXPECT_EQ(code128Modules(code128Runs(u"ABCDEFGHIJKLMNOPQRST"_s, false)), 11 * 22 + 13);
-    // A character beyond ASCII needs FNC4 in front of it.
-    EXPECT_EQ(code128Modules(code128Runs(u"Ç1"_s, false)), 11 * 5 + 13);
+    // DEL is a character of subset B; a control character is one of subset
+    // A, shifted to from B. Nothing beyond ASCII reaches here: such a code is refused.
+    EXPECT_EQ(code128Modules(code128Runs(u"A\x7f"_s, false)), 11 * 4 + 13);
+    EXPECT_EQ(code128Modules(code128Runs(u"\t1"_s, false)), 11 * 5 + 13);
     EXPECT_TRUE(code128Runs(u""_s, true).isEmpty());
 }
 

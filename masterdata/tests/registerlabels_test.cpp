@@ -30,10 +30,11 @@ protected:
         dmvend->tblempresa->close();
         dmvend->tblempresa->open();
     }
-    void writeLabelSettings() {
+    // Modelo 1 is PPLA, 3 ZPL II, 4 EPL2.
+    void writeLabelSettings(const QByteArray& modelo = "1") {
         QFile file(database.folder() + u"/confetq.ini"_s);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Dados]\r\nPorta=LPT1\r\nModelo=1\r\nAvanco=600\r\n");
+        file.write("[Dados]\r\nPorta=LPT1\r\nModelo=" + modelo + "\r\nAvanco=600\r\n");
     }
     QByteArray printed() const {
         QFile file(printerFile());
@@ -104,6 +105,27 @@ TEST_F(RegisterLabels, ThreeColumnsFitEachCode128ToItsColumn) {
               QStringList{u"O código de barras ABCDEFGHIJKLMNOPQRST do produto 10 - VINTE LETRAS não cabe nas "
                           u"etiquetas de três carreiras, nem com as barras mais finas da impressora. A etiqueta "
                           u"deste produto não foi impressa."_s});
+}
+
+// A code with a character no Code 128 carries is refused naming the product,
+// in either layout and whatever the printer speaks; nothing is sent.
+TEST_F(RegisterLabels, ACodeNoBarCodeCarriesIsRefusedNamingTheProduct) {
+    db->execute(
+        u"insert into produtos (pro_codigo, descricao, pro_codbarras, preco, qtdatual) "
+        u"values (9, 'ACO INOX', 'AÇO-12345', 1, 1)"_s);
+    auto form = openScreen<Tfrmproduto1>();
+    for (const QByteArray modelo : {"1", "3", "4"}) {
+        writeLabelSettings(modelo);
+        for (RegisterLabelLayout layout : {RegisterLabelLayout::TwoColumns, RegisterLabelLayout::ThreeColumns}) {
+            SCOPED_TRACE(modelo.toStdString() + (layout == RegisterLabelLayout::TwoColumns ? " two" : " three"));
+            ScriptedDialogs answers{Answer::Ok};
+            EXPECT_TRUE(print(*form, 9, layout).isEmpty()) << printed().toStdString();
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"O código de barras AÇO-12345 do produto 9 - ACO INOX tem caracteres que um código "
+                                  u"de barras não representa (Ç): use só letras sem acento, algarismos e sinais "
+                                  u"comuns. A etiqueta deste produto não foi impressa."_s});
+        }
+    }
 }
 
 TEST_F(RegisterLabels, WithoutSettingsNothingIsSent) {

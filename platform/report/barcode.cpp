@@ -1,5 +1,7 @@
 #include "platform/report/barcode.h"
 
+#include "platform/text/code128charset.h"
+
 #include <qrencode.h>
 #include <zint.h>
 
@@ -92,12 +94,10 @@ QList<QRectF> zintBars(int symbology, const QString& digits, const QRectF& box) 
 }  // namespace
 
 QList<QRectF> barcodeBars(BarcodeType type, const QString& text, const QRectF& box) {
-    // Code 128 in full carries any printable ASCII; zint picks the subsets.
+    // Code 128 in full carries ASCII; zint picks the subsets.
     if (type == BarcodeType::Code128) {
-        const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-            return c.unicode() >= 32 && c.unicode() < 127;
-        });
-        if (!printable) throw std::invalid_argument("Código 128 aceita apenas caracteres ASCII visíveis.");
+        if (text.isEmpty() || !charactersOutsideCode128(text).isEmpty())
+            throw std::invalid_argument("Código 128 aceita apenas caracteres ASCII.");
         return zintBars(BARCODE_CODE128, text, box);
     }
     if (!allDigits(text)) throw std::invalid_argument("Código de barras aceita apenas dígitos.");

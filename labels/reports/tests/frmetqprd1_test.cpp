@@ -56,7 +56,7 @@ protected:
             "values (:c, :d, :b, :g, 10, 5, cast(:q as numeric(18,4)))",
             {{"c", code},
              {"d", QString::fromUtf8(description)},
-             {"b", barcode ? QVariant(QString::fromLatin1(barcode)) : QVariant()},
+             {"b", barcode ? QVariant(QString::fromUtf8(barcode)) : QVariant()},
              {"g", group},
              {"q", QString::fromLatin1(stock)}});
     }
@@ -317,6 +317,51 @@ TEST_F(SheetScreen, EmitPrintsInTheOrderOfAddingAndEmptiesTheList) {
     EXPECT_EQ(form->runningCount(), 0);
     EXPECT_EQ(form->Tag, 0);
     EXPECT_EQ(form->focusWidget(), form->Edit2);
+}
+
+// A code with characters no Code 128 carries refuses the whole sheet, naming
+// each such product, and leaves the list as it was; a layout that prints no
+// bar code prints it.
+TEST_F(SheetScreen, ACodeNoBarCodeCarriesRefusesTheSheetAndKeepsTheList) {
+    addProduct(30, "CAFE ESPECIAL", "CAFÉ-0001", 1, "1");
+    addProduct(31, "VALE PRESENTE", "abc€123", 1, "1");
+    auto form = open();
+    form->RadioGroup1->setItemIndex(14);
+    {
+        ScriptedDialogs none;
+        add(*form, 11, u"1"_s);
+        add(*form, 30, u"2"_s);
+        add(*form, 31, u"1"_s);
+    }
+    const QString leftover = form->lblsobra->text();
+    const int count = form->runningCount();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn3->click();  // any preview would fail the test
+        const QString sentence = u"O código de barras %1 do produto %2 tem caracteres que um código de barras não "
+                                 u"representa (%3): use só letras sem acento, algarismos e sinais comuns."_s;
+        EXPECT_EQ(answers.texts(),
+                  QStringList{sentence.arg(u"CAFÉ-0001"_s, u"30 - CAFE ESPECIAL"_s, u"É"_s) + u'\n' +
+                              sentence.arg(u"abc€123"_s, u"31 - VALE PRESENTE"_s, u"€"_s) +
+                              u"\nNenhuma etiqueta foi impressa."_s});
+    }
+    EXPECT_EQ(form->tmpprod().size(), 3);
+    EXPECT_TRUE(form->memtb1().isEmpty());
+    EXPECT_EQ(form->lblsobra->text(), leftover);
+    EXPECT_EQ(form->runningCount(), count);
+    EXPECT_EQ(form->Tag, 0);
+
+    form->RadioGroup1->setItemIndex(3);
+    int previews = 0;
+    {
+        ScriptedModals modals{modalStep<ReportPreview>([&previews](ReportPreview& p) {
+            ++previews;
+            p.setModalResult(mrOk);
+        })};
+        form->BitBtn3->click();
+    }
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(form->memtb1().size(), 4);
 }
 
 TEST_F(SheetScreen, PrinterDialogLayoutsPreviewEvenWhenItIsCancelled) {

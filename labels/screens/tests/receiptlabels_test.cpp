@@ -287,6 +287,34 @@ TEST_F(ReceiptLabels, TodasSendsOneJobPerItemInListOrder) {
     EXPECT_TRUE(form->edprc->text().isEmpty());
 }
 
+// A code with a character no Code 128 carries: that item is refused naming
+// it and sends nothing; a run of every item goes on past it.
+TEST_F(ReceiptLabels, AnItemWhoseCodeNoBarCodeCarriesIsRefusedAndTheRunGoesOn) {
+    addProduct(70, "ACO INOX", "AÇO-12345", "5");
+    item(1, "100", 70, "ACO INOX", "1");
+    writeLabelSettings("");
+    auto form = generated();
+    const QString refusal =
+        u"O código de barras AÇO-12345 do produto 70 - ACO INOX tem caracteres que um código de barras não representa "
+        u"(Ç): use só letras sem acento, algarismos e sinais comuns. A etiqueta deste produto não foi impressa."_s;
+    form->setCurrentRow(rowOf(*form, 70));
+    press(*form, Qt::Key_F2);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn2->click();
+        EXPECT_EQ(answers.texts(), QStringList{refusal});
+    }
+    EXPECT_TRUE(printed().isEmpty()) << printed().toStdString();
+    EXPECT_EQ(form->ZEDuETQ->ListaCmd().Count(), 0);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn5->click();
+        EXPECT_EQ(answers.texts(), QStringList{refusal});
+    }
+    EXPECT_TRUE(printed().contains("PRODUTO DEZ")) << printed().toStdString();  // the last item's job
+    EXPECT_FALSE(printed().contains("ACO INOX"));
+}
+
 TEST_F(ReceiptLabels, AFailedThermalPrintIsShownAndLoggedAndLeavesNothingQueued) {
     auto form = generated();
     const QString previous = QDir::currentPath();

@@ -69,3 +69,10 @@ TEST(Barcode, NonDigitsAreRefused) {
         EXPECT_THROW(barcodeBars(type, u"12A4"_s, {0, 0, 10, 10}), std::invalid_argument);
     EXPECT_THROW(barcodeBars(BarcodeType::Ean13, u"12345"_s, {0, 0, 10, 10}), std::invalid_argument);
 }
+
+TEST(Barcode, Code128RefusesWhatLiesBeyondAscii) {
+    for (const QString& text : {u"AÇO-12345"_s, u"abc€123"_s, QString()})
+        EXPECT_THROW(barcodeBars(BarcodeType::Code128, text, {0, 0, 10, 10}), std::invalid_argument)
+            << text.toStdString();
+    EXPECT_EQ(decode(barcodeBars(BarcodeType::Code128, u"ACO-12345"_s, {10, 5, 120, 13})), u"ACO-12345"_s);
+}
