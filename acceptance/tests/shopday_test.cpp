@@ -20,6 +20,7 @@
 #include "labels/screens/frmconfig.h"
 #include "labels/screens/frmetq.h"
 #include "masterdata/frmcadcfo.h"
+#include "masterdata/frmccli.h"
 #include "masterdata/frmcfo.h"
 #include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
@@ -45,6 +46,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/certificatestore.h"
+#include "platform/text/cep.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbcombobox.h"
@@ -1566,9 +1568,46 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const auto owes = [&](int customer) {
             Params of = period;
             of.insert(u"c"_s, customer);
-            return money(u"select sum(ctr_debito) "_s + open + u" and cli_codigo = :c"_s, of);
+            return money(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) "_s + open + u" and cli_codigo = :c"_s,
+                         of);
         };
         const QString jose = owes(2), padaria = owes(3);
+        // Neither customer has a CEP, without which the bank refuses a title:
+        // the run is refused naming both and issues nothing, until the shop
+        // types their CEPs in the customer register.
+        fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+            EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+            op::tab();
+            op::fill(f.maskdatain, today.addDays(-60).toString(u"dd/MM/yyyy"_s));
+            op::fill(f.maskdatafin, today.addDays(90).toString(u"dd/MM/yyyy"_s));
+            op::fill(f.Edit2, f.Edit2->text());
+            op::click(f.BitBtn1);
+            op::click(f.CheckBox5);
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btnimprimir);
+            EXPECT_EQ(answers.texts(), QStringList{missingCepMessage({u"JOSE DA SILVA"_s, u"PADARIA ESQUINA LTDA"_s})});
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from boleto"_s), 0);
+        EXPECT_EQ(count(u"select count(*) "_s + open + u" and ctr_nossonum is not null"_s, period), 0);
+        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
+            for (const auto& [name, cep] :
+                 {std::pair{u"JOSE DA SILVA"_s, u"14400000"_s}, std::pair{u"PADARIA ESQUINA LTDA"_s, u"14401100"_s}}) {
+                thenModal<Tfrmccli>([&](Tfrmccli& picker) {
+                    op::type(picker.Edit1, name);
+                    EXPECT_TRUE(op::clickRow(picker.dbgccli, name));
+                    op::click(picker.btnaceitar);
+                });
+                op::click(f.btnprocurar);
+                op::click(f.btnalterar);
+                op::fill(f.edtcep, cep);
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnincluir);
+            }
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(value(u"select cli_cep from cliente where cli_codigo = 2"_s).toString(), u"14400-000"_s);
+        EXPECT_EQ(value(u"select cli_cep from cliente where cli_codigo = 3"_s).toString(), u"14401-100"_s);
         fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
             EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
             op::tab();
@@ -1596,8 +1635,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " not in:\n" << shown.toStdString();
                 EXPECT_TRUE(shown.contains(owed)) << owed.toStdString() << " not in:\n" << shown.toStdString();
             }
-            // The payers' addresses end at the state: neither has a CEP.
-            EXPECT_FALSE(shown.contains(u"/ SP - N"_s)) << shown.toStdString();
+            // The payers' addresses end at the state and the CEP.
+            EXPECT_TRUE(shown.contains(u"/ SP - 14400-000"_s)) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(u"/ SP - 14401-100"_s)) << shown.toStdString();
             // What was issued reads so at once; a second "Emitir" issues nothing.
             const QAbstractItemModel& list = *f.wwDBGrid1->model();
             ASSERT_GT(list.rowCount(), 0);
@@ -1638,6 +1678,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(lines[1].startsWith('1'));
         EXPECT_TRUE(lines[2].startsWith('1'));
         EXPECT_TRUE(lines[3].startsWith('9'));
+        // Each payer's CEP at 327-334.
+        EXPECT_EQ(lines[1].mid(326, 8) + lines[2].mid(326, 8), "1440000014401100");
     });
 
     step("a sale taken back and cancelled, out of the sales by group", [&] {

@@ -2,6 +2,7 @@
 
 #include "boleto/banks/camposcnab.h"
 #include "boleto/engine/boletoerror.h"
+#include "boleto/engine/cnabcampos.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/zeduboleto.h"
 #include "boleto/engine/zeducedente.h"
@@ -93,7 +94,7 @@ QString RegistroHeader400Bancoob(const TZEDuCedente& cedente, int numeroRemessa,
                           .append(u"01REMESSA01")
                           .text(u"COBRANÇA", 8)
                           .blanks(7)
-                          .rightText(TextoDeCampo(SomenteNumeros(cedente.Agencia())), 4)
+                          .append(CodigoNoCampo(SomenteNumeros(cedente.Agencia()), 4, u"Agência"_s))
                           .rightText(TextoDeCampo(cedente.AgenciaDigito), 1)
                           .append(CodigoNoCampo(cedente.CodigoCedente.trimmed(), 9, u"Código do cedente"_s))
                           .blanks(6)
@@ -114,7 +115,7 @@ QString RegistroDetalhe400Bancoob(const TZEDuTitulo& titulo, const QString& noss
     return asciiUpper(FixedWidthRecord(kLargura)
                           .append(u"1")
                           .append(cedente.TipoInscricao == TZEDuPessoaCedente::pFisica ? u"01" : u"02")
-                          .rightText(TextoDeCampo(SomenteNumeros(cedente.CNPJCPF())), 14)
+                          .append(CodigoNoCampo(SomenteNumeros(cedente.CNPJCPF()), 14, u"CPF/CNPJ do cedente"_s))
                           .append(CodigoNoCampo(agencia, 4, u"Agência"_s))
                           .append(CodigoNoCampo(cedente.AgenciaDigito, 1, u"Dígito da agência"_s))
                           .append(CodigoNoCampo(contaEmOitoDigitos(cedente.Conta()), 8, u"Conta"_s))
@@ -158,8 +159,7 @@ QString RegistroDetalhe400Bancoob(const TZEDuTitulo& titulo, const QString& noss
                           .text(TextoDeCampo(sacado.NomeSacado), 40)
                           .text(TextoDeCampo(sacado.Logradouro + u' ' + sacado.Numero), 37)
                           .text(TextoDeCampo(sacado.Bairro), 15)
-                          // Digits only: a CEP stored with its dash would lose its last digit.
-                          .text(TextoDeCampo(SomenteNumeros(sacado.CEP)), 8)
+                          .append(cepDoSacado(sacado))
                           .text(TextoDeCampo(sacado.Cidade), 15)
                           .text(TextoDeCampo(sacado.UF), 2)
                           .text(TextoDeCampo(mensagemDoTitulo(titulo.Mensagem)), 40)

@@ -1,7 +1,9 @@
 #include "boleto/engine/camposimpressos.h"
 
+#include "boleto/engine/cnabcampos.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/zeduboleto.h"
+#include "platform/text/cep.h"
 #include "platform/text/currency.h"
 
 #include <QStringList>
@@ -32,10 +34,16 @@ QString unirPreenchidos(const QStringList& partes) {
     return preenchidas.join(u' ');
 }
 
+// A CEP as printed ("01234-567"); a text that holds none is printed as it is.
+QString cepImpresso(const QString& cep) {
+    const QString impresso = printedCep(cep);
+    return impresso.isEmpty() ? cep : impresso;
+}
+
 template <typename Pessoa>
-QString endereco(const Pessoa& p) {
+QString endereco(const Pessoa& p, const QString& cep) {
     return p.Logradouro + u' ' + p.Numero + u' ' + p.Complemento + u" - "_s + p.Bairro + u", "_s + p.Cidade + u" / "_s +
-           p.UF + u" - "_s + p.CEP;
+           p.UF + u" - "_s + cep;
 }
 
 }  // namespace
@@ -55,8 +63,9 @@ QHash<QString, QString> camposImpressos(TZEDuBoleto& boleto, const TZEDuTitulo& 
         ZerosAEsquerda(banco.Numero(), 3) + u'-' + (banco.Digito() > 9 ? u"X"_s : QString::number(banco.Digito()));
     const bool fisica = cedente.TipoInscricao == TZEDuPessoaCedente::pFisica;
     c[u"Beneficiario"_s] = cedente.Nome + u" - "_s + (fisica ? u"CPF: "_s : u"CNPJ: "_s) + cedente.CNPJCPF();
-    c[u"EnderecoBeneficiario"_s] = unirPreenchidos({cedente.Logradouro, cedente.NumeroRes, cedente.Complemento,
-                                                    cedente.Bairro, cedente.Cidade, cedente.UF, cedente.CEP});
+    c[u"EnderecoBeneficiario"_s] =
+        unirPreenchidos({cedente.Logradouro, cedente.NumeroRes, cedente.Complemento, cedente.Bairro, cedente.Cidade,
+                         cedente.UF, cepImpresso(cedente.CEP)});
     c[u"LocalPagamento"_s] = titulo.LocalPagamento;
 
     const bool comValor = titulo.ValorDocumento() > Currency(0);
@@ -78,12 +87,12 @@ QHash<QString, QString> camposImpressos(TZEDuBoleto& boleto, const TZEDuTitulo& 
 
     const TZEDuSacado& sacado = titulo.Sacado;
     c[u"Pagador"_s] = sacado.NomeSacado;
-    c[u"EnderecoPagador"_s] = endereco(sacado);
+    c[u"EnderecoPagador"_s] = endereco(sacado, printedCep(cepDoSacado(sacado)));
     c[u"CPFCNPJPagador"_s] = sacado.CNPJCPF;
     const TZEDuSacadoAvalista& avalista = sacado.SacadoAvalista;
     if (!avalista.NomeAvalista.isEmpty()) {
         c[u"Avalista"_s] = avalista.NomeAvalista + u" - "_s + tipoDocumento(avalista.Pessoa) + u' ' + avalista.CNPJCPF;
-        c[u"EnderecoAvalista"_s] = endereco(avalista);
+        c[u"EnderecoAvalista"_s] = endereco(avalista, cepImpresso(avalista.CEP));
     }
     return c;
 }

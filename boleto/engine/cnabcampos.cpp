@@ -2,6 +2,8 @@
 
 #include "boleto/engine/boletoerror.h"
 #include "boleto/engine/fieldformat.h"
+#include "boleto/engine/zedusacado.h"
+#include "platform/text/cep.h"
 #include "platform/text/currency.h"
 
 #include <QDate>
@@ -43,4 +45,10 @@ QString centavosNoCampo(Currency valor, int n, const QString& campo) {
 QString dataNoCampo(const QDate& data, int n) {
     if (!data.isValid()) return QString(n, u'0');
     return data.toString(n == 8 ? u"ddMMyyyy"_s : u"ddMMyy"_s);
+}
+
+QString cepDoSacado(const TZEDuSacado& sacado) {
+    const QString cep = bankCep(sacado.CEP);
+    if (cep.isEmpty()) lancar(missingCepMessage({sacado.NomeSacado}));
+    return cep;
 }

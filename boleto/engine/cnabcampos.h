@@ -11,6 +11,7 @@
 
 class Currency;
 class QDate;
+struct TZEDuSacado;
 
 // A record of `largura` positions whose texts are refused when too long.
 FixedWidthRecord registroRemessa(int largura);
@@ -24,3 +25,6 @@ QString numeroNoCampo(std::int64_t valor, int n, const QString& campo);
 QString centavosNoCampo(Currency valor, int n, const QString& campo);
 // ddmmyy (n = 6) or ddmmyyyy; zeros without a date.
 QString dataNoCampo(const QDate& data, int n);
+// The payer's CEP in its eight digits; refused naming the payer when it has
+// none, since the bank refuses such a title.
+QString cepDoSacado(const TZEDuSacado& sacado);

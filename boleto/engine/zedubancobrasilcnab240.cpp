@@ -249,7 +249,7 @@ QString TZEDuBancoBrasil::GerarRegistroTransacao240(TZEDuTitulo& t) {
         .text(s.NomeSacado, 40, u"Nome do sacado"_s)
         .text(s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento, 40, u"Endereço do sacado"_s)
         .text(s.Bairro, 15, u"Bairro do sacado"_s)
-        .append(numeroNoCampo(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s))
+        .append(cepDoSacado(s))
         .text(s.Cidade, 15, u"Cidade do sacado"_s)
         .text(s.UF, 2, u"UF do sacado"_s)
         .append(a.Pessoa == TZEDuPessoa::pJuridica ? u"2"_s

@@ -235,7 +235,7 @@ QString TZEDuBancoBrasil::detalhe400(const TZEDuTitulo& t, int linhasAntes) {
         .text(s.Logradouro.trimmed() + u", "_s + s.Numero.trimmed() + u", "_s + s.Complemento.trimmed(), 40,
               u"Endereço do sacado"_s)
         .text(s.Bairro.trimmed(), 12, u"Bairro do sacado"_s)
-        .append(numeroNoCampo(SomenteNumeros(s.CEP), 8, u"CEP do sacado"_s, u' '))
+        .append(cepDoSacado(s))
         .text(s.Cidade.trimmed(), 15, u"Cidade do sacado"_s)
         .text(s.UF, 2, u"UF do sacado"_s)
         .text(t.Mensagem.isEmpty() ? QString() : t.Mensagem.first(), 40, u"Mensagem"_s)

@@ -4,10 +4,24 @@
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/remittancefile.h"
 #include "boleto/engine/zeduboletofcclass.h"
+#include "platform/text/cep.h"
 
 #include <QDir>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Before anything is printed or written: the bank refuses a title without
+// the payer's CEP, so every such payer is named at once.
+void recusarSacadosSemCep(const TListadeBoletos& titulos) {
+    QStringList semCep;
+    for (qsizetype i = 0; i < titulos.Count(); ++i)
+        if (bankCep(titulos[i].Sacado.CEP).isEmpty()) semCep << titulos[i].Sacado.NomeSacado;
+    if (!semCep.isEmpty()) throw BoletoError(missingCepMessage(semCep));
+}
+
+}  // namespace
 
 TZEDuBoleto::TZEDuBoleto() = default;
 
@@ -42,12 +56,14 @@ void TZEDuBoleto::Imprimir() {
     if (!boletoFC_) throw BoletoError(u"Nenhum componente \"ZEDuBoletoFC\" associado"_s);
     if (banco_.Numero() == 0) throw BoletoError(u"Banco não definido, impossível listar boleto"_s);
     VerificarDadosCedente();
+    recusarSacadosSemCep(titulos_);
     boletoFC_->Imprimir();
 }
 
 QString TZEDuBoleto::GerarRemessa(int numeroRemessa) {
     if (titulos_.isEmpty()) throw BoletoError(u"Lista de Boletos está vazia"_s);
     VerificarDadosCedente();
+    recusarSacadosSemCep(titulos_);
     if (NomeArqRemessa.trimmed().isEmpty()) throw BoletoError(u"Nome do arquivo de remessa não informado"_s);
     if (DirArqRemessa.isEmpty() || !QDir().mkpath(DirArqRemessa))
         throw BoletoError(u"Diretório inválido:\r\n%1"_s.arg(DirArqRemessa));

@@ -1,5 +1,5 @@
 #pragma once
-// Edit-mask formatting of the printed CPF, CNPJ and CEP.
+// Edit-mask formatting of the printed CPF and CNPJ.
 
 #include <QString>
 

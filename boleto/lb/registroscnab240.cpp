@@ -43,7 +43,7 @@ CnabRecord sacadoSegmentoQ240(const QString& banco, const TLBTitulo& titulo, int
         .text(34, 73, sacado.Nome)
         .text(74, 113, enderecoSacado(sacado.Endereco))
         .text(114, 128, sacado.Endereco.Bairro)
-        .put(129, 136, cepSacado(sacado.Endereco))
+        .put(129, 136, cepSacado(sacado))
         .text(137, 151, sacado.Endereco.Cidade)
         .put(152, 153, ufSacado(sacado.Endereco))
         .put(154, 154, u"0"_s)

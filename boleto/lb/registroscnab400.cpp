@@ -46,7 +46,7 @@ void sacadoCnab400(CnabRecord& detail, const TRLPessoa& sacado, int larguraNome)
     if (larguraNome < 40) detail.blanks(235 + larguraNome, 274);
     detail.text(275, 314, enderecoSacado(sacado.Endereco))
         .text(315, 326, sacado.Endereco.Bairro)
-        .put(327, 334, cepSacado(sacado.Endereco))
+        .put(327, 334, cepSacado(sacado))
         .text(335, 349, sacado.Endereco.Cidade)
         .put(350, 351, ufSacado(sacado.Endereco));
 }

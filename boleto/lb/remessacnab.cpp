@@ -7,6 +7,7 @@
 #include "boleto/lb/registroscnab240.h"
 #include "boleto/lb/remessa.h"
 #include "boleto/lb/titulo.h"
+#include "platform/text/cep.h"
 #include "platform/text/currency.h"
 
 #include <QDate>
@@ -125,8 +126,11 @@ QString enderecoSacado(const TRLEndereco& endereco) {
     return endereco.Rua + u' ' + endereco.Numero + u' ' + endereco.Complemento;
 }
 
-// A CEP typed without its leading zero keeps its place: zeros go on the left.
-QString cepSacado(const TRLEndereco& endereco) { return FormatarCampo(endereco.CEP, 8, false, u'0'); }
+QString cepSacado(const TRLPessoa& sacado) {
+    const QString cep = bankCep(sacado.Endereco.CEP);
+    if (cep.isEmpty()) throw LBError(missingCepMessage({sacado.Nome}));
+    return cep;
+}
 
 QString ufSacado(const TRLEndereco& endereco) { return blankFill(endereco.Estado, 2); }
 
@@ -150,9 +154,23 @@ LBError especieInvalida(const TLBTitulo& titulo) {
 
 LBError semTitulos() { return LBError(u"Não há títulos para gerar remessa"_s); }
 
+namespace {
+
+// Before any record: every payer the bank would refuse for want of a CEP,
+// named at once.
+void recusarSacadosSemCep(const TLBRemessa& remessa) {
+    QStringList semCep;
+    for (const TLBTitulo& titulo : remessa.Titulos)
+        if (bankCep(titulo.Sacado.Endereco.CEP).isEmpty()) semCep << titulo.Sacado.Nome;
+    if (!semCep.isEmpty()) throw LBError(missingCepMessage(semCep));
+}
+
+}  // namespace
+
 bool gerarCnab400(const TLBRemessa& remessa, QStringList& linhas, const Cnab400Layout& layout) {
     linhas.clear();
     if (remessa.Titulos.isEmpty()) throw semTitulos();
+    recusarSacadosSemCep(remessa);
     linhas.reserve(remessa.Titulos.size() + 2);
     linhas.append(layout.header(remessa, remessa.Titulos.first()));
     for (const TLBTitulo& titulo : remessa.Titulos) {
@@ -172,6 +190,7 @@ bool gerarCnab240(const TLBRemessa& remessa, QStringList& linhas, const Cnab240L
     linhas.clear();
     if (remessa.Titulos.isEmpty()) throw semTitulos();
     if (!layout.somenteCnab240.isEmpty() && remessa.LayoutArquivo != laCNAB240) throw LBError(layout.somenteCnab240);
+    recusarSacadosSemCep(remessa);
     const auto checkBank = [&layout](const TLBTitulo& titulo) {
         if (bancoDoTitulo(titulo) != layout.banco)
             throw LBError(u"O título (Nosso Número: %1) não pertence ao banco %2 (%3)"_s.arg(

@@ -15,6 +15,7 @@ class QTime;
 class TLBRemessa;
 class TLBTitulo;
 struct TRLEndereco;
+struct TRLPessoa;
 
 // One fixed-width record built field by field at its 1-based positions. Each
 // field must start right after the previous one and fill its width exactly,
@@ -62,8 +63,9 @@ QString inscricaoCnab400(TTipoInscricao tipo);  // "01", "02", "03"
 QString aceiteCnab(TAceiteDocumento aceite);  // "A", "N"
 // Street, number and complement joined by single blanks.
 QString enderecoSacado(const TRLEndereco& endereco);
-// Left-aligned in 8 with "0" on the right.
-QString cepSacado(const TRLEndereco& endereco);
+// The payer's CEP in its eight digits; refused naming the payer when it
+// has none, since the bank refuses such a title.
+QString cepSacado(const TRLPessoa& sacado);
 // Right-aligned in 2 with blanks.
 QString ufSacado(const TRLEndereco& endereco);
 // The instruction lines as one text, each line followed by CR LF.

@@ -7,6 +7,7 @@
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportprinter.h"
+#include "platform/text/cep.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDate>
@@ -84,10 +85,10 @@ void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
     const QString numeroBanco = banco.Codigo() == u"033" ? banco.Codigo() : banco.Codigo() + u'-' + banco.Digito();
 
     const TRLEndereco& e = Sacado.Endereco;
+    const QString cep = printedCep(e.CEP);
+    if (cep.isEmpty()) throw LBError(missingCepMessage({Sacado.Nome}));
     const QString rua = (e.Rua + u", "_s + e.Numero + u"   "_s + e.Complemento).toUpper();
-    const QString cidade =
-        (AplicarMascara(u"00000-000;0; "_s, e.CEP) + u"    "_s + e.Bairro + u"    "_s + e.Cidade + u"    "_s + e.Estado)
-            .toUpper();
+    const QString cidade = (cep + u"    "_s + e.Bairro + u"    "_s + e.Cidade + u"    "_s + e.Estado).toUpper();
     const QString valor = ValorDocumento > Currency() ? ValorDocumento.format(2) : QString();
 
     for (int n = 1; n <= 3; ++n) {

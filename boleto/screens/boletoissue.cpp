@@ -75,13 +75,13 @@ QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows,
         const Receivable receivable = readReceivable(db, row);
         if (options.somar && boletoOfCustomer.contains(row.CLI_CODIGO)) {
             IssuedBoleto& b = boletos[boletoOfCustomer.value(row.CLI_CODIGO)];
-            b.BOL_VALOR += row.CTR_DEBITO;
+            b.BOL_VALOR += row.owed();
             b.BOL_DESCONTO += row.CTR_DESCONTO;
         } else {
             IssuedBoleto b;
             b.ID_BOLETO = db.nextGeneratorValue(u"GEN_ID_BOLETO"_s);
             b.BOL_CODIGO = row.CLI_CODIGO;
-            b.BOL_VALOR = row.CTR_DEBITO;
+            b.BOL_VALOR = row.owed();
             b.BOL_DESCONTO = row.CTR_DESCONTO;
             b.BOL_VENCTO = options.somar ? options.vencimento : row.CTR_VENCTO;
             b.EMP_CODIGO = row.EMP_CODIGO;

@@ -1,6 +1,7 @@
 #include "boleto/screens/storedboleto.h"
 
 #include "platform/db/connection.h"
+#include "platform/text/cep.h"
 
 using namespace Qt::StringLiterals;
 
@@ -99,13 +100,13 @@ PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto) 
         a.numero = customer.CLI_ENDNUMERO;
         a.rua = a.logradouro + u", "_s + a.numero;
         a.bairro = customer.CLI_BAIRRO;
-        a.cep = TiraMascara(customer.CLI_CEP).left(8);
+        a.cep = bankCep(customer.CLI_CEP);
         a.cidade = boleto.CID_NOME;
         a.estado = customer.CLI_ESTADO.left(2);
     } else {
         a.logradouro = a.rua = customer.CLI_CODEND.trimmed();
         a.bairro = customer.CLI_COBBAIRRO;
-        a.cep = TiraMascara(customer.CLI_COBCEP).left(8);
+        a.cep = bankCep(customer.CLI_COBCEP);
         a.cidade = boleto.CID_NOMECOB;
         a.estado = customer.CLI_CODESTADO.left(2);
     }
@@ -116,8 +117,17 @@ PayerAddress standAloneAddress(const Customer& customer) {
     PayerAddress a;
     a.rua = a.logradouro = customer.CLI_CODEND;
     a.bairro = customer.CLI_BAIRRO;
-    a.cep = TiraMascara(customer.CLI_CEP).left(8);
+    a.cep = bankCep(customer.CLI_CEP);
     a.cidade = customer.cidadeCobranca;
     a.estado = customer.CLI_CODESTADO.left(2);
     return a;
+}
+
+QStringList payersWithoutCep(Connection& db, const QList<int>& customers) {
+    QStringList names;
+    for (int code : customers) {
+        const std::optional<Customer> customer = customerOf(db, code);
+        if (customer && payerAddress(*customer, {}).cep.isEmpty()) names << customer->CLI_NOME;
+    }
+    return names;
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,7 +51,7 @@ struct Customer {
 };
 std::optional<Customer> customerOf(Connection& db, int code);
 
-// Text without ".", "-", "/" and "\" (CPF, CNPJ, CEP).
+// Text without ".", "-", "/" and "\" (CPF, CNPJ).
 QString TiraMascara(const QString& text);
 
 // The payer's document: the CNPJ when CLI_CGC holds one, else the CPF.
@@ -65,9 +66,15 @@ struct PayerAddress {
     QString rua;  // LB: street and number in one
     QString logradouro;  // ZEDu: street
     QString numero;  // ZEDu: number
-    QString bairro, cep, cidade, estado;
+    QString bairro;
+    QString cep;  // eight digits; empty when the customer has none
+    QString cidade, estado;
 };
 PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto);
 // A stand-alone boleto's: the billing street as stored, the main
 // neighbourhood and CEP, the billing city and state.
 PayerAddress standAloneAddress(const Customer& customer);
+
+// The names of those customers whose payer address has no CEP: the bank
+// refuses their boletos.
+QStringList payersWithoutCep(Connection& db, const QList<int>& customers);

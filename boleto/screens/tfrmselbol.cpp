@@ -11,6 +11,7 @@
 #include "boleto/screens/worklistmodel.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
+#include "platform/text/cep.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
@@ -303,6 +304,15 @@ void Tfrmselbol::btnimprimirClick() {
     const QList<WorkListRow>& rows = model_->rows();
     if (std::none_of(rows.begin(), rows.end(), [](const WorkListRow& r) { return r.CTR_ENVIAR == u"T"_s; })) {
         dialogs().warning(u"Não há contas marcadas para emitir."_s);
+        wwDBGrid1->setFocus();
+        return;
+    }
+    // Every boleto of the run needs its payer's CEP: refused before anything is written.
+    QList<int> customers;
+    for (const WorkListRow& r : rows)
+        if (r.CTR_ENVIAR == u"T"_s && !customers.contains(r.CLI_CODIGO)) customers << r.CLI_CODIGO;
+    if (const QStringList missing = payersWithoutCep(*dmvend->zcon, customers); !missing.isEmpty()) {
+        dialogs().error(missingCepMessage(missing));
         wwDBGrid1->setFocus();
         return;
     }

@@ -15,12 +15,15 @@ QString statement(const WorkListCriteria& criteria) {
     const QString date = criteria.porDataEmissao ? u"r.ctr_data"_s : u"r.ctr_vencto"_s;
     QString sql =
         u"select r.emp_codigo, r.ctr_lcto, r.cli_codigo, c.cli_nome, r.ctr_debito, r.ctr_desconto, r.ctr_vencto, "
-        "r.ctr_nossonum, r.ctr_enviar, r.ctr_envio, cid.cid_nome, cob.cid_nome as cid_nomecob "
+        "r.ctr_nossonum, r.ctr_enviar, r.ctr_envio, cid.cid_nome, cob.cid_nome as cid_nomecob, "
+        "coalesce(r.ctr_credito, 0) "
         "from receber r join cliente c on c.cli_codigo = r.cli_codigo "
         "left join cidade cid on cid.cid_codigo = c.cid_codigo "
         "left join cidade cob on cob.cid_codigo = c.cli_cobcid "
         "where r.emp_codigo = :emp and "_s +
-        date + u" >= :de and "_s + date + u" < :depois and (r.ctr_pgto is null or r.ctr_pgto < :pago)"_s;
+        date + u" >= :de and "_s + date +
+        u" < :depois and (r.ctr_pgto is null or r.ctr_pgto < :pago) "
+        "and coalesce(r.ctr_credito, 0) < r.ctr_debito"_s;
     if (criteria.cliente) sql += u" and r.cli_codigo = :cli"_s;
     return sql + u" order by r.cli_codigo, r.ctr_vencto, r.ctr_lcto"_s;
 }
@@ -58,6 +61,7 @@ QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria
         row.CTR_ENVIAR = workListMark(r[8].toString(), r[9].toDateTime().date());
         row.CID_NOME = r[10].toString();
         row.CID_NOMECOB = r[11].toString();
+        row.CTR_CREDITO = r[12].value<Currency>();
         rows.append(std::move(row));
     }
     return rows;

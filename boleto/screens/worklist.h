@@ -1,6 +1,6 @@
 #pragma once
-// The issue screen's work list: the open receivables of one company in a
-// period, each with its mark. "T" issues the row, "F" leaves it, "J" tells a
+// The issue screen's work list: the receivables of one company in a period
+// with something still owed on them, each with its mark. "T" issues the row, "F" leaves it, "J" tells a
 // receivable issued before (left unless marked again).
 
 #include "platform/text/currency.h"
@@ -19,12 +19,16 @@ struct WorkListRow {
     int CLI_CODIGO = 0;
     QString CLI_NOME;
     Currency CTR_DEBITO;
+    Currency CTR_CREDITO;  // paid on it so far
     Currency CTR_DESCONTO;
     QDate CTR_VENCTO;
     QString CTR_NOSSONUM;
     QString CTR_ENVIAR;
     QString CID_NOME;
     QString CID_NOMECOB;
+
+    // What is still owed on the entry: what its boleto asks for.
+    Currency owed() const { return CTR_DEBITO - CTR_CREDITO; }
 };
 
 struct WorkListCriteria {

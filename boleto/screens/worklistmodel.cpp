@@ -45,7 +45,7 @@ QVariant WorkListModel::data(const QModelIndex& index, int role) const {
     case Vencimento:
         return row.CTR_VENCTO.toString(u"dd/MM/yyyy"_s);
     case Valor:
-        return row.CTR_DEBITO.format(2);
+        return row.owed().format(2);
     case Emitir:
         return row.CTR_ENVIAR;
     }

@@ -3,6 +3,7 @@
 #include "boleto/lb/titulo.h"
 #include "platform/db/connection.h"
 #include "platform/settings/inifile.h"
+#include "platform/text/cep.h"
 #include "platform/text/digits.h"
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
@@ -19,27 +20,30 @@ QString data(QDate d) { return d.toString(u"dd/MM/yyyy"_s); }
 
 QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,
                             QDate hoje) {
-    const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
     TransactionGuard transacao(db);
-    for (const DocumentRow& r : DocumentRow::all(
-             db, u"select ctr_lcto, ctr_ordem from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave))
+    for (const Boleto& b : BoletosDoDocumento(db, empresa, orcamento))
         db.execute(
             u"update receber set ctr_nossonum = :nn, ctr_envio = :hoje where emp_codigo = :emp and "
             "ctr_lcto = :lcto"_s,
-            {{u"nn"_s, NossoNumero(banco, convenio, orcamento, int(r.integer(u"CTR_ORDEM"_s)))},
+            {{u"nn"_s, NossoNumero(banco, convenio, orcamento, int(b.receber.integer(u"CTR_ORDEM"_s)))},
              {u"hoje"_s, hoje},
              {u"emp"_s, empresa},
-             {u"lcto"_s, r.value(u"CTR_LCTO"_s)}});
+             {u"lcto"_s, b.receber.value(u"CTR_LCTO"_s)}});
     transacao.commit();
-    return ReceberDoDocumento(db, empresa, orcamento);
+    return BoletosDoDocumento(db, empresa, orcamento);
 }
 
-QList<Boleto> ReceberDoDocumento(Connection& db, int empresa, int orcamento) {
+namespace {
+
+// The document's receivables that `condicao` keeps, with their customers.
+QList<Boleto> receberComClientes(Connection& db, int empresa, int orcamento, const QString& condicao) {
     const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
     QList<Boleto> boletos;
-    for (const DocumentRow& r : DocumentRow::all(
-             db, u"select * from receber where emp_codigo = :emp and orc_numero = :orc order by ctr_ordem, ctr_lcto"_s,
-             chave)) {
+    for (const DocumentRow& r :
+         DocumentRow::all(db,
+                          u"select * from receber where emp_codigo = :emp and orc_numero = :orc"_s + condicao +
+                              u" order by ctr_ordem, ctr_lcto"_s,
+                          chave)) {
         Boleto b;
         b.receber = r;
         b.cliente = DocumentRow::first(db, u"select * from cliente where cli_codigo = :cli"_s,
@@ -51,6 +55,27 @@ QList<Boleto> ReceberDoDocumento(Connection& db, int empresa, int orcamento) {
         boletos.append(b);
     }
     return boletos;
+}
+
+}  // namespace
+
+QList<Boleto> ReceberDoDocumento(Connection& db, int empresa, int orcamento) {
+    return receberComClientes(db, empresa, orcamento, {});
+}
+
+QList<Boleto> BoletosDoDocumento(Connection& db, int empresa, int orcamento) {
+    return receberComClientes(db, empresa, orcamento, u" and coalesce(ctr_credito, 0) < ctr_debito"_s);
+}
+
+QString RecusaDosBoletos(const QList<Boleto>& boletos) {
+    QStringList semCep;
+    for (const Boleto& b : boletos)
+        if (bankCep(b.cliente.text(u"CLI_COBCEP"_s)).isEmpty()) semCep << b.cliente.text(u"CLI_NOME"_s);
+    return semCep.isEmpty() ? QString() : missingCepMessage(semCep);
+}
+
+Currency ValorDoBoleto(const Boleto& boleto) {
+    return boleto.receber.money(u"CTR_DEBITO"_s) - boleto.receber.money(u"CTR_CREDITO"_s);
 }
 
 void PreencheTitulo(TLBTitulo& titulo, const Boleto& boleto, const DocumentRow& empresa,
@@ -83,11 +108,11 @@ void PreencheTitulo(TLBTitulo& titulo, const Boleto& boleto, const DocumentRow& 
     sacado.Endereco.Bairro = cliente.text(u"CLI_COBBAIRRO"_s);
     sacado.Endereco.Cidade = boleto.cidadeCobranca;
     sacado.Endereco.Estado = cliente.text(u"CLI_CODESTADO"_s).left(2);
-    sacado.Endereco.CEP = digitsOnly(cliente.text(u"CLI_COBCEP"_s)).left(8);
+    sacado.Endereco.CEP = bankCep(cliente.text(u"CLI_COBCEP"_s));
 
     const DocumentRow& r = boleto.receber;
     titulo.NossoNumero = r.trimmed(u"CTR_NOSSONUM"_s);
-    titulo.ValorDocumento = r.money(u"CTR_DEBITO"_s);
+    titulo.ValorDocumento = ValorDoBoleto(boleto);
     titulo.DataDocumento = hoje;
     titulo.DataVencimento = r.date(u"CTR_VENCTO"_s);
     const QString titular = r.trimmed(u"CTR_TITULAR"_s);
@@ -112,13 +137,13 @@ TextReport BoletosPreImpressos(const QList<Boleto>& boletos, const DocumentRow& 
         texto.print(2, 95, data(r.date(u"CTR_VENCTO"_s)));
         texto.print(5, 3, data(hoje));
         texto.print(5, 64, data(hoje));
-        texto.printNumber(6, 95, u"####,##0.00"_s, r.money(u"CTR_DEBITO"_s));
+        texto.printNumber(6, 95, u"####,##0.00"_s, ValorDoBoleto(b));
         texto.print(12, 1, empresa.text(u"EMP_MENSBOL1"_s));
         texto.print(13, 1, empresa.text(u"EMP_MENSBOL2"_s));
         texto.print(15, 14, c.text(u"CLI_NOME"_s));
         texto.print(15, 59, u" ** "_s + r.trimmed(u"CTR_NOSSONUM"_s) + u" **"_s);
         texto.print(16, 14, c.trimmed(u"CLI_CODEND"_s) + u"   "_s + c.trimmed(u"CLI_COBBAIRRO"_s));
-        texto.print(16, 59, u"CEP "_s + c.text(u"CLI_COBCEP"_s) + u" "_s + c.text(u"CLI_CPF"_s));
+        texto.print(16, 59, u"CEP "_s + printedCep(c.text(u"CLI_COBCEP"_s)) + u" "_s + c.text(u"CLI_CPF"_s));
         texto.print(17, 14, b.cidadeCobranca + u"   "_s + c.text(u"CLI_CODESTADO"_s));
     }
     return texto;

@@ -24,11 +24,20 @@ struct Boleto {
 
 // The document's receivables with their customers, by instalment.
 QList<Boleto> ReceberDoDocumento(Connection& db, int empresa, int orcamento);
+// Those with something still owed on them: one boleto each.
+QList<Boleto> BoletosDoDocumento(Connection& db, int empresa, int orcamento);
 
-// Stores the nosso número and CTR_ENVIO of each receivable of the document
-// and answers them with their customers, by instalment.
+// Why the boletos cannot be printed: customers without a CEP, whose titles
+// the bank refuses. Empty when they can.
+QString RecusaDosBoletos(const QList<Boleto>& boletos);
+
+// Stores the nosso número and CTR_ENVIO of each receivable still owed on the
+// document and answers them, as BoletosDoDocumento does.
 QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,
                             QDate hoje);
+
+// What a boleto asks for: what is still owed on its receivable.
+Currency ValorDoBoleto(const Boleto& boleto);
 
 // One laser boleto: payee from the company and the boleto configuration,
 // payer, amounts and dates from the receivable.

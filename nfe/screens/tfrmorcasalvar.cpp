@@ -308,15 +308,7 @@ void Tfrmorca::ImprimeBoletos() {
     const DocumentRow empresa = DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave);
     const DocumentRow forma = DocumentRow::first(db(), u"select * from formapg where fpg_codigo = :forma"_s,
                                                  {{u"forma"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value()}});
-    const QList<Boleto> boletos = NumeraBoletos(db(), EmpresaOrcamento, NumeroOrcamento, forma.trimmed(u"BANCO"_s),
-                                                forma.trimmed(u"CONVENIO"_s), hoje);
     const QString tipo = empresa.trimmed(u"EMP_BOLNANOTA"_s);
-    if (tipo == u"I") {
-        TextReport preImpressos = BoletosPreImpressos(boletos, empresa, hoje);
-        sendTextReport(preImpressos);
-        return;
-    }
-    if (tipo != u"L") return;
     const DocumentRow configuracao = DocumentRow::first(
         db(),
         u"select * from confboleto where empresa = :emp and banco = :banco and carteira = :carteira and "
@@ -325,7 +317,22 @@ void Tfrmorca::ImprimeBoletos() {
          {u"banco"_s, forma.trimmed(u"BANCO"_s)},
          {u"carteira"_s, forma.trimmed(u"CARTEIRA"_s)},
          {u"convenio"_s, forma.trimmed(u"CONVENIO"_s)}});
-    if (!configuracao.found()) return;
+    // A boleto the bank would refuse is neither numbered nor printed.
+    if (tipo == u"I" || (tipo == u"L" && configuracao.found())) {
+        if (const QString recusa = RecusaDosBoletos(BoletosDoDocumento(db(), EmpresaOrcamento, NumeroOrcamento));
+            !recusa.isEmpty()) {
+            dialogs().error(recusa);
+            return;
+        }
+    }
+    const QList<Boleto> boletos = NumeraBoletos(db(), EmpresaOrcamento, NumeroOrcamento, forma.trimmed(u"BANCO"_s),
+                                                forma.trimmed(u"CONVENIO"_s), hoje);
+    if (tipo == u"I") {
+        TextReport preImpressos = BoletosPreImpressos(boletos, empresa, hoje);
+        sendTextReport(preImpressos);
+        return;
+    }
+    if (tipo != u"L" || !configuracao.found()) return;
     TLBTitulo& titulo = rlt();
     titulo.BoletoLayout = LayoutDosBoletos(int(boletos.size()));
     titulo.Impressora = configuracao.text(u"IMPRESSORA"_s);

@@ -4,6 +4,7 @@
 #include "boleto/lb/titulo.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/text/cep.h"
 #include "platform/text/digits.h"
 #include "platform/textprint/textreport.h"
 #include "sales/orders/quoteprintdata.h"
@@ -55,7 +56,8 @@ QuoteBoletos readQuoteBoletos(Connection& db, int empresa, int numero) {
                    p[4].toString(), p[5].toString(), p[6].toString(), p[7].toString()};
     }
     for (const QVariantList& r :
-         db.query(u"select ctr_ordem, ctr_lcto, ctr_titular, ctr_banco, ctr_vencto, ctr_debito from receber "
+         db.query(u"select ctr_ordem, ctr_lcto, ctr_titular, ctr_banco, ctr_vencto, "
+                  "ctr_debito - coalesce(ctr_credito, 0) from receber "
                   "where emp_codigo = :emp and orc_numero = :orca and coalesce(ctr_credito, 0) < ctr_debito "
                   "order by ctr_ordem, ctr_lcto"_s,
                   key)
@@ -68,6 +70,11 @@ QuoteBoletos readQuoteBoletos(Connection& db, int empresa, int numero) {
                                                   r[4].toDateTime().date(),
                                                   toCurrency(r[5])};
     return b;
+}
+
+QString boletosRefusal(const QuoteBoletos& boletos) {
+    if (boletos.receivables.isEmpty() || !bankCep(boletos.payer.cep).isEmpty()) return {};
+    return missingCepMessage({boletos.payer.nome});
 }
 
 void storeBoletoNumbers(Connection& db, int empresa, const QuoteBoletos& boletos, const QDate& today) {
@@ -97,13 +104,13 @@ TextReport boletosOnForms(const QuoteBoletos& boletos, const QDate& today) {
         report.print(2, 95, printDate(r.vencimento));
         report.print(5, 3, printDate(today));
         report.print(5, 64, printDate(today));
-        report.printNumber(6, 95, u"####,##0.00"_s, r.debito);
+        report.printNumber(6, 95, u"####,##0.00"_s, r.owed);
         report.print(12, 1, boletos.mensagem1);
         report.print(13, 1, boletos.mensagem2);
         report.print(15, 14, p.nome);
         report.print(15, 59, u" ** "_s + r.nossoNumero + u" **"_s);
         report.print(16, 14, p.endereco.trimmed() + u"   "_s + p.bairro.trimmed());
-        report.print(16, 59, u"CEP "_s + p.cep + u" "_s + p.cpf);
+        report.print(16, 59, u"CEP "_s + printedCep(p.cep) + u" "_s + p.cpf);
         report.print(17, 14, p.cidade.trimmed() + u"   "_s + p.estado);
     }
     return report;
@@ -136,12 +143,12 @@ void fillTitle(TLBTitulo& title, const QuoteBoletos& boletos, const QuoteBoletos
     payer.Nome = p.nome;
     payer.Endereco.Rua = p.endereco;
     payer.Endereco.Bairro = p.bairro;
-    payer.Endereco.CEP = digitsOnly(p.cep);
+    payer.Endereco.CEP = bankCep(p.cep);
     payer.Endereco.Cidade = p.cidade;
     payer.Endereco.Estado = p.estado;
 
     title.NossoNumero = r.nossoNumero;
-    title.ValorDocumento = r.debito;
+    title.ValorDocumento = r.owed;
     title.DataDocumento = today;
     title.DataVencimento = r.vencimento;
     title.NumeroDocumento = r.titular.trimmed().isEmpty() ? r.banco : r.titular;

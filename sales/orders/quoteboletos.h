@@ -30,13 +30,17 @@ struct QuoteBoletos {
         int ordem = 0, lcto = 0;
         QString titular, banco, nossoNumero;
         QDate vencimento;
-        Currency debito;
+        Currency owed;  // CTR_DEBITO less what was paid on it: what the boleto asks for
     };
     QList<Receivable> receivables;  // still owed, by CTR_ORDEM
 };
 
 // The order's receivables still owed with the nosso número each is to get.
 QuoteBoletos readQuoteBoletos(Connection& db, int empresa, int numero);
+
+// Why the boletos cannot be printed: the payer has no CEP, and the bank
+// refuses such a title. Empty when they can.
+QString boletosRefusal(const QuoteBoletos& boletos);
 
 // Writes each receivable's nosso número and CTR_ENVIO := `today`.
 void storeBoletoNumbers(Connection& db, int empresa, const QuoteBoletos& boletos, const QDate& today);

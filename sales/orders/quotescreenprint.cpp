@@ -224,6 +224,11 @@ void QuoteScreen::ImprimeBoletos() {
     Connection& db = *dmvend->juxdados;
     const QDate today = QDate::currentDate();
     const QuoteBoletos boletos = readQuoteBoletos(db, EmpresaImpressao, NumeroImpressao);
+    if (kind != u"I" && (kind != u"L" || !boletos.config.found)) return;
+    if (const QString refusal = boletosRefusal(boletos); !refusal.isEmpty()) {
+        dialogs().error(refusal);
+        return;
+    }
     if (kind == u"I") {
         TextReport report = boletosOnForms(boletos, today);
         report.setPrintDialog([&](TextPrintChoice& choice) {
@@ -236,7 +241,6 @@ void QuoteScreen::ImprimeBoletos() {
         report.close(port);
         return;
     }
-    if (kind != u"L" || !boletos.config.found) return;
     storeBoletoNumbers(db, EmpresaImpressao, boletos, today);
     TLBTitulo title;
     title.LayoutNN = lnC7_N10;

@@ -49,7 +49,7 @@ QString detalhe(const std::function<void(TZEDuTitulo&)>& ajustar) {
 }
 
 // The title of the golden file. Its detail line, by positions:
-//   1 "1" | 2-3 "01" payee CPF | 4-17 3 blanks + 52998224725 | 18-21 4321 |
+//   1 "1" | 2-3 "01" payee CPF | 4-17 000 + 52998224725 | 18-21 4321 |
 //   22 "0" | 23-30 00123456 (account 000000123456) | 31 "7" | 32-37 000000 |
 //   38-62 "SEU7" (trimmed, upper-cased) | 63-74 0000 + 0000077 + check digit 9 |
 //   75-76 "01" (instalment 0) | 77-78 "00" | 79-85 blanks | 86-101 zeros |
@@ -170,6 +170,8 @@ TEST_F(Cnab400Test, DetailFields) {
          },
          174, 192, u"0503260000000001050"_s},
         {"CEP with its dash", [](TZEDuTitulo& t) { t.Sacado.CEP = u"12345-678"_s; }, 327, 334, u"12345678"_s},
+        {"CEP kept without its leading zero", [](TZEDuTitulo& t) { t.Sacado.CEP = u"1234-567"_s; }, 327, 334,
+         u"01234567"_s},
         {"line break in a name", [](TZEDuTitulo& t) { t.Sacado.NomeSacado = u"Ana\r\nMaria"_s; }, 235, 244,
          u"ANA  MARIA"_s},
         {"long name cut", [](TZEDuTitulo& t) { t.Sacado.NomeSacado = QString(38, u'a') + u"bcdef"_s; }, 271, 275,
@@ -230,6 +232,12 @@ TEST_F(Cnab400Test, ValuesTooLargeForTheirFieldsAreRefused) {
         {[](TZEDuTitulo& t) { t.Sacado.CNPJCPF = u"1234567890123456"_s; },
          u"CPF/CNPJ do sacado não cabe no campo de 14 caracteres: 1234567890123456"_s},
         {[](TZEDuTitulo& t) { t.SetCarteira(u" "_s); }, u"Carteira Inválida.\r\n"_s},
+        {[](TZEDuTitulo& t) {
+             t.Sacado.NomeSacado = u"Ana"_s;
+             t.Sacado.CEP.clear();
+         },
+         u"Sem CEP válido no endereço de Ana: o banco recusa boleto sem o CEP do pagador. Informe o CEP no cadastro "
+         "do cliente."_s},
         {[](TZEDuTitulo& t) { t.ZEDuBoleto().Cedente().CodigoCedente = u"1234-5"_s; },
          u"Código do cedente inválido para o SICOOB: \"1234-5\". Informe de 1 a 7 dígitos, apenas números."_s},
     };

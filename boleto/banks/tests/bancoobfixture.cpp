@@ -27,6 +27,7 @@ TZEDuTitulo& BancoobBoleto::novoTitulo() {
     t.SetVencimento(QDate(2026, 3, 10));
     t.SetValorDocumento(Currency::fromUnits(1'507'000));
     t.Parcela = 1;
+    t.Sacado.CEP = u"14800-000"_s;
     return t;
 }
 

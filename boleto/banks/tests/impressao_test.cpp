@@ -40,6 +40,7 @@ void bancoDoBrasil(TZEDuBoleto& boleto) {
     t.SetVencimento(QDate(2026, 1, 15));
     t.SetValorDocumento(Currency(150));
     t.Sacado.NomeSacado = u"José da Silva"_s;
+    t.Sacado.CEP = u"01310-100"_s;
 }
 
 TEST(BoletoPdf, BarCodesReadAt100DpiAndNothingPrintsNearTheEdges) {

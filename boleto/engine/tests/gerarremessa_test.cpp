@@ -37,6 +37,7 @@ struct Remessa : ::testing::Test {
         TZEDuTitulo& t = boleto.AdicionarTitulo();
         t.NumeroDocumento = numero;
         t.Sacado.NomeSacado = nome;
+        t.Sacado.CEP = u"01310-100"_s;
     }
 
     QByteArray arquivo() const {

@@ -274,6 +274,7 @@ TEST_F(Cnab240, CodeMappings) {
         outro.SetCarteira(QLatin1StringView(c.carteira));
         outro.SetNossoNumero(u"5"_s);
         outro.CaracTitulo = c.carac;
+        outro.Sacado.CEP = u"01310100"_s;
         EXPECT_EQ(col(bb().GerarRegistroTransacao240(outro), 58, 58), QLatin1StringView(c.codigo))
             << c.carteira << " " << int(c.carac);
     }

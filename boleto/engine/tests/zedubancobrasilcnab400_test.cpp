@@ -81,6 +81,28 @@ QString mensagemDeErro(const std::function<void()>& f) {
     return {};
 }
 
+// The payer's CEP at 327-334: eight digits, zeros on the left; a payer
+// without one refused by name, and no file written.
+TEST_F(Cnab400, PayerCepZeroFilledOrRefused) {
+    cedente(u"1234567"_s);
+    const std::pair<const char16_t*, const char16_t*> ceps[] = {
+        {u"01310100", u"01310100"}, {u"1310100", u"01310100"}, {u"1310-100", u"01310100"}, {u"12345", u"00012345"}};
+    for (const auto& [guardado, esperado] : ceps) {
+        TZEDuTitulo& t = titulo();
+        t.Sacado.CEP = QString::fromUtf16(guardado);
+        EXPECT_EQ(campo(detalhe(t), 327, 334), QString::fromUtf16(esperado)) << t.Sacado.CEP.toStdString();
+        EXPECT_EQ(campo(detalhe(t), 335, 349), u"SãO PAULO      "_s);
+    }
+    titulo().Sacado.CEP.clear();
+    boleto.LayoutRemessa = TZEDuLayoutRemessa::c400;
+    boleto.DirArqRemessa = tmp.path();
+    boleto.NomeArqRemessa = u"CB150101.REM"_s;
+    EXPECT_EQ(mensagemDeErro([&] { boleto.GerarRemessa(1); }),
+              u"Sem CEP válido no endereço de José da Silva: o banco recusa boleto sem o CEP do pagador. Informe o "
+              "CEP no cadastro do cliente."_s);
+    EXPECT_FALSE(QFile::exists(tmp.filePath(u"CB150101.REM"_s)));
+}
+
 TEST_F(Cnab400, GoldenFileWithSevenDigitConvenio) {
     cedente(u"1234567"_s);
     titulo();

@@ -49,6 +49,7 @@ struct Imprimir : ::testing::Test {
         t.SetCarteira(u"17"_s);
         t.SetNossoNumero(nossoNumero);
         t.SetValorDocumento(Currency(10));
+        t.Sacado.CEP = u"01310-100"_s;
     }
 };
 

@@ -57,6 +57,7 @@ struct Impressao : ::testing::Test {
         t.DataDocumento = QDate(2026, 1, 2);
         t.Sacado.NomeSacado = u"José da Silva"_s;
         t.Sacado.CNPJCPF = u"111.444.777-35"_s;
+        t.Sacado.CEP = u"1310100"_s;  // kept without its leading zero
         t.Mensagem << u"Pagável em qualquer banco"_s;
         t.ValorAbatimento = Currency(5);
         return t;
@@ -115,6 +116,7 @@ TEST_F(Impressao, PartsShowTheTitleAndTheBankFields) {
     EXPECT_TRUE(recibo.contains(u"Pagável em qualquer banco\nConceder abatimento de R$ 5,00"));
     EXPECT_TRUE(recibo.contains(u"José da Silva"));
     EXPECT_TRUE(recibo.contains(u"111.444.777-35"));
+    EXPECT_TRUE(recibo.contains(u"   - ,  /  - 01310-100"));  // kept without its leading zero
     const QStringList ficha = textosDe(page, u"FichaCompensacao"_s);
     EXPECT_TRUE(ficha.contains(u"00191.23405 00000.200428 00012.345187 7 13270000015000"));
     EXPECT_TRUE(ficha.contains(u"Espécie Moeda"));

@@ -154,7 +154,7 @@ QString detail400Bb(const TLBTitulo& titulo, int sequencia) {
         .blanks(272, 274)
         .text(275, 311, enderecoSacado(sacado.Endereco))
         .blanks(312, 326)
-        .put(327, 334, cepSacado(sacado.Endereco))
+        .put(327, 334, cepSacado(sacado))
         .text(335, 349, sacado.Endereco.Cidade)
         .put(350, 351, ufSacado(sacado.Endereco))
         .blanks(352, 391)

@@ -109,7 +109,7 @@ QString detailBradesco(const TLBTitulo& titulo, int sequencia) {
         .text(235, 274, sacado.Nome)
         .text(275, 314, enderecoCompleto(sacado.Endereco))
         .blanks(315, 326)
-        .put(327, 334, cepSacado(sacado.Endereco))
+        .put(327, 334, cepSacado(sacado))
         .text(335, 394, instrucoesTexto(titulo.Instrucoes))
         .number(395, 400, QString::number(sequencia))
         .finished();

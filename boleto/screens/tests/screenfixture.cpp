@@ -14,8 +14,8 @@ void BoletoScreenFixture::SetUp() {
         "cli_cep, cli_estado) values (10, 'ANA PAULA', '123.456.789-09', 1, 'RUA UM', '5', '14800-000', 'SP')");
     db->execute(
         "insert into cliente (cli_codigo, cli_nome, cli_cgc, cli_codend, cli_cobcid, cli_codestado, "
-        "cli_bairro, cli_cep) values (1234, 'COMERCIO LTDA', '11.444.777/0001-61', ' AV DOIS 10', 1, 'SP', "
-        "'CENTRO', '14801-000')");
+        "cli_bairro, cli_cep, cli_cobcep) values (1234, 'COMERCIO LTDA', '11.444.777/0001-61', ' AV DOIS 10', 1, "
+        "'SP', 'CENTRO', '14801-000', '14802-000')");
 }
 
 void BoletoScreenFixture::configure(int company, const char* bank, const char* carteira, const char* convenio,

@@ -8,6 +8,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/text/cep.h"
 #include "screenfixture.h"
 
 #include <QDateEdit>
@@ -109,6 +110,23 @@ TEST_F(SentScreen, LBBanksShowTheInterestLineAndNoConfigurationIsRefused) {
     ScriptedDialogs answers{Answer::Ok};
     form->BitBtn2->click();
     EXPECT_EQ(answers.texts(), QStringList{"Não há configuração de boletos do banco 341, carteira 1 da empresa 2."});
+}
+
+// A boleto issued again for a customer whose CEP is gone is refused by name
+// on either engine, as the bank would refuse it.
+TEST_F(SentScreen, ReissuingForAPayerWithoutACepIsRefusedByName) {
+    configure(2, "756", "1", "123");
+    configure(2, "237", "09", "");
+    db->execute("update cliente set cli_cep = '' where cli_codigo = 10");
+    addBoleto(42, 42, 10, "200,00", "756", "0");
+    addBoleto(43, 43, 10, "50,00", "237", "0", "09");
+    open();
+    for (int row : {0, 1}) {
+        select(row);
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn2->click();
+        EXPECT_EQ(answers.texts(), QStringList{missingCepMessage({"ANA PAULA"})}) << row;
+    }
 }
 
 // Sicredi's nosso número carries a year: a reprint takes it from the day the

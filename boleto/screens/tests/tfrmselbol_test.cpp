@@ -173,6 +173,31 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
     EXPECT_EQ(marks(), QStringList({"J", "J", "J", "T"}));
 }
 
+// A boleto asks for what is still owed: an entry paid in part is listed and
+// issued for the rest of it, one paid whole is not listed at all.
+TEST_F(IssueScreen, EntriesPaidInPartAreIssuedForWhatIsStillOwed) {
+    const int partPaid = addReceivable(2, 10, "100,00", first.addDays(1));
+    addReceivable(2, 10, "50,00", first.addDays(2));
+    const int paidWhole = addReceivable(2, 10, "30,00", first.addDays(3));
+    addReceivable(2, 1234, "20,00", first.addDays(3), "1,00");
+    db->execute("update receber set ctr_credito = 40 where ctr_lcto = :l", {{"l", partPaid}});
+    db->execute("update receber set ctr_credito = 30 where ctr_lcto = :l", {{"l", paidWhole}});
+    open("756");
+    form->Edit2Exit();
+    QStringList listed;
+    const QAbstractItemModel& grid = *form->wwDBGrid1->model();
+    for (int row = 0; row < grid.rowCount(); ++row) listed << grid.index(row, 3).data().toString();
+    EXPECT_EQ(listed, QStringList({"60,00", "50,00", "20,00"}));
+
+    form->BitBtn1->click();
+    form->CheckBox2->setChecked(true);  // one boleto per customer
+    ScriptedDialogs answers{Answer::No};
+    form->btnimprimirClick();
+    EXPECT_EQ(db->value("select bol_valor from boleto where bol_codigo = 10").value<Currency>(), money("110,00"));
+    EXPECT_EQ(db->value("select bol_valor from boleto where bol_codigo = 1234").value<Currency>(), money("20,00"));
+    EXPECT_TRUE(db->value("select ctr_nossonum from receber where ctr_lcto = :l", {{"l", paidWhole}}).isNull());
+}
+
 TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
     addReceivable(2, 10, "150,00", first.addDays(1));
     addReceivable(2, 1234, "20,00", first.addDays(2));

@@ -4,6 +4,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/text/cep.h"
 #include "platform/ui/amountedit.h"
 #include "screenfixture.h"
 
@@ -105,6 +106,26 @@ TEST_F(StandAloneScreen, AnEngineRefusalIsShownAndStoresNothing) {
     form->btnimprimirClick();
     EXPECT_EQ(answers.texts(), QStringList(2, "A carteira 1090 não cabe no campo de 3 dígitos do banco."));
     EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 0);
+}
+
+// The payer's CEP prints in eight digits; without one the boleto is refused
+// by name, since the bank refuses such a title, and nothing is stored.
+TEST_F(StandAloneScreen, ThePayersCepPrintsZeroFilledOrTheBoletoIsRefused) {
+    db->execute("update cliente set cli_cep = '1480100' where cli_codigo = 1234");
+    open("237");
+    QString page;
+    ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
+        page = p.model().pages[0].texts().join('|');
+        p.setModalResult(mrOk);
+    })};
+    form->btnimprimirClick();
+    EXPECT_TRUE(page.contains("01480-100    CENTRO    ARARAQUARA    SP")) << page.toStdString();
+
+    db->execute("update cliente set cli_cep = null where cli_codigo = 1234");
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnimprimirClick();
+    EXPECT_EQ(answers.texts(), QStringList{missingCepMessage({"COMERCIO LTDA"})});
+    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 1);
 }
 
 // "55.30" typed in Valor is 55,30, as in every money edit.

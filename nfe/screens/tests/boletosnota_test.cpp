@@ -4,6 +4,7 @@
 #include "nfe/screens/receber.h"
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/settings/inifile.h"
+#include "platform/text/cep.h"
 #include "platform/testing/sourcetree.h"
 #include "platform/textprint/textreport.h"
 
@@ -73,6 +74,28 @@ TEST_F(BoletosTeste, NumeraEPreencheOTitulo) {
     EXPECT_EQ(titulo.DataVencimento, QDate(2026, 7, 10));
     EXPECT_EQ(titulo.NumeroDocumento, u"45"_s);  // no manual order number: the invoice
     EXPECT_EQ(titulo.Instrucoes, (QStringList{u"NAO RECEBER APOS 30 DIAS"_s, u"MULTA DE 2%"_s}));
+}
+
+// A boleto asks for what is still owed: the second instalment, 234,50 of it
+// paid, is asked for 1.000,00; the first, paid whole, gets no boleto.
+TEST_F(BoletosTeste, SoOQueAindaSeDeveVaiNoBoleto) {
+    db->execute("update receber set ctr_credito = 234.5 where orc_numero = 100 and ctr_ordem = 2");
+    db->execute("update receber set ctr_credito = ctr_debito, ctr_nossonum = null where ctr_ordem = 1");
+    const QList<Boleto> abertos = NumeraBoletos(*db, 1, 100, u"237"_s, {}, QDate(2026, 5, 10));
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_EQ(ValorDoBoleto(abertos[0]), Currency(1000));
+    TLBTitulo titulo;
+    PreencheTitulo(titulo, abertos[0], empresa, DocumentRow(), QDate(2026, 5, 10));
+    EXPECT_EQ(titulo.ValorDocumento, Currency(1000));
+    EXPECT_TRUE(texto(BoletosPreImpressos(abertos, empresa, QDate(2026, 5, 10))).contains(u"1.000,00"_s));
+    EXPECT_TRUE(valor("select ctr_nossonum from receber where ctr_ordem = 1").isNull());
+    EXPECT_EQ(ReceberDoDocumento(*db, 1, 100).size(), 2);  // the booklet still has both
+}
+
+TEST_F(BoletosTeste, OClienteSemCepENomeadoNaRecusa) {
+    EXPECT_EQ(RecusaDosBoletos(boletos), QString());
+    db->execute("update cliente set cli_cobcep = '     -   ' where cli_codigo = 10");
+    EXPECT_EQ(RecusaDosBoletos(BoletosDoDocumento(*db, 1, 100)), missingCepMessage({u"ANA PAULA"_s}));
 }
 
 TEST_F(BoletosTeste, BoletosPreImpressosComoNoFormulario) {

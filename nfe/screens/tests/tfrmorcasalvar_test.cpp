@@ -7,6 +7,7 @@
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/text/cep.h"
 #include "platform/ui/dblookupcombobox.h"
 
 #include <QLineEdit>
@@ -223,7 +224,8 @@ TEST_F(SalvarERecuperar, CarneEPerguntadoDepoisDeGravarOPedido) {
 
 TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramOsRecebiveis) {
     db->execute("update empresa set emp_bolnanota = 'I' where emp_empresa = 1");
-    db->execute("update formapg set banco = '237' where fpg_codigo = 1");
+    db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
+    db->execute("update formapg set banco = '237' where fpg_codigo = 2");
     dmvend->tblempresa->refresh();
     procura(100);
     ScriptedDialogs respostas{Answer::Yes, Answer::Cancel};
@@ -231,6 +233,22 @@ TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramOsRecebiveis) {
     ASSERT_EQ(respostas.shown().size(), 2u);
     EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
     EXPECT_EQ(valor("select ctr_nossonum from receber where orc_numero = 100").toString().trimmed(), u"000100001"_s);
+}
+
+// The bank refuses a title without the payer's CEP: the boletos are refused
+// naming the customer, and no receivable is numbered.
+TEST_F(SalvarERecuperar, BoletosDeClienteSemCepSaoRecusadosSemNumerar) {
+    db->execute("update empresa set emp_bolnanota = 'I' where emp_empresa = 1");
+    db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");
+    db->execute("update formapg set banco = '237' where fpg_codigo = 2");
+    db->execute("update cliente set cli_cobcep = null where cli_codigo = 10");
+    dmvend->tblempresa->refresh();
+    procura(100);
+    ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
+    tela->btnpedidoClick();
+    ASSERT_EQ(respostas.shown().size(), 2u);
+    EXPECT_EQ(respostas.texts().at(1), missingCepMessage({u"ANA PAULA"_s}));
+    EXPECT_EQ(valor("select count(*) from receber where orc_numero = 100 and ctr_nossonum is not null").toInt(), 0);
 }
 
 // Saved right after the items, the dates (where the financed value is

@@ -8,6 +8,7 @@
 #include "platform/settings/inifile.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/text/cep.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/screens.h"
@@ -192,12 +193,55 @@ TEST_F(ClosedOrder, LaserBoletosWithPreviewShowTheChain) {
 
 TEST_F(ClosedOrder, PrePrintedBoletosWriteNothingWhenThePrintIsCancelled) {
     db->execute(u"update empresa set emp_bolnanota = 'I' where emp_empresa = 1"_s);
+    db->execute(u"update cliente set cli_cobcep = '13010-000' where cli_codigo = :c"_s, {{u"c"_s, Client}});
     auto form = closedOnScreen();
     {
         ScriptedDialogs answers{Answer::Cancel};  // the print dialog
         form->ImprimeBoletos();
     }
     EXPECT_TRUE(nossosNumeros().join(QString()).isEmpty());
+}
+
+// A boleto asks for what is still owed: the second instalment, 40,00 of it
+// paid, gets a boleto of 60,00, on the laser print and on the forms alike.
+TEST_F(ClosedOrder, APartPaidInstalmentsBoletoAsksForWhatIsStillOwed) {
+    configureBoletos(u"237"_s, u"S"_s);
+    db->execute(u"update empresa set emp_bolnanota = 'L', emp_cgc = '11222333000181' where emp_empresa = 1"_s);
+    db->execute(u"update cliente set cli_cpf = '12345678909', cli_cobcep = '1301000' where cli_codigo = :c"_s,
+                {{u"c"_s, Client}});
+    db->execute(u"update receber set ctr_credito = 40 where orc_numero = :orca and ctr_ordem = 2"_s,
+                {{u"orca"_s, Document}});
+    auto form = closedOnScreen();
+    QStringList pages;
+    ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
+        for (const Page& page : preview.model().pages) pages << page.texts().join(u'|');
+        preview.close();
+    })};
+    form->ImprimeBoletos();
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(u"100,00"_s));
+    EXPECT_TRUE(pages[1].contains(u"60,00"_s)) << pages[1].toStdString();
+    EXPECT_FALSE(pages[1].contains(u"100,00"_s));
+    EXPECT_TRUE(pages[1].contains(u"01301-000"_s));  // a CEP kept without its leading zero
+
+    const QStringList forms = boletosOnForms(readQuoteBoletos(*db, 1, Document), QDate::currentDate()).previewPages();
+    ASSERT_EQ(forms.size(), 3);
+    EXPECT_TRUE(forms[1].contains(u"60,00"_s));
+    EXPECT_TRUE(forms[1].contains(u"CEP 01301-000 12345678909"_s));
+}
+
+// The bank refuses a title without the payer's CEP: the boletos are refused
+// naming the customer, before any is numbered.
+TEST_F(ClosedOrder, BoletosOfAPayerWithoutACepAreRefusedByNameAndNotNumbered) {
+    configureBoletos(u"237"_s, u"S"_s);
+    for (const QString& kind : {u"L"_s, u"I"_s}) {
+        db->execute(u"update empresa set emp_bolnanota = :k where emp_empresa = 1"_s, {{u"k"_s, kind}});
+        auto form = closedOnScreen();
+        ScriptedDialogs answers{Answer::Ok};
+        form->ImprimeBoletos();
+        EXPECT_EQ(answers.texts(), QStringList{missingCepMessage({u"MARIA DA SILVA"_s})}) << kind.toStdString();
+        EXPECT_TRUE(nossosNumeros().join(QString()).isEmpty());
+    }
 }
 
 TEST_F(ClosedOrder, ThePreviewsSendOpensTheMailScreenWithTheCompanysTexts) {
