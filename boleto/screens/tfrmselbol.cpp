@@ -307,6 +307,13 @@ void Tfrmselbol::btnimprimirClick() {
         wwDBGrid1->setFocus();
         return;
     }
+    // A remittance the bank has no layout for is refused before any boleto is issued.
+    if (CheckBox5->isChecked())
+        if (const QString refused = remittanceRefusal(*conf); !refused.isEmpty()) {
+            dialogs().warning(refused);
+            combo2->setFocus();
+            return;
+        }
     // Every boleto of the run needs its payer's CEP: refused before anything is written.
     QList<int> customers;
     for (const WorkListRow& r : rows)

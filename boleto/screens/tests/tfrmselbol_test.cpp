@@ -242,16 +242,18 @@ TEST_F(IssueScreen, AnEngineFailureIsShownWithTheBoletosPrintedAndTheRunStays) {
     EXPECT_EQ(count("select count(*) from receber where ctr_enviar = 'F' and ctr_nossonum is not null"), 2);
 }
 
-TEST_F(IssueScreen, ARefusedRemittanceLeavesTheFileNumber) {
+TEST_F(IssueScreen, ARefusedRemittanceIssuesNothing) {
     addReceivable(2, 10, "150,00", first.addDays(1));
     open("341");
     form->Edit2Exit();
     form->BitBtn1->click();
     form->CheckBox5->setChecked(true);
-    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+    ScriptedDialogs answers{Answer::Ok};
     form->btnimprimirClick();
-    EXPECT_EQ(answers.texts().at(1), "Não há arquivo de remessa para o banco 341.");
+    EXPECT_EQ(answers.texts(), QStringList{"Não há arquivo de remessa para o banco 341."});
     EXPECT_TRUE(db->value("select numarq from confboleto").isNull());
+    EXPECT_EQ(count("select count(*) from boleto"), 0);
+    EXPECT_EQ(count("select count(*) from receber where ctr_nossonum is not null or ctr_enviar = 'J'"), 0);
 }
 
 }  // namespace
