@@ -141,6 +141,7 @@ std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input
         row.insert(u"CTR_DATA"_s, timestamp(input.today));
         row.insert(u"ORD_NUMERO"_s, header.ordNumero);
         row.insert(u"CTR_CATEG"_s, form.categ);
+        row.insert(u"FPG_CODIGO"_s, form.code > 0 ? QVariant(form.code) : QVariant());
         row.insert(u"HIS_CODIGO"_s, history);
         row.insert(u"CAX_CODIGO"_s, input.shift.codigo);
         row.insert(u"CTP_CC"_s, form.banCodigo);
@@ -287,7 +288,9 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
     }
     result.pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
     writeHeader(db, input, result.pedido, header);
-    if (reseller) writePaymentLines(db, input, instalments);
+    // The payment lines are what the cash closing counts as the sale, on
+    // both screens.
+    writePaymentLines(db, input, instalments);
     if (writesReceivables && (!existing || input.replaceReceivables))
         result.entries = writeReceivables(db, input, header, result.pedido, instalments, clients);
     if (input.updatesBalance) recomputeBalances(db, clients, input.company);

@@ -14,7 +14,8 @@ class Connection;
 
 // Takes the next document number from `orcamento_id`, records it as the
 // company's last quote and writes the quote header (kind "O", no order, no
-// invoice, the company's CFOP and document model). Answers the number.
+// invoice, the company's CFOP and document model), dated and timed now.
+// Answers the number.
 int createQuoteHeader(Connection& db, int company);
 
 // Deletes the header and its lines when it is still a quote without a client
@@ -47,18 +48,13 @@ bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, 
 // The confirmation asked before an order is reversed.
 QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header);
 
-inline const QString ReversalRefused = QStringLiteral("Esta venda não pode ser estornada por haver recebimentos!");
-
 struct ReversalDecision {
-    bool allowed = false;
+    // With `gExtReceb` "N" any money on the order keeps it, the sale's own
+    // payment too (the reseller screen lets client 1 through).
+    bool anyPaymentKeepsIt = false;
     bool setsFinanceCompany = false;
 };
-// With `gExtReceb` "N" an order with money received is not reversed (the
-// reseller screen lets client 1 through).
-ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client, bool moneyReceived);
-
-// Whether a receivable of the document has money received on it.
-bool hasMoneyReceived(Connection& db, int company, int number);
+ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client);
 
 // Reverses an order in one transaction: its stock comes back (unless its kind
 // is "A"), its receivables go, it becomes a quote again and, when given,

@@ -244,10 +244,10 @@ void QuoteScreen::CarregaDocumento() {
         showQuantities();
         return;
     }
-    const ReversalDecision decision =
-        decideReversal(policy_, gExtReceb, header->client, hasMoneyReceived(*dmvend->juxdados, emp, num));
-    if (!decision.allowed || !receivablesMayGo(*dmvend->juxdados, emp, num)) {
-        if (!decision.allowed) dialogs().error(ReversalRefused, u"ATENÇÃO"_s);
+    // One refusal, naming each entry that keeps the order.
+    const ReversalDecision decision = decideReversal(policy_, gExtReceb, header->client);
+    if (!receivablesMayGo(*dmvend->juxdados, emp, num,
+                          decision.anyPaymentKeepsIt ? ReceivedScope::AnyPayment : ReceivedScope::BeyondTheSale)) {
         lockDocument(false);
         showQuantities();
         return;

@@ -76,7 +76,7 @@ TEST_F(QuoteScreenClosingTest, OrderClosedOnBothScreens) {
         EXPECT_EQ(form->PedidoImpressao, pedido);
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_lcto <> 99999999"_s, number),
                   2);
-        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), reseller ? 2 : 0);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), 2);
         EXPECT_EQ(db->value(u"select emp_pedido from empresa where emp_empresa = 1"_s).toInt() == pedido, reseller);
         EXPECT_EQ(stock(Plain), reseller ? Currency(98) : Currency(96));
         EXPECT_FALSE(form->btnpedido->isEnabled());
