@@ -7,9 +7,14 @@
 
 #include <QDateTime>
 
-// The insert's parameters "data" (the day, at midnight) and "hora"
-// ("hh:mm:ss") for `moment`.
+// ORC_HORA of a document written at `time`.
+inline QString creationTime(const QTime& time = QTime::currentTime()) {
+    return time.toString(QStringLiteral("hh:mm:ss"));
+}
+
+// The insert's parameters "data" (the day, at midnight) and "hora" for
+// `moment`.
 inline void addCreationMoment(Params& params, const QDateTime& moment = QDateTime::currentDateTime()) {
     params.insert(QStringLiteral("data"), QDateTime(moment.date(), QTime()));
-    params.insert(QStringLiteral("hora"), moment.time().toString(QStringLiteral("hh:mm:ss")));
+    params.insert(QStringLiteral("hora"), creationTime(moment.time()));
 }

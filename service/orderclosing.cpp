@@ -1,6 +1,7 @@
 #include "service/orderclosing.h"
 
 #include "app/datamodule.h"
+#include "app/documentcreation.h"
 #include "app/productlookup.h"
 #include "finance/plans/planwriter.h"
 #include "platform/db/connection.h"
@@ -234,12 +235,14 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
         header.insert(u"fpg"_s, form.code);
         header.insert(u"emp"_s, document.company);
         header.insert(u"orc"_s, document.number);
+        // Dated by its delivery; timed as it is written.
+        header.insert(u"hora"_s, creationTime());
         db.execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_formapg, onf_modelo, cli_codigo, cid_codigo, "
-            "orc_telefone, orc_data, fun_codigo, orc_tipo, ord_numero, cfo_codigo, orc_uf, orc_endereco, "
+            "orc_telefone, orc_data, orc_hora, fun_codigo, orc_tipo, ord_numero, cfo_codigo, orc_uf, orc_endereco, "
             "orc_endnumero, orc_nome, onf_total, orc_pedido, orc_desconto, orc_caixa, cax_data, cax_terminal, "
-            "cax_turno) values (:emp, :orc, :fpg, :modelo, :cli, :cid, :fone, :data, :fun, 'O', :ord, '5102', :uf, "
-            ":ender, :endnum, :nome, :total, :pedido, :desc, :caixa, :caxdata, :caxterminal, :caxturno)"_s,
+            "cax_turno) values (:emp, :orc, :fpg, :modelo, :cli, :cid, :fone, :data, :hora, :fun, 'O', :ord, '5102', "
+            ":uf, :ender, :endnum, :nome, :total, :pedido, :desc, :caixa, :caxdata, :caxterminal, :caxturno)"_s,
             header);
     } else {
         // The document of an earlier closing is replaced: same number and

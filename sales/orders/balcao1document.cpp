@@ -1,6 +1,7 @@
 #include "sales/orders/balcao1document.h"
 
 #include "app/datamodule.h"
+#include "app/documentcreation.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -89,11 +90,11 @@ int createBalcao1Document(Connection& db, const NewBalcao1Document& document) {
     const QVariantList shift = currentShift(db, document.terminal);
     Params values = documentKey(document.company, number);
     values.insert(u"fun"_s, shift[0]);
-    values.insert(u"data"_s, dayStart(document.today));
+    addCreationMoment(values, QDateTime(document.today, QTime::currentTime()));
     values.insert(u"obs"_s, document.msgNota);
     db.execute(
-        u"insert into orcamento (emp_codigo, orc_numero, fun_codigo, orc_data, orc_desconto, orc_pedido, "
-        "orc_formapg, orc_pedobs, orc_tipo, cfo_codigo) values (:emp, :orca, :fun, :data, 0, 0, 1, :obs, 'O', "
+        u"insert into orcamento (emp_codigo, orc_numero, fun_codigo, orc_data, orc_hora, orc_desconto, orc_pedido, "
+        "orc_formapg, orc_pedobs, orc_tipo, cfo_codigo) values (:emp, :orca, :fun, :data, :hora, 0, 0, 1, :obs, 'O', "
         "'5102')"_s,
         values);
     transaction.commit();
