@@ -1,5 +1,6 @@
 #include "service/frmos1.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
 #include "app/formrights.h"
 #include "app/globals.h"
@@ -940,9 +941,9 @@ void Tfrmos1::BitBtn3Click() {
         document = closeServiceOrder(*dmvend->juxdados, number, delivered, form, plan, currentTill());
         transaction.commit();
     } catch (const PaidReceivablesRefusal& refused) {
-        showStoredOrder();
-        dialogs().warning(refused.message(), u"Atenção"_s);
-        return;
+        return refuseClosing(refused.message());
+    } catch (const CancelledDocumentRefusal& refused) {
+        return refuseClosing(refused.message());
     } catch (...) {
         showStoredOrder();
         throw;
@@ -957,6 +958,12 @@ void Tfrmos1::BitBtn3Click() {
     Tag = 0;
     setButtonsForWriting(false);
     BitBtn3->setEnabled(true);
+}
+
+// A closing refused wrote nothing: the order as stored, and why.
+void Tfrmos1::refuseClosing(const QString& message) {
+    showStoredOrder();
+    dialogs().warning(message, u"Atenção"_s);
 }
 
 // The instalment plan of what closing the order would leave owed, as the

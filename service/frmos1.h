@@ -113,6 +113,7 @@ private:
     void openItems(int order);
     void showOrder();
     void showStoredOrder();
+    void refuseClosing(const QString& message);
     // Refuses, with a message, a discount below 0 or above the items' sum.
     bool discountRefused();
     QList<PlanRow> agreeInstalmentPlan();

@@ -1,5 +1,6 @@
 #include "service/orderclosing.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
 #include "app/documentcreation.h"
 #include "app/productlookup.h"
@@ -195,6 +196,12 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
     std::optional<TransactionGuard> transaction;
     if (!db.inTransaction()) transaction.emplace(db);
     const QVariantMap os = orderRow(db, order);
+    const ResultSet existing =
+        db.query(u"select first 1 emp_codigo, orc_numero from orcamento where ord_numero = :ord order by orc_numero"_s,
+                 {{u"ord"_s, order}});
+    // The sale of an earlier closing, cancelled since, is never closed again.
+    if (!existing.rows.isEmpty())
+        refuseCancelledDocument(db, int(toInt64(existing.rows[0][0])), int(toInt64(existing.rows[0][1])));
     // A discount beyond the items never makes the sale negative.
     const Currency total = orderTotal(db, order, toCurrency(os.value(u"ORD_DESCONTO"_s)));
     ClosedDocument document{int(toInt64(os.value(u"EMP_CODIGO"_s))), 0, total, total};
@@ -212,9 +219,6 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
          {u"entregue"_s, delivered},
          {u"ord"_s, order}});
 
-    const ResultSet existing =
-        db.query(u"select first 1 emp_codigo, orc_numero from orcamento where ord_numero = :ord order by orc_numero"_s,
-                 {{u"ord"_s, order}});
     Params header{{u"modelo"_s, os.value(u"EMP_MODELONOTA"_s)},
                   {u"cli"_s, os.value(u"CLI_CODIGO"_s)},
                   {u"cid"_s, os.value(u"CID_CODIGO"_s)},

@@ -56,6 +56,7 @@ struct ClosingTill {
 // owed becomes the instalment plan agreed for it when there is one, else one
 // receivable due today plus the form's days (settled at once when the form
 // is "S") with the document's payment line. The document and the
-// receivables written take the till's shift.
+// receivables written take the till's shift. Throws CancelledDocumentRefusal,
+// writing nothing, when the order's sale was cancelled.
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
                                  const QList<PlanRow>& plan = {}, const ClosingTill& till = {});

@@ -1,5 +1,6 @@
 #include "sales/orders/balcao1document.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
 #include "app/documentcreation.h"
 #include "app/stockmovement.h"
@@ -165,6 +166,7 @@ ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& orde
         document);
     if (header.rows.isEmpty())
         throw std::runtime_error("Não foi possível gravar as parcelas de pagamento! Peça suporte!!");
+    refuseCancelledDocument(db, order.company, order.number);
     const QVariantList& h = header.rows.front();
     const QVariant modelo =
         db.value(u"select emp_modelonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, order.company}});

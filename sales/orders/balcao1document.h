@@ -77,7 +77,8 @@ public:
 // "C" or a CFOP without CFO_RECEBER "S") and the stock written off (none for
 // kind "A"). `db` must be the connection of the data module's products, whose
 // write-off joins the transaction. Throws, OrderNotCovered when the payments
-// fall short; then nothing of it is written.
+// fall short, CancelledDocumentRefusal for a document given up; then nothing
+// of it is written.
 ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& order);
 
 class Dataset;

@@ -1,5 +1,6 @@
 #include "sales/orders/quoteclosing.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
 #include "app/receivedmoney.h"
 #include "app/stockmovement.h"
@@ -265,6 +266,7 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
     TransactionGuard transaction(db);
     const Params document = key(input.company, input.number);
     const Header header = readHeader(db, document);
+    refuseCancelledDocument(db, input.company, input.number);
     std::vector<ListedInstalment> instalments = readInstalments(db, input.company, input.number);
     if (instalments.empty()) {
         writeInstalments(db, input.company, input.number, input.planWhenNone);

@@ -59,8 +59,9 @@ int existingReceivables(Connection& db, int company, int number);
 QStringList dueDateLines(const std::vector<ListedInstalment>& instalments, int modeloNota, const QDate& today);
 
 // The closing, in one transaction on `db`, which must be the data module's
-// main connection (the stock write-off joins its transaction). Throws; then
-// nothing of it is written.
+// main connection (the stock write-off joins its transaction). Throws
+// (CancelledDocumentRefusal for a document given up); then nothing of it is
+// written.
 QuoteClosingResult closeQuoteOrder(Connection& db, const QuoteClosingInput& input);
 
 // The document's instalments in due-date order.

@@ -1,10 +1,12 @@
 #include "sales/orders/quotedocument.h"
 
+#include "app/cancelleddocument.h"
 #include "app/documentcreation.h"
 #include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
+#include "platform/ui/dialogs.h"
 #include "sales/orders/stockreturn.h"
 
 using namespace Qt::StringLiterals;
@@ -65,6 +67,16 @@ std::optional<RecalledHeader> readRecalledHeader(Connection& db, int company, in
                           toText(row[2]), int(toInt64(row[3])), int(toInt64(row[4]))};
 }
 
+bool documentMayBeClosed(Connection& db, int company, int number) {
+    try {
+        refuseCancelledDocument(db, company, number);
+        return true;
+    } catch (const CancelledDocumentRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        return false;
+    }
+}
+
 bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, const QString& fpgCredito,
                        bool privileged) {
     if (!policy.recallNeedsPrivilege || privileged || fpgCredito == u"C") return true;
@@ -91,6 +103,8 @@ void reverseOrder(Connection& db, int company, int number, const QString& tipo,
                   const std::optional<QVariant>& financeCompany) {
     const Params key = documentKey(company, number);
     TransactionGuard transaction(db);
+    // A cancelled order gave its stock back when it was cancelled.
+    refuseCancelledDocument(db, company, number);
     if (tipo != u"A") {
         const ResultSet lines = db.query(
             u"select pro_codigo, ite_quantidade from itensorca where emp_codigo = :emp and orc_numero = :orca "

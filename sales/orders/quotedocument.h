@@ -40,6 +40,10 @@ struct RecalledHeader {
 
 std::optional<RecalledHeader> readRecalledHeader(Connection& db, int company, int number);
 
+// Whether the document may be worked on towards its closing: a document
+// given up (cancelled) may not, and the operator is told since when.
+bool documentMayBeClosed(Connection& db, int company, int number);
+
 // Whether the user may change a recalled document: an order not paid with a
 // conditional form ("C") needs a privileged user where the policy says so.
 bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, const QString& fpgCredito,
@@ -60,7 +64,8 @@ ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extRec
 // is "A"), its receivables go, it becomes a quote again and, when given,
 // takes the finance company. The balances of its clients are recomputed. A
 // failure leaves everything as it was; money received on the receivables
-// refuses it (PaidReceivablesRefusal).
+// refuses it (PaidReceivablesRefusal), and so does a cancelled order
+// (CancelledDocumentRefusal).
 void reverseOrder(Connection& db, int company, int number, const QString& tipo,
                   const std::optional<QVariant>& financeCompany);
 

@@ -188,6 +188,13 @@ void QuoteScreen::CarregaDocumento() {
         if (!reseller) Tag = TagDocumento;
         return;
     }
+    // A document given up is not taken up again, nor reversed a second time.
+    if (!documentMayBeClosed(*dmvend->juxdados, emp, num)) {
+        orca().close();
+        itens().close();
+        lockDocument(false);
+        return;
+    }
     ItensNovos = 0;
     openDocument(emp, num);
     const bool formFound = tblformas->locate(u"FPG_CODIGO"_s, header->formaPg);
