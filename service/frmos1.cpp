@@ -934,7 +934,7 @@ void Tfrmos1::BitBtn3Click() {
     ClosedDocument document;
     int number = 0;
     try {
-        if (wantsPlan) plan = agreeInstalmentPlan();
+        if (wantsPlan) plan = agreeInstalmentPlan(form);
         TransactionGuard transaction(*dmvend->juxdados);
         if (!orderBeingWritten()) os.edit();
         number = saveOrderHeader(os);
@@ -969,8 +969,12 @@ void Tfrmos1::refuseClosing(const QString& message) {
 // The instalment plan of what closing the order would leave owed, as the
 // plan screen hands it back; none when nothing is owed or the operator did
 // not confirm one (the closing then writes the single receivable).
-QList<PlanRow> Tfrmos1::agreeInstalmentPlan() {
+QList<PlanRow> Tfrmos1::agreeInstalmentPlan(const PaymentForm& form) {
     Dataset& os = *dmvend->tblos;
+    // The plan reads the form the order is closed with from the shared forms.
+    Dataset& forms = *dmvend->tblformas;
+    if (!forms.isActive()) forms.open();
+    forms.locate(u"FPG_CODIGO"_s, form.code);
     const Currency owed = owedOnClosing(*dmvend->juxdados, os.fieldByName(u"EMP_CODIGO"_s).asInteger(), orderNumber(),
                                          os.fieldByName(u"ORD_DESCONTO"_s).asCurrency());
     if (!(owed > Currency())) return {};

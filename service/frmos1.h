@@ -12,6 +12,7 @@
 #include <memory>
 
 struct PlanRow;
+struct PaymentForm;
 class AmountEdit;
 class DataSource;
 class Dataset;
@@ -116,7 +117,7 @@ private:
     void refuseClosing(const QString& message);
     // Refuses, with a message, a discount below 0 or above the items' sum.
     bool discountRefused();
-    QList<PlanRow> agreeInstalmentPlan();
+    QList<PlanRow> agreeInstalmentPlan(const PaymentForm& form);
     void emptyScreen();
     void endItemLine();
     void setButtonsForWriting(bool writing);

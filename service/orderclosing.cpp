@@ -12,6 +12,7 @@
 #include "platform/text/numberformat.h"
 #include "service/orderitems.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -141,7 +142,8 @@ void writeSingleReceivable(Connection& db, int order, const ClosedDocument& docu
              {u"cli"_s, os.value(u"CLI_CODIGO"_s)},
              {u"debito"_s, currencyValue(document.owed)},
              {u"credito"_s, currencyValue(credit)},
-             {u"pgto"_s, settled ? QVariant(due) : QVariant()},
+             // Received by today: a form's days never date the payment ahead.
+             {u"pgto"_s, settled ? QVariant(std::min(due, today)) : QVariant()},
              {u"saldo"_s, currencyValue(document.owed - credit)},
              {u"obsv"_s, toText(os.value(u"ORD_CLIENTE"_s)).left(50)},
              {u"hoje"_s, today},
