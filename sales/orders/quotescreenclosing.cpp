@@ -95,6 +95,7 @@ void QuoteScreen::btnpedidoClick() {
     Connection& db = *dmvend->juxdados;
     if (readInstalments(db, EmpresaOrcamento, NumeroOrcamento).empty()) {
         // One plan from the panel as it stands, without grace days.
+        takeAmountOnAccount();
         Edit2->setText(u"0"_s);
         auto plan = panelInstalments();
         if (!plan) return;
@@ -151,6 +152,7 @@ void QuoteScreen::btngravarClick() {
     Connection& db = *dmvend->juxdados;
     std::optional<std::vector<Instalment>> plan;
     if (readInstalments(db, EmpresaOrcamento, NumeroOrcamento).empty()) {
+        takeAmountOnAccount();
         if (tblcondic->isActive()) tblcondic->first();
         Edit2->setText(u"0"_s);
         plan = panelInstalments();

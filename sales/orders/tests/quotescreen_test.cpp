@@ -152,7 +152,7 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
         for (const ScriptedAnswer& answer : c.answers) answers.add(answer);
         form->btnprocurarClick();
         // One refusal, naming the entry paid.
-        if (c.partlyPaid)
+        if (c.partlyPaid) {
             EXPECT_EQ(answers.texts().value(1),
                       u"Este pedido tem recebimentos que não podem ser apagados:\n"
                       "Lcto %1, venc. %2, valor 100,00, pago 30,00\n"
@@ -160,6 +160,7 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
                           .arg(count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number))
                           .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s)))
                 << answers.texts().value(1).toStdString();
+        }
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), c.reversed ? 0 : 1);
         EXPECT_EQ(stock(Plain), c.reversed ? stockBefore + Currency(2) : stockBefore);
         if (c.pedido == 0) {
