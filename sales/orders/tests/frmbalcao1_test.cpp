@@ -472,9 +472,49 @@ TEST_F(KeyboardQuote, GivingUpDeletesOnlyTheDocumentMadeHere) {
     NumeroOrcamento = 500;
     form->CarregaDocumento();
     form->BitBtn3Click();
+    // Nothing on the screen closes the quote given up: F9, F11, "&Pedido".
+    {
+        ScriptedDialogs none;
+        moveTo(form->editbar);
+        QTest::keyClick(form->editbar, Qt::Key_F9);
+        QTest::keyClick(form->editbar, Qt::Key_F11);
+        QTest::mouseClick(form->btnpedido, Qt::LeftButton);
+    }
+    EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = 500"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 500"_s), 0);
     form->close();
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = 500"_s), 1);
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 500"_s), 1);
+}
+
+// A document given up elsewhere (cancelled) is not taken up again, and one
+// cancelled while on the screen is not closed: nothing is written.
+TEST_F(KeyboardQuote, ACancelledDocumentIsNeitherLoadedNorClosed) {
+    storeDocument(800, 0);
+    addLine(800, Plain, 2, Currency(1));
+    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = 800"_s);
+    const QString refusal = u"O documento 00800 foi cancelado em %1 e não pode ser fechado, recebido nem numerado."_s
+                                .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        moveTo(form->editbar);
+        form->editbar->setText(QString::number(Client));
+        key(form->editbar, Qt::Key_F6);
+        EXPECT_EQ(answers.texts(), QStringList{refusal});
+    }
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_FALSE(form->btngravar->isEnabled());
+
+    postItem(u"10"_s);
+    const int made = NumeroOrcamento;
+    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orca"_s,
+                {{u"orca"_s, made}});
+    ScriptedDialogs answers{Answer::Ok};
+    EXPECT_FALSE(form->ConfirmaPedido());
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, made), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, made), 0);
+    EXPECT_EQ(stock(Plain), Currency(100));
 }
 
 TEST_F(KeyboardQuote, F6FindsTheNewestOpenQuoteOfTheCustomer) {
