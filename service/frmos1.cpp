@@ -924,6 +924,11 @@ void Tfrmos1::BitBtn3Click() {
         return;
     }
     if (discountRefused()) return;
+    try {
+        refuseCancelledSale(*dmvend->juxdados, orderNumber());
+    } catch (const CancelledDocumentRefusal& refused) {
+        return refuseClosing(refused.message());
+    }
     btnnova->setEnabled(true);
     const bool wantsPlan = dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
                                          DialogButtons::YesNo) == Answer::Yes;

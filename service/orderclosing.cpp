@@ -175,7 +175,19 @@ Params documentShift(const ClosingTill& till) {
             {u"caxturno"_s, shift ? QVariant(shift->shift) : QVariant()}};
 }
 
+ResultSet saleOf(Connection& db, int order) {
+    return db.query(
+        u"select first 1 emp_codigo, orc_numero from orcamento where ord_numero = :ord order by orc_numero"_s,
+        {{u"ord"_s, order}});
+}
+
 }  // namespace
+
+void refuseCancelledSale(Connection& db, int order) {
+    const ResultSet existing = saleOf(db, order);
+    if (!existing.rows.isEmpty())
+        refuseCancelledDocument(db, int(toInt64(existing.rows[0][0])), int(toInt64(existing.rows[0][1])));
+}
 
 PaymentForm paymentFormFor(Connection& db, int code) {
     QVariantMap row =
@@ -198,12 +210,8 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
     std::optional<TransactionGuard> transaction;
     if (!db.inTransaction()) transaction.emplace(db);
     const QVariantMap os = orderRow(db, order);
-    const ResultSet existing =
-        db.query(u"select first 1 emp_codigo, orc_numero from orcamento where ord_numero = :ord order by orc_numero"_s,
-                 {{u"ord"_s, order}});
-    // The sale of an earlier closing, cancelled since, is never closed again.
-    if (!existing.rows.isEmpty())
-        refuseCancelledDocument(db, int(toInt64(existing.rows[0][0])), int(toInt64(existing.rows[0][1])));
+    const ResultSet existing = saleOf(db, order);
+    refuseCancelledSale(db, order);
     // A discount beyond the items never makes the sale negative.
     const Currency total = orderTotal(db, order, toCurrency(os.value(u"ORD_DESCONTO"_s)));
     ClosedDocument document{int(toInt64(os.value(u"EMP_CODIGO"_s))), 0, total, total};

@@ -43,6 +43,10 @@ struct ClosedDocument {
 // Throws PaidReceivablesRefusal when those carry more than the total.
 Currency owedOnClosing(Connection& db, int company, int order, Currency discount);
 
+// Throws CancelledDocumentRefusal when the sale of an earlier closing of the
+// order was cancelled since: it is never closed again.
+void refuseCancelledSale(Connection& db, int order);
+
 // The cash shift that takes the money of a closing: the terminal's current
 // one, as at the counters.
 struct ClosingTill {

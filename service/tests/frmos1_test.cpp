@@ -280,6 +280,30 @@ TEST_F(ClosedOrderDesk, ShowingAClosedOrderAndLeavingChangesNothing) {
     EXPECT_EQ(snapshot(), closed);
 }
 
+// "Cancelar" takes the order off the screen: "&Fechar OS" then closes
+// nothing. An order whose sale was cancelled since is not closed again.
+TEST_F(ClosedOrderDesk, NothingGivenUpIsClosed) {
+    show();
+    form->BitBtn5Click();  // "Cancelar"
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"A OS precisa estar na tela para ser fechada!"_s});
+    }
+    EXPECT_EQ(snapshot(), closed);
+
+    db->execute(u"update orcamento set orc_datacancel = current_date"_s);
+    closed = snapshot();
+    show();
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(),
+              QStringList{u"O documento %1 foi cancelado em %2 e não pode ser fechado, recebido nem numerado."_s
+                              .arg(document.value(0).value(0).toInt(), 5, 10, QChar(u'0'))
+                              .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s))});
+    EXPECT_EQ(snapshot(), closed);
+}
+
 TEST_F(ClosedOrderDesk, ClosingAgainReplacesTheSaleAndKeepsThePaidReceivable) {
     show();
     typeItem(u"10"_s, u"2"_s);
