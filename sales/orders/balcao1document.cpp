@@ -13,6 +13,7 @@
 #include "sales/counter/receivablemapping.h"
 #include "sales/orders/balcao1rules.h"
 #include "sales/orders/documenttotals.h"
+#include "sales/orders/quoteclosing.h"
 
 #include <QDateTime>
 
@@ -45,7 +46,8 @@ int writeOrderReceivables(Connection& db, const OrderConfirmation& order, int pe
     ReceivableDocument document{order.number, customer, order.today, pedido, h[3].toInt(), h[1].toString(), false};
     document.downPaymentSettled = false;
     const ResultSet instalments = db.query(
-        u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
+        u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, coalesce(p.fpg_codigo, d.fpg_codigo), p.pag_origem, "
+        "p.pag_documento, "
         "p.pag_titular, coalesce(f.fpg_credito, d.fpg_credito), coalesce(f.fpg_categ, d.fpg_categ), "
         "coalesce(cf.ban_codigo, cd.ban_codigo) from pagamento p "
         "left join formapg f on f.fpg_codigo = p.fpg_codigo left join categoria cf on cf.codigo = f.fpg_categ "
@@ -192,6 +194,10 @@ ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& orde
         values);
     db.execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli and cli_libera <> 0"_s, {{u"cli"_s, h[1]}});
     result.receivables = writeOrderReceivables(db, order, result.pedido, shift);
+    // The cash closing counts the sale by its payment lines.
+    std::vector<ListedInstalment> paid = readInstalments(db, order.company, order.number);
+    std::erase_if(paid, [](const ListedInstalment& line) { return line.row.valor <= Currency(); });
+    writePaymentLines(db, order.company, order.number, order.formaPagamento, paid);
     if (h[0].toString() != u"A") {
         Dataset& itens = *dmvend->tblitensorca;
         itens.reopen({{u"emp"_s, order.company}, {u"orca"_s, order.number}});

@@ -64,6 +64,12 @@ QStringList dueDateLines(const std::vector<ListedInstalment>& instalments, int m
 // written.
 QuoteClosingResult closeQuoteOrder(Connection& db, const QuoteClosingInput& input);
 
+// The document's payment lines (ORCAPG), what the cash closing counts as the
+// sale: those it had go, then one per instalment under its own form, else
+// under `form`.
+void writePaymentLines(Connection& db, int company, int number, int form,
+                       const std::vector<ListedInstalment>& instalments);
+
 // The document's instalments in due-date order.
 std::vector<ListedInstalment> readInstalments(Connection& db, int company, int number);
 

@@ -2,6 +2,7 @@
 #include "app/menuopen.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
@@ -275,6 +276,7 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
         const char* received;  // nullptr: Esc
         const char* change;  // nullptr: nothing written
     } cases[] = {{"100,00", "12,50"}, {"87,50", "0,00"}, {"80,00", nullptr}, {nullptr, nullptr}};
+    int cashSales = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.received ? c.received : "Esc");
         postItem(u"10"_s);
@@ -300,9 +302,18 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
                 EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(c.change));
                 EXPECT_FALSE(form->Panel5->isVisible());
                 EXPECT_GT(pedido(), 0);
-                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_pgto = current_date"_s,
+                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_pgto = current_date "
+                                "and fpg_codigo = 1"_s,
                                 number),
                           1);
+                // The cash closing counts the sale once, by its payment line.
+                EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca and fpg_codigo = 1 "
+                                "and opg_real = 87.5"_s,
+                                number),
+                          1);
+                const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 0, 1);
+                EXPECT_EQ(closing.salesTotal(), Currency::fromScaled(8750, 2) * ++cashSales);
+                EXPECT_TRUE(closing.receipts.isEmpty());
                 continue;
             }
             EXPECT_EQ(answers.texts(), QStringList{u"O valor recebido não cobre o total a pagar (87,50)!"_s});
