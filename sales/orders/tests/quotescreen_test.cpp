@@ -143,14 +143,9 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
         addReceivable(number, number, Currency(100), c.partlyPaid ? Currency(30) : Currency());
         const Currency stockBefore = stock(Plain);
         open(c.variant);
-        StandInScreen browser(u"Tfrmedorca"_s);
-        browser.onShow([number](Form&) {
-            NumeroOrcamento = number;
-            EmpresaOrcamento = 1;
-        });
         ScriptedDialogs answers;
         for (const ScriptedAnswer& answer : c.answers) answers.add(answer);
-        form->btnprocurarClick();
+        recall(number);
         // One refusal, naming the entry paid.
         if (c.partlyPaid) {
             EXPECT_EQ(answers.texts().value(1),
@@ -196,12 +191,7 @@ TEST_F(QuoteScreenTest, ClosingNeverReplacesReceivablesWithMoneyReceived) {
             const int lcto = count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number);
             const Currency stockBefore = stock(Plain);
             open(variant);
-            StandInScreen browser(u"Tfrmedorca"_s);
-            browser.onShow([number](Form&) {
-                NumeroOrcamento = number;
-                EmpresaOrcamento = 1;
-            });
-            form->btnprocurarClick();
+            recall(number);
             ScriptedDialogs answers{Answer::Yes, Answer::Ok};
             form->btnpedidoClick();
             ASSERT_EQ(answers.texts().size(), 2);

@@ -2,7 +2,6 @@
 // reseller's): the keys and clicks of a person, the database read after.
 
 #include "acceptance/tests/operator.h"
-#include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
@@ -127,13 +126,8 @@ TEST_F(ResellerOrder, ACancelledDocumentIsNeverTakenUpClosedOrReversed) {
                         {{u"orca"_s, number}});
             const Currency stockBefore = stock(Plain);
             open(variant);
-            StandInScreen browser(u"Tfrmedorca"_s);
-            browser.onShow([number](Form&) {
-                NumeroOrcamento = number;
-                EmpresaOrcamento = 1;
-            });
             ScriptedDialogs answers{Answer::Ok};
-            op::click(form->btnprocurar);
+            recall(number);
             EXPECT_EQ(answers.texts(),
                       QStringList{u"O documento %1 foi cancelado em %2 e não pode ser fechado, recebido nem numerado."_s
                                       .arg(number, 5, 10, QChar(u'0'))
