@@ -168,6 +168,7 @@ TEST_F(ResellerOrder, GivingUpLeavesNothingThatCloses) {
         const int number = newDocument();
         enterProduct(u"10"_s);
         postLine(Currency(2), Currency(10));
+        saveScreenshot(*form, variant == QuoteVariant::Reseller ? u"tfrmorcares_line"_s : u"tfrmorcares3_line"_s);
         const Currency stockBefore = stock(Plain);
         op::click(form->BitBtn3);  // "&Desistir"
         EXPECT_EQ(QApplication::focusWidget(), form->dblempresa);
