@@ -65,12 +65,13 @@ PaidReceivables paidOnServiceOrder(Connection& db, int company, int order) {
                  {{u"emp"_s, company}, {u"num"_s, order}}));
 }
 
-PaidReceivables receivedOnDocument(Connection& db, int company, int number) {
+PaidReceivables receivedOnDocument(Connection& db, int company, int number, ReceivedScope scope) {
     const Params key{{u"emp"_s, company}, {u"num"_s, number}};
     PaidReceivables paid =
         listed(db.query(u"select r.ctr_lcto, r.ctr_vencto, r.ctr_debito, r.ctr_credito from receber r "
                         "where r.emp_codigo = :emp and r.orc_numero = :num and "_s +
-                            ReceivedOnSale + u" order by r.ctr_vencto, r.ctr_lcto"_s,
+                            (scope == ReceivedScope::AnyPayment ? Paid : ReceivedOnSale) +
+                            u" order by r.ctr_vencto, r.ctr_lcto"_s,
                         key));
     const PaidReceivables kept =
         listed(db.query(u"select ctr_lcto, ctr_vencto, ctr_debito, ctr_credito from recebido "
@@ -93,17 +94,17 @@ void refusePaidPayables(Connection& db, const QString& condition, const QVariant
         "Estorne esses pagamentos antes de continuar."_s.arg(paid.lines.join(u'\n')));
 }
 
-void refuseReceivedOnDocument(Connection& db, int company, int number) {
-    const PaidReceivables received = receivedOnDocument(db, company, number);
+void refuseReceivedOnDocument(Connection& db, int company, int number, ReceivedScope scope) {
+    const PaidReceivables received = receivedOnDocument(db, company, number, scope);
     if (received.isEmpty()) return;
     throw PaidReceivablesRefusal(
         u"Este pedido tem recebimentos que não podem ser apagados:\n%1\n"
         "Estorne esses recebimentos antes de continuar."_s.arg(received.lines.join(u'\n')));
 }
 
-bool receivablesMayGo(Connection& db, int company, int number) {
+bool receivablesMayGo(Connection& db, int company, int number, ReceivedScope scope) {
     try {
-        refuseReceivedOnDocument(db, company, number);
+        refuseReceivedOnDocument(db, company, number, scope);
         return true;
     } catch (const PaidReceivablesRefusal& refused) {
         dialogs().warning(refused.message(), u"Atenção"_s);

@@ -35,19 +35,25 @@ struct PaidReceivables {
 // not 0 or CTR_PGTO set): a closing keeps them all.
 PaidReceivables paidOnServiceOrder(Connection& db, int company, int order);
 
-// What was received on the sales document: its receivables paid in part or
-// whole, and its entries kept apart as received (RECEBIDO). The entries its
+// What counts as received on a sales document. By default the entries its
 // own closing wrote already settled (a form that settles at once, the down
 // payment, the customer's instalments a financing party pays) are the sale's
 // own payment, which goes and comes back with the sale: they do not count.
-PaidReceivables receivedOnDocument(Connection& db, int company, int number);
+// A shop that reverses no sale with any money on it counts them too.
+enum class ReceivedScope { BeyondTheSale, AnyPayment };
+
+// What was received on the sales document: its receivables paid in part or
+// whole, and its entries kept apart as received (RECEBIDO).
+PaidReceivables receivedOnDocument(Connection& db, int company, int number,
+                                   ReceivedScope scope = ReceivedScope::BeyondTheSale);
 
 // Throws PaidReceivablesRefusal naming what was received on the document.
-void refuseReceivedOnDocument(Connection& db, int company, int number);
+void refuseReceivedOnDocument(Connection& db, int company, int number,
+                              ReceivedScope scope = ReceivedScope::BeyondTheSale);
 
 // Whether the document's receivables may go: when money was received on
 // them the operator is told what, and they may not.
-bool receivablesMayGo(Connection& db, int company, int number);
+bool receivablesMayGo(Connection& db, int company, int number, ReceivedScope scope = ReceivedScope::BeyondTheSale);
 
 // Deletes the document's receivables, in the caller's transaction: throws
 // PaidReceivablesRefusal, deleting nothing, when money was received on them.

@@ -1,5 +1,6 @@
 #include "purchasing/transferdocument.h"
 
+#include "app/documentcreation.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
@@ -33,14 +34,13 @@ std::optional<int> startTransfer(Connection& db, int company) {
         db.query(u"select cfop, emp_modelonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, company}});
     if (empresa.rows.isEmpty()) return std::nullopt;
     const int number = int(db.nextGeneratorValue(u"orcamento_id"_s));
+    Params header{{u"emp"_s, company}, {u"orca"_s, number}, {u"cfo"_s, empresa.rows[0][0]},
+                  {u"modelo"_s, empresa.rows[0][1]}};
+    addCreationMoment(header);
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_desconto, orc_pedido, onf_nota, cfo_codigo, orc_data, "
-        "orc_tipo, onf_modelo) values (:emp, :orca, 0, 0, 0, :cfo, :data, 'O', :modelo)"_s,
-        {{u"emp"_s, company},
-         {u"orca"_s, number},
-         {u"cfo"_s, empresa.rows[0][0]},
-         {u"data"_s, QDateTime(QDate::currentDate(), QTime())},
-         {u"modelo"_s, empresa.rows[0][1]}});
+        "orc_hora, orc_tipo, onf_modelo) values (:emp, :orca, 0, 0, 0, :cfo, :data, :hora, 'O', :modelo)"_s,
+        header);
     transaction.commit();
     return number;
 }

@@ -1,5 +1,6 @@
 #include "service/frmos1.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
 #include "app/formrights.h"
 #include "app/globals.h"
@@ -923,6 +924,11 @@ void Tfrmos1::BitBtn3Click() {
         return;
     }
     if (discountRefused()) return;
+    try {
+        refuseCancelledSale(*dmvend->juxdados, orderNumber());
+    } catch (const CancelledDocumentRefusal& refused) {
+        return refuseClosing(refused.message());
+    }
     btnnova->setEnabled(true);
     const bool wantsPlan = dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
                                          DialogButtons::YesNo) == Answer::Yes;
@@ -933,16 +939,16 @@ void Tfrmos1::BitBtn3Click() {
     ClosedDocument document;
     int number = 0;
     try {
-        if (wantsPlan) plan = agreeInstalmentPlan();
+        if (wantsPlan) plan = agreeInstalmentPlan(form);
         TransactionGuard transaction(*dmvend->juxdados);
         if (!orderBeingWritten()) os.edit();
         number = saveOrderHeader(os);
         document = closeServiceOrder(*dmvend->juxdados, number, delivered, form, plan, currentTill());
         transaction.commit();
     } catch (const PaidReceivablesRefusal& refused) {
-        showStoredOrder();
-        dialogs().warning(refused.message(), u"Atenção"_s);
-        return;
+        return refuseClosing(refused.message());
+    } catch (const CancelledDocumentRefusal& refused) {
+        return refuseClosing(refused.message());
     } catch (...) {
         showStoredOrder();
         throw;
@@ -959,11 +965,21 @@ void Tfrmos1::BitBtn3Click() {
     BitBtn3->setEnabled(true);
 }
 
+// A closing refused wrote nothing: the order as stored, and why.
+void Tfrmos1::refuseClosing(const QString& message) {
+    showStoredOrder();
+    dialogs().warning(message, u"Atenção"_s);
+}
+
 // The instalment plan of what closing the order would leave owed, as the
 // plan screen hands it back; none when nothing is owed or the operator did
 // not confirm one (the closing then writes the single receivable).
-QList<PlanRow> Tfrmos1::agreeInstalmentPlan() {
+QList<PlanRow> Tfrmos1::agreeInstalmentPlan(const PaymentForm& form) {
     Dataset& os = *dmvend->tblos;
+    // The plan reads the form the order is closed with from the shared forms.
+    Dataset& forms = *dmvend->tblformas;
+    if (!forms.isActive()) forms.open();
+    forms.locate(u"FPG_CODIGO"_s, form.code);
     const Currency owed = owedOnClosing(*dmvend->juxdados, os.fieldByName(u"EMP_CODIGO"_s).asInteger(), orderNumber(),
                                          os.fieldByName(u"ORD_DESCONTO"_s).asCurrency());
     if (!(owed > Currency())) return {};

@@ -12,6 +12,7 @@
 #include <memory>
 
 struct PlanRow;
+struct PaymentForm;
 class AmountEdit;
 class DataSource;
 class Dataset;
@@ -113,9 +114,10 @@ private:
     void openItems(int order);
     void showOrder();
     void showStoredOrder();
+    void refuseClosing(const QString& message);
     // Refuses, with a message, a discount below 0 or above the items' sum.
     bool discountRefused();
-    QList<PlanRow> agreeInstalmentPlan();
+    QList<PlanRow> agreeInstalmentPlan(const PaymentForm& form);
     void emptyScreen();
     void endItemLine();
     void setButtonsForWriting(bool writing);

@@ -1,6 +1,8 @@
 #include "service/orderclosing.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
+#include "app/documentcreation.h"
 #include "app/productlookup.h"
 #include "finance/plans/planwriter.h"
 #include "platform/db/connection.h"
@@ -10,6 +12,7 @@
 #include "platform/text/numberformat.h"
 #include "service/orderitems.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -139,7 +142,8 @@ void writeSingleReceivable(Connection& db, int order, const ClosedDocument& docu
              {u"cli"_s, os.value(u"CLI_CODIGO"_s)},
              {u"debito"_s, currencyValue(document.owed)},
              {u"credito"_s, currencyValue(credit)},
-             {u"pgto"_s, settled ? QVariant(due) : QVariant()},
+             // Received by today: a form's days never date the payment ahead.
+             {u"pgto"_s, settled ? QVariant(std::min(due, today)) : QVariant()},
              {u"saldo"_s, currencyValue(document.owed - credit)},
              {u"obsv"_s, toText(os.value(u"ORD_CLIENTE"_s)).left(50)},
              {u"hoje"_s, today},
@@ -171,7 +175,19 @@ Params documentShift(const ClosingTill& till) {
             {u"caxturno"_s, shift ? QVariant(shift->shift) : QVariant()}};
 }
 
+ResultSet saleOf(Connection& db, int order) {
+    return db.query(
+        u"select first 1 emp_codigo, orc_numero from orcamento where ord_numero = :ord order by orc_numero"_s,
+        {{u"ord"_s, order}});
+}
+
 }  // namespace
+
+void refuseCancelledSale(Connection& db, int order) {
+    const ResultSet existing = saleOf(db, order);
+    if (!existing.rows.isEmpty())
+        refuseCancelledDocument(db, int(toInt64(existing.rows[0][0])), int(toInt64(existing.rows[0][1])));
+}
 
 PaymentForm paymentFormFor(Connection& db, int code) {
     QVariantMap row =
@@ -194,6 +210,8 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
     std::optional<TransactionGuard> transaction;
     if (!db.inTransaction()) transaction.emplace(db);
     const QVariantMap os = orderRow(db, order);
+    const ResultSet existing = saleOf(db, order);
+    refuseCancelledSale(db, order);
     // A discount beyond the items never makes the sale negative.
     const Currency total = orderTotal(db, order, toCurrency(os.value(u"ORD_DESCONTO"_s)));
     ClosedDocument document{int(toInt64(os.value(u"EMP_CODIGO"_s))), 0, total, total};
@@ -211,9 +229,6 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
          {u"entregue"_s, delivered},
          {u"ord"_s, order}});
 
-    const ResultSet existing =
-        db.query(u"select first 1 emp_codigo, orc_numero from orcamento where ord_numero = :ord order by orc_numero"_s,
-                 {{u"ord"_s, order}});
     Params header{{u"modelo"_s, os.value(u"EMP_MODELONOTA"_s)},
                   {u"cli"_s, os.value(u"CLI_CODIGO"_s)},
                   {u"cid"_s, os.value(u"CID_CODIGO"_s)},
@@ -234,12 +249,14 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
         header.insert(u"fpg"_s, form.code);
         header.insert(u"emp"_s, document.company);
         header.insert(u"orc"_s, document.number);
+        // Dated by its delivery; timed as it is written.
+        header.insert(u"hora"_s, creationTime());
         db.execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_formapg, onf_modelo, cli_codigo, cid_codigo, "
-            "orc_telefone, orc_data, fun_codigo, orc_tipo, ord_numero, cfo_codigo, orc_uf, orc_endereco, "
+            "orc_telefone, orc_data, orc_hora, fun_codigo, orc_tipo, ord_numero, cfo_codigo, orc_uf, orc_endereco, "
             "orc_endnumero, orc_nome, onf_total, orc_pedido, orc_desconto, orc_caixa, cax_data, cax_terminal, "
-            "cax_turno) values (:emp, :orc, :fpg, :modelo, :cli, :cid, :fone, :data, :fun, 'O', :ord, '5102', :uf, "
-            ":ender, :endnum, :nome, :total, :pedido, :desc, :caixa, :caxdata, :caxterminal, :caxturno)"_s,
+            "cax_turno) values (:emp, :orc, :fpg, :modelo, :cli, :cid, :fone, :data, :hora, :fun, 'O', :ord, '5102', "
+            ":uf, :ender, :endnum, :nome, :total, :pedido, :desc, :caixa, :caxdata, :caxterminal, :caxturno)"_s,
             header);
     } else {
         // The document of an earlier closing is replaced: same number and

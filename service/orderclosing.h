@@ -43,6 +43,10 @@ struct ClosedDocument {
 // Throws PaidReceivablesRefusal when those carry more than the total.
 Currency owedOnClosing(Connection& db, int company, int order, Currency discount);
 
+// Throws CancelledDocumentRefusal when the sale of an earlier closing of the
+// order was cancelled since: it is never closed again.
+void refuseCancelledSale(Connection& db, int order);
+
 // The cash shift that takes the money of a closing: the terminal's current
 // one, as at the counters.
 struct ClosingTill {
@@ -56,6 +60,7 @@ struct ClosingTill {
 // owed becomes the instalment plan agreed for it when there is one, else one
 // receivable due today plus the form's days (settled at once when the form
 // is "S") with the document's payment line. The document and the
-// receivables written take the till's shift.
+// receivables written take the till's shift. Throws CancelledDocumentRefusal,
+// writing nothing, when the order's sale was cancelled.
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
                                  const QList<PlanRow>& plan = {}, const ClosingTill& till = {});

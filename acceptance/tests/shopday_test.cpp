@@ -3,6 +3,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/settings.h"
 #include "boleto/screens/tfrmconfbol.h"
 #include "boleto/screens/tfrmselbol.h"
 #include "finance/billing/frmgerafat.h"
@@ -46,6 +47,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/certificatestore.h"
+#include "platform/testing/screenshot.h"
 #include "platform/text/cep.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
@@ -64,6 +66,7 @@
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/orders/frmorcares.h"
 #include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrprv.h"
 #include "service/frmedos.h"
@@ -2021,6 +2024,167 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         });
         QFile job(printer);
         EXPECT_TRUE(!job.open(QIODevice::ReadOnly) || job.readAll().isEmpty()) << "a label reached the printer";
+    });
+
+    // The day's cash closing as its report shows it, and the figure its
+    // report shows beside a caption (the first one: sales come first).
+    const auto closingReport = [&] {
+        QString text;
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            thenModal<Tfrmrelcaixa>([&](Tfrmrelcaixa& r) {
+                op::fill(r.edtdata, today.toString(u"dd/MM/yyyy"_s));
+                EXPECT_TRUE(op::clickRow(r.DBGrid1, u"ANA CAIXA"_s) || r.DBGrid1->model()->rowCount() == 1);
+                thenModal<ReportPreview>([&](ReportPreview& preview) {
+                    for (const Page& page : preview.model().pages) text += page.texts().join(u'\n') + u'\n';
+                    op::click(op::button(&preview, u"Fechar"_s));
+                });
+                op::click(r.btnimprimir);
+                r.close();
+            });
+            op::click(f.btnrelatorio);
+            f.close();
+        });
+        return text;
+    };
+    const auto figure = [](const QString& report, const QString& caption) {
+        const qsizetype at = report.indexOf(caption + u'\n');
+        if (at < 0) return Currency();
+        return Currency::parse(report.mid(at + caption.size() + 1).section(u'\n', 0, 0)).value_or(Currency());
+    };
+
+    // A reseller's shop (TIPO_LOJA "RECO") sells in "Orçamentos e Pedidos":
+    // PADARIA ESQUINA LTDA takes two of product 2 on account; the order is
+    // in the day's list of "Pesquisa Orçamentos" and in the cash closing.
+    step("an order closed in the reseller quote screen, in the day's list and the cash closing", [&] {
+        const QString shopType = gTipoLoja;
+        const auto back = qScopeGuard([&] { gTipoLoja = shopType; });
+        gTipoLoja = u"RECO"_s;
+        const QString before = closingReport();
+        int number = 0;
+        Currency total;
+        fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
+            op::focus(f.dblempresa);
+            op::tab();
+            number = NumeroOrcamento;
+            op::fill(f.dbecliente, u"3"_s);
+            op::focus(f.dbenome);
+            op::tab();
+            EXPECT_TRUE(op::pick(f.dblvendedor, u"ANA CAIXA"_s));
+            op::fill(f.editbar, u"2"_s);
+            op::tab();  // the description as registered
+            op::fill(f.dbeqtd, u"2"_s);
+            op::tab();  // the price proposed
+            total = Currency::parse(money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s,
+                                          {{u"n"_s, number}}))
+                        .value_or(Currency());
+            ASSERT_GT(total, Currency());
+            EXPECT_EQ(f.Label40->text(), total.format(2));  // "Total a Pagar"
+            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+            EXPECT_EQ(f.Label40->text(), total.format(2));
+            EXPECT_EQ(f.editpar->text(), total.format(2));  // all of it to split
+            op::fill(f.Edit1, u"1"_s);
+            op::focus(f.editpar);
+            op::tab();  // the instalment made
+            saveScreenshot(f, u"shopday_tfrmorcares"_s);
+            op::click(f.btnpedido);
+            // Found in the list "Pesquisa Orçamentos" opens with.
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) {
+                const QAbstractItemModel& list = *browser.DBGrid1->model();
+                bool listed = false;
+                for (int row = 0; row < list.rowCount(); ++row)
+                    for (int column = 0; column < list.columnCount(); ++column)
+                        listed = listed || list.index(row, column).data().toString().trimmed().toInt() == number;
+                EXPECT_TRUE(listed) << number;
+                op::click(browser.btnsair);
+            });
+            op::click(f.btnprocurar);
+            op::click(f.btnsair);
+        });
+        const ResultSet order = query(
+            u"select orc_data, orc_hora, orc_dtpedido, orc_pedido from orcamento where orc_numero = :n"_s,
+            {{u"n"_s, number}});
+        ASSERT_EQ(order.rows.size(), 1);
+        EXPECT_EQ(order.rows[0][0].toDate(), today);
+        EXPECT_FALSE(order.rows[0][1].toString().isEmpty());
+        EXPECT_EQ(order.rows[0][2].toDate(), today);
+        EXPECT_GT(order.rows[0][3].toInt(), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :n and fpg_codigo = 2"_s, {{u"n"_s, number}}),
+                  1);
+        const QString after = closingReport();
+        EXPECT_EQ(figure(after, u"CREDIARIO"_s), figure(before, u"CREDIARIO"_s) + total);
+        EXPECT_EQ(figure(after, u"Total das Vendas"_s), figure(before, u"Total das Vendas"_s) + total);
+    });
+
+    // MARIA's gate motor closed on a plan of 5,00 down in cash and two
+    // instalments of 5,00, the first due today: that one is received now,
+    // with the down payment's form, and the drawer holds both.
+    step("a service order closed with a plan whose first instalment is due today", [&] {
+        const QString before = closingReport();
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            op::click(f.btnnova);
+            op::fill(f.dbecliente, u"2"_s);
+            op::fill(f.DBEdit2, u"motor do portao"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
+            EXPECT_TRUE(op::pick(f.dblforma, u"CREDIARIO"_s));
+            {
+                ScriptedDialogs answers{Answer::No};
+                op::click(f.btnnova);  // "Gravar", no print
+            }
+            ASSERT_EQ(f.DBGrid2->model()->rowCount(), 1);
+            op::focus(f.DBGrid2);
+            op::enter();
+            op::click(f.BitBtn4);  // "Alterar"
+            op::scan(f.editbar, u"1"_s);
+            op::scan(f.dbeqtd, u"2"_s);
+            op::tab();
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.BitBtn3);  // the delivery date proposed
+            }
+            thenModal<Tfrmparcelas>([&](Tfrmparcelas& plan) {
+                EXPECT_EQ(plan.CurrencyEdit1->value(), Currency(15));
+                EXPECT_EQ(plan.edtcarencia->value(), 30);  // CREDIARIO's days give the first due date
+                EXPECT_EQ(plan.edtvencto->date(), today.addDays(30));
+                op::fill(plan.edtparcelas, u"2"_s);
+                op::fill(plan.edtcarencia, u"0"_s);
+                EXPECT_EQ(plan.edtvencto->date(), today);
+                op::fill(plan.edtentrada, u"5,00"_s);
+                EXPECT_TRUE(op::pick(plan.cmbentrada, u"DINHEIRO"_s));
+                op::click(plan.btncalcular);
+                ASSERT_EQ(plan.rows().size(), 3);
+                saveScreenshot(plan, u"shopday_tfrmparcelas"_s);
+                op::click(plan.btnconfirmar);
+            });
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::No};  // the plan, formalised, no print
+            op::click(f.BitBtn3);
+            EXPECT_EQ(answers.texts().size(), 3);
+            op::click(f.btnsair);
+        });
+        const ResultSet entries = query(
+            u"select ctr_debito, ctr_credito, ctr_pgto, ctr_vencto, fpg_codigo from receber where ord_numero = 2 "
+            "order by ctr_ordem"_s);
+        ASSERT_EQ(entries.rows.size(), 3);
+        const struct {
+            int form;
+            QDate due;
+            bool received;
+        } expected[] = {{1, today, true}, {1, today, true}, {2, today.addMonths(1), false}};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QList<QVariant>& entry = entries.rows[i];
+            EXPECT_EQ(valueconversion::toCurrency(entry[0]), Currency(5));
+            EXPECT_EQ(valueconversion::toCurrency(entry[1]), expected[i].received ? Currency(5) : Currency());
+            EXPECT_EQ(entry[2].toDate(), expected[i].received ? today : QDate());
+            EXPECT_EQ(entry[3].toDate(), expected[i].due);
+            EXPECT_EQ(entry[4].toInt(), expected[i].form);
+        }
+        // The down payment a sale in cash, the instalment a receipt in cash:
+        // 10,00 more in the drawer.
+        const QString after = closingReport();
+        EXPECT_EQ(figure(after, u"DINHEIRO"_s), figure(before, u"DINHEIRO"_s) + Currency(5));
+        EXPECT_EQ(figure(after, u"CREDIARIO"_s), figure(before, u"CREDIARIO"_s) + Currency(10));
+        EXPECT_EQ(figure(after, u"Total dos Recebimentos"_s), figure(before, u"Total dos Recebimentos"_s) + Currency(5));
+        EXPECT_EQ(figure(after, u"Total do Caixa"_s), figure(before, u"Total do Caixa"_s) + Currency(10));
     });
 }
 

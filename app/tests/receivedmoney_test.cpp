@@ -97,6 +97,10 @@ TEST_F(ReceivedMoney, OnlyWhatWasPaidAfterTheSaleCounts) {
         add(c.entry);
         const PaidReceivables received = receivedOnDocument(*db, 1, 500);
         EXPECT_EQ(received.lines.size(), c.received ? 1 : 0) << c.name;
+        // A shop that reverses no sale with money on it counts the sale's own payment too.
+        EXPECT_EQ(receivedOnDocument(*db, 1, 500, ReceivedScope::AnyPayment).lines.size(),
+                  c.entry.credit > 0 || c.entry.paidDate ? 1 : 0)
+            << c.name;
         if (!c.received) continue;
         EXPECT_EQ(received.lines.value(0),
                   u"Lcto %1, venc. 05/02/2027, valor 50,00, pago %2"_s.arg(stored()).arg(c.entry.credit) + u",00"_s)

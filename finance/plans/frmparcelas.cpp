@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -184,9 +186,12 @@ PlanOwner InstalmentPlanScreen::owner() const {
         owner.company = os.fieldByName(u"EMP_CODIGO"_s).asInteger();
         owner.client = os.fieldByName(u"CLI_CODIGO"_s).asInteger();
         owner.entryDate = os.fieldByName(u"ORD_ENTREGUE"_s).value().toDate();
-        owner.instalmentForm = os.fieldByName(u"ORD_FORMAPG"_s).value();
+        // The opener stands the forms on the one the order is closed with:
+        // the order's, else the first.
+        const Dataset& form = *dmvend->tblformas;
+        if (!form.isEmpty()) owner.instalmentForm = form.fieldByName(u"FPG_CODIGO"_s).asInteger();
         owner.document = dmvend->tblorca->fieldByName(u"ORC_NUMERO"_s).asInteger();
-        owner.receivedOnDueDate = dmvend->tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"S"_s;
+        owner.receivedAtOnce = form.fieldByName(u"FPG_CREDITO"_s).asString() == u"S"_s;
         owner.dueTodayReceived = true;
     } else {
         Dataset& entry = *dmvend->tblreceber;
@@ -213,7 +218,9 @@ void InstalmentPlanScreen::FormShow() {
         list->addItem(QString(), QVariant());
         for (const QVariantList& form : forms.rows) list->addItem(form[description].toString(), form[code]);
     }
+    // The grace days shown give the first due date.
     edtcarencia->setValue(dmvend->tblformas->fieldByName(u"FPG_DIA"_s).asInteger());
+    setDate(edtvencto, QDate::currentDate().addDays(edtcarencia->value()));
 }
 
 void InstalmentPlanScreen::leaving(QWidget* old, QWidget* now) {
@@ -250,7 +257,13 @@ void InstalmentPlanScreen::btncalcularClick() {
         terms.downPayment = edtentrada->value();
         terms.downPaymentForm = cmbentrada->currentData();
     }
-    rows_ << calculatePlan(terms, owner(), QDate::currentDate());
+    const QList<PlanRow> calculated = calculatePlan(terms, owner(), QDate::currentDate());
+    if (std::any_of(calculated.begin(), calculated.end(), receivedWithoutForm)) {
+        dialogs().message(u"A parcela que vence hoje é recebida agora: falta forma de pagamento da entrada!"_s);
+        cmbentrada->setFocus();
+        return;
+    }
+    rows_ << calculated;
     setPlanInputsEnabled(false);
     showRows();
     grdparcelas->selectRow(0);

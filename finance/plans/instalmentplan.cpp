@@ -58,14 +58,23 @@ QList<PlanRow> calculatePlan(const PlanTerms& terms, const PlanOwner& owner, QDa
         instalment.paymentForm = owner.instalmentForm;
         instalment.due = dueDates[i];
         instalment.debit = amounts[i];
-        if (owner.receivedOnDueDate) instalment.paid = instalment.due;
-        if (owner.dueTodayReceived && instalment.due == today) instalment.paid = today;
+        if (owner.receivedAtOnce) {
+            instalment.paid = std::min(instalment.due, today);
+        } else if (owner.dueTodayReceived && instalment.due == today) {
+            instalment.paid = today;
+            instalment.saleForm = instalment.paymentForm;
+            instalment.paymentForm = terms.downPaymentForm;
+        }
         if (instalment.paid.isValid()) instalment.credit = instalment.debit;
         balance += instalment.credit - instalment.debit;
         instalment.balance = balance;
         rows << instalment;
     }
     return rows;
+}
+
+bool receivedWithoutForm(const PlanRow& row) {
+    return row.paid.isValid() && !row.paymentForm.isValid();
 }
 
 void rebalance(QList<PlanRow>& rows) {

@@ -26,7 +26,10 @@ struct PlanRow {
     QVariant cheque;  // CTR_CHEQUE
     QString description;  // CTR_TITULAR1 (service order) or the origin, CTR_BANCO (renegotiation)
     QString invoice;  // shown only; never written
-    QVariant paymentForm;  // FPG_CODIGO (service order only)
+    QVariant paymentForm;  // FPG_CODIGO (service order only): the form it is owed on, or was received with
+    // The form the sale gave an instalment received with another one (its
+    // payment line); none: its paymentForm.
+    QVariant saleForm;
     bool downPayment = false;  // taken with the sale: its payment line counts it in the cash closing
 };
 
@@ -46,8 +49,10 @@ struct PlanOwner {
     int client = 0;
     QDate entryDate;
     QVariant instalmentForm;
-    bool receivedOnDueDate = false;  // a payment form that credits at once
-    bool dueTodayReceived = false;  // an instalment due today is received today
+    bool receivedAtOnce = false;  // a payment form that credits at once (FPG_CREDITO "S")
+    // An instalment due today is received today, as the down payment is:
+    // with the down payment's form, its own form when that credits at once.
+    bool dueTodayReceived = false;
 };
 
 // The cents of each of `count` instalments of `amount` at `ratePercent`.
@@ -67,8 +72,13 @@ QDate monthlyDueDate(QDate first, int months);
 // past the 28th, and a day the month lacks becomes its last day.
 QList<QDate> planDueDates(QDate first, int count);
 
-// The down payment row (when there is one) and the instalments.
+// The down payment row (when there is one) and the instalments. What is
+// received is received by today: an instalment due later is not dated ahead.
 QList<PlanRow> calculatePlan(const PlanTerms& terms, const PlanOwner& owner, QDate today);
+
+// Whether a row is received without the form it is received with: an
+// instalment due today on a form on account, with no down payment form.
+bool receivedWithoutForm(const PlanRow& row);
 
 // The running balance of every row from the first, after a row was added or
 // changed by hand: previous balance + credit − debit.

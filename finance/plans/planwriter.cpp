@@ -70,7 +70,7 @@ void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder
             "from formapg where fpg_codigo = :fpg"_s,
             {{u"emp"_s, row.company},
              {u"orca"_s, row.document},
-             {u"fpg"_s, row.paymentForm},
+             {u"fpg"_s, row.saleForm.isValid() ? row.saleForm : row.paymentForm},
              {u"valor"_s, currencyValue(row.debit.rounded(2))},
              {u"ordem"_s, i + 1}});
     }

@@ -65,22 +65,33 @@ TEST(InstalmentPlanTest, DownPaymentAndReceiptsOfTheServiceOrderPlan) {
     EXPECT_EQ(rows[0].paid, today);
     EXPECT_EQ(rows[0].paymentForm.toInt(), 2);
     EXPECT_EQ(rows[0].balance, Currency());
-    // The first instalment falls due today: received today.
+    // The first instalment falls due today: received today as the down
+    // payment is, with its form, though sold on the plan's.
     EXPECT_EQ(rows[1].paid, today);
     EXPECT_EQ(rows[1].credit, money("318"));
+    EXPECT_EQ(rows[1].paymentForm.toInt(), 2);
+    EXPECT_EQ(rows[1].saleForm.toInt(), 4);
+    EXPECT_FALSE(receivedWithoutForm(rows[1]));
     EXPECT_FALSE(rows[2].paid.isValid());
     EXPECT_EQ(rows[3].balance, money("-636"));
     for (const PlanRow& row : rows.mid(1)) {
         EXPECT_EQ(row.debit, money("318"));
-        EXPECT_EQ(row.paymentForm.toInt(), 4);
         EXPECT_EQ(row.entryDate, QDate(2026, 5, 2));
         EXPECT_EQ(row.document, 77);
     }
+    for (const PlanRow& row : rows.mid(2)) {
+        EXPECT_EQ(row.paymentForm.toInt(), 4);
+        EXPECT_FALSE(row.saleForm.isValid());
+    }
+    // Without a down payment form, what it is received with is missing.
+    EXPECT_TRUE(receivedWithoutForm(calculatePlan({money("300"), 3, {}, today}, owner, today)[0]));
 
-    owner.receivedOnDueDate = true;
+    // A form that credits at once: every instalment received, by today.
+    owner.receivedAtOnce = true;
     for (const PlanRow& row : calculatePlan({money("300"), 3, {}, {2026, 6, 1}}, owner, today)) {
-        EXPECT_EQ(row.paid, row.due);
+        EXPECT_EQ(row.paid, today);
         EXPECT_EQ(row.credit, money("100"));
+        EXPECT_EQ(row.paymentForm.toInt(), 4);
     }
 }
 

@@ -19,6 +19,7 @@ TEST_F(TransferDocument, StartingPostsANumberedOpenHeader) {
     EXPECT_EQ(toText(header(*number, u"ORC_TIPO"_s)), u"O"_s);
     EXPECT_EQ(toInt64(header(*number, u"ONF_MODELO"_s)), 55);
     EXPECT_EQ(toDate(header(*number, u"ORC_DATA"_s)), QDate::currentDate());
+    EXPECT_TRUE(QTime::fromString(toText(header(*number, u"ORC_HORA"_s)), u"hh:mm:ss"_s).isValid());
     const auto next = startTransfer(*db, Company);
     ASSERT_TRUE(next);
     EXPECT_NE(*next, *number);

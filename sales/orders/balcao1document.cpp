@@ -1,6 +1,8 @@
 #include "sales/orders/balcao1document.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
+#include "app/documentcreation.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -11,6 +13,7 @@
 #include "sales/counter/receivablemapping.h"
 #include "sales/orders/balcao1rules.h"
 #include "sales/orders/documenttotals.h"
+#include "sales/orders/quoteclosing.h"
 
 #include <QDateTime>
 
@@ -43,7 +46,8 @@ int writeOrderReceivables(Connection& db, const OrderConfirmation& order, int pe
     ReceivableDocument document{order.number, customer, order.today, pedido, h[3].toInt(), h[1].toString(), false};
     document.downPaymentSettled = false;
     const ResultSet instalments = db.query(
-        u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
+        u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, coalesce(p.fpg_codigo, d.fpg_codigo), p.pag_origem, "
+        "p.pag_documento, "
         "p.pag_titular, coalesce(f.fpg_credito, d.fpg_credito), coalesce(f.fpg_categ, d.fpg_categ), "
         "coalesce(cf.ban_codigo, cd.ban_codigo) from pagamento p "
         "left join formapg f on f.fpg_codigo = p.fpg_codigo left join categoria cf on cf.codigo = f.fpg_categ "
@@ -89,11 +93,11 @@ int createBalcao1Document(Connection& db, const NewBalcao1Document& document) {
     const QVariantList shift = currentShift(db, document.terminal);
     Params values = documentKey(document.company, number);
     values.insert(u"fun"_s, shift[0]);
-    values.insert(u"data"_s, dayStart(document.today));
+    addCreationMoment(values, QDateTime(document.today, QTime::currentTime()));
     values.insert(u"obs"_s, document.msgNota);
     db.execute(
-        u"insert into orcamento (emp_codigo, orc_numero, fun_codigo, orc_data, orc_desconto, orc_pedido, "
-        "orc_formapg, orc_pedobs, orc_tipo, cfo_codigo) values (:emp, :orca, :fun, :data, 0, 0, 1, :obs, 'O', "
+        u"insert into orcamento (emp_codigo, orc_numero, fun_codigo, orc_data, orc_hora, orc_desconto, orc_pedido, "
+        "orc_formapg, orc_pedobs, orc_tipo, cfo_codigo) values (:emp, :orca, :fun, :data, :hora, 0, 0, 1, :obs, 'O', "
         "'5102')"_s,
         values);
     transaction.commit();
@@ -164,6 +168,7 @@ ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& orde
         document);
     if (header.rows.isEmpty())
         throw std::runtime_error("Não foi possível gravar as parcelas de pagamento! Peça suporte!!");
+    refuseCancelledDocument(db, order.company, order.number);
     const QVariantList& h = header.rows.front();
     const QVariant modelo =
         db.value(u"select emp_modelonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, order.company}});
@@ -189,6 +194,10 @@ ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& orde
         values);
     db.execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli and cli_libera <> 0"_s, {{u"cli"_s, h[1]}});
     result.receivables = writeOrderReceivables(db, order, result.pedido, shift);
+    // The cash closing counts the sale by its payment lines.
+    std::vector<ListedInstalment> paid = readInstalments(db, order.company, order.number);
+    std::erase_if(paid, [](const ListedInstalment& line) { return line.row.valor <= Currency(); });
+    writePaymentLines(db, order.company, order.number, order.formaPagamento, paid);
     if (h[0].toString() != u"A") {
         Dataset& itens = *dmvend->tblitensorca;
         itens.reopen({{u"emp"_s, order.company}, {u"orca"_s, order.number}});

@@ -74,10 +74,11 @@ public:
 // ConfirmaPedido's database work in one transaction: the order number from
 // `pedido_id` (EMP_PEDIDO), the commission, the shift, the customer's
 // release used up, a receivable per instalment (none for a conditional form
-// "C" or a CFOP without CFO_RECEBER "S") and the stock written off (none for
-// kind "A"). `db` must be the connection of the data module's products, whose
+// "C" or a CFOP without CFO_RECEBER "S"), the payment lines the cash closing
+// counts and the stock written off (none for kind "A"). `db` must be the connection of the data module's products, whose
 // write-off joins the transaction. Throws, OrderNotCovered when the payments
-// fall short; then nothing of it is written.
+// fall short, CancelledDocumentRefusal for a document given up; then nothing
+// of it is written.
 ConfirmedOrder confirmBalcao1Order(Connection& db, const OrderConfirmation& order);
 
 class Dataset;

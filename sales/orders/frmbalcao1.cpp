@@ -470,7 +470,9 @@ bool Tfrmbalcao1::discardUnsaved() {
 void Tfrmbalcao1::BitBtn3Click() {
     GroupBox6->setEnabled(false);
     discardUnsaved();
+    // The document given up leaves the screen: no key closes it afterwards.
     itens().close();
+    orca().close();
     btngravar->setEnabled(false);
     Panel1->hide();
     DocumentoAberto = 0;

@@ -532,6 +532,7 @@ void Tfrmbalcao1::refuseUncovered(const OrderNotCovered& refused) {
 // The order is written in one transaction; the print question comes after it.
 bool Tfrmbalcao1::ConfirmaPedido() {
     ProximoItem = 0;
+    if (!documentMayBeClosed(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento)) return false;
     if (!orderCovered()) return false;
     bool keepDate = true;
     if (orca().fieldByName(u"ORC_DATA"_s).asDateTime().date() != QDate::currentDate())
@@ -625,7 +626,8 @@ void Tfrmbalcao1::loadDocument(bool byCustomer) {
     orca().setParam(u"emp"_s, EmpresaOrcamento);
     orca().setParam(u"orca"_s, NumeroOrcamento);
     orca().open();
-    if (orca().isEmpty()) {
+    if (orca().isEmpty() || !documentMayBeClosed(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento)) {
+        orca().close();
         btngravar->setEnabled(false);
         return;
     }

@@ -1,5 +1,6 @@
 #include "sales/orders/quoteclosing.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
 #include "app/receivedmoney.h"
 #include "app/stockmovement.h"
@@ -106,23 +107,6 @@ void writeHeader(Connection& db, const QuoteClosingInput& input, int pedido, con
         clientAddress);
 }
 
-void writePaymentLines(Connection& db, const QuoteClosingInput& input,
-                       const std::vector<ListedInstalment>& instalments) {
-    const Params document = key(input.company, input.number);
-    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, document);
-    for (const auto& [row, documento] : instalments) {
-        Params values = document;
-        values.insert(u"fpg"_s, row.formCode > 0 ? row.formCode : input.formaPagamento);
-        values.insert(u"ordem"_s, row.ordem);
-        values.insert(u"valor"_s, currencyValue(row.valor));
-        values.insert(u"descr"_s, row.origem.left(20));
-        db.execute(
-            u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
-            "values (:emp, :orca, :fpg, :ordem, :valor, :valor, :descr)"_s,
-            values);
-    }
-}
-
 // GeraReceber: a receivable per instalment, and the finance company's when
 // the form is financed. Answers the entry numbers the database gave.
 std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input, const Header& header, int pedido,
@@ -141,6 +125,7 @@ std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input
         row.insert(u"CTR_DATA"_s, timestamp(input.today));
         row.insert(u"ORD_NUMERO"_s, header.ordNumero);
         row.insert(u"CTR_CATEG"_s, form.categ);
+        row.insert(u"FPG_CODIGO"_s, form.code > 0 ? QVariant(form.code) : QVariant());
         row.insert(u"HIS_CODIGO"_s, history);
         row.insert(u"CAX_CODIGO"_s, input.shift.codigo);
         row.insert(u"CTP_CC"_s, form.banCodigo);
@@ -228,6 +213,23 @@ QStringList dueDateLines(const std::vector<ListedInstalment>& instalments, int m
     return lines;
 }
 
+void writePaymentLines(Connection& db, int company, int number, int form,
+                       const std::vector<ListedInstalment>& instalments) {
+    const Params document = key(company, number);
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, document);
+    for (const auto& [row, documento] : instalments) {
+        Params values = document;
+        values.insert(u"fpg"_s, row.formCode > 0 ? row.formCode : form);
+        values.insert(u"ordem"_s, row.ordem);
+        values.insert(u"valor"_s, currencyValue(row.valor));
+        values.insert(u"descr"_s, row.origem.left(20));
+        db.execute(
+            u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
+            "values (:emp, :orca, :fpg, :ordem, :valor, :valor, :descr)"_s,
+            values);
+    }
+}
+
 std::vector<ListedInstalment> readInstalments(Connection& db, int company, int number) {
     const ResultSet rows = db.query(
         u"select pag_ordem, pag_vencimento, pag_valor, fpg_codigo, pag_origem, pag_documento from pagamento "
@@ -264,6 +266,7 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
     TransactionGuard transaction(db);
     const Params document = key(input.company, input.number);
     const Header header = readHeader(db, document);
+    refuseCancelledDocument(db, input.company, input.number);
     std::vector<ListedInstalment> instalments = readInstalments(db, input.company, input.number);
     if (instalments.empty()) {
         writeInstalments(db, input.company, input.number, input.planWhenNone);
@@ -287,7 +290,9 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
     }
     result.pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
     writeHeader(db, input, result.pedido, header);
-    if (reseller) writePaymentLines(db, input, instalments);
+    // The payment lines are what the cash closing counts as the sale, on
+    // both screens.
+    writePaymentLines(db, input.company, input.number, input.formaPagamento, instalments);
     if (writesReceivables && (!existing || input.replaceReceivables))
         result.entries = writeReceivables(db, input, header, result.pedido, instalments, clients);
     if (input.updatesBalance) recomputeBalances(db, clients, input.company);

@@ -59,9 +59,16 @@ int existingReceivables(Connection& db, int company, int number);
 QStringList dueDateLines(const std::vector<ListedInstalment>& instalments, int modeloNota, const QDate& today);
 
 // The closing, in one transaction on `db`, which must be the data module's
-// main connection (the stock write-off joins its transaction). Throws; then
-// nothing of it is written.
+// main connection (the stock write-off joins its transaction). Throws
+// (CancelledDocumentRefusal for a document given up); then nothing of it is
+// written.
 QuoteClosingResult closeQuoteOrder(Connection& db, const QuoteClosingInput& input);
+
+// The document's payment lines (ORCAPG), what the cash closing counts as the
+// sale: those it had go, then one per instalment under its own form, else
+// under `form`.
+void writePaymentLines(Connection& db, int company, int number, int form,
+                       const std::vector<ListedInstalment>& instalments);
 
 // The document's instalments in due-date order.
 std::vector<ListedInstalment> readInstalments(Connection& db, int company, int number);

@@ -1,9 +1,12 @@
 #include "sales/orders/quotedocument.h"
 
+#include "app/cancelleddocument.h"
+#include "app/documentcreation.h"
 #include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
+#include "platform/ui/dialogs.h"
 #include "sales/orders/stockreturn.h"
 
 using namespace Qt::StringLiterals;
@@ -24,9 +27,11 @@ int createQuoteHeader(Connection& db, int company) {
     Params header = documentKey(company, number);
     header.insert(u"cfo"_s, companyRow.rows.isEmpty() ? QVariant() : companyRow.rows[0][0]);
     header.insert(u"modelo"_s, companyRow.rows.isEmpty() ? QVariant() : companyRow.rows[0][1]);
+    addCreationMoment(header);
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_desconto, orc_pedido, onf_nota, cfo_codigo, "
-        "orc_tipo, onf_modelo) values (:emp, :orca, 0, 0, 0, :cfo, 'O', :modelo)"_s,
+        "orc_tipo, onf_modelo, orc_data, orc_dtorc, orc_hora) "
+        "values (:emp, :orca, 0, 0, 0, :cfo, 'O', :modelo, :data, :data, :hora)"_s,
         header);
     transaction.commit();
     return number;
@@ -62,6 +67,16 @@ std::optional<RecalledHeader> readRecalledHeader(Connection& db, int company, in
                           toText(row[2]), int(toInt64(row[3])), int(toInt64(row[4]))};
 }
 
+bool documentMayBeClosed(Connection& db, int company, int number) {
+    try {
+        refuseCancelledDocument(db, company, number);
+        return true;
+    } catch (const CancelledDocumentRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        return false;
+    }
+}
+
 bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, const QString& fpgCredito,
                        bool privileged) {
     if (!policy.recallNeedsPrivilege || privileged || fpgCredito == u"C") return true;
@@ -78,24 +93,18 @@ QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header
            "clique em   N   Ã   O   para desistir"_s;
 }
 
-ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client, bool moneyReceived) {
-    if (extReceb != u"N") return {true, policy.reversalSetsFinanceCompany};
-    if (policy.walkInClientReverses && client == 1) return {true, policy.reversalSetsFinanceCompany};
-    return {!moneyReceived, false};
-}
-
-bool hasMoneyReceived(Connection& db, int company, int number) {
-    return db.value(
-                 u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orca "
-                 "and ctr_credito > 0"_s,
-                 documentKey(company, number))
-               .toInt() > 0;
+ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client) {
+    if (extReceb != u"N" || (policy.walkInClientReverses && client == 1))
+        return {false, policy.reversalSetsFinanceCompany};
+    return {true, false};
 }
 
 void reverseOrder(Connection& db, int company, int number, const QString& tipo,
                   const std::optional<QVariant>& financeCompany) {
     const Params key = documentKey(company, number);
     TransactionGuard transaction(db);
+    // A cancelled order gave its stock back when it was cancelled.
+    refuseCancelledDocument(db, company, number);
     if (tipo != u"A") {
         const ResultSet lines = db.query(
             u"select pro_codigo, ite_quantidade from itensorca where emp_codigo = :emp and orc_numero = :orca "

@@ -14,7 +14,8 @@ class Connection;
 
 // Takes the next document number from `orcamento_id`, records it as the
 // company's last quote and writes the quote header (kind "O", no order, no
-// invoice, the company's CFOP and document model). Answers the number.
+// invoice, the company's CFOP and document model), dated and timed now.
+// Answers the number.
 int createQuoteHeader(Connection& db, int company);
 
 // Deletes the header and its lines when it is still a quote without a client
@@ -39,6 +40,10 @@ struct RecalledHeader {
 
 std::optional<RecalledHeader> readRecalledHeader(Connection& db, int company, int number);
 
+// Whether the document may be worked on towards its closing: a document
+// given up (cancelled) may not, and the operator is told since when.
+bool documentMayBeClosed(Connection& db, int company, int number);
+
 // Whether the user may change a recalled document: an order not paid with a
 // conditional form ("C") needs a privileged user where the policy says so.
 bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, const QString& fpgCredito,
@@ -47,24 +52,20 @@ bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, 
 // The confirmation asked before an order is reversed.
 QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header);
 
-inline const QString ReversalRefused = QStringLiteral("Esta venda não pode ser estornada por haver recebimentos!");
-
 struct ReversalDecision {
-    bool allowed = false;
+    // With `gExtReceb` "N" any money on the order keeps it, the sale's own
+    // payment too (the reseller screen lets client 1 through).
+    bool anyPaymentKeepsIt = false;
     bool setsFinanceCompany = false;
 };
-// With `gExtReceb` "N" an order with money received is not reversed (the
-// reseller screen lets client 1 through).
-ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client, bool moneyReceived);
-
-// Whether a receivable of the document has money received on it.
-bool hasMoneyReceived(Connection& db, int company, int number);
+ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client);
 
 // Reverses an order in one transaction: its stock comes back (unless its kind
 // is "A"), its receivables go, it becomes a quote again and, when given,
 // takes the finance company. The balances of its clients are recomputed. A
 // failure leaves everything as it was; money received on the receivables
-// refuses it (PaidReceivablesRefusal).
+// refuses it (PaidReceivablesRefusal), and so does a cancelled order
+// (CancelledDocumentRefusal).
 void reverseOrder(Connection& db, int company, int number, const QString& tipo,
                   const std::optional<QVariant>& financeCompany);
 

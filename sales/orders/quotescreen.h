@@ -213,7 +213,8 @@ private:
     std::optional<std::vector<Instalment>> panelInstalments();
     void loadCondition();
     void deleteAllPayments();
-    void showPaymentsTotal();
+    Currency amountDue() const;
+    void takeAmountOnAccount();
     bool paymentKey(QKeyEvent& event);
     bool closingRefused();
 

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "sales/orders/clientcredit.h"
 #include "sales/orders/quoteclosing.h"
+#include "sales/orders/quotedocument.h"
 #include "sales/orders/quoteinstalments.h"
 #include "sales/orders/quotescreen.h"
 
@@ -61,6 +62,9 @@ void QuoteScreen::btnpedidoClick() {
     if (!orca().isActive() || orca().isEmpty()) return;
     const bool reseller = policy_.hasResellerKeys;
     Dataset& header = orca();
+    if (!documentMayBeClosed(*dmvend->juxdados, header.fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                             header.fieldByName(u"ORC_NUMERO"_s).asInteger()))
+        return;
     if (!reseller) {
         const QVariant form = dblfin->keyValue();
         if (form.isNull() || form.toInt() == -1 || dblfin->currentText().trimmed().isEmpty()) {
@@ -91,6 +95,7 @@ void QuoteScreen::btnpedidoClick() {
     Connection& db = *dmvend->juxdados;
     if (readInstalments(db, EmpresaOrcamento, NumeroOrcamento).empty()) {
         // One plan from the panel as it stands, without grace days.
+        takeAmountOnAccount();
         Edit2->setText(u"0"_s);
         auto plan = panelInstalments();
         if (!plan) return;
@@ -147,6 +152,7 @@ void QuoteScreen::btngravarClick() {
     Connection& db = *dmvend->juxdados;
     std::optional<std::vector<Instalment>> plan;
     if (readInstalments(db, EmpresaOrcamento, NumeroOrcamento).empty()) {
+        takeAmountOnAccount();
         if (tblcondic->isActive()) tblcondic->first();
         Edit2->setText(u"0"_s);
         plan = panelInstalments();

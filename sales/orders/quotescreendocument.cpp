@@ -188,6 +188,13 @@ void QuoteScreen::CarregaDocumento() {
         if (!reseller) Tag = TagDocumento;
         return;
     }
+    // A document given up is not taken up again, nor reversed a second time.
+    if (!documentMayBeClosed(*dmvend->juxdados, emp, num)) {
+        orca().close();
+        itens().close();
+        lockDocument(false);
+        return;
+    }
     ItensNovos = 0;
     openDocument(emp, num);
     const bool formFound = tblformas->locate(u"FPG_CODIGO"_s, header->formaPg);
@@ -244,10 +251,10 @@ void QuoteScreen::CarregaDocumento() {
         showQuantities();
         return;
     }
-    const ReversalDecision decision =
-        decideReversal(policy_, gExtReceb, header->client, hasMoneyReceived(*dmvend->juxdados, emp, num));
-    if (!decision.allowed || !receivablesMayGo(*dmvend->juxdados, emp, num)) {
-        if (!decision.allowed) dialogs().error(ReversalRefused, u"ATENÇÃO"_s);
+    // One refusal, naming each entry that keeps the order.
+    const ReversalDecision decision = decideReversal(policy_, gExtReceb, header->client);
+    if (!receivablesMayGo(*dmvend->juxdados, emp, num,
+                          decision.anyPaymentKeepsIt ? ReceivedScope::AnyPayment : ReceivedScope::BeyondTheSale)) {
         lockDocument(false);
         showQuantities();
         return;

@@ -271,7 +271,6 @@ void QuoteScreen::dbeunitExit() {
         {currencyField(produto, "REDUCAO"), currencyField(produto, "ALIQUOTA"), currencyField(produto, "IPI")});
     TotalItem = amounts.total;
     TotalItens += TotalItem;
-    if (reseller) showTotal(TotalItens);
     const std::pair<const char*, QVariant> values[] = {
         {"ITE_TOTAL", QVariant::fromValue(amounts.total)},
         {"EMP_CODIGO", EmpresaOrcamento},
@@ -327,8 +326,10 @@ void QuoteScreen::refreshHeaderTotals() {
     header.edit();
     header.fieldByName(u"ONF_BASEICMS"_s).setValue(simples ? Currency() : totals.base);
     header.fieldByName(u"ONF_ICMS"_s).setValue(simples ? Currency() : totals.icms);
-    header.fieldByName(u"ONF_TOTAL"_s).setValue(totals.total);
-    showTotal(totals.total);
+    // The amount to pay: the lines less the discount, with the charges.
+    const Currency due = amountDue();
+    header.fieldByName(u"ONF_TOTAL"_s).setValue(due);
+    showTotal(due);
     showQuantities();
 }
 

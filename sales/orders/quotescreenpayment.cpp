@@ -178,11 +178,6 @@ void QuoteScreen::SomaPagamentos() {
                                 {{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}}));
 }
 
-void QuoteScreen::showPaymentsTotal() {
-    SomaPagamentos();
-    Label40->setText(amountText(TotalPagamentos));
-}
-
 void QuoteScreen::loadCondition() {
     openFinanceConditions();
     const QVariant financeCompany = tblformas->fieldByName(u"CLI_CODIGO"_s).value();
@@ -198,16 +193,16 @@ void QuoteScreen::deleteAllPayments() {
                               {{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}});
     reloadInstalments();
     TotalPagamentos = Currency();
-    Label40->setText(amountText(Currency()));
 }
 
 void QuoteScreen::GroupBox3Enter() {
     if (!orca().isActive() || orca().isEmpty() || !tblformas->isActive()) return;
+    takeAmountOnAccount();
     loadCondition();
     if (!policy_.hasResellerKeys) {
         if (gPro == u"NF") {
             deleteAllPayments();
-            if (GeraParcelas()) showPaymentsTotal();
+            if (GeraParcelas()) SomaPagamentos();
             reloadInstalments();
             btnpedido->setFocus();
         }
@@ -218,7 +213,6 @@ void QuoteScreen::GroupBox3Enter() {
     reloadInstalments();
     auto empty = [&] {
         TotalPagamentos = Currency();
-        Label40->setText(amountText(Currency()));
         editpar->setText(amountText(financed));
         SaldoAPagar = financed;
     };
@@ -290,7 +284,9 @@ std::optional<std::vector<Instalment>> QuoteScreen::panelInstalments() {
     DataDocumento = plan.documentDate.addDays(Edit2->text().trimmed().toInt());
     Dataset& cliente = *dmvend->tblcliente;
     if (cliente.isActive() && !cliente.isEmpty()) plan.billingDate = cliente.fieldByName(u"CLI_VENCIMENTO"_s).asDate();
-    plan.amount = reseller ? typedAmount(editpar->text()) : header.fieldByName(u"ORC_VFINAN"_s).asCurrency();
+    // Nothing typed to split: the amount on account.
+    const Currency typed = reseller ? typedAmount(editpar->text()) : Currency();
+    plan.amount = typed.isZero() ? header.fieldByName(u"ORC_VFINAN"_s).asCurrency() : typed;
     plan.typedInstalment = reseller ? Currency() : typedAmount(editpar->text());
     plan.downPayment = header.fieldByName(u"ORC_VPROPRIO"_s).asCurrency();
     if (tblcondic->isActive() && !tblcondic->isEmpty())
@@ -326,7 +322,7 @@ void QuoteScreen::editparExit() {
     tblformas->locate(u"FPG_CODIGO"_s, form);
     if (reseller) dblfin->setCurrentIndex(dblfin->findData(form));
     if (!GeraParcelas()) return;
-    showPaymentsTotal();
+    SomaPagamentos();
     reloadInstalments();
     const Currency financed = orca().fieldByName(u"ORC_VFINAN"_s).asCurrency();
     if (!reseller || TotalPagamentos >= financed) {
@@ -341,7 +337,7 @@ void QuoteScreen::editparExit() {
         Field& value = instalments().fieldByName(u"PAG_VALOR"_s);
         value.setValue(value.asCurrency() + shortfall);
         instalments().post();
-        showPaymentsTotal();
+        SomaPagamentos();
         DBGrid3->setFocus();
         return;
     }
@@ -375,7 +371,7 @@ void QuoteScreen::btnincluirClick() {
     if (dialogs().confirm(u"Deseja gravar os dados do pagamento?"_s, u"Confirmação"_s)) {
         list.post();
         const int order = list.fieldByName(u"PAG_ORDEM"_s).asInteger();
-        showPaymentsTotal();
+        SomaPagamentos();
         list.locate(u"PAG_ORDEM"_s, order);
         list.next();
     } else {
@@ -402,7 +398,7 @@ void QuoteScreen::btnexcluirClick() {
     if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) && list.isActive() &&
         !list.isEmpty())
         list.deleteRecord();
-    showPaymentsTotal();
+    SomaPagamentos();
     if (policy_.hasResellerKeys && orca().isActive() && !orca().isEmpty())
         editpar->setText(amountText(orca().fieldByName(u"ORC_VFINAN"_s).asCurrency() - TotalPagamentos));
     BTNINCLUIR->setFocus();

@@ -21,6 +21,33 @@ Currency headerValue(Dataset& header, const char* name) { return header.fieldByN
 
 }  // namespace
 
+// What the document leaves to pay: its lines less the discount, with the
+// freight and, on the reseller screen, the other charges.
+Currency QuoteScreen::amountDue() const {
+    Dataset& header = orca();
+    Currency charges = headerValue(header, "ONF_VALORFRETE");
+    if (policy_.hasResellerKeys) charges += headerValue(header, "ONF_OUTRAS");
+    return amountToPay(readLineTotals(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).total,
+                       headerValue(header, "ORC_DESCONTO"), charges);
+}
+
+// The amount the payment panel splits (ORC_VFINAN): on the reseller screen
+// what the document leaves to pay, as it stands when the panel or a closing
+// needs it; on the furniture screen what the operator typed as "Valor a
+// Prazo" and "Entrada", else the same. "Total a Pagar" shows what there is
+// to pay.
+void QuoteScreen::takeAmountOnAccount() {
+    if (!orca().isActive() || orca().isEmpty()) return;
+    Dataset& header = orca();
+    const Currency due = amountDue();
+    showTotal(due);
+    const bool typed =
+        !headerValue(header, "ORC_VFINAN").isZero() || !headerValue(header, "ORC_VPROPRIO").isZero();
+    if (!policy_.hasResellerKeys && typed) return;
+    header.edit();
+    header.fieldByName(u"ORC_VFINAN"_s).setValue(due);
+}
+
 void QuoteScreen::closingStep() {
     Tag = TagProduto;
     if (!orca().isActive() || orca().isEmpty()) return;

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QSpinBox>
 #include <QDir>
 #include <QGroupBox>
@@ -38,6 +39,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -277,6 +280,30 @@ TEST_F(ClosedOrderDesk, ShowingAClosedOrderAndLeavingChangesNothing) {
     EXPECT_EQ(snapshot(), closed);
 }
 
+// "Cancelar" takes the order off the screen: "&Fechar OS" then closes
+// nothing. An order whose sale was cancelled since is not closed again.
+TEST_F(ClosedOrderDesk, NothingGivenUpIsClosed) {
+    show();
+    form->BitBtn5Click();  // "Cancelar"
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"A OS precisa estar na tela para ser fechada!"_s});
+    }
+    EXPECT_EQ(snapshot(), closed);
+
+    db->execute(u"update orcamento set orc_datacancel = current_date"_s);
+    closed = snapshot();
+    show();
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(),
+              QStringList{u"O documento %1 foi cancelado em %2 e não pode ser fechado, recebido nem numerado."_s
+                              .arg(document.value(0).value(0).toInt(), 5, 10, QChar(u'0'))
+                              .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s))});
+    EXPECT_EQ(snapshot(), closed);
+}
+
 TEST_F(ClosedOrderDesk, ClosingAgainReplacesTheSaleAndKeepsThePaidReceivable) {
     show();
     typeItem(u"10"_s, u"2"_s);
@@ -427,8 +454,8 @@ protected:
 
     // The order shown from the list, "Alterar", a part of 20,00, then
     // "&Fechar OS" twice: the delivery date proposed, then the closing with a
-    // plan of 5,00 down in cash and one instalment.
-    void alterAndClose() {
+    // plan of 5,00 down in cash and one instalment, or the plan `agree` makes.
+    void alterAndClose(std::function<void(Tfrmparcelas&)> agree = {}) {
         form->query3->refresh();
         form->DBGrid2->setFocus();
         QTest::keyClick(form->DBGrid2, Qt::Key_Return);
@@ -441,13 +468,17 @@ protected:
             EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
         }
         ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::No};
-        ScriptedModals modals{modalStep<Tfrmparcelas>([](Tfrmparcelas& plan) {
+        if (!agree)
+            agree = [](Tfrmparcelas& plan) {
+                typeOver(plan.edtcarencia, u"30"_s);  // the first instalment falls due in 30 days
+                typeOver(plan.edtentrada, u"5"_s);
+                plan.cmbentrada->setFocus();
+                QTest::keyClicks(plan.cmbentrada, u"D"_s);  // DINHEIRO
+                QTest::mouseClick(plan.btncalcular, Qt::LeftButton);
+            };
+        ScriptedModals modals{modalStep<Tfrmparcelas>([&agree](Tfrmparcelas& plan) {
             EXPECT_EQ(plan.CurrencyEdit1->value(), Currency(20));
-            typeOver(plan.edtcarencia, u"30"_s);  // the first instalment falls due in 30 days
-            typeOver(plan.edtentrada, u"5"_s);
-            plan.cmbentrada->setFocus();
-            QTest::keyClicks(plan.cmbentrada, u"D"_s);  // DINHEIRO
-            QTest::mouseClick(plan.btncalcular, Qt::LeftButton);
+            agree(plan);
             QTest::mouseClick(plan.btnconfirmar, Qt::LeftButton);
         })};
         QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
@@ -513,6 +544,85 @@ TEST_F(DeskDay, TheSaleAndTheMoneyOfAClosingAreTheOpenShifts) {
     // The down payment is in the drawer once: as the sale's, not again as a receipt.
     EXPECT_TRUE(closing.receipts.isEmpty());
     EXPECT_EQ(closing.cashTotal(Currency(50)), Currency(55));
+}
+
+// The plan's first due date is the grace days shown, 30 for PRAZO; an
+// instalment due today is received now, as the down payment is, with its
+// form: the cash closing counts it in the drawer, and what stays owed keeps
+// the form it was sold on.
+TEST_F(DeskDay, AnInstalmentIsReceivedOnlyWhenItFallsDueTodayAndTheClosingCountsIt) {
+    struct Case {
+        const char* name;
+        const char* graceDays;  // nullptr: as shown
+        const char* downPayment;
+        QStringList messages;  // of "&Calcular Parcelas"
+        Currency received;  // on the first instalment
+        QDate firstDue;
+    };
+    const QString formMissing = u"A parcela que vence hoje é recebida agora: falta forma de pagamento da entrada!"_s;
+    const Case cases[] = {
+        {"grace days as shown", nullptr, "4", {}, {}, today.addDays(30)},
+        {"first instalment due today", "0", "4", {}, Currency(8), today},
+        {"due today without a down payment", "0", nullptr, {formMissing}, Currency(10), today},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(u"delete from receber"_s);
+        db->execute(u"delete from orcapg"_s);
+        db->execute(u"delete from itensorca"_s);
+        db->execute(u"delete from orcamento"_s);
+        db->execute(u"delete from itos"_s);
+        db->execute(u"delete from ordemserv"_s);
+        form.reset();
+        form = openScreen<Tfrmos1>();
+        enterOrder();
+        alterAndClose([&](Tfrmparcelas& plan) {
+            EXPECT_EQ(plan.edtcarencia->value(), 30);
+            EXPECT_EQ(plan.edtvencto->date(), today.addDays(30));
+            if (c.graceDays) typeOver(plan.edtcarencia, QString::fromLatin1(c.graceDays));
+            typeOver(plan.edtparcelas, u"2"_s);
+            if (c.downPayment) typeOver(plan.edtentrada, QString::fromLatin1(c.downPayment));
+            const auto cashForm = [&] {
+                plan.cmbentrada->setFocus();
+                QTest::keyClicks(plan.cmbentrada, u"D"_s);  // DINHEIRO
+            };
+            if (c.downPayment) cashForm();
+            {
+                ScriptedDialogs answers;
+                for (qsizetype i = 0; i < c.messages.size(); ++i) answers.add(Answer::Ok);
+                QTest::mouseClick(plan.btncalcular, Qt::LeftButton);
+                EXPECT_EQ(answers.texts(), c.messages);
+            }
+            if (!c.messages.isEmpty()) {
+                EXPECT_TRUE(plan.rows().isEmpty());
+                cashForm();
+                QTest::mouseClick(plan.btncalcular, Qt::LeftButton);
+            }
+        });
+        const ResultSet entries = db->query(
+            u"select ctr_debito, ctr_credito, ctr_pgto, ctr_vencto, fpg_codigo from receber where ord_numero = 1 "
+            "and coalesce(ctr_titular, '') <> 'Entrada' order by ctr_vencto"_s);
+        ASSERT_EQ(entries.rows.size(), 2);
+        const QVariantList& first = entries.rows[0];
+        EXPECT_EQ(toDate(first[3]), c.firstDue);
+        EXPECT_EQ(toCurrency(first[1]), c.received);
+        EXPECT_EQ(first[2].isNull(), c.received.isZero());
+        EXPECT_EQ(toInt64(first[4]), c.received.isZero() ? OnAccount : 1);  // received with DINHEIRO
+        EXPECT_EQ(toCurrency(entries.rows[1][1]), Currency());
+        EXPECT_EQ(toInt64(entries.rows[1][4]), OnAccount);
+        // No payment dated ahead, none without its form.
+        EXPECT_EQ(db->value(u"select count(*) from receber where ctr_pgto > current_date or fpg_codigo is null"_s)
+                      .toInt(),
+                  0);
+
+        const Currency down = c.downPayment ? Currency(4) : Currency();
+        const CashClosing closing = loadCashClosing(*db, today, Cashier, Shift);
+        EXPECT_EQ(closing.salesTotal(), Currency(20));
+        QStringList receipts;
+        for (const ClosingFormLine& line : closing.receipts) receipts << line.description + u' ' + line.total.format(2);
+        EXPECT_EQ(receipts, c.received.isZero() ? QStringList() : QStringList{u"DINHEIRO "_s + c.received.format(2)});
+        EXPECT_EQ(closing.cashTotal(Currency(50)), Currency(50) + down + c.received);
+    }
 }
 
 // The search lists each order with its entry date: one closed with a plan,

@@ -36,10 +36,12 @@ TEST_F(OrderClosing, ACashFormWritesOneSettledReceivableAndEveryTotalAgrees) {
     EXPECT_EQ(toCurrency(db->value(u"select ord_total from ordemserv where ord_numero = 1"_s)), Currency(45));
     EXPECT_EQ(db->value(u"select ord_status from ordemserv where ord_numero = 1"_s).toString(), u"5"_s);
     const QVariantList doc = db->query(
-                                   u"select onf_total, orc_tipo, cfo_codigo, orc_pedido from orcamento "
-                                   "where ord_numero = 1"_s)
+                                   u"select onf_total, orc_tipo, cfo_codigo, orc_pedido, orc_data, orc_hora "
+                                   "from orcamento where ord_numero = 1"_s)
                                  .rows.value(0);
-    ASSERT_EQ(doc.size(), 4);
+    ASSERT_EQ(doc.size(), 6);
+    EXPECT_EQ(toDate(doc[4]), today);
+    EXPECT_TRUE(QTime::fromString(doc[5].toString(), u"hh:mm:ss"_s).isValid());
     EXPECT_EQ(toCurrency(doc[0]), Currency(45));
     EXPECT_EQ(doc[1].toString(), u"O"_s);
     EXPECT_EQ(doc[2].toString(), u"5102"_s);

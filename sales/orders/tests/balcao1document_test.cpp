@@ -64,8 +64,8 @@ TEST_F(Balcao1Document, ANewDocumentIsAQuoteOfTheCashierWithTheCompanysMessage) 
     EXPECT_GT(number, 0);
     EXPECT_EQ(count(u"select emp_orcamento from empresa where emp_empresa = 1"_s), number);
     const ResultSet header = db->query(
-        u"select fun_codigo, orc_pedido, orc_formapg, orc_pedobs, orc_tipo, cfo_codigo, orc_desconto, orc_data "
-        "from orcamento where orc_numero = :orca"_s,
+        u"select fun_codigo, orc_pedido, orc_formapg, orc_pedobs, orc_tipo, cfo_codigo, orc_desconto, orc_data, "
+        "orc_hora from orcamento where orc_numero = :orca"_s,
         {{u"orca"_s, number}});
     ASSERT_EQ(header.rows.size(), 1);
     const QVariantList& h = header.rows[0];
@@ -77,6 +77,7 @@ TEST_F(Balcao1Document, ANewDocumentIsAQuoteOfTheCashierWithTheCompanysMessage) 
     EXPECT_EQ(h[5].toString(), u"5102"_s);
     EXPECT_EQ(toCurrency(h[6]), Currency());
     EXPECT_EQ(h[7].toDateTime().date(), QDate(2025, 3, 14));
+    EXPECT_TRUE(QTime::fromString(h[8].toString(), u"hh:mm:ss"_s).isValid());  // the time it was made
 }
 
 TEST_F(Balcao1Document, HeaderTotalsCarryTaxesOnlyWhereTheCompanyAndCfopSaySo) {

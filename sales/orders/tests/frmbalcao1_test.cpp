@@ -2,6 +2,7 @@
 #include "app/menuopen.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
@@ -275,6 +276,7 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
         const char* received;  // nullptr: Esc
         const char* change;  // nullptr: nothing written
     } cases[] = {{"100,00", "12,50"}, {"87,50", "0,00"}, {"80,00", nullptr}, {nullptr, nullptr}};
+    int cashSales = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.received ? c.received : "Esc");
         postItem(u"10"_s);
@@ -300,9 +302,18 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
                 EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(c.change));
                 EXPECT_FALSE(form->Panel5->isVisible());
                 EXPECT_GT(pedido(), 0);
-                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_pgto = current_date"_s,
+                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_pgto = current_date "
+                                "and fpg_codigo = 1"_s,
                                 number),
                           1);
+                // The cash closing counts the sale once, by its payment line.
+                EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca and fpg_codigo = 1 "
+                                "and opg_real = 87.5"_s,
+                                number),
+                          1);
+                const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 0, 1);
+                EXPECT_EQ(closing.salesTotal(), Currency::fromScaled(8750, 2) * ++cashSales);
+                EXPECT_TRUE(closing.receipts.isEmpty());
                 continue;
             }
             EXPECT_EQ(answers.texts(), QStringList{u"O valor recebido não cobre o total a pagar (87,50)!"_s});
@@ -472,9 +483,49 @@ TEST_F(KeyboardQuote, GivingUpDeletesOnlyTheDocumentMadeHere) {
     NumeroOrcamento = 500;
     form->CarregaDocumento();
     form->BitBtn3Click();
+    // Nothing on the screen closes the quote given up: F9, F11, "&Pedido".
+    {
+        ScriptedDialogs none;
+        moveTo(form->editbar);
+        QTest::keyClick(form->editbar, Qt::Key_F9);
+        QTest::keyClick(form->editbar, Qt::Key_F11);
+        QTest::mouseClick(form->btnpedido, Qt::LeftButton);
+    }
+    EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = 500"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 500"_s), 0);
     form->close();
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = 500"_s), 1);
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 500"_s), 1);
+}
+
+// A document given up elsewhere (cancelled) is not taken up again, and one
+// cancelled while on the screen is not closed: nothing is written.
+TEST_F(KeyboardQuote, ACancelledDocumentIsNeitherLoadedNorClosed) {
+    storeDocument(800, 0);
+    addLine(800, Plain, 2, Currency(1));
+    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = 800"_s);
+    const QString refusal = u"O documento 00800 foi cancelado em %1 e não pode ser fechado, recebido nem numerado."_s
+                                .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        moveTo(form->editbar);
+        form->editbar->setText(QString::number(Client));
+        key(form->editbar, Qt::Key_F6);
+        EXPECT_EQ(answers.texts(), QStringList{refusal});
+    }
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_FALSE(form->btngravar->isEnabled());
+
+    postItem(u"10"_s);
+    const int made = NumeroOrcamento;
+    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orca"_s,
+                {{u"orca"_s, made}});
+    ScriptedDialogs answers{Answer::Ok};
+    EXPECT_FALSE(form->ConfirmaPedido());
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, made), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, made), 0);
+    EXPECT_EQ(stock(Plain), Currency(100));
 }
 
 TEST_F(KeyboardQuote, F6FindsTheNewestOpenQuoteOfTheCustomer) {

@@ -346,8 +346,9 @@ TEST_F(QuoteClosingTest, FurnitureOrders) {
     QuoteClosingInput furniture = input(35, OnAccount);
     furniture.variant = QuoteVariant::Furniture;
     const QuoteClosingResult closed = closeQuoteOrder(*dmvend->juxdados, furniture);
-    // No payment lines, no stock for a service order's document, the client's name on every entry.
-    EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, 35), 0);
+    // Its payment lines under the document's form for the cash closing, no
+    // stock for a service order's document, the client's name on every entry.
+    EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca and fpg_codigo = 2"_s, 35), 2);
     EXPECT_FALSE(closed.stockMoved);
     EXPECT_EQ(stock(Plain), Currency(100));
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_obsv = 'MARIA DA SILVA' "

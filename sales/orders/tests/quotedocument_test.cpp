@@ -85,26 +85,19 @@ TEST_F(QuoteDocument, ReversalWithMoneyReceivedOverBothVariants) {
         const QuotePolicy* policy;
         const char* extReceb;
         int client;
-        bool money;
-        bool allowed;
+        bool anyPaymentKeepsIt;
         bool setsFinance;
     } cases[] = {
-        {&ResellerPolicy, "N", Client, true, false, false}, {&ResellerPolicy, "N", 1, true, true, true},
-        {&ResellerPolicy, "N", Client, false, true, false}, {&ResellerPolicy, "S", Client, true, true, true},
-        {&FurniturePolicy, "N", 1, true, false, false},     {&FurniturePolicy, "N", Client, false, true, false},
-        {&FurniturePolicy, "S", Client, true, true, false},
+        {&ResellerPolicy, "N", Client, true, false},  {&ResellerPolicy, "N", 1, false, true},
+        {&ResellerPolicy, "S", Client, false, true},  {&FurniturePolicy, "N", 1, true, false},
+        {&FurniturePolicy, "N", Client, true, false}, {&FurniturePolicy, "S", Client, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.policy->variant) << " " << c.extReceb << " client " << c.client);
-        const ReversalDecision decision = decideReversal(*c.policy, QString::fromLatin1(c.extReceb), c.client, c.money);
-        EXPECT_EQ(decision.allowed, c.allowed);
-        if (decision.allowed) EXPECT_EQ(decision.setsFinanceCompany, c.setsFinance);
+        const ReversalDecision decision = decideReversal(*c.policy, QString::fromLatin1(c.extReceb), c.client);
+        EXPECT_EQ(decision.anyPaymentKeepsIt, c.anyPaymentKeepsIt);
+        EXPECT_EQ(decision.setsFinanceCompany, c.setsFinance);
     }
-    storeDocument(5, 9);
-    addReceivable(5, 1, Currency(100), Currency());
-    EXPECT_FALSE(hasMoneyReceived(*db, 1, 5));
-    addReceivable(5, 2, Currency(100), Currency(30));
-    EXPECT_TRUE(hasMoneyReceived(*db, 1, 5));
 }
 
 TEST_F(QuoteDocument, ReversingGivesStockBackAsTheWriteOffTookItAndDropsTheReceivables) {

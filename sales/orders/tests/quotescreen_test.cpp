@@ -143,14 +143,19 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
         addReceivable(number, number, Currency(100), c.partlyPaid ? Currency(30) : Currency());
         const Currency stockBefore = stock(Plain);
         open(c.variant);
-        StandInScreen browser(u"Tfrmedorca"_s);
-        browser.onShow([number](Form&) {
-            NumeroOrcamento = number;
-            EmpresaOrcamento = 1;
-        });
         ScriptedDialogs answers;
         for (const ScriptedAnswer& answer : c.answers) answers.add(answer);
-        form->btnprocurarClick();
+        recall(number);
+        // One refusal, naming the entry paid.
+        if (c.partlyPaid) {
+            EXPECT_EQ(answers.texts().value(1),
+                      u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                      "Lcto %1, venc. %2, valor 100,00, pago 30,00\n"
+                      "Estorne esses recebimentos antes de continuar."_s
+                          .arg(count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number))
+                          .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s)))
+                << answers.texts().value(1).toStdString();
+        }
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), c.reversed ? 0 : 1);
         EXPECT_EQ(stock(Plain), c.reversed ? stockBefore + Currency(2) : stockBefore);
         if (c.pedido == 0) {
@@ -186,12 +191,7 @@ TEST_F(QuoteScreenTest, ClosingNeverReplacesReceivablesWithMoneyReceived) {
             const int lcto = count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number);
             const Currency stockBefore = stock(Plain);
             open(variant);
-            StandInScreen browser(u"Tfrmedorca"_s);
-            browser.onShow([number](Form&) {
-                NumeroOrcamento = number;
-                EmpresaOrcamento = 1;
-            });
-            form->btnprocurarClick();
+            recall(number);
             ScriptedDialogs answers{Answer::Yes, Answer::Ok};
             form->btnpedidoClick();
             ASSERT_EQ(answers.texts().size(), 2);

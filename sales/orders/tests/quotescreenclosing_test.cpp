@@ -22,7 +22,7 @@ protected:
         QuoteScreenFixture::SetUp();
         db->execute(u"update empresa set emp_modelonota = 1 where emp_empresa = 1"_s);
     }
-    // A new document for `client` with two units of Plain and 100 financed.
+    // A new document for `client` with two units of Plain at 50: 100 to pay.
     int documentFor(int client) {
         const int number = newDocument();
         if (client != 1) {
@@ -30,9 +30,7 @@ protected:
             typeClient(client);
             moveTo(form->dbenome);
         }
-        addLine(number, Plain, 1, Currency(2));
-        dmvend->tblorca->edit();
-        dmvend->tblorca->fieldByName(u"ORC_VFINAN"_s).setValue(Currency(100));
+        addLine(number, Plain, 1, Currency(2), Currency(50));
         return number;
     }
     // The payment form chosen in the panel; the panel is entered from the name.
@@ -76,7 +74,7 @@ TEST_F(QuoteScreenClosingTest, OrderClosedOnBothScreens) {
         EXPECT_EQ(form->PedidoImpressao, pedido);
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_lcto <> 99999999"_s, number),
                   2);
-        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), reseller ? 2 : 0);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), 2);
         EXPECT_EQ(db->value(u"select emp_pedido from empresa where emp_empresa = 1"_s).toInt() == pedido, reseller);
         EXPECT_EQ(stock(Plain), reseller ? Currency(98) : Currency(96));
         EXPECT_FALSE(form->btnpedido->isEnabled());
@@ -196,7 +194,7 @@ TEST_F(QuoteScreenClosingTest, ResellerPaymentPanel) {
     EXPECT_TRUE(form->FormKeyDown(ctrlF9));
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir todos os pagamentos?"_s});
     EXPECT_EQ(instalmentsOf(number), 0);
-    EXPECT_EQ(form->Label40->text(), u"0,00"_s);
+    EXPECT_EQ(form->Label40->text(), u"100,00"_s);  // still what there is to pay
     EXPECT_EQ(QApplication::focusWidget(), form->dblfin);
 }
 
@@ -220,7 +218,8 @@ TEST_F(QuoteScreenClosingTest, SingleInstalmentsFollowTheirForm) {
     form->BTNINCLUIR->click();
     EXPECT_EQ(instalmentsOf(number), 3);
     EXPECT_EQ(count(u"select max(pag_ordem) from pagamento where orc_numero = :orca"_s, number), 3);
-    EXPECT_EQ(form->Label40->text(), u"105,00"_s);
+    EXPECT_EQ(form->TotalPagamentos, Currency(105));
+    EXPECT_EQ(form->Label40->text(), u"100,00"_s);  // what there is to pay, whatever the instalments
 }
 
 TEST_F(QuoteScreenClosingTest, ACreditLimitOfOneWarns) {

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/ui/amountedit.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 inline constexpr QuoteVariant variants[] = {QuoteVariant::Reseller, QuoteVariant::Furniture};
 
@@ -70,6 +72,15 @@ protected:
         dmvend->tblitensorca->fieldByName(QStringLiteral("ITE_QUANTIDADE")).setValue(quantity);
         static_cast<AmountEdit*>(form->dbeunit)->setValue(price);
         form->dbeunitExit();
+    }
+    // "&Procurar" clicked, the documents browser handing back `number`.
+    void recall(int number) {
+        StandInScreen browser(QStringLiteral("Tfrmedorca"));
+        browser.onShow([number](Form&) {
+            NumeroOrcamento = number;
+            EmpresaOrcamento = 1;
+        });
+        QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
     }
     Currency column(const QString& sql, int number) {
         return valueconversion::toCurrency(db->value(sql, {{QStringLiteral("orca"), number}}));
