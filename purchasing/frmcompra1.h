@@ -146,6 +146,7 @@ private:
     void setItemEditsEnabled(bool enabled);
     // Line edits enabled and disabled with the header rather than with the line.
     QList<QWidget*> headerLineEdits() const;
+    QList<QWidget*> receiptKeyBoxes() const;
     void DesabilitarCampos();
     void HabilitarCampos();
     void LimparCampos();
@@ -157,6 +158,7 @@ private:
     void reopenReceipt();
     void commitTypedItem();
     void saveReceipt();
+    bool invoiceTotalGiven();
     void raisePayables(int settlement);
     void singlePayable(int settlement);
     PayableHeader payableHeaderOf(Settlement settlement);
