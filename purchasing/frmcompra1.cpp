@@ -483,6 +483,11 @@ bool TFrmcompra1::FormKeyDown(QKeyEvent& event) {
         guarded([this, key] { EditBarKeyDown(key); });
         return true;
     }
+    // Enter in the grid opens the selected line rather than moving on.
+    if (focused == dbgitens && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        guarded([this, key] { dbgitensKeyDown(key); });
+        return true;
+    }
     if (focused == dbedit14 && key == Qt::Key_F5 && variant_.supplierCodeF5) {
         guarded([this] { BitBtn1Click(); });
         return true;
