@@ -167,8 +167,7 @@ TEST_F(CompanyRegister, ACityOfAnotherStateIsTold) {
     {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(form->btngravar, Qt::LeftButton);
-        EXPECT_EQ(answers.texts(), QStringList{u"A cidade UBERABA / MG não fica na UF SP.\nEscolha uma cidade da UF SP "
-                                               "ou corrija a UF."_s});
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
     }
     EXPECT_EQ(column(1, u"cid_codigo"_s), before);
     EXPECT_EQ(form->focusWidget(), form->cmbcidade);

@@ -200,8 +200,7 @@ TEST_F(CustomerPickerTest, TheQuickEntryStoresNoCityNobodyChoseAndTellsAnotherSt
     ASSERT_TRUE(pickFromList(quick->cmbcidade, u"UBERABA / MG"_s));
     ScriptedDialogs answers{Answer::Ok};
     QTest::mouseClick(quick->btnincluir, Qt::LeftButton);
-    EXPECT_EQ(answers.texts(), QStringList{u"A cidade UBERABA / MG não fica na UF SP.\nEscolha uma cidade da UF SP "
-                                           "ou corrija a UF."_s});
+    EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
     EXPECT_TRUE(stored(u"TROCADA"_s, "cli_codigo").isNull());
     EXPECT_EQ(dmvend->tblcliente->state(), Dataset::State::Insert);
 }

@@ -245,7 +245,7 @@ TEST_F(CustomersTest, ACityOfAnotherStateIsToldAndNothingSaved) {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
         EXPECT_EQ(answers.texts(),
-                  QStringList{u"A cidade UBERABA / MG não fica na UF SP.\nEscolha uma cidade da UF SP ou corrija a UF."_s});
+                  cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
     }
     saveScreenshot(*form, u"customer_city_refused"_s);
     EXPECT_EQ(count(u"select count(*) from cliente"_s), before);

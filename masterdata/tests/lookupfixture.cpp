@@ -63,3 +63,7 @@ bool pickFromList(QComboBox* lookup, const QString& text) {
     static_cast<void>(QTest::qWaitForWindowActive(lookup->window()));
     return lookup->currentText() == text;
 }
+
+QStringList cityOfAnotherState(const QString& city, const QString& state) {
+    return {u"A cidade %1 não fica na UF %2.\nEscolha uma cidade da UF %2 ou corrija a UF."_s.arg(city, state)};
+}

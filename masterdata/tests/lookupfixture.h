@@ -6,8 +6,9 @@
 
 #include <Qt>
 
+#include <QStringList>
+
 class QComboBox;
-class QString;
 class QWidget;
 
 class MasterdataFixture : public StartedDataModule {
@@ -30,3 +31,7 @@ void typeInto(QWidget* box, const QString& text);
 // Opens the lookup's list and clicks the item showing `text`, as the
 // operator's mouse does; false when the list has no such item.
 bool pickFromList(QComboBox* lookup, const QString& text);
+
+// What the registers tell when the city chosen lies in another state than
+// the UF typed.
+QStringList cityOfAnotherState(const QString& city, const QString& state);

@@ -112,8 +112,7 @@ TEST_F(SuppliersTest, ACityOfAnotherStateIsTold) {
     {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
-        EXPECT_EQ(answers.texts(), QStringList{u"A cidade FRANCA / SP não fica na UF MG.\nEscolha uma cidade da UF MG "
-                                               "ou corrija a UF."_s});
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"FRANCA / SP"_s, u"MG"_s));
     }
     EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 0);
     typeInto(form->edtuf, u"SP"_s);
