@@ -21,9 +21,7 @@ std::optional<City> cityOf(Connection& db, const QVariant& code) {
 
 }  // namespace
 
-QVariant presetCity(Connection& db, int setting) {
-    return cityOf(db, setting) ? QVariant(setting) : QVariant();
-}
+QVariant presetCity(Connection& db, int setting) { return cityOf(db, setting) ? QVariant(setting) : QVariant(); }
 
 std::optional<QString> checkRegisterCity(Dataset& row, const QString& cityColumn, const QString& stateColumn) {
     if (row.state() != Dataset::State::Insert && row.state() != Dataset::State::Edit) return std::nullopt;

@@ -558,9 +558,10 @@ void TFrmcompra1::setItemEditsEnabled(bool enabled) {
 QList<QWidget*> TFrmcompra1::receiptKeyBoxes() const { return {dblock1, dbedit14, bitbtn1, dbenota, dbedit5}; }
 
 void TFrmcompra1::DesabilitarCampos() {
-    for (QWidget* w : receiptKeyBoxes() + QList<QWidget*>{RzBitBtn1, EditBar, DBEdit1, DBEdit2, DBEdit3, DBEdit4,
-                                                          DBDateEdit1, DBDateEdit2, dblfin} +
-                          headerLineEdits())
+    for (QWidget* w :
+         receiptKeyBoxes() +
+             QList<QWidget*>{RzBitBtn1, EditBar, DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin} +
+             headerLineEdits())
         w->setEnabled(false);
 }
 

@@ -45,9 +45,9 @@ struct StoredQuantities {
     std::optional<Currency> applied;
 };
 std::optional<StoredQuantities> storedQuantities(Connection& db, const ReceiptKey& key, int product, int item) {
-    const ResultSet stored = db.query(
-        u"select ico_quantidade, ico_applied from itenscompra where "_s + lineCondition + u" with lock"_s,
-        lineParams(key, product, item));
+    const ResultSet stored =
+        db.query(u"select ico_quantidade, ico_applied from itenscompra where "_s + lineCondition + u" with lock"_s,
+                 lineParams(key, product, item));
     if (stored.rows.isEmpty()) return std::nullopt;
     const QVariantList& row = stored.rows.first();
     return StoredQuantities{toCurrency(row.at(0)),
@@ -249,8 +249,8 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
     // A line waiting to be applied enters whole; an applied one by its change
     // of quantity, also when what it applied was less (an older version's
     // order line that never entered stock applied nothing).
-    const Currency received = amount(line, u"ICO_QUANTIDADE"_s) -
-                              (before && before->applied ? before->quantity : Currency());
+    const Currency received =
+        amount(line, u"ICO_QUANTIDADE"_s) - (before && before->applied ? before->quantity : Currency());
     applyLine(db, key, line, received, receiptProductsTotal(db, key), header, update, errors);
     transaction.commit();
     return errors;

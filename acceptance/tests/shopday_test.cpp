@@ -1811,8 +1811,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             {
                 ScriptedDialogs answers{Answer::Yes, Answer::Ok};
                 op::click(f.btngravar);
-                EXPECT_EQ(answers.texts(), (QStringList{u"Esta nota está completa?"_s,
-                                                        u"Informe o Total da Nota antes de gravar!"_s}));
+                EXPECT_EQ(answers.texts(),
+                          (QStringList{u"Esta nota está completa?"_s, u"Informe o Total da Nota antes de gravar!"_s}));
             }
             EXPECT_EQ(biscuits("qtdatual"), stock);
             EXPECT_EQ(count(noted), 0);

@@ -177,8 +177,7 @@ TEST_F(CustomerPickerTest, TheQuickEntryStoresNoCityNobodyChoseAndTellsAnotherSt
         return quick;
     };
     const auto stored = [this](const QString& name, const char* column) {
-        return db->value(u"select %1 from cliente where cli_nome = :n"_s.arg(QLatin1String(column)),
-                         {{u"n"_s, name}});
+        return db->value(u"select %1 from cliente where cli_nome = :n"_s.arg(QLatin1String(column)), {{u"n"_s, name}});
     };
     {
         auto quick = enter(u"SEM CIDADE"_s, 0);

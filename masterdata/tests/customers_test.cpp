@@ -244,8 +244,7 @@ TEST_F(CustomersTest, ACityOfAnotherStateIsToldAndNothingSaved) {
     {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
-        EXPECT_EQ(answers.texts(),
-                  cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
     }
     saveScreenshot(*form, u"customer_city_refused"_s);
     EXPECT_EQ(count(u"select count(*) from cliente"_s), before);
