@@ -49,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -426,9 +427,11 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason) return false;
         QWidget* next = QApplication::focusWidget();
-        // Clicking "&Confirmar" from the line's last edit commits the line
-        // with the save, after the save's checks.
-        const bool lastEditLeftForSave = next == btngravar && reason == Qt::MouseFocusReason;
+        // Clicking "&Confirmar" (or its Alt key) from the line's last edit
+        // commits the line with the save, after the save's checks; a refused
+        // save moving the focus keeps the line as typed.
+        const bool lastEditLeftForSave =
+            keepLine_ || (next == btngravar && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason));
         const std::pair<QObject*, void (TFrmcompra1::*)()> exits[] = {{dblock1, &TFrmcompra1::lock1Exit},
                                                                       {dbedit14, &TFrmcompra1::DBEdit14Exit},
                                                                       {dbenota, &TFrmcompra1::dbenotaExit},
@@ -1542,6 +1545,7 @@ void TFrmcompra1::saveReceipt() {
 bool TFrmcompra1::invoiceTotalGiven() {
     if (variant_.storesInvoiceTotal && TotalNotaCompra.isZero()) TotalizaNota();
     if (header().fieldByName(u"COM_TOTNF"_s).asCurrency() > Currency()) return true;
+    const QScopedValueRollback keepLine(keepLine_, true);
     if (variant_.storesInvoiceTotal) {
         dialogs().message(u"O Total da Nota está zerado: informe os valores dos itens antes de gravar!"_s);
         (itemEditing() ? static_cast<QWidget*>(dbedit10) : EditBar)->setFocus();

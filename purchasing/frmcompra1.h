@@ -184,6 +184,7 @@ private:
     std::unique_ptr<ProductValues> product_;
     std::unique_ptr<ImportedInstalments> tblpagto;
     bool inDialog_ = false;
+    bool keepLine_ = false;  // the focus moves on without ending the line being typed
 };
 
 inline TFrmcompra1* Frmcompra1 = nullptr;

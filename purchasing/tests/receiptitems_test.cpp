@@ -217,10 +217,11 @@ TEST_F(ReceiptLines, AnOlderVersionsSavedOrderLinesAppliedNothing) {
         const ReceiptKey order{1, Supplier, QString::fromLatin1(row.number), u"PED"_s};
         if (!receiptExists(*db, order)) {
             createReceipt(*db, order);
-            db->execute(u"update compra set com_dtpedido = current_date - 5, com_lancado = %1, com_datalcto = %2 "
-                        "where com_nota = :nota"_s.arg(row.savedOn ? u"'N'"_s : u"null"_s,
-                                                       row.savedOn ? QString::fromLatin1(row.savedOn) : u"null"_s),
-                        {{u"nota"_s, order.number}});
+            db->execute(
+                u"update compra set com_dtpedido = current_date - 5, com_lancado = %1, com_datalcto = %2 "
+                "where com_nota = :nota"_s.arg(row.savedOn ? u"'N'"_s : u"null"_s,
+                                               row.savedOn ? QString::fromLatin1(row.savedOn) : u"null"_s),
+                {{u"nota"_s, order.number}});
         }
         Params params = order.params();
         params.insert(u"pro"_s, row.product);
@@ -236,9 +237,9 @@ TEST_F(ReceiptLines, AnOlderVersionsSavedOrderLinesAppliedNothing) {
     db->execute(u"delete from script_aplicado where nome = :nome"_s, {{u"nome"_s, schemaScriptName(script)}});
     applySchemaScripts(*db, {}, {script});
     for (const Row& row : rows) {
-        const QVariant applied = db->value(
-            u"select ico_applied from itenscompra where com_nota = :nota and pro_codigo = :pro"_s,
-            {{u"nota"_s, QString::fromLatin1(row.number)}, {u"pro"_s, row.product}});
+        const QVariant applied =
+            db->value(u"select ico_applied from itenscompra where com_nota = :nota and pro_codigo = :pro"_s,
+                      {{u"nota"_s, QString::fromLatin1(row.number)}, {u"pro"_s, row.product}});
         if (!row.appliedAfter) EXPECT_TRUE(applied.isNull()) << row.number;
         else EXPECT_EQ(toCurrency(applied), *Currency::parse(QString::fromLatin1(row.appliedAfter))) << row.number;
     }

@@ -147,10 +147,15 @@ TEST_P(TypedReceipt, ARefusedSaveWritesNothingAndTheSaveDoneRightEntersStockOnce
     const bool computed = GetParam().computesTotal;
     typeHeader();
     typeLine(u"10"_s, computed ? u"0"_s : u"8,00"_s, u"1102"_s);
-    typing::focus(computed ? form->DBEdit30 : form->DBEdit11);
-    {
+    // Clicked, then pressed as Alt+C, each time from the line's last edit.
+    for (const bool byMouse : {true, false}) {
+        typing::focus(computed ? form->DBEdit30 : form->DBEdit11);
         ScriptedDialogs answers{Answer::Yes, Answer::Ok};
-        typing::click(form->btngravar);
+        if (byMouse) typing::click(form->btngravar);
+        else QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        // The shortcut's click comes a moment later.
+        static_cast<void>(QTest::qWaitFor([&answers] { return answers.texts().size() == 2; }));
+
         EXPECT_EQ(answers.texts().value(1),
                   computed ? u"O Total da Nota está zerado: informe os valores dos itens antes de gravar!"_s
                            : u"Informe o Total da Nota antes de gravar!"_s);
