@@ -4,6 +4,7 @@
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
 #include "masterdata/frmclirapido.h"
+#include "masterdata/frmcliresu.h"
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/maskedit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -202,6 +204,28 @@ TEST_F(CustomerPickerTest, TheQuickEntryStoresNoCityNobodyChoseAndTellsAnotherSt
     EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
     EXPECT_TRUE(stored(u"TROCADA"_s, "cli_codigo").isNull());
     EXPECT_EQ(dmvend->tblcliente->state(), Dataset::State::Insert);
+}
+
+// The short entry by CPF: the city's state is the UF; a UF typed over it
+// that disagrees is told and nothing saved.
+TEST_F(CustomerPickerTest, TheShortEntryTellsACityOfAnotherState) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'UBERABA', 'MG')"_s);
+    dmvend->tblcidade->refresh();
+    FormHandle<Tfrmcliresu> shortEntry(new Tfrmcliresu);
+    showScreen(*shortEntry);
+    typeInto(shortEntry->MaskEdit1, u"52998224725"_s);
+    typeInto(shortEntry->edtnome, u"ANA"_s);
+    ASSERT_TRUE(pickFromList(shortEntry->cmbcidade, u"UBERABA / MG"_s));
+    typeInto(shortEntry->edtuf, u"SP"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(shortEntry->btngravar, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
+    }
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_nome = 'ANA'"_s), 0);
+    typeInto(shortEntry->edtuf, u"MG"_s);
+    QTest::mouseClick(shortEntry->btngravar, Qt::LeftButton);
+    EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'ANA'"_s).toInt(), 2);
 }
 
 TEST_F(CustomerPickerTest, AnEmptyNameIsRefused) {
