@@ -392,6 +392,13 @@ TEST_F(ReceiptLines, PayablesBySettlement) {
     EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(100));
     // The supplier's balance is recomputed.
     EXPECT_EQ(toCurrency(db->value(u"select ctp_saldo from pagar"_s)), Currency());
+    // A payable paid in part keeps its payment whichever way it is marked.
+    db->execute(u"update pagar set ctp_credito = 30, ctp_dtpg = '2026-12-20'"_s);
+    for (const Settlement settlement : {Settlement::Owed, Settlement::Paid}) {
+        markReceiptPayables(*db, key, {invoiceDate, {}, settlement});
+        EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(30));
+        EXPECT_EQ(toDate(db->value(u"select ctp_dtpg from pagar"_s)), QDate(2026, 12, 20));
+    }
 }
 
 TEST_F(ReceiptLines, PricesCopiedIntoProducts) {
