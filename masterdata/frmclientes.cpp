@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
+#include "masterdata/registercity.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/frmprecos.h"
@@ -483,7 +484,7 @@ void CustomerRegister::startNewCustomer(int code, bool presetTerms) {
     c.fieldByName(u"CLI_CODIGO"_s).setValue(code);
     c.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     if (reco()) return;
-    c.fieldByName(u"CID_CODIGO"_s).setValue(gCidade);
+    c.fieldByName(u"CID_CODIGO"_s).setValue(presetCity(*c.connection(), gCidade));
     c.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
     if (presetTerms) {
         c.fieldByName(u"CLI_TIPOVENDA"_s).setValue(3);
@@ -521,6 +522,9 @@ void CustomerRegister::save() {
         edtnome->setFocus();
         return;
     }
+    if (!cityAgrees(cmbcidade, u"CID_CODIGO"_s, u"CLI_ESTADO"_s) ||
+        (cmbcobcid && !cityAgrees(cmbcobcid, u"CLI_COBCID"_s, u"CLI_CODESTADO"_s)))
+        return;
     const Answer answer =
         dialogs().ask(u"Confirma a Gravação?"_s, u"Gravação"_s, DialogButtons::YesNoCancel, DialogIcon::Question);
     if (answer == Answer::Cancel) {
@@ -530,7 +534,6 @@ void CustomerRegister::save() {
     Dataset& photo = *dmvend->tblclifoto;
     if (photo.state() != Dataset::State::Browse && photo.isActive()) photo.cancel();
     if (answer == Answer::Yes) {
-        if (c.fieldByName(u"CID_CODIGO"_s).asInteger() == 0) c.fieldByName(u"CID_CODIGO"_s).setValue(1);
         clearCepsWithoutDigits(c);
         if (isInserting(c) && c.fieldByName(u"CLI_CODIGO"_s).asInteger() == offeredCode_) postNewCustomer(c);
         else c.post();
@@ -540,6 +543,17 @@ void CustomerRegister::save() {
     offeredCode_ = 0;
     showFirstPage();
     browsing();
+}
+
+// A city of another state than the UF is told, and the customer stays in
+// editing with the city box at hand.
+bool CustomerRegister::cityAgrees(DBLookupComboBox* box, const QString& cityColumn, const QString& stateColumn) {
+    const std::optional<QString> refusal = checkRegisterCity(customer(), cityColumn, stateColumn);
+    if (!refusal) return true;
+    dialogs().warning(*refusal, u"Atenção"_s);
+    showFirstPage();
+    box->setFocus();
+    return false;
 }
 
 void CustomerRegister::editFound() {

@@ -7,6 +7,7 @@
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
+#include "masterdata/registercity.h"
 #include "masterdata/registercaptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -149,10 +150,13 @@ void Tfrmclirapido::startNewCustomer() {
     if (!customers.isActive()) customers.open();
     customers.insert();
     customers.fieldByName(u"CLI_CODIGO"_s).setValue(highest + 1);
-    customers.fieldByName(u"CID_CODIGO"_s).setValue(gCidade);
+    const QVariant city = presetCity(*customers.connection(), gCidade);
+    customers.fieldByName(u"CID_CODIGO"_s).setValue(city);
     customers.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
     customers.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
-    customers.fieldByName(u"CLI_ESTADO"_s).setValue(u"SP"_s);
+    // The preset city's state, so that the two agree; "SP" without one.
+    const QString cityState = stateOfCity(*customers.connection(), city).trimmed();
+    customers.fieldByName(u"CLI_ESTADO"_s).setValue(cityState.isEmpty() ? u"SP"_s : cityState);
     btnincluir->setText(SaveCaption);
     grpdados->setEnabled(true);
     edtcodigo->setEnabled(false);
@@ -168,8 +172,6 @@ void Tfrmclirapido::backToBrowse() {
 
 void Tfrmclirapido::save() {
     Dataset& customers = quickCustomer();
-    if (customers.fieldByName(u"CID_CODIGO"_s).asInteger() == 0 && !customers.fieldByName(u"CID_CODIGO"_s).isNull())
-        customers.fieldByName(u"CID_CODIGO"_s).setValue(1);
     btnincluir->setEnabled(true);
     clearCepsWithoutDigits(customers);
     if (customers.state() == Dataset::State::Insert) postNewCustomer(customers);
@@ -189,6 +191,12 @@ void Tfrmclirapido::btnincluirClick() {
         customers.cancel();
         backToBrowse();
         btnincluir->setFocus();
+        return;
+    }
+    // A city of another state than the UF is told; the customer stays in editing.
+    if (const std::optional<QString> refusal = checkRegisterCity(customers, u"CID_CODIGO"_s, u"CLI_ESTADO"_s)) {
+        dialogs().warning(*refusal, u"Atenção"_s);
+        cmbcidade->setFocus();
         return;
     }
     if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {

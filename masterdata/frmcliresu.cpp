@@ -5,10 +5,12 @@
 #include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/customersearch.h"
+#include "masterdata/registercity.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/entryleaving.h"
 #include "platform/ui/escapekey.h"
 #include "platform/ui/handlers.h"
@@ -120,6 +122,12 @@ void Tfrmcliresu::cmbcidadeExit() {
 
 void Tfrmcliresu::btngravarClick() {
     Dataset& customers = customer();
+    // A city of another state than the UF is told; the customer stays in editing.
+    if (const std::optional<QString> refusal = checkRegisterCity(customers, u"CID_CODIGO"_s, u"CLI_ESTADO"_s)) {
+        dialogs().warning(*refusal, u"Atenção"_s);
+        cmbcidade->setFocus();
+        return;
+    }
     clearCepsWithoutDigits(customers);
     if (customers.state() == Dataset::State::Insert) CodigoSelecionado = postNewCustomer(customers);
     else {

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "masterdata/citybox.h"
+#include "masterdata/registercity.h"
 #include "masterdata/companyrules.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/registerrules.h"
@@ -367,6 +368,12 @@ void Tfrmempresas::btngravarClick() {
         documentIsWrong(DocumentKind::Cnpj, table.fieldByName(u"EMP_CGC"_s).asString())) {
         dialogs().error(u"CNPJ inválido! Verifique os dígitos."_s, u"Atenção"_s);
         edtcgc->setFocus();
+        return;
+    }
+    if (const std::optional<QString> refusal = checkRegisterCity(table, u"CID_CODIGO"_s, u"EMP_UF"_s)) {
+        dialogs().warning(*refusal, u"Atenção"_s);
+        if (auto* pages = findChild<QTabWidget*>(u"PageControl1"_s)) pages->setCurrentWidget(cmbcidade->parentWidget());
+        cmbcidade->setFocus();
         return;
     }
     if (dialogs().confirm(u"Confirma a Gravação?"_s)) {

@@ -6,6 +6,7 @@
 #include "app/nextcode.h"
 #include "app/settings.h"
 #include "masterdata/citybox.h"
+#include "masterdata/registercity.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
@@ -276,6 +277,12 @@ void TFrmFornec::save() {
     // edit, "&Gravar" at hand.
     if (named && !acceptWrongDocuments(s, {{DocumentKind::Cnpj, "FOR_CGC"}, {DocumentKind::Cpf, "FOR_CPF"}})) {
         edtcnpj->setFocus();
+        return;
+    }
+    if (const std::optional<QString> refusal = checkRegisterCity(s, u"CID_CODIGO"_s, u"FOR_ESTADO"_s);
+        named && refusal) {
+        dialogs().warning(*refusal, u"Atenção"_s);
+        cmbcidade->setFocus();
         return;
     }
     setButtonsEnabled(true);

@@ -49,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -423,8 +424,14 @@ void TFrmcompra1::connectExits() {
 
 bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason) return false;
         QWidget* next = QApplication::focusWidget();
+        // Clicking "&Confirmar" (or its Alt key) from the line's last edit
+        // commits the line with the save, after the save's checks; a refused
+        // save moving the focus keeps the line as typed.
+        const bool lastEditLeftForSave =
+            keepLine_ || (next == btngravar && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason));
         const std::pair<QObject*, void (TFrmcompra1::*)()> exits[] = {{dblock1, &TFrmcompra1::lock1Exit},
                                                                       {dbedit14, &TFrmcompra1::DBEdit14Exit},
                                                                       {dbenota, &TFrmcompra1::dbenotaExit},
@@ -445,12 +452,12 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
         if (watched == EditBar) guarded([this, next] { EditBarExit(next); });
         // The simplified receipt's sale price has no exit; its term price commits.
         if (variant_.screen == ReceiptScreen::Simplified) {
-            if (watched == DBEdit30) guarded([this, next] { DBEdit30Exit(next == btngravar); });
+            if (watched == DBEdit30 && !lastEditLeftForSave) guarded([this, next] { DBEdit30Exit(next == btngravar); });
         } else if (watched == DBEdit22 || watched == DBEdit30) {
             guarded([this] { DBEdit22Exit(); });
         }
         if (watched == dblfin) guarded([this, next] { dblfinExit(next == DBDateEdit1); });
-        if (watched == DBEdit11) guarded([this, next] { DBEdit11Exit(next == btngravar); });
+        if (watched == DBEdit11 && !lastEditLeftForSave) guarded([this, next] { DBEdit11Exit(next == btngravar); });
     } else if (event->type() == QEvent::FocusIn) {
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
         if (watched == dblock1) guarded([this] { dblock1Enter(); });
@@ -477,6 +484,11 @@ bool TFrmcompra1::FormKeyDown(QKeyEvent& event) {
     QWidget* focused = QApplication::focusWidget();
     if (focused == EditBar && (key == Qt::Key_F2 || key == Qt::Key_F5 || key == Qt::Key_F11)) {
         guarded([this, key] { EditBarKeyDown(key); });
+        return true;
+    }
+    // Enter in the grid opens the selected line rather than moving on.
+    if (focused == dbgitens && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        guarded([this, key] { dbgitensKeyDown(key); });
         return true;
     }
     if (focused == dbedit14 && key == Qt::Key_F5 && variant_.supplierCodeF5) {
@@ -546,18 +558,24 @@ void TFrmcompra1::setItemEditsEnabled(bool enabled) {
         for (QWidget* edit : withHeader) edit->setEnabled(true);
 }
 
+QList<QWidget*> TFrmcompra1::receiptKeyBoxes() const { return {dblock1, dbedit14, bitbtn1, dbenota, dbedit5}; }
+
 void TFrmcompra1::DesabilitarCampos() {
-    for (QWidget* w : QList<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
-                                      DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin} +
-                          headerLineEdits())
+    for (QWidget* w :
+         receiptKeyBoxes() +
+             QList<QWidget*>{RzBitBtn1, EditBar, DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin} +
+             headerLineEdits())
         w->setEnabled(false);
 }
 
 void TFrmcompra1::HabilitarCampos() {
-    for (QWidget* w : QList<QWidget*>{dblock1, dbedit14, bitbtn1, RzBitBtn1, EditBar, dbenota, dbedit5, DBEdit1,
-                                      DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2, dblfin, dbgitens} +
+    for (QWidget* w : QList<QWidget*>{RzBitBtn1, EditBar, DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBDateEdit1, DBDateEdit2,
+                                      dblfin, dbgitens} +
                           headerLineEdits())
         w->setEnabled(true);
+    // The lines of a stored receipt belong to its key: once the header is
+    // stored, company, supplier, number and series no longer change.
+    for (QWidget* w : receiptKeyBoxes()) w->setEnabled(!receiptOpen());
 }
 
 void TFrmcompra1::LimparCampos() {
@@ -722,15 +740,16 @@ void TFrmcompra1::btngravarClick() {
     NotaEmAndamento = 1;
     Tag = 0;
     LimparCampos();
+    header().close();  // no receipt is open until the series is left
     btngravar->setText(Confirm);
     btncancelar->setEnabled(true);
     dmvend->tblempresa->first();
-    for (QWidget* w : std::initializer_list<QWidget*>{dblock1, dbedit14, bitbtn1, dbenota, dbedit5})
-        w->setEnabled(true);
+    for (QWidget* w : receiptKeyBoxes()) w->setEnabled(true);
     dblock1->setFocus();
 }
 
 void TFrmcompra1::dblock1Enter() {
+    if (receiptOpen()) return;  // a stored receipt's lines stay in sight
     Dataset& lines = items();
     lines.reopen({{u"emp"_s, 999999}, {u"fonr"_s, 999999}, {u"nota"_s, u"9999999999"_s}, {u"serie"_s, u"9999"_s}});
 }
@@ -779,13 +798,13 @@ void TFrmcompra1::Setf() {
         return;
     }
     if (btngravar->text() != Confirm || receiptOpen()) return;
-    HabilitarCampos();
     NotaCompra = dbenota->text();
     SerieCompra = dbedit5->text();
     const ReceiptKey key = receiptKey();
     if (receiptExists(purchaseDatabase(), key)) {
         openHeader();
         openItems(false);
+        HabilitarCampos();
         if (variant_.purchaseOrderMode && ModoCadastro == 9) {
             DBEdit14Exit();
             header().edit();
@@ -804,6 +823,7 @@ void TFrmcompra1::Setf() {
     TotalProdutos = Currency();
     openItems(false);
     openHeader();
+    HabilitarCampos();
     header().edit();
     showItemCount();
     dblfin->setFocus();
@@ -1026,9 +1046,18 @@ void TFrmcompra1::EditBarKeyDown(int key) {
     }
 }
 
-// The invoice total from the lines; the simplified receipt stores it too.
+// The invoice total from the lines, the one being typed included; the
+// simplified receipt stores it too.
 void TFrmcompra1::TotalizaNota() {
-    TotalProdutos = receiptProductsTotal(purchaseDatabase(), receiptKey());
+    const ReceiptKey key = receiptKey();
+    if (itemEditing()) {
+        const Dataset& lines = items();
+        TotalProdutos = receiptProductsTotalWith(
+            purchaseDatabase(), key, lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+            lines.fieldByName(u"ICO_ITEM"_s).asInteger(), lines.fieldByName(u"ICO_TOTAL"_s).asCurrency());
+    } else {
+        TotalProdutos = receiptProductsTotal(purchaseDatabase(), key);
+    }
     auto value = [this](const char* column) {
         return receiptOpen() ? header().fieldByName(QLatin1String(column)).asCurrency() : Currency();
     };
@@ -1471,11 +1500,10 @@ void TFrmcompra1::commitTypedItem() {
     btngravar->setFocus();  // where the click left it; the code box is not being left for the line
 }
 
+// Every check comes before anything is written: a refused save leaves the
+// receipt, the line being typed and the stock as they were.
 void TFrmcompra1::saveReceipt() {
-    commitTypedItem();
     EtapaLog = u"Grava Nota"_s;
-    StaticText1->clear();
-    btncancelar->setEnabled(false);
     if (!header().isActive() || header().state() == Dataset::State::Browse) {
         openHeader();
         if (!header().isEmpty()) header().edit();
@@ -1484,6 +1512,16 @@ void TFrmcompra1::saveReceipt() {
         finishReceipt();
         return;
     }
+    const Settlement settlement =
+        settlementOf(toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+                                                     {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
+    const bool complete =
+        settlement != Settlement::NoCash && dialogs().confirm(u"Esta nota está completa?"_s, u"Confirmação"_s);
+    if (complete && !invoiceTotalGiven()) return;
+
+    commitTypedItem();
+    StaticText1->clear();
+    btncancelar->setEnabled(false);
     header().fieldByName(u"COM_DATALCTO"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     header().fieldByName(u"COM_LANCADO"_s).setValue(u"N"_s);
     if (header().fieldByName(u"COM_DATA"_s).isNull())
@@ -1494,24 +1532,28 @@ void TFrmcompra1::saveReceipt() {
         applyWaitingReceiptLines(purchaseDatabase(), receiptKey(), headerValues(), productUpdate());
     for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     ParcelasLancadas = 0;
-    const Settlement settlement =
-        settlementOf(toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
-                                                     {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));
-    if (settlement != Settlement::NoCash && dialogs().confirm(u"Esta nota está completa?"_s, u"Confirmação"_s)) {
-        if (variant_.storesInvoiceTotal && TotalNotaCompra.isZero()) TotalizaNota();
-        // A debt of 0,00 is no debt: the receipt stays open for its total.
-        if (header().fieldByName(u"COM_TOTNF"_s).asCurrency() <= Currency()) {
-            dialogs().message(u"Informe o Total da Nota antes de gravar!"_s);
-            header().edit();
-            btncancelar->setEnabled(true);
-            DBEdit29->setFocus();
-            return;
-        }
+    if (complete) {
         applyReceiptPrices(purchaseDatabase(), receiptKey(), variant_.savedPrices);
         raiseImportedInstalments();
         raisePayables(int(settlement));
     }
     finishReceipt();
+}
+
+// A complete receipt owes its total: a debt of 0,00 is no debt, so the
+// receipt stays open for it. The simplified receipt computes it from its lines.
+bool TFrmcompra1::invoiceTotalGiven() {
+    if (variant_.storesInvoiceTotal && TotalNotaCompra.isZero()) TotalizaNota();
+    if (header().fieldByName(u"COM_TOTNF"_s).asCurrency() > Currency()) return true;
+    const QScopedValueRollback keepLine(keepLine_, true);
+    if (variant_.storesInvoiceTotal) {
+        dialogs().message(u"O Total da Nota está zerado: informe os valores dos itens antes de gravar!"_s);
+        (itemEditing() ? static_cast<QWidget*>(dbedit10) : EditBar)->setFocus();
+    } else {
+        dialogs().message(u"Informe o Total da Nota antes de gravar!"_s);
+        DBEdit29->setFocus();
+    }
+    return false;
 }
 
 void TFrmcompra1::raisePayables(int settlement) {
@@ -1633,8 +1675,8 @@ void TFrmcompra1::importFile(const QString& path) {
     TotalProdutos = imported.productsTotal;
     tblpagto->rows = imported.instalments;
     moveToImported(path);
-    HabilitarCampos();
     openHeader();
+    HabilitarCampos();
     openItems(true);
     header().edit();
     showItemCount();

@@ -146,6 +146,7 @@ private:
     void setItemEditsEnabled(bool enabled);
     // Line edits enabled and disabled with the header rather than with the line.
     QList<QWidget*> headerLineEdits() const;
+    QList<QWidget*> receiptKeyBoxes() const;
     void DesabilitarCampos();
     void HabilitarCampos();
     void LimparCampos();
@@ -157,6 +158,7 @@ private:
     void reopenReceipt();
     void commitTypedItem();
     void saveReceipt();
+    bool invoiceTotalGiven();
     void raisePayables(int settlement);
     void singlePayable(int settlement);
     PayableHeader payableHeaderOf(Settlement settlement);
@@ -182,6 +184,7 @@ private:
     std::unique_ptr<ProductValues> product_;
     std::unique_ptr<ImportedInstalments> tblpagto;
     bool inDialog_ = false;
+    bool keepLine_ = false;  // the focus moves on without ending the line being typed
 };
 
 inline TFrmcompra1* Frmcompra1 = nullptr;

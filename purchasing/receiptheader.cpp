@@ -31,6 +31,16 @@ Currency receiptProductsTotal(Connection& db, const ReceiptKey& key) {
         db.value(u"select coalesce(sum(ico_total), 0) from itenscompra where "_s + receiptCondition(), key.params()));
 }
 
+Currency receiptProductsTotalWith(Connection& db, const ReceiptKey& key, int product, int item, Currency lineTotal) {
+    Params params = key.params();
+    params.insert(u"pro"_s, product);
+    params.insert(u"item"_s, item);
+    return toCurrency(db.value(u"select coalesce(sum(ico_total), 0) from itenscompra where "_s + receiptCondition() +
+                                   u" and not (pro_codigo = :pro and ico_item = :item)"_s,
+                               params)) +
+           lineTotal;
+}
+
 int receiptItemCount(Connection& db, const ReceiptKey& key) {
     return db.value(u"select count(*) from itenscompra where "_s + receiptCondition(), key.params()).toInt();
 }

@@ -11,6 +11,9 @@ bool receiptExists(Connection& db, const ReceiptKey& key);
 void createReceipt(Connection& db, const ReceiptKey& key);
 // Sum of the lines' totals.
 Currency receiptProductsTotal(Connection& db, const ReceiptKey& key);
+// The same once the line (`product`, `item`) holds `lineTotal`: a line not
+// stored yet adds it, a stored one is counted with it instead.
+Currency receiptProductsTotalWith(Connection& db, const ReceiptKey& key, int product, int item, Currency lineTotal);
 int receiptItemCount(Connection& db, const ReceiptKey& key);
 // The receipt's highest line number plus one: a new line never takes over
 // another line's row.

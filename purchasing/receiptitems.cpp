@@ -38,6 +38,22 @@ std::optional<Currency> appliedQuantity(Connection& db, const ReceiptKey& key, i
     return toCurrency(stored.rows.first().first());
 }
 
+// What a stored line holds and how much of it its product has received
+// (none while the line waits to be applied), locked for this transaction.
+struct StoredQuantities {
+    Currency quantity;
+    std::optional<Currency> applied;
+};
+std::optional<StoredQuantities> storedQuantities(Connection& db, const ReceiptKey& key, int product, int item) {
+    const ResultSet stored =
+        db.query(u"select ico_quantidade, ico_applied from itenscompra where "_s + lineCondition + u" with lock"_s,
+                 lineParams(key, product, item));
+    if (stored.rows.isEmpty()) return std::nullopt;
+    const QVariantList& row = stored.rows.first();
+    return StoredQuantities{toCurrency(row.at(0)),
+                            row.at(1).isNull() ? std::nullopt : std::optional<Currency>(toCurrency(row.at(1)))};
+}
+
 // Only the rules here say what a line has applied; a line's copy never does.
 const QString AppliedColumn = u"ICO_APPLIED"_s;
 
@@ -227,11 +243,15 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
     const int item = int(toInt64(line.value(u"ICO_ITEM"_s)));
     QStringList errors;
     TransactionGuard transaction(db);
-    const std::optional<Currency> before = appliedQuantity(db, key, product, item);
+    const std::optional<StoredQuantities> before = storedQuantities(db, key, product, item);
     if (before) updateLine(db, key, product, item, line);
     else insertLine(db, line);
-    applyLine(db, key, line, amount(line, u"ICO_QUANTIDADE"_s) - before.value_or(Currency()),
-              receiptProductsTotal(db, key), header, update, errors);
+    // A line waiting to be applied enters whole; an applied one by its change
+    // of quantity, also when what it applied was less (an older version's
+    // order line that never entered stock applied nothing).
+    const Currency received =
+        amount(line, u"ICO_QUANTIDADE"_s) - (before && before->applied ? before->quantity : Currency());
+    applyLine(db, key, line, received, receiptProductsTotal(db, key), header, update, errors);
     transaction.commit();
     return errors;
 }

@@ -97,8 +97,11 @@ void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHea
     Params params = key.params();
     params.insert(u"dtpg"_s, paid && header.invoiceDate.isValid() ? QVariant(header.invoiceDate) : QVariant());
     TransactionGuard transaction(db);
+    // A payment already recorded stays: it is undone in the payables, never by
+    // saving the receipt again.
     db.execute(u"update pagar set ctp_credito = "_s + (paid ? u"ctp_debito"_s : u"0"_s) +
-                   u", ctp_dtpg = :dtpg where "_s + payablesCondition(),
+                   u", ctp_dtpg = :dtpg where "_s + payablesCondition() +
+                   u" and coalesce(ctp_credito, 0) = 0 and ctp_dtpg is null"_s,
                params);
     recomputeSupplierBalance(db, key.supplier);
     transaction.commit();

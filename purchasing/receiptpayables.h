@@ -48,7 +48,8 @@ struct PayableHeader {
 QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header,
                               const QList<ReceiptPayable>& payables);
 
-// Marks every payable of the receipt paid on the invoice date ("S") or open.
+// Marks every open payable of the receipt paid on the invoice date ("S");
+// a payable paid in part or whole keeps its payment.
 void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header);
 
 int receiptPayableCount(Connection& db, const ReceiptKey& key);

@@ -293,6 +293,22 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   u"33.000.167/0001-01"_s);
     });
 
+    step("a customer without a city keeps none", [&] {
+        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"MERCADINHO BOA VISTA"_s);
+            op::fill(f.edtuf, u"SP"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnincluir);
+            }
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from cliente where cli_nome = 'MERCADINHO BOA VISTA' "
+                        "and cid_codigo is null and cli_estado = 'SP'"_s),
+                  1);
+    });
+
     // Esc on an entry typed and not saved asks once: "Não" keeps it on the
     // screen, "Sim" leaves without it.
     const auto escapeFromEntry = [&](QWidget& form, QWidget* box) {
@@ -1824,15 +1840,20 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   u"4,00"_s);
     });
 
+    // "Nova Nota" of the distributor's note `number`, series 1, paid in cash.
+    const auto startReceipt = [&](TFrmcompra3& f, const QString& number) {
+        op::click(f.btngravar);
+        EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+        op::fill(f.dbedit14, u"1"_s);
+        op::fill(f.dbenota, number);
+        op::fill(f.dbedit5, u"1"_s);
+        EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+    };
+
     step("a receipt line typed and confirmed at once is stored", [&] {
         const QString stock = biscuits("qtdatual");
         fromMenu<TFrmcompra3>("EntradadeMercadorias1", [&](TFrmcompra3& f) {
-            op::click(f.btngravar);  // "Nova Nota"
-            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
-            op::fill(f.dbedit14, u"1"_s);
-            op::fill(f.dbenota, u"5150"_s);
-            op::fill(f.dbedit5, u"1"_s);
-            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+            startReceipt(f, u"5150"_s);
             op::fill(f.DBEdit28, u"80,00"_s);  // the note's totals, as printed on it
             op::fill(f.DBEdit29, u"80,00"_s);
             op::fill(f.EditBar, u"1"_s);
@@ -1861,6 +1882,40 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // Paid at once, it is not deleted either.
         EXPECT_EQ(money(u"select sum(ctp_credito) from pagar where ctp_nota = '5150'"_s), u"80,00"_s);
         deletionRefused("EntradadeMercadorias1", u"5150"_s, u"valor 80,00, pago 80,00"_s);
+    });
+
+    step("a refused goods-receipt save", [&] {
+        // "Confirmar" of a complete note without its "Total da Nota" is
+        // refused and writes nothing; with the total typed the line enters
+        // stock once.
+        const QString stock = biscuits("qtdatual");
+        const QString noted = u"select count(*) from itenscompra where com_nota = '5151'"_s;
+        fromMenu<TFrmcompra3>("EntradadeMercadorias1", [&](TFrmcompra3& f) {
+            startReceipt(f, u"5151"_s);
+            op::fill(f.EditBar, u"1"_s);
+            op::fill(f.DBEDIT9, u"6"_s);
+            op::fill(f.dbedit10, u"8,00"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                op::click(f.btngravar);
+                EXPECT_EQ(answers.texts(),
+                          (QStringList{u"Esta nota está completa?"_s, u"Informe o Total da Nota antes de gravar!"_s}));
+            }
+            EXPECT_EQ(biscuits("qtdatual"), stock);
+            EXPECT_EQ(count(noted), 0);
+            EXPECT_TRUE(value(u"select com_lancado from compra where com_nota = '5151'"_s).isNull());
+            EXPECT_FALSE(f.dblock1->isEnabled());  // the receipt keeps its company
+            op::type(f.DBEdit29, u"48,00"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::No};  // one payable
+                op::click(f.btngravar);
+            }
+            EXPECT_EQ(f.btngravar->text(), u"&Nova Nota"_s);
+            op::click(f.RzBitBtn3);
+        });
+        EXPECT_EQ(count(noted), 1);
+        EXPECT_EQ(biscuits("qtdatual"), plus(stock, 6));
+        EXPECT_EQ(money(u"select sum(ctp_debito) from pagar where ctp_nota = '5151'"_s), u"48,00"_s);
     });
 
     step("two products the shop did not sell registered from a supplier's NF-e", [&] {

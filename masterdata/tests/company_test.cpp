@@ -153,6 +153,26 @@ TEST_F(CompanyRegister, AWrongCnpjIsRefusedAndASaveKeepsTheSettingsNoControlShow
     EXPECT_EQ(column(1, u"emp_digito"_s).toString(), u"S"_s);
 }
 
+// A city of another state than the company's UF is told and nothing stored.
+TEST_F(CompanyRegister, ACityOfAnotherStateIsTold) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90000, 'UBERABA', 'MG')"_s);
+    dmvend->tblcidade->close();
+    dmvend->tblcidade->open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    typeCode(u"1"_s);
+    typeInto(form->edtuf, u"SP"_s);
+    ASSERT_TRUE(pickFromList(form->cmbcidade, u"UBERABA / MG"_s));
+    const QVariant before = column(1, u"cid_codigo"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btngravar, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
+    }
+    EXPECT_EQ(column(1, u"cid_codigo"_s), before);
+    EXPECT_EQ(form->focusWidget(), form->cmbcidade);
+}
+
 TEST_F(CompanyRegister, ACompanyWithDocumentsIsNotDeleted) {
     db->execute(u"insert into receber (emp_codigo, ctr_lcto, ctr_debito) values (1, 1, 10)"_s);
     typeCode(u"1"_s);

@@ -4,6 +4,7 @@
 #include "masterdata/customersearch.h"
 #include "masterdata/frmccli.h"
 #include "masterdata/frmclirapido.h"
+#include "masterdata/frmcliresu.h"
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -11,6 +12,8 @@
 #include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/maskedit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -18,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -125,7 +129,7 @@ TEST_F(CustomerPickerTest, AddressSearchKeepsTheNumberForTheQuickEntry) {
         ScriptedDialogs answers{Answer::Yes};
         quick->btnincluir->click();
     }
-    EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'NOVO'"_s).toInt(), 1);
+    EXPECT_TRUE(db->value(u"select cid_codigo from cliente where cli_nome = 'NOVO'"_s).isNull());  // none chosen
     EXPECT_EQ(db->value(u"select cli_endnumero from cliente where cli_codigo = 20"_s).toString(), u"120"_s);
 }
 
@@ -159,6 +163,69 @@ TEST_F(CustomerPickerTest, TheQuickEntryChecksTheState) {
     ScriptedDialogs answers{Answer::Ok};
     quick->checkState();
     EXPECT_EQ(answers.texts(), QStringList{u"Estado inválido!"_s});
+}
+
+// The quick entry stores no city nobody chose (its UF "SP" stays), takes the
+// state of the preset city, and tells a city of another state than the UF.
+TEST_F(CustomerPickerTest, TheQuickEntryStoresNoCityNobodyChoseAndTellsAnotherState) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'UBERABA', 'MG')"_s);
+    dmvend->tblcidade->refresh();
+    const auto enter = [this](const QString& name, int presetCity) {
+        gCidade = presetCity;
+        FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
+        quick->Tag = 3;
+        showScreen(*quick);
+        typeInto(quick->edtnome, name);
+        return quick;
+    };
+    const auto stored = [this](const QString& name, const char* column) {
+        return db->value(u"select %1 from cliente where cli_nome = :n"_s.arg(QLatin1String(column)), {{u"n"_s, name}});
+    };
+    {
+        auto quick = enter(u"SEM CIDADE"_s, 0);
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::mouseClick(quick->btnincluir, Qt::LeftButton);
+    }
+    EXPECT_TRUE(stored(u"SEM CIDADE"_s, "cid_codigo").isNull());
+    EXPECT_EQ(stored(u"SEM CIDADE"_s, "cli_estado").toString(), u"SP"_s);
+    {
+        auto quick = enter(u"DE UBERABA"_s, 2);
+        EXPECT_EQ(quick->cmbcidade->currentText(), u"UBERABA / MG"_s);
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::mouseClick(quick->btnincluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(stored(u"DE UBERABA"_s, "cid_codigo").toInt(), 2);
+    EXPECT_EQ(stored(u"DE UBERABA"_s, "cli_estado").toString(), u"MG"_s);
+
+    auto quick = enter(u"TROCADA"_s, 0);
+    ASSERT_TRUE(pickFromList(quick->cmbcidade, u"UBERABA / MG"_s));
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::mouseClick(quick->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
+    EXPECT_TRUE(stored(u"TROCADA"_s, "cli_codigo").isNull());
+    EXPECT_EQ(dmvend->tblcliente->state(), Dataset::State::Insert);
+}
+
+// The short entry by CPF: the city's state is the UF; a UF typed over it
+// that disagrees is told and nothing saved.
+TEST_F(CustomerPickerTest, TheShortEntryTellsACityOfAnotherState) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'UBERABA', 'MG')"_s);
+    dmvend->tblcidade->refresh();
+    FormHandle<Tfrmcliresu> shortEntry(new Tfrmcliresu);
+    showScreen(*shortEntry);
+    typeInto(shortEntry->MaskEdit1, u"52998224725"_s);
+    typeInto(shortEntry->edtnome, u"ANA"_s);
+    ASSERT_TRUE(pickFromList(shortEntry->cmbcidade, u"UBERABA / MG"_s));
+    typeInto(shortEntry->edtuf, u"SP"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(shortEntry->btngravar, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
+    }
+    EXPECT_EQ(count(u"select count(*) from cliente where cli_nome = 'ANA'"_s), 0);
+    typeInto(shortEntry->edtuf, u"MG"_s);
+    QTest::mouseClick(shortEntry->btngravar, Qt::LeftButton);
+    EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'ANA'"_s).toInt(), 2);
 }
 
 TEST_F(CustomerPickerTest, AnEmptyNameIsRefused) {

@@ -167,16 +167,21 @@ TEST_P(BothRegisters, FinanceiroHandsTheCustomerToTheAccountScreen) {
     EXPECT_EQ(seen, (QStringList{u"01"_s, u"15"_s, u"JOSE"_s, origin}));
 }
 
-TEST_P(BothRegisters, ANewCustomerWithoutCityIsSavedInCityOne) {
+// No city chosen stores none: not the first city of the list, not the
+// setting CIDADE when it names no city.
+TEST_P(BothRegisters, ANewCustomerWithoutCityStoresNone) {
+    gCidade = 99;
     auto form = open(GetParam());
-    form->btnincluir->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     const int shown = customer().fieldByName(u"CLI_CODIGO"_s).asInteger();
     EXPECT_EQ(shown, 16);
-    name(u"MARIA"_s);
-    enter(form->edtnome);
+    EXPECT_EQ(form->cmbcidade->currentText(), QString());
+    typeInto(form->edtnome, u"MARIA"_s);
+    if (form->edtuf) typeInto(form->edtuf, u"SP"_s);
     ScriptedDialogs answers{Answer::Yes};
-    form->btnincluir->click();
-    EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'MARIA'"_s).toInt(), 1);
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_TRUE(db->value(u"select cid_codigo from cliente where cli_nome = 'MARIA'"_s).isNull());
     EXPECT_EQ(db->value(u"select cli_codigo from cliente where cli_nome = 'MARIA'"_s).toInt(), shown);
     EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
 }
@@ -225,6 +230,33 @@ TEST_P(BothRegisters, ACityClickedInItsListIsTheCustomersCity) {
 
 INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters, ::testing::Values(Variant::Complete, Variant::Reco),
                          [](const auto& info) { return info.param == Variant::Reco ? "Reco" : "Complete"; });
+
+// A city of another state than the UF typed is told and nothing is saved;
+// the customer stays in editing and is saved once they agree.
+TEST_F(CustomersTest, ACityOfAnotherStateIsToldAndNothingSaved) {
+    const int before = count(u"select count(*) from cliente"_s);
+    auto form = open(Variant::Complete);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    typeInto(form->edtnome, u"MARIA"_s);
+    typeInto(form->edtuf, u"SP"_s);
+    ASSERT_TRUE(pickFromList(form->cmbcidade, u"UBERABA / MG"_s));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));
+    }
+    saveScreenshot(*form, u"customer_city_refused"_s);
+    EXPECT_EQ(count(u"select count(*) from cliente"_s), before);
+    EXPECT_EQ(customer().state(), Dataset::State::Insert);
+    EXPECT_EQ(form->focusWidget(), form->cmbcidade);
+    ASSERT_TRUE(pickFromList(form->cmbcidade, u"FRANCA / SP"_s));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'MARIA'"_s).toInt(), 1);
+}
 
 TEST_F(CustomersTest, ADuplicateCpfMaySaveAfterYes) {
     auto form = open(Variant::Complete);

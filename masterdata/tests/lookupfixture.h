@@ -6,6 +6,9 @@
 
 #include <Qt>
 
+#include <QStringList>
+
+class QComboBox;
 class QWidget;
 
 class MasterdataFixture : public StartedDataModule {
@@ -21,3 +24,14 @@ protected:
 // Focuses `widget` and sends the key through the application, so the form's
 // key preview sees it first.
 void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Clicks into `box`, types `text` over what it shows and leaves it with Tab.
+void typeInto(QWidget* box, const QString& text);
+
+// Opens the lookup's list and clicks the item showing `text`, as the
+// operator's mouse does; false when the list has no such item.
+bool pickFromList(QComboBox* lookup, const QString& text);
+
+// What the registers tell when the city chosen lies in another state than
+// the UF typed.
+QStringList cityOfAnotherState(const QString& city, const QString& state);

@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -95,6 +96,31 @@ TEST_F(SuppliersTest, SavingAChangedSupplierKeepsItsKindAndAsksAboutAWrongCnpj) 
     }
     EXPECT_EQ(db->value(u"select for_nome from fornecedor where for_codigo = 3"_s).toString(), u"NOVO NOME"_s);
     EXPECT_EQ(db->value(u"select for_tipo from fornecedor where for_codigo = 3"_s).toString(), u"C"_s);
+}
+
+// A city of another state than the UF is told and nothing is stored; the
+// supplier is saved once they agree.
+TEST_F(SuppliersTest, ACityOfAnotherStateIsTold) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FRANCA', 'SP')"_s);
+    dmvend->tblcidade->refresh();
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    typeInto(form->edtnome, u"ACME LTDA"_s);
+    typeInto(form->edtuf, u"MG"_s);
+    ASSERT_TRUE(pickFromList(form->cmbcidade, u"FRANCA / SP"_s));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), cityOfAnotherState(u"FRANCA / SP"_s, u"MG"_s));
+    }
+    EXPECT_EQ(count(u"select count(*) from fornecedor"_s), 0);
+    typeInto(form->edtuf, u"SP"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(db->value(u"select cid_codigo from fornecedor where for_nome = 'ACME LTDA'"_s).toInt(), 1);
 }
 
 TEST_F(SuppliersTest, AnEmptyNameAndAnUnknownCodeAreRefused) {

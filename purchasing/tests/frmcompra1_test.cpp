@@ -271,6 +271,18 @@ TEST_F(ReceiptScreenTest, SavingRaisesOnePayableAndReopeningReMarksIt) {
     }
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
     EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(100));
+
+    // Confirmed once more with the owed form: the payment recorded stays.
+    {
+        ScriptedDialogs answers{Answer::No};
+        startReceipt();
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        saveWith(Owed, Currency(100));
+    }
+    EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(100));
+    EXPECT_FALSE(db->value(u"select ctp_dtpg from pagar"_s).isNull());
 }
 
 TEST_F(ReceiptScreenTest, NoCashCreatesNoPayablesAndCopiesNoPrices) {

@@ -209,7 +209,20 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
         }
         typing::click(receipt.RzBitBtn3);
     };
-    attend(saveAndLeave);
+    // A complete receipt without its invoice total is refused first: the
+    // order's line stays waiting, nothing enters stock.
+    attend([&](TFrmcompra3& receipt) {
+        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            typing::click(receipt.btngravar);
+            EXPECT_EQ(answers.texts().value(1), u"Informe o Total da Nota antes de gravar!"_s);
+        }
+        EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+        EXPECT_TRUE(db->value(u"select ico_applied from itenscompra"_s).isNull());
+        EXPECT_TRUE(db->value(u"select com_lancado from compra"_s).isNull());
+        saveAndLeave(receipt);
+    });
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
     EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
     EXPECT_EQ(count(u"select count(*) from prodfor where produto = 1 and fornecedor = 7"_s), 1);

@@ -193,6 +193,58 @@ TEST_F(ReceiptLines, AnOlderDatabaseCountsItsCommittedLinesApplied) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
 }
 
+// Order lines an older version saved never entered stock: the later step
+// counts them as having applied nothing. Lines committed on a receipt screen
+// (a first unit cost), receipts not saved yet and receipts this version saved
+// after the earlier step keep what they applied.
+TEST_F(ReceiptLines, AnOlderVersionsSavedOrderLinesAppliedNothing) {
+    const QString earlier = u"purchasing/080_receipt_lines_applied_before.sql"_s;
+    db->execute(u"update script_aplicado set data = current_date - 1 where nome = :nome"_s, {{u"nome"_s, earlier}});
+    struct Row {
+        const char* number;
+        const char* savedOn;  // COM_DATALCTO: none when never saved
+        int product;
+        const char* firstUnitCost;  // ICO_OUTRAS1
+        const char* appliedBefore;
+        const char* appliedAfter;
+    } rows[] = {
+        {"1", "current_date - 3", Rice, nullptr, "4", "0"},  // the order's line
+        {"1", "current_date - 3", Kit, "5", "4", "4"},  // typed on that receipt
+        {"2", nullptr, Rice, nullptr, nullptr, nullptr},  // waits for its save
+        {"3", "current_date", Rice, nullptr, "4", "4"},  // saved by this version
+    };
+    for (const Row& row : rows) {
+        const ReceiptKey order{1, Supplier, QString::fromLatin1(row.number), u"PED"_s};
+        if (!receiptExists(*db, order)) {
+            createReceipt(*db, order);
+            db->execute(
+                u"update compra set com_dtpedido = current_date - 5, com_lancado = %1, com_datalcto = %2 "
+                "where com_nota = :nota"_s.arg(row.savedOn ? u"'N'"_s : u"null"_s,
+                                               row.savedOn ? QString::fromLatin1(row.savedOn) : u"null"_s),
+                {{u"nota"_s, order.number}});
+        }
+        Params params = order.params();
+        params.insert(u"pro"_s, row.product);
+        params.insert(u"outras1"_s, row.firstUnitCost ? QVariant(QString::fromLatin1(row.firstUnitCost)) : QVariant());
+        params.insert(u"applied"_s, row.appliedBefore ? QVariant(QString::fromLatin1(row.appliedBefore)) : QVariant());
+        db->execute(
+            u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
+            "ico_quantidade, ico_outras1, ico_applied) values (:emp, :forn, :nota, :serie, :pro, :pro, 4, :outras1, "
+            ":applied)"_s,
+            params);
+    }
+    const QString script = u":/schema/purchasing/090_order_lines_never_applied.sql"_s;
+    db->execute(u"delete from script_aplicado where nome = :nome"_s, {{u"nome"_s, schemaScriptName(script)}});
+    applySchemaScripts(*db, {}, {script});
+    for (const Row& row : rows) {
+        const QVariant applied =
+            db->value(u"select ico_applied from itenscompra where com_nota = :nota and pro_codigo = :pro"_s,
+                      {{u"nota"_s, QString::fromLatin1(row.number)}, {u"pro"_s, row.product}});
+        if (!row.appliedAfter) EXPECT_TRUE(applied.isNull()) << row.number;
+        else EXPECT_EQ(toCurrency(applied), *Currency::parse(QString::fromLatin1(row.appliedAfter))) << row.number;
+    }
+}
+
 // The supplier was paid part of the instalment, then all of it: the receipt
 // is not deleted, its stock and payables stay.
 TEST_F(ReceiptLines, APaidPayableKeepsTheReceipt) {
@@ -340,6 +392,13 @@ TEST_F(ReceiptLines, PayablesBySettlement) {
     EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(100));
     // The supplier's balance is recomputed.
     EXPECT_EQ(toCurrency(db->value(u"select ctp_saldo from pagar"_s)), Currency());
+    // A payable paid in part keeps its payment whichever way it is marked.
+    db->execute(u"update pagar set ctp_credito = 30, ctp_dtpg = '2026-12-20'"_s);
+    for (const Settlement settlement : {Settlement::Owed, Settlement::Paid}) {
+        markReceiptPayables(*db, key, {invoiceDate, {}, settlement});
+        EXPECT_EQ(toCurrency(db->value(u"select ctp_credito from pagar"_s)), Currency(30));
+        EXPECT_EQ(toDate(db->value(u"select ctp_dtpg from pagar"_s)), QDate(2026, 12, 20));
+    }
 }
 
 TEST_F(ReceiptLines, PricesCopiedIntoProducts) {

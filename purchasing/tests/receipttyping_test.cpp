@@ -9,9 +9,12 @@
 #include "masterdata/frmgrupo.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/registration.h"
+#include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 #include "purchasing/frmcompra1.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -31,9 +35,12 @@ namespace {
 struct TypedCase {
     const char* className;
     const char* cfopStored;  // "1102" typed; none where the screen has no CFOP edit
+    // The simplified receipt computes its invoice total from the lines.
+    bool computesTotal;
 };
 
-const TypedCase TypedCases[] = {{"TFrmcompra1", "5102"}, {"TFrmcompra2", nullptr}, {"TFrmcompra3", "1102"}};
+const TypedCase TypedCases[] = {
+    {"TFrmcompra1", "5102", false}, {"TFrmcompra2", nullptr, true}, {"TFrmcompra3", "1102", false}};
 
 class TypedReceipt : public StartedDataModule, public ::testing::WithParamInterface<TypedCase> {
 protected:
@@ -130,6 +137,77 @@ TEST_P(TypedReceipt, ALineTypedAndConfirmedIsStored) {
     if (GetParam().cfopStored) EXPECT_EQ(toText(lines.rows[0][3]), QString::fromLatin1(GetParam().cfopStored));
     EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
+}
+
+// "&Confirmar" clicked from the line's last edit with no invoice total: the
+// save is refused and writes nothing (not the line, not the header, no
+// stock), the line stays on screen; the save done right then enters the
+// stock once.
+TEST_P(TypedReceipt, ARefusedSaveWritesNothingAndTheSaveDoneRightEntersStockOnce) {
+    const bool computed = GetParam().computesTotal;
+    typeHeader();
+    typeLine(u"10"_s, computed ? u"0"_s : u"8,00"_s, u"1102"_s);
+    // Clicked, then pressed as Alt+C, each time from the line's last edit.
+    for (const bool byMouse : {true, false}) {
+        typing::focus(computed ? form->DBEdit30 : form->DBEdit11);
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        if (byMouse) typing::click(form->btngravar);
+        else QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        // The shortcut's click comes a moment later.
+        static_cast<void>(QTest::qWaitFor([&answers] { return answers.texts().size() == 2; }));
+
+        EXPECT_EQ(answers.texts().value(1),
+                  computed ? u"O Total da Nota está zerado: informe os valores dos itens antes de gravar!"_s
+                           : u"Informe o Total da Nota antes de gravar!"_s);
+    }
+    saveScreenshot(*form, u"receipt_refused_"_s + QString::fromLatin1(GetParam().className));
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(20));
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
+    EXPECT_TRUE(db->value(u"select com_lancado from compra"_s).isNull());
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+    EXPECT_EQ(dmvend->tblitenscompra->state(), Dataset::State::Insert);  // still being typed
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+
+    if (computed) {
+        typing::fill(form->dbedit10, u"8,00"_s);
+    } else {
+        EXPECT_EQ(QApplication::focusWidget(), form->DBEdit29);
+        QTest::keyClicks(form->DBEdit29, u"80,00"_s);
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+        typing::click(form->btngravar);
+    }
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
+    EXPECT_EQ(toCurrency(db->value(u"select ico_applied from itenscompra"_s)), Currency(10));
+    EXPECT_EQ(db->value(u"select com_lancado from compra"_s).toString(), u"N"_s);
+    EXPECT_EQ(toCurrency(db->value(u"select sum(ctp_debito) from pagar"_s)), Currency(80));
+}
+
+// Once the header is stored its lines belong to it: company, supplier,
+// number and series are locked, so choosing the company no longer empties
+// the grid nor moves the lines typed next to another receipt.
+TEST_P(TypedReceipt, AStoredReceiptKeepsItsKeyAndItsLinesInSight) {
+    typeHeader();
+    typeLine(u"10"_s, u"8,00"_s, u"1102"_s);
+    typing::fill(GetParam().computesTotal ? form->DBEdit30 : form->DBEdit11, QString());  // on to "&Confirmar"
+    ASSERT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 1);
+    for (QWidget* key : {static_cast<QWidget*>(form->dblock1), static_cast<QWidget*>(form->dbedit14),
+                         static_cast<QWidget*>(form->dbenota), static_cast<QWidget*>(form->dbedit5)})
+        EXPECT_FALSE(key->isEnabled()) << key->objectName().toStdString();
+    typing::focus(form->dblock1);
+    EXPECT_EQ(form->dbgitens->model()->rowCount(), 1);
+    typeLine(u"2"_s, u"1,00"_s, u"1102"_s);
+    typing::fill(GetParam().computesTotal ? form->DBEdit30 : form->DBEdit11, QString());
+    {
+        ScriptedDialogs answers{Answer::No};  // not complete: no payables
+        typing::click(form->btngravar);
+    }
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra i join compra c on c.emp_codigo = i.emp_codigo and "
+                        "c.for_codigo = i.for_codigo and c.com_nota = i.com_nota and c.com_serie = i.com_serie"_s)
+                  .toInt(),
+              2);
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(32));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TypedReceipt, ::testing::ValuesIn(TypedCases),
