@@ -200,6 +200,14 @@ void Tfrmbalcao0::btndesistirClick() {
 }
 
 void Tfrmbalcao0::resetAfterAbandon() {
+    // After a closed sale its figures stay in sight until the next one.
+    if (NumeroOrcamento > 0) {
+        leaveGivenUpDocument({st2, label40, lblitens, lblrecebido, lbltroco});
+        dbgitens->setEnabled(false);
+        TotalVenda = 0;
+        CurrencyEdit1->setValue(Currency());
+        Edit5->clear();
+    }
     Panel1->hide();
     showProductName({});
     DocumentoAberto = 0;

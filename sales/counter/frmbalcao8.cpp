@@ -610,6 +610,14 @@ void Tfrmbalcao8::BitBtn2Click() {
             cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
+    // After a closed sale its figures stay in sight until the next one.
+    if (NumeroOrcamento > 0) {
+        leaveGivenUpDocument({st, label40, lblitens, lblrecebido, lbltroco});
+        dbgitens->setEnabled(false);
+        TotalItens = {};
+        CurrencyEdit1->setValue(Currency());
+        Edit5->clear();
+    }
     Panel1->hide();
     DocumentoAberto = 0;
     clearAmountLabels({lbltotal, lbldesc});
