@@ -164,7 +164,9 @@ public:
     void BitBtn4Click();  // "&Troca": the exchange voucher
 
     void NovoDocumento();
-    void AbreDocumento();
+    // Answers false when the reopening was refused (and told); no document
+    // is open then.
+    bool AbreDocumento();
     void GravaItem();
     void ExcluiItem();
     void AtualizaRestante();
@@ -224,6 +226,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs the enter or exit handler of `control`; `next`: where the focus went.
+    void focusMoved(QWidget* control, bool in, QWidget* next);
     void buildHeader(QWidget* parent);
     QWidget* buildEntryColumn();
     QWidget* buildFooter();

@@ -117,7 +117,9 @@ public:
     void IniciaDocumento();
     void btnprocurarClick();
     void identifyCustomer();  // F2 in the item field
-    void RecuperaDocumento();
+    // Answers false when the reopening was refused (and told); no document
+    // is open then.
+    bool RecuperaDocumento();
     bool reopenRecalled(const std::function<void()>& reopen);
     void abandonDocument();  // Ctrl+End
 
