@@ -111,6 +111,9 @@ void leaveGivenUpDocument(const DocumentDisplays& shown) {
     shown.total->setText(u"0,00"_s);
     shown.items->setText(u"000"_s);
     clearAmountLabels({shown.received, shown.change});
+    shown.grid->setEnabled(false);
+    shown.documentTotal->setValue(Currency());
+    shown.customer->clear();
 }
 
 void clearAmountLabels(std::initializer_list<QLabel*> labels) {

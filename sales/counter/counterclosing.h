@@ -71,6 +71,9 @@ struct DocumentDisplays {
     QLabel* items;  // "Total de Itens"
     QLabel* received;  // "Total Recebido"
     QLabel* change;  // "Troco"
+    DBGrid* grid;  // the items
+    AmountEdit* documentTotal;  // the hidden total the payment starts from
+    QLineEdit* customer;  // the customer line
 };
 
 // A document given up leaves the screen: its items closed, no document

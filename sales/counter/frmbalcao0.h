@@ -202,6 +202,8 @@ protected:
     virtual QString newDocumentType() const { return QStringLiteral("O"); }
     // The screen back to no document after a sale is dropped.
     void resetAfterAbandon();
+    // The document given up off the screen: no number, items or total.
+    void leaveDocument();
     void onDeleteKey();
     void reopenItems();
     void refreshTotals();

@@ -147,6 +147,7 @@ void Tfrmbalcao0::removeOpenDocument() {
     }
     DocumentoAberto = 0;
     dropRecalledOrder();
+    leaveDocument();
     dmvend->tblitensorca->close();
 }
 

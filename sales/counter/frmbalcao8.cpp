@@ -590,10 +590,19 @@ void Tfrmbalcao8::abandonDocument() {
     // Only the document being entered goes, never a closed order.
     if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     DocumentoAberto = 0;
+    leaveDocument();
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     LiberaBotoes();
     if (hasFocus(editbar)) editbarEnter();
     else editbar->setFocus();
+}
+
+// After a closed sale (no document number left) its figures stay in sight
+// until the next one.
+void Tfrmbalcao8::leaveDocument() {
+    if (NumeroOrcamento <= 0) return;
+    leaveGivenUpDocument({st, label40, lblitens, lblrecebido, lbltroco, dbgitens, CurrencyEdit1, Edit5});
+    TotalItens = {};
 }
 
 void Tfrmbalcao8::BitBtn2Click() {
@@ -610,14 +619,7 @@ void Tfrmbalcao8::BitBtn2Click() {
             cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
-    // After a closed sale its figures stay in sight until the next one.
-    if (NumeroOrcamento > 0) {
-        leaveGivenUpDocument({st, label40, lblitens, lblrecebido, lbltroco});
-        dbgitens->setEnabled(false);
-        TotalItens = {};
-        CurrencyEdit1->setValue(Currency());
-        Edit5->clear();
-    }
+    leaveDocument();
     Panel1->hide();
     DocumentoAberto = 0;
     clearAmountLabels({lbltotal, lbldesc});

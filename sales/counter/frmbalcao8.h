@@ -122,6 +122,8 @@ public:
     bool RecuperaDocumento();
     bool reopenRecalled(const std::function<void()>& reopen);
     void abandonDocument();  // Ctrl+End
+    // The document given up off the screen: no number, items or total.
+    void leaveDocument();
 
     // Payment panel.
     void Concluir();  // F9

@@ -130,6 +130,22 @@ TEST_F(GivenUpSale, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
     }
 }
 
+// Ctrl+End removes the sale being entered, and it leaves the screen too.
+TEST_F(GivenUpSale, CtrlEndLeavesTheScreenToo) {
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        auto form = openVariant(v);
+        scan(*form, u"3"_s);
+        const int removed = NumeroOrcamento;
+        press(*form, form->editbar, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(form->st2->text(), u"00000"_s);
+        EXPECT_EQ(form->label40->text().trimmed(), u"0,00"_s);
+        EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+        EXPECT_EQ(NumeroOrcamento, 0);
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orc"_s, {{u"orc"_s, removed}}), 0);
+    }
+}
+
 // Another terminal cancels the document while it is being paid: the closing
 // refuses it, naming it, and nothing of it is numbered, received or moved.
 TEST_F(GivenUpSale, ADocumentCancelledMeanwhileIsNotClosed) {
@@ -409,6 +425,28 @@ TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
         EXPECT_EQ(rowsOf(tab, "receber"), 1);
         EXPECT_EQ(stock(), Currency(52));
     }
+}
+
+// A comanda's closing refused (on account for the walk-in customer) leaves
+// the tab open in the payment panel: it is not given up.
+TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
+    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'N')"_s);
+    auto form = open();
+    sell(*form);
+    const int tab = NumeroOrcamento;
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Ok};  // told at the form and at the amount
+        QTest::keyClick(form->editbar, Qt::Key_F9);
+        for (const QString& text : answers.texts())
+            EXPECT_TRUE(text.startsWith(u"Para esta forma de pagamento é necessário informar o cliente!"_s));
+    }
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_TRUE(header(tab, u"orc_datacancel"_s).isNull());
+    EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(rowsOf(tab, "itensorca"), 1);
 }
 
 }  // namespace
