@@ -55,14 +55,12 @@ void Tfrmbalcao0::NovoDocumento() {
     if (!dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, 1)) return;
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     loadCustomer(ClienteBalcao);
-    bool found = false;
     NewDocument document;
-    document.customer = loadDocumentCustomer(counterDatabase(), ClienteBalcao, &found);
-    if (!found) document.customer = DocumentCustomer{0, {}, {}, {}, {}, {}, 0};
+    document.customer = newDocumentCustomer(counterDatabase(), ClienteBalcao);
     Dataset& caixa = *dmvend->tblcaixa;
     document.salesperson = caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
     document.serie = settings_.serie;
-    document.date = QDate::currentDate();
+    document.created = QDateTime::currentDateTime();
     document.tipo = newDocumentType();
     document.recordOnCompany = variant_.recordsNumberOnCompany;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
@@ -249,7 +247,8 @@ bool Tfrmbalcao0::AbreDocumento() {
     // A quote model is never reopened: each recall works on a copy of it.
     if (variant_.quoteModels && !counterHeader().isEmpty() &&
         counterHeader().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
-        NumeroOrcamento = CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento);
+        NumeroOrcamento =
+            CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento, QDateTime::currentDateTime());
         openHeader(NumeroOrcamento, true);
     }
     if (counterHeader().isEmpty() && settings_.convenienceAccounts() && Tag != 9999)

@@ -1302,8 +1302,12 @@ void Tfrmbalcao8::IniciaDocumento() {
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     const int salesperson =
         dmvend->tblcaixa->isEmpty() ? 0 : dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).asInteger();
-    NumeroOrcamento =
-        startCounterDocument(counterDatabase(), {ClienteBalcao, salesperson, settings_.serie, QDate::currentDate()});
+    NewDocument document;
+    document.customer = newDocumentCustomer(counterDatabase(), ClienteBalcao);
+    document.salesperson = salesperson;
+    document.serie = settings_.serie;
+    document.created = QDateTime::currentDateTime();
+    NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
     startedHere_ = NumeroOrcamento;
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;

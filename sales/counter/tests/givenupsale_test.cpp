@@ -74,6 +74,12 @@ protected:
     }
     // The sales of the day's shift of cashier 7 as "Fechamento do Caixa" counts them.
     Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
+    bool startedToday(int number) {
+        return count(
+                   u"select count(*) from orcamento where orc_numero = :orc and orc_data = current_date "
+                   "and orc_hora similar to '[0-9]{2}:[0-9]{2}:[0-9]{2}'"_s,
+                   {{u"orc"_s, number}}) == 1;
+    }
     // F11, DINHEIRO, the amount, and out of the amount as Enter does.
     void payInCash(Tfrmbalcao0& form, Currency amount) {
         press(form, form.editbar, Qt::Key_F11);
@@ -110,8 +116,10 @@ TEST_F(GivenUpSale, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
         press(*form, form->editbar, Qt::Key_F11);
         EXPECT_EQ(browser.timesOpened(), 1);
         EXPECT_FALSE(form->Panel5->isVisible());
-        // The default counter keeps it cancelled, the pharmacy removes it.
+        // The default counter keeps it cancelled, dated and timed when it
+        // was started; the pharmacy removes it.
         EXPECT_EQ(header(given, u"orc_datacancel"_s).isNull(), v.pharmacy);
+        if (!v.pharmacy) EXPECT_TRUE(startedToday(given));
         EXPECT_EQ(header(given, u"coalesce(orc_pedido, 0)"_s).toInt(), 0);
         for (const char* table : {"orcapg", "pagamento", "receber"}) EXPECT_EQ(rowsOf(given, table), 0) << table;
         EXPECT_EQ(stock(), stockBefore);
@@ -337,6 +345,11 @@ TEST_F(WeighingGivenUp, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
     EXPECT_EQ(browser.timesOpened(), 1);
     EXPECT_FALSE(form->Panel5->isVisible());
     EXPECT_FALSE(header(given, u"orc_datacancel"_s).isNull());
+    EXPECT_EQ(value(u"select count(*) from orcamento where orc_numero = :orc and orc_data = current_date "
+                    "and orc_hora similar to '[0-9]{2}:[0-9]{2}:[0-9]{2}'"_s,
+                    {{u"orc"_s, given}})
+                  .toInt(),
+              1);  // dated and timed when it was started
     EXPECT_EQ(header(given, u"orc_pedido"_s).toInt(), 0);
     for (const char* table : {"orcapg", "pagamento", "receber"}) EXPECT_EQ(rowsOf(given, table), 0) << table;
     EXPECT_EQ(stock(), Currency(53));
