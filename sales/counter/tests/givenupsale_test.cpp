@@ -11,6 +11,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
@@ -103,6 +104,7 @@ TEST_F(GivenUpSale, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
         ASSERT_EQ(form->dbgitens->model()->rowCount(), 1);
         const int given = NumeroOrcamento;
         QTest::mouseClick(form->btndesistir, Qt::LeftButton);
+        saveScreenshot(*form, u"givenup_"_s + QLatin1String(v.name));
 
         EXPECT_EQ(form->st2->text(), u"00000"_s);
         EXPECT_EQ(form->label40->text().trimmed(), u"0,00"_s);
@@ -333,6 +335,7 @@ TEST_F(WeighingGivenUp, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
     ASSERT_EQ(form->dbgitens->model()->rowCount(), 1);
     const int given = NumeroOrcamento;
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    saveScreenshot(*form, u"givenup_weighing"_s);
 
     EXPECT_EQ(form->st->text(), u"00000"_s);
     EXPECT_EQ(form->label40->text().trimmed(), u"0,00"_s);
