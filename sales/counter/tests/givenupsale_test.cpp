@@ -42,6 +42,12 @@ QString refusalOf(int number) {
         .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
 }
 
+// Comandas on account (payment form 5) and JOAO, customer 20, who keeps one.
+void addComanda(Connection& db) {
+    db.execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'N')"_s);
+    db.execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+}
+
 // The default counter and the pharmacy's, which share its handlers.
 struct Variant {
     const char* name;
@@ -252,8 +258,7 @@ TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
 // received on it is refused, leaving no document behind.
 TEST_F(GivenUpSale, AComandaStartsOneDocumentAndARefusedTabLeavesNone) {
     writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'N')"_s);
-    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+    addComanda(*db);
     auto form = openCounter();
     const auto f2 = [&] {
         form->editbar->setText(u"20"_s);
@@ -391,8 +396,7 @@ TEST_F(WeighingGivenUp, ADocumentCancelledMeanwhileIsNotClosed) {
 // with nothing left behind.
 TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
     writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'N')"_s);
-    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+    addComanda(*db);
     auto form = open();
     const auto f2 = [&] {
         form->editbar->setFocus();
