@@ -189,7 +189,8 @@ void Tfrmbalcao0::searchDocuments(const QString& browser) {
 void Tfrmbalcao0::activateTagDocumento() {
     DocumentoAberto = 1;
     LiberaBotoes();
-    openHeader(NumeroOrcamento, false);
+    // A document given up is not brought back, as a recall by number does not.
+    openHeader(NumeroOrcamento, true);
     if (counterHeader().isEmpty()) {
         counterHeader().setFiltered(false);
         // The browser left with no document: none is open, and an item

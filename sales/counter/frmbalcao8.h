@@ -211,7 +211,9 @@ private:
     OrderPrintData printData() const;
     void printText(bool fullPage);
     void activateChosenDocument();
-    void openHeader();
+    // The header NumeroOrcamento of company 1 into the data module's, given
+    // up (cancelled) or not unless `uncancelledOnly`.
+    void openHeader(bool uncancelledOnly = false);
     void loadCustomer(int code);
     bool onAccount() const;
     Currency itemsTotal() const;

@@ -124,7 +124,8 @@ void Tfrmbalcao8::btnprocurarClick() {
 void Tfrmbalcao8::activateChosenDocument() {
     DocumentoAberto = 1;
     LiberaBotoes();
-    openHeader();
+    // A document given up is not brought back, as the recall does not.
+    openHeader(true);
     if (counterHeader().isEmpty()) {
         counterHeader().setFiltered(false);
         // The browser left with no document: none is open, and an item
@@ -183,13 +184,7 @@ bool Tfrmbalcao8::RecuperaDocumento() {
         NumeroOrcamento = CounterDocuments(counterDatabase()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
-    orca.close();
-    orca.setSql(
-        u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca and orc_datacancel is null "
-        "order by orc_numero desc"_s);
-    orca.setParam(u"emp"_s, 1);
-    orca.setParam(u"orca"_s, NumeroOrcamento);
-    orca.open();
+    openHeader(true);
     if (orca.isEmpty() && settings_.conveniencia >= 2 && Tag != 9999)
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = orca.isEmpty() ? 0 : orca.fieldByName(u"ORC_NUMERO"_s).asInteger();

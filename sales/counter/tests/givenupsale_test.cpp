@@ -48,6 +48,20 @@ void addComanda(Connection& db) {
     db.execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
 }
 
+// Document `number` given up yesterday with one unit of product 3 at 30,00.
+void addGivenUpDocument(Connection& db, int number) {
+    const Params key{{u"orc"_s, number}};
+    db.execute(
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
+        "orc_tipo, orc_data, orc_datacancel) values (1, :orc, 1, 'CONSUMIDOR', 0, 1, 'O', "
+        "current_date - 1, current_date - 1)"_s,
+        key);
+    db.execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
+        "ite_unitario, ite_total, orc_pedido) values (1, :orc, 3, 1, 1, 30, 30, 0)"_s,
+        key);
+}
+
 // The default counter and the pharmacy's, which share its handlers.
 struct Variant {
     const char* name;
@@ -143,6 +157,30 @@ TEST_F(GivenUpSale, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
         EXPECT_EQ(rowsOf(given, "orcapg"), 0);
         EXPECT_EQ(stock(), stockBefore - 1);
         EXPECT_EQ(cashSales(), salesBefore + Currency(30));
+    }
+}
+
+// A document given up and chosen in the documents browser is not brought
+// back: its items stay off the screen and F11 has nothing to pay.
+TEST_F(GivenUpSale, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
+    addGivenUpDocument(*db, 900);
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        auto form = openVariant(v);
+        StandInScreen browser(v.browser);
+        browser.onShow([](Form&) {
+            NumeroOrcamento = 900;
+            EmpresaOrcamento = 1;
+        });
+        QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
+        press(*form, form->editbar, Qt::Key_F11);
+        EXPECT_EQ(browser.timesOpened(), 2);
+        EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+        EXPECT_EQ(NumeroOrcamento, 0);
+        EXPECT_EQ(DocumentoAberto, 0);
+        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_EQ(header(900, u"orc_pedido"_s).toInt(), 0);
+        EXPECT_EQ(rowsOf(900, "orcapg"), 0);
     }
 }
 
@@ -389,6 +427,27 @@ TEST_F(WeighingGivenUp, ADocumentCancelledMeanwhileIsNotClosed) {
     for (const char* table : {"orcapg", "receber"}) EXPECT_EQ(rowsOf(number, table), 0) << table;
     EXPECT_EQ(stock(), Currency(53));
     EXPECT_EQ(cashSales(), Currency());
+}
+
+TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
+    addGivenUpDocument(*db, 900);
+    auto form = open();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([](Form&) {
+        NumeroOrcamento = 900;
+        EmpresaOrcamento = 1;
+    });
+    QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
+    activateCounter(*form);
+    QTest::keyClick(form->editbar, Qt::Key_F11);
+    activateCounter(*form);
+    EXPECT_EQ(browser.timesOpened(), 2);
+    EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(header(900, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(rowsOf(900, "orcapg"), 0);
 }
 
 // The weighing counter's recall of a closed order with money received on
