@@ -264,8 +264,8 @@ void Tfrmbalcao0::buildPaymentPanel() {
     grid->addWidget(StaticText2, 7, 0, 1, 3);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(4, 1);
-    chainTabOrder(
-        {Edit9, lblcliente, Edit4, Edit2, Edit8, edit3, jvperdes, jvdesconto, recebido, DBGrid2, DBGrid3, btparcela});
+    chainTabOrder({Edit9, lblcliente, Edit4, Edit2, Edit8, edit3, jvperdes, jvdesconto, recebido, DBGrid2, DBGrid3,
+                   btparcela});
 }
 
 void Tfrmbalcao0::buildInstalmentPanel() {

@@ -211,8 +211,8 @@ private:
     OrderPrintData printData() const;
     void printText(bool fullPage);
     void activateChosenDocument();
-    // The header NumeroOrcamento of company 1 into the data module's, given
-    // up (cancelled) or not unless `uncancelledOnly`.
+    // Opens document NumeroOrcamento of company 1 in the data module's
+    // header; with `uncancelledOnly` a document given up is not found.
     void openHeader(bool uncancelledOnly = false);
     void loadCustomer(int code);
     bool onAccount() const;
