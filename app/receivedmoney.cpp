@@ -15,10 +15,6 @@ namespace {
 
 const QString Paid = u"(coalesce(r.ctr_credito, 0) <> 0 or r.ctr_pgto is not null)"_s;
 
-// The form the sale itself gave an entry: the counter's instalment line of
-// the order its CTR_TITULAR names, a quote's payment line of its CTR_ORDEM,
-// else the document's form. The entry's own FPG_CODIGO cannot tell: paying
-// it later in the customer's account writes there the form it was paid with.
 const QString SaleForm =
     u"coalesce(case when r.ctr_ordem is null then "
     "(select first 1 p.fpg_codigo from pagamento p where p.emp_numero = r.emp_codigo "
@@ -56,6 +52,8 @@ PaidReceivables listed(const ResultSet& rows, const QString& prefix = {}) {
 }
 
 }  // namespace
+
+QString saleFormOfReceivable() { return SaleForm; }
 
 PaidReceivables paidOnServiceOrder(Connection& db, int company, int order) {
     return listed(

@@ -51,6 +51,13 @@ PaidReceivables receivedOnDocument(Connection& db, int company, int number,
 void refuseReceivedOnDocument(Connection& db, int company, int number,
                               ReceivedScope scope = ReceivedScope::BeyondTheSale);
 
+// The form the sale itself gave an entry, as an SQL expression over RECEBER
+// aliased `r`: the counter's instalment line of the order its CTR_TITULAR
+// names, a quote's payment line of its CTR_ORDEM, else the document's form.
+// The entry's own FPG_CODIGO cannot tell: paying it later in the customer's
+// account writes there the form it was paid with.
+QString saleFormOfReceivable();
+
 // Whether the document's receivables may go: when money was received on
 // them the operator is told what, and they may not.
 bool receivablesMayGo(Connection& db, int company, int number, ReceivedScope scope = ReceivedScope::BeyondTheSale);

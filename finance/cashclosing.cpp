@@ -1,5 +1,6 @@
 #include "finance/cashclosing.h"
 
+#include "app/receivedmoney.h"
 #include "finance/listingreport.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
@@ -21,26 +22,30 @@ QString closingAmount(Currency value) { return formatFloat(u"####,##0.00", value
 
 QString closingText(const QVariant& value) { return value.toString(); }
 
-// A receipt is one the shift took in cash terms: paid later than issued, on
-// a sale of a form paid later, or paying more than it owed; never a down
-// payment. It counts once, whatever the payment lines of its sale, unless
-// every one of them settled at once (form "S"); a receipt whose document has
-// no payment line (a payment row, a billing) counts too.
-const char* const receiptsSql =
-    "select f.empresa, f.fpg_somarel, f.fpg_descricao, sum(r.ctr_credito) as total, c.cli_nome "
-    "from receber r "
-    "left join orcamento o on o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero "
-    "left join formapg fo on fo.fpg_codigo = o.orc_formapg "
-    "left join formapg f on f.fpg_codigo = r.fpg_codigo "
-    "left join cliente c on c.cli_codigo = r.cli_codigo "
-    "where r.ctr_pgto = :data1 and r.cax_codigo = :cax and r.cax_turno = :turno and r.ctr_credito > 0 "
-    "and (r.ctr_data <> r.ctr_pgto or fo.fpg_credito = 'N' "
-    "or coalesce(r.ctr_debito, 0) < coalesce(r.ctr_credito, 0)) "
-    "and coalesce(r.ctr_titular, '') <> 'Entrada' "
-    "and (exists (select 1 from orcapg op join formapg fp on fp.fpg_codigo = op.fpg_codigo "
-    "where op.emp_codigo = r.emp_codigo and op.orc_numero = r.orc_numero and fp.fpg_credito <> 'S') "
-    "or not exists (select 1 from orcapg op where op.emp_codigo = r.emp_codigo and op.orc_numero = r.orc_numero)) "
-    "group by f.empresa, f.fpg_somarel, f.fpg_descricao, c.cli_nome order by 3, 5";
+// A receipt is one the shift took in cash terms: paid later than issued, an
+// entry its sale left on account (the sale's own form for it paid later; an
+// entry of a form settled at once is the sale's own payment, counted with
+// the sales), or paying more than it owed; never a down payment. It counts
+// once, whatever the payment lines of its sale, unless every one of them
+// settled at once (form "S"); a receipt whose document has no payment line
+// (a payment row, a billing) counts too.
+QString receiptsSql() {
+    return u"select f.empresa, f.fpg_somarel, f.fpg_descricao, sum(r.ctr_credito) as total, c.cli_nome "
+           "from receber r "
+           "left join formapg f on f.fpg_codigo = r.fpg_codigo "
+           "left join cliente c on c.cli_codigo = r.cli_codigo "
+           "where r.ctr_pgto = :data1 and r.cax_codigo = :cax and r.cax_turno = :turno and r.ctr_credito > 0 "
+           "and (r.ctr_data <> r.ctr_pgto "
+           "or exists (select 1 from formapg fo where fo.fpg_credito = 'N' and fo.fpg_codigo = "_s +
+           saleFormOfReceivable() +
+           u") or coalesce(r.ctr_debito, 0) < coalesce(r.ctr_credito, 0)) "
+           "and coalesce(r.ctr_titular, '') <> 'Entrada' "
+           "and (exists (select 1 from orcapg op join formapg fp on fp.fpg_codigo = op.fpg_codigo "
+           "where op.emp_codigo = r.emp_codigo and op.orc_numero = r.orc_numero and fp.fpg_credito <> 'S') "
+           "or not exists (select 1 from orcapg op where op.emp_codigo = r.emp_codigo "
+           "and op.orc_numero = r.orc_numero)) "
+           "group by f.empresa, f.fpg_somarel, f.fpg_descricao, c.cli_nome order by 3, 5"_s;
+}
 
 // Payment lines of the shift's sales by form, then the sales whose main form
 // brings no money ("C") by their totals. The conditions on the document and
@@ -120,7 +125,7 @@ CashClosing loadCashClosing(Connection& db, const QDate& date, int cashier, int 
                                        .rows)
         closing.payments.append({closingText(row.at(1)), toCurrency(row.at(0)), closingText(row.at(2))});
     const Params dated{{u"data1"_s, date}, {u"data2"_s, date}, {u"cax"_s, cashier}, {u"turno"_s, shift}};
-    for (const QVariantList& row : db.query(QString::fromLatin1(receiptsSql), dated).rows)
+    for (const QVariantList& row : db.query(receiptsSql(), dated).rows)
         closing.receipts.append(
             {closingText(row.at(1)), {}, closingText(row.at(2)), toCurrency(row.at(3)), closingText(row.at(4))});
     for (const QVariantList& row :

@@ -66,6 +66,7 @@
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/frmbalcao8.h"
 #include "sales/orders/frmorcares.h"
 #include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrprv.h"
@@ -1031,6 +1032,108 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(settled.arg(u"sum(ctr_credito)"_s), sale), u"0,00"_s);
         EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s)),
                   sugar - Currency(1));
+    });
+
+    // A sale given up ("&Desistir") leaves the screen: F11 finds nothing to
+    // pay, the document stays cancelled, dated and unpaid, and the sale made
+    // again is a new document, paid and counted once in the cash closing; at
+    // the default counter and, set up as a weighing shop, at the weighing one.
+    step("a sale given up then attempted again at both counters", [&] {
+        const auto cashFigure = [&](const QString& caption) {
+            QString closing;
+            fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+                thenModal<Tfrmrelcaixa>([&](Tfrmrelcaixa& r) {
+                    op::fill(r.edtdata, today.toString(u"dd/MM/yyyy"_s));
+                    ASSERT_TRUE(op::clickRow(r.DBGrid1, u"ANA CAIXA"_s) || r.DBGrid1->model()->rowCount() == 1);
+                    thenModal<ReportPreview>([&](ReportPreview& preview) {
+                        for (const Page& page : preview.model().pages) closing += page.texts().join(u'\n') + u'\n';
+                        op::click(op::button(&preview, u"Fechar"_s));
+                    });
+                    op::click(r.btnimprimir);
+                    r.close();
+                });
+                op::click(f.btnrelatorio);
+                f.close();
+            });
+            const QStringList lines = closing.split(u'\n');
+            return Currency::parse(lines.value(lines.indexOf(caption) + 1)).value_or(Currency(-1));
+        };
+        const auto sugar = [&] {
+            return valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s));
+        };
+        const auto lastDocument = [&] { return value(u"select max(orc_numero) from orcamento"_s).toInt(); };
+        const auto orderNumber = [&](int document) {
+            return value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, document}}).toInt();
+        };
+        // The document given up as the database keeps it: cancelled today,
+        // dated and timed, no number, nothing paid.
+        const auto expectGivenUp = [&](int number) {
+            const Params doc{{u"n"_s, number}};
+            EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n and orc_datacancel = current_date "
+                            "and coalesce(orc_pedido, 0) = 0 and orc_data = current_date and orc_hora is not null"_s,
+                            doc),
+                      1);
+            for (const char* table : {"orcapg", "receber"})
+                EXPECT_EQ(count(u"select count(*) from %1 where orc_numero = :n"_s.arg(QLatin1String(table)), doc), 0)
+                    << table;
+        };
+        const Currency drawer = cashFigure(u"Total do Caixa"_s), stock = sugar();
+
+        int given = 0;
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"3"_s, u"1"_s}});  // to the payment panel, and given up there
+            given = lastDocument();
+            op::click(f.btndesistir);
+            EXPECT_FALSE(f.Panel5->isVisible());
+            EXPECT_EQ(f.st2->text(), u"00000"_s);
+            EXPECT_EQ(f.label40->text().trimmed(), u"0,00"_s);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 0);
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { op::click(browser.btnsair); });
+            op::key(Qt::Key_F11, f.editbar);  // nothing to pay: the documents, left at once
+            EXPECT_FALSE(f.Panel5->isVisible());
+            sell(f, {{u"3"_s, u"1"_s}});
+            op::fill(f.edit3, u"1"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"5,49"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        expectGivenUp(given);
+        EXPECT_GT(lastDocument(), given);
+        EXPECT_GT(orderNumber(lastDocument()), 0);
+        EXPECT_EQ(sugar(), stock - Currency(1));
+
+        const QString storeType = gTipoLoja;
+        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
+        gTipoLoja = u"QUIT"_s;
+        fromMenu<Tfrmbalcao8>("PedidodeVenda1", [&](Tfrmbalcao8& f) {
+            const auto weigh = [&] {
+                op::scan(f.editbar, u"3"_s);
+                op::scan(f.dbeqtd, u"1"_s);
+                for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+            };
+            weigh();
+            given = lastDocument();
+            op::click(f.BitBtn2);
+            EXPECT_EQ(f.st->text(), u"00000"_s);
+            EXPECT_EQ(f.label40->text().trimmed(), u"0,00"_s);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 0);
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { op::click(browser.btnsair); });
+            op::key(Qt::Key_F11, f.editbar);
+            EXPECT_FALSE(f.Panel5->isVisible());
+            weigh();
+            op::key(Qt::Key_F11, f.editbar);
+            ASSERT_TRUE(f.Panel5->isVisible());
+            op::fill(f.edit3, u"1"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"5,49"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        expectGivenUp(given);
+        EXPECT_GT(orderNumber(lastDocument()), 0);
+        EXPECT_EQ(sugar(), stock - Currency(2));
+        // The two sales made again, 5,49 each, in the drawer; nothing of those given up.
+        EXPECT_EQ(cashFigure(u"Total do Caixa"_s), drawer + Currency::parse(u"10,98").value());
     });
 
     step("supplier NF-e import", [&] {

@@ -103,6 +103,19 @@ void leaveClosedSale() {
     DocumentoAberto = 0;
 }
 
+void leaveGivenUpDocument(const DocumentDisplays& shown) {
+    cancelDocumentEdits();
+    counterItems().close();
+    NumeroOrcamento = 0;
+    shown.number->setText(u"00000"_s);
+    shown.total->setText(u"0,00"_s);
+    shown.items->setText(u"000"_s);
+    clearAmountLabels({shown.received, shown.change});
+    shown.grid->setEnabled(false);
+    shown.documentTotal->setValue(Currency());
+    shown.customer->clear();
+}
+
 void clearAmountLabels(std::initializer_list<QLabel*> labels) {
     for (QLabel* label : labels) label->setText(u"0,00 "_s);
 }

@@ -64,6 +64,23 @@ void cancelDocumentEdits();
 // and no document open.
 void leaveClosedSale();
 
+// What a counter shows of its document.
+struct DocumentDisplays {
+    QLabel* number;  // "00000"
+    QLabel* total;  // "Total a Pagar"
+    QLabel* items;  // "Total de Itens"
+    QLabel* received;  // "Total Recebido"
+    QLabel* change;  // "Troco"
+    DBGrid* grid;  // the items
+    AmountEdit* documentTotal;  // the hidden total the payment starts from
+    QLineEdit* customer;  // the customer line
+};
+
+// A document given up leaves the screen: its items closed, no document
+// number, and the figures it showed back to none, so that nothing of it can
+// be paid or closed from the screen.
+void leaveGivenUpDocument(const DocumentDisplays& shown);
+
 // Footer amounts ("Total dos Produtos", "Desconto no total", "Troco"...)
 // back to "0,00 ".
 void clearAmountLabels(std::initializer_list<QLabel*> labels);

@@ -17,6 +17,9 @@ namespace {
 
 Params documentKey(int number) { return {{u"emp"_s, CounterDocuments::Company}, {u"orc"_s, number}}; }
 
+// ORC_HORA as the closing writes it.
+QString saleTime(const QDateTime& moment) { return moment.time().toString(u"hh:mm:ss"_s); }
+
 }  // namespace
 
 int CounterDocuments::create(const NewDocument& document) {
@@ -26,9 +29,9 @@ int CounterDocuments::create(const NewDocument& document) {
     if (!db_.inTransaction()) transaction.emplace(db_);
     db_.execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
-        "cid_codigo, orc_telefone, fun_codigo, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, "
-        "cfo_codigo, onf_serie) values (:emp, :orc, :cli, :nome, :endereco, :bairro, :cid, :telefone, :fun, "
-        ":data, 0, 0, 1, :tipo, '5102', :serie)"_s,
+        "cid_codigo, orc_telefone, fun_codigo, orc_data, orc_hora, orc_desconto, orc_pedido, orc_formapg, "
+        "orc_tipo, cfo_codigo, onf_serie) values (:emp, :orc, :cli, :nome, :endereco, :bairro, :cid, :telefone, "
+        ":fun, :data, :hora, 0, 0, 1, :tipo, '5102', :serie)"_s,
         {{u"emp"_s, Company},
          {u"orc"_s, number},
          {u"cli"_s, c.code},
@@ -38,7 +41,8 @@ int CounterDocuments::create(const NewDocument& document) {
          {u"cid"_s, c.cidade},
          {u"telefone"_s, c.telefone},
          {u"fun"_s, document.salesperson},
-         {u"data"_s, QDateTime(document.date, QTime())},
+         {u"data"_s, QDateTime(document.created.date(), QTime())},
+         {u"hora"_s, saleTime(document.created)},
          {u"tipo"_s, document.tipo},
          {u"serie"_s, document.serie}});
     if (transaction) transaction->commit();
@@ -173,20 +177,29 @@ QStringList CounterDocuments::storedColumns(const QString& table) {
 
 // Copies the rows of `table` of the model into the new number, every column
 // as it is but the document's key and the values in `replaced`.
-void CounterDocuments::copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced) {
+void CounterDocuments::copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced,
+                                const QVariantMap& values) {
     const QStringList columns = storedColumns(table);
-    QStringList values;
-    for (const QString& column : columns) values << replaced.value(column, column);
+    QStringList selected;
+    for (const QString& column : columns) selected << replaced.value(column, column);
     requireIdentifier(table);
+    Params params{{u"emp"_s, Company}, {u"model"_s, model}, {u"orc"_s, number}};
+    for (auto it = values.begin(); it != values.end(); ++it) params.insert(it.key(), it.value());
     db_.execute(u"insert into %1 (%2) select %3 from %1 where emp_codigo = :emp and orc_numero = :model"_s.arg(
-                    table, columns.join(u", "_s), values.join(u", "_s)),
-                {{u"emp"_s, Company}, {u"model"_s, model}, {u"orc"_s, number}});
+                    table, columns.join(u", "_s), selected.join(u", "_s)),
+                params);
 }
 
-int CounterDocuments::copyQuoteModel(int model) {
+// The copy is a document of its own, dated when it is made.
+int CounterDocuments::copyQuoteModel(int model, const QDateTime& created) {
     const int number = int(db_.nextGeneratorValue(u"orcamento_id"_s));
     TransactionGuard transaction(db_);
-    copyRows(u"ORCAMENTO"_s, model, number, {{u"ORC_NUMERO"_s, u"cast(:orc as integer)"_s}, {u"ORC_TIPO"_s, u"'O'"_s}});
+    copyRows(u"ORCAMENTO"_s, model, number,
+             {{u"ORC_NUMERO"_s, u"cast(:orc as integer)"_s},
+              {u"ORC_TIPO"_s, u"'O'"_s},
+              {u"ORC_DATA"_s, u"cast(:data as timestamp)"_s},
+              {u"ORC_HORA"_s, u"cast(:hora as varchar(10))"_s}},
+             {{u"data"_s, QDateTime(created.date(), QTime())}, {u"hora"_s, saleTime(created)}});
     copyRows(u"ITENSORCA"_s, model, number, {{u"ORC_NUMERO"_s, u"cast(:orc as integer)"_s}, {u"EMP_CODIGO"_s, u"1"_s}});
     transaction.commit();
     return number;
@@ -224,4 +237,10 @@ DocumentCustomer loadDocumentCustomer(Connection& db, int code, bool* found) {
     customer.cidade = r[5].toInt();
     customer.telefone = r[6].toString();
     return customer;
+}
+
+DocumentCustomer newDocumentCustomer(Connection& db, int code) {
+    bool found = false;
+    const DocumentCustomer customer = loadDocumentCustomer(db, code, &found);
+    return found ? customer : DocumentCustomer{0, {}, {}, {}, {}, {}, 0};
 }

@@ -5,9 +5,11 @@
 // failure half-way leaves the document as it was.
 
 #include <QDate>
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class Connection;
 
@@ -18,11 +20,15 @@ struct DocumentCustomer {
     int cidade = 0;
 };
 
+// The customer `code` as a new document takes him; none (code 0) when he
+// is not registered.
+DocumentCustomer newDocumentCustomer(Connection& db, int code);
+
 struct NewDocument {
     DocumentCustomer customer;
     int salesperson = 0;  // CAX_CODIGO of the terminal's shift
     QString serie;  // parecf.ini SERIE
-    QDate date;
+    QDateTime created;  // ORC_DATA and ORC_HORA
     QString tipo = QStringLiteral("O");  // "L": a quote model
     // EMP_ORCAMENTO takes the number and EMP_PEDIDO 0 on company 1.
     bool recordOnCompany = false;
@@ -61,9 +67,9 @@ public:
     void applyReopening(int number, const QString& trgEstoque, bool giveStockBack = true);
 
     // A new document of type "O" copied from the quote model `model` with
-    // its items (not their ingredient lines); the model stays as it is.
-    // Answers the new number.
-    int copyQuoteModel(int model);
+    // its items (not their ingredient lines), dated when `created`; the
+    // model stays as it is. Answers the new number.
+    int copyQuoteModel(int model, const QDateTime& created);
 
     // The newest convenience account (payment form `form`) of a customer, 0
     // when none.
@@ -74,7 +80,9 @@ public:
 private:
     void recordOnCompany(int number);
     QStringList storedColumns(const QString& table);
-    void copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced);
+    // `values` are the parameters the `replaced` expressions name.
+    void copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced,
+                  const QVariantMap& values = {});
     void returnStock(int number);
 
     Connection& db_;

@@ -28,6 +28,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -788,24 +789,40 @@ bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return Form::eventFilter(watched, event);
     const bool in = type == QEvent::FocusIn;
     if (!isVisible()) return Form::eventFilter(watched, event);
+    auto* control = static_cast<QWidget*>(watched);
+    // A dialog, a picker or a popup taking the focus for a while moves it
+    // nowhere on the screen: the control keeps it, and no handler runs,
+    // unless it comes back to another control than it left.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool otherWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    if (otherWindow && (!in || control == entered_)) return Form::eventFilter(watched, event);
+    QWidget* left = otherWindow ? entered_ : nullptr;
     // A handler may move the focus on while the focus is moving; a control
     // that never got it is not left.
-    if (in) entered_ = static_cast<QWidget*>(watched);
-    else if (entered_ == watched) entered_ = nullptr;
+    if (in) entered_ = control;
+    else if (entered_ == control) entered_ = nullptr;
     else return Form::eventFilter(watched, event);
     dispatchReportingErrors([&] {
-        QWidget* next = QApplication::focusWidget();
-        if (watched == editbar) in ? editbarEnter() : editbarExit(next);
-        else if (watched == dbeqtd) in ? dbeqtdEnter() : dbeqtdExit(next);
-        else if (watched == dbeunit) in ? dbeunitEnter() : dbeunitExit();
-        else if (watched == DBEdit1 && !in) DBEdit1Exit();
-        else if (watched == dbetot && in) dbetotEnter();
-        else if (watched == dbgitens && in) dbgitensEnter();
-        else if (watched == Edit10) in ? Edit10Enter() : Edit10Exit();
-        else if (watched == DBEdit5 && in) DBEdit5->setCursorPosition(DBEdit5->text().trimmed().size());
-        else if (watched == DBEdit5 && !in) Panel3Exit();
-        else paymentFocus(watched, in, next);
+        if (left) {
+            focusMoved(left, false, control);
+            // Its exit handler may have sent the focus elsewhere already.
+            if (QApplication::focusWidget() != control) return true;
+        }
+        focusMoved(control, in, QApplication::focusWidget());
         return true;
     });
     return Form::eventFilter(watched, event);
+}
+
+void Tfrmbalcao0::focusMoved(QWidget* control, bool in, QWidget* next) {
+    if (control == editbar) in ? editbarEnter() : editbarExit(next);
+    else if (control == dbeqtd) in ? dbeqtdEnter() : dbeqtdExit(next);
+    else if (control == dbeunit) in ? dbeunitEnter() : dbeunitExit();
+    else if (control == DBEdit1 && !in) DBEdit1Exit();
+    else if (control == dbetot && in) dbetotEnter();
+    else if (control == dbgitens && in) dbgitensEnter();
+    else if (control == Edit10) in ? Edit10Enter() : Edit10Exit();
+    else if (control == DBEdit5 && in) DBEdit5->setCursorPosition(DBEdit5->text().trimmed().size());
+    else if (control == DBEdit5 && !in) Panel3Exit();
+    else paymentFocus(control, in, next);
 }

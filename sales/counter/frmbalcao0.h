@@ -164,7 +164,9 @@ public:
     void BitBtn4Click();  // "&Troca": the exchange voucher
 
     void NovoDocumento();
-    void AbreDocumento();
+    // Answers false when the reopening was refused (and told); no document
+    // is open then.
+    bool AbreDocumento();
     void GravaItem();
     void ExcluiItem();
     void AtualizaRestante();
@@ -200,6 +202,8 @@ protected:
     virtual QString newDocumentType() const { return QStringLiteral("O"); }
     // The screen back to no document after a sale is dropped.
     void resetAfterAbandon();
+    // The document given up off the screen: no number, items or total.
+    void leaveDocument();
     void onDeleteKey();
     void reopenItems();
     void refreshTotals();
@@ -224,6 +228,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs the enter or exit handler of `control`; `next`: where the focus went.
+    void focusMoved(QWidget* control, bool in, QWidget* next);
     void buildHeader(QWidget* parent);
     QWidget* buildEntryColumn();
     QWidget* buildFooter();

@@ -199,7 +199,16 @@ void Tfrmbalcao0::btndesistirClick() {
     resetAfterAbandon();
 }
 
+// After a closed sale (no document number left) its figures stay in sight
+// until the next one.
+void Tfrmbalcao0::leaveDocument() {
+    if (NumeroOrcamento <= 0) return;
+    leaveGivenUpDocument({st2, label40, lblitens, lblrecebido, lbltroco, dbgitens, CurrencyEdit1, Edit5});
+    TotalVenda = 0;
+}
+
 void Tfrmbalcao0::resetAfterAbandon() {
+    leaveDocument();
     Panel1->hide();
     showProductName({});
     DocumentoAberto = 0;

@@ -55,14 +55,12 @@ void Tfrmbalcao0::NovoDocumento() {
     if (!dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, 1)) return;
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     loadCustomer(ClienteBalcao);
-    bool found = false;
     NewDocument document;
-    document.customer = loadDocumentCustomer(counterDatabase(), ClienteBalcao, &found);
-    if (!found) document.customer = DocumentCustomer{0, {}, {}, {}, {}, {}, 0};
+    document.customer = newDocumentCustomer(counterDatabase(), ClienteBalcao);
     Dataset& caixa = *dmvend->tblcaixa;
     document.salesperson = caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
     document.serie = settings_.serie;
-    document.date = QDate::currentDate();
+    document.created = QDateTime::currentDateTime();
     document.tipo = newDocumentType();
     document.recordOnCompany = variant_.recordsNumberOnCompany;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
@@ -91,6 +89,7 @@ void Tfrmbalcao0::identifyCustomer() {
     const QString typed = variant_.customerCodeInField ? editbar->text().trimmed() : QString();
     const CustomerCheck check = identifyCounterCustomer(this, typed, false);
     if (check.refusal != CustomerRefusal::None) editbar->setFocus();
+    bool startsDocument = false;
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (DocumentoAberto == 1) {
             openHeader(NumeroOrcamento, false);
@@ -99,20 +98,24 @@ void Tfrmbalcao0::identifyCustomer() {
             counterHeader().refresh();
             DocumentoConsumidor = consumerDocument();
         } else if (!typed.isEmpty()) {
-            if (counterShiftMissing()) {
-                dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
-            } else {
-                NovoDocumento();
-                DocumentoConsumidor = consumerDocument();
-            }
+            if (counterShiftMissing()) dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
+            else startsDocument = true;
         }
     }
-    showCustomer();
+    // A comanda's open tab comes back first: only a customer without one
+    // starts a document, and a tab refused leaves none.
+    bool tabRefused = false;
     if (settings_.convenienceAccounts()) {
         Tag = 9999;
-        AbreDocumento();
+        tabRefused = !AbreDocumento();
         Tag = 0;
     }
+    if (startsDocument && !tabRefused && DocumentoAberto == 0) {
+        NovoDocumento();
+        DocumentoConsumidor = consumerDocument();
+        if (settings_.convenienceAccounts()) Tag = 0;
+    }
+    showCustomer();
     editbar->clear();
     editbar->setFocus();
 }
@@ -142,14 +145,17 @@ void Tfrmbalcao0::removeOpenDocument() {
     }
     DocumentoAberto = 0;
     dropRecalledOrder();
+    leaveDocument();
     dmvend->tblitensorca->close();
 }
 
 void Tfrmbalcao0::recallByNumber() {
     NumeroOrcamento = typedCode(editbar->text(), 0);
-    AbreDocumento();
+    const bool refused = !AbreDocumento();
     DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
-    TravaBotoes();
+    // A refused recall leaves the screen as it was before it.
+    if (refused) LiberaBotoes();
+    else TravaBotoes();
     if (variant_.recallClearsCode) editbar->clear();
     editbar->setFocus();
 }
@@ -183,9 +189,13 @@ void Tfrmbalcao0::searchDocuments(const QString& browser) {
 void Tfrmbalcao0::activateTagDocumento() {
     DocumentoAberto = 1;
     LiberaBotoes();
-    openHeader(NumeroOrcamento, false);
+    // A document given up is not brought back, as a recall by number does not.
+    openHeader(NumeroOrcamento, true);
     if (counterHeader().isEmpty()) {
         counterHeader().setFiltered(false);
+        // The browser left with no document: none is open, and an item
+        // scanned next starts a new one.
+        DocumentoAberto = 0;
         return;
     }
     dbgitens->setEnabled(true);
@@ -228,7 +238,7 @@ void Tfrmbalcao0::confirmReversal() {
     editbar->setFocus();
 }
 
-void Tfrmbalcao0::AbreDocumento() {
+bool Tfrmbalcao0::AbreDocumento() {
     if (settings_.convenienceAccounts()) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
@@ -238,7 +248,8 @@ void Tfrmbalcao0::AbreDocumento() {
     // A quote model is never reopened: each recall works on a copy of it.
     if (variant_.quoteModels && !counterHeader().isEmpty() &&
         counterHeader().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
-        NumeroOrcamento = CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento);
+        NumeroOrcamento =
+            CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento, QDateTime::currentDateTime());
         openHeader(NumeroOrcamento, true);
     }
     if (counterHeader().isEmpty() && settings_.convenienceAccounts() && Tag != 9999)
@@ -246,16 +257,16 @@ void Tfrmbalcao0::AbreDocumento() {
     NumeroOrcamento = counterHeader().isEmpty() ? 0 : counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
     dropRecalledOrder();
-    if (counterHeader().isEmpty()) return;
+    if (counterHeader().isEmpty()) return true;
 
     if (counterHeader().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
         // A closed order with money received on it is never reopened.
         if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 &&
             !receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
             NumeroOrcamento = 0;
-            return;
+            return false;
         }
-        if (!releaseRecalledPayments()) return;
+        if (!releaseRecalledPayments()) return false;
         const int client = counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger();
         loadCustomer(client < 1 ? 1 : client);
         DocumentoAberto = 1;
@@ -311,7 +322,7 @@ void Tfrmbalcao0::AbreDocumento() {
         // Items added to the recalled document pay its salesperson.
         if (found) salespersonRate_ = vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
     }
-    if (Tag == 9999) return;
+    if (Tag == 9999) return true;
     const QStringList notes = counterHeader().fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
     Edit2->setText(notes.value(0).trimmed());
     Edit8->setText(notes.value(1).trimmed());
@@ -328,6 +339,7 @@ void Tfrmbalcao0::AbreDocumento() {
     label40->setText(formatFloat(u"###,##0.00", total));
     lbltotal->setText(formatFloat(u"###,##0.00", total));
     lbldesc->setText(formatFloat(u"###,##0.00", counterHeader().fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
+    return true;
 }
 
 // Each recalled item is posted again as if just entered, at the list price

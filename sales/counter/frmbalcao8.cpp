@@ -590,10 +590,19 @@ void Tfrmbalcao8::abandonDocument() {
     // Only the document being entered goes, never a closed order.
     if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     DocumentoAberto = 0;
+    leaveDocument();
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     LiberaBotoes();
     if (hasFocus(editbar)) editbarEnter();
     else editbar->setFocus();
+}
+
+// After a closed sale (no document number left) its figures stay in sight
+// until the next one.
+void Tfrmbalcao8::leaveDocument() {
+    if (NumeroOrcamento <= 0) return;
+    leaveGivenUpDocument({st, label40, lblitens, lblrecebido, lbltroco, dbgitens, CurrencyEdit1, Edit5});
+    TotalItens = {};
 }
 
 void Tfrmbalcao8::BitBtn2Click() {
@@ -610,6 +619,7 @@ void Tfrmbalcao8::BitBtn2Click() {
             cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
+    leaveDocument();
     Panel1->hide();
     DocumentoAberto = 0;
     clearAmountLabels({lbltotal, lbldesc});
@@ -1292,8 +1302,12 @@ void Tfrmbalcao8::IniciaDocumento() {
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     const int salesperson =
         dmvend->tblcaixa->isEmpty() ? 0 : dmvend->tblcaixa->fieldByName(u"CAX_CODIGO"_s).asInteger();
-    NumeroOrcamento =
-        startCounterDocument(counterDatabase(), {ClienteBalcao, salesperson, settings_.serie, QDate::currentDate()});
+    NewDocument document;
+    document.customer = newDocumentCustomer(counterDatabase(), ClienteBalcao);
+    document.salesperson = salesperson;
+    document.serie = settings_.serie;
+    document.created = QDateTime::currentDateTime();
+    NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
     startedHere_ = NumeroOrcamento;
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;

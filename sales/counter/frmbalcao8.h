@@ -117,9 +117,13 @@ public:
     void IniciaDocumento();
     void btnprocurarClick();
     void identifyCustomer();  // F2 in the item field
-    void RecuperaDocumento();
+    // Answers false when the reopening was refused (and told); no document
+    // is open then.
+    bool RecuperaDocumento();
     bool reopenRecalled(const std::function<void()>& reopen);
     void abandonDocument();  // Ctrl+End
+    // The document given up off the screen: no number, items or total.
+    void leaveDocument();
 
     // Payment panel.
     void Concluir();  // F9
@@ -207,7 +211,9 @@ private:
     OrderPrintData printData() const;
     void printText(bool fullPage);
     void activateChosenDocument();
-    void openHeader();
+    // Opens document NumeroOrcamento of company 1 in the data module's
+    // header; with `uncancelledOnly` a document given up is not found.
+    void openHeader(bool uncancelledOnly = false);
     void loadCustomer(int code);
     bool onAccount() const;
     Currency itemsTotal() const;

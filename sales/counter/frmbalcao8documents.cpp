@@ -38,6 +38,7 @@ using namespace Qt::StringLiterals;
 void Tfrmbalcao8::identifyCustomer() {
     const QString typed = editbar->text().trimmed();
     const CustomerCheck check = identifyCounterCustomer(this, typed, true);
+    bool startsDocument = false;
     if (check.reachesDocument && CodigoSelecionado > 0 && ClienteBalcao > 1) {
         if (!documentOpen() && !typed.isEmpty()) {
             Tag = 0;
@@ -45,8 +46,7 @@ void Tfrmbalcao8::identifyCustomer() {
                 dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
                 Tag = TagProduto;
             } else {
-                IniciaDocumento();
-                TextoCpfCnpj = consumerDocument();
+                startsDocument = true;
             }
         } else if (documentOpen()) {
             CounterDocuments(counterDatabase())
@@ -69,10 +69,18 @@ void Tfrmbalcao8::identifyCustomer() {
     Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
     lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
     Edit5->setText(counterCustomerText(u"CLI_CODIGO"_s) + u" - "_s + counterCustomerText(u"CLI_NOME"_s));
+    // A comanda's open tab comes back first: only a customer without one
+    // starts a document, and a tab refused leaves none.
+    bool tabRefused = false;
     if (settings_.conveniencia >= 2) {
         Tag = 9999;
-        RecuperaDocumento();
+        tabRefused = !RecuperaDocumento();
         Tag = 0;
+    }
+    if (startsDocument && !tabRefused && !documentOpen()) {
+        IniciaDocumento();
+        TextoCpfCnpj = consumerDocument();
+        if (settings_.conveniencia >= 2) Tag = 0;
     }
     editbar->clear();
     editbar->setFocus();
@@ -116,9 +124,13 @@ void Tfrmbalcao8::btnprocurarClick() {
 void Tfrmbalcao8::activateChosenDocument() {
     DocumentoAberto = 1;
     LiberaBotoes();
-    openHeader();
+    // A document given up is not brought back, as the recall does not.
+    openHeader(true);
     if (counterHeader().isEmpty()) {
         counterHeader().setFiltered(false);
+        // The browser left with no document: none is open, and an item
+        // entered next starts a new one.
+        DocumentoAberto = 0;
         return;
     }
     dbgitens->setEnabled(true);
@@ -165,25 +177,19 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
     return true;
 }
 
-void Tfrmbalcao8::RecuperaDocumento() {
+bool Tfrmbalcao8::RecuperaDocumento() {
     Dataset& orca = counterHeader();
     if (settings_.conveniencia >= 2) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
-    orca.close();
-    orca.setSql(
-        u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca and orc_datacancel is null "
-        "order by orc_numero desc"_s);
-    orca.setParam(u"emp"_s, 1);
-    orca.setParam(u"orca"_s, NumeroOrcamento);
-    orca.open();
+    openHeader(true);
     if (orca.isEmpty() && settings_.conveniencia >= 2 && Tag != 9999)
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = orca.isEmpty() ? 0 : orca.fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
-    if (orca.isEmpty()) return;
+    if (orca.isEmpty()) return true;
 
     const bool coupon = orca.fieldByName(u"ONF_CUPOM"_s).asInteger() != 0;
     if (!coupon) {
@@ -202,12 +208,12 @@ void Tfrmbalcao8::RecuperaDocumento() {
                 CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
                 transaction.commit();
             }))
-            return;
+            return false;
     } else if (reversal_ == Reversal::WithStock || reversal_ == Reversal::WithoutStock) {
         if (!reopenRecalled([&] {
                 CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);
             }))
-            return;
+            return false;
     }
     reversal_ = Reversal::None;
     clearAmountLabels({lblrecebido, lbltroco});
@@ -229,7 +235,7 @@ void Tfrmbalcao8::RecuperaDocumento() {
             salespersonRate_ = vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
         }
     }
-    if (Tag == 9999) return;
+    if (Tag == 9999) return true;
     const QStringList notes = orca.fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
     Edit2->setText(notes.value(0).trimmed());
     Edit8->setText(notes.value(1).trimmed());
@@ -246,4 +252,5 @@ void Tfrmbalcao8::RecuperaDocumento() {
     label40->setText(formatFloat(u"###,##0.00", totals.total));
     lbltotal->setText(formatFloat(u"###,##0.00", totals.total));
     lbldesc->setText(formatFloat(u"###,##0.00", orca.fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
+    return true;
 }

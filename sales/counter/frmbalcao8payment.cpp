@@ -128,10 +128,12 @@ bool Tfrmbalcao8::onAccount() const {
 
 Currency Tfrmbalcao8::itemsTotal() const { return counterDocumentTotals(counterDatabase(), NumeroOrcamento).total; }
 
-void Tfrmbalcao8::openHeader() {
+void Tfrmbalcao8::openHeader(bool uncancelledOnly) {
     Dataset& orca = counterHeader();
     orca.close();
-    orca.setSql(u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
+    orca.setSql(uncancelledOnly ? u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca "
+                                  "and orc_datacancel is null"_s
+                                : u"select * from orcamento where emp_codigo = :emp and orc_numero = :orca"_s);
     orca.setParam(u"emp"_s, 1);
     orca.setParam(u"orca"_s, NumeroOrcamento);
     orca.open();
@@ -219,10 +221,12 @@ void Tfrmbalcao8::Concluir() {
         edit3->setFocus();
         return;
     }
-    // The tab is closed under its own payment form for the whole amount.
+    // The tab is closed under its own payment form for the whole amount;
+    // a closing refused leaves it open in the payment panel.
     edit3Exit(nullptr);
     recebido->setValue(Currency());
     recebidoExit(nullptr);
+    if (documentOpen()) return;
     BitBtn2Click();
     items().close();
 }

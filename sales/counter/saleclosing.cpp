@@ -1,5 +1,6 @@
 #include "sales/counter/saleclosing.h"
 
+#include "app/cancelleddocument.h"
 #include "app/datamodule.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
@@ -253,6 +254,7 @@ ReceivableShift terminalShift(Connection& db, int terminal, bool byDateAndTurn) 
 SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     SaleClosingResult result;
     TransactionGuard transaction(db);
+    refuseCancelledDocument(db, 1, input.number);
     // Given back, a reversed order holds no number and takes a new one.
     if (input.reopening) giveBackClosedOrder(db, input);
     int pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,

@@ -94,8 +94,8 @@ void updateCustomerBalance(Connection& db, int customer, const QVariant& due, co
 
 // Runs the closing on `db`, which must be the data module's main connection
 // (the stock write-off joins its transaction). Refuses, with a message that
-// says why, a sale whose instalments fall short of the amount to pay and an
-// order with payments on account that its CFOP would leave without
-// receivables. Throws with the database's message or the refusal; then
+// says why, a document given up (cancelled), a sale whose instalments fall
+// short of the amount to pay and an order with payments on account that its
+// CFOP would leave without receivables. Throws with the database's message or the refusal; then
 // nothing of it is written.
 SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input);

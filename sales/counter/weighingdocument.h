@@ -1,6 +1,6 @@
 #pragma once
-// The weighing counter's document (ORCAMENTO of company 1 with its
-// ITENSORCA rows) as the screen starts, abandons and leaves it.
+// A counter's document (ORCAMENTO of company 1 with its ITENSORCA rows) as
+// the screens give it up and leave it, and its totals.
 
 #include "platform/text/currency.h"
 
@@ -9,16 +9,6 @@
 #include <QVariant>
 
 class Connection;
-
-struct NewCounterDocument {
-    int client = 1;  // ClienteBalcao; its columns are copied when it exists
-    int salesperson = 0;  // the shift's CAX_CODIGO
-    QString serie;  // parecf.ini SERIE
-    QDate date;
-};
-
-// Inserts the header numbered from orcamento_id and answers the number.
-int startCounterDocument(Connection& db, const NewCounterDocument& document);
 
 // "&Desistir" with DESISTIRDEL "N": the document stays, cancelled on `date`.
 // A closed order is never cancelled so: its money and stock movement stay.

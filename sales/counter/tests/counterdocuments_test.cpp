@@ -155,14 +155,18 @@ TEST_F(CounterDocumentsTest, AHeaderWithoutCustomerGoesWithItsItems) {
 TEST_F(CounterDocumentsTest, TwoTerminalsStartingSalesGetDifferentNumbers) {
     auto other = database.connect();
     NewDocument document;
-    document.date = QDate::currentDate();
+    document.created = QDateTime::currentDateTime();
     document.serie = u"1"_s;
+    document.customer = newDocumentCustomer(*db, 1);
     const int first = CounterDocuments(*db).create(document);
     const int second = CounterDocuments(*other).create(document);
     EXPECT_NE(first, second);
-    EXPECT_EQ(
-        count(u"select count(*) from orcamento where orc_numero in (:a, :b)"_s, {{u"a"_s, first}, {u"b"_s, second}}),
-        2);
+    // Each is the walk-in customer's, dated and timed when it was started.
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero in (:a, :b) and orc_nome = 'CONSUMIDOR' "
+                    "and orc_data = current_date and orc_hora = :hora"_s,
+                    {{u"a"_s, first}, {u"b"_s, second}, {u"hora"_s, document.created.time().toString(u"hh:mm:ss"_s)}}),
+              2);
+    EXPECT_EQ(newDocumentCustomer(*db, 4321).code, 0);  // not registered
 }
 
 TEST_F(CounterDocumentsTest, OverdueIsDueBeforeTheDayVencidosAgo) {

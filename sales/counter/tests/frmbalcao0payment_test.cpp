@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -272,6 +273,26 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
     EXPECT_EQ(count(u"select count(*) from pagamento"_s), 3);
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and ctr_credito = 0"_s), 3);
     EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
+}
+
+// Part in cash, the rest on account: the cash closing counts the cash once,
+// with the sale, and the instalments on account as sales of their form, not
+// as money received.
+TEST_F(CounterPayment, CashTakenWithASaleOnAccountIsCountedOnceInTheCashClosing) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 1);
+    receive(*form, Currency(10));
+    chooseForm(*form, 3);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(20));
+    ASSERT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and ctr_credito = 10"_s), 1);
+    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 7, 1);
+    EXPECT_TRUE(closing.receipts.isEmpty());
+    EXPECT_EQ(closing.receiptsTotal(), Currency());
+    EXPECT_EQ(closing.cashTotal(Currency()), Currency(10));
 }
 
 // Typed as the operator does, Tab after each field: a form on account opens

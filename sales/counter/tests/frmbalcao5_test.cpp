@@ -596,6 +596,8 @@ TEST_F(PharmacyCounter, ARecalledModelOpensACopyAndStaysAsItWas) {
     form->DocumentoRecuperado = 1;  // kept as a model: leaving it deletes nothing
     form->btndesistirClick();
     EXPECT_FALSE(form->CheckBox2->isChecked());
+    db->execute(u"update orcamento set orc_data = '2026-01-05', orc_hora = '08:00:00' where orc_numero = :orc"_s,
+                {{u"orc"_s, model}});
 
     for (int recall = 0; recall < 2; ++recall) {
         typeAndPress(*form, QString::number(model), Qt::Key_F6);
@@ -605,6 +607,15 @@ TEST_F(PharmacyCounter, ARecalledModelOpensACopyAndStaysAsItWas) {
                       .toString(),
                   u"O"_s);
         EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orc"_s, {{u"orc"_s, NumeroOrcamento}}), 2);
+        // The copy is a sale of today, timed when it was made.
+        EXPECT_EQ(value(u"select orc_data from orcamento where orc_numero = :orc"_s, {{u"orc"_s, NumeroOrcamento}})
+                      .toDateTime()
+                      .date(),
+                  QDate::currentDate());
+        EXPECT_NE(value(u"select coalesce(orc_hora, '08:00:00') from orcamento where orc_numero = :orc"_s,
+                        {{u"orc"_s, NumeroOrcamento}})
+                      .toString(),
+                  u"08:00:00"_s);
         EXPECT_EQ(ItemFormula, 3);
         form->btndesistirClick();
     }
@@ -743,7 +754,7 @@ TEST_F(PharmacyClosedOrder, AReversalFailingHalfWayChangesNothing) {
 TEST_F(PharmacyCounter, TwoConnectionsStartingSalesGetDifferentNumbers) {
     auto other = database.connect();
     NewDocument document;
-    document.date = QDate::currentDate();
+    document.created = QDateTime::currentDateTime();
     document.recordOnCompany = true;
     // The first terminal's sale is still starting when the second one starts.
     TransactionGuard first(*db);

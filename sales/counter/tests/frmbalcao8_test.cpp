@@ -370,19 +370,6 @@ TEST_F(WeighingScreen, CtrlEndDropsTheDocumentWithItsItemsOrNothing) {
     EXPECT_TRUE(form->editbar->hasFocus());
 }
 
-TEST_F(WeighingScreen, TwoConnectionsStartingDocumentsGetDistinctNumbers) {
-    auto other = database.connect();
-    const NewCounterDocument document{1, 7, u"XXX"_s, QDate::currentDate()};
-    QSet<int> numbers;
-    for (int i = 0; i < 5; ++i) {
-        numbers << startCounterDocument(*db, document);
-        numbers << startCounterDocument(*other, document);
-    }
-    EXPECT_EQ(numbers.size(), 10);
-    EXPECT_EQ(documents(), 10);
-    EXPECT_EQ(value(u"select max(orc_nome) from orcamento"_s).toString(), u"CONSUMIDOR"_s);
-}
-
 TEST_F(WeighingScreen, TheScreenIsTheSaleScreenOfWeighingShopsAndOpensTheShifts) {
     registerCounterSales();
     gTipoLoja = u"QUIT"_s;

@@ -1,0 +1,531 @@
+// What the counters leave after a sale given up ("&Desistir") and after a
+// refused reopening, driven as the operator does it and read back from the
+// database and the cash closing: a sale given up leaves the screen and is
+// never closed, paid or numbered; a refusal leaves nothing behind.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
+#include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "sales/counter/frmbalcao5.h"
+#include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
+#include "sales/counter/tests/weighingfixture.h"
+#include "sales/counter/tests/windoweddialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Texts and amounts in the failures as they read.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const Currency& amount, std::ostream* os) { *os << amount.toPlain().toStdString(); }
+
+namespace {
+
+QString refusalOf(int number) {
+    return u"O documento %1 foi cancelado em %2 e não pode ser fechado, recebido nem numerado."_s
+        .arg(number, 5, 10, QChar(u'0'))
+        .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+}
+
+// Comandas on account (payment form 5) and JOAO, customer 20, who keeps one.
+void addComanda(Connection& db) {
+    db.execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'N')"_s);
+    db.execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+}
+
+// Document `number` given up yesterday with one unit of product 3 at 30,00.
+void addGivenUpDocument(Connection& db, int number) {
+    const Params key{{u"orc"_s, number}};
+    db.execute(
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
+        "orc_tipo, orc_data, orc_datacancel) values (1, :orc, 1, 'CONSUMIDOR', 0, 1, 'O', "
+        "current_date - 1, current_date - 1)"_s,
+        key);
+    db.execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
+        "ite_unitario, ite_total, orc_pedido) values (1, :orc, 3, 1, 1, 30, 30, 0)"_s,
+        key);
+}
+
+// The default counter and the pharmacy's, which share its handlers.
+struct Variant {
+    const char* name;
+    bool pharmacy;
+    QString browser;
+};
+const Variant variants[] = {{"default", false, u"Tfrmedorca"_s}, {"pharmacy", true, u"Tfrmedorcafarma"_s}};
+
+class GivenUpSale : public CounterFixture {
+protected:
+    void SetUp() override {
+        CounterFixture::SetUp();
+        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+        db->execute(u"update empresa set sonota = 'S' where emp_empresa = 1"_s);  // the pharmacy prints nothing
+        for (Dataset* d : {dmvend->tblcfo, dmvend->tblempresa}) d->refresh();
+        writeParecf(u"[PARAM]\nSIMOUNAO=3\n"_s);  // nor the default counter
+        addProduct({.code = 3, .preco = 30, .qtdatual = 38});
+    }
+    FormHandle<Tfrmbalcao0> openVariant(const Variant& v) {
+        return showCounter<Tfrmbalcao0>(v.pharmacy ? new Tfrmbalcao5 : new Tfrmbalcao0);
+    }
+    Currency stock() {
+        return valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s));
+    }
+    int rowsOf(int number, const char* table) {
+        return count(u"select count(*) from %1 where orc_numero = :orc"_s.arg(QLatin1String(table)),
+                     {{u"orc"_s, number}});
+    }
+    QVariant header(int number, const QString& column) {
+        return value(u"select %1 from orcamento where orc_numero = :orc"_s.arg(column), {{u"orc"_s, number}});
+    }
+    // The sales of the day's shift of cashier 7 as "Fechamento do Caixa" counts them.
+    Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
+    bool startedToday(int number) {
+        return count(
+                   u"select count(*) from orcamento where orc_numero = :orc and orc_data = current_date "
+                   "and orc_hora similar to '[0-9]{2}:[0-9]{2}:[0-9]{2}'"_s,
+                   {{u"orc"_s, number}}) == 1;
+    }
+    // F11, DINHEIRO, the amount, and out of the amount as Enter does.
+    void payInCash(Tfrmbalcao0& form, Currency amount) {
+        press(form, form.editbar, Qt::Key_F11);
+        ASSERT_TRUE(form.Panel5->isVisible());
+        chooseForm(form, 1);
+        receive(form, amount);
+    }
+};
+
+// Product 3 × 1, "&Desistir", then F11 as the issue did it: the document
+// has left the screen, F11 finds nothing to pay, and the sale sold again is
+// a new document, paid and counted once.
+TEST_F(GivenUpSale, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        auto form = openVariant(v);
+        StandInScreen browser(v.browser);
+        browser.onShow([](Form&) { NumeroOrcamento = 0; });
+        const Currency salesBefore = cashSales(), stockBefore = stock();
+        scan(*form, u"3"_s);
+        ASSERT_EQ(form->dbgitens->model()->rowCount(), 1);
+        const int given = NumeroOrcamento;
+        QTest::mouseClick(form->btndesistir, Qt::LeftButton);
+        saveScreenshot(*form, u"givenup_"_s + QLatin1String(v.name));
+
+        EXPECT_EQ(form->st2->text(), u"00000"_s);
+        EXPECT_EQ(form->label40->text().trimmed(), u"0,00"_s);
+        EXPECT_EQ(form->lbltotal->text().trimmed(), u"0,00"_s);
+        EXPECT_EQ(form->lblitens->text(), u"000"_s);
+        EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+        EXPECT_EQ(NumeroOrcamento, 0);
+        EXPECT_EQ(DocumentoAberto, 0);
+        EXPECT_EQ(QApplication::focusWidget(), form->editbar);
+        // Nothing to pay: F11 goes to the documents, as with no sale.
+        press(*form, form->editbar, Qt::Key_F11);
+        EXPECT_EQ(browser.timesOpened(), 1);
+        EXPECT_FALSE(form->Panel5->isVisible());
+        // The default counter keeps it cancelled, dated and timed when it
+        // was started; the pharmacy removes it.
+        EXPECT_EQ(header(given, u"orc_datacancel"_s).isNull(), v.pharmacy);
+        if (!v.pharmacy) EXPECT_TRUE(startedToday(given));
+        EXPECT_EQ(header(given, u"coalesce(orc_pedido, 0)"_s).toInt(), 0);
+        for (const char* table : {"orcapg", "pagamento", "receber"}) EXPECT_EQ(rowsOf(given, table), 0) << table;
+        EXPECT_EQ(stock(), stockBefore);
+
+        // The same product sold again is a new document.
+        scan(*form, u"3"_s);
+        EXPECT_GT(NumeroOrcamento, given);
+        const int sold = NumeroOrcamento;
+        payInCash(*form, Currency(30));
+        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_GT(header(sold, u"orc_pedido"_s).toInt(), 0);
+        EXPECT_EQ(header(given, u"coalesce(orc_pedido, 0)"_s).toInt(), 0);
+        EXPECT_EQ(rowsOf(given, "orcapg"), 0);
+        EXPECT_EQ(stock(), stockBefore - 1);
+        EXPECT_EQ(cashSales(), salesBefore + Currency(30));
+    }
+}
+
+// A document given up and chosen in the documents browser is not brought
+// back: its items stay off the screen and F11 has nothing to pay.
+TEST_F(GivenUpSale, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
+    addGivenUpDocument(*db, 900);
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        auto form = openVariant(v);
+        StandInScreen browser(v.browser);
+        browser.onShow([](Form&) {
+            NumeroOrcamento = 900;
+            EmpresaOrcamento = 1;
+        });
+        QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
+        press(*form, form->editbar, Qt::Key_F11);
+        EXPECT_EQ(browser.timesOpened(), 2);
+        EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+        EXPECT_EQ(NumeroOrcamento, 0);
+        EXPECT_EQ(DocumentoAberto, 0);
+        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_EQ(header(900, u"orc_pedido"_s).toInt(), 0);
+        EXPECT_EQ(rowsOf(900, "orcapg"), 0);
+    }
+}
+
+// Ctrl+End removes the sale being entered, and it leaves the screen too.
+TEST_F(GivenUpSale, CtrlEndLeavesTheScreenToo) {
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        auto form = openVariant(v);
+        scan(*form, u"3"_s);
+        const int removed = NumeroOrcamento;
+        press(*form, form->editbar, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(form->st2->text(), u"00000"_s);
+        EXPECT_EQ(form->label40->text().trimmed(), u"0,00"_s);
+        EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+        EXPECT_EQ(NumeroOrcamento, 0);
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orc"_s, {{u"orc"_s, removed}}), 0);
+    }
+}
+
+// Another terminal cancels the document while it is being paid: the closing
+// refuses it, naming it, and nothing of it is numbered, received or moved.
+TEST_F(GivenUpSale, ADocumentCancelledMeanwhileIsNotClosed) {
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        auto form = openVariant(v);
+        const Currency salesBefore = cashSales(), stockBefore = stock();
+        scan(*form, u"3"_s);
+        const int number = NumeroOrcamento;
+        press(*form, form->editbar, Qt::Key_F11);
+        chooseForm(*form, 1);
+        db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orc"_s,
+                    {{u"orc"_s, number}});
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            receive(*form, Currency(30));
+            EXPECT_EQ(answers.texts().join(u" | "_s), refusalOf(number));
+        }
+        EXPECT_EQ(header(number, u"orc_pedido"_s).toInt(), 0);
+        EXPECT_EQ(rowsOf(number, "receber"), 0);
+        EXPECT_EQ(stock(), stockBefore);
+        EXPECT_EQ(cashSales(), salesBefore);
+        // Given up, the default counter keeps it cancelled, the pharmacy removes it.
+        QTest::mouseClick(form->btndesistir, Qt::LeftButton);
+        EXPECT_EQ(NumeroOrcamento, 0);
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orc and orc_datacancel is not null"_s,
+                        {{u"orc"_s, number}}),
+                  v.pharmacy ? 0 : 1);
+    }
+}
+
+// A closed order with an entry the customer paid: every way of reopening it
+// is refused naming the entry, with the refusal taking the focus as a real
+// message box does, and leaves no document behind nor takes a number.
+TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
+    addClosedOrder();
+    db->execute(
+        u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+        "matching (fpg_codigo)"_s);
+    db->execute(
+        u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor, fpg_codigo) "
+        "values (1, 700, 1, 20, 2)"_s);
+    db->execute(
+        u"update receber set fpg_codigo = 2, ctr_titular = '01', ctr_vencto = '2027-01-10', "
+        "ctr_credito = 8, ctr_pgto = current_date where orc_numero = 700"_s);
+    const QString refusal =
+        u"Este pedido tem recebimentos que não podem ser apagados:\n"
+        "Lcto 1, venc. 10/01/2027, valor 20,00, pago 8,00\n"
+        "Estorne esses recebimentos antes de continuar."_s;
+    const QString question = u"Deseja realmente estornar este pedido?"_s;
+    for (const Variant& v : variants) {
+        auto form = openVariant(v);
+        StandInScreen browser(v.browser), conditionals(u"Tfrmedorca11"_s);
+        for (StandInScreen* picker : {&browser, &conditionals})
+            picker->onShow([](Form&) {
+                NumeroOrcamento = 700;
+                EmpresaOrcamento = 1;
+            });
+        struct Path {
+            const char* name;
+            std::function<void()> recall;
+            QList<ScriptedAnswer> answers;
+            QStringList questions;
+        };
+        const auto f6 = [&] { typeAndPress(*form, u"700"_s, Qt::Key_F6); };
+        const auto search = [&] { QTest::mouseClick(form->btnprocurar, Qt::LeftButton); };
+        const auto conditional = [&] { QTest::mouseClick(form->btncondicionais, Qt::LeftButton); };
+        std::vector<Path> paths{{"F6", f6, {Answer::Ok}, {}},
+                                {"browser, reversal confirmed", search, {Answer::Yes, Answer::Ok}, {question}},
+                                {"browser, reversal declined", search, {Answer::No, Answer::Ok}, {question}}};
+        if (!v.pharmacy) paths.push_back({"conditionals", conditional, {Answer::No, Answer::Ok}, {question}});
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(v.name) + ", " + path.name);
+            const int documents = count(u"select count(*) from orcamento"_s);
+            const int nextNumber = value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt();
+            {
+                WindowedDialogs answers;
+                for (const ScriptedAnswer& answer : path.answers) answers.add(answer);
+                path.recall();
+                EXPECT_EQ(answers.texts().join(u" | "_s), (path.questions + QStringList{refusal}).join(u" | "_s));
+            }
+            EXPECT_EQ(count(u"select count(*) from orcamento"_s), documents);
+            EXPECT_EQ(value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt(), nextNumber);
+            EXPECT_EQ(DocumentoAberto, 0);
+            EXPECT_EQ(header(700, u"orc_pedido"_s).toInt(), 55);
+            EXPECT_EQ(rowsOf(700, "receber"), 1);
+            EXPECT_EQ(rowsOf(700, "itensorca"), 1);
+        }
+    }
+}
+
+// Comanda mode: F2 with the customer's code brings back his open tab, and
+// starts a document only for a customer without one; a tab with money
+// received on it is refused, leaving no document behind.
+TEST_F(GivenUpSale, AComandaStartsOneDocumentAndARefusedTabLeavesNone) {
+    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    addComanda(*db);
+    auto form = openCounter();
+    const auto f2 = [&] {
+        form->editbar->setText(u"20"_s);
+        press(*form, form->editbar, Qt::Key_F2);
+    };
+    f2();  // no tab yet: the sale starts one
+    ASSERT_EQ(DocumentoAberto, 1);
+    const int tab = NumeroOrcamento;
+    scan(*form, u"3"_s);
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 1);
+    QTest::mouseClick(form->btndesistir, Qt::LeftButton);
+
+    // The tab closed, and JOAO paid its entry in part.
+    db->execute(u"update orcamento set orc_datacancel = null, orc_pedido = 77, orc_formapg = 5, cli_codigo = 20"_s);
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito, ctr_credito, ctr_pgto, "
+        "ctr_vencto, fpg_codigo) values (1, 1, 20, :orc, 30, 5, current_date, current_date + 30, 5)"_s,
+        {{u"orc"_s, tab}});
+    const int nextNumber = value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt();
+    {
+        WindowedDialogs answers{Answer::Ok};
+        f2();
+        EXPECT_TRUE(answers.texts().join(u" | "_s).startsWith(u"Este pedido tem recebimentos"_s))
+            << answers.texts().join(u" | "_s).toStdString();
+    }
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 1);
+    EXPECT_EQ(value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt(), nextNumber);
+    EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), 77);
+}
+
+// The weighing counter, the same way.
+class WeighingGivenUp : public WeighingCounter {
+protected:
+    void SetUp() override {
+        WeighingCounter::SetUp();
+        db->execute(u"update cfo set cfo_receber = 'S' where cfo_codigo = '5102'"_s);
+        dmvend->tblcfo->refresh();
+        writeParecf(u"SIMOUNAO=3\n"_s);
+        addProduct(3, {{u"PRECO"_s, currencyValue(20)}, {u"QTDATUAL"_s, currencyValue(53)}});
+    }
+    FormHandle<Tfrmbalcao8> open() {
+        auto form = openCounter();
+        form->editbar->setFocus();
+        return form;
+    }
+    void sell(Tfrmbalcao8& form) {
+        enterItem(form, u"3"_s);
+        type(form.dbeqtd, u"1"_s, form.dbetot);
+        form.editbar->setFocus();
+    }
+    void payInCash(Tfrmbalcao8& form, Currency amount) {
+        form.editbar->setFocus();
+        QTest::keyClick(form.editbar, Qt::Key_F11);
+        ASSERT_TRUE(form.Panel5->isVisible());
+        chooseForm(form, 1);
+        receive(form, amount);
+    }
+    Currency stock() {
+        return valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s));
+    }
+    QVariant header(int number, const QString& column) {
+        return value(u"select %1 from orcamento where orc_numero = :orc"_s.arg(column), {{u"orc"_s, number}});
+    }
+    int rowsOf(int number, const char* table) {
+        return value(u"select count(*) from %1 where orc_numero = :orc"_s.arg(QLatin1String(table)),
+                     {{u"orc"_s, number}})
+            .toInt();
+    }
+    Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
+};
+
+TEST_F(WeighingGivenUp, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
+    auto form = open();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([](Form&) { NumeroOrcamento = 0; });
+    sell(*form);
+    ASSERT_EQ(form->dbgitens->model()->rowCount(), 1);
+    const int given = NumeroOrcamento;
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    saveScreenshot(*form, u"givenup_weighing"_s);
+
+    EXPECT_EQ(form->st->text(), u"00000"_s);
+    EXPECT_EQ(form->label40->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form->lblitens->text(), u"000"_s);
+    EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->editbar);
+    QTest::keyClick(form->editbar, Qt::Key_F11);
+    activateCounter(*form);  // back from the browser
+    EXPECT_EQ(browser.timesOpened(), 1);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_FALSE(header(given, u"orc_datacancel"_s).isNull());
+    EXPECT_EQ(value(u"select count(*) from orcamento where orc_numero = :orc and orc_data = current_date "
+                    "and orc_hora similar to '[0-9]{2}:[0-9]{2}:[0-9]{2}'"_s,
+                    {{u"orc"_s, given}})
+                  .toInt(),
+              1);  // dated and timed when it was started
+    EXPECT_EQ(header(given, u"orc_pedido"_s).toInt(), 0);
+    for (const char* table : {"orcapg", "pagamento", "receber"}) EXPECT_EQ(rowsOf(given, table), 0) << table;
+    EXPECT_EQ(stock(), Currency(53));
+
+    sell(*form);
+    const int sold = NumeroOrcamento;
+    EXPECT_GT(sold, given);
+    payInCash(*form, Currency(20));
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_GT(header(sold, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(header(given, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(stock(), Currency(52));
+    EXPECT_EQ(cashSales(), Currency(20));
+}
+
+TEST_F(WeighingGivenUp, ADocumentCancelledMeanwhileIsNotClosed) {
+    auto form = open();
+    sell(*form);
+    const int number = NumeroOrcamento;
+    QTest::keyClick(form->editbar, Qt::Key_F11);
+    chooseForm(*form, 1);
+    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orc"_s, {{u"orc"_s, number}});
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        receive(*form, Currency(20));
+        EXPECT_EQ(answers.texts().join(u" | "_s), refusalOf(number));
+    }
+    EXPECT_EQ(header(number, u"orc_pedido"_s).toInt(), 0);
+    for (const char* table : {"orcapg", "receber"}) EXPECT_EQ(rowsOf(number, table), 0) << table;
+    EXPECT_EQ(stock(), Currency(53));
+    EXPECT_EQ(cashSales(), Currency());
+}
+
+TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
+    addGivenUpDocument(*db, 900);
+    auto form = open();
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([](Form&) {
+        NumeroOrcamento = 900;
+        EmpresaOrcamento = 1;
+    });
+    QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
+    activateCounter(*form);
+    QTest::keyClick(form->editbar, Qt::Key_F11);
+    activateCounter(*form);
+    EXPECT_EQ(browser.timesOpened(), 2);
+    EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(header(900, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(rowsOf(900, "orcapg"), 0);
+}
+
+// The weighing counter's recall of a closed order with money received on
+// it, through the browser or as a comanda's tab: refused naming the entry,
+// with nothing left behind.
+TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
+    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    addComanda(*db);
+    auto form = open();
+    const auto f2 = [&] {
+        form->editbar->setFocus();
+        form->editbar->setText(u"20"_s);
+        QTest::keyClick(form->editbar, Qt::Key_F2);
+    };
+    f2();  // no tab yet: the sale starts one
+    sell(*form);
+    const int tab = NumeroOrcamento;
+    QTest::keyClick(form->editbar, Qt::Key_F9);  // closed under the comanda's form, on account
+    ASSERT_GT(header(tab, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from orcamento"_s).toInt(), 1);
+    db->execute(u"update receber set ctr_credito = 5, ctr_pgto = current_date where orc_numero = :orc"_s,
+                {{u"orc"_s, tab}});
+    const int pedido = header(tab, u"orc_pedido"_s).toInt();
+
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([tab](Form&) {
+        NumeroOrcamento = tab;
+        EmpresaOrcamento = 1;
+    });
+    struct Path {
+        const char* name;
+        std::function<void()> recall;
+        QList<ScriptedAnswer> answers;
+    };
+    const auto search = [&] {
+        QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
+        activateCounter(*form);
+    };
+    const Path paths[] = {{"comanda", f2, {Answer::Ok}},
+                          {"browser, reversal confirmed", search, {Answer::Yes, Answer::Ok}},
+                          {"browser, reversal declined", search, {Answer::No}}};
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const int nextNumber = value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt();
+        {
+            WindowedDialogs answers;
+            for (const ScriptedAnswer& answer : path.answers) answers.add(answer);
+            path.recall();
+        }
+        EXPECT_EQ(DocumentoAberto, 0);
+        EXPECT_EQ(value(u"select count(*) from orcamento"_s).toInt(), 1);
+        EXPECT_EQ(value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt(), nextNumber);
+        EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), pedido);
+        EXPECT_EQ(rowsOf(tab, "receber"), 1);
+        EXPECT_EQ(stock(), Currency(52));
+    }
+}
+
+// A comanda's closing refused (on account for the walk-in customer) leaves
+// the tab open in the payment panel: it is not given up.
+TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
+    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'N')"_s);
+    auto form = open();
+    sell(*form);
+    const int tab = NumeroOrcamento;
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Ok};  // told at the form and at the amount
+        QTest::keyClick(form->editbar, Qt::Key_F9);
+        for (const QString& text : answers.texts())
+            EXPECT_TRUE(text.startsWith(u"Para esta forma de pagamento é necessário informar o cliente!"_s));
+    }
+    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_TRUE(header(tab, u"orc_datacancel"_s).isNull());
+    EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(rowsOf(tab, "itensorca"), 1);
+}
+
+}  // namespace
