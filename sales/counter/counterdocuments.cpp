@@ -1,5 +1,6 @@
 #include "sales/counter/counterdocuments.h"
 
+#include "app/documentcreation.h"
 #include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -16,9 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 Params documentKey(int number) { return {{u"emp"_s, CounterDocuments::Company}, {u"orc"_s, number}}; }
-
-// ORC_HORA as the closing writes it.
-QString saleTime(const QDateTime& moment) { return moment.time().toString(u"hh:mm:ss"_s); }
 
 }  // namespace
 
@@ -42,7 +40,7 @@ int CounterDocuments::create(const NewDocument& document) {
          {u"telefone"_s, c.telefone},
          {u"fun"_s, document.salesperson},
          {u"data"_s, QDateTime(document.created.date(), QTime())},
-         {u"hora"_s, saleTime(document.created)},
+         {u"hora"_s, creationTime(document.created.time())},
          {u"tipo"_s, document.tipo},
          {u"serie"_s, document.serie}});
     if (transaction) transaction->commit();
@@ -199,7 +197,7 @@ int CounterDocuments::copyQuoteModel(int model, const QDateTime& created) {
               {u"ORC_TIPO"_s, u"'O'"_s},
               {u"ORC_DATA"_s, u"cast(:data as timestamp)"_s},
               {u"ORC_HORA"_s, u"cast(:hora as varchar(10))"_s}},
-             {{u"data"_s, QDateTime(created.date(), QTime())}, {u"hora"_s, saleTime(created)}});
+             {{u"data"_s, QDateTime(created.date(), QTime())}, {u"hora"_s, creationTime(created.time())}});
     copyRows(u"ITENSORCA"_s, model, number, {{u"ORC_NUMERO"_s, u"cast(:orc as integer)"_s}, {u"EMP_CODIGO"_s, u"1"_s}});
     transaction.commit();
     return number;
