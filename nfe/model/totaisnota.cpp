@@ -2,6 +2,8 @@
 
 #include "nfe/model/nfe.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -73,6 +75,9 @@ TdfCSOSNIcms CsosnDoCodigo(const QString& codigo) {
 }
 
 void AjustarIcmsAoGrupo(TICMS& icms, TdfCRT crt) {
+    // No tax of a note is below zero.
+    for (Currency* valor : {&icms.vBC, &icms.vICMS, &icms.vBCST, &icms.vICMSST, &icms.vBCSTRet, &icms.vICMSSTRet})
+        *valor = std::max(*valor, Currency());
     const GrupoIcms grupo = GrupoDoIcms(crt, icms.CST, icms.CSOSN);
     if (!grupo.proprio) icms.vBC = icms.pICMS = icms.vICMS = icms.pRedBC = Currency();
     if (!grupo.substituicao) icms.vBCST = icms.pICMSST = icms.vICMSST = icms.pMVAST = icms.pRedBCST = Currency();

@@ -29,8 +29,9 @@ TdfCSTIcms CstDaSituacao(const QString& situacao);
 // A CSOSN code ("101" ... "900"); none for anything else.
 TdfCSOSNIcms CsosnDoCodigo(const QString& codigo);
 
-// The item's ICMS with only what its group carries, every value rounded to
-// the two decimals the note is written with.
+// The item's ICMS with only what its group carries, none of its values
+// below zero, every value rounded to the two decimals the note is written
+// with.
 void AjustarIcmsAoGrupo(TICMS& icms, TdfCRT crt);
 
 // Each value total/ICMSTot holds of the items (vBC, vICMS, vBCST, vST,
