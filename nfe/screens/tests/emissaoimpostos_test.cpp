@@ -1,0 +1,256 @@
+// "Notas Fiscais" worked as an operator does: the company, the recipient,
+// items typed with their tax fields, the freight; the totals the screen
+// shows are the note's, and the note goes to the stand-in authority, which
+// judges as São Paulo's does and authorises it at the first send.
+
+#include "acceptance/tests/operator.h"
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "nfe/model/nfe.h"
+#include "nfe/screens/tests/nfefixture.h"
+#include "nfe/screens/tfrmorca.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+#include <ranges>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A product of the case: its code, price and tax data on its register.
+struct Produto {
+    int codigo;
+    const char* strib;
+    const char* csosn;
+    int aliquota, ipi, iva, aliquotaSt;
+};
+
+// An item as typed: its product, quantity, and the values typed into the
+// item fields on the way (by the field's object name).
+struct Item {
+    Produto produto;
+    const char* quantidade;
+    std::map<QString, QString> digitado = {};
+};
+
+class EmissaoDeImpostos : public NFeFixture {
+protected:
+    void SetUp() override {
+        NFeFixture::SetUp();
+        module->zsqlite->execute(
+            u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente, cfg_envio) values (1, 'R', 'H', :envio)"_s,
+            {{u"envio"_s, pasta.filePath(u"nfe"_s)}});
+        db->execute(
+            "update empresa set sonota = 'S', emp_modelonota = 55, cfop = '5102', emp_pis = 0.65, emp_cofins = 3 "
+            "where emp_empresa = 1");
+        db->execute("update cfo set cfo_imposto = 'S', cfo_tipo = 'S' where cfo_codigo = '5102'");
+        db->execute("update formapg set fpg_descricao = 'DINHEIRO' where fpg_codigo = 1");
+        db->execute(
+            "update cliente set cli_endereco = 'RUA DOIS', cli_endnumero = '20', cli_bairro = 'CENTRO', "
+            "cid_codigo = 1, cli_estado = 'SP', cli_cep = '14801-000', cli_cpf = '123.456.789-09', "
+            "cli_consufinal = 'S' where cli_codigo = 10");
+    }
+
+    void produto(const Produto& p) {
+        db->execute(
+            "update or insert into produtos (pro_codigo, descricao, preco, unidade, ncm, strib, csosn, aliquota, "
+            "reducao, ipi, pro_iva, pro_alisub, ivapauta, custo, customedio, qtdatual) values (:c, :d, 10, 'UN', "
+            "'96081000', :strib, :csosn, :aliq, 0, :ipi, :iva, :alist, 'I', 4, 4, 1000) matching (pro_codigo)",
+            {{u"c"_s, p.codigo},
+             {u"d"_s, u"PRODUTO %1"_s.arg(p.codigo)},
+             {u"strib"_s, QString::fromLatin1(p.strib)},
+             {u"csosn"_s, QString::fromLatin1(p.csosn)},
+             {u"aliq"_s, p.aliquota},
+             {u"ipi"_s, p.ipi},
+             {u"iva"_s, p.iva},
+             {u"alist"_s, p.aliquotaSt}});
+    }
+
+    // The company chosen, Return; the CFOP it proposes; the customer; the payment form.
+    void cabecalho(Tfrmorca& f) {
+        EXPECT_TRUE(op::pick(f.dblempresa, u"EMPRESA TESTE"_s));
+        op::enter();
+        ASSERT_GT(NumeroOrcamento, 0);
+        EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
+        op::fill(f.dbecliente, u"10"_s);
+        EXPECT_EQ(f.dbenome->text(), u"ANA PAULA"_s);
+        EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+    }
+
+    // The code, the quantity, then Enter through the item's fields, typing
+    // what the case types; leaving the last one stores the item.
+    void item(Tfrmorca& f, const Item& i) {
+        op::scan(f.editbar, QString::number(i.produto.codigo));
+        op::scan(f.dbeqtd, QString::fromLatin1(i.quantidade));
+        for (int campo = 0; campo < 30 && QApplication::focusWidget() != f.editbar; ++campo) {
+            QWidget* atual = QApplication::focusWidget();
+            const auto digitado = i.digitado.find(atual ? atual->objectName() : QString());
+            if (digitado != i.digitado.end()) op::type(atual, digitado->second);
+            op::enter();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
+    }
+
+    SefazJulgadora::Julgamento ultimaAutorizacao() const {
+        for (const auto& julgamento : julgadora.Julgamentos() | std::views::reverse)
+            if (julgamento.servico == SefazJulgadora::Servico::Autorizacao) return julgamento;
+        return {};
+    }
+
+    Currency mostrado(QLineEdit* campo) const { return Currency::parse(campo->text()).value_or(Currency()); }
+
+    SefazJulgadora julgadora{servidor, certificados.ac};
+};
+
+TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAndIsAuthorised) {
+    const Produto cst00{601, "000", "", 18, 0, 0, 0}, cst00a12{602, "000", "", 12, 0, 0, 0},
+        cst10{603, "010", "", 18, 0, 40, 18}, cst00ipi{604, "000", "", 18, 10, 0, 0},
+        csosn102{605, "000", "102", 18, 0, 0, 0}, csosn500{606, "060", "500", 18, 0, 0, 0};
+    struct Caso {
+        const char* nome;
+        bool simples;
+        std::vector<Item> itens;
+        const char* frete;
+        // Shown in "Base ICMS", "ICMS", "B ICMS Sub.", "ICMS Sub.", "Vlr. IPI", "Descontos", "Total da Nota".
+        const char *base, *icms, *baseSt, *st, *ipi, *desconto, *total;
+    };
+    const Caso casos[] = {
+        {"1a: CST 00, ICMS 18", false, {{cst00, "10"}}, "", "100", "18", "0", "0", "0", "0", "100"},
+        {"1b: CST 00 with discount, CST 00 at 12, freight",
+         false,
+         {{cst00, "10", {{u"DBEdit37"_s, u"10,00"_s}}}, {cst00a12, "5"}},
+         "15,00",
+         "150",
+         "24",
+         "0",
+         "0",
+         "0",
+         "10",
+         "155"},
+        {"1c: CST 10, MVA 40, ST 18", false, {{cst10, "10"}}, "", "100", "18", "140", "7.2", "0", "0", "107.2"},
+        {"1e: CST 00 with IPI 10", false, {{cst00ipi, "20"}}, "", "200", "36", "0", "0", "20", "0", "220"},
+        {"2a: CSOSN 102, product ICMS 18", true, {{csosn102, "10"}}, "", "0", "0", "0", "0", "0", "0", "100"},
+        {"CSOSN 500 and 102 with a typed IPI rate",
+         true,
+         {{csosn500, "10"}, {csosn102, "5", {{u"DBEdit29"_s, u"5,00"_s}}}},
+         "",
+         "0",
+         "0",
+         "0",
+         "0",
+         "2.5",
+         "0",
+         "152.5"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, caso.simples ? 1 : 0}});
+        for (const Item& i : caso.itens) produto(i.produto);
+        FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
+        ASSERT_TRUE(tela);
+        Tfrmorca& f = *tela;
+        configura(f.emissao());
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        cabecalho(f);
+        for (const Item& i : caso.itens) item(f, i);
+        if (*caso.frete) op::fill(f.DBEdit23, QString::fromLatin1(caso.frete));
+
+        const std::pair<QLineEdit*, const char*> totais[] = {
+            {f.DBEdit17, caso.base},      {f.DBEdit18, caso.icms}, {f.DBEdit27, caso.baseSt},
+            {f.DBEdit28, caso.st},        {f.DBEdit22, caso.ipi},  {f.dbedesconto, caso.desconto},
+            {f.CurrencyEdit1, caso.total}};
+        for (const auto& [campo, esperado] : totais)
+            EXPECT_EQ(mostrado(campo), plainAmount(esperado)) << campo->objectName().toStdString();
+        // The items hold what the totals show, and no tax of theirs is below zero.
+        const QString itens = u"select %1 from itensorca where orc_numero = %2"_s;
+        const auto soma = [&](const char* coluna) {
+            return valueconversion::toCurrency(
+                valor(itens.arg(u"coalesce(sum(%1), 0)"_s.arg(QString::fromLatin1(coluna))).arg(NumeroOrcamento)));
+        };
+        EXPECT_EQ(soma("ite_icms"), plainAmount(caso.icms));
+        EXPECT_EQ(soma("ite_icmssub"), plainAmount(caso.st));
+        EXPECT_EQ(soma("ite_baseicmssub"), plainAmount(caso.baseSt));
+        EXPECT_EQ(soma("ite_ipi"), plainAmount(caso.ipi));
+        EXPECT_EQ(valor(itens.arg(u"count(*)"_s).arg(NumeroOrcamento) +
+                        u" and (ite_icms < 0 or ite_baseicms < 0 or ite_icmssub < 0 or ite_baseicmssub < 0 or "
+                        "ite_ipi < 0)"_s)
+                      .toInt(),
+                  0);
+        if (qEnvironmentVariableIsSet("SCREENSHOT_DIR"))
+            saveScreenshot(f, u"Tfrmorca-"_s + QString::fromLatin1(caso.nome).section(u':', 0, 0));
+
+        {
+            ScriptedDialogs respostas{Answer::Yes, Answer::Yes};  // the stock; the note
+            op::click(f.btnpedido);
+            ASSERT_EQ(respostas.texts().size(), 2)
+                << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+        }
+        const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
+        EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
+                                         << f.Memo5->toPlainText().toStdString();
+        ASSERT_TRUE(f.BitBtn7->isEnabled());
+        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
+        EXPECT_EQ(t.vNF, plainAmount(caso.total));
+        EXPECT_EQ(t.vBC, plainAmount(caso.base));
+        EXPECT_EQ(t.vST, plainAmount(caso.st));
+        // The receivable and the payment are the note's total.
+        EXPECT_EQ(valueconversion::toCurrency(
+                      valor(u"select onf_total from orcamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
+                  t.vNF);
+        EXPECT_EQ(valueconversion::toCurrency(
+                      valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
+                  t.vNF);
+        f.close();
+    }
+}
+
+// The next note on the same screen starts with nothing of the previous
+// note's instalments, and is paid by its own total.
+TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstalments) {
+    const Produto cst00{601, "000", "", 18, 0, 0, 0}, cst10{603, "010", "", 18, 0, 40, 18};
+    for (const Produto& p : {cst00, cst10}) produto(p);
+    FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
+    ASSERT_TRUE(tela);
+    Tfrmorca& f = *tela;
+    configura(f.emissao());
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const std::pair<Produto, const char*> notas[] = {{cst00, "182.4"}, {cst10, "107.2"}};
+    for (const auto& [produtoDaNota, total] : notas) {
+        cabecalho(f);
+        EXPECT_TRUE(f.Label40->text().isEmpty()) << f.Label40->text().toStdString();
+        item(f, {produtoDaNota, produtoDaNota.codigo == cst00.codigo ? "18,24" : "10"});
+        EXPECT_EQ(mostrado(f.CurrencyEdit1), plainAmount(total));
+        {
+            ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+            op::click(f.btnpedido);
+        }
+        EXPECT_EQ(ultimaAutorizacao().cStat, 100) << ultimaAutorizacao().xMotivo.toStdString();
+        EXPECT_EQ(valueconversion::toCurrency(
+                      valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
+                  plainAmount(total));
+        op::click(f.BitBtn3);  // "Desistir": on to the next note
+    }
+}
+
+}  // namespace
