@@ -6,6 +6,7 @@
 #include "acceptance/tests/operator.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/testing/standinscreen.h"
 #include "nfe/model/nfe.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmorca.h"
@@ -250,6 +251,134 @@ TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstal
                       valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
                   plainAmount(total));
         op::click(f.BitBtn3);  // "Desistir": on to the next note
+    }
+}
+
+// A document of the counters, the quotes or the service orders, written as
+// each of them writes it, recalled on "Notas Fiscais" and saved there: its
+// note is authorised at the first send, its discount spread, its totals
+// the items' sums.
+TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAreAuthorised) {
+    struct Caso {
+        const char* origem;
+        bool simples;
+        int pedido, ordem;  // ORC_PEDIDO and ORD_NUMERO as the origin leaves them
+        Produto produto;
+        QVariantMap item;  // the item's tax columns the origin writes
+        int desconto;  // the header's discount, spread by the recall
+        const char *base, *total;
+    };
+    const Caso casos[] = {
+        {"counter sale",
+         false,
+         501,
+         0,
+         {611, "000", "", 18, 10, 0, 0},
+         {{u"ite_baseicms"_s, 100},
+          {u"ite_icms"_s, 18},
+          {u"ite_ipi"_s, 10},
+          {u"ite_alicms"_s, 18},
+          {u"ite_strib"_s, u"000"_s}},
+         0,
+         "100",
+         "110"},
+        {"counter sale with a discount, Simples Nacional",
+         true,
+         502,
+         0,
+         {612, "000", "102", 18, 0, 0, 0},
+         {{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18}, {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"000"_s}},
+         10,
+         "0",
+         "90"},
+        {"quote",
+         false,
+         0,
+         0,
+         {613, "010", "", 18, 0, 40, 18},
+         {{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18}, {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"010"_s}},
+         0,
+         "100",
+         "100"},
+        {"service order, Simples Nacional",
+         true,
+         503,
+         8,
+         {614, "000", "102", 18, 0, 0, 0},
+         {{u"ite_csosn"_s, u"102"_s}, {u"ite_ncm"_s, u"96081000"_s}, {u"orc_tipo"_s, u"S"_s}},
+         5,
+         "0",
+         "95"},
+    };
+    int numero = 300;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.origem);
+        db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, caso.simples ? 1 : 0}});
+        produto(caso.produto);
+        const int documento = ++numero;
+        db->execute(
+            "insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
+            "cid_codigo, orc_uf, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, cfo_codigo, onf_serie, "
+            "ord_numero, onf_total) values (1, :n, 10, 'ANA PAULA', 'RUA DOIS 20', 'CENTRO', 1, 'SP', "
+            "current_date, :desc, :ped, 1, 'O', '5102', '1', :ord, :total)",
+            {{u"n"_s, documento},
+             {u"desc"_s, caso.desconto},
+             {u"ped"_s, caso.pedido},
+             {u"ord"_s, caso.ordem},
+             {u"total"_s, 100 - caso.desconto}});
+        QVariantMap colunas{{u"pro_codigo"_s, caso.produto.codigo},
+                            {u"pro_descricao"_s, u"PRODUTO %1"_s.arg(caso.produto.codigo)},
+                            {u"ite_quantidade"_s, 10},
+                            {u"ite_unitario"_s, 10},
+                            {u"ite_total"_s, 100},
+                            {u"cfo_codigo"_s, u"5102"_s},
+                            {u"ite_nserie"_s, u"UN"_s},
+                            {u"ite_encomenda"_s, u"Não"_s}};
+        for (auto it = caso.item.begin(); it != caso.item.end(); ++it) colunas.insert(it.key(), it.value());
+        db->execute(u"delete from itensorca where orc_numero = :n"_s, {{u"n"_s, documento}});
+        const QStringList nomes = colunas.keys();
+        colunas.insert(u"emp_codigo"_s, 1);
+        colunas.insert(u"orc_numero"_s, documento);
+        colunas.insert(u"ite_item"_s, 1);
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, ite_item, %1) values (1, :orc_numero, 1, :%2)"_s.arg(
+                nomes.join(u", "_s), nomes.join(u", :"_s)),
+            colunas);
+
+        FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
+        ASSERT_TRUE(tela);
+        Tfrmorca& f = *tela;
+        configura(f.emissao());
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        StandInScreen navegador(u"Tfrmedorca"_s);
+        navegador.onShow([documento](Form&) {
+            NumeroOrcamento = documento;
+            EmpresaOrcamento = 1;
+        });
+        op::click(f.btnprocurar);
+        ASSERT_EQ(NumeroOrcamento, documento);
+        // The recipient confirmed: its address comes from its register.
+        op::fill(f.dbecliente, u"10"_s);
+        {
+            ScriptedDialogs respostas{Answer::Yes, Answer::Yes};  // the stock; the note
+            op::click(f.btnpedido);
+            ASSERT_EQ(respostas.texts().size(), 2)
+                << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+        }
+        const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
+        EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
+                                         << f.Memo5->toPlainText().toStdString();
+        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
+        EXPECT_EQ(t.vBC, plainAmount(caso.base));
+        EXPECT_EQ(t.vDesc, Currency(caso.desconto));
+        EXPECT_EQ(t.vNF, plainAmount(caso.total));
+        // Paid by the note's total.
+        EXPECT_EQ(valueconversion::toCurrency(
+                      valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento))),
+                  t.vNF);
+        f.close();
     }
 }
 
