@@ -84,6 +84,17 @@ protected:
              {u"alist"_s, p.aliquotaSt}});
     }
 
+    // "Notas Fiscais" open in front, sending to the stand-in.
+    FormHandle<Tfrmorca> abreTela() {
+        FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
+        if (!tela) return tela;
+        configura(tela->emissao());
+        tela->show();
+        tela->activateWindow();
+        QTest::qWaitForWindowActive(tela.get());
+        return tela;
+    }
+
     // The company chosen, Return; the CFOP it proposes; the customer; the payment form.
     void cabecalho(Tfrmorca& f) {
         EXPECT_TRUE(op::pick(f.dblempresa, u"EMPRESA TESTE"_s));
@@ -164,13 +175,9 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
         SCOPED_TRACE(caso.nome);
         db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, caso.simples ? 1 : 0}});
         for (const Item& i : caso.itens) produto(i.produto);
-        FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
-        ASSERT_TRUE(tela);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
         Tfrmorca& f = *tela;
-        configura(f.emissao());
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         cabecalho(f);
         for (const Item& i : caso.itens) item(f, i);
         if (*caso.frete) op::fill(f.DBEdit23, QString::fromLatin1(caso.frete));
@@ -229,13 +236,9 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
 TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstalments) {
     const Produto cst00{601, "000", "", 18, 0, 0, 0}, cst10{603, "010", "", 18, 0, 40, 18};
     for (const Produto& p : {cst00, cst10}) produto(p);
-    FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
-    ASSERT_TRUE(tela);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
     Tfrmorca& f = *tela;
-    configura(f.emissao());
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const std::pair<Produto, const char*> notas[] = {{cst00, "182.4"}, {cst10, "107.2"}};
     for (const auto& [produtoDaNota, total] : notas) {
         cabecalho(f);
@@ -345,13 +348,9 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
                 nomes.join(u", "_s), nomes.join(u", :"_s)),
             colunas);
 
-        FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
-        ASSERT_TRUE(tela);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
         Tfrmorca& f = *tela;
-        configura(f.emissao());
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         StandInScreen navegador(u"Tfrmedorca"_s);
         navegador.onShow([documento](Form&) {
             NumeroOrcamento = documento;
