@@ -120,6 +120,23 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
     }
 
+    // "Salvar": the stock lowered, the note emitted and authorised by the stand-in.
+    void salvaAutorizada(Tfrmorca& f) {
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+        op::click(f.btnpedido);
+        EXPECT_EQ(respostas.texts().size(), 2)
+            << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+        const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
+        EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
+                                         << f.Memo5->toPlainText().toStdString();
+    }
+
+    // What the document's instalments come to.
+    Currency pago(int documento) const {
+        return valueconversion::toCurrency(
+            valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento)));
+    }
+
     SefazJulgadora::Julgamento ultimaAutorizacao() const {
         for (const auto& julgamento : julgadora.Julgamentos() | std::views::reverse)
             if (julgamento.servico == SefazJulgadora::Servico::Autorizacao) return julgamento;
@@ -206,15 +223,7 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
         if (qEnvironmentVariableIsSet("SCREENSHOT_DIR"))
             saveScreenshot(f, u"Tfrmorca-"_s + QString::fromLatin1(caso.nome).section(u':', 0, 0));
 
-        {
-            ScriptedDialogs respostas{Answer::Yes, Answer::Yes};  // the stock; the note
-            op::click(f.btnpedido);
-            ASSERT_EQ(respostas.texts().size(), 2)
-                << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
-        }
-        const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
-        EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
-                                         << f.Memo5->toPlainText().toStdString();
+        salvaAutorizada(f);
         ASSERT_TRUE(f.BitBtn7->isEnabled());
         const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
         EXPECT_EQ(t.vNF, plainAmount(caso.total));
@@ -224,9 +233,7 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
         EXPECT_EQ(valueconversion::toCurrency(
                       valor(u"select onf_total from orcamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
                   t.vNF);
-        EXPECT_EQ(valueconversion::toCurrency(
-                      valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
-                  t.vNF);
+        EXPECT_EQ(pago(NumeroOrcamento), t.vNF);
         f.close();
     }
 }
@@ -245,14 +252,8 @@ TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstal
         EXPECT_TRUE(f.Label40->text().isEmpty()) << f.Label40->text().toStdString();
         item(f, {produtoDaNota, produtoDaNota.codigo == cst00.codigo ? "18,24" : "10"});
         EXPECT_EQ(mostrado(f.CurrencyEdit1), plainAmount(total));
-        {
-            ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
-            op::click(f.btnpedido);
-        }
-        EXPECT_EQ(ultimaAutorizacao().cStat, 100) << ultimaAutorizacao().xMotivo.toStdString();
-        EXPECT_EQ(valueconversion::toCurrency(
-                      valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
-                  plainAmount(total));
+        salvaAutorizada(f);
+        EXPECT_EQ(pago(NumeroOrcamento), plainAmount(total));
         op::click(f.BitBtn3);  // "Desistir": on to the next note
     }
 }
@@ -360,23 +361,13 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
         ASSERT_EQ(NumeroOrcamento, documento);
         // The recipient confirmed: its address comes from its register.
         op::fill(f.dbecliente, u"10"_s);
-        {
-            ScriptedDialogs respostas{Answer::Yes, Answer::Yes};  // the stock; the note
-            op::click(f.btnpedido);
-            ASSERT_EQ(respostas.texts().size(), 2)
-                << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
-        }
-        const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
-        EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
-                                         << f.Memo5->toPlainText().toStdString();
+        salvaAutorizada(f);
         const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
         EXPECT_EQ(t.vBC, plainAmount(caso.base));
         EXPECT_EQ(t.vDesc, Currency(caso.desconto));
         EXPECT_EQ(t.vNF, plainAmount(caso.total));
         // Paid by the note's total.
-        EXPECT_EQ(valueconversion::toCurrency(
-                      valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento))),
-                  t.vNF);
+        EXPECT_EQ(pago(documento), t.vNF);
         f.close();
     }
 }
