@@ -238,6 +238,50 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
     }
 }
 
+// Every tax situation the screen takes, on a product with ICMS, IPI and
+// substitution rates, with a typed discount and freight: what the screen
+// shows is the note's, each ICMS value only where its group carries it, and
+// the stand-in authorises the note at the first send.
+TEST_F(EmissaoDeImpostos, EveryTaxSituationTypedOnTheScreenIsAuthorised) {
+    struct Situacao {
+        const char* codigo;
+        bool simples, proprio, substituicao;
+    };
+    const Situacao situacoes[] = {
+        {"000", false, true, false},  {"010", false, true, true},   {"020", false, true, false},
+        {"030", false, false, true},  {"040", false, false, false}, {"041", false, false, false},
+        {"050", false, false, false}, {"051", false, true, false},  {"060", false, false, false},
+        {"070", false, true, true},   {"090", false, true, true},   {"101", true, false, false},
+        {"102", true, false, false},  {"103", true, false, false},  {"201", true, false, true},
+        {"202", true, false, true},   {"203", true, false, true},   {"300", true, false, false},
+        {"400", true, false, false},  {"500", true, false, false},  {"900", true, true, true},
+    };
+    int codigo = 700;
+    for (const Situacao& s : situacoes) {
+        SCOPED_TRACE(s.codigo);
+        db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, s.simples ? 1 : 0}});
+        const Produto p{++codigo, s.simples ? "000" : s.codigo, s.simples ? s.codigo : "", 18, 10, 40, 18};
+        produto(p);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        Tfrmorca& f = *tela;
+        cabecalho(f);
+        item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
+        op::fill(f.DBEdit23, u"15,00"_s);
+        salvaAutorizada(f);
+        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
+        EXPECT_EQ(mostrado(f.CurrencyEdit1), t.vNF);
+        EXPECT_EQ(mostrado(f.DBEdit17), t.vBC);
+        EXPECT_EQ(mostrado(f.DBEdit28), t.vST);
+        EXPECT_EQ(t.vBC, s.proprio ? Currency(100) : Currency());
+        EXPECT_EQ(t.vST > Currency(), s.substituicao);
+        EXPECT_EQ(t.vIPI, Currency(10));
+        EXPECT_EQ(t.vNF, Currency(100 - 10 + 15 + 10) + t.vST);
+        EXPECT_EQ(pago(NumeroOrcamento), t.vNF);
+        f.close();
+    }
+}
+
 // The next note on the same screen starts with nothing of the previous
 // note's instalments, and is paid by its own total.
 TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstalments) {
