@@ -75,8 +75,9 @@ TdfCSOSNIcms CsosnDoCodigo(const QString& codigo) {
 }
 
 void AjustarIcmsAoGrupo(TICMS& icms, TdfCRT crt) {
-    // No tax of a note is below zero.
-    for (Currency* valor : {&icms.vBC, &icms.vICMS, &icms.vBCST, &icms.vICMSST, &icms.vBCSTRet, &icms.vICMSSTRet})
+    // No tax of a note, nor its rate, is below zero.
+    for (Currency* valor : {&icms.vBC, &icms.vICMS, &icms.vBCST, &icms.vICMSST, &icms.vBCSTRet, &icms.vICMSSTRet,
+                            &icms.pICMS, &icms.pRedBC, &icms.pICMSST, &icms.pMVAST, &icms.pRedBCST})
         *valor = std::max(*valor, Currency());
     const GrupoIcms grupo = GrupoDoIcms(crt, icms.CST, icms.CSOSN);
     if (!grupo.proprio) icms.vBC = icms.pICMS = icms.vICMS = icms.pRedBC = Currency();

@@ -29,8 +29,8 @@ TdfCSTIcms CstDaSituacao(const QString& situacao);
 // A CSOSN code ("101" ... "900"); none for anything else.
 TdfCSOSNIcms CsosnDoCodigo(const QString& codigo);
 
-// The item's ICMS with only what its group carries, none of its values
-// below zero, every value rounded to the two decimals the note is written
+// The item's ICMS with only what its group carries, none of its values or
+// rates below zero, every value rounded to the two decimals the note is written
 // with.
 void AjustarIcmsAoGrupo(TICMS& icms, TdfCRT crt);
 

@@ -7,6 +7,8 @@
 #include "nfe/screens/nfemontagem.h"
 #include "nfe/screens/sonumeros.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -92,8 +94,9 @@ void ipiPisCofins(TImposto& imposto, const TProd& prod, const DocumentRow& item,
     ipi.vBC = ipi.qUnid = ipi.vUnid = Currency();
     const Currency valorIpi = item.money(u"ITE_IPI"_s);
     const bool comIpi = simples ? !valorIpi.isZero() : !devolucao;
-    ipi.pIPI = comIpi ? item.money(u"ITE_ALIQIPI"_s) : Currency();
-    ipi.vIPI = comIpi ? valorIpi.rounded(2) : Currency();
+    // No tax below zero reaches the note.
+    ipi.pIPI = comIpi ? std::max(item.money(u"ITE_ALIQIPI"_s), Currency()) : Currency();
+    ipi.vIPI = comIpi ? std::max(valorIpi.rounded(2), Currency()) : Currency();
     // The rate applies to the item's total, as the emission computes it.
     if (ipi.vIPI > Currency()) ipi.vBC = prod.vProd;
     imposto.II = TII{};

@@ -366,6 +366,9 @@ void Tfrmorca::DBEdit4Exit() {
         AjustaAoGrupo({valorDe(i, "ITE_BASEICMS"), valorDe(i, "ITE_ICMS"), valorDe(i, "ITE_BASEICMSSUB"),
                        valorDe(i, "ITE_ICMSSUB"), valorDe(i, "ITE_IPI")},
                       grupoDoItem());
+    // A rate typed below zero is none.
+    for (const char* taxa : {"ITE_ALICMS", "ITE_ALIQIPI", "ITE_ALIQICMSSUB", "ITE_MVAST", "ITE_REDUCST"})
+        if (valorDe(i, taxa) < Currency()) i.fieldByName(QLatin1String(taxa)).setValue(Currency());
     aplica(i, {{u"ITE_BASEICMS"_s, currencyValue(ajustado.base)},
                {u"ITE_ICMS"_s, currencyValue(ajustado.icms)},
                {u"ITE_BASEICMSSUB"_s, currencyValue(ajustado.baseSubst)},

@@ -122,10 +122,13 @@ protected:
 
     // "Salvar": the stock lowered, the note emitted and authorised by the stand-in.
     void salvaAutorizada(Tfrmorca& f) {
+        const size_t antes = julgadora.Julgamentos().size();
         ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
         op::click(f.btnpedido);
         EXPECT_EQ(respostas.texts().size(), 2)
             << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+        ASSERT_GT(julgadora.Julgamentos().size(), antes)
+            << "nothing reached the authority: " << f.Memo5->toPlainText().toStdString();
         const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
         EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
                                          << f.Memo5->toPlainText().toStdString();
@@ -187,6 +190,17 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
          "2.5",
          "0",
          "152.5"},
+        {"rates typed below zero",
+         false,
+         {{cst10, "10", {{u"DBEdit15"_s, u"-18,00"_s}, {u"DBEdit29"_s, u"-5,00"_s}, {u"DBEdit35"_s, u"-18,00"_s}}}},
+         "",
+         "0",
+         "0",
+         "0",
+         "0",
+         "0",
+         "0",
+         "100"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -10,8 +10,6 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/testing/amounts.h"
 
-#include <ranges>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,9 +26,12 @@ protected:
     SefazJulgadora::Julgamento emitir(int numero) {
         db->execute("delete from nfe");
         db->execute("update orcamento set onf_nota = 0 where orc_numero = 100");
+        const auto antes = julgadora.Julgamentos().size();
         servico()->GeraNFe(pedido(numero));
-        for (const auto& julgamento : julgadora.Julgamentos() | std::views::reverse)
-            if (julgamento.servico == SefazJulgadora::Servico::Autorizacao) return julgamento;
+        const auto julgamentos = julgadora.Julgamentos();
+        // Only what this send brought to the authority.
+        for (auto j = julgamentos.rbegin(); j != julgamentos.rend() - qsizetype(antes); ++j)
+            if (j->servico == SefazJulgadora::Servico::Autorizacao) return *j;
         return {};
     }
 
