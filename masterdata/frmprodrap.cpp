@@ -181,6 +181,11 @@ void Tfrmprodrap::btngravarClick() {
         (missing->column == u"DESCRICAO"_s ? static_cast<QWidget*>(edtdescricao) : cmbgrupo)->setFocus();
         return;
     }
+    if (const std::optional<MissingProductData> malformed = malformedTaxCode(p)) {
+        dialogs().message(malformed->message);
+        (malformed->column == u"STRIB"_s ? edtstrib : edtcsosn)->setFocus();
+        return;
+    }
     p.fieldByName(u"MARCA"_s).setValue(edtmarca->text());
     p.fieldByName(u"DATACAD"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     if (!p.fieldByName(u"PRO_COMPLEMENTO"_s).asString().trimmed().isEmpty())

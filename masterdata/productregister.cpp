@@ -342,6 +342,11 @@ void ProductRegister::save() {
             return;
         }
     }
+    if (const std::optional<MissingProductData> malformed = malformedTaxCode(p)) {
+        dialogs().message(malformed->message);
+        if (QWidget* field = fieldFor(malformed->column)) field->setFocus();
+        return;
+    }
     if (barcodeOfAnotherProduct()) return;
     Tag = 0;
     setEntry(false);

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,20 @@ std::optional<MissingProductData> missingNameOrGroup(const Dataset& products) {
         return MissingProductData{u"DESCRICAO"_s, u"O nome do produto deve ser digitado!"_s};
     if (products.fieldByName(u"GRU_CODIGO"_s).asInteger() == 0)
         return MissingProductData{u"GRU_CODIGO"_s, u"O grupo é uma informação obrigatória!"_s};
+    return std::nullopt;
+}
+
+std::optional<MissingProductData> malformedTaxCode(const Dataset& products) {
+    static const QRegularExpression threeDigits(u"^[0-9]{3}$"_s);
+    const auto malformed = [&](const QString& column) {
+        const QString code = products.fieldByName(column).asString().trimmed();
+        return !code.isEmpty() && !threeDigits.match(code).hasMatch();
+    };
+    if (malformed(u"STRIB"_s))
+        return MissingProductData{u"STRIB"_s,
+                                  u"A Sit. Tributária deve ter 3 dígitos: a origem e o CST (por exemplo 000)!"_s};
+    if (malformed(u"CSOSN"_s))
+        return MissingProductData{u"CSOSN"_s, u"O CSOSN deve ter 3 dígitos (por exemplo 102)!"_s};
     return std::nullopt;
 }
 

@@ -16,6 +16,10 @@ struct MissingProductData {
     QString message;
 };
 std::optional<MissingProductData> missingNameOrGroup(const Dataset& products);
+// A tax situation ("Sit Trib.": the origin digit and the CST) or a CSOSN
+// typed with other than three digits, which the invoice would refuse
+// later: its column and the message. Blank ones are left to the invoice.
+std::optional<MissingProductData> malformedTaxCode(const Dataset& products);
 
 // Posts the shared product row: a new row without a code (or with 0) takes
 // the next free one; answers the code saved.

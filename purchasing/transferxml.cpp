@@ -2,6 +2,7 @@
 
 #include "nfe/model/decimal10.h"
 #include "nfe/model/nfe.h"
+#include "nfe/model/totaisnota.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/geralconf.h"
@@ -54,27 +55,6 @@ int numberOr(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
-}
-
-TdfCSTIcms cstOf(const QString& strib) {
-    if (strib.startsWith(u"041"_s)) return TdfCSTIcms::cst41;
-    const QString two = strib.left(2), three = strib.left(3);
-    static const std::pair<const char16_t*, TdfCSTIcms> byTwo[] = {
-        {u"00", TdfCSTIcms::cst00}, {u"01", TdfCSTIcms::cst10}, {u"02", TdfCSTIcms::cst20}, {u"03", TdfCSTIcms::cst30},
-        {u"04", TdfCSTIcms::cst40}, {u"06", TdfCSTIcms::cst60}, {u"07", TdfCSTIcms::cst70}, {u"09", TdfCSTIcms::cst90}};
-    for (const auto& [code, cst] : byTwo)
-        if (two == QStringView(code)) return cst;
-    if (three == u"050"_s) return TdfCSTIcms::cst50;
-    if (three == u"051"_s) return TdfCSTIcms::cst51;
-    return TdfCSTIcms::cstVazio;
-}
-
-TdfCSOSNIcms csosnOf(const QString& text) {
-    static const QStringList codes{u"101"_s, u"102"_s, u"103"_s, u"201"_s, u"202"_s,
-                                   u"203"_s, u"300"_s, u"400"_s, u"500"_s, u"900"_s};
-    if (!codes.contains(text)) return TdfCSOSNIcms::csosnVazio;
-    bool ok = true;
-    return StrToCSOSNIcms(ok, text);
 }
 
 Currency interstatePart(int year) {
@@ -229,15 +209,15 @@ void recipient(TNFe& nfe, const Document& doc, bool production) {
     address.xPais = u"BRASIL"_s;
 }
 
-void icms(TICMS& icms, const Row& item) {
-    icms.CST = cstOf(item.text(u"ITE_STRIB"_s));
-    const QString csosn = item.trimmed(u"ITE_CSOSN"_s);
-    icms.CSOSN = csosnOf(csosn);
+// The item's ICMS as its group carries it in the issuer's regime.
+void icms(TICMS& icms, const Row& item, TdfCRT crt) {
+    icms.CST = CstDaSituacao(item.text(u"ITE_STRIB"_s));
+    icms.CSOSN = CsosnDoCodigo(item.trimmed(u"ITE_CSOSN"_s));
     icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
     icms.vBC = item.money(u"ITE_BASEICMS"_s);
     icms.pICMS = item.money(u"ITE_ALICMS"_s);
     icms.vICMS = item.money(u"ITE_ICMS"_s);
-    if (csosn == u"500"_s) {
+    if (GrupoDoIcms(crt, icms.CST, icms.CSOSN).retido) {
         icms.vBCSTRet = item.money(u"ITE_BASEICMSSUB"_s);
         icms.vICMSSTRet = item.money(u"ITE_ICMSSUB"_s);
     } else {
@@ -247,6 +227,7 @@ void icms(TICMS& icms, const Row& item) {
         icms.pMVAST = item.money(u"ITE_MVAST"_s);
         icms.pRedBCST = item.money(u"ITE_REDUCST"_s);
     }
+    AjustarIcmsAoGrupo(icms, crt);
 }
 
 void interstateShare(TICMSUFDest& share, const Row& item, int year) {
@@ -291,7 +272,7 @@ void otherTaxes(TImposto& tax, const Row& item, bool simples, bool returned) {
     tax.COFINSST = TCOFINSST{};
 }
 
-Currency items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
+void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
     const Row& h = doc.header;
     const auto rows = std::make_shared<const ResultSet>(db.query(
         u"select i.*, p.pro_codbarras as p_codbarras, p.pro_codcest as p_codcest from itensorca i "
@@ -301,7 +282,6 @@ Currency items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
     const bool simples = doc.company.text(u"EMP_SIMPLES"_s) == u"1"_s;
     const bool returned = h.integer(u"ORC_TIPONOTA"_s) == 4;
     const int year = toDateTime(h.value(u"ORC_DATA"_s)).date().year();
-    Currency sum;
     for (int index = 0; index < rows->rows.size(); ++index) {
         const Row item(rows, index);
         TDetCollectionItem& det = nfe.det.Add();
@@ -327,30 +307,15 @@ Currency items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
             det.pDevol = Currency(100);
             det.vIPIDevol = item.money(u"ITE_IPI"_s);
         }
-        icms(det.imposto.ICMS, item);
+        icms(det.imposto.ICMS, item, nfe.Emit.CRT);
         if (mark) interstateShare(det.imposto.ICMSUFDest, item, year);
         otherTaxes(det.imposto, item, simples, returned);
-        sum += prod.vProd;
     }
-    return sum;
 }
 
-void totals(TNFe& nfe, const Document& doc, Currency itemsTotal) {
-    const Row& h = doc.header;
-    TICMSTot& tot = nfe.total.ICMSTot;
-    tot.vBC = h.money(u"ONF_BASEICMS"_s);
-    tot.vICMS = h.money(u"ONF_ICMS"_s);
-    tot.vBCST = h.money(u"ONF_BASICMSUB"_s);
-    tot.vST = h.money(u"ONF_ICMSSUB"_s);
-    tot.vProd = itemsTotal;
-    tot.vFrete = h.money(u"ONF_VALORFRETE"_s);
-    tot.vDesc = h.money(u"ORC_DESCONTO"_s);
-    tot.vOutro = h.money(u"ONF_OUTRAS"_s);
-    tot.vNF = h.money(u"ONF_TOTAL"_s);
-    const Currency ipi = h.money(u"ONF_TOTIPI"_s);
-    if (h.integer(u"ORC_TIPONOTA"_s) != 4) tot.vIPI = ipi;
-    else if (doc.company.text(u"EMP_SIMPLES"_s) != u"1"_s || ipi > Currency()) tot.vIPIDevol = ipi;
-}
+// The totals are the sums of what the items carry, vNF the sum of its parts:
+// a file whose totals disagree with its items is no note any authority takes.
+void totals(TNFe& nfe) { SomarTotais(nfe); }
 
 void transport(TNFe& nfe, const Row& h) {
     if (h.text(u"ONF_FRETEPOR"_s) == u"9"_s) return;
@@ -398,7 +363,8 @@ QString GeraXMLTransferencia(Connection& db, TZEDuNFe& component, const Transfer
     issuer(nfe, doc);
     recipient(nfe, doc, request.ambiente == u"P"_s);
     nfe.cobr.dup.Clear();
-    totals(nfe, doc, items(nfe, db, doc, mark));
+    items(nfe, db, doc, mark);
+    totals(nfe);
     transport(nfe, doc.header);
 
     component.NotasFiscais().GerarNFe();

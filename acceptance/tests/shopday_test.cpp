@@ -2344,6 +2344,113 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(figure(after, u"Total dos Recebimentos"_s), figure(before, u"Total dos Recebimentos"_s) + Currency(5));
         EXPECT_EQ(figure(after, u"Total do Caixa"_s), figure(before, u"Total do Caixa"_s) + Currency(10));
     });
+
+    // The NF-e of products that carry ICMS, each judged by the stand-in
+    // authority as São Paulo's judges it (no canned answer): after the day's
+    // reports, which they would change.
+    const auto judgedNote = [&](const QString& customer, const std::vector<std::pair<QString, QString>>& items) {
+        sefaz.servidor.EsquecerRespostas();  // the morning's canned answers
+        QString key;
+        int document = 0;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            noteHeader(f);
+            document = NumeroOrcamento;
+            op::fill(f.dbecliente, customer);
+            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+            for (const auto& [code, quantity] : items) noteItem(f, code, quantity);
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            op::click(f.btnpedido);
+            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
+            op::click(f.BitBtn3);  // "Desistir"
+            f.close();
+        });
+        const auto kept = sefaz.julgadora.Nota(key);
+        EXPECT_TRUE(kept) << "not authorised: " << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString() << " "
+                          << sefaz.julgadora.Julgamentos().back().detalhe.toStdString();
+        if (kept)
+            EXPECT_EQ(value(u"select nfe_protocolo from nfe where orc_numero = :n"_s, {{u"n"_s, document}}).toString(),
+                      kept->nProt);
+        return kept ? kept->xml : QString();
+    };
+    const auto product = [&](const QString& name, const QString& price,
+                             const std::vector<std::pair<QString, QString>>& taxes) {
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            op::click(f.btnincluir);
+            op::fill(f.fieldFor(u"DESCRICAO"_s), name);
+            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+            op::fill(f.fieldFor(u"PRECO"_s), price);
+            op::fill(f.fieldFor(u"QTDATUAL"_s), u"100"_s);
+            op::fill(f.fieldFor(u"NCM"_s), u"22021000"_s);
+            for (const auto& [column, typed] : taxes) op::fill(f.fieldFor(column), typed);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);  // now "Gravar"
+            op::click(f.btnsair);
+        });
+        return value(u"select pro_codigo from produtos where descricao = :d"_s, {{u"d"_s, name}}).toString();
+    };
+    QString soda, beer;
+
+    step("products with ICMS; a Sit. Tributária of two digits refused", [&] {
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            op::click(f.btnincluir);
+            op::fill(f.fieldFor(u"DESCRICAO"_s), u"AGUA MINERAL 500ML"_s);
+            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+            op::fill(f.fieldFor(u"STRIB"_s), u"00"_s);
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btnincluir);
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"A Sit. Tributária deve ter 3 dígitos: a origem e o CST (por exemplo 000)!"_s});
+            EXPECT_TRUE(f.fieldFor(u"STRIB"_s)->hasFocus());
+            ScriptedDialogs giveUp{Answer::No};
+            op::fill(f.fieldFor(u"STRIB"_s), u"000"_s);
+            op::click(f.btnincluir);  // "Confirma a Gravação?" No: nothing kept
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from produtos where descricao = 'AGUA MINERAL 500ML'"_s), 0);
+        soda = product(u"REFRIGERANTE COLA 2L"_s, u"8,00"_s,
+                       {{u"STRIB"_s, u"000"_s}, {u"CSOSN"_s, u"102"_s}, {u"ALIQUOTA"_s, u"18"_s}});
+        beer = product(u"CERVEJA LATA 350ML"_s, u"5,00"_s,
+                       {{u"STRIB"_s, u"010"_s},
+                        {u"CSOSN"_s, u"102"_s},
+                        {u"ALIQUOTA"_s, u"18"_s},
+                        {u"PRO_IVA"_s, u"40"_s},
+                        {u"PRO_ALISUB"_s, u"18"_s}});
+        EXPECT_EQ(money(u"select aliquota from produtos where descricao = 'CERVEJA LATA 350ML'"_s), u"18,00"_s);
+    });
+
+    step("NF-e of a Simples Nacional sale of a product with an ICMS rate, authorised at the first send", [&] {
+        const QString xml = judgedNote(u"3"_s, {{soda, u"2"_s}});  // PADARIA ESQUINA
+        EXPECT_TRUE(xml.contains(u"<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<vNF>16.00</vNF>"_s)) << xml.toStdString();
+    });
+
+    step("NF-e of a normal-regime sale with ICMS and substitution, authorised at the first send", [&] {
+        const auto regime = [&](const QString& choice, const QString& pis, const QString& cofins) {
+            fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+                op::fill(f.edtempresa, u"1"_s);
+                EXPECT_TRUE(op::choose(f.rgsimples, choice));
+                op::fill(f.edtpis, pis);
+                op::fill(f.edtcofins, cofins);
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btngravar);
+                op::click(f.btnsair);
+            });
+        };
+        // The accountant moves the company to the normal regime for a while.
+        regime(u"Normal"_s, u"0,65"_s, u"3,00"_s);
+        const QString xml = judgedNote(u"3"_s, {{soda, u"2"_s}, {beer, u"12"_s}});
+        // 16.00 at 18 %, 60.00 at 18 % with its substitution: 84.00 × 18 % − 10.80.
+        EXPECT_TRUE(xml.contains(u"<ICMSTot><vBC>76.00</vBC><vICMS>13.68</vICMS>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<vBCST>84.00</vBCST><vST>4.32</vST>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<vNF>80.32</vNF>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<pPIS>0.6500</pPIS>"_s)) << xml.toStdString();
+        regime(u"Simples Nacional"_s, u"0,00"_s, u"0,00"_s);
+        EXPECT_EQ(value(u"select emp_simples from empresa"_s).toString(), u"1"_s);
+    });
 }
 
 }  // namespace

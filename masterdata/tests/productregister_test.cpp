@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTime>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +106,46 @@ TEST_F(ProductRegisterTest, TheSaveRefusesAMissingNameOrGroupAndKeepsTheEntryOpe
     form->btnincluirClick();
     EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 0);
+}
+
+// A "Sit Trib." or CSOSN the invoice would refuse is refused at the save,
+// with the focus on it; three digits save.
+TEST_F(ProductRegisterTest, ATaxSituationOrCsosnOfOtherThanThreeDigitsIsRefused) {
+    auto form = openScreen<TFrmproduto>();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->btnincluirClick();
+    set(u"DESCRICAO"_s, u"PARAFUSO"_s);
+    set(u"GRU_CODIGO"_s, 9);
+    const auto type = [&](const QString& column, const QString& text) {
+        auto* field = qobject_cast<QLineEdit*>(form->fieldFor(column));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    const std::tuple<QString, QString, QString> refused[] = {
+        {u"STRIB"_s, u"00"_s, u"A Sit. Tributária deve ter 3 dígitos: a origem e o CST (por exemplo 000)!"_s},
+        {u"STRIB"_s, u"0A0"_s, u"A Sit. Tributária deve ter 3 dígitos: a origem e o CST (por exemplo 000)!"_s},
+        {u"CSOSN"_s, u"12"_s, u"O CSOSN deve ter 3 dígitos (por exemplo 102)!"_s},
+    };
+    for (const auto& [column, typed, message] : refused) {
+        type(u"STRIB"_s, u"000"_s);
+        type(u"CSOSN"_s, u"102"_s);
+        type(column, typed);
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluirClick();
+        EXPECT_EQ(answers.texts(), QStringList{message}) << typed.toStdString();
+        EXPECT_TRUE(form->fieldFor(column)->hasFocus()) << typed.toStdString();
+        EXPECT_EQ(products().state(), Dataset::State::Insert);
+    }
+    type(u"CSOSN"_s, u"102"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluirClick();
+    EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    EXPECT_EQ(stored(u"STRIB"_s, 1).toString(), u"000"_s);
+    EXPECT_EQ(stored(u"CSOSN"_s, 1).toString(), u"102"_s);
 }
 
 // With TELA "PGP" the new row is kept as the inclusion starts; No to the

@@ -81,6 +81,31 @@ TEST_F(QuickProduct, ANamelessOrGrouplessProductIsRefusedAsInTheFullRegister) {
     refusesNamelessAndGroupless<Tfrmprodrap1>();
 }
 
+// A "Sti. Tributaria" typed with two digits is refused as in the full
+// register, with the focus on it.
+TEST_F(QuickProduct, ATaxSituationOfTwoDigitsIsRefused) {
+    prepareNewRow();
+    auto form = openScreen<Tfrmprodrap>();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    set(u"DESCRICAO"_s, u"CANETA"_s);
+    set(u"GRU_CODIGO"_s, 9);
+    form->edtstrib->setFocus();
+    QTest::keyClicks(form->edtstrib, u"00"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"A Sit. Tributária deve ter 3 dígitos: a origem e o CST (por exemplo 000)!"_s});
+    }
+    EXPECT_TRUE(form->edtstrib->hasFocus());
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 0);
+    QTest::keyClicks(form->edtstrib, u"0"_s);
+    form->btngravar->click();
+    EXPECT_EQ(db->value(u"select strib from produtos where descricao = 'CANETA'"_s).toString(), u"000"_s);
+}
+
 TEST_F(QuickProduct, AnExistingProductKeepsItsStockAndItsUnit) {
     db->execute(u"insert into produtos (pro_codigo, descricao, unidade, qtdatual) values (5, 'A', 'KG', 3)"_s);
     db->execute(u"update produtos set gru_codigo = 9"_s);

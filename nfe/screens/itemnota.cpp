@@ -4,6 +4,8 @@
 #include "nfe/screens/rateio.h"
 #include "platform/db/connection.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,6 +34,29 @@ Currency PercentualBase(Currency alicms, Currency reducao, bool zeroComoCem) {
 }
 
 Currency Percentual(Currency valor, Currency percentual) { return valor * percentual / 100; }
+
+TdfCRT RegimeDaEmpresa(const QString& simples) {
+    if (simples == u"1") return TdfCRT::crtSimplesNacional;
+    return simples == u"0" ? TdfCRT::crtRegimeNormal : TdfCRT::crtSimplesExcessoReceita;
+}
+
+GrupoIcms GrupoDoItem(const QString& simples, const QString& strib, const QString& csosn) {
+    return GrupoDoIcms(RegimeDaEmpresa(simples), CstDaSituacao(strib), CsosnDoCodigo(csosn.trimmed()));
+}
+
+ImpostosDoItem AjustaAoGrupo(ImpostosDoItem valores, GrupoIcms grupo) {
+    const Currency zero;
+    for (Currency* valor : {&valores.base, &valores.icms, &valores.baseSubst, &valores.icmsSubst, &valores.ipi})
+        *valor = std::max(*valor, zero);
+    if (!grupo.proprio || valores.icms == zero) valores.base = valores.icms = zero;
+    if (grupo.retido) return valores;
+    if (!grupo.substituicao || valores.icmsSubst == zero) valores.baseSubst = valores.icmsSubst = zero;
+    return valores;
+}
+
+Currency IcmsSubstituicao(Currency baseSubst, Currency aliquota, Currency icmsProprio) {
+    return std::max(Percentual(baseSubst, aliquota) - icmsProprio, Currency());
+}
 
 Currency CustoMedioTotal(Currency quantidade, Currency custo, Currency custoMedio) {
     return quantidade * (custoMedio > LimiteCustoMedio ? custo : custoMedio);

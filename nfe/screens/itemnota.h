@@ -3,6 +3,7 @@
 // the promotion that may price it, its CEST, and the totals of the header
 // when the operator finishes the items (F11).
 
+#include "nfe/model/totaisnota.h"
 #include "platform/text/currency.h"
 
 #include <QDate>
@@ -22,6 +23,27 @@ std::optional<Currency> PrecoPromocional(Connection& db, int produto, QDate hoje
 Currency PercentualBase(Currency alicms, Currency reducao, bool zeroComoCem);
 // `valor` × `percentual` / 100, rounded to four decimals.
 Currency Percentual(Currency valor, Currency percentual);
+
+// The issuer's regime of a company by its EMP_SIMPLES: "1" Simples
+// Nacional, "0" the normal regime, anything else Simples Nacional over the
+// sub-limit (which writes the CST groups).
+TdfCRT RegimeDaEmpresa(const QString& simples);
+// The ICMS group of an item by its company's EMP_SIMPLES and its ITE_STRIB
+// and ITE_CSOSN.
+GrupoIcms GrupoDoItem(const QString& simples, const QString& strib, const QString& csosn);
+
+// An item's tax values (ITE_BASEICMS, ITE_ICMS, ITE_BASEICMSSUB,
+// ITE_ICMSSUB, ITE_IPI).
+struct ImpostosDoItem {
+    Currency base, icms, baseSubst, icmsSubst, ipi;
+};
+// What the item keeps: no tax below zero, nothing of a kind its group does
+// not carry, and a zero tax zeroes its base; the values of a substitution
+// charged before are kept as they are.
+ImpostosDoItem AjustaAoGrupo(ImpostosDoItem valores, GrupoIcms grupo);
+// The substitution ICMS of an item: its substitution base × rate less its
+// own ICMS, 0 when that is not above zero.
+Currency IcmsSubstituicao(Currency baseSubst, Currency aliquota, Currency icmsProprio);
 
 // ITE_TOTCUSMED: the average cost, or the cost when the average is above 1,000,000.
 Currency CustoMedioTotal(Currency quantidade, Currency custo, Currency custoMedio);

@@ -1,5 +1,6 @@
 #include "nfe/model/nfe.h"
 #include "nfe/screens/horadoestado.h"
+#include "nfe/screens/itemnota.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfemontagem.h"
 #include "nfe/screens/sonumeros.h"
@@ -143,10 +144,7 @@ void emitente(TNFe& nfe, const NFeDocumento& doc) {
     emissor.IE = SoNumeros(e.text(u"EMP_IE"_s));
     emissor.xNome = e.text(u"EMP_DESCRICAO"_s);
     emissor.xFant = e.text(u"EMP_FANTASIA"_s);
-    const QString simples = e.text(u"EMP_SIMPLES"_s);
-    emissor.CRT = simples == u"1"_s   ? TdfCRT::crtSimplesNacional
-                  : simples == u"0"_s ? TdfCRT::crtRegimeNormal
-                                      : TdfCRT::crtSimplesExcessoReceita;
+    emissor.CRT = RegimeDaEmpresa(e.text(u"EMP_SIMPLES"_s));
     TenderEmit& end = emissor.enderEmit;
     end.fone = e.text(u"EMP_TELEFONE"_s);
     end.CEP = numeroOu(SoNumeros(e.text(u"EMP_CEP"_s)), 0);

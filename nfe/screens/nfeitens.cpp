@@ -1,10 +1,13 @@
 #include "nfe/model/docvalidators.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/paymentcodes.h"
+#include "nfe/model/totaisnota.h"
 #include "nfe/screens/impostoaproximado.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfemontagem.h"
 #include "nfe/screens/sonumeros.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,47 +27,26 @@ QString gtin(const QString& codigo) {
     return u"SEM GTIN"_s;
 }
 
-TdfCSTIcms cstIcms(const QString& strib) {
-    const QString dois = strib.left(2), tres = strib.left(3);
-    if (dois == u"00"_s) return TdfCSTIcms::cst00;
-    if (dois == u"01"_s) return TdfCSTIcms::cst10;
-    if (dois == u"02"_s) return TdfCSTIcms::cst20;
-    if (dois == u"03"_s) return TdfCSTIcms::cst30;
-    if (tres == u"041"_s) return TdfCSTIcms::cst41;
-    if (dois == u"04"_s) return TdfCSTIcms::cst40;
-    if (tres == u"050"_s) return TdfCSTIcms::cst50;
-    if (tres == u"051"_s) return TdfCSTIcms::cst51;
-    if (dois == u"06"_s) return TdfCSTIcms::cst60;
-    if (dois == u"07"_s) return TdfCSTIcms::cst70;
-    if (dois == u"09"_s) return TdfCSTIcms::cst90;
-    return TdfCSTIcms::cstVazio;
-}
-
-TdfCSOSNIcms csosn(const QString& valor) {
-    static const QStringList codigos{u"101"_s, u"102"_s, u"103"_s, u"201"_s, u"202"_s,
-                                     u"203"_s, u"300"_s, u"400"_s, u"500"_s, u"900"_s};
-    bool ok = false;
-    const TdfCSOSNIcms codigo = StrToCSOSNIcms(ok, valor);
-    return ok && codigos.contains(valor) ? codigo : TdfCSOSNIcms::csosnVazio;
-}
-
-void icms(TICMS& icms, const DocumentRow& item) {
-    icms.CST = cstIcms(item.text(u"ITE_STRIB"_s));
-    icms.CSOSN = csosn(item.trimmed(u"ITE_CSOSN"_s));
+// The item's ICMS as its group carries it: in the issuer's regime, the
+// substitution of a CST 60 or CSOSN 500 item was charged before (retained).
+void icms(TICMS& icms, const DocumentRow& item, TdfCRT crt) {
+    icms.CST = CstDaSituacao(item.text(u"ITE_STRIB"_s));
+    icms.CSOSN = CsosnDoCodigo(item.trimmed(u"ITE_CSOSN"_s));
     icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
-    icms.vBC = item.money(u"ITE_BASEICMS"_s).rounded(4);
+    icms.vBC = item.money(u"ITE_BASEICMS"_s);
     icms.pICMS = item.money(u"ITE_ALICMS"_s).rounded(4);
-    icms.vICMS = item.money(u"ITE_ICMS"_s).rounded(4);
-    if (item.trimmed(u"ITE_CSOSN"_s) != u"500"_s) {
+    icms.vICMS = item.money(u"ITE_ICMS"_s);
+    if (GrupoDoIcms(crt, icms.CST, icms.CSOSN).retido) {
+        icms.vBCSTRet = item.money(u"ITE_BASEICMSSUB"_s);
+        icms.vICMSSTRet = item.money(u"ITE_ICMSSUB"_s);
+    } else {
         icms.vBCST = item.money(u"ITE_BASEICMSSUB"_s);
         icms.vICMSST = item.money(u"ITE_ICMSSUB"_s);
         icms.pICMSST = item.money(u"ITE_ALIQICMSSUB"_s);
         icms.pMVAST = item.money(u"ITE_MVAST"_s);
         icms.pRedBCST = item.money(u"ITE_REDUCST"_s);
-    } else {
-        icms.vBCSTRet = item.money(u"ITE_BASEICMSSUB"_s);
-        icms.vICMSSTRet = item.money(u"ITE_ICMSSUB"_s);
     }
+    AjustarIcmsAoGrupo(icms, crt);
 }
 
 // Interstate sale to a final consumer: the ICMS of the difference of rates
@@ -91,7 +73,17 @@ void partilhar(TICMSUFDest& uf, const DocumentRow& item, int ano, Partilha& soma
     somas.remetente += uf.vICMSUFRemet;
 }
 
-void ipiPisCofins(TImposto& imposto, const DocumentRow& item, bool simples, bool devolucao) {
+// PIS or COFINS of a normal-regime item at the company's rate, on the
+// value of its goods less its discount.
+template <typename Grupo>
+Currency contribuicao(Grupo& grupo, const TProd& prod, Currency aliquota) {
+    grupo.vBC = (prod.vProd - prod.vDesc).rounded(2);
+    return (grupo.vBC * aliquota / 100).rounded(2);
+}
+
+void ipiPisCofins(TImposto& imposto, const TProd& prod, const DocumentRow& item, const DocumentRow& empresa,
+                  bool devolucao) {
+    const bool simples = empresa.text(u"EMP_SIMPLES"_s) == u"1"_s;
     TIPI& ipi = imposto.IPI;
     ipi.CST = TdfCstIpi::ipi99;
     ipi.cEnq = u"999"_s;
@@ -102,10 +94,21 @@ void ipiPisCofins(TImposto& imposto, const DocumentRow& item, bool simples, bool
     ipi.vBC = ipi.qUnid = ipi.vUnid = Currency();
     const Currency valorIpi = item.money(u"ITE_IPI"_s);
     const bool comIpi = simples ? !valorIpi.isZero() : !devolucao;
-    ipi.pIPI = comIpi ? item.money(u"ITE_ALIQIPI"_s) : Currency();
-    ipi.vIPI = comIpi ? valorIpi : Currency();
+    // No tax below zero reaches the note.
+    ipi.pIPI = comIpi ? std::max(item.money(u"ITE_ALIQIPI"_s), Currency()) : Currency();
+    ipi.vIPI = comIpi ? std::max(valorIpi.rounded(2), Currency()) : Currency();
+    // The rate applies to the item's total, as the emission computes it.
+    if (ipi.vIPI > Currency()) ipi.vBC = prod.vProd;
     imposto.II = TII{};
-    if (!simples) return;
+    if (!simples) {
+        imposto.PIS.CST = TdfCstPis::pis01;
+        imposto.PIS.pPIS = empresa.money(u"EMP_PIS"_s);
+        imposto.PIS.vPIS = contribuicao(imposto.PIS, prod, imposto.PIS.pPIS);
+        imposto.COFINS.CST = TdfCstCofins::cof01;
+        imposto.COFINS.pCOFINS = empresa.money(u"EMP_COFINS"_s);
+        imposto.COFINS.vCOFINS = contribuicao(imposto.COFINS, prod, imposto.COFINS.pCOFINS);
+        return;
+    }
     imposto.PIS = TPIS{};
     imposto.PIS.CST = TdfCstPis::pis99;
     imposto.PISST = TPISST{};
@@ -142,25 +145,14 @@ void produto(TDetCollectionItem& det, const DocumentRow& item, const QString& uf
     }
 }
 
-void totais(TNFe& nfe, const NFeDocumento& doc, const Partilha& partilha, bool simples, bool devolucao) {
-    const DocumentRow& o = doc.orca;
-    auto valor = [&](const char* coluna) { return o.money(QString::fromLatin1(coluna)).rounded(4); };
+// The totals as the authority sums them from the items, with the
+// interstate-sharing sums.
+void totais(TNFe& nfe, const Partilha& partilha) {
+    SomarTotais(nfe);
     TICMSTot& tot = nfe.total.ICMSTot;
-    tot.vBC = valor("ONF_BASEICMS");
-    tot.vICMS = valor("ONF_ICMS");
-    tot.vBCST = valor("ONF_BASICMSUB");
-    tot.vST = valor("ONF_ICMSSUB");
-    tot.vProd = doc.totalItens.rounded(4);
-    tot.vFrete = valor("ONF_VALORFRETE");
-    tot.vDesc = valor("ORC_DESCONTO");
-    tot.vOutro = valor("ONF_OUTRAS");
-    tot.vNF = valor("ONF_TOTAL");
     tot.vFCPUFDest = partilha.fcp;
     tot.vICMSUFDest = partilha.destino;
     tot.vICMSUFRemet = partilha.remetente;
-    const Currency ipi = valor("ONF_TOTIPI");
-    if (!devolucao) tot.vIPI = ipi;
-    else if (!simples || ipi > Currency()) tot.vIPIDevol = ipi;
 }
 
 void transporte(TNFe& nfe, const DocumentRow& o) {
@@ -196,7 +188,7 @@ void pagamento(TNFe& nfe, const NFeDocumento& doc) {
         bool ok = false;
         const QString codigo = QString::number(codigos.contains(tipoNFe) ? tipoNFe : 1).rightJustified(2, u'0');
         pag.tPag = StrToFormaPagamento(ok, codigo);
-        pag.vPag = doc.orca.money(u"ONF_TOTAL"_s).rounded(4);
+        pag.vPag = nfe.total.ICMSTot.vNF;
     } else {
         pag.tPag = TdfFormaPagamento::fpSemPagamento;
         pag.vPag = Currency();
@@ -207,7 +199,6 @@ void pagamento(TNFe& nfe, const NFeDocumento& doc) {
 }  // namespace
 
 void MontarItens(TNFe& nfe, const NFeDocumento& doc, const QString& marcador, TabelaIbpt& ibpt) {
-    const bool simples = doc.empresaRow.text(u"EMP_SIMPLES"_s) == u"1"_s;
     const bool devolucao = doc.orca.integer(u"ORC_TIPONOTA"_s) == 4;
     const int ano = doc.orca.date(u"ORC_DATA"_s).year();
     ImpostoAproximado aproximado(doc.empresaRow.money(u"EMP_ALSIMPLES"_s));
@@ -222,11 +213,11 @@ void MontarItens(TNFe& nfe, const NFeDocumento& doc, const QString& marcador, Ta
             det.pDevol = Currency(100);
             det.vIPIDevol = item.money(u"ITE_IPI"_s);
         }
-        icms(det.imposto.ICMS, item);
+        icms(det.imposto.ICMS, item, nfe.Emit.CRT);
         if (marcador == u"C"_s) partilhar(det.imposto.ICMSUFDest, item, ano, partilha);
-        ipiPisCofins(det.imposto, item, simples, devolucao);
+        ipiPisCofins(det.imposto, det.prod, item, doc.empresaRow, devolucao);
     }
-    totais(nfe, doc, partilha, simples, devolucao);
+    totais(nfe, partilha);
     transporte(nfe, doc.orca);
     pagamento(nfe, doc);
     QString informacoes;

@@ -1,6 +1,7 @@
 #include "nfe/screens/rateio.h"
 
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/itemnota.h"
 #include "platform/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -17,23 +18,43 @@ Currency participacao(const ItemRateio& item, Currency totalProdutos) {
     return item.total * CemPorCento / totalProdutos;
 }
 
+// In cents: the note carries each item's part with two decimals, and the
+// item that takes the difference makes the parts add up to the amount.
 Currency parte(const ItemRateio& item, Currency valor, Currency totalProdutos) {
-    return valor / 100 * participacao(item, totalProdutos);
+    return (valor / 100 * participacao(item, totalProdutos)).rounded(2);
 }
 
 Currency margem(Currency base, const ContextoRateio& c) { return base * (Currency(1) + c.mva / CemPorCento); }
 
-// Substitution ICMS from the item's substitution base; a zero result zeroes the base.
+// Substitution ICMS from the item's substitution base; a result not above
+// zero zeroes both, and an item without substitution has none. The values
+// of a substitution charged before stay as they are.
 void icmsSubstituicao(ItemRateio& item, Currency baseProprio, const ContextoRateio& c) {
-    item.icmssub = percentual(item.baseicmssub, c.aliqInterna) - percentual(baseProprio, c.aliqSubst);
-    if (item.icmssub == Currency()) item.baseicmssub = Currency();
+    if (item.grupo.retido) return;
+    item.icmssub = item.grupo.substituicao
+                       ? percentual(item.baseicmssub, c.aliqInterna) - percentual(baseProprio, c.aliqSubst)
+                       : Currency();
+    if (item.icmssub <= Currency()) item.icmssub = item.baseicmssub = Currency();
 }
 
-// The ICMS base of an item with other expenses, reduced to the base percentage.
+// A new substitution base, then its ICMS.
+void substituicao(ItemRateio& item, Currency base, Currency baseProprio, const ContextoRateio& c) {
+    if (item.grupo.retido) return;
+    item.baseicmssub = base;
+    icmsSubstituicao(item, baseProprio, c);
+}
+
+// The ICMS base of an item with other expenses, reduced to the base
+// percentage; none for an item whose group carries no ICMS of its own.
 void baseComOutras(ItemRateio& item, Currency fator) {
+    if (!item.grupo.proprio) {
+        item.baseicms = item.icms = Currency();
+        return;
+    }
     item.baseicms = item.total + item.outras - item.desconto;
     if (fator > Currency() && fator < CemPorCento) item.baseicms = percentual(item.baseicms, fator);
     item.icms = percentual(item.baseicms, item.alicms);
+    if (item.icms == Currency()) item.baseicms = Currency();
 }
 
 // The first (or last) item takes what the running sum missed or passed.
@@ -64,8 +85,7 @@ void RateiaFrete(std::vector<ItemRateio>& itens, Currency valor, Currency totalP
     if (valor <= Currency()) {
         for (ItemRateio& item : itens) {
             item.frete = Currency();
-            item.baseicmssub = margem(item.total - item.desconto, c);
-            icmsSubstituicao(item, item.total, c);
+            substituicao(item, margem(item.total - item.desconto, c), item.total, c);
         }
         return;
     }
@@ -74,13 +94,12 @@ void RateiaFrete(std::vector<ItemRateio>& itens, Currency valor, Currency totalP
         item.frete = parte(item, valor, totalProdutos);
         soma += item.frete;
         if (item.cfoFrete) continue;
-        item.baseicmssub = margem(percentual(item.total - item.desconto + item.ipi, CemPorCento - item.reducst), c);
-        icmsSubstituicao(item, item.total, c);
+        substituicao(item, margem(percentual(item.total - item.desconto + item.ipi, CemPorCento - item.reducst), c),
+                     item.total, c);
     }
     ItemRateio& ultimo = itens.back();
     acerta(ultimo.frete, soma, valor);
-    ultimo.baseicmssub = margem(ultimo.total - ultimo.desconto + ultimo.frete, c);
-    icmsSubstituicao(ultimo, ultimo.total, c);
+    substituicao(ultimo, margem(ultimo.total - ultimo.desconto + ultimo.frete, c), ultimo.total, c);
 }
 
 void RateiaOutras(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos, const ContextoRateio& c) {
@@ -91,8 +110,7 @@ void RateiaOutras(std::vector<ItemRateio>& itens, Currency valor, Currency total
             fator = FatoresProduto(item, fator);
             item.outras = Currency();
             baseComOutras(item, fator);
-            item.baseicmssub = margem(item.total - item.desconto + item.outras, c);
-            icmsSubstituicao(item, item.baseicms, c);
+            substituicao(item, margem(item.total - item.desconto + item.outras, c), item.baseicms, c);
         }
         return;
     }
@@ -107,21 +125,36 @@ void RateiaOutras(std::vector<ItemRateio>& itens, Currency valor, Currency total
     ItemRateio& ultimo = itens.back();
     acerta(ultimo.outras, soma, valor);
     if (c.naBase && ultimo.alicms > Currency()) baseComOutras(ultimo, fator);
-    ultimo.baseicmssub = margem(ultimo.total - ultimo.desconto + ultimo.outras, c);
-    icmsSubstituicao(ultimo, ultimo.baseicms, c);
+    substituicao(ultimo, margem(ultimo.total - ultimo.desconto + ultimo.outras, c), ultimo.baseicms, c);
 }
 
 TotaisItens LerTotaisItens(Connection& db, int empresa, int orcamento) {
-    const DocumentRow somas =
-        DocumentRow::first(db,
-                           u"select sum(ite_total) as total, sum(ite_baseicms) as base, sum(ite_icms) as icms, "
-                           "sum(ite_baseicmssub) as basesub, sum(ite_icmssub) as icmssub, sum(ite_ipi) as ipi, "
-                           "sum(ite_frete) as frete, sum(ite_outras) as outras, sum(ite_desconto) as desconto "
-                           "from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
-                           {{u"emp"_s, empresa}, {u"orc"_s, orcamento}});
-    return {somas.money(u"TOTAL"_s),   somas.money(u"BASE"_s),    somas.money(u"ICMS"_s),
-            somas.money(u"BASESUB"_s), somas.money(u"ICMSSUB"_s), somas.money(u"IPI"_s),
-            somas.money(u"FRETE"_s),   somas.money(u"OUTRAS"_s),  somas.money(u"DESCONTO"_s)};
+    const QList<DocumentRow> itens = DocumentRow::all(
+        db,
+        u"select i.ite_total, i.ite_baseicms, i.ite_icms, i.ite_baseicmssub, i.ite_icmssub, i.ite_ipi, i.ite_frete, "
+        "i.ite_outras, i.ite_desconto, i.ite_strib, i.ite_csosn, e.emp_simples from itensorca i "
+        "left join empresa e on e.emp_empresa = i.emp_codigo where i.emp_codigo = :emp and i.orc_numero = :orc"_s,
+        {{u"emp"_s, empresa}, {u"orc"_s, orcamento}});
+    TotaisItens t;
+    for (const DocumentRow& item : itens) {
+        const auto valor = [&](const char* coluna) { return item.money(QString::fromLatin1(coluna)).rounded(2); };
+        const GrupoIcms grupo =
+            GrupoDoItem(item.text(u"EMP_SIMPLES"_s), item.text(u"ITE_STRIB"_s), item.text(u"ITE_CSOSN"_s));
+        t.total += valor("ITE_TOTAL");
+        if (grupo.proprio) {
+            t.base += valor("ITE_BASEICMS");
+            t.icms += valor("ITE_ICMS");
+        }
+        if (grupo.substituicao) {
+            t.basesub += valor("ITE_BASEICMSSUB");
+            t.icmssub += valor("ITE_ICMSSUB");
+        }
+        t.ipi += valor("ITE_IPI");
+        t.frete += valor("ITE_FRETE");
+        t.outras += valor("ITE_OUTRAS");
+        t.desconto += valor("ITE_DESCONTO");
+    }
+    return t;
 }
 
 void AtualizaTotaisNota(Connection& db, int empresa, int orcamento, bool comFrete, bool comOutras) {
@@ -160,8 +193,9 @@ void AtualizaTotaisNota(Connection& db, int empresa, int orcamento, bool comFret
 std::vector<ItemRateio> RateioNota::itens() const {
     const QList<DocumentRow> linhas = DocumentRow::all(
         db_,
-        u"select i.*, p.reducao as p_reducao, p.pro_codigo as p_codigo, c.cfo_frete from itensorca i "
+        u"select i.*, p.reducao as p_reducao, p.pro_codigo as p_codigo, c.cfo_frete, e.emp_simples from itensorca i "
         "left join produtos p on p.pro_codigo = i.pro_codigo left join cfo c on c.cfo_codigo = i.cfo_codigo "
+        "left join empresa e on e.emp_empresa = i.emp_codigo "
         "where i.emp_codigo = :emp and i.orc_numero = :orc order by i.ite_item"_s,
         {{u"emp"_s, empresa_}, {u"orc"_s, orcamento_}});
     std::vector<ItemRateio> itens;
@@ -183,6 +217,7 @@ std::vector<ItemRateio> RateioNota::itens() const {
         i.baseicmssub = l.money(u"ITE_BASEICMSSUB"_s);
         i.icmssub = l.money(u"ITE_ICMSSUB"_s);
         i.cfoFrete = l.trimmed(u"CFO_FRETE"_s) == u"S";
+        i.grupo = GrupoDoItem(l.text(u"EMP_SIMPLES"_s), l.text(u"ITE_STRIB"_s), l.text(u"ITE_CSOSN"_s));
         if (!l.value(u"P_CODIGO"_s).isNull()) i.reducao = l.money(u"P_REDUCAO"_s);
         itens.push_back(i);
     }

@@ -4,6 +4,7 @@
 // on them. The arithmetic works on plain item values; RateioNota reads the
 // items of a document, applies it and stores items and totals at once.
 
+#include "nfe/model/totaisnota.h"
 #include "platform/text/currency.h"
 
 #include <optional>
@@ -16,6 +17,7 @@ struct ItemRateio {
     int produto = 0;  // PRO_CODIGO
     Currency total, desconto, descupom, frete, outras, ipi, reducst, alicms, baseicms, icms, baseicmssub, icmssub;
     bool cfoFrete = false;  // the item's CFOP keeps its substitution base when freight is spread
+    GrupoIcms grupo;  // what its tax situation carries: ICMS and substitution are computed only for that
     std::optional<Currency> reducao;  // the product's REDUCAO; none when the product is gone
 };
 
@@ -34,7 +36,9 @@ void RateiaDesconto(std::vector<ItemRateio>& itens, Currency valor, Currency tot
 void RateiaFrete(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos, const ContextoRateio& c);
 void RateiaOutras(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos, const ContextoRateio& c);
 
-// Sums of a document's items (tbltotitens).
+// Sums of a document's items (tbltotitens) as the note carries them: each
+// value at two decimals, ICMS of the items whose group carries it,
+// substitution of those charged on this sale.
 struct TotaisItens {
     Currency total, base, icms, basesub, icmssub, ipi, frete, outras, desconto;
 };

@@ -304,6 +304,9 @@ void Tfrmorca::dblempresaEnter() {
             if (rotulo->buddy() == DBEdit18) rotulo->setText(percentual ? u"% ICMS"_s : u"ICMS"_s);
     }
     for (QLineEdit* e : {Edit1, Edit2, Edit3, editpar}) e->clear();
+    // Nothing of the previous note's instalments stays on the screen.
+    TotalParcelas = Currency();
+    Label40->clear();
     dbgitens->setEnabled(false);
     TotalDigitado = Currency();
     orca().setFiltered(false);

@@ -5,6 +5,7 @@
 // freight and other expenses, the transport, the referenced documents and
 // the instalments. Errors of its handlers go to LogNota.log and are shown.
 
+#include "nfe/model/totaisnota.h"
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 
@@ -215,7 +216,8 @@ private:
     bool cfopCliente() const;
     void estadoDoCfop(const QString& cfop, bool copiaItem);
     void produtoAtual();
-    void atualizaTotais(bool totalCompleto);
+    void atualizaTotais();
+    GrupoIcms grupoDoItem() const;
     void mostraTotalDaNota();
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     void mostraSaida(const QString& texto);

@@ -128,6 +128,7 @@ void Tfrmorca::produtoAtual() {
                          {u"ITE_UNIDADE"_s, gProUnidade},
                          {u"ITE_NSERIE"_s, gProUnidade},
                          {u"ITE_CLASFIS"_s, p.fieldByName(u"CLASSFIS"_s).value()},
+                         {u"ITE_ALIQIPI"_s, p.fieldByName(u"IPI"_s).value()},
                          {u"ITE_ENCOMENDA"_s, u"Não"_s}});
         itens()
             .fieldByName(simples ? u"ITE_CSOSN"_s : u"ITE_STRIB"_s)
@@ -230,7 +231,7 @@ void Tfrmorca::dbeunitExit() {
         dmvend->tblvendedor->isEmpty() ? Currency() : dmvend->tblvendedor->fieldByName(u"FUN_COMISSAO"_s).asCurrency(),
         dmvend->tblgrupo->isEmpty() ? QString() : dmvend->tblgrupo->fieldByName(u"PROPRIO"_s).asString());
     aplica(i, {{u"ITE_FALTA"_s, currencyValue(p.fieldByName(u"QTDATUAL"_s).asCurrency() - quantidade)},
-               {u"ITE_IPI"_s, currencyValue(Percentual(total, p.fieldByName(u"IPI"_s).asCurrency()))},
+               {u"ITE_IPI"_s, currencyValue(Percentual(total, valorDe(i, "ITE_ALIQIPI")))},
                {u"ITE_NSERIE"_s, gProUnidade},
                {u"ITE_UNIDADE"_s, gProUnidade},
                {u"ITE_CLASFIS"_s, p.fieldByName(u"CLASSFIS"_s).value()},
@@ -313,6 +314,11 @@ void Tfrmorca::DBEdit38Exit() {
     if (semItem()) return;
     editaItem();
     Dataset& i = itens();
+    // An item without substitution has no substitution base.
+    if (!grupoDoItem().substituicao) {
+        i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
+        return;
+    }
     const Currency base = Percentual(valorDe(i, "ITE_TOTAL") - valorDe(i, "ITE_DESCONTO") + valorDe(i, "ITE_IPI"),
                                      Currency(100) - valorDe(i, "ITE_REDUCST"));
     i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(base * (Currency(1) + MvaEstado / 100));
@@ -322,8 +328,12 @@ void Tfrmorca::DBEdit39Exit() {
     if (semItem() || valorDe(itens(), "ITE_ICMSSUB") != Currency()) return;
     editaItem();
     Dataset& i = itens();
+    // Only a substitution charged on this sale has a tax of its own, never below zero.
+    const bool substituicao = grupoDoItem().substituicao;
     i.fieldByName(u"ITE_ICMSSUB"_s)
-        .setValue(Percentual(valorDe(i, "ITE_BASEICMSSUB"), valorDe(i, "ITE_ALIQICMSSUB")) - valorDe(i, "ITE_ICMS"));
+        .setValue(substituicao ? IcmsSubstituicao(valorDe(i, "ITE_BASEICMSSUB"), valorDe(i, "ITE_ALIQICMSSUB"),
+                                                  valorDe(i, "ITE_ICMS"))
+                               : Currency());
 }
 
 void Tfrmorca::DBEdit35Exit() {
@@ -351,12 +361,19 @@ void Tfrmorca::DBEdit4Exit() {
                           Percentual(valorDe(i, "ITE_TOTAL"), AliqSubstEstado));
         if (valorDe(i, "ITE_ICMSSUB") == Currency()) i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
     }
-    if (valorDe(i, "ITE_ICMS") == Currency()) i.fieldByName(u"ITE_BASEICMS"_s).setValue(Currency());
-    const bool simples = dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1";
-    if (simples && !cfopImposto() && i.fieldByName(u"ITE_CSOSN"_s).asString() == u"102") {
-        i.fieldByName(u"ITE_ICMSSUB"_s).setValue(Currency());
-        i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
-    }
+    // The item keeps only the taxes its tax situation carries into the note.
+    const ImpostosDoItem ajustado =
+        AjustaAoGrupo({valorDe(i, "ITE_BASEICMS"), valorDe(i, "ITE_ICMS"), valorDe(i, "ITE_BASEICMSSUB"),
+                       valorDe(i, "ITE_ICMSSUB"), valorDe(i, "ITE_IPI")},
+                      grupoDoItem());
+    // A rate typed below zero is none.
+    for (const char* taxa : {"ITE_ALICMS", "ITE_ALIQIPI", "ITE_ALIQICMSSUB", "ITE_MVAST", "ITE_REDUCST"})
+        if (valorDe(i, taxa) < Currency()) i.fieldByName(QLatin1String(taxa)).setValue(Currency());
+    aplica(i, {{u"ITE_BASEICMS"_s, currencyValue(ajustado.base)},
+               {u"ITE_ICMS"_s, currencyValue(ajustado.icms)},
+               {u"ITE_BASEICMSSUB"_s, currencyValue(ajustado.baseSubst)},
+               {u"ITE_ICMSSUB"_s, currencyValue(ajustado.icmsSubst)},
+               {u"ITE_IPI"_s, currencyValue(ajustado.ipi)}});
     const Dataset& caixa = *dmvend->tblcaixa;
     if (cabecalhoEmEdicao() && caixa.isActive() && !caixa.isEmpty())
         aplica(orca(), {{u"ORC_CAIXA"_s, caixa.fieldByName(u"CAX_CODIGO"_s).value()},
@@ -364,7 +381,7 @@ void Tfrmorca::DBEdit4Exit() {
                         {u"CAX_TERMINAL"_s, caixa.fieldByName(u"CAX_TERMINAL"_s).value()},
                         {u"CAX_TURNO"_s, caixa.fieldByName(u"CAX_TURNO"_s).value()}});
     i.post();
-    atualizaTotais(false);
+    atualizaTotais();
     i.refresh();
     i.last();
     ItemAtual = i.isEmpty() ? 1 : i.fieldByName(u"ITE_ITEM"_s).asInteger() + 1;
@@ -373,8 +390,9 @@ void Tfrmorca::DBEdit4Exit() {
     editbar->setFocus();
 }
 
-// The header's totals from its items; during item entry ONF_TOTAL is the items' total.
-void Tfrmorca::atualizaTotais(bool totalCompleto) {
+// The header's totals from its items, the note's total with them: a save
+// without the items' finalisation (F11) carries the same total.
+void Tfrmorca::atualizaTotais() {
     if (!cabecalhoEmEdicao()) return;
     const TotaisItens t = LerTotaisItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     CurrencyEdit3->setValue(t.total);
@@ -382,13 +400,14 @@ void Tfrmorca::atualizaTotais(bool totalCompleto) {
         aplica(orca(), {{u"ONF_BASEICMS"_s, currencyValue(t.base)}, {u"ONF_ICMS"_s, currencyValue(t.icms)}});
     aplica(orca(), {{u"ONF_ICMSSUB"_s, currencyValue(t.icmssub)},
                     {u"ONF_BASICMSUB"_s, currencyValue(t.basesub)},
-                    {u"ONF_TOTIPI"_s, currencyValue(t.ipi)}});
-    orca()
-        .fieldByName(u"ONF_TOTAL"_s)
-        .setValue(totalCompleto ? t.total - valorDe(orca(), "ORC_DESCONTO") + valorDe(orca(), "ONF_OUTRAS") +
-                                      valorDe(orca(), "ONF_VALORFRETE") + t.icmssub + t.ipi
-                                : t.total);
-    CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+                    {u"ONF_TOTIPI"_s, currencyValue(t.ipi)},
+                    {u"ORC_DESCONTO"_s, currencyValue(t.desconto)}});
+    mostraTotalDaNota();
+}
+
+GrupoIcms Tfrmorca::grupoDoItem() const {
+    return GrupoDoItem(dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString(),
+                       itens().fieldByName(u"ITE_STRIB"_s).asString(), itens().fieldByName(u"ITE_CSOSN"_s).asString());
 }
 
 QString Tfrmorca::BuscaCest() { return ::BuscaCest(*dmvend->juxdados, itens().fieldByName(u"ITE_NCM"_s).asString()); }

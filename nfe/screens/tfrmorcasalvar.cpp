@@ -172,6 +172,12 @@ void Tfrmorca::btnpedidoClick() {
 // The save once the checks passed: the questions first, then every write
 // in one transaction, then the papers and the emission.
 void Tfrmorca::salva(bool estoqueConfirmado) {
+    // A recalled quote has no exit date until "Saída" is passed: today, as
+    // passing it gives, or its instalments and its note have none.
+    DBEdit24Enter();
+    // The header's totals are those of the note its items make, whatever
+    // path (a recall, an item stored without F11) left them.
+    atualizaTotais();
     if (pagamento().isActive() && pagamento().isEmpty()) {
         Edit2->setText(u"0"_s);
         // Saved before the dates were passed, where the financed value is

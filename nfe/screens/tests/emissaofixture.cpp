@@ -65,7 +65,7 @@ void EmissaoFixture::item(int numero, int produto, const QVariantMap& colunas) {
                         {u"pro_codigo"_s, produto}, {u"cfo_codigo"_s, u"5102"_s}, {u"ite_quantidade"_s, 1},
                         {u"ite_unitario"_s, 10},    {u"ite_total"_s, 10},         {u"ite_alicms"_s, 18},
                         {u"ite_baseicms"_s, 10},    {u"ite_icms"_s, 1.8},         {u"ite_ipi"_s, 0},
-                        {u"ite_desconto"_s, 0},     {u"ite_reducst"_s, 0}};
+                        {u"ite_desconto"_s, 0},     {u"ite_reducst"_s, 0},        {u"ite_strib"_s, u"000"_s}};
     for (auto it = colunas.begin(); it != colunas.end(); ++it) valores.insert(it.key(), it.value());
     QStringList nomes, marcas;
     for (auto it = valores.begin(); it != valores.end(); ++it) {

@@ -14,6 +14,7 @@ std::vector<ItemRateio> tresItens() {
         i.baseicms = Currency(10);
         i.icms = plainAmount("1.8");
         i.reducao = Currency();
+        i.grupo = {true, true, false};  // CST 10: its own ICMS and substitution
     }
     return itens;
 }
@@ -23,9 +24,10 @@ std::vector<ItemRateio> tresItens() {
 TEST(Rateio, ODescontoQueSobraVaiParaOPrimeiroItem) {
     auto itens = tresItens();
     RateiaDesconto(itens, Currency(10), Currency(30), {});
-    EXPECT_EQ(itens[0].desconto, plainAmount("3.3334"));
-    EXPECT_EQ(itens[1].desconto, plainAmount("3.3333"));
-    EXPECT_EQ(itens[2].desconto, plainAmount("3.3333"));
+    // In cents, as the note carries them: the three parts add up to 10.00.
+    EXPECT_EQ(itens[0].desconto, plainAmount("3.34"));
+    EXPECT_EQ(itens[1].desconto, plainAmount("3.33"));
+    EXPECT_EQ(itens[2].desconto, plainAmount("3.33"));
 }
 
 TEST(Rateio, OFreteQueSobraVaiParaOUltimoItemEASubstituicaoSeRefaz) {
@@ -37,12 +39,36 @@ TEST(Rateio, OFreteQueSobraVaiParaOUltimoItemEASubstituicaoSeRefaz) {
     itens[1].cfoFrete = true;
     itens[1].baseicmssub = Currency(99);
     RateiaFrete(itens, Currency(10), Currency(30), ctx);
-    EXPECT_EQ(itens[0].frete, plainAmount("3.3333"));
-    EXPECT_EQ(itens[2].frete, plainAmount("3.3334"));
+    EXPECT_EQ(itens[0].frete, plainAmount("3.33"));
+    EXPECT_EQ(itens[2].frete, plainAmount("3.34"));
     EXPECT_EQ(itens[0].baseicmssub, Currency(14));  // 10 × 1.4
     EXPECT_EQ(itens[0].icmssub, plainAmount("1.32"));  // 14 × 18% − 10 × 12%
     EXPECT_EQ(itens[1].baseicmssub, Currency(99));  // CFO_FRETE "S" keeps it
-    EXPECT_EQ(itens[2].baseicmssub, plainAmount("18.6668"));  // (10 + 3.3334) × 1.4
+    EXPECT_EQ(itens[2].baseicmssub, plainAmount("18.676"));  // (10 + 3.34) × 1.4
+}
+
+// Freight spread over an item without substitution gives it none; a
+// substitution tax that would come out negative is none either.
+TEST(Rateio, SubstituicaoSoDeQuemATemENuncaNegativa) {
+    ContextoRateio ctx;
+    ctx.mva = Currency(40);
+    ctx.aliqInterna = Currency(18);
+    ctx.aliqSubst = Currency(18);
+    auto itens = tresItens();
+    itens[0].grupo = {true, false, false};  // CST 00
+    itens[1].grupo = {false, false, false};  // CSOSN 102
+    itens[2].baseicmssub = Currency(5);
+    ctx.mva = Currency(-50);  // a base below the item's own ICMS base
+    RateiaFrete(itens, Currency(15), Currency(30), ctx);
+    for (const ItemRateio& i : itens) {
+        EXPECT_EQ(i.icmssub, Currency());
+        EXPECT_EQ(i.baseicmssub, Currency());
+    }
+    ctx.naBase = true;
+    RateiaOutras(itens, Currency(3), Currency(30), ctx);
+    EXPECT_EQ(itens[1].baseicms, Currency());  // CSOSN 102 carries no ICMS of its own
+    EXPECT_EQ(itens[1].icms, Currency());
+    EXPECT_EQ(itens[0].icms, plainAmount("1.98"));
 }
 
 TEST(Rateio, FreteZeroZeraOsFretesERefazASubstituicaoSemEle) {
@@ -98,7 +124,7 @@ TEST_F(RateioNotaTeste, OFreteDoDocumentoVaiAosItensEAosTotais) {
     RateioNota(*db, 1, 100).Frete(Currency(10), {});
     EXPECT_EQ(dinheiro("select sum(ite_frete) from itensorca where orc_numero = 100"), Currency(10));
     EXPECT_EQ(dinheiro("select ite_frete from itensorca where orc_numero = 100 and ite_item = 3"),
-              *Currency::parsePlain(u"3.3334"));
+              *Currency::parsePlain(u"3.34"));
     EXPECT_EQ(dinheiro("select onf_valorfrete from orcamento where orc_numero = 100"), Currency(10));
     EXPECT_EQ(dinheiro("select onf_total from orcamento where orc_numero = 100"), Currency(40));
     EXPECT_EQ(dinheiro("select onf_baseicms from orcamento where orc_numero = 100"), Currency(30));

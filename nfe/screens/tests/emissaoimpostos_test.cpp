@@ -1,0 +1,433 @@
+// "Notas Fiscais" worked as an operator does: the company, the recipient,
+// items typed with their tax fields, the freight; the totals the screen
+// shows are the note's, and the note goes to the stand-in authority, which
+// judges as São Paulo's does and authorises it at the first send.
+
+#include "acceptance/tests/operator.h"
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/testing/standinscreen.h"
+#include "nfe/model/nfe.h"
+#include "nfe/screens/tests/nfefixture.h"
+#include "nfe/screens/tfrmorca.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/zedunfe.h"
+#include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/testing/amounts.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+#include <ranges>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A product of the case: its code, price and tax data on its register.
+struct Produto {
+    int codigo;
+    const char* strib;
+    const char* csosn;
+    int aliquota, ipi, iva, aliquotaSt;
+};
+
+// An item as typed: its product, quantity, and the values typed into the
+// item fields on the way (by the field's object name).
+struct Item {
+    Produto produto;
+    const char* quantidade;
+    std::map<QString, QString> digitado = {};
+};
+
+class EmissaoDeImpostos : public NFeFixture {
+protected:
+    void SetUp() override {
+        NFeFixture::SetUp();
+        module->zsqlite->execute(
+            u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente, cfg_envio) values (1, 'R', 'H', :envio)"_s,
+            {{u"envio"_s, pasta.filePath(u"nfe"_s)}});
+        db->execute(
+            "update empresa set sonota = 'S', emp_modelonota = 55, cfop = '5102', emp_pis = 0.65, emp_cofins = 3 "
+            "where emp_empresa = 1");
+        db->execute("update cfo set cfo_imposto = 'S', cfo_tipo = 'S' where cfo_codigo = '5102'");
+        db->execute("update formapg set fpg_descricao = 'DINHEIRO' where fpg_codigo = 1");
+        db->execute(
+            "update cliente set cli_endereco = 'RUA DOIS', cli_endnumero = '20', cli_bairro = 'CENTRO', "
+            "cid_codigo = 1, cli_estado = 'SP', cli_cep = '14801-000', cli_cpf = '123.456.789-09', "
+            "cli_consufinal = 'S' where cli_codigo = 10");
+    }
+
+    void produto(const Produto& p) {
+        db->execute(
+            "update or insert into produtos (pro_codigo, descricao, preco, unidade, ncm, strib, csosn, aliquota, "
+            "reducao, ipi, pro_iva, pro_alisub, ivapauta, custo, customedio, qtdatual) values (:c, :d, 10, 'UN', "
+            "'96081000', :strib, :csosn, :aliq, 0, :ipi, :iva, :alist, 'I', 4, 4, 1000) matching (pro_codigo)",
+            {{u"c"_s, p.codigo},
+             {u"d"_s, u"PRODUTO %1"_s.arg(p.codigo)},
+             {u"strib"_s, QString::fromLatin1(p.strib)},
+             {u"csosn"_s, QString::fromLatin1(p.csosn)},
+             {u"aliq"_s, p.aliquota},
+             {u"ipi"_s, p.ipi},
+             {u"iva"_s, p.iva},
+             {u"alist"_s, p.aliquotaSt}});
+    }
+
+    // "Notas Fiscais" open in front, sending to the stand-in.
+    FormHandle<Tfrmorca> abreTela() {
+        FormHandle<Tfrmorca> tela = openScreen<Tfrmorca>();
+        if (!tela) return tela;
+        configura(tela->emissao());
+        tela->show();
+        tela->activateWindow();
+        QTest::qWaitForWindowActive(tela.get());
+        return tela;
+    }
+
+    // The company chosen, Return; the CFOP it proposes; the customer; the payment form.
+    void cabecalho(Tfrmorca& f) {
+        EXPECT_TRUE(op::pick(f.dblempresa, u"EMPRESA TESTE"_s));
+        op::enter();
+        ASSERT_GT(NumeroOrcamento, 0);
+        EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
+        op::fill(f.dbecliente, u"10"_s);
+        EXPECT_EQ(f.dbenome->text(), u"ANA PAULA"_s);
+        EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+    }
+
+    // The code, the quantity, then Enter through the item's fields, typing
+    // what the case types; leaving the last one stores the item.
+    void item(Tfrmorca& f, const Item& i) {
+        op::scan(f.editbar, QString::number(i.produto.codigo));
+        op::scan(f.dbeqtd, QString::fromLatin1(i.quantidade));
+        for (int campo = 0; campo < 30 && QApplication::focusWidget() != f.editbar; ++campo) {
+            QWidget* atual = QApplication::focusWidget();
+            const auto digitado = i.digitado.find(atual ? atual->objectName() : QString());
+            if (digitado != i.digitado.end()) op::type(atual, digitado->second);
+            op::enter();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
+    }
+
+    // "Salvar": the stock lowered, the note emitted and authorised by the stand-in.
+    void salvaAutorizada(Tfrmorca& f) {
+        const size_t antes = julgadora.Julgamentos().size();
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+        op::click(f.btnpedido);
+        EXPECT_EQ(respostas.texts().size(), 2)
+            << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+        ASSERT_GT(julgadora.Julgamentos().size(), antes)
+            << "nothing reached the authority: " << f.Memo5->toPlainText().toStdString();
+        const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
+        EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
+                                         << f.Memo5->toPlainText().toStdString();
+    }
+
+    // What the document's instalments come to.
+    Currency pago(int documento) const {
+        return valueconversion::toCurrency(
+            valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento)));
+    }
+
+    SefazJulgadora::Julgamento ultimaAutorizacao() const {
+        for (const auto& julgamento : julgadora.Julgamentos() | std::views::reverse)
+            if (julgamento.servico == SefazJulgadora::Servico::Autorizacao) return julgamento;
+        return {};
+    }
+
+    Currency mostrado(QLineEdit* campo) const { return Currency::parse(campo->text()).value_or(Currency()); }
+
+    SefazJulgadora julgadora{servidor, certificados.ac};
+};
+
+TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAndIsAuthorised) {
+    const Produto cst00{601, "000", "", 18, 0, 0, 0}, cst00a12{602, "000", "", 12, 0, 0, 0},
+        cst10{603, "010", "", 18, 0, 40, 18}, cst00ipi{604, "000", "", 18, 10, 0, 0},
+        csosn102{605, "000", "102", 18, 0, 0, 0}, csosn500{606, "060", "500", 18, 0, 0, 0};
+    struct Caso {
+        const char* nome;
+        bool simples;
+        std::vector<Item> itens;
+        const char* frete;
+        // Shown in "Base ICMS", "ICMS", "B ICMS Sub.", "ICMS Sub.", "Vlr. IPI", "Descontos", "Total da Nota".
+        const char *base, *icms, *baseSt, *st, *ipi, *desconto, *total;
+    };
+    const Caso casos[] = {
+        {"1a: CST 00, ICMS 18", false, {{cst00, "10"}}, "", "100", "18", "0", "0", "0", "0", "100"},
+        {"1b: CST 00 with discount, CST 00 at 12, freight",
+         false,
+         {{cst00, "10", {{u"DBEdit37"_s, u"10,00"_s}}}, {cst00a12, "5"}},
+         "15,00",
+         "150",
+         "24",
+         "0",
+         "0",
+         "0",
+         "10",
+         "155"},
+        {"1c: CST 10, MVA 40, ST 18", false, {{cst10, "10"}}, "", "100", "18", "140", "7.2", "0", "0", "107.2"},
+        {"1e: CST 00 with IPI 10", false, {{cst00ipi, "20"}}, "", "200", "36", "0", "0", "20", "0", "220"},
+        {"2a: CSOSN 102, product ICMS 18", true, {{csosn102, "10"}}, "", "0", "0", "0", "0", "0", "0", "100"},
+        {"CSOSN 500 and 102 with a typed IPI rate",
+         true,
+         {{csosn500, "10"}, {csosn102, "5", {{u"DBEdit29"_s, u"5,00"_s}}}},
+         "",
+         "0",
+         "0",
+         "0",
+         "0",
+         "2.5",
+         "0",
+         "152.5"},
+        {"rates typed below zero",
+         false,
+         {{cst10, "10", {{u"DBEdit15"_s, u"-18,00"_s}, {u"DBEdit29"_s, u"-5,00"_s}, {u"DBEdit35"_s, u"-18,00"_s}}}},
+         "",
+         "0",
+         "0",
+         "0",
+         "0",
+         "0",
+         "0",
+         "100"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, caso.simples ? 1 : 0}});
+        for (const Item& i : caso.itens) produto(i.produto);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        Tfrmorca& f = *tela;
+        cabecalho(f);
+        for (const Item& i : caso.itens) item(f, i);
+        if (*caso.frete) op::fill(f.DBEdit23, QString::fromLatin1(caso.frete));
+
+        const std::pair<QLineEdit*, const char*> totais[] = {
+            {f.DBEdit17, caso.base},      {f.DBEdit18, caso.icms}, {f.DBEdit27, caso.baseSt},
+            {f.DBEdit28, caso.st},        {f.DBEdit22, caso.ipi},  {f.dbedesconto, caso.desconto},
+            {f.CurrencyEdit1, caso.total}};
+        for (const auto& [campo, esperado] : totais)
+            EXPECT_EQ(mostrado(campo), plainAmount(esperado)) << campo->objectName().toStdString();
+        // The items hold what the totals show, and no tax of theirs is below zero.
+        const QString itens = u"select %1 from itensorca where orc_numero = %2"_s;
+        const auto soma = [&](const char* coluna) {
+            return valueconversion::toCurrency(
+                valor(itens.arg(u"coalesce(sum(%1), 0)"_s.arg(QString::fromLatin1(coluna))).arg(NumeroOrcamento)));
+        };
+        EXPECT_EQ(soma("ite_icms"), plainAmount(caso.icms));
+        EXPECT_EQ(soma("ite_icmssub"), plainAmount(caso.st));
+        EXPECT_EQ(soma("ite_baseicmssub"), plainAmount(caso.baseSt));
+        EXPECT_EQ(soma("ite_ipi"), plainAmount(caso.ipi));
+        EXPECT_EQ(valor(itens.arg(u"count(*)"_s).arg(NumeroOrcamento) +
+                        u" and (ite_icms < 0 or ite_baseicms < 0 or ite_icmssub < 0 or ite_baseicmssub < 0 or "
+                        "ite_ipi < 0)"_s)
+                      .toInt(),
+                  0);
+        if (qEnvironmentVariableIsSet("SCREENSHOT_DIR"))
+            saveScreenshot(f, u"Tfrmorca-"_s + QString::fromLatin1(caso.nome).section(u':', 0, 0));
+
+        salvaAutorizada(f);
+        ASSERT_TRUE(f.BitBtn7->isEnabled());
+        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
+        EXPECT_EQ(t.vNF, plainAmount(caso.total));
+        EXPECT_EQ(t.vBC, plainAmount(caso.base));
+        EXPECT_EQ(t.vST, plainAmount(caso.st));
+        // The receivable and the payment are the note's total.
+        EXPECT_EQ(valueconversion::toCurrency(
+                      valor(u"select onf_total from orcamento where orc_numero = %1"_s.arg(NumeroOrcamento))),
+                  t.vNF);
+        EXPECT_EQ(pago(NumeroOrcamento), t.vNF);
+        f.close();
+    }
+}
+
+// Every tax situation the screen takes, on a product with ICMS, IPI and
+// substitution rates, with a typed discount and freight: what the screen
+// shows is the note's, each ICMS value only where its group carries it, and
+// the stand-in authorises the note at the first send.
+TEST_F(EmissaoDeImpostos, EveryTaxSituationTypedOnTheScreenIsAuthorised) {
+    struct Situacao {
+        const char* codigo;
+        bool simples, proprio, substituicao;
+    };
+    const Situacao situacoes[] = {
+        {"000", false, true, false},  {"010", false, true, true},   {"020", false, true, false},
+        {"030", false, false, true},  {"040", false, false, false}, {"041", false, false, false},
+        {"050", false, false, false}, {"051", false, true, false},  {"060", false, false, false},
+        {"070", false, true, true},   {"090", false, true, true},   {"101", true, false, false},
+        {"102", true, false, false},  {"103", true, false, false},  {"201", true, false, true},
+        {"202", true, false, true},   {"203", true, false, true},   {"300", true, false, false},
+        {"400", true, false, false},  {"500", true, false, false},  {"900", true, true, true},
+    };
+    int codigo = 700;
+    for (const Situacao& s : situacoes) {
+        SCOPED_TRACE(s.codigo);
+        db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, s.simples ? 1 : 0}});
+        const Produto p{++codigo, s.simples ? "000" : s.codigo, s.simples ? s.codigo : "", 18, 10, 40, 18};
+        produto(p);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        Tfrmorca& f = *tela;
+        cabecalho(f);
+        item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
+        op::fill(f.DBEdit23, u"15,00"_s);
+        salvaAutorizada(f);
+        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
+        EXPECT_EQ(mostrado(f.CurrencyEdit1), t.vNF);
+        EXPECT_EQ(mostrado(f.DBEdit17), t.vBC);
+        EXPECT_EQ(mostrado(f.DBEdit28), t.vST);
+        EXPECT_EQ(t.vBC, s.proprio ? Currency(100) : Currency());
+        EXPECT_EQ(t.vST > Currency(), s.substituicao);
+        EXPECT_EQ(t.vIPI, Currency(10));
+        EXPECT_EQ(t.vNF, Currency(100 - 10 + 15 + 10) + t.vST);
+        EXPECT_EQ(pago(NumeroOrcamento), t.vNF);
+        f.close();
+    }
+}
+
+// The next note on the same screen starts with nothing of the previous
+// note's instalments, and is paid by its own total.
+TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstalments) {
+    const Produto cst00{601, "000", "", 18, 0, 0, 0}, cst10{603, "010", "", 18, 0, 40, 18};
+    for (const Produto& p : {cst00, cst10}) produto(p);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    const std::pair<Produto, const char*> notas[] = {{cst00, "182.4"}, {cst10, "107.2"}};
+    for (const auto& [produtoDaNota, total] : notas) {
+        cabecalho(f);
+        EXPECT_TRUE(f.Label40->text().isEmpty()) << f.Label40->text().toStdString();
+        item(f, {produtoDaNota, produtoDaNota.codigo == cst00.codigo ? "18,24" : "10"});
+        EXPECT_EQ(mostrado(f.CurrencyEdit1), plainAmount(total));
+        salvaAutorizada(f);
+        EXPECT_EQ(pago(NumeroOrcamento), plainAmount(total));
+        op::click(f.BitBtn3);  // "Desistir": on to the next note
+    }
+}
+
+// A document of the counters, the quotes or the service orders, written as
+// each of them writes it, recalled on "Notas Fiscais" and saved there: its
+// note is authorised at the first send, its discount spread, its totals
+// the items' sums.
+TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAreAuthorised) {
+    struct Caso {
+        const char* origem;
+        bool simples;
+        int pedido, ordem;  // ORC_PEDIDO and ORD_NUMERO as the origin leaves them
+        Produto produto;
+        QVariantMap item;  // the item's tax columns the origin writes
+        int desconto;  // the header's discount, spread by the recall
+        const char *base, *total;
+    };
+    const Caso casos[] = {
+        {"counter sale",
+         false,
+         501,
+         0,
+         {611, "000", "", 18, 10, 0, 0},
+         {{u"ite_baseicms"_s, 100},
+          {u"ite_icms"_s, 18},
+          {u"ite_ipi"_s, 10},
+          {u"ite_alicms"_s, 18},
+          {u"ite_strib"_s, u"000"_s}},
+         0,
+         "100",
+         "110"},
+        {"counter sale with a discount, Simples Nacional",
+         true,
+         502,
+         0,
+         {612, "000", "102", 18, 0, 0, 0},
+         {{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18}, {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"000"_s}},
+         10,
+         "0",
+         "90"},
+        {"quote",
+         false,
+         0,
+         0,
+         {613, "010", "", 18, 0, 40, 18},
+         {{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18}, {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"010"_s}},
+         0,
+         "100",
+         "100"},
+        {"service order, Simples Nacional",
+         true,
+         503,
+         8,
+         {614, "000", "102", 18, 0, 0, 0},
+         {{u"ite_csosn"_s, u"102"_s}, {u"ite_ncm"_s, u"96081000"_s}, {u"orc_tipo"_s, u"S"_s}},
+         5,
+         "0",
+         "95"},
+    };
+    int numero = 300;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.origem);
+        db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, caso.simples ? 1 : 0}});
+        produto(caso.produto);
+        const int documento = ++numero;
+        db->execute(
+            "insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
+            "cid_codigo, orc_uf, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, cfo_codigo, onf_serie, "
+            "ord_numero, onf_total) values (1, :n, 10, 'ANA PAULA', 'RUA DOIS 20', 'CENTRO', 1, 'SP', "
+            "current_date, :desc, :ped, 1, 'O', '5102', '1', :ord, :total)",
+            {{u"n"_s, documento},
+             {u"desc"_s, caso.desconto},
+             {u"ped"_s, caso.pedido},
+             {u"ord"_s, caso.ordem},
+             {u"total"_s, 100 - caso.desconto}});
+        QVariantMap colunas{{u"pro_codigo"_s, caso.produto.codigo},
+                            {u"pro_descricao"_s, u"PRODUTO %1"_s.arg(caso.produto.codigo)},
+                            {u"ite_quantidade"_s, 10},
+                            {u"ite_unitario"_s, 10},
+                            {u"ite_total"_s, 100},
+                            {u"cfo_codigo"_s, u"5102"_s},
+                            {u"ite_nserie"_s, u"UN"_s},
+                            {u"ite_encomenda"_s, u"Não"_s}};
+        for (auto it = caso.item.begin(); it != caso.item.end(); ++it) colunas.insert(it.key(), it.value());
+        db->execute(u"delete from itensorca where orc_numero = :n"_s, {{u"n"_s, documento}});
+        const QStringList nomes = colunas.keys();
+        colunas.insert(u"emp_codigo"_s, 1);
+        colunas.insert(u"orc_numero"_s, documento);
+        colunas.insert(u"ite_item"_s, 1);
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, ite_item, %1) values (1, :orc_numero, 1, :%2)"_s.arg(
+                nomes.join(u", "_s), nomes.join(u", :"_s)),
+            colunas);
+
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        Tfrmorca& f = *tela;
+        StandInScreen navegador(u"Tfrmedorca"_s);
+        navegador.onShow([documento](Form&) {
+            NumeroOrcamento = documento;
+            EmpresaOrcamento = 1;
+        });
+        op::click(f.btnprocurar);
+        ASSERT_EQ(NumeroOrcamento, documento);
+        // The recipient confirmed: its address comes from its register.
+        op::fill(f.dbecliente, u"10"_s);
+        salvaAutorizada(f);
+        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
+        EXPECT_EQ(t.vBC, plainAmount(caso.base));
+        EXPECT_EQ(t.vDesc, Currency(caso.desconto));
+        EXPECT_EQ(t.vNF, plainAmount(caso.total));
+        // Paid by the note's total.
+        EXPECT_EQ(pago(documento), t.vNF);
+        f.close();
+    }
+}
+
+}  // namespace
