@@ -239,13 +239,8 @@ void Tfrmorca::FormActivate() {
             break;
         }
         case TagCFOP:
-            Tag = 0;
-            // A search closed without a choice leaves the CFOP as it was.
-            if (!TextoSelecionado.isEmpty()) {
-                editaCabecalho();
-                orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
-            }
-            DBEdit19->setFocus();
+            // The search is modal: its choice is taken when it returns, not
+            // on an activation the window system may send while it is open.
             break;
         case TagProdutoConsulta:
             if (TextoSelecionado.isEmpty()) {
@@ -388,11 +383,12 @@ bool Tfrmorca::cfopCliente() const {
     return DestinatarioCliente(tipo.toString().trimmed());
 }
 
+// The code is selected whenever the field is entered, so a code typed replaces
+// the one shown, proposed or chosen, also when a click placed the cursor.
 void Tfrmorca::DBEdit19Enter() {
     if (!cabecalhoEmEdicao()) return;
     Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s);
-    if (!cfop.asString().trimmed().isEmpty()) return;
-    cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
+    if (cfop.asString().trimmed().isEmpty()) cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
     selecionaPreenchido(DBEdit19);
 }
 
@@ -447,7 +443,17 @@ void Tfrmorca::BitBtn5Click() {
     Tag = TagCFOP;
     // Modal over this screen, which is modal itself; the choice comes back on return.
     openScreen(u"TFRMCFO"_s, this);
-    if (Tag == TagCFOP) FormActivate();
+    Tag = 0;
+    executa([this] {
+        DBEdit19->setFocus();
+        // A search closed without a choice leaves the CFOP as it was.
+        if (TextoSelecionado.isEmpty()) return;
+        editaCabecalho();
+        orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
+        // As leaving the field: the CFOP checked and its description shown.
+        DBEdit19Exit();
+        if (focusWidget() == DBEdit19) focusNextChild();
+    });
 }
 
 void Tfrmorca::DBRadioGroup3Click() {

@@ -1,5 +1,8 @@
 #include "nfe/screens/tfrmorca.h"
 
+#include "masterdata/frmcfo.h"
+#include "masterdata/frmcpro.h"
+
 #include "app/globals.h"
 #include "app/invoicenfe.h"
 #include "app/testing/menuentries.h"
@@ -14,12 +17,15 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbradiogroup.h"
 
 #include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/screens.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -216,6 +222,7 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
 
     // An entry CFOP of the document: the supplier picker, wherever the CFOP register stands.
     db->execute("insert into cfo (cfo_codigo, cfo_tipo) values ('1202', 'D')");
+    dmvend->tblcfo->refresh();
     cfops.onShow(anota(0, u"1202"_s));
     tela->BitBtn5Click();
     dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
@@ -249,6 +256,52 @@ TEST_F(TelaDeEmissao, OCfopPropostoAoEntrarESubstituidoPeloDigitado) {
         ASSERT_NE(tela->focusWidget(), tela->DBEdit19);
         QTest::mouseClick(tela->DBEdit19, Qt::LeftButton, {}, QPoint(12, tela->DBEdit19->height() / 2));
         QCoreApplication::processEvents();
+    }
+    // A code shown, clicked into between its digits and typed over.
+    QTest::keyClick(tela->DBEdit19, Qt::Key_Tab);
+    ASSERT_NE(tela->focusWidget(), tela->DBEdit19);
+    QTest::mouseClick(tela->DBEdit19, Qt::LeftButton, {}, QPoint(12, tela->DBEdit19->height() / 2));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(tela->DBEdit19, u"5929"_s);
+    QTest::keyClick(tela->DBEdit19, Qt::Key_Tab);
+    EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+}
+
+// The real CFOP lookup, opened by "..." and by F5 on a fresh header: the row
+// chosen by a double click or by "Aceitar" becomes the CFOP, the focus goes
+// on to the recipient, and nothing else is filled or opened.
+TEST_F(TelaDeEmissao, OCfopEscolhidoNaBuscaVaiParaOCampo) {
+    registerScreen<TFRMCFO>();
+    registerScreen<Tfrmcpro>();
+    CodigoSelecionado = 10;  // a customer chosen before, on another screen
+    for (const bool duploClique : {true, false}) {
+        SCOPED_TRACE(duploClique ? "duplo clique" : "Aceitar");
+        escolheEmpresa(0);
+        QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+        ASSERT_EQ(tela->focusWidget(), tela->DBEdit19);
+        ScriptedModals busca{modalStep<TFRMCFO>([&](TFRMCFO& lookup) {
+            QTest::keyClicks(lookup.Edit1, u"NOTA DE"_s);
+            ASSERT_EQ(lookup.tblcfo->fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+            if (duploClique) {
+                const QModelIndex linha = lookup.DBGrid1->currentIndex();
+                lookup.DBGrid1->scrollTo(linha);
+                const QPoint ponto = lookup.DBGrid1->visualRect(linha).center();
+                QTest::mouseClick(lookup.DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
+                QTest::mouseDClick(lookup.DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
+            } else {
+                QTest::mouseClick(lookup.btnaceitar, Qt::LeftButton);
+            }
+        })};
+        if (duploClique) QTest::mouseClick(tela->BitBtn5, Qt::LeftButton);
+        else QTest::keyClick(tela->DBEdit19, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+        EXPECT_EQ(tela->DBEdit19->text(), u"5929"_s);
+        EXPECT_EQ(tela->Label6->text(), u"NOTA DE CUPOM"_s);
+        EXPECT_TRUE(tela->DBRadioGroup3->isAncestorOf(tela->focusWidget()));  // "Tipo de Nota", as Tab goes
+        EXPECT_TRUE(orca().fieldByName(u"CLI_CODIGO"_s).isNull() ||
+                    orca().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0);
+        EXPECT_EQ(tela->Tag, 0);
     }
 }
 
