@@ -387,9 +387,13 @@ bool Tfrmorca::cfopCliente() const {
 // the one shown, proposed or chosen, also when a click placed the cursor.
 void Tfrmorca::DBEdit19Enter() {
     if (!cabecalhoEmEdicao()) return;
+    propoeCfop();
+    selecionaPreenchido(DBEdit19);
+}
+
+void Tfrmorca::propoeCfop() {
     Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s);
     if (cfop.asString().trimmed().isEmpty()) cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
-    selecionaPreenchido(DBEdit19);
 }
 
 // A field filled as it takes the focus is selected, so typing replaces it,
@@ -493,6 +497,12 @@ void Tfrmorca::dbeclienteExit() {
     const int codigo = texto.toInt(&numero);
     if (!numero) throw std::invalid_argument(u"'%1' is not a valid integer value"_s.arg(texto).toStdString());
     CodigoSelecionado = codigo;
+    // A recipient typed before the CFOP is judged by the CFOP the field proposes.
+    if (Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s); cfop.asString().trimmed().isEmpty()) {
+        propoeCfop();
+        if (dmvend->tblcfo->locate(u"CFO_CODIGO"_s, cfop.asString().trimmed()))
+            Label6->setText(dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).asString());
+    }
     const bool cliente = cfopCliente();
     const Destinatario d = LeDestinatario(*dmvend->juxdados, codigo, cliente);
     const bool digito = dmvend->tblempresa->fieldByName(u"EMP_DIGITO"_s).asString() == u"S";

@@ -224,6 +224,8 @@ private:
     // A line of LogNota.log in the current folder: the date and time, the message.
     void registraErro(const QString& mensagem);
     void selecionaPreenchido(QLineEdit* campo);
+    // An empty CFOP takes the company's.
+    void propoeCfop();
     // Now on the clock of the company's state, which the note's times follow
     // (the document's own date, as every sale's, is the computer's).
     QDateTime agoraNoEstado() const;

@@ -305,6 +305,21 @@ TEST_F(TelaDeEmissao, OCfopEscolhidoNaBuscaVaiParaOCampo) {
     }
 }
 
+// The recipient typed before the CFOP: the company's CFOP, the one the CFOP
+// field proposes, tells a customer from a supplier.
+TEST_F(TelaDeEmissao, ClienteDigitadoAntesDoCfopNaoEFornecedor) {
+    escolheEmpresa(0);
+    QTest::mouseClick(tela->dbecliente, Qt::LeftButton);
+    ASSERT_EQ(tela->focusWidget(), tela->dbecliente);
+    ASSERT_TRUE(orca().fieldByName(u"CFO_CODIGO"_s).asString().isEmpty());
+    ScriptedDialogs nenhuma;
+    QTest::keyClicks(tela->dbecliente, u"10"_s);
+    QTest::keyClick(tela->dbecliente, Qt::Key_Tab);
+    EXPECT_EQ(orca().fieldByName(u"ORC_NOME"_s).asString(), u"ANA PAULA"_s);
+    EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5102"_s);
+    EXPECT_EQ(tela->Label6->text(), u"VENDA DE MERCADORIA"_s);
+}
+
 TEST_F(TelaDeEmissao, DestinatarioDeOutroEstadoTrocaOCfop) {
     novoCabecalho();
     destinatario(20);
