@@ -259,6 +259,10 @@ void Tfrmorca::FormActivate() {
             DBEdit3->setFocus();
             break;
         default:
+            // Back from a picker or a quick registration with a document in
+            // entry ("&Salvar" enabled): the document stays as it is. Only a
+            // screen without one starts over at the company.
+            if (btnpedido->isEnabled()) break;
             GroupBox3->setEnabled(false);
             btnpedido->setEnabled(false);
             dblempresa->setFocus();

@@ -231,7 +231,11 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
     EXPECT_EQ(fornecedores.timesOpened(), 1);
     EXPECT_EQ(tagAoAbrir, int(TagCliente));
 
+    // Tag 0: a document in entry stays; a screen without one starts over.
     tela->Tag = 0;
+    tela->FormActivate();
+    EXPECT_TRUE(tela->btnpedido->isEnabled());
+    tela->BitBtn3Click();
     tela->FormActivate();
     EXPECT_FALSE(tela->GroupBox3->isEnabled());
     EXPECT_FALSE(tela->btnpedido->isEnabled());
