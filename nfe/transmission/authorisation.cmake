@@ -5,4 +5,5 @@ list(APPEND NFE_TRANSMISSION_SOURCES
   nfelotewebservice.cpp
   nfestatusservico.cpp nferecepcao.cpp nferecibo.cpp nferetrecepcao.cpp nfeconsulta.cpp)
 list(APPEND NFE_TRANSMISSION_TESTS
-  tests/sefazteste.cpp tests/zedunfe_test.cpp tests/notasfiscais_test.cpp tests/autorizacao_test.cpp)
+  tests/sefazteste.cpp tests/regrasautoridade.cpp tests/sefazjulgadora.cpp tests/sefazjulgadora_test.cpp
+  tests/zedunfe_test.cpp tests/notasfiscais_test.cpp tests/autorizacao_test.cpp)

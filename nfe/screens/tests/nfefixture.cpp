@@ -131,6 +131,9 @@ void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor,
         u"NfeAutorizacao_4.00="_s + servidor.Url(u"/ws/nfeautorizacao4.asmx"_s),
         u"NfeRetAutorizacao_4.00="_s + servidor.Url(u"/ws/nferetautorizacao4.asmx"_s),
         u"NfeConsultaProtocolo_4.00="_s + servidor.Url(u"/ws/nfeconsultaprotocolo4.asmx"_s),
+        u"NfeStatusServico_4.00="_s + servidor.Url(u"/ws/nfestatusservico4.asmx"_s),
+        u"NfeInutilizacao_4.00="_s + servidor.Url(u"/ws/nfeinutilizacao4.asmx"_s),
+        u"RecepcaoEvento_4.00="_s + servidor.Url(u"/ws/nferecepcaoevento4.asmx"_s),
     };
     ConfiaNaAutoridadeTeste(servico, certificados, pastaPdf);
 }
@@ -139,7 +142,7 @@ const QString AutoridadeDeHomologacao::Host = u"homologacao.nfe.fazenda.sp.gov.b
 
 AutoridadeDeHomologacao::AutoridadeDeHomologacao(CertificadosTeste& certificados)
     : servidor(HttpsServidorTeste::CertificadoDoHost(certificados.ac, Host), certificados.ac),
-      certificados_(certificados) {
+      julgadora(servidor, certificados.ac), certificados_(certificados) {
     proxy_.Encaminhar(Host.toLatin1(), servidor.Porta());
     if (qEnvironmentVariableIsSet("https_proxy")) proxyAnterior_ = qgetenv("https_proxy");
     qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(proxy_.Porta()));

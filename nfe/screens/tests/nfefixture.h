@@ -2,13 +2,16 @@
 // A company of São Paulo with its certificate, NF-e settings in a
 // confnfe.sq3 of the test, a customer, CFOPs, payment forms, products and a
 // one-item sale (company 1, document 100) dated 17/05/2024; the NF-e
-// service set up to reach the loopback tax authority.
+// service set up to reach the loopback tax authority, which answers what a
+// test cans on `servidor`; a test that wants the authority's judgement
+// declares `SefazJulgadora julgadora{servidor, certificados.ac};`.
 
 #include "app/testing/datamodulefixture.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"
 #include "nfe/transmission/tests/proxyteste.h"
+#include "nfe/transmission/tests/sefazjulgadora.h"
 #include "platform/db/sqlconnection.h"
 
 #include <QTemporaryDir>
@@ -63,7 +66,15 @@ void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor,
 // the address its own services table gives: that host name leads, through a
 // proxy on loopback the process is told of as any program is (https_proxy),
 // to `servidor`, whose certificate is that host's under the test's authority
-// of certificates.
+// of certificates. `julgadora` judges every request as the authority does
+// and keeps what it authorised; an answer canned on `servidor` (Responder)
+// goes first, for the tests that want one:
+//
+//   AutoridadeDeHomologacao sefaz{certificados};
+//   sefaz.Configura(tela->emissao());
+//   ... emit through the screen ...
+//   EXPECT_EQ(sefaz.julgadora.Julgamentos().back().cStat, 100);
+//   sefaz.julgadora.PerderProximaResposta(SefazJulgadora::Servico::Autorizacao);
 class AutoridadeDeHomologacao {
 public:
     static const QString Host;  // of the table's addresses for SP in homologation
@@ -78,6 +89,7 @@ public:
     void Configura(NFeEmissao& servico, const QString& pastaPdf = {});
 
     HttpsServidorTeste servidor;
+    SefazJulgadora julgadora;
 
 private:
     CertificadosTeste& certificados_;

@@ -124,6 +124,11 @@ bool lerPedido(SSL* ssl, const std::atomic<bool>& parar, PedidoRecebido& pedido)
     return true;
 }
 
+bool clienteDesligou(int socket) {
+    pollfd pfd{socket, POLLRDHUP, 0};
+    return poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
 void registrarCertificadoCliente(SSL* ssl, PedidoRecebido& pedido) {
     pedido.versaoTls = QString::fromLatin1(SSL_get_version(ssl));
     X509* certificado = SSL_get1_peer_certificate(ssl);
@@ -233,20 +238,43 @@ std::vector<PedidoRecebido> HttpsServidorTeste::Pedidos() const {
     return pedidos_;
 }
 
-RespostaTeste HttpsServidorTeste::RespostaPara(const PedidoRecebido& pedido) const {
+void HttpsServidorTeste::DefinirAtendente(Atendente atendente) {
+    std::lock_guard trava(travaAtendente_);
+    atendente_ = std::move(atendente);
+}
+
+bool HttpsServidorTeste::RespostaEnlatada(const PedidoRecebido& pedido, RespostaTeste& resposta) const {
     const QString acao = QString::fromUtf8(acaoSoap(pedido));
     std::lock_guard trava(trava_);
     if (!acao.isEmpty())
         for (Sequencia& sequencia : sequencias_)
             if (acao.endsWith(sequencia.chave) && !sequencia.respostas.empty()) {
                 const size_t vez = std::min(sequencia.proxima++, sequencia.respostas.size() - 1);
-                return sequencia.respostas[vez];
+                resposta = sequencia.respostas[vez];
+                return true;
             }
     if (!acao.isEmpty())
-        for (const auto& [chave, resposta] : respostas_)
-            if (acao.endsWith(chave)) return resposta;
-    for (const auto& [chave, resposta] : respostas_)
-        if (QString::fromUtf8(pedido.caminho) == chave) return resposta;
+        for (const auto& [chave, enlatada] : respostas_)
+            if (acao.endsWith(chave)) {
+                resposta = enlatada;
+                return true;
+            }
+    for (const auto& [chave, enlatada] : respostas_)
+        if (QString::fromUtf8(pedido.caminho) == chave) {
+            resposta = enlatada;
+            return true;
+        }
+    return false;
+}
+
+RespostaTeste HttpsServidorTeste::RespostaPara(const PedidoRecebido& pedido) const {
+    RespostaTeste resposta;
+    if (RespostaEnlatada(pedido, resposta)) return resposta;
+    {
+        std::lock_guard trava(travaAtendente_);
+        if (atendente_) return atendente_(pedido);
+    }
+    std::lock_guard trava(trava_);
     return padrao_;
 }
 
@@ -282,8 +310,13 @@ void HttpsServidorTeste::Atender(int conexao) {
             pedidos_.push_back(pedido);
         }
         const RespostaTeste resposta = RespostaPara(pedido);
-        for (int esperado = 0; esperado < resposta.atrasoMs && !parar_; esperado += 10)
+        // A delay ends early when the client gives up waiting and hangs up.
+        for (int esperado = 0; esperado < resposta.atrasoMs && !parar_ && !clienteDesligou(conexao); esperado += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (resposta.fecharSemResponder) {
+            close(conexao);
+            return;
+        }
         const QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' ' +
                                      textoStatus(resposta.status) + "\r\nContent-Type: " + resposta.tipoConteudo +
                                      "\r\nContent-Length: " + QByteArray::number(resposta.corpo.size()) +

@@ -2,7 +2,8 @@
 // An HTTPS server on loopback for the tests of the web-service calls: TLS by
 // OpenSSL with certificates made at test time, a client certificate asked
 // for (and required unless told otherwise), canned answers chosen by SOAP
-// action or path, and a record of every request it got.
+// action or path, an attendant for the rest (e.g. SefazJulgadora), and a
+// record of every request it got.
 //
 //   TestCertificate ac = makeTestCa();
 //   HttpsServidorTeste servidor(HttpsServidorTeste::CertificadoLocalhost(ac), ac);
@@ -17,6 +18,7 @@
 #include <QPair>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,6 +32,7 @@ struct RespostaTeste {
     QByteArray tipoConteudo = "application/soap+xml; charset=utf-8";
     int atrasoMs = 0;  // wait before answering (ends early when the server stops)
     bool fecharNoMeio = false;  // send the headers and half the body, then close
+    bool fecharSemResponder = false;  // close the connection without a byte of answer
 };
 
 struct PedidoRecebido {
@@ -76,6 +79,11 @@ public:
     // Drops every answer given so far (the default answer stays).
     void EsquecerRespostas();
     void RespostaPadrao(const RespostaTeste& resposta);
+    // Who answers the requests no canned answer matches, before the default
+    // answer; called one request at a time. An empty function removes it,
+    // and once that returns it is no longer called.
+    using Atendente = std::function<RespostaTeste(const PedidoRecebido&)>;
+    void DefinirAtendente(Atendente atendente);
 
     // Requests read in full, in the order they arrived.
     std::vector<PedidoRecebido> Pedidos() const;
@@ -86,6 +94,7 @@ private:
     void Aceitar();
     void Atender(int conexao);
     RespostaTeste RespostaPara(const PedidoRecebido& pedido) const;
+    bool RespostaEnlatada(const PedidoRecebido& pedido, RespostaTeste& resposta) const;
 
     std::shared_ptr<SSL_CTX> contexto_;
     int escuta_ = -1;
@@ -101,6 +110,8 @@ private:
     };
     mutable std::vector<Sequencia> sequencias_;
     RespostaTeste padrao_;
+    mutable std::mutex travaAtendente_;  // held while the attendant answers
+    Atendente atendente_;
     std::vector<PedidoRecebido> pedidos_;
     std::vector<std::thread> conexoes_;
     std::thread aceitador_;
