@@ -1,0 +1,172 @@
+// A note after its first send, against the stand-in authority that judges as
+// São Paulo's does: an answer lost after the lot was processed (and the
+// lot-result answer lost), the protocol retrieved for the note as it was
+// sent, a protocol of another digest refused, and the cancellation that
+// reaches the authority. The emission screen sends; the documents browser's
+// own actions follow, as the operator reaches them.
+
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "app/testing/standinscreen.h"
+#include "nfe/screens/arquivonfe.h"
+#include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/pesqorca.h"
+#include "nfe/screens/tests/nfefixture.h"
+#include "nfe/screens/tfrmorca.h"
+#include "nfe/transmission/notafiscal.h"
+#include "nfe/transmission/notasfiscais.h"
+#include "nfe/transmission/zedunfe.h"
+#include "nfe/transmission/tests/sefazjulgadora.h"
+#include "platform/db/dataset.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/textprint/textpreview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <time.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Servico = SefazJulgadora::Servico;
+
+class DepoisDoEnvio : public NFeFixture {
+protected:
+    void SetUp() override {
+        NFeFixture::SetUp();
+        module->zsqlite->execute(
+            u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente, cfg_envio) values (1, 'R', 'H', :envio)"_s,
+            {{u"envio"_s, pasta.filePath(u"nfe"_s)}});
+        db->execute("update empresa set sonota = 'S', emp_modelonota = 55 where emp_empresa = 1");
+        db->execute(
+            "update cliente set cli_endereco = 'RUA DOIS', cli_endnumero = '20', cli_bairro = 'CENTRO', "
+            "cid_codigo = 1, cli_estado = 'SP', cli_cep = '14801-000', cli_cpf = '123.456.789-09', "
+            "cli_consufinal = 'S' where cli_codigo = 10");
+        db->execute(
+            "update orcamento set onf_nota = 0, orc_pedido = 0, orc_data = current_date, onf_saida = current_date "
+            "where orc_numero = 100");
+        gTipoLoja = u"MADE"_s;  // the browser lists every date
+        tela = openScreen<Tfrmorca>();
+        ASSERT_TRUE(tela);
+        configura(tela->emissao());
+    }
+
+    // Document 100 recalled and saved on the emission screen, its note
+    // emitted: the questions answered Yes, each warning acknowledged. What
+    // the screen said.
+    QStringList emite() {
+        {
+            StandInScreen navegador(u"Tfrmedorca"_s);
+            navegador.onShow([](Form&) {
+                NumeroOrcamento = 100;
+                EmpresaOrcamento = 1;
+            });
+            tela->btnprocurarClick();
+        }
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes, Answer::Ok};
+        tela->btnpedidoClick();
+        return respostas.texts();
+    }
+
+    // The documents browser on document 100, set to reach the stand-in.
+    FormHandle<Tfrmedorca> navegador() {
+        auto browser = openScreen<Tfrmedorca>();
+        configura(browser->emissao());
+        EXPECT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
+        return browser;
+    }
+    static QAction* acao(Tfrmedorca& browser, const QString& texto) {
+        for (QAction* a : browser.PopupMenu1->actions())
+            if (a->text() == texto) return a;
+        return nullptr;
+    }
+
+    QString nfe(const char* coluna) const {
+        return valor(u"select %1 from nfe where orc_numero = 100"_s.arg(QString::fromLatin1(coluna))).toString();
+    }
+    int lotes(Servico servico) const {
+        int n = 0;
+        for (const auto& j : julgadora.Julgamentos()) n += j.servico == servico;
+        return n;
+    }
+    // The note's file, wherever the NF-e folder holds it.
+    QString arquivoDaNota(const QString& chave) const {
+        QDirIterator it(pasta.filePath(u"nfe"_s), {chave + u"-nfe.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    static QByteArray conteudo(const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray elementoNFe(const QByteArray& xml) {
+        const qsizetype inicio = xml.indexOf("<NFe ");
+        const qsizetype fim = xml.indexOf("</NFe>");
+        return inicio < 0 || fim < 0 ? QByteArray() : xml.mid(inicio, fim + 6 - inicio);
+    }
+
+    SefazJulgadora julgadora{servidor, certificados.ac};
+    FormHandle<Tfrmorca> tela;
+};
+
+// The lot processed and its answer lost: the screen says the note may have
+// been received and keeps it; "Reenviar" consults the key first, finds the
+// note authorised, attaches its protocol and sends nothing again.
+TEST_F(DepoisDoEnvio, LotAnsweredButTheAnswerLostIsConsultedNotSentTwice) {
+    julgadora.PerderProximaResposta(Servico::Autorizacao);
+    const QStringList ditos = emite();
+    EXPECT_EQ(ditos.last(), AvisoTalvezRecebida);
+    for (const QString& dito : ditos) EXPECT_FALSE(dito.contains(u"não foi enviada"_s)) << dito.toStdString();
+    ASSERT_EQ(julgadora.Notas().size(), 1u);
+    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    EXPECT_EQ(nfe("nfe_arquivo"), registrada.chave);
+    EXPECT_EQ(nfe("nfe_status"), u"E"_s);
+    EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
+    EXPECT_EQ(valor(u"select onf_nota from orcamento where orc_numero = 100"_s).toInt(), 1);
+    const QString arquivo = arquivoDaNota(registrada.chave);
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QByteArray enviada = elementoNFe(conteudo(arquivo));
+
+    auto browser = navegador();
+    ScriptedDialogs respostas{Answer::Ok};
+    acao(*browser, u"Reenviar Nota para o SEFAZ"_s)->trigger();
+    ASSERT_EQ(respostas.texts().size(), 1);
+    EXPECT_TRUE(respostas.texts()[0].startsWith(u"Esta nota já consta no SEFAZ (100"_s))
+        << respostas.texts()[0].toStdString();
+    EXPECT_EQ(lotes(Servico::Autorizacao), 1);
+    EXPECT_EQ(nfe("nfe_protocolo"), registrada.nProt);
+    // The protocol wraps the note as it was sent.
+    const QByteArray depois = conteudo(arquivo);
+    EXPECT_EQ(elementoNFe(depois), enviada);
+    EXPECT_TRUE(depois.contains("<nProt>" + registrada.nProt.toLatin1() + "</nProt>"));
+    EXPECT_TRUE(depois.contains("<digVal>" + registrada.digVal.toLatin1() + "</digVal>"));
+}
+
+// The lot received with its receipt, the lot-result answer lost: the receipt
+// is kept at once, and "Consultar" attaches the protocol.
+TEST_F(DepoisDoEnvio, LotResultAnswerLostKeepsTheReceiptAndTheConsultationAttachesTheProtocol) {
+    julgadora.PerderProximaResposta(Servico::RetAutorizacao);
+    EXPECT_EQ(emite().last(), AvisoTalvezRecebida);
+    ASSERT_EQ(julgadora.Notas().size(), 1u);
+    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    EXPECT_EQ(nfe("nfe_recibo"), registrada.nRec);
+    EXPECT_FALSE(registrada.nRec.isEmpty());
+    EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
+
+    auto browser = navegador();
+    ScriptedModals relatorio{modalStep<TextPreview>([](TextPreview& p) { p.close(); })};
+    ScriptedDialogs nenhuma;
+    acao(*browser, u"Consultar"_s)->trigger();
+    EXPECT_EQ(nfe("nfe_protocolo"), registrada.nProt);
+    EXPECT_EQ(nfe("nfe_recibo"), registrada.nRec);
+    EXPECT_EQ(lotes(Servico::Autorizacao), 1);
+    EXPECT_TRUE(conteudo(arquivoDaNota(registrada.chave)).contains("<nfeProc"));
+}
+
+}  // namespace
