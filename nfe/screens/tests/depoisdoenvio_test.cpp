@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <time.h>
 
 using namespace Qt::StringLiterals;
@@ -167,6 +168,72 @@ TEST_F(DepoisDoEnvio, LotResultAnswerLostKeepsTheReceiptAndTheConsultationAttach
     EXPECT_EQ(nfe("nfe_recibo"), registrada.nRec);
     EXPECT_EQ(lotes(Servico::Autorizacao), 1);
     EXPECT_TRUE(conteudo(arquivoDaNota(registrada.chave)).contains("<nfeProc"));
+}
+
+// "Buscar Protocolo" on a note whose sent file is kept consults that very
+// note: the note the file holds stays byte for byte, wrapped by the
+// authority's protocol; asked again, the whole file stays as it is.
+TEST_F(DepoisDoEnvio, ProtocolRetrievalKeepsTheSentFileByteForByte) {
+    julgadora.PerderProximaResposta(Servico::Autorizacao);
+    emite();
+    ASSERT_EQ(julgadora.Notas().size(), 1u);
+    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    const QString arquivo = arquivoDaNota(registrada.chave);
+    const QByteArray enviado = conteudo(arquivo);
+    ASSERT_FALSE(elementoNFe(enviado).isEmpty());
+    QTest::qWait(1100);  // a note built again now would carry another dhEmi
+
+    auto browser = navegador();
+    for (int vez = 0; vez < 2; ++vez) {
+        const QByteArray antes = conteudo(arquivo);
+        ScriptedDialogs respostas{Answer::Ok};
+        acao(*browser, u"Buscar Protocolo (Nota em duplicidade)"_s)->trigger();
+        EXPECT_TRUE(respostas.texts().value(0).startsWith(u"Protocolo recuperado"_s)) << vez;
+        EXPECT_EQ(nfe("nfe_protocolo"), registrada.nProt);
+        const QByteArray depois = conteudo(arquivo);
+        EXPECT_EQ(elementoNFe(depois), elementoNFe(enviado)) << vez;
+        EXPECT_TRUE(depois.contains("<digVal>" + registrada.digVal.toLatin1() + "</digVal>")) << vez;
+        if (vez == 1) EXPECT_EQ(depois, antes);
+    }
+    EXPECT_EQ(lotes(Servico::Autorizacao), 1);
+}
+
+// Where the note's file is gone, it is built again at the moment it was
+// first signed: the same note, which takes the authority's protocol. A row
+// kept before that moment was stored gives a note of another dhEmi, whose
+// digest the authority's protocol does not carry: that is told, and neither
+// a protocol nor a file is kept.
+TEST_F(DepoisDoEnvio, ANoteRebuiltWhereNoFileIsKeptIsTheSameNoteOrTakesNoProtocol) {
+    julgadora.PerderProximaResposta(Servico::Autorizacao);
+    emite();
+    ASSERT_EQ(julgadora.Notas().size(), 1u);
+    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    const QString arquivo = arquivoDaNota(registrada.chave);
+    const QByteArray enviada = elementoNFe(conteudo(arquivo));
+    QTest::qWait(1100);
+
+    auto browser = navegador();
+    ASSERT_TRUE(QFile::remove(arquivo));
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        acao(*browser, u"Buscar Protocolo (Nota em duplicidade)"_s)->trigger();
+        EXPECT_TRUE(respostas.texts().value(0).startsWith(u"Protocolo recuperado"_s));
+    }
+    EXPECT_EQ(nfe("nfe_protocolo"), registrada.nProt);
+    const QString refeito = arquivoDaNota(registrada.chave);
+    ASSERT_FALSE(refeito.isEmpty());
+    EXPECT_EQ(elementoNFe(conteudo(refeito)), enviada);
+
+    ASSERT_TRUE(QFile::remove(refeito));
+    db->execute("update nfe set nfe_protocolo = null, nfe_dhemi = null where orc_numero = 100");
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        acao(*browser, u"Buscar Protocolo (Nota em duplicidade)"_s)->trigger();
+        EXPECT_EQ(respostas.texts(), QStringList{ProtocoloDeOutraNota.arg(registrada.chave)});
+    }
+    EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
+    EXPECT_TRUE(arquivoDaNota(registrada.chave).isEmpty());
+    EXPECT_EQ(lotes(Servico::Autorizacao), 1);
 }
 
 }  // namespace
