@@ -60,9 +60,9 @@ protected:
     }
 
     // Document 100 recalled and saved on the emission screen, its note
-    // emitted: the questions answered Yes, each warning acknowledged. What
-    // the screen said.
-    QStringList emite() {
+    // emitted: the questions answered Yes, `avisos` warnings acknowledged.
+    // What the screen said.
+    QStringList emite(int avisos = 1) {
         {
             StandInScreen navegador(u"Tfrmedorca"_s);
             navegador.onShow([](Form&) {
@@ -71,7 +71,8 @@ protected:
             });
             tela->btnprocurarClick();
         }
-        ScriptedDialogs respostas{Answer::Yes, Answer::Yes, Answer::Ok};
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+        for (int i = 0; i < avisos; ++i) respostas.add(Answer::Ok);
         tela->btnpedidoClick();
         return respostas.texts();
     }
@@ -234,6 +235,60 @@ TEST_F(DepoisDoEnvio, ANoteRebuiltWhereNoFileIsKeptIsTheSameNoteOrTakesNoProtoco
     EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
     EXPECT_TRUE(arquivoDaNota(registrada.chave).isEmpty());
     EXPECT_EQ(lotes(Servico::Autorizacao), 1);
+}
+
+// An authorised note of a company whose "Mod. NF" is 55, cancelled from the
+// browser on a computer whose clock is on UTC: the justification is asked,
+// the event goes dated on São Paulo's clock, a refusal of the authority
+// changes nothing and is told, and the document is cancelled here only once
+// the authority registered the cancellation, which the screen says.
+TEST_F(DepoisDoEnvio, CancellingAnAuthorisedNoteReachesTheAuthorityFirst) {
+    const QByteArray zona = qgetenv("TZ");
+    const bool tinhaZona = qEnvironmentVariableIsSet("TZ");
+    const auto volta = qScopeGuard([&] {
+        if (tinhaZona) qputenv("TZ", zona);
+        else qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", "UTC");
+    tzset();
+    emite(0);
+    ASSERT_EQ(julgadora.Notas().size(), 1u);
+    const QString chave = julgadora.Notas().front().chave;
+    ASSERT_FALSE(nfe("nfe_protocolo").isEmpty());
+    const QString cancelada = u"select orc_datacancel from orcamento where orc_numero = 100"_s;
+    const QString justificativa = u"Cliente desistiu da compra"_s;
+    auto browser = navegador();
+
+    // The authority's clock an hour behind: the event is dated after it receives it.
+    julgadora.DefinirRelogio(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    {
+        ScriptedDialogs respostas{Answer::Yes, justificativa, Answer::Ok};
+        browser->BitBtn6->click();
+        ASSERT_EQ(respostas.texts().size(), 3);
+        EXPECT_EQ(respostas.texts()[1], u"Justificativa"_s);
+        EXPECT_TRUE(respostas.texts()[2].contains(u"Código:577"_s)) << respostas.texts()[2].toStdString();
+    }
+    EXPECT_TRUE(valor(cancelada).isNull());
+    EXPECT_EQ(julgadora.Nota(chave)->situacao, 100);
+
+    julgadora.DefinirRelogio(QDateTime::currentDateTimeUtc());
+    {
+        ScriptedDialogs respostas{Answer::Yes, justificativa, Answer::Ok};
+        browser->BitBtn6->click();
+        ASSERT_EQ(respostas.texts().size(), 3);
+        EXPECT_TRUE(respostas.texts()[2].startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
+            << respostas.texts()[2].toStdString();
+    }
+    EXPECT_EQ(julgadora.Nota(chave)->situacao, 101);
+    EXPECT_EQ(valor(cancelada).toDate(), QDate::currentDate());
+    // The event as sent: São Paulo's clock, within a minute of the authority's.
+    const QString evento = julgadora.Julgamentos().back().mensagem;
+    const qsizetype inicio = evento.indexOf(u"<dhEvento>"_s) + 10;
+    const QString dhEvento = evento.mid(inicio, evento.indexOf(u"</dhEvento>"_s) - inicio);
+    EXPECT_TRUE(dhEvento.endsWith(u"-03:00"_s)) << dhEvento.toStdString();
+    EXPECT_LE(qAbs(QDateTime::fromString(dhEvento, Qt::ISODate).secsTo(julgadora.Agora())), 60)
+        << dhEvento.toStdString();
 }
 
 }  // namespace
