@@ -237,6 +237,21 @@ TEST_F(DepoisDoEnvio, ANoteRebuiltWhereNoFileIsKeptIsTheSameNoteOrTakesNoProtoco
     EXPECT_EQ(lotes(Servico::Autorizacao), 1);
 }
 
+// "Consultar" on a document that has no invoice number yet says so, as
+// "Reenviar" does, and asks the authority nothing.
+TEST_F(DepoisDoEnvio, ConsultingADocumentWithoutNumberSaysSo) {
+    auto browser = navegador();
+    for (const QString& entrada : {u"Consultar"_s, u"Reenviar Nota para o SEFAZ"_s}) {
+        ScriptedDialogs respostas{Answer::Ok};
+        acao(*browser, entrada)->trigger();
+        EXPECT_EQ(respostas.texts(),
+                  QStringList{u"Este documento não tem número de nota fiscal: emita a nota pela tela Emissão de "
+                              "Notas Fiscais."_s})
+            << entrada.toStdString();
+    }
+    EXPECT_TRUE(julgadora.Julgamentos().empty());
+}
+
 // An authorised note of a company whose "Mod. NF" is 55, cancelled from the
 // browser on a computer whose clock is on UTC: the justification is asked,
 // the event goes dated on São Paulo's clock, a refusal of the authority
