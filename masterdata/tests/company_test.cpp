@@ -18,8 +18,10 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -194,6 +196,35 @@ TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
     EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE / SP"_s);
     save();
     EXPECT_EQ(column(1, u"cid_codigo"_s).toInt(), 90001);
+}
+
+// The city chosen gives the company its state; "Mod. NF" says what it takes.
+TEST_F(CompanyRegister, TheCityChosenGivesItsStateAndModNfSaysWhatItTakes) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90001, 'AAAA DO TESTE', 'RJ')"_s);
+    db->execute(u"update empresa set emp_uf = 'SP' where emp_empresa = 1"_s);
+    dmvend->tblcidade->close();
+    dmvend->tblcidade->open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    typeCode(u"1"_s);
+    form->cmbcidade->setFocus();
+    form->cmbcidade->showPopup();
+    QAbstractItemView* list = form->cmbcidade->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(form->edtuf->text(), u"RJ"_s);
+    save();
+    EXPECT_EQ(column(1, u"emp_uf"_s).toString(), u"RJ"_s);
+
+    bool explained = false;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        explained = explained || (label->text().contains(u"1: nota modelo 1/1A"_s) && label->text().contains(u"55: NF-e"_s));
+    EXPECT_TRUE(explained);
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+        form->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(1);
+        saveScreenshot(*form, u"frmempresas_notas"_s);
+    }
 }
 
 TEST_F(CompanyRegister, APasswordLeftInClearIsReadAndProtectedAtTheNextSave) {
