@@ -260,9 +260,9 @@ void Tfrmorca::FormActivate() {
             break;
         default:
             // Back from a picker or a quick registration with a document in
-            // entry ("&Salvar" enabled): the document stays as it is. Only a
-            // screen without one starts over at the company.
-            if (btnpedido->isEnabled()) break;
+            // entry: the document stays as it is. Only a screen without one
+            // starts over at the company.
+            if (emEntrada_) break;
             GroupBox3->setEnabled(false);
             btnpedido->setEnabled(false);
             dblempresa->setFocus();
@@ -274,6 +274,11 @@ bool Tfrmorca::FormCloseQuery() {
     executa([this] {
         dmvend->juxdados->execute(ZeraCupom);
         cancelaEdicoes();
+        // A header chosen and left without its recipient is not kept.
+        if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
+            RemoveCabecalhoSemDestinatario(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+        CabecalhoNovo = 0;
+        emEntrada_ = false;
     });
     return true;
 }
@@ -294,6 +299,7 @@ void Tfrmorca::dblempresaEnter() {
         RemoveCabecalhoSemDestinatario(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     CabecalhoNovo = 0;
     DocumentoNovo = 0;
+    emEntrada_ = false;
     LimpaCampos();
     if (!dmvend->tblempresa->isEmpty()) {
         dmvend->tblempresa->first();
@@ -328,6 +334,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     orca().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca().isEmpty()) orca().edit();
     CabecalhoNovo = 1;
+    emEntrada_ = true;
     abreItens();
     abreParcelas();
     condicoesDaForma();
@@ -348,7 +355,11 @@ void Tfrmorca::abreParcelas() {
 
 void Tfrmorca::BitBtn3Click() {
     LimpaEmissao();
+    // The company field starts over as it is entered; one that has the focus
+    // already (or a window not active) is not entered again.
+    const bool entra = isActiveWindow() && focusWidget() != dblempresa;
     dblempresa->setFocus();
+    if (!entra) dblempresaEnter();
 }
 
 void Tfrmorca::btnsairClick() { close(); }
@@ -364,6 +375,7 @@ void Tfrmorca::LimpaEmissao() {
     dmvend->juxdados->execute(ZeraCupom);
     mostraSaida({});
     cancelaEdicoes();
+    emEntrada_ = false;
     btnpedido->setEnabled(false);
     Panel8->hide();
     BitBtn7->setEnabled(false);

@@ -248,6 +248,10 @@ private:
     std::unique_ptr<TLBTitulo> rlt_;
     Currency percentualBase_;  // of the product of the item in entry
     bool notaEnviada_ = false;  // the last emission came back authorised
+    // A document is on the screen to be entered and saved: a header made by
+    // choosing the company, or a document recalled. Given up, saved or left
+    // for the company, there is none: nothing then adds to it or closes it.
+    bool emEntrada_ = false;
 };
 
 inline Tfrmorca* frmorca = nullptr;

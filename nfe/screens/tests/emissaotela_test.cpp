@@ -98,6 +98,12 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
     EXPECT_EQ(valor(u"select nfe_protocolo from nfe where orc_numero = 100"_s).toString(), u"135240000012345"_s);
     EXPECT_TRUE(tela->BitBtn7->isEnabled());
     EXPECT_FALSE(tela->btnpedido->isEnabled());
+    // The note emitted is not emitted again from the product field.
+    const size_t pedidos = servidor.Pedidos().size();
+    tela->editbarEnter();
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+    tela->btnpedidoClick();
+    EXPECT_EQ(servidor.Pedidos().size(), pedidos);
 
     const QString chave = tela->emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
     ScriptedDialogs respostas{Answer::Ok, Answer::No};

@@ -418,6 +418,45 @@ TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     EXPECT_EQ(tela->CurrencyEdit3->text().isEmpty(), false);
 }
 
+// "&Desistir" gives the document up: nothing on the screen adds to it or
+// closes it afterwards, and the company chosen again starts another one; a
+// header given up before its recipient, by "&Desistir" or by closing the
+// screen, is not kept.
+TEST_F(TelaDeEmissao, DesistirNaoDeixaDocumentoQuePossaSerFechado) {
+    tela->show();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    const int numero = cabecalhoDaEmpresaClicada(0);
+    destinatario(10);
+    tela->editbar->setFocus();
+    tela->editbar->setText(u"123"_s);
+    tela->ProcessaCodigo = u"S"_s;
+    tela->editbarExit(tela->dbeqtd);
+    tela->DBEdit4Exit();
+    const QString itens = u"select count(*) from itensorca where orc_numero = :n"_s;
+    ASSERT_EQ(valor(itens, {{u"n"_s, numero}}).toInt(), 1);
+
+    QTest::mouseClick(tela->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(tela->focusWidget(), tela->dblempresa);
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+    EXPECT_FALSE(tela->dbgitens->isEnabled());
+    tela->btnpedidoClick();  // as a shortcut would
+    tela->editbarEnter();
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+    EXPECT_EQ(valor("select coalesce(orc_pedido, 0) from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toInt(),
+              0);
+    EXPECT_EQ(valor(itens, {{u"n"_s, numero}}).toInt(), 1);
+
+    for (const bool fecha : {false, true}) {
+        QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+        const int vazio = NumeroOrcamento;
+        ASSERT_GT(vazio, numero);
+        if (fecha) tela->close();
+        else QTest::mouseClick(tela->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, vazio}}).toInt(), 0) << fecha;
+    }
+}
+
 TEST_F(TelaDeEmissao, SemFreteEsvaziaOTransporte) {
     novoCabecalho();
     orca().fieldByName(u"ONF_TRANSP"_s).setValue(u"TRANSPORTADORA"_s);
