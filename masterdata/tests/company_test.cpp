@@ -55,6 +55,23 @@ protected:
     QVariant column(int company, const QString& name) {
         return db->value(u"select "_s + name + u" from empresa where emp_empresa = :e"_s, {{u"e"_s, company}});
     }
+    // The register shown and active, company 1 open, and the first city of
+    // the list clicked in its box.
+    void pickFirstCity() {
+        dmvend->tblcidade->close();
+        dmvend->tblcidade->open();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        typeCode(u"1"_s);
+        form->cmbcidade->setFocus();
+        QApplication::processEvents();
+        form->cmbcidade->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* list = form->cmbcidade->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QApplication::processEvents();
+    }
     QList<int> positions() const {
         QList<int> chosen;
         for (QComboBox* box : {form->cbSSLLib, form->cbCryptLib, form->cbHttpLib, form->cbXmlSignLib, form->cbSSLType})
@@ -178,21 +195,8 @@ TEST_F(CompanyRegister, FitsTheScreen) {
 TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90001, 'AAAA DO TESTE', 'SP')"_s);
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90000, 'ZZZZ DO TESTE', 'SP')"_s);
-    dmvend->tblcidade->close();
-    dmvend->tblcidade->open();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    typeCode(u"1"_s);
-    form->cmbcidade->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
-    form->cmbcidade->showPopup();
-    QApplication::processEvents();
+    pickFirstCity();
     EXPECT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
-    QAbstractItemView* list = form->cmbcidade->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-    QApplication::processEvents();
     EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE / SP"_s);
     save();
     EXPECT_EQ(column(1, u"cid_codigo"_s).toInt(), 90001);
@@ -202,17 +206,7 @@ TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
 TEST_F(CompanyRegister, TheCityChosenGivesItsStateAndModNfSaysWhatItTakes) {
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90001, 'AAAA DO TESTE', 'RJ')"_s);
     db->execute(u"update empresa set emp_uf = 'SP' where emp_empresa = 1"_s);
-    dmvend->tblcidade->close();
-    dmvend->tblcidade->open();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    typeCode(u"1"_s);
-    form->cmbcidade->setFocus();
-    form->cmbcidade->showPopup();
-    QAbstractItemView* list = form->cmbcidade->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-    QApplication::processEvents();
+    pickFirstCity();
     EXPECT_EQ(form->edtuf->text(), u"RJ"_s);
     save();
     EXPECT_EQ(column(1, u"emp_uf"_s).toString(), u"RJ"_s);

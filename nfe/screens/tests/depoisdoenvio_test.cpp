@@ -20,6 +20,7 @@
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/testing/screenshot.h"
 #include "platform/textprint/textpreview.h"
 
 #include <QAction>
@@ -28,9 +29,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
-#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +76,17 @@ protected:
         return respostas.texts();
     }
 
+    // A note emitted whose lot the authority processed and whose answer was
+    // lost, as the authority keeps it.
+    SefazJulgadora::NotaRegistrada emiteSemResposta() {
+        julgadora.PerderProximaResposta(Servico::Autorizacao);
+        const QStringList ditos = emite();
+        EXPECT_EQ(ditos.last(), AvisoTalvezRecebida);
+        for (const QString& dito : ditos) EXPECT_FALSE(dito.contains(u"não foi enviada"_s)) << dito.toStdString();
+        EXPECT_EQ(julgadora.Notas().size(), 1u);
+        return julgadora.Notas().empty() ? SefazJulgadora::NotaRegistrada{} : julgadora.Notas().front();
+    }
+
     // The documents browser on document 100, set to reach the stand-in.
     FormHandle<Tfrmedorca> navegador() {
         auto browser = openScreen<Tfrmedorca>();
@@ -121,12 +131,8 @@ protected:
 // been received and keeps it; "Reenviar" consults the key first, finds the
 // note authorised, attaches its protocol and sends nothing again.
 TEST_F(DepoisDoEnvio, LotAnsweredButTheAnswerLostIsConsultedNotSentTwice) {
-    julgadora.PerderProximaResposta(Servico::Autorizacao);
-    const QStringList ditos = emite();
-    EXPECT_EQ(ditos.last(), AvisoTalvezRecebida);
-    for (const QString& dito : ditos) EXPECT_FALSE(dito.contains(u"não foi enviada"_s)) << dito.toStdString();
-    ASSERT_EQ(julgadora.Notas().size(), 1u);
-    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    const SefazJulgadora::NotaRegistrada registrada = emiteSemResposta();
+    ASSERT_FALSE(registrada.chave.isEmpty());
     EXPECT_EQ(nfe("nfe_arquivo"), registrada.chave);
     EXPECT_EQ(nfe("nfe_status"), u"E"_s);
     EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
@@ -148,6 +154,10 @@ TEST_F(DepoisDoEnvio, LotAnsweredButTheAnswerLostIsConsultedNotSentTwice) {
     EXPECT_EQ(elementoNFe(depois), enviada);
     EXPECT_TRUE(depois.contains("<nProt>" + registrada.nProt.toLatin1() + "</nProt>"));
     EXPECT_TRUE(depois.contains("<digVal>" + registrada.digVal.toLatin1() + "</digVal>"));
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+        browser->resize(1280, 800);
+        saveScreenshot(*browser, u"Tfrmedorca_protocolo"_s);
+    }
 }
 
 // The lot received with its receipt, the lot-result answer lost: the receipt
@@ -175,10 +185,7 @@ TEST_F(DepoisDoEnvio, LotResultAnswerLostKeepsTheReceiptAndTheConsultationAttach
 // note: the note the file holds stays byte for byte, wrapped by the
 // authority's protocol; asked again, the whole file stays as it is.
 TEST_F(DepoisDoEnvio, ProtocolRetrievalKeepsTheSentFileByteForByte) {
-    julgadora.PerderProximaResposta(Servico::Autorizacao);
-    emite();
-    ASSERT_EQ(julgadora.Notas().size(), 1u);
-    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    const SefazJulgadora::NotaRegistrada registrada = emiteSemResposta();
     const QString arquivo = arquivoDaNota(registrada.chave);
     const QByteArray enviado = conteudo(arquivo);
     ASSERT_FALSE(elementoNFe(enviado).isEmpty());
@@ -205,10 +212,7 @@ TEST_F(DepoisDoEnvio, ProtocolRetrievalKeepsTheSentFileByteForByte) {
 // digest the authority's protocol does not carry: that is told, and neither
 // a protocol nor a file is kept.
 TEST_F(DepoisDoEnvio, ANoteRebuiltWhereNoFileIsKeptIsTheSameNoteOrTakesNoProtocol) {
-    julgadora.PerderProximaResposta(Servico::Autorizacao);
-    emite();
-    ASSERT_EQ(julgadora.Notas().size(), 1u);
-    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    const SefazJulgadora::NotaRegistrada registrada = emiteSemResposta();
     const QString arquivo = arquivoDaNota(registrada.chave);
     const QByteArray enviada = elementoNFe(conteudo(arquivo));
     QTest::qWait(1100);
@@ -258,15 +262,7 @@ TEST_F(DepoisDoEnvio, ConsultingADocumentWithoutNumberSaysSo) {
 // changes nothing and is told, and the document is cancelled here only once
 // the authority registered the cancellation, which the screen says.
 TEST_F(DepoisDoEnvio, CancellingAnAuthorisedNoteReachesTheAuthorityFirst) {
-    const QByteArray zona = qgetenv("TZ");
-    const bool tinhaZona = qEnvironmentVariableIsSet("TZ");
-    const auto volta = qScopeGuard([&] {
-        if (tinhaZona) qputenv("TZ", zona);
-        else qunsetenv("TZ");
-        tzset();
-    });
-    qputenv("TZ", "UTC");
-    tzset();
+    ZonaDoComputador zona("UTC");
     emite(0);
     ASSERT_EQ(julgadora.Notas().size(), 1u);
     const QString chave = julgadora.Notas().front().chave;
