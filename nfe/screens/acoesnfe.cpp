@@ -168,6 +168,16 @@ bool AcoesNFe::BuscaProtocolo(int empresa, int orcamento) {
 void AcoesNFe::EnviaContingencia(int empresa, int orcamento) {
     const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
     if (linha.trimmed(u"NFE_STATUS"_s) != u"C"_s || !preparar(empresa, orcamento)) return;
+    // A send of it left already (its receipt kept): the authority is asked
+    // first, and a note it holds is sent, not sent again.
+    if (!linha.trimmed(u"NFE_RECIBO"_s).isEmpty() || !linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty()) {
+        if (!naoConstaNoSefaz(empresa, orcamento)) {
+            if (!linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_PROTOCOLO"_s).isEmpty())
+                db_.execute(u"update nfe set nfe_status = 'E' where emp_codigo = :emp and orc_numero = :orca"_s,
+                            {{u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+            return;
+        }
+    }
     envia(empresa, orcamento,
           ArquivoDeContingencia(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar(), linha.text(u"NFE_ARQUIVO"_s)),
           true);

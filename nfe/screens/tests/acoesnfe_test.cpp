@@ -18,6 +18,7 @@
 #include "platform/textprint/textreport.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -155,7 +156,22 @@ TEST_F(AcoesNFeTeste, ContingencySendWithoutProtocolKeepsCAndWarns) {
     EXPECT_EQ(respostas.texts(), QStringList{AvisoTalvezRecebida});
     EXPECT_EQ(nfe("nfe_status"), u"C"_s);
     EXPECT_EQ(nfe("nfe_arquivo"), u"NFe"_s + chave);
+    EXPECT_EQ(nfe("nfe_recibo"), u"351000000012345"_s);
     EXPECT_EQ(painel, (QStringList{u"Verificando Status do serviço..."_s, QString()}));
+
+    // Sent again: the authority, asked first, holds it; nothing goes twice.
+    consultaResponde(100);
+    const auto lotes = [&] {
+        const std::vector<PedidoRecebido> pedidos = servidor.Pedidos();
+        return std::count_if(pedidos.begin(), pedidos.end(), [](const auto& p) { return p.corpo.contains("enviNFe"); });
+    };
+    const auto enviados = lotes();
+    ScriptedDialogs ja{Answer::Ok};
+    acoes.EnviaContingencia(1, 100);
+    EXPECT_TRUE(ja.texts().value(0).startsWith(u"Esta nota já consta no SEFAZ (100"_s));
+    EXPECT_EQ(nfe("nfe_status"), u"E"_s);
+    EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
+    EXPECT_EQ(lotes(), enviados);
 }
 
 TEST_F(AcoesNFeTeste, ContingencySendWithProtocolMarksTheNoteSent) {
