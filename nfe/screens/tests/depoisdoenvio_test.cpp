@@ -21,6 +21,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/testing/screenshot.h"
+#include "platform/report/reportpreview.h"
 #include "platform/textprint/textpreview.h"
 
 #include <QAction>
@@ -204,6 +205,17 @@ TEST_F(DepoisDoEnvio, ProtocolRetrievalKeepsTheSentFileByteForByte) {
         if (vez == 1) EXPECT_EQ(depois, antes);
     }
     EXPECT_EQ(lotes(Servico::Autorizacao), 1);
+    // Its DANFE is the authorised note's, with its protocol.
+    QString impresso;
+    {
+        ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
+            for (const Page& pagina : p.model().pages) impresso += pagina.texts().join(u'\n');
+            p.close();
+        })};
+        acao(*browser, u"Imprimir"_s)->trigger();
+    }
+    EXPECT_TRUE(impresso.contains(registrada.nProt)) << impresso.toStdString();
+    EXPECT_FALSE(impresso.contains(u"NÃO ENVIADA"_s)) << impresso.toStdString();
 }
 
 // Where the note's file is gone, it is built again at the moment it was
