@@ -260,6 +260,9 @@ SefazJulgadora::Veredito SefazJulgadora::ReceberLote(const QString& mensagem) {
         ultimo = JulgarNota(nfe, recebimento, nRec);
         registrado.protocolos << ultimo.resposta;
     }
+    registrado.cStat = ultimo.cStat;
+    registrado.xMotivo = ultimo.xMotivo;
+    registrado.detalhe = ultimo.detalhe;
     if (sincrono)
         return {retEnviNFe(104, u"Lote processado"_s, recebimento, ultimo.resposta), ultimo.cStat, ultimo.xMotivo,
                 ultimo.detalhe};
@@ -325,8 +328,9 @@ SefazJulgadora::Veredito SefazJulgadora::ConsultarRecibo(const QString& mensagem
         const QString motivo = u"Rejeição: Lote não localizado"_s;
         return {retConsReciNFe(nRec, 106, motivo, agora), 106, motivo};
     }
-    return {retConsReciNFe(nRec, 104, u"Lote processado"_s, lote->second.dhRecbto, lote->second.protocolos), 104,
-            u"Lote processado"_s};
+    const Lote& processado = lote->second;
+    return {retConsReciNFe(nRec, 104, u"Lote processado"_s, processado.dhRecbto, processado.protocolos),
+            processado.cStat, processado.xMotivo, processado.detalhe};
 }
 
 SefazJulgadora::Veredito SefazJulgadora::ConsultarProtocolo(const QString& mensagem) {

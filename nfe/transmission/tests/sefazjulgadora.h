@@ -67,8 +67,8 @@ public:
         QStringList eventos;  // procEventoNFe of each registered event
     };
 
-    // One request and the stand-in's verdict: for a lot, that of its last
-    // note; `detalhe` says what exactly failed.
+    // One request and the stand-in's verdict: for a lot and its result, that
+    // of its last note; `detalhe` says what exactly failed.
     struct Julgamento {
         Servico servico;
         QString mensagem;  // the message received (enviNFe, envEvento, ...)
@@ -113,6 +113,8 @@ private:
     struct Lote {
         QDateTime dhRecbto;
         QStringList protocolos;  // protNFe of each note
+        int cStat = 0;  // the last note's verdict
+        QString xMotivo, detalhe;
     };
 
     Veredito ReceberLote(const QString& mensagem);
