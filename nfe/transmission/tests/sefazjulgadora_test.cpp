@@ -1,8 +1,10 @@
 // The stand-in authority refuses what São Paulo's authority refuses, with its
 // codes, keeps what it authorised, and answers as the program reads it.
 
+#include "nfe/model/eventonfe.h"
 #include "nfe/model/nfe.h"
 #include "nfe/transmission/configuracoes.h"
+#include "nfe/transmission/nfeconsulta.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -287,8 +289,9 @@ TEST_F(SefazJulgadoraTeste, KeepsWhatItAuthorisedForDuplicatesQueriesEventsAndVo
                  u"retConsStatServ_v4.00.xsd"_s);
 }
 
-// The program sends, reads and attaches what the stand-in answers; an
-// answer lost after the lot was processed leaves the note authorised there.
+// The program sends, reads and attaches what the stand-in answers, its
+// cancellation and query included; an answer lost after the lot was
+// processed leaves the note authorised there.
 TEST_F(SefazJulgadoraTeste, TheProgramIsAuthorisedAndAnAnswerCanBeLost) {
     NotaFiscal& nota = AdicionarNota(200);
     componente.NotasFiscais().Assinar();
@@ -296,6 +299,23 @@ TEST_F(SefazJulgadoraTeste, TheProgramIsAuthorisedAndAnAnswerCanBeLost) {
     EXPECT_TRUE(nota.Confirmada());
     ASSERT_TRUE(sefaz.Nota(nota.NumID()));
     EXPECT_EQ(nota.NFe().procNFe.nProt, sefaz.Nota(nota.NumID())->nProt);
+
+    // Its cancellation as the program sends it, hours later; then its query.
+    sefaz.DefinirRelogio(Recebimento.addSecs(4 * 3600));
+    TInfEventoCollectionItem& cancelamento = componente.EventoNFe().Evento.New();
+    TInfEvento& evento = cancelamento.InfEvento;
+    evento.tpEvento = TdfTpEvento::teCancelamento;
+    evento.chNFe = nota.NumID();
+    evento.CNPJ = u"11222333000181"_s;
+    evento.nSeqEvento = 1;
+    evento.dhEvento = QDateTime(QDate(2026, 3, 5), QTime(10, 30));
+    evento.detEvento.nProt = nota.NFe().procNFe.nProt;
+    evento.detEvento.xJust = u"Pedido cancelado pelo cliente"_s;
+    ASSERT_TRUE(componente.EnviarEvento(1));
+    EXPECT_EQ(cancelamento.RetInfEvento.cStat, 135) << sefaz.Julgamentos().back().detalhe.toStdString();
+    EXPECT_EQ(sefaz.Nota(nota.NumID())->situacao, 101);
+    componente.Consultar(nota.NumID());
+    EXPECT_EQ(componente.WebServices().Consulta().cStat, 101);
 
     for (SefazJulgadora::Perda perda : {SefazJulgadora::Perda::ConexaoFechada, SefazJulgadora::Perda::TempoEsgotado}) {
         componente.NotasFiscais().Clear();
