@@ -7,6 +7,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/settings.h"
 #include "app/testing/standinscreen.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/nfeemissao.h"
