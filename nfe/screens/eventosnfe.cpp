@@ -121,9 +121,10 @@ EventosNFe::Alcance EventosNFe::alcance(int empresa, int orcamento) {
             return Alcance::Chegou;
         case NFeEmissao::Situacao::Desconhecida:
             return Alcance::NaoChegou;
-        default:
+        case NFeEmissao::Situacao::Divergente:
             return Alcance::Incerto;
         }
+        return Alcance::Incerto;
     } catch (const std::exception& falha) {
         dialogs().warning(SituacaoDesconhecida + QString::fromUtf8(falha.what()), u"ATENÇÃO"_s);
         return Alcance::Incerto;

@@ -66,7 +66,9 @@ public:
     // that may have reached it is sent again, rebuilt or cancelled (after
     // Preparar). The kept file, when there is one, takes the protocol whose
     // digVal is its own DigestValue; the NFE row takes a protocol it lacks.
-    enum class Situacao { Conhecida, Desconhecida, Divergente, SemResposta };
+    // Divergente (said already): the authority's protocol is of another
+    // digest. A query that cannot be made throws.
+    enum class Situacao { Conhecida, Desconhecida, Divergente };
     Situacao ConsultaNaAutoridade(int empresa, int orcamento);
     // The note's kept file: a contingency note directly under the NF-e
     // folder, another in its month's folder (after Preparar).
