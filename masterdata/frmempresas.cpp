@@ -193,7 +193,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     columns = newPage(u"Notas e Financeiro"_s);
     edtcfop = edit(u"edtcfop"_s, u"CFOP"_s, u"CFOP"_s);
     edtmodelonota = edit(u"edtmodelonota"_s, u"Mod. NF"_s, u"EMP_MODELONOTA"_s);
-    fields->addRow(QString(), new QLabel(u"1: nota modelo 1/1A em papel · 55: NF-e (de 4 em diante vale como NF-e)"_s, page));
+    fields->addRow(QString(), new QLabel(u"1: nota modelo 1/1A (papel) · 55: NF-e (de 4 em diante)"_s, page));
     edtserienf = edit(u"edtserienf"_s, u"Série"_s, u"EMP_SERIENF"_s);
     edtmulta = edit(u"edtmulta"_s, u"Multa Mensal"_s, u"EMP_MULTA"_s);
     edtjuros = edit(u"edtjuros"_s, u"Juros Diários"_s, u"EMP_JUROS"_s);

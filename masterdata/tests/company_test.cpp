@@ -208,17 +208,17 @@ TEST_F(CompanyRegister, TheCityChosenGivesItsStateAndModNfSaysWhatItTakes) {
     db->execute(u"update empresa set emp_uf = 'SP' where emp_empresa = 1"_s);
     pickFirstCity();
     EXPECT_EQ(form->edtuf->text(), u"RJ"_s);
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+        form->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(1);
+        saveScreenshot(*form, u"frmempresas_notas"_s);
+    }
     save();
     EXPECT_EQ(column(1, u"emp_uf"_s).toString(), u"RJ"_s);
 
     bool explained = false;
     for (const QLabel* label : form->findChildren<QLabel*>())
-        explained = explained || (label->text().contains(u"1: nota modelo 1/1A"_s) && label->text().contains(u"55: NF-e"_s));
+        explained = explained || (label->text().contains(u"1: nota modelo 1/1A (papel)"_s) && label->text().contains(u"55: NF-e"_s));
     EXPECT_TRUE(explained);
-    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
-        form->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(1);
-        saveScreenshot(*form, u"frmempresas_notas"_s);
-    }
 }
 
 TEST_F(CompanyRegister, APasswordLeftInClearIsReadAndProtectedAtTheNextSave) {
