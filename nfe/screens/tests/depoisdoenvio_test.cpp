@@ -254,6 +254,47 @@ TEST_F(DepoisDoEnvio, ANoteRebuiltWhereNoFileIsKeptIsTheSameNoteOrTakesNoProtoco
     EXPECT_EQ(lotes(Servico::Autorizacao), 1);
 }
 
+// The authority answers duplicity (204) for a key it holds: the protocol
+// query follows at once; the protocol is attached to the note sent when it
+// carries that note's digest, and refused with a message when the note sent
+// differs from the one the authority holds.
+TEST_F(DepoisDoEnvio, DuplicityIsFollowedByTheQueryAndOnlyTheSameNoteTakesTheProtocol) {
+    auto servico = NFeFixture::servico();
+    PedidoNFe pedido = NFeFixture::pedido();
+    pedido.emissao = QDateTime::currentDateTimeUtc().addSecs(-60);
+    {
+        ScriptedDialogs nenhuma;
+        servico->GeraNFe(pedido);
+    }
+    ASSERT_EQ(julgadora.Notas().size(), 1u);
+    const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
+    db->execute("delete from nfe");
+
+    // The same note again (the same moment): 204, then its protocol.
+    {
+        ScriptedDialogs nenhuma;
+        servico->GeraNFe(pedido);
+    }
+    EXPECT_EQ(julgadora.Julgamentos().back().servico, Servico::ConsultaProtocolo);
+    EXPECT_EQ(nfe("nfe_protocolo"), registrada.nProt);
+    EXPECT_TRUE(servico->ZEDuNFe1().NotasFiscais()[0].XMLNota().contains(u"<nProt>"_s + registrada.nProt));
+
+    // Built again at another moment: the same key, another digest.
+    db->execute("delete from nfe");
+    pedido.emissao = pedido.emissao.addSecs(30);
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        servico->GeraNFe(pedido);
+        EXPECT_EQ(respostas.texts(), QStringList{ProtocoloDeOutraNota.arg(registrada.chave)});
+    }
+    EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
+    EXPECT_EQ(nfe("nfe_arquivo"), registrada.chave);
+    EXPECT_FALSE(servico->ZEDuNFe1().NotasFiscais()[0].XMLNota().contains(u"<nProt>"_s));
+    int duplicidades = 0;
+    for (const auto& j : julgadora.Julgamentos()) duplicidades += j.servico == Servico::Autorizacao && j.cStat == 204;
+    EXPECT_EQ(duplicidades, 2);
+}
+
 // "Consultar" on a document that has no invoice number yet says so, as
 // "Reenviar" does, and asks the authority nothing.
 TEST_F(DepoisDoEnvio, ConsultingADocumentWithoutNumberSaysSo) {
