@@ -315,7 +315,7 @@ TEST_F(AcoesNFeTeste, ActionsNeedTheCompanysSettings) {
     EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletrônica!"_s));
 }
 
-TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedByRebuildingTheNote) {
+TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedForTheNoteAsSent) {
     emitida(u"E"_s, {});
     consultaResponde(100);
     AcoesNFe acoes(*emissao, *db);
