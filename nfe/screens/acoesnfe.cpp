@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
@@ -261,6 +262,12 @@ void AcoesNFe::envia(int empresa, int orcamento, const QString& arquivo, bool co
     }
     bool semProtocolo = false;
     TWebServices& ws = componente.WebServices();
+    // The receipt of a lot the authority took is kept at once.
+    ws.OnRecibo = [&](const QString& recibo) {
+        db_.execute(u"update nfe set nfe_recibo = :recibo where emp_codigo = :emp and orc_numero = :orca"_s,
+                    {{u"recibo"_s, recibo}, {u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+    };
+    const auto solta = qScopeGuard([&ws] { ws.OnRecibo = nullptr; });
     try {
         ws.Envia(0, false, false);
     } catch (const std::exception& falha) {

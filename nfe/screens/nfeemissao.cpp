@@ -78,6 +78,15 @@ bool DesfechoDesconhecido(TWebServices& ws) {
     return !resultado.RetornoRecibo || resultado.RetornoRecibo->ProtDFe.Count() == 0;
 }
 
+namespace {
+
+// A moment kept in a TIMESTAMP column: its UTC date and time.
+QVariant emUtc(const QDateTime& momento) {
+    return momento.isValid() ? QVariant(QDateTime(momento.toUTC().date(), momento.toUTC().time())) : QVariant();
+}
+
+}  // namespace
+
 bool Duplicidade(int cStat, const QString& motivo, const QString& chave) {
     return cStat == 204 || (cStat == 539 && motivo.contains(chave));
 }
@@ -268,6 +277,8 @@ void NFeEmissao::enviar(Registro& registro) {
     }
     status(u"Enviando nf-e..."_s);
     TWebServices& ws = zeduNFe_->WebServices();
+    ws.OnRecibo = [&](const QString& recibo) { guardaRecibo(registro, chave, recibo); };
+    const auto solta = qScopeGuard([&ws] { ws.OnRecibo = nullptr; });
     try {
         zeduNFe_->Enviar(0, false, false, false);
     } catch (const std::exception& falha) {
@@ -292,6 +303,27 @@ void NFeEmissao::enviar(Registro& registro) {
     registro.recibo = resultado.GetRecibo();
     protocolo(registro, resultado.cStat, resultado.nProt, resultado.chNFe.isEmpty() ? chave : resultado.chNFe,
               resultado.xMotivo);
+}
+
+// The receipt of the lot the authority took, stored at once with the key
+// and the moment the note was signed: a send cut off while its result is
+// awaited leaves what a consultation needs.
+void NFeEmissao::guardaRecibo(Registro& registro, const QString& chave, const QString& recibo) {
+    registro.recibo = recibo;
+    try {
+        db_.execute(
+            u"update or insert into nfe (emp_codigo, orc_numero, nfe_recibo, nfe_arquivo, nfe_dhemi) "
+            "values (:emp, :orca, :recibo, :arquivo, :dhemi) matching (emp_codigo, orc_numero)"_s,
+            {{u"emp"_s, documento_->empresa},
+             {u"orca"_s, documento_->orcamento},
+             {u"recibo"_s, recibo},
+             {u"arquivo"_s, chave},
+             {u"dhemi"_s, emUtc(registro.dhEmi)}});
+        registro.existia = true;
+    } catch (const std::exception&) {
+        // The send goes on: a database that refuses this refuses the
+        // outcome's write too, and that one says so.
+    }
 }
 
 // The note keeps its number and key without a protocol, for a
@@ -500,9 +532,7 @@ void NFeEmissao::gravar(const Registro& registro) {
     valores.insert(u"arquivo"_s, nulo(registro.arquivo));
     valores.insert(u"status"_s, nulo(registro.status));
     valores.insert(u"motivo"_s, nulo(registro.motivo));
-    valores.insert(u"dhemi"_s, registro.dhEmi.isValid() ? QVariant(QDateTime(registro.dhEmi.toUTC().date(),
-                                                                             registro.dhEmi.toUTC().time()))
-                                                        : QVariant());
+    valores.insert(u"dhemi"_s, emUtc(registro.dhEmi));
     TransactionGuard transacao(db_);
     if (registro.excluir) {
         db_.execute(u"delete from nfe where emp_codigo = :emp and orc_numero = :orca"_s, chave);

@@ -79,6 +79,7 @@ private:
     void configurar(const PedidoNFe& pedido, bool conectado);
     void carregarCertificado();
     void enviar(Registro& registro);
+    void guardaRecibo(Registro& registro, const QString& chave, const QString& recibo);
     void pendente(Registro& registro, const QString& chave, const QString& mensagem);
     void naoEntregue(Registro& registro, const QString& chave, const QString& mensagem);
     void semResposta(Registro& registro, const QString& chave, const QString& mensagem);

@@ -166,10 +166,17 @@ TEST_F(DepoisDoEnvio, LotAnsweredButTheAnswerLostIsConsultedNotSentTwice) {
 // is kept at once, and "Consultar" attaches the protocol.
 TEST_F(DepoisDoEnvio, LotResultAnswerLostKeepsTheReceiptAndTheConsultationAttachesTheProtocol) {
     julgadora.PerderProximaResposta(Servico::RetAutorizacao);
+    // What the database holds as the lot's result is asked for.
+    QString reciboAntesDoResultado;
+    TZEDuNFe& componente = tela->emissao().ZEDuNFe1();
+    componente.OnStatusChange = [&](TZEDuDFe&) {
+        if (componente.Status() == TStatusNFe::stRetRecepcao) reciboAntesDoResultado = nfe("nfe_recibo");
+    };
     EXPECT_EQ(emite().last(), AvisoTalvezRecebida);
     ASSERT_EQ(julgadora.Notas().size(), 1u);
     const SefazJulgadora::NotaRegistrada registrada = julgadora.Notas().front();
     EXPECT_EQ(nfe("nfe_recibo"), registrada.nRec);
+    EXPECT_EQ(reciboAntesDoResultado, registrada.nRec);
     EXPECT_FALSE(registrada.nRec.isEmpty());
     EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
 
