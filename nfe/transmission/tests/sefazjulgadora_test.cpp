@@ -5,6 +5,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/nfeconsulta.h"
+#include "nfe/transmission/nfeinutilizacao.h"
 #include "nfe/transmission/dfessl.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -316,6 +317,21 @@ TEST_F(SefazJulgadoraTeste, TheProgramIsAuthorisedAndAnAnswerCanBeLost) {
     EXPECT_EQ(sefaz.Nota(nota.NumID())->situacao, 101);
     componente.Consultar(nota.NumID());
     EXPECT_EQ(componente.WebServices().Consulta().cStat, 101);
+    // A voiding over its number is refused; the next numbers are voided.
+    const auto inutilizar = [&](int de, int ate) {
+        TNFeInutilizacao inutilizacao{componente};
+        inutilizacao.CNPJ = u"11222333000181"_s;
+        inutilizacao.mod = 55;
+        inutilizacao.serie = 1;
+        inutilizacao.ano = 2026;
+        inutilizacao.nNFIni = de;
+        inutilizacao.nNFFin = ate;
+        inutilizacao.SetJustificativa(u"Numeracao pulada por falha do sistema"_s);
+        EXPECT_NO_THROW(inutilizacao.Executar());
+        return sefaz.Julgamentos().back().cStat;
+    };
+    EXPECT_EQ(inutilizar(199, 200), 241);
+    EXPECT_EQ(inutilizar(210, 212), 102);
 
     for (SefazJulgadora::Perda perda : {SefazJulgadora::Perda::ConexaoFechada, SefazJulgadora::Perda::TempoEsgotado}) {
         componente.NotasFiscais().Clear();
