@@ -16,10 +16,15 @@
 //  - the protocol query by key (nfeConsultaProtocolo): 100 with the
 //    protocol (digVal = the kept note's DigestValue), 101/151 after a
 //    cancellation, 217 for a key it does not know;
-//  - events (nfeRecepcaoEvento): cancellation 110111 checked against the
-//    kept note's protocol, dhEvento against the clock (577), 135 or 155
-//    outside the 24 hours; other events registered on an authorised note;
-//  - number voiding (nfeInutilizacao) and the service status.
+//  - events (nfeRecepcaoEvento): refused when dated after their receipt on
+//    the stand-in's clock (577; ToleranciaRelogioSegundos of leeway) or
+//    before the note (578), for a note it does not keep (217) or keeps
+//    cancelled (218), twice (573), a cancellation 110111 with another
+//    protocol than the note's (222); registered 135, or 155 for a
+//    cancellation more than 24 hours after the authorisation, after which
+//    the key queries as cancelled;
+//  - number voiding (nfeInutilizacao): 102, or 241 over a number it
+//    authorised, 256 over a voided one; and the service status (107).
 //
 // It answers what the server has no canned answer for, so a test may still
 // can an answer of one service and leave the rest to the stand-in:
@@ -32,8 +37,10 @@
 //   EXPECT_EQ(sefaz.Julgamentos().back().cStat, 100);
 //   EXPECT_EQ(sefaz.Nota(chave)->situacao, 100);
 //
-// AutoridadeDeHomologacao (nfe/screens/tests/nfefixture.h) carries one, so
-// the screens and the shop's day reach it under the real host name.
+// AutoridadeDeHomologacao (nfe/screens/tests/nfefixture.h) carries one as
+// `julgadora`, so the screens and the shop's day reach it under the real
+// host name: configure the screen's service with Configura() and can
+// nothing (EsquecerRespostas() drops what an earlier step canned).
 
 #include "nfe/transmission/tests/httpsservidorteste.h"
 
