@@ -2,18 +2,25 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps configure build program run test clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Everything, the test programs too.
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone, with the files it reads beside it.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rerodadu
+
+run: program
 	@scripts/run $(BUILD)
 
 test: build

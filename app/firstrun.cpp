@@ -17,7 +17,8 @@ void writeFirstRunSettings(const QString& programFolder) {
     const QString path = settingsFilePath(programFolder);
     if (QFileInfo::exists(path)) return;
     IniFile ini(path);
-    ini.writeString(u"BANCO", u"BAN", defaultDatabasePath(programFolder));
+    // Relative to the program: a copy of the folder opens its own database.
+    ini.writeString(u"BANCO", u"BAN", QFileInfo(defaultDatabasePath(programFolder)).fileName());
 }
 
 bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password,

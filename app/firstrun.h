@@ -6,7 +6,8 @@
 #include <QString>
 #include <functional>
 
-// Writes juxdados.ini when the program folder has none.
+// Writes juxdados.ini when the program folder has none, naming the database
+// relative to the folder.
 void writeFirstRunSettings(const QString& programFolder);
 
 // The embedded database of a new installation: juxdados.fdb in the program folder.

@@ -86,6 +86,12 @@ const IntegerKey integerKeys[] = {
 
 QString settingsFilePath(const QString& programFolder) { return QDir(programFolder).filePath(u"juxdados.ini"_s); }
 
+QString databaseBesideProgram(const QString& setting, const QString& programFolder) {
+    const QString path = setting.trimmed();
+    if (path.isEmpty() || path == u"1"_s || path.contains(u':') || QDir::isAbsolutePath(path)) return setting;
+    return QDir::cleanPath(QDir(programFolder).absoluteFilePath(path));
+}
+
 Settings readSettings(const QString& programFolder) {
     Settings settings;
     try {
@@ -93,6 +99,7 @@ Settings readSettings(const QString& programFolder) {
         for (const auto& k : textKeys) settings.*k.member = ini.readString(k.section, k.key, settings.*k.member);
         for (const auto& k : integerKeys) settings.*k.member = ini.readInteger(k.section, k.key, settings.*k.member);
         settings.DescontoMax = ini.readInteger(Banco, u"DESCONTOMAX", 100);
+        settings.Banco = databaseBesideProgram(settings.Banco, programFolder);
     } catch (const std::runtime_error&) {
         // An unreadable file is not reported: every key keeps its default.
     }

@@ -86,6 +86,10 @@ struct Settings {
 // trailing separator). A missing or unreadable file gives every default.
 Settings readSettings(const QString& programFolder);
 QString settingsFilePath(const QString& programFolder);
+// The database BAN names: a local path written relative to the program folder
+// (as the first start writes it) lies in that folder, wherever the program is
+// started from; a server's "host:path" and an absolute path stand as written.
+QString databaseBesideProgram(const QString& setting, const QString& programFolder);
 
 // The settings of this run, filled once at start by the data module.
 inline Settings gSettings;

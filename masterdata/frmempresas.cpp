@@ -6,6 +6,7 @@
 #include "masterdata/citybox.h"
 #include "masterdata/registercity.h"
 #include "masterdata/companyrules.h"
+#include "masterdata/customerdata.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/registerrules.h"
 #include "nfe/transmission/dadoscertificado.h"
@@ -135,6 +136,13 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     edtbairro = edit(u"edtbairro"_s, u"Bairro"_s, u"EMP_BAIRRO"_s);
     fields->addRow(u"Cidade"_s, cmbcidade);
     edtuf = edit(u"edtuf"_s, u"UF"_s, u"EMP_UF"_s);
+    // The city chosen gives its state.
+    connect(cmbcidade, &QComboBox::activated, this, [this] {
+        Dataset& table = companies();
+        if (table.state() == Dataset::State::Browse) return;
+        const QString uf = stateOfCity(*dmvend->juxdados, cmbcidade->keyValue());
+        if (!uf.isEmpty()) table.fieldByName(u"EMP_UF"_s).setValue(uf);
+    });
     edtcep = edit(u"edtcep"_s, u"CEP"_s, u"EMP_CEP"_s);
     edttelefone = edit(u"edttelefone"_s, u"Telefone"_s, u"EMP_TELEFONE"_s);
     edtfax = edit(u"edtfax"_s, u"Fax"_s, u"EMP_FAX"_s);
@@ -186,6 +194,7 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     columns = newPage(u"Notas e Financeiro"_s);
     edtcfop = edit(u"edtcfop"_s, u"CFOP"_s, u"CFOP"_s);
     edtmodelonota = edit(u"edtmodelonota"_s, u"Mod. NF"_s, u"EMP_MODELONOTA"_s);
+    fields->addRow(QString(), new QLabel(u"1: nota modelo 1/1A (papel) · 55: NF-e (de 4 em diante)"_s, page));
     edtserienf = edit(u"edtserienf"_s, u"Série"_s, u"EMP_SERIENF"_s);
     edtmulta = edit(u"edtmulta"_s, u"Multa Mensal"_s, u"EMP_MULTA"_s);
     edtjuros = edit(u"edtjuros"_s, u"Juros Diários"_s, u"EMP_JUROS"_s);

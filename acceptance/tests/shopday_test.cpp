@@ -42,6 +42,7 @@
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"
+#include "nfe/transmission/tests/sefazjulgadora.h"
 #include "nfe/transmission/zedunfe.h"
 #include "platform/db/sqlconnection.h"
 #include "platform/db/valueconversion.h"
@@ -1588,6 +1589,70 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
             f.close();
         });
+    });
+
+    // The first week's NF-e as the shop meets it, the authority judging each
+    // request: an answer lost after the lot was processed, the protocol
+    // retrieved for the note as it was sent, the note cancelled at the
+    // authority, a skipped number voided.
+    step("NF-e whose answer was lost: retrieved, cancelled; a number voided", [&] {
+        SefazJulgadora& authorityOf = sefaz.julgadora;
+        sefaz.servidor.EsquecerRespostas();  // the earlier steps' answers made to measure
+        authorityOf.PerderProximaResposta(SefazJulgadora::Servico::Autorizacao);
+        int document = 0;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            noteHeader(f);
+            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
+            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+            document = NumeroOrcamento;
+            noteItem(f, u"2"_s, u"1"_s);
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::Ok};  // the stock; the note; its answer lost
+            op::click(f.btnpedido);
+            EXPECT_EQ(answers.texts().value(2), AvisoTalvezRecebida) << answers.texts().join(u" | "_s).toStdString();
+            f.close();
+        });
+        ASSERT_EQ(authorityOf.Notas().size(), 1u) << "the stand-in authorised no note";
+        const SefazJulgadora::NotaRegistrada held = authorityOf.Notas().front();
+        const Params note{{u"n"_s, document}};
+        const QString nfe = u"select %1 from nfe where orc_numero = :n"_s;
+        EXPECT_EQ(value(nfe.arg(u"nfe_arquivo"_s), note).toString(), held.chave);
+        EXPECT_TRUE(value(nfe.arg(u"nfe_protocolo"_s), note).toString().isEmpty());
+        const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt();
+
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            sefaz.Configura(f.emissao());
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                ASSERT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Buscar Protocolo (Nota em duplicidade)"_s));
+                EXPECT_TRUE(answers.texts().value(0).startsWith(u"Protocolo recuperado"_s));
+            }
+            EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), held.nProt);
+
+            // The customer gave the sale up: cancelled at the authority, then here.
+            ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
+            {
+                ScriptedDialogs answers{Answer::Yes, u"Cliente desistiu da compra"_s, Answer::Ok};
+                op::click(f.BitBtn6);
+                EXPECT_TRUE(answers.texts().value(2).startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
+                    << answers.texts().join(u" | "_s).toStdString();
+            }
+            // Number 10 was skipped by mistake: voided, the accountant not mailed without a mail server.
+            ScriptedDialogs answers{u"26"_s, u"55"_s, u"1"_s, u"10"_s, u"10"_s, u"Numero pulado por engano na emissao"_s,
+                                    Answer::Ok};
+            op::click(f.btninutilizar);
+            EXPECT_EQ(answers.texts().last(), u"O e-mail NÃO foi enviado!"_s);
+            f.close();
+        });
+        EXPECT_EQ(authorityOf.Nota(held.chave)->situacao, 101);
+        EXPECT_FALSE(value(u"select orc_datacancel from orcamento where orc_numero = :n"_s, note).isNull());
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :n"_s, note), 0);
+        ASSERT_EQ(authorityOf.Inutilizacoes().size(), 1u);
+        EXPECT_EQ(authorityOf.Inutilizacoes().front().nNFIni, 10);
+        int lots = 0;
+        for (const auto& judged : authorityOf.Julgamentos()) lots += judged.servico == SefazJulgadora::Servico::Autorizacao;
+        EXPECT_EQ(lots, 1);
     });
 
     // Nor does the NF-e screen reopen JOSE DA SILVA's order to invoice it,

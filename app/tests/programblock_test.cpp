@@ -10,10 +10,14 @@
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/screens.h"
 #include "app/testing/testdatabase.h"
+#include "platform/db/firebirdconnection.h"
+#include "platform/settings/inifile.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -94,6 +98,39 @@ TEST_F(ProgramBlock, FirstRunWritesTheSettingsAndCreatesTheDatabase) {
     EXPECT_TRUE(answers.shown().empty());
     delete dmvend;
     dmvend = nullptr;
+}
+
+// The first start names the database beside the program relative to it: a
+// copy of the program's folder, started from elsewhere, opens its own
+// database, or makes one when the copy has none, and never the original's.
+TEST_F(ProgramBlock, ACopiedProgramFolderOpensOrMakesItsOwnDatabase) {
+    QTemporaryDir original, copy, copyWithoutDatabase;
+    DialogScript answers({}, failOnSurprise());
+    ASSERT_TRUE(startProgram(original.path()));
+    EXPECT_EQ(IniFile(settingsFilePath(original.path())).readString(u"BANCO", u"BAN"), u"juxdados.fdb"_s);
+    dmvend->juxdados->execute("update empresa set emp_descricao = 'ORIGINAL'");
+    delete dmvend;
+    dmvend = nullptr;
+    for (const QString& file : {u"juxdados.ini"_s, u"juxdados.fdb"_s})
+        ASSERT_TRUE(QFile::copy(QDir(original.path()).filePath(file), QDir(copy.path()).filePath(file)));
+    ASSERT_TRUE(QFile::copy(settingsFilePath(original.path()), settingsFilePath(copyWithoutDatabase.path())));
+
+    ASSERT_TRUE(startProgram(copy.path()));
+    EXPECT_EQ(gBanco, QDir(copy.path()).filePath(u"juxdados.fdb"_s));
+    EXPECT_EQ(dmvend->juxdados->value("select emp_descricao from empresa").toString(), u"ORIGINAL"_s);
+    dmvend->juxdados->execute("update empresa set emp_descricao = 'COPIA'");
+    delete dmvend;
+    dmvend = nullptr;
+
+    ASSERT_TRUE(startProgram(copyWithoutDatabase.path()));
+    EXPECT_EQ(gBanco, QDir(copyWithoutDatabase.path()).filePath(u"juxdados.fdb"_s));
+    EXPECT_TRUE(QFile::exists(gBanco));
+    delete dmvend;
+    dmvend = nullptr;
+
+    FirebirdConnection first(QDir(original.path()).filePath(u"juxdados.fdb"_s));
+    first.open();
+    EXPECT_EQ(first.value("select emp_descricao from empresa").toString(), u"ORIGINAL"_s);
 }
 
 }  // namespace

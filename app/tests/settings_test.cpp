@@ -70,6 +70,25 @@ TEST(Settings, ReadsEachKindOfKey) {
     }
 }
 
+// A database named relative to the program folder lies there; a server's or
+// an absolute path stands as written.
+TEST(Settings, ADatabaseNamedRelativeLiesInTheProgramFolder) {
+    QTemporaryDir programFolder;
+    const QString folder = programFolder.path();
+    const std::pair<QString, QString> cases[] = {
+        {"juxdados.fdb", folder + "/juxdados.fdb"},
+        {"dados/loja.fdb", folder + "/dados/loja.fdb"},
+        {"/var/dados/juxdados.fdb", "/var/dados/juxdados.fdb"},
+        {"servidor:/dados/juxdados.fdb", "servidor:/dados/juxdados.fdb"},
+        {"servidor/3051:C:\\Dados\\juxdados.fdb", "servidor/3051:C:\\Dados\\juxdados.fdb"},
+        {"1", "1"},
+    };
+    for (const auto& [written, opened] : cases) {
+        writeIni(folder, ("[BANCO]\nBAN=" + written + "\n").toUtf8());
+        EXPECT_EQ(readSettings(folder).Banco, opened) << written.toStdString();
+    }
+}
+
 TEST(Settings, OnlyTheProgramFolderIsRead) {
     QTemporaryDir programFolder, workingFolder;
     writeIni(workingFolder.path(), "[BANCO]\nTIPO_LOJA=FARMA\n");

@@ -18,8 +18,10 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +54,23 @@ protected:
     }
     QVariant column(int company, const QString& name) {
         return db->value(u"select "_s + name + u" from empresa where emp_empresa = :e"_s, {{u"e"_s, company}});
+    }
+    // The register shown and active, company 1 open, and the first city of
+    // the list clicked in its box.
+    void pickFirstCity() {
+        dmvend->tblcidade->close();
+        dmvend->tblcidade->open();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        typeCode(u"1"_s);
+        form->cmbcidade->setFocus();
+        QApplication::processEvents();
+        form->cmbcidade->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* list = form->cmbcidade->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QApplication::processEvents();
     }
     QList<int> positions() const {
         QList<int> chosen;
@@ -196,24 +215,30 @@ TEST_F(CompanyRegister, FitsTheScreen) {
 TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90001, 'AAAA DO TESTE', 'SP')"_s);
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90000, 'ZZZZ DO TESTE', 'SP')"_s);
-    dmvend->tblcidade->close();
-    dmvend->tblcidade->open();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    typeCode(u"1"_s);
-    form->cmbcidade->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
-    form->cmbcidade->showPopup();
-    QApplication::processEvents();
+    pickFirstCity();
     EXPECT_EQ(form->cmbcidade->itemText(0), u"AAAA DO TESTE / SP"_s);
-    QAbstractItemView* list = form->cmbcidade->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-    QApplication::processEvents();
     EXPECT_EQ(form->cmbcidade->currentText(), u"AAAA DO TESTE / SP"_s);
     save();
     EXPECT_EQ(column(1, u"cid_codigo"_s).toInt(), 90001);
+}
+
+// The city chosen gives the company its state; "Mod. NF" says what it takes.
+TEST_F(CompanyRegister, TheCityChosenGivesItsStateAndModNfSaysWhatItTakes) {
+    db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90001, 'AAAA DO TESTE', 'RJ')"_s);
+    db->execute(u"update empresa set emp_uf = 'SP' where emp_empresa = 1"_s);
+    pickFirstCity();
+    EXPECT_EQ(form->edtuf->text(), u"RJ"_s);
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+        form->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(1);
+        saveScreenshot(*form, u"frmempresas_notas"_s);
+    }
+    save();
+    EXPECT_EQ(column(1, u"emp_uf"_s).toString(), u"RJ"_s);
+
+    bool explained = false;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        explained = explained || (label->text().contains(u"1: nota modelo 1/1A (papel)"_s) && label->text().contains(u"55: NF-e"_s));
+    EXPECT_TRUE(explained);
 }
 
 TEST_F(CompanyRegister, APasswordLeftInClearIsReadAndProtectedAtTheNextSave) {

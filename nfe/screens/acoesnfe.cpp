@@ -1,6 +1,7 @@
 #include "nfe/screens/acoesnfe.h"
 
 #include "app/globals.h"
+#include "nfe/model/nfe.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/nfedocumento.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
@@ -43,8 +45,17 @@ const QString NotaDenegadaSemDanfe =
 const QString NotaDenegadaNaoReenvia =
     u"O uso desta nota foi DENEGADO pela SEFAZ: o seu número não pode ser usado de novo."_s;
 const QString FalhaTransmissao = u"Problemas durante a transmissão!Esta nota não foi enviada, tente novamente!"_s;
-const QString SemNotaParaReenviar =
+const QString SemNumeroDeNota =
     u"Este documento não tem número de nota fiscal: emita a nota pela tela Emissão de Notas Fiscais."_s;
+const QString SemChaveParaConsultar =
+    u"Esta nota não tem chave de acesso guardada: ela não chegou a ser assinada nem enviada ao SEFAZ. Envie-a por "
+    "\"Reenviar Nota para o SEFAZ\"."_s;
+const QString NaoConsultada =
+    u"Não foi possível consultar esta nota no SEFAZ, e ela pode ter sido recebida: nada foi enviado. Tente de novo "
+    "quando o serviço responder.\r\n\r\n"_s;
+const QString JaNoSefaz =
+    u"Esta nota já consta no SEFAZ (%1 - %2): o protocolo %3 foi guardado e nada foi enviado de novo."_s;
+const QString RecusadaNoReenvio = u"O SEFAZ recusou esta nota: %1 - %2"_s;
 
 DocumentRow linhaNFe(Connection& db, int empresa, int orcamento) {
     return DocumentRow::first(db, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
@@ -158,7 +169,19 @@ bool AcoesNFe::BuscaProtocolo(int empresa, int orcamento) {
 void AcoesNFe::EnviaContingencia(int empresa, int orcamento) {
     const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
     if (linha.trimmed(u"NFE_STATUS"_s) != u"C"_s || !preparar(empresa, orcamento)) return;
-    envia(empresa, orcamento, arquivoGuardado(linha, true), true);
+    // A send of it left already (its receipt kept): the authority is asked
+    // first, and a note it holds is sent, not sent again.
+    if (!linha.trimmed(u"NFE_RECIBO"_s).isEmpty() || !linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty()) {
+        if (!naoConstaNoSefaz(empresa, orcamento)) {
+            if (!linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_PROTOCOLO"_s).isEmpty())
+                db_.execute(u"update nfe set nfe_status = 'E' where emp_codigo = :emp and orc_numero = :orca"_s,
+                            {{u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+            return;
+        }
+    }
+    envia(empresa, orcamento,
+          ArquivoDeContingencia(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar(), linha.text(u"NFE_ARQUIVO"_s)),
+          true);
 }
 
 void AcoesNFe::Reenvia(int empresa, int orcamento) {
@@ -170,17 +193,27 @@ void AcoesNFe::Reenvia(int empresa, int orcamento) {
         return;
     }
     if (!preparar(empresa, orcamento)) return;
-    const QString arquivo = arquivoGuardado(linha, false);
-    if (linha.trimmed(u"NFE_ARQUIVO"_s).isEmpty() || !QFileInfo::exists(arquivo)) reemite(empresa, orcamento);
+    const QString nfeArquivo = linha.text(u"NFE_ARQUIVO"_s);
+    // A note with a key may have reached the authority: it is asked first.
+    if (!ChaveDoArquivo(nfeArquivo).isEmpty() && !naoConstaNoSefaz(empresa, orcamento)) return;
+    const QString arquivo = emissao_.ArquivoGuardado(nfeArquivo);
+    if (nfeArquivo.trimmed().isEmpty() || !QFileInfo::exists(arquivo)) reemite(empresa, orcamento);
     else envia(empresa, orcamento, arquivo, false);
 }
 
-QString AcoesNFe::arquivoGuardado(const DocumentRow& linha, bool contingencia) const {
-    const QString salvar = emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar();
-    const QString arquivo = ArquivoDeContingencia(salvar, linha.text(u"NFE_ARQUIVO"_s));
-    // A note sent before lies in its month's folder, not under the folder itself.
-    if (contingencia || QFileInfo::exists(arquivo)) return arquivo;
-    return ArquivoDaNota(salvar, emissao_.documento().orca.date(u"ORC_DATA"_s), linha.text(u"NFE_ARQUIVO"_s));
+bool AcoesNFe::naoConstaNoSefaz(int empresa, int orcamento) {
+    NFeEmissao::Situacao situacao;
+    try {
+        situacao = emissao_.ConsultaNaAutoridade(empresa, orcamento);
+    } catch (const std::exception& falha) {
+        dialogs().warning(NaoConsultada + QString::fromUtf8(falha.what()), u"ATENÇÃO"_s);
+        return false;
+    }
+    if (situacao == NFeEmissao::Situacao::Conhecida) {
+        const TNFeConsulta& consulta = emissao_.ZEDuNFe1().WebServices().Consulta();
+        dialogs().info(JaNoSefaz.arg(consulta.cStat).arg(consulta.xMotivo, consulta.nProt));
+    }
+    return situacao == NFeEmissao::Situacao::Desconhecida;
 }
 
 // A note whose send stopped before any file of it was kept is built again
@@ -193,7 +226,7 @@ void AcoesNFe::reemite(int empresa, int orcamento) {
     pedido.numeroNota = int(doc.integer(u"ONF_NOTA"_s));
     pedido.serieNota = doc.trimmed(u"ONF_SERIE"_s);
     if (pedido.numeroNota <= 0) {
-        dialogs().warning(SemNotaParaReenviar, u"ATENÇÃO"_s);
+        dialogs().warning(SemNumeroDeNota, u"ATENÇÃO"_s);
         return;
     }
     emissao_.GeraNFe(pedido);
@@ -222,23 +255,41 @@ void AcoesNFe::envia(int empresa, int orcamento, const QString& arquivo, bool co
         return;
     }
     if (!contingencia) {
-        notas.Assinar();
+        // The file sent goes as it was signed: a note the authority may
+        // hold is never signed, nor written, anew.
+        if (notas[0].NFe().Signature.DigestValue.isEmpty()) notas.Assinar();
         notas.Validar();
     }
     bool semProtocolo = false;
+    TWebServices& ws = componente.WebServices();
+    // The receipt of a lot the authority took is kept at once.
+    ws.OnRecibo = [&](const QString& recibo) {
+        db_.execute(u"update nfe set nfe_recibo = :recibo where emp_codigo = :emp and orc_numero = :orca"_s,
+                    {{u"recibo"_s, recibo}, {u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+    };
+    const auto solta = qScopeGuard([&ws] { ws.OnRecibo = nullptr; });
     try {
-        componente.WebServices().Envia(0, false, false);
-    } catch (const std::exception&) {
-        // A batch the authority received but answered without this note's
-        // protocol is a send without protocol; anything else did not leave.
-        if (componente.WebServices().Recepcao().GetRecibo().isEmpty()) {
+        ws.Envia(0, false, false);
+    } catch (const std::exception& falha) {
+        if (ws.LoteNaoEntregue()) {
             dialogs().warning(FalhaTransmissao, u"ATENÇÃO"_s);
+            return;
+        }
+        const NotaFiscal& nota = notas[0];
+        if (Duplicidade(nota.cStat(), nota.Msg(), nota.NumID())) {
+            // The authority has the key: its protocol query settles the note.
+            if (naoConstaNoSefaz(empresa, orcamento)) dialogs().warning(AvisoTalvezRecebida, u"ATENÇÃO"_s);
+            return;
+        }
+        if (!DesfechoDesconhecido(ws)) {
+            guardaRecusa(empresa, orcamento, nota.cStat(), nota.Msg().isEmpty() ? QString::fromUtf8(falha.what())
+                                                                                 : nota.Msg());
             return;
         }
         semProtocolo = true;
     }
     if (!linha.found()) return;
-    const TNFeRetRecepcao& resultado = componente.WebServices().RetRecepcao();
+    const TNFeRetRecepcao& resultado = ws.RetRecepcao();
     semProtocolo = semProtocolo || resultado.nProt.trimmed().isEmpty();
     // A note in contingency stays so until a protocol proves it authorised;
     // a denial is stored as such.
@@ -246,17 +297,19 @@ void AcoesNFe::envia(int empresa, int orcamento, const QString& arquivo, bool co
     const bool denegada = !semProtocolo && NotaDenegada(resultado.cStat);
     // The reason kept is the authority's last answer, not an earlier failure.
     const QVariant motivo = resultado.xMotivo.isEmpty() ? linha.value(u"NFE_MOTIVO"_s) : resultado.xMotivo.left(150);
+    // The receipt of a lot the authority took is kept, answered or not.
+    const QString recibo = ws.Recepcao().GetRecibo().isEmpty() ? linha.text(u"NFE_RECIBO"_s) : ws.Recepcao().GetRecibo();
     db_.execute(
         u"update nfe set nfe_status = :status, nfe_arquivo = :arquivo, nfe_recibo = :recibo, "
         "nfe_protocolo = :protocolo, nfe_motivo = :motivo where emp_codigo = :emp and orc_numero = :orca"_s,
         {{u"status"_s, denegada ? u"D"_s : autorizada ? u"E"_s : linha.text(u"NFE_STATUS"_s)},
          {u"arquivo"_s, autorizada && !resultado.chNFe.isEmpty() ? resultado.chNFe : linha.text(u"NFE_ARQUIVO"_s)},
-         {u"recibo"_s, resultado.GetRecibo()},
+         {u"recibo"_s, recibo},
          {u"protocolo"_s, resultado.nProt},
          {u"motivo"_s, motivo},
          {u"emp"_s, empresa},
          {u"orca"_s, orcamento}});
-    if (semProtocolo) dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+    if (semProtocolo) dialogs().warning(AvisoTalvezRecebida, u"ATENÇÃO"_s);
     else if (denegada) dialogs().warning(AvisoDenegada.arg(resultado.cStat).arg(resultado.xMotivo), u"ATENÇÃO"_s);
 }
 
@@ -282,12 +335,16 @@ void AcoesNFe::ImprimeDanfe(int empresa, int orcamento) {
 
 void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
     if (!preparar(empresa, orcamento)) return;
+    const QString nfeArquivo = linhaNFe(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
+    if (ChaveDoArquivo(nfeArquivo).isEmpty()) {
+        const bool numerada = emissao_.documento().orca.integer(u"ONF_NOTA"_s) > 0;
+        dialogs().warning(numerada ? SemChaveParaConsultar : SemNumeroDeNota, u"ATENÇÃO"_s);
+        return;
+    }
     status(u"Gerando a consulta.."_s);
-    carregaNota(empresa, orcamento);
+    // The kept note takes the protocol of its own digest; the row a protocol it lacks.
+    if (emissao_.ConsultaNaAutoridade(empresa, orcamento) == NFeEmissao::Situacao::Divergente) return;
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
-    componente.Consultar();
-    const DocumentRow linha = linhaNFe(db_, empresa, orcamento);
-    const QString nfeArquivo = linha.trimmed(u"NFE_ARQUIVO"_s);
     QString salvar = componente.Configuracoes().Arquivos().PathSalvar();
     if (!salvar.endsWith(u'/')) salvar += u'/';
     const QString arquivo = salvar + nfeArquivo + u"-con.xml"_s;
@@ -300,28 +357,18 @@ void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
     status(u"Procurando chave 2.."_s);
     const RespostaConsulta resposta = LerConsulta(arquivo);
     status(u"Recebendo motivo.."_s);
-    if (linha.found() && !resposta.xMotivo.isEmpty()) {
-        // A protocol the row lacks is taken; one it has is never overwritten.
-        const bool novoProtocolo = !resposta.nProt.isEmpty() && linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty();
-        const QVariant situacao = !novoProtocolo                         ? linha.value(u"NFE_STATUS"_s)
-                                  : NotaDenegada(resposta.cStat.toInt()) ? u"D"_s
-                                  : linha.trimmed(u"NFE_STATUS"_s) == u"C"_s ? u"C"_s
-                                                                             : u"E"_s;
-        db_.execute(
-            u"update nfe set nfe_status = :status, nfe_protocolo = :protocolo, nfe_motivo = :motivo "
-            "where emp_codigo = :emp and orc_numero = :orca"_s,
-            {{u"status"_s, situacao},
-             {u"protocolo"_s, novoProtocolo ? QVariant(resposta.nProt) : linha.value(u"NFE_PROTOCOLO"_s)},
-             {u"motivo"_s, resposta.xMotivo.left(150)},
-             {u"emp"_s, empresa},
-             {u"orca"_s, orcamento}});
-    }
     status(u"Visualizando..."_s);
     TextReport relatorio =
         RelatorioConsulta(emissao_.documento().empresaRow.text(u"EMP_DESCRICAO"_s), agora, nfeArquivo, resposta);
     PrinterPort porta(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
     porta.setPortName(u"LPT1"_s);
     relatorio.close(porta);
+}
+
+void AcoesNFe::guardaRecusa(int empresa, int orcamento, int cStat, const QString& motivo) {
+    db_.execute(u"update nfe set nfe_motivo = :motivo where emp_codigo = :emp and orc_numero = :orca"_s,
+                {{u"motivo"_s, motivo.left(150)}, {u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+    dialogs().warning(RecusadaNoReenvio.arg(cStat).arg(motivo), u"ATENÇÃO"_s);
 }
 
 void AcoesNFe::EnviaEmail(int empresa, int orcamento) {

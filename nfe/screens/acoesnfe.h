@@ -44,20 +44,25 @@ public:
     bool BuscaProtocolo(int empresa, int orcamento);
     // Only for a note in contingency ("C").
     void EnviaContingencia(int empresa, int orcamento);
-    // Only for a note not in contingency. A note without a kept file (its
-    // send stopped before it was signed) is built again under its number.
+    // Only for a note not in contingency. A note with a key is consulted
+    // first and goes again only when the authority does not have it; its
+    // kept file goes as it is. A note without a kept file (its send stopped
+    // before it was signed) is built again under its number.
     void Reenvia(int empresa, int orcamento);
     void ImprimeDanfe(int empresa, int orcamento);
-    // Writes "-con.xml", stores a protocol the row lacks and shows the report.
+    // Writes "-con.xml", stores a protocol the row lacks and shows the
+    // report; a document without number or key says so.
     void Consulta(int empresa, int orcamento, const QDateTime& agora);
     void EnviaEmail(int empresa, int orcamento);
 
 private:
     // False, with the error box shown, when the company has no NF-e settings.
     bool preparar(int empresa, int orcamento);
-    // The note's file as it was kept: a contingency note directly under the
-    // NF-e folder, another in its month's folder.
-    QString arquivoGuardado(const DocumentRow& linha, bool contingencia) const;
+    // True when the authority answers that it does not have the note; false,
+    // with its answer said, when it holds it or could not be asked.
+    bool naoConstaNoSefaz(int empresa, int orcamento);
+    // A resend the authority refused: its answer kept and said.
+    void guardaRecusa(int empresa, int orcamento, int cStat, const QString& motivo);
     void reemite(int empresa, int orcamento);
     void envia(int empresa, int orcamento, const QString& arquivo, bool contingencia);
     // Empties the notes and loads the document's note from its folder.

@@ -7,6 +7,7 @@
 #include "nfe/model/reteventonfe.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfeemail.h"
 #include "nfe/screens/nfeemissao.h"
@@ -42,6 +43,9 @@ namespace {
 
 const QString FaltaConfiguracaoEvento = u"Falta configuração da nota fiscal eletrônica!"_s;
 const QString NaoCancelada = u"Esta nota não foi cancelada"_s;
+const QString CanceladaNoSefaz = u"Cancelamento registrado pelo SEFAZ: %1 - %2\r\nProtocolo: %3"_s;
+const QString SituacaoDesconhecida =
+    u"Não foi possível consultar esta nota no SEFAZ, e ela pode ter sido autorizada: nada foi cancelado.\r\n\r\n"_s;
 
 Params chaveDe(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orca"_s, orcamento}}; }
 
@@ -95,17 +99,46 @@ void EventosNFe::status(const QString& texto) const {
     if (OnStatus) OnStatus(texto);
 }
 
-bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
-    if (!emissao_.Preparar(empresa, orcamento)) {
-        dialogs().error(FaltaConfiguracaoEvento, u"Atenção"_s);
-        return false;
+QDateTime EventosNFe::agoraNoEstado() const {
+    return NoFusoDoEstado(Agora(), emissao_.documento().empresaRow.trimmed(u"EMP_UF"_s));
+}
+
+bool EventosNFe::preparar(int empresa, int orcamento) {
+    if (emissao_.Preparar(empresa, orcamento)) return true;
+    dialogs().error(FaltaConfiguracaoEvento, u"Atenção"_s);
+    return false;
+}
+
+// A note with a protocol reached the authority; one with a key but none may
+// have: the authority is asked, and its protocol kept when it has the note.
+EventosNFe::Alcance EventosNFe::alcance(int empresa, int orcamento) {
+    const DocumentRow nfe = linhaDoEvento(db_, empresa, orcamento);
+    if (!nfe.found() || ChaveDoArquivo(nfe.text(u"NFE_ARQUIVO"_s)).isEmpty()) return Alcance::NaoChegou;
+    if (!nfe.trimmed(u"NFE_PROTOCOLO"_s).isEmpty()) return Alcance::Chegou;
+    try {
+        switch (emissao_.ConsultaNaAutoridade(empresa, orcamento)) {
+        case NFeEmissao::Situacao::Conhecida:
+            return Alcance::Chegou;
+        case NFeEmissao::Situacao::Desconhecida:
+            return Alcance::NaoChegou;
+        case NFeEmissao::Situacao::Divergente:
+            return Alcance::Incerto;
+        }
+        return Alcance::Incerto;
+    } catch (const std::exception& falha) {
+        dialogs().warning(SituacaoDesconhecida + QString::fromUtf8(falha.what()), u"ATENÇÃO"_s);
+        return Alcance::Incerto;
     }
+}
+
+bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     const NFeDocumento& doc = emissao_.documento();
     const DocumentRow nfe = linhaDoEvento(db_, empresa, orcamento);
     componente.NotasFiscais().Clear();
-    componente.NotasFiscais().LoadFromFile(ArquivoDaNota(componente.Configuracoes().Arquivos().PathSalvar(),
-                                                         doc.orca.date(u"ORC_DATA"_s), nfe.text(u"NFE_ARQUIVO"_s)));
+    // The protocol and the key are the row's; the note's file, when kept, is read too.
+    if (const QString arquivo = emissao_.ArquivoGuardado(nfe.text(u"NFE_ARQUIVO"_s)); QFileInfo::exists(arquivo))
+        componente.NotasFiscais().LoadFromFile(arquivo);
     const std::optional<QString> justificativa = dialogs().input(u"NF-e Cancelamento"_s, u"Justificativa"_s);
     if (!justificativa) {
         dialogs().message(u"Esta nota não foi cancelada por falta de justificativa!"_s);
@@ -114,9 +147,10 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
     componente.EventoNFe().Evento.Clear();
     TInfEvento& evento = componente.EventoNFe().Evento.New().InfEvento;
     evento.tpEvento = TdfTpEvento::teCancelamento;
-    evento.chNFe = nfe.trimmed(u"NFE_ARQUIVO"_s);
+    evento.chNFe = ChaveDoArquivo(nfe.text(u"NFE_ARQUIVO"_s));
     evento.CNPJ = SoNumeros(doc.empresaRow.text(u"EMP_CGC"_s));
-    evento.dhEvento = Agora();
+    // The authority refuses an event dated after it receives it: the state's clock.
+    evento.dhEvento = agoraNoEstado();
     evento.detEvento.nProt = nfe.trimmed(u"NFE_PROTOCOLO"_s);
     evento.detEvento.xJust = *justificativa;
     const TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
@@ -127,56 +161,72 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
                           u"Status  : "_s + QString::number(envio.cStat), u"Motivo  : "_s + envio.xMotivo}
                   .join(u"\r\n"_s));
     const TRetInfEvento* retorno = primeiroRetorno(componente);
+    // Registered: 135, or 155 outside the deadline.
     const int cStat = retorno ? retorno->cStat : envio.cStat;
-    if (cStat != 135 && cStat != 101 && cStat != 151 && cStat != 155)
+    if (cStat != 135 && cStat != 155)
         falha(u"Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2"_s.arg(cStat)
                   .arg(retorno ? retorno->xMotivo : envio.xMotivo));
     return true;
 }
 
+// The cancellation the authority registered: where its event was saved, and
+// what it answered.
+void EventosNFe::cancelaAposRegistro(int empresa, int orcamento, QDate hoje) {
+    const TInfEventoCollectionItem& enviado = emissao_.ZEDuNFe1().EventoNFe().Evento.GetItem(0);
+    const TRetInfEvento* retorno = primeiroRetorno(emissao_.ZEDuNFe1());
+    if (!retorno || !QFileInfo::exists(enviado.RetInfEvento.NomeArquivo)) {
+        dialogs().message(NaoCancelada);
+        return;
+    }
+    if (!CancelamentoLocal(db_, empresa, orcamento, hoje)) {
+        dialogs().message(NaoCancelada);
+        return;
+    }
+    dialogs().info(CanceladaNoSefaz.arg(retorno->cStat).arg(retorno->xMotivo, retorno->nProt));
+}
+
+// A note the authority authorised is cancelled there first, whatever the
+// company's note model; only a note that never reached it is cancelled here
+// alone.
 void EventosNFe::CancelaNFe(int empresa, int orcamento) {
     const DocumentRow doc = documento(db_, empresa, orcamento);
     if (doc.integer(u"ONF_NOTA"_s) <= 0) return;
     // Money received on the sale stays: the note is not cancelled before it is given back.
     if (!receivablesMayGo(db_, empresa, orcamento)) return;
     const bool temNFe = linhaDoEvento(db_, empresa, orcamento).found();
-    const DocumentRow empresaRow = DocumentRow::first(
-        db_, u"select emp_modelonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}});
     const QDate hoje = Agora().date();
     if (!doc.date(u"ORC_DATACANCEL"_s).isValid()) {
         if (dialogs().ask(u"Deseja realmente cancelar esta nota?"_s, u"Confirmação"_s, DialogButtons::YesNo) !=
             Answer::Yes)
             return;
-        const qint64 modelo = empresaRow.integer(u"EMP_MODELONOTA"_s);
-        if (temNFe && empresaRow.found() && (modelo == 3 || modelo == 4) && !eventoCancelamento(empresa, orcamento))
-            return;
+        if (temNFe) {
+            if (!preparar(empresa, orcamento)) return;
+            switch (alcance(empresa, orcamento)) {
+            case Alcance::Incerto:
+                return;
+            case Alcance::Chegou:
+                if (eventoCancelamento(empresa, orcamento)) cancelaAposRegistro(empresa, orcamento, hoje);
+                return;
+            case Alcance::NaoChegou:
+                break;
+            }
+        }
         if (!CancelamentoLocal(db_, empresa, orcamento, hoje)) dialogs().message(NaoCancelada);
         return;
     }
     if (dialogs().ask(u"Esta nota já foi cancelada, deseja refazer o cancelamento?"_s, u"Atenção"_s,
                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
-    if (temNFe) {
-        if (!eventoCancelamento(empresa, orcamento)) return;
-    } else {
-        emissao_.Preparar(empresa, orcamento);
-    }
-    QString salvar = emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar();
-    if (!salvar.endsWith(u'/')) salvar += u'/';
-    const QString cancelamento =
-        salvar + linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s) + u"-can.xml"_s;
-    if (!QFileInfo::exists(cancelamento)) {
+    if (!temNFe) {
         dialogs().message(NaoCancelada);
         return;
     }
-    CancelamentoLocal(db_, empresa, orcamento, hoje);
+    if (preparar(empresa, orcamento) && eventoCancelamento(empresa, orcamento))
+        cancelaAposRegistro(empresa, orcamento, hoje);
 }
 
 bool EventosNFe::ConsultaNota(int empresa, int orcamento) {
-    if (!emissao_.Preparar(empresa, orcamento)) {
-        dialogs().error(FaltaConfiguracaoEvento, u"Atenção"_s);
-        return false;
-    }
+    if (!preparar(empresa, orcamento)) return false;
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     componente.NotasFiscais().Clear();
     const QString nfeArquivo = linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
@@ -214,7 +264,7 @@ bool EventosNFe::EnviaCartaCorrecao(int empresa, int orcamento, const QString& c
     bool ok = false;
     int orgao = doc.cidadeEmpresa.trimmed(u"CID_IBGE"_s).left(2).toInt(&ok);
     if (!ok) orgao = 35;
-    const QDateTime quando = Agora().addSecs(-5 * 60);
+    const QDateTime quando = agoraNoEstado().addSecs(-5 * 60);
     const QString chave = linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
     auto envia = [&] {
         componente.EventoNFe().Evento.Clear();
@@ -260,10 +310,7 @@ bool EventosNFe::EnviaCartaCorrecao(int empresa, int orcamento, const QString& c
 }
 
 void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
-    if (!emissao_.Preparar(empresa, 0)) {
-        dialogs().error(FaltaConfiguracaoEvento, u"Atenção"_s);
-        return;
-    }
+    if (!preparar(empresa, 0)) return;
     const NFeDocumento& doc = emissao_.documento();
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     componente.Configuracoes().Arquivos().PathEvento = doc.configuracao.text(u"CFG_RESPOSTA"_s);

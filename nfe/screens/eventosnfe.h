@@ -33,10 +33,14 @@ public:
     EventosNFe(NFeEmissao& emissao, Connection& db);
 
     std::function<void(const QString&)> OnStatus;  // first panel of the status bar
-    // Now, for the event times; the clock unless replaced.
+    // Now, for the event times (sent on the state's clock); the clock unless replaced.
     std::function<QDateTime()> Agora;
 
-    // "&Cancelar NF-e" on a document with an invoice number.
+    // "&Cancelar NF-e" on a document with an invoice number: a note that
+    // reached the authority (its protocol kept, or the authority's answer to
+    // the query of its key) is cancelled there first, with a justification,
+    // and here only once the authority registered it; a note that never
+    // reached it is cancelled here alone.
     void CancelaNFe(int empresa, int orcamento);
 
     // The consultation every letter runs first; false (with its message)
@@ -51,8 +55,19 @@ public:
     void EnviaEmailInutilizacao(const RespostasInutilizacao& respostas);
 
 private:
-    // False when it did not go ahead (no settings, no justification).
+    enum class Alcance { Chegou, NaoChegou, Incerto };
+    // False, with the error box, when the company has no NF-e settings.
+    bool preparar(int empresa, int orcamento);
+    // Whether the note reached the authority (after preparar); Incerto,
+    // already said, when the authority could not tell.
+    Alcance alcance(int empresa, int orcamento);
+    // False when it did not go ahead (no justification); raises with the
+    // authority's answer when it refused.
     bool eventoCancelamento(int empresa, int orcamento);
+    // The local cancellation once the authority registered the event, and
+    // what it answered said.
+    void cancelaAposRegistro(int empresa, int orcamento, QDate hoje);
+    QDateTime agoraNoEstado() const;
     void status(const QString& texto) const;
 
     NFeEmissao& emissao_;

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "nfe/model/nfe.h"
+#include "nfe/model/procnfe.h"
 #include "nfe/model/timezoneconf.h"
 #include "nfe/model/retconsrecidfe.h"
 #include "nfe/screens/arquivonfe.h"
@@ -27,6 +28,8 @@
 #include "platform/settings/protectedstore.h"
 #include "platform/ui/dialogs.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -47,9 +50,13 @@ const QString AvisoDenegada =
 
 bool NotaDenegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
 
-const QString AvisoSemProtocolo =
-    u"Esta nota pode não ter sido enviada, pois o protocolo de envio não foi retornado pelo PORTAL DA NOTA FISCAL "
-    "ELETRONICA!\r\nTente reenviá-la!"_s;
+const QString AvisoTalvezRecebida =
+    u"A resposta do PORTAL DA NOTA FISCAL ELETRONICA não chegou: esta nota pode ter sido recebida e autorizada.\r\n"
+    "Ela fica guardada com o seu número e a sua chave; não a emita de novo. Em Pesquisa Orçamentos, \"Consultar\" "
+    "e \"Reenviar Nota para o SEFAZ\" consultam a nota no SEFAZ antes de qualquer novo envio."_s;
+const QString ProtocoloDeOutraNota =
+    u"O SEFAZ tem a chave %1 com um protocolo de outro conteúdo (o digVal do protocolo não é o DigestValue desta "
+    "nota): nenhum protocolo foi anexado e a nota guardada não foi alterada."_s;
 
 // The document's NFE row as this call leaves it, and whether the document
 // keeps its number.
@@ -57,15 +64,11 @@ struct NFeEmissao::Registro {
     bool existia = false;
     bool excluir = false;
     QString recibo, protocolo, arquivo, status, motivo;
+    QDateTime dhEmi;  // UTC
     bool liberarNumero = false;
 };
 
-namespace {
-
-// Whether a failed send may have reached the authority: no answer to the
-// batch or to its receipt query, a batch still in process, or a processed
-// batch without this note's protocol. Its number is then not free.
-bool desfechoDesconhecido(TWebServices& ws) {
+bool DesfechoDesconhecido(TWebServices& ws) {
     TNFeRecepcao& recepcao = ws.Recepcao();
     if (!recepcao.EnvioIniciado()) return false;
     if (recepcao.RespostaXML.isEmpty()) return true;
@@ -75,7 +78,18 @@ bool desfechoDesconhecido(TWebServices& ws) {
     return !resultado.RetornoRecibo || resultado.RetornoRecibo->ProtDFe.Count() == 0;
 }
 
+namespace {
+
+// A moment kept in a TIMESTAMP column: its UTC date and time.
+QVariant emUtc(const QDateTime& momento) {
+    return momento.isValid() ? QVariant(QDateTime(momento.toUTC().date(), momento.toUTC().time())) : QVariant();
+}
+
 }  // namespace
+
+bool Duplicidade(int cStat, const QString& motivo, const QString& chave) {
+    return cStat == 204 || (cStat == 539 && motivo.contains(chave));
+}
 
 NFeEmissao::NFeEmissao(Connection& db, Connection* settings, Connection* online)
     : db_(db), settings_(settings), online_(online), zeduNFe_(std::make_unique<TZEDuNFe>()),
@@ -88,7 +102,8 @@ NFeEmissao::NFeEmissao(Connection& db, Connection* settings, Connection* online)
     conf.WebServices().QuebradeLinha = u"|"_s;
     conf.Geral().Salvar = true;
     conf.Geral().AtualizarXMLCancelado = true;
-    conf.Geral().ValidarDigest = false;
+    // A protocol is attached only to the note whose digest it carries.
+    conf.Geral().ValidarDigest = true;
     conf.Geral().ExibirErroSchema = false;
     conf.Arquivos().SetSepararPorMes(true);
     conf.Arquivos().SalvarEvento = true;
@@ -162,7 +177,8 @@ NotaFiscal& NFeEmissao::Montar(const PedidoNFe& recebido) {
     carregarCertificado();
     NotaFiscal& nota = zeduNFe_->NotasFiscais().Add();
     TabelaIbpt ibpt(online_);
-    MontarNFe(nota.NFe(), doc, {pedido.numeroNota, pedido.serieNota, zeduNFe_->Configuracoes().Geral().FormaEmissao},
+    MontarNFe(nota.NFe(), doc,
+              {pedido.numeroNota, pedido.serieNota, zeduNFe_->Configuracoes().Geral().FormaEmissao, pedido.emissao},
               ibpt);
     return nota;
 }
@@ -200,20 +216,24 @@ bool NFeEmissao::Preparar(int empresa, int orcamento) {
     return true;
 }
 
-void NFeEmissao::GeraNFe(const PedidoNFe& pedido) {
-    Montar(pedido);
+void NFeEmissao::GeraNFe(const PedidoNFe& recebido) {
     Registro registro;
     const DocumentRow row =
         DocumentRow::first(db_, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
-                           {{u"emp"_s, pedido.empresa}, {u"orca"_s, pedido.orcamento}});
+                           {{u"emp"_s, recebido.empresa}, {u"orca"_s, recebido.orcamento}});
     registro.existia = row.found();
     registro.recibo = row.text(u"NFE_RECIBO"_s);
     registro.protocolo = row.text(u"NFE_PROTOCOLO"_s);
     registro.arquivo = row.text(u"NFE_ARQUIVO"_s);
     registro.status = row.text(u"NFE_STATUS"_s);
     registro.motivo = row.text(u"NFE_MOTIVO"_s);
+    if (const QDateTime assinada = row.value(u"NFE_DHEMI"_s).toDateTime(); assinada.isValid())
+        registro.dhEmi = QDateTime(assinada.date(), assinada.time(), Qt::UTC);
+    PedidoNFe pedido = recebido;
+    if (pedido.apenasGerarXML) pedido.emissao = registro.dhEmi;
+    Montar(pedido);
 
-    if (pedido.apenasGerarXML) reconstruir(registro);
+    if (pedido.apenasGerarXML) reconstruir(registro, pedido);
     else if (conectado_) enviar(registro);
     else contingencia(registro, false);
     try {
@@ -235,6 +255,7 @@ void NFeEmissao::enviar(Registro& registro) {
     status(u"Assinando nf-e..."_s);
     notas.Assinar();
     const QString chave = notas[0].NumID();
+    registro.dhEmi = notas[0].NFe().ide.dEmi.toUTC();
     status(u"Validando nf-e..."_s);
     conf.Geral().ExibirErroSchema = false;
     conf.Geral().SetFormatoAlerta(u"Campo:%DESCRICAO% - %MSG%"_s);
@@ -256,16 +277,20 @@ void NFeEmissao::enviar(Registro& registro) {
     }
     status(u"Enviando nf-e..."_s);
     TWebServices& ws = zeduNFe_->WebServices();
+    ws.OnRecibo = [&](const QString& recibo) { guardaRecibo(registro, chave, recibo); };
+    const auto solta = qScopeGuard([&ws] { ws.OnRecibo = nullptr; });
     try {
         zeduNFe_->Enviar(0, false, false, false);
     } catch (const std::exception& falha) {
         const QString mensagem = QString::fromUtf8(falha.what());
         erro(mensagem);
+        // The receipt of a lot the authority took is kept whatever follows.
+        if (const QString recibo = ws.Recepcao().GetRecibo(); !recibo.isEmpty()) registro.recibo = recibo;
         if (ws.LoteNaoEntregue()) {
             naoEntregue(registro, chave, mensagem);
             return;
         }
-        if (desfechoDesconhecido(ws)) {
+        if (DesfechoDesconhecido(ws)) {
             // The note may be at the authority: its number stays, and a
             // consultation of its key settles it.
             semResposta(registro, chave, mensagem);
@@ -278,6 +303,27 @@ void NFeEmissao::enviar(Registro& registro) {
     registro.recibo = resultado.GetRecibo();
     protocolo(registro, resultado.cStat, resultado.nProt, resultado.chNFe.isEmpty() ? chave : resultado.chNFe,
               resultado.xMotivo);
+}
+
+// The receipt of the lot the authority took, stored at once with the key
+// and the moment the note was signed: a send cut off while its result is
+// awaited leaves what a consultation needs.
+void NFeEmissao::guardaRecibo(Registro& registro, const QString& chave, const QString& recibo) {
+    registro.recibo = recibo;
+    try {
+        db_.execute(
+            u"update or insert into nfe (emp_codigo, orc_numero, nfe_recibo, nfe_arquivo, nfe_dhemi) "
+            "values (:emp, :orca, :recibo, :arquivo, :dhemi) matching (emp_codigo, orc_numero)"_s,
+            {{u"emp"_s, documento_->empresa},
+             {u"orca"_s, documento_->orcamento},
+             {u"recibo"_s, recibo},
+             {u"arquivo"_s, chave},
+             {u"dhemi"_s, emUtc(registro.dhEmi)}});
+        registro.existia = true;
+    } catch (const std::exception&) {
+        // The send goes on: a database that refuses this refuses the
+        // outcome's write too, and that one says so.
+    }
 }
 
 // The note keeps its number and key without a protocol, for a
@@ -299,15 +345,26 @@ void NFeEmissao::naoEntregue(Registro& registro, const QString& chave, const QSt
 
 void NFeEmissao::semResposta(Registro& registro, const QString& chave, const QString& mensagem) {
     pendente(registro, chave, mensagem);
-    dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+    dialogs().warning(AvisoTalvezRecebida, u"ATENÇÃO"_s);
 }
 
 // A note the authority refused. Its number is free again, except when the
 // authority says the number or the key is already used there.
 void NFeEmissao::recusada(Registro& registro, const QString& chave, int cStat, const QString& motivo) {
-    if (cStat == 204) {
-        // The same key was authorised before: the protocol query settles it.
-        zeduNFe_->Consultar();
+    if (Duplicidade(cStat, motivo, chave)) {
+        // The same key is at the authority already: the protocol query of
+        // the note sent settles it.
+        Situacao situacao;
+        try {
+            situacao = consultaENota(chave);
+        } catch (const std::exception& falha) {
+            semResposta(registro, chave, QString::fromUtf8(falha.what()));
+            return;
+        }
+        if (situacao == Situacao::Divergente) {
+            pendente(registro, chave, ProtocoloDeOutraNota.arg(chave));
+            return;
+        }
         TNFeConsulta& consulta = zeduNFe_->WebServices().Consulta();
         protocolo(registro, consulta.cStat, consulta.nProt, chave, consulta.xMotivo);
         return;
@@ -337,7 +394,7 @@ void NFeEmissao::protocolo(Registro& registro, int cStat, const QString& numero,
         return;
     }
     if (registro.protocolo.trimmed().isEmpty()) {
-        dialogs().warning(AvisoSemProtocolo, u"ATENÇÃO"_s);
+        dialogs().warning(AvisoTalvezRecebida, u"ATENÇÃO"_s);
         return;
     }
     status(u"Nota enviada, clique em Imprimir Danfe"_s);
@@ -368,22 +425,93 @@ void NFeEmissao::contingencia(Registro& registro, bool guardaNumero) {
     notas.Imprimir();
     notas.ImprimirPDF();
     registro.arquivo = u"NFe"_s + notas[0].NumID();
+    registro.dhEmi = notas[0].NFe().ide.dEmi.toUTC();
     registro.protocolo.clear();
     registro.motivo.clear();
     registro.status = u"C"_s;
     if (!danfe_->ArquivoPDF().isEmpty()) dialogs().info(DanfeGravado + danfe_->ArquivoPDF());
 }
 
-void NFeEmissao::reconstruir(Registro& registro) {
+QString NFeEmissao::ArquivoGuardado(const QString& nfeArquivo) const {
+    const QString salvar = zeduNFe_->Configuracoes().Arquivos().PathSalvar();
+    const QString contingencia = ArquivoDeContingencia(salvar, nfeArquivo);
+    if (QFileInfo::exists(contingencia)) return contingencia;
+    return ArquivoDaNota(salvar, documento_->orca.date(u"ORC_DATA"_s), nfeArquivo);
+}
+
+NFeEmissao::Situacao NFeEmissao::consultaENota(const QString& chave) {
     TNotasFiscais& notas = zeduNFe_->NotasFiscais();
+    TNFeConsulta& consulta = zeduNFe_->WebServices().Consulta();
+    try {
+        if (notas.Count() > 0) zeduNFe_->Consultar();
+        else zeduNFe_->Consultar(chave);
+    } catch (const std::exception&) {
+        // The component refuses a protocol of another digest: told, not a failure of the query.
+        const QString digVal = consulta.protNFe().digVal;
+        if (notas.Count() == 0 || digVal.isEmpty() ||
+            digVal.compare(notas[0].NFe().Signature.DigestValue, Qt::CaseInsensitive) == 0)
+            throw;
+        dialogs().warning(ProtocoloDeOutraNota.arg(chave), u"ATENÇÃO"_s);
+        return Situacao::Divergente;
+    }
+    return consulta.nProt.trimmed().isEmpty() ? Situacao::Desconhecida : Situacao::Conhecida;
+}
+
+NFeEmissao::Situacao NFeEmissao::ConsultaNaAutoridade(int empresa, int orcamento) {
+    const DocumentRow linha =
+        DocumentRow::first(db_, u"select * from nfe where emp_codigo = :emp and orc_numero = :orca"_s,
+                           {{u"emp"_s, empresa}, {u"orca"_s, orcamento}});
+    const QString nfeArquivo = linha.text(u"NFE_ARQUIVO"_s);
+    TNotasFiscais& notas = zeduNFe_->NotasFiscais();
+    notas.Clear();
+    if (const QString arquivo = ArquivoGuardado(nfeArquivo); QFileInfo::exists(arquivo)) notas.LoadFromFile(arquivo);
+    const Situacao situacao = consultaENota(ChaveDoArquivo(nfeArquivo));
+    const TNFeConsulta& consulta = zeduNFe_->WebServices().Consulta();
+    if (situacao == Situacao::Divergente || !linha.found() || consulta.xMotivo.isEmpty()) return situacao;
+    // A protocol the row has is never overwritten; a note in contingency
+    // stays so. The reason kept is the authority's last answer.
+    const bool novoProtocolo = situacao == Situacao::Conhecida && linha.trimmed(u"NFE_PROTOCOLO"_s).isEmpty();
+    const QString atual = linha.trimmed(u"NFE_STATUS"_s);
+    db_.execute(
+        u"update nfe set nfe_protocolo = :protocolo, nfe_status = :status, nfe_motivo = :motivo "
+        "where emp_codigo = :emp and orc_numero = :orca"_s,
+        {{u"protocolo"_s, novoProtocolo ? QVariant(consulta.nProt) : linha.value(u"NFE_PROTOCOLO"_s)},
+         {u"status"_s, !novoProtocolo                   ? linha.value(u"NFE_STATUS"_s)
+                       : NotaDenegada(consulta.cStat) ? u"D"_s
+                       : atual == u"C"_s              ? atual
+                                                      : u"E"_s},
+         {u"motivo"_s, consulta.xMotivo.left(150)},
+         {u"emp"_s, empresa},
+         {u"orca"_s, orcamento}});
+    return situacao;
+}
+
+// A note the authority may hold is consulted as it was sent: its kept file,
+// never a rebuild over it. Only where no file is kept is it rebuilt, at the
+// moment it was first signed, and kept once a protocol proves it the note
+// the authority holds.
+void NFeEmissao::reconstruir(Registro& registro, const PedidoNFe& pedido) {
+    TNotasFiscais& notas = zeduNFe_->NotasFiscais();
+    TArquivosConfNFe& arquivos = zeduNFe_->Configuracoes().Arquivos();
     zeduNFe_->Configuracoes().Geral().FormaEmissao = TdfTipoEmissao::teNormal;
-    notas.GerarNFe();
-    notas.Assinar();
-    notas.Validar();
-    zeduNFe_->Consultar(notas[0].NumID());
+    const QString guardado = registro.arquivo.trimmed().isEmpty() ? QString() : ArquivoGuardado(registro.arquivo);
+    if (!guardado.isEmpty() && QFileInfo::exists(guardado)) {
+        notas.Clear();
+        notas.LoadFromFile(guardado);
+    } else {
+        const bool apenasProcessadas = arquivos.SalvarApenasNFeProcessadas;
+        const auto restaura = qScopeGuard([&] { arquivos.SalvarApenasNFeProcessadas = apenasProcessadas; });
+        arquivos.SalvarApenasNFeProcessadas = true;
+        notas.GerarNFe();
+        notas.Assinar();
+        notas.Validar();
+        if (!pedido.emissao.isValid()) registro.dhEmi = notas[0].NFe().ide.dEmi.toUTC();
+    }
+    const QString chave = notas[0].NumID();
+    if (consultaENota(chave) == Situacao::Divergente) return;
     TNFeConsulta& consulta = zeduNFe_->WebServices().Consulta();
     registro.protocolo = consulta.nProt;
-    registro.arquivo = consulta.NFeChave();
+    registro.arquivo = chave;
     registro.motivo = consulta.xMotivo.left(150);
     registro.status = NotaDenegada(consulta.cStat) ? u"D"_s : u"E"_s;
     if (!registro.protocolo.trimmed().isEmpty()) return;
@@ -404,18 +532,20 @@ void NFeEmissao::gravar(const Registro& registro) {
     valores.insert(u"arquivo"_s, nulo(registro.arquivo));
     valores.insert(u"status"_s, nulo(registro.status));
     valores.insert(u"motivo"_s, nulo(registro.motivo));
+    valores.insert(u"dhemi"_s, emUtc(registro.dhEmi));
     TransactionGuard transacao(db_);
     if (registro.excluir) {
         db_.execute(u"delete from nfe where emp_codigo = :emp and orc_numero = :orca"_s, chave);
     } else if (registro.existia) {
         db_.execute(
             u"update nfe set nfe_recibo = :recibo, nfe_protocolo = :protocolo, nfe_arquivo = :arquivo, "
-            "nfe_status = :status, nfe_motivo = :motivo where emp_codigo = :emp and orc_numero = :orca"_s,
+            "nfe_status = :status, nfe_motivo = :motivo, nfe_dhemi = :dhemi "
+            "where emp_codigo = :emp and orc_numero = :orca"_s,
             valores);
     } else {
         db_.execute(
             u"insert into nfe (emp_codigo, orc_numero, nfe_recibo, nfe_protocolo, nfe_arquivo, nfe_status, "
-            "nfe_motivo) values (:emp, :orca, :recibo, :protocolo, :arquivo, :status, :motivo)"_s,
+            "nfe_motivo, nfe_dhemi) values (:emp, :orca, :recibo, :protocolo, :arquivo, :status, :motivo, :dhemi)"_s,
             valores);
     }
     if (registro.liberarNumero)

@@ -6,6 +6,7 @@
 // transaction. Progress and the error panel's text go to the caller's
 // handlers; questions go through the dialog service.
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ class Connection;
 class NotaFiscal;
 class TZEDuNFe;
 class TZEDuNFeDANFeRL;
+class TWebServices;
 struct NFeDocumento;
 
 struct PedidoNFe {
@@ -23,6 +25,8 @@ struct PedidoNFe {
     QString serieNota;  // replaced by the company's EMP_SERIENF when only rebuilding
     bool apenasGerarXML = false;  // the note exists: rebuild its XML and consult it
     bool svcan = false;  // "Enviar para SEFAZ VIRTUAL (AN)"
+    // The moment the note was first signed, for a rebuild; invalid: now.
+    QDateTime emissao;
 };
 
 class NFeEmissao {
@@ -58,18 +62,34 @@ public:
     // and logo. False when the company has no NF-e settings.
     bool Preparar(int empresa, int orcamento);
 
+    // What the authority holds under the document's key, asked before a note
+    // that may have reached it is sent again, rebuilt or cancelled (after
+    // Preparar). The kept file, when there is one, takes the protocol whose
+    // digVal is its own DigestValue; the NFE row takes a protocol it lacks.
+    // Divergente (said already): the authority's protocol is of another
+    // digest. A query that cannot be made throws.
+    enum class Situacao { Conhecida, Desconhecida, Divergente };
+    Situacao ConsultaNaAutoridade(int empresa, int orcamento);
+    // The note's kept file: a contingency note directly under the NF-e
+    // folder, another in its month's folder (after Preparar).
+    QString ArquivoGuardado(const QString& nfeArquivo) const;
+
 private:
     struct Registro;
     void configurar(const PedidoNFe& pedido, bool conectado);
     void carregarCertificado();
     void enviar(Registro& registro);
+    void guardaRecibo(Registro& registro, const QString& chave, const QString& recibo);
     void pendente(Registro& registro, const QString& chave, const QString& mensagem);
     void naoEntregue(Registro& registro, const QString& chave, const QString& mensagem);
     void semResposta(Registro& registro, const QString& chave, const QString& mensagem);
     void recusada(Registro& registro, const QString& chave, int cStat, const QString& motivo);
     void protocolo(Registro& registro, int cStat, const QString& numero, const QString& chave, const QString& motivo);
     void contingencia(Registro& registro, bool guardaNumero);
-    void reconstruir(Registro& registro);
+    void reconstruir(Registro& registro, const PedidoNFe& pedido);
+    // Consults the loaded note (or the key alone) and attaches the protocol
+    // when the digests agree; says so and attaches nothing when they do not.
+    Situacao consultaENota(const QString& chave);
     void gravar(const Registro& registro);
     void status(const QString& texto) const;
     void erro(const QString& texto) const;
@@ -83,8 +103,11 @@ private:
     bool conectado_ = true;
 };
 
-// The warning of a send that came back without a protocol.
-extern const QString AvisoSemProtocolo;
+// The warning of a send whose answer did not come back, or came back without
+// the note's protocol: the note may be at the authority.
+extern const QString AvisoTalvezRecebida;
+// A protocol whose digVal is not the note's DigestValue (%1 the key).
+extern const QString ProtocoloDeOutraNota;
 // A send that never reached the authority; a note the schema check could not
 // look at, before its cause; a number the authority already has under
 // another key (%1 the number); a denied note (%1 status, %2 reason).
@@ -94,6 +117,12 @@ extern const QString NotaNaoValidada;
 extern const QString DanfeGravado;
 extern const QString NumeroJaUsado;
 extern const QString AvisoDenegada;
+// Whether a failed send may have reached the authority: no answer to the
+// batch or to its receipt query, a batch still in process, or a processed
+// batch without this note's protocol. Its number is then not free.
+bool DesfechoDesconhecido(TWebServices& ws);
+// The authority has this key already: 204, or 539 naming this very key.
+bool Duplicidade(int cStat, const QString& motivo, const QString& chave);
 // Answers that deny the use of the note: it keeps its number and protocol
 // and is stored with NFE_STATUS "D".
 bool NotaDenegada(int cStat);

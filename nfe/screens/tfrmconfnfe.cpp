@@ -12,6 +12,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
@@ -133,9 +134,33 @@ void Tfrmconfnfe::btnincluirClick() {
     dblempresa->setFocus();
 }
 
+// A settings row is its company's: one without a company, or a second one
+// of a company, is refused before the question, and the row stays in edit.
+bool Tfrmconfnfe::empresaValida() {
+    Dataset& rows = *dts->dataset();
+    const Field& empresa = rows.fieldByName(u"EMP_CODIGO"_s);
+    QString recusa;
+    if (empresa.isNull()) {
+        recusa = u"Escolha a empresa desta configuração!"_s;
+    } else {
+        const bool mesmaLinha = rows.state() == Dataset::State::Edit &&
+                                empresa.asInteger() == empresa.oldValue().toLongLong() && !empresa.oldValue().isNull();
+        const int outras = rows.connection()
+                               ->value(u"select count(*) from confnfe where emp_codigo = :emp"_s,
+                                       {{u"emp"_s, empresa.value()}})
+                               .toInt();
+        if (outras > (mesmaLinha ? 1 : 0)) recusa = u"Esta empresa já tem a sua configuração da nota fiscal eletrônica!"_s;
+    }
+    if (recusa.isEmpty()) return true;
+    dialogs().warning(recusa, u"Atenção"_s);
+    dblempresa->setFocus();
+    return false;
+}
+
 void Tfrmconfnfe::btngravarClick() {
     Dataset& rows = *dts->dataset();
     if (rows.state() == Dataset::State::Edit || rows.state() == Dataset::State::Insert) {
+        if (!empresaValida()) return;
         rows.fieldByName(u"CFG_UF"_s)
             .setValue(dmvend->juxdados->value(u"select emp_uf from empresa where emp_empresa = :emp"_s,
                                               {{u"emp"_s, rows.fieldByName(u"EMP_CODIGO"_s).value()}}));

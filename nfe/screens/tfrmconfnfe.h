@@ -35,6 +35,7 @@ public:
     TZEDuNFe& ZEDuNFe1() const { return *zeduNFe_; }
 
 private:
+    bool empresaValida();
     void mostrarSenha();
     void escreverSenha(const QString& digitada);
 

@@ -239,13 +239,8 @@ void Tfrmorca::FormActivate() {
             break;
         }
         case TagCFOP:
-            Tag = 0;
-            // A search closed without a choice leaves the CFOP as it was.
-            if (!TextoSelecionado.isEmpty()) {
-                editaCabecalho();
-                orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
-            }
-            DBEdit19->setFocus();
+            // The search is modal: its choice is taken when it returns, not
+            // on an activation the window system may send while it is open.
             break;
         case TagProdutoConsulta:
             if (TextoSelecionado.isEmpty()) {
@@ -264,6 +259,10 @@ void Tfrmorca::FormActivate() {
             DBEdit3->setFocus();
             break;
         default:
+            // Back from a picker or a quick registration with a document in
+            // entry: the document stays as it is. Only a screen without one
+            // starts over at the company.
+            if (emEntrada_) break;
             GroupBox3->setEnabled(false);
             btnpedido->setEnabled(false);
             dblempresa->setFocus();
@@ -275,6 +274,11 @@ bool Tfrmorca::FormCloseQuery() {
     executa([this] {
         dmvend->juxdados->execute(ZeraCupom);
         cancelaEdicoes();
+        // A header chosen and left without its recipient is not kept.
+        if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
+            RemoveCabecalhoSemDestinatario(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+        CabecalhoNovo = 0;
+        emEntrada_ = false;
     });
     return true;
 }
@@ -295,6 +299,7 @@ void Tfrmorca::dblempresaEnter() {
         RemoveCabecalhoSemDestinatario(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     CabecalhoNovo = 0;
     DocumentoNovo = 0;
+    emEntrada_ = false;
     LimpaCampos();
     if (!dmvend->tblempresa->isEmpty()) {
         dmvend->tblempresa->first();
@@ -332,6 +337,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     orca().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca().isEmpty()) orca().edit();
     CabecalhoNovo = 1;
+    emEntrada_ = true;
     abreItens();
     abreParcelas();
     condicoesDaForma();
@@ -352,7 +358,11 @@ void Tfrmorca::abreParcelas() {
 
 void Tfrmorca::BitBtn3Click() {
     LimpaEmissao();
+    // The company field starts over as it is entered; one that has the focus
+    // already (or a window not active) is not entered again.
+    const bool entra = isActiveWindow() && focusWidget() != dblempresa;
     dblempresa->setFocus();
+    if (!entra) dblempresaEnter();
 }
 
 void Tfrmorca::btnsairClick() { close(); }
@@ -368,6 +378,7 @@ void Tfrmorca::LimpaEmissao() {
     dmvend->juxdados->execute(ZeraCupom);
     mostraSaida({});
     cancelaEdicoes();
+    emEntrada_ = false;
     btnpedido->setEnabled(false);
     Panel8->hide();
     BitBtn7->setEnabled(false);
@@ -391,12 +402,17 @@ bool Tfrmorca::cfopCliente() const {
     return DestinatarioCliente(tipo.toString().trimmed());
 }
 
+// The code is selected whenever the field is entered, so a code typed replaces
+// the one shown, proposed or chosen, also when a click placed the cursor.
 void Tfrmorca::DBEdit19Enter() {
     if (!cabecalhoEmEdicao()) return;
-    Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s);
-    if (!cfop.asString().trimmed().isEmpty()) return;
-    cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
+    propoeCfop();
     selecionaPreenchido(DBEdit19);
+}
+
+void Tfrmorca::propoeCfop() {
+    Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s);
+    if (cfop.asString().trimmed().isEmpty()) cfop.setValue(dmvend->tblempresa->fieldByName(u"CFOP"_s).value());
 }
 
 // A field filled as it takes the focus is selected, so typing replaces it,
@@ -450,7 +466,17 @@ void Tfrmorca::BitBtn5Click() {
     Tag = TagCFOP;
     // Modal over this screen, which is modal itself; the choice comes back on return.
     openScreen(u"TFRMCFO"_s, this);
-    if (Tag == TagCFOP) FormActivate();
+    Tag = 0;
+    executa([this] {
+        DBEdit19->setFocus();
+        // A search closed without a choice leaves the CFOP as it was.
+        if (TextoSelecionado.isEmpty()) return;
+        editaCabecalho();
+        orca().fieldByName(u"CFO_CODIGO"_s).setValue(TextoSelecionado);
+        // As leaving the field: the CFOP checked and its description shown.
+        DBEdit19Exit();
+        if (focusWidget() == DBEdit19) focusNextChild();
+    });
 }
 
 void Tfrmorca::DBRadioGroup3Click() {
@@ -490,6 +516,12 @@ void Tfrmorca::dbeclienteExit() {
     const int codigo = texto.toInt(&numero);
     if (!numero) throw std::invalid_argument(u"'%1' is not a valid integer value"_s.arg(texto).toStdString());
     CodigoSelecionado = codigo;
+    // A recipient typed before the CFOP is judged by the CFOP the field proposes.
+    if (Field& cfop = orca().fieldByName(u"CFO_CODIGO"_s); cfop.asString().trimmed().isEmpty()) {
+        propoeCfop();
+        if (dmvend->tblcfo->locate(u"CFO_CODIGO"_s, cfop.asString().trimmed()))
+            Label6->setText(dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).asString());
+    }
     const bool cliente = cfopCliente();
     const Destinatario d = LeDestinatario(*dmvend->juxdados, codigo, cliente);
     const bool digito = dmvend->tblempresa->fieldByName(u"EMP_DIGITO"_s).asString() == u"S";

@@ -226,6 +226,8 @@ private:
     // A line of LogNota.log in the current folder: the date and time, the message.
     void registraErro(const QString& mensagem);
     void selecionaPreenchido(QLineEdit* campo);
+    // An empty CFOP takes the company's.
+    void propoeCfop();
     // Now on the clock of the company's state, which the note's times follow
     // (the document's own date, as every sale's, is the computer's).
     QDateTime agoraNoEstado() const;
@@ -248,6 +250,10 @@ private:
     std::unique_ptr<TLBTitulo> rlt_;
     Currency percentualBase_;  // of the product of the item in entry
     bool notaEnviada_ = false;  // the last emission came back authorised
+    // A document is on the screen to be entered and saved: a header made by
+    // choosing the company, or a document recalled. Given up, saved or left
+    // for the company, there is none: nothing then adds to it or closes it.
+    bool emEntrada_ = false;
 };
 
 inline Tfrmorca* frmorca = nullptr;

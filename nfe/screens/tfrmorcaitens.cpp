@@ -58,6 +58,7 @@ void Tfrmorca::BuscaProdutoNota() {
 }
 
 void Tfrmorca::editbarEnter() {
+    if (!emEntrada_) return;  // no document to add to
     const QVariant cidade =
         orca().isActive() && !orca().isEmpty() ? orca().fieldByName(u"CID_CODIGO"_s).value() : QVariant();
     const QVariant ibge =
@@ -74,7 +75,7 @@ void Tfrmorca::editbarEnter() {
 }
 
 void Tfrmorca::editbarExit(QWidget* destino) {
-    if (Tag == TagProduto) return;
+    if (Tag == TagProduto || !emEntrada_) return;
     if (destino == dbedescr) ProcessaCodigo = u"S"_s;
     if (ProcessaCodigo == u"S") {
         ProcessaCodigo = u"N"_s;

@@ -127,7 +127,8 @@ bool Tfrmorca::copiaDestinatario() {
 }
 
 void Tfrmorca::btnpedidoClick() {
-    if (!orca().isActive() || orca().isEmpty()) return;
+    // A document given up, or saved already, is not closed again from here.
+    if (!emEntrada_ || !orca().isActive() || orca().isEmpty()) return;
     if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().post();
     editaCabecalho();
     bool estoqueConfirmado = true;
@@ -234,6 +235,7 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     notaEnviada_ = false;
     emissao().GeraNFe({pedido.empresa, NumeroOrcamento, salvo.nota, serie, false, false});
     btnpedido->setEnabled(false);
+    emEntrada_ = false;
     AtualizaCupons();
     const QString status = db().value(u"select nfe_status from nfe where emp_codigo = :emp and orc_numero = :orc"_s,
                                       {{u"emp"_s, pedido.empresa}, {u"orc"_s, NumeroOrcamento}})
@@ -435,6 +437,7 @@ void Tfrmorca::recupera() {
     GroupBox3->setEnabled(true);
     dbgitens->setEnabled(true);
     btnpedido->setEnabled(true);
+    emEntrada_ = true;
     abreItens();
     if (dmvend->tblnfref->isActive()) dmvend->tblnfref->close();
     dmvend->tblnfref->setParam(u"emp"_s, EmpresaOrcamento);

@@ -66,6 +66,7 @@ bool TWebServices::Envia(const QString& lote, bool sincrono, bool zipado) {
     }
     if (sincrono && (recepcao_->GetRecibo().isEmpty() || recepcao_->cStat != 103)) return true;
 
+    if (OnRecibo && !recepcao_->GetRecibo().isEmpty()) OnRecibo(recepcao_->GetRecibo());
     retRecepcao_->nRec = recepcao_->GetRecibo();
     if (retRecepcao_->Executar()) return true;
     retRecepcao_->GerarException(retRecepcao_->MensagemRetorno);

@@ -3,6 +3,7 @@
 // batch: reception, then receipt polling.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TAdministrarCSCNFCe;
@@ -42,6 +43,9 @@ public:
     // no answer back raises as not known: the notes must be queried before
     // they are sent again.
     bool Envia(int lote, bool sincrono = false, bool zipado = false);
+    // Told the receipt of a lot the authority took, before its result is
+    // asked, so the caller keeps it whatever follows.
+    std::function<void(const QString& recibo)> OnRecibo;
     bool Envia(const QString& lote, bool sincrono = false, bool zipado = false);
     // The last batch certainly never reached the authority (name not
     // resolved, connection refused, TLS handshake failed): its numbers are

@@ -16,6 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString RegistroNaoEncontrado =
+    u"O registro não foi encontrado: foi excluído ou teve a chave alterada por outro terminal."_s;
+
 // A column name as it must appear in statement text: plain names as they
 // are, anything else quoted.
 QString sqlName(const QString& name) {
@@ -875,20 +878,27 @@ void Dataset::writeRow() {
     if (names.isEmpty()) return;
     QStringList assignments;
     for (int i = 0; i < names.size(); ++i) assignments << names[i] + u" = "_s + values[i];
-    QStringList conditions;
+    const qint64 changed = connection_->execute(
+        u"update %1 set %2 where %3"_s.arg(updateTable_, assignments.join(u", "_s), keyConditions(params)), params);
+    if (changed == 0) throw DatabaseError(RegistroNaoEncontrado);
+}
+
+// The stored row by its old key; a key column left empty matches an empty one.
+QString Dataset::keyConditions(Params& params) {
     const QStringList keys = keyFields();
     if (keys.isEmpty()) throw DatabaseError(u"A tabela %1 não tem chave primária."_s.arg(updateTable_));
+    QStringList conditions;
     for (int k = 0; k < keys.size(); ++k) {
+        const QVariant old = fieldByName(keys[k]).oldValue();
+        if (old.isNull()) {
+            conditions << sqlName(keys[k]) + u" is null"_s;
+            continue;
+        }
         const QString parameter = u"K%1"_s.arg(k);
         conditions << sqlName(keys[k]) + u" = :"_s + parameter;
-        params.insert(parameter, fieldByName(keys[k]).oldValue());
+        params.insert(parameter, old);
     }
-    const qint64 changed = connection_->execute(
-        u"update %1 set %2 where %3"_s.arg(updateTable_, assignments.join(u", "_s), conditions.join(u" and "_s)),
-        params);
-    if (changed == 0)
-        throw DatabaseError(
-            u"O registro não foi encontrado: foi excluído ou teve a chave alterada por outro terminal."_s);
+    return conditions.join(u" and "_s);
 }
 
 void Dataset::writeDelete() {
@@ -898,16 +908,11 @@ void Dataset::writeDelete() {
         return;
     }
     if (updateTable_.isEmpty()) throw DatabaseError(u"O conjunto de dados não indica a tabela a gravar."_s);
-    const QStringList keys = keyFields();
-    if (keys.isEmpty()) throw DatabaseError(u"A tabela %1 não tem chave primária."_s.arg(updateTable_));
-    QStringList conditions;
     Params params;
-    for (int k = 0; k < keys.size(); ++k) {
-        const QString parameter = u"K%1"_s.arg(k);
-        conditions << sqlName(keys[k]) + u" = :"_s + parameter;
-        params.insert(parameter, fieldByName(keys[k]).oldValue());
-    }
-    connection_->execute(u"delete from %1 where %2"_s.arg(updateTable_, conditions.join(u" and "_s)), params);
+    const QString conditions = keyConditions(params);
+    // A deletion that deletes nothing says so: the row stays shown as it is stored.
+    if (connection_->execute(u"delete from %1 where %2"_s.arg(updateTable_, conditions), params) == 0)
+        throw DatabaseError(RegistroNaoEncontrado);
 }
 
 bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions options) {

@@ -256,6 +256,8 @@ private:
     void refuseTooLong(int column, const QVariant& value);
     void writeRow();
     void writeDelete();
+    // The where-clause of the current row's update or delete, its values added to `params`.
+    QString keyConditions(Params& params);
     QStringList keyFields();
     Params rowParams() const;
     QVariantList currentKey();

@@ -18,6 +18,7 @@
 #include "platform/textprint/textreport.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -152,10 +153,25 @@ TEST_F(AcoesNFeTeste, ContingencySendWithoutProtocolKeepsCAndWarns) {
     acoes.OnServico = [&](const QString& s) { painel << s; };
     ScriptedDialogs respostas{Answer::Ok};
     acoes.EnviaContingencia(1, 100);
-    EXPECT_EQ(respostas.texts(), QStringList{AvisoSemProtocolo});
+    EXPECT_EQ(respostas.texts(), QStringList{AvisoTalvezRecebida});
     EXPECT_EQ(nfe("nfe_status"), u"C"_s);
     EXPECT_EQ(nfe("nfe_arquivo"), u"NFe"_s + chave);
+    EXPECT_EQ(nfe("nfe_recibo"), u"351000000012345"_s);
     EXPECT_EQ(painel, (QStringList{u"Verificando Status do serviço..."_s, QString()}));
+
+    // Sent again: the authority, asked first, holds it; nothing goes twice.
+    consultaResponde(100);
+    const auto lotes = [&] {
+        const std::vector<PedidoRecebido> pedidos = servidor.Pedidos();
+        return std::count_if(pedidos.begin(), pedidos.end(), [](const auto& p) { return p.corpo.contains("enviNFe"); });
+    };
+    const auto enviados = lotes();
+    ScriptedDialogs ja{Answer::Ok};
+    acoes.EnviaContingencia(1, 100);
+    EXPECT_TRUE(ja.texts().value(0).startsWith(u"Esta nota já consta no SEFAZ (100"_s));
+    EXPECT_EQ(nfe("nfe_status"), u"E"_s);
+    EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
+    EXPECT_EQ(lotes(), enviados);
 }
 
 TEST_F(AcoesNFeTeste, ContingencySendWithProtocolMarksTheNoteSent) {
@@ -218,6 +234,7 @@ TEST_F(AcoesNFeTeste, ANoteStoppedBeforeTheAuthorityIsSentAgainUnderItsOrderAndN
                                                                  u"Autorizado o uso da NF-e"_s)))});
         };
         statusResponde(107);
+        consultaResponde(217, 0, u"Rejeição: NF-e não consta na base de dados da SEFAZ"_s);
         AcoesNFe acoes(*navegador, *db);
         ScriptedDialogs nenhuma;
         acoes.Reenvia(1, 100);
@@ -244,15 +261,16 @@ TEST_F(AcoesNFeTeste, AResendOfADocumentWithoutNumberSaysSo) {
 }
 
 TEST_F(AcoesNFeTeste, AFailedStatusCallSaysSoAndSendsNothing) {
-    emitida(u"E"_s);
+    emitida(u"E"_s, {});
+    consultaResponde(217, 0, u"Rejeição: NF-e não consta na base de dados da SEFAZ"_s);
     statusResponde(108);
     AcoesNFe acoes(*emissao, *db);
     ScriptedDialogs respostas{Answer::Ok};
     acoes.Reenvia(1, 100);
     EXPECT_EQ(respostas.texts(),
               QStringList{u"Problemas durante a transmissão!Esta nota não foi enviada, tente novamente!"_s});
-    EXPECT_EQ(servidor.Pedidos().size(), 1u);
-    EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
+    EXPECT_EQ(servidor.Pedidos().size(), 2u);  // the consultation, the service status
+    EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
 }
 
 TEST_F(AcoesNFeTeste, EmailGoesToTheSupplierOfADevolution) {
@@ -297,7 +315,7 @@ TEST_F(AcoesNFeTeste, ActionsNeedTheCompanysSettings) {
     EXPECT_EQ(respostas.texts(), QStringList(2, u"Falta configuração da nota fiscal eletrônica!"_s));
 }
 
-TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedByRebuildingTheNote) {
+TEST_F(AcoesNFeTeste, ProtocolOfADuplicateIsRetrievedForTheNoteAsSent) {
     emitida(u"E"_s, {});
     consultaResponde(100);
     AcoesNFe acoes(*emissao, *db);

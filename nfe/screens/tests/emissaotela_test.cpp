@@ -23,10 +23,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +96,12 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
     EXPECT_EQ(valor(u"select nfe_protocolo from nfe where orc_numero = 100"_s).toString(), u"135240000012345"_s);
     EXPECT_TRUE(tela->BitBtn7->isEnabled());
     EXPECT_FALSE(tela->btnpedido->isEnabled());
+    // The note emitted is not emitted again from the product field.
+    const size_t pedidos = servidor.Pedidos().size();
+    tela->editbarEnter();
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+    tela->btnpedidoClick();
+    EXPECT_EQ(servidor.Pedidos().size(), pedidos);
 
     const QString chave = tela->emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
     ScriptedDialogs respostas{Answer::Ok, Answer::No};
@@ -196,17 +200,10 @@ TEST_F(EmissaoPelaTela, ATypedInvoiceNumberThatIsNotANumberIsAskedAgain) {
 // Paulo) emits with the state's times: the exit stamped on the document and
 // the note's exit and emission.
 TEST_F(EmissaoPelaTela, TheNotesTimesAreTheStatesWhateverTheComputersZone) {
-    const QByteArray zona = qgetenv("TZ");
-    const bool tinhaZona = qEnvironmentVariableIsSet("TZ");
-    const auto volta = qScopeGuard([&] {
-        if (tinhaZona) qputenv("TZ", zona);
-        else qunsetenv("TZ");
-        tzset();
-    });
+    ZonaDoComputador zona("UTC");
     const int saoPaulo = -3 * 3600;
     for (const char* fuso : {"UTC", "America/Manaus"}) {
-        qputenv("TZ", fuso);
-        tzset();
+        zona.Muda(fuso);
         // The order opened again for its note stamps its exit.
         db->execute("update orcamento set onf_saida = null, onf_horasaida = null where orc_numero = 100");
         recupera(1);

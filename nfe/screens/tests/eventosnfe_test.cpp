@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -61,12 +62,15 @@ protected:
 
 TEST_F(EventosNFeTeste, CancellationAcceptedByTheAuthorityCancelsTheDocument) {
     emitida();
-    for (const int cStat : {135, 101, 151, 155}) {
+    for (const int cStat : {135, 155}) {
         financeiro();
         eventosRespondem({cStat});
-        ScriptedDialogs respostas{Answer::Yes, Justificativa};
+        ScriptedDialogs respostas{Answer::Yes, Justificativa, Answer::Ok};
         eventos->CancelaNFe(1, 100);
         EXPECT_TRUE(cancelado()) << cStat;
+        EXPECT_TRUE(respostas.texts().last().startsWith(u"Cancelamento registrado pelo SEFAZ: %1 - Resposta %1"_s
+                                                            .arg(cStat)))
+            << respostas.texts().last().toStdString();
         EXPECT_EQ(eventoEnviado().tpEvento, TdfTpEvento::teCancelamento);
         EXPECT_EQ(eventoEnviado().detEvento.nProt, u"135240000012345"_s);
     }
@@ -89,15 +93,20 @@ TEST_F(EventosNFeTeste, CancellationRefusedChangesNothing) {
     EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
 }
 
-TEST_F(EventosNFeTeste, CancellationWithoutJustificationOrOfModel1) {
+// Whatever the company's note model, an authorised note needs its
+// justification; a note that never reached the authority (no NF-e row, as a
+// paper note of model 1) is cancelled here alone.
+TEST_F(EventosNFeTeste, CancellationWithoutJustificationOrOfANoteThatNeverReachedTheAuthority) {
     emitida();
-    financeiro();
-    {
+    for (const int modelo : {1, 3, 55}) {
+        financeiro();
+        db->execute("update empresa set emp_modelonota = :m", {{u"m"_s, modelo}});
         ScriptedDialogs respostas{Answer::Yes, Answer::Cancel, Answer::Ok};
         eventos->CancelaNFe(1, 100);
-        EXPECT_EQ(respostas.texts().last(), u"Esta nota não foi cancelada por falta de justificativa!"_s);
-        EXPECT_TRUE(intocado());
+        EXPECT_EQ(respostas.texts().last(), u"Esta nota não foi cancelada por falta de justificativa!"_s) << modelo;
+        EXPECT_TRUE(intocado()) << modelo;
     }
+    db->execute("delete from nfe");
     db->execute("update empresa set emp_modelonota = 1");
     ScriptedDialogs respostas{Answer::Yes};
     eventos->CancelaNFe(1, 100);
@@ -105,20 +114,37 @@ TEST_F(EventosNFeTeste, CancellationWithoutJustificationOrOfModel1) {
     EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
-TEST_F(EventosNFeTeste, RecancellingNeedsTheCancellationFile) {
+// A note with a key and no protocol may have reached the authority: its key
+// is asked first; the authority not having it, it is cancelled here alone.
+TEST_F(EventosNFeTeste, ANoteWithoutProtocolIsAskedForBeforeItIsCancelledHere) {
+    emitida(u"E"_s, {});
+    financeiro();
+    consultaResponde(217, 0, u"Rejeição: NF-e não consta na base de dados da SEFAZ"_s);
+    ScriptedDialogs respostas{Answer::Yes};
+    eventos->CancelaNFe(1, 100);
+    EXPECT_TRUE(cancelado());
+    ASSERT_EQ(servidor.Pedidos().size(), 1u);  // the query alone, no event
+}
+
+// Cancelling again a note cancelled here only: the event goes, and the
+// cancellation is found where the event was saved.
+TEST_F(EventosNFeTeste, RecancellingSendsTheEventAndFindsItWhereItWasSaved) {
     emitida();
     financeiro();
     db->execute("update orcamento set orc_datacancel = '2024-05-17' where orc_numero = 100");
+    eventosRespondem({135});
     {
         ScriptedDialogs respostas{Answer::Yes, Justificativa, Answer::Ok};
         eventos->CancelaNFe(1, 100);
-        EXPECT_EQ(respostas.texts().last(), u"Esta nota não foi cancelada"_s);
-        EXPECT_TRUE(intocado());
+        EXPECT_TRUE(respostas.texts().last().startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s));
     }
-    QFile(pastaNFe() + u"/"_s + chave + u"-can.xml"_s).open(QIODevice::WriteOnly);
-    ScriptedDialogs respostas{Answer::Yes, Justificativa};
-    eventos->CancelaNFe(1, 100);
     EXPECT_TRUE(cancelado());
+    EXPECT_TRUE(QFileInfo::exists(emissao->ZEDuNFe1().EventoNFe().Evento.GetItem(0).RetInfEvento.NomeArquivo));
+    // Without an NF-e there is no event to find.
+    db->execute("delete from nfe");
+    ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
+    eventos->CancelaNFe(1, 100);
+    EXPECT_EQ(respostas.texts().last(), u"Esta nota não foi cancelada"_s);
 }
 
 TEST_F(EventosNFeTeste, LocalCancellationIsWhollyDoneOrNotAtAll) {
@@ -179,7 +205,7 @@ TEST_F(EventosNFeTeste, DuplicateSequenceIsRecordedAndTheLetterGoesUnderTheNext)
     emitida();
     consultaResponde(100);
     eventosRespondem({573, 135});
-    agora = QDateTime(QDate(2024, 5, 18), QTime(0, 3));
+    agora = QDateTime(QDate(2024, 5, 18), QTime(0, 3), Qt::OffsetFromUTC, -3 * 3600);  // São Paulo's clock
     EXPECT_TRUE(eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s));
     const ResultSet cartas = db->query(u"select cce_seq, cce_livre, cce_data from carta order by cce_seq"_s);
     ASSERT_EQ(cartas.rows.size(), 2);

@@ -186,7 +186,7 @@ TEST_F(NFeEnvio, AnAnswerThatNeverCameKeepsTheNoteAsSentWithoutContingency) {
     servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFe()), {}, 5000});
     ScriptedDialogs respostas{Answer::Ok};
     emissao->GeraNFe(pedido());
-    EXPECT_EQ(respostas.texts(), QStringList{AvisoSemProtocolo});
+    EXPECT_EQ(respostas.texts(), QStringList{AvisoTalvezRecebida});
     EXPECT_EQ(numero(), 1234);
     EXPECT_EQ(nfe("nfe_status"), u"E"_s);
     EXPECT_TRUE(nfe("nfe_protocolo").isEmpty());
@@ -213,7 +213,7 @@ TEST_F(NFeEnvio, SendWithoutAnswerOrProtocolKeepsTheNumberAndTheKey) {
         EXPECT_EQ(nfe("nfe_arquivo"), emissao->ZEDuNFe1().NotasFiscais()[0].NumID()) << c.nome;
         EXPECT_TRUE(nfe("nfe_protocolo").isEmpty()) << c.nome;
         EXPECT_FALSE(nfe("nfe_motivo").isEmpty()) << c.nome;
-        EXPECT_EQ(respostas.texts(), QStringList{AvisoSemProtocolo}) << c.nome;
+        EXPECT_EQ(respostas.texts(), QStringList{AvisoTalvezRecebida}) << c.nome;
         EXPECT_EQ(xmlsGravados().size(), 1) << c.nome;
     }
 }

@@ -62,6 +62,20 @@ public:
 void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
                               const QString& pastaPdf);
 
+// The computer's clock in the zone `tz` (as TZ names it) while this lives;
+// the zone it had comes back after.
+class ZonaDoComputador {
+public:
+    explicit ZonaDoComputador(const char* tz);
+    ~ZonaDoComputador();
+    ZonaDoComputador(const ZonaDoComputador&) = delete;
+    ZonaDoComputador& operator=(const ZonaDoComputador&) = delete;
+    void Muda(const char* tz);
+
+private:
+    std::optional<QByteArray> anterior_;
+};
+
 // São Paulo's homologation service as an installed program reaches it, by
 // the address its own services table gives: that host name leads, through a
 // proxy on loopback the process is told of as any program is (https_proxy),

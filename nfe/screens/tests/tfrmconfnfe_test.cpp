@@ -13,8 +13,10 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -96,6 +98,53 @@ TEST_F(ConfNFeScreen, SavingWithYesStoresStateAndPortraitAndProtectsALegacyPassw
     EXPECT_EQ(stored("cfg_danfe").toString(), u"R"_s);
     EXPECT_TRUE(ProtectedStore::isProtected(stored("cfg_senha").toString()));
     EXPECT_EQ(form->edtsenha->text(), u"velha"_s);
+}
+
+// A settings row needs its company, one row per company; a deletion that
+// deletes nothing says so and the row stays shown.
+TEST_F(ConfNFeScreen, ARowNeedsItsCompanyAndADeletionThatDeletesNothingSaysSo) {
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->btnincluir->click();
+    QTest::keyClicks(form->edtenvio, u"/srv/nfe"_s);
+    const QString semEmpresa = u"Escolha a empresa desta configuração!"_s;
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{semEmpresa});
+    }
+    EXPECT_EQ(module->zsqlite->value(u"select count(*) from confnfe"_s).toInt(), 0);
+    EXPECT_EQ(dmvend->tblconfnfe->state(), Dataset::State::Insert);
+    EXPECT_EQ(form->focusWidget(), form->dblempresa);
+    // The company picked in its list, as the operator does.
+    form->dblempresa->showPopup();
+    QAbstractItemView* lista = form->dblempresa->view();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(0, 0)).center());
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+    }
+    EXPECT_EQ(stored("cfg_envio").toString(), u"/srv/nfe"_s);
+
+    form->btnincluir->click();
+    form->dblempresa->showPopup();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(0, 0)).center());
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Esta empresa já tem a sua configuração da nota fiscal eletrônica!"_s});
+    }
+    form->btncancelar->click();
+    EXPECT_EQ(module->zsqlite->value(u"select count(*) from confnfe"_s).toInt(), 1);
+
+    // Deleted meanwhile at another terminal.
+    module->zsqlite->execute(u"delete from confnfe"_s);
+    ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+    form->btnexcluir->click();
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_TRUE(answers.texts()[1].startsWith(u"O registro não foi encontrado"_s)) << answers.texts()[1].toStdString();
+    EXPECT_EQ(dmvend->tblconfnfe->recordCount(), 1);
 }
 
 TEST_F(ConfNFeScreen, NoCertificateChosenClearsTheSerial) {

@@ -1,5 +1,8 @@
 #include "nfe/screens/tfrmorca.h"
 
+#include "masterdata/frmcfo.h"
+#include "masterdata/frmcpro.h"
+
 #include "app/globals.h"
 #include "app/invoicenfe.h"
 #include "app/testing/menuentries.h"
@@ -14,12 +17,15 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbradiogroup.h"
 
 #include "platform/ui/amountedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/screens.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -216,6 +222,7 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
 
     // An entry CFOP of the document: the supplier picker, wherever the CFOP register stands.
     db->execute("insert into cfo (cfo_codigo, cfo_tipo) values ('1202', 'D')");
+    dmvend->tblcfo->refresh();
     cfops.onShow(anota(0, u"1202"_s));
     tela->BitBtn5Click();
     dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
@@ -224,7 +231,11 @@ TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
     EXPECT_EQ(fornecedores.timesOpened(), 1);
     EXPECT_EQ(tagAoAbrir, int(TagCliente));
 
+    // Tag 0: a document in entry stays; a screen without one starts over.
     tela->Tag = 0;
+    tela->FormActivate();
+    EXPECT_TRUE(tela->btnpedido->isEnabled());
+    tela->BitBtn3Click();
     tela->FormActivate();
     EXPECT_FALSE(tela->GroupBox3->isEnabled());
     EXPECT_FALSE(tela->btnpedido->isEnabled());
@@ -250,6 +261,67 @@ TEST_F(TelaDeEmissao, OCfopPropostoAoEntrarESubstituidoPeloDigitado) {
         QTest::mouseClick(tela->DBEdit19, Qt::LeftButton, {}, QPoint(12, tela->DBEdit19->height() / 2));
         QCoreApplication::processEvents();
     }
+    // A code shown, clicked into between its digits and typed over.
+    QTest::keyClick(tela->DBEdit19, Qt::Key_Tab);
+    ASSERT_NE(tela->focusWidget(), tela->DBEdit19);
+    QTest::mouseClick(tela->DBEdit19, Qt::LeftButton, {}, QPoint(12, tela->DBEdit19->height() / 2));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(tela->DBEdit19, u"5929"_s);
+    QTest::keyClick(tela->DBEdit19, Qt::Key_Tab);
+    EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+}
+
+// The real CFOP lookup, opened by "..." and by F5 on a fresh header: the row
+// chosen by a double click or by "Aceitar" becomes the CFOP, the focus goes
+// on to the recipient, and nothing else is filled or opened.
+TEST_F(TelaDeEmissao, OCfopEscolhidoNaBuscaVaiParaOCampo) {
+    registerScreen<TFRMCFO>();
+    registerScreen<Tfrmcpro>();
+    CodigoSelecionado = 10;  // a customer chosen before, on another screen
+    for (const bool duploClique : {true, false}) {
+        SCOPED_TRACE(duploClique ? "duplo clique" : "Aceitar");
+        escolheEmpresa(0);
+        QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+        ASSERT_EQ(tela->focusWidget(), tela->DBEdit19);
+        ScriptedModals busca{modalStep<TFRMCFO>([&](TFRMCFO& lookup) {
+            QTest::keyClicks(lookup.Edit1, u"NOTA DE"_s);
+            ASSERT_EQ(lookup.tblcfo->fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+            if (duploClique) {
+                const QModelIndex linha = lookup.DBGrid1->currentIndex();
+                lookup.DBGrid1->scrollTo(linha);
+                const QPoint ponto = lookup.DBGrid1->visualRect(linha).center();
+                QTest::mouseClick(lookup.DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
+                QTest::mouseDClick(lookup.DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
+            } else {
+                QTest::mouseClick(lookup.btnaceitar, Qt::LeftButton);
+            }
+        })};
+        if (duploClique) QTest::mouseClick(tela->BitBtn5, Qt::LeftButton);
+        else QTest::keyClick(tela->DBEdit19, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5929"_s);
+        EXPECT_EQ(tela->DBEdit19->text(), u"5929"_s);
+        EXPECT_EQ(tela->Label6->text(), u"NOTA DE CUPOM"_s);
+        EXPECT_TRUE(tela->DBRadioGroup3->isAncestorOf(tela->focusWidget()));  // "Tipo de Nota", as Tab goes
+        EXPECT_TRUE(orca().fieldByName(u"CLI_CODIGO"_s).isNull() ||
+                    orca().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0);
+        EXPECT_EQ(tela->Tag, 0);
+    }
+}
+
+// The recipient typed before the CFOP: the company's CFOP, the one the CFOP
+// field proposes, tells a customer from a supplier.
+TEST_F(TelaDeEmissao, ClienteDigitadoAntesDoCfopNaoEFornecedor) {
+    escolheEmpresa(0);
+    QTest::mouseClick(tela->dbecliente, Qt::LeftButton);
+    ASSERT_EQ(tela->focusWidget(), tela->dbecliente);
+    ASSERT_TRUE(orca().fieldByName(u"CFO_CODIGO"_s).asString().isEmpty());
+    ScriptedDialogs nenhuma;
+    QTest::keyClicks(tela->dbecliente, u"10"_s);
+    QTest::keyClick(tela->dbecliente, Qt::Key_Tab);
+    EXPECT_EQ(orca().fieldByName(u"ORC_NOME"_s).asString(), u"ANA PAULA"_s);
+    EXPECT_EQ(orca().fieldByName(u"CFO_CODIGO"_s).asString(), u"5102"_s);
+    EXPECT_EQ(tela->Label6->text(), u"VENDA DE MERCADORIA"_s);
 }
 
 TEST_F(TelaDeEmissao, DestinatarioDeOutroEstadoTrocaOCfop) {
@@ -344,6 +416,45 @@ TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     tela->finalizaItens();
     EXPECT_EQ(orca().fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(70));
     EXPECT_EQ(tela->CurrencyEdit3->text().isEmpty(), false);
+}
+
+// "&Desistir" gives the document up: nothing on the screen adds to it or
+// closes it afterwards, and the company chosen again starts another one; a
+// header given up before its recipient, by "&Desistir" or by closing the
+// screen, is not kept.
+TEST_F(TelaDeEmissao, DesistirNaoDeixaDocumentoQuePossaSerFechado) {
+    tela->show();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    const int numero = cabecalhoDaEmpresaClicada(0);
+    destinatario(10);
+    tela->editbar->setFocus();
+    tela->editbar->setText(u"123"_s);
+    tela->ProcessaCodigo = u"S"_s;
+    tela->editbarExit(tela->dbeqtd);
+    tela->DBEdit4Exit();
+    const QString itens = u"select count(*) from itensorca where orc_numero = :n"_s;
+    ASSERT_EQ(valor(itens, {{u"n"_s, numero}}).toInt(), 1);
+
+    QTest::mouseClick(tela->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(tela->focusWidget(), tela->dblempresa);
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+    EXPECT_FALSE(tela->dbgitens->isEnabled());
+    tela->btnpedidoClick();  // as a shortcut would
+    tela->editbarEnter();
+    EXPECT_FALSE(tela->btnpedido->isEnabled());
+    EXPECT_EQ(valor("select coalesce(orc_pedido, 0) from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toInt(),
+              0);
+    EXPECT_EQ(valor(itens, {{u"n"_s, numero}}).toInt(), 1);
+
+    for (const bool fecha : {false, true}) {
+        QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+        const int vazio = NumeroOrcamento;
+        ASSERT_GT(vazio, numero);
+        if (fecha) tela->close();
+        else QTest::mouseClick(tela->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, vazio}}).toInt(), 0) << fecha;
+    }
 }
 
 TEST_F(TelaDeEmissao, SemFreteEsvaziaOTransporte) {

@@ -1,5 +1,7 @@
 #include "nfe/screens/tfrmorca.h"
 
+#include "masterdata/frmprodrap.h"
+
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -7,12 +9,16 @@
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/text/cep.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/screens.h"
 #include "platform/ui/dblookupcombobox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +130,42 @@ TEST_F(SalvarERecuperar, RecebimentosNaoSaoApagados) {
         EXPECT_EQ(contas(), 1);
         EXPECT_EQ(dinheiro("select ctr_credito from receber"), Currency(pago));
         EXPECT_EQ(estoque(), 150);
+    }
+}
+
+// A reopened order stays on the screen through a quick look at an item's
+// product: F5 on the item, "Desistir" in the quick registration, and the
+// screen becoming active again keep the document in entry.
+TEST_F(SalvarERecuperar, PedidoReabertoFicaNaTelaDepoisDoCadastroRapido) {
+    registerScreen<Tfrmprodrap>();
+    tela->show();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    {
+        StandInScreen navegador(u"Tfrmedorca"_s);
+        navegador.onShow([](Form&) {
+            NumeroOrcamento = 100;
+            EmpresaOrcamento = 1;
+        });
+        QTest::mouseClick(tela->btnprocurar, Qt::LeftButton);
+    }
+    ASSERT_EQ(doc("orc_pedido").toInt(), 0);
+    ASSERT_EQ(dmvend->tblorca->fieldByName(u"ORC_NUMERO"_s).asInteger(), 100);
+    for (int vez = 0; vez < 2; ++vez) {
+        tela->dbgitens->setFocus();
+        ScriptedModals cadastro{modalStep<Tfrmprodrap>([](Tfrmprodrap& rapido) {
+            EXPECT_EQ(rapido.windowTitle(), u"Cadastro Rápido de Produto"_s);
+            QTest::mouseClick(rapido.btndesistir, Qt::LeftButton);
+        })};
+        QTest::keyClick(tela->dbgitens, Qt::Key_F5);
+        tela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_NUMERO"_s).asInteger(), 100) << vez;
+        EXPECT_EQ(dmvend->tblitensorca->recordCount(), 3) << vez;
+        EXPECT_TRUE(tela->btnpedido->isEnabled()) << vez;
+        EXPECT_NE(tela->focusWidget(), tela->dblempresa) << vez;
+        EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = 100").toInt(), 1);
     }
 }
 

@@ -66,6 +66,37 @@ TEST(SqlConnectionSqlite, RoundTrip) {
     EXPECT_THROW(db->query("select * from nada"), DatabaseError);
 }
 
+// A table keyed by a column a register may have left empty: its row is found
+// by that empty key; a change or a deletion of a row no longer stored says so
+// and the row stays shown.
+TEST(SqlConnectionSqlite, AnEmptyKeyFindsItsRowAndAMissingRowSaysSo) {
+    QTemporaryDir dir;
+    auto db = SqlConnection::sqlite(dir.filePath("confnfe.sq3"));
+    db->open();
+    db->executeDirect("create table confnfe (emp_codigo bigint, cfg_uf varchar(2))");
+    db->execute("insert into confnfe values (null, 'SP')");
+    db->execute("insert into confnfe values (1, 'RJ')");
+    Dataset rows(db.get());
+    rows.setSql("select * from confnfe order by emp_codigo");
+    rows.setUpdateTable("confnfe", {"EMP_CODIGO"});
+    rows.open();
+    ASSERT_TRUE(rows.fieldByName("EMP_CODIGO").isNull());
+    rows.edit();
+    rows.fieldByName("CFG_UF").setValue("MG");
+    rows.post();
+    EXPECT_EQ(db->value("select cfg_uf from confnfe where emp_codigo is null").toString(), "MG");
+    rows.deleteRecord();
+    EXPECT_EQ(db->value("select count(*) from confnfe").toInt(), 1);
+
+    db->execute("delete from confnfe");  // another terminal
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_THROW(rows.deleteRecord(), DatabaseError);
+    EXPECT_EQ(rows.recordCount(), 1);
+    rows.edit();
+    rows.fieldByName("CFG_UF").setValue("PR");
+    EXPECT_THROW(rows.post(), DatabaseError);
+}
+
 TEST(SqlConnectionMysql, RoundTripOnARealServer) {
     if (!MariaDbServer::available()) GTEST_SKIP() << "mariadbd is not installed";
     MariaDbServer server;
