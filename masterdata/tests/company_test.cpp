@@ -172,7 +172,7 @@ TEST_F(CompanyRegister, AWrongCnpjIsRefusedAndASaveKeepsTheSettingsNoControlShow
     EXPECT_EQ(column(1, u"emp_digito"_s).toString(), u"S"_s);
 }
 
-// A city of another state than the company's UF is told and nothing stored.
+// A UF typed over the state of the city chosen is told and nothing stored.
 TEST_F(CompanyRegister, ACityOfAnotherStateIsTold) {
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90000, 'UBERABA', 'MG')"_s);
     dmvend->tblcidade->close();
@@ -180,8 +180,8 @@ TEST_F(CompanyRegister, ACityOfAnotherStateIsTold) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     typeCode(u"1"_s);
-    typeInto(form->edtuf, u"SP"_s);
     ASSERT_TRUE(pickFromList(form->cmbcidade, u"UBERABA / MG"_s));
+    typeInto(form->edtuf, u"SP"_s);
     const QVariant before = column(1, u"cid_codigo"_s);
     {
         ScriptedDialogs answers{Answer::Ok};
