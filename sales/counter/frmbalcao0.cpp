@@ -683,6 +683,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
             editbar->setFocus();
         } else {
             startPayment(false);
+            if (settings_.convenienceAccounts()) closeComanda();
         }
         return true;
     case Qt::Key_F11:

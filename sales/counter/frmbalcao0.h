@@ -278,6 +278,7 @@ private:
     void saleByValueKey();
     void recallByNumber();
     void startPayment(bool customerFirst);
+    void closeComanda();
     void removeOpenDocument();
     void searchDocuments(const QString& browser);
     void openProductLookup(const QString& initialText);
