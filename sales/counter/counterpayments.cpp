@@ -138,16 +138,64 @@ Currency instalmentsTotal(Connection& db, int number) {
                  paymentsKey(number)));
 }
 
+bool hasPaymentsBesideDownPayment(Connection& db, int number) {
+    return db.value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem <> :ordem"_s,
+                    {{u"orc"_s, number}, {u"ordem"_s, DownPaymentOrder}})
+               .toInt() > 0;
+}
+
 TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan) {
     TransactionGuard transaction(db);
+    const Params downPaymentLine{{u"orc"_s, number}, {u"ordem"_s, DownPaymentOrder}};
+    if (plan.downPaymentTaken) {
+        plan.restante += valueconversion::toCurrency(
+            db.value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc "
+                     "and opg_ordem = :ordem"_s,
+                     downPaymentLine));
+        deletePayment(db, number, DownPaymentOrder);
+        db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc and pag_ordem = :ordem"_s,
+                   downPaymentLine);
+    }
     if (plan.restante.isZero() || !hasPaymentRows(db, number)) deleteInstalments(db, number);
     int last = lastInstalmentOrder(db, number);
     if (plan.downPayment > Currency()) last = std::max(last, 0);
     plan.firstOrder = last >= 0 ? last + 1 : 1;
     TypedPlanResult result = GeraParcelas(plan);
     writeInstalments(db, number, result.rows);
+    if (plan.downPaymentTaken && plan.downPayment > Currency()) {
+        Params line = downPaymentLine;
+        line.insert(u"fpg"_s, plan.downPaymentForm.code);
+        line.insert(u"descricao"_s, plan.downPaymentForm.description.left(20));
+        line.insert(u"valor"_s, currencyValue(plan.downPayment));
+        db.execute(
+            u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, opg_ordem) "
+            "values (1, :orc, :fpg, :descricao, :valor, :valor, :ordem)"_s,
+            line);
+    }
     transaction.commit();
     return result;
+}
+
+const QString InvalidDownPaymentForm = u"Forma de pagamento inválida para a entrada!"_s;
+
+std::optional<PaymentFormTerms> downPaymentFormOf(Connection& db, int code) {
+    const bool takenAtOnce =
+        db.value(u"select count(*) from formapg where fpg_codigo = :fpg and fpg_credito = 'S' "
+                 "and coalesce(cod_operadora, 0) < 1"_s,
+                 {{u"fpg"_s, code}})
+            .toInt() > 0;
+    if (!takenAtOnce) return std::nullopt;
+    return paymentFormTerms(db, code);
+}
+
+void dropDownPayment(Connection& db, int number, Currency amountToPay) {
+    TransactionGuard transaction(db);
+    deletePayment(db, number, DownPaymentOrder);
+    db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc and pag_ordem = :ordem"_s,
+               {{u"orc"_s, number}, {u"ordem"_s, DownPaymentOrder}});
+    db.execute(u"update orcamento set orc_vproprio = 0, orc_vfinan = :vfinan where emp_codigo = 1 and orc_numero = :orc"_s,
+               {{u"orc"_s, number}, {u"vfinan"_s, currencyValue(amountToPay)}});
+    transaction.commit();
 }
 
 ConditionTerms conditionOfForm(Connection& db, int formCode) {
