@@ -69,10 +69,19 @@ struct ComandaCounter {
     std::function<void()> sell;
     std::function<void(int key)> key;
     int recallKey = 0;  // what brings JOAO's tab back
-    std::function<QVariant(const QString&)> tab;  // a column of the tab's header (the newest document)
-    std::function<int(const char* table)> rows;  // the tab's rows in a table
+    std::function<QVariant(const QString& sql)> value;  // read from the database
     QWidget* paymentPanel = nullptr;
     QAbstractItemView* items = nullptr;
+
+    // A column of the tab's header (the newest document), its rows in a table.
+    QVariant tab(const QString& column) const {
+        return value(u"select first 1 %1 from orcamento order by orc_numero desc"_s.arg(column));
+    }
+    int rows(const char* table) const {
+        return value(u"select count(*) from %1 where orc_numero = (select max(orc_numero) from orcamento)"_s.arg(
+                         QLatin1String(table)))
+            .toInt();
+    }
 };
 
 // F9 closes JOAO's tab under the comanda's form and leaves the screen; the
@@ -394,9 +403,6 @@ TEST_F(GivenUpSale, AComandaStartsOneDocumentAndARefusedTabLeavesNone) {
 }
 
 ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
-    const auto tab = [this](const QString& column) {
-        return value(u"select first 1 %1 from orcamento order by orc_numero desc"_s.arg(column));
-    };
     return {[this, &form](int key) {
                 form.editbar->setText(u"20"_s);
                 press(form, form.editbar, key);
@@ -404,8 +410,7 @@ ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
             [this, &form] { scan(form, u"3"_s); },
             [this, &form](int key) { press(form, form.editbar, key); },
             Qt::Key_F6,
-            tab,
-            [this, tab](const char* table) { return rowsOf(tab(u"orc_numero"_s).toInt(), table); },
+            [this](const QString& sql) { return value(sql); },
             form.Panel5,
             form.dbgitens};
 }
@@ -604,23 +609,18 @@ TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
 }
 
 ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
-    const auto tab = [this](const QString& column) {
-        return value(u"select first 1 %1 from orcamento order by orc_numero desc"_s.arg(column));
-    };
     const auto key = [&form](int pressed) {
         form.editbar->setFocus();
         QTest::keyClick(form.editbar, Qt::Key(pressed));
     };
-    return {[&form](int pressed) {
-                form.editbar->setFocus();
+    return {[&form, key](int pressed) {
                 form.editbar->setText(u"20"_s);
-                QTest::keyClick(form.editbar, Qt::Key(pressed));
+                key(pressed);
             },
             [this, &form] { sell(form); },
             key,
             Qt::Key_F2,
-            tab,
-            [this, tab](const char* table) { return rowsOf(tab(u"orc_numero"_s).toInt(), table); },
+            [this](const QString& sql) { return value(sql); },
             form.Panel5,
             form.dbgitens};
 }
