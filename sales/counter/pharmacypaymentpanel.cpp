@@ -27,8 +27,8 @@
 #include "sales/counter/solucard/solucardrun.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace Qt::StringLiterals;
