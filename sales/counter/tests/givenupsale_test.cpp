@@ -420,6 +420,7 @@ TEST_F(GivenUpSale, AComandaClosedWithF9StaysOpenAndComesBack) {
     addComanda(*db);
     auto form = openCounter();
     expectComandaRoundTrip(comanda(*form));
+    QApplication::processEvents();
     saveScreenshot(*form, u"comanda_recalled_default"_s);
 }
 
