@@ -83,8 +83,8 @@ void writeRenegotiationPlan(Connection& db, const QList<PlanRow>& rows, Renegoti
     const PlanRow& first = rows.front();
     TransactionGuard transaction(db);
     const bool document = scope == RenegotiationScope::Document;
-    const QString replaced = document ? u"emp_codigo = :emp and orc_numero = :key"_s
-                                      : u"emp_codigo = :emp and cli_codigo = :key"_s;
+    const QString replaced =
+        document ? u"emp_codigo = :emp and orc_numero = :key"_s : u"emp_codigo = :emp and cli_codigo = :key"_s;
     const Params key{{u"emp"_s, first.company}, {u"key"_s, document ? first.document : first.client}};
     // What the client owed goes into the plan; what he paid stays, dated, in
     // its form and shift: an entry with money received is kept, settled at

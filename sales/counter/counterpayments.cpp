@@ -181,11 +181,11 @@ TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan) {
 const QString InvalidDownPaymentForm = u"Forma de pagamento inválida para a entrada!"_s;
 
 std::optional<PaymentFormTerms> downPaymentFormOf(Connection& db, int code) {
-    const bool takenAtOnce =
-        db.value(u"select count(*) from formapg where fpg_codigo = :fpg and fpg_credito = 'S' "
-                 "and coalesce(cod_operadora, 0) < 1"_s,
-                 {{u"fpg"_s, code}})
-            .toInt() > 0;
+    const bool takenAtOnce = db.value(
+                                   u"select count(*) from formapg where fpg_codigo = :fpg and fpg_credito = 'S' "
+                                   "and coalesce(cod_operadora, 0) < 1"_s,
+                                   {{u"fpg"_s, code}})
+                                 .toInt() > 0;
     if (!takenAtOnce) return std::nullopt;
     return paymentFormTerms(db, code);
 }
@@ -193,8 +193,9 @@ std::optional<PaymentFormTerms> downPaymentFormOf(Connection& db, int code) {
 void dropDownPayment(Connection& db, int number, Currency amountToPay) {
     TransactionGuard transaction(db);
     deleteDownPayment(db, number);
-    db.execute(u"update orcamento set orc_vproprio = 0, orc_vfinan = :vfinan where emp_codigo = 1 and orc_numero = :orc"_s,
-               {{u"orc"_s, number}, {u"vfinan"_s, currencyValue(amountToPay)}});
+    db.execute(
+        u"update orcamento set orc_vproprio = 0, orc_vfinan = :vfinan where emp_codigo = 1 and orc_numero = :orc"_s,
+        {{u"orc"_s, number}, {u"vfinan"_s, currencyValue(amountToPay)}});
     transaction.commit();
 }
 

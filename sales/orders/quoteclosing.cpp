@@ -144,8 +144,8 @@ std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input
     for (const auto& [instalment, documento] : instalments) {
         // The down payment was received in a form of its own when one is given.
         const int ownForm = instalment.ordem == 0 && input.downPaymentForm > 0 ? input.downPaymentForm
-                            : reseller                                          ? instalment.formCode
-                                                                                : 0;
+                            : reseller                                         ? instalment.formCode
+                                                                               : 0;
         const PaymentForm& form = !financed ? forms.value(ownForm > 0 ? ownForm : chosen.code, chosen) : chosen;
         const QVariant value = currencyValue(instalment.valor);
         Params row{{u"CLI_CODIGO"_s, header.client},

@@ -68,9 +68,9 @@ TEST_F(GeraReceberTeste, ContasQuitadasTrazemAFormaEOCaixaContaAVendaUmaVez) {
     salvar.hoje = {2026, 5, 10};
     salvar.receber = pedido();
     GravaPedido(*db, salvar);
-    EXPECT_EQ(valor("select count(*) from receber where orc_numero = 100 and fpg_codigo = 2 and ctr_credito = 100")
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        valor("select count(*) from receber where orc_numero = 100 and fpg_codigo = 2 and ctr_credito = 100").toInt(),
+        3);
     const CashClosing fechamento = loadCashClosing(*db, {2026, 5, 10}, 5, 1);
     EXPECT_EQ(fechamento.salesTotal(), Currency(300));
     EXPECT_TRUE(fechamento.receipts.isEmpty());

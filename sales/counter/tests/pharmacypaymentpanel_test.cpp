@@ -275,8 +275,9 @@ TEST_F(PharmacyPaymentPanel, ADownPaymentIsTakenInItsOwnFormAndCountedInTheDrawe
              db->query(u"select opg_ordem, fpg_codigo, opg_real from orcapg where orc_numero = :orc order by 1"_s,
                        {{u"orc"_s, document}})
                  .rows)
-            shown << u"%1 %2 %3"_s.arg(row[0].toInt()).arg(row[1].toInt()).arg(
-                         valueconversion::toCurrency(row[2]).format(2));
+            shown << u"%1 %2 %3"_s.arg(row[0].toInt())
+                         .arg(row[1].toInt())
+                         .arg(valueconversion::toCurrency(row[2]).format(2));
         return shown;
     };
     EXPECT_EQ(lines(), QStringList{u"0 1 40,00"_s});
@@ -290,9 +291,9 @@ TEST_F(PharmacyPaymentPanel, ADownPaymentIsTakenInItsOwnFormAndCountedInTheDrawe
     }
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(form->TotalRecebido, Currency());
-    EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :orc and pag_ordem = 0"_s,
-                    {{u"orc"_s, document}}),
-              0);
+    EXPECT_EQ(
+        count(u"select count(*) from pagamento where orc_numero = :orc and pag_ordem = 0"_s, {{u"orc"_s, document}}),
+        0);
     EXPECT_EQ(valueconversion::toCurrency(
                   value(u"select orc_vproprio from orcamento where orc_numero = :orc"_s, {{u"orc"_s, document}})),
               Currency());
