@@ -2516,6 +2516,61 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         regime(u"Simples Nacional"_s, u"0,00"_s, u"0,00"_s);
         EXPECT_EQ(value(u"select emp_simples from empresa"_s).toString(), u"1"_s);
     });
+
+    // The counter keeps comandas (CONVENIENCIA in the terminal's parecf.ini):
+    // MERCADINHO BOA VISTA's tab runs on account under CREDIARIO. F9 closes
+    // it at once, never given up; F6 with his code brings it back for one
+    // more item, and F9 closes the same tab again.
+    step("a comanda closed with F9 and found again with the customer's code", [&] {
+        QFile settings(QDir(folder()).filePath(u"parecf.ini"_s));
+        const bool hadSettings = settings.exists();
+        ASSERT_TRUE(settings.open(QIODevice::ReadWrite));
+        const QByteArray before = settings.readAll();
+        settings.write("\r\n[PARAM]\r\nCONVENIENCIA=2\r\n");
+        settings.close();
+        const auto back = qScopeGuard([&] {
+            if (!hadSettings) settings.remove();
+            else if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate)) settings.write(before);
+        });
+        const QString customer =
+            value(u"select cli_codigo from cliente where cli_nome = 'MERCADINHO BOA VISTA'"_s).toString();
+        const auto sugar = [&](Tfrmbalcao0& f) {
+            op::scan(f.editbar, u"3"_s);
+            op::scan(f.dbeqtd, u"1"_s);
+            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+        };
+        const auto closeTab = [&](Tfrmbalcao0& f) {
+            ScriptedDialogs answers{Answer::No};  // no printed order
+            op::key(Qt::Key_F9, f.editbar);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            EXPECT_FALSE(f.Panel5->isVisible());
+        };
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            op::type(f.editbar, customer);
+            op::key(Qt::Key_F2, f.editbar);  // no tab yet: the sale starts one
+            sugar(f);
+            closeTab(f);
+            op::type(f.editbar, customer);
+            op::key(Qt::Key_F6, f.editbar);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            sugar(f);
+            closeTab(f);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const Params tab{{u"c"_s, customer}};
+        EXPECT_EQ(count(u"select count(*) from orcamento where cli_codigo = :c"_s, tab), 1);
+        EXPECT_EQ(count(u"select count(*) from orcamento where cli_codigo = :c and orc_formapg = 2 "
+                        "and orc_datacancel is null and orc_pedido > 0"_s,
+                        tab),
+                  1);
+        EXPECT_EQ(count(u"select count(*) from itensorca i join orcamento o on o.orc_numero = i.orc_numero "
+                        "where o.cli_codigo = :c"_s,
+                        tab),
+                  2);
+        EXPECT_EQ(money(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :c"_s, tab),
+                  u"10,98"_s);
+    });
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
     if (request.redo) undoBilling(db, request);
     const OrderFilter filter = ordersOf(request, QString());
     const ResultSet orders = db.query(
-        u"select emp_codigo, orc_numero, cli_codigo, onf_total, onf_cupom, orc_pedido, cax_codigo, orc_nome "
+        u"select emp_codigo, orc_numero, cli_codigo, onf_total, onf_cupom, orc_pedido, cax_codigo, orc_nome, "
+        "orc_data, orc_formapg, orc_caixa, cax_turno, cax_data "
         "from orcamento where %1 and orc_dtatua is null order by cli_codigo, orc_data"_s.arg(filter.where),
         filter.params);
     const int total = int(orders.rows.size());
@@ -125,12 +126,18 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
             // Drawn here, the number is this receivable's whatever other
             // terminals insert meanwhile.
             entry = db.nextGeneratorValue(u"GCTRLCTO"_s);
-            const Currency credit = client < 2 ? amount : Currency();
+            // The walk-in client paid the order when it was closed: his bill
+            // is that payment, dated, in the form and the shift that took
+            // it. The cash closing counts the money once, by the order's
+            // payment lines, or by this bill when the order has none.
+            const bool paidWithTheOrder = client < 2;
+            const Currency credit = paidWithTheOrder ? amount : Currency();
             db.execute(
                 u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_ordem, ctr_data, "
                 "ctr_vencto, ctr_nossonum, ctr_debito, ctr_credito, ctr_saldo, ctr_cheque, his_codigo, "
-                "cax_codigo, ctr_obsv) values (:emp, :lcto, :orca, :cli, 1, :hoje, :venc, :nosso, :deb, "
-                ":cred, :saldo, :cupom, :pedido, :caixa, :obsv)"_s,
+                "cax_codigo, ctr_obsv, ctr_pgto, fpg_codigo, cax_turno, cax_data) values (:emp, :lcto, :orca, "
+                ":cli, 1, :hoje, :venc, :nosso, :deb, :cred, :saldo, :cupom, :pedido, :caixa, :obsv, :pgto, "
+                ":forma, :turno, :caxdata)"_s,
                 {{u"emp"_s, order[0]},
                  {u"lcto"_s, entry},
                  {u"orca"_s, order[1]},
@@ -143,8 +150,12 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
                  {u"saldo"_s, currencyValue(credit - amount)},
                  {u"cupom"_s, order[4]},
                  {u"pedido"_s, order[5]},
-                 {u"caixa"_s, order[6]},
-                 {u"obsv"_s, order[7].toString().left(50)}});
+                 {u"caixa"_s, paidWithTheOrder ? order[10] : order[6]},
+                 {u"obsv"_s, order[7].toString().left(50)},
+                 {u"pgto"_s, paidWithTheOrder ? order[8] : QVariant()},
+                 {u"forma"_s, paidWithTheOrder ? order[9] : QVariant()},
+                 {u"turno"_s, paidWithTheOrder ? order[11] : QVariant()},
+                 {u"caxdata"_s, paidWithTheOrder ? order[12] : QVariant()}});
         }
         db.execute(u"insert into orcarec (rec_lcto, rec_orcamento) values (:lcto, :orca)"_s,
                    {{u"lcto"_s, entry}, {u"orca"_s, order[1]}});

@@ -2,7 +2,8 @@
 // Billing of a period's orders: every order not billed yet adds its total to
 // the client's open receivable for the due date (made when missing), is
 // linked to it in ORCAREC and marked billed (ORC_DTATUA). The walk-in
-// client's receivables are made paid, one per order. A run, with its redo,
+// client's receivables are made paid, one per order: the payment the order
+// took, on its date, in its form and shift. A run, with its redo,
 // is one transaction.
 
 #include "platform/text/currency.h"

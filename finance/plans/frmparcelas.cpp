@@ -297,6 +297,10 @@ void InstalmentPlanScreen::showRows() {
 
 void InstalmentPlanScreen::setRowEditing(bool editing) {
     GroupBox1->setEnabled(editing);
+    // A renegotiation takes no money: what the client pays is received in
+    // his account, dated, in its form and shift, where the cash closing
+    // counts it.
+    edtcredito->setEnabled(serviceOrder());
     grdparcelas->setEnabled(!editing);
     btnalterar->setEnabled(!editing);
     btnexcluir->setEnabled(!editing);
@@ -336,7 +340,7 @@ PlanRow InstalmentPlanScreen::rowFromFields(PlanRow row) const {
     row.description = edtdescricao->text().toUpper();
     row.invoice = edtnota->text();
     row.debit = edtdebito->value().rounded(serviceOrder() ? 4 : 2);
-    row.credit = edtcredito->value().rounded(serviceOrder() ? 4 : 2);
+    row.credit = serviceOrder() ? edtcredito->value().rounded(4) : Currency();
     if (serviceOrder()) row.paymentForm = cmbforma->currentData();
     return row;
 }

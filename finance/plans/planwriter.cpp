@@ -82,12 +82,18 @@ void writeRenegotiationPlan(Connection& db, const QList<PlanRow>& rows, Renegoti
     if (rows.isEmpty()) return;
     const PlanRow& first = rows.front();
     TransactionGuard transaction(db);
-    if (scope == RenegotiationScope::Document)
-        db.execute(u"delete from receber where emp_codigo = :emp and orc_numero = :orca"_s,
-                   {{u"emp"_s, first.company}, {u"orca"_s, first.document}});
-    else
-        db.execute(u"delete from receber where emp_codigo = :emp and cli_codigo = :cli"_s,
-                   {{u"emp"_s, first.company}, {u"cli"_s, first.client}});
+    const bool document = scope == RenegotiationScope::Document;
+    const QString replaced =
+        document ? u"emp_codigo = :emp and orc_numero = :key"_s : u"emp_codigo = :emp and cli_codigo = :key"_s;
+    const Params key{{u"emp"_s, first.company}, {u"key"_s, document ? first.document : first.client}};
+    // What the client owed goes into the plan; what he paid stays, dated, in
+    // its form and shift: an entry with money received is kept, settled at
+    // what was received. The copies of the renegotiation keep it whole.
+    db.execute(u"delete from receber where "_s + replaced + u" and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
+               key);
+    db.execute(u"update receber set ctr_debito = coalesce(ctr_credito, 0), ctr_saldo = 0 where "_s + replaced +
+                   u" and coalesce(ctr_credito, 0) < coalesce(ctr_debito, 0)"_s,
+               key);
     for (int i = 0; i < rows.size(); ++i) {
         Params values = receivable(rows[i], i + 1, today);
         values.insert(u"PROPRIEDADE"_s, 999);

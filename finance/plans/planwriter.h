@@ -23,5 +23,7 @@ void writeServiceOrderPlan(Connection& db, QList<PlanRow> rows, int serviceOrder
 // company, or those of one document.
 enum class RenegotiationScope { Client, Document };
 
-// The renegotiation's instalments are marked PROPRIEDADE 999 and "RNG".
+// The renegotiation's instalments are marked PROPRIEDADE 999 and "RNG". The
+// receivables they replace go, but money received is never deleted: an
+// entry paid in part or whole stays, settled at what was received.
 void writeRenegotiationPlan(Connection& db, const QList<PlanRow>& rows, RenegotiationScope scope, QDate today);

@@ -121,6 +121,14 @@ bool undoRenegotiation(Connection& db, int client, QDate date, const QVariant& d
             .toInt() > 0)
         return false;
     db.execute(u"delete "_s + planRows + ofDocument, planParams);
+    // The entries the plan settled at what was received owe again what
+    // they owed.
+    db.execute(
+        u"update receber e set ctr_debito = (select s.ctr_debito %1 and s.emp_codigo = e.emp_codigo "
+        "and s.ctr_lcto = e.ctr_lcto), ctr_saldo = (select s.ctr_saldo %1 and s.emp_codigo = e.emp_codigo "
+        "and s.ctr_lcto = e.ctr_lcto) where exists (select 1 %1 and s.emp_codigo = e.emp_codigo "
+        "and s.ctr_lcto = e.ctr_lcto and s.ctr_debito > e.ctr_debito)"_s.arg(copies),
+        planParams);
     db.execute(
         u"insert into receber (%1) select %2 %3 and not exists (select 1 from receber e "
         "where e.emp_codigo = s.emp_codigo and e.ctr_lcto = s.ctr_lcto)"_s.arg(

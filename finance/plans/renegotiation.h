@@ -37,7 +37,8 @@ QString renegotiationListSql(RenegotiationMode mode);
 Params renegotiationListParams(RenegotiationMode mode, const RenegotiationSubject& subject, QDate today);
 
 // Brings back the copies of `date` (of `document` only, when given) whose
-// entries are no longer in RECEBER, removes the unpaid instalments the plan
-// wrote on that date and deletes the copies. Answers false, changing
+// entries are no longer in RECEBER, and the debit of those the plan settled
+// at what was received, removes the unpaid instalments the plan wrote on
+// that date and deletes the copies. Answers false, changing
 // nothing, when one of those instalments already has a payment.
 bool undoRenegotiation(Connection& db, int client, QDate date, const QVariant& document = {});

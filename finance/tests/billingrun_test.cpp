@@ -1,4 +1,5 @@
 #include "finance/billing/billingrun.h"
+#include "finance/cashclosing.h"
 #include "finance/tests/receivablefixture.h"
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,34 @@ TEST_F(Billing, OneReceivablePerClientAndDueDateLinkedToItsOrders) {
     EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_dtatua is null"_s).toInt(), 1);
 
     EXPECT_EQ(runBilling(*db, request).orders, 0);
+}
+
+// The walk-in client's bill is the payment its order took: dated on the
+// order's day, in its form and the shift that took it. That shift's closing
+// counts the money once: by the order's payment line (104), or by the bill
+// when the order has none (105).
+TEST_F(Billing, TheWalkInClientsBillIsThePaymentItsOrderTookCountedOnce) {
+    const QDate day{2026, 3, 5};
+    db->execute(
+        u"insert into caixa (cax_id, cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial) "
+        "values (1, :d, 1, 2, 7, 0)"_s,
+        {{u"d"_s, QDateTime(day, QTime())}});
+    addOrder(104, 1, "30,00", day);
+    addOrder(105, 1, "20,00", day);
+    db->execute(u"update orcamento set orc_formapg = 1, orc_caixa = 7, cax_turno = 2, cax_data = orc_data"_s);
+    db->execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
+        "values (1, 104, 1, 1, 30, 30, 'DINHEIRO')"_s);
+    runBilling(*db, request);
+    EXPECT_EQ(db->value(u"select count(*) from receber where cli_codigo = 1 and ctr_pgto = :d and fpg_codigo = 1 "
+                        "and cax_codigo = 7 and cax_turno = 2 and cax_data = :d and ctr_credito = ctr_debito"_s,
+                        {{u"d"_s, QDateTime(day, QTime())}})
+                  .toInt(),
+              2);
+    const CashClosing closing = loadCashClosing(*db, day, 7, 2);
+    EXPECT_EQ(closing.salesTotal(), money("30"));
+    EXPECT_EQ(closing.receiptsTotal(), money("20"));
+    EXPECT_EQ(closing.cashTotal({}), money("50"));
 }
 
 TEST_F(Billing, AnOpenReceivableDueOnTheDateTakesTheOrders) {

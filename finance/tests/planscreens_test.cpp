@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +131,36 @@ TEST_F(PlanScreens, ADeclinedRenegotiationPlanWritesNothing) {
     account->renegotiate();
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 10 and ctr_obsv = 'RNG'"_s), 0);
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 10"_s), 2);
+}
+
+// A renegotiation takes no money: a row added by hand takes its debit, and
+// "Crédito" takes nothing typed, so no entry is stored as received without a
+// date, a form or a shift.
+TEST_F(PlanScreens, ARenegotiationRowTakesNoCredit) {
+    addEntry({2026, 1, 10}, "100,00", 50);
+    FormHandle<Tfrmpgcli> account(new Tfrmpgcli);
+    showScreen(*account);
+    dmvend->tblreceber->first();
+    ScriptedDialogs answers{Answer::No, Answer::Yes};  // only the document; formalise
+    ScriptedModals modals{modalStep<Tfrmreneg>([](Tfrmreneg& reneg) { reneg.btnparcelarClick(); }),
+                          modalStep<Tfrmparcelas1>([&](Tfrmparcelas1& plan) {
+                              QTest::mouseClick(plan.btnincluir, Qt::LeftButton);
+                              plan.edtvenc->setDate(today.addMonths(1));
+                              plan.edtdebito->setFocus();
+                              plan.edtdebito->selectAll();
+                              QTest::keyClicks(plan.edtdebito, u"100,00"_s);
+                              EXPECT_FALSE(plan.edtcredito->isEnabled());
+                              QTest::keyClicks(plan.edtcredito, u"40,00"_s);
+                              saveScreenshot(plan, u"tfrmparcelas1_row"_s);
+                              QTest::mouseClick(plan.btnincluir, Qt::LeftButton);
+                              ASSERT_EQ(plan.rows().size(), 1);
+                              EXPECT_EQ(cell(plan.grdparcelas, 0, 6), u"0,00"_s);
+                              plan.btnconfirmarClick();
+                          })};
+    account->renegotiate();
+    EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 10 and ctr_obsv = 'RNG' and ctr_debito = 100 "
+                    "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s),
+              1);
 }
 
 class ServiceOrderPlan : public PlanScreens {

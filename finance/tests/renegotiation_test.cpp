@@ -81,6 +81,33 @@ TEST_F(Renegotiation, GivingUpRestoresTheEntriesAndRemovesThatDatesInstalments) 
     EXPECT_EQ(count(u"select count(*) from receber where ctr_lcto = %1"_s.arg(otherClient)), 1);
 }
 
+// Money received is never deleted: the plan takes what the client owes,
+// and an entry he paid in whole stays as it was, one paid in part stays
+// settled at what he paid, with its date; the open one goes. The client owes
+// the plan's total, as before the renegotiation.
+TEST_F(Renegotiation, TheMoneyReceivedStaysWhenTheDebtIsRenegotiated) {
+    const int paid = addEntry({2026, 1, 10}, "80,00", "80,00", {2026, 1, 10});
+    const int inPart = addEntry({2026, 2, 10}, "500,00", "100,00", today);
+    const int open = addEntry({2026, 3, 10}, "400,00");
+    const Currency before = clientBalance();
+    copyForRenegotiation(*db, RenegotiationMode::Whole, subject, today);
+    const Currency balance = renegotiationBalance(*db, RenegotiationMode::Whole, subject, today);
+    EXPECT_EQ(balance, money("800"));
+    writeRenegotiationPlan(*db, calculatePlan({balance, 2, {}, {2026, 6, 5}}, {1, 0, client, today}, today),
+                           RenegotiationScope::Client, today);
+    EXPECT_EQ(amountOf(entry(paid), u"CTR_DEBITO"_s), money("80"));
+    EXPECT_EQ(amountOf(entry(inPart), u"CTR_DEBITO"_s), money("100"));
+    EXPECT_EQ(amountOf(entry(inPart), u"CTR_CREDITO"_s), money("100"));
+    EXPECT_EQ(dateOf(entry(inPart), u"CTR_PGTO"_s), today);
+    EXPECT_EQ(count(u"select count(*) from receber where ctr_lcto = %1"_s.arg(open)), 0);
+    EXPECT_EQ(clientBalance(), before);
+
+    ASSERT_TRUE(undoRenegotiation(*db, client, today));
+    EXPECT_EQ(amountOf(entry(inPart), u"CTR_DEBITO"_s), money("500"));
+    EXPECT_EQ(count(u"select count(*) from receber where ctr_lcto = %1"_s.arg(open)), 1);
+    EXPECT_EQ(clientBalance(), before);
+}
+
 TEST_F(Renegotiation, GivingUpIsRefusedOnceAnInstalmentWasPaid) {
     addEntry({2026, 2, 10}, "400,00");
     copyForRenegotiation(*db, RenegotiationMode::Whole, subject, today);

@@ -21,6 +21,9 @@ struct Lancamento {
     QVariant financeira;
     int ordem = 0;
     QString obsv;
+    // What it is owed on or, settled, received with: the instalment's form,
+    // else the document's, which its payment line (ORCAPG) counts.
+    QVariant forma;
 };
 
 class Escritor {
@@ -36,9 +39,9 @@ public:
         db_.execute(
             u"insert into receber (emp_codigo, ctr_lcto, orc_numero, propriedade, ctr_ordem, ctr_duplicata, "
             "his_codigo, ctr_titular, ctr_banco, cax_codigo, ctp_cc, ord_numero, ctr_categ, cli_codigo, ctr_debito, "
-            "ctr_credito, ctr_saldo, ctr_data, ctr_vencto, ctr_pgto, ctr_cheque, ctr_obsv, ctr_financeira) values "
-            "(:emp, :lcto, :orc, :prop, :ordem, :dup, :his, :titular, :banco, :caixa, :cc, :ord, :categ, :cli, "
-            ":debito, :credito, :saldo, :data, :vencto, :pgto, :cheque, :obsv, :fin)"_s,
+            "ctr_credito, ctr_saldo, ctr_data, ctr_vencto, ctr_pgto, ctr_cheque, ctr_obsv, ctr_financeira, fpg_codigo) "
+            "values (:emp, :lcto, :orc, :prop, :ordem, :dup, :his, :titular, :banco, :caixa, :cc, :ord, :categ, :cli, "
+            ":debito, :credito, :saldo, :data, :vencto, :pgto, :cheque, :obsv, :fin, :forma)"_s,
             {{u"emp"_s, pedido_.empresa},
              {u"lcto"_s, Marcador},
              {u"orc"_s, pedido_.orcamento},
@@ -62,7 +65,8 @@ public:
              {u"pgto"_s, l.pgto.isValid() ? QVariant(l.pgto) : QVariant()},
              {u"cheque"_s, l.cheque},
              {u"obsv"_s, l.obsv.left(50)},
-             {u"fin"_s, l.financeira}});
+             {u"fin"_s, l.financeira},
+             {u"forma"_s, l.forma}});
     }
 
 private:
@@ -103,6 +107,7 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
     const int financeira = int(doc.integer(u"ORC_FINANCEIRA"_s));
     const bool financiada = forma.integer(u"CLI_CODIGO"_s) != 0;
     const bool entrada = doc.money(u"ORC_VPROPRIO"_s) > Currency();
+    const QVariant formaDoDocumento = forma.found() ? forma.value(u"FPG_CODIGO"_s) : QVariant();
     int escritos = 0;
     if (escrever) {
         Escritor escritor(db, pedido, doc, forma);
@@ -114,6 +119,7 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
             l.data = data;
             l.vencto = p.date(u"PAG_VENCIMENTO"_s);
             l.cheque = p.value(u"PAG_DOCUMENTO"_s);
+            l.forma = p.integer(u"FPG_CODIGO"_s) > 0 ? p.value(u"FPG_CODIGO"_s) : formaDoDocumento;
             if (financiada) {
                 l.credito = l.debito;
                 l.pgto = data;
@@ -134,6 +140,7 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
             l.debito = doc.money(u"ORC_VFINAN"_s);
             l.data = l.vencto = data;
             l.obsv = doc.text(u"CLI_NOME"_s);
+            l.forma = formaDoDocumento;
             escritor.grava(l);
             ++escritos;
         }

@@ -28,6 +28,27 @@ PaymentFormTerms termsOf(const QVariantList& row, int first) {
 
 const QString formColumns = u"f.fpg_codigo, f.fpg_descricao, f.fpg_credito, f.fpg_parcelas, f.fpg_dia"_s;
 
+// The ORCAPG row of `valor` received with `form`, `real` of it paying the sale.
+void insertPaymentLine(Connection& db, int number, const PaymentFormTerms& form, Currency valor, Currency real,
+                       int order) {
+    db.execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, opg_ordem) "
+        "values (1, :orc, :fpg, :descricao, :valor, :real, :ordem)"_s,
+        {{u"orc"_s, number},
+         {u"fpg"_s, form.code},
+         {u"descricao"_s, form.description.left(20)},
+         {u"valor"_s, currencyValue(valor)},
+         {u"real"_s, currencyValue(real)},
+         {u"ordem"_s, order}});
+}
+
+// The down payment's payment line and row go.
+void deleteDownPayment(Connection& db, int number) {
+    deletePayment(db, number, DownPaymentOrder);
+    db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc and pag_ordem = :ordem"_s,
+               {{u"orc"_s, number}, {u"ordem"_s, DownPaymentOrder}});
+}
+
 }  // namespace
 
 PaymentFormTerms paymentFormTerms(Connection& db, int code) {
@@ -47,15 +68,7 @@ int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Curr
                  paymentsKey(number))
             .toInt() +
         1;
-    db.execute(
-        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_descricao, opg_valor, opg_real, opg_ordem) "
-        "values (1, :orc, :fpg, :descricao, :valor, :real, :ordem)"_s,
-        {{u"orc"_s, number},
-         {u"fpg"_s, form.code},
-         {u"descricao"_s, form.description.left(20)},
-         {u"valor"_s, currencyValue(typed)},
-         {u"real"_s, currencyValue(paymentReal(typed, restante))},
-         {u"ordem"_s, order}});
+    insertPaymentLine(db, number, form, typed, paymentReal(typed, restante), order);
     return order;
 }
 
@@ -138,16 +151,52 @@ Currency instalmentsTotal(Connection& db, int number) {
                  paymentsKey(number)));
 }
 
+bool hasPaymentsBesideDownPayment(Connection& db, int number) {
+    return db.value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem <> :ordem"_s,
+                    {{u"orc"_s, number}, {u"ordem"_s, DownPaymentOrder}})
+               .toInt() > 0;
+}
+
 TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan) {
     TransactionGuard transaction(db);
+    if (plan.downPaymentTaken) {
+        plan.restante += valueconversion::toCurrency(
+            db.value(u"select sum(opg_real) from orcapg where emp_codigo = 1 and orc_numero = :orc "
+                     "and opg_ordem = :ordem"_s,
+                     {{u"orc"_s, number}, {u"ordem"_s, DownPaymentOrder}}));
+        deleteDownPayment(db, number);
+    }
     if (plan.restante.isZero() || !hasPaymentRows(db, number)) deleteInstalments(db, number);
     int last = lastInstalmentOrder(db, number);
     if (plan.downPayment > Currency()) last = std::max(last, 0);
     plan.firstOrder = last >= 0 ? last + 1 : 1;
     TypedPlanResult result = GeraParcelas(plan);
     writeInstalments(db, number, result.rows);
+    if (plan.downPaymentTaken && plan.downPayment > Currency())
+        insertPaymentLine(db, number, plan.downPaymentForm, plan.downPayment, plan.downPayment, DownPaymentOrder);
     transaction.commit();
     return result;
+}
+
+const QString InvalidDownPaymentForm = u"Forma de pagamento inválida para a entrada!"_s;
+
+std::optional<PaymentFormTerms> downPaymentFormOf(Connection& db, int code) {
+    const bool takenAtOnce = db.value(
+                                   u"select count(*) from formapg where fpg_codigo = :fpg and fpg_credito = 'S' "
+                                   "and coalesce(cod_operadora, 0) < 1"_s,
+                                   {{u"fpg"_s, code}})
+                                 .toInt() > 0;
+    if (!takenAtOnce) return std::nullopt;
+    return paymentFormTerms(db, code);
+}
+
+void dropDownPayment(Connection& db, int number, Currency amountToPay) {
+    TransactionGuard transaction(db);
+    deleteDownPayment(db, number);
+    db.execute(
+        u"update orcamento set orc_vproprio = 0, orc_vfinan = :vfinan where emp_codigo = 1 and orc_numero = :orc"_s,
+        {{u"orc"_s, number}, {u"vfinan"_s, currencyValue(amountToPay)}});
+    transaction.commit();
 }
 
 ConditionTerms conditionOfForm(Connection& db, int formCode) {

@@ -7,6 +7,8 @@
 #include "sales/counter/instalmentschedule.h"
 
 #include <QDate>
+#include <QString>
+#include <optional>
 #include <vector>
 
 class Connection;
@@ -40,11 +42,33 @@ void deleteDocumentPayments(Connection& db, int number);
 int lastInstalmentOrder(Connection& db, int number);
 Currency instalmentsTotal(Connection& db, int number);
 
+// The order of a down payment's payment line (ORCAPG), as of its
+// instalment (PAGAMENTO): the payments recorded in the panel count from 1.
+constexpr int DownPaymentOrder = 0;
+
+// Whether the document has payment rows beside its down payment's.
+bool hasPaymentsBesideDownPayment(Connection& db, int number);
+
 // Writes the plan typed in the instalment panel in one transaction: the
 // document's rows go first when nothing is left to pay or no payment is
 // recorded; the plan follows the highest order left (after the down payment
-// when there is one). Answers the plan's result.
+// when there is one). A down payment taken in a form of its own is money
+// received now: it is recorded as the sale's payment line in that form,
+// replacing the one an earlier plan recorded (whose amount `plan.restante`
+// counts as received), so that the cash closing counts it under that form.
+// Answers the plan's result.
 TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan);
+
+// The form a down payment may be taken in, money received with the sale: a
+// registered form paid at once (FPG_CREDITO "S") that needs no card
+// authorisation (COD_OPERADORA); none otherwise, told by
+// InvalidDownPaymentForm.
+std::optional<PaymentFormTerms> downPaymentFormOf(Connection& db, int code);
+extern const QString InvalidDownPaymentForm;
+
+// The down payment given up: its payment line and row go, ORC_VPROPRIO is 0
+// and the whole amount to pay (`amountToPay`) is financed.
+void dropDownPayment(Connection& db, int number, Currency amountToPay);
 
 // The payment condition a sale on a payment form follows (ConditionTerms).
 ConditionTerms conditionOfForm(Connection& db, int formCode);

@@ -282,10 +282,16 @@ void Tfrmbalcao0::buildConditionFields(QGridLayout* plan) {
     editpar = make<AmountEdit>(Panel2, u"editpar"_s);
     plan->addWidget(new QLabel(u"Valor das Parcelas"_s, Panel2), 0, 3);
     plan->addWidget(editpar, 1, 3);
+    downPaymentForm = make<QLineEdit>(Panel2, u"downPaymentForm"_s);
+    downPaymentForm->setMaximumWidth(60);
+    downPaymentFormName = make<QLabel>(Panel2, u"downPaymentFormName"_s);
     auto* entrada = new QHBoxLayout;
     entrada->addWidget(new QLabel(u"Valor da Entrada"_s, Panel2));
     entrada->addWidget(DBEdit3);
-    entrada->addStretch(1);
+    entrada->addSpacing(16);
+    entrada->addWidget(new QLabel(u"Forma da Entrada"_s, Panel2));
+    entrada->addWidget(downPaymentForm);
+    entrada->addWidget(downPaymentFormName, 1);
     static_cast<QVBoxLayout*>(Panel2->layout())->insertLayout(0, entrada);
     auto* notice = new QLabel(u"Nesta opção não será respeitado o vencimento fixo do cliente"_s, Panel2);
     static_cast<QVBoxLayout*>(Panel2->layout())->addWidget(notice);
@@ -298,10 +304,12 @@ void Tfrmbalcao0::buildConditionFields(QGridLayout* plan) {
         holder->hide();
     setDecimalPoint(*DBEdit3, DecimalPoint::Comma);
     setDecimalPoint(*editpar, DecimalPoint::Comma);
-    QWidget::setTabOrder(DBEdit3, Edit6);
+    QWidget::setTabOrder(DBEdit3, downPaymentForm);
+    QWidget::setTabOrder(downPaymentForm, Edit6);
     QWidget::setTabOrder(JvDateEdit2, editpar);
     QWidget::setTabOrder(editpar, DBGrid1);
-    for (QWidget* watched : {static_cast<QWidget*>(DBEdit3), static_cast<QWidget*>(editpar)})
+    for (QWidget* watched :
+         {static_cast<QWidget*>(DBEdit3), static_cast<QWidget*>(downPaymentForm), static_cast<QWidget*>(editpar)})
         watched->installEventFilter(this);
 }
 
@@ -683,6 +691,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
             editbar->setFocus();
         } else {
             startPayment(false);
+            if (settings_.convenienceAccounts()) closeComanda();
         }
         return true;
     case Qt::Key_F11:

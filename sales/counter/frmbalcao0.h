@@ -81,6 +81,9 @@ public:
     // "Valor da Entrada" (ORC_VPROPRIO) and "Valor das Parcelas".
     DBEdit* DBEdit3 = nullptr;
     AmountEdit* editpar = nullptr;
+    // "Forma da Entrada": the form the down payment is taken in, and its name.
+    QLineEdit* downPaymentForm = nullptr;
+    QLabel* downPaymentFormName = nullptr;
     // Discount password, item deletion password, description, scale.
     QWidget *Panel1, *Panel10, *Panel3, *Panel7;
     QLineEdit *Edit1, *Edit10;
@@ -145,6 +148,7 @@ public:
     void btnexcluirClick();
     // Payment conditions and card payments (the pharmacy's payment).
     void DBEdit3Exit();
+    void downPaymentFormExit(QWidget* next);
     void editparExit(QWidget* next);
     void DBGrid2Delete();
     // The condition of the payment form last confirmed (tblcondic).
@@ -259,6 +263,10 @@ private:
     bool authoriseCard(int order);
     int openCardWindow(int mode);
     void conditionPlanClick();
+    // The down payment's form typed, when there is a down payment; a form it
+    // cannot be taken in is told and the field takes the focus back.
+    // Answers false then.
+    bool takeDownPaymentForm(std::optional<PaymentFormTerms>& form);
     void conditionClosing(SaleClosingInput& input);
     void printBySonota();
     bool quoteModelTicked() const;
@@ -278,6 +286,7 @@ private:
     void saleByValueKey();
     void recallByNumber();
     void startPayment(bool customerFirst);
+    void closeComanda();
     void removeOpenDocument();
     void searchDocuments(const QString& browser);
     void openProductLookup(const QString& initialText);

@@ -117,8 +117,14 @@ void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
         plan.interestPercent = Condicao.juros * Condicao.parcelas;
         plan.instalmentValue = editpar->value();
         plan.wholeUnits = gTela == u"PGPX";
+        // The down payment is taken now, in its own form: a payment of the sale.
+        std::optional<PaymentFormTerms> taken;
+        if (!takeDownPaymentForm(taken)) return;
+        plan.downPaymentTaken = true;
+        if (taken) plan.downPaymentForm = *taken;
     }
     const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan);
+    if (variant_.conditionPlans) AtualizaRestante();
     Restante = result.restante;
     DataBaseParcelas = result.baseDate;
     TotalVenda = plan.financed;

@@ -420,6 +420,17 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     edit3->setFocus();
 }
 
+// F9 on a comanda: the tab is closed at once under its own payment form.
+void Tfrmbalcao0::closeComanda() {
+    setPaymentForm(QString::number(settings_.conveniencia));
+    closeComandaTab(paymentControls(), {[this] { edit3Exit(nullptr); }, [this] { recebidoExit(nullptr); },
+                                        [] { return DocumentoAberto == 1; },
+                                        [this] {
+                                            btndesistirClick();
+                                            dmvend->tblitensorca->close();
+                                        }});
+}
+
 // A recalled closed order goes back to the rows it was closed with: the
 // items, payments and instalments the dropped sale changed are undone.
 void Tfrmbalcao0::dropRecalledOrder() {

@@ -121,6 +121,7 @@ bool Tfrmbalcao0::paymentFocus(QObject* watched, bool in, QWidget* next) {
     else if (watched == JvDateEdit2 && in) JvDateEdit2Enter();
     else if (watched == JvDateEdit2 && !variant_.conditionPlans) JvDateEdit2Exit(next);
     else if (watched == DBEdit3 && !in) DBEdit3Exit();
+    else if (watched == downPaymentForm && !in) downPaymentFormExit(next);
     else if (watched == editpar && !in) editparExit(next);
     else if (watched == GroupBox3 && in) GroupBox3Enter();
     else return false;

@@ -221,14 +221,12 @@ void Tfrmbalcao8::Concluir() {
         edit3->setFocus();
         return;
     }
-    // The tab is closed under its own payment form for the whole amount;
-    // a closing refused leaves it open in the payment panel.
-    edit3Exit(nullptr);
-    recebido->setValue(Currency());
-    recebidoExit(nullptr);
-    if (documentOpen()) return;
-    BitBtn2Click();
-    items().close();
+    closeComandaTab(paymentControls(), {[this] { edit3Exit(nullptr); }, [this] { recebidoExit(nullptr); },
+                                        [this] { return documentOpen(); },
+                                        [this] {
+                                            BitBtn2Click();
+                                            items().close();
+                                        }});
 }
 
 void Tfrmbalcao8::Finalizar() {

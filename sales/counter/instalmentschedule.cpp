@@ -86,8 +86,10 @@ TypedPlanResult GeraParcelas(const TypedPlan& plan) {
         if (due.day() == 31) due = due.addDays(1);
         else if (due.month() == 2 && due.day() == 29) due = QDate(due.year(), 3, 1);
     }
-    if (plan.downPayment > Currency())
-        result.rows.push_back({0, plan.saleDate, plan.downPayment, plan.form.code, plan.form.description});
+    if (plan.downPayment > Currency()) {
+        const PaymentFormTerms& taken = plan.downPaymentTaken ? plan.downPaymentForm : plan.form;
+        result.rows.push_back({0, plan.saleDate, plan.downPayment, taken.code, taken.description});
+    }
     Currency base = result.restante > Currency() ? result.restante : plan.financed;
     if (!plan.interestPercent.isZero()) base = (base * (Currency(100) + plan.interestPercent) / 100).rounded(2);
     const int count = wholeNumberOr(plan.count, 0);

@@ -86,6 +86,11 @@ struct TypedPlan {
     // The instalments are cut to whole currency units and the difference
     // goes on the last one (screen variant "PGPX").
     bool wholeUnits = false;
+    // A counter that takes the down payment as a payment of its own, in
+    // `downPaymentForm` (the pharmacy); else the down payment row takes the
+    // plan's form.
+    bool downPaymentTaken = false;
+    PaymentFormTerms downPaymentForm;
 };
 
 struct TypedPlanResult {

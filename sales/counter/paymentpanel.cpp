@@ -247,6 +247,14 @@ void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Cur
         panel.received->setValue(received > Currency() ? restante : panel.amountToPay->value());
 }
 
+void closeComandaTab(const PaymentPanelControls& panel, const ComandaClosingSteps& steps) {
+    steps.leaveForm();
+    panel.received->setValue(Currency());
+    steps.leaveReceived();
+    if (steps.documentOpen()) return;
+    steps.giveUp();
+}
+
 void askQuoteModelName(const PaymentPanelControls& panel) {
     if (!counterHasHeader() || counterHeader().fieldByName(u"ORC_TIPO"_s).asString() != u"L") return;
     const QString model = dialogs()

@@ -138,6 +138,21 @@ void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* di
 // to pay (the amount to pay when nothing was received yet).
 void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante);
 
+// The steps of a counter screen that closing a comanda's tab runs.
+struct ComandaClosingSteps {
+    std::function<void()> leaveForm;  // edit3's exit
+    std::function<void()> leaveReceived;  // recebido's exit
+    std::function<bool()> documentOpen;  // DocumentoAberto is 1
+    std::function<void()> giveUp;  // "&Desistir", then the items closed
+};
+// F9 on a comanda (CONVENIENCIA 2 or more), the tab's payment form already
+// typed: the form is left, nothing typed is received (so the whole amount
+// is) and the amount is left, which closes the tab under its form. A tab
+// closed leaves the screen as "&Desistir" does (there is no document left
+// to give up); a closing refused (and told) leaves the tab open, with its
+// items, in the payment panel.
+void closeComandaTab(const PaymentPanelControls& panel, const ComandaClosingSteps& steps);
+
 // A document of type "L" is a quote model: the operator names it in the
 // customer name and the salesperson takes the focus.
 void askQuoteModelName(const PaymentPanelControls& panel);

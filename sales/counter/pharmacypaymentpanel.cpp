@@ -19,6 +19,7 @@
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/pharmacypayment.h"
 #include "sales/counter/saleclosing.h"
@@ -27,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -118,11 +120,23 @@ void Tfrmbalcao0::DBGrid2Delete() {
     if (!payments.isActive() || payments.isEmpty()) return;
     if (dialogs().ask(u"Confirma a exclusão deste pagamento?"_s, u"Exclusão"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes) {
+        // The form typed in the panel stays the current one once the deleted
+        // row's form has been looked at.
+        const QVariant typed = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         const bool card = tblformas->locate(u"FPG_CODIGO"_s, payments.fieldByName(u"FPG_CODIGO"_s).value()) &&
                           tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() >= 1;
+        const auto keepTypedForm = qScopeGuard([this, typed] { tblformas->locate(u"FPG_CODIGO"_s, typed); });
         // A card payment goes only once the provider has cancelled it.
         if (!card || openCardWindow(2) == CardOk) {
-            deletePayment(counterDatabase(), NumeroOrcamento, payments.fieldByName(u"OPG_ORDEM"_s).asInteger());
+            const int order = payments.fieldByName(u"OPG_ORDEM"_s).asInteger();
+            // The down payment's money given back, the sale has no down payment.
+            if (order == DownPaymentOrder) {
+                dropDownPayment(counterDatabase(), NumeroOrcamento, CurrencyEdit1->value());
+                if (counterHasHeader()) counterHeader().refresh();
+                reopenInstalments();
+            } else {
+                deletePayment(counterDatabase(), NumeroOrcamento, order);
+            }
             // What is still to receive follows the rows that remain.
             AtualizaRestante();
         }
@@ -146,15 +160,39 @@ void Tfrmbalcao0::DBEdit3Exit() {
     }
 }
 
+bool Tfrmbalcao0::takeDownPaymentForm(std::optional<PaymentFormTerms>& form) {
+    form.reset();
+    downPaymentFormName->clear();
+    if (!counterHasHeader() || !(counterHeader().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() > Currency())) return true;
+    // A blank or zero code reads as the counter's first form, as "Forma Pagto" does.
+    const int code = typedCode(downPaymentForm->text(), 0);
+    form = downPaymentFormOf(counterDatabase(), code == 0 ? 1 : code);
+    if (form) {
+        downPaymentFormName->setText(form->description);
+        return true;
+    }
+    dialogs().warning(InvalidDownPaymentForm, u"Atenção"_s);
+    focusAgain(downPaymentForm);
+    return false;
+}
+
+// Going back to the amount checks nothing yet.
+void Tfrmbalcao0::downPaymentFormExit(QWidget* next) {
+    if (next == DBEdit3 || !Panel2->isVisible()) return;
+    std::optional<PaymentFormTerms> form;
+    takeDownPaymentForm(form);
+}
+
 void Tfrmbalcao0::editparExit(QWidget* next) { JvDateEdit2Exit(next); }
 
-// "&Parcelar Venda": the plan by conditions of the payments recorded, then
-// the down payment first.
+// "&Parcelar Venda": the plan by conditions of the payments recorded (a
+// down payment taken is the plan's own), then the down payment first.
 void Tfrmbalcao0::conditionPlanClick() {
     openHeader(NumeroOrcamento);
-    if (hasPaymentRows(counterDatabase(), NumeroOrcamento)) ParcelasPorForma();
+    if (hasPaymentsBesideDownPayment(counterDatabase(), NumeroOrcamento)) ParcelasPorForma();
     reopenInstalments();
     if (counterHasHeader() && counterHeader().state() == Dataset::State::Browse) counterHeader().edit();
+    if (typedCode(downPaymentForm->text(), 0) == 0) downPaymentForm->setText(u"1"_s);
     Panel2->move(240, 36);
     Panel2->show();
     Panel2->raise();

@@ -142,9 +142,11 @@ std::vector<int> writeReceivables(Connection& db, const QuoteClosingInput& input
         clients.insert(row.value(u"CLI_CODIGO"_s).toInt());
     };
     for (const auto& [instalment, documento] : instalments) {
-        const PaymentForm& form = reseller && !financed
-                                      ? forms.value(instalment.formCode > 0 ? instalment.formCode : chosen.code, chosen)
-                                      : chosen;
+        // The down payment was received in a form of its own when one is given.
+        const int ownForm = instalment.ordem == 0 && input.downPaymentForm > 0 ? input.downPaymentForm
+                            : reseller                                         ? instalment.formCode
+                                                                               : 0;
+        const PaymentForm& form = !financed ? forms.value(ownForm > 0 ? ownForm : chosen.code, chosen) : chosen;
         const QVariant value = currencyValue(instalment.valor);
         Params row{{u"CLI_CODIGO"_s, header.client},
                    {u"CTR_ORDEM"_s, instalment.ordem},
@@ -214,12 +216,13 @@ QStringList dueDateLines(const std::vector<ListedInstalment>& instalments, int m
 }
 
 void writePaymentLines(Connection& db, int company, int number, int form,
-                       const std::vector<ListedInstalment>& instalments) {
+                       const std::vector<ListedInstalment>& instalments, int downPaymentForm) {
     const Params document = key(company, number);
     db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, document);
     for (const auto& [row, documento] : instalments) {
         Params values = document;
-        values.insert(u"fpg"_s, row.formCode > 0 ? row.formCode : form);
+        const int ownForm = row.ordem == 0 && downPaymentForm > 0 ? downPaymentForm : row.formCode;
+        values.insert(u"fpg"_s, ownForm > 0 ? ownForm : form);
         values.insert(u"ordem"_s, row.ordem);
         values.insert(u"valor"_s, currencyValue(row.valor));
         values.insert(u"descr"_s, row.origem.left(20));
@@ -292,7 +295,7 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
     writeHeader(db, input, result.pedido, header);
     // The payment lines are what the cash closing counts as the sale, on
     // both screens.
-    writePaymentLines(db, input.company, input.number, input.formaPagamento, instalments);
+    writePaymentLines(db, input.company, input.number, input.formaPagamento, instalments, input.downPaymentForm);
     if (writesReceivables && (!existing || input.replaceReceivables))
         result.entries = writeReceivables(db, input, header, result.pedido, instalments, clients);
     if (input.updatesBalance) recomputeBalances(db, clients, input.company);

@@ -41,6 +41,9 @@ struct QuoteClosingInput {
     std::vector<Instalment> planWhenNone;
     bool updatesBalance = true;  // gNaoAtualizaSaldo other than "S"
     QDate today;
+    // The form the down payment (order 0) was received in, on the furniture
+    // screen, whose instalments carry no form; 0: the document's.
+    int downPaymentForm = 0;
 };
 
 struct QuoteClosingResult {
@@ -66,9 +69,9 @@ QuoteClosingResult closeQuoteOrder(Connection& db, const QuoteClosingInput& inpu
 
 // The document's payment lines (ORCAPG), what the cash closing counts as the
 // sale: those it had go, then one per instalment under its own form, else
-// under `form`.
+// under `form` (the down payment under `downPaymentForm` when given).
 void writePaymentLines(Connection& db, int company, int number, int form,
-                       const std::vector<ListedInstalment>& instalments);
+                       const std::vector<ListedInstalment>& instalments, int downPaymentForm = 0);
 
 // The document's instalments in due-date order.
 std::vector<ListedInstalment> readInstalments(Connection& db, int company, int number);

@@ -303,6 +303,12 @@ QWidget* QuoteScreen::buildButtons() {
         DBEdit22 = amount(u"DBEdit22"_s, u"ORC_VPROPRIO"_s, dtsorca);
         add(labelFor(u"Valor a Prazo"_s, DBEdit21, box), DBEdit21);
         add(labelFor(u"Entrada"_s, DBEdit22, box), DBEdit22);
+        downPaymentForm = make<DBLookupComboBox>(box, u"downPaymentForm"_s);
+        downPaymentForm->setListSource(dtsformas);
+        downPaymentForm->setKeyField(u"FPG_CODIGO"_s);
+        downPaymentForm->setListField(u"FPG_DESCRICAO"_s);
+        downPaymentForm->setMinimumContentsLength(12);
+        add(labelFor(u"Forma da Entrada"_s, downPaymentForm, box), downPaymentForm);
     }
     add(labelFor(u"Emissão"_s, DBEdit16, box), DBEdit16);
     if (reseller) {

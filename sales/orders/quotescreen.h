@@ -60,6 +60,9 @@ public:
     QLineEdit *dbedesconto, *Edit1, *Edit2, *editpar;
     DBMemo *DBMemo2, *DBRichEdit1;
     DBLookupComboBox* dblfin;
+    // "Forma da Entrada" (furniture screen): the form the down payment is
+    // received in; none on the reseller screen.
+    DBLookupComboBox* downPaymentForm = nullptr;
     QGroupBox* GroupBox3;
     // Payment panel.
     QLineEdit* Edit3;  // days between instalments (reseller)
@@ -158,6 +161,7 @@ public:
     bool GeraParcelas();
     // Closing.
     void btnpedidoClick();
+    std::optional<int> takenDownPaymentForm();
     void btngravarClick();
     // Prints of the closing and of the saving.
     void ImprimePedido();  // the order, after the closing's commit

@@ -12,6 +12,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dialogs.h"
+#include "sales/counter/counterpayments.h"
 #include "sales/orders/clientcredit.h"
 #include "sales/orders/quoteclosing.h"
 #include "sales/orders/quotedocument.h"
@@ -58,6 +59,22 @@ bool QuoteScreen::closingRefused() {
     return true;
 }
 
+// The form the down payment is received in (0 when the document has none):
+// one paid at once, or the operator is told and nothing is closed.
+std::optional<int> QuoteScreen::takenDownPaymentForm() {
+    if (!(orca().fieldByName(u"ORC_VPROPRIO"_s).asCurrency() > Currency())) return 0;
+    const QVariant chosen = downPaymentForm->keyValue();
+    if (chosen.isNull() || chosen.toInt() <= 0) {
+        dialogs().warning(u"Falta forma de pagamento da entrada!"_s);
+    } else if (downPaymentFormOf(*dmvend->juxdados, chosen.toInt())) {
+        return chosen.toInt();
+    } else {
+        dialogs().warning(InvalidDownPaymentForm);
+    }
+    downPaymentForm->setFocus();
+    return std::nullopt;
+}
+
 void QuoteScreen::btnpedidoClick() {
     if (!orca().isActive() || orca().isEmpty()) return;
     const bool reseller = policy_.hasResellerKeys;
@@ -65,6 +82,7 @@ void QuoteScreen::btnpedidoClick() {
     if (!documentMayBeClosed(*dmvend->juxdados, header.fieldByName(u"EMP_CODIGO"_s).asInteger(),
                              header.fieldByName(u"ORC_NUMERO"_s).asInteger()))
         return;
+    std::optional<int> downPayment;
     if (!reseller) {
         const QVariant form = dblfin->keyValue();
         if (form.isNull() || form.toInt() == -1 || dblfin->currentText().trimmed().isEmpty()) {
@@ -72,6 +90,8 @@ void QuoteScreen::btnpedidoClick() {
             dblfin->setFocus();
             return;
         }
+        downPayment = takenDownPaymentForm();
+        if (!downPayment) return;
     } else if (const QVariant form = dblfin->keyValue(); !form.isNull()) {
         FormaPagamentoAtual = form.toInt();
     }
@@ -92,6 +112,7 @@ void QuoteScreen::btnpedidoClick() {
     input.keepAddress = EnderecoDoPedido == 1;
     input.updatesBalance = gNaoAtualizaSaldo != u"S";
     input.today = QDate::currentDate();
+    if (downPayment) input.downPaymentForm = *downPayment;
     Connection& db = *dmvend->juxdados;
     if (readInstalments(db, EmpresaOrcamento, NumeroOrcamento).empty()) {
         // One plan from the panel as it stands, without grace days.

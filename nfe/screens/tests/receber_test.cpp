@@ -1,5 +1,7 @@
+#include "finance/cashclosing.h"
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/receber.h"
+#include "nfe/screens/salvanota.h"
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/db/databaseerror.h"
 
@@ -51,6 +53,30 @@ TEST_F(GeraReceberTeste, FormaACreditoGravaContasQuitadas) {
     EXPECT_EQ(dinheiro("select saldo from saldocli where cli_codigo = 10"), Currency());
 }
 
+// Settled at once, each entry carries the form it was received with; the
+// cash closing counts the sale once, by its payment line, and takes none of
+// the entries as a receipt.
+TEST_F(GeraReceberTeste, ContasQuitadasTrazemAFormaEOCaixaContaAVendaUmaVez) {
+    db->execute("update formapg set fpg_credito = 'S', fpg_somarel = 'S' where fpg_codigo = 2");
+    db->execute("update orcamento set onf_total = 300, orc_caixa = 5, cax_turno = 1 where orc_numero = 100");
+    db->execute(
+        "insert into caixa (cax_id, cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial) "
+        "values (1, '2026-05-10', 1, 1, 5, 0)");
+    PedidoSalvar salvar;
+    salvar.empresa = 1;
+    salvar.orcamento = 100;
+    salvar.hoje = {2026, 5, 10};
+    salvar.receber = pedido();
+    GravaPedido(*db, salvar);
+    EXPECT_EQ(
+        valor("select count(*) from receber where orc_numero = 100 and fpg_codigo = 2 and ctr_credito = 100").toInt(),
+        3);
+    const CashClosing fechamento = loadCashClosing(*db, {2026, 5, 10}, 5, 1);
+    EXPECT_EQ(fechamento.salesTotal(), Currency(300));
+    EXPECT_TRUE(fechamento.receipts.isEmpty());
+    EXPECT_EQ(fechamento.cashTotal(Currency()), Currency(300));
+}
+
 TEST_F(GeraReceberTeste, ComFinanceiraOClienteQuitaEAFinanceiraDeve) {
     db->execute("insert into cliente (cli_codigo, cli_nome) values (40, 'FINANCEIRA SA')");
     db->execute("update formapg set cli_codigo = 40 where fpg_codigo = 2");
@@ -61,6 +87,7 @@ TEST_F(GeraReceberTeste, ComFinanceiraOClienteQuitaEAFinanceiraDeve) {
     EXPECT_EQ(dinheiro("select ctr_debito from receber where cli_codigo = 40"), Currency(300));
     EXPECT_EQ(valor("select ctr_obsv from receber where cli_codigo = 40").toString(), u"ANA PAULA"_s);
     EXPECT_EQ(dinheiro("select saldo from saldocli where cli_codigo = 40"), Currency(300));
+    EXPECT_EQ(valor("select count(*) from receber where orc_numero = 100 and fpg_codigo = 2").toInt(), 4);
 }
 
 TEST_F(GeraReceberTeste, ContasExistentesENaoNaoGravamMasRecalculamOSaldo) {

@@ -62,6 +62,78 @@ void addGivenUpDocument(Connection& db, int number) {
         key);
 }
 
+// A counter as a comanda's round trip drives it: JOAO's code typed and a
+// key pressed, one unit of product 3 sold, a key in the code field.
+struct ComandaCounter {
+    std::function<void(int key)> customerKey;
+    std::function<void()> sell;
+    std::function<void(int key)> key;
+    int recallKey = 0;  // what brings JOAO's tab back
+    std::function<QVariant(const QString& sql)> value;  // read from the database
+    QWidget* paymentPanel = nullptr;
+    QAbstractItemView* items = nullptr;
+
+    // A column of the tab's header (the newest document), its rows in a table.
+    QVariant tab(const QString& column) const {
+        return value(u"select first 1 %1 from orcamento order by orc_numero desc"_s.arg(column));
+    }
+    int rows(const char* table) const {
+        return value(u"select count(*) from %1 where orc_numero = (select max(orc_numero) from orcamento)"_s.arg(
+                         QLatin1String(table)))
+            .toInt();
+    }
+};
+
+// F9 closes JOAO's tab under the comanda's form and leaves the screen; the
+// tab is neither given up nor cancelled: F6 (F2) with his code brings it
+// back with its items, and F9 closes it again, one tab all along.
+void expectComandaRoundTrip(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);  // no tab yet: the sale starts one
+    const int tab = NumeroOrcamento;
+    ASSERT_GT(tab, 0);
+    c.sell();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        c.key(Qt::Key_F9);
+        EXPECT_FALSE(c.paymentPanel->isVisible());
+        EXPECT_EQ(DocumentoAberto, 0);
+        EXPECT_EQ(NumeroOrcamento, 0);
+        EXPECT_TRUE(c.tab(u"orc_datacancel"_s).isNull());
+        EXPECT_GT(c.tab(u"orc_pedido"_s).toInt(), 0);
+        EXPECT_EQ(c.tab(u"orc_formapg"_s).toInt(), 5);
+        EXPECT_EQ(c.tab(u"cli_codigo"_s).toInt(), 20);
+        EXPECT_EQ(c.rows("itensorca"), round);
+        EXPECT_EQ(c.rows("receber"), 1);
+
+        c.customerKey(c.recallKey);
+        EXPECT_EQ(NumeroOrcamento, tab);
+        EXPECT_EQ(DocumentoAberto, 1);
+        EXPECT_EQ(c.items->model()->rowCount(), round);
+        if (round == 1) c.sell();
+    }
+    EXPECT_EQ(c.tab(u"(select count(*) from orcamento)"_s).toInt(), 1);
+}
+
+// A tab closed on account for the walk-in customer is refused, told at the
+// form and at the amount: it stays open in the payment panel, not given up.
+void expectRefusedComandaStaysOpen(const ComandaCounter& c) {
+    c.sell();
+    const int tab = NumeroOrcamento;
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+        c.key(Qt::Key_F9);
+        EXPECT_EQ(answers.texts().size(), 2);
+        for (const QString& text : answers.texts())
+            EXPECT_TRUE(text.startsWith(u"Para esta forma de pagamento é necessário informar o cliente!"_s));
+    }
+    EXPECT_TRUE(c.paymentPanel->isVisible());
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_TRUE(c.tab(u"orc_datacancel"_s).isNull());
+    EXPECT_EQ(c.tab(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(c.rows("itensorca"), 1);
+}
+
 // The default counter and the pharmacy's, which share its handlers.
 struct Variant {
     const char* name;
@@ -108,6 +180,7 @@ protected:
         chooseForm(form, 1);
         receive(form, amount);
     }
+    ComandaCounter comanda(Tfrmbalcao0& form);
 };
 
 // Product 3 × 1, "&Desistir", then F11 as the issue did it: the document
@@ -329,6 +402,35 @@ TEST_F(GivenUpSale, AComandaStartsOneDocumentAndARefusedTabLeavesNone) {
     EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), 77);
 }
 
+ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
+    return {[this, &form](int key) {
+                form.editbar->setText(u"20"_s);
+                press(form, form.editbar, key);
+            },
+            [this, &form] { scan(form, u"3"_s); },
+            [this, &form](int key) { press(form, form.editbar, key); },
+            Qt::Key_F6,
+            [this](const QString& sql) { return value(sql); },
+            form.Panel5,
+            form.dbgitens};
+}
+
+TEST_F(GivenUpSale, AComandaClosedWithF9StaysOpenAndComesBack) {
+    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    addComanda(*db);
+    auto form = openCounter();
+    expectComandaRoundTrip(comanda(*form));
+    QApplication::processEvents();
+    saveScreenshot(*form, u"comanda_recalled_default"_s);
+}
+
+TEST_F(GivenUpSale, ARefusedComandaClosingLeavesTheTabOpen) {
+    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    addComanda(*db);
+    auto form = openCounter();
+    expectRefusedComandaStaysOpen(comanda(*form));
+}
+
 // The weighing counter, the same way.
 class WeighingGivenUp : public WeighingCounter {
 protected:
@@ -368,6 +470,7 @@ protected:
             .toInt();
     }
     Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
+    ComandaCounter comanda(Tfrmbalcao8& form);
 };
 
 TEST_F(WeighingGivenUp, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
@@ -506,26 +609,35 @@ TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
     }
 }
 
-// A comanda's closing refused (on account for the walk-in customer) leaves
-// the tab open in the payment panel: it is not given up.
+ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
+    const auto key = [&form](int pressed) {
+        form.editbar->setFocus();
+        QTest::keyClick(form.editbar, Qt::Key(pressed));
+    };
+    return {[&form, key](int pressed) {
+                form.editbar->setText(u"20"_s);
+                key(pressed);
+            },
+            [this, &form] { sell(form); },
+            key,
+            Qt::Key_F2,
+            [this](const QString& sql) { return value(sql); },
+            form.Panel5,
+            form.dbgitens};
+}
+
+TEST_F(WeighingGivenUp, AComandaClosedWithF9StaysOpenAndComesBack) {
+    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    addComanda(*db);
+    auto form = open();
+    expectComandaRoundTrip(comanda(*form));
+}
+
 TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
     writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (5, 'COMANDA', 'N')"_s);
+    addComanda(*db);
     auto form = open();
-    sell(*form);
-    const int tab = NumeroOrcamento;
-    {
-        ScriptedDialogs answers{Answer::Ok, Answer::Ok};  // told at the form and at the amount
-        QTest::keyClick(form->editbar, Qt::Key_F9);
-        for (const QString& text : answers.texts())
-            EXPECT_TRUE(text.startsWith(u"Para esta forma de pagamento é necessário informar o cliente!"_s));
-    }
-    EXPECT_TRUE(form->Panel5->isVisible());
-    EXPECT_EQ(DocumentoAberto, 1);
-    EXPECT_EQ(NumeroOrcamento, tab);
-    EXPECT_TRUE(header(tab, u"orc_datacancel"_s).isNull());
-    EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), 0);
-    EXPECT_EQ(rowsOf(tab, "itensorca"), 1);
+    expectRefusedComandaStaysOpen(comanda(*form));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
@@ -225,6 +226,137 @@ TEST_F(PharmacyPaymentPanel, TheInstalmentPanelTakesADownPaymentAndTheInstalment
     press(*form, form->DBGrid1, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->recebido);
     EXPECT_EQ(form->recebido->value(), Currency(100));
+}
+
+// JOAO buys product 10 (100,00) on CREDIARIO, on account, with a down payment.
+class PharmacyDownPayment : public PharmacyPaymentPanel {
+protected:
+    void SetUp() override {
+        PharmacyPaymentPanel::SetUp();
+        db->execute(
+            u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
+        db->execute(
+            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel, con_codigo) "
+            "values (2, 'CREDIARIO', 'N', 'N', 4)"_s);
+    }
+    // "&Parcelar Venda": the down payment (as it stands when `amount` is
+    // none) in `downPaymentForm`, the rest of 60,00 in `count` instalments.
+    void plan(Tfrmbalcao0& form, const char* amount, const char* downPaymentForm, int count) {
+        form.btparcela->setFocus();
+        form.btparcelaClick();
+        EXPECT_EQ(QApplication::focusWidget(), form.DBEdit3);
+        if (amount) {
+            form.DBEdit3->selectAll();
+            QTest::keyClicks(form.DBEdit3, QString::fromLatin1(amount));
+        }
+        form.downPaymentForm->setFocus();
+        form.downPaymentForm->selectAll();
+        QTest::keyClicks(form.downPaymentForm, QString::fromLatin1(downPaymentForm));
+        form.Edit6->setFocus();
+        form.Edit6->setText(QString::number(count));
+        form.Edit7->setText(u"0"_s);
+        form.JvDateEdit2->setFocus();
+        form.editpar->setFocus();
+        form.editpar->setValue(Currency(60) / count);
+        form.DBGrid1->setFocus();
+    }
+    // The sale's payment lines: order, form and what each pays.
+    QStringList lines() {
+        QStringList shown;
+        for (const QVariantList& row :
+             db->query(u"select opg_ordem, fpg_codigo, opg_real from orcapg where orc_numero = :orc order by 1"_s,
+                       {{u"orc"_s, document}})
+                 .rows)
+            shown << u"%1 %2 %3"_s.arg(row[0].toInt())
+                         .arg(row[1].toInt())
+                         .arg(valueconversion::toCurrency(row[2]).format(2));
+        return shown;
+    }
+    // The rest received on account, and the sale closed: the down payment
+    // is in the drawer under its form, the crediário has the rest.
+    void closeAndCount(Tfrmbalcao0& form) {
+        press(form, form.DBGrid1, Qt::Key_Return);
+        {
+            ScriptedDialogs answers{Answer::No};  // no print
+            receive(form, Currency());
+        }
+        EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, {{u"orc"_s, document}}).toInt(),
+                  0);
+        EXPECT_EQ(lines(), (QStringList{u"0 1 40,00"_s, u"1 2 60,00"_s}));
+        EXPECT_EQ(count(u"select count(*) from receber where ctr_titular = 'Entrada' and fpg_codigo = 1 "
+                        "and ctr_credito = 40 and ctr_pgto is not null"_s),
+                  1);
+        const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 7, 1);
+        EXPECT_EQ(closing.salesTotal(), Currency(100));
+        EXPECT_TRUE(closing.receipts.isEmpty());
+        EXPECT_EQ(closing.cashTotal(Currency()), Currency(40));
+    }
+};
+
+// A down payment is money taken now, in its own form: a payment of the sale
+// beside the plan's, so that the cash closing counts it in the drawer under
+// that form and the crediário only for the rest. Planned again, it replaces
+// its payment; a form on account is refused for it; its payment deleted, the
+// sale has no down payment.
+TEST_F(PharmacyDownPayment, ADownPaymentIsTakenInItsOwnFormAndCountedInTheDrawer) {
+    auto form = open();
+    startSale(*form);
+    document = NumeroOrcamento;
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 2);
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Ok};  // leaving the form, then the plan refused
+        plan(*form, "40,00", "2", 2);
+        EXPECT_EQ(answers.texts(), QStringList(2, u"Forma de pagamento inválida para a entrada!"_s));
+    }
+    EXPECT_EQ(payments(), 0);
+    plan(*form, "40,00", "1", 2);
+    EXPECT_EQ(form->downPaymentFormName->text(), u"DINHEIRO"_s);
+    saveScreenshot(*form, u"frmbalcao5_down_payment"_s);
+    plan(*form, "40,00", "1", 3);  // planned again
+    EXPECT_EQ(lines(), QStringList{u"0 1 40,00"_s});
+    EXPECT_EQ(form->lblrecebido->text().trimmed(), u"40,00"_s);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    form->edit3->setFocus();
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        press(*form, form->DBGrid2, Qt::Key_Delete);
+    }
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(form->TotalRecebido, Currency());
+    EXPECT_EQ(
+        count(u"select count(*) from pagamento where orc_numero = :orc and pag_ordem = 0"_s, {{u"orc"_s, document}}),
+        0);
+    EXPECT_EQ(valueconversion::toCurrency(
+                  value(u"select orc_vproprio from orcamento where orc_numero = :orc"_s, {{u"orc"_s, document}})),
+              Currency());
+    plan(*form, "40,00", "1", 3);
+    closeAndCount(*form);
+    EXPECT_EQ(count(u"select count(*) from receber where fpg_codigo = 2 and coalesce(ctr_credito, 0) = 0"_s), 3);
+}
+
+// A document recalled with a down payment (ORC_VPROPRIO) takes it the same
+// way when its plan is made.
+TEST_F(PharmacyDownPayment, ARecalledDocumentsDownPaymentIsTakenInItsOwnForm) {
+    db->execute(
+        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
+        "cfo_codigo, orc_data, orc_vproprio, orc_vfinan) values (1, 800, 20, 'JOAO', 0, 2, 'O', '5102', current_date, "
+        "40, 60)"_s);
+    db->execute(
+        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+        "ite_unitv, ite_total) values (1, 800, 10, 1, 1, 100, 100, 100)"_s);
+    auto form = open();
+    typeAndPress(*form, u"800"_s, Qt::Key_F6);
+    document = NumeroOrcamento;
+    ASSERT_EQ(document, 800);
+    press(*form, form->editbar, Qt::Key_F11);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 2);
+    plan(*form, nullptr, "1", 2);
+    EXPECT_EQ(form->DBEdit3->text(), u"40,00"_s);
+    EXPECT_EQ(lines(), QStringList{u"0 1 40,00"_s});
+    closeAndCount(*form);
 }
 
 // Two instalments of 30,00 typed for a sale of 100,00 do not close it: the

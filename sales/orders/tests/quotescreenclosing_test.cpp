@@ -1,3 +1,5 @@
+#include "acceptance/tests/operator.h"
+#include "finance/cashclosing.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
@@ -79,6 +81,62 @@ TEST_F(QuoteScreenClosingTest, OrderClosedOnBothScreens) {
         EXPECT_EQ(stock(Plain), reseller ? Currency(98) : Currency(96));
         EXPECT_FALSE(form->btnpedido->isEnabled());
     }
+}
+
+// On the furniture screen the down payment ("Entrada") is money received
+// with the order, in the form chosen for it: its payment line and its
+// receivable carry that form, so that the cash closing counts it in the
+// drawer, and the plan's form only the rest. Without a form for it, or with
+// one on account, nothing is closed.
+TEST_F(QuoteScreenClosingTest, AFurnitureDownPaymentIsReceivedInItsOwnForm) {
+    db->execute(
+        u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial, emp_codigo) "
+        "values (current_date, 50, 1, 4, 0, 1)"_s);
+    open(QuoteVariant::Furniture);
+    const int number = documentFor(Client);  // 100,00 to pay
+    op::focus(form->editbar);
+    op::key(Qt::Key_F11);  // the totals
+    op::fill(form->DBEdit21, u"80,00"_s);  // "Valor a Prazo"; the rest is the down payment
+    EXPECT_EQ(form->DBEdit22->text(), u"20,00"_s);
+    chooseForm(OnAccount);
+    generate(u"2"_s, QString());
+    EXPECT_EQ(instalmentsOf(number), 3);
+    const struct {
+        const char* form;
+        QString refusal;
+    } refused[] = {{nullptr, u"Falta forma de pagamento da entrada!"_s},
+                   {"PRAZO", u"Forma de pagamento inválida para a entrada!"_s}};
+    for (const auto& r : refused) {
+        if (r.form) ASSERT_TRUE(op::pick(form->downPaymentForm, QString::fromLatin1(r.form)));
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnpedido->click();
+        EXPECT_EQ(answers.texts(), QStringList{r.refusal});
+        EXPECT_EQ(orderOf(number), 0);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), 0);
+    }
+    ASSERT_TRUE(op::pick(form->downPaymentForm, u"DINHEIRO"_s));
+    saveScreenshot(*form, u"tfrmorcares3_down_payment"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // "Deseja imprimir o pedido?"
+        form->btnpedido->click();
+    }
+    EXPECT_GT(orderOf(number), 0);
+    EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca and opg_ordem = 0 and fpg_codigo = 1 "
+                    "and opg_real = 20"_s,
+                    number),
+              1);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_ordem = 0 and fpg_codigo = 1 "
+                    "and ctr_credito = 20 and ctr_pgto is not null"_s,
+                    number),
+              1);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and fpg_codigo = 2 "
+                    "and coalesce(ctr_credito, 0) = 0"_s,
+                    number),
+              2);
+    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 4, 1);
+    EXPECT_EQ(closing.salesTotal(), Currency(100));
+    EXPECT_TRUE(closing.receipts.isEmpty());
+    EXPECT_EQ(closing.cashTotal(Currency()), Currency(20));
 }
 
 TEST_F(QuoteScreenClosingTest, AClosingRefusedWritesNothing) {
