@@ -919,17 +919,21 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         }
     });
 
-    step("cash closing", [&] {
-        QString closing;
-        const QString pdf = QDir(folder()).filePath(u"fechamento.pdf"_s);
+    // The day's cash closing as its report shows it (saved as `pdf` when
+    // one is named), and the figure its report shows under a caption (the
+    // first one: sales come first).
+    const auto closingReport = [&](const QString& pdf = {}) {
+        QString text;
         fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
             thenModal<Tfrmrelcaixa>([&](Tfrmrelcaixa& r) {
                 op::fill(r.edtdata, today.toString(u"dd/MM/yyyy"_s));
-                ASSERT_TRUE(op::clickRow(r.DBGrid1, u"ANA CAIXA"_s) || r.DBGrid1->model()->rowCount() == 1);
+                EXPECT_TRUE(op::clickRow(r.DBGrid1, u"ANA CAIXA"_s) || r.DBGrid1->model()->rowCount() == 1);
                 thenModal<ReportPreview>([&](ReportPreview& preview) {
-                    for (const Page& page : preview.model().pages) closing += page.texts().join(u'\n') + u'\n';
-                    ScriptedDialogs answers{pdf};
-                    op::click(op::button(&preview, u"Salvar"_s));
+                    for (const Page& page : preview.model().pages) text += page.texts().join(u'\n') + u'\n';
+                    if (!pdf.isEmpty()) {
+                        ScriptedDialogs answers{pdf};
+                        op::click(op::button(&preview, u"Salvar"_s));
+                    }
                     op::click(op::button(&preview, u"Fechar"_s));
                 });
                 op::click(r.btnimprimir);
@@ -938,6 +942,18 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btnrelatorio);
             f.close();
         });
+        return text;
+    };
+    const auto figure = [](const QString& report, const QString& caption) {
+        const QStringList lines = report.split(u'\n');
+        const qsizetype at = lines.indexOf(caption);
+        EXPECT_GE(at, 0) << caption.toStdString() << " not in the cash closing:\n" << report.toStdString();
+        return at < 0 ? Currency() : Currency::parse(lines.value(at + 1)).value_or(Currency());
+    };
+
+    step("cash closing", [&] {
+        const QString pdf = QDir(folder()).filePath(u"fechamento.pdf"_s);
+        const QString closing = closingReport(pdf);
         QFile saved(pdf);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the closing was not saved as PDF";
         EXPECT_TRUE(saved.read(5).startsWith("%PDF-"));
@@ -950,9 +966,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             {u"Total das Vendas"_s, u"143,70"_s},  {u"Total dos Recebimentos"_s, u"28,90"_s},
             {u"Fundo de Caixa"_s, u"100,00"_s},    {u"PAGAMENTO DO GAS"_s, u"-30,00"_s},
             {u"Total do Caixa"_s, u"145,90"_s}};
-        for (const auto& [caption, figure] : figures)
-            EXPECT_TRUE(closing.contains(caption + u'\n' + figure))
-                << (caption + u' ' + figure).toStdString() << " not in the closing:\n" << closing.toStdString();
+        for (const auto& [caption, amount] : figures)
+            EXPECT_TRUE(closing.contains(caption + u'\n' + amount))
+                << (caption + u' ' + amount).toStdString() << " not in the closing:\n" << closing.toStdString();
         EXPECT_EQ(money(u"select sum(opg_real) from orcapg o join formapg f on f.fpg_codigo = o.fpg_codigo "
                         "where f.fpg_credito = 'S'"_s),
                   u"47,00"_s);
@@ -1040,25 +1056,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // again is a new document, paid and counted once in the cash closing; at
     // the default counter and, set up as a weighing shop, at the weighing one.
     step("a sale given up then attempted again at both counters", [&] {
-        const auto cashFigure = [&](const QString& caption) {
-            QString closing;
-            fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
-                thenModal<Tfrmrelcaixa>([&](Tfrmrelcaixa& r) {
-                    op::fill(r.edtdata, today.toString(u"dd/MM/yyyy"_s));
-                    ASSERT_TRUE(op::clickRow(r.DBGrid1, u"ANA CAIXA"_s) || r.DBGrid1->model()->rowCount() == 1);
-                    thenModal<ReportPreview>([&](ReportPreview& preview) {
-                        for (const Page& page : preview.model().pages) closing += page.texts().join(u'\n') + u'\n';
-                        op::click(op::button(&preview, u"Fechar"_s));
-                    });
-                    op::click(r.btnimprimir);
-                    r.close();
-                });
-                op::click(f.btnrelatorio);
-                f.close();
-            });
-            const QStringList lines = closing.split(u'\n');
-            return Currency::parse(lines.value(lines.indexOf(caption) + 1)).value_or(Currency(-1));
-        };
         const auto sugar = [&] {
             return valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s));
         };
@@ -1078,7 +1075,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_EQ(count(u"select count(*) from %1 where orc_numero = :n"_s.arg(QLatin1String(table)), doc), 0)
                     << table;
         };
-        const Currency drawer = cashFigure(u"Total do Caixa"_s), stock = sugar();
+        const Currency drawer = figure(closingReport(), u"Total do Caixa"_s), stock = sugar();
 
         int given = 0;
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
@@ -1134,7 +1131,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_GT(orderNumber(lastDocument()), 0);
         EXPECT_EQ(sugar(), stock - Currency(2));
         // The two sales made again, 5,49 each, in the drawer; nothing of those given up.
-        EXPECT_EQ(cashFigure(u"Total do Caixa"_s), drawer + Currency::parse(u"10,98").value());
+        EXPECT_EQ(figure(closingReport(), u"Total do Caixa"_s), drawer + Currency::parse(u"10,98").value());
     });
 
     step("supplier NF-e import", [&] {
@@ -2248,32 +2245,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         QFile job(printer);
         EXPECT_TRUE(!job.open(QIODevice::ReadOnly) || job.readAll().isEmpty()) << "a label reached the printer";
     });
-
-    // The day's cash closing as its report shows it, and the figure its
-    // report shows beside a caption (the first one: sales come first).
-    const auto closingReport = [&] {
-        QString text;
-        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
-            thenModal<Tfrmrelcaixa>([&](Tfrmrelcaixa& r) {
-                op::fill(r.edtdata, today.toString(u"dd/MM/yyyy"_s));
-                EXPECT_TRUE(op::clickRow(r.DBGrid1, u"ANA CAIXA"_s) || r.DBGrid1->model()->rowCount() == 1);
-                thenModal<ReportPreview>([&](ReportPreview& preview) {
-                    for (const Page& page : preview.model().pages) text += page.texts().join(u'\n') + u'\n';
-                    op::click(op::button(&preview, u"Fechar"_s));
-                });
-                op::click(r.btnimprimir);
-                r.close();
-            });
-            op::click(f.btnrelatorio);
-            f.close();
-        });
-        return text;
-    };
-    const auto figure = [](const QString& report, const QString& caption) {
-        const qsizetype at = report.indexOf(caption + u'\n');
-        if (at < 0) return Currency();
-        return Currency::parse(report.mid(at + caption.size() + 1).section(u'\n', 0, 0)).value_or(Currency());
-    };
 
     // A reseller's shop (TIPO_LOJA "RECO") sells in "Orçamentos e Pedidos":
     // PADARIA ESQUINA LTDA takes two of product 2 on account; the order is
