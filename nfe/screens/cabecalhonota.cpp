@@ -1,5 +1,6 @@
 #include "nfe/screens/cabecalhonota.h"
 
+#include "app/documentcreation.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/sonumeros.h"
 #include "platform/db/connection.h"
@@ -17,11 +18,12 @@ int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje, QDate 
     // at the same moment never waits on this one's company row.
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_desconto, orc_pedido, onf_nota, onf_fretepor, "
-        "orc_tiponota, orc_data, onf_saida, orc_tipo, onf_modelo, onf_serie) values (:emp, :orc, 0, 0, 0, '2', "
-        "1, :hoje, :saida, 'O', :modelo, :serie)"_s,
+        "orc_tiponota, orc_data, orc_hora, onf_saida, orc_tipo, onf_modelo, onf_serie) values (:emp, :orc, 0, 0, 0, "
+        "'2', 1, :hoje, :hora, :saida, 'O', :modelo, :serie)"_s,
         {{u"emp"_s, codigo},
          {u"orc"_s, numero},
          {u"hoje"_s, hoje},
+         {u"hora"_s, creationTime()},
          {u"saida"_s, saida},
          {u"modelo"_s, empresa.value(u"EMP_MODELONOTA"_s)},
          {u"serie"_s, empresa.trimmed(u"EMP_SERIENF"_s)}});

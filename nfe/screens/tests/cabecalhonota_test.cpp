@@ -29,6 +29,8 @@ TEST_F(CabecalhoTeste, OCabecalhoNovoEOContadorDaEmpresa) {
     EXPECT_EQ(row.integer(u"ONF_NOTA"_s), 0);
     EXPECT_EQ(row.integer(u"ORC_PEDIDO"_s), 0);
     EXPECT_EQ(row.date(u"ORC_DATA"_s), QDate(2026, 5, 10));
+    EXPECT_TRUE(QTime::fromString(row.text(u"ORC_HORA"_s), u"hh:mm:ss"_s).isValid())
+        << row.text(u"ORC_HORA"_s).toStdString();
     EXPECT_EQ(row.date(u"ONF_SAIDA"_s), QDate(2026, 5, 9));
 }
 
