@@ -319,7 +319,8 @@ TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstal
 // A document of the counters, the quotes or the service orders, written as
 // each of them writes it, recalled on "Notas Fiscais" and saved there: its
 // note is authorised at the first send, its discount spread, its totals
-// the items' sums.
+// the items' sums, and each item's IPI the rate times its base (a line kept
+// before the sales screens wrote the rate takes the one its value came from).
 TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAreAuthorised) {
     struct Caso {
         const char* origem;
@@ -339,11 +340,39 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
          {{u"ite_baseicms"_s, 100},
           {u"ite_icms"_s, 18},
           {u"ite_ipi"_s, 10},
+          {u"ite_aliqipi"_s, 10},
           {u"ite_alicms"_s, 18},
           {u"ite_strib"_s, u"000"_s}},
          0,
          "100",
          "110"},
+        {"counter sale kept without its IPI rate",
+         false,
+         504,
+         0,
+         {615, "000", "", 18, 0, 0, 0},
+         {{u"ite_baseicms"_s, 100},
+          {u"ite_icms"_s, 18},
+          {u"ite_ipi"_s, u"7.5"_s},
+          {u"ite_alicms"_s, 18},
+          {u"ite_strib"_s, u"000"_s}},
+         0,
+         "100",
+         "107.5"},
+        {"order of the quote screens with IPI",
+         false,
+         505,
+         0,
+         {616, "000", "", 18, 5, 0, 0},
+         {{u"ite_baseicms"_s, 100},
+          {u"ite_icms"_s, 18},
+          {u"ite_ipi"_s, 5},
+          {u"ite_aliqipi"_s, 5},
+          {u"ite_alicms"_s, 18},
+          {u"ite_strib"_s, u"000"_s}},
+         0,
+         "100",
+         "105"},
         {"counter sale with a discount, Simples Nacional",
          true,
          502,
@@ -420,7 +449,13 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
         // The recipient confirmed: its address comes from its register.
         op::fill(f.dbecliente, u"10"_s);
         salvaAutorizada(f);
-        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
+        const TNFe& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
+        for (int i = 0; i < nota.det.Count(); ++i) {
+            const TIPI& ipi = nota.det.Items(i).imposto.IPI;
+            EXPECT_EQ(ipi.vIPI, (ipi.vBC * ipi.pIPI / 100).rounded(2))
+                << ipi.vBC.format(4).toStdString() << " × " << ipi.pIPI.format(4).toStdString();
+        }
+        const TICMSTot& t = nota.total.ICMSTot;
         EXPECT_EQ(t.vBC, plainAmount(caso.base));
         EXPECT_EQ(t.vDesc, Currency(caso.desconto));
         EXPECT_EQ(t.vNF, plainAmount(caso.total));
