@@ -2506,6 +2506,52 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         regime(u"Simples Nacional"_s, u"0,00"_s, u"0,00"_s);
         EXPECT_EQ(value(u"select emp_simples from empresa"_s).toString(), u"1"_s);
     });
+
+    // A counter sale on account of a product that carries IPI, invoiced
+    // afterwards on "Notas Fiscais": the note's IPI is at the rate the counter
+    // computed it with, on the item's goods.
+    step("NF-e of a counter sale of a product with IPI, authorised at the first send", [&] {
+        const QString paint = product(u"TINTA ACRILICA 18L"_s, u"100,00"_s,
+                                      {{u"STRIB"_s, u"000"_s}, {u"CSOSN"_s, u"102"_s}, {u"IPI"_s, u"5"_s}});
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{paint, u"1"_s}});
+            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.edit3, u"2"_s);  // CREDIARIO
+            op::tab();
+            op::tab();
+            ASSERT_TRUE(f.Panel2->isVisible());
+            op::fill(f.Edit6, u"1"_s);
+            op::fill(f.Edit7, u"0"_s);
+            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+            op::enter();
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"100,00"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const int order = value(u"select max(orc_pedido) from orcamento"_s).toInt();
+        QString key;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, order); });
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnprocurar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
+            }
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            op::click(f.btnpedido);
+            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
+            op::click(f.BitBtn3);  // "Desistir"
+            f.close();
+        });
+        const auto kept = sefaz.julgadora.Nota(key);
+        ASSERT_TRUE(kept) << "not authorised: " << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString() << " "
+                          << sefaz.julgadora.Julgamentos().back().detalhe.toStdString();
+        EXPECT_TRUE(kept->xml.contains(u"<vBC>100.00</vBC><pIPI>5.0000</pIPI><vIPI>5.00</vIPI>"_s))
+            << kept->xml.toStdString();
+    });
 }
 
 }  // namespace
