@@ -107,6 +107,21 @@ protected:
         return nullptr;
     }
 
+    // "Imprimir" on the browser's current note: its DANFE is the authorised
+    // note's, with its protocol.
+    void imprimeAutorizada(Tfrmedorca& browser, const QString& nProt) {
+        QString impresso;
+        {
+            ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
+                for (const Page& pagina : p.model().pages) impresso += pagina.texts().join(u'\n');
+                p.close();
+            })};
+            acao(browser, u"Imprimir"_s)->trigger();
+        }
+        EXPECT_TRUE(impresso.contains(nProt)) << impresso.toStdString();
+        EXPECT_FALSE(impresso.contains(u"NÃO ENVIADA"_s)) << impresso.toStdString();
+    }
+
     QString nfe(const char* coluna) const {
         return valor(u"select %1 from nfe where orc_numero = 100"_s.arg(QString::fromLatin1(coluna))).toString();
     }
@@ -223,17 +238,7 @@ TEST_F(DepoisDoEnvio, ProtocolRetrievalKeepsTheSentFileByteForByte) {
         if (vez == 1) EXPECT_EQ(depois, antes);
     }
     EXPECT_EQ(lotes(Servico::Autorizacao), 1);
-    // Its DANFE is the authorised note's, with its protocol.
-    QString impresso;
-    {
-        ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
-            for (const Page& pagina : p.model().pages) impresso += pagina.texts().join(u'\n');
-            p.close();
-        })};
-        acao(*browser, u"Imprimir"_s)->trigger();
-    }
-    EXPECT_TRUE(impresso.contains(registrada.nProt)) << impresso.toStdString();
-    EXPECT_FALSE(impresso.contains(u"NÃO ENVIADA"_s)) << impresso.toStdString();
+    imprimeAutorizada(*browser, registrada.nProt);
 }
 
 // Where the note's file is gone, it is built again at the moment it was
@@ -404,18 +409,9 @@ TEST_F(DepoisDoEnvio, ANoteEmittedInAnotherMonthThanItsDocumentIsFoundByEveryAct
         EXPECT_TRUE(respostas.texts().value(0).startsWith(u"Protocolo recuperado"_s));
     }
     EXPECT_EQ(conteudo(arquivo), comProtocolo);
-    QString impresso;
-    {
-        // The browser goes back to its first row each time it is shown again: the operator clicks the note.
-        ASSERT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
-        ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
-            for (const Page& pagina : p.model().pages) impresso += pagina.texts().join(u'\n');
-            p.close();
-        })};
-        acao(*browser, u"Imprimir"_s)->trigger();
-    }
-    EXPECT_TRUE(impresso.contains(registrada.nProt)) << impresso.toStdString();
-    EXPECT_FALSE(impresso.contains(u"NÃO ENVIADA"_s)) << impresso.toStdString();
+    // The browser goes back to its first row each time it is shown again: the operator clicks the note.
+    ASSERT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
+    imprimeAutorizada(*browser, registrada.nProt);
     {
         ASSERT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
         db->execute("update empresa set emp_lotes = 'O'");
