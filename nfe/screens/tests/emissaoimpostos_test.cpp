@@ -120,7 +120,8 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
     }
 
-    // "Salvar": the stock lowered, the note emitted and authorised by the stand-in.
+    // "Salvar": the stock lowered, the note emitted and authorised by the stand-in,
+    // each item's IPI its rate times its base.
     void salvaAutorizada(Tfrmorca& f) {
         const size_t antes = julgadora.Julgamentos().size();
         ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
@@ -132,6 +133,12 @@ protected:
         const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
         EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
                                          << f.Memo5->toPlainText().toStdString();
+        const TNFe& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
+        for (int i = 0; i < nota.det.Count(); ++i) {
+            const TIPI& ipi = nota.det.Items(i).imposto.IPI;
+            EXPECT_EQ(ipi.vIPI, (ipi.vBC * ipi.pIPI / 100).rounded(2))
+                << ipi.vBC.format(4).toStdString() << " × " << ipi.pIPI.format(4).toStdString();
+        }
     }
 
     // What the document's instalments come to.
@@ -449,13 +456,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
         // The recipient confirmed: its address comes from its register.
         op::fill(f.dbecliente, u"10"_s);
         salvaAutorizada(f);
-        const TNFe& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
-        for (int i = 0; i < nota.det.Count(); ++i) {
-            const TIPI& ipi = nota.det.Items(i).imposto.IPI;
-            EXPECT_EQ(ipi.vIPI, (ipi.vBC * ipi.pIPI / 100).rounded(2))
-                << ipi.vBC.format(4).toStdString() << " × " << ipi.pIPI.format(4).toStdString();
-        }
-        const TICMSTot& t = nota.total.ICMSTot;
+        const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
         EXPECT_EQ(t.vBC, plainAmount(caso.base));
         EXPECT_EQ(t.vDesc, Currency(caso.desconto));
         EXPECT_EQ(t.vNF, plainAmount(caso.total));
