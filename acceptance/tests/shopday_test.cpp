@@ -1512,6 +1512,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // note stops before it leaves, and says why.
         certificatePassword(u"senha-errada"_s);
         int document = 0;
+        const size_t judged = sefaz.julgadora.Julgamentos().size();
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             noteHeader(f);
@@ -1527,6 +1528,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_FALSE(f.Panel7->isVisible() && f.Memo5->toPlainText().trimmed().isEmpty());
             f.close();
         });
+        EXPECT_EQ(sefaz.julgadora.Julgamentos().size(), judged);  // nothing left
         const Params note{{u"n"_s, document}};
         const int number = value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt();
         const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt();
@@ -1574,6 +1576,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             });
             ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
             EXPECT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Consultar"_s));
+            EXPECT_EQ(sefaz.julgadora.Julgamentos().back().servico, SefazJulgadora::Servico::ConsultaProtocolo);
             EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), protocol);
             EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
             f.close();
