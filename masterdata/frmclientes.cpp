@@ -685,7 +685,7 @@ void CustomerRegister::cobrancaEnter() {
 void CustomerRegister::cidadeExit(DBLookupComboBox* city, const QString& stateColumn) {
     Dataset& c = customer();
     if (!editing()) return;
-    c.fieldByName(stateColumn).setValue(stateOfCity(*c.connection(), city->keyValue()));
+    takeStateOfCity(c, city->keyValue(), stateColumn);
 }
 
 void CustomerRegister::PageControl1Change(int page) {

@@ -67,6 +67,9 @@ Tfrmclirapido::Tfrmclirapido(QWidget* parent) : Form(parent), source_(new DataSo
     edtuf = field(u"edtuf"_s, u"UF"_s, u"CLI_ESTADO"_s);
     cmbcidade = makeCityBox(grpdados, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     form->addRow(u"Cidade"_s, cmbcidade);
+    // The city chosen gives its state.
+    connect(cmbcidade, &QComboBox::activated, this,
+            [this] { takeStateOfCity(quickCustomer(), cmbcidade->keyValue(), u"CLI_ESTADO"_s); });
     edtcep = field(u"edtcep"_s, u"CEP"_s, u"CLI_CEP"_s);
     edtcnpj = field(u"edtcnpj"_s, u"CNPJ"_s, u"CLI_CGC"_s);
     edtcpf = field(u"edtcpf"_s, u"CPF"_s, u"CLI_CPF"_s);

@@ -114,10 +114,7 @@ void Tfrmcliresu::lookUp(MaskEdit* box, const QString& column) {
 }
 
 void Tfrmcliresu::cmbcidadeExit() {
-    Dataset& cities = *dmvend->tblcidade;
-    if (customer().state() == Dataset::State::Browse || customer().state() == Dataset::State::Inactive) return;
-    if (cities.locate(u"CID_CODIGO"_s, customer().fieldByName(u"CID_CODIGO"_s).value()))
-        customer().fieldByName(u"CLI_ESTADO"_s).setValue(cities.fieldByName(u"CID_ESTADO"_s).value());
+    takeStateOfCity(customer(), customer().fieldByName(u"CID_CODIGO"_s).value(), u"CLI_ESTADO"_s);
 }
 
 void Tfrmcliresu::btngravarClick() {

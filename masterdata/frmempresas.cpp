@@ -6,7 +6,6 @@
 #include "masterdata/citybox.h"
 #include "masterdata/registercity.h"
 #include "masterdata/companyrules.h"
-#include "masterdata/customerdata.h"
 #include "masterdata/documentcheck.h"
 #include "masterdata/registerrules.h"
 #include "nfe/transmission/dadoscertificado.h"
@@ -137,12 +136,8 @@ Tfrmempresas::Tfrmempresas(QWidget* parent)
     fields->addRow(u"Cidade"_s, cmbcidade);
     edtuf = edit(u"edtuf"_s, u"UF"_s, u"EMP_UF"_s);
     // The city chosen gives its state.
-    connect(cmbcidade, &QComboBox::activated, this, [this] {
-        Dataset& table = companies();
-        if (table.state() == Dataset::State::Browse) return;
-        const QString uf = stateOfCity(*dmvend->juxdados, cmbcidade->keyValue());
-        if (!uf.isEmpty()) table.fieldByName(u"EMP_UF"_s).setValue(uf);
-    });
+    connect(cmbcidade, &QComboBox::activated, this,
+            [this] { takeStateOfCity(companies(), cmbcidade->keyValue(), u"EMP_UF"_s); });
     edtcep = edit(u"edtcep"_s, u"CEP"_s, u"EMP_CEP"_s);
     edttelefone = edit(u"edttelefone"_s, u"Telefone"_s, u"EMP_TELEFONE"_s);
     edtfax = edit(u"edtfax"_s, u"Fax"_s, u"EMP_FAX"_s);

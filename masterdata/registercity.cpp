@@ -1,5 +1,6 @@
 #include "masterdata/registercity.h"
 
+#include "masterdata/customerdata.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
@@ -35,4 +36,10 @@ std::optional<QString> checkRegisterCity(Dataset& row, const QString& cityColumn
     if (state.isEmpty() || chosen->state.isEmpty() || chosen->state.toUpper() == state) return std::nullopt;
     return u"A cidade %1 / %2 não fica na UF %3.\nEscolha uma cidade da UF %3 ou corrija a UF."_s.arg(
         chosen->name, chosen->state, state);
+}
+
+void takeStateOfCity(Dataset& row, const QVariant& city, const QString& stateColumn) {
+    if (row.state() != Dataset::State::Insert && row.state() != Dataset::State::Edit) return;
+    const QString state = stateOfCity(*row.connection(), city).trimmed();
+    if (!state.isEmpty()) row.fieldByName(stateColumn).setValue(state);
 }

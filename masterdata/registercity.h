@@ -14,6 +14,10 @@ class Dataset;
 // is registered, none otherwise.
 QVariant presetCity(Connection& db, int setting);
 
+// The row being inserted or edited takes the state of the city chosen as its
+// UF (`stateColumn`); a city registered without a state leaves the UF as it is.
+void takeStateOfCity(Dataset& row, const QVariant& city, const QString& stateColumn);
+
 // Readies the row being inserted or edited for saving, nothing written: a code that names no
 // city (0 from an older version or an empty setting) becomes none. Answers
 // the refusal when the city lies in another state than the UF in

@@ -44,6 +44,7 @@ Currency postTransferLine(Connection& db, const TransferLine& line) {
     values.insert(u"base"_s, currencyValue(taxes.baseIcms));
     values.insert(u"icms"_s, currencyValue(taxes.icms));
     values.insert(u"ipi"_s, currencyValue(taxes.ipi));
+    values.insert(u"aliqipi"_s, currencyValue(toCurrency(p[2])));  // the rate of ITE_IPI, which the NF-e carries
     values.insert(u"aliq"_s, currencyValue(toCurrency(p[1])));
     values.insert(u"custo"_s, currencyValue(taxes.totalCost));
     values.insert(u"comis"_s, currencyValue(line.commission.rounded(2)));
@@ -53,7 +54,7 @@ Currency postTransferLine(Connection& db, const TransferLine& line) {
     values.insert(u"ucom"_s, toText(p[5]).left(3));
     QString sql =
         u"update itensorca set pro_descricao = :descr, ite_quantidade = :qtd, ite_unitario = :unit, ite_total = :tot, "
-        "ite_baseicms = :base, ite_icms = :icms, ite_ipi = :ipi, ite_alicms = :aliq, ite_totcusto = :custo, "
+        "ite_baseicms = :base, ite_icms = :icms, ite_ipi = :ipi, ite_aliqipi = :aliqipi, ite_alicms = :aliq, ite_totcusto = :custo, "
         "ite_comissao = :comis, ite_strib = :strib, ite_nserie = :unid, ite_unidade = :ucom, ite_encomenda = 'Não'"_s;
     if (line.cfop) {
         sql += u", cfo_codigo = :cfo"_s;

@@ -244,7 +244,7 @@ void interstateShare(TICMSUFDest& share, const Row& item, int year) {
     share.vICMSUFRemet = difference * (Currency(100) - share.pICMSInterPart) / 100;
 }
 
-void otherTaxes(TImposto& tax, const Row& item, bool simples, bool returned) {
+void otherTaxes(TImposto& tax, const TProd& prod, const Row& item, bool simples, bool returned) {
     TIPI& ipi = tax.IPI;
     ipi.CST = TdfCstIpi::ipi99;
     ipi.cEnq = u"999"_s;
@@ -252,16 +252,10 @@ void otherTaxes(TImposto& tax, const Row& item, bool simples, bool returned) {
     ipi.CNPJProd.clear();
     ipi.cSelo.clear();
     ipi.qSelo = 0;
-    ipi.vBC = ipi.qUnid = ipi.vUnid = Currency();
+    ipi.vBC = ipi.qUnid = ipi.vUnid = ipi.pIPI = ipi.vIPI = Currency();
     const Currency value = item.money(u"ITE_IPI"_s);
-    if (simples) {
-        const bool charged = !value.isZero() && !returned;
-        ipi.pIPI = charged ? item.money(u"ITE_ALIQIPI"_s) : Currency();
-        ipi.vIPI = charged ? value : Currency();
-    } else if (!returned) {
-        ipi.pIPI = item.money(u"ITE_ALIQIPI"_s);
-        ipi.vIPI = value;
-    }
+    if (simples ? !value.isZero() && !returned : !returned)
+        AjustarIpiAoValor(ipi, prod.vProd, value, item.money(u"ITE_ALIQIPI"_s));
     tax.II = TII{};
     if (!simples) return;
     tax.PIS = TPIS{};
@@ -309,7 +303,7 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
         }
         icms(det.imposto.ICMS, item, nfe.Emit.CRT);
         if (mark) interstateShare(det.imposto.ICMSUFDest, item, year);
-        otherTaxes(det.imposto, item, simples, returned);
+        otherTaxes(det.imposto, det.prod, item, simples, returned);
     }
 }
 

@@ -1282,31 +1282,22 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     });
 
     // São Paulo's homologation service, reached by the address of the
-    // program's own table, answers on loopback as the NF-e tests have it; its
-    // test certificate is this company's, CNPJ 11.222.333/0001-81.
+    // program's own table, answers on loopback as the NF-e tests have it and
+    // judges every request as the authority does (no canned answer); its
+    // test certificate is this company's, CNPJ 11.222.333/0001-81. The
+    // service of a screen trusts the stand-in's certificates (the addresses
+    // stay the program's own).
     CertificadosTeste certificados;
     AutoridadeDeHomologacao sefaz{certificados};
     const QString store = CertificateStore::root();
     const auto storeBack = qScopeGuard([&] { CertificateStore::setRoot(store); });
-    // The service of a screen trusts the stand-in's certificates (the
-    // addresses stay the program's own), and the authority authorises each
-    // note it is sent under `protocol`.
-    const auto authority = [&](NFeEmissao& service, const QString& protocol) {
-        sefaz.Configura(service);
-        TZEDuNFe& nfe = service.ZEDuNFe1();
-        nfe.OnStatusChange = [&sefaz, &nfe, protocol](TZEDuDFe&) {
-            if (nfe.Status() != TStatusNFe::stRecepcao) return;
-            const NotaFiscal& nota = nfe.NotasFiscais()[0];
-            sefaz.servidor.EsquecerRespostas();  // an earlier note's answers
-            sefaz.servidor.Responder(u"nfeAutorizacaoLote"_s, {200, NFeFixture::Soap(NFeFixture::RetEnviNFe())});
-            sefaz.servidor.Responder(
-                u"nfeRetAutorizacaoLote"_s,
-                {200, NFeFixture::Soap(NFeFixture::RetConsReciNFe(
-                          104, u"Lote processado"_s,
-                          NFeFixture::ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s)
-                              .replace(u"135240000012345"_s, protocol)))});
-        };
+    // The protocol under which the stand-in authorised the note of `key`.
+    const auto protocolOf = [&](const QString& key) {
+        const auto held = sefaz.julgadora.Nota(key);
+        EXPECT_TRUE(held) << "not authorised: " << key.toStdString();
+        return held ? held->nProt : QString();
     };
+    QString firstProtocol;
     // On the emission screen: the company, Enter: the note's header, on to
     // its CFOP.
     const auto noteHeader = [&](Tfrmorca& f) {
@@ -1404,7 +1395,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         int document = 0;
         QString key, pdf;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            authority(f.emissao(), u"135240000012345"_s);
+            sefaz.Configura(f.emissao());
             noteHeader(f);
             document = NumeroOrcamento;
             ASSERT_GT(document, 0);
@@ -1462,8 +1453,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const Params note{{u"n"_s, document}};
         EXPECT_EQ(value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt(), 1);
         EXPECT_EQ(value(u"select cli_codigo from orcamento where orc_numero = :n"_s, note).toInt(), 2);
-        EXPECT_EQ(value(u"select nfe_protocolo from nfe where orc_numero = :n"_s, note).toString(),
-                  u"135240000012345"_s);
+        firstProtocol = protocolOf(key);
+        ASSERT_FALSE(firstProtocol.isEmpty());
+        EXPECT_EQ(value(u"select nfe_protocolo from nfe where orc_numero = :n"_s, note).toString(), firstProtocol);
         EXPECT_EQ(value(u"select nfe_status from nfe where orc_numero = :n"_s, note).toString().trimmed(), u"E"_s);
         ASSERT_EQ(key.size(), 44);
         EXPECT_EQ(key.mid(6, 14), u"11222333000181"_s);
@@ -1474,7 +1466,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         QFile xml(saved.first());
         ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
         const QString content = QString::fromUtf8(xml.readAll());
-        EXPECT_TRUE(content.contains(u"<nProt>135240000012345</nProt>"_s));
+        EXPECT_TRUE(content.contains(u"<nProt>"_s + firstProtocol + u"</nProt>"_s));
         EXPECT_EQ(value(u"select nfe_motivo from nfe where orc_numero = :n"_s, note).toString(),
                   u"Autorizado o uso da NF-e"_s);
         // Issue and departure on São Paulo's clock, whatever the computer's
@@ -1517,8 +1509,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // note stops before it leaves, and says why.
         certificatePassword(u"senha-errada"_s);
         int document = 0;
+        const size_t judged = sefaz.julgadora.Julgamentos().size();
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            authority(f.emissao(), u"135240000067890"_s);
+            sefaz.Configura(f.emissao());
             noteHeader(f);
             op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
             EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
@@ -1532,6 +1525,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_FALSE(f.Panel7->isVisible() && f.Memo5->toPlainText().trimmed().isEmpty());
             f.close();
         });
+        EXPECT_EQ(sefaz.julgadora.Julgamentos().size(), judged);  // nothing left
         const Params note{{u"n"_s, document}};
         const int number = value(u"select onf_nota from orcamento where orc_numero = :n"_s, note).toInt();
         const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt();
@@ -1543,15 +1537,17 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
 
         // Typed right, the note goes from the documents browser.
         certificatePassword(certificados.senha);
-        const QString protocol = u"135240000067890"_s;
         const QString nfe = u"select %1 from nfe where orc_numero = :n"_s;
         fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
-            authority(f.emissao(), protocol);
+            sefaz.Configura(f.emissao());
             ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
             {
                 ScriptedDialogs none;
                 ASSERT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Reenviar Nota para o SEFAZ"_s));
             }
+            const QString protocol = protocolOf(value(nfe.arg(u"nfe_arquivo"_s), note).toString().trimmed());
+            ASSERT_FALSE(protocol.isEmpty());
+            EXPECT_NE(protocol, firstProtocol);
             EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), protocol);
             EXPECT_EQ(value(nfe.arg(u"nfe_status"_s), note).toString().trimmed(), u"E"_s);
             EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
@@ -1564,24 +1560,20 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 for (const Page& page : preview.model().pages) shown += page.texts().join(u'\n');
                 EXPECT_TRUE(shown.contains(protocol)) << shown.toStdString();
                 EXPECT_TRUE(shown.contains(u"CAFE TORRADO 500G"_s)) << shown.toStdString();
-                EXPECT_FALSE(shown.contains(u"135240000012345"_s)) << shown.toStdString();
+                EXPECT_FALSE(shown.contains(firstProtocol)) << shown.toStdString();
                 preview.close();
             });
             ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
             EXPECT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Imprimir"_s));
 
             // The consultation keeps the protocol and stores the authority's answer.
-            NotaFiscal& sent = f.emissao().ZEDuNFe1().NotasFiscais()[0];
-            sefaz.servidor.Responder(
-                u"nfeConsultaNF"_s,
-                {200, NFeFixture::Soap(NFeFixture::RetConsSitNFe(sent, 100, u"Autorizado o uso da NF-e"_s)
-                                           .replace(u"135240000012345"_s, protocol))});
             thenModal<TextPreview>([&](TextPreview& report) {
                 EXPECT_TRUE(report.shownText().contains(protocol)) << report.shownText().toStdString();
                 op::click(op::button(&report, u"Fechar"_s));
             });
             ASSERT_TRUE(op::clickRow(f.DBGrid1, QString::number(order)));
             EXPECT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Consultar"_s));
+            EXPECT_EQ(sefaz.julgadora.Julgamentos().back().servico, SefazJulgadora::Servico::ConsultaProtocolo);
             EXPECT_EQ(value(nfe.arg(u"nfe_protocolo"_s), note).toString(), protocol);
             EXPECT_EQ(value(nfe.arg(u"nfe_motivo"_s), note).toString(), u"Autorizado o uso da NF-e"_s);
             f.close();
@@ -1594,7 +1586,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // authority, a skipped number voided.
     step("NF-e whose answer was lost: retrieved, cancelled; a number voided", [&] {
         SefazJulgadora& authorityOf = sefaz.julgadora;
-        sefaz.servidor.EsquecerRespostas();  // the earlier steps' answers made to measure
+        const size_t judgedBefore = authorityOf.Julgamentos().size();
         authorityOf.PerderProximaResposta(SefazJulgadora::Servico::Autorizacao);
         int document = 0;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
@@ -1609,11 +1601,11 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_EQ(answers.texts().value(2), AvisoTalvezRecebida) << answers.texts().join(u" | "_s).toStdString();
             f.close();
         });
-        ASSERT_EQ(authorityOf.Notas().size(), 1u) << "the stand-in authorised no note";
-        const SefazJulgadora::NotaRegistrada held = authorityOf.Notas().front();
         const Params note{{u"n"_s, document}};
         const QString nfe = u"select %1 from nfe where orc_numero = :n"_s;
-        EXPECT_EQ(value(nfe.arg(u"nfe_arquivo"_s), note).toString(), held.chave);
+        const auto kept = authorityOf.Nota(value(nfe.arg(u"nfe_arquivo"_s), note).toString().trimmed());
+        ASSERT_TRUE(kept) << "the stand-in authorised no note";
+        const SefazJulgadora::NotaRegistrada held = *kept;
         EXPECT_TRUE(value(nfe.arg(u"nfe_protocolo"_s), note).toString().isEmpty());
         const int order = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, note).toInt();
 
@@ -1648,7 +1640,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_EQ(authorityOf.Inutilizacoes().size(), 1u);
         EXPECT_EQ(authorityOf.Inutilizacoes().front().nNFIni, 10);
         int lots = 0;
-        for (const auto& judged : authorityOf.Julgamentos()) lots += judged.servico == SefazJulgadora::Servico::Autorizacao;
+        const auto judged = authorityOf.Julgamentos();
+        for (size_t i = judgedBefore; i < judged.size(); ++i)
+            lots += judged[i].servico == SefazJulgadora::Servico::Autorizacao;
         EXPECT_EQ(lots, 1);
     });
 
@@ -2385,7 +2379,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // authority as São Paulo's judges it (no canned answer): after the day's
     // reports, which they would change.
     const auto judgedNote = [&](const QString& customer, const std::vector<std::pair<QString, QString>>& items) {
-        sefaz.servidor.EsquecerRespostas();  // the morning's canned answers
         QString key;
         int document = 0;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
@@ -2541,6 +2534,52 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   2);
         EXPECT_EQ(money(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :c"_s, tab),
                   u"10,98"_s);
+    });
+
+    // A counter sale on account of a product that carries IPI, invoiced
+    // afterwards on "Notas Fiscais": the note's IPI is at the rate the counter
+    // computed it with, on the item's goods.
+    step("NF-e of a counter sale of a product with IPI, authorised at the first send", [&] {
+        const QString paint = product(u"TINTA ACRILICA 18L"_s, u"100,00"_s,
+                                      {{u"STRIB"_s, u"000"_s}, {u"CSOSN"_s, u"102"_s}, {u"IPI"_s, u"5"_s}});
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{paint, u"1"_s}});
+            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.edit3, u"2"_s);  // CREDIARIO
+            op::tab();
+            op::tab();
+            ASSERT_TRUE(f.Panel2->isVisible());
+            op::fill(f.Edit6, u"1"_s);
+            op::fill(f.Edit7, u"0"_s);
+            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+            op::enter();
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"100,00"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const int order = value(u"select max(orc_pedido) from orcamento"_s).toInt();
+        QString key;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, order); });
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnprocurar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
+            }
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            op::click(f.btnpedido);
+            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
+            op::click(f.BitBtn3);  // "Desistir"
+            f.close();
+        });
+        const auto kept = sefaz.julgadora.Nota(key);
+        ASSERT_TRUE(kept) << "not authorised: " << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString() << " "
+                          << sefaz.julgadora.Julgamentos().back().detalhe.toStdString();
+        EXPECT_TRUE(kept->xml.contains(u"<vBC>100.00</vBC><pIPI>5.0000</pIPI><vIPI>5.00</vIPI>"_s))
+            << kept->xml.toStdString();
     });
 }
 

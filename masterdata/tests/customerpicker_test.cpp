@@ -166,7 +166,8 @@ TEST_F(CustomerPickerTest, TheQuickEntryChecksTheState) {
 }
 
 // The quick entry stores no city nobody chose (its UF "SP" stays), takes the
-// state of the preset city, and tells a city of another state than the UF.
+// state of the preset city and of the city chosen, and tells a UF typed over
+// it that disagrees.
 TEST_F(CustomerPickerTest, TheQuickEntryStoresNoCityNobodyChoseAndTellsAnotherState) {
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'UBERABA', 'MG')"_s);
     dmvend->tblcidade->refresh();
@@ -199,6 +200,8 @@ TEST_F(CustomerPickerTest, TheQuickEntryStoresNoCityNobodyChoseAndTellsAnotherSt
 
     auto quick = enter(u"TROCADA"_s, 0);
     ASSERT_TRUE(pickFromList(quick->cmbcidade, u"UBERABA / MG"_s));
+    EXPECT_EQ(quick->edtuf->text(), u"MG"_s);
+    typeInto(quick->edtuf, u"SP"_s);
     ScriptedDialogs answers{Answer::Ok};
     QTest::mouseClick(quick->btnincluir, Qt::LeftButton);
     EXPECT_EQ(answers.texts(), cityOfAnotherState(u"UBERABA / MG"_s, u"SP"_s));

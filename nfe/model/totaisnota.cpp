@@ -16,6 +16,14 @@ void arredondar(std::initializer_list<Currency*> valores) {
 
 }  // namespace
 
+void AjustarIpiAoValor(TIPI& ipi, Currency vProd, Currency valor, Currency aliquota) {
+    ipi.vIPI = std::max(duasCasas(valor), Currency());
+    ipi.pIPI = std::max(aliquota, Currency());
+    ipi.vBC = ipi.vIPI > Currency() ? vProd : Currency();
+    if (ipi.pIPI.isZero() && ipi.vIPI > Currency() && vProd > Currency())
+        ipi.pIPI = (valor * Currency(100) / vProd).rounded(4);
+}
+
 GrupoIcms GrupoDoIcms(TdfCRT crt, TdfCSTIcms cst, TdfCSOSNIcms csosn) {
     if (crt == TdfCRT::crtSimplesNacional) {
         switch (csosn) {

@@ -6,11 +6,13 @@
 
 #include "nfe/model/generalcodes.h"
 #include "nfe/model/taxcodes.h"
+#include "platform/text/currency.h"
 
 #include <QString>
 
 class TNFe;
 struct TICMS;
+struct TIPI;
 
 // The ICMS values a tax situation carries into its group, by the issuer's
 // regime (a Simples Nacional issuer writes the CSOSN groups, any other the
@@ -33,6 +35,12 @@ TdfCSOSNIcms CsosnDoCodigo(const QString& codigo);
 // rates below zero, every value rounded to the two decimals the note is written
 // with.
 void AjustarIcmsAoGrupo(TICMS& icms, TdfCRT crt);
+
+// The IPI an item charges on its goods `vProd`: vIPI `valor`, vBC the goods
+// when it charges any, pIPI `aliquota`; a line that kept its value but no
+// rate (the sales screens wrote none before) takes the rate its value was
+// computed with on those goods, so that vIPI = vBC × pIPI. None below zero.
+void AjustarIpiAoValor(TIPI& ipi, Currency vProd, Currency valor, Currency aliquota);
 
 // Each value total/ICMSTot holds of the items (vBC, vICMS, vBCST, vST,
 // vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro,

@@ -142,10 +142,9 @@ bool AcoesNFe::preparar(int empresa, int orcamento) {
 
 void AcoesNFe::carregaNota(int empresa, int orcamento) {
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
-    const QString salvar = componente.Configuracoes().Arquivos().PathSalvar();
     componente.NotasFiscais().Clear();
-    componente.NotasFiscais().LoadFromFile(ArquivoDaNota(salvar, emissao_.documento().orca.date(u"ORC_DATA"_s),
-                                                         linhaNFe(db_, empresa, orcamento).text(u"NFE_ARQUIVO"_s)));
+    componente.NotasFiscais().LoadFromFile(
+        emissao_.ArquivoGuardado(linhaNFe(db_, empresa, orcamento).text(u"NFE_ARQUIVO"_s)));
 }
 
 bool AcoesNFe::BuscaProtocolo(int empresa, int orcamento) {

@@ -1,6 +1,7 @@
 #include "nfe/screens/arquivonfe.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -17,12 +18,19 @@ QString ChaveDoArquivo(const QString& nfeArquivo) {
     return arquivo.startsWith(u"NFE"_s, Qt::CaseInsensitive) ? arquivo.mid(3) : arquivo;
 }
 
-QString PastaDaNota(const QString& pathSalvar, QDate data) {
-    return comBarra(pathSalvar) + data.toString(u"yyyyMM"_s) + u"/NFe/"_s;
+QString MesDaNota(const QString& nfeArquivo, QDate dataDoDocumento) {
+    static const QRegularExpression chaveValida(u"^\\d{2}(\\d{2})(0[1-9]|1[0-2])\\d{38}$"_s);
+    const QRegularExpressionMatch chave = chaveValida.match(ChaveDoArquivo(nfeArquivo));
+    if (chave.hasMatch()) return u"20"_s + chave.captured(1) + chave.captured(2);
+    return dataDoDocumento.toString(u"yyyyMM"_s);
 }
 
-QString ArquivoDaNota(const QString& pathSalvar, QDate data, const QString& nfeArquivo) {
-    return PastaDaNota(pathSalvar, data) + ChaveDoArquivo(nfeArquivo) + u"-nfe.xml"_s;
+QString ArquivoDaNota(const QString& pathSalvar, const QString& nfeArquivo, QDate dataDoDocumento) {
+    const QString nome = u"/NFe/"_s + ChaveDoArquivo(nfeArquivo) + u"-nfe.xml"_s;
+    const QString arquivo = comBarra(pathSalvar) + MesDaNota(nfeArquivo, dataDoDocumento) + nome;
+    if (QFileInfo::exists(arquivo) || !dataDoDocumento.isValid()) return arquivo;
+    const QString anterior = comBarra(pathSalvar) + dataDoDocumento.toString(u"yyyyMM"_s) + nome;
+    return QFileInfo::exists(anterior) ? anterior : arquivo;
 }
 
 QString ArquivoDeContingencia(const QString& pathSalvar, const QString& nfeArquivo) {

@@ -230,8 +230,7 @@ bool EventosNFe::ConsultaNota(int empresa, int orcamento) {
     TZEDuNFe& componente = emissao_.ZEDuNFe1();
     componente.NotasFiscais().Clear();
     const QString nfeArquivo = linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
-    const QString arquivo = ArquivoDaNota(componente.Configuracoes().Arquivos().PathSalvar(),
-                                          emissao_.documento().orca.date(u"ORC_DATA"_s), nfeArquivo);
+    const QString arquivo = emissao_.ArquivoGuardado(nfeArquivo);
     TNFeConsulta& consulta = componente.WebServices().Consulta();
     bool consultada = false;
     if (nfeArquivo.size() >= 11) {

@@ -122,8 +122,8 @@ MailMessage NFeEmail::MensagemMapi(const QString& pastaPrograma) const {
                            {{u"emp"_s, doc.empresa}, {u"orca"_s, doc.orcamento}})
             .trimmed(u"NFE_ARQUIVO"_s);
     const QString salvar = comBarraFinal(emissao_.ZEDuNFe1().Configuracoes().Arquivos().PathSalvar());
-    const QString anoMes = doc.orca.date(u"ORC_DATA"_s).toString(u"yyyyMM"_s);
-    const QString xml = ArquivoDaNota(salvar, doc.orca.date(u"ORC_DATA"_s), arquivo);
+    const QString anoMes = MesDaNota(arquivo, doc.orca.date(u"ORC_DATA"_s));
+    const QString xml = emissao_.ArquivoGuardado(arquivo);
     if (!QFileInfo::exists(xml)) return mensagem;
     mensagem.attachments << xml;
     const QString programa = comBarraFinal(pastaPrograma);

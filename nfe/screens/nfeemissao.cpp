@@ -106,6 +106,9 @@ NFeEmissao::NFeEmissao(Connection& db, Connection* settings, Connection* online)
     conf.Geral().ValidarDigest = true;
     conf.Geral().ExibirErroSchema = false;
     conf.Arquivos().SetSepararPorMes(true);
+    // A note's files go under the month of its dhEmi, the AAMM of its key,
+    // whenever they are written again: where every reader looks for them.
+    conf.Arquivos().EmissaoPathNFe = true;
     conf.Arquivos().SalvarEvento = true;
     conf.Arquivos().AdicionarLiteral = true;
     danfe_->SetPathPDF(u"./pdf/"_s);
@@ -436,7 +439,7 @@ QString NFeEmissao::ArquivoGuardado(const QString& nfeArquivo) const {
     const QString salvar = zeduNFe_->Configuracoes().Arquivos().PathSalvar();
     const QString contingencia = ArquivoDeContingencia(salvar, nfeArquivo);
     if (QFileInfo::exists(contingencia)) return contingencia;
-    return ArquivoDaNota(salvar, documento_->orca.date(u"ORC_DATA"_s), nfeArquivo);
+    return ArquivoDaNota(salvar, nfeArquivo, documento_->orca.date(u"ORC_DATA"_s));
 }
 
 NFeEmissao::Situacao NFeEmissao::consultaENota(const QString& chave) {

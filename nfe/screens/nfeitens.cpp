@@ -92,13 +92,11 @@ void ipiPisCofins(TImposto& imposto, const TProd& prod, const DocumentRow& item,
     ipi.cSelo.clear();
     ipi.qSelo = 0;
     ipi.vBC = ipi.qUnid = ipi.vUnid = Currency();
+    ipi.pIPI = ipi.vIPI = Currency();
     const Currency valorIpi = item.money(u"ITE_IPI"_s);
-    const bool comIpi = simples ? !valorIpi.isZero() : !devolucao;
-    // No tax below zero reaches the note.
-    ipi.pIPI = comIpi ? std::max(item.money(u"ITE_ALIQIPI"_s), Currency()) : Currency();
-    ipi.vIPI = comIpi ? std::max(valorIpi.rounded(2), Currency()) : Currency();
     // The rate applies to the item's total, as the emission computes it.
-    if (ipi.vIPI > Currency()) ipi.vBC = prod.vProd;
+    if (simples ? !valorIpi.isZero() : !devolucao)
+        AjustarIpiAoValor(ipi, prod.vProd, valorIpi, item.money(u"ITE_ALIQIPI"_s));
     imposto.II = TII{};
     if (!simples) {
         imposto.PIS.CST = TdfCstPis::pis01;

@@ -141,10 +141,11 @@ TEST_F(TransferDocument, ItemAmountsAndTaxes) {
 }
 
 TEST_F(TransferDocument, PostedItemCarriesUnitCfopAndTheTotalsReachTheHeader) {
+    db->execute(u"update produtos set ipi = 10 where pro_codigo = 101"_s);
     const int number = documentWithItems();
     const ResultSet rice = db->query(
-        u"select ite_total, ite_baseicms, ite_icms, ite_nserie, cfo_codigo, ite_encomenda, ite_totcusto, ite_unidade "
-        "from itensorca where orc_numero = :n and pro_codigo = 101"_s,
+        u"select ite_total, ite_baseicms, ite_icms, ite_nserie, cfo_codigo, ite_encomenda, ite_totcusto, ite_unidade, "
+        "ite_ipi, ite_aliqipi from itensorca where orc_numero = :n and pro_codigo = 101"_s,
         {{u"n"_s, number}});
     ASSERT_EQ(rice.rows.size(), 1);
     EXPECT_EQ(toCurrency(rice.rows[0][0]), Currency::fromUnits(75000));
@@ -155,6 +156,9 @@ TEST_F(TransferDocument, PostedItemCarriesUnitCfopAndTheTotalsReachTheHeader) {
     EXPECT_EQ(toText(rice.rows[0][5]), u"Não"_s);
     EXPECT_EQ(toCurrency(rice.rows[0][6]), Currency(6));
     EXPECT_EQ(toText(rice.rows[0][7]), u"PC"_s);
+    // The IPI with the rate it was computed with, for the transfer's NF-e.
+    EXPECT_EQ(toCurrency(rice.rows[0][8]), Currency::fromUnits(7500));
+    EXPECT_EQ(toCurrency(rice.rows[0][9]), Currency(10));
     EXPECT_EQ(toCurrency(header(number, u"ONF_TOTAL"_s)), Currency::fromUnits(175000));
     EXPECT_EQ(toCurrency(header(number, u"ONF_BASEICMS"_s)), Currency::fromUnits(145000));
     const TransferTotals simples = refreshTransferTotals(*db, Company, number, u"1"_s);

@@ -95,7 +95,7 @@ TEST_F(TransferXml, InternalSimplesInHomologation) {
         u"update orcamento set cfo_codigo = '5152', onf_fretepor = '1', onf_transp = 'TRANSP X', "
         "onf_qtde = 3, onf_especie = 'CAIXA' where orc_numero = 42"_s);
     db->execute(u"update empresa set emp_simples = '1'"_s);
-    db->execute(u"update itensorca set ite_ipi = 1.5, ite_aliqipi = 10 where orc_numero = 42 and pro_codigo = 101"_s);
+    db->execute(u"update itensorca set ite_ipi = 0.75, ite_aliqipi = 10 where orc_numero = 42 and pro_codigo = 101"_s);
     const QString path = generate(u"H"_s);
     golden(path, u"tr000042_interna_simples.xml"_s);
     const TNFe& nfe = readBack(path);
@@ -108,7 +108,10 @@ TEST_F(TransferXml, InternalSimplesInHomologation) {
         EXPECT_EQ(nfe.det.Items(i).imposto.ICMSUFDest.pICMSInterPart, Currency()) << i;
         EXPECT_EQ(nfe.det.Items(i).imposto.PIS.CST, TdfCstPis::pis99) << i;
     }
-    EXPECT_EQ(nfe.det.Items(0).imposto.IPI.vIPI, Currency::fromUnits(15000));
+    const TIPI& ipi = nfe.det.Items(0).imposto.IPI;
+    EXPECT_EQ(ipi.vIPI, Currency::fromUnits(7500));
+    EXPECT_EQ(ipi.vBC, Currency::fromUnits(75000));  // the goods the rate applies to
+    EXPECT_EQ(ipi.pIPI, Currency(10));
     ASSERT_EQ(nfe.transp.vol.Count(), 1);
     EXPECT_EQ(nfe.transp.vol.Items(0).qVol, 3);
     EXPECT_EQ(nfe.transp.transporta.xNome, u"TRANSP X"_s);

@@ -494,6 +494,7 @@ void Tfrmbalcao0::GravaItem() {
     item(u"ITE_BASEICMS"_s).setValue(amounts.baseIcms);
     item(u"ITE_ICMS"_s).setValue(amounts.icms);
     item(u"ITE_IPI"_s).setValue(amounts.ipi);
+    item(u"ITE_ALIQIPI"_s).setValue(productValue(u"IPI"_s));  // the rate of ITE_IPI, which the NF-e carries
     item(u"ITE_ALICMS"_s).setValue(productValue(u"ALIQUOTA"_s));
     item(u"ITE_STRIB"_s).setValue(counterProduct().fieldByName(u"STRIB"_s).asString());
     item(u"ITE_NSERIE"_s).setValue(UnidadeProduto.left(9));

@@ -1205,6 +1205,7 @@ void Tfrmbalcao8::GravaItem() {
     d.fieldByName(u"ITE_BASEICMS"_s).setValue(v.icmsBase);
     d.fieldByName(u"ITE_ICMS"_s).setValue(v.icms);
     d.fieldByName(u"ITE_IPI"_s).setValue(v.ipi);
+    d.fieldByName(u"ITE_ALIQIPI"_s).setValue(in.ipiRate);  // the rate of ITE_IPI, which the NF-e carries
     d.fieldByName(u"ITE_NSERIE"_s).setValue(gProUnidade);
     d.fieldByName(u"ITE_ALICMS"_s).setValue(in.icmsRate);
     d.fieldByName(u"ITE_STRIB"_s).setValue(p.fieldByName(u"STRIB"_s).value());

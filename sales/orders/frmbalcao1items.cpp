@@ -209,6 +209,7 @@ void Tfrmbalcao1::postItem() {
         {u"ITE_ICMS"_s, currencyValue(amounts.icms)},
         {u"ITE_ALICMS"_s, produto.fieldByName(u"ALIQUOTA"_s).value()},
         {u"ITE_IPI"_s, currencyValue(amounts.ipi)},
+        {u"ITE_ALIQIPI"_s, produto.fieldByName(u"IPI"_s).value()},  // the rate of ITE_IPI, which the NF-e carries
         {u"ITE_STRIB"_s, produto.fieldByName(u"STRIB"_s).value()},
         {u"ITE_NSERIE"_s, produto.fieldByName(u"UNIDADE"_s).value()},
         {u"ITE_TOTCUSTO"_s, currencyValue((quantity * produto.fieldByName(u"CUSTO"_s).asCurrency()).rounded(4))},

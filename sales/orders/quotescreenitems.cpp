@@ -279,6 +279,7 @@ void QuoteScreen::dbeunitExit() {
         {"ITE_BASEICMS", QVariant::fromValue(amounts.baseIcms)},
         {"ITE_ICMS", QVariant::fromValue(amounts.icms)},
         {"ITE_IPI", QVariant::fromValue(amounts.ipi)},
+        {"ITE_ALIQIPI", QVariant::fromValue(currencyField(produto, "IPI"))},  // the rate of ITE_IPI, for the NF-e
         {"ITE_ALICMS", QVariant::fromValue(currencyField(produto, "ALIQUOTA"))},
         {"ITE_STRIB", textField(produto, "STRIB")},
         {"ITE_NSERIE", UnidadeProduto},

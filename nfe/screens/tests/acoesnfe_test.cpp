@@ -27,12 +27,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(ArquivoNFe, TheKeyWithOrWithoutNFeLeadsToOneFileInTheMonthsFolder) {
+// The note's month is its key's, whatever the document's date; a file kept
+// under the document's month by earlier versions is still found there.
+TEST(ArquivoNFe, TheKeyWithOrWithoutNFeLeadsToOneFileInItsOwnMonthsFolder) {
     const QString chave = u"35240311222333000181550010000012341000012345"_s;
     const QString esperado = u"/dados/nfe/202403/NFe/"_s + chave + u"-nfe.xml"_s;
     for (const QString& arquivo : {chave, u"NFe"_s + chave, u" nfe"_s + chave + u" "_s})
-        EXPECT_EQ(ArquivoDaNota(u"/dados/nfe"_s, QDate(2024, 3, 5), arquivo), esperado) << arquivo.toStdString();
-    EXPECT_EQ(ArquivoDaNota(u"/dados/nfe/"_s, QDate(2024, 3, 5), chave), esperado);
+        EXPECT_EQ(ArquivoDaNota(u"/dados/nfe"_s, arquivo, QDate(2024, 2, 29)), esperado) << arquivo.toStdString();
+    EXPECT_EQ(ArquivoDaNota(u"/dados/nfe/"_s, chave, {}), esperado);
+    EXPECT_EQ(MesDaNota(u"sem chave"_s, QDate(2024, 2, 29)), u"202402"_s);
+
+    QTemporaryDir pasta;
+    const auto cria = [&](const QString& mes) {
+        const QString arquivo = pasta.filePath(mes + u"/NFe/"_s + chave + u"-nfe.xml"_s);
+        QDir().mkpath(QFileInfo(arquivo).path());
+        QFile(arquivo).open(QIODevice::WriteOnly);
+        return arquivo;
+    };
+    const QString anterior = cria(u"202402"_s);
+    EXPECT_EQ(ArquivoDaNota(pasta.path(), chave, QDate(2024, 2, 29)), anterior);
+    const QString proprio = cria(u"202403"_s);
+    EXPECT_EQ(ArquivoDaNota(pasta.path(), chave, QDate(2024, 2, 29)), proprio);
 }
 
 TEST(ArquivoNFe, ContingencyNoteLiesDirectlyUnderTheFolder) {
@@ -144,7 +159,7 @@ TEST_F(AcoesNFeTeste, ContingencySendAndResendActOnlyOnTheirStatus) {
 TEST_F(AcoesNFeTeste, ContingencySendWithoutProtocolKeepsCAndWarns) {
     emitida(u"C"_s, {});
     db->execute(u"update nfe set nfe_arquivo = :a"_s, {{u"a"_s, u"NFe"_s + chave}});
-    QFile::copy(ArquivoDaNota(pastaNFe(), QDate(2024, 5, 17), chave), pastaNFe() + u"/"_s + chave + u"-nfe.xml"_s);
+    QFile::copy(ArquivoDaNota(pastaNFe(), chave, QDate(2024, 5, 17)), pastaNFe() + u"/"_s + chave + u"-nfe.xml"_s);
     statusResponde(107);
     servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFe())});
     servidor.Responder(u"nfeRetAutorizacaoLote"_s, {200, Soap(RetConsReciNFe(104, u"Lote processado"_s))});
@@ -177,7 +192,7 @@ TEST_F(AcoesNFeTeste, ContingencySendWithoutProtocolKeepsCAndWarns) {
 TEST_F(AcoesNFeTeste, ContingencySendWithProtocolMarksTheNoteSent) {
     emitida(u"C"_s, {});
     db->execute(u"update nfe set nfe_arquivo = :a"_s, {{u"a"_s, u"NFe"_s + chave}});
-    QFile::copy(ArquivoDaNota(pastaNFe(), QDate(2024, 5, 17), chave), pastaNFe() + u"/"_s + chave + u"-nfe.xml"_s);
+    QFile::copy(ArquivoDaNota(pastaNFe(), chave, QDate(2024, 5, 17)), pastaNFe() + u"/"_s + chave + u"-nfe.xml"_s);
     statusResponde(107);
     servidor.Responder(u"nfeAutorizacaoLote"_s, {200, Soap(RetEnviNFe())});
     AcoesNFe acoes(*emissao, *db);

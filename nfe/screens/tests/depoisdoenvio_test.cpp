@@ -9,7 +9,9 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "nfe/screens/acoesnfe.h"
 #include "nfe/screens/arquivonfe.h"
+#include "nfe/screens/nfexmlexport.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/pesqorca.h"
 #include "nfe/screens/tests/nfefixture.h"
@@ -19,6 +21,8 @@
 #include "nfe/transmission/zedunfe.h"
 #include "nfe/transmission/tests/sefazjulgadora.h"
 #include "platform/db/dataset.h"
+#include "platform/mail/mailclient.h"
+#include "platform/mail/mailmessage.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/testing/screenshot.h"
@@ -29,6 +33,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +107,21 @@ protected:
         return nullptr;
     }
 
+    // "Imprimir" on the browser's current note: its DANFE is the authorised
+    // note's, with its protocol.
+    void imprimeAutorizada(Tfrmedorca& browser, const QString& nProt) {
+        QString impresso;
+        {
+            ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
+                for (const Page& pagina : p.model().pages) impresso += pagina.texts().join(u'\n');
+                p.close();
+            })};
+            acao(browser, u"Imprimir"_s)->trigger();
+        }
+        EXPECT_TRUE(impresso.contains(nProt)) << impresso.toStdString();
+        EXPECT_FALSE(impresso.contains(u"NÃO ENVIADA"_s)) << impresso.toStdString();
+    }
+
     QString nfe(const char* coluna) const {
         return valor(u"select %1 from nfe where orc_numero = 100"_s.arg(QString::fromLatin1(coluna))).toString();
     }
@@ -110,11 +130,16 @@ protected:
         for (const auto& j : julgadora.Julgamentos()) n += j.servico == servico;
         return n;
     }
-    // The note's file, wherever the NF-e folder holds it.
-    QString arquivoDaNota(const QString& chave) const {
-        QDirIterator it(pasta.filePath(u"nfe"_s), {chave + u"-nfe.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
+    // The note's files, wherever the NF-e folder holds them.
+    QStringList arquivosDaNota(const QString& chave) const {
+        QStringList achados;
+        for (QDirIterator it(pasta.filePath(u"nfe"_s), {chave + u"-nfe.xml"_s}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            achados << it.next();
+        return achados;
     }
+    QString arquivoDaNota(const QString& chave) const { return arquivosDaNota(chave).value(0); }
     static QByteArray conteudo(const QString& arquivo) {
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -213,17 +238,7 @@ TEST_F(DepoisDoEnvio, ProtocolRetrievalKeepsTheSentFileByteForByte) {
         if (vez == 1) EXPECT_EQ(depois, antes);
     }
     EXPECT_EQ(lotes(Servico::Autorizacao), 1);
-    // Its DANFE is the authorised note's, with its protocol.
-    QString impresso;
-    {
-        ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
-            for (const Page& pagina : p.model().pages) impresso += pagina.texts().join(u'\n');
-            p.close();
-        })};
-        acao(*browser, u"Imprimir"_s)->trigger();
-    }
-    EXPECT_TRUE(impresso.contains(registrada.nProt)) << impresso.toStdString();
-    EXPECT_FALSE(impresso.contains(u"NÃO ENVIADA"_s)) << impresso.toStdString();
+    imprimeAutorizada(*browser, registrada.nProt);
 }
 
 // Where the note's file is gone, it is built again at the moment it was
@@ -361,6 +376,66 @@ TEST_F(DepoisDoEnvio, CancellingAnAuthorisedNoteReachesTheAuthorityFirst) {
     EXPECT_TRUE(dhEvento.endsWith(u"-03:00"_s)) << dhEvento.toStdString();
     EXPECT_LE(qAbs(QDateTime::fromString(dhEvento, Qt::ISODate).secsTo(julgadora.Agora())), 60)
         << dhEvento.toStdString();
+}
+
+// A document dated in one month whose note is emitted in the next: the
+// note's file lies under the note's own month (the AAMM of its key, its dhEmi
+// on São Paulo's clock), where the accountant's export of that month takes
+// it, and every action of the documents browser finds it there and builds
+// nothing again.
+TEST_F(DepoisDoEnvio, ANoteEmittedInAnotherMonthThanItsDocumentIsFoundByEveryAction) {
+    const SefazJulgadora::NotaRegistrada registrada = emiteSemResposta();
+    const QDate emitida = registrada.dhEmi.toOffsetFromUtc(-3 * 3600).date();
+    db->execute(u"update orcamento set orc_data = :d where orc_numero = 100"_s,
+                {{u"d"_s, QDate(emitida.year(), emitida.month(), 1).addMonths(-1)}});
+    const QString pastaDoMes = pasta.filePath(u"nfe/"_s + emitida.toString(u"yyyyMM"_s) + u"/NFe"_s);
+    const QString arquivo = pastaDoMes + u'/' + registrada.chave + u"-nfe.xml"_s;
+    ASSERT_EQ(arquivosDaNota(registrada.chave), QStringList{arquivo});
+    const QByteArray enviada = elementoNFe(conteudo(arquivo));
+    auto browser = navegador();
+
+    {
+        ScriptedModals relatorio{modalStep<TextPreview>([](TextPreview& p) { p.close(); })};
+        ScriptedDialogs nenhuma;
+        acao(*browser, u"Consultar"_s)->trigger();
+    }
+    EXPECT_EQ(nfe("nfe_protocolo"), registrada.nProt);
+    const QByteArray comProtocolo = conteudo(arquivo);
+    EXPECT_TRUE(comProtocolo.contains("<nProt>" + registrada.nProt.toLatin1() + "</nProt>"));
+    EXPECT_EQ(elementoNFe(comProtocolo), enviada);
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        acao(*browser, u"Buscar Protocolo (Nota em duplicidade)"_s)->trigger();
+        EXPECT_TRUE(respostas.texts().value(0).startsWith(u"Protocolo recuperado"_s));
+    }
+    EXPECT_EQ(conteudo(arquivo), comProtocolo);
+    // The browser goes back to its first row each time it is shown again: the operator clicks the note.
+    ASSERT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
+    imprimeAutorizada(*browser, registrada.nProt);
+    {
+        ASSERT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
+        db->execute("update empresa set emp_lotes = 'O'");
+        module->zsqlite->execute(u"update confnfe set cfg_usuario = 'loja@exemplo.com.br'"_s);
+        QStringList comando;
+        browser->acoesNFe().AbreClienteEmail = [&](const MailMessage& m) { comando = mailClientCommand(m); };
+        ScriptedDialogs respostas{u"ana@loja.com.br"_s};
+        acao(*browser, u"Enviar e-mail"_s)->trigger();
+        EXPECT_TRUE(comando.join(u' ').contains(arquivo)) << comando.join(u' ').toStdString();
+    }
+    const NFeXmlExport contador({}, confNFeRow(*module->zsqlite, 1), pasta.path());
+    EXPECT_EQ(contador.monthFolder(*ExportMonth::parse(emitida.toString(u"MM/yyyy"_s))), pastaDoMes);
+    EXPECT_TRUE(NFeXmlExport::xmlFiles(pastaDoMes).contains(arquivo))
+        << NFeXmlExport::xmlFiles(pastaDoMes).join(u' ').toStdString();
+    {
+        ASSERT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
+        ScriptedDialogs respostas{Answer::Yes, u"Cliente desistiu da compra"_s, Answer::Ok};
+        browser->BitBtn6->click();
+        EXPECT_TRUE(respostas.texts().value(2).startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
+            << respostas.texts().join(u" | "_s).toStdString();
+    }
+    EXPECT_EQ(julgadora.Nota(registrada.chave)->situacao, 101);
+    EXPECT_EQ(arquivosDaNota(registrada.chave), QStringList{arquivo});
+    EXPECT_EQ(lotes(Servico::Autorizacao), 1);
 }
 
 }  // namespace

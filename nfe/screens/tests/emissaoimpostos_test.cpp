@@ -120,7 +120,8 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
     }
 
-    // "Salvar": the stock lowered, the note emitted and authorised by the stand-in.
+    // "Salvar": the stock lowered, the note emitted and authorised by the stand-in,
+    // each item's IPI its rate times its base.
     void salvaAutorizada(Tfrmorca& f) {
         const size_t antes = julgadora.Julgamentos().size();
         ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
@@ -132,6 +133,12 @@ protected:
         const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
         EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
                                          << f.Memo5->toPlainText().toStdString();
+        const TNFe& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
+        for (int i = 0; i < nota.det.Count(); ++i) {
+            const TIPI& ipi = nota.det.Items(i).imposto.IPI;
+            EXPECT_EQ(ipi.vIPI, (ipi.vBC * ipi.pIPI / 100).rounded(2))
+                << ipi.vBC.format(4).toStdString() << " × " << ipi.pIPI.format(4).toStdString();
+        }
     }
 
     // What the document's instalments come to.
@@ -319,7 +326,8 @@ TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstal
 // A document of the counters, the quotes or the service orders, written as
 // each of them writes it, recalled on "Notas Fiscais" and saved there: its
 // note is authorised at the first send, its discount spread, its totals
-// the items' sums.
+// the items' sums, and each item's IPI the rate times its base (a line kept
+// before the sales screens wrote the rate takes the one its value came from).
 TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAreAuthorised) {
     struct Caso {
         const char* origem;
@@ -339,11 +347,39 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
          {{u"ite_baseicms"_s, 100},
           {u"ite_icms"_s, 18},
           {u"ite_ipi"_s, 10},
+          {u"ite_aliqipi"_s, 10},
           {u"ite_alicms"_s, 18},
           {u"ite_strib"_s, u"000"_s}},
          0,
          "100",
          "110"},
+        {"counter sale kept without its IPI rate",
+         false,
+         504,
+         0,
+         {615, "000", "", 18, 0, 0, 0},
+         {{u"ite_baseicms"_s, 100},
+          {u"ite_icms"_s, 18},
+          {u"ite_ipi"_s, u"7.5"_s},
+          {u"ite_alicms"_s, 18},
+          {u"ite_strib"_s, u"000"_s}},
+         0,
+         "100",
+         "107.5"},
+        {"order of the quote screens with IPI",
+         false,
+         505,
+         0,
+         {616, "000", "", 18, 5, 0, 0},
+         {{u"ite_baseicms"_s, 100},
+          {u"ite_icms"_s, 18},
+          {u"ite_ipi"_s, 5},
+          {u"ite_aliqipi"_s, 5},
+          {u"ite_alicms"_s, 18},
+          {u"ite_strib"_s, u"000"_s}},
+         0,
+         "100",
+         "105"},
         {"counter sale with a discount, Simples Nacional",
          true,
          502,

@@ -10,6 +10,7 @@
 #include "nfe/transmission/zedunfe.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +61,7 @@ QString NavegadorNFeFixture::emitida(const QString& status, const QString& proto
     nota.Assinar();
     chave = nota.NumID();
     protNFe = ProtNFe(nota, 100, u"Autorizado o uso da NF-e"_s);
-    const QString pastaNota = PastaDaNota(pastaNFe(), QDate(2024, 5, 17));
+    const QString pastaNota = QFileInfo(ArquivoDaNota(pastaNFe(), chave, {})).path();
     QDir().mkpath(pastaNota);
     nota.GravarXML(chave + u"-nfe.xml"_s, pastaNota);
     db->execute(

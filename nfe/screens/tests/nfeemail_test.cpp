@@ -1,6 +1,7 @@
 #include "nfe/screens/nfeemail.h"
 
 #include "app/globals.h"
+#include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -107,7 +108,7 @@ TEST_F(NFeEmailTeste, MailProgramAttachesTheContingencyNotesXmlAndItsPdf) {
     const QString chave = emissao->ZEDuNFe1().NotasFiscais()[0].NumID();
     db->execute("insert into nfe (emp_codigo, orc_numero, nfe_arquivo, nfe_status) values (1, 100, :a, 'C')",
                 {{"a", u"NFe"_s + chave}});
-    const QString pastaNota = pasta.filePath(u"nfe/202405/NFe/"_s);
+    const QString pastaNota = pasta.filePath(u"nfe/"_s + MesDaNota(chave, {}) + u"/NFe/"_s);
     QDir().mkpath(pastaNota);
     QDir().mkpath(pasta.filePath(u"programa/pdf"_s));
     for (const QString& arquivo :

@@ -33,8 +33,8 @@ void CounterFixture::SetUp() {
 void CounterFixture::addProduct(const TestProduct& p) {
     db->execute(
         u"insert into produtos (pro_codigo, descricao, preco, prprazo, tab2preco, acimade, qtdatual, "
-        "aliquota, comissao, pro_codbarras, referencia, gru_codigo, materiaprima, ativo, unidade, custo) "
-        "values (:pro, :descricao, :preco, :prprazo, :tab2, :acimade, :qtd, :aliquota, :comissao, :barras, "
+        "aliquota, comissao, ipi, pro_codbarras, referencia, gru_codigo, materiaprima, ativo, unidade, custo) "
+        "values (:pro, :descricao, :preco, :prprazo, :tab2, :acimade, :qtd, :aliquota, :comissao, :ipi, :barras, "
         ":referencia, :grupo, 'S', 'N', 'UN', 1)"_s,
         {{u"pro"_s, p.code},
          {u"descricao"_s, p.description},
@@ -45,6 +45,7 @@ void CounterFixture::addProduct(const TestProduct& p) {
          {u"qtd"_s, currencyValue(p.qtdatual)},
          {u"aliquota"_s, currencyValue(p.aliquota)},
          {u"comissao"_s, currencyValue(p.comissao)},
+         {u"ipi"_s, currencyValue(p.ipi)},
          {u"barras"_s, p.barcode.isEmpty() ? QVariant() : QVariant(p.barcode)},
          {u"referencia"_s, p.reference.isEmpty() ? QVariant() : QVariant(p.reference)},
          {u"grupo"_s, p.group ? QVariant(p.group) : QVariant()}});

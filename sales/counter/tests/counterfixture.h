@@ -12,7 +12,7 @@
 struct TestProduct {
     int code = 0;
     QString description = QStringLiteral("PRODUTO");
-    Currency preco{}, prprazo{}, tab2preco{}, acimade{}, qtdatual = 100, aliquota{}, comissao{};
+    Currency preco{}, prprazo{}, tab2preco{}, acimade{}, qtdatual = 100, aliquota{}, comissao{}, ipi{};
     QString barcode{}, reference{};
     int group = 0;
 };

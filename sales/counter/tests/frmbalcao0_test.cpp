@@ -374,7 +374,7 @@ TEST_F(CounterScreen, APromotionWithoutLimitIsNotCounted) {
 
 TEST_F(CounterScreen, ATypedDiscountStoresItsPercentage) {
     gQtdVenda = u"1"_s;
-    addProduct({.code = 12345, .preco = 10, .aliquota = 18});
+    addProduct({.code = 12345, .preco = 10, .aliquota = 18, .ipi = 5});
     auto form = openCounter();
     scan(*form, u"12345"_s);
     ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
@@ -389,6 +389,9 @@ TEST_F(CounterScreen, ATypedDiscountStoresItsPercentage) {
     EXPECT_EQ(itemValue(u"ite_total"_s), Currency(9));
     EXPECT_EQ(itemValue(u"ite_baseicms"_s), Currency(9));
     EXPECT_EQ(itemValue(u"ite_icms"_s), units(1'6200));
+    // The IPI with the rate it was computed with, for the item's NF-e.
+    EXPECT_EQ(itemValue(u"ite_ipi"_s), units(4500));
+    EXPECT_EQ(itemValue(u"ite_aliqipi"_s), Currency(5));
     EXPECT_EQ(QApplication::focusWidget(), form->editbar);
 }
 

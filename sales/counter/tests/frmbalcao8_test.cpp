@@ -34,7 +34,8 @@ protected:
         addProduct(10, {{u"CUSTO"_s, currencyValue(4)},
                         {u"COMISSAO"_s, currencyValue(3)},
                         {u"REDUCAO"_s, currencyValue(40)},
-                        {u"ALIQUOTA"_s, currencyValue(18)}});
+                        {u"ALIQUOTA"_s, currencyValue(18)},
+                        {u"IPI"_s, currencyValue(5)}});
         addProduct(11, {{u"TAB2PRECO"_s, currencyValue(8)}, {u"ACIMADE"_s, 10}});
         addProduct(12, {{u"GRU_CODIGO"_s, 2}});
         addProduct(123);
@@ -102,6 +103,8 @@ TEST_F(WeighingScreen, AnItemIsPostedWithEveryColumn) {
     EXPECT_EQ(itemValue(u"ite_baseicms"_s), Currency::fromScaled(84, 1));  // 14,00 less 40 %
     EXPECT_EQ(itemValue(u"ite_icms"_s), Currency::fromScaled(1512, 3));
     EXPECT_EQ(itemValue(u"ite_alicms"_s), Currency(18));
+    EXPECT_EQ(itemValue(u"ite_ipi"_s), Currency::fromScaled(7, 1));  // 14,00 at 5 %, with its rate
+    EXPECT_EQ(itemValue(u"ite_aliqipi"_s), Currency(5));
     EXPECT_EQ(itemValue(u"ite_comissao"_s), Currency::fromScaled(42, 2));  // the product's 3 %, not the seller's 5 %
     EXPECT_EQ(itemValue(u"ite_totcusto"_s), Currency(6));
     EXPECT_EQ(itemValue(u"ite_unitv"_s), Currency(10));

@@ -79,11 +79,12 @@ protected:
 };
 
 TEST_F(KeyboardQuote, ItemsAreNumberedFromTwoAndCarryTheirProductsColumns) {
+    db->execute(u"update produtos set ipi = 5 where pro_codigo = 10"_s);
     postItem(u"10"_s, Currency(3));
     ASSERT_GT(NumeroOrcamento, 0);
     const ResultSet row = db->query(
-        u"select ite_item, ite_total, ite_falta, ite_totcusto, ite_nserie, ite_encomenda from itensorca "
-        "where orc_numero = :orca"_s,
+        u"select ite_item, ite_total, ite_falta, ite_totcusto, ite_nserie, ite_encomenda, ite_ipi, ite_aliqipi "
+        "from itensorca where orc_numero = :orca"_s,
         {{u"orca"_s, NumeroOrcamento}});
     ASSERT_EQ(row.rows.size(), 1);
     EXPECT_EQ(row.rows[0][0].toInt(), 2);
@@ -91,6 +92,9 @@ TEST_F(KeyboardQuote, ItemsAreNumberedFromTwoAndCarryTheirProductsColumns) {
     EXPECT_EQ(toCurrency(row.rows[0][2]), Currency(97));
     EXPECT_EQ(row.rows[0][4].toString(), u"UN"_s);
     EXPECT_EQ(row.rows[0][5].toString(), u"Não"_s);
+    // The IPI with the rate it was computed with, for the item's NF-e.
+    EXPECT_EQ(toCurrency(row.rows[0][6]), *Currency::parse(u"1,5"));
+    EXPECT_EQ(toCurrency(row.rows[0][7]), Currency(5));
     EXPECT_EQ(toCurrency(db->value(u"select onf_total from orcamento where orc_numero = :orca"_s,
                                    {{u"orca"_s, NumeroOrcamento}})),
               Currency(30));

@@ -209,7 +209,8 @@ TEST_F(QuoteScreenTest, ClosingNeverReplacesReceivablesWithMoneyReceived) {
 }
 
 TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
-    db->execute(u"update produtos set aliquota = 18, reducao = 100 where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
+    db->execute(u"update produtos set aliquota = 18, reducao = 100, ipi = 5 where pro_codigo = :pro"_s,
+                {{u"pro"_s, Plain}});
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
         open(variant);
@@ -218,7 +219,7 @@ TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
         EXPECT_EQ(form->PrecoProduto, Currency(12));  // PRPRAZO
         postLine(Currency(3), *Currency::parse(u"1,3333"));
         const ResultSet line = db->query(
-            u"select ite_total, ite_baseicms, ite_icms, ite_item from itensorca "
+            u"select ite_total, ite_baseicms, ite_icms, ite_item, ite_ipi, ite_aliqipi from itensorca "
             "where orc_numero = :orca"_s,
             {{u"orca"_s, number}});
         ASSERT_EQ(line.rows.size(), 1);
@@ -226,6 +227,8 @@ TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
         EXPECT_EQ(toCurrency(line.rows[0][1]), Currency());
         EXPECT_EQ(toCurrency(line.rows[0][2]), Currency());
         EXPECT_EQ(line.rows[0][3].toInt(), 1);
+        EXPECT_EQ(toCurrency(line.rows[0][4]), *Currency::parse(u"0,2"));  // 3,9999 at 5 %, with its rate
+        EXPECT_EQ(toCurrency(line.rows[0][5]), Currency(5));
         EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), *Currency::parse(u"3,9999"));
     }
 }
