@@ -437,6 +437,24 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(f.Panel5->isVisible()) << "F9 opened no payment panel";
     };
     const QDate today = QDate::currentDate();
+    // On the payment panel `sell` opened: PADARIA ESQUINA takes the sale on
+    // account (CREDIARIO) in `instalments`, the first due in 30 days, and
+    // `received` closes it with no printed order; what the closing asked.
+    const auto payOnAccount = [&](Tfrmbalcao0& f, const QString& instalments, const QString& received) {
+        op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+        op::fill(f.edit3, u"2"_s);  // CREDIARIO
+        op::tab();
+        op::tab();
+        EXPECT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
+        op::fill(f.Edit6, instalments);
+        op::fill(f.Edit7, u"0"_s);
+        op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
+        op::enter();
+        ScriptedDialogs answers{Answer::No};
+        op::fill(f.recebido, received);
+        op::key(Qt::Key_Escape, f.editbar);
+        return answers.texts();
+    };
 
     step("cash sale with change", [&] {
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
@@ -1029,19 +1047,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
             }
             sell(f, {});  // nothing more: F9 to the payment
-            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
-            op::fill(f.edit3, u"2"_s);  // CREDIARIO
-            op::tab();
-            op::tab();
-            ASSERT_TRUE(f.Panel2->isVisible());
-            op::fill(f.Edit6, u"2"_s);
-            op::fill(f.Edit7, u"0"_s);
-            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
-            op::enter();
-            ScriptedDialogs answers{Answer::No};
-            op::fill(f.recebido, u"10,98"_s);
-            op::key(Qt::Key_Escape, f.editbar);
-            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            EXPECT_EQ(payOnAccount(f, u"2"_s, u"10,98"_s), QStringList{u"Deseja imprimir o pedido?"_s});
         });
         EXPECT_GT(value(of.arg(u"orc_pedido"_s), sale).toInt(), again);
         EXPECT_EQ(count(settled.arg(u"count(*)"_s), sale), 2);
@@ -2544,18 +2550,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                                       {{u"STRIB"_s, u"000"_s}, {u"CSOSN"_s, u"102"_s}, {u"IPI"_s, u"5"_s}});
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
             sell(f, {{paint, u"1"_s}});
-            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
-            op::fill(f.edit3, u"2"_s);  // CREDIARIO
-            op::tab();
-            op::tab();
-            ASSERT_TRUE(f.Panel2->isVisible());
-            op::fill(f.Edit6, u"1"_s);
-            op::fill(f.Edit7, u"0"_s);
-            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
-            op::enter();
-            ScriptedDialogs answers{Answer::No};
-            op::fill(f.recebido, u"100,00"_s);
-            op::key(Qt::Key_Escape, f.editbar);
+            payOnAccount(f, u"1"_s, u"100,00"_s);
         });
         const int order = value(u"select max(orc_pedido) from orcamento"_s).toInt();
         QString key;
