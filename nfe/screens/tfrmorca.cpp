@@ -310,7 +310,7 @@ void Tfrmorca::dblempresaEnter() {
     }
     for (QLineEdit* e : {Edit1, Edit2, Edit3, editpar}) e->clear();
     // Nothing of the previous note's instalments stays on the screen.
-    TotalParcelas = Currency();
+    TotalParcelas = totalParcelado_ = Currency();
     Label40->clear();
     dbgitens->setEnabled(false);
     TotalDigitado = Currency();
@@ -338,6 +338,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     if (!orca().isEmpty()) orca().edit();
     CabecalhoNovo = 1;
     emEntrada_ = true;
+    totalParcelado_ = Currency();
     abreItens();
     abreParcelas();
     condicoesDaForma();

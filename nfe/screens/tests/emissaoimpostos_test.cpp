@@ -176,15 +176,16 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
          false,
          {{cst00, "10", {{u"DBEdit37"_s, u"10,00"_s}}}, {cst00a12, "5"}},
          "15,00",
-         "150",
-         "24",
+         "155",
+         "24.6",
          "0",
          "0",
          "0",
          "10",
          "155"},
         {"1c: CST 10, MVA 40, ST 18", false, {{cst10, "10"}}, "", "100", "18", "140", "7.2", "0", "0", "107.2"},
-        {"1e: CST 00 with IPI 10", false, {{cst00ipi, "20"}}, "", "200", "36", "0", "0", "20", "0", "220"},
+        {"1e: CST 00 with IPI 10, final consumer", false, {{cst00ipi, "20"}}, "", "220", "39.6", "0", "0", "20", "0",
+         "220"},
         {"2a: CSOSN 102, product ICMS 18", true, {{csosn102, "10"}}, "", "0", "0", "0", "0", "0", "0", "100"},
         {"CSOSN 500 and 102 with a typed IPI rate",
          true,
@@ -294,7 +295,8 @@ TEST_F(EmissaoDeImpostos, EveryTaxSituationTypedOnTheScreenIsAuthorised) {
         EXPECT_EQ(mostrado(f.CurrencyEdit1), t.vNF);
         EXPECT_EQ(mostrado(f.DBEdit17), t.vBC);
         EXPECT_EQ(mostrado(f.DBEdit28), t.vST);
-        EXPECT_EQ(t.vBC, s.proprio ? Currency(100) : Currency());
+        // The value less the discount, with the freight and, for this final consumer, the IPI.
+        EXPECT_EQ(t.vBC, s.proprio ? Currency(100 - 10 + 15 + 10) : Currency());
         EXPECT_EQ(t.vST > Currency(), s.substituicao);
         EXPECT_EQ(t.vIPI, Currency(10));
         EXPECT_EQ(t.vNF, Currency(100 - 10 + 15 + 10) + t.vST);
@@ -326,8 +328,8 @@ TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstal
 // A document of the counters, the quotes or the service orders, written as
 // each of them writes it, recalled on "Notas Fiscais" and saved there: its
 // note is authorised at the first send, its discount spread, its totals
-// the items' sums, and each item's IPI the rate times its base (a line kept
-// before the sales screens wrote the rate takes the one its value came from).
+// the items' sums, each item taxed at its product's rates whatever the
+// origin wrote (this final consumer pays ICMS on the IPI).
 TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAreAuthorised) {
     struct Caso {
         const char* origem;
@@ -351,9 +353,9 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
           {u"ite_alicms"_s, 18},
           {u"ite_strib"_s, u"000"_s}},
          0,
-         "100",
+         "110",
          "110"},
-        {"counter sale kept without its IPI rate",
+        {"counter sale kept with an IPI its product no longer has",
          false,
          504,
          0,
@@ -365,7 +367,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
           {u"ite_strib"_s, u"000"_s}},
          0,
          "100",
-         "107.5"},
+         "100"},
         {"order of the quote screens with IPI",
          false,
          505,
@@ -378,7 +380,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
           {u"ite_alicms"_s, 18},
           {u"ite_strib"_s, u"000"_s}},
          0,
-         "100",
+         "105",
          "105"},
         {"counter sale with a discount, Simples Nacional",
          true,
@@ -389,7 +391,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
          10,
          "0",
          "90"},
-        {"quote",
+        {"quote with substitution the quote screens leave out",
          false,
          0,
          0,
@@ -397,7 +399,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
          {{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18}, {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"010"_s}},
          0,
          "100",
-         "100"},
+         "107.2"},
         {"service order, Simples Nacional",
          true,
          503,
