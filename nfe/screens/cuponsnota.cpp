@@ -118,7 +118,8 @@ private:
             u"update orcamento set orc_caixa = :caixa, cax_data = :data, cax_terminal = :terminal, cax_turno = :turno "
             "where emp_codigo = :emp and orc_numero = :orc"_s,
             {{u"caixa"_s, p_.turno.caixa},
-             {u"data"_s, p_.turno.data},
+             // No shift open on this terminal: none.
+             {u"data"_s, p_.turno.data.isValid() ? QVariant(p_.turno.data) : QVariant()},
              {u"terminal"_s, p_.turno.terminal},
              {u"turno"_s, p_.turno.turno},
              {u"emp"_s, p_.empresa},
