@@ -666,20 +666,24 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
               vNF);
 }
 
-// An order whose header kept no house number, recalled and emitted at once:
-// the address checked is the register's, and the note goes at the first
-// "Emitir".
-TEST_F(EmissaoDeImpostos, ARecalledOrderTakesItsAddressFromTheRegisterAtTheFirstEmission) {
+// An order or a quote whose header kept no house number, recalled and
+// emitted at once: the address checked is the register's, and the note goes
+// at the first "Emitir".
+TEST_F(EmissaoDeImpostos, ARecalledDocumentTakesItsAddressFromTheRegisterAtTheFirstEmission) {
     const Produto p{622, "000", "", 18, 0, 0, 0};
     produto(p);
-    origem(610, {710, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}});
-    db->execute("update orcamento set orc_endnumero = '' where orc_numero = 610");
     db->execute("update cliente set cli_endnumero = '500' where cli_codigo = 10");
-    FormHandle<Tfrmorca> tela = abreTela();
-    ASSERT_TRUE(tela && tela->isActiveWindow());
-    procura(*tela, 610);
-    salvaAutorizada(*tela);
-    EXPECT_EQ(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe().dest.enderDest.nro, u"500"_s);
+    for (const auto& [documento, pedido] : {std::pair{610, 710}, std::pair{611, 0}}) {
+        SCOPED_TRACE(pedido ? "order" : "quote");
+        origem(documento, {pedido, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}});
+        db->execute("update orcamento set orc_endnumero = '' where orc_numero = :n", {{u"n"_s, documento}});
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        procura(*tela, documento);
+        salvaAutorizada(*tela);
+        EXPECT_EQ(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe().dest.enderDest.nro, u"500"_s);
+        tela->close();
+    }
 }
 
 }  // namespace
