@@ -210,24 +210,6 @@ void recipient(TNFe& nfe, const Document& doc, bool production) {
     address.xPais = u"BRASIL"_s;
 }
 
-// What the item holds of its taxes.
-ImpostosGuardados storedTaxes(const Row& item) {
-    ImpostosGuardados taxes;
-    taxes.strib = item.text(u"ITE_STRIB"_s);
-    taxes.csosn = item.text(u"ITE_CSOSN"_s);
-    taxes.baseicms = item.money(u"ITE_BASEICMS"_s);
-    taxes.alicms = item.money(u"ITE_ALICMS"_s);
-    taxes.icms = item.money(u"ITE_ICMS"_s);
-    taxes.baseicmssub = item.money(u"ITE_BASEICMSSUB"_s);
-    taxes.aliqicmssub = item.money(u"ITE_ALIQICMSSUB"_s);
-    taxes.icmssub = item.money(u"ITE_ICMSSUB"_s);
-    taxes.mvast = item.money(u"ITE_MVAST"_s);
-    taxes.reducst = item.money(u"ITE_REDUCST"_s);
-    taxes.ipi = item.money(u"ITE_IPI"_s);
-    taxes.aliqipi = item.money(u"ITE_ALIQIPI"_s);
-    return taxes;
-}
-
 void interstateShare(TICMSUFDest& share, const Row& item, int year) {
     const Currency base = item.money(u"ITE_BASEICMS"_s), poverty = item.money(u"ITE_FUNPOBR"_s),
                    destination = item.money(u"ITE_DESTINO"_s), internal = item.money(u"ITE_INTERNA"_s);
@@ -279,7 +261,7 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
             det.vIPIDevol = item.money(u"ITE_IPI"_s);
         }
         // Taxed as every note of the system is.
-        PreencherImpostos(det.imposto, det.prod, storedTaxes(item), issuer, returned);
+        PreencherImpostos(det.imposto, det.prod, ImpostosDaLinha(item), issuer, returned);
         if (mark) interstateShare(det.imposto.ICMSUFDest, item, year);
     }
 }

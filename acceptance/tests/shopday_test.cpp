@@ -93,6 +93,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -2389,17 +2391,20 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // The NF-e of products that carry ICMS, each judged by the stand-in
     // authority as São Paulo's judges it (no canned answer): after the day's
     // reports, which they would change.
-    const auto judgedNote = [&](const QString& customer, const std::vector<std::pair<QString, QString>>& items) {
+    // A note made on "Notas Fiscais" by `fill` after its header and saved,
+    // the stock lowered when it `movesStock` and the note emitted: the note
+    // as the stand-in kept it, empty when it kept none.
+    const auto emittedNote = [&](const std::function<void(Tfrmorca&)>& fill, bool movesStock) {
         QString key;
         int document = 0;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             noteHeader(f);
             document = NumeroOrcamento;
-            op::fill(f.dbecliente, customer);
-            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
-            for (const auto& [code, quantity] : items) noteItem(f, code, quantity);
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            fill(f);
+            std::optional<ScriptedDialogs> answers;
+            if (movesStock) answers.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes, Answer::Yes});
+            else answers.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes});  // the sale moved the stock
             op::click(f.btnpedido);
             ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
             key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
@@ -2413,6 +2418,15 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_EQ(value(u"select nfe_protocolo from nfe where orc_numero = :n"_s, {{u"n"_s, document}}).toString(),
                       kept->nProt);
         return kept ? kept->xml : QString();
+    };
+    const auto judgedNote = [&](const QString& customer, const std::vector<std::pair<QString, QString>>& items) {
+        return emittedNote(
+            [&](Tfrmorca& f) {
+                op::fill(f.dbecliente, customer);
+                EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+                for (const auto& [code, quantity] : items) noteItem(f, code, quantity);
+            },
+            true);
     };
     const auto product = [&](const QString& name, const QString& price,
                              const std::vector<std::pair<QString, QString>>& taxes) {
@@ -2587,44 +2601,36 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // no freight taking the focus to the dates before any item exists.
     step("NF-e on credit with a discount and freight: its receivables are the note's total", [&] {
         int document = 0;
-        Currency vNF;
-        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            sefaz.Configura(f.emissao());
-            noteHeader(f);
-            document = NumeroOrcamento;
-            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
-            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
-            EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Sem "_s));
-            op::tab();
-            op::scan(f.editbar, u"2"_s);
-            op::scan(f.dbeqtd, u"4"_s);
-            for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
-                QWidget* at = QApplication::focusWidget();
-                if (at == f.DBEdit37) op::type(f.DBEdit37, u"5,00"_s);
-                if (at == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty()) op::type(f.DBEdit26, u"102"_s);
-                op::enter();
-            }
-            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
-            op::type(f.Edit1, u"2"_s);  // "N.Parcelas"
-            for (int field = 0; field < 4 && QApplication::focusWidget() != f.DBGrid3; ++field) op::enter();
-            // The shop takes the freight after all.
-            EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
-            op::fill(f.DBEdit23, u"12,50"_s);
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            const TNFe& note = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
-            vNF = note.total.ICMSTot.vNF;
-            EXPECT_EQ(note.total.ICMSTot.vDesc, Currency(5));
-            EXPECT_EQ(note.total.ICMSTot.vFrete, *Currency::parsePlain(u"12.50"));
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
-        });
+        const QString xml = emittedNote(
+            [&](Tfrmorca& f) {
+                document = NumeroOrcamento;
+                op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
+                EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+                EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Sem "_s));
+                op::tab();
+                op::scan(f.editbar, u"2"_s);
+                op::scan(f.dbeqtd, u"4"_s);
+                for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
+                    QWidget* at = QApplication::focusWidget();
+                    if (at == f.DBEdit37) op::type(f.DBEdit37, u"5,00"_s);
+                    if (at == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty()) op::type(f.DBEdit26, u"102"_s);
+                    op::enter();
+                }
+                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
+                op::type(f.Edit1, u"2"_s);  // "N.Parcelas"
+                for (int field = 0; field < 4 && QApplication::focusWidget() != f.DBGrid3; ++field) op::enter();
+                // The shop takes the freight after all.
+                EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+                op::fill(f.DBEdit23, u"12,50"_s);
+            },
+            true);
+        EXPECT_TRUE(xml.contains(u"<vFrete>12.50</vFrete><vSeg>0.00</vSeg><vDesc>5.00</vDesc>"_s)) << xml.toStdString();
+        const auto vNF = Currency::parsePlain(xml.section(u"<vNF>"_s, 1).section(u"</vNF>"_s, 0, 0));
+        ASSERT_TRUE(vNF);
         const Params note{{u"n"_s, document}};
-        EXPECT_GT(vNF, Currency());
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :n"_s, note), 2);
-        EXPECT_EQ(money(u"select sum(ctr_debito) from receber where orc_numero = :n"_s, note), vNF.format(2));
-        EXPECT_EQ(money(u"select sum(pag_valor) from pagamento where orc_numero = :n"_s, note), vNF.format(2));
+        EXPECT_EQ(money(u"select sum(ctr_debito) from receber where orc_numero = :n"_s, note), vNF->format(2));
+        EXPECT_EQ(money(u"select sum(pag_valor) from pagamento where orc_numero = :n"_s, note), vNF->format(2));
     });
 
     // A cash sale at the counter of a product with ICMS, in the normal
@@ -2642,35 +2648,25 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::key(Qt::Key_Escape, f.editbar);
         });
         const QString sale = value(u"select max(orc_pedido) from orcamento"_s).toString();
-        QString key;
-        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            sefaz.Configura(f.emissao());
-            noteHeader(f);
-            op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA asks for the note
-            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
-            op::focus(f.editbar);
-            thenModal<Tfrmselcupom>([&](Tfrmselcupom& coupons) {
-                op::fill(coupons.edcliente, QString());  // whoever bought
-                op::focus(coupons.eddata2);
-                op::enter();
-                ASSERT_TRUE(op::clickRow(coupons.DBGrid1, sale));
-                op::key(Qt::Key_Space);
-                op::click(coupons.btnconfirmar);
-            });
-            QTest::keyClick(f.editbar, Qt::Key_F9, Qt::ShiftModifier);
-            EXPECT_EQ(f.dblfin->currentText(), u"DINHEIRO"_s);
-            ScriptedDialogs answers{Answer::Yes};  // emit the note (the sale moved the stock)
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
-        });
-        const auto kept = sefaz.julgadora.Nota(key);
-        ASSERT_TRUE(kept) << "not authorised: " << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString();
-        EXPECT_TRUE(kept->xml.contains(u"<vBC>20.00</vBC><pICMS>18.0000</pICMS><vICMS>3.60</vICMS>"_s))
-            << kept->xml.toStdString();
-        EXPECT_TRUE(kept->xml.contains(u"<tPag>01</tPag>"_s)) << kept->xml.toStdString();
+        const QString xml = emittedNote(
+            [&](Tfrmorca& f) {
+                op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA asks for the note
+                EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+                op::focus(f.editbar);
+                thenModal<Tfrmselcupom>([&](Tfrmselcupom& coupons) {
+                    op::fill(coupons.edcliente, QString());  // whoever bought
+                    op::focus(coupons.eddata2);
+                    op::enter();
+                    ASSERT_TRUE(op::clickRow(coupons.DBGrid1, sale));
+                    op::key(Qt::Key_Space);
+                    op::click(coupons.btnconfirmar);
+                });
+                QTest::keyClick(f.editbar, Qt::Key_F9, Qt::ShiftModifier);
+                EXPECT_EQ(f.dblfin->currentText(), u"DINHEIRO"_s);
+            },
+            false);
+        EXPECT_TRUE(xml.contains(u"<vBC>20.00</vBC><pICMS>18.0000</pICMS><vICMS>3.60</vICMS>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<tPag>01</tPag>"_s)) << xml.toStdString();
         regime(u"Simples Nacional"_s, u"0,00"_s, u"0,00"_s);
     });
 

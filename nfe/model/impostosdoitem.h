@@ -20,6 +20,26 @@ struct ImpostosGuardados {
     Currency ipi, aliqipi;
 };
 
+// ImpostosGuardados of an item row (ITENSORCA) read by column name through
+// text() and money().
+template <class Linha>
+ImpostosGuardados ImpostosDaLinha(const Linha& item) {
+    ImpostosGuardados g;
+    g.strib = item.text(QStringLiteral("ITE_STRIB"));
+    g.csosn = item.text(QStringLiteral("ITE_CSOSN"));
+    g.baseicms = item.money(QStringLiteral("ITE_BASEICMS"));
+    g.alicms = item.money(QStringLiteral("ITE_ALICMS"));
+    g.icms = item.money(QStringLiteral("ITE_ICMS"));
+    g.baseicmssub = item.money(QStringLiteral("ITE_BASEICMSSUB"));
+    g.aliqicmssub = item.money(QStringLiteral("ITE_ALIQICMSSUB"));
+    g.icmssub = item.money(QStringLiteral("ITE_ICMSSUB"));
+    g.mvast = item.money(QStringLiteral("ITE_MVAST"));
+    g.reducst = item.money(QStringLiteral("ITE_REDUCST"));
+    g.ipi = item.money(QStringLiteral("ITE_IPI"));
+    g.aliqipi = item.money(QStringLiteral("ITE_ALIQIPI"));
+    return g;
+}
+
 struct RegimeDoEmitente {
     TdfCRT crt = TdfCRT::crtRegimeNormal;
     bool simples = false;  // EMP_SIMPLES "1"

@@ -52,24 +52,6 @@ void partilhar(TICMSUFDest& uf, const DocumentRow& item, int ano, Partilha& soma
     somas.remetente += uf.vICMSUFRemet;
 }
 
-// What the item holds of its taxes.
-ImpostosGuardados guardados(const DocumentRow& item) {
-    ImpostosGuardados g;
-    g.strib = item.text(u"ITE_STRIB"_s);
-    g.csosn = item.text(u"ITE_CSOSN"_s);
-    g.baseicms = item.money(u"ITE_BASEICMS"_s);
-    g.alicms = item.money(u"ITE_ALICMS"_s);
-    g.icms = item.money(u"ITE_ICMS"_s);
-    g.baseicmssub = item.money(u"ITE_BASEICMSSUB"_s);
-    g.aliqicmssub = item.money(u"ITE_ALIQICMSSUB"_s);
-    g.icmssub = item.money(u"ITE_ICMSSUB"_s);
-    g.mvast = item.money(u"ITE_MVAST"_s);
-    g.reducst = item.money(u"ITE_REDUCST"_s);
-    g.ipi = item.money(u"ITE_IPI"_s);
-    g.aliqipi = item.money(u"ITE_ALIQIPI"_s);
-    return g;
-}
-
 void produto(TDetCollectionItem& det, const DocumentRow& item, const QString& ufEmitente) {
     QString complemento = item.text(u"ITE_COMPLEMENTO"_s);
     det.infAdProd = complemento.remove(u'\r').remove(u'\n');
@@ -168,7 +150,7 @@ void MontarItens(TNFe& nfe, const NFeDocumento& doc, const QString& marcador, Ta
             det.pDevol = Currency(100);
             det.vIPIDevol = item.money(u"ITE_IPI"_s);
         }
-        PreencherImpostos(det.imposto, det.prod, guardados(item), emitente, devolucao);
+        PreencherImpostos(det.imposto, det.prod, ImpostosDaLinha(item), emitente, devolucao);
         if (marcador == u"C"_s) partilhar(det.imposto.ICMSUFDest, item, ano, partilha);
     }
     totais(nfe, partilha);
