@@ -1639,10 +1639,12 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             }
             // Number 10 was skipped by mistake: voided, with its protocol; the
             // accountant not mailed without a mail server.
-            ScriptedDialogs answers{u"26"_s, u"55"_s, u"1"_s, u"10"_s, u"10"_s, u"Numero pulado por engano na emissao"_s,
+            ScriptedDialogs answers{u"26"_s,    u"55"_s,   u"1"_s,
+                                    u"10"_s,    u"10"_s,   u"Numero pulado por engano na emissao"_s,
                                     Answer::Ok, Answer::Ok};
             op::click(f.btninutilizar);
-            EXPECT_TRUE(answers.texts().value(6).startsWith(u"Numeração inutilizada pelo SEFAZ: série 1, de 10 a 10."_s))
+            EXPECT_TRUE(
+                answers.texts().value(6).startsWith(u"Numeração inutilizada pelo SEFAZ: série 1, de 10 a 10."_s))
                 << answers.texts().join(u" | "_s).toStdString();
             EXPECT_EQ(answers.texts().last(), u"O e-mail NÃO foi enviado!"_s);
             f.close();
@@ -2686,16 +2688,11 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString voided = QString::number(next);
         fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
             sefaz.Configura(f.emissao());
-            ScriptedDialogs answers{QDate::currentDate().toString(u"yy"_s),
-                                    u"55"_s,
-                                    u"1"_s,
-                                    voided,
-                                    voided,
-                                    u"Numero reservado e nao usado"_s,
-                                    Answer::Ok,
-                                    Answer::Ok};
+            ScriptedDialogs answers{QDate::currentDate().toString(u"yy"_s), u"55"_s,    u"1"_s,    voided, voided,
+                                    u"Numero reservado e nao usado"_s,      Answer::Ok, Answer::Ok};
             op::click(f.btninutilizar);
-            EXPECT_TRUE(answers.texts().value(6).contains(u"Protocolo: "_s)) << answers.texts().join(u" | "_s).toStdString();
+            EXPECT_TRUE(answers.texts().value(6).contains(u"Protocolo: "_s))
+                << answers.texts().join(u" | "_s).toStdString();
             f.close();
         });
         const int number = free(next);
@@ -2714,7 +2711,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             f.close();
         });
         EXPECT_EQ(sefaz.julgadora.Julgamentos().back().servico, SefazJulgadora::Servico::Evento);
-        EXPECT_EQ(sefaz.julgadora.Julgamentos().back().cStat, 135) << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString();
+        EXPECT_EQ(sefaz.julgadora.Julgamentos().back().cStat, 135)
+            << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString();
         EXPECT_EQ(count(u"select count(*) from carta where onf_nota = :n"_s, {{u"n"_s, number}}), 1);
     });
 }

@@ -122,9 +122,8 @@ QDateTime EventosNFe::dataDoEvento(int empresa, int orcamento) const {
     const QDateTime agora = agoraNoEstado();
     const QDateTime emitida = linhaDoEvento(db_, empresa, orcamento).dateTime(u"NFE_DHEMI"_s);
     if (!emitida.isValid()) return agora;
-    const QDateTime emissao =
-        NoFusoDoEstado(QDateTime(emitida.date(), emitida.time(), Qt::UTC),
-                       emissao_.documento().empresaRow.trimmed(u"EMP_UF"_s));
+    const QDateTime emissao = NoFusoDoEstado(QDateTime(emitida.date(), emitida.time(), Qt::UTC),
+                                             emissao_.documento().empresaRow.trimmed(u"EMP_UF"_s));
     return emissao > agora ? emissao : agora;
 }
 
@@ -359,9 +358,10 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
             "onf_nota between :ini and :fim and onf_nota <> 99999999"_s,
             {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"ini"_s, inicial}, {u"fim"_s, final}});
         if (!usado.isNull()) {
-            dialogs().warning(u"O número %1 desta numeração já foi usado em nota fiscal: ela não pode ser "
-                              "inutilizada."_s.arg(usado.toInt()),
-                              u"ATENÇÃO"_s);
+            dialogs().warning(
+                u"O número %1 desta numeração já foi usado em nota fiscal: ela não pode ser "
+                "inutilizada."_s.arg(usado.toInt()),
+                u"ATENÇÃO"_s);
             return;
         }
     }

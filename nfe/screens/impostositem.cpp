@@ -26,8 +26,8 @@ ImpostosDoItem CalculaImpostos(const ValoresDoItem& v) {
     const Currency operacao = v.total - v.desconto + v.frete + v.seguro + v.outras;
     if (v.grupo.proprio && v.tributa && a.alicms > Currency()) {
         const Currency valor = operacao + (v.consumidorFinal ? r.ipi : Currency());
-        r.base = v.baseDigitada ? centavos(*v.baseDigitada)
-                                : porcento(valor, PercentualBase(a.alicms, a.reducao, true));
+        r.base =
+            v.baseDigitada ? centavos(*v.baseDigitada) : porcento(valor, PercentualBase(a.alicms, a.reducao, true));
         r.icms = porcento(r.base, a.alicms);
     }
     if (v.grupo.retido) {
@@ -36,8 +36,7 @@ ImpostosDoItem CalculaImpostos(const ValoresDoItem& v) {
     } else if (v.grupo.substituicao) {
         r.baseSubst = v.baseSubstDigitada ? centavos(*v.baseSubstDigitada)
                       : v.pauta           ? centavos(v.quantidade * a.mva)
-                                          : centavos((operacao + r.ipi) * (Cem - a.reducst) / Cem *
-                                                     (Currency(1) + a.mva / Cem));
+                                : centavos((operacao + r.ipi) * (Cem - a.reducst) / Cem * (Currency(1) + a.mva / Cem));
         r.icmsSubst = v.icmsSubstDigitado ? centavos(*v.icmsSubstDigitado)
                                           : IcmsSubstituicao(r.baseSubst, a.aliqst, r.icms).rounded(2);
     }
@@ -100,8 +99,8 @@ void RecalculaImpostos(Connection& db, int empresa, int orcamento, FonteDasAliqu
         "from orcamento o left join cfo c on c.cfo_codigo = o.cfo_codigo "
         "left join empresa e on e.emp_empresa = o.emp_codigo where o.emp_codigo = :emp and o.orc_numero = :orc"_s,
         chave);
-    const bool consumidor = ConsumidorFinal(doc.text(u"ONF_CLICNPJ"_s), doc.text(u"ONF_CLIINSCR"_s),
-                                            doc.text(u"ORC_CONSUFINAL"_s));
+    const bool consumidor =
+        ConsumidorFinal(doc.text(u"ONF_CLICNPJ"_s), doc.text(u"ONF_CLIINSCR"_s), doc.text(u"ORC_CONSUFINAL"_s));
     const QList<DocumentRow> itens = DocumentRow::all(
         db,
         u"select i.*, p.pro_codigo as p_codigo, p.reducao as p_reducao, p.aliquota, p.reducao, p.ipi, p.reducst, "

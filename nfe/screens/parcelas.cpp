@@ -83,11 +83,10 @@ bool DistribuiParcelas(Connection& db, int empresa, int orcamento, Currency tota
     if (linhas.rows.isEmpty()) return false;
     QList<int> ordens;
     for (const QVariantList& linha : linhas.rows) ordens << linha[0].toInt();
-    const bool comEntrada = entrada > Currency() && ordens.size() > 1 &&
-                            valueconversion::toCurrency(linhas.rows.first()[1]) == entrada;
+    const bool comEntrada =
+        entrada > Currency() && ordens.size() > 1 && valueconversion::toCurrency(linhas.rows.first()[1]) == entrada;
     if (comEntrada) ordens.removeFirst();
-    const std::vector<Currency> valores =
-        splitInstalments(comEntrada ? total - entrada : total, int(ordens.size()));
+    const std::vector<Currency> valores = splitInstalments(comEntrada ? total - entrada : total, int(ordens.size()));
     TransactionGuard transacao(db);
     for (qsizetype i = 0; i < ordens.size(); ++i) {
         Params valor = chave;

@@ -74,7 +74,7 @@ QString ParcelasForaDoTotal(Connection& db, int empresa, int orcamento, Currency
     const Currency parcelas = SomaParcelas(db, empresa, orcamento);
     if (parcelas == total.rounded(2)) return {};
     return u"As parcelas de pagamento somam R$ %1 e o total da nota é R$ %2"_s.arg(parcelas.format(2),
-                                                                                  total.rounded(2).format(2));
+                                                                                   total.rounded(2).format(2));
 }
 
 QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNota, QDate hoje) {

@@ -566,8 +566,7 @@ void Tfrmorca::refazParcelas() {
 void Tfrmorca::acompanhaParcelas() {
     if (!emEntrada_ || !orca().isActive() || orca().isEmpty()) return;
     const Currency total = valorDe(orca(), "ONF_TOTAL");
-    if (total == totalParcelado_ || (pagamento().isActive() && pagamento().state() != Dataset::State::Browse))
-        return;
+    if (total == totalParcelado_ || (pagamento().isActive() && pagamento().state() != Dataset::State::Browse)) return;
     if (!DistribuiParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, total,
                            valorDe(orca(), "ORC_VPROPRIO")))
         return;

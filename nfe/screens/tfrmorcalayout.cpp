@@ -489,8 +489,9 @@ void Tfrmorca::wire() {
             stitem->setText(QString::number(itens().currentRow() + 1).rightJustified(2, u'0'));
     });
     // A computed tax value typed over stays as typed while the item is entered.
-    for (const auto& [campo, coluna] : {std::pair{DBEdit25, u"ITE_BASEICMS"_s}, std::pair{DBEdit30, u"ITE_IPI"_s},
-                                        std::pair{DBEdit34, u"ITE_BASEICMSSUB"_s}, std::pair{DBEdit36, u"ITE_ICMSSUB"_s}})
+    for (const auto& [campo, coluna] :
+         {std::pair{DBEdit25, u"ITE_BASEICMS"_s}, std::pair{DBEdit30, u"ITE_IPI"_s},
+          std::pair{DBEdit34, u"ITE_BASEICMSSUB"_s}, std::pair{DBEdit36, u"ITE_ICMSSUB"_s}})
         connect(campo, &QLineEdit::textEdited, this, [this, coluna] { digitados_.insert(coluna); });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* de, QWidget* para) { executa([&] { focusMoved(de, para); }); });

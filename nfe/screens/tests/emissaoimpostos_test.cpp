@@ -180,14 +180,10 @@ protected:
              {u"tipo"_s, o.tipo},
              {u"ord"_s, o.ordem},
              {u"total"_s, 100 - o.desconto}});
-        QVariantMap colunas{{u"pro_codigo"_s, p.codigo},
-                            {u"pro_descricao"_s, u"PRODUTO %1"_s.arg(p.codigo)},
-                            {u"ite_quantidade"_s, 10},
-                            {u"ite_unitario"_s, 10},
-                            {u"ite_total"_s, 100},
-                            {u"cfo_codigo"_s, u"5102"_s},
-                            {u"ite_nserie"_s, u"UN"_s},
-                            {u"ite_encomenda"_s, u"Não"_s}};
+        QVariantMap colunas{{u"pro_codigo"_s, p.codigo}, {u"pro_descricao"_s, u"PRODUTO %1"_s.arg(p.codigo)},
+                            {u"ite_quantidade"_s, 10},   {u"ite_unitario"_s, 10},
+                            {u"ite_total"_s, 100},       {u"cfo_codigo"_s, u"5102"_s},
+                            {u"ite_nserie"_s, u"UN"_s},  {u"ite_encomenda"_s, u"Não"_s}};
         for (auto it = impostos.begin(); it != impostos.end(); ++it) colunas.insert(it.key(), it.value());
         const QStringList nomes = colunas.keys();
         colunas.insert(u"orc_numero"_s, documento);
@@ -245,7 +241,16 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
          "10",
          "155"},
         {"1c: CST 10, MVA 40, ST 18", false, {{cst10, "10"}}, "", "100", "18", "140", "7.2", "0", "0", "107.2"},
-        {"1e: CST 00 with IPI 10, final consumer", false, {{cst00ipi, "20"}}, "", "220", "39.6", "0", "0", "20", "0",
+        {"1e: CST 00 with IPI 10, final consumer",
+         false,
+         {{cst00ipi, "20"}},
+         "",
+         "220",
+         "39.6",
+         "0",
+         "0",
+         "20",
+         "0",
          "220"},
         {"2a: CSOSN 102, product ICMS 18", true, {{csosn102, "10"}}, "", "0", "0", "0", "0", "0", "0", "100"},
         {"CSOSN 500 and 102 with a typed IPI rate",
@@ -536,11 +541,12 @@ TEST_F(EmissaoDeImpostos, AProductIsTaxedAlikeTypedOrBroughtInFromAnyDocument) {
         salvaAutorizada(*tela);
         digitado = gruposDosItens(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe());
         // 100 − 10 + 15 + the IPI of 10, then the margin of 40 % over it.
-        EXPECT_TRUE(digitado.contains(u"vBC 115.00 pICMS 18.00 vICMS 20.70 | ST vBC 161.00"_s)) << digitado.toStdString();
+        EXPECT_TRUE(digitado.contains(u"vBC 115.00 pICMS 18.00 vICMS 20.70 | ST vBC 161.00"_s))
+            << digitado.toStdString();
         tela->close();
     }
-    const QVariantMap escritoPelasVendas{{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18},       {u"ite_ipi"_s, 10},
-                                         {u"ite_aliqipi"_s, 10},   {u"ite_alicms"_s, 18},     {u"ite_strib"_s, u"010"_s}};
+    const QVariantMap escritoPelasVendas{{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18},   {u"ite_ipi"_s, 10},
+                                         {u"ite_aliqipi"_s, 10},   {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"010"_s}};
     const struct {
         const char* nome;
         Origem origem;
@@ -574,8 +580,9 @@ TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
     produto(p);
     origem(600, {700, 0, 0}, p,
            {{u"ite_quantidade"_s, 2}, {u"ite_total"_s, 20}, {u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
-    db->execute("update orcamento set onf_nota = 0, orc_data = current_date - 1, onf_total = 20 "
-                "where orc_numero = 600");
+    db->execute(
+        "update orcamento set onf_nota = 0, orc_data = current_date - 1, onf_total = 20 "
+        "where orc_numero = 600");
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());
     Tfrmorca& f = *tela;
@@ -645,7 +652,8 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
         op::click(f.btnpedido);
     }
     EXPECT_TRUE(f.Panel7->isVisible());
-    EXPECT_TRUE(f.Memo5->toPlainText().contains(u"As parcelas de pagamento somam R$ 50,00 e o total da nota é R$ 105,00"_s))
+    EXPECT_TRUE(
+        f.Memo5->toPlainText().contains(u"As parcelas de pagamento somam R$ 50,00 e o total da nota é R$ 105,00"_s))
         << f.Memo5->toPlainText().toStdString();
     EXPECT_EQ(valor(u"select orc_pedido from orcamento where orc_numero = %1"_s.arg(documento)).toInt(), 0);
     op::key(Qt::Key_Escape);
@@ -661,8 +669,8 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
     salvaAutorizada(f);
     const Currency vNF = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot.vNF;
     EXPECT_EQ(vNF, Currency(105));
-    EXPECT_EQ(valueconversion::toCurrency(valor(
-                  u"select sum(ctr_debito) from receber where orc_numero = %1"_s.arg(documento))),
+    EXPECT_EQ(valueconversion::toCurrency(
+                  valor(u"select sum(ctr_debito) from receber where orc_numero = %1"_s.arg(documento))),
               vNF);
 }
 

@@ -306,8 +306,8 @@ TEST_F(InutilizacaoTeste, GrantedVoidingIsAnnouncedToTheAccountant) {
         "cfg_porta = :p, cfg_senha = :s"_s,
         {{u"p"_s, QString::number(sink.port())}, {u"s"_s, ProtectedStore(gPastaSistema).protect(u"s3nh@"_s)}});
     respondeInutilizacao(102);
-    ScriptedDialogs dialogos{u"24"_s,   u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s,
-                             Answer::Ok, Answer::Ok};
+    ScriptedDialogs dialogos{
+        u"24"_s, u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s, Answer::Ok, Answer::Ok};
     eventos->Inutiliza(1, respostas);
     EXPECT_EQ(dialogos.texts().last(), u"O e-mail foi enviado com sucesso!"_s);
     EXPECT_EQ(respostas.protocolo, u"135240000000777"_s);
@@ -337,8 +337,8 @@ TEST_F(InutilizacaoTeste, ANumberHeldByANoteIsNotVoided) {
 TEST_F(InutilizacaoTeste, AGrantedRangeIsShownKeptAndSkippedByTheNumbering) {
     respondeInutilizacao(102);
     db->execute("update orcamento set onf_nota = 9, onf_serie = '1' where orc_numero = 100");
-    ScriptedDialogs dialogos{u"24"_s,   u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s,
-                             Answer::Ok, Answer::Ok};
+    ScriptedDialogs dialogos{
+        u"24"_s, u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s, Answer::Ok, Answer::Ok};
     eventos->Inutiliza(1, respostas);
     ASSERT_EQ(dialogos.texts().size(), 8);
     EXPECT_EQ(dialogos.texts()[6],

@@ -35,67 +35,83 @@ TEST(ImpostosDoItem, ABaseEOValorMenosODescontoMaisOsEncargos) {
     };
     const Caso casos[] = {
         {"value alone", item("100", Proprio), "100", "18", "0", "0", "0"},
-        {"discount and freight", com(item("100", Proprio), [](auto& v) {
-             v.desconto = Currency(10);
-             v.frete = plainAmount("9.51");
-         }),
+        {"discount and freight",
+         com(item("100", Proprio),
+             [](auto& v) {
+                 v.desconto = Currency(10);
+                 v.frete = plainAmount("9.51");
+             }),
          "99.51", "17.91", "0", "0", "0"},
-        {"insurance and other charges", com(item("57.77", Proprio), [](auto& v) {
-             v.seguro = Currency(1);
-             v.outras = plainAmount("5.49");
-         }),
+        {"insurance and other charges",
+         com(item("57.77", Proprio),
+             [](auto& v) {
+                 v.seguro = Currency(1);
+                 v.outras = plainAmount("5.49");
+             }),
          "64.26", "11.57", "0", "0", "0"},
         {"reduction of a third", com(item("100", Proprio), [](auto& v) { v.aliquotas.reducao = plainAmount("33.33"); }),
          "66.67", "12", "0", "0", "0"},
         {"reduction of 100 is none", com(item("100", Proprio), [](auto& v) { v.aliquotas.reducao = Currency(100); }),
          "100", "18", "0", "0", "0"},
-        {"IPI outside the base of a contributor", com(item("200", Proprio), [](auto& v) {
-             v.aliquotas.aliqipi = Currency(10);
-         }),
-         "200", "36", "20", "0", "0"},
-        {"IPI inside the base of a final consumer", com(item("200", Proprio), [](auto& v) {
-             v.aliquotas.aliqipi = Currency(10);
-             v.consumidorFinal = true;
-         }),
+        {"IPI outside the base of a contributor",
+         com(item("200", Proprio), [](auto& v) { v.aliquotas.aliqipi = Currency(10); }), "200", "36", "20", "0", "0"},
+        {"IPI inside the base of a final consumer",
+         com(item("200", Proprio),
+             [](auto& v) {
+                 v.aliquotas.aliqipi = Currency(10);
+                 v.consumidorFinal = true;
+             }),
          "220", "39.6", "20", "0", "0"},
-        {"substitution with MVA over value, charges and IPI", com(item("100", ComSubstituicao), [](auto& v) {
-             v.desconto = Currency(10);
-             v.frete = Currency(10);
-             v.aliquotas.aliqipi = Currency(5);
-             v.aliquotas.mva = Currency(40);
-             v.aliquotas.aliqst = Currency(18);
-         }),
+        {"substitution with MVA over value, charges and IPI",
+         com(item("100", ComSubstituicao),
+             [](auto& v) {
+                 v.desconto = Currency(10);
+                 v.frete = Currency(10);
+                 v.aliquotas.aliqipi = Currency(5);
+                 v.aliquotas.mva = Currency(40);
+                 v.aliquotas.aliqst = Currency(18);
+             }),
          "100", "18", "5", "147", "8.46"},
-        {"substitution never below zero", com(item("100", ComSubstituicao), [](auto& v) {
-             v.aliquotas.mva = Currency(-50);
-             v.aliquotas.aliqst = Currency(18);
-         }),
+        {"substitution never below zero",
+         com(item("100", ComSubstituicao),
+             [](auto& v) {
+                 v.aliquotas.mva = Currency(-50);
+                 v.aliquotas.aliqst = Currency(18);
+             }),
          "100", "18", "0", "0", "0"},
-        {"substitution only (CST 30)", com(item("100", SoSubstituicao), [](auto& v) {
-             v.aliquotas.mva = Currency(40);
-             v.aliquotas.aliqst = Currency(18);
-         }),
+        {"substitution only (CST 30)",
+         com(item("100", SoSubstituicao),
+             [](auto& v) {
+                 v.aliquotas.mva = Currency(40);
+                 v.aliquotas.aliqst = Currency(18);
+             }),
          "0", "0", "0", "140", "25.2"},
-        {"price list: the margin per unit", com(item("100", ComSubstituicao), [](auto& v) {
-             v.pauta = true;
-             v.aliquotas.mva = Currency(15);
-             v.aliquotas.aliqst = Currency(18);
-         }),
+        {"price list: the margin per unit",
+         com(item("100", ComSubstituicao),
+             [](auto& v) {
+                 v.pauta = true;
+                 v.aliquotas.mva = Currency(15);
+                 v.aliquotas.aliqst = Currency(18);
+             }),
          "100", "18", "0", "150", "9"},
-        {"charged before: kept as it was", com(item("100", Retido), [](auto& v) {
-             v.baseSubstRetida = Currency(140);
-             v.icmsSubstRetido = plainAmount("7.2");
-         }),
+        {"charged before: kept as it was",
+         com(item("100", Retido),
+             [](auto& v) {
+                 v.baseSubstRetida = Currency(140);
+                 v.icmsSubstRetido = plainAmount("7.2");
+             }),
          "0", "0", "0", "140", "7.2"},
         {"no ICMS of its own (CSOSN 102)", item("100", Nenhum), "0", "0", "0", "0", "0"},
         {"a CFOP that charges no ICMS", com(item("100", Proprio), [](auto& v) { v.tributa = false; }), "0", "0", "0",
          "0", "0"},
-        {"typed over: base, IPI and substitution stay", com(item("100", ComSubstituicao), [](auto& v) {
-             v.baseDigitada = Currency(80);
-             v.ipiDigitado = Currency(3);
-             v.baseSubstDigitada = Currency(120);
-             v.icmsSubstDigitado = Currency(4);
-         }),
+        {"typed over: base, IPI and substitution stay",
+         com(item("100", ComSubstituicao),
+             [](auto& v) {
+                 v.baseDigitada = Currency(80);
+                 v.ipiDigitado = Currency(3);
+                 v.baseSubstDigitada = Currency(120);
+                 v.icmsSubstDigitado = Currency(4);
+             }),
          "80", "14.4", "3", "120", "4"},
     };
     for (const Caso& c : casos) {

@@ -248,8 +248,8 @@ void ConfereBasesDoIcms(const TNFe& nota) {
             EXPECT_EQ(icms.vBC, Currency());
             continue;
         }
-        const Currency valor = p.vProd - p.vDesc + p.vFrete + p.vSeg + p.vOutro +
-                               (consumidor ? det.imposto.IPI.vIPI : Currency());
+        const Currency valor =
+            p.vProd - p.vDesc + p.vFrete + p.vSeg + p.vOutro + (consumidor ? det.imposto.IPI.vIPI : Currency());
         EXPECT_EQ(icms.vBC, (valor * (Currency(100) - icms.pRedBC) / 100).rounded(2))
             << "vProd " << p.vProd.toPlain(2).toStdString() << " vDesc " << p.vDesc.toPlain(2).toStdString()
             << " vFrete " << p.vFrete.toPlain(2).toStdString() << " vOutro " << p.vOutro.toPlain(2).toStdString();
