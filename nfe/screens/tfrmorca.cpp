@@ -8,6 +8,7 @@
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/horadoestado.h"
+#include "nfe/screens/impostositem.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/certificadosconf.h"
 #include "nfe/transmission/configuracoes.h"
@@ -559,6 +560,7 @@ void Tfrmorca::dbeclienteExit() {
         seguinte = digito ? static_cast<QWidget*>(editbar) : dblfin;
     }
     aplica(orca(), d.cabecalho);
+    impostosDoDestinatario();
     if (d.ibge.isEmpty()) {
         dialogs().warning(u"Falta código do IBGE na cidade!"_s, u"Aviso"_s);
         dbecliente->setFocus();
@@ -585,6 +587,19 @@ void Tfrmorca::dbeclienteExit() {
         dialogs().message(u"CFOP Inválido"_s);
         DBEdit19->setFocus();
     }
+}
+
+// Items already on the note are taxed again for the recipient: a final
+// consumer pays ICMS on the IPI, a contributor does not.
+void Tfrmorca::impostosDoDestinatario() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    if (itens().state() != Dataset::State::Browse) itens().cancel();
+    orca().post();
+    RecalculaImpostos(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, FonteDasAliquotas::Item);
+    orca().refresh();
+    orca().edit();
+    itens().refresh();
+    atualizaTotais();
 }
 
 void Tfrmorca::dblfinEnter() {

@@ -234,6 +234,7 @@ private:
     // (the document's own date, as every sale's, is the computer's).
     QDateTime agoraNoEstado() const;
     void condicoesDaForma();
+    void impostosDoDestinatario();
     // Save, emission and recall.
     Connection& db() const;
     QString texto(const char* coluna) const;

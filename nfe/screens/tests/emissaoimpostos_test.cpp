@@ -571,6 +571,28 @@ TEST_F(EmissaoDeImpostos, AProductIsTaxedAlikeTypedOrBroughtInFromAnyDocument) {
     }
 }
 
+// The recipient changed once the items are on the note: a contributor pays
+// no ICMS on the IPI, which this final consumer paid.
+TEST_F(EmissaoDeImpostos, TheRecipientChangedTaxesTheItemsAgain) {
+    db->execute(
+        "insert into cliente (cli_codigo, cli_nome, cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_estado, "
+        "cli_cep, cli_cgc, cli_inscrest, cli_consufinal) values (11, 'MERCADO CENTRAL LTDA', 'RUA TRES', '30', "
+        "'CENTRO', 1, 'SP', '14801-000', '33.444.555/0001-81', '110042490114', 'N')");
+    const Produto p{623, "000", "", 18, 10, 0, 0};
+    produto(p);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f);
+    item(f, {p, "10"});
+    EXPECT_EQ(mostrado(f.DBEdit17), Currency(110));
+    op::fill(f.dbecliente, u"11"_s);
+    EXPECT_EQ(f.dbenome->text(), u"MERCADO CENTRAL LTDA"_s);
+    EXPECT_EQ(mostrado(f.DBEdit17), Currency(100));
+    salvaAutorizada(f);
+    EXPECT_EQ(f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot.vBC, Currency(100));
+}
+
 // A counter sale paid in cash, invoiced on the screen (Shift+F9): its item
 // carries the ICMS of its product, and the note the sale's payment form
 // whatever the header proposed.
