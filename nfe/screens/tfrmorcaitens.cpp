@@ -402,6 +402,7 @@ void Tfrmorca::dbgitensReabre() {
     const int item = itens().fieldByName(u"ITE_ITEM"_s).asInteger();
     BuscaProdutoNota();
     ItemAtual = item;
+    digitados_.clear();  // what was typed over belonged to the item entered before
     if (itens().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {gProCodigo, ItemAtual})) itens().edit();
     dbeqtd->setFocus();
 }
