@@ -228,6 +228,28 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
 }
 
+// F8 on an instalment paid already is refused before any question; nothing
+// is stamped on it again.
+TEST_F(ClientAccount, F8PaysTheCurrentInstalmentOnceAndRefusesItPaid) {
+    const int lcto = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->dbchq->hasFocus());
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"20/03/2026"_s, u"JOAO"_s, Answer::No};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+    }
+    const Params paid = entry(lcto);
+    EXPECT_EQ(amountOf(paid, u"CTR_CREDITO"_s), *Currency::parse(u"100"));
+    EXPECT_EQ(paid.value(u"CTR_OBSV"_s).toString(), u" - JOAO"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/02/2026 já está paga!"_s});
+    }
+    EXPECT_EQ(entry(lcto), paid);
+}
+
 // Late charges written as entries of their own when the account opens, with
 // no grace: a day must have passed since the due date, and a charge that
 // comes to nothing is not written.
