@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -245,6 +247,9 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
     db->execute(
         "update orcamento set orc_nome = 'COMERCIAL DE FERRAGENS E MATERIAIS DE CONSTRUCAO SAO JOSE LTDA' "
         "where orc_numero = 2");
+    db->execute(
+        "update itensorca set pro_descricao = 'TINTA ACRILICA PREMIUM BRANCO NEVE FOSCO LAVAVEL ANTIMOFO SEM CHEIRO "
+        "RENDIMENTO DE 380 METROS QUADRADOS' where orc_numero = 2");
     FormHandle<Tfrmrelven> form = openScreen<Tfrmrelven>();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     for (MaskEdit* date : {form->JvDateEdit1, form->JvDateEdit2}) {
@@ -252,23 +257,36 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
         date->selectAll();
         QTest::keyClicks(date, day.toString(u"ddMMyyyy"_s));
     }
-    PageModel model;
-    {
+    const auto print = [&](const QString& picture) {
+        PageModel model;
         ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& shown) {
             model = shown.model();
             shown.resize(1280, 800);
-            saveScreenshot(shown, u"relacao_das_vendas"_s);
+            saveScreenshot(shown, picture);
             shown.close();
         })};
         QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
-    }
+        return model;
+    };
+    const PageModel plain = print(u"relacao_das_vendas"_s);
     QStringList texts;
-    for (const Page& page : model.pages) texts << page.texts();
+    for (const Page& page : plain.pages) texts << page.texts();
     const QString all = texts.join(u'|');
     // Documents 1, 2 (two forms), 7 (two instalments) and 10.
     EXPECT_TRUE(all.contains(u"Atendimentos|004|"_s)) << all.toStdString();
     EXPECT_TRUE(all.contains(u"|09:48:14|01|2|"_s)) << all.toStdString();
-    const QStringList overrun = overruns(model);
+    QStringList overrun = overruns(plain);
+    EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+
+    // With the products and the costs, every column the report has.
+    for (QCheckBox* option : {form->CheckBox3, form->CheckBox8}) {
+        QStyleOptionButton box;
+        box.initFrom(option);
+        QTest::mouseClick(option, Qt::LeftButton, {},
+                          option->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option).center());
+        ASSERT_TRUE(option->isChecked()) << option->text().toStdString();
+    }
+    overrun = overruns(print(u"relacao_das_vendas_com_custo"_s));
     EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
 }
 
