@@ -107,6 +107,7 @@ int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, boo
                 {u"ONF_SERIE"_s, QVariant()},
                 {u"ORC_PEDIDO"_s, QVariant()},
                 {u"ORD_NUMERO"_s, QVariant()},
+                {u"ORC_COMANDA"_s, QVariant()},  // a copy is no customer's comanda tab
                 {u"ORC_DATA"_s, dia},
                 {u"ONF_SAIDA"_s, dia}});
     for (int i = 0; i < itens.rows.size(); ++i) {
