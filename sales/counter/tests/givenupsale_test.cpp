@@ -118,9 +118,9 @@ void expectComandaRoundTrip(const ComandaCounter& c) {
     EXPECT_EQ(c.tab(u"(select count(*) from orcamento)"_s).toInt(), 1);
 }
 
-// JOAO's tab closed with F9, brought back with his code and given up: the
-// sale stays as it was closed, with its order number, receivable and stock,
-// and the cash closing counts it once.
+// JOAO's tab closed with F9, brought back with his code, one more item
+// added and given up: the sale stays as it was closed, with its items, order
+// number, receivable and stock, and the cash closing counts it once.
 void expectRecalledTabGivenUpStaysClosed(const ComandaCounter& c) {
     c.customerKey(Qt::Key_F2);
     const int tab = NumeroOrcamento;
@@ -144,6 +144,7 @@ void expectRecalledTabGivenUpStaysClosed(const ComandaCounter& c) {
     EXPECT_EQ(NumeroOrcamento, tab);
     EXPECT_EQ(c.items->model()->rowCount(), 1);
     EXPECT_EQ(c.value(closed).toString().toStdString(), asClosed);  // nothing undone before it is closed again
+    c.sell();  // one more item, then given up after all
     c.giveUp();
     EXPECT_EQ(NumeroOrcamento, 0);
     EXPECT_EQ(c.value(closed).toString().toStdString(), asClosed);
