@@ -261,6 +261,12 @@ protected:
         receive(form, amount);
     }
     ComandaCounter comanda(Tfrmbalcao0& form);
+    // The counter keeping comandas on form 5, JOAO's.
+    FormHandle<Tfrmbalcao0> openWithComandas() {
+        writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+        addComanda(*db);
+        return openCounter();
+    }
 };
 
 // Product 3 × 1, "&Desistir", then F11 as the issue did it: the document
@@ -448,9 +454,7 @@ TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
 // starts a document only for a customer without one; a tab with money
 // received on it is no longer open: it stays as it is and a new tab starts.
 TEST_F(GivenUpSale, AComandaStartsOneDocumentAndATabWithMoneyReceivedGivesWayToANewOne) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+    auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setText(u"20"_s);
         press(*form, form->editbar, Qt::Key_F2);
@@ -526,32 +530,24 @@ ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
 }
 
 TEST_F(GivenUpSale, AComandaClosedWithF9StaysOpenAndComesBack) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+    auto form = openWithComandas();
     expectComandaRoundTrip(comanda(*form));
     QApplication::processEvents();
     saveScreenshot(*form, u"comanda_recalled_default"_s);
 }
 
 TEST_F(GivenUpSale, ARecalledTabGivenUpStaysAsItWasClosed) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+    auto form = openWithComandas();
     expectRecalledTabGivenUpStaysClosed(comanda(*form));
 }
 
 TEST_F(GivenUpSale, OnlyTheCustomersTabIsRecalled) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+    auto form = openWithComandas();
     expectOnlyTabsAreRecalled(comanda(*form), *db);
 }
 
 TEST_F(GivenUpSale, ARefusedComandaClosingLeavesTheTabOpen) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+    auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
 }
 
@@ -595,6 +591,11 @@ protected:
     }
     Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
     ComandaCounter comanda(Tfrmbalcao8& form);
+    FormHandle<Tfrmbalcao8> openWithComandas() {
+        writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+        addComanda(*db);
+        return open();
+    }
 };
 
 TEST_F(WeighingGivenUp, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
@@ -654,6 +655,16 @@ TEST_F(WeighingGivenUp, ADocumentCancelledMeanwhileIsNotClosed) {
     for (const char* table : {"orcapg", "receber"}) EXPECT_EQ(rowsOf(number, table), 0) << table;
     EXPECT_EQ(stock(), Currency(53));
     EXPECT_EQ(cashSales(), Currency());
+    // The amount typed again, then "&Desistir", which takes no focus: the
+    // panel hiding takes it out of the amount, and nothing is received.
+    form->recebido->setFocus();
+    form->recebido->setValue(Currency(20));
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(form->lblrecebido->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
+    EXPECT_EQ(cashSales(), Currency());
 }
 
 TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
@@ -677,39 +688,12 @@ TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
     EXPECT_EQ(rowsOf(900, "orcapg"), 0);
 }
 
-// The weighing counter, the same way: the closing refused, the amount typed
-// again, then "&Desistir".
-TEST_F(WeighingGivenUp, ARefusedClosingGivenUpLeavesNoPaymentBehind) {
-    auto form = open();
-    sell(*form);
-    const int number = NumeroOrcamento;
-    QTest::keyClick(form->editbar, Qt::Key_F11);
-    chooseForm(*form, 1);
-    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orc"_s, {{u"orc"_s, number}});
-    {
-        ScriptedDialogs answers{Answer::Ok};
-        receive(*form, Currency(20));
-        EXPECT_EQ(answers.texts().join(u" | "_s), refusalOf(number));
-    }
-    form->recebido->setFocus();
-    form->recebido->setValue(Currency(20));
-    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-    EXPECT_FALSE(form->Panel5->isVisible());
-    EXPECT_EQ(form->lblrecebido->text().trimmed(), u"0,00"_s);
-    EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s);
-    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
-    EXPECT_EQ(header(number, u"orc_pedido"_s).toInt(), 0);
-    EXPECT_EQ(cashSales(), Currency());
-}
-
 // The weighing counter's recall of a closed order with money received on
 // it through the browser: refused naming the entry, with nothing left
 // behind. As a comanda's tab it is no longer open: the customer's code
 // starts a new tab and leaves it as it is.
 TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setFocus();
         form->editbar->setText(u"20"_s);
@@ -788,30 +772,22 @@ ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
 }
 
 TEST_F(WeighingGivenUp, AComandaClosedWithF9StaysOpenAndComesBack) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     expectComandaRoundTrip(comanda(*form));
 }
 
 TEST_F(WeighingGivenUp, ARecalledTabGivenUpStaysAsItWasClosed) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     expectRecalledTabGivenUpStaysClosed(comanda(*form));
 }
 
 TEST_F(WeighingGivenUp, OnlyTheCustomersTabIsRecalled) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     expectOnlyTabsAreRecalled(comanda(*form), *db);
 }
 
 TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
 }
 
