@@ -2491,17 +2491,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // MERCADINHO BOA VISTA's tab runs on account under CREDIARIO. F9 closes
     // it at once, never given up; F6 with his code brings it back for one
     // more item, and F9 closes the same tab again.
-    step("a comanda closed with F9 and found again with the customer's code", [&] {
-        QFile settings(QDir(folder()).filePath(u"parecf.ini"_s));
+    // The terminal keeps comandas on CREDIARIO until the guard it answers goes.
+    const auto keepComandas = [&] {
+        const QString path = QDir(folder()).filePath(u"parecf.ini"_s);
+        QFile settings(path);
         const bool hadSettings = settings.exists();
-        ASSERT_TRUE(settings.open(QIODevice::ReadWrite));
-        const QByteArray before = settings.readAll();
-        settings.write("\r\n[PARAM]\r\nCONVENIENCIA=2\r\n");
-        settings.close();
-        const auto back = qScopeGuard([&] {
+        QByteArray before;
+        if (settings.open(QIODevice::ReadWrite)) {
+            before = settings.readAll();
+            settings.write("\r\n[PARAM]\r\nCONVENIENCIA=2\r\n");
+            settings.close();
+        }
+        return qScopeGuard([path, hadSettings, before] {
+            QFile settings(path);
             if (!hadSettings) settings.remove();
             else if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate)) settings.write(before);
         });
+    };
+
+    step("a comanda closed with F9 and found again with the customer's code", [&] {
+        const auto back = keepComandas();
         const QString customer =
             value(u"select cli_codigo from cliente where cli_nome = 'MERCADINHO BOA VISTA'"_s).toString();
         const auto sugar = [&](Tfrmbalcao0& f) {
@@ -2575,6 +2584,81 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                           << sefaz.julgadora.Julgamentos().back().detalhe.toStdString();
         EXPECT_TRUE(kept->xml.contains(u"<vBC>100.00</vBC><pIPI>5.0000</pIPI><vIPI>5.00</vIPI>"_s))
             << kept->xml.toStdString();
+    });
+
+    // At the weighing counter PADARIA ESQUINA's code and F2 start a tab (his
+    // reseller order on CREDIARIO is none), F9 closes it on CREDIARIO; his
+    // code and F2 bring it back and "&Desistir" gives the recall up: the sale
+    // stays as it was closed, counted once in the cash closing.
+    step("a comanda closed at the weighing counter, recalled by the customer's code and given up", [&] {
+        const auto back = keepComandas();
+        const QString storeType = gTipoLoja;
+        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
+        gTipoLoja = u"QUIT"_s;
+        const QString before = closingReport();
+        const int reseller =
+            value(u"select max(orc_numero) from orcamento where cli_codigo = 3 and orc_formapg = 2"_s).toInt();
+        ASSERT_GT(reseller, 0);
+        // The tab's order number, cancellation, items, receivables and stock.
+        const QString tab =
+            u"select o.orc_pedido || '/' || coalesce(cast(o.orc_datacancel as varchar(24)), '-') || '/' || "
+            "(select count(*) from itensorca i where i.orc_numero = o.orc_numero) || '/' || "
+            "(select count(*) || ':' || coalesce(sum(ctr_debito), 0) from receber r where r.orc_numero = o.orc_numero) "
+            "|| '/' || (select qtdatual from produtos where pro_codigo = 3) from orcamento o "
+            "where o.orc_numero = (select max(orc_numero) from orcamento)"_s;
+        std::string asClosed;
+        fromMenu<Tfrmbalcao8>("PedidodeVenda1", [&](Tfrmbalcao8& f) {
+            const auto padaria = [&] {
+                op::type(f.editbar, u"3"_s);
+                op::key(Qt::Key_F2, f.editbar);
+            };
+            padaria();
+            EXPECT_GT(value(u"select max(orc_numero) from orcamento"_s).toInt(), reseller);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 0);
+            op::scan(f.editbar, u"3"_s);
+            op::scan(f.dbeqtd, u"1"_s);
+            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+            {
+                ScriptedDialogs answers{Answer::No};  // no printed order
+                op::key(Qt::Key_F9, f.editbar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            }
+            EXPECT_FALSE(f.Panel5->isVisible());
+            asClosed = value(tab).toString().toStdString();
+            padaria();
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            EXPECT_EQ(value(tab).toString().toStdString(), asClosed);
+            op::click(f.BitBtn2);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 0);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        EXPECT_EQ(value(tab).toString().toStdString(), asClosed);
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = (select max(orc_numero) from orcamento) "
+                        "and cli_codigo = 3 and orc_formapg = 2 and orc_pedido > 0 and orc_datacancel is null"_s),
+                  1);
+        const QString after = closingReport();
+        const Currency sugar = Currency::parse(u"5,49"_s).value();
+        EXPECT_EQ(figure(after, u"CREDIARIO"_s), figure(before, u"CREDIARIO"_s) + sugar);
+        EXPECT_EQ(figure(after, u"Total das Vendas"_s), figure(before, u"Total das Vendas"_s) + sugar);
+    });
+
+    // The day's shift holds its sales, receipts and withdrawals: "Excluir"
+    // on it is refused, saying so, and its cash closing stays.
+    step("a shift with movements refused for deletion", [&] {
+        const Currency drawer = figure(closingReport(), u"Total do Caixa"_s);
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btnexcluir);
+            ASSERT_EQ(answers.texts().size(), 1);
+            const QString refusal = answers.texts().front();
+            EXPECT_TRUE(refusal.startsWith(u"Este turno não pode ser excluído: ele tem "_s)) << refusal.toStdString();
+            for (const QString& held : {u" vendas"_s, u" recebimento"_s, u" retirada"_s})
+                EXPECT_TRUE(refusal.contains(held)) << refusal.toStdString();
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date"_s), 1);
+        EXPECT_EQ(figure(closingReport(), u"Total do Caixa"_s), drawer);
     });
 }
 
