@@ -1724,24 +1724,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(balances).toString(), before);
     });
 
-    step("boletos and their remittance", [&] {
+    // A boleto configuration of MERCEARIA on `bank`, its boxes in their
+    // order: carteira, convênio, agência and digit, conta and digit, cedente
+    // and digit, nosso número.
+    const auto configureBoletos = [&](const QString& bank, const QStringList& boxes) {
         fromMenu<Tfrmconfbol>("ConfiguracaodosBoletos1", [&](Tfrmconfbol& f) {
             op::click(f.btnincluir);
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            EXPECT_TRUE(op::pick(f.DBComboBox1, u"756"_s));
-            op::fill(f.DBEdit1, u"1"_s);
-            op::fill(f.DBEdit2, u"12345"_s);
-            op::fill(f.DBEdit3, u"3040"_s);
-            op::fill(f.DBEdit4, u"1"_s);
-            op::fill(f.DBEdit5, u"12345"_s);
-            op::fill(f.DBEdit6, u"6"_s);
-            op::fill(f.DBEdit7, u"998877"_s);
-            op::fill(f.DBEdit8, u"1"_s);
-            op::fill(f.DBEdit9, u"1"_s);
+            EXPECT_TRUE(op::pick(f.DBComboBox1, bank));
+            const QList<DBEdit*> edits{f.DBEdit1, f.DBEdit2, f.DBEdit3, f.DBEdit4, f.DBEdit5,
+                                       f.DBEdit6, f.DBEdit7, f.DBEdit8, f.DBEdit9};
+            for (int box = 0; box < edits.size(); ++box) op::fill(edits[box], boxes.value(box));
             ScriptedDialogs answers{Answer::Yes};
             op::click(f.btngravar);
             f.close();
         });
+    };
+
+    step("boletos and their remittance", [&] {
+        configureBoletos(u"756"_s,
+                         {u"1"_s, u"12345"_s, u"3040"_s, u"1"_s, u"12345"_s, u"6"_s, u"998877"_s, u"1"_s, u"1"_s});
         EXPECT_EQ(value(u"select banco from confboleto where empresa = 1"_s).toString(), u"756"_s);
 
         // One boleto, printed after the remittance, for each customer owing in
@@ -2611,23 +2613,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         });
         ASSERT_EQ(count(u"select count(*) from receber where cli_codigo = :c"_s, {{u"c"_s, customer}}), 2);
 
-        fromMenu<Tfrmconfbol>("ConfiguracaodosBoletos1", [&](Tfrmconfbol& f) {
-            op::click(f.btnincluir);
-            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            EXPECT_TRUE(op::pick(f.DBComboBox1, u"001"_s));
-            op::fill(f.DBEdit1, u"17-19"_s);
-            op::fill(f.DBEdit2, u"1234567"_s);
-            op::fill(f.DBEdit3, u"3040"_s);
-            op::fill(f.DBEdit4, u"1"_s);
-            op::fill(f.DBEdit5, u"54321"_s);
-            op::fill(f.DBEdit6, u"0"_s);
-            op::fill(f.DBEdit7, u"1234567"_s);
-            op::fill(f.DBEdit8, u"1"_s);
-            op::fill(f.DBEdit9, u"0"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            f.close();
-        });
+        configureBoletos(
+            u"001"_s, {u"17-19"_s, u"1234567"_s, u"3040"_s, u"1"_s, u"54321"_s, u"0"_s, u"1234567"_s, u"1"_s, u"0"_s});
 
         // The company's remittance folder beside the program.
         const auto remittance = [&](int number) {
