@@ -237,6 +237,7 @@ TEST_P(BothRegisters, ANewCustomerTakesTheUfOfItsCity) {
     typeInto(form->edtnome, u"MARIA"_s);
     ASSERT_TRUE(pickFromList(form->cmbcidade, u"FRANCA / SP"_s));
     if (form->edtuf) EXPECT_EQ(form->edtuf->text(), u"SP"_s);
+    saveScreenshot(*form, GetParam() == Variant::Reco ? u"customer_reco_city_uf"_s : u"customer_city_uf"_s);
     ScriptedDialogs answers{Answer::Yes};
     QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});

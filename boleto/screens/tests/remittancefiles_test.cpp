@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/storedboleto.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/text/cep.h"
 #include "remittancelayout.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -99,6 +101,7 @@ TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
     EXPECT_EQ(remit("756 - 1", 20), QStringList{written(file(1))});
     const QByteArray sicoob = bytes(file(1));
     EXPECT_EQ(remit("001 - 17-19", 10), QStringList{written(file(2))});
+    saveScreenshot(*form, "boleto_issue_second_bank");
     EXPECT_EQ(bytes(file(1)), sicoob);
     EXPECT_EQ(numarq("756").toInt(), 1);
     EXPECT_EQ(numarq("001").toInt(), 2);
@@ -116,6 +119,21 @@ TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
         EXPECT_EQ(e.layout.name.of(payer).trimmed(), e.payer);
         EXPECT_EQ(e.layout.state.of(payer), e.state);
     }
+}
+
+// A run whose file fails (here a payee without its account digit) tells why,
+// keeps its file number, and leaves the file of the day that has the name it
+// would have taken as it was.
+TEST_F(RemittanceFiles, AFailedFileLeavesTheFileOfItsNameAlone) {
+    addReceivable(2, 20, "150,00", today);
+    addReceivable(2, 10, "80,00", today);
+    EXPECT_EQ(remit("756 - 1", 20), QStringList{written(file(1))});
+    const QByteArray sicoob = bytes(file(1));
+    db->execute("update confboleto set digconta = null where banco = '001'");
+    EXPECT_EQ(remit("001 - 17-19", 10), QStringList{"Dígito da conta não informado"});
+    EXPECT_EQ(bytes(file(1)), sicoob);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(file(1)).fileName()});
+    EXPECT_TRUE(numarq("001").isNull());
 }
 
 // The run dies after its file is written whole and before the file number
