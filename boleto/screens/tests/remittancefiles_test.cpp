@@ -1,7 +1,7 @@
 // The remittance files of the issue screen: every run writes a file of its
 // own and names it; a file already on disk, another bank's of the same day or
 // one whose number a run that died never stored, is never written over. A
-// payer the bank would take without a UF is refused by name first.
+// payer without a UF, whom the bank refuses, is refused by name first.
 
 #include "boleto/screens/tfrmselbol.h"
 
