@@ -96,8 +96,8 @@ bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& r
     params.insert(u"vencto"_s, header.rows.first().at(1));
     db.execute(
         u"insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_data, com_datalcto, "
-        "cfo_codigo, com_dtpedido, com_recebimento, com_vencto) values (:emp, :forn, :nota, :serie, :hoje, "
-        ":hoje, '1102', :pedido, :hoje, :vencto)"_s,
+        "cfo_codigo, com_dtpedido, com_recebimento, com_vencto, com_incomplete) values (:emp, :forn, :nota, "
+        ":serie, :hoje, :hoje, '1102', :pedido, :hoje, :vencto, 1)"_s,
         params);
     const ResultSet lines = db.query(
         u"select pro_codigo, pro_descricao, ipc_quantidade, ipc_desconto, ipc_unitario, ipc_total from itpedcompra "

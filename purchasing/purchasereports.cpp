@@ -63,6 +63,10 @@ void summaryHeader(TextReport& report, int page, const QString& title, const Pur
 
 }  // namespace
 
+QString incompleteMark(const QVariant& incomplete) {
+    return toInt64(incomplete) == 1 ? u"INCOMPLETA"_s : QString();
+}
+
 QString purchaseReportTitle(Connection& db, std::optional<int> company) {
     if (company)
         return toText(
@@ -96,10 +100,10 @@ void printPurchaseSummary(TextReport& report, Connection& db, const PurchaseRepo
     const QString where = conditionOf(filter, params);
     const ResultSet receipts = db.query(
         u"select c.emp_codigo, c.for_codigo, c.com_data, c.com_nota, c.com_serie, f.for_nome, sum(i.ico_total), "
-        "c.com_ipi, c.com_frete, c.com_desconto"_s +
+        "c.com_ipi, c.com_frete, c.com_desconto, c.com_incomplete"_s +
             Joins + where +
             u" group by c.emp_codigo, c.for_codigo, c.com_data, c.com_nota, c.com_serie, f.for_nome, c.com_ipi, "
-            "c.com_frete, c.com_desconto order by c.com_data, c.com_nota"_s,
+            "c.com_frete, c.com_desconto, c.com_incomplete order by c.com_data, c.com_nota"_s,
         params);
     int page = 1;
     summaryHeader(report, page, title, filter, today);
@@ -118,6 +122,7 @@ void printPurchaseSummary(TextReport& report, Connection& db, const PurchaseRepo
         report.print(line, 21, toText(receipt.at(4)));
         report.print(line, 28, toText(receipt.at(5)));
         report.printNumber(line, 90, Money, value);
+        report.print(line, 106, incompleteMark(receipt.at(10)));
         total += value;
         ++line;
     }

@@ -19,6 +19,9 @@ struct PurchaseReportFilter {
     std::optional<int> company, supplier, product;
 };
 
+// "INCOMPLETA" for a receipt not saved whole (COM_INCOMPLETE), else empty.
+QString incompleteMark(const QVariant& incomplete);
+
 // The chosen company's description; with none, the first company's followed
 // by " - Todas".
 QString purchaseReportTitle(Connection& db, std::optional<int> company);

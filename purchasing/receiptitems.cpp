@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/receiptcalc.h"
+#include "purchasing/joinedtransaction.h"
 #include "purchasing/receiptheader.h"
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptpayables.h"
@@ -259,7 +260,7 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
 QStringList applyWaitingReceiptLines(Connection& db, const ReceiptKey& key, const ReceiptHeaderValues& header,
                                      const ProductUpdate& update) {
     QStringList errors;
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     const ResultSet waiting = db.query(u"select pro_codigo, ico_item from itenscompra where "_s + receiptCondition() +
                                            u" and ico_applied is null order by ico_item"_s,
                                        key.params());

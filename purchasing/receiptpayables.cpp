@@ -3,6 +3,7 @@
 #include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/joinedtransaction.h"
 #include "purchasing/receiptkey.h"
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,7 @@ QString payablesCondition() {
 void applyReceiptPrices(Connection& db, const ReceiptKey& key, SavedPrices which) {
     if (which == SavedPrices::None) return;
     const bool unitCost = which == SavedPrices::UnitCostAndPrices;
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     const ResultSet lines = db.query(u"select pro_codigo, "_s + (unitCost ? u"ico_unitario"_s : u"ico_custo"_s) +
                                          u", ico_venda, ico_margem, ico_prprazo from itenscompra where "_s +
                                          receiptCondition() + u" order by ico_item"_s,
@@ -64,7 +65,7 @@ QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const Payab
     QList<int> numbers;
     if (header.settlement == Settlement::NoCash || payables.isEmpty()) return numbers;
     const bool paid = header.settlement == Settlement::Paid;
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     for (const ReceiptPayable& payable : payables) {
         db.execute(u"update empresa set emp_pagar = coalesce(emp_pagar, 0) + 1 where emp_empresa = :emp"_s,
                    {{u"emp"_s, key.company}});
@@ -96,7 +97,7 @@ void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHea
     const bool paid = header.settlement == Settlement::Paid;
     Params params = key.params();
     params.insert(u"dtpg"_s, paid && header.invoiceDate.isValid() ? QVariant(header.invoiceDate) : QVariant());
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     // A payment already recorded stays: it is undone in the payables, never by
     // saving the receipt again.
     db.execute(u"update pagar set ctp_credito = "_s + (paid ? u"ctp_debito"_s : u"0"_s) +

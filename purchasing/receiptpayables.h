@@ -1,6 +1,7 @@
 #pragma once
 // What saving a goods receipt writes besides its header: the new sale prices
-// of its products and its payables. Each call is one transaction. Every
+// of its products and its payables. Each call is one transaction, or part of
+// the caller's when one is open, so a save writes them together. Every
 // payable takes its entry number from the generator PAGLCTO (the company's
 // counter EMP_PAGAR is advanced too), so two terminals never collide, and
 // the supplier's balance is recomputed in the same transaction.
