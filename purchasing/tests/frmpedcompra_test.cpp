@@ -17,6 +17,8 @@
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmpesqped.h"
+#include "app/frmsendmail.h"
+#include "platform/report/reportpreview.h"
 #include "purchasing/frmcompra1.h"
 #include "purchasing/registration.h"
 #include "purchasing/tests/killedat.h"
@@ -324,6 +326,33 @@ TEST_F(OrderScreen, TheSearchsOrderIsTakenOnce) {
     typing::click(form->RzBitBtn4);
     EXPECT_EQ(search.timesOpened(), 2);
     EXPECT_TRUE(form->Edit1->text().isEmpty());
+}
+
+// The order's print sent by e-mail: the mail is the order's alone, nothing of
+// the last customer's quote mail (its subject, greeting, message) goes with it.
+TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
+    AssuntoEmail = u"Orçamento 000123"_s;
+    SaudacaoEmail = u"Prezado Sr(a) JOAO"_s;
+    MensagemEmail = u"Em anexo seu orçamento conforme combinado"_s;
+    startOrder();
+    typeLine(u"1"_s, 2, 3);
+    QString subject;
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
+                              typing::click(preview.sendButton());
+                              preview.close();
+                          }),
+                          modalStep<Tfrmsendmail>([&subject](Tfrmsendmail& mail) {
+                              subject = mail.EditAssunto->text();
+                              mail.close();
+                          })};
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // saved; printed
+        typing::click(form->btngravar);
+    }
+    EXPECT_TRUE(subject.isEmpty()) << subject.toStdString();
+    EXPECT_TRUE(SaudacaoEmail.isEmpty());
+    EXPECT_TRUE(MensagemEmail.isEmpty());
+    EXPECT_EQ(TextoEmail, u"Em anexo meu pedido de compra"_s);
 }
 
 TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
