@@ -2597,7 +2597,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             });
             return texts;
         };
-        EXPECT_TRUE(payablesReport().contains(u"MERCEARIA - Todas"_s));
+        EXPECT_TRUE(payablesReport().contains(u"MERCEARIA BOA VISTA LTDA - Todas"_s));
 
         NfeXmlInvoice invoice;
         invoice.number = 4500;
@@ -2628,7 +2628,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             }
             op::click(f.RzBitBtn3);  // "Sair"
         });
-        const QString company = value(u"select emp_empresa from empresa where emp_descricao = 'MERCEARIA'"_s).toString();
+        const QString company =
+            value(u"select emp_empresa from empresa where emp_descricao = 'MERCEARIA BOA VISTA LTDA'"_s).toString();
         EXPECT_EQ(value(u"select emp_codigo from compra where com_nota = '4500'"_s).toString(), company);
         EXPECT_EQ(count(u"select count(*) from itenscompra where com_nota = '4500' and emp_codigo = :e"_s,
                         {{u"e"_s, company}}),

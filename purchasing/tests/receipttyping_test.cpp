@@ -234,6 +234,8 @@ TEST_P(TypedReceipt, AReceiptKilledBeforeItsPayablesIsNamedIncompleteUntilSavedW
     EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
     openReceiptScreen();
+    form->resize(1280, 800);
+    saveScreenshot(*form, u"receipt_incomplete_"_s + QString::fromLatin1(GetParam().className));
     EXPECT_TRUE(form->lblincomplete->isVisible());
     EXPECT_TRUE(form->lblincomplete->text().contains(u"Nota incompleta: 123/1 DISTRIBUIDORA PAULISTA LTDA"_s))
         << form->lblincomplete->text().toStdString();
