@@ -66,11 +66,6 @@ struct TFrmcompra1::ProductValues {
     std::optional<Currency> raisedTerm;
 };
 
-// The instalments of an imported invoice, kept until the receipt is saved.
-struct TFrmcompra1::ImportedInstalments {
-    QList<ReceiptPayable> rows;
-};
-
 namespace {
 
 const QString NewReceipt = u"&Nova Nota"_s;
@@ -107,8 +102,7 @@ TFrmcompra1::TFrmcompra1(QWidget* parent) : TFrmcompra1(receiptVariant(ReceiptSc
 }
 
 TFrmcompra1::TFrmcompra1(const ReceiptVariant& variant, QWidget* parent)
-    : Form(parent), variant_(variant), product_(std::make_unique<ProductValues>()),
-      tblpagto(std::make_unique<ImportedInstalments>()) {
+    : Form(parent), variant_(variant), product_(std::make_unique<ProductValues>()) {
     setWindowTitle(u"Entrada de Mercadorias"_s);
     resize(1270, 760);
     setKeyPreview(true);
@@ -1578,13 +1572,13 @@ void TFrmcompra1::saveReceipt() {
     const QStringList failures = applyWaitingReceiptLines(db, key, headerValues(), productUpdate());
     if (complete) {
         applyReceiptPrices(db, key, variant_.savedPrices);
-        addReceiptPayables(db, key, payableHeader, tblpagto->rows);  // the imported invoice's instalments
+        raiseImportedInstalments(db, key, payableHeader);
         if (typesInstalments || receiptPayableCount(db, key) > 0) markReceiptPayables(db, key, payableHeader);
         else singlePayable(settlement);
     }
+    if (settlement == Settlement::NoCash) forgetImportedInstalments(db, key);  // a form that takes no payables
     if (settlement == Settlement::NoCash || (complete && !typesInstalments)) markReceiptWhole(db, key);
     transaction.commit();
-    tblpagto->rows.clear();
     for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     if (typesInstalments) typeInstalments(settlement);
     finishReceipt();
@@ -1677,7 +1671,6 @@ void TFrmcompra1::RzBitBtn4Click() {
         const QString last = IniFile(settingsPath).readString(u"Dados", u"Local", u"c:\\"_s);
         if (QFileInfo(last).isDir()) folder = last;
     }
-    tblpagto->rows.clear();
     const std::optional<QString> chosen = dialogs().openFile(u"Importar XML"_s, {}, folder);
     if (!chosen || chosen->isEmpty()) return;
     IniFile(settingsPath).writeString(u"Dados", u"Local", QFileInfo(*chosen).absolutePath() + u'/');
@@ -1733,7 +1726,6 @@ void TFrmcompra1::importFile(const QString& path, int company) {
     NotaEmAndamento = 1;
     ParcelasLancadas = 0;
     TotalProdutos = imported.productsTotal;
-    tblpagto->rows = imported.instalments;
     moveToImported(path);
     openHeader();
     HabilitarCampos();

@@ -127,7 +127,6 @@ protected:
 
 private:
     struct ProductValues;
-    struct ImportedInstalments;
     void applyVariant();
     ProductUpdate productUpdate() const;
     void importFile(const QString& path, int company);
@@ -194,7 +193,6 @@ private:
     // from a value another screen may have left.
     ReceiptKey key_;
     std::unique_ptr<ProductValues> product_;
-    std::unique_ptr<ImportedInstalments> tblpagto;
     bool inDialog_ = false;
     bool keepLine_ = false;  // the focus moves on without ending the line being typed
 };

@@ -268,6 +268,7 @@ ImportedReceipt importSupplierInvoice(Connection& db, const TNFe& nfe, const Inv
         result.instalments << ReceiptPayable{dup.dVenc, dup.vDup, dup.nDup};
     }
     deleteReceiptPayables(db, result.key);
+    keepImportedInstalments(db, result.key, result.instalments);
 
     const ReceiptHeaderValues header{totals.vFrete, totals.vOutro, nfe.ide.dEmi};
     const bool ownCodes = options.series888 && result.key.series == u"888";

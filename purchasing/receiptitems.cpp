@@ -298,6 +298,7 @@ bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int i
 void deleteReceipt(Connection& db, const ReceiptKey& key) {
     TransactionGuard transaction(db);
     deleteReceiptPayables(db, key);
+    forgetImportedInstalments(db, key);
     const ResultSet lines = db.query(
         u"select pro_codigo, coalesce(ico_applied, 0) from itenscompra where "_s + receiptCondition() +
             u" order by ico_item"_s,

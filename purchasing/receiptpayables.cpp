@@ -93,6 +93,41 @@ QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const Payab
     return numbers;
 }
 
+void forgetImportedInstalments(Connection& db, const ReceiptKey& key) {
+    db.execute(u"delete from compra_pagto where "_s + receiptCondition(), key.params());
+}
+
+void keepImportedInstalments(Connection& db, const ReceiptKey& key, const QList<ReceiptPayable>& instalments) {
+    JoinedTransaction transaction(db);
+    forgetImportedInstalments(db, key);
+    int position = 0;
+    for (const ReceiptPayable& instalment : instalments) {
+        Params params = key.params();
+        params.insert(u"posicao"_s, ++position);
+        params.insert(u"ndup"_s, instalment.document);
+        params.insert(u"vencto"_s, instalment.due.isValid() ? QVariant(instalment.due) : QVariant());
+        params.insert(u"valor"_s, currencyValue(instalment.amount));
+        db.execute(
+            u"insert into compra_pagto (emp_codigo, for_codigo, com_nota, com_serie, posicao, ndup, vencto, "
+            "valor) values (:emp, :forn, :nota, :serie, :posicao, :ndup, :vencto, :valor)"_s,
+            params);
+    }
+    transaction.commit();
+}
+
+void raiseImportedInstalments(Connection& db, const ReceiptKey& key, const PayableHeader& header) {
+    JoinedTransaction transaction(db);
+    const ResultSet kept =
+        db.query(u"select vencto, valor, ndup from compra_pagto where "_s + receiptCondition() + u" order by posicao"_s,
+                 key.params());
+    QList<ReceiptPayable> instalments;
+    for (const QVariantList& row : kept.rows)
+        instalments.append({toDate(row.at(0)), toCurrency(row.at(1)), toText(row.at(2))});
+    addReceiptPayables(db, key, header, instalments);
+    forgetImportedInstalments(db, key);
+    transaction.commit();
+}
+
 void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header) {
     const bool paid = header.settlement == Settlement::Paid;
     Params params = key.params();

@@ -49,6 +49,13 @@ struct PayableHeader {
 QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header,
                               const QList<ReceiptPayable>& payables);
 
+// The imported invoice's instalments, kept with the receipt (in place of
+// any kept before) until a complete save raises them.
+void keepImportedInstalments(Connection& db, const ReceiptKey& key, const QList<ReceiptPayable>& instalments);
+// Raises the kept instalments as payables (nothing for "C") and forgets them.
+void raiseImportedInstalments(Connection& db, const ReceiptKey& key, const PayableHeader& header);
+void forgetImportedInstalments(Connection& db, const ReceiptKey& key);
+
 // Marks every open payable of the receipt paid on the invoice date ("S");
 // a payable paid in part or whole keeps its payment.
 void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header);

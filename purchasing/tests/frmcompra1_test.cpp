@@ -20,6 +20,7 @@
 #include "purchasing/receiptlog.h"
 #include "purchasing/registration.h"
 #include "platform/settings/inifile.h"
+#include "purchasing/tests/killedat.h"
 #include "purchasing/tests/nfexml.h"
 #include "purchasing/tests/receiptfixture.h"
 #include "purchasing/tests/typing.h"
@@ -690,6 +691,45 @@ TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsBecomePayablesAtTheSave) {
     form->btngravarClick();
     EXPECT_EQ(db->value(u"select count(*) from pagar where ctp_cheque in ('001', '002')"_s).toInt(), 2);
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 2);
+}
+
+// The program killed at "Deseja lançar as parcelas de pagamento?" of an
+// imported invoice: its duplicates are kept with the receipt, and saving it
+// after the next start raises them, not one payable for the whole invoice.
+TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsOutliveAKilledSave) {
+    NfeXmlInvoice withDups = invoice();
+    withDups.dups = {{u"001"_s, u"2027-01-10"_s, u"5.00"_s}, {u"002"_s, u"2027-02-10"_s, u"7.00"_s}};
+    {
+        ScriptedDialogs answers{write(withDups)};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_TRUE(typing::choose(form->dblfin, u"PRAZO"_s));
+    {
+        KilledAt kill(u"Deseja lançar as parcelas de pagamento?"_s, {Answer::Yes});  // complete
+        typing::click(form->btngravar);
+        ASSERT_TRUE(kill.killed());
+    }
+    form.reset();
+    startDataModule();  // the next start, on the same database
+    form = openScreen<TFrmcompra1>();
+    EXPECT_TRUE(form->lblincomplete->text().contains(u"4321/1"_s));
+    chooseCompany(u"EMPRESA"_s);
+    typing::fill(form->dbedit14, u"7"_s);
+    typing::fill(form->dbenota, u"4321"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // "NÃO para alterar dados da nota"
+        typing::fill(form->dbedit5, u"1"_s);
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+        typing::click(form->btngravar);
+    }
+    const ResultSet payables = db->query(u"select ctp_cheque, ctp_debito from pagar order by ctp_vencto"_s);
+    ASSERT_EQ(payables.rows.size(), 2);
+    EXPECT_EQ(payables.rows[0][0].toString().trimmed(), u"001"_s);
+    EXPECT_EQ(toCurrency(payables.rows[1][1]), Currency(7));
+    EXPECT_EQ(db->value(u"select count(*) from compra_pagto"_s).toInt(), 0);
+    EXPECT_FALSE(form->lblincomplete->isVisible());
 }
 
 TEST_F(ReceiptImportScreen, AFileThatIsNoNfeIsToldAndChangesNothing) {
