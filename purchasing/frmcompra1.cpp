@@ -30,6 +30,7 @@
 #include "platform/ui/screens.h"
 #include "purchasing/focushighlight.h"
 #include "purchasing/productresolution.h"
+#include "purchasing/purchaseorders.h"
 #include "purchasing/receiptcalc.h"
 #include "purchasing/receiptclock.h"
 #include "purchasing/receiptheader.h"
@@ -1570,6 +1571,7 @@ void TFrmcompra1::saveReceipt() {
     TransactionGuard transaction(db);
     // A purchase order's lines move stock, cost and supplier code only now.
     const QStringList failures = applyWaitingReceiptLines(db, key, headerValues(), productUpdate());
+    markReceiptOrderAttended(db, key);
     if (complete) {
         applyReceiptPrices(db, key, variant_.savedPrices);
         raiseImportedInstalments(db, key, payableHeader);

@@ -291,11 +291,14 @@ TEST_F(OrderScreen, AnOrdersReceiptKilledBeforeItsPayablesIsNamedIncomplete) {
             << receipts->lblincomplete->text().toStdString();
     }
     form = openScreen<Tfrmpedcompra>();
-    attend([](TFrmcompra3& receipt) {
+    attend([this](TFrmcompra3& receipt) {
         {
             ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
             typing::click(receipt.btngravar);
         }
+        // Attended with the save itself: no order stays pending, even if the
+        // program stops before this screen closes.
+        EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
         EXPECT_FALSE(receipt.lblincomplete->isVisible());
         typing::click(receipt.RzBitBtn3);
     });
