@@ -18,9 +18,14 @@ const QString Joins =
     u" from compra c join itenscompra i on i.emp_codigo = c.emp_codigo and i.for_codigo = c.for_codigo and "
     "i.com_nota = c.com_nota and i.com_serie = c.com_serie join fornecedor f on f.for_codigo = c.for_codigo"_s;
 
-// The filters' condition; empty dates select nothing.
+// The filters' condition; empty dates select nothing. An incomplete receipt
+// not yet dated (its header is dated by its save) is in every period, so the
+// list names it.
 QString conditionOf(const PurchaseReportFilter& filter, Params& params) {
-    QString where = u" where c.com_data between :inicio and :fim"_s;
+    QString where =
+        u" where (c.com_data between :inicio and :fim"_s +
+        (filter.first.isValid() && filter.last.isValid() ? u" or (c.com_data is null and c.com_incomplete = 1))"_s
+                                                         : u")"_s);
     params.insert(u"inicio"_s, filter.first.isValid() ? QVariant(QDateTime(filter.first, QTime())) : QVariant());
     params.insert(u"fim"_s,
                   filter.last.isValid() ? QVariant(QDateTime(filter.last, QTime(23, 59, 59, 999))) : QVariant());
@@ -39,9 +44,9 @@ QString conditionOf(const PurchaseReportFilter& filter, Params& params) {
     return where;
 }
 
-QString dateOfValue(const QVariant& value) { return formatDateTime(u"dd/mm/yyyy", toDateTime(value).date()); }
-// An empty period shows empty dates.
+// An empty period, or a receipt not dated yet, shows an empty date.
 QString dateOfValue(const QDate& value) { return value.isValid() ? formatDateTime(u"dd/mm/yyyy", value) : QString(); }
+QString dateOfValue(const QVariant& value) { return dateOfValue(toDateTime(value).date()); }
 
 const QString Money = u"###,###,##0.00"_s;
 constexpr int LastBodyLine = 64;

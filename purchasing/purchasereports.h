@@ -15,7 +15,9 @@ struct ResultSet;
 class TextReport;
 
 struct PurchaseReportFilter {
-    QDate first, last;  // COM_DATA, both included; empty selects nothing
+    // COM_DATA, both included; empty selects nothing. A receipt incomplete and
+    // not dated yet is in every period.
+    QDate first, last;
     std::optional<int> company, supplier, product;
 };
 
