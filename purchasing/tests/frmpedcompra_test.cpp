@@ -64,6 +64,18 @@ protected:
         form->dbedit10Exit(towardsTotal);
     }
     double stored(const QString& sql) { return toDouble(db->value(sql)); }
+    // Order 1 opened as the supplier register opens it and attended: the
+    // receipt it becomes, under the order's number and "PED", worked by `work`.
+    void attend(const std::function<void(TFrmcompra3&)>& work) {
+        NumeroOrdem = 1;
+        EmpresaPagar = u"1"_s;
+        OrigemChamada = u"PEDCOMPRA"_s;
+        form->RzBitBtn4Click();
+        OrigemChamada.clear();
+        ScriptedModals modals{modalStep<TFrmcompra3>(work)};
+        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+        typing::click(form->RzBitBtn5);
+    }
 
     FormHandle<Tfrmpedcompra> form;
 };
@@ -195,16 +207,6 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
         ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
         form->btngravarClick();
     }
-    const auto attend = [&](const std::function<void(TFrmcompra3&)>& work) {
-        NumeroOrdem = 1;
-        EmpresaPagar = u"1"_s;
-        OrigemChamada = u"PEDCOMPRA"_s;
-        form->RzBitBtn4Click();
-        OrigemChamada.clear();
-        ScriptedModals modals{modalStep<TFrmcompra3>(work)};
-        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
-        typing::click(form->RzBitBtn5);
-    };
     const auto saveAndLeave = [](TFrmcompra3& receipt) {
         ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
         {
@@ -260,16 +262,6 @@ TEST_F(OrderScreen, AnOrdersReceiptKilledBeforeItsPayablesIsNamedIncomplete) {
         ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
         form->btngravarClick();
     }
-    const auto attend = [this](const std::function<void(TFrmcompra3&)>& work) {
-        NumeroOrdem = 1;
-        EmpresaPagar = u"1"_s;
-        OrigemChamada = u"PEDCOMPRA"_s;
-        form->RzBitBtn4Click();
-        OrigemChamada.clear();
-        ScriptedModals modals{modalStep<TFrmcompra3>(work)};
-        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
-        typing::click(form->RzBitBtn5);
-    };
     attend([](TFrmcompra3& receipt) {
         ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
         typing::fill(receipt.DBEdit29, u"24,00"_s);
