@@ -30,6 +30,10 @@ void markReceiptWhole(Connection& db, const ReceiptKey& key) {
     db.execute(u"update compra set com_incomplete = null where "_s + receiptCondition(), key.params());
 }
 
+void markReceiptIncomplete(Connection& db, const ReceiptKey& key) {
+    db.execute(u"update compra set com_incomplete = 1 where "_s + receiptCondition(), key.params());
+}
+
 bool receiptIncomplete(Connection& db, const ReceiptKey& key) {
     return db.value(u"select com_incomplete from compra where "_s + receiptCondition(), key.params()).toInt() == 1;
 }

@@ -17,6 +17,9 @@ void createReceipt(Connection& db, const ReceiptKey& key);
 // written its prices and payables (or found that its payment form takes
 // none): its stock moves line by line before that.
 void markReceiptWhole(Connection& db, const ReceiptKey& key);
+// A line of a receipt saved whole changed its stock or values: incomplete
+// again until the next whole save.
+void markReceiptIncomplete(Connection& db, const ReceiptKey& key);
 bool receiptIncomplete(Connection& db, const ReceiptKey& key);
 struct IncompleteReceipt {
     ReceiptKey key;

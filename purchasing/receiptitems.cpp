@@ -210,6 +210,7 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     applied.insert(u"delta"_s, currencyValue(received));
     db.execute(u"update itenscompra set ico_applied = coalesce(ico_applied, 0) + :delta where "_s + lineCondition,
                applied);
+    markReceiptIncomplete(db, key);
 }
 
 // Takes `quantity` of the product back out of stock, its components back in.
@@ -291,6 +292,7 @@ bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int i
     if (!quantity) return false;
     db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, product, item));
     giveBack(db, product, *quantity);
+    markReceiptIncomplete(db, key);
     transaction.commit();
     return true;
 }

@@ -260,6 +260,25 @@ TEST_P(TypedReceipt, AReceiptKilledBeforeItsPayablesIsNamedIncompleteUntilSavedW
     EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
     EXPECT_TRUE(db->value(u"select com_incomplete from compra"_s).isNull());
     EXPECT_FALSE(form->lblincomplete->isVisible());
+
+    // Reopened again and a line added, then the program killed before the
+    // save: its stock moved past its payables, so it is named again.
+    typing::click(form->btngravar);
+    QTest::qWait(QApplication::keyboardInputInterval());  // a list's typed search goes on from the keys before
+    ASSERT_TRUE(typing::choose(form->dblock1, db->value(u"select emp_descricao from empresa"_s).toString()));
+    typing::fill(form->dbedit14, QString::number(db->value(u"select for_codigo from fornecedor"_s).toInt()));
+    typing::fill(form->dbenota, u"123"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        typing::fill(form->dbedit5, u"1"_s);
+    }
+    typeLine(u"2"_s, u"8,00"_s, u"1102"_s);
+    typing::fill(computed ? form->DBEdit30 : form->DBEdit11, QString());  // on to "&Confirmar": committed
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(32));
+    form.reset();
+    startDataModule();
+    openReceiptScreen();
+    EXPECT_TRUE(form->lblincomplete->text().contains(u"123/1"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TypedReceipt, ::testing::ValuesIn(TypedCases),
