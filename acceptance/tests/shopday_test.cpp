@@ -15,6 +15,7 @@
 #include "finance/frmpgcli.h"
 #include "finance/frmpgfor.h"
 #include "finance/frmpgto.h"
+#include "finance/frmrchq1.h"
 #include "finance/frmrelcaixa.h"
 #include "finance/plans/frmparcelas.h"
 #include "labels/screens/frmarqox3.h"
@@ -1162,6 +1163,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString file = writeSupplierNfe(folder(), u"distribuidora-4321.xml"_s, invoice);
 
         fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));  // the company that receives it
             {
                 ScriptedDialogs answers{file};
                 op::click(f.RzBitBtn4);
@@ -2108,6 +2111,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString file = writeSupplierNfe(folder(), u"distribuidora-4400.xml"_s, invoice);
         const int products = count(u"select count(*) from produtos"_s);
         fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
             {
                 ScriptedDialogs answers{file};
                 op::click(f.RzBitBtn4);
@@ -2775,6 +2780,65 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(segmentsQ[0].mid(33, 40).trimmed(), "ARMAZEM CAMPINEIRO LTDA");
         EXPECT_EQ(segmentsQ[0].mid(128, 8), "13015002");
         EXPECT_EQ(segmentsQ[0].mid(151, 2), "SP");
+    });
+
+    step("a supplier NF-e imported after the payables report of all companies, under the company shown", [&] {
+        const auto payablesReport = [&] {
+            QStringList texts;
+            fromMenu<Tfrmrchq1>("RelacaodeContasaPagar1", [&](Tfrmrchq1& f) {
+                op::fill(f.edtdata1, today.toString(u"dd/MM/yyyy"_s));
+                op::fill(f.edtdata2, today.addDays(90).toString(u"dd/MM/yyyy"_s));  // "Empresa" left blank
+                thenModal<ReportPreview>([&](ReportPreview& preview) {
+                    for (const Page& page : preview.model().pages) texts += page.texts();
+                    preview.close();
+                });
+                op::click(f.btnimprimir);
+                op::click(f.btnsair);
+            });
+            return texts;
+        };
+        EXPECT_TRUE(payablesReport().contains(u"MERCEARIA BOA VISTA LTDA - Todas"_s));
+
+        NfeXmlInvoice invoice;
+        invoice.number = 4500;
+        NfeXmlItem biscuit;
+        biscuit.code = u"BIS400"_s;
+        biscuit.name = u"BISCOITO AMANTEIGADO 400G"_s;
+        biscuit.quantity = u"25.0000"_s;
+        biscuit.unitValue = u"6.5000000000"_s;
+        biscuit.total = u"162.50"_s;
+        invoice.items = {biscuit};
+        invoice.dups = {{u"001"_s, today.addDays(30).toString(Qt::ISODate), u"162.50"_s}};
+        const QString file = writeSupplierNfe(folder(), u"distribuidora-4500.xml"_s, invoice);
+        fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            {
+                ScriptedDialogs answers{Answer::Ok};  // no company shown yet: asked for
+                op::click(f.RzBitBtn4);
+                EXPECT_EQ(answers.texts(), QStringList{u"Escolha a Empresa que recebe a nota!"_s});
+            }
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            {
+                ScriptedDialogs answers{file};
+                op::click(f.RzBitBtn4);
+            }
+            EXPECT_TRUE(op::pick(f.dblfin, u"BOLETO"_s));
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; the invoice's duplicate
+                op::click(f.btngravar);
+            }
+            op::click(f.RzBitBtn3);  // "Sair"
+        });
+        const QString company =
+            value(u"select emp_empresa from empresa where emp_descricao = 'MERCEARIA BOA VISTA LTDA'"_s).toString();
+        EXPECT_EQ(value(u"select emp_codigo from compra where com_nota = '4500'"_s).toString(), company);
+        EXPECT_EQ(count(u"select count(*) from itenscompra where com_nota = '4500' and emp_codigo = :e"_s,
+                        {{u"e"_s, company}}),
+                  1);
+        EXPECT_EQ(money(u"select sum(ctp_debito) from pagar where ctp_nota = '4500' and emp_codigo = :e"_s,
+                        {{u"e"_s, company}}),
+                  u"162,50"_s);
+        EXPECT_TRUE(value(u"select com_incomplete from compra where com_nota = '4500'"_s).isNull());
+        EXPECT_TRUE(payablesReport().contains(u"162,50"_s));
     });
 }
 
