@@ -722,7 +722,12 @@ void Tfrmpgcli::BitBtn2Click() {
         return;
     }
     if (!selected_.isEmpty()) {
-        if (guarded([&] { writeOff.paySelection(selected_.keys()); })) {
+        std::optional<QDate> paid;
+        if (guarded([&] { paid = writeOff.paySelection(selected_.keys()); })) {
+            if (paid) {
+                refusePaidEntry(*paid);
+                return;
+            }
             const QVariant first = selected_.firstKey();
             const Currency total = selectionTotal();
             selected_.clear();
@@ -778,11 +783,31 @@ void Tfrmpgcli::refusePaidEntry(const QDate& due) {
     dialogs().warning(u"A parcela com vencimento em %1 já está paga!"_s.arg(formatShortDate(due)), u"Atenção"_s);
 }
 
+// The due date of a marked instalment already paid, as stored.
+std::optional<QDate> Tfrmpgcli::paidInSelection() {
+    for (int entry : selected_.keys()) {
+        const QVariant company =
+            accountDb().value(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
+                              {{u"cli"_s, client()}, {u"lcto"_s, entry}});
+        if (company.isNull()) continue;
+        const Params stored = loadReceivable(accountDb(), company, entry);
+        if (hasPayment(stored)) return dateOf(stored, u"CTR_VENCTO"_s);
+    }
+    return std::nullopt;
+}
+
 void Tfrmpgcli::BitBtn8Click() {
     mode_ = None;
     if (selected_.isEmpty()) {
         dialogs().warning(u"Você não selecionou nenhuma parcela!"_s, u"Seleção!!"_s);
         dbchq->setFocus();
+        return;
+    }
+    // Refused before any question, as F8 refuses a paid instalment.
+    std::optional<QDate> paid;
+    if (!guarded([&] { paid = paidInSelection(); })) return;
+    if (paid) {
+        refusePaidEntry(*paid);
         return;
     }
     const std::optional<QString> typed = dialogs().input(u"Recebimento"_s, u"Digite o valor recebido (ex: 10,00)"_s);
@@ -796,9 +821,13 @@ void Tfrmpgcli::BitBtn8Click() {
     const std::optional<PaymentDetails> payment = askPayment({.nameCancelEnds = true});
     if (!payment) return;
     if (!guarded([&] {
-            ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
+            paid = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
         }))
         return;
+    if (paid) {
+        refusePaidEntry(*paid);
+        return;
+    }
     const QVariant first = selected_.firstKey();
     selected_.clear();
     setWindowTitle(DescricaoCliFor);

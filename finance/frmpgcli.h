@@ -118,6 +118,7 @@ private:
     // already is refused by its due date and stays as it was.
     void payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, const PaymentReceipt& receipt);
     void refusePaidEntry(const QDate& due);
+    std::optional<QDate> paidInSelection();
     // After the question "Deseja emitir o recibo de pagamento?".
     void offerReceipt(const PaymentReceipt& receipt);
     void printReceipt(const PaymentReceipt& receipt);

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
+
 class Connection;
 
 // The cash-register shift that takes the money (the terminal's current CAIXA row).
@@ -74,8 +76,10 @@ public:
     // becomes a payment row copied from `template_` (not for a group).
     SpreadResult spread(Currency amount, const EntryKey& template_, const std::optional<DueDateGroup>& group = {});
 
-    // Every marked instalment paid in full.
-    void paySelection(const QList<int>& entries);
+    // Every marked instalment paid in full. With one of them paid already
+    // (in any part, here or by another terminal) nothing is written and its
+    // due date is answered.
+    std::optional<QDate> paySelection(const QList<int>& entries);
 
     // A payment row as "Incluir Pagto - F2" starts it: a copy of the entry
     // with no debit, dated today.

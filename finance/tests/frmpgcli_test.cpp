@@ -171,6 +171,33 @@ TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort)
     EXPECT_EQ(form->windowTitle(), DescricaoCliFor);
 }
 
+// A paid instalment among the marked ones: "Baixar Seleção" refuses before
+// any question and pays nothing again (its money stays on its own day).
+TEST_F(ClientAccount, ASelectionHoldingAPaidInstalmentIsRefusedBeforeAnyQuestion) {
+    const int paid = addEntry({2026, 1, 10}, "100,00");
+    const int unpaid = addEntry({2026, 2, 10}, "200,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, paid);
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"20/03/2026"_s, u"JOAO"_s, Answer::No};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+    }
+    const Params paidRow = entry(paid), unpaidRow = entry(unpaid);
+    for (int lcto : {paid, unpaid}) {
+        dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+        QTest::keyClick(form->dbchq, Qt::Key_Space);
+    }
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/01/2026 já está paga!"_s});
+    }
+    EXPECT_EQ(entry(paid).value(u"CTR_PGTO"_s), paidRow.value(u"CTR_PGTO"_s));
+    EXPECT_EQ(entry(paid).value(u"CTR_OBSV"_s), paidRow.value(u"CTR_OBSV"_s));
+    EXPECT_EQ(amountOf(entry(unpaid), u"CTR_CREDITO"_s), amountOf(unpaidRow, u"CTR_CREDITO"_s));
+}
+
 TEST_F(ClientAccount, ACancelledPaymentFormChangesNothingAndAFailureIsShownAndLogged) {
     const int january = addEntry({2026, 1, 10}, "100,00");
     const int february = addEntry({2026, 2, 10}, "100,00");
