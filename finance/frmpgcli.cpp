@@ -701,11 +701,7 @@ void Tfrmpgcli::BitBtn2Click() {
     const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
     ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
     if (exact) {
-        if (guarded([&] { writeOff.payInFull(current); })) {
-            reopen();
-            locateEntry(current.entry);
-            offerReceipt(receipt);
-        }
+        payInFull(writeOff, current, receipt);
         return;
     }
     if (!pgm && selected_.isEmpty() && amount <= debit && r.fieldByName(u"CTR_PGTO"_s).isNull()) {
@@ -726,7 +722,12 @@ void Tfrmpgcli::BitBtn2Click() {
         return;
     }
     if (!selected_.isEmpty()) {
-        if (guarded([&] { writeOff.paySelection(selected_.keys()); })) {
+        std::optional<QDate> paid;
+        if (guarded([&] { paid = writeOff.paySelection(selected_.keys()); })) {
+            if (paid) {
+                refusePaidEntry(*paid);
+                return;
+            }
             const QVariant first = selected_.firstKey();
             const Currency total = selectionTotal();
             selected_.clear();
@@ -750,6 +751,14 @@ void Tfrmpgcli::BitBtn2Click() {
 void Tfrmpgcli::payCurrentInFull() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
+    const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
+    // Refused before the dialogs: the entry as stored, not as the list last read it.
+    Params stored;
+    if (!guarded([&] { stored = loadReceivable(accountDb(), current.company, current.entry); })) return;
+    if (hasPayment(stored)) {
+        refusePaidEntry(dateOf(stored, u"CTR_VENCTO"_s));
+        return;
+    }
     const PaymentReceipt receipt{PaymentReceipt::Source::TypedAmount, r.fieldByName(u"CTR_DEBITO"_s).asCurrency(),
                                  r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
     const std::optional<PaymentDetails> payment = askPayment({.quietDateCancel = true});
@@ -757,12 +766,34 @@ void Tfrmpgcli::payCurrentInFull() {
         BitBtn2->setFocus();
         return;
     }
-    const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
-    if (guarded([&] { ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).payInFull(current); })) {
-        reopen();
-        locateEntry(current.entry);
-        offerReceipt(receipt);
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, {});
+    payInFull(writeOff, current, receipt);
+}
+
+void Tfrmpgcli::payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, const PaymentReceipt& receipt) {
+    bool paid = false;
+    if (!guarded([&] { paid = writeOff.payInFull(entry); })) return;
+    reopen();
+    locateEntry(entry.entry);
+    if (paid) offerReceipt(receipt);
+    else refusePaidEntry(receivables().fieldByName(u"CTR_VENCTO"_s).asDate());
+}
+
+void Tfrmpgcli::refusePaidEntry(const QDate& due) {
+    dialogs().warning(u"A parcela com vencimento em %1 já está paga!"_s.arg(formatShortDate(due)), u"Atenção"_s);
+}
+
+// The due date of a marked instalment already paid, as stored.
+std::optional<QDate> Tfrmpgcli::paidInSelection() {
+    for (int entry : selected_.keys()) {
+        const QVariant company =
+            accountDb().value(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
+                              {{u"cli"_s, client()}, {u"lcto"_s, entry}});
+        if (company.isNull()) continue;
+        const Params stored = loadReceivable(accountDb(), company, entry);
+        if (hasPayment(stored)) return dateOf(stored, u"CTR_VENCTO"_s);
     }
+    return std::nullopt;
 }
 
 void Tfrmpgcli::BitBtn8Click() {
@@ -770,6 +801,13 @@ void Tfrmpgcli::BitBtn8Click() {
     if (selected_.isEmpty()) {
         dialogs().warning(u"Você não selecionou nenhuma parcela!"_s, u"Seleção!!"_s);
         dbchq->setFocus();
+        return;
+    }
+    // Refused before any question, as F8 refuses a paid instalment.
+    std::optional<QDate> paid;
+    if (!guarded([&] { paid = paidInSelection(); })) return;
+    if (paid) {
+        refusePaidEntry(*paid);
         return;
     }
     const std::optional<QString> typed = dialogs().input(u"Recebimento"_s, u"Digite o valor recebido (ex: 10,00)"_s);
@@ -783,9 +821,13 @@ void Tfrmpgcli::BitBtn8Click() {
     const std::optional<PaymentDetails> payment = askPayment({.nameCancelEnds = true});
     if (!payment) return;
     if (!guarded([&] {
-            ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
+            paid = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
         }))
         return;
+    if (paid) {
+        refusePaidEntry(*paid);
+        return;
+    }
     const QVariant first = selected_.firstKey();
     selected_.clear();
     setWindowTitle(DescricaoCliFor);

@@ -33,9 +33,10 @@ Params ReceivableWriteOff::paidInFull(const Params& row) const {
     return changes;
 }
 
-void ReceivableWriteOff::payInFull(const EntryKey& entry) {
+bool ReceivableWriteOff::payInFull(const EntryKey& entry) {
     TransactionGuard transaction(db_);
     const Params row = loadReceivable(db_, entry.company, entry.entry);
+    if (hasPayment(row)) return false;
     Params changes = paidInFull(row);
     stampShift(changes, payment_.shift.date);
     changes.insert(u"CTR_TERM"_s, payment_.terminal);
@@ -44,6 +45,7 @@ void ReceivableWriteOff::payInFull(const EntryKey& entry) {
     updateReceivable(db_, entry.company, entry.entry, changes);
     recomputeClientBalance(db_, client_);
     transaction.commit();
+    return true;
 }
 
 bool ReceivableWriteOff::companyExists(const QVariant& company) {
@@ -156,23 +158,30 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
     return result;
 }
 
-void ReceivableWriteOff::paySelection(const QList<int>& entries) {
+std::optional<QDate> ReceivableWriteOff::paySelection(const QList<int>& entries) {
     TransactionGuard transaction(db_);
+    QList<std::pair<QVariant, Params>> rows;
     for (int entry : entries) {
         const ResultSet found =
             db_.query(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
                       {{u"cli"_s, client_}, {u"lcto"_s, entry}});
         if (found.rows.isEmpty()) continue;
         const QVariant company = found.rows.front()[0];
-        const Params row = loadReceivable(db_, company, entry);
+        Params row = loadReceivable(db_, company, entry);
+        // Paying it again would move money received on its day to this one.
+        if (hasPayment(row)) return dateOf(row, u"CTR_VENCTO"_s);
+        rows.append({company, std::move(row)});
+    }
+    for (const auto& [company, row] : rows) {
         Params changes = paidInFull(row);
         changes.insert(u"CTR_OBSV"_s, row.value(u"CTR_OBSV"_s));
         changes.insert(u"SELECIONADO"_s, u"N"_s);
         changes.insert(u"CTR_TERM"_s, payment_.terminal);
-        updateReceivable(db_, company, entry, changes);
+        updateReceivable(db_, company, row.value(u"CTR_LCTO"_s), changes);
     }
     recomputeClientBalance(db_, client_);
     transaction.commit();
+    return std::nullopt;
 }
 
 Params ReceivableWriteOff::paymentRowFrom(const Params& entry, QDate today) {

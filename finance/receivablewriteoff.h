@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
+
 class Connection;
 
 // The cash-register shift that takes the money (the terminal's current CAIXA row).
@@ -60,8 +62,9 @@ public:
     ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
                        ChargeOptions charges);
 
-    // The entry paid in full (credit = debit) on the payment's date.
-    void payInFull(const EntryKey& entry);
+    // The entry paid in full (credit = debit) on the payment's date. An entry
+    // with a payment already is left as it is: false.
+    bool payInFull(const EntryKey& entry);
 
     // `edited`: the entry's row with the credit paid (and whatever else the
     // operator changed). The debit becomes the credit; the rest of the old
@@ -73,8 +76,10 @@ public:
     // becomes a payment row copied from `template_` (not for a group).
     SpreadResult spread(Currency amount, const EntryKey& template_, const std::optional<DueDateGroup>& group = {});
 
-    // Every marked instalment paid in full.
-    void paySelection(const QList<int>& entries);
+    // Every marked instalment paid in full. With one of them paid already
+    // (in any part, here or by another terminal) nothing is written and its
+    // due date is answered.
+    std::optional<QDate> paySelection(const QList<int>& entries);
 
     // A payment row as "Incluir Pagto - F2" starts it: a copy of the entry
     // with no debit, dated today.

@@ -171,6 +171,33 @@ TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort)
     EXPECT_EQ(form->windowTitle(), DescricaoCliFor);
 }
 
+// A paid instalment among the marked ones: "Baixar Seleção" refuses before
+// any question and pays nothing again (its money stays on its own day).
+TEST_F(ClientAccount, ASelectionHoldingAPaidInstalmentIsRefusedBeforeAnyQuestion) {
+    const int paid = addEntry({2026, 1, 10}, "100,00");
+    const int unpaid = addEntry({2026, 2, 10}, "200,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, paid);
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"20/03/2026"_s, u"JOAO"_s, Answer::No};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+    }
+    const Params paidRow = entry(paid), unpaidRow = entry(unpaid);
+    for (int lcto : {paid, unpaid}) {
+        dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+        QTest::keyClick(form->dbchq, Qt::Key_Space);
+    }
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/01/2026 já está paga!"_s});
+    }
+    EXPECT_EQ(entry(paid).value(u"CTR_PGTO"_s), paidRow.value(u"CTR_PGTO"_s));
+    EXPECT_EQ(entry(paid).value(u"CTR_OBSV"_s), paidRow.value(u"CTR_OBSV"_s));
+    EXPECT_EQ(amountOf(entry(unpaid), u"CTR_CREDITO"_s), amountOf(unpaidRow, u"CTR_CREDITO"_s));
+}
+
 TEST_F(ClientAccount, ACancelledPaymentFormChangesNothingAndAFailureIsShownAndLogged) {
     const int january = addEntry({2026, 1, 10}, "100,00");
     const int february = addEntry({2026, 2, 10}, "100,00");
@@ -225,6 +252,63 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
         ScriptedDialogs answers{u"abc"_s, Answer::Ok};
         form->BitBtn2Click();
         EXPECT_EQ(answers.texts().last(), u"Valor inválido, verifique se colocou a vírgula corretamente!"_s);
+    }
+}
+
+// F8 on an instalment paid already is refused before any question; nothing
+// is stamped on it again.
+TEST_F(ClientAccount, F8PaysTheCurrentInstalmentOnceAndRefusesItPaid) {
+    const int lcto = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->dbchq->hasFocus());
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"20/03/2026"_s, u"JOAO"_s, Answer::No};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+    }
+    const Params paid = entry(lcto);
+    EXPECT_EQ(amountOf(paid, u"CTR_CREDITO"_s), *Currency::parse(u"100"));
+    EXPECT_EQ(paid.value(u"CTR_OBSV"_s).toString(), u" - JOAO"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/02/2026 já está paga!"_s});
+    }
+    EXPECT_EQ(entry(lcto), paid);
+}
+
+// Late charges written as entries of their own when the account opens, with
+// no grace: a day must have passed since the due date, and a charge that
+// comes to nothing is not written.
+TEST_F(ClientAccount, OpeningTheAccountChargesOnlyWhatIsLate) {
+    db->execute(u"update cliente set cli_cobrarjuros = 'S' where cli_codigo = 10"_s);
+    struct Case {
+        int daysLate;
+        const char *fine, *interest;
+        const char* charged;  // nullptr: no charge entry
+    };
+    const Case cases[] = {
+        {0, "2", "1", nullptr},  // due today
+        {5, "2", "0", nullptr},  // the fine counts whole months only
+        {1, "2", "1", "1,00"},
+    };
+    for (const Case& c : cases) {
+        db->execute(u"delete from receber"_s);
+        db->execute(u"update empresa set emp_carencia = 0, emp_multa = :m, emp_juros = :j, emp_jurlocal = 'S'"_s,
+                    {{u"m"_s, currencyValue(*Currency::parse(QString::fromLatin1(c.fine)))},
+                     {u"j"_s, currencyValue(*Currency::parse(QString::fromLatin1(c.interest)))}});
+        dmvend->tblempresa->refresh();
+        const int due = addEntry(today.addDays(-c.daysLate), "100,00");
+        auto form = open();
+        const ResultSet charges =
+            db->query(u"select ctr_debito, ctr_pai from receber where ctr_tipo = 1 and cli_codigo = 10"_s);
+        if (!c.charged) {
+            EXPECT_TRUE(charges.rows.isEmpty()) << c.daysLate << " days late";
+            continue;
+        }
+        ASSERT_EQ(charges.rows.size(), 1) << c.daysLate << " days late";
+        EXPECT_EQ(amountOf(charges.rows[0][0]), *Currency::parse(QString::fromLatin1(c.charged)));
+        EXPECT_EQ(charges.rows[0][1].toInt(), due);
     }
 }
 

@@ -150,6 +150,19 @@ TEST_F(WriteOffs, TheMarkedInstalmentsArePaidAndUnmarked) {
     EXPECT_EQ(amountOf(entry(untouched), u"CTR_CREDITO"_s), Currency());
 }
 
+// Another terminal paid one of the marked instalments meanwhile: nothing is
+// written, and the paid one is answered.
+TEST_F(WriteOffs, ASelectionHoldingAPaidInstalmentWritesNothing) {
+    const int open = addEntry({2026, 1, 10}, "100,00");
+    const int paid = addEntry({2026, 2, 10}, "200,00");
+    db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = '2026-02-01' where ctr_lcto = :l"_s,
+                {{u"l"_s, paid}});
+    const Params before = entry(paid);
+    EXPECT_EQ(writeOff().paySelection({open, paid}), QDate(2026, 2, 10));
+    EXPECT_EQ(amountOf(entry(open), u"CTR_CREDITO"_s), Currency());
+    EXPECT_EQ(entry(paid), before);
+}
+
 TEST_F(WriteOffs, AFailureHalfWayLeavesEveryEntryAsItWas) {
     const int january = addEntry({2026, 1, 10}, "100,00");
     const int february = addEntry({2026, 2, 10}, "100,00");
